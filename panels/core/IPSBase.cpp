@@ -197,6 +197,21 @@ void CIPSBase::DeactivateOtherSelection(const CPMTSelection* except) {
         }
 }
 
+void CIPSBase::FollowActiveBox(const CPMTSelection& selection) {
+    CModelSignal* signal = command_models::FindSignal();
+    if (signal == nullptr || selection.m_active == nullptr)
+        return;
+    const bool checked = selection.m_active->isChecked();
+    const bool active = signal->IsDetectionUnitActive(selection.m_channel);
+    if (!checked && active) {
+        Execute(new CCmdSetDetActive(selection.m_channel, false));
+    } else if (checked && !active) {
+        if (CountActiveSelections() > command_models::ScannerModel().GetMaxActiveChannels())
+            DeactivateOtherSelection(&selection);
+        Execute(new CCmdSetDetActive(selection.m_channel, true));
+    }
+}
+
 CPMTSelection& CIPSBase::AddSelection() {
     m_selections.push_back(std::make_unique<CPMTSelection>());
     RegisterSelection(m_selections.back().get());

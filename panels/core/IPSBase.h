@@ -86,6 +86,9 @@ public:
     static LONG CountActiveSelections();
     // Deactivates the channel of the first checked selection other than the one given.
     static void DeactivateOtherSelection(const CPMTSelection* except);
+    // The channel's unit follows the selection's "Active" box: switched off, or switched on once another
+    // checked channel gave way when the boxes pass the scanner's limit. Nothing while they agree.
+    static void FollowActiveBox(const CPMTSelection& selection);
 
     // A new selection of the view, registered; the view's list keeps it.
     CPMTSelection& AddSelection();

@@ -2,6 +2,8 @@
 
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
+
+#include <vector>
 // What the views of the instrument-parameter-setting panel offer the panels around them, so that a
 // panel reaches a view made by class name without knowing its class.
 
@@ -58,6 +60,10 @@ public:
     // The laser view's shutter boxes; false without the view.
     virtual bool IsVisibleShutterChecked() const = 0;
     virtual bool IsUVShutterChecked() const = 0;
+    // The heights where the reflected- and the transmitted-light detector views stand, in panel
+    // coordinates less 200; whether any channel is of that kind.
+    virtual bool GetReflectedDetectorPositions(std::vector<LONG>& positions) const = 0;
+    virtual bool GetTransmittedDetectorPositions(std::vector<LONG>& positions) const = 0;
 
 protected:
     ~CIPSPanelFace() = default;

@@ -3,7 +3,6 @@
 #include "automation/ModelApplication.h"
 #include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSignal.h"
-#include "commands/cmd/DetectorCommands.h"
 #include "commands/cmd/ModelAccess.h"
 #include "devices/logical/DetectionUnitMessages.h"
 #include "devices/logical/Objective.h"
@@ -179,20 +178,9 @@ void CIPSDetectorView::EnableControls(bool enable) {
 
 void CIPSDetectorView::OnActiveClicked() {
     CPMTSelection* selection = GetSelection();
-    CModelSignal* signal = command_models::FindSignal();
-    if (selection == nullptr || signal == nullptr || !IsChannelPresent(GetChannel()))
+    if (selection == nullptr || !IsChannelPresent(GetChannel()))
         return;
-    Guarded([&] {
-        const bool checked = selection->m_active->isChecked();
-        const bool active = signal->IsDetectionUnitActive(GetChannel());
-        if (!checked && active) {
-            ExecuteCommand(new CCmdSetDetActive(GetChannel(), false));
-        } else if (checked && !active) {
-            if (CountActiveSelections() > command_models::ScannerModel().GetMaxActiveChannels())
-                DeactivateOtherSelection(selection);
-            ExecuteCommand(new CCmdSetDetActive(GetChannel(), true));
-        }
-    });
+    Guarded([&] { FollowActiveBox(*selection); });
 }
 
 void CIPSDetectorView::OnMessage(CLSubscriptive* message) {

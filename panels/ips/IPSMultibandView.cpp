@@ -6,7 +6,6 @@
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSignal.h"
 #include "automation/hardware/ModelSpectrophotometer.h"
-#include "commands/cmd/DetectorCommands.h"
 #include "commands/cmd/ModelAccess.h"
 #include "commands/cmd/SpectrophotometerCommands.h"
 #include "controls/ranges/MultiRangeCtrl.h"
@@ -267,20 +266,7 @@ void CIPSMultibandView::CreateSelections() {
 }
 
 void CIPSMultibandView::OnActiveClicked(CPMTSelection& selection) {
-    CModelSignal* signal = command_models::FindSignal();
-    if (signal == nullptr)
-        return;
-    Guarded([&] {
-        const bool checked = selection.m_active->isChecked();
-        const bool active = signal->IsDetectionUnitActive(selection.m_channel);
-        if (!checked && active) {
-            ExecuteCommand(new CCmdSetDetActive(selection.m_channel, false));
-        } else if (checked && !active) {
-            if (CountActiveSelections() > command_models::ScannerModel().GetMaxActiveChannels())
-                DeactivateOtherSelection(&selection);
-            ExecuteCommand(new CCmdSetDetActive(selection.m_channel, true));
-        }
-    });
+    Guarded([&] { FollowActiveBox(selection); });
     InvalidateConnections();
 }
 

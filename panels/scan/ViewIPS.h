@@ -59,10 +59,10 @@ public:
     // The middles of the detector views showing the channels of the kind ("RLD" reflected-light,
     // "TLD" transmitted-light), less 200, in panel coordinates; whether any channel is of the kind.
     bool GetDetectorPositions(const CString& kind, std::vector<LONG>& positions) const;
-    bool GetReflectedDetectorPositions(std::vector<LONG>& positions) const {
+    bool GetReflectedDetectorPositions(std::vector<LONG>& positions) const override {
         return GetDetectorPositions(L"RLD", positions);
     }
-    bool GetTransmittedDetectorPositions(std::vector<LONG>& positions) const {
+    bool GetTransmittedDetectorPositions(std::vector<LONG>& positions) const override {
         return GetDetectorPositions(L"TLD", positions);
     }
     // 90 on a stand with the layout flag, else 70.

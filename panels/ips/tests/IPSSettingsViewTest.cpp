@@ -43,6 +43,8 @@ public:
     }
     bool IsVisibleShutterChecked() const override { return false; }
     bool IsUVShutterChecked() const override { return false; }
+    bool GetReflectedDetectorPositions(std::vector<LONG>&) const override { return false; }
+    bool GetTransmittedDetectorPositions(std::vector<LONG>&) const override { return false; }
     RECT GetMethodListRect() const override {
         const QPoint at = list->mapToGlobal(QPoint(0, 0));
         return RECT{at.x(), at.y(), at.x() + list->width(), at.y() + list->height()};
