@@ -63,6 +63,8 @@ public:
     virtual void RememberResult() {}
     const CParameterPool& GetRememberedResults() const { return m_remembered; }
     virtual CString GetTitle() const = 0;
+    // The index of the image window's ROI set the view works on; -1 for a view that uses none.
+    virtual int32_t GetROISetIndex() const { return -1; }
     // Takes the image window's context for the display.
     virtual void UpdateDisplay(CMIVContext& /*context*/) {}
     virtual void ClearDisplay() {}
