@@ -23,12 +23,15 @@
 #include "controls/bars/EditCtrls.h"
 #include "controls/pictures/SeriesScanCtrl.h"
 #include "devices/logical/Folders.h"
+#include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/ZDriveActuator.h"
 #include "devices/logical/ZDriveMessages.h"
 #include "dialogs/ValueDialogs.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
+#include "drivers/optics/DrvStageControllerSimulator.h"
 #include "drivers/stand/core/ZDrivePositionMessage.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
@@ -45,6 +48,8 @@
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsMessages.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/settings/tests/SettingsTestSupport.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/MiniFrames.h"
 #include "shell/frames/PanelWindows.h"
@@ -665,6 +670,81 @@ TEST_F(SeriesScanPanelTest, AFailedMoveShowsItsErrorAndPublishesThePositionersRe
 }
 
 } // namespace
+
+// A z-wide drive of 200000 steps of 10 nm around 0 that reports its state with thresholds at half its
+// travel and the current position as the relative one.
+class ThresholdZDrive : public CDrvStageControllerSimulator {
+public:
+    static constexpr LONG kTravel = 100000;
+    static constexpr double kStep = 1e-8;
+
+    LONG GetMinPosition() override { return -kTravel; }
+    LONG GetMaxPosition() override { return kTravel; }
+    LONG SetPosition(LONG target, bool, bool) override { return m_position = target; }
+    LONG GetPosition() override { return m_position; }
+    double ControlToMicrons(LONG value, bool) override { return value * kStep; }
+    LONG MicronsToControl(double length, bool) override { return LONG(std::lround(length / kStep)); }
+    void GetZWideStatus(SZPositionerInfo& status, bool) override {
+        status.positions = {kTravel, -kTravel, kTravel / 2, -kTravel / 2, m_position, m_position};
+        status.flags = {1, 1, 1, 1};
+        for (size_t i = 0; i < status.positions.size(); ++i)
+            status.lengths[i] = ControlToMicrons(status.positions[i], true);
+        status.unit = GetUnitName();
+        status.kind = 1;
+    }
+
+private:
+    LONG m_position = kTravel / 4;
+};
+
+class InvertedStandDriver : public settings_testing::CPlainStandDriver {
+public:
+    bool GetStandModeFlag() override { return true; }
+};
+
+// The series panel on an inverted stand whose focus drive positions the stack.
+class FocusDriveSeriesPanelTest : public SeriesScanPanelTest {
+protected:
+    void AddDevices() override {
+        SeriesScanPanelTest::AddDevices();
+        auto* stand = Add<CMicroscopeStand>(root);
+        stand->SetPhysicalDevice(Add<InvertedStandDriver>(root));
+        drive = Add<ThresholdZDrive>(root);
+        Add<CZDriveActuator>(stand)->SetPhysicalDevice(drive);
+    }
+    void SetUp() override {
+        SeriesScanPanelTest::SetUp();
+        Scanner().SetZUseMode(CScanSettingsResponder::kZUseWide);
+    }
+    ThresholdZDrive* drive = nullptr;
+};
+
+TEST_F(FocusDriveSeriesPanelTest, TheRangeEndsAreKeptClearOfAndTheRelativePositionIsNegated) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    Screenshot(*view->window(), "CViewSeriesScan-focus-drive");
+    ASSERT_EQ(view->GetRecord().kind, 1);
+    EXPECT_EQ(view->ControlLow(), -98000);
+    EXPECT_EQ(view->ControlHigh(), 98000);
+    const QString position = Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[0])->text();
+    ASSERT_TRUE(position.startsWith("250.00 ")) << position.toStdString();
+    EXPECT_EQ(Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[1])->text(), "-" + position);
+}
+
+TEST_F(FocusDriveSeriesPanelTest, DragsAndTypedValuesStopAtTheThresholds) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kDragStarted, 0);
+    // The knob's coordinate runs against the position: its lowest is the range's top.
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kValueChanged, view->ControlLow());
+    EXPECT_EQ(Scanner().QueryZPositioner(), ThresholdZDrive::kTravel / 2);
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kValueChanged, view->ControlHigh());
+    EXPECT_EQ(Scanner().QueryZPositioner(), -ThresholdZDrive::kTravel / 2);
+    Knob(*view, CLSeriesScanCtrl::kNoPlane, CLSeriesScanCtrl::kDragEnded, 0);
+
+    Commit(*view, CViewSeriesScan::kFieldIds[0], "1e12");
+    EXPECT_EQ(Scanner().QueryZPositioner(), ThresholdZDrive::kTravel / 2);
+}
 
 class ZoomPanelTest : public ScanPanelsTest {
 protected:
