@@ -42,6 +42,8 @@
 #include "jobs/ModelScanner.h"
 #include "panels/testing/PanelsOnInstrument.h"
 #include "platform/com/TypeLib.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/WindowHandles.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/QtTestApp.h"
@@ -149,7 +151,8 @@ TEST_F(ScanPanelsTest, TheHelpFileHoldsThePanelsHeadsAndCaptions) {
          {L"__CheckBoxText_Begin", L"__CheckBoxText_End", L"__CheckBoxText_IntensityCompensation",
           L"__StaticText_Scan_Mode", L"__StaticText_Absolute_Position", L"__StaticText_Relative_Position",
           L"__StaticText_Begin", L"__StaticText_End", L"__StaticText_Total", L"__StaticText_Upper_Threshold",
-          L"__StaticText_Lower_Threshold"}},
+          L"__StaticText_Lower_Threshold", L"__Slider_Control_Begin", L"__Slider_Control_Scan",
+          L"__Slider_Control_End"}},
     };
     const CDialogHelpReader& reader = CDialogHelpReader::GetInstance();
     for (const auto& panel : panels) {
@@ -615,6 +618,39 @@ TEST_F(SeriesScanPanelTest, TheSeriesLengthIsTheMarksDistanceOnceBothAreSet) {
     EXPECT_DOUBLE_EQ(length, Scanner().GetZPosition(Scanner().GetEndMark()) -
                                  Scanner().GetZPosition(Scanner().GetBeginMark()));
     EXPECT_NE(length, 0.0);
+}
+
+TEST_F(SeriesScanPanelTest, TheKnobsHelpAreasFollowTheKnobs) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    auto* control = Item<CLSeriesScanCtrl>(*view, CViewSeriesScan::kControlId);
+    ASSERT_NE(control, nullptr);
+    const auto area = [view, control](const wchar_t* id) {
+        for (const SHelpRegion& region : view->GetHelpRegions())
+            if (region.id == CString(id)) {
+                EXPECT_EQ(region.window, platform::HandleOf(control));
+                return QRect(ToQRect(region.rectangle));
+            }
+        ADD_FAILURE() << CString(id).ToUtf8();
+        return QRect();
+    };
+    const auto knobs = [control] {
+        RECT begin{}, scan{}, end{};
+        control->GetPlaneRects(begin, scan, end);
+        return std::array<QRect, 3>{ToQRect(begin), ToQRect(scan), ToQRect(end)};
+    };
+    const QRect before = area(L"__Slider_Control_Scan");
+    EXPECT_EQ(before, knobs()[1]);
+    EXPECT_FALSE(before.isEmpty());
+
+    // The positioner moved elsewhere; a press on the control shows it where it now stands.
+    Scanner().SetPosition(view->ControlHigh(), true);
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kDragStarted, 0);
+    const auto now = knobs();
+    EXPECT_NE(now[1], before);
+    EXPECT_EQ(area(L"__Slider_Control_Begin"), now[0]);
+    EXPECT_EQ(area(L"__Slider_Control_Scan"), now[1]);
+    EXPECT_EQ(area(L"__Slider_Control_End"), now[2]);
 }
 
 TEST_F(SeriesScanPanelTest, TheCompensationSectionGrowsThePanelAndKeepsOnePointPerPosition) {
