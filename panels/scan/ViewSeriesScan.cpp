@@ -16,6 +16,7 @@
 #include "foundation/gui/ControlId.h"
 #include "jobs/ModelScanner.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/WindowHandles.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "shell/views/GuardedHandler.h"
@@ -50,6 +51,9 @@ enum : size_t { kRangeHigh, kRangeLow, kUpper, kLower, kPosition, kRelative };
 enum : size_t { kPositionValid, kRelativeValid, kUpperSet, kLowerSet };
 // The text members: the four fields', then the total and the thresholds.
 enum : size_t { kTotalText = 4, kUpperText, kLowerText };
+// The help areas of the begin, position and end knobs, in the order the control gives their rectangles.
+constexpr const wchar_t* kKnobHelpNames[] = {L"__Slider_Control_Begin", L"__Slider_Control_Scan",
+                                             L"__Slider_Control_End"};
 
 constexpr COLORREF kUnknownColour = 0xE6E6E6;
 constexpr COLORREF kKnownColours[] = {0x00FFFF, 0x00FFFF, 0x46CD46, 0x0000C8};
@@ -115,6 +119,9 @@ void CViewSeriesScan::BuildControls() {
     m_control->SetPlane2Shown(false);
     m_control->SetPlane3Shown(false);
     m_control->show();
+    // The knobs' help areas, empty until the knobs are placed.
+    for (const wchar_t* knob : kKnobHelpNames)
+        AddHelpRegion(knob, RECT{}, platform::HandleOf(m_control));
 
     const auto box = [this, x](UINT id, LONG top, const wchar_t* captionKey, const wchar_t* helpName) {
         auto* check = new QCheckBox(QString::fromStdWString(GetHelpText(captionKey).Str()), this);
@@ -545,10 +552,21 @@ bool CViewSeriesScan::event(QEvent* event) {
         auto& message = static_cast<CWindowMessageEvent&>(*event);
         if (message.Message() == WM_SERIES_SCAN) {
             OnSeriesControl(message.WParam(), message.LParam());
+            FollowKnobsWithHelp();
             return true;
         }
     }
+    FollowKnobsWithHelp();
     return CPanelView::event(event);
+}
+
+void CViewSeriesScan::FollowKnobsWithHelp() {
+    if (m_control == nullptr)
+        return;
+    std::array<RECT, 3> knobs{};
+    m_control->GetPlaneRects(knobs[0], knobs[1], knobs[2]);
+    for (size_t i = 0; i < knobs.size(); ++i)
+        SetHelpRegionRect(kKnobHelpNames[i], knobs[i]);
 }
 
 void CViewSeriesScan::OnMessage(CLSubscriptive* message) {

@@ -73,6 +73,8 @@ protected:
 
 private:
     void BuildControls();
+    // Moves the knobs' help areas to where the knobs stand.
+    void FollowKnobsWithHelp();
     void BuildCompensationSection();
     void OnSeriesControl(WPARAM wParam, LPARAM lParam);
     void OnMarkBox(bool end);

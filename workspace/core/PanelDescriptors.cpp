@@ -2,6 +2,7 @@
 
 #include "automation/core/Model.h"
 #include "platform/classlib/CObject.h"
+#include "workspace/core/DialogHelpReader.h"
 #include "workspace/core/PanelModes.h"
 
 #include <memory>
@@ -72,6 +73,17 @@ void CDescriptorSignalViewExtDyn::OnDestroyingWindows() {
         channels->SwitchOffExtendedDynamics();
 }
 
+namespace {
+
+// The heading the dialog help gives the layout, or the panel's first title when it has none.
+QString ReplicationsCaption(const wchar_t* layout) {
+    CString head(L"T Configuration");
+    CDialogHelpReader::GetInstance().GetDialogHead(CString(layout), head);
+    return QString::fromStdWString(head.Str());
+}
+
+} // namespace
+
 bool CDescriptorReplicationsView::CreateWindows(QWidget* parent, int x, int y,
                                                 CReplicationScannerFace& scanner) {
     bool created = false;
@@ -83,6 +95,7 @@ bool CDescriptorReplicationsView::CreateWindows(QWidget* parent, int x, int y,
         scanner.SetLineTimeSettings(settings, 2);
         SetWindowsKind("CViewXTReplications");
         SetSize(QSize(kWidth, 400));
+        SetCaption(ReplicationsCaption(L"Dialog_XT_Replications"));
         m_label.clear();
         created = CDescriptorPanelView::CreateWindows(parent, x, y);
         break;
@@ -91,6 +104,7 @@ bool CDescriptorReplicationsView::CreateWindows(QWidget* parent, int x, int y,
     case 4:
         SetWindowsKind("CViewReplications");
         SetSize(QSize(kWidth, 340));
+        SetCaption(ReplicationsCaption(L"Dialog_Replications"));
         m_label = scanner.GetReplicationKind() == 3 ? QStringLiteral("Frames:") : QStringLiteral("Stacks:");
         created = CDescriptorPanelView::CreateWindows(parent, x, y);
         break;

@@ -23,12 +23,15 @@
 #include "controls/bars/EditCtrls.h"
 #include "controls/pictures/SeriesScanCtrl.h"
 #include "devices/logical/Folders.h"
+#include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/ZDriveActuator.h"
 #include "devices/logical/ZDriveMessages.h"
 #include "dialogs/ValueDialogs.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
+#include "drivers/optics/DrvStageControllerSimulator.h"
 #include "drivers/stand/core/ZDrivePositionMessage.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
@@ -39,12 +42,16 @@
 #include "jobs/ModelScanner.h"
 #include "panels/testing/PanelsOnInstrument.h"
 #include "platform/com/TypeLib.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/WindowHandles.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/QtTestApp.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsMessages.h"
+#include "scanning/settings/ScanSettingsResponder.h"
+#include "scanning/settings/tests/SettingsTestSupport.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/MiniFrames.h"
 #include "shell/frames/PanelWindows.h"
@@ -144,7 +151,8 @@ TEST_F(ScanPanelsTest, TheHelpFileHoldsThePanelsHeadsAndCaptions) {
          {L"__CheckBoxText_Begin", L"__CheckBoxText_End", L"__CheckBoxText_IntensityCompensation",
           L"__StaticText_Scan_Mode", L"__StaticText_Absolute_Position", L"__StaticText_Relative_Position",
           L"__StaticText_Begin", L"__StaticText_End", L"__StaticText_Total", L"__StaticText_Upper_Threshold",
-          L"__StaticText_Lower_Threshold"}},
+          L"__StaticText_Lower_Threshold", L"__Slider_Control_Begin", L"__Slider_Control_Scan",
+          L"__Slider_Control_End"}},
     };
     const CDialogHelpReader& reader = CDialogHelpReader::GetInstance();
     for (const auto& panel : panels) {
@@ -612,6 +620,39 @@ TEST_F(SeriesScanPanelTest, TheSeriesLengthIsTheMarksDistanceOnceBothAreSet) {
     EXPECT_NE(length, 0.0);
 }
 
+TEST_F(SeriesScanPanelTest, TheKnobsHelpAreasFollowTheKnobs) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    auto* control = Item<CLSeriesScanCtrl>(*view, CViewSeriesScan::kControlId);
+    ASSERT_NE(control, nullptr);
+    const auto area = [view, control](const wchar_t* id) {
+        for (const SHelpRegion& region : view->GetHelpRegions())
+            if (region.id == CString(id)) {
+                EXPECT_EQ(region.window, platform::HandleOf(control));
+                return QRect(ToQRect(region.rectangle));
+            }
+        ADD_FAILURE() << CString(id).ToUtf8();
+        return QRect();
+    };
+    const auto knobs = [control] {
+        RECT begin{}, scan{}, end{};
+        control->GetPlaneRects(begin, scan, end);
+        return std::array<QRect, 3>{ToQRect(begin), ToQRect(scan), ToQRect(end)};
+    };
+    const QRect before = area(L"__Slider_Control_Scan");
+    EXPECT_EQ(before, knobs()[1]);
+    EXPECT_FALSE(before.isEmpty());
+
+    // The positioner moved elsewhere; a press on the control shows it where it now stands.
+    Scanner().SetPosition(view->ControlHigh(), true);
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kDragStarted, 0);
+    const auto now = knobs();
+    EXPECT_NE(now[1], before);
+    EXPECT_EQ(area(L"__Slider_Control_Begin"), now[0]);
+    EXPECT_EQ(area(L"__Slider_Control_Scan"), now[1]);
+    EXPECT_EQ(area(L"__Slider_Control_End"), now[2]);
+}
+
 TEST_F(SeriesScanPanelTest, TheCompensationSectionGrowsThePanelAndKeepsOnePointPerPosition) {
     CViewSeriesScan* view = OpenSeries();
     ASSERT_NE(view, nullptr);
@@ -665,6 +706,81 @@ TEST_F(SeriesScanPanelTest, AFailedMoveShowsItsErrorAndPublishesThePositionersRe
 }
 
 } // namespace
+
+// A z-wide drive of 200000 steps of 10 nm around 0 that reports its state with thresholds at half its
+// travel and the current position as the relative one.
+class ThresholdZDrive : public CDrvStageControllerSimulator {
+public:
+    static constexpr LONG kTravel = 100000;
+    static constexpr double kStep = 1e-8;
+
+    LONG GetMinPosition() override { return -kTravel; }
+    LONG GetMaxPosition() override { return kTravel; }
+    LONG SetPosition(LONG target, bool, bool) override { return m_position = target; }
+    LONG GetPosition() override { return m_position; }
+    double ControlToMicrons(LONG value, bool) override { return value * kStep; }
+    LONG MicronsToControl(double length, bool) override { return LONG(std::lround(length / kStep)); }
+    void GetZWideStatus(SZPositionerInfo& status, bool) override {
+        status.positions = {kTravel, -kTravel, kTravel / 2, -kTravel / 2, m_position, m_position};
+        status.flags = {1, 1, 1, 1};
+        for (size_t i = 0; i < status.positions.size(); ++i)
+            status.lengths[i] = ControlToMicrons(status.positions[i], true);
+        status.unit = GetUnitName();
+        status.kind = 1;
+    }
+
+private:
+    LONG m_position = kTravel / 4;
+};
+
+class InvertedStandDriver : public settings_testing::CPlainStandDriver {
+public:
+    bool GetStandModeFlag() override { return true; }
+};
+
+// The series panel on an inverted stand whose focus drive positions the stack.
+class FocusDriveSeriesPanelTest : public SeriesScanPanelTest {
+protected:
+    void AddDevices() override {
+        SeriesScanPanelTest::AddDevices();
+        auto* stand = Add<CMicroscopeStand>(root);
+        stand->SetPhysicalDevice(Add<InvertedStandDriver>(root));
+        drive = Add<ThresholdZDrive>(root);
+        Add<CZDriveActuator>(stand)->SetPhysicalDevice(drive);
+    }
+    void SetUp() override {
+        SeriesScanPanelTest::SetUp();
+        Scanner().SetZUseMode(CScanSettingsResponder::kZUseWide);
+    }
+    ThresholdZDrive* drive = nullptr;
+};
+
+TEST_F(FocusDriveSeriesPanelTest, TheRangeEndsAreKeptClearOfAndTheRelativePositionIsNegated) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    Screenshot(*view->window(), "CViewSeriesScan-focus-drive");
+    ASSERT_EQ(view->GetRecord().kind, 1);
+    EXPECT_EQ(view->ControlLow(), -98000);
+    EXPECT_EQ(view->ControlHigh(), 98000);
+    const QString position = Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[0])->text();
+    ASSERT_TRUE(position.startsWith("250.00 ")) << position.toStdString();
+    EXPECT_EQ(Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[1])->text(), "-" + position);
+}
+
+TEST_F(FocusDriveSeriesPanelTest, DragsAndTypedValuesStopAtTheThresholds) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kDragStarted, 0);
+    // The knob's coordinate runs against the position: its lowest is the range's top.
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kValueChanged, view->ControlLow());
+    EXPECT_EQ(Scanner().QueryZPositioner(), ThresholdZDrive::kTravel / 2);
+    Knob(*view, CViewSeriesScan::kPositionKnob, CLSeriesScanCtrl::kValueChanged, view->ControlHigh());
+    EXPECT_EQ(Scanner().QueryZPositioner(), -ThresholdZDrive::kTravel / 2);
+    Knob(*view, CLSeriesScanCtrl::kNoPlane, CLSeriesScanCtrl::kDragEnded, 0);
+
+    Commit(*view, CViewSeriesScan::kFieldIds[0], "1e12");
+    EXPECT_EQ(Scanner().QueryZPositioner(), ThresholdZDrive::kTravel / 2);
+}
 
 class ZoomPanelTest : public ScanPanelsTest {
 protected:

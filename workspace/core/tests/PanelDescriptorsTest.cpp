@@ -3,6 +3,7 @@
 #include "automation/core/Model.h"
 #include "platform/classlib/CObject.h"
 #include "platform/testing/QtTestApp.h"
+#include "workspace/core/tests/DialogHelpFile.h"
 
 #include <QDialog>
 #include <QTest>
@@ -174,19 +175,30 @@ public:
 };
 
 TEST_F(PanelDescriptorsTest, TheReplicationsPanelFollowsTheScannersKindOfReplication) {
+    SetFolder("VARNOK_SHARE_DIR", Root() / "share");
+    const DialogHelpFile helpFile(Root() / "share");
+    // The line-time layout has no heading: its frame keeps the first title.
+    helpFile.WriteDialogs("<Dialog ID=\"Dialog_Replications\"><Head>Series timing</Head></Dialog>"
+                          "<Dialog ID=\"Dialog_XT_Replications\"></Dialog>");
     struct Case {
         int kind;
         int height;
         const char* view;
         QString label;
         std::vector<std::string> calls;
+        QString caption;
     };
     const Case cases[] = {
-        {0, 0, "", {}, {"reset"}},
-        {1, 400, "CViewXTReplications", {}, {"values 10005 1024", "settings 2"}},
-        {3, 340, "CViewReplications", QStringLiteral("Frames:"), {}},
-        {4, 340, "CViewReplications", QStringLiteral("Stacks:"), {}},
-        {2, 0, "", {}, {}},
+        {0, 0, "", {}, {"reset"}, {}},
+        {1,
+         400,
+         "CViewXTReplications",
+         {},
+         {"values 10005 1024", "settings 2"},
+         QStringLiteral("T Configuration")},
+        {3, 340, "CViewReplications", QStringLiteral("Frames:"), {}, QStringLiteral("Series timing")},
+        {4, 340, "CViewReplications", QStringLiteral("Stacks:"), {}, QStringLiteral("Series timing")},
+        {2, 0, "", {}, {}, {}},
     };
     for (const Case& c : cases) {
         Scanner scanner;
@@ -203,6 +215,7 @@ TEST_F(PanelDescriptorsTest, TheReplicationsPanelFollowsTheScannersKindOfReplica
         EXPECT_EQ(replications.GetFrame()->geometry(), QRect(10, 20, 530, c.height)) << c.kind;
         EXPECT_EQ(replications.GetWindowsKind(), c.view) << c.kind;
         EXPECT_EQ(replications.GetLabel(), c.label) << c.kind;
+        EXPECT_EQ(replications.GetFrame()->windowTitle(), c.caption) << c.kind;
     }
 }
 
