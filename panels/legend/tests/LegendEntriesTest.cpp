@@ -1,5 +1,5 @@
-// The legend's scan-setting lines: made through the registered factory, shown in the main frame's
-// docked legend on the simulated instrument and following the scan settings' messages, also those a
+// The legend's scan-setting and hardware lines: made through the registered factory, shown in the main
+// frame's docked legend on the simulated instrument and following the scan settings' messages, also those a
 // worker publishes; their row rule; and the defaults while the models cannot be read.
 
 #include "automation/core/AotfModelFace.h"
@@ -15,6 +15,7 @@
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/Objective.h"
 #include "devices/logical/Rotator.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/XYZStage.h"
 #include "drivers/optics/DrvAotfSimulator.h"
 #include "drivers/optics/DrvPmtSimulator.h"
@@ -43,7 +44,8 @@ constexpr UINT kScanMode = 36501, kFormat = 36502, kFrameAverage = 36503, kSecti
                kZoom = 36515, kBegin = 36517, kEnd = 36518, kDirection = 36520, kPosition = 36521,
                kLineAverage = 36537, kGain1 = 36620, kGain2 = 36621, kOffset1 = 36630, kOffset2 = 36631,
                kPhase = 36522, kPinhole = 36523, kRotation = 36525, kObjective = 36528, kStand = 36529,
-               kStageX = 36530, kStageY = 36531, kAotf1 = 36600;
+               kStageX = 36530, kStageY = 36531, kAotf1 = 36600, kImageSize = 36519, kSpeed = 36524,
+               kDimension1 = 36532, kDimension2 = 36533, kDimension3 = 36534, kVoxel = 36535;
 
 SLegendEntrySpec Spec(const char* className, UINT id) {
     return {className, id, L"", true, false, true};
@@ -157,6 +159,41 @@ TEST(LegendEntryDefaultsTest, LinesWhoseReadFailsShowTheirDefaults) {
         entry->SetRow(-1);
 }
 
+// Before an instrument is set up the extent lines show "-" in every cell they write; the voxel line
+// keeps its caption.
+TEST(LegendEntryDefaultsTest, TheExtentAndSpeedLinesWithoutAnInstrument) {
+    platform::testing::EnsureWidgetsApplication();
+    LegendEntries entries;
+    for (const auto& [className, id] :
+         std::initializer_list<std::pair<const char*, UINT>>{{"CEntryObjImageSize", kImageSize},
+                                                             {"CEntryObjScanSpeed", kSpeed},
+                                                             {"CEntryObj_1_Dimenstion", kDimension1},
+                                                             {"CEntryObj_3_Dimenstion", kDimension3},
+                                                             {"CEntryObj_VoxelSize", kVoxel}})
+        entries.push_back(CPanelLegendFactory::Instance().CreateEntry(Spec(className, id)));
+    CLegendeControl legend;
+    legend.SetEntryTable(&entries);
+    SLegendSelection selection;
+    selection.ids = {kImageSize, kSpeed, kDimension1, kDimension3, kVoxel};
+    legend.SetSelection(selection);
+    ASSERT_EQ(legend.GetGrid()->rowCount(), 5);
+    EXPECT_EQ(Cell(legend, 1, 2), "-");
+    EXPECT_EQ(Cell(legend, 2, 2), "-");
+    for (int row : {3, 4})
+        for (int column : {1, 2, 3})
+            EXPECT_EQ(Cell(legend, row, column), "-") << row << " " << column;
+    EXPECT_EQ(Cell(legend, 5, 1), "Voxel-Size");
+    EXPECT_EQ(Cell(legend, 5, 2), "-");
+    EXPECT_EQ(Cell(legend, 5, 3), "-");
+    // A speed message needs the scanner: the failed read leaves the row.
+    legend.SetValueText(2, L"kept");
+    TM_HW_Speed speed;
+    EXPECT_NO_THROW(dynamic_cast<CEntryObj&>(*entries[1]).OnMessage(&speed));
+    EXPECT_EQ(Cell(legend, 2, 2), "kept");
+    for (const auto& entry : entries)
+        entry->SetRow(-1);
+}
+
 TEST(LegendEntryFormatTest, TheObjectiveShowsOnlyTheDecimalsItNeeds) {
     struct SCase {
         double magnification, aperture;
@@ -225,9 +262,10 @@ protected:
         if (!descriptor->IsShown())
             frame->OnCommand(CFrameMain::kCommandHardwareLegend);
         SLegendSelection selection;
-        selection.ids = {kScanMode, kFormat, kFrameAverage, kLineAverage, kSections, kPeriod, kZoom,
-                         kBegin,    kEnd,    kDirection,    kPosition,    kGain1,    kGain2,  kOffset1,
-                         kOffset2,  kPhase,  kPinhole,      kStageX,      kStageY,   kAotf1};
+        selection.ids = {kScanMode, kFormat,     kFrameAverage, kLineAverage, kSections, kPeriod, kZoom,
+                         kBegin,    kEnd,        kDirection,    kPosition,    kGain1,    kGain2,  kOffset1,
+                         kOffset2,  kPhase,      kPinhole,      kStageX,      kStageY,   kAotf1,  kImageSize,
+                         kSpeed,    kDimension1, kDimension2,   kDimension3,  kVoxel};
         legend->SetSelection(selection);
     }
     void TearDown() override {
@@ -417,6 +455,44 @@ TEST_F(LegendOnInstrumentTest, TheHardwareLinesShowTheDetectorsPhaseAndPinhole) 
     frame->resize(1000, 800);
     QDir().mkpath(PANELS_LEGEND_ARTIFACT_DIR);
     frame->grab().save(QString(PANELS_LEGEND_ARTIFACT_DIR) + "/hardware-legend-detectors.png");
+}
+
+TEST_F(LegendOnInstrumentTest, TheExtentLinesShowTheImageAndVoxelSizesWithUnits) {
+    CModelScanner& scanner = *app->GetScanner();
+    const auto caption = [&](UINT id) { return Cell(*legend, RowOf(id), 1); };
+    // The scan settings announce the new mode's extents; each extent is captioned with its own dimension.
+    scanner.SetScanMode(L"xyzt");
+    EXPECT_TRUE(platform::DeliverMessagesUntil([&] { return caption(kDimension3) == "Image Dim. z"; }, 5s));
+    EXPECT_EQ(caption(kDimension1), "Image Dim. x");
+    EXPECT_EQ(caption(kDimension2), "Image Dim. y");
+    EXPECT_EQ(caption(kImageSize), "Image Dim.");
+    EXPECT_EQ(Unit(kDimension1), "mm");
+    // The joined line shows each extent as its own line does.
+    QStringList extents;
+    for (UINT id : {kDimension1, kDimension2, kDimension3})
+        extents << Value(id) + " " + Unit(id);
+    EXPECT_EQ(Value(kImageSize), extents.join(" x "));
+    EXPECT_TRUE(Unit(kImageSize).isEmpty());
+
+    // Without a z extent the voxel has two sizes; both in micrometres.
+    EXPECT_EQ(caption(kVoxel), "Voxel-Size");
+    EXPECT_EQ(Unit(kVoxel), "\u00b5mx\u00b5m");
+    EXPECT_EQ(Value(kVoxel).count(" x"), 1);
+
+    // The speed line names the speed from the controller's list and follows a change.
+    CDiscreteSpeedArray speeds;
+    scanner.GetScanSpeeds(speeds);
+    ASSERT_GE(speeds.size(), 2u);
+    const LONG index = FindSpeed(speeds, scanner.GetScanSpeed());
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(Value(kSpeed), QString::fromStdWString(speeds[size_t(index)].name.Str()));
+    const CDiscreteSpeed& other = speeds[index == 0 ? 1 : 0];
+    scanner.SetScanSpeed(other.id);
+    EXPECT_TRUE(Shows(kSpeed, QString::fromStdWString(other.name.Str())));
+
+    frame->resize(1000, 900);
+    QDir().mkpath(PANELS_LEGEND_ARTIFACT_DIR);
+    frame->grab().save(QString(PANELS_LEGEND_ARTIFACT_DIR) + "/hardware-legend-extents.png");
 }
 
 } // namespace
