@@ -1,6 +1,7 @@
 #pragma once
 // The legend lines of the hardware: each detection channel's gain and offset, the scan phase, the
-// pinhole position, the objective, the stand and the stage position. Each reads the hardware models; a model
+// pinhole position, the objective, the stand, the stage position, the filter wheels and the instrument
+// parameter setting in use. Each reads the hardware models; a model
 // error while the legend asks for the texts leaves the line's defaults.
 
 #include "panels/legend/EntryObj.h"
@@ -135,4 +136,28 @@ private:
 
     LONG m_type = 0;
     LONG m_line = 0;
+};
+
+// The file title of the instrument parameter setting in use.
+class CEntryObjFiltersetting : public CEntryObj {
+public:
+    explicit CEntryObjFiltersetting(const SLegendEntrySpec& spec);
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
+};
+
+// The filter in the light path of one filter wheel, the wheel's index into the settings model's list
+// from the table; "-" for a wheel the instrument does not have.
+class CEntryObjFilterWheel : public CEntryObj {
+public:
+    explicit CEntryObjFilterWheel(const SLegendEntrySpec& spec);
+    void SetWheel(LONG kind) { m_wheel = kind; }
+    // Only for its own wheel.
+    void Receive(CLSubscriptive* message) override;
+    // An empty value and unit without the settings model.
+    void RefreshLegendRow() override;
+
+private:
+    LONG m_index;
+    LONG m_wheel = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSignal.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/ModelAccess.h"
@@ -50,6 +51,8 @@ constexpr SMaker kMakers[] = {
     {"CEntryObjMicroscopeStand", &Make<CEntryObjMicroscopeStand>},
     {"CEntryObjStageXPosition", &Make<CEntryObjStageXPosition>},
     {"CEntryObjStageYPosition", &Make<CEntryObjStageYPosition>},
+    {"CEntryObjFiltersetting", &Make<CEntryObjFiltersetting>},
+    {"CEntryObjFilterWheel", &Make<CEntryObjFilterWheel>},
 };
 
 [[maybe_unused]] const bool g_registered = [] {
@@ -76,6 +79,14 @@ SLegendInstrument CPanelLegendFactory::DescribeInstrument() const {
                 instrument.aotfs[type] = {aotf->GetDeviceName(), aotf->GetLaserLineCount(),
                                           aotf->GetAotfType()};
     }
+    if (CModelHardware* hardware = TheApplication().GetHardware())
+        if (const CModelSettings* settings = hardware->GetSettings()) {
+            std::vector<LONG> kinds;
+            settings->GetFilterWheelKinds(kinds);
+            auto& names = instrument.filterWheels.emplace();
+            for (LONG kind : kinds)
+                names.push_back(settings->GetFilterWheelName(kind));
+        }
     return instrument;
 }
 

@@ -10,13 +10,21 @@
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSignal.h"
+#include "devices/framework/DeviceMessages.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/Filter.h"
+#include "devices/logical/FilterWheel.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/LightPathMessages.h"
 #include "devices/logical/Objective.h"
 #include "devices/logical/Rotator.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/Slot.h"
 #include "devices/logical/XYZStage.h"
+#include "devices/logical/tests/TestWheelStage.h"
 #include "drivers/optics/DrvAotfSimulator.h"
 #include "drivers/optics/DrvPmtSimulator.h"
 #include "foundation/LPublisher.h"
@@ -45,7 +53,10 @@ constexpr UINT kScanMode = 36501, kFormat = 36502, kFrameAverage = 36503, kSecti
                kLineAverage = 36537, kGain1 = 36620, kGain2 = 36621, kOffset1 = 36630, kOffset2 = 36631,
                kPhase = 36522, kPinhole = 36523, kRotation = 36525, kObjective = 36528, kStand = 36529,
                kStageX = 36530, kStageY = 36531, kAotf1 = 36600, kImageSize = 36519, kSpeed = 36524,
-               kDimension1 = 36532, kDimension2 = 36533, kDimension3 = 36534, kVoxel = 36535;
+               kDimension1 = 36532, kDimension2 = 36533, kDimension3 = 36534, kVoxel = 36535, kMethod = 36516,
+               kFilterWheel = 36650;
+// A rotating filter wheel of this kind with the filters "Pol" and "Open" in its first slots.
+constexpr LONG kWheelKind = 130;
 
 SLegendEntrySpec Spec(const char* className, UINT id) {
     return {className, id, L"", true, false, true};
@@ -248,6 +259,21 @@ protected:
         CDrvAotfSimulator* visible = AddAotf(10);
         visible->put_LaserLineOf(0, 488);
         visible->put_PhysicalChannelOf(0, 0);
+        auto* motor = Add<CTestRotatingWheelMotor>(root);
+        motor->m_kind = kWheelKind;
+        wheel = Add<CFilterWheel>(scanCtrl);
+        wheel->SetFilterWheelType(kWheelKind);
+        wheel->SetPhysicalDevice(motor);
+        wheel->SetName(L"Polarizer");
+        // The motor's six positions: the two filters, then empty slots.
+        for (const wchar_t* name : {L"Pol", L"Open"}) {
+            auto* filter = Add<CFilter>(root);
+            filter->put_Simple(1);
+            filter->SetName(name);
+            Add<CFilterSlot>(wheel)->SetEntry(filter);
+        }
+        for (int slot = 2; slot < 6; ++slot)
+            Add<CFilterSlot>(wheel);
         platform::GuiQueue::SetMain(queue);
         Initialize();
         app = CModelApplication::GetInstance();
@@ -262,10 +288,11 @@ protected:
         if (!descriptor->IsShown())
             frame->OnCommand(CFrameMain::kCommandHardwareLegend);
         SLegendSelection selection;
-        selection.ids = {kScanMode, kFormat,     kFrameAverage, kLineAverage, kSections, kPeriod, kZoom,
-                         kBegin,    kEnd,        kDirection,    kPosition,    kGain1,    kGain2,  kOffset1,
-                         kOffset2,  kPhase,      kPinhole,      kStageX,      kStageY,   kAotf1,  kImageSize,
-                         kSpeed,    kDimension1, kDimension2,   kDimension3,  kVoxel};
+        selection.ids = {kScanMode,   kFormat,  kFrameAverage, kLineAverage, kSections,   kPeriod,
+                         kZoom,       kBegin,   kEnd,          kDirection,   kPosition,   kGain1,
+                         kGain2,      kOffset1, kOffset2,      kPhase,       kPinhole,    kStageX,
+                         kStageY,     kAotf1,   kImageSize,    kSpeed,       kDimension1, kDimension2,
+                         kDimension3, kVoxel,   kMethod,       kFilterWheel};
         legend->SetSelection(selection);
     }
     void TearDown() override {
@@ -290,6 +317,16 @@ protected:
     }
     QString Value(UINT id) const { return Cell(*legend, RowOf(id), 2); }
     QString Unit(UINT id) const { return Cell(*legend, RowOf(id), 3); }
+    // Returns once the GUI thread has taken the worker's message for every receiver.
+    static void PublishFromWorker(const std::function<void()>& publish) {
+        std::atomic<bool> published = false;
+        std::thread worker([&] {
+            publish();
+            published = true;
+        });
+        EXPECT_TRUE(platform::DeliverMessagesUntil([&] { return published.load(); }, 5s));
+        worker.join();
+    }
     // Delivers what the bus queued for the GUI thread until the line shows the value.
     bool Shows(UINT id, const QString& value) {
         return platform::DeliverMessagesUntil([&] { return Value(id) == value; }, 5s);
@@ -300,6 +337,7 @@ protected:
     std::unique_ptr<CFrameMain> frame;
     CDescriptorDockLegende* descriptor = nullptr;
     CLegendeControl* legend = nullptr;
+    CFilterWheel* wheel = nullptr;
 };
 
 TEST_F(LegendOnInstrumentTest, TheDockedLegendShowsTheScanSettingsAndFollowsTheirChanges) {
@@ -353,14 +391,7 @@ TEST_F(LegendOnInstrumentTest, MessagesFromAnyThreadFormatTheirLines) {
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
-        // The worker waits until the GUI thread has taken the message for every receiver.
-        std::atomic<bool> published = false;
-        std::thread worker([&] {
-            c.publish();
-            published = true;
-        });
-        EXPECT_TRUE(platform::DeliverMessagesUntil([&] { return published.load(); }, 5s));
-        worker.join();
+        PublishFromWorker(c.publish);
         EXPECT_EQ(Value(c.id), c.value);
         if (!c.unit.isEmpty()) {
             EXPECT_EQ(Unit(c.id), c.unit);
@@ -493,6 +524,23 @@ TEST_F(LegendOnInstrumentTest, TheExtentLinesShowTheImageAndVoxelSizesWithUnits)
     frame->resize(1000, 900);
     QDir().mkpath(PANELS_LEGEND_ARTIFACT_DIR);
     frame->grab().save(QString(PANELS_LEGEND_ARTIFACT_DIR) + "/hardware-legend-extents.png");
+}
+
+TEST_F(LegendOnInstrumentTest, TheFilterWheelAndMethodLinesFollowTheSettings) {
+    ASSERT_GE(RowOf(kFilterWheel), 1);
+    EXPECT_EQ(Cell(*legend, RowOf(kFilterWheel), 1), "Polarizer");
+    EXPECT_EQ(Value(kFilterWheel), "Pol");
+    // Another wheel's turn leaves the row; its own turn shows the filter now in the light path.
+    app->GetHardware()->GetSettings()->SetFilter(kWheelKind, 1);
+    legend->SetValueText(RowOf(kFilterWheel), L"kept");
+    PublishFromWorker([] { CLPublisher::PublishNew(new TM_HW_FilterWheelTurned(kWheelKind + 1)); });
+    EXPECT_EQ(Value(kFilterWheel), "kept");
+    PublishFromWorker([] { CLPublisher::PublishNew(new TM_HW_FilterWheelTurned(kWheelKind)); });
+    EXPECT_EQ(Value(kFilterWheel), "Open");
+
+    app->GetHardware()->GetSettings()->SetSettingName(L"/data/settings/FITC Ratio.set");
+    PublishFromWorker([] { CLPublisher::PublishNew(new TM_HW_FilterSettingChanged); });
+    EXPECT_EQ(Value(kMethod), "FITC Ratio");
 }
 
 } // namespace
