@@ -16,6 +16,8 @@
 #include "devices/logical/Rotator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/XYZStage.h"
+#include "devices/logical/ZDriveMessages.h"
+#include "drivers/stand/core/ZDrivePositionMessage.h"
 #include "foundation/Path.h"
 #include "scanning/core/ScanMessages.h"
 #include "workspace/core/MessageBox.h"
@@ -344,4 +346,32 @@ void CEntryObjFilterWheel::RefreshLegendRow() {
         value = FilterText(*settings, m_wheel);
     });
     WriteValueAndUnit(value, CString());
+}
+
+CEntryZWidePosition::CEntryZWidePosition(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_HW_ZDrivePosition), &typeid(TM_HW_MicZPosChanged)}) {}
+
+void CEntryZWidePosition::Receive(CLSubscriptive* message) {
+    CString value, unit;
+    if (const auto* moved = dynamic_cast<const TM_HW_ZDrivePosition*>(message)) {
+        // The drivers' own reports are left to the logical drive's.
+        if (moved->GetMode() != TM_HW_ZDrivePosition::kLogicalDriveMode)
+            return;
+        MicrometreTexts(moved->GetPosition(), L"m", value, unit);
+    } else if (const auto* polled = dynamic_cast<const TM_HW_MicZPosChanged*>(message)) {
+        const SZPositionerInfo& info = polled->info;
+        MicrometreTexts(info.flags[0] != 0 ? info.lengths[4] : info.lengths[5], info.unit, value, unit);
+    } else {
+        return;
+    }
+    WriteValueAndUnit(value, unit);
+}
+
+void CEntryZWidePosition::RefreshLegendRow() {
+    CString value = L"-", unit = L"-";
+    Caught([&] {
+        if (const CModelMicroscope* microscope = FindMicroscope())
+            MicrometreTexts(microscope->GetZWidePosition(), L"m", value, unit);
+    });
+    WriteValueAndUnit(value, unit);
 }

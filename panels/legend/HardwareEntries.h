@@ -161,3 +161,12 @@ private:
     LONG m_index;
     LONG m_wheel = 0;
 };
+
+// The z-wide drive's position in micrometres, from the logical drive's moves and the drive's polls.
+class CEntryZWidePosition : public CEntryObj {
+public:
+    explicit CEntryZWidePosition(const SLegendEntrySpec& spec);
+    void Receive(CLSubscriptive* message) override;
+    // "-" without a microscope model.
+    void RefreshLegendRow() override;
+};

@@ -53,6 +53,7 @@ constexpr SMaker kMakers[] = {
     {"CEntryObjStageYPosition", &Make<CEntryObjStageYPosition>},
     {"CEntryObjFiltersetting", &Make<CEntryObjFiltersetting>},
     {"CEntryObjFilterWheel", &Make<CEntryObjFilterWheel>},
+    {"CEntryZWidePosition", &Make<CEntryZWidePosition>},
 };
 
 [[maybe_unused]] const bool g_registered = [] {

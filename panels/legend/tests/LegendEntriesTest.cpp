@@ -24,9 +24,11 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Slot.h"
 #include "devices/logical/XYZStage.h"
+#include "devices/logical/ZDriveMessages.h"
 #include "devices/logical/tests/TestWheelStage.h"
 #include "drivers/optics/DrvAotfSimulator.h"
 #include "drivers/optics/DrvPmtSimulator.h"
+#include "drivers/stand/core/ZDrivePositionMessage.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "platform/com/TypeLib.h"
@@ -54,7 +56,7 @@ constexpr UINT kScanMode = 36501, kFormat = 36502, kFrameAverage = 36503, kSecti
                kPhase = 36522, kPinhole = 36523, kRotation = 36525, kObjective = 36528, kStand = 36529,
                kStageX = 36530, kStageY = 36531, kAotf1 = 36600, kImageSize = 36519, kSpeed = 36524,
                kDimension1 = 36532, kDimension2 = 36533, kDimension3 = 36534, kVoxel = 36535, kMethod = 36516,
-               kFilterWheel = 36650;
+               kFilterWheel = 36650, kZWide = 36526;
 // A rotating filter wheel of this kind with the filters "Pol" and "Open" in its first slots.
 constexpr LONG kWheelKind = 130;
 
@@ -221,7 +223,8 @@ TEST(LegendEntryFormatTest, TheObjectiveShowsOnlyTheDecimalsItNeeds) {
     }
 }
 
-// A microscope model without a stand: no objective, an empty stand name, and no stage to read.
+// A microscope model without a stand: no objective, an empty stand name, no stage to read and the
+// z-wide position of no drive, 0.
 TEST(LegendEntryDefaultsTest, TheStandLinesWithoutAStand) {
     platform::testing::EnsureWidgetsApplication();
     LegendEntries entries;
@@ -229,14 +232,17 @@ TEST(LegendEntryDefaultsTest, TheStandLinesWithoutAStand) {
          std::initializer_list<std::pair<const char*, UINT>>{{"CEntryObjObjective", kObjective},
                                                              {"CEntryObjMicroscopeStand", kStand},
                                                              {"CEntryObjStageXPosition", kStageX},
-                                                             {"CEntryObjStageYPosition", kStageY}})
+                                                             {"CEntryObjStageYPosition", kStageY},
+                                                             {"CEntryZWidePosition", kZWide}})
         entries.push_back(CPanelLegendFactory::Instance().CreateEntry(Spec(className, id)));
     CLegendeControl legend;
     legend.SetEntryTable(&entries);
     SLegendSelection selection;
-    selection.ids = {kObjective, kStand, kStageX, kStageY};
+    selection.ids = {kObjective, kStand, kStageX, kStageY, kZWide};
     legend.SetSelection(selection);
-    ASSERT_EQ(legend.GetGrid()->rowCount(), 4);
+    ASSERT_EQ(legend.GetGrid()->rowCount(), 5);
+    EXPECT_EQ(Cell(legend, 5, 2), "0.00 ");
+    EXPECT_EQ(Cell(legend, 5, 3), "\u00b5m");
     EXPECT_EQ(Cell(legend, 1, 2), "-");
     EXPECT_EQ(Cell(legend, 2, 2), "");
     for (int row : {3, 4}) {
@@ -292,7 +298,7 @@ protected:
                          kZoom,       kBegin,   kEnd,          kDirection,   kPosition,   kGain1,
                          kGain2,      kOffset1, kOffset2,      kPhase,       kPinhole,    kStageX,
                          kStageY,     kAotf1,   kImageSize,    kSpeed,       kDimension1, kDimension2,
-                         kDimension3, kVoxel,   kMethod,       kFilterWheel};
+                         kDimension3, kVoxel,   kMethod,       kFilterWheel, kZWide};
         legend->SetSelection(selection);
     }
     void TearDown() override {
@@ -388,6 +394,36 @@ TEST_F(LegendOnInstrumentTest, MessagesFromAnyThreadFormatTheirLines) {
         {[] { CLPublisher::PublishNew(new TM_SCN_Bidirectional(2)); }, kDirection, "bidirectional", ""},
         {[] { CLPublisher::PublishNew(new TM_SCN_Bidirectional(3)); }, kDirection, "", ""},
         {[] { CLPublisher::PublishNew(new TM_SCN_ScanMode(SScanModes(L"xzy", {}))); }, kScanMode, "xzy", ""},
+        {[] {
+             auto* moved = new TM_HW_ZDrivePosition;
+             moved->SetMode(TM_HW_ZDrivePosition::kLogicalDriveMode);
+             moved->SetPosition(0.000125);
+             CLPublisher::PublishNew(moved);
+         },
+         kZWide, "125.00 ", "\u00b5m"},
+        // A driver's own report leaves the logical drive's position.
+        {[] {
+             auto* moved = new TM_HW_ZDrivePosition;
+             moved->SetPosition(0.0003);
+             CLPublisher::PublishNew(moved);
+         },
+         kZWide, "125.00 ", "\u00b5m"},
+        // A poll gives the fifth length with the flag set, else the sixth, in the record's unit.
+        {[] {
+             auto* polled = new TM_HW_MicZPosChanged;
+             polled->info.flags[0] = 1;
+             polled->info.lengths = {0, 0, 0, 0, 50.0, 70.0};
+             polled->info.unit = L"\u00b5m";
+             CLPublisher::PublishNew(polled);
+         },
+         kZWide, "50.00 ", "\u00b5m"},
+        {[] {
+             auto* polled = new TM_HW_MicZPosChanged;
+             polled->info.lengths = {0, 0, 0, 0, 50.0, 0.00007};
+             polled->info.unit = L"m";
+             CLPublisher::PublishNew(polled);
+         },
+         kZWide, "70.00 ", "\u00b5m"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
