@@ -152,6 +152,30 @@ void CEntryObjPinhole::RefreshLegendRow() {
     WriteValueAndUnit(value, L"dig.");
 }
 
+CEntryObjPinholeAiry::CEntryObjPinholeAiry(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_HW_Objective), &typeid(TM_HW_Pinhole)}) {}
+
+void CEntryObjPinholeAiry::Receive(CLSubscriptive* message) {
+    const bool news = dynamic_cast<const TM_HW_Objective*>(message) != nullptr ||
+                      dynamic_cast<const TM_HW_Pinhole*>(message);
+    if (news && IsShown())
+        RefreshLegendRow();
+}
+
+void CEntryObjPinholeAiry::RefreshLegendRow() {
+    CString value = L"-";
+    Caught([&] {
+        const CModelHardware* hardware = TheApplication().GetHardware();
+        const CPinholeFace* pinhole = hardware != nullptr ? hardware->GetPinhole() : nullptr;
+        const CModelMicroscope* microscope = FindMicroscope();
+        if (pinhole == nullptr || !pinhole->IsAvailable() || microscope == nullptr)
+            return;
+        if (const CObjective* objective = microscope->GetCurrentObjective())
+            value.Format(L"%.2f ", pinhole->ToAiryUnits(pinhole->GetPinholePosition(), objective));
+    });
+    WriteValueAndUnit(value, L"airy");
+}
+
 CEntryScanFieldRotation::CEntryScanFieldRotation(const SLegendEntrySpec& spec)
     : CEntryObj(spec, {&typeid(TM_HW_Rotator)}) {}
 

@@ -48,6 +48,15 @@ public:
     void RefreshLegendRow() override;
 };
 
+// The pinhole's size in Airy units of the current objective; "-" without a pinhole or objective. A move
+// of the pinhole and a change of objective refresh it.
+class CEntryObjPinholeAiry : public CEntryObj {
+public:
+    explicit CEntryObjPinholeAiry(const SLegendEntrySpec& spec);
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
+};
+
 // The pinhole position in device steps.
 class CEntryObjPinhole : public CEntryObj {
 public:

@@ -54,6 +54,7 @@ constexpr SMaker kMakers[] = {
     {"CEntryObjFiltersetting", &Make<CEntryObjFiltersetting>},
     {"CEntryObjFilterWheel", &Make<CEntryObjFilterWheel>},
     {"CEntryZWidePosition", &Make<CEntryZWidePosition>},
+    {"CEntryObjPinholeAiry", &Make<CEntryObjPinholeAiry>},
 };
 
 [[maybe_unused]] const bool g_registered = [] {

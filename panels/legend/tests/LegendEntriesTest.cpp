@@ -56,7 +56,7 @@ constexpr UINT kScanMode = 36501, kFormat = 36502, kFrameAverage = 36503, kSecti
                kPhase = 36522, kPinhole = 36523, kRotation = 36525, kObjective = 36528, kStand = 36529,
                kStageX = 36530, kStageY = 36531, kAotf1 = 36600, kImageSize = 36519, kSpeed = 36524,
                kDimension1 = 36532, kDimension2 = 36533, kDimension3 = 36534, kVoxel = 36535, kMethod = 36516,
-               kFilterWheel = 36650, kZWide = 36526;
+               kFilterWheel = 36650, kZWide = 36526, kPinholeAiry = 36527;
 // A rotating filter wheel of this kind with the filters "Pol" and "Open" in its first slots.
 constexpr LONG kWheelKind = 130;
 
@@ -224,7 +224,7 @@ TEST(LegendEntryFormatTest, TheObjectiveShowsOnlyTheDecimalsItNeeds) {
 }
 
 // A microscope model without a stand: no objective, an empty stand name, no stage to read and the
-// z-wide position of no drive, 0.
+// z-wide position of no drive, 0; no pinhole to give Airy units.
 TEST(LegendEntryDefaultsTest, TheStandLinesWithoutAStand) {
     platform::testing::EnsureWidgetsApplication();
     LegendEntries entries;
@@ -233,14 +233,17 @@ TEST(LegendEntryDefaultsTest, TheStandLinesWithoutAStand) {
                                                              {"CEntryObjMicroscopeStand", kStand},
                                                              {"CEntryObjStageXPosition", kStageX},
                                                              {"CEntryObjStageYPosition", kStageY},
-                                                             {"CEntryZWidePosition", kZWide}})
+                                                             {"CEntryZWidePosition", kZWide},
+                                                             {"CEntryObjPinholeAiry", kPinholeAiry}})
         entries.push_back(CPanelLegendFactory::Instance().CreateEntry(Spec(className, id)));
     CLegendeControl legend;
     legend.SetEntryTable(&entries);
     SLegendSelection selection;
-    selection.ids = {kObjective, kStand, kStageX, kStageY, kZWide};
+    selection.ids = {kObjective, kStand, kStageX, kStageY, kZWide, kPinholeAiry};
     legend.SetSelection(selection);
-    ASSERT_EQ(legend.GetGrid()->rowCount(), 5);
+    ASSERT_EQ(legend.GetGrid()->rowCount(), 6);
+    EXPECT_EQ(Cell(legend, 6, 2), "-");
+    EXPECT_EQ(Cell(legend, 6, 3), "airy");
     EXPECT_EQ(Cell(legend, 5, 2), "0.00 ");
     EXPECT_EQ(Cell(legend, 5, 3), "\u00b5m");
     EXPECT_EQ(Cell(legend, 1, 2), "-");
