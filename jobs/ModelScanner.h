@@ -120,6 +120,12 @@ public:
     // A name the settings do not offer fails, changing nothing.
     void SetScanMode(const CString& name);
     void GetImageSize(std::vector<double>& extents, SScanModes& mode) const;
+    // The same extents with their units: metres for lengths and wavelengths, seconds for time, none
+    // for counts.
+    void GetImageSize(std::vector<CQuantity>& extents, SScanModes& mode) const;
+    // The size of one voxel along the mode's first, second and series dimension; z is 0 without a series.
+    // False, the sizes 0, while the settings have no scan mode.
+    bool GetVoxelSize(CQuantity& x, CQuantity& y, CQuantity& z) const;
     void GetScanFormat(LONG& x, LONG& y) const; // virtual
     void SetScanFormat(LONG x, LONG y);         // virtual
     // The scan controller's standard formats.
@@ -138,6 +144,8 @@ public:
     LONG GetMinScanSpeed() const;
     LONG GetMaxScanSpeed() const;
     CString GetScanSpeedUnit() const;
+    // Whether the scan controller takes speeds besides its list of discrete speeds.
+    bool QuerySpeedFlag() const;
     // How many detection channels may be active together with the present (or the record's) format,
     // speed and bits; at least 1.
     LONG GetMaxActiveChannels() const;

@@ -11,6 +11,7 @@
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "jobs/Bleacher.h"
@@ -91,6 +92,42 @@ void CModelScanner::GetImageSize(std::vector<double>& extents, SScanModes& mode)
     Responder().GetImageSize(extents, mode);
 }
 
+namespace {
+
+CQuantity ExtentOfKind(uint32_t kind, double value) {
+    const bool length = kind == NDKind::X || kind == NDKind::Y || kind == NDKind::Z || kind == NDKind::Lambda;
+    CQuantity extent;
+    extent.SetFromUnitText(value, length ? L"m" : kind == NDKind::T ? L"s" : L"");
+    return extent;
+}
+
+} // namespace
+
+void CModelScanner::GetImageSize(std::vector<CQuantity>& extents, SScanModes& mode) const {
+    std::vector<double> values;
+    GetImageSize(values, mode);
+    extents.clear();
+    size_t next = 0;
+    for (uint32_t kind : mode.m_dimensions)
+        if (kind != NDKind::Channel && next < values.size())
+            extents.push_back(ExtentOfKind(kind, values[next++]));
+}
+
+bool CModelScanner::GetVoxelSize(CQuantity& x, CQuantity& y, CQuantity& z) const {
+    // The series dimension follows the channels'.
+    constexpr int32_t kSeriesPosition = 3;
+    double sizes[3] = {};
+    CScanSettingsResponder& responder = Responder();
+    responder.GetVoxelSize(sizes[0], sizes[1], sizes[2]);
+    std::vector<double> extents;
+    SScanModes mode;
+    responder.GetImageSize(extents, mode);
+    x = ExtentOfKind(mode.KindAt(0), sizes[0]);
+    y = ExtentOfKind(mode.KindAt(1), sizes[1]);
+    z = ExtentOfKind(mode.KindAt(kSeriesPosition), sizes[2]);
+    return mode.GetDimensionCount() > 0;
+}
+
 void CModelScanner::GetScanFormat(LONG& x, LONG& y) const {
     if (!InVirtualBranch())
         return Responder().GetScanFormat(x, y);
@@ -164,6 +201,11 @@ LONG CModelScanner::GetMaxActiveChannels() const {
 CString CModelScanner::GetScanSpeedUnit() const {
     const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
     return ctrl ? ctrl->GetSpeedUnit() : CString();
+}
+
+bool CModelScanner::QuerySpeedFlag() const {
+    const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
+    return ctrl != nullptr && !ctrl->HasSpeedList();
 }
 
 LONG CModelScanner::GetZoom() const {

@@ -178,6 +178,12 @@ CString CModelMicroscope::GetStandName() const {
     return m_pStand != nullptr ? m_pStand->GetName() : CString();
 }
 
+double CModelMicroscope::GetZWidePosition() const {
+    constexpr double kMicronsPerMetre = 1e6;
+    const CZDriveActuator* zDrive = m_pStand != nullptr ? m_pStand->GetZDrive() : nullptr;
+    return zDrive != nullptr ? zDrive->ControlToMicrons(zDrive->GetPosition(), true) / kMicronsPerMetre : 0.0;
+}
+
 bool CModelMicroscope::IsInitialized() const {
     return m_pStand && m_pStand->IsInitialized();
 }

@@ -41,6 +41,8 @@ public:
     CMicroscopeStand* GetCurrentStand() const { return m_pStand; }
     // The stand device's name; empty without a stand.
     CString GetStandName() const;
+    // The stand's z drive's present position in metres; 0 without a drive.
+    double GetZWidePosition() const;
     // Copies the last error out; clear empties it.
     void GetLastError(CLErrorPtr& error, bool clear);
     void SetStandMessageWindow(HWND window);

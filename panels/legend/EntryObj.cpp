@@ -83,6 +83,14 @@ void CEntryObj::WriteValueAndUnit(const CString& value, const CString& unit) con
     WriteLegendUnit(GetRow(), unit);
 }
 
+void CEntryObj::WriteCaptionValueAndUnit(const CString& caption, const CString& value,
+                                         const CString& unit) const {
+    if (!IsShown())
+        return;
+    WriteLegendCaption(GetRow(), caption);
+    WriteValueAndUnit(value, unit);
+}
+
 void CEntryObj::MicrometreTexts(double length, const CString& unit, CString& value, CString& shownUnit) {
     const SConvertedValue shown = ConvertLength(length, unit, L"\u00b5m");
     value.Format(L"%.2f ", shown.value);

@@ -43,6 +43,7 @@ protected:
     // The value, and the unit, of the line's own row while it is shown.
     void WriteValue(const CString& value) const;
     void WriteValueAndUnit(const CString& value, const CString& unit) const;
+    void WriteCaptionValueAndUnit(const CString& caption, const CString& value, const CString& unit) const;
     // Runs the read; a model error ends it and keeps what the texts hold so far.
     template <class ReadModels> static void Caught(ReadModels read) {
         try {

@@ -4,16 +4,21 @@
 #include "automation/core/PinholeFace.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
+#include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSignal.h"
 #include "automation/hardware/ModelStage.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/ModelAccess.h"
+#include "devices/framework/DeviceMessages.h"
 #include "devices/logical/DetectionUnitMessages.h"
 #include "devices/logical/LightPathMessages.h"
 #include "devices/logical/Objective.h"
 #include "devices/logical/Rotator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/XYZStage.h"
+#include "devices/logical/ZDriveMessages.h"
+#include "drivers/stand/core/ZDrivePositionMessage.h"
+#include "foundation/Path.h"
 #include "scanning/core/ScanMessages.h"
 #include "workspace/core/MessageBox.h"
 
@@ -49,6 +54,15 @@ bool RotationTexts(CString& value, CString& unit) {
     value.Format(L"%.2f ", hardware.GetRotationAngle());
     unit = hardware.GetRotationAngleUnit();
     return true;
+}
+
+CModelSettings* FindSettings() {
+    CModelHardware* hardware = TheApplication().GetHardware();
+    return hardware != nullptr ? hardware->GetSettings() : nullptr;
+}
+
+CString FilterText(const CModelSettings& settings, LONG wheel) {
+    return settings.HasFilterWheel(wheel) ? settings.GetFilterName(wheel) : CString(L"-");
 }
 
 } // namespace
@@ -136,6 +150,30 @@ void CEntryObjPinhole::RefreshLegendRow() {
         ShowMessageBox(L"Can't access Pinhole", nullptr, kPinholeErrorStyle);
     }
     WriteValueAndUnit(value, L"dig.");
+}
+
+CEntryObjPinholeAiry::CEntryObjPinholeAiry(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_HW_Objective), &typeid(TM_HW_Pinhole)}) {}
+
+void CEntryObjPinholeAiry::Receive(CLSubscriptive* message) {
+    const bool news = dynamic_cast<const TM_HW_Objective*>(message) != nullptr ||
+                      dynamic_cast<const TM_HW_Pinhole*>(message);
+    if (news && IsShown())
+        RefreshLegendRow();
+}
+
+void CEntryObjPinholeAiry::RefreshLegendRow() {
+    CString value = L"-";
+    Caught([&] {
+        const CModelHardware* hardware = TheApplication().GetHardware();
+        const CPinholeFace* pinhole = hardware != nullptr ? hardware->GetPinhole() : nullptr;
+        const CModelMicroscope* microscope = FindMicroscope();
+        if (pinhole == nullptr || !pinhole->IsAvailable() || microscope == nullptr)
+            return;
+        if (const CObjective* objective = microscope->GetCurrentObjective())
+            value.Format(L"%.2f ", pinhole->ToAiryUnits(pinhole->GetPinholePosition(), objective));
+    });
+    WriteValueAndUnit(value, L"airy");
 }
 
 CEntryScanFieldRotation::CEntryScanFieldRotation(const SLegendEntrySpec& spec)
@@ -288,4 +326,76 @@ void CEntryObjAOTF::RefreshLegendRow() {
     Caught([&] { found = LineTexts(true, value, unit); });
     if (found)
         WriteValueAndUnit(value, unit);
+}
+
+CEntryObjFiltersetting::CEntryObjFiltersetting(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_HW_FilterSettingChanged)}) {}
+
+void CEntryObjFiltersetting::Receive(CLSubscriptive* message) {
+    if (dynamic_cast<const TM_HW_FilterSettingChanged*>(message) != nullptr)
+        RefreshLegendRow();
+}
+
+void CEntryObjFiltersetting::RefreshLegendRow() {
+    CString title;
+    if (const CModelSettings* settings = FindSettings())
+        title = CLPath::GetFileTitle(settings->GetSettingName());
+    WriteValue(title);
+}
+
+CEntryObjFilterWheel::CEntryObjFilterWheel(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_HW_FilterWheelTurned)}), m_index(spec.index) {}
+
+void CEntryObjFilterWheel::Receive(CLSubscriptive* message) {
+    const auto* turned = dynamic_cast<const TM_HW_FilterWheelTurned*>(message);
+    if (turned == nullptr || turned->GetKind() != m_wheel)
+        return;
+    if (const CModelSettings* settings = FindSettings())
+        WriteValue(FilterText(*settings, m_wheel));
+}
+
+void CEntryObjFilterWheel::RefreshLegendRow() {
+    const CModelSettings* settings = FindSettings();
+    if (settings == nullptr) {
+        WriteValueAndUnit(CString(), CString());
+        return;
+    }
+    CString value = L"-";
+    Caught([&] {
+        std::vector<LONG> kinds;
+        settings->GetFilterWheelKinds(kinds);
+        if (m_index < 0 || size_t(m_index) >= kinds.size())
+            return;
+        SetWheel(kinds[size_t(m_index)]);
+        value = FilterText(*settings, m_wheel);
+    });
+    WriteValueAndUnit(value, CString());
+}
+
+CEntryZWidePosition::CEntryZWidePosition(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_HW_ZDrivePosition), &typeid(TM_HW_MicZPosChanged)}) {}
+
+void CEntryZWidePosition::Receive(CLSubscriptive* message) {
+    CString value, unit;
+    if (const auto* moved = dynamic_cast<const TM_HW_ZDrivePosition*>(message)) {
+        // The drivers' own reports are left to the logical drive's.
+        if (moved->GetMode() != TM_HW_ZDrivePosition::kLogicalDriveMode)
+            return;
+        MicrometreTexts(moved->GetPosition(), L"m", value, unit);
+    } else if (const auto* polled = dynamic_cast<const TM_HW_MicZPosChanged*>(message)) {
+        const SZPositionerInfo& info = polled->info;
+        MicrometreTexts(info.flags[0] != 0 ? info.lengths[4] : info.lengths[5], info.unit, value, unit);
+    } else {
+        return;
+    }
+    WriteValueAndUnit(value, unit);
+}
+
+void CEntryZWidePosition::RefreshLegendRow() {
+    CString value = L"-", unit = L"-";
+    Caught([&] {
+        if (const CModelMicroscope* microscope = FindMicroscope())
+            MicrometreTexts(microscope->GetZWidePosition(), L"m", value, unit);
+    });
+    WriteValueAndUnit(value, unit);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The legend lines of the hardware: each detection channel's gain and offset, the scan phase, the
-// pinhole position, the objective, the stand and the stage position. Each reads the hardware models; a model
+// pinhole position, the objective, the stand, the stage position, the filter wheels and the instrument
+// parameter setting in use. Each reads the hardware models; a model
 // error while the legend asks for the texts leaves the line's defaults.
 
 #include "panels/legend/EntryObj.h"
@@ -43,6 +44,15 @@ protected:
 class CEntryObjPhase : public CEntryObj {
 public:
     explicit CEntryObjPhase(const SLegendEntrySpec& spec);
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
+};
+
+// The pinhole's size in Airy units of the current objective; "-" without a pinhole or objective. A move
+// of the pinhole and a change of objective refresh it.
+class CEntryObjPinholeAiry : public CEntryObj {
+public:
+    explicit CEntryObjPinholeAiry(const SLegendEntrySpec& spec);
     void Receive(CLSubscriptive* message) override;
     void RefreshLegendRow() override;
 };
@@ -135,4 +145,37 @@ private:
 
     LONG m_type = 0;
     LONG m_line = 0;
+};
+
+// The file title of the instrument parameter setting in use.
+class CEntryObjFiltersetting : public CEntryObj {
+public:
+    explicit CEntryObjFiltersetting(const SLegendEntrySpec& spec);
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
+};
+
+// The filter in the light path of one filter wheel, the wheel's index into the settings model's list
+// from the table; "-" for a wheel the instrument does not have.
+class CEntryObjFilterWheel : public CEntryObj {
+public:
+    explicit CEntryObjFilterWheel(const SLegendEntrySpec& spec);
+    void SetWheel(LONG kind) { m_wheel = kind; }
+    // Only for its own wheel.
+    void Receive(CLSubscriptive* message) override;
+    // An empty value and unit without the settings model.
+    void RefreshLegendRow() override;
+
+private:
+    LONG m_index;
+    LONG m_wheel = 0;
+};
+
+// The z-wide drive's position in micrometres, from the logical drive's moves and the drive's polls.
+class CEntryZWidePosition : public CEntryObj {
+public:
+    explicit CEntryZWidePosition(const SLegendEntrySpec& spec);
+    void Receive(CLSubscriptive* message) override;
+    // "-" without a microscope model.
+    void RefreshLegendRow() override;
 };

@@ -5,6 +5,7 @@
 
 #include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSignal.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/ModelAccess.h"
@@ -34,6 +35,12 @@ constexpr SMaker kMakers[] = {
     {"CEntryObjEnd", &Make<CEntryObjEnd>},
     {"CEntryObjBidirectional", &Make<CEntryObjBidirectional>},
     {"CEntryObjPos3Dim", &Make<CEntryObjPos3Dim>},
+    {"CEntryObjScanSpeed", &Make<CEntryObjScanSpeed>},
+    {"CEntryObjImageSize", &Make<CEntryObjImageSize>},
+    {"CEntryObj_1_Dimenstion", &Make<CEntryObj_1_Dimenstion>},
+    {"CEntryObj_2_Dimenstion", &Make<CEntryObj_2_Dimenstion>},
+    {"CEntryObj_3_Dimenstion", &Make<CEntryObj_3_Dimenstion>},
+    {"CEntryObj_VoxelSize", &Make<CEntryObj_VoxelSize>},
     {"CEntryObjDetUnit", &Make<CEntryObjDetUnit>},
     {"CEntryObjDetUnitOffset", &Make<CEntryObjDetUnitOffset>},
     {"CEntryObjPhase", &Make<CEntryObjPhase>},
@@ -44,6 +51,10 @@ constexpr SMaker kMakers[] = {
     {"CEntryObjMicroscopeStand", &Make<CEntryObjMicroscopeStand>},
     {"CEntryObjStageXPosition", &Make<CEntryObjStageXPosition>},
     {"CEntryObjStageYPosition", &Make<CEntryObjStageYPosition>},
+    {"CEntryObjFiltersetting", &Make<CEntryObjFiltersetting>},
+    {"CEntryObjFilterWheel", &Make<CEntryObjFilterWheel>},
+    {"CEntryZWidePosition", &Make<CEntryZWidePosition>},
+    {"CEntryObjPinholeAiry", &Make<CEntryObjPinholeAiry>},
 };
 
 [[maybe_unused]] const bool g_registered = [] {
@@ -70,6 +81,14 @@ SLegendInstrument CPanelLegendFactory::DescribeInstrument() const {
                 instrument.aotfs[type] = {aotf->GetDeviceName(), aotf->GetLaserLineCount(),
                                           aotf->GetAotfType()};
     }
+    if (CModelHardware* hardware = TheApplication().GetHardware())
+        if (const CModelSettings* settings = hardware->GetSettings()) {
+            std::vector<LONG> kinds;
+            settings->GetFilterWheelKinds(kinds);
+            auto& names = instrument.filterWheels.emplace();
+            for (LONG kind : kinds)
+                names.push_back(settings->GetFilterWheelName(kind));
+        }
     return instrument;
 }
 

@@ -2,6 +2,8 @@
 
 #include "commands/cmd/ModelAccess.h"
 #include "devices/logical/DrvScanActuatorDevice.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
 
 using command_models::ScannerModel;
 
@@ -18,6 +20,36 @@ CString PeriodText(const SYSTEMTIME& period, LONG count) {
     text.Format(L"%i x %i:%i:%i:%i", count, period.wHour, period.wMinute, period.wSecond,
                 period.wMilliseconds);
     return text;
+}
+
+CString SpeedName(const CModelScanner& scanner, LONG speed, bool& listed) {
+    CDiscreteSpeedArray speeds;
+    scanner.GetScanSpeeds(speeds);
+    const LONG index = FindSpeed(speeds, speed);
+    listed = index >= 0;
+    return listed ? speeds[size_t(index)].name : CString(L"-");
+}
+
+CString ImageSizeText(const std::vector<CQuantity>& extents) {
+    if (extents.size() < 3)
+        return L"-";
+    CString text;
+    text.Format(L"%s x %s x %s", extents[0].Format(0, 0, 5, 2).GetString(),
+                extents[1].Format(0, 0, 5, 2).GetString(), extents[2].Format(0, 0, 5, 2).GetString());
+    return text;
+}
+
+// The dimensions' names in the order of the extents, which leave the channels out.
+std::vector<CString> ExtentNames(const SScanModes& mode) {
+    std::vector<CString> names;
+    for (uint32_t kind : mode.m_dimensions)
+        if (kind != NDKind::Channel)
+            names.push_back(CNDDegreeOfFreedom(kind).GetCode());
+    return names;
+}
+
+void SplitQuantity(const CQuantity& quantity, CString& number, CString& unit) {
+    quantity.FormatValue(number, unit, 0, 0, 5, 2);
 }
 
 } // namespace
@@ -179,4 +211,102 @@ void CEntryObjBidirectional::RefreshLegendRow() {
     CString value = L"-";
     Caught([&] { value = DirectionText(ScannerModel().GetScanDirection(), L"-"); });
     WriteValue(value);
+}
+
+CEntryObjScanSpeed::CEntryObjScanSpeed(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_HW_Speed)}) {}
+
+void CEntryObjScanSpeed::Receive(CLSubscriptive* message) {
+    if (dynamic_cast<const TM_HW_Speed*>(message) == nullptr)
+        return;
+    const CModelScanner& scanner = ScannerModel();
+    const LONG speed = scanner.GetScanSpeed();
+    bool listed = false;
+    CString value = SpeedName(scanner, speed, listed);
+    if (!listed && scanner.QuerySpeedFlag()) {
+        value.Format(L"%i ", speed);
+        value += scanner.GetScanSpeedUnit();
+    }
+    WriteValue(value);
+}
+
+void CEntryObjScanSpeed::RefreshLegendRow() {
+    CString value = L"-";
+    Caught([&] {
+        const CModelScanner& scanner = ScannerModel();
+        bool listed = false;
+        value = SpeedName(scanner, scanner.GetScanSpeed(), listed);
+    });
+    WriteValue(value);
+}
+
+CEntryObjImageSize::CEntryObjImageSize(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_SCN_ImageSize)}) {}
+
+void CEntryObjImageSize::Receive(CLSubscriptive* message) {
+    if (dynamic_cast<const TM_SCN_ImageSize*>(message) == nullptr)
+        return;
+    // The message's numbers carry no units: the scanner gives them with theirs.
+    RefreshLegendRow();
+}
+
+void CEntryObjImageSize::RefreshLegendRow() {
+    CString value = L"-";
+    Caught([&] {
+        std::vector<CQuantity> extents;
+        SScanModes mode;
+        ScannerModel().GetImageSize(extents, mode);
+        value = ImageSizeText(extents);
+    });
+    WriteValue(value);
+}
+
+CEntryObjImageDimension::CEntryObjImageDimension(const SLegendEntrySpec& spec, size_t extent)
+    : CEntryObj(spec, {&typeid(TM_SCN_ImageSize)}), m_extent(extent) {}
+
+void CEntryObjImageDimension::Receive(CLSubscriptive* message) {
+    if (dynamic_cast<const TM_SCN_ImageSize*>(message) != nullptr)
+        RefreshLegendRow();
+}
+
+void CEntryObjImageDimension::RefreshLegendRow() {
+    CString caption = L"-", value = L"-", unit = L"-";
+    Caught([&] {
+        std::vector<CQuantity> extents;
+        SScanModes mode;
+        ScannerModel().GetImageSize(extents, mode);
+        if (m_extent >= extents.size())
+            return;
+        // Only the series' extent has a direction.
+        SplitQuantity(m_extent == 2 ? extents[m_extent].Abs() : extents[m_extent], value, unit);
+        const std::vector<CString> names = ExtentNames(mode);
+        if (m_extent < names.size())
+            caption = L"Image Dim. " + names[m_extent];
+    });
+    WriteCaptionValueAndUnit(caption, value, unit);
+}
+
+CEntryObj_VoxelSize::CEntryObj_VoxelSize(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_SCN_VoxelSize)}) {}
+
+void CEntryObj_VoxelSize::Receive(CLSubscriptive* message) {
+    if (dynamic_cast<const TM_SCN_VoxelSize*>(message) != nullptr)
+        RefreshLegendRow();
+}
+
+void CEntryObj_VoxelSize::RefreshLegendRow() {
+    CString value = L"-", unit = L"-";
+    Caught([&] {
+        CQuantity sizes[3];
+        if (!ScannerModel().GetVoxelSize(sizes[0], sizes[1], sizes[2]))
+            return;
+        const size_t shown = sizes[2].GetValue() != 0.0 ? 3 : 2;
+        for (size_t axis = 0; axis < shown; ++axis) {
+            CString number, axisUnit;
+            SplitQuantity(sizes[axis], number, axisUnit);
+            value = axis == 0 ? number : value + L" x" + number;
+            unit = axis == 0 ? axisUnit : axisUnit.IsEmpty() ? unit : unit + L"x" + axisUnit;
+        }
+    });
+    WriteCaptionValueAndUnit(L"Voxel-Size", value, unit);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The legend lines of the scan settings: mode, format, averaging, sections, time period, zoom, the
-// series' begin and end marks, the z position and the scan direction. Each reads the scanner model; a model
+// series' begin and end marks, the z position, the scan direction and speed, the image's extents and the
+// voxel size. Each reads the scanner model; a model
 // error while the legend asks for the texts leaves the line's defaults.
 
 #include "jobs/ModelScanner.h"
 #include "panels/legend/EntryObj.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "scanning/settings/ScanFieldMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 
 class CEntryObjScanMode : public CEntryObj {
@@ -117,6 +119,64 @@ public:
 class CEntryObjBidirectional : public CEntryObj {
 public:
     explicit CEntryObjBidirectional(const SLegendEntrySpec& spec);
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
+};
+
+// The speed's name in the controller's list of discrete speeds.
+class CEntryObjScanSpeed : public CEntryObj {
+public:
+    explicit CEntryObjScanSpeed(const SLegendEntrySpec& spec);
+    // A speed outside the list shows its number and the controller's unit where the controller takes
+    // such speeds, else "-".
+    void Receive(CLSubscriptive* message) override;
+    // "-" for a speed outside the list.
+    void RefreshLegendRow() override;
+};
+
+// The first three extents of the image with their units in one text; "-" with fewer.
+class CEntryObjImageSize : public CEntryObj {
+public:
+    explicit CEntryObjImageSize(const SLegendEntrySpec& spec);
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
+};
+
+// One extent of the image: its number and unit, captioned with its dimension's name; "-" in all three
+// cells while the mode has no such extent.
+class CEntryObjImageDimension : public CEntryObj {
+public:
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
+
+protected:
+    CEntryObjImageDimension(const SLegendEntrySpec& spec, size_t extent);
+
+private:
+    size_t m_extent;
+};
+
+class CEntryObj_1_Dimenstion : public CEntryObjImageDimension {
+public:
+    explicit CEntryObj_1_Dimenstion(const SLegendEntrySpec& spec) : CEntryObjImageDimension(spec, 0) {}
+};
+
+class CEntryObj_2_Dimenstion : public CEntryObjImageDimension {
+public:
+    explicit CEntryObj_2_Dimenstion(const SLegendEntrySpec& spec) : CEntryObjImageDimension(spec, 1) {}
+};
+
+// The series' extent, shown without its sign.
+class CEntryObj_3_Dimenstion : public CEntryObjImageDimension {
+public:
+    explicit CEntryObj_3_Dimenstion(const SLegendEntrySpec& spec) : CEntryObjImageDimension(spec, 2) {}
+};
+
+// "x x y [x z]" in the numbers' and the units' cells, z only with a series: "0.23 x0.23 x1.00", "µmxµmxµm";
+// "-" without a scan mode.
+class CEntryObj_VoxelSize : public CEntryObj {
+public:
+    explicit CEntryObj_VoxelSize(const SLegendEntrySpec& spec);
     void Receive(CLSubscriptive* message) override;
     void RefreshLegendRow() override;
 };

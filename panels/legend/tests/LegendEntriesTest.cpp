@@ -1,5 +1,5 @@
-// The legend's scan-setting lines: made through the registered factory, shown in the main frame's
-// docked legend on the simulated instrument and following the scan settings' messages, also those a
+// The legend's scan-setting and hardware lines: made through the registered factory, shown in the main
+// frame's docked legend on the simulated instrument and following the scan settings' messages, also those a
 // worker publishes; their row rule; and the defaults while the models cannot be read.
 
 #include "automation/core/AotfModelFace.h"
@@ -10,14 +10,25 @@
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSignal.h"
+#include "devices/framework/DeviceMessages.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/Filter.h"
+#include "devices/logical/FilterWheel.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/LightPathMessages.h"
 #include "devices/logical/Objective.h"
 #include "devices/logical/Rotator.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/Slot.h"
 #include "devices/logical/XYZStage.h"
+#include "devices/logical/ZDriveMessages.h"
+#include "devices/logical/tests/TestWheelStage.h"
 #include "drivers/optics/DrvAotfSimulator.h"
 #include "drivers/optics/DrvPmtSimulator.h"
+#include "drivers/stand/core/ZDrivePositionMessage.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "platform/com/TypeLib.h"
@@ -43,7 +54,11 @@ constexpr UINT kScanMode = 36501, kFormat = 36502, kFrameAverage = 36503, kSecti
                kZoom = 36515, kBegin = 36517, kEnd = 36518, kDirection = 36520, kPosition = 36521,
                kLineAverage = 36537, kGain1 = 36620, kGain2 = 36621, kOffset1 = 36630, kOffset2 = 36631,
                kPhase = 36522, kPinhole = 36523, kRotation = 36525, kObjective = 36528, kStand = 36529,
-               kStageX = 36530, kStageY = 36531, kAotf1 = 36600;
+               kStageX = 36530, kStageY = 36531, kAotf1 = 36600, kImageSize = 36519, kSpeed = 36524,
+               kDimension1 = 36532, kDimension2 = 36533, kDimension3 = 36534, kVoxel = 36535, kMethod = 36516,
+               kFilterWheel = 36650, kZWide = 36526, kPinholeAiry = 36527;
+// A rotating filter wheel of this kind with the filters "Pol" and "Open" in its first slots.
+constexpr LONG kWheelKind = 130;
 
 SLegendEntrySpec Spec(const char* className, UINT id) {
     return {className, id, L"", true, false, true};
@@ -157,6 +172,41 @@ TEST(LegendEntryDefaultsTest, LinesWhoseReadFailsShowTheirDefaults) {
         entry->SetRow(-1);
 }
 
+// Before an instrument is set up the extent lines show "-" in every cell they write; the voxel line
+// keeps its caption.
+TEST(LegendEntryDefaultsTest, TheExtentAndSpeedLinesWithoutAnInstrument) {
+    platform::testing::EnsureWidgetsApplication();
+    LegendEntries entries;
+    for (const auto& [className, id] :
+         std::initializer_list<std::pair<const char*, UINT>>{{"CEntryObjImageSize", kImageSize},
+                                                             {"CEntryObjScanSpeed", kSpeed},
+                                                             {"CEntryObj_1_Dimenstion", kDimension1},
+                                                             {"CEntryObj_3_Dimenstion", kDimension3},
+                                                             {"CEntryObj_VoxelSize", kVoxel}})
+        entries.push_back(CPanelLegendFactory::Instance().CreateEntry(Spec(className, id)));
+    CLegendeControl legend;
+    legend.SetEntryTable(&entries);
+    SLegendSelection selection;
+    selection.ids = {kImageSize, kSpeed, kDimension1, kDimension3, kVoxel};
+    legend.SetSelection(selection);
+    ASSERT_EQ(legend.GetGrid()->rowCount(), 5);
+    EXPECT_EQ(Cell(legend, 1, 2), "-");
+    EXPECT_EQ(Cell(legend, 2, 2), "-");
+    for (int row : {3, 4})
+        for (int column : {1, 2, 3})
+            EXPECT_EQ(Cell(legend, row, column), "-") << row << " " << column;
+    EXPECT_EQ(Cell(legend, 5, 1), "Voxel-Size");
+    EXPECT_EQ(Cell(legend, 5, 2), "-");
+    EXPECT_EQ(Cell(legend, 5, 3), "-");
+    // A speed message needs the scanner: the failed read leaves the row.
+    legend.SetValueText(2, L"kept");
+    TM_HW_Speed speed;
+    EXPECT_NO_THROW(dynamic_cast<CEntryObj&>(*entries[1]).OnMessage(&speed));
+    EXPECT_EQ(Cell(legend, 2, 2), "kept");
+    for (const auto& entry : entries)
+        entry->SetRow(-1);
+}
+
 TEST(LegendEntryFormatTest, TheObjectiveShowsOnlyTheDecimalsItNeeds) {
     struct SCase {
         double magnification, aperture;
@@ -173,7 +223,8 @@ TEST(LegendEntryFormatTest, TheObjectiveShowsOnlyTheDecimalsItNeeds) {
     }
 }
 
-// A microscope model without a stand: no objective, an empty stand name, and no stage to read.
+// A microscope model without a stand: no objective, an empty stand name, no stage to read and the
+// z-wide position of no drive, 0; no pinhole to give Airy units.
 TEST(LegendEntryDefaultsTest, TheStandLinesWithoutAStand) {
     platform::testing::EnsureWidgetsApplication();
     LegendEntries entries;
@@ -181,14 +232,20 @@ TEST(LegendEntryDefaultsTest, TheStandLinesWithoutAStand) {
          std::initializer_list<std::pair<const char*, UINT>>{{"CEntryObjObjective", kObjective},
                                                              {"CEntryObjMicroscopeStand", kStand},
                                                              {"CEntryObjStageXPosition", kStageX},
-                                                             {"CEntryObjStageYPosition", kStageY}})
+                                                             {"CEntryObjStageYPosition", kStageY},
+                                                             {"CEntryZWidePosition", kZWide},
+                                                             {"CEntryObjPinholeAiry", kPinholeAiry}})
         entries.push_back(CPanelLegendFactory::Instance().CreateEntry(Spec(className, id)));
     CLegendeControl legend;
     legend.SetEntryTable(&entries);
     SLegendSelection selection;
-    selection.ids = {kObjective, kStand, kStageX, kStageY};
+    selection.ids = {kObjective, kStand, kStageX, kStageY, kZWide, kPinholeAiry};
     legend.SetSelection(selection);
-    ASSERT_EQ(legend.GetGrid()->rowCount(), 4);
+    ASSERT_EQ(legend.GetGrid()->rowCount(), 6);
+    EXPECT_EQ(Cell(legend, 6, 2), "-");
+    EXPECT_EQ(Cell(legend, 6, 3), "airy");
+    EXPECT_EQ(Cell(legend, 5, 2), "0.00 ");
+    EXPECT_EQ(Cell(legend, 5, 3), "\u00b5m");
     EXPECT_EQ(Cell(legend, 1, 2), "-");
     EXPECT_EQ(Cell(legend, 2, 2), "");
     for (int row : {3, 4}) {
@@ -211,6 +268,21 @@ protected:
         CDrvAotfSimulator* visible = AddAotf(10);
         visible->put_LaserLineOf(0, 488);
         visible->put_PhysicalChannelOf(0, 0);
+        auto* motor = Add<CTestRotatingWheelMotor>(root);
+        motor->m_kind = kWheelKind;
+        wheel = Add<CFilterWheel>(scanCtrl);
+        wheel->SetFilterWheelType(kWheelKind);
+        wheel->SetPhysicalDevice(motor);
+        wheel->SetName(L"Polarizer");
+        // The motor's six positions: the two filters, then empty slots.
+        for (const wchar_t* name : {L"Pol", L"Open"}) {
+            auto* filter = Add<CFilter>(root);
+            filter->put_Simple(1);
+            filter->SetName(name);
+            Add<CFilterSlot>(wheel)->SetEntry(filter);
+        }
+        for (int slot = 2; slot < 6; ++slot)
+            Add<CFilterSlot>(wheel);
         platform::GuiQueue::SetMain(queue);
         Initialize();
         app = CModelApplication::GetInstance();
@@ -225,9 +297,11 @@ protected:
         if (!descriptor->IsShown())
             frame->OnCommand(CFrameMain::kCommandHardwareLegend);
         SLegendSelection selection;
-        selection.ids = {kScanMode, kFormat, kFrameAverage, kLineAverage, kSections, kPeriod, kZoom,
-                         kBegin,    kEnd,    kDirection,    kPosition,    kGain1,    kGain2,  kOffset1,
-                         kOffset2,  kPhase,  kPinhole,      kStageX,      kStageY,   kAotf1};
+        selection.ids = {kScanMode,   kFormat,  kFrameAverage, kLineAverage, kSections,   kPeriod,
+                         kZoom,       kBegin,   kEnd,          kDirection,   kPosition,   kGain1,
+                         kGain2,      kOffset1, kOffset2,      kPhase,       kPinhole,    kStageX,
+                         kStageY,     kAotf1,   kImageSize,    kSpeed,       kDimension1, kDimension2,
+                         kDimension3, kVoxel,   kMethod,       kFilterWheel, kZWide};
         legend->SetSelection(selection);
     }
     void TearDown() override {
@@ -252,6 +326,16 @@ protected:
     }
     QString Value(UINT id) const { return Cell(*legend, RowOf(id), 2); }
     QString Unit(UINT id) const { return Cell(*legend, RowOf(id), 3); }
+    // Returns once the GUI thread has taken the worker's message for every receiver.
+    static void PublishFromWorker(const std::function<void()>& publish) {
+        std::atomic<bool> published = false;
+        std::thread worker([&] {
+            publish();
+            published = true;
+        });
+        EXPECT_TRUE(platform::DeliverMessagesUntil([&] { return published.load(); }, 5s));
+        worker.join();
+    }
     // Delivers what the bus queued for the GUI thread until the line shows the value.
     bool Shows(UINT id, const QString& value) {
         return platform::DeliverMessagesUntil([&] { return Value(id) == value; }, 5s);
@@ -262,6 +346,7 @@ protected:
     std::unique_ptr<CFrameMain> frame;
     CDescriptorDockLegende* descriptor = nullptr;
     CLegendeControl* legend = nullptr;
+    CFilterWheel* wheel = nullptr;
 };
 
 TEST_F(LegendOnInstrumentTest, TheDockedLegendShowsTheScanSettingsAndFollowsTheirChanges) {
@@ -312,17 +397,40 @@ TEST_F(LegendOnInstrumentTest, MessagesFromAnyThreadFormatTheirLines) {
         {[] { CLPublisher::PublishNew(new TM_SCN_Bidirectional(2)); }, kDirection, "bidirectional", ""},
         {[] { CLPublisher::PublishNew(new TM_SCN_Bidirectional(3)); }, kDirection, "", ""},
         {[] { CLPublisher::PublishNew(new TM_SCN_ScanMode(SScanModes(L"xzy", {}))); }, kScanMode, "xzy", ""},
+        {[] {
+             auto* moved = new TM_HW_ZDrivePosition;
+             moved->SetMode(TM_HW_ZDrivePosition::kLogicalDriveMode);
+             moved->SetPosition(0.000125);
+             CLPublisher::PublishNew(moved);
+         },
+         kZWide, "125.00 ", "\u00b5m"},
+        // A driver's own report leaves the logical drive's position.
+        {[] {
+             auto* moved = new TM_HW_ZDrivePosition;
+             moved->SetPosition(0.0003);
+             CLPublisher::PublishNew(moved);
+         },
+         kZWide, "125.00 ", "\u00b5m"},
+        // A poll gives the fifth length with the flag set, else the sixth, in the record's unit.
+        {[] {
+             auto* polled = new TM_HW_MicZPosChanged;
+             polled->info.flags[0] = 1;
+             polled->info.lengths = {0, 0, 0, 0, 50.0, 70.0};
+             polled->info.unit = L"\u00b5m";
+             CLPublisher::PublishNew(polled);
+         },
+         kZWide, "50.00 ", "\u00b5m"},
+        {[] {
+             auto* polled = new TM_HW_MicZPosChanged;
+             polled->info.lengths = {0, 0, 0, 0, 50.0, 0.00007};
+             polled->info.unit = L"m";
+             CLPublisher::PublishNew(polled);
+         },
+         kZWide, "70.00 ", "\u00b5m"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
-        // The worker waits until the GUI thread has taken the message for every receiver.
-        std::atomic<bool> published = false;
-        std::thread worker([&] {
-            c.publish();
-            published = true;
-        });
-        EXPECT_TRUE(platform::DeliverMessagesUntil([&] { return published.load(); }, 5s));
-        worker.join();
+        PublishFromWorker(c.publish);
         EXPECT_EQ(Value(c.id), c.value);
         if (!c.unit.isEmpty()) {
             EXPECT_EQ(Unit(c.id), c.unit);
@@ -417,6 +525,61 @@ TEST_F(LegendOnInstrumentTest, TheHardwareLinesShowTheDetectorsPhaseAndPinhole) 
     frame->resize(1000, 800);
     QDir().mkpath(PANELS_LEGEND_ARTIFACT_DIR);
     frame->grab().save(QString(PANELS_LEGEND_ARTIFACT_DIR) + "/hardware-legend-detectors.png");
+}
+
+TEST_F(LegendOnInstrumentTest, TheExtentLinesShowTheImageAndVoxelSizesWithUnits) {
+    CModelScanner& scanner = *app->GetScanner();
+    const auto caption = [&](UINT id) { return Cell(*legend, RowOf(id), 1); };
+    // The scan settings announce the new mode's extents; each extent is captioned with its own dimension.
+    scanner.SetScanMode(L"xyzt");
+    EXPECT_TRUE(platform::DeliverMessagesUntil([&] { return caption(kDimension3) == "Image Dim. z"; }, 5s));
+    EXPECT_EQ(caption(kDimension1), "Image Dim. x");
+    EXPECT_EQ(caption(kDimension2), "Image Dim. y");
+    EXPECT_EQ(caption(kImageSize), "Image Dim.");
+    EXPECT_EQ(Unit(kDimension1), "mm");
+    // The joined line shows each extent as its own line does.
+    QStringList extents;
+    for (UINT id : {kDimension1, kDimension2, kDimension3})
+        extents << Value(id) + " " + Unit(id);
+    EXPECT_EQ(Value(kImageSize), extents.join(" x "));
+    EXPECT_TRUE(Unit(kImageSize).isEmpty());
+
+    // Without a z extent the voxel has two sizes; both in micrometres.
+    EXPECT_EQ(caption(kVoxel), "Voxel-Size");
+    EXPECT_EQ(Unit(kVoxel), "\u00b5mx\u00b5m");
+    EXPECT_EQ(Value(kVoxel).count(" x"), 1);
+
+    // The speed line names the speed from the controller's list and follows a change.
+    CDiscreteSpeedArray speeds;
+    scanner.GetScanSpeeds(speeds);
+    ASSERT_GE(speeds.size(), 2u);
+    const LONG index = FindSpeed(speeds, scanner.GetScanSpeed());
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(Value(kSpeed), QString::fromStdWString(speeds[size_t(index)].name.Str()));
+    const CDiscreteSpeed& other = speeds[index == 0 ? 1 : 0];
+    scanner.SetScanSpeed(other.id);
+    EXPECT_TRUE(Shows(kSpeed, QString::fromStdWString(other.name.Str())));
+
+    frame->resize(1000, 900);
+    QDir().mkpath(PANELS_LEGEND_ARTIFACT_DIR);
+    frame->grab().save(QString(PANELS_LEGEND_ARTIFACT_DIR) + "/hardware-legend-extents.png");
+}
+
+TEST_F(LegendOnInstrumentTest, TheFilterWheelAndMethodLinesFollowTheSettings) {
+    ASSERT_GE(RowOf(kFilterWheel), 1);
+    EXPECT_EQ(Cell(*legend, RowOf(kFilterWheel), 1), "Polarizer");
+    EXPECT_EQ(Value(kFilterWheel), "Pol");
+    // Another wheel's turn leaves the row; its own turn shows the filter now in the light path.
+    app->GetHardware()->GetSettings()->SetFilter(kWheelKind, 1);
+    legend->SetValueText(RowOf(kFilterWheel), L"kept");
+    PublishFromWorker([] { CLPublisher::PublishNew(new TM_HW_FilterWheelTurned(kWheelKind + 1)); });
+    EXPECT_EQ(Value(kFilterWheel), "kept");
+    PublishFromWorker([] { CLPublisher::PublishNew(new TM_HW_FilterWheelTurned(kWheelKind)); });
+    EXPECT_EQ(Value(kFilterWheel), "Open");
+
+    app->GetHardware()->GetSettings()->SetSettingName(L"/data/settings/FITC Ratio.set");
+    PublishFromWorker([] { CLPublisher::PublishNew(new TM_HW_FilterSettingChanged); });
+    EXPECT_EQ(Value(kMethod), "FITC Ratio");
 }
 
 } // namespace
