@@ -67,6 +67,17 @@ QEvent::Type WM_WINMGR() {
     return type;
 }
 
+bool AnswerSizeQuery(QEvent* event, const std::function<void(SIZEINFO&)>& fill) {
+    if (event->type() != WM_WINMGR())
+        return false;
+    auto& request = static_cast<CWinMgrEvent&>(*event);
+    if (request.Notification().hdr.code == NMWINMGR::GET_SIZEINFO) {
+        fill(request.Notification().sizeinfo);
+        request.SetResult(1);
+    }
+    return true;
+}
+
 CWinMgr::CWinMgr(WINRECT* map) {
     SetWindowMap(map);
 }

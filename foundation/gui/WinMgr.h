@@ -9,6 +9,7 @@
 #include "platform/wintypes.h"
 
 #include <QEvent>
+#include <functional>
 
 class QWidget;
 
@@ -101,6 +102,10 @@ private:
     NMWINMGR& m_notification;
     LRESULT m_result = 0;
 };
+
+// Answers the layout's size query with the sizes the function writes into the record; true for every
+// WM_WINMGR, which its receiver takes, false for any other event.
+bool AnswerSizeQuery(QEvent* event, const std::function<void(SIZEINFO&)>& fill);
 
 // The limits of a window's size, as its frame counts them (the layout's plus the non-client parts).
 struct MINMAXINFO {

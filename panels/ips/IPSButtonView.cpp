@@ -487,15 +487,10 @@ void CIPSButtonView::paintEvent(QPaintEvent*) {
 bool CIPSButtonView::event(QEvent* event) {
     if (event->type() == QEvent::Show && !m_created) {
         CreateButtons();
-    } else if (event->type() == WM_WINMGR()) {
-        auto& request = static_cast<CWinMgrEvent&>(*event);
-        NMWINMGR& notification = request.Notification();
-        if (notification.hdr.code == NMWINMGR::GET_SIZEINFO) {
-            const SIZE size{0, RowsNeeded() == 2 ? kTwoRowsHeight : kOneRowHeight};
-            notification.sizeinfo.szMin = notification.sizeinfo.szMax = notification.sizeinfo.szDesired =
-                size;
-            request.SetResult(1);
-        }
+    } else if (AnswerSizeQuery(event, [this](SIZEINFO& size) {
+                   size.szMin = size.szMax = size.szDesired =
+                       SIZE{0, RowsNeeded() == 2 ? kTwoRowsHeight : kOneRowHeight};
+               })) {
         return true;
     } else if (event->type() == CWindowMessageEvent::EventType()) {
         auto& message = static_cast<CWindowMessageEvent&>(*event);

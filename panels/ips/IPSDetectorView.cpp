@@ -220,15 +220,11 @@ BOOL CIPSDetectorView::OnNotify(WPARAM wParam, const NMHDR* header) {
 }
 
 bool CIPSDetectorView::event(QEvent* event) {
-    if (event->type() != WM_WINMGR())
-        return CPanelView::event(event);
-    auto& request = static_cast<CWinMgrEvent&>(*event);
-    NMWINMGR& notification = request.Notification();
-    if (notification.hdr.code == NMWINMGR::GET_SIZEINFO) {
-        notification.sizeinfo.szMin = SIZE{100, m_height};
-        request.SetResult(1);
-    }
-    return true;
+    return AnswerSizeQuery(event,
+                           [this](SIZEINFO& size) {
+                               size.szMin = SIZE{100, m_height};
+                           }) ||
+           CPanelView::event(event);
 }
 
 void CIPSDetectorView::mouseReleaseEvent(QMouseEvent* event) {

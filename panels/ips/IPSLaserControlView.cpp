@@ -703,16 +703,9 @@ bool CIPSLaserControlView::event(QEvent* event) {
             message.SetResult(0);
             return true;
         }
-    } else if (event->type() == WM_WINMGR()) {
-        auto& request = static_cast<CWinMgrEvent&>(*event);
-        NMWINMGR& notification = request.Notification();
-        if (notification.hdr.code == NMWINMGR::GET_SIZEINFO) {
-            notification.sizeinfo.szDesired = SIZE{m_requiredWidth, kHeight};
-            notification.sizeinfo.szMin = SIZE{m_requiredWidth, kHeight};
-            request.SetResult(1);
-        } else {
-            request.SetResult(0);
-        }
+    } else if (AnswerSizeQuery(event, [this](SIZEINFO& size) {
+                   size.szDesired = size.szMin = SIZE{m_requiredWidth, kHeight};
+               })) {
         return true;
     } else if (event->type() == QEvent::Resize && m_backgroundButton != nullptr) {
         // Below the frames, at the left of the rightmost one.

@@ -351,15 +351,11 @@ BOOL CIPSMultibandView::OnNotify(WPARAM wParam, const NMHDR* header) {
 }
 
 bool CIPSMultibandView::event(QEvent* event) {
-    if (event->type() == WM_WINMGR()) {
-        auto& request = static_cast<CWinMgrEvent&>(*event);
-        // The bands and their columns need their fixed places in full.
-        if (request.Notification().hdr.code == NMWINMGR::GET_SIZEINFO) {
-            request.Notification().sizeinfo.szMin = SIZE{kRangeRect.right + 5, kMinimumHeight};
-            request.SetResult(1);
-        }
+    // The bands and their columns need their fixed places in full.
+    if (AnswerSizeQuery(event, [](SIZEINFO& size) {
+            size.szMin = SIZE{kRangeRect.right + 5, kMinimumHeight};
+        }))
         return true;
-    }
     if (event->type() == CWindowMessageEvent::EventType()) {
         auto& message = static_cast<CWindowMessageEvent&>(*event);
         // The range control names the band in the high word beside its own id.

@@ -263,15 +263,9 @@ BOOL CIPSNormalView::OnNotify(WPARAM wParam, const NMHDR* header) {
 }
 
 bool CIPSNormalView::event(QEvent* event) {
-    if (event->type() == WM_WINMGR()) {
-        auto& request = static_cast<CWinMgrEvent&>(*event);
-        // The diagram and its columns need their fixed places in full.
-        if (request.Notification().hdr.code == NMWINMGR::GET_SIZEINFO) {
-            request.Notification().sizeinfo.szMin = SIZE{100, kMinimumHeight};
-            request.SetResult(1);
-        }
+    // The diagram and its columns need their fixed places in full.
+    if (AnswerSizeQuery(event, [](SIZEINFO& size) { size.szMin = SIZE{100, kMinimumHeight}; }))
         return true;
-    }
     if (event->type() == CWindowMessageEvent::EventType()) {
         auto& message = static_cast<CWindowMessageEvent&>(*event);
         const UINT id = UINT(message.WParam()) & 0xFFFF;

@@ -476,15 +476,11 @@ void CIPSSettingsView::resizeEvent(QResizeEvent* event) {
 }
 
 bool CIPSSettingsView::event(QEvent* event) {
-    if (event->type() != WM_WINMGR())
-        return QWidget::event(event);
-    auto& request = static_cast<CWinMgrEvent&>(*event);
-    NMWINMGR& notification = request.Notification();
-    if (notification.hdr.code == NMWINMGR::GET_SIZEINFO) {
-        notification.sizeinfo.szDesired = SIZE{250, 200};
-        notification.sizeinfo.szMin = SIZE{100, 200};
-        notification.sizeinfo.szMax = SIZE{350, 200};
-        request.SetResult(1);
-    }
-    return true;
+    return AnswerSizeQuery(event,
+                           [](SIZEINFO& size) {
+                               size.szDesired = SIZE{250, 200};
+                               size.szMin = SIZE{100, 200};
+                               size.szMax = SIZE{350, 200};
+                           }) ||
+           QWidget::event(event);
 }

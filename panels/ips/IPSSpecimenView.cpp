@@ -113,15 +113,8 @@ void CIPSSpecimenView::OnMessage(CLSubscriptive* message) {
 }
 
 bool CIPSSpecimenView::event(QEvent* event) {
-    if (event->type() == WM_WINMGR()) {
-        auto& request = static_cast<CWinMgrEvent&>(*event);
-        if (request.Notification().hdr.code == NMWINMGR::GET_SIZEINFO) {
-            request.Notification().sizeinfo.szDesired = SIZE{kWidth, kHeight};
-            request.Notification().sizeinfo.szMin = SIZE{kWidth, kHeight};
-            request.SetResult(1);
-        }
+    if (AnswerSizeQuery(event, [](SIZEINFO& size) { size.szDesired = size.szMin = SIZE{kWidth, kHeight}; }))
         return true;
-    }
     if (event->type() == CWindowMessageEvent::EventType()) {
         auto& message = static_cast<CWindowMessageEvent&>(*event);
         const UINT id = UINT(message.WParam()) & 0xFFFF;
