@@ -5,7 +5,7 @@
 
 namespace platform::testing {
 
-// A port nobody listens on now: bound once by the kernel's choice and released.
+// A port nobody listens on now and no other test process was given, below the kernel's ephemeral ports.
 uint16_t FreeLoopbackPort();
 
 } // namespace platform::testing
