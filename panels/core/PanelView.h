@@ -16,6 +16,8 @@ class QLabel;
 
 class CPanelView : public CBaseDlgControl {
 public:
+    // Through the command logic, which logs and records it; without one the command is dropped.
+    static void ExecuteCommand(CCommand* command);
     // The panels watch the bus, not the observed subjects.
     void OnUpdate(const std::vector<uint32_t>&) override {}
     // The close button's release (its command id, code 1082) reaches the parent as (id, code).
@@ -50,8 +52,6 @@ protected:
     };
     SValueSlider AddValueSlider(UINT id, const CString& helpName);
     static void SetSliderRange(CScrollSlider& slider, LONG minimum, LONG maximum);
-    // Through the command logic, which logs and records it; without one the command is dropped.
-    static void ExecuteCommand(CCommand* command);
     // Enter and Escape commit what a value field holds.
     static bool IsCommitKey(int key);
 

@@ -1,5 +1,7 @@
 #include "panels/ips/IPSLaserControlView.h"
 
+#include "panels/ips/FilterMenuItems.h"
+
 #include "Applications/core/IgnoreAotfUpdate.h"
 #include "automation/ModelApplication.h"
 #include "automation/core/ModelMessages.h"
@@ -683,27 +685,15 @@ void CIPSLaserControlView::ShowExcitationFilterMenu(int x, int y, UINT controlId
 }
 
 void CIPSLaserControlView::OnFilterCommand(UINT id) {
-    const CModelSettings* settings = Settings();
-    const LONG kind = GetFilterKind();
-    if (settings == nullptr || !settings->HasFilterWheel(kind))
-        return;
-    Guarded([&] {
-        platform::WaitCursor wait;
-        ExecuteCommand(new CCmdSetFilter(kind, LONG(id - kFirstFilterItem)));
-    });
-    ResetFilterKind();
+    ApplyFilterItem(*this, id);
 }
 
 bool CIPSLaserControlView::event(QEvent* event) {
-    if (event->type() == CWindowMessageEvent::EventType()) {
-        auto& message = static_cast<CWindowMessageEvent&>(*event);
-        const UINT id = UINT(message.WParam()) & 0xFFFF;
-        if (message.Message() == WM_COMMAND && id >= kFirstFilterItem && id <= kLastFilterItem) {
-            OnFilterCommand(id);
-            message.SetResult(0);
-            return true;
-        }
-    } else if (AnswerSizeQuery(event, [this](SIZEINFO& size) {
+    if (const std::optional<UINT> item = TakeFilterItem(event)) {
+        OnFilterCommand(*item);
+        return true;
+    }
+    if (AnswerSizeQuery(event, [this](SIZEINFO& size) {
                    size.szDesired = size.szMin = SIZE{m_requiredWidth, kHeight};
                })) {
         return true;

@@ -1,5 +1,7 @@
 #include "panels/ips/IPSNormalView.h"
 
+#include "panels/ips/FilterMenuItems.h"
+
 #include "automation/ModelApplication.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSettings.h"
@@ -40,7 +42,6 @@ namespace {
 const std::type_info* const kMessages[] = {
     &typeid(TM_HW_DetectionUnitActivate), &typeid(TM_HW_FilterSettingChanged),
     &typeid(TM_HW_FilterWheelTurned), &typeid(TM_SCN_ScanState), &typeid(TM_SCN_LutChanged)};
-constexpr UINT kLastFilterItem = CIPSBase::kFirstFilterItem + 19;
 constexpr int kHalfElement = 25, kFilterY = 150, kMirrorTop = 40, kMirrorBottom = 90;
 constexpr int kBarTop = 237, kBarBottom = 259;
 constexpr COLORREF kBeam = RGB(255, 255, 0), kElement = RGB(0, 240, 0), kFrame = RGB(200, 200, 200);
@@ -226,14 +227,7 @@ void CIPSNormalView::OnActiveClicked() {
 }
 
 void CIPSNormalView::OnFilterCommand(UINT id) {
-    const CModelSettings* settings = Settings();
-    const LONG kind = GetFilterKind();
-    if (settings != nullptr && settings->HasFilterWheel(kind))
-        Guarded([&] {
-            platform::WaitCursor wait;
-            ExecuteCommand(new CCmdSetFilter(kind, LONG(id - kFirstFilterItem)));
-        });
-    ResetFilterKind();
+    ApplyFilterItem(*this, id);
     UpdateFilterNames();
 }
 
@@ -266,14 +260,9 @@ bool CIPSNormalView::event(QEvent* event) {
     // The diagram and its columns need their fixed places in full.
     if (AnswerSizeQuery(event, [](SIZEINFO& size) { size.szMin = SIZE{100, kMinimumHeight}; }))
         return true;
-    if (event->type() == CWindowMessageEvent::EventType()) {
-        auto& message = static_cast<CWindowMessageEvent&>(*event);
-        const UINT id = UINT(message.WParam()) & 0xFFFF;
-        if (message.Message() == WM_COMMAND && id >= kFirstFilterItem && id <= kLastFilterItem) {
-            OnFilterCommand(id);
-            message.SetResult(0);
-            return true;
-        }
+    if (const std::optional<UINT> item = TakeFilterItem(event)) {
+        OnFilterCommand(*item);
+        return true;
     }
     return CPanelView::event(event);
 }

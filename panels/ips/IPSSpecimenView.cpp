@@ -1,5 +1,7 @@
 #include "panels/ips/IPSSpecimenView.h"
 
+#include "panels/ips/FilterMenuItems.h"
+
 #include "automation/ModelApplication.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSettings.h"
@@ -23,7 +25,6 @@ IMPLEMENT_DYNCREATE(CIPSSpecimenView, CObject)
 namespace {
 
 const std::type_info* const kMessages[] = {&typeid(TM_HW_FilterWheelTurned)};
-constexpr UINT kLastFilterItem = CIPSBase::kFirstFilterItem + 19;
 constexpr int kReturnY = 65, kSpecimenTop = 145, kReflectedDefault = 100, kTransmittedY = 200;
 constexpr COLORREF kBeam = RGB(255, 255, 0), kSplitter = RGB(0, 240, 0), kSpecimen = RGB(150, 150, 150);
 
@@ -96,14 +97,7 @@ void CIPSSpecimenView::UpdateFilterLabel() {
 }
 
 void CIPSSpecimenView::OnFilterCommand(UINT id) {
-    const CModelSettings* settings = Settings();
-    const LONG kind = GetFilterKind();
-    if (settings != nullptr && settings->HasFilterWheel(kind))
-        Guarded([&] {
-            platform::WaitCursor wait;
-            ExecuteCommand(new CCmdSetFilter(kind, LONG(id - kFirstFilterItem)));
-        });
-    ResetFilterKind();
+    ApplyFilterItem(*this, id);
     UpdateFilterLabel();
 }
 
@@ -115,14 +109,9 @@ void CIPSSpecimenView::OnMessage(CLSubscriptive* message) {
 bool CIPSSpecimenView::event(QEvent* event) {
     if (AnswerSizeQuery(event, [](SIZEINFO& size) { size.szDesired = size.szMin = SIZE{kWidth, kHeight}; }))
         return true;
-    if (event->type() == CWindowMessageEvent::EventType()) {
-        auto& message = static_cast<CWindowMessageEvent&>(*event);
-        const UINT id = UINT(message.WParam()) & 0xFFFF;
-        if (message.Message() == WM_COMMAND && id >= kFirstFilterItem && id <= kLastFilterItem) {
-            OnFilterCommand(id);
-            message.SetResult(0);
-            return true;
-        }
+    if (const std::optional<UINT> item = TakeFilterItem(event)) {
+        OnFilterCommand(*item);
+        return true;
     }
     return CPanelView::event(event);
 }
