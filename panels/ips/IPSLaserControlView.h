@@ -34,7 +34,6 @@ class CIPSLaserControlView : public CPanelView,
 public:
     enum EPath { kVisible, kUV, kMP, kChaser, kPathCount };
     static constexpr UINT kBackgroundButtonId = 35264;
-    static constexpr UINT kLastFilterItem = 36689;
     static constexpr int kInitialWidth = 276, kHeight = 200;
     static constexpr LONG kChaserVisibleKind = 70, kChaserUVKind = 80;
 
