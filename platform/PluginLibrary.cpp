@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -40,7 +41,13 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
 } // namespace
 
 PluginLibrary::~PluginLibrary() {
-    dlclose(m_handle);
+    if (m_handle)
+        dlclose(m_handle);
+}
+
+bool PluginLibrary::Free(std::unique_ptr<PluginLibrary> library) {
+    void* handle = std::exchange(library->m_handle, nullptr);
+    return dlclose(handle) == 0;
 }
 
 std::unique_ptr<PluginLibrary> PluginLibrary::Load(const std::filesystem::path& path,

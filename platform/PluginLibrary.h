@@ -29,6 +29,9 @@ public:
     // with a separator or "..", and ".", are refused.
     static std::unique_ptr<PluginLibrary> LoadByName(std::string_view fileName, PluginLoadError& error);
 
+    // Unloads the library now; false when the system refused to (its handle is given up either way).
+    static bool Free(std::unique_ptr<PluginLibrary> library);
+
     // The export of that name, or null.
     void* Symbol(const char* name) const;
     template <typename Function> Function Find(const char* name) const {

@@ -107,7 +107,7 @@ void CInstrumentSettingsMask::SetAll() {
 std::vector<CInstrumentSettingMaskRecord> CInstrumentSettingsMask::GetGroupsInContext(DWORD contexts) const {
     std::vector<CInstrumentSettingMaskRecord> groups;
     for (const auto& [id, group] : m_groups)
-        if (group.IsInContext(contexts))
+        if (group.HasFlags(contexts))
             groups.push_back(group);
     return groups;
 }

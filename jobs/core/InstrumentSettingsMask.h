@@ -28,8 +28,8 @@ public:
     // Answers the previous state.
     bool SetIncluded(bool included);
     bool IsIncluded() const { return m_bIncluded; }
-    // True when the record's contexts and the argument share a bit.
-    bool IsInContext(DWORD contexts) const { return (m_dwContexts & contexts) != 0; }
+    // True when the record's context flags and the mask share a bit.
+    bool HasFlags(DWORD mask) const { return (m_dwContexts & mask) != 0; }
 
     DWORD GetId() const { return m_dwId; }
     DWORD GetContexts() const { return m_dwContexts; }

@@ -100,6 +100,52 @@ using FX_SetAutoExposureFunction = int (*)(int32_t label, int32_t on, int32_t ta
 // The region: four values.
 using FX_SetPartialScanFunction = int (*)(int32_t label, int32_t on, const int32_t* region);
 
+// The entry points whose words the driver gives no meaning yet: one intptr_t for every 32-bit word of
+// the library's call, as such a word holds either a value or an address.
+using FX_GetVersionFunction = int (*)();
+using FX_DefinePnpNotificationEventFunction = int (*)(intptr_t);
+using FX_DefineResetNotificationEventFunction = int (*)(intptr_t);
+using FX_GetCurrentImageNrFunction = int (*)(intptr_t);
+using FX_DoTriggerFunction = int (*)(intptr_t);
+using FX_GetRawDataPtrFunction = int (*)(intptr_t, intptr_t, intptr_t, intptr_t);
+using FX_ReleaseRawDataPtrFunction = int (*)(intptr_t, intptr_t);
+using FX_CamAuxSettingsFunction = int (*)(intptr_t, intptr_t);
+using FX_CamIoSettingsFunction = int (*)(intptr_t, intptr_t);
+using FX_CamFlashSettingsFunction = int (*)(intptr_t, intptr_t, intptr_t);
+using FX_CamStartFunction = int (*)(intptr_t, intptr_t);
+using FX_ResetCameraFunction = int (*)(intptr_t);
+using FX_SetFrameCounterFunction = int (*)(intptr_t, intptr_t, intptr_t, intptr_t);
+using FX_GetCameraInfoFunction = int (*)(intptr_t, intptr_t, intptr_t);
+using FX_ControlCameraByCmdDescFunction = int (*)(intptr_t, intptr_t);
+using FX_SetRgbLutFunction = int (*)(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t);
+using FX_SetMacbethColorsFunction = int (*)(intptr_t, intptr_t, intptr_t);
+using FX_SetTransformationMatrixFunction = int (*)(intptr_t, intptr_t);
+using FX_EnableTransformationMatrixFunction = int (*)(intptr_t, intptr_t);
+using FX_SetCoolerFunction = int (*)(intptr_t, intptr_t);
+using FX_GetHistogramFunction = int (*)(intptr_t, intptr_t);
+using FX_MonitorFunction = int (*)(intptr_t);
+using FX_CommandFunction = int (*)(intptr_t, intptr_t, intptr_t, intptr_t);
+using FX_SetAutoExposureRectFunction = int (*)(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                               intptr_t);
+using FX_SetImageInterpolationFunction = int (*)(intptr_t, intptr_t);
+using FX_GetSingleShotFunction = int (*)(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                         intptr_t, intptr_t, intptr_t, intptr_t);
+using FX_SetBrightnessCorrectionFunction = int (*)(intptr_t, intptr_t);
+using FX_InstallIoCallBackFunction = int (*)(intptr_t, intptr_t, intptr_t);
+using FX_InstallExceptCallBackFunction = int (*)(intptr_t, intptr_t);
+using FX_WriteShadingTableFunction = int (*)(intptr_t, intptr_t);
+using FX_ReadShadingTableFunction = int (*)(intptr_t, intptr_t);
+using FX_SetShadingTableFunction = int (*)(intptr_t, intptr_t, intptr_t);
+using FX_ColorAdjustmentFunction = int (*)(intptr_t, intptr_t, intptr_t, intptr_t);
+using FX_ColorEnableEnhancementFunction = int (*)(intptr_t, intptr_t);
+using FX_LineCamSetFrameModeFunction = int (*)(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                               intptr_t);
+using FX_LineCamSetLineSyncFunction = int (*)(intptr_t, intptr_t, intptr_t);
+using FX_GetHistogramRecordsFunction = int (*)(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                               intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t,
+                                               intptr_t, intptr_t, intptr_t, intptr_t, intptr_t);
+using FX_SelectCameraCanalFunction = int (*)(intptr_t);
+
 // Test face. No camera, no formats, no calls.
 using FxSimResetFunction = void (*)();
 // One camera with that label (-1: none yet) and model name.
@@ -113,4 +159,7 @@ using FxSimSetLimitsFunction = void (*)(int32_t exposureLowest, int32_t exposure
 // The calls made so far as text lines ("SetAutoExposure 1 50"); the line's length, copied up to capacity.
 using FxSimCallCountFunction = uint32_t (*)();
 using FxSimCallFunction = uint32_t (*)(uint32_t index, char* text, uint32_t capacity);
+// What the entry points without a simulation answer; each records its name and words in decimal
+// ("FX_DoTrigger 7").
+using FxSimSetAnswerFunction = void (*)(int32_t answer);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::plugins {
@@ -18,6 +19,7 @@ public:
         std::snprintf(text, sizeof text, format, args...);
         m_lines.emplace_back(text);
     }
+    void Add(std::string line) { m_lines.push_back(std::move(line)); }
     void Clear() { m_lines.clear(); }
     uint32_t Count() const { return uint32_t(m_lines.size()); }
     // The line's length; the line, cut to capacity - 1 and ended by a zero, in text.

@@ -27,22 +27,27 @@ template <class Function, class... Args> int Call(const char* name, Args... args
 } // namespace
 
 bool FxLoadLibraries() {
+    return FxLoadLibraries("SysInfo.dll", "FxLib.dll");
+}
+
+bool FxLoadLibraries(std::string_view companionFile, std::string_view cameraFile) {
     SLibraries& libraries = Libraries();
     platform::PluginLoadError error;
     if (!libraries.companion)
-        libraries.companion = platform::PluginLibrary::LoadByName("SysInfo.dll", error);
+        libraries.companion = platform::PluginLibrary::LoadByName(companionFile, error);
     if (!libraries.camera)
-        libraries.camera = platform::PluginLibrary::LoadByName("FxLib.dll", error);
+        libraries.camera = platform::PluginLibrary::LoadByName(cameraFile, error);
     return libraries.camera != nullptr;
 }
 
 bool FxUnloadLibraries() {
     SLibraries& libraries = Libraries();
-    if (libraries.camera) {
-        libraries.companion.reset();
-        libraries.camera.reset();
-    }
-    return true;
+    bool freed = true;
+    // A companion left behind by a load that found no camera library goes as well.
+    for (std::unique_ptr<platform::PluginLibrary>* library : {&libraries.companion, &libraries.camera})
+        if (*library)
+            freed = platform::PluginLibrary::Free(std::move(*library));
+    return freed;
 }
 
 bool FxIsLoaded() {
@@ -124,4 +129,124 @@ int FX_SetAutoExposure(int32_t label, int32_t on, int32_t target) {
 }
 int FX_SetPartialScan(int32_t label, int32_t on, const int32_t* region) {
     return Call<FX_SetPartialScanFunction>("FX_SetPartialScan", label, on, region);
+}
+int FX_GetVersion() {
+    return Call<FX_GetVersionFunction>("FX_GetVersion");
+}
+int FX_DefinePnpNotificationEvent(intptr_t w0) {
+    return Call<FX_DefinePnpNotificationEventFunction>("FX_DefinePnpNotificationEvent", w0);
+}
+int FX_DefineResetNotificationEvent(intptr_t w0) {
+    return Call<FX_DefineResetNotificationEventFunction>("FX_DefineResetNotificationEvent", w0);
+}
+int FX_GetCurrentImageNr(intptr_t w0) {
+    return Call<FX_GetCurrentImageNrFunction>("FX_GetCurrentImageNr", w0);
+}
+int FX_DoTrigger(intptr_t w0) {
+    return Call<FX_DoTriggerFunction>("FX_DoTrigger", w0);
+}
+int FX_GetRawDataPtr(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3) {
+    return Call<FX_GetRawDataPtrFunction>("FX_GetRawDataPtr", w0, w1, w2, w3);
+}
+int FX_ReleaseRawDataPtr(intptr_t w0, intptr_t w1) {
+    return Call<FX_ReleaseRawDataPtrFunction>("FX_ReleaseRawDataPtr", w0, w1);
+}
+int FX_CamAuxSettings(intptr_t w0, intptr_t w1) {
+    return Call<FX_CamAuxSettingsFunction>("FX_CamAuxSettings", w0, w1);
+}
+int FX_CamIoSettings(intptr_t w0, intptr_t w1) {
+    return Call<FX_CamIoSettingsFunction>("FX_CamIoSettings", w0, w1);
+}
+int FX_CamFlashSettings(intptr_t w0, intptr_t w1, intptr_t w2) {
+    return Call<FX_CamFlashSettingsFunction>("FX_CamFlashSettings", w0, w1, w2);
+}
+int FX_CamStart(intptr_t w0, intptr_t w1) {
+    return Call<FX_CamStartFunction>("FX_CamStart", w0, w1);
+}
+int FX_ResetCamera(intptr_t w0) {
+    return Call<FX_ResetCameraFunction>("FX_ResetCamera", w0);
+}
+int FX_SetFrameCounter(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3) {
+    return Call<FX_SetFrameCounterFunction>("FX_SetFrameCounter", w0, w1, w2, w3);
+}
+int FX_GetCameraInfo(intptr_t w0, intptr_t w1, intptr_t w2) {
+    return Call<FX_GetCameraInfoFunction>("FX_GetCameraInfo", w0, w1, w2);
+}
+int FX_ControlCameraByCmdDesc(intptr_t w0, intptr_t w1) {
+    return Call<FX_ControlCameraByCmdDescFunction>("FX_ControlCameraByCmdDesc", w0, w1);
+}
+int FX_SetRgbLut(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3, intptr_t w4, intptr_t w5) {
+    return Call<FX_SetRgbLutFunction>("FX_SetRgbLut", w0, w1, w2, w3, w4, w5);
+}
+int FX_SetMacbethColors(intptr_t w0, intptr_t w1, intptr_t w2) {
+    return Call<FX_SetMacbethColorsFunction>("FX_SetMacbethColors", w0, w1, w2);
+}
+int FX_SetTransformationMatrix(intptr_t w0, intptr_t w1) {
+    return Call<FX_SetTransformationMatrixFunction>("FX_SetTransformationMatrix", w0, w1);
+}
+int FX_EnableTransformationMatrix(intptr_t w0, intptr_t w1) {
+    return Call<FX_EnableTransformationMatrixFunction>("FX_EnableTransformationMatrix", w0, w1);
+}
+int FX_SetCooler(intptr_t w0, intptr_t w1) {
+    return Call<FX_SetCoolerFunction>("FX_SetCooler", w0, w1);
+}
+int FX_GetHistogram(intptr_t w0, intptr_t w1) {
+    return Call<FX_GetHistogramFunction>("FX_GetHistogram", w0, w1);
+}
+int FX_Monitor(intptr_t w0) {
+    return Call<FX_MonitorFunction>("FX_Monitor", w0);
+}
+int FX_Command(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3) {
+    return Call<FX_CommandFunction>("FX_Command", w0, w1, w2, w3);
+}
+int FX_SetAutoExposureRect(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3, intptr_t w4, intptr_t w5,
+                           intptr_t w6) {
+    return Call<FX_SetAutoExposureRectFunction>("FX_SetAutoExposureRect", w0, w1, w2, w3, w4, w5, w6);
+}
+int FX_SetImageInterpolation(intptr_t w0, intptr_t w1) {
+    return Call<FX_SetImageInterpolationFunction>("FX_SetImageInterpolation", w0, w1);
+}
+int FX_GetSingleShot(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3, intptr_t w4, intptr_t w5,
+                     intptr_t w6, intptr_t w7, intptr_t w8, intptr_t w9, intptr_t w10) {
+    return Call<FX_GetSingleShotFunction>("FX_GetSingleShot", w0, w1, w2, w3, w4, w5, w6, w7, w8, w9, w10);
+}
+int FX_SetBrightnessCorrection(intptr_t w0, intptr_t w1) {
+    return Call<FX_SetBrightnessCorrectionFunction>("FX_SetBrightnessCorrection", w0, w1);
+}
+int FX_InstallIoCallBack(intptr_t w0, intptr_t w1, intptr_t w2) {
+    return Call<FX_InstallIoCallBackFunction>("FX_InstallIoCallBack", w0, w1, w2);
+}
+int FX_InstallExceptCallBack(intptr_t w0, intptr_t w1) {
+    return Call<FX_InstallExceptCallBackFunction>("FX_InstallExceptCallBack", w0, w1);
+}
+int FX_WriteShadingTable(intptr_t w0, intptr_t w1) {
+    return Call<FX_WriteShadingTableFunction>("FX_WriteShadingTable", w0, w1);
+}
+int FX_ReadShadingTable(intptr_t w0, intptr_t w1) {
+    return Call<FX_ReadShadingTableFunction>("FX_ReadShadingTable", w0, w1);
+}
+int FX_SetShadingTable(intptr_t w0, intptr_t w1, intptr_t w2) {
+    return Call<FX_SetShadingTableFunction>("FX_SetShadingTable", w0, w1, w2);
+}
+int FX_ColorAdjustment(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3) {
+    return Call<FX_ColorAdjustmentFunction>("FX_ColorAdjustment", w0, w1, w2, w3);
+}
+int FX_ColorEnableEnhancement(intptr_t w0, intptr_t w1) {
+    return Call<FX_ColorEnableEnhancementFunction>("FX_ColorEnableEnhancement", w0, w1);
+}
+int FX_LineCamSetFrameMode(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3, intptr_t w4, intptr_t w5,
+                           intptr_t w6) {
+    return Call<FX_LineCamSetFrameModeFunction>("FX_LineCamSetFrameMode", w0, w1, w2, w3, w4, w5, w6);
+}
+int FX_LineCamSetLineSync(intptr_t w0, intptr_t w1, intptr_t w2) {
+    return Call<FX_LineCamSetLineSyncFunction>("FX_LineCamSetLineSync", w0, w1, w2);
+}
+int FX_GetHistogramRecords(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3, intptr_t w4, intptr_t w5,
+                           intptr_t w6, intptr_t w7, intptr_t w8, intptr_t w9, intptr_t w10, intptr_t w11,
+                           intptr_t w12, intptr_t w13, intptr_t w14, intptr_t w15, intptr_t w16) {
+    return Call<FX_GetHistogramRecordsFunction>("FX_GetHistogramRecords", w0, w1, w2, w3, w4, w5, w6, w7, w8,
+                                                w9, w10, w11, w12, w13, w14, w15, w16);
+}
+int FX_SelectCameraCanal(intptr_t w0) {
+    return Call<FX_SelectCameraCanalFunction>("FX_SelectCameraCanal", w0);
 }

@@ -44,8 +44,8 @@ TEST_F(InstrumentSettingsMaskTest, InitializeIncludesTheTwelveDefaultGroups) {
     }
     EXPECT_EQ(mask.GetGroups().at(15200).GetName(), CString());
     EXPECT_EQ(mask.GetGroups().at(15200).GetContexts(), 0u);
-    EXPECT_TRUE(mask.GetGroups().at(9000).IsInContext(CInstrumentSettingsMask::kBleachSettings));
-    EXPECT_FALSE(mask.GetGroups().at(31000).IsInContext(CInstrumentSettingsMask::kSequentialMode0));
+    EXPECT_TRUE(mask.GetGroups().at(9000).HasFlags(CInstrumentSettingsMask::kBleachSettings));
+    EXPECT_FALSE(mask.GetGroups().at(31000).HasFlags(CInstrumentSettingsMask::kSequentialMode0));
 
     EXPECT_FALSE(mask.IsGroupSet(4711));
     EXPECT_FALSE(mask.GetKeepDarkLines());
@@ -85,6 +85,19 @@ TEST_F(InstrumentSettingsMaskTest, SetAllLeavesTheHiddenGroupOutAndClearAllSetsN
     mask.RemoveAll();
     EXPECT_TRUE(mask.GetGroups().empty());
     EXPECT_FALSE(mask.SetGroup(9000, true));
+}
+
+TEST(InstrumentSettingMaskRecordTest, HasFlagsAsksForASharedBitAndSetIncludedAnswersThePreviousState) {
+    CInstrumentSettingMaskRecord record;
+    EXPECT_FALSE(record.IsIncluded());
+    record.Set(31000, L"Laser", false, 0x80000001u);
+    EXPECT_FALSE(record.HasFlags(0));
+    EXPECT_TRUE(record.HasFlags(0x80000000u));
+    EXPECT_FALSE(record.HasFlags(0x7FFFFFFEu));
+    EXPECT_FALSE(record.SetIncluded(true));
+    EXPECT_TRUE(record.SetIncluded(true));
+    EXPECT_TRUE(record.SetIncluded(false));
+    EXPECT_FALSE(record.IsIncluded());
 }
 
 std::vector<std::wstring> Names(const std::vector<CInstrumentSettingMaskRecord>& groups) {

@@ -1,11 +1,13 @@
 // The Zeltra camera library with one simulated, free-running camera: it lists the formats and image
 // codes the test gives it, keeps the settings it is sent, records every call, and sets the image event
-// when capture starts and after every image read.
+// when capture starts and after every image read. The entry points it does not simulate log their words
+// and answer what the test sets.
 
 #include "platform/plugins/FxLibInterface.h"
 #include "platform/plugins/SimulatedCallLog.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -33,6 +35,7 @@ struct SCamera {
     double gainLowest = 0, gainHighest = 0;
     platform::ManualResetEvent* event = nullptr;
     bool capturing = false;
+    int32_t answer = 0;
     platform::plugins::SimulatedCallLog calls;
 };
 
@@ -48,6 +51,17 @@ bool IsOpenLabel(SCamera& camera, int32_t label) {
 void SignalImage(SCamera& camera) {
     if (camera.event && camera.capturing)
         camera.event->Set();
+}
+
+// An entry point without a simulation: its name and words go to the log, the test's answer back.
+int RecordWords(const char* name, std::initializer_list<intptr_t> words) {
+    SCamera& camera = Camera();
+    std::lock_guard lock(camera.lock);
+    std::string line = name;
+    for (const intptr_t word : words)
+        line += " " + std::to_string(word);
+    camera.calls.Add(std::move(line));
+    return camera.answer;
 }
 
 } // namespace
@@ -275,6 +289,128 @@ FX_EXPORT int FX_SetPartialScan(int32_t, int32_t on, const int32_t* region) {
     return 1;
 }
 
+FX_EXPORT int FX_GetVersion() {
+    return RecordWords("FX_GetVersion", {});
+}
+FX_EXPORT int FX_DefinePnpNotificationEvent(intptr_t w0) {
+    return RecordWords("FX_DefinePnpNotificationEvent", {w0});
+}
+FX_EXPORT int FX_DefineResetNotificationEvent(intptr_t w0) {
+    return RecordWords("FX_DefineResetNotificationEvent", {w0});
+}
+FX_EXPORT int FX_GetCurrentImageNr(intptr_t w0) {
+    return RecordWords("FX_GetCurrentImageNr", {w0});
+}
+FX_EXPORT int FX_DoTrigger(intptr_t w0) {
+    return RecordWords("FX_DoTrigger", {w0});
+}
+FX_EXPORT int FX_GetRawDataPtr(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3) {
+    return RecordWords("FX_GetRawDataPtr", {w0, w1, w2, w3});
+}
+FX_EXPORT int FX_ReleaseRawDataPtr(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_ReleaseRawDataPtr", {w0, w1});
+}
+FX_EXPORT int FX_CamAuxSettings(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_CamAuxSettings", {w0, w1});
+}
+FX_EXPORT int FX_CamIoSettings(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_CamIoSettings", {w0, w1});
+}
+FX_EXPORT int FX_CamFlashSettings(intptr_t w0, intptr_t w1, intptr_t w2) {
+    return RecordWords("FX_CamFlashSettings", {w0, w1, w2});
+}
+FX_EXPORT int FX_CamStart(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_CamStart", {w0, w1});
+}
+FX_EXPORT int FX_ResetCamera(intptr_t w0) {
+    return RecordWords("FX_ResetCamera", {w0});
+}
+FX_EXPORT int FX_SetFrameCounter(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3) {
+    return RecordWords("FX_SetFrameCounter", {w0, w1, w2, w3});
+}
+FX_EXPORT int FX_GetCameraInfo(intptr_t w0, intptr_t w1, intptr_t w2) {
+    return RecordWords("FX_GetCameraInfo", {w0, w1, w2});
+}
+FX_EXPORT int FX_ControlCameraByCmdDesc(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_ControlCameraByCmdDesc", {w0, w1});
+}
+FX_EXPORT int FX_SetRgbLut(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3, intptr_t w4, intptr_t w5) {
+    return RecordWords("FX_SetRgbLut", {w0, w1, w2, w3, w4, w5});
+}
+FX_EXPORT int FX_SetMacbethColors(intptr_t w0, intptr_t w1, intptr_t w2) {
+    return RecordWords("FX_SetMacbethColors", {w0, w1, w2});
+}
+FX_EXPORT int FX_SetTransformationMatrix(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_SetTransformationMatrix", {w0, w1});
+}
+FX_EXPORT int FX_EnableTransformationMatrix(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_EnableTransformationMatrix", {w0, w1});
+}
+FX_EXPORT int FX_SetCooler(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_SetCooler", {w0, w1});
+}
+FX_EXPORT int FX_GetHistogram(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_GetHistogram", {w0, w1});
+}
+FX_EXPORT int FX_Monitor(intptr_t w0) {
+    return RecordWords("FX_Monitor", {w0});
+}
+FX_EXPORT int FX_Command(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3) {
+    return RecordWords("FX_Command", {w0, w1, w2, w3});
+}
+FX_EXPORT int FX_SetAutoExposureRect(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3, intptr_t w4,
+                                     intptr_t w5, intptr_t w6) {
+    return RecordWords("FX_SetAutoExposureRect", {w0, w1, w2, w3, w4, w5, w6});
+}
+FX_EXPORT int FX_SetImageInterpolation(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_SetImageInterpolation", {w0, w1});
+}
+FX_EXPORT int FX_GetSingleShot(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3, intptr_t w4, intptr_t w5,
+                               intptr_t w6, intptr_t w7, intptr_t w8, intptr_t w9, intptr_t w10) {
+    return RecordWords("FX_GetSingleShot", {w0, w1, w2, w3, w4, w5, w6, w7, w8, w9, w10});
+}
+FX_EXPORT int FX_SetBrightnessCorrection(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_SetBrightnessCorrection", {w0, w1});
+}
+FX_EXPORT int FX_InstallIoCallBack(intptr_t w0, intptr_t w1, intptr_t w2) {
+    return RecordWords("FX_InstallIoCallBack", {w0, w1, w2});
+}
+FX_EXPORT int FX_InstallExceptCallBack(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_InstallExceptCallBack", {w0, w1});
+}
+FX_EXPORT int FX_WriteShadingTable(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_WriteShadingTable", {w0, w1});
+}
+FX_EXPORT int FX_ReadShadingTable(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_ReadShadingTable", {w0, w1});
+}
+FX_EXPORT int FX_SetShadingTable(intptr_t w0, intptr_t w1, intptr_t w2) {
+    return RecordWords("FX_SetShadingTable", {w0, w1, w2});
+}
+FX_EXPORT int FX_ColorAdjustment(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3) {
+    return RecordWords("FX_ColorAdjustment", {w0, w1, w2, w3});
+}
+FX_EXPORT int FX_ColorEnableEnhancement(intptr_t w0, intptr_t w1) {
+    return RecordWords("FX_ColorEnableEnhancement", {w0, w1});
+}
+FX_EXPORT int FX_LineCamSetFrameMode(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3, intptr_t w4,
+                                     intptr_t w5, intptr_t w6) {
+    return RecordWords("FX_LineCamSetFrameMode", {w0, w1, w2, w3, w4, w5, w6});
+}
+FX_EXPORT int FX_LineCamSetLineSync(intptr_t w0, intptr_t w1, intptr_t w2) {
+    return RecordWords("FX_LineCamSetLineSync", {w0, w1, w2});
+}
+FX_EXPORT int FX_GetHistogramRecords(intptr_t w0, intptr_t w1, intptr_t w2, intptr_t w3, intptr_t w4,
+                                     intptr_t w5, intptr_t w6, intptr_t w7, intptr_t w8, intptr_t w9,
+                                     intptr_t w10, intptr_t w11, intptr_t w12, intptr_t w13, intptr_t w14,
+                                     intptr_t w15, intptr_t w16) {
+    return RecordWords("FX_GetHistogramRecords",
+                       {w0, w1, w2, w3, w4, w5, w6, w7, w8, w9, w10, w11, w12, w13, w14, w15, w16});
+}
+FX_EXPORT int FX_SelectCameraCanal(intptr_t w0) {
+    return RecordWords("FX_SelectCameraCanal", {w0});
+}
+
 FX_EXPORT void FxSimReset() {
     SCamera& camera = Camera();
     std::lock_guard lock(camera.lock);
@@ -285,6 +421,7 @@ FX_EXPORT void FxSimReset() {
     camera.codes.clear();
     camera.event = nullptr;
     camera.capturing = false;
+    camera.answer = 0;
     camera.calls.Clear();
 }
 
@@ -320,6 +457,12 @@ FX_EXPORT void FxSimSetLimits(int32_t exposureLowest, int32_t exposureHighest, i
     camera.offsetHighest = offsetHighest;
     camera.gainLowest = gainLowest;
     camera.gainHighest = gainHighest;
+}
+
+FX_EXPORT void FxSimSetAnswer(int32_t answer) {
+    SCamera& camera = Camera();
+    std::lock_guard lock(camera.lock);
+    camera.answer = answer;
 }
 
 FX_EXPORT uint32_t FxSimCallCount() {
