@@ -259,15 +259,34 @@ size_t ChannelOfPlane(const CNDImageDescription& description, int32_t planeDimen
     return entry >= 0 && entry < int32_t(outer.size()) ? size_t(outer[size_t(entry)]) : 0;
 }
 
-bool IsExportableStack(const CNDMultiDimImage& image) {
+// Why the stack export cannot take the image; empty when it can. The stack export takes 8-bit grey
+// samples of the dimensions x, then y or z, then the channels, then the planes along y or z (slices) or
+// t (frames).
+std::optional<CString> StackExportProblem(const CNDMultiDimImage& image) {
     const CNDImageDescription* description = image.GetDescription();
-    if (!description || description->GetDimensionCount() != 4 ||
-        description->GetSampleDescription().GetKind() != NDSampleKind::Single ||
-        description->GetBytesPerSample() != 1)
-        return false;
+    if (!description)
+        return CString(L"Export image failed: the image has no description.");
+    const int32_t count = description->GetDimensionCount();
     const auto kind = [&](int32_t d) { return description->GetDimension(d)->GetDegreeOfFreedom().GetKind(); };
     const auto isYOrZ = [](uint32_t k) { return k == NDKind::Y || k == NDKind::Z; };
-    return kind(0) == NDKind::X && isYOrZ(kind(1)) && kind(2) == NDKind::Channel && isYOrZ(kind(3));
+    if (count != 4 || kind(0) != NDKind::X || !isYOrZ(kind(1)) || kind(2) != NDKind::Channel ||
+        !(isYOrZ(kind(3)) || kind(3) == NDKind::T)) {
+        CString dimensions;
+        for (int32_t d = 0; d < count; ++d)
+            dimensions +=
+                (d > 0 ? L", " : L"") + description->GetDimension(d)->GetDegreeOfFreedom().GetCode();
+        return FormatAdapterText(L"Export image failed: the stack export takes the dimensions x, y or z, ch, "
+                                 L"and z, y or t, in this order; this image has %s.",
+                                 dimensions);
+    }
+    if (description->GetSampleDescription().GetKind() != NDSampleKind::Single)
+        return CString(L"Export image failed: the stack export writes grey samples only, and this image has "
+                       L"colour samples.");
+    if (description->GetBytesPerSample() != 1)
+        return FormatAdapterText(L"Export image failed: the stack export writes 8-bit samples only, and this "
+                                 L"image has %d bits per sample.",
+                                 description->GetBitsPerSample());
+    return std::nullopt;
 }
 
 } // namespace
@@ -323,7 +342,7 @@ bool CIOImageFileAdapter::CanSave(const CString& path, const SFileFormat& format
 }
 
 bool CIOImageFileAdapter::GetExportFlags(const CNDMultiDimImage& image, DWORD& flags) const {
-    flags = 4 | (IsExportableStack(image) ? 1 : 0);
+    flags = 4 | (StackExportProblem(image) ? 0 : 1);
     return true;
 }
 
@@ -764,8 +783,8 @@ void CIOImageFileAdapter::ExportStack(const CString& path, CIODataAkkumulator* /
     const auto exportImage = library->Find<FileAdapterExportImage>("ExportImage");
     if (!exportImage)
         RaiseAdapterError(L"Export function not available.");
-    if (!IsExportableStack(image))
-        RaiseAdapterError(L"Export image failed");
+    if (const std::optional<CString> problem = StackExportProblem(image))
+        RaiseAdapterError(*problem);
     const CNDImageDescription& description = *image.GetDescription();
     const CColorMaps palettes = BuildColorMaps(image);
     const auto dimension = [&](int32_t d) { return description.GetDimension(d); };

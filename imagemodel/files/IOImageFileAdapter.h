@@ -56,7 +56,9 @@ public:
 
     // Mode 0: the save formats; mode 1: the open formats. True.
     bool BuildFileFilter(CFileFormatArray& formats, int32_t mode);
-    // Writes a four-dimensional 8-bit image as one multi-page file.
+    // Writes a four-dimensional 8-bit grey image (x, y or z, channels, and slices along z or y or frames
+    // along t) as one multi-page file; an image of another kind raises "Export image failed" with the
+    // reason.
     void ExportStack(const CString& path, CIODataAkkumulator* unused, CNDMultiDimImage& image);
     // Writes the image's N-dimensional view as an AVI movie of that frame rate.
     void ExportMovie(const CString& path, CIODataAkkumulator* unused, CNDAImage& image, int32_t frameRate);

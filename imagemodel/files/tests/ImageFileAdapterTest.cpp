@@ -22,7 +22,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,6 +39,8 @@ using ImagePtr = std::unique_ptr<CNDMultiDimImage>;
 struct SDimension {
     uint32_t kind;
     uint32_t size;
+    // Of the dimension's range, 0 to 100 µm (or 1e-4 of another unit).
+    const wchar_t* unit = L"m";
 };
 
 SYSTEMTIME Time(WORD minute, WORD second, WORD milliseconds) {
@@ -65,7 +70,8 @@ protected:
                                 int32_t bits, int32_t seed, int32_t kind = NDSampleKind::Single) {
         auto image = std::make_unique<CNDMultiDimImage>();
         for (const SDimension& dimension : dimensions)
-            image->AddDimension(Dimension(dimension.kind, dimension.size, Q(0, L"m"), Q(1e-4, L"m")), 0);
+            image->AddDimension(
+                Dimension(dimension.kind, dimension.size, Q(0, dimension.unit), Q(1e-4, dimension.unit)), 0);
         image->GetDescription()->GetSampleDescription().SetKind(kind);
         image->GetDescription()->SetBytesPerSample(bytes);
         image->GetDescription()->SetBitsPerSample(bits);
@@ -547,32 +553,174 @@ TEST_F(ImageFileAdapterTest, PlaneFilesShowInOtherReadersWhatTheProgramShows) {
     }
 }
 
-TEST_F(ImageFileAdapterTest, AnExportedStackSaysItsPageOrderAndCalibration) {
-    CNDMultiDimImage& stack =
-        MakeImage(L"S", {{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 2}, {NDKind::Z, 5}}, 1, 8, 5);
-    CIOImageFileAdapter().ExportStack(CString((Root() / "Stack.tif").wstring()), nullptr, stack);
+// A page's samples, row after row.
+std::vector<BYTE> PageSamples(TIFF* file, uint32_t page, uint32_t width, uint32_t length) {
+    std::vector<BYTE> samples(size_t(width) * length);
+    EXPECT_TRUE(TIFFSetDirectory(file, tdir_t(page)));
+    for (uint32_t y = 0; y < length; ++y)
+        EXPECT_EQ(TIFFReadScanline(file, samples.data() + size_t(width) * y, y, 0), 1);
+    return samples;
+}
 
-    TIFF* file = TIFFOpen((Root() / "Stack.tif").c_str(), "r");
-    ASSERT_NE(file, nullptr);
-    char* text = nullptr;
-    ASSERT_TRUE(TIFFGetField(file, TIFFTAG_IMAGEDESCRIPTION, &text));
-    // 100 µm over 5 planes: 20 µm apart.
-    EXPECT_EQ(std::string(text),
-              "images=10\nchannels=2\nslices=5\nhyperstack=true\nunit=cm\nspacing=0.002\n");
-    float xResolution = 0;
-    EXPECT_TRUE(TIFFGetField(file, TIFFTAG_XRESOLUTION, &xResolution));
-    EXPECT_FLOAT_EQ(xResolution, 400);
+using ReaderKeys = std::map<std::string, std::string>;
 
-    // In that order the channel runs fastest: channel 1 of plane 2 is page 2 × 2 + 1.
-    ASSERT_TRUE(TIFFSetDirectory(file, 5));
-    std::vector<BYTE> page(12 * 3);
-    for (uint32_t y = 0; y < 3; ++y)
-        ASSERT_EQ(TIFFReadScanline(file, page.data() + 4 * y, y, 0), 1);
-    TIFFClose(file);
-    const std::vector<BYTE> source = Samples(stack);
-    const size_t plane = 12 * (1 + 2 * 2);
-    EXPECT_EQ(std::vector<BYTE>(page.begin(), page.begin() + 12),
-              std::vector<BYTE>(source.begin() + plane, source.begin() + plane + 12));
+// The first page's description as the common readers take it: the line "ImageJ=<version>" first, then
+// one key=value line each, every line ended by a line feed.
+ReaderKeys KeysAsReadersParse(const std::string& text) {
+    EXPECT_TRUE(text.starts_with("ImageJ=")) << text;
+    EXPECT_TRUE(text.ends_with("\n")) << text;
+    ReaderKeys keys;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find('=');
+        EXPECT_NE(equals, std::string::npos) << line;
+        keys[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return keys;
+}
+
+TEST_F(ImageFileAdapterTest, AnExportedStackDescribesItsChannelsPlanesAndCalibrationAsCommonReadersExpect) {
+    struct Case {
+        const char* name;
+        std::vector<SDimension> dimensions;
+        std::vector<CString> luts;
+        ReaderKeys keys;
+    };
+    const std::vector<SDimension> twoChannelsFiveSlices = {
+        {NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 2}, {NDKind::Z, 5}};
+    // 100 µm over 5 slices: 20 µm apart.
+    const Case cases[] = {
+        {"two channels of five slices",
+         twoChannelsFiveSlices,
+         {},
+         {{"ImageJ", "1.11a"},
+          {"images", "10"},
+          {"channels", "2"},
+          {"slices", "5"},
+          {"hyperstack", "true"},
+          {"mode", "grayscale"},
+          {"unit", "micron"},
+          {"spacing", "20"},
+          {"loop", "false"}}},
+        {"the same with colour tables",
+         twoChannelsFiveSlices,
+         {L"Green", L"Red"},
+         {{"ImageJ", "1.11a"},
+          {"images", "10"},
+          {"channels", "2"},
+          {"slices", "5"},
+          {"hyperstack", "true"},
+          {"mode", "composite"},
+          {"unit", "micron"},
+          {"spacing", "20"},
+          {"loop", "false"}}},
+        {"one channel",
+         {{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 1}, {NDKind::Z, 5}},
+         {L"Green"},
+         {{"ImageJ", "1.11a"},
+          {"images", "5"},
+          {"slices", "5"},
+          {"hyperstack", "true"},
+          {"mode", "grayscale"},
+          {"unit", "micron"},
+          {"spacing", "20"},
+          {"loop", "false"}}},
+        {"a time series",
+         {{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 2}, {NDKind::T, 3, L"s"}},
+         {},
+         {{"ImageJ", "1.11a"},
+          {"images", "6"},
+          {"channels", "2"},
+          {"frames", "3"},
+          {"hyperstack", "true"},
+          {"mode", "grayscale"},
+          {"unit", "micron"},
+          {"loop", "false"}}},
+    };
+    int32_t seed = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNDMultiDimImage& stack = MakeImage(L"S", c.dimensions, 1, 8, ++seed);
+        if (!c.luts.empty()) {
+            auto luts = std::make_unique<CNDLUTAttachment>();
+            for (const CString& name : c.luts)
+                luts->Add(CNDLUTDescription::FromName(name));
+            stack.GetDescription()->SetLUTAttachment(std::move(luts));
+        }
+        DWORD flags = 0;
+        ASSERT_TRUE(CIOImageFileAdapter().GetExportFlags(stack, flags));
+        EXPECT_EQ(flags, 5u);
+        const std::filesystem::path path = Root() / (std::string(c.name) + ".tif");
+        CIOImageFileAdapter().ExportStack(CString(path.wstring()), nullptr, stack);
+
+        TIFF* file = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(file, nullptr);
+        char* text = nullptr;
+        ASSERT_TRUE(TIFFGetField(file, TIFFTAG_IMAGEDESCRIPTION, &text));
+        EXPECT_EQ(KeysAsReadersParse(text), c.keys);
+        // 100 µm over 4 and over 3 pixels, in pixels per micrometre, the unit the description names.
+        uint16_t unit = 0;
+        float xResolution = 0, yResolution = 0;
+        EXPECT_TRUE(TIFFGetField(file, TIFFTAG_RESOLUTIONUNIT, &unit));
+        EXPECT_EQ(unit, RESUNIT_NONE);
+        EXPECT_TRUE(TIFFGetField(file, TIFFTAG_XRESOLUTION, &xResolution));
+        EXPECT_TRUE(TIFFGetField(file, TIFFTAG_YRESOLUTION, &yResolution));
+        EXPECT_FLOAT_EQ(xResolution, 0.04f);
+        EXPECT_FLOAT_EQ(yResolution, 0.03f);
+
+        // Page k holds channel k mod C of plane k div C.
+        const uint32_t channels = c.dimensions[2].size, planes = c.dimensions[3].size, area = 4 * 3;
+        EXPECT_EQ(TIFFNumberOfDirectories(file), channels * planes);
+        const std::vector<BYTE> source = Samples(stack);
+        for (uint32_t page = 0; page < channels * planes; ++page) {
+            const size_t at = area * (page % channels + channels * (page / channels));
+            EXPECT_EQ(PageSamples(file, page, 4, 3),
+                      std::vector<BYTE>(source.begin() + at, source.begin() + at + area))
+                << "page " << page;
+        }
+        TIFFClose(file);
+    }
+}
+
+TEST_F(ImageFileAdapterTest, AStackTheExportDoesNotTakeIsRefusedWithTheReason) {
+    struct Case {
+        std::vector<SDimension> dimensions;
+        int32_t bytes, bits, kind;
+        std::wstring error;
+    };
+    const Case cases[] = {
+        {{{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 2}, {NDKind::Z, 5}},
+         2,
+         12,
+         NDSampleKind::Single,
+         L"Export image failed: the stack export writes 8-bit samples only, and this image has 12 bits per "
+         L"sample."},
+        {{{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Z, 5}, {NDKind::Channel, 2}},
+         1,
+         8,
+         NDSampleKind::Single,
+         L"Export image failed: the stack export takes the dimensions x, y or z, ch, and z, y or t, in this "
+         L"order; this image has x, y, z, ch."},
+        {{{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 1}, {NDKind::Z, 2}},
+         3,
+         8,
+         NDSampleKind::Rgb,
+         L"Export image failed: the stack export writes grey samples only, and this image has colour "
+         L"samples."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.error);
+        CNDMultiDimImage& image = MakeImage(L"S", c.dimensions, c.bytes, c.bits, 3, c.kind);
+        DWORD flags = 0;
+        ASSERT_TRUE(CIOImageFileAdapter().GetExportFlags(image, flags));
+        EXPECT_EQ(flags, 4u);
+        EXPECT_EQ(ErrorText([&] {
+                      CIOImageFileAdapter().ExportStack(CString((Root() / "Stack.tif").wstring()), nullptr,
+                                                        image);
+                  }),
+                  c.error);
+        EXPECT_FALSE(std::filesystem::exists(Root() / "Stack.tif"));
+    }
 }
 
 TEST_F(ImageFileAdapterTest, TheInformationFileIsPlainTextWithTheRangeOfTheBits) {

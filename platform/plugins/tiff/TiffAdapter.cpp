@@ -135,27 +135,36 @@ void ReadPalette(TIFF* file, const Geometry& page, uint16_t* palette) {
     }
 }
 
-// The page order of an exported stack: channel fastest, then plane. The first page's ImageDescription
-// says so in "key=value" lines (the page count, the channel and plane counts, a flag that the pages
-// form a multi-dimensional stack, and with a calibration its length unit and the plane spacing): the
-// form in which microscopy readers take a stack's order from a TIFF.
+// The page order of an exported stack: channel fastest, then slice, then frame. The first page's
+// ImageDescription says so in the form the common microscopy readers take a stack's order from: the
+// line "ImageJ=" with the version of the convention first, then one "key=value" line each: the page
+// count, the channel, slice and frame counts above one, a flag that the pages form a multi-dimensional
+// stack, how the channels are shown, with a calibration its length unit and the slice spacing, and
+// that the frames do not loop.
 struct StackOrder {
     uint32_t channels = 1;
+    uint32_t slices = 1;
+    uint32_t frames = 1;
+
     // The planes of a channel: the slices, and the frames of each slice.
-    uint32_t planes = 1;
-
-    uint32_t Pages() const { return channels * planes; }
+    uint32_t Planes() const { return slices * frames; }
+    uint32_t Pages() const { return channels * Planes(); }
     // Where the file's page lies in the program's order, channel after channel.
-    uint32_t PlaneOfPage(uint32_t page) const { return page % channels * planes + page / channels; }
+    uint32_t PlaneOfPage(uint32_t page) const { return page % channels * Planes() + page / channels; }
 
-    std::string Describe(bool calibrated, std::optional<double> spacingMicrometres) const {
-        std::string text = "images=" + std::to_string(Pages()) + "\nchannels=" + std::to_string(channels) +
-                           "\nslices=" + std::to_string(planes) + "\nhyperstack=true\n";
+    // Composite: several channels, each shown in its own colour table.
+    std::string Describe(bool composite, bool calibrated, std::optional<double> spacingMicrometres) const {
+        std::string text = "ImageJ=1.11a\nimages=" + std::to_string(Pages()) + "\n";
+        for (const auto& [key, count] :
+             {std::pair{"channels", channels}, {"slices", slices}, {"frames", frames}})
+            if (count > 1)
+                text += std::string(key) + "=" + std::to_string(count) + "\n";
+        text += "hyperstack=true\nmode=" + std::string(composite ? "composite" : "grayscale") + "\n";
         if (calibrated)
-            text += "unit=cm\n";
+            text += "unit=micron\n";
         if (calibrated && spacingMicrometres)
-            text += "spacing=" + Number(*spacingMicrometres / kMicrometresPerCentimetre) + "\n";
-        return text;
+            text += "spacing=" + Number(*spacingMicrometres) + "\n";
+        return text + "loop=false\n";
     }
 
     // The order a description gives, when its counts cover the file's pages.
@@ -179,14 +188,14 @@ struct StackOrder {
         }
         if (channels == 0 || channels * slices * frames != pages)
             return std::nullopt;
-        return StackOrder{uint32_t(channels), uint32_t(pages / channels)};
+        return StackOrder{uint32_t(channels), uint32_t(slices), uint32_t(frames)};
     }
 
 private:
-    // Locale-independent and exact enough to give the float back.
+    // Locale-independent; the calibration arrives as 32-bit floats, so the shortest text of the float.
     static std::string Number(double value) {
         char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        const auto end = std::to_chars(text, text + sizeof text, float(value)).ptr;
         return std::string(text, end);
     }
 };
@@ -197,7 +206,7 @@ StackOrder OrderOfFile(TIFF* file, uint32_t pages) {
     if (TIFFGetField(file, TIFFTAG_IMAGEDESCRIPTION, &description) && description)
         if (const std::optional<StackOrder> order = StackOrder::Parse(description, pages))
             return *order;
-    return StackOrder{1, pages};
+    return StackOrder{1, pages, 1};
 }
 
 std::optional<Geometry> GeometryFromBlock(const ParameterBlockReader& block) {
@@ -232,19 +241,27 @@ struct PageStyle {
     // The size of a pixel along the page's two axes, in µm, when the image is calibrated.
     std::optional<double> pixelWidth;
     std::optional<double> pixelLength;
+    // The resolution in pixels per micrometre with no TIFF unit, as readers that take the length unit
+    // from a stack's description expect it; otherwise in pixels per centimetre.
+    bool resolutionPerMicrometre = false;
     std::string date;
     std::string description;
 
     bool IsCalibrated() const { return pixelWidth && pixelLength; }
 };
 
-// The palette the program sends for an image without LUTs: entry k = k in all three colours over the
-// significant bits. A reader shows a greyscale page exactly so, and none refuses one.
-bool IsGreyRamp(const uint16_t* palette, size_t entries, size_t filled) {
+// Whether a grey page of that geometry needs the palette as its colour map: any palette but the one the
+// program sends for an image without LUTs, entry k = k in all three colours over the significant bits.
+// A reader shows a greyscale page exactly so, and none refuses one.
+bool IsColourTable(const uint16_t* palette, const Geometry& page, uint16_t significantBits) {
+    if (!palette || page.samplesPerPixel != 1)
+        return false;
+    const size_t entries = size_t(1) << page.bits;
+    const size_t filled = std::min(entries, significantBits ? size_t(1) << significantBits : entries);
     for (size_t k = 0; k < filled; ++k)
         if (palette[k] != k || palette[entries + k] != k || palette[2 * entries + k] != k)
-            return false;
-    return true;
+            return true;
+    return false;
 }
 
 std::optional<double> Micrometres(const ParameterBlockReader& block, std::u16string_view name) {
@@ -267,9 +284,7 @@ PageStyle StyleFromBlock(const ParameterBlockReader& block, const Geometry& page
 
 bool WritePageHeader(TIFF* file, const Geometry& page, const PageStyle& style) {
     const size_t entries = size_t(1) << page.bits;
-    const size_t filled = style.significantBits ? size_t(1) << style.significantBits : entries;
-    const bool mapped = page.samplesPerPixel == 1 && style.palette &&
-                        !IsGreyRamp(style.palette, entries, std::min(entries, filled));
+    const bool mapped = IsColourTable(style.palette, page, style.significantBits);
     const uint16_t photometric = page.samplesPerPixel == 3 ? PHOTOMETRIC_RGB
                                  : mapped                  ? PHOTOMETRIC_PALETTE
                                                            : PHOTOMETRIC_MINISBLACK;
@@ -290,10 +305,13 @@ bool WritePageHeader(TIFF* file, const Geometry& page, const PageStyle& style) {
     // Readers scale a deep sample over its significant bits only when told them.
     if (done && style.significantBits > 0)
         done = TIFFSetField(file, TIFFTAG_SMAXSAMPLEVALUE, double((1u << style.significantBits) - 1));
-    if (done && style.IsCalibrated())
-        done = TIFFSetField(file, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER) &&
-               TIFFSetField(file, TIFFTAG_XRESOLUTION, kMicrometresPerCentimetre / *style.pixelWidth) &&
-               TIFFSetField(file, TIFFTAG_YRESOLUTION, kMicrometresPerCentimetre / *style.pixelLength);
+    if (done && style.IsCalibrated()) {
+        const double micrometresPerUnit = style.resolutionPerMicrometre ? 1 : kMicrometresPerCentimetre;
+        done = TIFFSetField(file, TIFFTAG_RESOLUTIONUNIT,
+                            style.resolutionPerMicrometre ? RESUNIT_NONE : RESUNIT_CENTIMETER) &&
+               TIFFSetField(file, TIFFTAG_XRESOLUTION, micrometresPerUnit / *style.pixelWidth) &&
+               TIFFSetField(file, TIFFTAG_YRESOLUTION, micrometresPerUnit / *style.pixelLength);
+    }
     if (done && mapped) {
         // 0 to 255 spread over TIFF's 16-bit colours, so that 255 is full intensity.
         std::vector<uint16_t> map(3 * entries);
@@ -472,13 +490,23 @@ __attribute__((visibility("default"))) bool ExportImage(const char16_t* path, co
     if (!file)
         return false;
     const auto* in = static_cast<const uint8_t*>(samples);
-    const StackOrder order{uint32_t(*channels), uint32_t(*loads)};
+    // The planes are frames when the image's last dimension is time.
+    const bool series =
+        platform::Utf16ToUtf8(description.GetText(u"tcScanMode").value_or(u"")).ends_with('t');
+    const StackOrder order{uint32_t(*channels), series ? 1 : uint32_t(*loads), series ? uint32_t(*loads) : 1};
+    const auto paletteOf = [&](uint32_t channel) {
+        return palettes ? palettes + size_t(channel) * kReadPaletteBytes / 2 : nullptr;
+    };
     PageStyle style = StyleFromBlock(description, *page);
+    style.resolutionPerMicrometre = true;
+    bool colourTables = false;
+    for (uint32_t channel = 0; channel < order.channels; ++channel)
+        colourTables = colourTables || IsColourTable(paletteOf(channel), *page, style.significantBits);
     const std::string stackDescription =
-        order.Describe(style.IsCalibrated(), Micrometres(description, u"dblPlaneSpacing"));
+        order.Describe(order.channels > 1 && colourTables, style.IsCalibrated(),
+                       series ? std::nullopt : Micrometres(description, u"dblPlaneSpacing"));
     for (uint32_t index = 0; index < order.Pages(); ++index) {
-        const uint32_t channel = index % order.channels;
-        style.palette = palettes ? palettes + size_t(channel) * kReadPaletteBytes / 2 : nullptr;
+        style.palette = paletteOf(index % order.channels);
         style.description = index == 0 ? stackDescription : std::string();
         if (!WritePageHeader(file.get(), *page, style) ||
             !WritePage(file.get(), *page, in + uint64_t(order.PlaneOfPage(index)) * page->PageBytes()))

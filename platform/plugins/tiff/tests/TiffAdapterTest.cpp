@@ -275,11 +275,15 @@ TEST_F(TiffAdapterTest, PagesFollowTheDescribedOrderOnlyWhereItCoversTheFile) {
         const char* description;
         std::vector<uint8_t> order; // the page read into each place
     };
-    for (const Case& c : {Case{"images=6\nchannels=2\nslices=3\nhyperstack=true\n", {0, 2, 4, 1, 3, 5}},
-                          Case{"channels=3\nslices=1\nframes=2\n", {0, 3, 1, 4, 2, 5}},
-                          Case{"channels=2\nslices=2\n", {0, 1, 2, 3, 4, 5}},
-                          Case{"channels=two\nslices=3\n", {0, 1, 2, 3, 4, 5}},
-                          Case{"a page of cells", {0, 1, 2, 3, 4, 5}}}) {
+    for (const Case& c :
+         {Case{"images=6\nchannels=2\nslices=3\nhyperstack=true\n", {0, 2, 4, 1, 3, 5}},
+          Case{"ImageJ=1.11a\nimages=6\nchannels=3\nframes=2\nhyperstack=true\nmode=composite\n"
+               "loop=false\n",
+               {0, 3, 1, 4, 2, 5}},
+          Case{"channels=3\nslices=1\nframes=2\n", {0, 3, 1, 4, 2, 5}},
+          Case{"channels=2\nslices=2\n", {0, 1, 2, 3, 4, 5}},
+          Case{"channels=two\nslices=3\n", {0, 1, 2, 3, 4, 5}},
+          Case{"a page of cells", {0, 1, 2, 3, 4, 5}}}) {
         SCOPED_TRACE(c.description);
         TIFF* file = TIFFOpen((Root() / "pages.tif").c_str(), "w");
         ASSERT_NE(file, nullptr);
