@@ -46,6 +46,8 @@ int FX_DoWhiteBalanceRect(int32_t label, int32_t mode, double* first, double* se
                           RECT area);
 int FX_SetAutoExposure(int32_t label, int32_t on, int32_t target);
 int FX_SetPartialScan(int32_t label, int32_t on, const int32_t* region);
+
+// The entries the driver does not call yet, one intptr_t a word.
 int FX_GetVersion();
 int FX_DefinePnpNotificationEvent(intptr_t w0);
 int FX_DefineResetNotificationEvent(intptr_t w0);
