@@ -198,7 +198,9 @@ void CApp_ApplicationFrameWnd::OnDestroy() {
 
 void CApp_ApplicationFrameWnd::Destroy() {
     OnDestroy();
+    // Gone from the document area at once; the object itself goes once the event loop is back.
     hide();
+    setParent(nullptr);
     deleteLater();
 }
 

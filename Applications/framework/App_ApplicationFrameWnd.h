@@ -41,7 +41,8 @@ public:
     // Makes the window in the manager's document area and shows it there; false when the window or
     // the application's forms cannot be made.
     bool CreateAppWindow() override;
-    // Ends the window; the object goes once its window is gone.
+    // Ends the window and takes it out of the document area; the object goes when the event loop
+    // next runs its deferred deletions.
     void Destroy() override;
 
     // The ids of the own subject's parameters in the order of the names; empty when one is missing.
