@@ -5,6 +5,7 @@
 // parameter and runs the subject's update cycle. The list creates them on a form's dialog exchanger,
 // which owns them; they subclass existing items and never create, move or size windows.
 
+#include "Applications/imagetool_forms/core/ExchangeComboBoxLists.h"
 #include "controls/exchange/ExchangeEditCtrl.h"
 #include "controls/exchange/ExchangeListCtrls.h"
 #include "foundation/LObserver.h"
@@ -186,6 +187,19 @@ public:
                                                   const std::vector<CString>& limitNames, int group = -1);
     CITDlgEx_Auto_ControledEdit* AddPlainControledEdit(const SNumEditDesc& desc, UINT frameId,
                                                        int group = -1);
+
+    // The image list reports its parameter name with nameWndId; greyRawOnly narrows its own choice.
+    bool AddImageNameList(const CString& name, const CString& furtherName, UINT comboId, UINT nameWndId,
+                          int group, bool greyRawOnly);
+    bool AddROISetNameList(const CString& name, const CString& furtherName, UINT comboId, UINT nameWndId,
+                           int group);
+    // The image is the one whose name the image parameter holds.
+    bool AddDirectionOption(const CString& name, UINT id, const CString& imageName, int group = -1);
+    bool AddChannelOption(const CString& name, UINT id, const CString& imageName, int group = -1);
+    // Null when none was made.
+    CExchangeComboBoxOneDimSelection*
+    AddOneDimOption(const CString& name, const CExchangeComboBoxOneDimSelection::SInitInfo& selection,
+                    const CString& imageName, int group = -1);
 
 private:
     CLSubject* Subject() const;
