@@ -5,6 +5,7 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_HelpTipMap.h"
 #include "controls/exchange/DialogExchanger.h"
+#include "controls/exchange/ExchangeScrollCtrls.h"
 #include "foundation/LSubjectOwner.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/testing/QtTestApp.h"
@@ -77,11 +78,19 @@ TEST_F(AppFormWidgetsTest, ATriggerWritesItsValueOnceIntoAnIntAndNothingElse) {
     EXPECT_EQ(app.Read<int>(command), 6);
     EXPECT_EQ(app.GetOwnSubject().GetParamChangeCount(command), before + 1);
 
+    // Parameters of other types are left alone.
+    const uint32_t text = app.Add(L"Text", CString(L"kept"));
     CApp_FormView_TriggerButton onBool(T::kTrigger, &map);
     onBool.SetParams(flag, 0, 1);
     Show(onBool, 130);
     Press(onBool, T::kTriggerButton);
     EXPECT_FALSE(app.Read<bool>(flag));
+    CApp_FormView_TriggerButton onText(T::kTriggerSave, &map);
+    onText.SetParams(text, 0, 1);
+    Show(onText, 260);
+    EXPECT_EQ(T::GetItemText(*onText.ItemWindow(), T::kTriggerButton), CString(L"Save Configuration"));
+    Press(onText, T::kTriggerButton);
+    EXPECT_EQ(app.Read<CString>(text), CString(L"kept"));
 }
 
 TEST_F(AppFormWidgetsTest, AMissingEnableParameterDisablesOnlyTheTrigger) {
@@ -179,6 +188,14 @@ TEST_F(AppFormWidgetsTest, ASliderEditFollowsItsLimitAndUnitAndATemplateWithoutS
     CLExchangeNumEditCtrl::SNumEditInfo limits;
     numbers->GetNumEditInfo(limits);
     EXPECT_EQ(limits.valueMax, 5.0);
+
+    // With a value curve the slider maps through it.
+    CScaleCurve curve;
+    curve.CreateLogarithmic(0.1, 10, false);
+    CApp_FormViewSliderEdit curved(true, true, &map);
+    curved.SetInitInfo(info, curve);
+    Show(curved, 260);
+    EXPECT_NE(dynamic_cast<CLExchangeMultiPointSlider*>(curved.Exchanger().GetControl(T::kSlider)), nullptr);
 
     CApp_FormViewSliderEdit plain(T::kSliderEdit, true, &map);
     EXPECT_FALSE(plain.HasSlider());

@@ -363,3 +363,30 @@ CITDlgEx_Auto_ControledEdit* CITDlgEx_AutoElement_List::AddPlainControledEdit(co
                                                                               UINT frameId, int group) {
     return AddControledEdit(desc, frameId, {}, group);
 }
+
+void CITDlgEx_AutoElement_List::AddRadioButtons(const CString& name, int offset, int group, UINT id1,
+                                                UINT id2, UINT id3, UINT id4, UINT id5, UINT id6) {
+    std::vector<UINT> ids;
+    for (UINT id : {id1, id2, id3, id4, id5, id6}) {
+        if (id == 0)
+            break;
+        ids.push_back(id);
+    }
+    AddRadioButtons(name, ids, offset, group);
+}
+
+CITDlgEx_Auto_ControledEdit*
+CITDlgEx_AutoElement_List::AddControledEditRange(const CString& name, UINT editId, UINT spinId, UINT frameId,
+                                                 bool rangeCheck, double minimum, double maximum, double step,
+                                                 int decimals, int group) {
+    SNumEditDesc desc;
+    desc.name = name;
+    desc.editId = editId;
+    desc.spinId = spinId;
+    desc.min1 = desc.min2 = minimum;
+    desc.max1 = desc.max2 = maximum;
+    desc.rangeCheck = rangeCheck;
+    desc.step = step;
+    desc.decimals = decimals;
+    return AddPlainControledEdit(desc, frameId, group);
+}

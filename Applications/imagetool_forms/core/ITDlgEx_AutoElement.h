@@ -181,11 +181,19 @@ public:
     bool AddCheckBox(const CString& name, UINT id, int group = -1);
     // Nothing with fewer than two ids.
     void AddRadioButtons(const CString& name, const std::vector<UINT>& ids, int offset, int group = -1);
+    // Up to six ids; those of 0 end the list.
+    void AddRadioButtons(const CString& name, int offset, int group, UINT id1, UINT id2, UINT id3 = 0,
+                         UINT id4 = 0, UINT id5 = 0, UINT id6 = 0);
     bool AddComboBox(const CString& name, UINT id, int group, const CStringQue& texts, bool editable);
     // Null when the description names no edit.
     CITDlgEx_Auto_ControledEdit* AddControledEdit(const SNumEditDesc& desc, UINT frameId,
                                                   const std::vector<CString>& limitNames, int group = -1);
     CITDlgEx_Auto_ControledEdit* AddPlainControledEdit(const SNumEditDesc& desc, UINT frameId,
+                                                       int group = -1);
+    // Both ranges from minimum and maximum, no slider.
+    CITDlgEx_Auto_ControledEdit* AddControledEditRange(const CString& name, UINT editId, UINT spinId,
+                                                       UINT frameId, bool rangeCheck, double minimum,
+                                                       double maximum, double step, int decimals,
                                                        int group = -1);
 
     // The image list reports its parameter name with nameWndId; greyRawOnly narrows its own choice.

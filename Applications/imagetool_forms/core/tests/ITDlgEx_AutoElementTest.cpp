@@ -64,7 +64,7 @@ protected:
 TEST_F(AutoElementTest, ARadioGroupWritesItsPositionPlusTheOffsetAndAnOutsideValueChecksNone) {
     subject.Add(L"Method", 2);
     const std::vector<QRadioButton*> radios = AddRadios(3);
-    List().AddRadioButtons(L"Method", {100, 101, 102}, 1);
+    List().AddRadioButtons(L"Method", 1, -1, 100, 101, 102);
     EXPECT_TRUE(radios[1]->isChecked());
     for (int i = 0; i < 3; ++i) {
         radios[size_t(i)]->click();
@@ -110,12 +110,7 @@ TEST_F(AutoElementTest, AComboBoxOfTextsOnAnIntParameterKeepsThePosition) {
 TEST_F(AutoElementTest, AnEditOnAnIntParameterTruncatesWhatTheOperatorTypes) {
     subject.Add(L"Size", 5);
     auto& edit = dialog->AddItem<QLineEdit>(kEdit);
-    CITDlgEx_AutoElement_List::SNumEditDesc desc;
-    desc.name = L"Size";
-    desc.editId = kEdit;
-    desc.max1 = 10;
-    desc.decimals = 1;
-    ASSERT_NE(List().AddPlainControledEdit(desc, 0), nullptr);
+    ASSERT_NE(List().AddControledEditRange(L"Size", kEdit, 0, 0, false, 0, 10, 1, 1), nullptr);
     edit.setFocus();
     SendMessage(dialog.get(), WM_COMMAND, MAKEWPARAM(WORD(kEdit), WORD(EN_SETFOCUS)), 0);
     edit.setText("2.9");
