@@ -29,6 +29,10 @@ public:
     virtual void UpdateControlStates() {}
     virtual void OnControlChanged(bool /*changed*/, int32_t /*id*/, CLExchangeDialogCtrl* /*control*/) {}
 
+    // The caption (and text) of a help key in the context help; empty when the key has none.
+    static bool GetHelpTexts(const CString& key, CString& caption, CString& text);
+    static CString GetHelpCaption(const CString& key);
+
     int GetElementGroup() const { return m_group; }
     // Between the first exchange and the window's destruction.
     CITDlgEx_AutoElement_List* GetAutoElementList() const { return m_autoElements.get(); }
@@ -57,11 +61,6 @@ protected:
     void AttachHelpToWindow(QWidget* window, const CString& key);
     bool HasItem(UINT id) const;
     void SetItemText(UINT id, const CString& text);
-
-public:
-    // The caption (and text) of a help key in the context help; empty when the key has none.
-    static bool GetHelpTexts(const CString& key, CString& caption, CString& text);
-    static CString GetHelpCaption(const CString& key);
 
 private:
     CApp_HelpTipMap* m_helpTipMap;

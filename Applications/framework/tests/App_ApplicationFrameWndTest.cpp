@@ -122,6 +122,18 @@ TEST_F(AppApplicationFrameWndTest, ThePreviewAreaStartsBelowTheHelpTipAndRightOf
     }
 }
 
+TEST_F(AppApplicationFrameWndTest, WithoutAutomaticLayoutThePreviewAreaKeepsItsRectangle) {
+    CTestApplicationWindow& app = Open({});
+    app.SetAutomaticPreviewLayout(false);
+    app.resize(500, 400);
+    const RECT area = app.GetPreviewArea();
+    EXPECT_EQ(std::tuple(area.right, area.bottom), std::tuple(800, 600));
+    app.SetAutomaticPreviewLayout(true);
+    app.resize(600, 500);
+    EXPECT_EQ(app.GetPreviewArea().right, 600);
+    EXPECT_EQ(app.GetPreviewArea().bottom, 500);
+}
+
 TEST_F(AppApplicationFrameWndTest, AFailingFormCreationFailsTheWindow) {
     STestWindowOptions options;
     options.formsFail = true;

@@ -145,11 +145,11 @@ void CITDlgEx_Auto_PreDefineComboBox::SetTexts(const CStringQue& texts) {
     Exchange(true);
 }
 
-bool CITDlgEx_Auto_PreDefineComboBox::SelectText(const CString& text) {
+CITDlgEx_Auto_PreDefineComboBox::EMatch CITDlgEx_Auto_PreDefineComboBox::SelectText(const CString& text) {
     int found = SelectString(-1, text.GetString());
     if (found == CB_ERR) {
         SetCurSel(0);
-        return false;
+        return EMatch::eNone;
     }
     // Walk forward through the items beginning with the text until one equals it; a wrap ends the
     // walk with the last one found.
@@ -158,11 +158,11 @@ bool CITDlgEx_Auto_PreDefineComboBox::SelectText(const CString& text) {
         std::wstring item;
         GetLBText(found, item);
         if (CString(item).CompareNoCase(text.GetString()) == 0)
-            return true;
+            return EMatch::eEqual;
         const int next = SelectString(found, text.GetString());
         if (next == CB_ERR || next <= found || next == first) {
             SetCurSel(found);
-            return false;
+            return EMatch::eBeginning;
         }
         found = next;
     }
@@ -177,8 +177,8 @@ bool CITDlgEx_Auto_PreDefineComboBox::Exchange(bool toControl) {
         if (toControl) {
             CString value;
             subject->GetValue(GetParamId(), value);
-            if (!SelectText(value) && m_editable && combo->isEditable() &&
-                SelectString(-1, value.GetString()) != CB_ERR)
+            // An editable box shows a value that only begins an item as it stands.
+            if (SelectText(value) == EMatch::eBeginning && m_editable && combo->isEditable())
                 combo->setEditText(QString::fromStdWString(value.GetString()));
             return true;
         }

@@ -125,9 +125,10 @@ public:
     void SetTexts(const CStringQue& texts);
 
 private:
-    // Whether an item equals the text ignoring case; the last item beginning with it stays selected
-    // otherwise, and the first item when none begins with it.
-    bool SelectText(const CString& text);
+    enum class EMatch { eEqual, eBeginning, eNone };
+    // Selects the item that equals the text ignoring case; else the last one found that begins with
+    // it, or the first item when none does.
+    EMatch SelectText(const CString& text);
     QComboBox* Combo() const;
 
     CStringQue m_texts;

@@ -98,6 +98,19 @@ TEST_F(AutoElementTest, AComboBoxOfTextsSelectsTheItemEqualToTheValueIgnoringCas
     EXPECT_EQ(subject.Read<CString>(L"Filter"), CString(L"Median"));
 }
 
+TEST_F(AutoElementTest, AnEditableComboBoxShowsAValueThatOnlyBeginsAnItemAndWritesItsEditText) {
+    subject.Add(L"Filter", CString(L"Gau"));
+    auto& combo = dialog->AddItem<QComboBox>(kCombo);
+    combo.setEditable(true);
+    ASSERT_TRUE(List().AddComboBox(L"Filter", kCombo, -1, {L"Median", L"Gauss", L"Gauss 3D"}, true));
+    // Both Gauss items begin with the value and neither equals it: the last one found stays.
+    EXPECT_EQ(combo.currentIndex(), 2);
+    EXPECT_EQ(combo.currentText(), "Gau");
+    combo.setEditText("Sobel");
+    SendMessage(dialog.get(), WM_COMMAND, MAKEWPARAM(WORD(kCombo), WORD(CBN_EDITCHANGE)), 0);
+    EXPECT_EQ(subject.Read<CString>(L"Filter"), CString(L"Sobel"));
+}
+
 TEST_F(AutoElementTest, AComboBoxOfTextsOnAnIntParameterKeepsThePosition) {
     subject.Add(L"Kind", 2);
     auto& combo = dialog->AddItem<QComboBox>(kCombo);
