@@ -67,7 +67,10 @@ void CApp_ApplicationFrameWnd::InitHelpTip() {
 bool CApp_ApplicationFrameWnd::CreateAppWindow() {
     CApp_ApplicationManager* manager = GetManager();
     QWidget* background = manager ? manager->GetBackgroundWindow() : nullptr;
-    const RECT area = background ? ClientRect(*background) : RECT{};
+    // A child window needs its parent: without a document area there is no window.
+    if (!background)
+        return false;
+    const RECT area = ClientRect(*background);
     setParent(background);
     setGeometry(ToQRect(area));
     SetDlgCtrlID(*this, kWindowId);
@@ -75,10 +78,8 @@ bool CApp_ApplicationFrameWnd::CreateAppWindow() {
         hide();
         return false;
     }
-    if (manager) {
-        manager->ShowApplicationWindow(this);
-        manager->SetApplicationSize(m_preferredSize);
-    }
+    manager->ShowApplicationWindow(this);
+    manager->SetApplicationSize(m_preferredSize);
     show();
     return true;
 }

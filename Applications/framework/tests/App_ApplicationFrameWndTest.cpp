@@ -142,6 +142,14 @@ TEST_F(AppApplicationFrameWndTest, AFailingFormCreationFailsTheWindow) {
     EXPECT_FALSE(window->Start());
     EXPECT_EQ(host->hosted, nullptr);
     EXPECT_FALSE(window->isVisible());
+
+    // Without a document area no window is made.
+    CApp_ApplicationManager detached(nullptr, nullptr);
+    window = std::make_unique<CTestApplicationWindow>(description, STestWindowOptions{});
+    window->SetManager(&detached);
+    EXPECT_FALSE(window->Start());
+    EXPECT_FALSE(window->isVisible());
+    window.reset();
 }
 
 TEST_F(AppApplicationFrameWndTest, ATickFillsTheFurtherTextsFromTheControlUnderTheCursor) {
