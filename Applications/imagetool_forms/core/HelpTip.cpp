@@ -5,6 +5,7 @@
 #include "platform/dc/Font.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "foundation/LSubjectOwner.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
+#include "imagetools/framework/core/ImageToolEnums.h"
 #include "platform/gui_queue/GuiQueue.h"
 
 #include <QComboBox>
@@ -132,6 +133,33 @@ TEST_F(ExchangeComboBoxListsTest, AutomaticListsFollowTheImageNamedByTheirParame
     EXPECT_EQ(slice, 0);
     // Another image refills the list with its positions.
     subject.GetFullAccess()->SetValueByName(L"Source", Key(L"Plane"));
+    EXPECT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->itemText(0), "No Entry");
+}
+
+TEST_F(ExchangeComboBoxListsTest, AnAutomaticDirectionListKeepsTheDimensionAsAnAutomationValue) {
+    Subject subject;
+    subject.GetOwnSubject().AddParamTyped(L"Source", Key(L"Stack"));
+    const uint32_t direction = subject.GetOwnSubject().AddParamTyped(L"Direction", eITDoFTime);
+    CITDlgEx_AutoElement_List list(&dialog->Exchanger(), &subject.GetOwnChangeManager());
+    ASSERT_TRUE(list.AddDirectionOption(L"Direction", kCombo, L"Source"));
+    EXPECT_EQ(combo->currentIndex(), 1);
+    combo->setCurrentIndex(0);
+    SendMessage(dialog.get(), WM_COMMAND, MAKEWPARAM(WORD(kCombo), WORD(CBN_SELCHANGE)), 0);
+    EITDegreeOfFreedom value = eITDoFNone;
+    subject.GetOwnSubject().GetValue(direction, value);
+    EXPECT_EQ(value, eITDoFZ);
+    // Without an image of that name the list keeps what it showed and nothing is written.
+    subject.GetFullAccess()->SetValueByName(L"Source", CString(L"none/such"));
+    EXPECT_EQ(combo->count(), 2);
+}
+
+TEST_F(ExchangeComboBoxListsTest, AnAutomaticChannelListOfAnImageWithoutChannelsOffersNoEntry) {
+    Subject subject;
+    subject.GetOwnSubject().AddParamTyped(L"Source", Key(L"Plane"));
+    subject.GetOwnSubject().AddParamTyped(L"Channel", 0);
+    CITDlgEx_AutoElement_List list(&dialog->Exchanger(), &subject.GetOwnChangeManager());
+    ASSERT_TRUE(list.AddChannelOption(L"Channel", kCombo, L"Source"));
     EXPECT_EQ(combo->count(), 1);
     EXPECT_EQ(combo->itemText(0), "No Entry");
 }
