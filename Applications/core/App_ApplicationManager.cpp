@@ -17,12 +17,18 @@ constexpr uint32_t kHide = 0;
 // The application's message box: information, with its OK button.
 constexpr UINT kCreateFailedStyle = 0x840;
 
+CApp_ApplicationManager* g_mainManager = nullptr;
+
 CApp_ApplicationManager::MessageBox& TheMessageBox() {
     static CApp_ApplicationManager::MessageBox box;
     return box;
 }
 
 } // namespace
+
+CApp_ApplicationManager* CApp_ApplicationManager::GetMainManager() {
+    return g_mainManager;
+}
 
 void CApp_ApplicationManager::SetMessageBox(MessageBox box) {
     TheMessageBox() = std::move(box);
@@ -34,6 +40,7 @@ CApp_ApplicationManager::CApp_ApplicationManager(CApp_NotificationTarget* target
       m_defaultsConnector(&m_statusDefaults, &GetOwnSubject()), m_validator(m_tree),
       m_chooserDescription(CApp_DescriptionMakers::Make(
           {kChooserClass, kChooserTreeId, CString(), SApplicationDescription::kApplication})) {
+    g_mainManager = this;
     AddParameters();
     GetOwnChangeManager().SetValidator(&m_validator);
     RestoreStatusDefaults();
@@ -69,6 +76,8 @@ void CApp_ApplicationManager::AddParameters() {
 }
 
 CApp_ApplicationManager::~CApp_ApplicationManager() {
+    if (g_mainManager == this)
+        g_mainManager = nullptr;
     ClearSelection(false);
     CLSubject& subject = GetOwnSubject();
     subject.SetValue(m_ids.applicationTreeSel, CString());

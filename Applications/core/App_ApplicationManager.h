@@ -85,6 +85,9 @@ public:
     // Shows an error to the operator: the program's message box with its style word.
     using MessageBox = std::function<void(const std::wstring& text, UINT style)>;
     static void SetMessageBox(MessageBox box);
+    // The program's one manager, the main frame's: the one made last while it lives; null without one.
+    // Forms ask it for their controls' help texts.
+    static CApp_ApplicationManager* GetMainManager();
 
     // The target is the main frame, the host its document area; either may be null.
     CApp_ApplicationManager(CApp_NotificationTarget* target, CApplicationHost* background);

@@ -14,6 +14,7 @@ struct FontSpec {
     LONG height; // below 0 the character height, above 0 the cell height
     LONG weight;
     bool underline;
+    bool italic = false;
 };
 
 constexpr const wchar_t* kTahoma = L"TAHOMA";
@@ -24,6 +25,7 @@ LOGFONTW RecordOf(const FontSpec& spec) {
     record.lfHeight = spec.height;
     record.lfWeight = spec.weight;
     record.lfUnderline = spec.underline ? 1 : 0;
+    record.lfItalic = spec.italic ? 1 : 0;
     record.lfCharSet = kDefaultCharset;
     record.lfOutPrecision = kOutCharacterPrecision;
     record.lfClipPrecision = kClipCharacterPrecision;
@@ -42,6 +44,8 @@ void CFontFactory::CreateFonts() {
         {&F::m_tahoma14BoldCell, kTahoma, 14, 700, false},
         {&F::m_tahoma10Bold, kTahoma, -10, 700, false},
         {&F::m_tahoma11, kTahoma, -11, 400, false},
+        // The one italic font names its face in mixed case.
+        {&F::m_tahoma11Italic, L"Tahoma", -11, 400, false, true},
         {&F::m_tahoma12, kTahoma, -12, 400, false},
         {&F::m_tahoma12Bold, kTahoma, -12, 700, false},
         {&F::m_tahoma12Heavy, kTahoma, -12, 800, false},
@@ -58,6 +62,7 @@ void CFontFactory::CreateFonts() {
         {&F::m_arial12, kArial, -12, 400, false},
         {&F::m_arial12Second, kArial, -12, 400, false},
         {&F::m_arial12Bold, kArial, -12, 700, false},
+        {&F::m_arial13ExtraLight, kArial, -13, 200, false},
         {&F::m_arial13SemiBold, kArial, -13, 600, false},
         {&F::m_arial13SemiBoldUnderline, kArial, -13, 600, true},
         {&F::m_arial14Thin, kArial, -14, 100, false},
@@ -68,6 +73,7 @@ void CFontFactory::CreateFonts() {
         {&F::m_arial18Underline, kArial, -18, 400, true},
         {&F::m_arial22, kArial, -22, 400, false},
         {&F::m_msSansSerif8, L"MS Sans Serif", -8, 400, false},
+        {&F::m_msSansSerif12Bold, L"MS Sans Serif", -12, 700, false},
     };
     for (const FontSpec& spec : specs)
         (this->*spec.font).CreateFontIndirect(RecordOf(spec));

@@ -18,6 +18,7 @@ public:
     CFont* GetFontTahoma14BoldCell() { return &m_tahoma14BoldCell; }
     CFont* GetFontTahoma10Bold() { return &m_tahoma10Bold; }
     CFont* GetFontTahoma11() { return &m_tahoma11; }
+    CFont* GetFontTahoma11Italic() { return &m_tahoma11Italic; }
     CFont* GetFontTahoma12() { return &m_tahoma12; }
     CFont* GetFontTahoma12Bold() { return &m_tahoma12Bold; }
     CFont* GetFontTahoma12Heavy() { return &m_tahoma12Heavy; }
@@ -34,6 +35,7 @@ public:
     CFont* GetFontArial12() { return &m_arial12; }
     CFont* GetFontArial12Second() { return &m_arial12Second; }
     CFont* GetFontArial12Bold() { return &m_arial12Bold; }
+    CFont* GetFontArial13ExtraLight() { return &m_arial13ExtraLight; }
     CFont* GetFontArial13SemiBold() { return &m_arial13SemiBold; }
     CFont* GetFontArial13SemiBoldUnderline() { return &m_arial13SemiBoldUnderline; }
     CFont* GetFontArial14Thin() { return &m_arial14Thin; }
@@ -44,13 +46,14 @@ public:
     CFont* GetFontArial18Underline() { return &m_arial18Underline; }
     CFont* GetFontArial22() { return &m_arial22; }
     CFont* GetFontMSSansSerif8() { return &m_msSansSerif8; }
+    CFont* GetFontMSSansSerif12Bold() { return &m_msSansSerif12Bold; }
 
 private:
-    CFont m_tahoma14BoldCell, m_tahoma10Bold, m_tahoma11, m_tahoma12, m_tahoma12Bold, m_tahoma12Heavy,
-        m_tahoma13Bold, m_tahoma14Bold, m_tahoma16Bold, m_tahoma18Bold, m_tahoma18BoldUnderline,
-        m_tahoma20Bold, m_tahoma20BoldSecond;
+    CFont m_tahoma14BoldCell, m_tahoma10Bold, m_tahoma11, m_tahoma11Italic, m_tahoma12, m_tahoma12Bold,
+        m_tahoma12Heavy, m_tahoma13Bold, m_tahoma14Bold, m_tahoma16Bold, m_tahoma18Bold,
+        m_tahoma18BoldUnderline, m_tahoma20Bold, m_tahoma20BoldSecond;
     CFont m_arial9, m_arial11Thin, m_arial11Underline, m_arial12, m_arial12Second, m_arial12Bold,
-        m_arial13SemiBold, m_arial13SemiBoldUnderline, m_arial14Thin, m_arial14Bold, m_arial14SemiBold,
-        m_arial16SemiBold, m_arial16SemiBoldUnderline, m_arial18Underline, m_arial22;
-    CFont m_msSansSerif8;
+        m_arial13ExtraLight, m_arial13SemiBold, m_arial13SemiBoldUnderline, m_arial14Thin, m_arial14Bold,
+        m_arial14SemiBold, m_arial16SemiBold, m_arial16SemiBoldUnderline, m_arial18Underline, m_arial22;
+    CFont m_msSansSerif8, m_msSansSerif12Bold;
 };

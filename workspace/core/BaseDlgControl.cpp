@@ -39,6 +39,10 @@ void CBaseDlgControl::SetMainFontFactory(CFontFactory* fonts) {
     g_mainFonts = fonts;
 }
 
+CFontFactory* CBaseDlgControl::GetMainFontFactory() {
+    return g_mainFonts;
+}
+
 CFontFactory& CBaseDlgControl::Fonts() {
     if (g_mainFonts)
         return *g_mainFonts;

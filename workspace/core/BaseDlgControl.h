@@ -33,6 +33,8 @@ public:
 
     // The main frame's fonts, registered by the frame while it exists; panels without one use their own.
     static void SetMainFontFactory(CFontFactory* fonts);
+    // Null while no frame has registered its fonts.
+    static CFontFactory* GetMainFontFactory();
 
     // Makes the panel a child of the parent over the rectangle and runs OnCreate; false when that fails.
     bool Create(const RECT& rect, QWidget* parent, UINT id);

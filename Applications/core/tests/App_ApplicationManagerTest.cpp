@@ -59,6 +59,15 @@ TEST_F(AppApplicationManagerTest, TheGlobalSubjectStartsWithNoApplicationAndTheD
     EXPECT_EQ(resetCount, 1);
 }
 
+TEST_F(AppApplicationManagerTest, TheMainManagerIsTheOneMadeLastWhileItLives) {
+    EXPECT_EQ(CApp_ApplicationManager::GetMainManager(), &manager);
+    {
+        CApp_ApplicationManager later(nullptr, nullptr);
+        EXPECT_EQ(CApp_ApplicationManager::GetMainManager(), &later);
+    }
+    EXPECT_EQ(CApp_ApplicationManager::GetMainManager(), nullptr);
+}
+
 TEST_F(AppApplicationManagerTest, ShowingAnApplicationHidesThePreviousWindowAndTellsTheObservers) {
     NameObserver observer;
     observer.AddObservedID(manager.GetParamIds().applicationName);

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -27,6 +28,7 @@ TEST_F(FontFactoryTest, FontsTakeTheirSizesWeightsAndStyles) {
         int pixelSize;
         int weight;
         bool underline;
+        bool italic = false;
     };
     const Case cases[] = {
         {factory.GetFontTahoma10Bold(), L"TAHOMA", 10, 700, false},
@@ -36,6 +38,10 @@ TEST_F(FontFactoryTest, FontsTakeTheirSizesWeightsAndStyles) {
         {factory.GetFontArial13SemiBoldUnderline(), L"ARIAL", 13, 600, true},
         {factory.GetFontArial22(), L"ARIAL", 22, 400, false},
         {factory.GetFontMSSansSerif8(), L"MS Sans Serif", 8, 400, false},
+        {factory.GetFontMSSansSerif12Bold(), L"MS Sans Serif", 12, 700, false},
+        {factory.GetFontArial13ExtraLight(), L"ARIAL", 13, 200, false},
+        {factory.GetFontTahoma11Italic(), L"Tahoma", 11, 400, false, true},
+        {factory.GetFontTahoma11(), L"TAHOMA", 11, 400, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromWCharArray(c.face).toStdString() + " " + std::to_string(c.pixelSize));
@@ -44,6 +50,7 @@ TEST_F(FontFactoryTest, FontsTakeTheirSizesWeightsAndStyles) {
         EXPECT_EQ(font.pixelSize(), c.pixelSize);
         EXPECT_EQ(font.weight(), c.weight);
         EXPECT_EQ(font.underline(), c.underline);
+        EXPECT_EQ(font.italic(), c.italic);
         EXPECT_FALSE(font.family().isEmpty());
     }
 }
@@ -63,6 +70,17 @@ TEST_F(FontFactoryTest, SecondFontsAreSeparateTwins) {
     EXPECT_EQ(factory.GetFontTahoma20BoldSecond()->GetQFont(), factory.GetFontTahoma20Bold()->GetQFont());
     factory.GetFontArial12Second()->DeleteObject();
     EXPECT_TRUE(factory.GetFontArial12()->HasHandle());
+}
+
+TEST_F(FontFactoryTest, EachFactoryOwnsItsFonts) {
+    auto first = std::make_unique<CFontFactory>();
+    CFontFactory second;
+    first->CreateFonts();
+    second.CreateFonts();
+    EXPECT_NE(first->GetFontTahoma12Bold(), second.GetFontTahoma12Bold());
+    first.reset();
+    EXPECT_TRUE(second.GetFontTahoma12Bold()->HasHandle());
+    EXPECT_EQ(second.GetFontTahoma12Bold()->GetQFont().weight(), 700);
 }
 
 } // namespace

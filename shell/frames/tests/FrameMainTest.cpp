@@ -5,6 +5,7 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/GloProgress.h"
 #include "Applications/core/testing/RecordingApplication.h"
+#include "Applications/framework/testing/TestApplicationWindow.h"
 #include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/ApplicationFace.h"
@@ -21,6 +22,7 @@
 #include "foundation/LMessageManager.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
+#include "foundation/gui/CursorProbe.h"
 #include "jobs/LastRecent.h"
 #include "platform/dc/DC.h"
 #include "platform/gui_queue/GuiQueue.h"
@@ -939,6 +941,66 @@ TEST_F(FrameMainTest, TheFrameHandsTheClosingNoticeBackSoThatTheSelectedApplicat
     EXPECT_EQ(log.Count("create __Merge"), 2);
     EXPECT_EQ(log.Count("destroy __Merge"), 2);
     EXPECT_EQ(manager->GetCurrentApplication(), nullptr);
+    ASSERT_FALSE(m_boxes.Shown().empty());
+    EXPECT_EQ(m_boxes.Shown().back().text, L"Can't create the application window.");
+    frame.reset();
+    platform::GuiQueue::SetMain(nullptr);
+}
+
+TEST_F(FrameMainTest, AnApplicationWindowOpenedByItsTreePathFillsTheDocumentAreaUnderItsHelpBox) {
+    const auto queue = std::make_shared<platform::GuiQueue>();
+    platform::GuiQueue::SetMain(queue);
+    STestWindowOptions options;
+    options.progressBars = true;
+    options.preferredSize = SIZE{300, 200};
+    const CTestApplicationWindowMaker merging(L"CApp_Application_ImageTool_Merging", options);
+    auto frame = CreatedFrame();
+    CApp_ApplicationManager* manager = frame->GetApplicationManager();
+    manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().applicationTreeSel,
+                                              CString(L"__Processing\\__Edit\\__Merge"));
+    queue->Drain();
+    auto* window = dynamic_cast<CTestApplicationWindow*>(manager->GetCurrentApplication());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), frame->GetBackground());
+    EXPECT_EQ(frame->GetBackground()->GetHostedWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), frame->GetBackground()->size());
+    // The heading is the help file's caption of the leaf.
+    EXPECT_EQ(window->GetHelpTip()->m_heading, CString(L"Merge"));
+    EXPECT_EQ(window->GetPreviewArea().top, CApp_ApplicationFrameWnd::kHelpTipHeight);
+
+    // The operator points at the check box: the help box shows its help at the next tick.
+    const QPoint centre = window->GetCheckBox()->mapToGlobal(window->GetCheckBox()->rect().center());
+    const SCursorProbe previous = SetCursorProbe({[centre] {
+                                                      return POINT{centre.x(), centre.y()};
+                                                  },
+                                                  [window](POINT) { return window->GetCheckBox(); }});
+    window->OnTimer(CApp_ApplicationFrameWnd::kTimerId);
+    SetCursorProbe(previous);
+    EXPECT_EQ(window->GetHelpTip()->m_furtherText, CString(L"Invert"));
+    QApplication::processEvents();
+    QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(frame->grab().save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/application-window.png"));
+    frame.reset();
+    platform::GuiQueue::SetMain(nullptr);
+}
+
+TEST_F(FrameMainTest, AnApplicationWindowWhoseFormsFailIsReportedAndLeavesNoWindow) {
+    const auto queue = std::make_shared<platform::GuiQueue>();
+    platform::GuiQueue::SetMain(queue);
+    STestWindowOptions options;
+    options.formsFail = true;
+    const CTestApplicationWindowMaker merging(L"CApp_Application_ImageTool_Merging", options);
+    auto frame = CreatedFrame();
+    CApp_ApplicationManager* manager = frame->GetApplicationManager();
+    manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().applicationTreeSel,
+                                              CString(L"__Processing\\__Edit\\__Merge"));
+    queue->Drain();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(manager->GetCurrentApplication(), nullptr);
+    EXPECT_EQ(frame->GetBackground()->GetHostedWindow(), nullptr);
+    for (QObject* child : frame->GetBackground()->children())
+        EXPECT_EQ(dynamic_cast<CApp_ApplicationFrameWnd*>(child), nullptr);
     ASSERT_FALSE(m_boxes.Shown().empty());
     EXPECT_EQ(m_boxes.Shown().back().text, L"Can't create the application window.");
     frame.reset();

@@ -1,0 +1,193 @@
+#include "Applications/imagetool_forms/core/HelpTip.h"
+
+#include "controls/PressBtnCtrl.h"
+#include "foundation/gui/DisplayBuffer.h"
+#include "platform/dc/Font.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+namespace {
+
+constexpr POINT kCorner{30, 30};
+constexpr int32_t kHeadingGap = 5;
+constexpr int32_t kSecondTextGap = 10;
+
+QFont FontOf(const CFont* font) {
+    return font ? font->GetQFont() : QFont();
+}
+
+LogFont LogFontOf(const CFont* font) {
+    return font && font->HasHandle() ? font->GetLogFont() : LogFont();
+}
+
+int32_t Width(const RECT& rect) {
+    return rect.right - rect.left;
+}
+
+int32_t Height(const RECT& rect) {
+    return rect.bottom - rect.top;
+}
+
+RECT Offset(const RECT& rect, int32_t dx, int32_t dy) {
+    return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+// One vertically centred line when the text fits the width, else word-wrapped from the top.
+void DrawFitting(CDC& dc, const CString& text, const RECT& rect, const CFont* font, COLORREF color) {
+    dc.SelectFont(LogFontOf(font));
+    dc.SetTextColor(color);
+    const bool fits = dc.GetTextExtent(text.GetString()).cx <= Width(rect);
+    dc.DrawText(text.GetString(), rect, fits ? DT_SINGLELINE | DT_VCENTER : DT_LEFT);
+}
+
+} // namespace
+
+void SHelpTip::Init(UINT kind) {
+    *this = SHelpTip();
+    m_kind = kind;
+}
+
+void SHelpTip::Clear() {
+    m_heading.Empty();
+    m_text.Empty();
+    m_furtherText.Empty();
+    m_secondFurtherText.Empty();
+    m_hasFurtherText = false;
+    Layout();
+}
+
+void SHelpTip::Set(const RECT& box, const CString& heading, bool hasFurtherText) {
+    m_box = box;
+    m_heading = heading;
+    m_text.Empty();
+    m_furtherText.Empty();
+    m_secondFurtherText.Empty();
+    m_hasFurtherText = hasFurtherText;
+    Layout();
+}
+
+void SHelpTip::Layout() {
+    const RECT content{m_box.left + kInset, m_box.top + kInset, m_box.right - kInset, m_box.bottom - kInset};
+    m_headingBand =
+        RECT{content.left, content.top, content.left + kHeadingBandSize, content.top + kHeadingBandSize};
+    // One line; an empty heading keeps the height of a line all the same.
+    const int32_t headingHeight = QFontMetrics(FontOf(m_headingFont)).height();
+    m_headingRect = RECT{content.left + kHeadingGap, content.top, content.right, content.top + headingHeight};
+    const int32_t textTop = m_headingRect.bottom + kHeadingGap;
+    const QFontMetrics text(FontOf(m_textFont));
+    const QRect wrapped = text.boundingRect(QRect(0, 0, std::max(1, Width(m_headingRect)), content.bottom),
+                                            Qt::TextWordWrap, QString::fromStdWString(m_text.GetString()));
+    const int32_t textBottom = std::min(content.bottom, textTop + std::max(wrapped.height(), text.height()));
+    m_textRect = RECT{m_headingRect.left, textTop, m_headingRect.right, textBottom};
+    const QFontMetrics further(FontOf(m_furtherTextFont));
+    const int32_t lineBottom = textBottom + further.height();
+    const int32_t furtherRight = std::min(
+        m_textRect.right,
+        m_textRect.left + further.horizontalAdvance(QString::fromStdWString(m_furtherText.GetString())));
+    m_furtherTextRect = RECT{m_textRect.left, textBottom, furtherRight, lineBottom};
+    m_secondFurtherTextRect = RECT{std::min(m_textRect.right, furtherRight + kSecondTextGap), textBottom,
+                                   m_textRect.right, lineBottom};
+}
+
+void SHelpTip::DrawInto(CDC& dc) {
+    const RECT local = Offset(m_box, -m_box.left, -m_box.top);
+    const auto toLocal = [this](const RECT& rect) { return Offset(rect, -m_box.left, -m_box.top); };
+    if (m_kind == kFramedPanel) {
+        const QImage picture = LoadBitmapResource(kPictureId);
+        if (picture.isNull())
+            dc.FillSolidRect(local, m_backgroundColor);
+        else
+            dc.StretchBlt(0, 0, Width(local), Height(local), picture, 0, 0, picture.width(), picture.height(),
+                          SRCCOPY);
+        dc.SelectPen(LogPen{PS_SOLID, 0, m_lightFrameColor});
+        dc.MoveTo(local.left, local.bottom - 1);
+        dc.LineTo(local.left, local.top);
+        dc.LineTo(local.right - 1, local.top);
+        dc.SelectPen(LogPen{PS_SOLID, 0, m_darkFrameColor});
+        dc.LineTo(local.right - 1, local.bottom - 1);
+        dc.LineTo(local.left, local.bottom - 1);
+    } else {
+        dc.SelectPen(LogPen{PS_SOLID, 0, m_lightFrameColor});
+        dc.SelectBrush(LogBrush{false, m_backgroundColor});
+        dc.RoundRect(local, kCorner);
+    }
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectFont(LogFontOf(m_headingFont));
+    dc.SetTextColor(m_headingColor);
+    dc.DrawText(m_heading.GetString(), toLocal(m_headingRect), DT_SINGLELINE);
+    dc.SelectFont(LogFontOf(m_textFont));
+    dc.SetTextColor(m_textColor);
+    dc.DrawText(m_text.GetString(), toLocal(m_textRect), DT_LEFT);
+    if (!m_hasFurtherText)
+        return;
+    DrawFitting(dc, m_furtherText, toLocal(m_furtherTextRect), m_furtherTextFont, m_furtherTextColor);
+    DrawFitting(dc, m_secondFurtherText, toLocal(m_secondFurtherTextRect), m_furtherTextFont, m_textColor);
+}
+
+void SHelpTip::Draw(CDC& dc) {
+    if (Width(m_box) < 1 || Height(m_box) < 1)
+        return;
+    Layout();
+    CDisplayBuffer buffer;
+    CDC* memory = buffer.GetDC(dc, Width(m_box), Height(m_box), m_backgroundColor);
+    if (!memory)
+        return;
+    DrawInto(*memory);
+    buffer.Flush(dc, m_box, true);
+}
+
+void SHelpTip::DrawMasked(CDC& dc) {
+    if (Width(m_box) < 1 || Height(m_box) < 1)
+        return;
+    Layout();
+    const int32_t width = Width(m_box);
+    const int32_t height = Height(m_box);
+    QImage picture(width, height, QImage::Format_RGB32);
+    {
+        CDC memory(picture);
+        memory.FillSolidRect(RECT{0, 0, width, height}, m_backgroundColor);
+        DrawInto(memory);
+    }
+    // Black where the box lies, white elsewhere: inverting, masking and inverting again leaves the
+    // target outside the box and puts the picture inside it.
+    QImage mask(width, height, QImage::Format_RGB32);
+    {
+        CDC maskDC(mask);
+        maskDC.FillSolidRect(RECT{0, 0, width, height}, 0xFFFFFF);
+        maskDC.SelectPen(LogPen{PS_SOLID, 0, 0});
+        maskDC.SelectBrush(LogBrush{false, 0});
+        if (m_kind == kFramedPanel)
+            maskDC.FillSolidRect(RECT{0, 0, width, height}, 0);
+        else
+            maskDC.RoundRect(RECT{0, 0, width, height}, kCorner);
+    }
+    dc.BitBlt(m_box.left, m_box.top, width, height, picture, 0, 0, SRCINVERT);
+    dc.BitBlt(m_box.left, m_box.top, width, height, mask, 0, 0, SRCAND);
+    dc.BitBlt(m_box.left, m_box.top, width, height, picture, 0, 0, SRCINVERT);
+}
+
+RECT SHelpTip::Replace(CString& field, const CString& text, const RECT& own) {
+    field = text;
+    Layout();
+    return m_kind == kFramedPanel ? m_box : own;
+}
+
+RECT SHelpTip::SetHeading(const CString& text) {
+    return Replace(m_heading, text, m_headingRect);
+}
+
+RECT SHelpTip::SetText(const CString& text) {
+    return Replace(m_text, text, m_textRect);
+}
+
+// The two further texts share their line: the second moves with the width of the first.
+RECT SHelpTip::SetFurtherText(const CString& text) {
+    const RECT line{m_furtherTextRect.left, m_furtherTextRect.top, m_secondFurtherTextRect.right,
+                    m_furtherTextRect.bottom};
+    return Replace(m_furtherText, text, line);
+}
+
+RECT SHelpTip::SetSecondFurtherText(const CString& text) {
+    return Replace(m_secondFurtherText, text, m_secondFurtherTextRect);
+}

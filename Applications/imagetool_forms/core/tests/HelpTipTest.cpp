@@ -1,0 +1,84 @@
+#include "Applications/imagetool_forms/core/HelpTip.h"
+
+#include "Applications/core/FontFactory.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HelpTipTest : public platform::testing::WidgetsTest {
+protected:
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        fonts.CreateFonts();
+        tip.Init(SHelpTip::kFramedPanel);
+        tip.m_headingFont = fonts.GetFontTahoma20BoldSecond();
+        tip.m_textFont = fonts.GetFontArial14Thin();
+        tip.m_furtherTextFont = fonts.GetFontArial14SemiBold();
+        tip.m_backgroundColor = 0xEFECE7;
+        tip.m_lightFrameColor = 0xFFFFFF;
+        tip.m_darkFrameColor = 0x808080;
+    }
+
+    CFontFactory fonts;
+    SHelpTip tip;
+};
+
+TEST_F(HelpTipTest, TheLayoutStacksHeadingTextAndFurtherLineInsideTheInsetBox) {
+    tip.Set(RECT{5, 5, 395, 100}, L"Gamma", true);
+    tip.m_text = L"Corrects the grey values";
+    tip.SetFurtherText(L"Gamma:");
+    EXPECT_EQ(tip.m_headingBand.left, 15);
+    EXPECT_EQ(tip.m_headingBand.bottom - tip.m_headingBand.top, 34);
+    EXPECT_EQ(tip.m_headingRect.left, 20);
+    EXPECT_EQ(tip.m_headingRect.top, 15);
+    EXPECT_EQ(tip.m_textRect.top, tip.m_headingRect.bottom + 5);
+    EXPECT_EQ(tip.m_furtherTextRect.top, tip.m_textRect.bottom);
+    EXPECT_EQ(tip.m_secondFurtherTextRect.left, tip.m_furtherTextRect.right + 10);
+    // An empty heading keeps its line.
+    const int32_t height = tip.m_headingRect.bottom - tip.m_headingRect.top;
+    tip.SetHeading(L"");
+    EXPECT_EQ(tip.m_headingRect.bottom - tip.m_headingRect.top, height);
+}
+
+TEST_F(HelpTipTest, APartialRedrawOfTheFramedPanelRepaintsTheWholeBoxAndOfTheRoundedBoxOnlyItsText) {
+    const RECT box{0, 0, 300, 90};
+    tip.Set(box, L"Head", true);
+    const RECT whole = tip.SetFurtherText(L"Caption");
+    EXPECT_EQ(whole.right, box.right);
+    EXPECT_EQ(whole.bottom, box.bottom);
+    tip.m_kind = 0;
+    const RECT own = tip.SetSecondFurtherText(L"Text");
+    EXPECT_EQ(own.top, tip.m_secondFurtherTextRect.top);
+    EXPECT_EQ(own.left, tip.m_secondFurtherTextRect.left);
+}
+
+TEST_F(HelpTipTest, TheMaskedFormLeavesTheTargetOutsideTheRoundedBox) {
+    tip.m_kind = 0;
+    tip.Set(RECT{10, 10, 210, 110}, L"Heading", false);
+    QImage target(220, 120, QImage::Format_RGB32);
+    target.fill(QColor(0, 0, 255));
+    {
+        CDC dc(target);
+        tip.DrawMasked(dc);
+    }
+    // The corner pixel lies outside the rounded box; the centre inside it.
+    EXPECT_EQ(target.pixelColor(10, 10), QColor(0, 0, 255));
+    EXPECT_EQ(target.pixelColor(5, 60), QColor(0, 0, 255));
+    EXPECT_NE(target.pixelColor(110, 100), QColor(0, 0, 255));
+}
+
+TEST_F(HelpTipTest, ABoxWithoutAreaDrawsNothing) {
+    tip.Set(RECT{10, 10, 10, 50}, L"Heading", false);
+    QImage target(50, 50, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    {
+        CDC dc(target);
+        tip.Draw(dc);
+    }
+    EXPECT_EQ(target.pixelColor(10, 20), QColor(Qt::white));
+}
+
+} // namespace
