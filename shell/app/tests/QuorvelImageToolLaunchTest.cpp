@@ -1,10 +1,11 @@
-// The real program on the simulated instrument: a recorded macro's image-tool runs, driven by name from
-// this process, put each tool's result into the active image window.
+// The real program on the simulated instrument: a recorded macro's image-tool runs, run from this process
+// by the macro host on the program's objects, put each tool's result into the active image window.
 
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
 
 #include "platform/com/Bstr.h"
+#include "platform/macro/MacroHost.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 using namespace quorvel_testing;
 
-constexpr LONG kY = 2, kChannels = 5;
+constexpr LONG kX = 1, kY = 2, kChannels = 5;
 
 std::wstring Text(IDispatch* object, const std::u16string& property) {
     const Outcome read = GetProperty(object, property);
@@ -32,16 +33,20 @@ std::vector<std::wstring> ImageNames(IDispatch* experiment) {
     return names;
 }
 
-// Sets the tool's source and its own values, then runs it.
-Outcome RunTool(IDispatch* root, const char16_t* tool, const std::wstring& source,
-                const std::vector<std::pair<std::u16string, COleVariant>>& values) {
-    const Object object = Object(GetProperty(root, u"ImageTool"))[tool];
-    EXPECT_NE(object.get(), nullptr);
-    EXPECT_EQ(PutProperty(object.get(), u"Source_Image", COleVariant(source.c_str())).hr, S_OK);
-    for (const auto& [name, value] : values)
-        EXPECT_EQ(PutProperty(object.get(), name, value).hr, S_OK)
-            << Narrow(std::wstring(name.begin(), name.end()));
-    return CallByName(object.get(), u"Do", DISPATCH_METHOD, {});
+// The macro the program records for the two tool runs, the first on the image of the path.
+std::wstring RecordedMacro(const std::wstring& experiment, const std::wstring& image) {
+    return L"Sub ImageTools()\r\n"
+           L"    ImageTool.Topology.Source_Image = \"" +
+           experiment + L"/" + image +
+           L"\"\r\n"
+           L"    ImageTool.Topology.Threshold = 0\r\n"
+           L"    ImageTool.Topology.Do\r\n"
+           L"    ImageTool.GammaCorrection.Source_Image = \"" +
+           experiment +
+           L"/Topology_00\"\r\n"
+           L"    ImageTool.GammaCorrection.Gamma = 2.000000\r\n"
+           L"    ImageTool.GammaCorrection.Do\r\n"
+           L"End Sub\r\n";
 }
 
 using QuorvelImageToolLaunchTest = QuorvelLaunchTest;
@@ -70,24 +75,18 @@ TEST_F(QuorvelImageToolLaunchTest, AMacroTakesTheTopographyOfAScannedStackAndCor
         const std::wstring experimentName = Text(experiment.get(), u"Name");
         const std::vector<std::wstring> scannedNames = ImageNames(experiment.get());
         ASSERT_EQ(scannedNames.size(), 1u);
-        const Outcome topology = RunTool(root.get(), u"Topology", experimentName + L"/" + scannedNames[0],
-                                         {{u"Threshold", COleVariant(LONG(0))}});
-        ASSERT_EQ(topology.hr, S_OK) << Narrow(topology.description);
-        const std::vector<std::wstring> withHeights = ImageNames(experiment.get());
-        ASSERT_EQ(withHeights.size(), 2u);
-        EXPECT_EQ(withHeights.back(), L"Topology_00");
-        const Object heights(GetProperty(Object(GetProperty(experiment.get(), u"Images")).get(), u"Item",
-                                         {COleVariant(LONG(2))}));
-        EXPECT_EQ(Long(heights.get(), u"GetDimensionSize", 1), 512);
-        EXPECT_EQ(Long(heights.get(), u"GetDimensionSize", kY), 512);
-        EXPECT_EQ(Long(heights.get(), u"GetDimensionSize", kChannels), 2);
-
-        const Outcome gamma =
-            RunTool(root.get(), u"GammaCorrection", experimentName + L"/" + withHeights.back(),
-                    {{u"Gamma", COleVariant(2.0)}});
-        ASSERT_EQ(gamma.hr, S_OK) << Narrow(gamma.description);
+        platform::macro::MacroHost host(root.get(), nullptr);
+        const platform::macro::MacroResult ran = host.Run(
+            platform::macro::MacroProject(RecordedMacro(experimentName, scannedNames[0])), L"ImageTools");
+        ASSERT_EQ(ran.hr, S_OK) << Narrow(ran.message);
         const std::vector<std::wstring> corrected = ImageNames(experiment.get());
         ASSERT_EQ(corrected.size(), 3u);
+        EXPECT_EQ(corrected[1], L"Topology_00");
+        const Object heights(GetProperty(Object(GetProperty(experiment.get(), u"Images")).get(), u"Item",
+                                         {COleVariant(LONG(2))}));
+        EXPECT_EQ(Long(heights.get(), u"GetDimensionSize", kX), 512);
+        EXPECT_EQ(Long(heights.get(), u"GetDimensionSize", kY), 512);
+        EXPECT_EQ(Long(heights.get(), u"GetDimensionSize", kChannels), 2);
         EXPECT_EQ(corrected.back(), L"GammaCorrection_00");
     }
     // The active window shows the last result: its picture is taken once its title names it.
