@@ -228,7 +228,7 @@ bool CImageTool_AmplitudeFitting::Execute(CImageToolResult& result) {
     std::unique_ptr<CNDILToolCPAmplitudeFitting> tool =
         CreateToolByClassName<CNDILToolCPAmplitudeFitting>(CNDILToolCPAmplitudeFitting::kClassName);
     if (!tool) {
-        AddError(L"Image Processing", L"Tool not available");
+        AddError(kProcessingLabel, kToolNotAvailable);
         return false;
     }
     const CSingleSource source(*tool, m_sourceImage);

@@ -15,6 +15,10 @@ template <class Tool> struct TImageToolRegistration {
     }
 };
 
+// The error of a run whose processing tool the program lacks.
+inline constexpr const wchar_t* kProcessingLabel = L"Image Processing";
+inline constexpr const wchar_t* kToolNotAvailable = L"Tool not available";
+
 // The processing tool registered under the class name, as its class; null when none is.
 template <class Tool> std::unique_ptr<Tool> CreateToolByClassName(std::string_view className) {
     std::unique_ptr<CNDILToolCP> made = CNDILToolCP::Create(className);

@@ -213,7 +213,7 @@ bool CImageTool_DeConvolution::Execute(CImageToolResult& result) {
     std::unique_ptr<CNDILToolCPDeConvolutionBase> tool =
         CreateToolByClassName<CNDILToolCPDeConvolutionBase>(CNDILToolCPDeConvolutionBase::kClassName);
     if (!tool) {
-        AddError(L"Image Processing", L"Tool not available");
+        AddError(kProcessingLabel, kToolNotAvailable);
         return false;
     }
     CNDImageCollection source;

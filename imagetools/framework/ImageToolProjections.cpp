@@ -26,10 +26,6 @@ const TImageToolRegistration<CImageTool_StereoProjection> s_stereo(L"CImageTool_
 const TImageToolRegistration<CImageTool_SFP_Projection> s_sfp(L"CImageTool_SFP_Projection");
 const TImageToolRegistration<CImageTool_HCCDOF_Projection> s_hccdof(L"CImageTool_HCCDOF_Projection");
 
-// The error of a run whose processing tool the program lacks.
-constexpr const wchar_t* kProcessing = L"Image Processing";
-constexpr const wchar_t* kNoTool = L"Tool not available";
-
 template <class Tool> std::unique_ptr<Tool> MakeTool() {
     return CreateToolByClassName<Tool>(Tool::kClassName);
 }
@@ -67,7 +63,7 @@ bool CImageTool_Projection::ValidateParameters(CExperimentAnalyser& analyser, CI
 bool CImageTool_Projection::Execute(CImageToolResult& result) {
     std::unique_ptr<CNDILToolCPOrthoProjection> tool = MakeTool<CNDILToolCPOrthoProjection>();
     if (!tool)
-        AddError(kProcessing, kNoTool);
+        AddError(kProcessingLabel, kToolNotAvailable);
     if (!tool || !m_sourceImage)
         return false;
     CNDImageCollection source;
@@ -242,7 +238,7 @@ void CImageTool_ParallelProjection_Base::PrepareProjection(CNDILToolCPVolumeProj
 bool CImageTool_ParallelProjection_Base::RunParallelProjection(CImageToolResult& result) {
     std::unique_ptr<CNDILToolCPParallelProjection> tool = MakeTool<CNDILToolCPParallelProjection>();
     if (!tool)
-        AddError(kProcessing, kNoTool);
+        AddError(kProcessingLabel, kToolNotAvailable);
     if (!tool || !m_sourceImage)
         return false;
     CNDImageCollection source;
@@ -381,7 +377,7 @@ bool CImageTool_SFP_Projection::Execute(CImageToolResult& result) {
         return false;
     std::unique_ptr<CNDILToolCP_SFP_Projection> tool = MakeTool<CNDILToolCP_SFP_Projection>();
     if (!tool)
-        AddError(kProcessing, kNoTool);
+        AddError(kProcessingLabel, kToolNotAvailable);
     if (!tool)
         return false;
     OwnedImage target;
@@ -405,13 +401,7 @@ bool CImageTool_SFP_Projection::Execute(CImageToolResult& result) {
             viewer->ShowImage(nullptr);
         target = ColourChannels(std::move(target), *tables);
     }
-    OwnedImage image;
-    if (CNDImageCollection* images = target ? target->AsImageCollection() : nullptr) {
-        if (images->GetCount() > 0 && images->GetAt(0) && images->GetAt(0)->AsMultiDimImage()) {
-            image.reset(images->GetAt(0));
-            images->RemoveAt(0);
-        }
-    }
+    OwnedImage image = TakeFirstImage(target.get());
     target.reset();
     if (tables)
         CImageAnalyser::ReleaseChannelLUTImages(*tables);
@@ -451,7 +441,7 @@ bool CImageTool_HCCDOF_Projection::Execute(CImageToolResult& result) {
         return false;
     std::unique_ptr<CNDILToolCPHCCDOF> tool = MakeTool<CNDILToolCPHCCDOF>();
     if (!tool)
-        AddError(kProcessing, kNoTool);
+        AddError(kProcessingLabel, kToolNotAvailable);
     if (!tool)
         return false;
     CNDImageCollection source;

@@ -103,7 +103,7 @@ bool CImageTool_ChannelCrossTalkManipulation::Execute(CImageToolResult& result) 
         if (!algorithm.ComputePrincipalComponents(*m_sourceImage, reduced, m_stainNumber,
                                                   m_componentTransform) ||
             !reduced) {
-            AddError(L"Image Processing", L"Spectral Analysis failed");
+            AddError(kProcessingLabel, L"Spectral Analysis failed");
             return false;
         }
         components.reset(reduced.release());
