@@ -152,9 +152,9 @@ bool CImageTool_Wavelet_Denoising::Execute(CImageToolResult& result) {
     block.option = m_thresholdingOption;
     block.multiDimensionalBasis = m_multiDimensionalBasis;
     tool.SetParameters(block);
-    tool.SetProgressHandler(GetProgressHandler());
-    tool.SetProgressContext(GetProgressContext());
-    tool.SetCancelTester(GetAbortHandler());
+    PrepareTool(tool);
+    // The denoising reports its faults by its answer alone.
+    tool.SetNotifier(nullptr);
     return tool.Run() && TakeResultImage(result, tool);
 }
 

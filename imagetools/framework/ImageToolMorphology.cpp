@@ -222,8 +222,8 @@ bool CImageTool_DeConvolution::Execute(CImageToolResult& result) {
     tool->SetSource(&source);
     m_block.useX = m_block.useY = m_block.useZ = true;
     tool->SetParameters(m_block);
-    tool->SetProgressHandler(GetProgressHandler());
-    tool->SetProgressContext(GetProgressContext());
-    tool->SetCancelTester(GetAbortHandler());
+    PrepareTool(*tool);
+    // The deconvolution reports its faults by its answer alone.
+    tool->SetNotifier(nullptr);
     return tool->Run(CNDILToolCP::kTargetCollection) && TakeResultImage(result, *tool);
 }
