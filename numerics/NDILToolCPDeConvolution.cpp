@@ -63,6 +63,8 @@ bool CentrePSF(const mycomplex* psf, mycomplex* centred,
 
 } // namespace
 
+IMPLEMENT_DYNCREATE(CNDILToolCPDeConvolution, CNDILToolCP)
+
 bool CNDILToolCPDeConvolution::Run(int32_t /*targetMode*/) {
     if (!CheckParameters())
         return false;

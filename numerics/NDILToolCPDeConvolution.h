@@ -8,6 +8,7 @@
 #include "imagetools/framework/core/NDILToolCP.h"
 #include "imagetools/processing/NDImageToTypeConverterAlgo.h"
 #include "numerics/MyComplex.h"
+#include "numerics/imagecore/DeConvolutionTool.h"
 
 #include <array>
 #include <cstdint>
@@ -29,10 +30,18 @@ struct SDeConvolutionOptions {
     std::array<double, 3> regularisation{0.1, 0.1, 0.0};
 };
 
-class CNDILToolCPDeConvolution : public CNDILToolCP {
+// Made by class name for the image-tool operation, which hands its record through the face.
+class CNDILToolCPDeConvolution : public CNDILToolCPDeConvolutionBase {
+    DECLARE_DYNCREATE(CNDILToolCPDeConvolution)
+
 public:
     bool CheckParameters() override { return GetSource() && GetSource()->GetCount() > 0; }
     void SetOptions(const SDeConvolutionOptions& options) { m_options = options; }
+    void SetParameters(const SDeConvolutionParameters& parameters) override {
+        CNDILToolCPDeConvolutionBase::SetParameters(parameters);
+        m_options = {parameters.useX, parameters.useY, parameters.useZ, parameters.method,
+                     parameters.regularisation};
+    }
     // False for an odd source count, an invalid source, a target that cannot be made, a PSF of other
     // x, y, z counts or all zero, a depth other than 8, 12 or 16 bits, or an abort before the first pair.
     bool Run(int32_t targetMode = kTargetCollection) override;

@@ -1,4 +1,6 @@
 #include "foundation/ToolCtrlProgress.h"
+#include "imagetools/framework/ImageToolMorphology.h"
+#include "imagetools/framework/core/testing/NamedImages.h"
 #include "numerics/DeConvolutionAlgo.h"
 #include "numerics/NDILToolCPDeConvolution.h"
 #include "numerics/imagecore/tests/StoredImages.h"
@@ -343,6 +345,37 @@ TEST_F(DeConvolutionTest, TheProgressNamesEveryStepOfEveryPositionAndEndsComplet
     ASSERT_FALSE(display.fractions.empty());
     EXPECT_TRUE(std::is_sorted(display.fractions.begin(), display.fractions.end()));
     EXPECT_NEAR(display.fractions.back(), 1.0, 1e-9);
+}
+
+TEST_F(DeConvolutionTest, TheImageToolOperationRunsTheToolMadeByClassNameWithItsRecord) {
+    const std::unique_ptr<CNDILToolCP> made = CNDILToolCP::Create(CNDILToolCPDeConvolutionBase::kClassName);
+    auto* tool = dynamic_cast<CNDILToolCPDeConvolution*>(made.get());
+    ASSERT_NE(tool, nullptr);
+    SDeConvolutionParameters record;
+    record.method = 2;
+    record.regularisation = {0.5, 0.25, 0.125};
+    tool->SetParameters(record);
+    EXPECT_EQ(tool->GetParameters().method, 2);
+
+    const std::vector<TestAxis> axes{{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Z, 4}};
+    auto image = StoredImage(axes, 1, 8);
+    auto psf = StoredImage(axes, 1, 8);
+    WriteSamples<uint8_t>(*image, [](size_t i) { return i == 8 * 16 + 8 ? 200 : 10; });
+    WriteSamples<uint8_t>(*psf, [](size_t i) { return i == 2 * 256 + 8 * 16 + 8 ? 255 : 0; });
+    tool_testing::CNamedImages experiments;
+    experiments.images[L"Bead"] = image.get();
+    experiments.images[L"PSF"] = psf.get();
+    CImageTool_DeConvolution operation;
+    CImageToolOperationParameter parameters = operation.GetParameterSet();
+    ASSERT_TRUE(parameters.SetValueByName(L"Source_Image", CString(L"Bead")));
+    ASSERT_TRUE(parameters.SetValueByName(L"PSF_Image", CString(L"PSF")));
+    ASSERT_TRUE(operation.SetParameters(parameters));
+    CImageToolResult result;
+    ASSERT_TRUE(operation.CheckParameters(experiments, result));
+    ASSERT_TRUE(operation.Run(result));
+    ASSERT_NE(result.GetImage(), nullptr);
+    ASSERT_NE(result.GetImage()->AsMultiDimImage(), nullptr);
+    EXPECT_EQ(result.GetImage()->AsMultiDimImage()->GetDataSize(), image->GetDataSize());
 }
 
 } // namespace

@@ -222,6 +222,8 @@ TEST_F(PSFGeneratorTest, TheOperationChecksTheOpticsAndRunsFromTheRegistry) {
           {L"Pinhole_Diameter", L" 0 < D <= 0.65"},
           {L"Det. Wavelength", L" 300 <= la <= 1100"},
           {L"Exc. Wavelength", L" 300 <= la <= 1100"}}},
+        {"excitation alone", 1.35, 1.45, 250, 520, 300, {{L"Exc. Wavelength", L" 300 <= la <= 1100"}}},
+        {"oil immersion", 1.4, 1.518, 488, 520, 1, {}},
         {"valid", 1.35, 1.45, 488, 520, 6500, {}},
     };
     for (const Case& c : cases) {

@@ -487,14 +487,20 @@ void CAppOstrel::RunIdlePass() {
                 std::filesystem::rename(part, path, error);
         }
     }
-    if (m_bViewerScreenshotPending) {
+    const char* viewerPicture = std::getenv("VARNOK_TEST_VIEWER_SCREENSHOT");
+    const CDescriptorSurface* surface = viewerPicture && *viewerPicture ? CDescriptorSurface::Get() : nullptr;
+    QWidget* viewer = surface ? surface->GetActiveViewFrame() : nullptr;
+    // A frame that comes to show another image (a tool's result) is pictured again.
+    if (viewer && viewer->windowTitle() != m_viewerScreenshotTitle)
+        m_bViewerScreenshotPending = true;
+    // Taken once the idle work is done, so that the frame has drawn what it shows.
+    if (m_bViewerScreenshotPending && !more) {
         m_bViewerScreenshotPending = false;
-        const CDescriptorSurface* surface = CDescriptorSurface::Get();
-        QWidget* viewer = surface ? surface->GetActiveViewFrame() : nullptr;
-        if (const char* path = std::getenv("VARNOK_TEST_VIEWER_SCREENSHOT"); path && *path && viewer) {
-            viewer->grab().save(QString::fromUtf8(path));
+        if (viewer) {
+            m_viewerScreenshotTitle = viewer->windowTitle();
+            viewer->grab().save(QString::fromUtf8(viewerPicture));
             // Beside the picture, the frame's title as the operator reads it.
-            std::ofstream(std::string(path) + ".title") << viewer->windowTitle().toStdString();
+            std::ofstream(std::string(viewerPicture) + ".title") << viewer->windowTitle().toStdString();
         }
     }
     if (more)

@@ -8,6 +8,7 @@
 #include "shell/app/IdleStages.h"
 #include "shell/core/MyAppClass.h"
 
+#include <QString>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
@@ -122,5 +123,7 @@ private:
     QTimer m_idleTimer;
     bool m_bScreenshotPending = false;
     bool m_bViewerScreenshotPending = false;
+    // The title of the frame the test's last picture of the viewer showed.
+    QString m_viewerScreenshotTitle;
     int m_exitCode = 0;
 };

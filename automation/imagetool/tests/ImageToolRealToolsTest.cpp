@@ -86,4 +86,63 @@ TEST_F(ImageToolRealToolsTest, TheSeparationObjectPutsTheSelectedPlanesIntoTheAc
     EXPECT_EQ(Samples(*shown), expected);
 }
 
+// Every property of the tool objects reads and writes back through the real operation's parameter of
+// its name and type.
+TEST_F(ImageToolRealToolsTest, EveryPropertyOfTheToolObjectsReachesTheOperationsParameter) {
+    const std::vector<std::u16string> rotating = {u"Source_Image",       u"ProjectionThreshold",
+                                                  u"doReScaleToMaximum", u"InvertVolume",
+                                                  u"XRotation",          u"YRotation",
+                                                  u"ZRotation",          u"DepthFactor",
+                                                  u"AnimationOn",        u"AnimationNumber",
+                                                  u"ZAnimationDegree",   u"Rotation_Option",
+                                                  u"FreeRotationDegree", u"StereoOn",
+                                                  u"StereoEyeAngle",     u"StereoProjectionChannel"};
+    const auto with = [&](std::vector<std::u16string> own) {
+        own.insert(own.begin(), rotating.begin(), rotating.end());
+        return own;
+    };
+    const std::vector<std::u16string> calculation = {u"Operation", u"ArithmethicTyp", u"CutAtMaximum",
+                                                     u"DoRescale", u"AbsoluteValue",  u"UseHigherResolution"};
+    const std::pair<const char16_t*, std::vector<std::u16string>> tools[] = {
+        {u"ParallelProjection", with({u"Projection_Option", u"TransparentFactor"})},
+        {u"SFP_Projection", with({u"LightFactor", u"RadiationFactor", u"YLightRotation", u"XLightRotation",
+                                  u"ShadowON", u"FilterBeforeRendering"})},
+        {u"OrthoProjection",
+         {u"Source_Image", u"ProjectionThreshold", u"doReScaleToMaximum", u"InvertDirection",
+          u"Projection_Option", u"TransparentFactor", u"ProjectionDirection"}},
+        {u"StereoProjection",
+         {u"Source_Image", u"ProjectionThreshold", u"doReScaleToMaximum", u"InvertVolume", u"StereoOn",
+          u"StereoEyeAngle", u"StereoProjectionChannel", u"Projection_Option", u"TransparentFactor"}},
+        {u"GammaCorrection", {u"Source_Image", u"Gamma"}},
+        {u"ChannelCrossTalk",
+         {u"Source_Image", u"M11", u"M34", u"StainNumber", u"ChannelWiseRescale", u"UseRGBLUTs",
+          u"TracingMethod"}},
+        {u"Calculation",
+         [&] {
+             std::vector<std::u16string> names{u"Source_Image1", u"Source_Image2"};
+             names.insert(names.end(), calculation.begin(), calculation.end());
+             return names;
+         }()},
+        {u"ConstCalculation",
+         [&] {
+             std::vector<std::u16string> names{u"Source_Image", u"ConstValue"};
+             names.insert(names.end(), calculation.begin(), calculation.end());
+             return names;
+         }()},
+        {u"BitConverter", {u"Source_Image", u"ConverterOption"}},
+        {u"Leveling", {u"Source_Image", u"InterpolationTyp", u"SampleStepWidth", u"Threshold"}},
+        {u"Topology", {u"Source_Image", u"Threshold", u"InvertDirection", u"TopoMethod"}},
+    };
+    for (const auto& [name, properties] : tools) {
+        CComPtr<IDispatch> tool = ToolObject(name);
+        ASSERT_NE(tool.Get(), nullptr);
+        for (const std::u16string& property : properties) {
+            const std::string trace(property.begin(), property.end());
+            const Outcome read = GetProperty(tool.Get(), property);
+            ASSERT_EQ(read.hr, S_OK) << trace;
+            EXPECT_EQ(PutProperty(tool.Get(), property, read.result).hr, S_OK) << trace;
+        }
+    }
+}
+
 } // namespace

@@ -144,8 +144,7 @@ bool CImageToolOperation::TakeResultImage(CImageToolResult& result, OwnedImage i
     return taken;
 }
 
-bool CImageToolOperation::TakeResultImage(CImageToolResult& result, CNDILToolCP& tool) const {
-    const OwnedImage target = tool.TakeTarget();
+OwnedImage CImageToolOperation::TakeFirstImage(CNDAImage* target) {
     CNDImageCollection* images = target ? target->AsImageCollection() : nullptr;
     OwnedImage first;
     // Anything but an N-dimensional image stays in the target, to be destroyed with it.
@@ -153,7 +152,12 @@ bool CImageToolOperation::TakeResultImage(CImageToolResult& result, CNDILToolCP&
         first.reset(images->GetAt(0));
         images->RemoveAt(0);
     }
-    return TakeResultImage(result, std::move(first));
+    return first;
+}
+
+bool CImageToolOperation::TakeResultImage(CImageToolResult& result, CNDILToolCP& tool) const {
+    const OwnedImage target = tool.TakeTarget();
+    return TakeResultImage(result, TakeFirstImage(target.get()));
 }
 
 bool CImageToolOperation::CheckImageHasDimension(const CNDMultiDimImage* image, uint32_t kind,

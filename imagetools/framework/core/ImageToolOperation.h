@@ -146,6 +146,9 @@ protected:
     // The same with the first image of the tool's target, which the tool gives up; the target's other
     // images are destroyed with it.
     bool TakeResultImage(CImageToolResult& result, CNDILToolCP& tool) const;
+    // The first image of a target collection, taken out of it; null when it holds no N-dimensional
+    // image first.
+    static OwnedImage TakeFirstImage(CNDAImage* target);
     // Whether the image has a dimension of the kind; else an error "Image has no <code>-Direction"
     // under the label.
     bool CheckImageHasDimension(const CNDMultiDimImage* image, uint32_t kind, const CString& label);

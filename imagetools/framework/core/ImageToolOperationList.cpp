@@ -31,7 +31,7 @@ constexpr std::array<const wchar_t*, CImageToolOperationList::kToolCount> kClass
     L"CImageTool_BaseLineCor",
     L"CImageTool_Topo",
     L"CImageTool_SpectralUnmixing",
-    L"CImageTool_PrincipleComponentAnalysis",
+    L"CImageTool_PCA",
     L"CImageTool_MultiMerging",
     L"CImageTool_PhaseCorrection",
     L"CImageTool_HCCDOF_Projection",
