@@ -2,6 +2,7 @@
 
 #include "dialogs/BarDialogs.h"
 #include "dialogs/DlgAVIFrameRate.h"
+#include "dialogs/DlgCalibrationPhase.h"
 #include "dialogs/DlgHadrel2Controller.h"
 #include "dialogs/DlgTraceControl.h"
 #include "dialogs/PanelDialogs.h"
@@ -43,6 +44,9 @@ template <class Dialog> void RegisterText(UINT id) {
 void RegisterScanHeadServiceDialogs() {
     CDialogMakers::Register(CDlgHadrel2Controller::kId, [](const Request& request) {
         return std::make_unique<CDlgHadrel2Controller>(request.subject);
+    });
+    CDialogMakers::Register(CDlgCalibrationPhase::kId, [](const Request& request) {
+        return std::make_unique<CDlgCalibrationPhase>(request.subject);
     });
 }
 

@@ -1,7 +1,6 @@
 #include "proppages/GalvoCalibration.h"
 
 #include "automation/ModelApplication.h"
-#include "commands/cmd/ScanCommands.h"
 #include "commands/cmd/ScanSettingCommands.h"
 #include "devices/framework/DeviceContainer.h"
 #include "drivers/scanhead/DrvHadrel2Controller.h"
@@ -30,23 +29,6 @@ std::array<CDrvHadrel2GalvoV2*, 3> FindGalvos(const CDrvHadrel2Controller& contr
 
 int Box(const CString& text, UINT style) {
     return platform::ShowMessageBox(text.Str(), platform::ApplicationName(), style);
-}
-
-bool IsContinuousScanRunning() {
-    return CCmdScanCont().IsChecked(nullptr);
-}
-
-bool CanStartContinuousScan() {
-    return CCmdScanCont().CanExecute(nullptr);
-}
-
-void ToggleContinuousScan() {
-    CCmdScanCont().Execute(false);
-}
-
-void StopContinuousScan() {
-    if (IsContinuousScanRunning())
-        ToggleContinuousScan();
 }
 
 void SelectScanSpeed(LONG speed) {

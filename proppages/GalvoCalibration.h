@@ -23,11 +23,6 @@ std::array<CDrvHadrel2GalvoV2*, 3> FindGalvos(const CDrvHadrel2Controller& contr
 
 int Box(const CString& text, UINT style);
 // The commands are made, executed at once and dropped.
-bool IsContinuousScanRunning();
-bool CanStartContinuousScan();
-// Starts a stopped continuous scan, stops a running one.
-void ToggleContinuousScan();
-void StopContinuousScan();
 void SelectScanSpeed(LONG speed);
 // The scan settings of a calibration scan: bidirectional, the zoom gain, 512 x 512, the mode.
 void PrepareCalibrationScan(LONG zoomGain, const wchar_t* scanMode);

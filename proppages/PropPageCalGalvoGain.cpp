@@ -3,6 +3,7 @@
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "dialogs/ContinuousScan.h"
 #include "dialogs/DialogWindow.h"
 #include "drivers/scanhead/DrvHadrel2Controller.h"
 #include "drivers/transport/DrvHadrel2GalvoV2.h"
@@ -159,9 +160,9 @@ bool CPropPageCalGalvoGain::OnInitDialog() {
         Box(L"No galvo device available ! \nPlease check configuration.", kWarning);
         return false;
     }
-    if (IsContinuousScanRunning()) {
+    if (continuous_scan::IsRunning()) {
         m_controller->SetCalibrationMode(true);
-        StopContinuousScan();
+        continuous_scan::Stop();
     }
     m_scanCtrl = GetScanCtrlUnit();
     if (m_scanCtrl != nullptr)
@@ -261,8 +262,8 @@ void CPropPageCalGalvoGain::OnListClick(int row) {
     for (int axis = 0; axis < m_axisCount; ++axis)
         m_galvos[size_t(axis)]->SetGain(m_maxGain[size_t(row)]);
     if (m_previous >= 0 && m_previous != m_selected) {
-        if (IsContinuousScanRunning()) {
-            ToggleContinuousScan();
+        if (continuous_scan::IsRunning()) {
+            continuous_scan::Toggle();
             static_cast<QPushButton*>(GetDlgItem(*this, kItemStartScan))
                 ->setText(QStringLiteral("Start scan"));
             Enable({kItemSetZ, kItemMeasured, kItemAuto}, false);
@@ -381,11 +382,11 @@ void CPropPageCalGalvoGain::OnStartScan() {
         m_scanMode->setEnabled(true);
         return;
     }
-    if (!CanStartContinuousScan())
+    if (!continuous_scan::CanStart())
         return;
     auto* start = static_cast<QPushButton*>(GetDlgItem(*this, kItemStartScan));
     bool enable = false;
-    if (!IsContinuousScanRunning()) {
+    if (!continuous_scan::IsRunning()) {
         SelectScanSpeed(m_speeds[size_t(m_selected)].id);
         PrepareCalibrationScan(m_maxGain[size_t(m_selected)], mode == 0 ? L"xyz" : L"xzy");
         start->setText(QStringLiteral("Stop scan"));
@@ -399,7 +400,7 @@ void CPropPageCalGalvoGain::OnStartScan() {
         Enable({kItemAuto, kItemSetZ, kItemMeasured}, enable);
     else
         Enable({kItemSetX, kItemActualX, kItemSetY, kItemActualY}, enable);
-    ToggleContinuousScan();
+    continuous_scan::Toggle();
 }
 
 void CPropPageCalGalvoGain::OnAutoMeasure() {
@@ -420,7 +421,7 @@ void CPropPageCalGalvoGain::LeaveCalibrationMode() {
     if (!m_leaveCalibrationMode || m_controller == nullptr)
         return;
     m_controller->SetCalibrationMode(false);
-    StopContinuousScan();
+    continuous_scan::Stop();
 }
 
 void CPropPageCalGalvoGain::OnOK() {
