@@ -35,7 +35,8 @@ void SelectScanSpeed(LONG speed) {
     CCmdSetScanSpeed(speed, CString()).Execute(false);
 }
 
-void PrepareCalibrationScan(LONG zoomGain, const wchar_t* scanMode) {
+void PrepareCalibrationScan(LONG speed, LONG zoomGain, const wchar_t* scanMode) {
+    SelectScanSpeed(speed);
     if (CModelApplication::GetInstance()->GetScanner()->GetScanDirection() != 2)
         CCmdSetScanDi(2).Execute(false);
     CCmdSetZoomValue(zoomGain, 0.0).Execute(false);

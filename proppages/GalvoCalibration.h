@@ -24,8 +24,8 @@ std::array<CDrvHadrel2GalvoV2*, 3> FindGalvos(const CDrvHadrel2Controller& contr
 int Box(const CString& text, UINT style);
 // The commands are made, executed at once and dropped.
 void SelectScanSpeed(LONG speed);
-// The scan settings of a calibration scan: bidirectional, the zoom gain, 512 x 512, the mode.
-void PrepareCalibrationScan(LONG zoomGain, const wchar_t* scanMode);
+// The scan settings of a calibration scan: the speed, bidirectional, the zoom gain, 512 x 512, the mode.
+void PrepareCalibrationScan(LONG speed, LONG zoomGain, const wchar_t* scanMode);
 // The active image viewer exists; else the message the pages show and false.
 bool CheckViewer();
 

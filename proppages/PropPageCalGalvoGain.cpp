@@ -387,8 +387,8 @@ void CPropPageCalGalvoGain::OnStartScan() {
     auto* start = static_cast<QPushButton*>(GetDlgItem(*this, kItemStartScan));
     bool enable = false;
     if (!continuous_scan::IsRunning()) {
-        SelectScanSpeed(m_speeds[size_t(m_selected)].id);
-        PrepareCalibrationScan(m_maxGain[size_t(m_selected)], mode == 0 ? L"xyz" : L"xzy");
+        PrepareCalibrationScan(m_speeds[size_t(m_selected)].id, m_maxGain[size_t(m_selected)],
+                               mode == 0 ? L"xyz" : L"xzy");
         start->setText(QStringLiteral("Stop scan"));
         m_scanMode->setEnabled(false);
         enable = true;

@@ -1,5 +1,7 @@
 #include "proppages/PropSheetGalvoCal.h"
 
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/ScanActuator.h"
 #include "dialogs/DialogWindow.h"
 #include "dialogs/DlgHadrel2Controller.h"
 #include "drivers/scanhead/DrvHadrel2Controller.h"
@@ -16,8 +18,15 @@ CPropSheetGalvoCal::CPropSheetGalvoCal(const QString& caption, QWidget* parent, 
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
-    m_gain = new CPropPageCalGalvoGain(m_tabs);
-    m_tabs->addTab(m_gain, m_gain->windowTitle());
+    m_gain = AddPage(new CPropPageCalGalvoGain);
+    m_offset = AddPage(new CPropPageCalGalvoOffset);
+    // The zoom offsets only where an offset can be set at all.
+    const auto adjustable = [](LONG axis) {
+        CScanActuator* actuator = GetScanActuator(axis);
+        return actuator != nullptr && actuator->IsOffsetAdjustable();
+    };
+    if (adjustable(1) || adjustable(2))
+        m_offsetZoom = AddPage(new CPropPageCalGalvoOffsZoom);
     layout->addWidget(m_tabs);
     // The buttons are the dialog's items 1 and 2, where the sheet's own OK and Cancel are.
     auto* save = new QPushButton(QStringLiteral("Save"), this);
@@ -35,8 +44,18 @@ CPropSheetGalvoCal::CPropSheetGalvoCal(const QString& caption, QWidget* parent, 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { ActivatePage(index); });
 }
 
+template <class Page> Page* CPropSheetGalvoCal::AddPage(Page* page) {
+    m_tabs->addTab(page, page->windowTitle());
+    m_pages.push_back({[page] { return page->OnInitDialog(); }, [page] { page->OnOK(); },
+                       [page] { page->OnCancel(); }, [page] { return page->OnKillActive(); }});
+    return page;
+}
+
 void CPropSheetGalvoCal::SetController(CDrvHadrel2Controller* controller) {
     m_gain->SetController(controller);
+    m_offset->SetController(controller);
+    if (m_offsetZoom != nullptr)
+        m_offsetZoom->SetController(controller);
 }
 
 void CPropSheetGalvoCal::showEvent(QShowEvent* event) {
@@ -48,30 +67,33 @@ void CPropSheetGalvoCal::showEvent(QShowEvent* event) {
 }
 
 void CPropSheetGalvoCal::ActivatePage(int index) {
-    if (m_current == index || !isVisible())
+    if (m_current == index || !isVisible() || index < 0)
         return;
-    if (m_current == 0)
-        CDialogWindow::Guarded([this] { m_gain->OnKillActive(); });
+    if (m_current >= 0)
+        CDialogWindow::Guarded([this] { m_pages[size_t(m_current)].leave(); });
     m_current = index;
-    if (index != 0 || m_gainOpened)
+    SPage& page = m_pages[size_t(index)];
+    if (page.opened)
         return;
-    m_gainOpened = true;
+    page.opened = true;
     bool opened = false;
-    CDialogWindow::Guarded([this, &opened] { opened = m_gain->OnInitDialog(); });
+    CDialogWindow::Guarded([&page, &opened] { opened = page.open(); });
     // Closed once the showing is over, as a posted close would.
     if (!opened)
         QTimer::singleShot(0, this, [this] { QDialog::reject(); });
 }
 
 void CPropSheetGalvoCal::accept() {
-    if (m_gainOpened)
-        CDialogWindow::Guarded([this] { m_gain->OnOK(); });
+    for (SPage& page : m_pages)
+        if (page.opened)
+            CDialogWindow::Guarded(page.ok);
     QDialog::accept();
 }
 
 void CPropSheetGalvoCal::reject() {
-    if (m_gainOpened)
-        CDialogWindow::Guarded([this] { m_gain->OnCancel(); });
+    for (SPage& page : m_pages)
+        if (page.opened)
+            CDialogWindow::Guarded(page.cancel);
     QDialog::reject();
 }
 

@@ -5,8 +5,11 @@
 
 #include "platform/wintypes.h"
 #include "proppages/PropPageCalGalvoGain.h"
+#include "proppages/PropPageCalGalvoOffset.h"
 
 #include <QDialog>
+#include <functional>
+#include <vector>
 
 class CDrvHadrel2Controller;
 class QTabWidget;
@@ -19,6 +22,9 @@ public:
 
     void SetController(CDrvHadrel2Controller* controller);
     CPropPageCalGalvoGain& GetGainPage() { return *m_gain; }
+    CPropPageCalGalvoOffset& GetOffsetPage() { return *m_offset; }
+    // Null when neither the x nor the y actuator's offset can be set.
+    CPropPageCalGalvoOffsZoom* GetOffsetZoomPage() { return m_offsetZoom; }
     QTabWidget& GetTabs() { return *m_tabs; }
 
     void accept() override;
@@ -28,14 +34,23 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct SPage {
+        std::function<bool()> open;
+        std::function<void()> ok, cancel;
+        std::function<bool()> leave;
+        bool opened = false;
+    };
+    template <class Page> Page* AddPage(Page* page);
     // The page's first showing reads its records.
     void ActivatePage(int index);
 
     QTabWidget* m_tabs = nullptr;
     CPropPageCalGalvoGain* m_gain = nullptr;
+    CPropPageCalGalvoOffset* m_offset = nullptr;
+    CPropPageCalGalvoOffsZoom* m_offsetZoom = nullptr;
+    std::vector<SPage> m_pages;
     int m_startPage = 0;
     int m_current = -1;
-    bool m_gainOpened = false;
 };
 
 // Makes the sheet for a request by the service dialog's sheet id, with the controller as subject.
