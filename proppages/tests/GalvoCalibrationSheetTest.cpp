@@ -3,9 +3,12 @@
 // keeps every line; and the road from the calibration distributor through the service dialog.
 
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/Rotator.h"
+#include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/DlgHadrel2Controller.h"
+#include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/transport/DrvHadrel2GalvoV2.h"
 #include "drivers/transport/tests/Hadrel2TestController.h"
 #include "foundation/LErrorPtr.h"
@@ -281,6 +284,132 @@ TEST_F(GalvoGainPageTest, TheDistributorsControllerDialogOpensTheSheetWhoseOKRea
     EXPECT_TRUE(distributor.Calibrate(hadrel2, false));
     EXPECT_TRUE(shown);
     CDialogMakers::Register(CDlgHadrel2Controller::kGalvoSheetId, {});
+}
+
+// The sheet's offset pages, on an x actuator whose offset is fixed when the test says so, and with a
+// scan-field rotator on the actuator simulator.
+class FixableActuator : public CDrvActuatorSimulator {
+public:
+    bool IsOffsetAdjustable() override { return adjustable; }
+    static inline bool adjustable = true;
+};
+
+// A rotator's drive that turns by degrees.
+class TurningActuator : public CDrvActuatorSimulator {
+public:
+    double GetPhysicalMin() override { return -180.0; }
+    double GetPhysicalMax() override { return 180.0; }
+};
+
+class GalvoOffsetPagesTest : public GalvoGainPageTest {
+protected:
+    void AddDevices() override {
+        auto* x = Add<FixableActuator>(root);
+        x->put_ActuatorType(0);
+        Add<CScanActuator>(scanCtrl)->SetPhysicalDevice(x);
+        AddGalvo(1);
+        auto* turning = Add<TurningActuator>(root);
+        turning->put_ActuatorType(CDrvActuatorSimulator::kScanFieldRotator);
+        Add<CRotator>(scanCtrl)->SetPhysicalDevice(turning);
+    }
+    void TearDown() override {
+        FixableActuator::adjustable = true;
+        GalvoGainPageTest::TearDown();
+    }
+    // The sheet shown at the page; the zoom page's pre-calibration declined.
+    std::unique_ptr<CPropSheetGalvoCal> OpenAt(int page) {
+        auto sheet = Open();
+        if (page == 2)
+            boxes.Answer(IDNO);
+        sheet->GetTabs().setCurrentIndex(page);
+        hadrel2->sent.clear();
+        return sheet;
+    }
+};
+
+TEST_F(GalvoOffsetPagesTest, UncalibratedRecordsShowTheDefaultMiddleAndZoom) {
+    auto sheet = OpenAt(1);
+    auto& offset = sheet->GetOffsetPage();
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(offset.GetShownValue(axis), 2047) << axis;
+        EXPECT_EQ(offset.ListCell(axis), "2047") << axis;
+    }
+    ASSERT_NE(sheet->GetOffsetZoomPage(), nullptr);
+    sheet->GetTabs().setCurrentIndex(2);
+    auto& zoom = *sheet->GetOffsetZoomPage();
+    EXPECT_EQ(zoom.GetShownValue(0), 4095);
+    EXPECT_EQ(zoom.GetShownValue(1), 4095);
+    EXPECT_EQ(zoom.ListCell(1), "4095");
+    EXPECT_EQ(static_cast<QLineEdit*>(GetDlgItem(zoom, CPropPageCalGalvoOffsZoom::kItemCurrentZoom))->text(),
+              "1.00");
+    // At zoom 2 the galvanometer stands a quarter of the offset range below the top.
+    EXPECT_EQ(zoom.PositionForZoom(2.0), 3583 - (3583 - 512) / 4);
+}
+
+TEST_F(GalvoOffsetPagesTest, AnUncalibratedYAfterACalibratedXKeepsItsReadValues) {
+    hadrel2->replies["GGALVOOFFSCAL 0"] = "10,20,30,40";
+    hadrel2->replies["GGALVOOFFSCAL 1"] = "0,0,5,6";
+    auto sheet = OpenAt(1);
+    auto& offset = sheet->GetOffsetPage();
+    EXPECT_EQ(offset.GetWorkingRecord(1), (SOffsetRecord{0, 0, 5, 6 + 2047}));
+    EXPECT_EQ(offset.GetShownValue(0), 40 + 2047);
+}
+
+TEST_F(GalvoOffsetPagesTest, TheSliderSendsTheMiddleLessTheShownOffset) {
+    hadrel2->replies["GGALVOOFFSCAL 0"] = "10,20,30,40";
+    auto sheet = OpenAt(1);
+    auto& offset = sheet->GetOffsetPage();
+    for (const auto& [position, sent] :
+         {std::pair{2047, "SGALVOOFFSCAL 0,10,20,30,0"}, {0, "SGALVOOFFSCAL 0,10,20,30,-2047"}}) {
+        hadrel2->sent.clear();
+        offset.OnSliderMoved(0, position);
+        EXPECT_EQ(Sent("SGALVOOFFSCAL"), std::vector<std::string>{sent}) << position;
+        EXPECT_EQ(offset.GetWorkingRecord(0).middle, 40 + 2047) << "the record waits for Save";
+    }
+}
+
+TEST_F(GalvoOffsetPagesTest, TwoRotationPressesRunEighteenCommandsAndEndUpright) {
+    auto sheet = OpenAt(1);
+    auto& offset = sheet->GetOffsetPage();
+    GetRotator()->Initialize();
+    macro.clear();
+    macro.clear();
+    static_cast<QPushButton*>(GetDlgItem(offset, CPropPageCalGalvoOffset::kItemRotate))->click();
+    EXPECT_TRUE(offset.IsRotated());
+    EXPECT_EQ(static_cast<QPushButton*>(GetDlgItem(offset, CPropPageCalGalvoOffset::kItemRotate))->text(),
+              QString::fromUtf8("Rotate galvo 0°"));
+    static_cast<QPushButton*>(GetDlgItem(offset, CPropPageCalGalvoOffset::kItemRotate))->click();
+    EXPECT_FALSE(offset.IsRotated());
+    EXPECT_EQ(static_cast<QPushButton*>(GetDlgItem(offset, CPropPageCalGalvoOffset::kItemRotate))->text(),
+              QString::fromUtf8("Rotate galvo 90°"));
+    EXPECT_EQ(macro.size(), 18u);
+    EXPECT_NEAR(GetRotator()->DevToPhysicalAngle(GetRotator()->GetDevPosition()), 90.0, 1.0);
+}
+
+TEST_F(GalvoOffsetPagesTest, AFixedXOffsetShowsFixAndKeepsXDisabled) {
+    FixableActuator::adjustable = false;
+    auto sheet = OpenAt(1);
+    auto& offset = sheet->GetOffsetPage();
+    EXPECT_FALSE(offset.IsXAdjustable());
+    EXPECT_EQ(offset.ListCell(0), "fix");
+    for (UINT id : {1292u, 1364u, 1362u})
+        EXPECT_FALSE(GetDlgItem(offset, id)->isEnabled()) << id;
+    ASSERT_NE(sheet->GetOffsetZoomPage(), nullptr) << "y still has an adjustable offset";
+}
+
+TEST_F(GalvoOffsetPagesTest, SaveAnsweredNoSendsTheRecordsReadAtOpening) {
+    hadrel2->replies["GGALVOOFFSCAL 0"] = "10,20,30,40";
+    hadrel2->replies["GGALVOOFFSCAL 1"] = "11,21,31,41";
+    auto sheet = OpenAt(1);
+    auto& offset = sheet->GetOffsetPage();
+    static_cast<QLineEdit*>(GetDlgItem(offset, 1292))->setText("2100");
+    boxes.Answer(IDNO);
+    hadrel2->sent.clear();
+    sheet->accept();
+    EXPECT_EQ(Sent("SGALVOOFFSCAL 0"),
+              (std::vector<std::string>{"SGALVOOFFSCAL 0,10,20,30,53", "SGALVOOFFSCAL 0,10,20,30,40"}));
+    EXPECT_EQ(BoxTexts().back(), L"All offset calibration values were restored!");
+    EXPECT_TRUE(Sent("Burn2").empty());
 }
 
 } // namespace
