@@ -1,5 +1,6 @@
 #include "proppages/PropPageCalGalvoGain.h"
 
+#include "automation/core/ModelImageViewerFace.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanCtrlUnit.h"
@@ -8,8 +9,11 @@
 #include "drivers/scanhead/DrvHadrel2Controller.h"
 #include "drivers/transport/DrvHadrel2GalvoV2.h"
 #include "foundation/gui/ControlId.h"
+#include "imagemodel/NDAImage.h"
+#include "imagetools/processing/core/LayerDistance.h"
 #include "platform/UiHooks.h"
 #include "proppages/GalvoCalibration.h"
+#include "proppages/PropPageBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <cmath>
 
 using namespace galvo_calibration;
 
@@ -406,6 +411,28 @@ void CPropPageCalGalvoGain::OnStartScan() {
 void CPropPageCalGalvoGain::OnAutoMeasure() {
     platform::WaitCursor wait;
     Enable({kItemAuto}, false);
+    CModelImageViewerFace* viewer = CPropPageBase::GetActiveImageViewer();
+    if (!continuous_scan::IsRunning() || viewer == nullptr)
+        return;
+    Enable({kItemStartScan, kItemMeasured, kItemSetZ}, false);
+    CNDAImage* shown = viewer->GetImage();
+    SLayerDistance measurement;
+    if (shown != nullptr && MeasureLayerDistance(shown->AsMultiDimImage(), measurement))
+        SetMeasuredDistance(measurement.distance.GetValue());
+    Enable({kItemStartScan, kItemAuto, kItemMeasured, kItemSetZ}, true);
+}
+
+void CPropPageCalGalvoGain::SetMeasuredDistance(double metres) {
+    // In µm with two decimals; the product is rounded first so that 9.99 µm stays 9.99.
+    m_measured = std::trunc(std::round(metres * 1e8 * 1000.0) / 1000.0) * 0.01;
+    if (m_measured < 10.0 || m_measured > 130.0) {
+        Box(L"Please check scan image in viewer!\n\nFor successful automatic measurement there have to be "
+            L"two\n"
+            L"visible and highlighted edges in the upper and lower image region!",
+            kInformation);
+        m_measured = 0.0;
+    }
+    UpdateData(false);
 }
 
 void CPropPageCalGalvoGain::OnGetOldValues() {

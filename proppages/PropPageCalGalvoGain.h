@@ -50,6 +50,8 @@ public:
     void OnSetY() { SetFactor(1); }
     void OnSetZ();
     void OnAutoMeasure();
+    // A measured glass thickness in metres: kept in µm when it lies from 10 to 130 µm, else refused.
+    void SetMeasuredDistance(double metres);
 
     // What the page holds, for its owner's checks.
     const GainCalibrationTable* GetWorkingTable(int axis) const { return m_working[size_t(axis)].get(); }

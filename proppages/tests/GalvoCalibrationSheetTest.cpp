@@ -184,6 +184,23 @@ TEST_F(GalvoGainPageTest, AnXzScanIsRefusedOnASpeedWithoutTheFullField) {
     EXPECT_EQ(BoxTexts().back(), L"No viewer found!\n\nPlease close dialog and open viewer.");
 }
 
+TEST_F(GalvoGainPageTest, AMeasuredThicknessOutside10To130MicronsIsRefused) {
+    auto sheet = Open();
+    Page& page = GainPage(*sheet);
+    const struct {
+        double metres;
+        const char* kept;
+    } cases[] = {
+        {9.99e-6, "0"}, {10.00e-6, "10"}, {130.00e-6, "130"}, {130.01e-6, "0"}, {54.321e-6, "54.32"}};
+    for (const auto& c : cases) {
+        const size_t before = boxes.Shown().size();
+        page.SetMeasuredDistance(c.metres);
+        EXPECT_EQ(Text(page, Page::kItemMeasured), c.kept) << c.metres;
+        EXPECT_EQ(boxes.Shown().size(), before + (std::string(c.kept) == "0" ? 1 : 0)) << c.metres;
+    }
+    EXPECT_EQ(BoxTexts().back().rfind(L"Please check scan image in viewer!", 0), 0u);
+}
+
 TEST_F(GalvoGainPageTest, SaveSpreadsTheZFactorOfAFullFieldSpeedToTheSpeedsWithoutIt) {
     auto sheet = Open();
     Page& page = GainPage(*sheet);
