@@ -109,6 +109,22 @@ CDlgCalibrationPhase::CDlgCalibrationPhase(CDevice* device, QWidget* parent)
     AddButton(IDCANCEL, QStringLiteral("Cancel"), 7, 5);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     m_grid->setItemDelegate(new CPhaseCellDelegate(m_phaseMin, m_phaseMax, m_grid));
+    Subscribe(typeid(TM_HW_Phase), kSubscribeDecoupled);
+}
+
+CDlgCalibrationPhase::~CDlgCalibrationPhase() {
+    Unsubscribe(typeid(TM_HW_Phase));
+}
+
+void CDlgCalibrationPhase::OnMessage(CLSubscriptive* message) {
+    if (dynamic_cast<TM_HW_Phase*>(message) == nullptr || m_unit == nullptr)
+        return;
+    Guarded([this] {
+        const LONG phase = m_unit->GetPhase();
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setValue(phase);
+        SetItemText(kItemPhase, QString::number(phase));
+    });
 }
 
 bool CDlgCalibrationPhase::IsChecked(UINT id) const {

@@ -8,6 +8,7 @@
 #include "controls/lists/HelperGridControl.h"
 #include "devices/logical/DiscreteSpeed.h"
 #include "dialogs/DialogWindow.h"
+#include "foundation/LSubscriber.h"
 
 #include <vector>
 
@@ -15,7 +16,8 @@ class CDevice;
 class CScanCtrlUnit;
 class QSlider;
 
-class CDlgCalibrationPhase : public CDialogWindow, public CHelperGridOwner {
+// A phase set elsewhere moves the slider and the edit to the controller's phase.
+class CDlgCalibrationPhase : public CDialogWindow, public CHelperGridOwner, public CLSubscriber {
 public:
     static constexpr UINT kId = 651;
     static constexpr UINT kItemGrid = 1355, kItemStartScan = 1356, kItemSetAllDefault = 1361,
@@ -25,6 +27,7 @@ public:
 
     // The device the dialog was opened for; it works only when that is a scan control unit.
     explicit CDlgCalibrationPhase(CDevice* device, QWidget* parent = nullptr);
+    ~CDlgCalibrationPhase() override;
 
     CScanCtrlUnit* GetScanCtrlUnit() const { return m_unit; }
     CHelperGridControl& GetGrid() const { return *m_grid; }
@@ -38,6 +41,7 @@ public:
     void OnAutoDataset();
     void OnSetPhase();
     void OnSliderMoved(int position);
+    void OnMessage(CLSubscriptive* message) override;
 
 protected:
     void OnInitDialog() override;

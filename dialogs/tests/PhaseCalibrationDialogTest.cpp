@@ -125,6 +125,16 @@ TEST_F(PhaseCalibrationDialogTest, ATypedPhaseIsClampedAndAMovedSliderChecksEnab
     dialog->reject();
 }
 
+TEST_F(PhaseCalibrationDialogTest, APhaseSetElsewhereMovesTheSliderAndTheEdit) {
+    SetRange(0, 4095);
+    auto dialog = Open();
+    scanCtrl->SetPhase(1234, true);
+    queue->Drain();
+    EXPECT_EQ(Text(*dialog, Dialog::kItemSlider), "1234");
+    EXPECT_EQ(Text(*dialog, Dialog::kItemPhase), "1234");
+    dialog->reject();
+}
+
 TEST_F(PhaseCalibrationDialogTest, SaveStoresTheRightNeighbourForUnusableCellsAndZeroForARowWithoutAny) {
     auto dialog = Open();
     const int fast = RowWithUnusableZoom(*dialog, true);
