@@ -2,6 +2,9 @@
 // the scanner, the galvanometers sit on a recording Hadrel2 controller that answers their reads and
 // keeps every line; and the road from the calibration distributor through the service dialog.
 
+#include "automation/ModelApplication.h"
+#include "commands/cmd/ScanCommands.h"
+#include "commands/core/CommandLogic.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/Rotator.h"
 #include "devices/logical/ScanActuator.h"
@@ -13,7 +16,10 @@
 #include "drivers/transport/tests/Hadrel2TestController.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/gui/ControlId.h"
+#include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
 #include "panels/testing/PanelsOnInstrument.h"
+#include "platform/gui_queue/WindowMessages.h"
 #include "platform/testing/DialogDriver.h"
 #include "proppages/PropSheetGalvoCal.h"
 #include "workspace/core/DialogMakers.h"
@@ -33,7 +39,10 @@ using Page = CPropPageCalGalvoGain;
 
 class GalvoGainPageTest : public PanelsOnInstrumentTest {
 protected:
-    void AddDevices() override { AddGalvo(0); }
+    void AddDevices() override {
+        for (LONG axis : {0, 1, 2})
+            AddGalvo(axis);
+    }
     // The controller and its galvanometers come after the scan path has started.
     void AddHadrel2() {
         hadrel2 = Add<CRecordingHadrel2Controller>(root);
@@ -164,6 +173,43 @@ TEST_F(GalvoGainPageTest, SetSendsTheCorrectedFactorAndRefusesOneOfAHundred) {
         EXPECT_EQ(boxes.Shown().size(), before);
     }
     EXPECT_EQ(page.GetWorkingTable(0)->factor[size_t(fullRow)], 1000) << "the table waits for the row change";
+}
+
+TEST_F(GalvoGainPageTest, StartScanRunsTheCalibrationScanInTheViewerAndAnotherRowStopsIt) {
+    // A single scan opens the image window that the calibration scans in.
+    CModelScanner& scanner = *app->GetScanner();
+    const auto drainUntil = [](const std::function<bool()>& done) {
+        for (int slice = 0; slice < 20; ++slice)
+            if (platform::DeliverMessagesUntil(done, std::chrono::seconds(1)))
+                return true;
+        return false;
+    };
+    bool finished = false;
+    scanner.PrepareWaitForScanEnd();
+    GetCommandLogic()->ExecuteAndRelease(new CCmdScanSingle);
+    ASSERT_TRUE(drainUntil([&] {
+        finished = finished || app->GetJobs()->WaitForFinished();
+        return finished && !scanner.IsScanRunning();
+    }));
+    ASSERT_NE(app->GetImageViewer(), nullptr);
+
+    auto sheet = Open(false);
+    Page& page = GainPage(*sheet);
+    const auto [full, partial] = RowsByFullGain();
+    page.OnListClick(full.front());
+    page.OnStartScan();
+    EXPECT_TRUE(drainUntil([&] { return scanner.IsScanning() == 1; }));
+    EXPECT_EQ(static_cast<QPushButton*>(GetDlgItem(page, Page::kItemStartScan))->text(), "Stop scan");
+    EXPECT_EQ(scanner.GetScanMode(), CString(L"xyz")) << "no mode chosen: xy";
+    EXPECT_EQ(scanner.GetScanDirection(), 2);
+    EXPECT_TRUE(GetDlgItem(page, Page::kItemSetX)->isEnabled());
+    EXPECT_TRUE(GetDlgItem(page, Page::kItemActualY)->isEnabled());
+    Type(page, Page::kItemActualX, "12");
+
+    page.OnListClick(partial.front());
+    EXPECT_EQ(static_cast<QPushButton*>(GetDlgItem(page, Page::kItemStartScan))->text(), "Start scan");
+    EXPECT_EQ(Text(page, Page::kItemActualX), "0");
+    EXPECT_TRUE(drainUntil([&] { return !scanner.IsScanRunning() && !app->GetJobs()->IsBusy(); }));
 }
 
 TEST_F(GalvoGainPageTest, AnXzScanIsRefusedOnASpeedWithoutTheFullField) {
