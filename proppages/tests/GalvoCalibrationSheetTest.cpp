@@ -100,6 +100,24 @@ protected:
                 .push_back(int(i));
         return rows;
     }
+    static bool DrainUntil(const std::function<bool()>& done) {
+        for (int slice = 0; slice < 20; ++slice)
+            if (platform::DeliverMessagesUntil(done, std::chrono::seconds(1)))
+                return true;
+        return false;
+    }
+    // A single scan opens the image window that the calibration scans in.
+    void OpenImageWindow() {
+        CModelScanner& scanner = *app->GetScanner();
+        bool finished = false;
+        scanner.PrepareWaitForScanEnd();
+        GetCommandLogic()->ExecuteAndRelease(new CCmdScanSingle);
+        ASSERT_TRUE(DrainUntil([&] {
+            finished = finished || app->GetJobs()->WaitForFinished();
+            return finished && !scanner.IsScanRunning();
+        }));
+        ASSERT_NE(app->GetImageViewer(), nullptr);
+    }
     std::vector<std::string> Sent(const std::string& prefix) const {
         return hadrel2->SentStartingWith(prefix);
     }
@@ -176,29 +194,15 @@ TEST_F(GalvoGainPageTest, SetSendsTheCorrectedFactorAndRefusesOneOfAHundred) {
 }
 
 TEST_F(GalvoGainPageTest, StartScanRunsTheCalibrationScanInTheViewerAndAnotherRowStopsIt) {
-    // A single scan opens the image window that the calibration scans in.
+    OpenImageWindow();
     CModelScanner& scanner = *app->GetScanner();
-    const auto drainUntil = [](const std::function<bool()>& done) {
-        for (int slice = 0; slice < 20; ++slice)
-            if (platform::DeliverMessagesUntil(done, std::chrono::seconds(1)))
-                return true;
-        return false;
-    };
-    bool finished = false;
-    scanner.PrepareWaitForScanEnd();
-    GetCommandLogic()->ExecuteAndRelease(new CCmdScanSingle);
-    ASSERT_TRUE(drainUntil([&] {
-        finished = finished || app->GetJobs()->WaitForFinished();
-        return finished && !scanner.IsScanRunning();
-    }));
-    ASSERT_NE(app->GetImageViewer(), nullptr);
 
     auto sheet = Open(false);
     Page& page = GainPage(*sheet);
     const auto [full, partial] = RowsByFullGain();
     page.OnListClick(full.front());
     page.OnStartScan();
-    EXPECT_TRUE(drainUntil([&] { return scanner.IsScanning() == 1; }));
+    EXPECT_TRUE(DrainUntil([&] { return scanner.IsScanning() == 1; }));
     EXPECT_EQ(static_cast<QPushButton*>(GetDlgItem(page, Page::kItemStartScan))->text(), "Stop scan");
     EXPECT_EQ(scanner.GetScanMode(), CString(L"xyz")) << "no mode chosen: xy";
     EXPECT_EQ(scanner.GetScanDirection(), 2);
@@ -209,7 +213,7 @@ TEST_F(GalvoGainPageTest, StartScanRunsTheCalibrationScanInTheViewerAndAnotherRo
     page.OnListClick(partial.front());
     EXPECT_EQ(static_cast<QPushButton*>(GetDlgItem(page, Page::kItemStartScan))->text(), "Start scan");
     EXPECT_EQ(Text(page, Page::kItemActualX), "0");
-    EXPECT_TRUE(drainUntil([&] { return !scanner.IsScanRunning() && !app->GetJobs()->IsBusy(); }));
+    EXPECT_TRUE(DrainUntil([&] { return !scanner.IsScanRunning() && !app->GetJobs()->IsBusy(); }));
 }
 
 TEST_F(GalvoGainPageTest, AnXzScanIsRefusedOnASpeedWithoutTheFullField) {
@@ -320,7 +324,8 @@ TEST_F(GalvoGainPageTest, WithoutGalvanometersTheSheetClosesItself) {
     EXPECT_FALSE(sheet->isVisible());
 }
 
-TEST_F(GalvoGainPageTest, TheDistributorsControllerDialogOpensTheSheetWhoseOKReadsSave) {
+TEST_F(GalvoGainPageTest, TheDistributorsControllerDialogOpensTheSheetWhoseStartScanScansInTheViewer) {
+    OpenImageWindow();
     RegisterDialogMakers();
     RegisterGalvoCalibrationSheet();
     DialogDriver driver;
@@ -338,6 +343,8 @@ TEST_F(GalvoGainPageTest, TheDistributorsControllerDialogOpensTheSheetWhoseOKRea
         EXPECT_EQ(sheet.GetTabs().currentIndex(), 0);
         EXPECT_TRUE(sheet.GetGainPage().IsCalibrationRead());
         sheet.GetGainPage().OnListClick(0);
+        static_cast<QPushButton*>(GetDlgItem(sheet.GetGainPage(), Page::kItemStartScan))->click();
+        EXPECT_TRUE(DrainUntil([this] { return app->GetScanner()->IsScanning() == 1; }));
         sheet.resize(900, 560);
         DialogDriver::Screenshot(sheet, DIALOGS_ARTIFACT_DIR, "galvo-gain.png");
         shown = true;
@@ -346,6 +353,9 @@ TEST_F(GalvoGainPageTest, TheDistributorsControllerDialogOpensTheSheetWhoseOKRea
     CCalibrationDistributor distributor;
     EXPECT_TRUE(distributor.Calibrate(hadrel2, false));
     EXPECT_TRUE(shown);
+    // Cancel stopped the continuous scan, which would run on otherwise.
+    EXPECT_TRUE(
+        DrainUntil([this] { return !app->GetScanner()->IsScanRunning() && !app->GetJobs()->IsBusy(); }));
     CDialogMakers::Register(CDlgHadrel2Controller::kGalvoSheetId, {});
 }
 
