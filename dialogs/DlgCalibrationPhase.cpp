@@ -268,6 +268,10 @@ void CDlgCalibrationPhase::CommitSelectedCell() {
     m_grid->item(row, column)->setBackground(RowBackground(row));
 }
 
+void CDlgCalibrationPhase::SetStartScanText(const char* text) {
+    static_cast<QPushButton*>(Item(kItemStartScan))->setText(QString::fromLatin1(text));
+}
+
 void CDlgCalibrationPhase::ClearSelection() {
     m_selectedSpeed = m_selectedZoom = -1;
     SetItemText(kItemZoom, QStringLiteral("---"));
@@ -302,7 +306,7 @@ void CDlgCalibrationPhase::SelectCell(LONG row, LONG column) {
             CCmdSetZoomValue(step, ScannerModel().GetZoomValue(step)).Execute(false);
         } else {
             continuous_scan::Toggle();
-            SetItemText(kItemStartScan, QStringLiteral("Start scan"));
+            SetStartScanText("Start scan");
         }
     }
     m_selectedSpeed = row - 2;
@@ -329,9 +333,9 @@ void CDlgCalibrationPhase::OnStartScan() {
             if (speed < m_lastStartedSpeed)
                 SetScanFormatForSpeed(speed);
             CCmdSetZoomValue(step, zoom).Execute(false);
-            SetItemText(kItemStartScan, QStringLiteral("Stop scan"));
+            SetStartScanText("Stop scan");
         } else {
-            SetItemText(kItemStartScan, QStringLiteral("Start scan"));
+            SetStartScanText("Start scan");
         }
         continuous_scan::Toggle();
     }

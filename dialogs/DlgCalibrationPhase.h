@@ -57,6 +57,7 @@ private:
     // X-blanking on again.
     void EndCalibration();
     void ClearSelection();
+    void SetStartScanText(const char* text);
     // The slider's phase into the selected cell, which gets its row's background back.
     void CommitSelectedCell();
     void StoreTable();

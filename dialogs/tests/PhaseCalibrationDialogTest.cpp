@@ -1,11 +1,17 @@
 // The phase calibration dialog on the simulated instrument's scan control unit: the table it shows and
 // rebuilds, the cells it selects, the phase it sets and what Save stores; and the distributor's road.
 
+#include "automation/ModelApplication.h"
+#include "commands/cmd/ScanCommands.h"
+#include "commands/core/CommandLogic.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/DlgCalibrationPhase.h"
 #include "foundation/gui/ControlId.h"
+#include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
 #include "panels/testing/PanelsOnInstrument.h"
+#include "platform/gui_queue/WindowMessages.h"
 #include "platform/testing/DialogDriver.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/hardware/CalibrationDistributor.h"
@@ -23,7 +29,10 @@ using platform::testing::DialogDriver;
 
 class PhaseCalibrationDialogTest : public PanelsOnInstrumentTest {
 protected:
-    void AddDevices() override { AddGalvo(0); }
+    void AddDevices() override {
+        for (LONG axis : {0, 1, 2})
+            AddGalvo(axis);
+    }
 
     void SetRange(LONG min, LONG max) {
         controller->SetPhaseDevRange(min, max);
@@ -39,6 +48,23 @@ protected:
     static QString Cell(const Dialog& dialog, int row, int column) {
         return QString::fromStdWString(
             dialog.GetGrid().GetValueRowCol(uint32_t(row), uint32_t(column)).Str());
+    }
+    static bool DrainUntil(const std::function<bool()>& done) {
+        for (int slice = 0; slice < 20; ++slice)
+            if (platform::DeliverMessagesUntil(done, std::chrono::seconds(1)))
+                return true;
+        return false;
+    }
+    // A single scan opens the image window that the calibration scans in.
+    void OpenImageWindow() {
+        CModelScanner& scanner = *app->GetScanner();
+        bool finished = false;
+        scanner.PrepareWaitForScanEnd();
+        GetCommandLogic()->ExecuteAndRelease(new CCmdScanSingle);
+        ASSERT_TRUE(DrainUntil([&] {
+            finished = finished || app->GetJobs()->WaitForFinished();
+            return finished && !scanner.IsScanRunning();
+        }));
     }
     static bool Enabled(const Dialog& dialog, UINT id) { return GetDlgItem(dialog, id)->isEnabled(); }
     static QString Text(const Dialog& dialog, UINT id) { return DialogDriver::Text(dialog, id); }
@@ -103,6 +129,29 @@ TEST_F(PhaseCalibrationDialogTest, SelectingFollowsClicksOnlyWithAutoDatasetAndN
     dialog->SelectCell(fast, 2);
     EXPECT_EQ(dialog->GetSelectedSpeedIndex(), -1) << "an unusable cell clears the selection";
     EXPECT_EQ(Cell(*dialog, row, 3), "1500") << "the slider's phase went back into the cell";
+    dialog->reject();
+}
+
+TEST_F(PhaseCalibrationDialogTest, TheCellsScanRunsBidirectionalAnotherZoomZoomsAndAnotherSpeedStops) {
+    OpenImageWindow();
+    CModelScanner& scanner = *app->GetScanner();
+    auto dialog = Open();
+    const int row = RowWithUnusableZoom(*dialog, false);
+    dialog->SelectCell(row, 2);
+    ASSERT_TRUE(Enabled(*dialog, Dialog::kItemStartScan));
+    DialogDriver::Click(*dialog, Dialog::kItemStartScan);
+    ASSERT_TRUE(DrainUntil([&] { return scanner.IsScanning() == 1; }));
+    EXPECT_EQ(static_cast<QPushButton*>(GetDlgItem(*dialog, Dialog::kItemStartScan))->text(), "Stop scan");
+    EXPECT_EQ(scanner.GetScanDirection(), 2);
+    EXPECT_NEAR(scanner.GetZoomValue(scanner.GetZoom()), 1.0, 0.01);
+
+    dialog->SelectCell(row, 4);
+    EXPECT_EQ(scanner.IsScanning(), 1) << "the same speed goes on scanning";
+    EXPECT_NEAR(scanner.GetZoomValue(scanner.GetZoom()), 4.0, 0.01);
+
+    dialog->SelectCell(RowWithUnusableZoom(*dialog, true), 4);
+    EXPECT_EQ(static_cast<QPushButton*>(GetDlgItem(*dialog, Dialog::kItemStartScan))->text(), "Start scan");
+    EXPECT_TRUE(DrainUntil([&] { return !scanner.IsScanRunning() && !app->GetJobs()->IsBusy(); }));
     dialog->reject();
 }
 
