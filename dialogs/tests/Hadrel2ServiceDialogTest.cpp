@@ -171,6 +171,23 @@ TEST_F(Hadrel2ServiceDialogTest, SaveOffsetsWithAnUncalibratedDetectorNamesItAnd
     EXPECT_NE(dialog.GetDetectorLog().ToUtf8().find("\r\nSaved detector offsets\r\n"), std::string::npos);
 }
 
+TEST_F(Hadrel2ServiceDialogTest, TheDetectorDialogCalibratesItsDetector) {
+    auto* detector = AddLinked<CDrvHadrel2DetectorV2>(L"");
+    detector->SetDetectorNumber(3);
+    detector->SetLogicalChannel(3);
+    detector->Initialize();
+    CDlgHadrel2Detector dialog(detector);
+    driver.Next([](QDialog& shown) {
+        EXPECT_EQ(shown.windowTitle(), "Hadrel2 Detector");
+        DialogDriver::Click(shown, CDlgHadrel2Detector::kItemCalibrate);
+        DialogDriver::Click(shown, IDOK);
+    });
+    NewLines();
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(head.Count("DCALIBRATE 2"), 1u);
+    EXPECT_TRUE(boxes.Shown().empty()) << "the result is not shown";
+}
+
 TEST_F(Hadrel2ServiceDialogTest, EveryActionClosesItsEntryWithHyphensAndTheNextBeginsOnANewLine) {
     head.SetMotorList("0:LINEAR filter\r1:SP unit");
     Dialog dialog(controller);
