@@ -9,6 +9,7 @@
 #include "devices/logical/Rotator.h"
 #include "devices/logical/ScanActuator.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "dialogs/ContinuousScan.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/DlgHadrel2Controller.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -417,6 +419,19 @@ TEST_F(GalvoOffsetPagesTest, UncalibratedRecordsShowTheDefaultMiddleAndZoom) {
               "1.00");
     // At zoom 2 the galvanometer stands a quarter of the offset range below the top.
     EXPECT_EQ(zoom.PositionForZoom(2.0), 3583 - (3583 - 512) / 4);
+}
+
+TEST_F(GalvoOffsetPagesTest, WithoutASpeedOfTheWholeFieldTheMessageComesOnceAndNoScanStarts) {
+    // Every speed of 1000 Hz and more leaves the x galvanometer less than the whole field.
+    ASSERT_EQ(controller->put_SpeedDevMax(3000), S_OK);
+    auto sheet = OpenAt(1);
+    auto& offset = sheet->GetOffsetPage();
+    const auto texts = BoxTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::wstring(L"No speed (with zoom=1) available!")), 1);
+    EXPECT_FALSE(GetDlgItem(offset, CPropPageCalGalvoOffset::kItemStartScan)->isEnabled());
+    offset.OnStartScan();
+    EXPECT_FALSE(continuous_scan::IsRunning());
+    EXPECT_EQ(BoxTexts().size(), texts.size()) << "not even the viewer is asked for";
 }
 
 TEST_F(GalvoOffsetPagesTest, AnUncalibratedYAfterACalibratedXKeepsItsReadValues) {
