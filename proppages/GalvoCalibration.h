@@ -17,7 +17,7 @@ constexpr int kX = 0, kY = 1, kZ = 2;
 // Styles of the boxes: Yes and No with a question, an exclamation, an information.
 constexpr UINT kAskYesNo = 0x24, kWarning = 0x30, kInformation = 0x40;
 
-// The first galvanometer found for each axis in the controller's tree (x, y and z); with zOnly false
+// The first galvanometer found for each axis in the controller's tree (x, y and z); without withZ
 // the z slot stays empty.
 std::array<CDrvHadrel2GalvoV2*, 3> FindGalvos(const CDrvHadrel2Controller& controller, bool withZ = true);
 
