@@ -2,6 +2,8 @@
 
 #include "dialogs/BarDialogs.h"
 #include "dialogs/DlgAVIFrameRate.h"
+#include "dialogs/DlgCalibrationPhase.h"
+#include "dialogs/DlgHadrel2Controller.h"
 #include "dialogs/DlgTraceControl.h"
 #include "dialogs/PanelDialogs.h"
 #include "dialogs/TextDialogs.h"
@@ -36,6 +38,16 @@ template <class Dialog> void RegisterText(UINT id, std::function<std::unique_ptr
 
 template <class Dialog> void RegisterText(UINT id) {
     RegisterText<Dialog>(id, [] { return std::make_unique<Dialog>(); });
+}
+
+// The calibration dialogs of the scan head, which the calibration distributor opens for a device.
+void RegisterScanHeadServiceDialogs() {
+    CDialogMakers::Register(CDlgHadrel2Controller::kId, [](const Request& request) {
+        return std::make_unique<CDlgHadrel2Controller>(request.subject);
+    });
+    CDialogMakers::Register(CDlgCalibrationPhase::kId, [](const Request& request) {
+        return std::make_unique<CDlgCalibrationPhase>(request.subject);
+    });
 }
 
 } // namespace
@@ -92,4 +104,5 @@ void RegisterDialogMakers() {
     });
     RegisterPlain<CDlgSetValues>(CDlgSetValues::kId);
     RegisterPlain<CDlgTraceControl>(CDlgTraceControl::kId);
+    RegisterScanHeadServiceDialogs();
 }

@@ -104,6 +104,12 @@ bool CScanCtrlUnit::SaveControllerFlash() {
     return LinkedCapability<IDrvScanCtrlDevice>(kUnit)->SaveControllerFlash();
 }
 
+void CScanCtrlUnit::GetScanFormatForSpeed(LONG speedCode, LONG& x, LONG& y) const {
+    IDrvScanCtrlDevice* driver = CheckedDriver();
+    if (driver->IsAxisFormatLimited())
+        driver->GetAxisFormatLimits(speedCode, x, y);
+}
+
 void CScanCtrlUnit::GetPossibleFormats(CScanFormatList& list, LONG bitsPerSample, LONG scanDirection) const {
     IDrvScanCtrlDevice* driver = CheckedDriver();
     driver->GetPossibleFormats(list, GetSpeed(), GetChannelCount(GetChannelMask()), bitsPerSample,

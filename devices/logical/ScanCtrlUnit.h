@@ -166,6 +166,13 @@ public:
     void ReadPhaseYDevMax();
     bool LoadPhaseTable();
     bool SaveControllerFlash();
+    // The calibrations' names of the steps above: the controller's calibration mode, the phase table
+    // sent to the controller, and the calibration kept permanently.
+    void SetXBlankingCalibration(bool on) { SetCalibrationMode(on); }
+    bool ApplyPhaseTable() { return LoadPhaseTable(); }
+    bool SaveCalibration() { return SaveControllerFlash(); }
+    // The scan format the controller uses at the speed, in place of x and y; both kept when it has none.
+    void GetScanFormatForSpeed(LONG speedCode, LONG& x, LONG& y) const;
     // Writes the calibration of every initialised scan-head controller into the file (replaced), or,
     // without such a controller, that of the micro-controllers; true when one was written.
     bool ExportControllerCalibration(const CString& fileName, const CString& header);

@@ -34,6 +34,7 @@
 #include "platform/com/LocalServer.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "proppages/PropSheetCustomize.h"
+#include "proppages/PropSheetGalvoCal.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanRecords.h"
 #include "shell/app/ShellFileTypes.h"
@@ -352,6 +353,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         // The dialogs that openers below them ask for by their ids alone.
         RegisterDialogMakers();
         RegisterCustomizeSheet();
+        RegisterGalvoCalibrationSheet();
         BuildPaths();
         InitMessageManager();
         CheckRuntimeFolder();

@@ -42,7 +42,13 @@ public:
     LONG GetSpeedCodeMin() override { return m_codes.first; }
     LONG GetSpeedCodeMax() override { return m_codes.second; }
     void GetDiscreteSpeeds(CDiscreteSpeedArray& speeds) override { speeds = m_speeds; }
+    bool IsAxisFormatLimited() override { return m_formatLimited; }
+    void GetAxisFormatLimits(LONG speed, LONG& width, LONG& height) override {
+        width = speed <= 1200 ? 2048 : 1024;
+        height = 512;
+    }
 
+    bool m_formatLimited = false;
     int m_rangesHandedOver = 0;
     int m_speedsSent = 0;
     std::pair<double, double> m_values{100.0, 1400.0};
@@ -103,6 +109,18 @@ TEST_F(ScanCtrlUnitTest, ThePhaseRangeGoesToTheDriverOnceAndTheFlagIsStored) {
     EXPECT_TRUE(copy.IsPhaseRangeOnDriver());
     EXPECT_EQ(copy.GetPhaseDevMax(), 4000);
     EXPECT_EQ(copy.GetSystemType(), eSIMULATOR);
+}
+
+TEST_F(ScanCtrlUnitTest, TheScanFormatForASpeedIsTheControllersOwnOnlyWhereItLimitsFormats) {
+    scanCtrl->Initialize();
+    LONG x = 512, y = 512;
+    scanCtrl->GetScanFormatForSpeed(1000, x, y);
+    EXPECT_EQ(x, 512);
+    EXPECT_EQ(y, 512);
+    controller->m_formatLimited = true;
+    scanCtrl->GetScanFormatForSpeed(1400, x, y);
+    EXPECT_EQ(x, 1024);
+    EXPECT_EQ(y, 512);
 }
 
 TEST_F(ScanCtrlUnitTest, TheSystemTypeLandsInTheFirstHardwareTreeFolderOnly) {
