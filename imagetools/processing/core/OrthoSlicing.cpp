@@ -13,8 +13,17 @@ IMPLEMENT_DYNCREATE(CNDILToolCPOrthoSlicing, CNDILToolCP)
 template <typename T> void TCOrthoSlicingRAW<T>::Slice(const void* source, void* target) const {
     const T* from = static_cast<const T*>(source);
     T* to = static_cast<T*>(target);
-    Walk([&](uint64_t pixel, uint64_t voxel) { to[pixel] = from[voxel]; },
-         [&](uint64_t pixel) { to[pixel] = 0; });
+    const auto inside = [&](uint64_t pixel, uint64_t voxel) { to[pixel] = from[voxel]; };
+    const auto byPixel = RunByPixel(inside);
+    Walk(
+        inside,
+        [&](uint64_t pixel, uint64_t pixelStep, int64_t voxel, int64_t voxelStep, int64_t count) {
+            if (pixelStep == 1 && voxelStep == 1)
+                std::copy_n(from + voxel, count, to + pixel);
+            else
+                byPixel(pixel, pixelStep, voxel, voxelStep, count);
+        },
+        [&](uint64_t pixel) { to[pixel] = 0; });
 }
 
 template class TCOrthoSlicingRAW<uint8_t>;
@@ -25,8 +34,10 @@ void COrthoSlicingRGB::Slice(const void* source, void* target) const {
     const auto* from = static_cast<const BYTE*>(source);
     auto* to = static_cast<BYTE*>(target);
     const uint64_t bytes = m_bytesPerSample;
-    Walk([&](uint64_t pixel, uint64_t voxel) { std::memcpy(to + pixel * bytes, from + voxel * bytes, 3); },
-         [&](uint64_t pixel) { std::memset(to + pixel * bytes, 0, 3); });
+    const auto inside = [&](uint64_t pixel, uint64_t voxel) {
+        std::memcpy(to + pixel * bytes, from + voxel * bytes, 3);
+    };
+    Walk(inside, RunByPixel(inside), [&](uint64_t pixel) { std::memset(to + pixel * bytes, 0, 3); });
 }
 
 CNDILToolCPOrthoSlicing::~CNDILToolCPOrthoSlicing() = default;

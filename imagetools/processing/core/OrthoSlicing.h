@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class CNDMultiDimImage;
@@ -49,8 +50,18 @@ public:
 
 protected:
     // Calls inside(targetSample, sourceSample) for every target pixel within the volume and
-    // outside(targetSample) for every other, with sample offsets from the blocks' starts.
-    template <typename Inside, typename Outside> void Walk(Inside inside, Outside outside) const;
+    // outside(targetSample) for every other, with sample offsets from the blocks' starts. Where a row
+    // steps by whole voxels, its pixels within the volume go to run(targetSample, targetStep,
+    // sourceSample, sourceStep, count) at once.
+    template <typename Inside, typename Run, typename Outside>
+    void Walk(Inside inside, Run run, Outside outside) const;
+    // The run of pixels one by one through inside.
+    template <typename Inside> static auto RunByPixel(Inside inside) {
+        return [inside](uint64_t pixel, uint64_t pixelStep, int64_t voxel, int64_t voxelStep, int64_t count) {
+            for (int64_t i = 0; i < count; ++i, pixel += pixelStep, voxel += voxelStep)
+                inside(pixel, uint64_t(voxel));
+        };
+    }
 
 private:
     CMatrix m_matrix = CMatrix::Identity();
@@ -116,7 +127,8 @@ private:
     CVolumeRotation m_geometry;
 };
 
-template <typename Inside, typename Outside> void COrthoSlicing::Walk(Inside inside, Outside outside) const {
+template <typename Inside, typename Run, typename Outside>
+void COrthoSlicing::Walk(Inside inside, Run run, Outside outside) const {
     constexpr int kShift = 12;
     constexpr double kOne = 1 << kShift;
     const auto [columnStep, width] = m_columns;
@@ -130,6 +142,13 @@ template <typename Inside, typename Outside> void COrthoSlicing::Walk(Inside ins
         columnIncrement[size_t(a)] = int64_t(double(m_matrix[a]) * kOne);
         rowIncrement[size_t(a)] = int64_t(double(m_matrix[4 + a]) * kOne);
         limit[size_t(a)] = int64_t(m_source[size_t(a)].second) << kShift;
+    }
+    std::optional<int64_t> voxelSteps = int64_t(0);
+    for (size_t a = 0; a < 3 && voxelSteps; ++a) {
+        if (columnIncrement[a] % (int64_t(1) << kShift) != 0)
+            voxelSteps.reset();
+        else
+            *voxelSteps += (columnIncrement[a] >> kShift) * int64_t(m_source[a].first);
     }
     // Floor division, for the columns at which a position crosses a bound.
     const auto floorDiv = [](int64_t n, int64_t d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); };
@@ -157,13 +176,23 @@ template <typename Inside, typename Outside> void COrthoSlicing::Walk(Inside ins
         std::array<int64_t, 3> position{};
         for (size_t a = 0; a < 3; ++a)
             position[a] = start[a] + int64_t(row) * rowIncrement[a] + column * columnIncrement[a];
-        for (; column <= last; ++column) {
-            inside(rowOffset + uint64_t(column) * columnStep,
-                   uint64_t(position[0] >> kShift) * m_source[0].first +
-                       uint64_t(position[1] >> kShift) * m_source[1].first +
-                       uint64_t(position[2] >> kShift) * m_source[2].first);
-            for (size_t a = 0; a < 3; ++a)
-                position[a] += columnIncrement[a];
+        const auto voxelAt = [&] {
+            return int64_t(position[0] >> kShift) * m_source[0].first +
+                   int64_t(position[1] >> kShift) * m_source[1].first +
+                   int64_t(position[2] >> kShift) * m_source[2].first;
+        };
+        if (voxelSteps) {
+            // Whole voxels per column: the voxel advances by a fixed number of samples.
+            if (column <= last)
+                run(rowOffset + uint64_t(column) * columnStep, columnStep, voxelAt(), *voxelSteps,
+                    last - column + 1);
+            column = std::max(column, last + 1);
+        } else {
+            for (; column <= last; ++column) {
+                inside(rowOffset + uint64_t(column) * columnStep, uint64_t(voxelAt()));
+                for (size_t a = 0; a < 3; ++a)
+                    position[a] += columnIncrement[a];
+            }
         }
         for (; column < int64_t(width); ++column)
             outside(rowOffset + uint64_t(column) * columnStep);
