@@ -45,7 +45,7 @@ public:
     // Destroys the pool with the images left in it; the incoming images become the pool.
     void Commit();
 
-    // Puts an image into the pool.
+    // Puts an image into the pool; one without data is destroyed.
     void Add(OwnedImage image);
     int32_t GetCount() const;
     // Destroys the pool's images.
