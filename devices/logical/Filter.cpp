@@ -250,8 +250,14 @@ HRESULT CFilter::get_Simple_Choices(VARIANT* choices) {
 }
 
 LONG CFilterArray::FindByName(const CString& name) const {
-    for (size_t index = 0; index < size(); ++index)
-        if ((*this)[index] && (*this)[index]->GetName() == name)
+    CString wanted = name;
+    wanted.TrimRight();
+    for (size_t index = 0; index < size(); ++index) {
+        if (!(*this)[index])
+            continue;
+        CString candidate = (*this)[index]->GetName();
+        if (candidate.TrimRight() == wanted)
             return LONG(index);
+    }
     return -1;
 }

@@ -83,6 +83,7 @@ private:
 // The filters of a changer's slots in slot order; an entry may be null.
 class CFilterArray : public std::vector<CFilter*> {
 public:
-    // The index of the first filter with exactly that name; -1 when there is none.
+    // The index of the first filter whose name equals that name, case-sensitive and without trailing
+    // white space on either side; empty slots are skipped; -1 when there is none.
     LONG FindByName(const CString& name) const;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -64,6 +65,11 @@ bool CScanImageMonitor::CheckValues(const std::vector<CImageChannelStatistics::L
     return left == 0 || m_iteration > kMaxIterations;
 }
 
+LONG CScanImageMonitor::CalcHighVoltageStep(DWORD deviation, const CDetectionUnit& unit) const {
+    return CHighVoltageStepTable(unit.GetHighVoltageDevMax() - unit.GetHighVoltageDevMin(), 0, m_fullScale)
+        .GetStep(deviation);
+}
+
 bool CScanImageMonitor::StepChannel(const CImageChannelStatistics::LowHigh& values, CDetectionUnit& unit,
                                     SChannelRecord& record) {
     const auto [low, high] = values;
@@ -93,7 +99,7 @@ bool CScanImageMonitor::StepChannel(const CImageChannelStatistics::LowHigh& valu
     } else if (saturated && wasSaturated && low > m_fullScale / 10 && offset > offsetMin + offsetRange / 4) {
         newOffset = std::max(offsetMin, offset - offsetRange / 10);
     } else {
-        const LONG step = CHighVoltageStepTable(unit.GetHighVoltageDevRange(), m_fullScale).GetStep(distance);
+        const LONG step = CalcHighVoltageStep(DWORD(std::abs(distance)), unit);
         newVoltage = voltage + (distance >= 0 ? step : -step);
         // Inside the bracket: above the lower bound, at most the upper one.
         newVoltage = std::min(std::max(newVoltage, record.lowerBound + 1), record.upperBound);

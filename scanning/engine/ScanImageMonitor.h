@@ -39,6 +39,9 @@ public:
     LONG GetTarget() const { return m_target; }
     LONG GetIteration() const { return m_iteration; }
     const std::vector<bool>& GetDoneFlags() const { return m_done; }
+    // How far to move the unit's high voltage for a deviation of the high value from the target: the
+    // step table over the unit's high-voltage range and the intensity window 0 to full scale.
+    LONG CalcHighVoltageStep(DWORD deviation, const CDetectionUnit& unit) const;
 
 private:
     // True when the channel is done.

@@ -18,6 +18,7 @@
 #include "imagemodel/NDTimeInfo.h"
 #include "imagemodel/NDTimeStamp.h"
 #include "imagemodel/VeskReleasing.h"
+#include "imagetools/processing/core/NDRelativeTimeStamps.h"
 #include "scanning/core/ScanMessages.h"
 #include "scanning/engine/ScanImageMonitor.h"
 #include "scanning/engine/ScanND.h"
@@ -318,11 +319,7 @@ void CScanLowLevel::UnmapChannels() {
 }
 
 void CScanLowLevel::AppendRelativeTime(CNDImageDescription& description, double seconds, LONG frame) {
-    KetraVessamo::CXML_DOMNode times = description.GetChildNode(u"RelativeTime");
-    KetraVessamo::CXML_DOMNode stamp =
-        times.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"RelTimeStamp");
-    stamp.SetAttribute(u"Time", seconds);
-    stamp.SetAttribute(u"Frame", int32_t(frame));
+    CNDRelativeTimeStamps(&description).AddTimeStamp({seconds, int32_t(frame)});
 }
 
 void CScanLowLevel::WaitForTrigger() {

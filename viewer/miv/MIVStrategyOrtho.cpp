@@ -36,7 +36,7 @@ bool IsVolume(CNDImageCollection& images) {
         return false;
     for (int32_t i = 0; i < images.GetCount(); ++i) {
         CNDMultiDimImage* image = AsImage(images.GetAt(i));
-        if (!image || !COrthoSlicing::IsVolume(*image))
+        if (!image || !CVolumeRotation::IsVolume(*image))
             return false;
     }
     return true;
@@ -129,10 +129,13 @@ void CMIVStrategyOrtho::SectionGeometry(CNDMultiDimImage& image) {
     CNDImageCollection* stage = Context().GetCurrentStageInput();
     CNDMultiDimImage* first = stage ? FirstImage(*stage) : nullptr;
     if (first && IsVolume(*stage)) {
-        COrthoSlicing slicing;
-        slicing.SetParameters(m_slicing);
-        slicing.SetVolume(*first);
-        m_size = {slicing.GetSizeX(), slicing.GetSizeY(), slicing.GetSizeZ()};
+        CVolumeRotation geometry;
+        geometry.SetParameters(m_slicing.angles[0], m_slicing.angles[1], m_slicing.angles[2],
+                               m_slicing.zStretch);
+        geometry.SetImage(first);
+        std::array<uint32_t, 3> extents{};
+        geometry.GetIntegerExtents(extents[0], extents[1], extents[2]);
+        m_size = {int32_t(extents[0]), int32_t(extents[1]), int32_t(extents[2])};
         m_extent = m_size;
         // A flat volume gets sections thick enough to be seen.
         m_extent[2] = std::max(m_extent[2], std::min(m_size[0], m_size[1]) / 8);
@@ -187,7 +190,7 @@ CNDImageCollection* CMIVStrategyOrtho::Section(int32_t section, CNDImageCollecti
         return nullptr;
     slicing->SetPreviewContext(&m_toolPreview);
     slicing->SetSource(&images);
-    slicing->m_parameters = m_slicing;
+    slicing->SetParameters(m_slicing);
     if (!slicing->Run(kRunNewTarget) || !slicing->HasTarget() || slicing->GetTarget()->GetCount() == 0)
         return nullptr;
     item.key = key;

@@ -7,6 +7,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/ITParamManager_Position.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/processing/core/VolumeRotation.h"
 #include "viewer/sectioning/Wnd_Sectioning_SliceView.h"
 
 #include <QResizeEvent>
@@ -199,10 +200,11 @@ void CSplitterWnd_Sectioning::SetSource(CNDMultiDimImage* source, const std::vec
         m_extents[axis] = m_counts[axis];
     }
     if (m_stack) {
-        m_volume.SetParameters(SOrthoSlicingParameters{});
-        if (m_volume.SetVolume(*source))
-            m_extents = {double(m_volume.GetSizeX()), double(m_volume.GetSizeY()),
-                         double(m_volume.GetSizeZ())};
+        CVolumeRotation volume;
+        volume.SetImage(source);
+        std::array<double, 3> extents{};
+        if (volume.GetExtents(extents[0], extents[1], extents[2]))
+            m_extents = extents;
     }
     for (size_t axis = 0; axis < 3; ++axis)
         if (std::fabs(m_cursor[axis]) > m_extents[axis] * 0.5)

@@ -9,7 +9,6 @@
 // Create builds.
 
 #include "foundation/LObserverWithSubject.h"
-#include "imagetools/processing/core/OrthoSlicing.h"
 #include "viewer/sectioning/Wnd_Sectioning_Pane.h"
 
 #include <QSplitter>
@@ -100,7 +99,6 @@ private:
     SectioningVector m_cursor{};
     SectioningVector m_extents{1, 1, 1};
     SectioningCounts m_counts{1, 1, 1};
-    COrthoSlicing m_volume;
     bool m_stack = false;
 
     std::array<QSplitter*, 2> m_rows{};

@@ -62,7 +62,7 @@ OwnedImage CWnd_Sectioning_SliceView::CutSections(bool stack) {
     m_settings.height = std::min(height(), m_counts[size_t(m_vertical)]);
     slicing->SetSource(&m_subImages);
     slicing->SetPreviewContext(m_preview.get());
-    slicing->m_parameters = m_settings;
+    slicing->SetParameters(m_settings);
     if (!slicing->Run(CNDILToolCP::kTargetCollection) || !slicing->HasTarget() ||
         slicing->GetTarget()->GetCount() == 0)
         return nullptr;

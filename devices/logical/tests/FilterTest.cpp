@@ -199,3 +199,24 @@ TEST_F(FilterTest, CreatedByClassNameAndSavedInTheTree) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FilterTest, FindByNameIgnoresTrailingBlanksButNotCaseAndTakesTheFirstMatch) {
+    CFilter bandpass, longpass, second;
+    Put(bandpass, {L"BP", 525, 0, 0, 50, 0, 0, 0});
+    Put(longpass, {L"LP", 590, 0, 0, 0, 0, 0, 0});
+    Put(second, {L"BP", 525, 0, 0, 50, 0, 0, 0});
+    CFilter unnamed; // "?? ", with its own trailing blank
+    CFilterArray filters;
+    filters.assign({nullptr, &bandpass, &longpass, &second, &unnamed});
+    const std::pair<const wchar_t*, LONG> cases[] = {
+        {L"BP 525/50", 1}, {L"BP 525/50 ", 1}, {L"bp 525/50", -1}, {L"LP 590", 2},
+        {L"??", 4},        {L"?? ", 4},        {L"", -1},          {L"BP", -1},
+    };
+    for (const auto& [name, index] : cases)
+        EXPECT_EQ(filters.FindByName(name), index) << CString(name).ToUtf8();
+    EXPECT_EQ(CFilterArray().FindByName(L"BP 525/50"), -1);
+}
+
+} // namespace

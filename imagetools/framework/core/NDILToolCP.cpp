@@ -3,8 +3,11 @@
 #include "Applications/core/ImageToolControls.h"
 #include "foundation/LErrorPtr.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/MultiBlockIterator.h"
 #include "imagetools/framework/core/ToolAssertion.h"
+#include "store/client/VeskImage.h"
+#include "store/client/VeskObject.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,14 +66,89 @@ uint64_t DenseDataSize(const CNDImageDescription& description) {
 
 } // namespace
 
+struct CPreviewContext::SReference {
+    CNDAImage* image = nullptr;
+    VeskHeld<KetraVessamo::CVeskImage> dataObject;
+    VeskHeld<KetraVessamo::CVeskObjectDataLock> dataLock;
+};
+
+struct CPreviewContext::SImageSet {
+    // Destroys the images before their references let go of the data.
+    ~SImageSet() { images.reset(); }
+    OwnedImage images{new CNDImageCollection};
+    std::vector<SReference> references;
+
+    CNDImageCollection& Collection() const { return *images->AsImageCollection(); }
+    // The image's reference taken out of the set.
+    void Forget(CNDAImage* image) {
+        std::erase_if(references, [image](const SReference& reference) { return reference.image == image; });
+    }
+};
+
+CPreviewContext::CPreviewContext() : m_pool(std::make_unique<SImageSet>()) {}
+
+CPreviewContext::~CPreviewContext() = default;
+
+CNDImageCollection* CPreviewContext::GetValue() const {
+    return &m_pool->Collection();
+}
+
+void CPreviewContext::Put(SImageSet& set, OwnedImage image) {
+    const CNDMultiDimImage* pooled = image ? image->AsMultiDimImage() : nullptr;
+    if (!pooled || !pooled->HasData())
+        return;
+    SReference reference;
+    reference.image = image.get();
+    reference.dataObject.reset(pooled->GetDataObject());
+    reference.dataLock.reset(pooled->LockData());
+    set.references.push_back(std::move(reference));
+    set.Collection().Add(image.release());
+}
+
+void CPreviewContext::AddImages(CNDImageCollection& images) {
+    const int32_t count = images.GetCount();
+    std::vector<CNDAImage*> moved;
+    for (int32_t i = 0; i < count; ++i)
+        moved.push_back(images.GetAt(i));
+    images.RemoveAll();
+    for (CNDAImage* image : moved)
+        AddImage(OwnedImage(image));
+}
+
+void CPreviewContext::AddImage(OwnedImage image) {
+    if (!image)
+        return;
+    if (!m_incoming)
+        m_incoming = std::make_unique<SImageSet>();
+    Put(*m_incoming, std::move(image));
+}
+
+void CPreviewContext::Commit() {
+    m_pool = m_incoming ? std::move(m_incoming) : std::make_unique<SImageSet>();
+}
+
+void CPreviewContext::Add(OwnedImage image) {
+    Put(*m_pool, std::move(image));
+}
+
+int32_t CPreviewContext::GetCount() const {
+    return m_pool->Collection().GetCount();
+}
+
+void CPreviewContext::RemoveAll() {
+    m_pool = std::make_unique<SImageSet>();
+}
+
 OwnedImage CPreviewContext::TakeImageOfDataSize(uint64_t bytes) {
-    for (auto image = m_images.begin(); image != m_images.end(); ++image) {
-        const CNDMultiDimImage* candidate = *image ? (*image)->AsMultiDimImage() : nullptr;
+    CNDImageCollection& pool = m_pool->Collection();
+    for (int32_t i = 0; i < pool.GetCount(); ++i) {
+        CNDAImage* image = pool.GetAt(i);
+        const CNDMultiDimImage* candidate = image ? image->AsMultiDimImage() : nullptr;
         if (candidate && candidate->GetDescription() &&
             DenseDataSize(*candidate->GetDescription()) == bytes) {
-            OwnedImage taken = std::move(*image);
-            m_images.erase(image);
-            return taken;
+            pool.RemoveAt(i);
+            m_pool->Forget(image);
+            return OwnedImage(image);
         }
     }
     return nullptr;

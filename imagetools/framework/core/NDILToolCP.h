@@ -23,19 +23,45 @@ class CIToolCtrl_ViewerCtrl;
 class CImageToolCtrlCancelTester;
 class CNDMultiDimImage;
 
-// The work list of temporary images that a tool keeps between calls; its owner empties it. A tool takes
-// an image of the data size it needs from it as a target instead of making a new one.
+// Images kept between tool runs so that a later run takes one of the data size it needs as a target
+// instead of making a new one. The preview creators share one context: the images of a preview come in
+// with AddImages and, after a Commit, form the pool the next preview's tools take from; the next Commit
+// destroys what is left of them. While an image waits here its data object is held and its data locked.
+// A strategy uses the pool directly as a work list that it empties itself.
 class CPreviewContext {
 public:
-    void Add(OwnedImage image) { m_images.push_back(std::move(image)); }
-    int32_t GetCount() const { return int32_t(m_images.size()); }
-    void RemoveAll() { m_images.clear(); }
-    // The first image of that many bytes of samples (all dimension sizes times the bytes per sample),
-    // removed from the list; null when none is.
+    CPreviewContext();
+    CPreviewContext(const CPreviewContext&) = delete;
+    CPreviewContext& operator=(const CPreviewContext&) = delete;
+    ~CPreviewContext();
+
+    // The pool that tools take their targets from.
+    CNDImageCollection* GetValue() const;
+    // Moves the collection's images with data into the incoming set (the others are destroyed); the
+    // collection is left empty.
+    void AddImages(CNDImageCollection& images);
+    // The same for one image; nothing for a null one.
+    void AddImage(OwnedImage image);
+    // Destroys the pool with the images left in it; the incoming images become the pool.
+    void Commit();
+
+    // Puts an image into the pool; one without data is destroyed.
+    void Add(OwnedImage image);
+    int32_t GetCount() const;
+    // Destroys the pool's images.
+    void RemoveAll();
+    // The first image of the pool of that many bytes of samples (all dimension sizes times the bytes per
+    // sample), taken out of the pool; null when none is.
     OwnedImage TakeImageOfDataSize(uint64_t bytes);
 
 private:
-    std::vector<OwnedImage> m_images;
+    // What keeps a waiting image's data alive and locked.
+    struct SReference;
+    struct SImageSet;
+    static void Put(SImageSet& set, OwnedImage image);
+
+    std::unique_ptr<SImageSet> m_pool;
+    std::unique_ptr<SImageSet> m_incoming;
 };
 
 // Writes one value into samples: count of them from the pointer on, step samples apart.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class ScanImageMonitorTest : public SimulatedInstrumentTest {
@@ -47,7 +49,23 @@ TEST_F(ScanImageMonitorTest, ADarkChannelRaisesItsHighVoltageFromAThirdOfItsRang
     EXPECT_EQ(unit.GetHighVoltage(), unit.GetHighVoltageDevMin() + unit.GetHighVoltageDevRange() / 3);
     const LONG first = unit.GetHighVoltage();
     EXPECT_FALSE(monitor.CheckValues({{0, 10}, {0, 240}}));
-    EXPECT_GT(unit.GetHighVoltage(), first);
+    // 232 below the target is above three quarters of full scale: a fifth of the range.
+    const LONG range = unit.GetHighVoltageDevMax() - unit.GetHighVoltageDevMin();
+    EXPECT_EQ(unit.GetHighVoltage(), std::min(first + range / 5, unit.GetHighVoltageDevMax()));
+}
+
+TEST_F(ScanImageMonitorTest, TheHighVoltageStepFollowsTheDeviationsShareOfFullScale) {
+    CScanImageMonitor monitor;
+    monitor.Reset(8, units);
+    const CDetectionUnit& unit = *units.GetAt(0);
+    const LONG range = unit.GetHighVoltageDevMax() - unit.GetHighVoltageDevMin();
+    ASSERT_GE(range, 20);
+    // Deviation and divisor of the range; a step is at least 1.
+    const std::pair<DWORD, LONG> cases[] = {{192, 5},  {191, 10}, {77, 20},
+                                            {26, 300}, {7, 1500}, {6, range + 1}};
+    for (const auto& [deviation, divisor] : cases)
+        EXPECT_EQ(monitor.CalcHighVoltageStep(deviation, unit), std::max(LONG(1), range / divisor))
+            << deviation;
 }
 
 TEST_F(ScanImageMonitorTest, TheMonitorEndsAfterThirtyOneIterationsWhateverTheChannelsDo) {

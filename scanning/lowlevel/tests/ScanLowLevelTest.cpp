@@ -6,6 +6,7 @@
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
 #include "imagemodel/tests/TestValues.h"
+#include "imagetools/processing/core/NDRelativeTimeStamps.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/testing/SimulatedInstrument.h"
@@ -184,6 +185,27 @@ TEST_F(ScanLowLevelTest, TheFrameAverageReadsThatManyFramesAndAccumulationExclud
     LowLevel().SetFrameAverage(1);
     EXPECT_EQ(LowLevel().GetFrameAccumulation(), 4);
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"3", "1", "1"}));
+}
+
+TEST_F(ScanLowLevelTest, TimedImagesCarryTheirFramesRelativeTimesInTheirDescription) {
+    Initialize();
+    LowLevel().Initialize();
+    const auto image = TargetImage({{NDKind::X, 16}, {NDKind::Y, 8}, {NDKind::Channel, 1}});
+    LowLevel().StartTiming();
+    for (int frame = 0; frame < 2; ++frame) {
+        StartScan(*image);
+        ASSERT_TRUE(Acquire(*image)) << frame;
+        LowLevel().EndScan();
+    }
+    CNDRelativeTimeStamps stamps(image.get());
+    ASSERT_EQ(stamps.GetCount(), 2);
+    CNDRelativeTimeStamps::STimeStamp first, second;
+    ASSERT_TRUE(stamps.GetTimeStamp(0, first));
+    ASSERT_TRUE(stamps.GetTimeStamp(1, second));
+    EXPECT_EQ(first.frame, 0);
+    EXPECT_EQ(second.frame, 1);
+    EXPECT_GE(first.time, 0.0);
+    EXPECT_GE(second.time, first.time);
 }
 
 TEST_F(ScanLowLevelTest, AStopThatKeepsTheDataCompletesTheImageAndOneThatDoesNotAbortsIt) {

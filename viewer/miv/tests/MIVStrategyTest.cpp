@@ -101,7 +101,7 @@ private:
         } else if constexpr (std::is_same_v<Tool, CNDILToolCP_SFP_Projection>) {
             s_record.method = int32_t(tool.m_sfpBlock[0]);
         } else if constexpr (std::is_same_v<Tool, CNDILToolCPOrthoSlicing>) {
-            s_record.slices.push_back(tool.m_parameters);
+            s_record.slices.push_back(tool.GetParameters());
         } else if constexpr (std::is_same_v<Tool, CNDILToolCP1DLineSeparation>) {
             const S1DLineSeparationParameters& line = tool.GetParameters();
             s_record.lines.emplace_back(line.rowMode, line.column, line.row);
@@ -114,7 +114,7 @@ private:
 };
 template <class Tool> SToolRecord CRecordingTool<Tool>::s_record;
 
-// Enters the recording tool into the class registry under the real tool's name while it lives.
+// Puts the recording tool in the class registry under the real tool's name while it lives.
 template <class Tool> class CToolRegistration {
 public:
     CToolRegistration()
@@ -127,7 +127,7 @@ public:
 
 private:
     CRuntimeClass m_class;
-    CRuntimeClassRegistration m_registration;
+    CRuntimeClassReplacement m_registration;
 };
 
 // What the fake cytofluorogram computation was given and did.
@@ -1037,12 +1037,13 @@ protected:
     }
 
     void Recalculate() { m_ortho->Recalculate(false); }
-    // A volume of cubic voxels, or an image without planes, of that many channels, all shown.
+    // A volume of cubic voxels (element centres one unit apart), or an image without planes, of that
+    // many channels, all shown.
     void ShowVolume(uint32_t width, uint32_t height, uint32_t planes, uint32_t channels = 1) {
-        std::vector<TestAxis> axes{{NDKind::X, width, Q(0, L""), Q(width, L"")},
-                                   {NDKind::Y, height, Q(0, L""), Q(height, L"")}};
+        std::vector<TestAxis> axes{{NDKind::X, width, Q(0, L""), Q(width - 1, L"")},
+                                   {NDKind::Y, height, Q(0, L""), Q(height - 1, L"")}};
         if (planes > 1)
-            axes.push_back({NDKind::Z, planes, Q(0, L""), Q(planes, L"")});
+            axes.push_back({NDKind::Z, planes, Q(0, L""), Q(planes - 1, L"")});
         axes.push_back({NDKind::Channel, channels});
         m_image = StoredImage(axes, 1, 8);
         m_viewer.m_image = m_image.get();

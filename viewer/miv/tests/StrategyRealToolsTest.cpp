@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -120,6 +121,51 @@ TEST_F(StrategyRealToolsTest, TheOrthoProfilesFollowTheRowAndColumnUnderTheCross
     ASSERT_FALSE(beside.empty());
     EXPECT_LT(atColumn.front(), beside.front()) << "the column's sample lies above the row's";
     EXPECT_LT(beside.back(), 64) << "the row's samples lie in the upper half";
+}
+
+TEST_F(StrategyRealToolsTest, TheOrthoSectionsAreCutThroughTheCrossByTheSlicingTool) {
+    constexpr uint32_t kX = 48, kY = 40, kZ = 24;
+    // A bright ball in the middle of a ramp, element centres one unit apart.
+    const auto value = [](uint32_t x, uint32_t y, uint32_t z) {
+        const int32_t dx = int32_t(x) - 24, dy = int32_t(y) - 20, dz = int32_t(z) - 12;
+        return dx * dx + dy * dy + dz * dz < 100 ? uint8_t(255) : uint8_t(x * 2 + y + z * 3);
+    };
+    Show({{NDKind::X, kX, Q(0, L""), Q(kX - 1, L"")},
+          {NDKind::Y, kY, Q(0, L""), Q(kY - 1, L"")},
+          {NDKind::Z, kZ, Q(0, L""), Q(kZ - 1, L"")},
+          {NDKind::Channel, 1}},
+         1,
+         [&](size_t i) { return value(uint32_t(i % kX), uint32_t(i / kX % kY), uint32_t(i / (kX * kY))); });
+    m_viewer.m_state.SetCalculationMethod(eCalcOrthoSection);
+    m_strategy = std::make_unique<CMIVStrategyOrtho>(&m_viewer, &m_data);
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(DisplayStage().images.GetCount(), 3);
+    // The x-y plane at the middle z, the z-y plane at the middle x and the x-z plane at the middle y.
+    struct Section {
+        uint32_t width, height;
+        std::function<uint8_t(uint32_t, uint32_t)> sample;
+    };
+    const Section sections[] = {
+        {kX, kY, [&](uint32_t u, uint32_t v) { return value(u, v, kZ / 2); }},
+        {kZ, kY, [&](uint32_t u, uint32_t v) { return value(kX / 2, v, u); }},
+        {kX, kZ, [&](uint32_t u, uint32_t v) { return value(u, kY / 2, v); }},
+    };
+    for (int32_t pane = 0; pane < 3; ++pane) {
+        const Section& section = sections[pane];
+        ASSERT_NE(PaneImage(pane), nullptr) << pane;
+        std::vector<uint8_t> expected;
+        for (uint32_t v = 0; v < section.height; ++v)
+            for (uint32_t u = 0; u < section.width; ++u)
+                expected.push_back(section.sample(u, v));
+        EXPECT_EQ(ReadAll<uint8_t>(*PaneImage(pane)), expected) << "pane " << pane;
+    }
+
+    CDC dc(m_viewer.m_window);
+    m_strategy->Paint(HWND{1}, dc, RECT{0, 0, m_viewer.m_window.width(), m_viewer.m_window.height()},
+                      nullptr);
+    std::filesystem::create_directories(VIEWER_MIV_ARTIFACT_DIR);
+    EXPECT_TRUE(m_viewer.m_window.save(
+        QString::fromStdString(std::string(VIEWER_MIV_ARTIFACT_DIR) + "/ortho-sections.png")));
 }
 
 // A table of 256 entries ramping one colour component: the shift of its byte in 0x00RRGGBB.

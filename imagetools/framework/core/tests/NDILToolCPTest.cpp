@@ -153,3 +153,61 @@ TEST_F(NDILToolCPTest, ClearingWritesZeroIntoEverySampleOfEachKind) {
 }
 
 } // namespace
+
+namespace {
+
+// An image that counts its destruction.
+class CCountedImage : public CNDMultiDimImage {
+public:
+    explicit CCountedImage(int& destroyed) : m_destroyed(destroyed) {}
+    void Destroy() override {
+        ++m_destroyed;
+        CNDMultiDimImage::Destroy();
+    }
+
+private:
+    int& m_destroyed;
+};
+
+TEST_F(NDILToolCPTest, APreviewsImagesAreThePoolAfterOneCommitAndAreDestroyedAtTheNext) {
+    int destroyed = 0;
+    const auto counted = [&destroyed](uint32_t side, bool withData) {
+        auto image = std::make_unique<CCountedImage>(destroyed);
+        image->AddDimension(Dimension(NDKind::X, side), 0);
+        image->AddDimension(Dimension(NDKind::Y, side), 0);
+        image->GetDescription()->SetBytesPerSample(1);
+        image->GetDescription()->SetBitsPerSample(8);
+        if (withData) {
+            EXPECT_TRUE(image->CreateData());
+        }
+        return image.release();
+    };
+    CPreviewContext context;
+    CNDImageCollection preview;
+    preview.Add(counted(4, true));
+    preview.Add(counted(5, true));
+    preview.Add(counted(6, false));
+    context.AddImages(preview);
+    EXPECT_EQ(preview.GetCount(), 0);
+    EXPECT_EQ(destroyed, 1) << "an image without data is not kept";
+    EXPECT_EQ(context.GetCount(), 0) << "incoming until the commit";
+
+    context.Commit();
+    ASSERT_EQ(context.GetValue()->GetCount(), 2);
+    OwnedImage taken = context.TakeImageOfDataSize(16);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(context.GetCount(), 1) << "a taken image leaves the pool";
+    context.AddImage(std::move(taken));
+    context.Commit();
+    EXPECT_EQ(destroyed, 2) << "the image left in the pool goes";
+    EXPECT_EQ(context.GetCount(), 1);
+    context.Commit();
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(context.GetCount(), 0);
+
+    context.Add(OwnedImage(counted(3, true)));
+    context.RemoveAll();
+    EXPECT_EQ(destroyed, 4);
+}
+
+} // namespace

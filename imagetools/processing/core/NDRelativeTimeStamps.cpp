@@ -1,0 +1,45 @@
+#include "imagetools/processing/core/NDRelativeTimeStamps.h"
+
+#include "imagemodel/NDAImage.h"
+#include "imagemodel/NDImageDescription.h"
+
+namespace {
+
+constexpr char16_t kNodeName[] = u"RelativeTime";
+constexpr char16_t kStampName[] = u"RelTimeStamp";
+
+} // namespace
+
+CNDRelativeTimeStamps::CNDRelativeTimeStamps(CNDAImage* image)
+    : m_description(image ? image->GetDescription() : nullptr) {}
+
+bool CNDRelativeTimeStamps::FindNode(bool mustExist) {
+    if (m_node.HasValidNode())
+        return true;
+    if (!m_description || (mustExist && !m_description->HasChildNode(kNodeName)))
+        return false;
+    m_node = m_description->GetChildNode(kNodeName);
+    return m_node.HasValidNode();
+}
+
+bool CNDRelativeTimeStamps::AddTimeStamp(const STimeStamp& stamp) {
+    if (!FindNode(false))
+        return false;
+    KetraVessamo::CXML_DOMNode element =
+        m_node.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, kStampName);
+    return element.HasValidNode() && element.SetAttribute(u"Time", stamp.time) &&
+           element.SetAttribute(u"Frame", stamp.frame);
+}
+
+int32_t CNDRelativeTimeStamps::GetCount() {
+    return FindNode(true) ? int32_t(m_node.GetNumberOfChildNodes()) : 0;
+}
+
+bool CNDRelativeTimeStamps::GetTimeStamp(int32_t index, STimeStamp& stamp) {
+    if (!FindNode(true) || index < 0 || index >= int32_t(m_node.GetNumberOfChildNodes()))
+        return false;
+    const KetraVessamo::CXML_DOMNode element = m_node.GetChildNode(int(index));
+    if (!element.HasValidNode() || element.GetName() != kStampName)
+        return false;
+    return element.GetAttribute(u"Time", stamp.time) && element.GetAttribute(u"Frame", stamp.frame);
+}
