@@ -1,7 +1,18 @@
 #include "dialogs/DialogRegistry.h"
 
 #include "dialogs/BarDialogs.h"
+#include "automation/ModelApplication.h"
+#include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
+#include "automation/hardware/ModelSettings.h"
+#include "devices/framework/Device.h"
 #include "dialogs/DlgAVIFrameRate.h"
+#include "dialogs/DlgCalSDKMic.h"
+#include "dialogs/DlgObjective.h"
+#include "dialogs/StandDialogs.h"
+#include "drivers/stand/core/ZDriveRangeCalibration.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
 #include "dialogs/DlgTraceControl.h"
 #include "dialogs/PanelDialogs.h"
 #include "dialogs/TextDialogs.h"
@@ -38,9 +49,61 @@ template <class Dialog> void RegisterText(UINT id) {
     RegisterText<Dialog>(id, [] { return std::make_unique<Dialog>(); });
 }
 
+CModelMicroscope* Microscope() {
+    const CModelHardware* hardware = CModelApplication::GetInstance()->GetHardware();
+    return hardware != nullptr ? hardware->GetMicroscope() : nullptr;
+}
+
+// The objectives window opens only on a stand with a turret; what stops it is shown.
+std::unique_ptr<QWidget> MakeObjectiveDialog() {
+    CModelMicroscope* microscope = Microscope();
+    try {
+        if (microscope == nullptr)
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_LHR_MICROSCOPECONFIGERROR,
+                                                                              L"ModelMicroscope", __LINE__));
+        microscope->GetSlotCount();
+    } catch (const CLErrorPtr& error) {
+        error->Show();
+        return nullptr;
+    }
+    auto dialog = std::make_unique<CDlgObjective>(*microscope);
+    dialog->SetFilterNames([](LONG kind, std::vector<CString>& names) {
+        const CModelHardware* hardware = CModelApplication::GetInstance()->GetHardware();
+        if (const CModelSettings* settings = hardware != nullptr ? hardware->GetSettings() : nullptr)
+            settings->GetFilterNames(kind, names);
+    });
+    return dialog;
+}
+
+// The microscope's stand dialogs: nothing without a microscope model.
+void RegisterStandDialogs() {
+    CDialogMakers::Register(CDlgObjective::kId, [](const Request&) { return MakeObjectiveDialog(); });
+    CDialogMakers::Register(CDlgMicroscopeInitializationError::kId, [](const Request& request) {
+        CModelMicroscope* microscope = Microscope();
+        return microscope != nullptr ? std::make_unique<CDlgMicroscopeInitializationError>(
+                                           *microscope,
+                                           RecordText(request, CDlgMicroscopeInitializationError::kItemErrorText))
+                                     : nullptr;
+    });
+    CDialogMakers::Register(CDlgHardwareError::kId, [](const Request& request) {
+        auto dialog = std::make_unique<CDlgHardwareError>();
+        dialog->SetErrorText(RecordText(request, CDlgHardwareError::kItemText));
+        return dialog;
+    });
+    CDialogMakers::Register(CDlgCalSDKMic::kId, [](const Request& request) -> std::unique_ptr<QWidget> {
+        auto* zDrive = dynamic_cast<IZDriveRangeCalibration*>(request.subject);
+        if (zDrive == nullptr)
+            return nullptr;
+        auto dialog = std::make_unique<CDlgCalSDKMic>();
+        dialog->SetZDrive(zDrive);
+        return dialog;
+    });
+}
+
 } // namespace
 
 void RegisterDialogMakers() {
+    RegisterStandDialogs();
     CDialogMakers::Register(CDlgEditValues::kId, [](const Request& request) {
         auto dialog = std::make_unique<CDlgEditValues>();
         dialog->SetRange(CDlgEditValues::kEditMinimum, CDlgEditValues::kEditMaximum);
