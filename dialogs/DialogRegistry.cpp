@@ -1,22 +1,22 @@
 #include "dialogs/DialogRegistry.h"
 
-#include "dialogs/BarDialogs.h"
 #include "automation/ModelApplication.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSettings.h"
 #include "devices/framework/Device.h"
+#include "dialogs/BarDialogs.h"
 #include "dialogs/DlgAVIFrameRate.h"
 #include "dialogs/DlgCalSDKMic.h"
 #include "dialogs/DlgObjective.h"
+#include "dialogs/DlgTraceControl.h"
+#include "dialogs/PanelDialogs.h"
 #include "dialogs/StandDialogs.h"
+#include "dialogs/TextDialogs.h"
+#include "dialogs/ValueDialogs.h"
 #include "drivers/stand/core/ZDriveRangeCalibration.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
-#include "dialogs/DlgTraceControl.h"
-#include "dialogs/PanelDialogs.h"
-#include "dialogs/TextDialogs.h"
-#include "dialogs/ValueDialogs.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DialogMakers.h"
 
@@ -80,10 +80,10 @@ void RegisterStandDialogs() {
     CDialogMakers::Register(CDlgObjective::kId, [](const Request&) { return MakeObjectiveDialog(); });
     CDialogMakers::Register(CDlgMicroscopeInitializationError::kId, [](const Request& request) {
         CModelMicroscope* microscope = Microscope();
-        return microscope != nullptr ? std::make_unique<CDlgMicroscopeInitializationError>(
-                                           *microscope,
-                                           RecordText(request, CDlgMicroscopeInitializationError::kItemErrorText))
-                                     : nullptr;
+        return microscope != nullptr
+                   ? std::make_unique<CDlgMicroscopeInitializationError>(
+                         *microscope, RecordText(request, CDlgMicroscopeInitializationError::kItemErrorText))
+                   : nullptr;
     });
     CDialogMakers::Register(CDlgHardwareError::kId, [](const Request& request) {
         auto dialog = std::make_unique<CDlgHardwareError>();

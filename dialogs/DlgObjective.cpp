@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace {
@@ -56,6 +57,14 @@ void Run(CCommand* command) {
         command->Release();
 }
 
+void ShowOn(CLObjectiv& control, const CObjective& objective) {
+    control.SetColorCode(objective.GetColorRef());
+    control.SetTypeText(objective.GetType().Str());
+    control.SetMagnification(float(objective.GetMagnification()));
+    control.SetNumericalAperture(float(objective.GetNumericalAperture()));
+    control.SetImmersionText(objective.GetImmersion().Str());
+}
+
 bool IsSet(LONG threshold) {
     return threshold != kNoThreshold;
 }
@@ -75,8 +84,11 @@ CDlgObjective::~CDlgObjective() {
 }
 
 CString CDlgObjective::ObjectiveTitle(const CObjective& objective) {
-    return objective.GetType() + L" " +
-           CString(CLObjectiv::FormatMagnification(float(objective.GetMagnification())).c_str()) + L"x " +
+    const double magnification = objective.GetMagnification();
+    const std::string magnificationText = magnification == std::floor(magnification)
+                                              ? fmt::format("{:.0f}x", magnification)
+                                              : fmt::format("{:.1f}x", magnification);
+    return objective.GetType() + L" " + CString(platform::Utf8ToWide(magnificationText).c_str()) + L" " +
            CString(CLObjectiv::FormatAperture(float(objective.GetNumericalAperture())).c_str()) + L" " +
            objective.GetImmersion();
 }
@@ -166,11 +178,7 @@ void CDlgObjective::CreateSlotControls() {
             continue;
         const QRect r = SlotRect(int(slot + 1));
         auto* control = new CLObjectiv(this);
-        control->SetColorCode(objective->GetColorRef());
-        control->SetTypeText(objective->GetType().Str());
-        control->SetMagnification(float(objective->GetMagnification()));
-        control->SetNumericalAperture(float(objective->GetNumericalAperture()));
-        control->SetImmersionText(objective->GetImmersion().Str());
+        ShowOn(*control, *objective);
         control->Create(r.left(), r.top(), r.right() + 1, r.bottom() + 1, this, UINT(objective->GetID()),
                         face);
         m_slotControls.push_back(control);
@@ -178,8 +186,11 @@ void CDlgObjective::CreateSlotControls() {
 }
 
 void CDlgObjective::DestroySlotControls() {
-    for (CLObjectiv* control : m_slotControls)
-        delete control;
+    // A control may be the one whose notice runs this: it goes once its event is done.
+    for (CLObjectiv* control : m_slotControls) {
+        control->hide();
+        control->deleteLater();
+    }
     m_slotControls.clear();
 }
 
@@ -220,10 +231,6 @@ void CDlgObjective::paintEvent(QPaintEvent*) {
                      QStringLiteral("Slot:"));
     for (size_t slot = 0; slot < m_turret.size(); ++slot) {
         const QRect r = SlotRect(int(slot + 1));
-        painter.setFont(m_largeFont);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(r.left(), r.bottom() + 1 - 26, r.width(), 26), Qt::AlignCenter,
-                         QString::number(slot + 1));
         if (m_turret[slot] != nullptr)
             continue;
         // The cap of an empty slot: a grey block outlined twice, a band on top with its word.
@@ -245,6 +252,15 @@ void CDlgObjective::paintEvent(QPaintEvent*) {
         painter.setFont(m_boldFont);
         painter.setPen(Qt::white);
         painter.drawText(band, Qt::AlignCenter, QStringLiteral("Cap"));
+    }
+    // The numbers last, so that a cap does not hide its slot's number.
+    painter.setFont(m_largeFont);
+    painter.setPen(Qt::black);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    for (size_t slot = 0; slot < m_turret.size(); ++slot) {
+        const QRect r = SlotRect(int(slot + 1));
+        painter.drawText(QRect(r.left(), r.bottom() + 1 - 26, r.width(), 26), Qt::AlignCenter,
+                         QString::number(slot + 1));
     }
     painter.setFont(m_boldFont);
     painter.setPen(Qt::black);
@@ -750,7 +766,12 @@ void CDlgObjective::ShowObjectiveProperties(LONG number) {
         }
         objective->SetCondenserPrism(dialog.GetPrismText());
         RefillTable();
-        RebuildTurret();
+        m_turret.clear();
+        m_microscope.GetObjectives(m_turret);
+        if (CLObjectiv* control = GetSlotControl(number)) {
+            ShowOn(*control, *objective);
+            control->update();
+        }
     }
     if (selected != nullptr)
         if (CLObjectiv* again = GetSlotControl(LONG(selected->GetPositionId())))

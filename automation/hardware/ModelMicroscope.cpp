@@ -25,8 +25,8 @@
 #include "platform/registry/Registry.h"
 #include "scanning/core/ScanMessages.h"
 
-#include <fmt/format.h>
 #include <cmath>
+#include <fmt/format.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -339,7 +339,7 @@ bool CModelMicroscope::StandKeepsObjectiveData() const {
 
 CMicLensSdkDB* CModelMicroscope::GetObjectiveData() const {
     return m_pStand != nullptr && m_pStand->GetPhysicalDevice() != nullptr ? m_pStand->GetLensDatabase()
-                                                                            : nullptr;
+                                                                           : nullptr;
 }
 
 bool CModelMicroscope::FindObjectiveData(CObjective& objective) const {
