@@ -87,7 +87,7 @@ void RegisterStandDialogs() {
     });
     CDialogMakers::Register(CDlgHardwareError::kId, [](const Request& request) {
         auto dialog = std::make_unique<CDlgHardwareError>();
-        dialog->SetErrorText(RecordText(request, CDlgHardwareError::kItemText));
+        dialog->SetErrorText(RecordText(request, CDlgHardwareError::kRecordText));
         return dialog;
     });
     CDialogMakers::Register(CDlgCalSDKMic::kId, [](const Request& request) -> std::unique_ptr<QWidget> {

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <fmt/format.h>
@@ -55,11 +56,11 @@ CDlgMicroscopeInitializationError::CDlgMicroscopeInitializationError(CModelMicro
     QComboBox* stands = AddCombo(*this, Grid(), kItemStands, 1, 0);
     Grid().addWidget(stands, 1, 0, 1, 3);
     AddLabel(0, QStringLiteral("Last initialization error message:"), 2, 0, 3);
-    QLabel* pane = AddLabel(kItemErrorText, QString(), 3, 0, 3);
-    pane->setFrameShape(QFrame::StyledPanel);
-    pane->setWordWrap(true);
+    auto* pane = new QPlainTextEdit(this);
+    SetDlgCtrlID(*pane, kItemErrorText);
+    pane->setReadOnly(true);
     pane->setMinimumSize(360, 80);
-    pane->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Grid().addWidget(pane, 3, 0, 1, 3);
     QPushButton* initialize = AddButton(kInitialize, QStringLiteral("Initialize"), 4, 0);
     QPushButton* configure = AddButton(kConfigure, QStringLiteral("Configure"), 4, 1);
     configure->setVisible(false);
@@ -84,8 +85,8 @@ void CDlgMicroscopeInitializationError::ShowErrorText() {
     // The model's newer error replaces the one shown, so that showing again keeps it.
     if (modelError.GetMessage() != nullptr)
         m_error = modelError->GetText();
-    SetItemText(kItemErrorText,
-                m_error.IsEmpty() ? QStringLiteral("\r\n---") : QStringLiteral("\r\n") + Q(m_error));
+    m_shownText = m_error.IsEmpty() ? CString(L"\r\n---") : L"\r\n" + m_error;
+    qobject_cast<QPlainTextEdit*>(Item(kItemErrorText))->setPlainText(Q(m_shownText));
 }
 
 CString CDlgMicroscopeInitializationError::SelectedStand() const {

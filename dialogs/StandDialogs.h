@@ -24,6 +24,8 @@ public:
 
     void Initialize();
     void Configure();
+    // The error pane's text.
+    const CString& GetErrorText() const { return m_shownText; }
 
 protected:
     void OnInitDialog() override;
@@ -37,12 +39,15 @@ private:
 
     CModelMicroscope& m_microscope;
     CString m_error;
+    CString m_shownText;
 };
 
 class CDlgHardwareError : public CDialogWindow {
 public:
     static constexpr UINT kId = 393;
     static constexpr UINT kItemText = 1058;
+    // The record entry in which an opener that asks by id hands the text.
+    static constexpr UINT kRecordText = 60001;
     static constexpr int kMaxChars = 200;
 
     explicit CDlgHardwareError(QWidget* parent = nullptr);

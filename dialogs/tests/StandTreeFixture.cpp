@@ -47,6 +47,8 @@ void StandTreeFixture::SetUp() {
     GetDeviceTreeContainer()->CreateTree(CString(treeFile.wstring().c_str()));
     root = static_cast<CFolderHardwareTree*>(
         GetDeviceTreeContainer()->FindByType(CFolderHardwareTree::GetThisClass()));
+    // Settings carry the system type, which must be one the program knows.
+    root->SetSystemType(eSIMULATOR);
     Add<CFolderObjectives>(root);
     standDriver = Add<CDialogTestStandDriver>(root);
     stand = Add<CMicroscopeStand>(root);
