@@ -9,6 +9,7 @@
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
+#include "devices/logical/Folders.h"
 #include "devices/logical/MicLensSdkDB.h"
 #include "devices/logical/tests/TestStandDevices.h"
 #include "platform/DialogHook.h"
@@ -22,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-class CFolderHardwareTree;
 class CMicroscopeStand;
 class CModelMicroscope;
 class CObjective;
