@@ -115,6 +115,13 @@ TEST_F(ObjectiveDialogTest, SixSlotsShowTheirObjectivesCapsAndTheHint) {
     Screenshot(*window, "objectives-window.png");
 }
 
+TEST_F(ObjectiveDialogTest, WithoutATurretTheWindowDoesNotOpenAndSaysWhy) {
+    // The model never came up, so it has no stand and no turret.
+    EXPECT_EQ(Open(), nullptr);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_FALSE(boxes.Shown()[0].text.empty());
+}
+
 TEST_F(ObjectiveDialogTest, DragsPlaceTableObjectivesInSlotsAndTakeThemOut) {
     StartMicroscope();
     ASSERT_NE(Open(), nullptr);

@@ -8,6 +8,8 @@
 #include "dialogs/DlgCalSDKMic.h"
 #include "dialogs/tests/StandTreeFixture.h"
 #include "drivers/stand/core/ZDriveRangeCalibration.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
 #include "foundation/gui/ControlId.h"
 #include "workspace/core/MessageBox.h"
 
@@ -186,6 +188,9 @@ public:
     bool CanCalibrateRange() override { return measurable; }
     int CalibrateRange(LONG& minimum, LONG& maximum, LONG mode) override {
         measuredMode = mode;
+        if (fails)
+            throw CLErrorPtr(
+                CLMessageManager::GetInstance()->AddErrorGeneral(0x20009001, L"ZDrive", __LINE__));
         if (mode != 2) {
             minimum = -150000;
             maximum = 90000;
@@ -195,6 +200,7 @@ public:
     void SaveRange(LONG, LONG, LONG mode) override { savedMode = mode; }
 
     bool measurable = true;
+    bool fails = false;
     int result = 0;
     LONG measuredMode = -1;
     LONG savedMode = -1;
@@ -282,6 +288,24 @@ TEST_F(StandDialogsTest, TheZDriveCalibrationSavesWhatTheOperatorConfirms) {
         EXPECT_EQ(std::vector<std::wstring>(texts.begin() + long(before), texts.end()), c.shown)
             << c.measurable << c.noSpeedTest << c.result;
     }
+}
+
+TEST_F(StandDialogsTest, ADriverErrorDuringTheCalibrationIsShownAndTheDialogStays) {
+    RegisterDialogMakers();
+    ScriptedZDrive drive;
+    drive.fails = true;
+    boxes.Answer(IDYES);
+    dialogs.Next([&](QDialog& shown) {
+        Driver::Click(shown, CDlgCalSDKMic::kItemCalibrate);
+        EXPECT_TRUE(shown.isVisible());
+        EXPECT_EQ(Driver::Text(shown, CDlgCalSDKMic::kItemStatus), "");
+        Driver::Click(shown, IDOK);
+    });
+    platform::DialogRecord record;
+    EXPECT_EQ(platform::DoModalDialogFor(CDlgCalSDKMic::kId, &drive, record), IDOK);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].text, L"Are you sure?");
+    EXPECT_EQ(drive.savedMode, -1);
 }
 
 } // namespace
