@@ -1,6 +1,7 @@
 #include "dialogs/DialogRegistry.h"
 
 #include "automation/ModelApplication.h"
+#include "automation/core/ApplicationFace.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSettings.h"
@@ -49,8 +50,25 @@ template <class Dialog> void RegisterText(UINT id) {
     RegisterText<Dialog>(id, [] { return std::make_unique<Dialog>(); });
 }
 
+std::function<void()>& TreeSaver() {
+    static std::function<void()> save;
+    return save;
+}
+
+// The application's save when it set one; the dialog keeps its own otherwise.
+template <class Dialog> void UseTreeSaver(Dialog& dialog) {
+    if (const std::function<void()> save = TreeSaver())
+        dialog.SetTreeSaver(save);
+}
+
+// The running application's hardware model; none is made for a dialog.
+const CModelHardware* Hardware() {
+    const auto* application = dynamic_cast<CModelApplication*>(CMirellApplicationFace::Get());
+    return application != nullptr ? application->GetHardware() : nullptr;
+}
+
 CModelMicroscope* Microscope() {
-    const CModelHardware* hardware = CModelApplication::GetInstance()->GetHardware();
+    const CModelHardware* hardware = Hardware();
     return hardware != nullptr ? hardware->GetMicroscope() : nullptr;
 }
 
@@ -67,8 +85,9 @@ std::unique_ptr<QWidget> MakeObjectiveDialog() {
         return nullptr;
     }
     auto dialog = std::make_unique<CDlgObjective>(*microscope);
+    UseTreeSaver(*dialog);
     dialog->SetFilterNames([](LONG kind, std::vector<CString>& names) {
-        const CModelHardware* hardware = CModelApplication::GetInstance()->GetHardware();
+        const CModelHardware* hardware = Hardware();
         if (const CModelSettings* settings = hardware != nullptr ? hardware->GetSettings() : nullptr)
             settings->GetFilterNames(kind, names);
     });
@@ -96,6 +115,7 @@ void RegisterStandDialogs() {
             return nullptr;
         auto dialog = std::make_unique<CDlgCalSDKMic>();
         dialog->SetZDrive(zDrive);
+        UseTreeSaver(*dialog);
         return dialog;
     });
 }
@@ -155,4 +175,8 @@ void RegisterDialogMakers() {
     });
     RegisterPlain<CDlgSetValues>(CDlgSetValues::kId);
     RegisterPlain<CDlgTraceControl>(CDlgTraceControl::kId);
+}
+
+void SetHardwareTreeSaver(std::function<void()> save) {
+    TreeSaver() = std::move(save);
 }

@@ -182,6 +182,18 @@ TEST_F(ObjectiveDialogTest, ClosingAnnouncesTheConfigurationAndSavesTheTreeUnles
     std::filesystem::remove(file);
 }
 
+TEST_F(ObjectiveDialogTest, TheApplicationsSaveOfTheTreeTakesThePlaceOfTheFilesOwn) {
+    StartMicroscope();
+    std::filesystem::remove(treeFile);
+    int saved = 0;
+    SetHardwareTreeSaver([&saved] { ++saved; });
+    ASSERT_NE(Open(), nullptr);
+    window->OnCommand(CDlgObjective::kClose);
+    SetHardwareTreeSaver({});
+    EXPECT_EQ(saved, 1);
+    EXPECT_FALSE(std::filesystem::exists(treeFile));
+}
+
 TEST_F(ObjectiveDialogTest, AStandKeepingItsDataShowsOnlyItsTurretReadOnly) {
     standDriver->m_keepsData = true;
     StartMicroscope();

@@ -351,6 +351,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
     try {
         // The dialogs that openers below them ask for by their ids alone.
         RegisterDialogMakers();
+        SetHardwareTreeSaver([this] { SaveHardwareTree(); });
         RegisterCustomizeSheet();
         BuildPaths();
         InitMessageManager();
@@ -629,6 +630,7 @@ void CAppOstrel::SaveHardwareTree() {
 
 int CAppOstrel::ExitInstance() {
     SetShellIdleHooks({});
+    SetHardwareTreeSaver({});
     RevokeActiveRoot();
     m_mainFrame.reset();
     m_tester.reset();

@@ -61,10 +61,8 @@ void CFrameMain::CreateToolsMenu() {
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     QAction* legendInfo = AddCommand(*tools, "Legend Info... \tCtrl+L", kCommandLegendInfo);
     legendInfo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    AddCommand(*tools, "Objective... \tCtrl+J", kCommandObjective)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    AddCommand(*tools, "&Microscope... \tCtrl+M", kCommandMicroscope)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    AddCommand(*tools, "Objective... \tCtrl+J", kCommandObjective);
+    AddCommand(*tools, "&Microscope... \tCtrl+M", kCommandMicroscope);
     AddCommand(*tools, "S&tains... \tCtrl+T", kCommandStains);
     AddCommand(*tools, "Settings...", kCommandSettings);
     AddCommand(*tools, "Customize...", kCommandCustomize);

@@ -41,6 +41,11 @@ protected:
                         return entry;
         return nullptr;
     }
+    void PressKey(Qt::Key key) {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        QTest::keyClick(frame.get(), key, Qt::ControlModifier);
+    }
     static void Shoot(QWidget& window, const char* name) {
         Driver::Screenshot(window, SHELL_FRAMES_ARTIFACT_DIR, QString::fromLatin1(name));
     }
@@ -49,10 +54,8 @@ protected:
 };
 
 TEST_F(FrameMainStandTest, CtrlJOpensTheObjectivesWindowWhoseDropReachesTheStand) {
-    QAction* entry = ToolsEntry("Objective... \tCtrl+J");
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
-    entry->trigger();
+    ASSERT_NE(ToolsEntry("Objective... \tCtrl+J"), nullptr);
+    PressKey(Qt::Key_J);
     CDlgObjective* window = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* found = dynamic_cast<CDlgObjective*>(widget); found != nullptr && found->isVisible())
@@ -68,16 +71,14 @@ TEST_F(FrameMainStandTest, CtrlJOpensTheObjectivesWindowWhoseDropReachesTheStand
 }
 
 TEST_F(FrameMainStandTest, CtrlMShowsTheInitialisationReport) {
-    QAction* entry = ToolsEntry("&Microscope... \tCtrl+M");
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    ASSERT_NE(ToolsEntry("&Microscope... \tCtrl+M"), nullptr);
     dialogs.Next([](QDialog& shown) {
         auto& report = dynamic_cast<CDlgMicroscopeInitializationError&>(shown);
         EXPECT_EQ(report.GetErrorText(), CString(L"\r\n---"));
         Shoot(shown, "microscope-init.png");
         Driver::Click(shown, IDCANCEL);
     });
-    entry->trigger();
+    PressKey(Qt::Key_M);
     ASSERT_FALSE(dialogs.Asked().empty());
     EXPECT_EQ(dialogs.Asked().back().id, CDlgMicroscopeInitializationError::kId);
 }
