@@ -558,11 +558,12 @@ void CDlgObjective::OnCommand(UINT id) {
 }
 
 void CDlgObjective::SetParfocalityHere() {
-    if (!m_microscope.HasFocusThresholds())
+    const LONG slot = SlotOfNumber(m_contextNumber);
+    if (!m_microscope.HasFocusThresholds() || slot < 0)
         return;
     try {
-        // The command counts slots from 0.
-        Run(new CCmdSetParfocality(SlotOfNumber(m_contextNumber), -10, true));
+        // The command hands the slot to the model as it stands, and the model counts slots from 1.
+        Run(new CCmdSetParfocality(slot + 1, -10, true));
     } catch (const CLErrorPtr& error) {
         ShowError(error);
     }

@@ -260,6 +260,12 @@ TEST_F(ObjectiveDialogTest, TheFocusSettingsWorkOnTheStand) {
     ASSERT_EQ(fallback.size(), 6u);
     EXPECT_EQ(fallback.back(), "SetFocusLowering 1400000 6");
 
+    // "Set" of the parfocality stores the position for the objective's slot, counted from 1 at the stand.
+    turretDriver->m_calls.clear();
+    ContextMenu(1, CDlgObjective::kParfocalitySet);
+    EXPECT_NE(std::find(turretDriver->m_calls.begin(), turretDriver->m_calls.end(), "SetParfocality 40 1"),
+              turretDriver->m_calls.end());
+
     // A threshold below position 0 is refused.
     zDriver->m_position = -5;
     ContextMenu(1, CDlgObjective::kThresholdSetUpper);
