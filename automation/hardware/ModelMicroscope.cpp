@@ -25,6 +25,7 @@
 #include "platform/registry/Registry.h"
 #include "scanning/core/ScanMessages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <system_error>
@@ -334,7 +335,14 @@ void CModelMicroscope::SetParfocalityOnCurrentPos(LONG slot) {
 }
 
 bool CModelMicroscope::StandKeepsObjectiveData() const {
-    return GetObjectiveData() != nullptr;
+    const CTurret* turret = m_pStand != nullptr ? m_pStand->GetTurret() : nullptr;
+    if (turret == nullptr)
+        return false;
+    CObjectiveArray objectives;
+    turret->GetHoleObjectives(objectives);
+    return std::any_of(objectives.begin(), objectives.end(), [](const CObjective* objective) {
+        return objective != nullptr && objective->IsStandData();
+    });
 }
 
 CMicLensSdkDB* CModelMicroscope::GetObjectiveData() const {

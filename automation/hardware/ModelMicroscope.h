@@ -114,8 +114,9 @@ public:
     // The present focus position as the parfocality of the objective in that slot.
     void SetParfocalityOnCurrentPos(LONG slot);
 
-    // Objective table: a stand whose driver has a lens database keeps the objectives' data itself; its
-    // database fills an objective by its order number (false when absent or the number is unknown).
+    // Objective table: a stand whose turret holds objectives filled from its own data keeps the
+    // objectives' data itself. The stand driver's lens database fills an objective by its order number
+    // (false without one or for an unknown number).
     bool StandKeepsObjectiveData() const;
     CMicLensSdkDB* GetObjectiveData() const;
     bool FindObjectiveData(CObjective& objective) const;

@@ -195,7 +195,8 @@ TEST_F(ObjectiveDialogTest, TheApplicationsSaveOfTheTreeTakesThePlaceOfTheFilesO
 }
 
 TEST_F(ObjectiveDialogTest, AStandKeepingItsDataShowsOnlyItsTurretReadOnly) {
-    standDriver->m_keepsData = true;
+    // The stand filled the mounted objectives from its own data.
+    objectives[0]->SetStandData(true);
     StartMicroscope();
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(GetDlgItem(*window, CDlgObjective::kAdd), nullptr);

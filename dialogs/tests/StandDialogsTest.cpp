@@ -4,6 +4,7 @@
 
 #include "dialogs/StandDialogs.h"
 #include "automation/hardware/ModelMicroscope.h"
+#include "devices/logical/Objective.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/DlgCalSDKMic.h"
 #include "dialogs/tests/StandTreeFixture.h"
@@ -156,7 +157,7 @@ TEST_F(StandDialogsTest, TheInitialisationReportShowsTheErrorAndInitialisesTheCh
               (std::vector<std::wstring>{stand->GetName().Str() + L" is correctly initialized."}));
 
     // The opener's error is shown; with nothing selected the pane says so and the dialog stays.
-    standDriver->m_keepsData = true;
+    objectives[0]->SetStandData(true);
     dialogs.Next([](QDialog& shown) {
         EXPECT_EQ(Pane(shown), CString(L"\r\nThe stand failed"));
         EXPECT_TRUE(GetDlgItem(shown, CDlgMicroscopeInitializationError::kConfigure)->isVisible());

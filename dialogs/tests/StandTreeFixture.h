@@ -10,7 +10,6 @@
 #include "devices/framework/Hardware.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/logical/Folders.h"
-#include "devices/logical/MicLensSdkDB.h"
 #include "devices/logical/tests/TestStandDevices.h"
 #include "platform/DialogHook.h"
 #include "platform/testing/DialogDriver.h"
@@ -31,18 +30,13 @@ namespace platform {
 class GuiQueue;
 }
 
-// A stand driver whose type the test chooses and which, when asked, keeps its objectives' data.
+// A stand driver whose type the test chooses.
 class CDialogTestStandDriver : public CTestStandDriver {
     DECLARE_SERIAL(CDialogTestStandDriver)
 public:
     LONG GetStandType() override { return m_type; }
-    CMicLensSdkDB* GetLensDatabase() override { return m_keepsData ? &m_database : nullptr; }
 
     LONG m_type = 104;
-    bool m_keepsData = false;
-
-private:
-    CMicLensSdkDB m_database;
 };
 
 class CDialogTestTurretDriver : public CTestTurretDriver {

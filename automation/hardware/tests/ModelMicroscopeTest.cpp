@@ -283,6 +283,12 @@ TEST_F(ModelMicroscopeTest, TheStandOperationsAnswerTheirDefaultsWithoutAStandAn
     CObjective* created = CModelMicroscope::CreateObjective();
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(GetDeviceTreeContainer()->GetParent(created), folder);
+
+    // The stand keeps the objectives' data once its turret holds one filled from the stand.
+    model->SetSlotObjective(1, created);
+    EXPECT_FALSE(model->StandKeepsObjectiveData());
+    created->SetStandData(true);
+    EXPECT_TRUE(model->StandKeepsObjectiveData());
 }
 
 TEST_F(ModelMicroscopeTest, ObjectivesArePlacedInSlotsListedAndDeletedFromTheTree) {
