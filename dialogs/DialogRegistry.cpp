@@ -1,13 +1,25 @@
 #include "dialogs/DialogRegistry.h"
 
+#include "automation/ModelApplication.h"
+#include "automation/core/ApplicationFace.h"
+#include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
+#include "automation/hardware/ModelSettings.h"
+#include "devices/framework/Device.h"
 #include "dialogs/BarDialogs.h"
 #include "dialogs/DlgAVIFrameRate.h"
 #include "dialogs/DlgCalibrationPhase.h"
 #include "dialogs/DlgHadrel2Controller.h"
+#include "dialogs/DlgCalSDKMic.h"
+#include "dialogs/DlgObjective.h"
 #include "dialogs/DlgTraceControl.h"
 #include "dialogs/PanelDialogs.h"
+#include "dialogs/StandDialogs.h"
 #include "dialogs/TextDialogs.h"
 #include "dialogs/ValueDialogs.h"
+#include "drivers/stand/core/ZDriveRangeCalibration.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LMessageManager.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DialogMakers.h"
 
@@ -50,9 +62,80 @@ void RegisterScanHeadServiceDialogs() {
     });
 }
 
+std::function<void()>& TreeSaver() {
+    static std::function<void()> save;
+    return save;
+}
+
+// The application's save when it set one; the dialog keeps its own otherwise.
+template <class Dialog> void UseTreeSaver(Dialog& dialog) {
+    if (const std::function<void()> save = TreeSaver())
+        dialog.SetTreeSaver(save);
+}
+
+// The running application's hardware model; none is made for a dialog.
+const CModelHardware* Hardware() {
+    const auto* application = dynamic_cast<CModelApplication*>(CMirellApplicationFace::Get());
+    return application != nullptr ? application->GetHardware() : nullptr;
+}
+
+CModelMicroscope* Microscope() {
+    const CModelHardware* hardware = Hardware();
+    return hardware != nullptr ? hardware->GetMicroscope() : nullptr;
+}
+
+// The objectives window opens only on a stand with a turret; what stops it is shown.
+std::unique_ptr<QWidget> MakeObjectiveDialog() {
+    CModelMicroscope* microscope = Microscope();
+    try {
+        if (microscope == nullptr)
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_LHR_MICROSCOPECONFIGERROR,
+                                                                              L"ModelMicroscope", __LINE__));
+        microscope->GetSlotCount();
+    } catch (const CLErrorPtr& error) {
+        error->Show();
+        return nullptr;
+    }
+    auto dialog = std::make_unique<CDlgObjective>(*microscope);
+    UseTreeSaver(*dialog);
+    dialog->SetFilterNames([](LONG kind, std::vector<CString>& names) {
+        const CModelHardware* hardware = Hardware();
+        if (const CModelSettings* settings = hardware != nullptr ? hardware->GetSettings() : nullptr)
+            settings->GetFilterNames(kind, names);
+    });
+    return dialog;
+}
+
+// The microscope's stand dialogs: nothing without a microscope model.
+void RegisterStandDialogs() {
+    CDialogMakers::Register(CDlgObjective::kId, [](const Request&) { return MakeObjectiveDialog(); });
+    CDialogMakers::Register(CDlgMicroscopeInitializationError::kId, [](const Request& request) {
+        CModelMicroscope* microscope = Microscope();
+        return microscope != nullptr
+                   ? std::make_unique<CDlgMicroscopeInitializationError>(
+                         *microscope, RecordText(request, CDlgMicroscopeInitializationError::kItemErrorText))
+                   : nullptr;
+    });
+    CDialogMakers::Register(CDlgHardwareError::kId, [](const Request& request) {
+        auto dialog = std::make_unique<CDlgHardwareError>();
+        dialog->SetErrorText(RecordText(request, CDlgHardwareError::kRecordText));
+        return dialog;
+    });
+    CDialogMakers::Register(CDlgCalSDKMic::kId, [](const Request& request) -> std::unique_ptr<QWidget> {
+        auto* zDrive = dynamic_cast<IZDriveRangeCalibration*>(request.subject);
+        if (zDrive == nullptr)
+            return nullptr;
+        auto dialog = std::make_unique<CDlgCalSDKMic>();
+        dialog->SetZDrive(zDrive);
+        UseTreeSaver(*dialog);
+        return dialog;
+    });
+}
+
 } // namespace
 
 void RegisterDialogMakers() {
+    RegisterStandDialogs();
     CDialogMakers::Register(CDlgEditValues::kId, [](const Request& request) {
         auto dialog = std::make_unique<CDlgEditValues>();
         dialog->SetRange(CDlgEditValues::kEditMinimum, CDlgEditValues::kEditMaximum);
@@ -105,4 +188,8 @@ void RegisterDialogMakers() {
     RegisterPlain<CDlgSetValues>(CDlgSetValues::kId);
     RegisterPlain<CDlgTraceControl>(CDlgTraceControl::kId);
     RegisterScanHeadServiceDialogs();
+}
+
+void SetHardwareTreeSaver(std::function<void()> save) {
+    TreeSaver() = std::move(save);
 }

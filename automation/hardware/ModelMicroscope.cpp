@@ -7,6 +7,8 @@
 #include "devices/framework/Hardware.h"
 #include "devices/framework/PollThread.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/MicLensSdkDB.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/Objective.h"
 #include "devices/logical/ScanCtrlUnit.h"
@@ -23,6 +25,8 @@
 #include "platform/registry/Registry.h"
 #include "scanning/core/ScanMessages.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 #include <system_error>
 #include <unistd.h>
@@ -70,6 +74,17 @@ int StartProgramFile(const std::filesystem::path& file) {
         ->AddNotify(E_GENERALMESSAGE, kSource, __LINE__)
         ->AppendText(L"Stand configuration started: " + platform::Utf8ToWide(file.string()));
     return 0;
+}
+
+// The stand driver's type code; -1 without a stand or while it cannot tell.
+LONG StandTypeOf(const CMicroscopeStand* stand) {
+    if (stand == nullptr || stand->GetPhysicalDevice() == nullptr)
+        return -1;
+    try {
+        return stand->GetStandType();
+    } catch (const CLErrorPtr&) {
+        return -1;
+    }
 }
 
 } // namespace
@@ -139,13 +154,13 @@ void CModelMicroscope::SetVirtualMode(bool on, LONG /*context*/) {
 
 void CModelMicroscope::Initialize() {
     try {
-        InitializeStand();
+        BringUpStand();
     } catch (const CLErrorPtr& error) {
         m_lastError = error;
     }
 }
 
-void CModelMicroscope::InitializeStand() {
+void CModelMicroscope::BringUpStand() {
     m_pStand = GetMicroscopeStand();
     if (!m_pStand)
         ThrowConfigError(__LINE__);
@@ -317,6 +332,180 @@ void CModelMicroscope::SetParfocality(LONG slot, LONG focus) {
 void CModelMicroscope::SetParfocalityOnCurrentPos(LONG slot) {
     if (m_pStand)
         m_pStand->SetParfocalityFromCurrentZ(slot);
+}
+
+bool CModelMicroscope::StandKeepsObjectiveData() const {
+    const CTurret* turret = m_pStand != nullptr ? m_pStand->GetTurret() : nullptr;
+    if (turret == nullptr)
+        return false;
+    CObjectiveArray objectives;
+    turret->GetHoleObjectives(objectives);
+    return std::any_of(objectives.begin(), objectives.end(), [](const CObjective* objective) {
+        return objective != nullptr && objective->IsStandData();
+    });
+}
+
+CMicLensSdkDB* CModelMicroscope::GetObjectiveData() const {
+    return m_pStand != nullptr && m_pStand->GetPhysicalDevice() != nullptr ? m_pStand->GetLensDatabase()
+                                                                           : nullptr;
+}
+
+bool CModelMicroscope::FindObjectiveData(CObjective& objective) const {
+    const CMicLensSdkDB* database = GetObjectiveData();
+    if (database == nullptr || !database->IsDatabaseOpen())
+        return false;
+    bool failed = false;
+    database->GetMagnification(objective.GetOrderNumber(), failed);
+    return !failed && database->FillObjective(&objective);
+}
+
+CObjective* CModelMicroscope::CreateObjective() {
+    CDevice* folder = GetDeviceTreeContainer()->FindByType(CFolderObjectives::GetThisClass());
+    if (folder == nullptr)
+        throw CLErrorPtr(
+            CLMessageManager::GetInstance()->AddErrorGeneral(E_HW_NOOBJECTIVEFOLDER, L"Hardware", __LINE__));
+    BSTR className = platform::AllocBstr(L"CObjective");
+    CComPtr<IDispatch> added;
+    const HRESULT result = folder->Add(className, added.Put());
+    SysFreeString(className);
+    if (FAILED(result))
+        throw CLErrorPtr(
+            CLMessageManager::GetInstance()->AddErrorGeneral(E_HW_NOOBJECTIVEFOLDER, L"Hardware", __LINE__));
+    return dynamic_cast<CObjective*>(CDevice::FromDispatch(added.Get()));
+}
+
+void CModelMicroscope::SetSlotObjective(LONG slot, CObjective* objective) {
+    CTurret& turret = Turret();
+    turret.SetHoleObjective(slot, objective, turret.GetActiveIdentity());
+}
+
+bool CModelMicroscope::HasDipIn() const {
+    return Turret().HasDipIn();
+}
+
+LONG CModelMicroscope::GetDipIn(LONG slot) const {
+    return Turret().GetDipIn(slot);
+}
+
+bool CModelMicroscope::SetDipIn(LONG slot, LONG value) {
+    return Turret().SetDipIn(slot, value);
+}
+
+bool CModelMicroscope::HasFocusLowering() const {
+    return m_pStand != nullptr && m_pStand->GetZDrive() != nullptr && m_pStand->HasTurretHomePosition();
+}
+
+void CModelMicroscope::SetFocusLowering(LONG slot, LONG value) {
+    if (m_pStand != nullptr)
+        m_pStand->StoreFocusLowPosition(slot, value);
+}
+
+bool CModelMicroscope::HasFocusThresholds() const {
+    LONG lower = 0, upper = 0;
+    return m_pStand != nullptr && m_pStand->GetFocusThresholds(lower, upper);
+}
+
+bool CModelMicroscope::CanSetZThresholds() const {
+    return HasFocusThresholds();
+}
+
+bool CModelMicroscope::GetFocusThresholds(LONG& upper, LONG& lower) const {
+    return m_pStand != nullptr && m_pStand->GetFocusThresholds(lower, upper);
+}
+
+void CModelMicroscope::SetUpperThreshold(LONG value) {
+    if (m_pStand != nullptr)
+        m_pStand->SetUpperThreshold(value);
+}
+
+void CModelMicroscope::SetLowerThreshold(LONG value) {
+    if (m_pStand != nullptr)
+        m_pStand->SetLowerThreshold(value);
+}
+
+LONG CModelMicroscope::GetZDrivePosition() const {
+    const CZDriveActuator* zDrive = m_pStand != nullptr ? m_pStand->GetZDrive() : nullptr;
+    return zDrive != nullptr ? zDrive->GetPosition() : 0;
+}
+
+LONG CModelMicroscope::GetZDriveType() const {
+    return m_pStand != nullptr && m_pStand->GetZDrive() != nullptr ? StandTypeOf(m_pStand) : -1;
+}
+
+LONG CModelMicroscope::ZDistanceToControl(double distance) const {
+    const CZDriveActuator* zDrive = m_pStand != nullptr ? m_pStand->GetZDrive() : nullptr;
+    if (zDrive == nullptr || !std::isfinite(distance))
+        return 0;
+    const double travel = std::abs(zDrive->GetMaxMicrons() - zDrive->GetMinMicrons());
+    if (std::abs(distance) > travel)
+        return 0;
+    // The difference of two positions, so that an offset of the scale's zero cancels.
+    return std::abs(zDrive->MicronsToControl(std::abs(distance)) - zDrive->MicronsToControl(0.0));
+}
+
+LONG CModelMicroscope::GetStandType() const {
+    return StandTypeOf(GetMicroscopeStand());
+}
+
+bool CModelMicroscope::HasStandComponent(LONG kind) const {
+    return m_pStand != nullptr && m_pStand->HasComponent(kind);
+}
+
+LONG CModelMicroscope::GetComponentPosition(LONG kind) const {
+    return m_pStand != nullptr ? m_pStand->GetComponentState(kind) : -1;
+}
+
+bool CModelMicroscope::SwitchStandComponent(LONG kind, LONG value) {
+    return m_pStand != nullptr && m_pStand->SetComponentState(kind, value);
+}
+
+bool CModelMicroscope::GetComponentPositionRange(LONG kind, LONG& first, LONG& last) const {
+    return m_pStand != nullptr && m_pStand->GetComponentPositionRange(kind, first, last);
+}
+
+bool CModelMicroscope::GetComponentPositionName(LONG kind, LONG position, CString& name) const {
+    return m_pStand != nullptr && m_pStand->GetComponentPositionName(kind, position, name);
+}
+
+bool CModelMicroscope::GetSwitchConfig(LONG mode, SMicSwitchConfig& config) const {
+    return m_pStand != nullptr && m_pStand->GetSwitchConfig(mode, config);
+}
+
+bool CModelMicroscope::SetSwitchConfig(LONG mode, const SMicSwitchConfig& config) {
+    return m_pStand != nullptr && m_pStand->SetSwitchConfig(mode, config);
+}
+
+LONG CModelMicroscope::GetTubeExit() const {
+    return m_pStand != nullptr ? m_pStand->GetCurrentMode() : LONG(CMicroscopeStand::kUnknown);
+}
+
+bool CModelMicroscope::IsTubeExitAvailable(LONG mode) const {
+    return m_pStand != nullptr && m_pStand->IsModeAvailable(mode);
+}
+
+CString CModelMicroscope::GetMicroscopeStandName() const {
+    const CMicroscopeStand* stand = GetMicroscopeStand();
+    return stand != nullptr ? stand->GetName() : CString();
+}
+
+std::vector<CString> CModelMicroscope::GetMicroscopeStandNames() const {
+    CMicroscopeStandArray stands;
+    GetMicroscopeStands(stands);
+    std::vector<CString> names;
+    for (const CMicroscopeStand* stand : stands)
+        names.push_back(stand->GetName());
+    return names;
+}
+
+void CModelMicroscope::InitializeStand(const CString& name) {
+    SelectMicroscopeStand(name);
+    if (IsInitialized() && GetStandName() == name)
+        return;
+    CLErrorPtr error;
+    GetLastError(error, true);
+    if (error.GetMessage() == nullptr)
+        ThrowConfigError(__LINE__);
+    throw error;
 }
 
 void CModelMicroscope::RestartHardware(const std::function<void()>& change) {

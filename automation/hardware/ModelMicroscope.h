@@ -13,7 +13,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
+class CMicLensSdkDB;
 class CMicroscopeStand;
 class CModelCamera;
 class CModelScanner;
@@ -21,6 +23,7 @@ class CModelStage;
 class CObjective;
 class CTurret;
 class CVirtualScannerSettingsStore;
+struct SMicSwitchConfig;
 
 class CModelMicroscope : public CModel,
                          public CLComAutomationHelper<Microscope>,
@@ -111,6 +114,62 @@ public:
     // The present focus position as the parfocality of the objective in that slot.
     void SetParfocalityOnCurrentPos(LONG slot);
 
+    // Objective table: a stand whose turret holds objectives filled from its own data keeps the
+    // objectives' data itself. The stand driver's lens database fills an objective by its order number
+    // (false without one or for an unknown number).
+    bool StandKeepsObjectiveData() const;
+    CMicLensSdkDB* GetObjectiveData() const;
+    bool FindObjectiveData(CObjective& objective) const;
+    // A new objective in the tree's objective folder; 0x2000200C ("Hardware") without that folder.
+    static CObjective* CreateObjective();
+    // Into the assignment list of the turret in use; null empties the slot (from 0).
+    void SetSlotObjective(LONG slot, CObjective* objective);
+
+    // Per-slot focus data; slots count from 1. The dip-in operations need a turret (0x20002103), the
+    // others answer false or do nothing without a stand, z drive or turret.
+    bool HasDipIn() const;
+    LONG GetDipIn(LONG slot) const;
+    bool SetDipIn(LONG slot, LONG value);
+    bool HasFocusLowering() const;
+    void SetFocusLowering(LONG slot, LONG value);
+    // The z drive's software thresholds in control units; one that is not set reads with all bits set.
+    bool HasFocusThresholds() const;
+    bool CanSetZThresholds() const;
+    bool GetFocusThresholds(LONG& upper, LONG& lower) const;
+    // -1 removes the threshold; the other one stays.
+    void SetUpperThreshold(LONG value);
+    void SetLowerThreshold(LONG value);
+    // 0 without a z drive.
+    LONG GetZDrivePosition() const;
+    // The type code of the stand that carries the z drive; -1 without a stand or z drive.
+    LONG GetZDriveType() const;
+    // The length of a distance in the drive's unit, in control units; 0 beyond the travel or without a
+    // z drive.
+    LONG ZDistanceToControl(double distance) const;
+    // The stand driver's type code; -1 without a stand.
+    LONG GetStandType() const;
+
+    // The stand's switches (CMicroscopeStand::EComponent) and the configurations of its modes.
+    bool HasStandComponent(LONG kind) const;
+    // -1 without a stand or component.
+    LONG GetComponentPosition(LONG kind) const;
+    // False when the stand refused or there is none.
+    bool SwitchStandComponent(LONG kind, LONG value);
+    bool GetComponentPositionRange(LONG kind, LONG& first, LONG& last) const;
+    bool GetComponentPositionName(LONG kind, LONG position, CString& name) const;
+    bool GetSwitchConfig(LONG mode, SMicSwitchConfig& config) const;
+    bool SetSwitchConfig(LONG mode, const SMicSwitchConfig& config);
+    // The mode the stand is in (CMicroscopeStand::kUnknown without a stand) and whether it offers one.
+    LONG GetTubeExit() const;
+    bool IsTubeExitAvailable(LONG mode) const;
+
+    // The tree's stand, looked up anew, and the names of every stand of the tree.
+    CString GetMicroscopeStandName() const;
+    std::vector<CString> GetMicroscopeStandNames() const;
+    // Switches to the stand of that name and brings it up; the error that stopped it is thrown (and
+    // taken from the last error).
+    void InitializeStand(const CString& name);
+
     // Switches to the first stand of that exact name; nothing for a name that matches none.
     void SelectMicroscopeStand(const CString& name);
     // Starts the stand configuration program for the operator and brings the hardware back up.
@@ -137,7 +196,7 @@ private:
     CTurret& Turret() const;
     // 0x20005203 for a slot (from 0) outside the turret.
     void CheckSlot(LONG slot) const;
-    void InitializeStand();
+    void BringUpStand();
     // Runs the change with the hardware down and brings it back up with the settings it had.
     void RestartHardware(const std::function<void()>& change);
     // Starts the configuration program; 0 or the errno of the last attempt (0 also without a folder).

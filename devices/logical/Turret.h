@@ -43,6 +43,8 @@ public:
     // The first hole whose objective has the name: its index when the order number matches too, else
     // -1; -1 without such a hole.
     LONG FindObjectiveHole(const CString& name, LONG orderNumber) const;
+    // The identity whose list the turret in use takes its assignment from.
+    LONG GetActiveIdentity() const { return m_nActiveList == 1 ? kSecondListIdentity : 0; }
     // The driver's holes count from 1 here.
     void SetParfocality(LONG value, LONG hole);
     void SetFocusLowering(LONG value, LONG hole);

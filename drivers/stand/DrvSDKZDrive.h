@@ -13,6 +13,7 @@
 #include "devices/logical/ZPositionerInfo.h"
 #include "drivers/stand/DrvSDKDevice.h"
 #include "drivers/stand/DrvSDKZDriveShared.h"
+#include "drivers/stand/core/ZDriveRangeCalibration.h"
 #include "libs/standlib/EventHub.h"
 
 #include <array>
@@ -26,7 +27,8 @@
 
 class CDrvSDKZDrive : public IDrvZDriveDevice,
                       public CSDKDeviceDispatch<CDrvSDKDevice, IDrvSDKZDrive>,
-                      public CPollableDevice {
+                      public CPollableDevice,
+                      public IZDriveRangeCalibration {
     DECLARE_SERIAL(CDrvSDKZDrive)
 public:
     // Seconds on a steady clock; tests give their own.
@@ -92,6 +94,14 @@ public:
     // one was measured.
     int CalibrateZWide(LONG& devMin, LONG& devMax, int phase);
     void ApplyZWideCalibration(LONG devMin, LONG devMax, int phase);
+    // IZDriveRangeCalibration: the range is measurable in the absolute position mode.
+    bool CanCalibrateRange() override { return IsZWideMode(); }
+    int CalibrateRange(LONG& minimum, LONG& maximum, LONG mode) override {
+        return CalibrateZWide(minimum, maximum, int(mode));
+    }
+    void SaveRange(LONG minimum, LONG maximum, LONG mode) override {
+        ApplyZWideCalibration(minimum, maximum, int(mode));
+    }
     // One movement, waiting for its end; false when it did not end in time.
     bool MoveAndWait(LONG target);
     const std::array<double, 4>& GetMoveTimes() const { return m_dMoveTime; }

@@ -352,6 +352,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
     try {
         // The dialogs that openers below them ask for by their ids alone.
         RegisterDialogMakers();
+        SetHardwareTreeSaver([this] { SaveHardwareTree(); });
         RegisterCustomizeSheet();
         RegisterGalvoCalibrationSheet();
         BuildPaths();
@@ -637,6 +638,7 @@ void CAppOstrel::SaveHardwareTree() {
 
 int CAppOstrel::ExitInstance() {
     SetShellIdleHooks({});
+    SetHardwareTreeSaver({});
     RevokeActiveRoot();
     m_mainFrame.reset();
     m_tester.reset();

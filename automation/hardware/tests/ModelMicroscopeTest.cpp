@@ -242,6 +242,55 @@ TEST_F(ModelMicroscopeTest, SelectingAStandByAnUnknownNameChangesNothing) {
     EXPECT_TRUE(model->IsInitialized());
 }
 
+TEST_F(ModelMicroscopeTest, TheStandOperationsAnswerTheirDefaultsWithoutAStandAndForwardWithOne) {
+    const auto code = [](const std::function<void()>& action) {
+        const auto thrown = ErrorOf(action);
+        return thrown ? thrown->code : 0;
+    };
+    LONG upper = 7, lower = 7;
+    EXPECT_FALSE(model->StandKeepsObjectiveData());
+    EXPECT_EQ(model->GetStandType(), -1);
+    EXPECT_EQ(model->GetZDriveType(), -1);
+    EXPECT_EQ(model->GetZDrivePosition(), 0);
+    EXPECT_EQ(model->ZDistanceToControl(0.5), 0);
+    EXPECT_EQ(model->GetComponentPosition(CMicroscopeStand::kTube), -1);
+    EXPECT_FALSE(model->SwitchStandComponent(CMicroscopeStand::kTube, 1));
+    EXPECT_FALSE(model->GetFocusThresholds(upper, lower));
+    EXPECT_EQ(upper, 7);
+    EXPECT_FALSE(model->HasFocusLowering());
+    EXPECT_EQ(model->GetTubeExit(), CMicroscopeStand::kUnknown);
+    EXPECT_TRUE(model->GetMicroscopeStandNames().empty());
+    EXPECT_EQ(code([&] { model->HasDipIn(); }), E_LHR_MICROSCOPECONFIGERROR);
+    EXPECT_EQ(code([&] { CModelMicroscope::CreateObjective(); }), E_HW_NOOBJECTIVEFOLDER);
+
+    AddStand();
+    model->Initialize();
+    EXPECT_EQ(model->GetStandType(), 104);
+    EXPECT_EQ(model->GetZDriveType(), 104);
+    EXPECT_EQ(model->GetZDrivePosition(), 40);
+    // Half a unit per control unit over a travel of 1000: a distance within it, and one beyond.
+    EXPECT_EQ(model->ZDistanceToControl(-100.0), 200);
+    EXPECT_EQ(model->ZDistanceToControl(1000.5), 0);
+    EXPECT_TRUE(model->HasDipIn());
+    EXPECT_EQ(model->GetDipIn(1), 5);
+    EXPECT_EQ(model->GetMicroscopeStandNames(), (std::vector<CString>{stand->GetName()}));
+    EXPECT_EQ(model->GetMicroscopeStandName(), stand->GetName());
+    // A name that matches no stand brings none up.
+    EXPECT_EQ(code([&] { model->InitializeStand(L"no such stand"); }), E_LHR_MICROSCOPECONFIGERROR);
+    EXPECT_EQ(code([&] { model->InitializeStand(stand->GetName()); }), 0u);
+
+    auto* folder = Add<CFolderObjectives>(root);
+    CObjective* created = CModelMicroscope::CreateObjective();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(GetDeviceTreeContainer()->GetParent(created), folder);
+
+    // The stand keeps the objectives' data once its turret holds one filled from the stand.
+    model->SetSlotObjective(1, created);
+    EXPECT_FALSE(model->StandKeepsObjectiveData());
+    created->SetStandData(true);
+    EXPECT_TRUE(model->StandKeepsObjectiveData());
+}
+
 TEST_F(ModelMicroscopeTest, ObjectivesArePlacedInSlotsListedAndDeletedFromTheTree) {
     CObjectiveArray objectives;
     EXPECT_THROW(model->GetObjectives(objectives), CLErrorPtr) << "no stand";

@@ -75,6 +75,22 @@ TEST_F(DrvSDKZDriveCalibrationTest, TheRangeIsMeasuredBetweenTheStandModelsLimit
     }
 }
 
+TEST_F(DrvSDKZDriveCalibrationTest, TheServiceDialogsInterfaceMeasuresAndKeepsTheRange) {
+    Open(kCuvel);
+    SetFocusTravel(-100000, 900000);
+    // The dialog gets the drive as a device of the tree.
+    auto* calibration = dynamic_cast<IZDriveRangeCalibration*>(static_cast<CDevice*>(zdrive));
+    ASSERT_NE(calibration, nullptr);
+    EXPECT_EQ(calibration->CanCalibrateRange(), zdrive->IsZWideMode());
+    LONG devMin = 1, devMax = 1;
+    EXPECT_EQ(calibration->CalibrateRange(devMin, devMax, 1), 0);
+    EXPECT_EQ(std::make_pair(devMin, devMax), std::make_pair(LONG(-150000), LONG(950000)));
+    calibration->SaveRange(devMin, devMax, 1);
+    EXPECT_EQ(zdrive->GetMinPosition(), -150000);
+    EXPECT_EQ(zdrive->GetMaxPosition(), 950000);
+    controller->DeInitialize();
+}
+
 TEST_F(DrvSDKZDriveCalibrationTest, TheSpeedTestTimesNineMovesOfEachSize) {
     Open(kJastrovel);
     const auto limits = StandLimits();

@@ -268,6 +268,9 @@ struct ToolsApp : CMyAppClass {
 };
 
 TEST_F(FrameMenuTest, TheToolsEntriesSayWhatIsNotAvailableYet) {
+    // As before the dialogs' library registered its makers.
+    for (const UINT id : {394u, 782u, 164u})
+        CDialogMakers::Register(id, {});
     ToolsApp app;
     platform::testing::MessageBoxRecorder boxes;
     CFrameMain& frame = Frame();

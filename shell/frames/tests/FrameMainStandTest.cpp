@@ -1,0 +1,86 @@
+// The stand's windows from the main frame's Tools menu, on a stand tree: the objectives window and the
+// microscope initialisation report, each opened as the operator opens them.
+
+#include "devices/logical/Objective.h"
+#include "dialogs/DialogRegistry.h"
+#include "dialogs/DlgObjective.h"
+#include "dialogs/StandDialogs.h"
+#include "dialogs/tests/StandTreeFixture.h"
+#include "foundation/LMessageManager.h"
+#include "platform/dc/WindowHandles.h"
+#include "shell/frames/tests/ShownMainFrame.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrameMainStandTest : public StandTreeFixture {
+protected:
+    void SetUp() override {
+        StandTreeFixture::SetUp();
+        RegisterDialogMakers();
+        StartMicroscope();
+        frame = ShownMainFrame(Root());
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override {
+        if (frame != nullptr)
+            frame->OnClose();
+        frame.reset();
+        CLMessageManager::DestroyInstance();
+        StandTreeFixture::TearDown();
+    }
+    QAction* ToolsEntry(const QString& text) const {
+        for (QAction* menu : frame->menuBar()->actions())
+            if (menu->text() == "&Tools" && menu->menu() != nullptr)
+                for (QAction* entry : menu->menu()->actions())
+                    if (entry->text() == text)
+                        return entry;
+        return nullptr;
+    }
+    void PressKey(Qt::Key key) {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        QTest::keyClick(frame.get(), key, Qt::ControlModifier);
+    }
+    static void Shoot(QWidget& window, const char* name) {
+        Driver::Screenshot(window, SHELL_FRAMES_ARTIFACT_DIR, QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<CFrameMain> frame;
+};
+
+TEST_F(FrameMainStandTest, CtrlJOpensTheObjectivesWindowWhoseDropReachesTheStand) {
+    ASSERT_NE(ToolsEntry("Objective... \tCtrl+J"), nullptr);
+    PressKey(Qt::Key_J);
+    CDlgObjective* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = dynamic_cast<CDlgObjective*>(widget); found != nullptr && found->isVisible())
+            window = found;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->pos(), QPoint(50, 170));
+    window->BeginDragFromTable(3);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, CDlgObjective::SlotRect(2).center());
+    EXPECT_EQ(TurretTypes()[1], L"HC PL FLUOTAR");
+    Shoot(*window, "objectives.png");
+    window->OnCommand(CDlgObjective::kClose);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(FrameMainStandTest, CtrlMShowsTheInitialisationReport) {
+    ASSERT_NE(ToolsEntry("&Microscope... \tCtrl+M"), nullptr);
+    dialogs.Next([](QDialog& shown) {
+        auto& report = dynamic_cast<CDlgMicroscopeInitializationError&>(shown);
+        EXPECT_EQ(report.GetErrorText(), CString(L"\r\n---"));
+        Shoot(shown, "microscope-init.png");
+        Driver::Click(shown, IDCANCEL);
+    });
+    PressKey(Qt::Key_M);
+    ASSERT_FALSE(dialogs.Asked().empty());
+    EXPECT_EQ(dialogs.Asked().back().id, CDlgMicroscopeInitializationError::kId);
+}
+
+} // namespace
