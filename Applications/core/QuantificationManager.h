@@ -5,6 +5,7 @@
 // inputs changed. The application creates the manager once at start-up, among its other process-wide
 // managers, and destroys it at shut-down; outside that time there is none.
 
+#include "Applications/core/App_QuantiMathTool.h"
 #include "Applications/core/QuantSettings.h"
 #include "Applications/core/ResourceManager.h"
 #include "automation/imagecore/ImageHandleList.h"
@@ -21,8 +22,6 @@
 
 class CApp_QuantiCalculation;
 class CApp_QuantiCalculationDescription;
-class CApp_QuantiMathTool;
-class CApp_QuantiMathToolDescription;
 
 class CApp_Quantification : public CLValidObject<0> {
 public:

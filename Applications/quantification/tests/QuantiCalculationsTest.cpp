@@ -1,6 +1,7 @@
 #include "Applications/core/App_QuantTextExport.h"
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/quantification/App_QuantiCalculation_Histogram.h"
+#include "Applications/quantification/App_QuantiCalculation_Material.h"
 #include "Applications/quantification/App_QuantiCalculation_Profile.h"
 #include "Applications/quantification/tests/QuantificationFixture.h"
 
@@ -229,6 +230,30 @@ TEST_F(QuantiCalculationsTest, TwoPointMeasurementInPlaceOnlyAndWithNonNegativeD
     SQuantCalcSettings cleared;
     m_quantification->GetElementSettings(0, 0, cleared);
     EXPECT_EQ(cleared.twoPointEnabled, 0);
+}
+
+TEST_F(QuantiCalculationsTest, AFlatHeightMapHasTheScannedAreaAsSurfaceAndItsVolumeInTheLastBin) {
+    SetImage({{NDKind::X, 8}, {NDKind::Y, 4}, {NDKind::Channel, 1}}, 1, 8, [](size_t) { return 51; });
+    Quantify<CApp_QuantiCalculation_Material>();
+    const CLSubject values = Results(0, 0);
+    ASSERT_EQ(values.GetParamCount(), 3);
+    EXPECT_EQ(values.GetNameAt(0), CString(L"Scanned Area: A"));
+    EXPECT_EQ(Text(values, L"Scanned Area: A"), Formatted(256.0 * 256.0));
+    EXPECT_EQ(Text(values, L"Surface Area: A´"), Formatted(256.0 * 256.0));
+    EXPECT_EQ(Text(values, L"Ratio A´ / A"), Formatted(1));
+    // v = (256 / 7) × (256 / 3) × (255 / 255); 32 pixels lie at or below the highest height.
+    const std::vector<double> curve = Curve(0, 0);
+    ASSERT_EQ(curve.size(), 256u);
+    EXPECT_NEAR(curve.back(), 32 * (256.0 / 7) * (256.0 / 3), 1e-3 * curve.back());
+}
+
+TEST_F(QuantiCalculationsTest, AHeightStackReportsOnlyItsScannedArea) {
+    SetImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 3}, {NDKind::Channel, 1}}, 1, 8,
+             [](size_t i) { return i; });
+    Quantify<CApp_QuantiCalculation_Material>();
+    const CLSubject values = Results(0, 0);
+    ASSERT_EQ(values.GetParamCount(), 1);
+    EXPECT_EQ(values.GetNameAt(0), CString(L"Scanned Area: A"));
 }
 
 class QuantTextExportTest : public QuantiCalculationsTest {
