@@ -3,6 +3,7 @@
 #include "Applications/quantification/App_QuantiCalculation_Histogram.h"
 #include "Applications/quantification/App_QuantiCalculation_Material.h"
 #include "Applications/quantification/App_QuantiCalculation_Profile.h"
+#include "Applications/quantification/App_QuantiCalculation_StackProfile.h"
 #include "Applications/quantification/tests/QuantificationFixture.h"
 
 #include "automation/reports/App_ROISet.h"
@@ -254,6 +255,69 @@ TEST_F(QuantiCalculationsTest, AHeightStackReportsOnlyItsScannedArea) {
     const CLSubject values = Results(0, 0);
     ASSERT_EQ(values.GetParamCount(), 1);
     EXPECT_EQ(values.GetNameAt(0), CString(L"Scanned Area: A"));
+}
+
+TEST_F(QuantiCalculationsTest, TheStackIsTheLargestEligibleDimensionAndTheEarlierOfEqualOnes) {
+    const std::vector<unsigned long> eligible = {NDKind::Y, NDKind::Z, NDKind::Lambda, NDKind::T};
+    const struct {
+        uint32_t z, t;
+        uint32_t stack;
+    } cases[] = {{20, 5, NDKind::Z}, {20, 20, NDKind::Z}, {5, 20, NDKind::T}};
+    for (const auto& c : cases) {
+        const auto image = RawImage(
+            {{NDKind::X, 3}, {NDKind::Y, 2}, {NDKind::Z, c.z}, {NDKind::T, c.t}, {NDKind::Channel, 2}}, 1, 8);
+        CApp_QuantiInputImageAnalyser_StackProfile analyser(eligible);
+        analyser.BeginAnalysis();
+        analyser.AnalyseImage(CImageAnalyser(image.get()));
+        EXPECT_EQ(analyser.GetStackDOF(), c.stack) << c.z << " z, " << c.t << " t";
+        EXPECT_EQ(analyser.GetNumberOfChannels(), 2u);
+    }
+}
+
+TEST_F(QuantiCalculationsTest, AStackProfileFollowsTheRegionThroughTheStackOrTheChannels) {
+    // Every sample of plane z is 10 z, in each of three channels.
+    SetImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 6}, {NDKind::Channel, 3}}, 1, 8,
+             [](size_t i) { return 10 * ((i / 16) % 6); });
+    AddRegion(Box(0, 0, 2, 2), L"corner");
+    const std::vector<unsigned long> throughZ = {NDKind::Y, NDKind::Z, NDKind::Lambda, NDKind::T};
+    m_quantification = std::make_unique<CApp_Quantification>();
+    m_quantification->SetCalculation(
+        TCApp_QuantiCalculationWithParamDescription<CApp_QuantiCalculation_StackProfile,
+                                                    std::vector<unsigned long>>(throughZ));
+    CLSubject position(true);
+    position.AddParamTyped<unsigned long>(L"z", 3);
+    Feed(position);
+    EXPECT_EQ(m_quantification->GetChannelCount(), 3);
+    EXPECT_EQ(Curve(0, 0).size(), 6u);
+    EXPECT_EQ(Text(Results(0, 0), L"#Pixel(ROI)"), Formatted(4));
+    EXPECT_EQ(Text(Results(0, 0), L"Max. Amplitude"), Formatted(50));
+
+    const std::vector<unsigned long> throughChannels = {NDKind::Lambda, NDKind::Channel};
+    m_quantification = std::make_unique<CApp_Quantification>();
+    m_quantification->SetCalculation(
+        TCApp_QuantiCalculationWithParamDescription<CApp_QuantiCalculation_StackProfile,
+                                                    std::vector<unsigned long>>(throughChannels));
+    Feed(position);
+    EXPECT_EQ(m_quantification->GetChannelCount(), 1) << "one result set through the channels";
+    EXPECT_EQ(Curve(0, 0).size(), 3u);
+}
+
+TEST_F(QuantiCalculationsTest, MovingThroughTheStackKeepsTheChangeCountAndMovingAlongTimeAdvancesIt) {
+    SetImage({{NDKind::X, 2}, {NDKind::Y, 2}, {NDKind::Z, 4}, {NDKind::T, 3}, {NDKind::Channel, 1}}, 1, 8,
+             [](size_t) { return 1; });
+    CApp_QuantiCalculation_StackProfile calculation({NDKind::Y, NDKind::Z, NDKind::Lambda, NDKind::T});
+    calculation.SetInputImage(uint32_t(m_handle), 0);
+    CLSubject position(true);
+    position.AddParamTyped<unsigned long>(L"z", 0);
+    position.AddParamTyped<unsigned long>(L"t", 0);
+    calculation.SetParameters(position);
+    const uint32_t count = calculation.GetChangeCount();
+    position.SetValueByName<unsigned long>(L"z", 2);
+    calculation.SetParameters(position);
+    EXPECT_EQ(calculation.GetChangeCount(), count);
+    position.SetValueByName<unsigned long>(L"t", 1);
+    calculation.SetParameters(position);
+    EXPECT_EQ(calculation.GetChangeCount(), count + 1);
 }
 
 class QuantTextExportTest : public QuantiCalculationsTest {
