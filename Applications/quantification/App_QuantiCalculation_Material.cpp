@@ -1,5 +1,6 @@
 #include "Applications/quantification/App_QuantiCalculation_Material.h"
 
+#include "Applications/quantification/App_QuantiCalculation_Profile.h"
 #include "Applications/quantification/App_QuantiResults.h"
 #include "imagetools/processing/core/HistogramTools.h"
 #include "imagetools/processing/core/SurfaceArea.h"

@@ -28,11 +28,11 @@ int32_t SampleWidth(int32_t bits) {
     return bits <= 8 ? 1 : bits <= 16 ? 2 : 4;
 }
 
-CString Entry(const CString& name, const CQuantity& value, bool trailingSpaces) {
+} // namespace
+
+CString AnnotationEntry(const CString& name, const CQuantity& value, bool trailingSpaces) {
     return name + L" = " + value.Format(CQuantity::kModeAuto, 0, 5, 2) + (trailingSpaces ? L"   " : L"");
 }
-
-} // namespace
 
 CQuantity GetCurveLength(const CImageAnalyser& curve) {
     CNDDimensionSingle axis;
@@ -42,27 +42,38 @@ CQuantity GetCurveLength(const CImageAnalyser& curve) {
                : CQuantity();
 }
 
+CCurveMarkers::CCurveMarkers(const CImageAnalyser& curve, const SQuantCalcSettings& settings, bool fullWidth)
+    : m_curve(curve), m_span(double(settings.rangeEnd) - double(settings.rangeStart)) {
+    uint32_t kind = 0;
+    m_valid = curve.IsImageValid() && curve.GetDimensionDOF(0, kind) && curve.FindDimension(kind, m_axis);
+    if (!m_valid)
+        return;
+    m_bits = curve.GetImageDescription()->GetBitsPerSample();
+    m_bytes = fullWidth ? 4 : SampleWidth(m_bits);
+}
+
+CQuantity CCurveMarkers::GetPosition(uint32_t marker) const {
+    return m_axis.GetRange().Interpolate(m_span != 0 ? marker / m_span : 0.0);
+}
+
+CQuantity CCurveMarkers::GetValue(uint32_t marker) const {
+    const uint32_t raw = ReadRawSample(*m_curve.GetImage(), marker, m_bytes);
+    return GetSamples().GetRange().Interpolate(raw / std::ldexp(1.0, m_bits));
+}
+
+CQuantity AbsoluteDifference(const CQuantity& first, const CQuantity& second) {
+    return second.GetValue() >= first.GetValue() ? second - first : first - second;
+}
+
 void AddTwoPointMeasurement(const CImageAnalyser& curve, uint32_t channel, const SStatisticValues& statistics,
                             ETwoPointForm form, CLSubject& values, SQuantCalcSettings& settings) {
-    uint32_t kind = 0;
-    CNDDimensionSingle axis;
-    if (settings.twoPointEnabled != 1 || settings.channel != channel || !curve.IsImageValid() ||
-        !curve.GetDimensionDOF(0, kind) || !curve.FindDimension(kind, axis))
+    const CCurveMarkers markers(curve, settings, form == ETwoPointForm::StackProfile);
+    if (settings.twoPointEnabled != 1 || settings.channel != channel || !markers.IsValid())
         return;
-    const CNDImageDescription& description = *curve.GetImageDescription();
-    const CNDSampleDescription& sampleDescription = description.GetSampleDescription();
-    const int32_t bits = description.GetBitsPerSample();
-    const int32_t bytes = form == ETwoPointForm::StackProfile ? 4 : SampleWidth(bits);
-    const double span = double(settings.rangeEnd) - double(settings.rangeStart);
-    const auto position = [&](uint32_t marker) {
-        return axis.GetRange().Interpolate(span != 0 ? marker / span : 0.0);
-    };
-    const auto value = [&](uint32_t marker) {
-        const uint32_t raw = ReadRawSample(*curve.GetImage(), marker, bytes);
-        return sampleDescription.GetRange().Interpolate(raw / std::ldexp(1.0, bits));
-    };
-    const CQuantity p1 = position(settings.marker1), p2 = position(settings.marker2);
-    const CQuantity v1 = value(settings.marker1), v2 = value(settings.marker2);
+    const CQuantity p1 = markers.GetPosition(settings.marker1), p2 = markers.GetPosition(settings.marker2);
+    const CQuantity v1 = markers.GetValue(settings.marker1), v2 = markers.GetValue(settings.marker2);
+    const CNDSampleDescription& sampleDescription = markers.GetSamples();
+    const CNDDimensionSingle& axis = markers.GetAxis();
     const CString unit = sampleDescription.GetQuantityName();
     const CString axisCode = axis.GetDegreeOfFreedom().GetCode();
     const auto format = [](const CQuantity& q) { return q.Format(CQuantity::kModeAuto, 0, 5, 2); };
@@ -71,8 +82,8 @@ void AddTwoPointMeasurement(const CImageAnalyser& curve, uint32_t channel, const
     name2.Format(L"%s (%s2)", unit.GetString(), axisCode.GetString());
     valueDifference.Format(L"d%s", unit.GetString());
     axisDifference.Format(L"d%s", axisCode.GetString());
-    const CQuantity dv = v2.GetValue() >= v1.GetValue() ? v2 - v1 : v1 - v2;
-    const CQuantity dp = p2.GetValue() >= p1.GetValue() ? p2 - p1 : p1 - p2;
+    const CQuantity dv = AbsoluteDifference(v1, v2);
+    const CQuantity dp = AbsoluteDifference(p1, p2);
 
     AddResultSection(values, L" ----- 2 Point Measurement -----");
     values.AddParamTyped<CString>(name1, format(v1) + L" (" + format(p1) + L")");
@@ -84,8 +95,8 @@ void AddTwoPointMeasurement(const CImageAnalyser& curve, uint32_t channel, const
     label1.Format(L"%s(%s)", unit.GetString(), format(p1).GetString());
     label2.Format(L"%s(%s)", unit.GetString(), format(p2).GetString());
     const bool profile = form == ETwoPointForm::Profile;
-    settings.text = Entry(label1, v1, true) + Entry(label2, v2, true) + Entry(valueDifference, dv, true) +
-                    Entry(axisDifference, dp, profile);
+    settings.text = AnnotationEntry(label1, v1, true) + AnnotationEntry(label2, v2, true) +
+                    AnnotationEntry(valueDifference, dv, true) + AnnotationEntry(axisDifference, dp, profile);
     if (profile)
         settings.text += L"Max. = " + format(statistics[5]);
 }

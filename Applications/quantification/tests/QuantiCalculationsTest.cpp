@@ -1,5 +1,6 @@
 #include "Applications/core/App_QuantTextExport.h"
 #include "Applications/core/QuantificationManager.h"
+#include "Applications/quantification/App_QuantiCalculation_Dummy.h"
 #include "Applications/quantification/App_QuantiCalculation_Histogram.h"
 #include "Applications/quantification/App_QuantiCalculation_Material.h"
 #include "Applications/quantification/App_QuantiCalculation_Profile.h"
@@ -9,6 +10,7 @@
 #include "automation/reports/App_ROISet.h"
 #include "platform/UiHooks.h"
 #include "roi/analyses/tests/AnalysisFixtures.h"
+#include "roi/core/PSRepParametric.h"
 #include "roi/core/ROIContainer.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +322,55 @@ TEST_F(QuantiCalculationsTest, MovingThroughTheStackKeepsTheChangeCountAndMoving
     EXPECT_EQ(calculation.GetChangeCount(), count + 1);
 }
 
+TEST_F(QuantiCalculationsTest, AnXTSquareOnAnXTImageGivesTheTimeCourseAndElsewhereTheProfile) {
+    for (const uint32_t second : {NDKind::T, NDKind::Y}) {
+        SetImage({{NDKind::X, 8}, {second, 10}, {NDKind::Channel, 1}}, 1, 8, [](size_t i) { return i % 8; });
+        m_set.GetROIContainer().DeleteAllROIs();
+        AddRegion(roi_testing::ShapeROI<CPSRepXTSquare>(4, 1, 2, 0), L"band");
+        Quantify<CApp_QuantiCalculation_Profile>();
+        const auto* element = m_quantification->GetElementInfo(m_quantification->FindElementInfo(0, 0));
+        ASSERT_NE(element, nullptr);
+        const CNDMultiDimImage* curve = element->GetResultImages().GetImage(0);
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->GetName(), CString(second == NDKind::T ? L"XT Profile" : L"Profile"));
+        Images().RemoveImage(m_handle);
+    }
+}
+
+TEST_F(QuantiCalculationsTest, APlaneTiltedByThetaHasASurfaceOf1OverCosThetaTimesItsArea) {
+    // Heights rise by 1732 raw steps per sample of 1000 lateral units: tan θ close to √3.
+    SetImage({{NDKind::X, 16, Q(0, L""), Q(15000, L"")},
+              {NDKind::Y, 4, Q(0, L""), Q(3000, L"")},
+              {NDKind::Channel, 1}},
+             2, 16, [](size_t i) { return 1732 * (i % 16); });
+    Quantify<CApp_QuantiCalculation_Material>();
+    const double slope = 1.732 * 65535.0 / 65536.0;
+    EXPECT_EQ(Text(Results(0, 0), L"Ratio A´ / A"), Formatted(std::sqrt(1 + slope * slope)));
+}
+
+TEST_F(QuantiCalculationsTest, TheDummyShowsTheImageItselfForTheWholeFrame) {
+    SetImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 2}}, 1, 8, [](size_t i) { return i; });
+    Quantify<CApp_QuantiCalculation_Dummy>();
+    ASSERT_EQ(m_quantification->GetChannelCount(), 1);
+    ASSERT_EQ(m_quantification->GetROICount(), 1);
+    const auto* element = m_quantification->GetElementInfo(m_quantification->FindElementInfo(0, 0));
+    ASSERT_NE(element, nullptr);
+    const CNDMultiDimImage* shown = element->GetResultImages().GetImage(0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, m_image.get());
+    WriteAll<uint8_t>(*m_image, std::vector<uint8_t>(32, 9));
+    EXPECT_EQ(ReadSamples<uint8_t>(*shown), std::vector<uint8_t>(32, 9)) << "the same stored samples";
+
+    CApp_QuantiCalculation_Dummy empty;
+    empty.SetInputImages({});
+    EXPECT_EQ(empty.GetChannelCount(), 1u);
+    SImageHandleList results(L"results", SImageHandleList::kOwnsImages);
+    CNDLUTDescription lut;
+    CLSubject values(true);
+    SQuantCalcSettings settings;
+    EXPECT_FALSE(empty.Calculate(0, 0, results, lut, values, settings, false));
+}
+
 class QuantTextExportTest : public QuantiCalculationsTest {
 protected:
     void SetUp() override {
@@ -375,6 +426,18 @@ TEST_F(QuantTextExportTest, UseSelectionWithNothingSelectedExportsEverythingOnce
         {{L"ROI 1", false, 0}, {L"A region named at its full length", true, 1}});
     ASSERT_TRUE(m_quantification->Export(File(), true));
     EXPECT_EQ(Read(File()).find("\r\nROI 1\r\n"), std::string::npos);
+}
+
+TEST_F(QuantTextExportTest, AMissingColumnLeavesEmptyCellsAndASectionHeaderAnEmptyLine) {
+    Quantify<CApp_QuantiCalculation_Profile>();
+    ASSERT_TRUE(m_quantification->RemoveElement(m_quantification->FindElementInfo(1, 0)));
+    ASSERT_TRUE(m_quantification->Export(File(), false));
+    const std::string text = Read(File());
+    const std::string empty(13, ' ');
+    EXPECT_NE(text.find("\t" + empty + "\t\r\n"), std::string::npos)
+        << "the missing channel's cells are empty";
+    EXPECT_NE(text.find("ROI 1\t\r\n\r\n              Length"), std::string::npos)
+        << "the section header before Length is an empty line";
 }
 
 TEST_F(QuantTextExportTest, AFileThatCannotBeWrittenIsReported) {
