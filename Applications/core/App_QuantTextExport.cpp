@@ -106,7 +106,7 @@ std::vector<CCurve> ReadCurves(const CApp_Quantification& quantification, uint32
     const CApp_Quantification::CElementInfo* info = quantification.GetElementInfo(element);
     if (!info)
         return curves;
-    for (size_t i = 0; i < info->GetResultImages().GetCount(); ++i)
+    for (LONG i = 0; i < info->GetResultImages().GetCount(); ++i)
         curves.emplace_back(info->GetResultImages().GetImage(i));
     return curves;
 }

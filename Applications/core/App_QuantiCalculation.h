@@ -14,7 +14,8 @@
 
 class CLSubject;
 class CNDLUTDescription;
-struct SImageHandleList;
+class CImageManagerEntryContainer;
+using SImageHandleList = CImageManagerEntryContainer;
 
 class CApp_QuantiCalculation : public CLValidObject<0> {
 public:

@@ -12,7 +12,8 @@
 class CApp_Quantification;
 class CLSubject;
 class CNDLUTDescription;
-struct SImageHandleList;
+class CImageManagerEntryContainer;
+using SImageHandleList = CImageManagerEntryContainer;
 
 class CApp_QuantiMathTool : public CLValidObject<0> {
 public:

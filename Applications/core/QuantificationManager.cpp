@@ -9,7 +9,7 @@
 using CElementInfo = CApp_Quantification::CElementInfo;
 
 CElementInfo::CElementInfo(CApp_Quantification& owner)
-    : m_owner(owner), m_images(CString(typeid(*this).name()), SImageHandleList::kOwnsImages) {}
+    : m_owner(owner), m_images(CString(typeid(*this).name()), SImageHandleList::kReleaseDestroy) {}
 
 CElementInfo::~CElementInfo() = default;
 
@@ -102,7 +102,7 @@ bool CApp_Quantification::CElementInfo_MathTool::Update() {
     if (complete)
         m_tool->Compute(m_owner, m_images, m_lut, m_results);
     else
-        m_images.Clear(SImageHandleList::kOwnsImages);
+        m_images.Clear(SImageHandleList::kReleaseDestroy);
     AdvanceStamp();
     m_inputStamps = std::move(stamps);
     m_updated = true;
@@ -181,10 +181,7 @@ bool CApp_Quantification::GetElementResult(uint32_t id, std::vector<LONG>& handl
     const CElementInfo* element = GetElementInfo(id);
     if (!element)
         return false;
-    auto& images = const_cast<SImageHandleList&>(element->GetResultImages());
-    handles.clear();
-    for (size_t i = 0; i < images.GetCount(); ++i)
-        handles.push_back(images.GetHandle(i));
+    handles = element->GetResultImages().GetHandles();
     lut = element->GetLUT();
     colour = element->GetColour();
     return true;

@@ -8,7 +8,7 @@
 #include "Applications/core/App_QuantiMathTool.h"
 #include "Applications/core/QuantSettings.h"
 #include "Applications/core/ResourceManager.h"
-#include "automation/imagecore/ImageHandleList.h"
+#include "automation/imagecore/ImageManagerEntryContainer.h"
 #include "foundation/LSubject.h"
 #include "foundation/LValidObject.h"
 #include "imagemodel/NDLUTDescription.h"

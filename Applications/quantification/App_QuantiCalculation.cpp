@@ -1,8 +1,8 @@
 #include "Applications/quantification/App_QuantiCalculation.h"
 
 #include "Applications/core/ROIManager.h"
-#include "automation/imagecore/ImageHandleList.h"
 #include "automation/imagecore/ImageManager.h"
+#include "automation/imagecore/ImageManagerEntryContainer.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDLUTAttachment.h"
 #include "roi/core/ROIs.h"
@@ -33,7 +33,7 @@ bool CApp_QuantiCalculation_Standard::Calculate(uint32_t element, uint32_t chann
 bool CApp_QuantiCalculation_Standard::Recalculate(uint32_t element, uint32_t channel,
                                                   SImageHandleList& results, CNDLUTDescription& lut,
                                                   CLSubject& values, SQuantCalcSettings& settings) {
-    results.Clear(SImageHandleList::kOwnsImages);
+    results.Clear(SImageHandleList::kReleaseDestroy);
     values.RemoveAll();
     CNDImageCollection inputs;
     if (!CollectInputImages(inputs))

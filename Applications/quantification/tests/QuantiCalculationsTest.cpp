@@ -364,7 +364,7 @@ TEST_F(QuantiCalculationsTest, TheDummyShowsTheImageItselfForTheWholeFrame) {
     CApp_QuantiCalculation_Dummy empty;
     empty.SetInputImages({});
     EXPECT_EQ(empty.GetChannelCount(), 1u);
-    SImageHandleList results(L"results", SImageHandleList::kOwnsImages);
+    SImageHandleList results(L"results", SImageHandleList::kReleaseDestroy);
     CNDLUTDescription lut;
     CLSubject values(true);
     SQuantCalcSettings settings;

@@ -219,7 +219,7 @@ TEST_F(QuantiFrameworkTest, TheSameInputListSetTwiceAdvancesTheChangeCountOnce) 
 
 TEST_F(QuantiFrameworkTest, InputsWithoutImageOrOfUnequalChannelsGiveNoChannel) {
     CPlainCalculation calculation;
-    SImageHandleList results(L"results", SImageHandleList::kOwnsImages);
+    SImageHandleList results(L"results", SImageHandleList::kReleaseDestroy);
     CNDLUTDescription lut;
     CLSubject values(true);
     SQuantCalcSettings settings;
