@@ -371,6 +371,15 @@ TEST_F(QuantiCalculationsTest, TheDummyShowsTheImageItselfForTheWholeFrame) {
     EXPECT_FALSE(empty.Calculate(0, 0, results, lut, values, settings, false));
 }
 
+TEST_F(QuantiCalculationsTest, AHeightMapOfOneRowKeepsAFiniteVolume) {
+    SetImage({{NDKind::X, 8}, {NDKind::Y, 1}, {NDKind::Channel, 1}}, 1, 8, [](size_t i) { return i; });
+    Quantify<CApp_QuantiCalculation_Material>();
+    const std::vector<double> curve = Curve(0, 0);
+    ASSERT_FALSE(curve.empty());
+    EXPECT_TRUE(std::isfinite(curve.back()));
+    EXPECT_NEAR(curve.back(), 8 * (256.0 / 7) * 256.0, 1e-3 * curve.back()) << "one row counts one gap";
+}
+
 class QuantTextExportTest : public QuantiCalculationsTest {
 protected:
     void SetUp() override {
@@ -438,6 +447,15 @@ TEST_F(QuantTextExportTest, AMissingColumnLeavesEmptyCellsAndASectionHeaderAnEmp
         << "the missing channel's cells are empty";
     EXPECT_NE(text.find("ROI 1\t\r\n\r\n              Length"), std::string::npos)
         << "the section header before Length is an empty line";
+}
+
+TEST_F(QuantTextExportTest, DataLabelsAreCutAtTwelveCharacters) {
+    m_image->GetDescription()->GetSampleDescription().SetQuantityName(L"Fluorescence");
+    Quantify<CApp_QuantiCalculation_Profile>();
+    ASSERT_TRUE(m_quantification->Export(File(), false));
+    const std::string text = Read(File());
+    EXPECT_NE(text.find("\t Fluorescence\t"), std::string::npos);
+    EXPECT_EQ(text.find("Fluorescence/"), std::string::npos);
 }
 
 TEST_F(QuantTextExportTest, AFileThatCannotBeWrittenIsReported) {
