@@ -2,7 +2,20 @@
 
 #include "roi/core/ROI.h"
 
-TCApp_ResourceManager<CROI>& GetROIManager() {
-    static TCApp_ResourceManager<CROI> manager;
+bool CApp_ROIManager::IsValidResource(const CROI* roi) const {
+    return CROI::IsValid(roi);
+}
+
+CApp_ROIManager& GetROIManager() {
+    static CApp_ROIManager manager;
     return manager;
+}
+
+bool CreateROIManager() {
+    GetROIManager();
+    return true;
+}
+
+void DestroyROIManager() {
+    GetROIManager().Clear();
 }

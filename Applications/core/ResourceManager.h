@@ -31,6 +31,8 @@ public:
     bool IsRegistered(int32_t id) const { return m_names.count(id) > 0; }
     // Removes the id from both indexes.
     virtual void Unregister(int32_t id) { m_names.erase(id); }
+    // Empties both indexes; the objects stay with their owners.
+    virtual void Clear() { m_names.clear(); }
 
 private:
     static std::atomic<int32_t>& Counter() {
@@ -75,6 +77,11 @@ public:
         m_objects.erase(id);
         m_owned.erase(id);
         CApp_ResourceManager::Unregister(id);
+    }
+    void Clear() override {
+        m_objects.clear();
+        m_owned.clear();
+        CApp_ResourceManager::Clear();
     }
 
     // Takes the resource over under a new id.

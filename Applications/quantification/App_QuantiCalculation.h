@@ -1,36 +1,131 @@
 #pragma once
-// The base chain of the quantification's calculations, as far as their shared change count goes:
-// readers compare it with the value they last saw to notice that a calculation must run again.
+// The calculations over input images: the standard driver with its ROI selection, plane parameters,
+// input list and input-image analyser, and its narrowing to exactly one input image, on which the
+// one-image calculations (histogram, profiles, material) build.
 
-#include "foundation/LValidObject.h"
+#include "Applications/core/App_QuantiCalculation.h"
+#include "Applications/quantification/App_QuantiInputImageAnalyser.h"
+#include "foundation/LSubject.h"
+#include "imagemodel/NDLUTDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
 
-#include <cstdint>
+#include <memory>
+#include <vector>
 
-class CApp_QuantiCalculation : public CLValidObject<0> {
+class CNDImageCollection;
+class CROI;
+
+// The analyser over the result image a calculation makes, owning that image until it is handed on.
+class CResultImageAnalyser : public CImageAnalyser {
 public:
-    virtual ~CApp_QuantiCalculation() = default;
-
-    uint32_t GetChangeCount() const { return m_nChangeCount; }
-
-protected:
-    // The parameter setters' step: a value that differs is stored and counted as one change.
-    template <class Value> void ChangeParameter(Value& parameter, Value value) {
-        if (IsChange(parameter, value)) {
-            parameter = value;
-            ++m_nChangeCount;
-        }
+    void Attach(std::unique_ptr<CNDMultiDimImage> image) {
+        m_owned = std::move(image);
+        SetImage(m_owned.get());
+    }
+    CNDMultiDimImage* GetResultImage() const { return m_owned.get(); }
+    std::unique_ptr<CNDMultiDimImage> Release() {
+        SetImage(nullptr);
+        return std::move(m_owned);
     }
 
 private:
-    // A floating-point value compares unequal when either is NaN, so a NaN always counts as a change.
-    template <class Value> static bool IsChange(const Value& stored, const Value& value) {
-        return !(stored == value);
-    }
-
-    uint32_t m_nChangeCount = 0;
+    std::unique_ptr<CNDMultiDimImage> m_owned;
 };
 
-class CApp_QuantiCalculation_Standard : public CApp_QuantiCalculation {};
+struct SInputImage {
+    CString name;
+    uint32_t handle = 0;
+    uint32_t second = 0;
+    friend bool operator==(const SInputImage&, const SInputImage&) = default;
+};
+
+// What one full calculation produces, until the images are handed to the image manager.
+struct SCalculationResult {
+    std::vector<std::unique_ptr<CNDMultiDimImage>> images;
+    CNDLUTDescription lut;
+    CLSubject results{true};
+    SQuantCalcSettings settings;
+
+    SCalculationResult();
+    ~SCalculationResult();
+    void AddResultImage(std::unique_ptr<CNDMultiDimImage> image);
+};
+
+class CApp_QuantiCalculation_Standard : public CApp_QuantiCalculation {
+public:
+    CApp_QuantiCalculation_Standard();
+    ~CApp_QuantiCalculation_Standard() override;
+
+    CString GetName() const override { return CString(); }
+    bool Calculate(uint32_t element, uint32_t channel, SImageHandleList& results, CNDLUTDescription& lut,
+                   CLSubject& values, SQuantCalcSettings& settings, bool inPlace) override;
+    virtual bool CreateResults(CNDImageCollection& inputs, uint32_t element, uint32_t channel,
+                               SCalculationResult& result) = 0;
+    virtual bool GetExtraElements(std::vector<SElementDescription>& /*extra*/) { return false; }
+    virtual bool EvaluateResults(const CImageAnalyser& input, uint32_t channel, uint32_t element,
+                                 const CImageAnalyser& resultImage, CLSubject& values,
+                                 SQuantCalcSettings& settings) = 0;
+    virtual bool IsParameterChangeRelevant(const CLSubject& /*parameters*/) { return true; }
+
+    // The ROI resource descriptions of the selection; regions unknown or without shape are left out.
+    void SetROIs(const CLSubject& selection);
+    void SetInputImages(const std::vector<SInputImage>& inputs);
+    bool AnalyseInputImages();
+    void SetParameters(const CLSubject& parameters);
+    const CLSubject& GetParameters() const { return m_parameters; }
+    // Owned from then on; an invalid analyser leaves none.
+    void SetInputImageAnalyser(std::unique_ptr<CApp_QuantiInputImageAnalyser> analyser);
+    CApp_QuantiInputImageAnalyser* GetInputImageAnalyser() const;
+    // False when an input has no valid image; the others are still added.
+    bool CollectInputImages(CNDImageCollection& collection) const;
+    // Null for an extra element.
+    CROI* GetElementROI(uint32_t element) const;
+
+    static void CopyChannelLUT(const CImageAnalyser& image, uint32_t channel, CNDLUTDescription& lut);
+    static void FindChannelLUT(const CNDImageCollection& images, uint32_t channel, CNDLUTDescription& lut);
+    static bool ComputePlaneOffset(const CImageAnalyser& image, const CLSubject& parameters,
+                                   uint32_t& offset);
+    static bool ComputeChannelOffset(const CImageAnalyser& image, uint32_t channel, uint32_t& offset);
+    static bool ComputeImageOffset(const CImageAnalyser& image, uint32_t channel, const CLSubject& parameters,
+                                   uint32_t& offset);
+
+private:
+    bool Recalculate(uint32_t element, uint32_t channel, SImageHandleList& results, CNDLUTDescription& lut,
+                     CLSubject& values, SQuantCalcSettings& settings);
+    bool Reevaluate(uint32_t element, uint32_t channel, SImageHandleList& results, CLSubject& values,
+                    SQuantCalcSettings& settings);
+
+    CLSubject m_roiSelection{true};
+    CLSubject m_parameters{true};
+    std::vector<SInputImage> m_inputs;
+    std::unique_ptr<CApp_QuantiInputImageAnalyser> m_analyser;
+};
 
 // A calculation of exactly one input image.
-class CApp_QuantiCalculation_OneImageStandard : public CApp_QuantiCalculation_Standard {};
+class CApp_QuantiCalculation_OneImageStandard : public CApp_QuantiCalculation_Standard {
+public:
+    bool CreateResults(CNDImageCollection& inputs, uint32_t element, uint32_t channel,
+                       SCalculationResult& result) override;
+    // The result image goes into the result-image analyser.
+    virtual bool CalculateImage(const CImageAnalyser& input, uint32_t element, uint32_t channel,
+                                CResultImageAnalyser& resultImage, CNDLUTDescription& lut, CLSubject& values,
+                                SQuantCalcSettings& settings) = 0;
+    virtual bool CalculateCollection(CNDImageCollection& inputs, uint32_t element, uint32_t channel,
+                                     CResultImageAnalyser& resultImage, CNDLUTDescription& lut,
+                                     CLSubject& values, SQuantCalcSettings& settings);
+
+    // Handle 0 leaves no input.
+    void SetInputImage(uint32_t handle, uint32_t second);
+    uint32_t GetInputImageHandle() const { return m_inputHandle; }
+
+protected:
+    // The shown plane of the channel over the input's dimensions 0 and 1, at the offset the parameters
+    // give; the channel's LUT is copied whatever the outcome. Null when a dimension or the offset fails.
+    std::unique_ptr<CNDMultiDimImage> CreateInputPlane(const CImageAnalyser& input, uint32_t channel,
+                                                       const CLSubject& parameters,
+                                                       CNDLUTDescription* lut) const;
+
+private:
+    uint32_t m_inputHandle = 0;
+};

@@ -22,6 +22,16 @@ struct SPSFPeakRecord {
 
 class CApp_QuantiCalculation_PSF_Analyser : public CApp_QuantiCalculation_OneImageStandard {
 public:
+    // The peak analysis is not computed yet: every evaluation answers false.
+    bool EvaluateResults(const CImageAnalyser&, uint32_t, uint32_t, const CImageAnalyser&, CLSubject&,
+                         SQuantCalcSettings&) override {
+        return false;
+    }
+    bool CalculateImage(const CImageAnalyser&, uint32_t, uint32_t, CResultImageAnalyser&, CNDLUTDescription&,
+                        CLSubject&, SQuantCalcSettings&) override {
+        return false;
+    }
+
     // Each value that differs from the one in force counts as one change; nothing is recalculated here.
     void SetAnalysisParameters(bool analysisFlag, double level, int32_t count);
     bool GetAnalysisFlag() const { return m_bAnalysisFlag; }

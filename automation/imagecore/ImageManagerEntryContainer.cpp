@@ -21,6 +21,10 @@ LONG CImageManagerEntryContainer::GetHandle(LONG index) {
     return m_handles[size_t(index)];
 }
 
+CNDMultiDimImage* CImageManagerEntryContainer::GetImage(LONG index) const {
+    return index >= 0 && index < GetCount() ? SImageHandle(m_handles[size_t(index)]).GetImage() : nullptr;
+}
+
 void CImageManagerEntryContainer::Clear(LONG mode) {
     CApp_ImageManager* manager = CApp_ImageManager::GetInstance();
     if (manager)

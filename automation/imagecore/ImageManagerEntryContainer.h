@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class CNDMultiDimImage;
+
 class CImageManagerEntryContainer {
 public:
     static constexpr LONG kReleaseUnbind = 1;
@@ -24,6 +26,9 @@ public:
     // nothing, as does a missing manager.
     LONG GetHandle(LONG index);
     LONG GetCount() const { return LONG(m_handles.size()); }
+    const std::vector<LONG>& GetHandles() const { return m_handles; }
+    // The image bound at the index; null when none is.
+    CNDMultiDimImage* GetImage(LONG index) const;
     void Clear(LONG mode);
 
 private:
@@ -31,3 +36,6 @@ private:
     CString m_name;
     std::vector<LONG> m_handles;
 };
+
+// The name the quantification's result lists go by.
+using SImageHandleList = CImageManagerEntryContainer;

@@ -104,3 +104,8 @@ CApp_ROISetManager& GetROISetManager() {
     static CApp_ROISetManager manager;
     return manager;
 }
+
+bool GetROISetById(int32_t id, CLSubject& subject) {
+    CApp_ROISet* set = GetROISetManager().GetObject(id);
+    return set && set->PublishROIs(subject);
+}

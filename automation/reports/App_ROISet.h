@@ -55,3 +55,5 @@ protected:
 
 // Exists from first use on, for the life of the process.
 CApp_ROISetManager& GetROISetManager();
+// Fills the subject with the regions of the set published under the id; false when there is none.
+bool GetROISetById(int32_t id, CLSubject& subject);

@@ -128,6 +128,9 @@ TEST_F(ImageManagerTest, AContainerRegistersUpToTheIndexAndReleasesByItsMode) {
         EXPECT_EQ(container.GetCount(), 6);
         unboundHandle = sixth;
         Manager().SetImage(sixth, &image);
+        EXPECT_EQ(container.GetImage(5), &image);
+        EXPECT_EQ(container.GetImage(0), nullptr);
+        EXPECT_EQ(container.GetImage(6), nullptr);
     }
     EXPECT_FALSE(Manager().IsRegistered(unboundHandle));
     EXPECT_EQ(Manager().GetImage(unboundHandle), nullptr);

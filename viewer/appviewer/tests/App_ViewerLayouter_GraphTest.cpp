@@ -37,7 +37,7 @@ struct ScriptedDialog : CApp_GraphScalingDialog {
 
 struct MathToolQuantification : CApp_Quantification {
     const CElementInfo* GetElementInfo(uint32_t key) const override { return key == 7 ? &mathTool : nullptr; }
-    CElementInfo_MathTool mathTool;
+    CElementInfo_MathTool mathTool{*this, nullptr};
 };
 
 // The window the quantification view would be: it records the notices posted to it.

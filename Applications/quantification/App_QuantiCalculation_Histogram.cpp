@@ -1,0 +1,65 @@
+#include "Applications/quantification/App_QuantiCalculation_Histogram.h"
+
+#include "Applications/quantification/App_QuantiResults.h"
+#include "imagetools/processing/core/HistogramTools.h"
+
+bool ComputePixelArea(const CImageAnalyser& image, CQuantity& area) {
+    uint32_t first = 0, second = 0;
+    CNDDimensionSingle x, y;
+    if (!image.GetDimensionDOF(0, first) || !image.GetDimensionDOF(1, second) ||
+        !image.FindDimension(first, x) || !image.FindDimension(second, y))
+        return false;
+    area = (GetAbsoluteSpan(x.GetRange()) * GetAbsoluteSpan(y.GetRange()))
+               .Divide(double(x.GetSize()) * double(y.GetSize()));
+    return true;
+}
+
+bool CApp_QuantiCalculation_Histogram::GetExtraElements(std::vector<SElementDescription>& extra) {
+    extra.push_back(WholeFrameElement());
+    return true;
+}
+
+bool CApp_QuantiCalculation_Histogram::CalculateImage(const CImageAnalyser& input, uint32_t element,
+                                                      uint32_t channel, CResultImageAnalyser& resultImage,
+                                                      CNDLUTDescription& lut, CLSubject& values,
+                                                      SQuantCalcSettings& settings) {
+    if (!input.IsImageValid())
+        return false;
+    CROI* mask = GetElementROI(element);
+    const std::unique_ptr<CNDMultiDimImage> plane = CreateInputPlane(input, channel, GetParameters(), &lut);
+    if (plane) {
+        resultImage.Attach(CreateHistogram(plane.get(), plane->GetBitsPerSample()));
+        if (resultImage.IsImageValid() && FillHistogram(resultImage.GetResultImage(), plane.get(), mask))
+            EvaluateResults(input, channel, element, resultImage, values, settings);
+    }
+    return resultImage.IsImageValid();
+}
+
+bool CApp_QuantiCalculation_Histogram::EvaluateResults(const CImageAnalyser& input, uint32_t /*channel*/,
+                                                       uint32_t /*element*/,
+                                                       const CImageAnalyser& resultImage, CLSubject& values,
+                                                       SQuantCalcSettings& /*settings*/) {
+    SStatisticValues statistics;
+    ComputeHistogramStatistics(resultImage.GetImage(), statistics);
+    CQuantity pixelArea;
+    if (!ComputePixelArea(input, pixelArea))
+        return false;
+    const CQuantity& count = statistics[0];
+    const std::pair<const wchar_t*, CQuantity> entries[] = {
+        {L"Area", pixelArea.Multiply(count.GetValue())},
+        {L"Pixel Num.", count},
+        {L"Mean", statistics[1]},
+        {L"Sum(I)", statistics[1].Multiply(count.GetValue())},
+        {L"Maximum", statistics[8]},
+        {L"Minimum", statistics[9]},
+        {L"Variance", statistics[2]},
+        {L"Standard Deviation", statistics[3]},
+        {L"Average Deviation", statistics[4]},
+        {L"Mean Energy", statistics[5]},
+        {L"RMS", statistics[6]},
+        {L"Skewness", statistics[7]},
+    };
+    for (const auto& [name, value] : entries)
+        AddResultValue(values, name, value);
+    return true;
+}

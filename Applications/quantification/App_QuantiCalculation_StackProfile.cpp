@@ -1,0 +1,154 @@
+#include "Applications/quantification/App_QuantiCalculation_StackProfile.h"
+
+#include "Applications/quantification/App_QuantiCalculation_Histogram.h"
+#include "Applications/quantification/App_QuantiCalculation_Profile.h"
+#include "Applications/quantification/App_QuantiResults.h"
+#include "imagetools/processing/core/HistogramTools.h"
+#include "imagetools/processing/core/ProfileTools.h"
+#include "roi/analyses/PSFROIAnalyse.h"
+
+#include <deque>
+
+namespace {
+
+CString CodeOf(uint32_t kind) {
+    return CNDDegreeOfFreedom(kind).GetCode();
+}
+
+} // namespace
+
+CApp_QuantiInputImageAnalyser_StackProfile::CApp_QuantiInputImageAnalyser_StackProfile(
+    const std::vector<unsigned long>& eligible)
+    : m_eligible(eligible.begin(), eligible.end()) {}
+
+void CApp_QuantiInputImageAnalyser_StackProfile::BeginAnalysis() {
+    CApp_QuantiInputImageAnalyser::BeginAnalysis();
+    m_resultCount = 0;
+}
+
+void CApp_QuantiInputImageAnalyser_StackProfile::AnalyseImage(const CImageAnalyser& image) {
+    std::array<uint32_t, 3> spatial{};
+    if (!image.GetSpatialDOFOrder(spatial, 2)) {
+        m_consistent = false;
+        return;
+    }
+    m_plane = {spatial[0], spatial[1]};
+    uint32_t best = 0;
+    for (const uint32_t kind : m_eligible) {
+        uint32_t stride = 0, size = 0;
+        if (kind == m_plane[0] || kind == m_plane[1] || !image.GetDimensionStrideAndSize(kind, stride, size))
+            continue;
+        if (size > best) {
+            best = size;
+            m_stack = kind;
+        }
+    }
+    uint32_t stride = 0, channels = 0;
+    if (m_stack == NDKind::Channel)
+        m_resultCount = 1;
+    else if (image.GetDimensionStrideAndSize(NDKind::Channel, stride, channels))
+        m_resultCount = channels;
+}
+
+CApp_QuantiCalculation_StackProfile::CApp_QuantiCalculation_StackProfile(
+    const std::vector<unsigned long>& eligible) {
+    SetInputImageAnalyser(std::make_unique<CApp_QuantiInputImageAnalyser_StackProfile>(eligible));
+}
+
+CApp_QuantiInputImageAnalyser_StackProfile* CApp_QuantiCalculation_StackProfile::GetStackAnalyser() const {
+    return dynamic_cast<CApp_QuantiInputImageAnalyser_StackProfile*>(GetInputImageAnalyser());
+}
+
+bool CApp_QuantiCalculation_StackProfile::IsParameterChangeRelevant(const CLSubject& parameters) {
+    const CApp_QuantiInputImageAnalyser_StackProfile* analyser = GetStackAnalyser();
+    if (!analyser)
+        return false;
+    const CString stack = CodeOf(analyser->GetStackDOF());
+    CLSubject next = parameters, current = GetParameters();
+    const CLParam* nextStack = next.FindParamByName(stack);
+    const CLParam* currentStack = current.FindParamByName(stack);
+    if (!nextStack || !currentStack)
+        return true;
+    next.RemoveParam(nextStack->GetId());
+    current.RemoveParam(currentStack->GetId());
+    return !(next == current);
+}
+
+CLSubject CApp_QuantiCalculation_StackProfile::StackStartParameters(uint32_t stack) const {
+    CLSubject parameters = GetParameters();
+    parameters.SetValueByName<unsigned long>(CodeOf(stack), 0);
+    return parameters;
+}
+
+bool CApp_QuantiCalculation_StackProfile::CalculateImage(const CImageAnalyser& input, uint32_t element,
+                                                         uint32_t channel, CResultImageAnalyser& resultImage,
+                                                         CNDLUTDescription& lut, CLSubject& values,
+                                                         SQuantCalcSettings& settings) {
+    CROI* roi = GetElementROI(element);
+    const CApp_QuantiInputImageAnalyser_StackProfile* analyser = GetStackAnalyser();
+    if (!input.IsImageValid() || !roi || !analyser)
+        return false;
+    CopyChannelLUT(input, channel, lut);
+    const uint32_t stack = analyser->GetStackDOF();
+    uint32_t offset = 0;
+    if (!ComputeImageOffset(input, channel, StackStartParameters(stack), offset))
+        return false;
+    std::deque<CNDDimensionSingle> volumeDimensions;
+    for (const uint32_t kind : {analyser->GetPlaneDOFs()[0], analyser->GetPlaneDOFs()[1], stack}) {
+        CNDDimensionSingle dimension;
+        if (input.FindDimension(kind, dimension))
+            volumeDimensions.push_back(dimension);
+    }
+    const std::unique_ptr<CNDMultiDimImage> volume = input.CreateSubImage(int32_t(offset), volumeDimensions);
+    if (!volume)
+        return false;
+    resultImage.Attach(CreateZProfileImage(volume.get()));
+    if (!resultImage.IsImageValid() ||
+        !CalculateZProfile(volume.get(), resultImage.GetResultImage(), roi, nullptr)) {
+        resultImage.Release();
+        return false;
+    }
+    EvaluateResults(input, channel, element, resultImage, values, settings);
+    return resultImage.IsImageValid();
+}
+
+bool CApp_QuantiCalculation_StackProfile::EvaluateResults(const CImageAnalyser& input, uint32_t channel,
+                                                          uint32_t element, const CImageAnalyser& resultImage,
+                                                          CLSubject& values, SQuantCalcSettings& settings) {
+    SStatisticValues statistics;
+    ComputeProfileStatistics(resultImage.GetImage(), statistics);
+    CROI* roi = GetElementROI(element);
+    const CApp_QuantiInputImageAnalyser_StackProfile* analyser = GetStackAnalyser();
+    if (!input.IsImageValid() || !roi || !analyser)
+        return false;
+    const std::unique_ptr<CNDMultiDimImage> plane =
+        CreateInputPlane(input, channel, StackStartParameters(analyser->GetStackDOF()), nullptr);
+    if (!plane)
+        return false;
+    const std::unique_ptr<CNDMultiDimImage> histogram =
+        CreateHistogram(plane.get(), plane->GetBitsPerSample());
+    SStatisticValues region;
+    if (!histogram || !FillHistogram(histogram.get(), plane.get(), roi) ||
+        !ComputeHistogramStatistics(histogram.get(), region))
+        return false;
+    CQuantity pixelArea;
+    ComputePixelArea(input, pixelArea);
+    const double pixels = region[0].GetValue();
+    const std::pair<const wchar_t*, CQuantity> entries[] = {
+        {L"#Pixel(ROI)", region[0]},
+        {L"Area", pixelArea.Multiply(pixels)},
+        {L"Length", GetCurveLength(resultImage)},
+        {L"Mean Amplitude", statistics[1]},
+        {L"Max. Amplitude", statistics[5]},
+        {L"Pos. Max. Ampl.", statistics[6]},
+        {L"Min. Amplitude", statistics[7]},
+        {L"Pos. Min. Ampl.", statistics[8]},
+        {L"Average Deviation", statistics[4]},
+        {L"Standard Deviation", statistics[3]},
+        {L"Variance", statistics[2]},
+    };
+    for (const auto& [name, value] : entries)
+        AddResultValue(values, name, value);
+    AddTwoPointMeasurement(resultImage, channel, statistics, ETwoPointForm::StackProfile, values, settings);
+    return true;
+}

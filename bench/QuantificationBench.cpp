@@ -1,0 +1,190 @@
+// The quantification's calculations on the real service: the histogram of a 2048 x 2048 plane of
+// 16-bit samples inside a rectangle against a plain counting loop over the same samples (goal: within
+// 1.5 times), and the stack profile of a 512 x 512 x 64 stack through the same kind of rectangle against
+// a plain masked sum per plane (goal: within 2 times).
+
+#include "Applications/core/ROIManager.h"
+#include "Applications/quantification/App_QuantiCalculation_Histogram.h"
+#include "Applications/quantification/App_QuantiCalculation_StackProfile.h"
+#include "automation/imagecore/ImageManager.h"
+#include "automation/imagecore/ImageManagerEntryContainer.h"
+#include "bench/BenchService.h"
+#include "foundation/LSubscriptionRouter.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "roi/core/PSRepContour.h"
+#include "roi/core/PointSet.h"
+#include "roi/core/ROI.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using namespace KetraVessamo;
+using SROIDescription = TCApp_ResourceManager<CROI>::SResourceDescription;
+
+struct SRect {
+    uint32_t left, top, right, bottom;
+};
+
+constexpr uint32_t kPlaneSide = 2048;
+constexpr SRect kPlaneRect{256, 256, 1792, 1792};
+constexpr uint32_t kStackSide = 512;
+constexpr uint32_t kStackPlanes = 64;
+constexpr SRect kStackRect{64, 64, 448, 448};
+
+std::unique_ptr<CROI> Rectangle(const SRect& rect) {
+    auto contour = MakeRepresentation<CPSRepContour2D>(false);
+    const double corners[4][2] = {{double(rect.left), double(rect.top)},
+                                  {double(rect.right), double(rect.top)},
+                                  {double(rect.right), double(rect.bottom)},
+                                  {double(rect.left), double(rect.bottom)}};
+    for (const double* corner : corners)
+        contour->AddVertex(corner);
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t segment[2] = {i, (i + 1) % 4};
+        contour->AddSegment(segment, 2);
+    }
+    contour->Update();
+    auto set = std::make_unique<CPointSet>();
+    set->AddRepresentation(std::move(contour));
+    auto roi = std::make_unique<CROI>();
+    roi->SetPointSet(std::move(set));
+    roi->EnableRealWorldSize(false);
+    roi->EnableRealWorldPosition(false);
+    return roi;
+}
+
+// One input image registered as a calculation's input, with one rectangle as its element.
+class CInput {
+public:
+    CInput(std::unique_ptr<CNDMultiDimImage> image, const SRect& rect)
+        : m_image(std::move(image)), m_roi(Rectangle(rect)) {
+        FillSamples<uint16_t>(*m_image, [](size_t i) { return uint16_t(i * 7); });
+        m_handle = CApp_ImageManager::GetInstance()->RegisterImage(L"bench");
+        CApp_ImageManager::GetInstance()->SetImage(m_handle, m_image.get());
+        m_roiId = GetROIManager().RegisterName(L"CROI");
+        GetROIManager().SetObject(m_roiId, m_roi.get());
+        m_selection.AddParamTyped<SROIDescription>(L"ROI_1", SROIDescription{m_roiId, 1});
+    }
+    ~CInput() {
+        GetROIManager().Unregister(m_roiId);
+        CApp_ImageManager::GetInstance()->RemoveImage(m_handle);
+        m_image.release()->Destroy();
+    }
+    void Feed(CApp_QuantiCalculation_OneImageStandard& calculation) const {
+        calculation.SetInputImage(uint32_t(m_handle), 0);
+        calculation.SetROIs(m_selection);
+    }
+    CNDMultiDimImage& Image() const { return *m_image; }
+
+private:
+    std::unique_ptr<CNDMultiDimImage> m_image;
+    std::unique_ptr<CROI> m_roi;
+    LONG m_handle = 0;
+    int32_t m_roiId = 0;
+    CLSubject m_selection{true};
+};
+
+class Fixture {
+public:
+    Fixture() : m_service("quantification_bench") {
+        CLSubscriptionRouter::CreateInstance();
+        platform::GuiQueue::SetMain(m_queue);
+        CApp_ImageManager::CreateInstance();
+        m_plane = std::make_unique<CInput>(
+            NewStoredImage({{NDKind::X, kPlaneSide}, {NDKind::Y, kPlaneSide}, {NDKind::Channel, 1}}, 2, 16),
+            kPlaneRect);
+        m_stack = std::make_unique<CInput>(NewStoredImage({{NDKind::X, kStackSide},
+                                                           {NDKind::Y, kStackSide},
+                                                           {NDKind::Z, kStackPlanes},
+                                                           {NDKind::Channel, 1}},
+                                                          2, 16),
+                                           kStackRect);
+    }
+    ~Fixture() {
+        m_stack.reset();
+        m_plane.reset();
+        CApp_ImageManager::DestroyInstance();
+        platform::GuiQueue::SetMain(nullptr);
+        CLSubscriptionRouter::DestroyInstance();
+    }
+    const CInput& Plane() const { return *m_plane; }
+    const CInput& Stack() const { return *m_stack; }
+
+private:
+    BenchService m_service;
+    std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
+    std::unique_ptr<CInput> m_plane;
+    std::unique_ptr<CInput> m_stack;
+};
+
+Fixture* s_fixture = nullptr;
+
+// A full calculation of the first element and channel, its result images released each time.
+void Calculate(benchmark::State& state, CApp_QuantiCalculation_OneImageStandard& calculation) {
+    SImageHandleList results(L"bench", SImageHandleList::kReleaseDestroy);
+    CNDLUTDescription lut;
+    CLSubject values(true);
+    SQuantCalcSettings settings;
+    for (auto _ : state)
+        if (!calculation.Calculate(0, 0, results, lut, values, settings, false)) {
+            state.SkipWithError("Calculate failed");
+            break;
+        }
+}
+
+void BM_HistogramCalculate(benchmark::State& state) {
+    CApp_QuantiCalculation_Histogram calculation;
+    s_fixture->Plane().Feed(calculation);
+    Calculate(state, calculation);
+}
+BENCHMARK(BM_HistogramCalculate)->Unit(benchmark::kMillisecond);
+
+// The same samples counted into 65536 bins by a bare loop over the rectangle's rows.
+void BM_PlainRectangleCount(benchmark::State& state) {
+    std::vector<uint32_t> bins(65536);
+    for (auto _ : state) {
+        VeskHeld<CVeskMemoryAccess> access(s_fixture->Plane().Image().GetDataPointer(VeskFlushNone));
+        const auto* samples = reinterpret_cast<const uint16_t*>(access->GetMemoryPtr());
+        std::fill(bins.begin(), bins.end(), 0u);
+        for (uint32_t y = kPlaneRect.top; y < kPlaneRect.bottom; ++y)
+            for (uint32_t x = kPlaneRect.left; x < kPlaneRect.right; ++x)
+                ++bins[samples[size_t(y) * kPlaneSide + x]];
+        benchmark::DoNotOptimize(bins.data());
+    }
+}
+BENCHMARK(BM_PlainRectangleCount)->Unit(benchmark::kMillisecond);
+
+void BM_StackProfileCalculate(benchmark::State& state) {
+    CApp_QuantiCalculation_StackProfile calculation({NDKind::Y, NDKind::Z, NDKind::Lambda, NDKind::T});
+    s_fixture->Stack().Feed(calculation);
+    Calculate(state, calculation);
+}
+BENCHMARK(BM_StackProfileCalculate)->Unit(benchmark::kMillisecond);
+
+// The same samples summed per plane inside the rectangle by a bare loop.
+void BM_PlainMaskedStackSum(benchmark::State& state) {
+    std::vector<uint64_t> sums(kStackPlanes);
+    for (auto _ : state) {
+        VeskHeld<CVeskMemoryAccess> access(s_fixture->Stack().Image().GetDataPointer(VeskFlushNone));
+        const auto* samples = reinterpret_cast<const uint16_t*>(access->GetMemoryPtr());
+        for (uint32_t z = 0; z < kStackPlanes; ++z) {
+            uint64_t sum = 0;
+            const uint16_t* plane = samples + size_t(z) * kStackSide * kStackSide;
+            for (uint32_t y = kStackRect.top; y < kStackRect.bottom; ++y)
+                for (uint32_t x = kStackRect.left; x < kStackRect.right; ++x)
+                    sum += plane[size_t(y) * kStackSide + x];
+            sums[z] = sum;
+        }
+        benchmark::DoNotOptimize(sums.data());
+    }
+}
+BENCHMARK(BM_PlainMaskedStackSum)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarksWith(argc, argv, s_fixture);
+}
