@@ -3,7 +3,7 @@
 #include "automation/ModelApplication.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ModelMessages.h"
-#include "commands/cmd/BleachCommands.h"
+#include "commands/cmd/BleachAndLapseCommands.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/MainWindow.h"

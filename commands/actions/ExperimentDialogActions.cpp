@@ -2,6 +2,7 @@
 
 #include "automation/ModelApplication.h"
 #include "dialogs/DlgBleach.h"
+#include "dialogs/DlgTimeLapse.h"
 #include "jobs/MirellJobTimeLapseScan.h"
 #include "jobs/ModelBleach.h"
 #include "jobs/ModelJobs.h"
@@ -65,4 +66,33 @@ void CGuiActionBleach::OnMessage(CLSubscriptive* message) {
         else
             Close();
     }
+}
+
+CGuiActionTimeLapse::CGuiActionTimeLapse() = default;
+
+CGuiActionTimeLapse::~CGuiActionTimeLapse() = default;
+
+bool CGuiActionTimeLapse::IsChecked(const NMHDR*) {
+    return m_pDialog && m_pDialog->isVisible();
+}
+
+bool CGuiActionTimeLapse::FillCommands(CCommands*, UINT, const NMHDR* context) {
+    const UINT code = context ? context->code : 0;
+    const bool namesOwn = context && context->idFrom == CDlgTimeLapse::kNotifyId;
+    if (code == kButtonReleasedCode ||
+        (namesOwn && (code == CDlgTimeLapse::kClosedCode || code == kHideCode))) {
+        if (m_pDialog)
+            m_pDialog->hide();
+        return false;
+    }
+    if (!m_pDialog) {
+        m_pDialog = std::make_unique<CDlgTimeLapse>();
+        m_pDialog->move(0, 170);
+        m_pDialog->show();
+        m_pDialog->PlaceWindow(m_pDialog.get());
+    } else {
+        m_pDialog->show();
+    }
+    m_pDialog->raise();
+    return false;
 }

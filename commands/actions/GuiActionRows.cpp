@@ -149,6 +149,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionZPos>(kGuiActionZPos, kAnyEvent),
         Own<CGUIActionSignalDlg>(kGuiActionSignal, kAnyEvent),
         Own<CGUIActionExtDynamicDlg>(kGuiActionExtDynamic, kAnyEvent),
+        Own<CGuiActionTimeLapse>(kGuiActionTimeLapse, kAnyEvent),
         Own<CGuiActionBleach>(kGuiActionBleach, kAnyEvent),
     };
 }

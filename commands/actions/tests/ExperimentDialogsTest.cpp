@@ -3,9 +3,11 @@
 
 #include "automation/ModelApplication.h"
 #include "dialogs/DlgBleach.h"
+#include "dialogs/DlgTimeLapse.h"
 #include "dialogs/TextDialogs.h"
 #include "jobs/Bleacher.h"
 #include "jobs/ModelBleach.h"
+#include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "panels/testing/PanelsOnInstrument.h"
 #include "platform/com/testing/Automation.h"
@@ -15,6 +17,7 @@
 #include "scanning/core/ScanMessages.h"
 #include "scanning/testing/BleachPointFiles.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -310,6 +313,225 @@ TEST_F(BleachDialogTest, SavingToANewNameMakesItsFolderAndASavedSetLoadsBack) {
     EXPECT_EQ(Point(loaded[2]).duration, 40);
     EXPECT_EQ(Point(loaded[2]).unit, eHour);
     EXPECT_EQ(List().count(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The time-lapse dialog opened through its action on the simulated instrument with the real store.
+class TimeLapseDialogTest : public BleachDialogTest {
+protected:
+    void TearDown() override {
+        CDlgTimeLapse::SetFreeSpaceQuery({});
+        BleachDialogTest::TearDown();
+    }
+    CGuiActionTimeLapse& LapseAction() {
+        const NMHDR notice{nullptr, kGuiActionTimeLapse, 0};
+        return *dynamic_cast<CGuiActionTimeLapse*>(
+            dispatcher.GetCommandManager()->FindAction(kGuiActionTimeLapse, &notice));
+    }
+    CDlgTimeLapse& OpenLapses() {
+        Send(kGuiActionTimeLapse, kButtonLatched);
+        queue->Drain();
+        return *LapseAction().GetDialog();
+    }
+    QComboBox& LapseCombo(UINT id) { return *Item<QComboBox>(*LapseAction().GetDialog(), id); }
+    static QStringList Texts(const QComboBox& combo) {
+        QStringList texts;
+        for (int index = 0; index < combo.count(); ++index)
+            texts << combo.itemText(index);
+        return texts;
+    }
+    void Choose(UINT id, const QString& text) {
+        QComboBox& combo = LapseCombo(id);
+        const int index = combo.findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo.setCurrentIndex(index);
+        emit combo.activated(index);
+        queue->Drain();
+    }
+    void ClickLapse(UINT id) {
+        Item<QPushButton>(*LapseAction().GetDialog(), id)->click();
+        queue->Drain();
+    }
+    CModelJobs& Jobs() { return *app->GetJobs(); }
+    void AnswerFile(const fs::path& path) {
+        driver.SetFallback([path](const platform::DialogRequest&) {
+            return platform::DialogAnswer{IDOK, {}, path.wstring()};
+        });
+    }
+    std::vector<std::wstring> LapseBoxes() {
+        std::vector<std::wstring> texts;
+        for (const auto& box : boxes.Shown())
+            texts.push_back(box.text);
+        return texts;
+    }
+};
+
+TEST_F(TimeLapseDialogTest, Id35114OpensTheDialogWithSixLapsesThatContinueNowhere) {
+    CDlgTimeLapse& dialog = OpenLapses();
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.windowTitle(), "Advanced Time-Lapse");
+    EXPECT_EQ(dialog.pos(), QPoint(0, 170));
+    EXPECT_EQ(Jobs().GetLapseCount(), 6);
+    const QStringList choices{"Finished", "Lapse 1", "Lapse 2", "Lapse 3", "Lapse 4", "Lapse 5", "Lapse 6"};
+    for (UINT id : CDlgTimeLapse::kContinue) {
+        EXPECT_EQ(Texts(LapseCombo(id)), choices);
+        EXPECT_EQ(LapseCombo(id).currentText(), "Finished");
+    }
+    EXPECT_EQ(Texts(LapseCombo(CDlgTimeLapse::kOutput[0])),
+              (QStringList{"Output: -", "Output: 1", "Output: 2", "Output: 3", "Output: 4"}));
+    // The store took the test image: the rate is at least its floor.
+    EXPECT_GE(dialog.GetDataRate(), 1024.0);
+    Item<QPushButton>(dialog, CDlgTimeLapse::kItemTrigger)->click();
+    Driver::Screenshot(dialog, COMMANDS_ACTIONS_ARTIFACT_DIR, "time-lapse.png");
+
+    const LONG first = dialog.GetJobId(0);
+    dialog.reject();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(router->notices.back(),
+              (std::pair<UINT, UINT>{CDlgTimeLapse::kNotifyId, CDlgTimeLapse::kClosedCode}));
+    EXPECT_EQ(&OpenLapses(), &dialog);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.GetJobId(0), first);
+    EXPECT_EQ(Jobs().GetLapseCount(), 6);
+    Send(kGuiActionTimeLapse, CGuiActionTimeLapse::kButtonReleasedCode);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(TimeLapseDialogTest, AnInputChosenForOneLapseLeavesTheOthersAndSwitchesTheTriggersOff) {
+    CDlgTimeLapse& dialog = OpenLapses();
+    const QStringList all = Texts(LapseCombo(CDlgTimeLapse::kInput[0]));
+    ASSERT_GE(all.size(), 3) << all.join(",").toStdString();
+    EXPECT_EQ(all[0], "Input: -");
+    const QString taken = all[1];
+    ClickLapse(CDlgTimeLapse::kItemActivate);
+    EXPECT_EQ(Item<QPushButton>(dialog, CDlgTimeLapse::kItemActivate)->text(), "Deactivate");
+
+    Choose(CDlgTimeLapse::kInput[1], taken);
+    EXPECT_EQ(Item<QPushButton>(dialog, CDlgTimeLapse::kItemActivate)->text(), "Activate");
+    EXPECT_FALSE(Item<QPushButton>(dialog, CDlgTimeLapse::kItemActivate)->isChecked());
+    for (int lapse = 0; lapse < CDlgTimeLapse::kLapses; ++lapse)
+        EXPECT_EQ(Texts(LapseCombo(CDlgTimeLapse::kInput[size_t(lapse)])).contains(taken), lapse == 1)
+            << lapse;
+    EXPECT_EQ(LapseCombo(CDlgTimeLapse::kInput[1]).currentText(), taken);
+
+    Choose(CDlgTimeLapse::kInput[1], all[2]);
+    EXPECT_TRUE(Texts(LapseCombo(CDlgTimeLapse::kInput[0])).contains(taken));
+    EXPECT_FALSE(Texts(LapseCombo(CDlgTimeLapse::kInput[0])).contains(all[2]));
+}
+
+TEST_F(TimeLapseDialogTest, ASavedChainLoadsBackShiftedByTheIdDifference) {
+    CDlgTimeLapse& dialog = OpenLapses();
+    Choose(CDlgTimeLapse::kContinue[0], "Lapse 2");
+    Choose(CDlgTimeLapse::kContinue[1], "Lapse 3");
+    Item<QCheckBox>(dialog, CDlgTimeLapse::kBleach[1])->setChecked(true);
+    Item<QCheckBox>(dialog, CDlgTimeLapse::kBleachDialog[2])->setChecked(true);
+    Item<QLineEdit>(dialog, CDlgTimeLapse::kPause[1])->setText("5");
+    Choose(CDlgTimeLapse::kUnit[1], "s");
+    const fs::path folder = Root() / "sets";
+    fs::create_directories(folder);
+    AnswerFile(folder / "run1.xml");
+    ClickLapse(CDlgTimeLapse::kItemSaveSet);
+    const fs::path set = folder / "run1" / "run1.xml";
+    ASSERT_TRUE(fs::is_regular_file(set));
+    EXPECT_TRUE(fs::is_regular_file(folder / "run1" / "run1_Bleacher.xml"));
+    EXPECT_TRUE(fs::exists(folder / "run1" / "run1_Lapse 1"));
+    const std::string text = platform::testing::ReadFileText(set);
+    const std::vector<std::string> order{
+        "ID=",         "Defined=",   "Bleach=",      "BleachDlg=", "PreBleachDlg=", "Continue=",
+        "LapsePause=", "LapseUnit=", "TriggerWait=", "InTrigger=", "OutTrigger=",   "IPSName="};
+    size_t at = text.find("<TLapse");
+    ASSERT_NE(at, std::string::npos) << text;
+    for (const std::string& attribute : order) {
+        const size_t found = text.find(attribute, at);
+        ASSERT_NE(found, std::string::npos) << attribute;
+        at = found;
+    }
+    EXPECT_NE(text.find("BleachPointsFile=\"run1_Bleacher.xml\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Entries=\"6\""), std::string::npos);
+
+    // The file as another session saved it: every id ten higher.
+    std::string shifted = text;
+    for (int lapse = 0; lapse < CDlgTimeLapse::kLapses; ++lapse) {
+        const LONG id = dialog.GetJobId(lapse);
+        for (const std::string key : {"ID=\"", "Continue=\""}) {
+            const std::string from = key + std::to_string(id) + "\"";
+            for (size_t pos = shifted.find(from); pos != std::string::npos; pos = shifted.find(from, pos + 1))
+                shifted.replace(pos, from.size(), key + std::to_string(id + 10) + "\"");
+        }
+    }
+    platform::testing::WriteFileText(set, shifted);
+
+    ClickLapse(CDlgTimeLapse::kItemReset);
+    EXPECT_EQ(LapseCombo(CDlgTimeLapse::kContinue[0]).currentText(), "Finished");
+    AnswerFile(set);
+    ClickLapse(CDlgTimeLapse::kItemLoadSet);
+    EXPECT_TRUE(LapseBoxes().empty())
+        << (LapseBoxes().empty() ? "" : std::string(LapseBoxes()[0].begin(), LapseBoxes()[0].end()));
+    EXPECT_EQ(Jobs().GetLapseCount(), 6);
+    EXPECT_EQ(LapseCombo(CDlgTimeLapse::kContinue[0]).currentText(), "Lapse 2");
+    EXPECT_EQ(LapseCombo(CDlgTimeLapse::kContinue[1]).currentText(), "Lapse 3");
+    EXPECT_EQ(LapseCombo(CDlgTimeLapse::kContinue[2]).currentText(), "Finished");
+    EXPECT_EQ(Jobs().GetContinue(dialog.GetJobId(0)), dialog.GetJobId(1));
+    EXPECT_TRUE(Item<QCheckBox>(dialog, CDlgTimeLapse::kBleach[1])->isChecked());
+    EXPECT_TRUE(Item<QCheckBox>(dialog, CDlgTimeLapse::kBleachDialog[2])->isChecked());
+    EXPECT_EQ(Item<QLineEdit>(dialog, CDlgTimeLapse::kPause[1])->text(), "5");
+    EXPECT_EQ(LapseCombo(CDlgTimeLapse::kUnit[1]).currentText(), "s");
+}
+
+TEST_F(TimeLapseDialogTest, AShortOrForeignSetFileIsReported) {
+    CDlgTimeLapse& dialog = OpenLapses();
+    const auto lapseXml = [&](int lapse) {
+        return "<TLapse ID=\"" + std::to_string(dialog.GetJobId(lapse)) +
+               "\" Defined=\"0\" Bleach=\"1\" BleachDlg=\"0\" PreBleachDlg=\"0\" Continue=\"-1\" "
+               "LapsePause=\"2\" "
+               "LapseUnit=\"eSecond\" TriggerWait=\"0\" InTrigger=\"-1\" OutTrigger=\"-1\"/>";
+    };
+    const fs::path shortSet = Root() / "short.xml";
+    platform::testing::WriteFileText(shortSet,
+                                     "<?xml version=\"1.0\"?><TimeLapseSettingsList Entries=\"6\">" +
+                                         lapseXml(0) + lapseXml(1) + "</TimeLapseSettingsList>");
+    EXPECT_FALSE(dialog.LoadSetFile(shortSet.wstring()));
+    ASSERT_EQ(LapseBoxes().size(), 1u);
+    EXPECT_EQ(LapseBoxes()[0], L"Can't load TimeLapse file " + shortSet.wstring() + L".");
+    EXPECT_EQ(Jobs().GetLapseCount(), 6);
+    EXPECT_TRUE(Jobs().GetBleach(dialog.GetJobId(1)));
+    EXPECT_FALSE(Jobs().GetBleach(dialog.GetJobId(2)));
+
+    // Another root, or a file that does not read, changes nothing.
+    Jobs().SetBleach(dialog.GetJobId(3), true);
+    const fs::path foreign = Root() / "foreign.xml";
+    platform::testing::WriteFileText(foreign, "<?xml version=\"1.0\"?><Other Entries=\"6\">" + lapseXml(0) +
+                                                  "</Other>");
+    for (const fs::path& file : {foreign, Root() / "absent.xml"}) {
+        EXPECT_FALSE(dialog.LoadSetFile(file.wstring()));
+        EXPECT_EQ(LapseBoxes().back(), L"Can't load TimeLapse file " + file.wstring() + L".");
+        EXPECT_TRUE(Jobs().GetBleach(dialog.GetJobId(3)));
+        for (int lapse = 0; lapse < CDlgTimeLapse::kLapses; ++lapse)
+            EXPECT_NE(Jobs().GetTimeLapseJob(dialog.GetJobId(lapse)), nullptr);
+    }
+
+    // More entries than six: six are read.
+    std::string many;
+    for (int n = 0; n < 9; ++n)
+        many += lapseXml(n % CDlgTimeLapse::kLapses);
+    const fs::path large = Root() / "large.xml";
+    platform::testing::WriteFileText(large, "<?xml version=\"1.0\"?><TimeLapseSettingsList Entries=\"9\">" +
+                                                many + "</TimeLapseSettingsList>");
+    EXPECT_TRUE(dialog.LoadSetFile(large.wstring()));
+    EXPECT_EQ(Jobs().GetLapseCount(), 6);
+}
+
+TEST(TimeLapseDataRate, IsThreeQuartersOfTheTimedRateWithAFloorAndAReductionAtTheTop) {
+    // Timings that divide the test image exactly, so that the timed rate is a whole number.
+    const double bytes = CDlgTimeLapse::kTestImageBytes;
+    EXPECT_DOUBLE_EQ(CDlgTimeLapse::DataRateFromTiming(bytes / 1024.0), 1024.0);
+    EXPECT_DOUBLE_EQ(CDlgTimeLapse::DataRateFromTiming(bytes / 2048.0), 1536.0);
+    EXPECT_DOUBLE_EQ(CDlgTimeLapse::DataRateFromTiming(bytes / 1048576.0), 786432.0);
+    // 0.75 x 2^26 lies above 26,214,400.
+    EXPECT_DOUBLE_EQ(CDlgTimeLapse::DataRateFromTiming(bytes / 67108864.0), 67108864.0 * 0.75 * 0.85);
 }
 
 } // namespace
