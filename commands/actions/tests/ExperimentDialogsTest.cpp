@@ -2,10 +2,13 @@
 #include "commands/core/CommandManager.h"
 
 #include "automation/ModelApplication.h"
+#include "automation/documents/ModelExperiment.h"
 #include "dialogs/DlgBleach.h"
 #include "dialogs/DlgTimeLapse.h"
 #include "dialogs/TextDialogs.h"
+#include "imagemodel/NDImageCollection.h"
 #include "jobs/Bleacher.h"
+#include "jobs/MirellJobTimeLapseScan.h"
 #include "jobs/ModelBleach.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
@@ -21,12 +24,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -57,6 +63,9 @@ protected:
                                                        BleachPointXml("c", 75, 50, 3, 2)));
     }
     void TearDown() override {
+        // The documents close while the dialogs may still ask the application root.
+        app->CloseAllDocuments();
+        queue->Drain();
         CBleacher::ReleaseInstance();
         PanelsOnInstrumentTest::TearDown();
     }
@@ -532,6 +541,56 @@ TEST(TimeLapseDataRate, IsThreeQuartersOfTheTimedRateWithAFloorAndAReductionAtTh
     EXPECT_DOUBLE_EQ(CDlgTimeLapse::DataRateFromTiming(bytes / 1048576.0), 786432.0);
     // 0.75 x 2^26 lies above 26,214,400.
     EXPECT_DOUBLE_EQ(CDlgTimeLapse::DataRateFromTiming(bytes / 67108864.0), 67108864.0 * 0.75 * 0.85);
+}
+
+} // namespace
+
+namespace {
+
+// Drains the GUI thread's queue and events until the condition holds; false after the deadline.
+template <class Condition>
+bool Eventually(const std::shared_ptr<platform::GuiQueue>& queue, Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        queue->Drain();
+        QCoreApplication::processEvents();
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+TEST_F(TimeLapseDialogTest, ALapseWithTheBleachDialogWaitsForItsContinueThenScans) {
+    app->GetScanner()->SetScanMode(L"xyt");
+    app->GetScanner()->SetScanFormat(64, 64);
+    CDlgTimeLapse& dialog = OpenLapses();
+    ClickLapse(CDlgTimeLapse::kDefine[0]);
+    ASSERT_TRUE(Jobs().IsDefined(dialog.GetJobId(0)));
+    Item<QCheckBox>(dialog, CDlgTimeLapse::kBleachDialog[0])->setChecked(true);
+    macro.clear();
+    ClickLapse(CDlgTimeLapse::kStart[0]);
+    // Without an experiment the start makes one first.
+    EXPECT_EQ(macro, (std::vector<std::wstring>{L"\tExperiments.Add", L"\tTimeLapse.Start(1)"}));
+
+    ASSERT_TRUE(Eventually(queue, [&] { return Action().GetDialog() && Action().GetDialog()->isVisible(); }));
+    CDlgBleach& bleach = *Action().GetDialog();
+    EXPECT_EQ(ItemOf<QPushButton>(IDOK).text(), "Continue");
+    EXPECT_EQ(bleach.pos(), QPoint(300, 170));
+    CMirellJobTimeLapseScan* lapse = Jobs().GetTimeLapseJob(dialog.GetJobId(0));
+    ASSERT_NE(lapse, nullptr);
+    EXPECT_TRUE(lapse->IsWaitingForBleachDialog());
+    auto* experiment = dynamic_cast<CModelExperiment*>(app->GetActiveDocument());
+    ASSERT_NE(experiment, nullptr);
+    EXPECT_EQ(experiment->GetImageCollection()->GetCount(), 0);
+
+    Click(IDOK);
+    EXPECT_FALSE(bleach.isVisible());
+    ASSERT_TRUE(Eventually(
+        queue, [&] { return !Jobs().IsBusy() && experiment->GetImageCollection()->GetCount() > 0; }));
+    EXPECT_FALSE(lapse->IsWaitingForBleachDialog());
+    EXPECT_TRUE(Eventually(
+        queue, [&] { return Item<QLabel>(dialog, CDlgTimeLapse::kItemStatus)->text() == "Ready"; }));
 }
 
 } // namespace
