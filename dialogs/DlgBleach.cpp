@@ -536,6 +536,10 @@ void CDlgBleach::SelectFromModel() {
 }
 
 void CDlgBleach::OnMessage(CLSubscriptive* message) {
+    CDialogWindow::Guarded([&] { HandleMessage(message); });
+}
+
+void CDlgBleach::HandleMessage(CLSubscriptive* message) {
     if (auto* changed = dynamic_cast<TM_SCN_RoiBleachModified*>(message)) {
         CExchangeListBoxBleachPoints* list = PointList();
         if (!list)

@@ -102,6 +102,7 @@ private:
     void OnLoad();
     void OnSave();
     void SelectFromModel();
+    void HandleMessage(CLSubscriptive* message);
     // Tells the owner (the parent, else the main window) that the dialog closes.
     void NotifyClosed();
     bool AskPointsLost() const;

@@ -156,13 +156,13 @@ void CDlgTimeLapse::BuildItems() {
         auto* frame = new QLabel(QStringLiteral("<b>%1</b>").arg(LapseName(lapse)), this);
         add(frame, 0, 0, column);
         auto* start = button(kStart[lapse], QStringLiteral("Start"), 1, column, "Start lapse " + n);
-        connect(start, &QPushButton::clicked, this, [this, lapse] { OnStart(lapse); });
+        connect(start, &QPushButton::clicked, this, [this, lapse] { Guard([&] { OnStart(lapse); }); });
         auto* recall = button(kRecall[lapse], QStringLiteral("Recall"), 2, column,
                               "Apply settings from lapse " + n + " to hardware");
-        connect(recall, &QPushButton::clicked, this, [this, lapse] { OnRecall(lapse); });
+        connect(recall, &QPushButton::clicked, this, [this, lapse] { Guard([&] { OnRecall(lapse); }); });
         auto* define = button(kDefine[lapse], QStringLiteral("Define"), 3, column,
                               "Store current hardware-settings to use with lapse " + n, true);
-        connect(define, &QPushButton::clicked, this, [this, lapse] { OnDefine(lapse); });
+        connect(define, &QPushButton::clicked, this, [this, lapse] { Guard([&] { OnDefine(lapse); }); });
         add(new QCheckBox(QStringLiteral("Bleach"), this), kBleach[lapse], 4, column,
             "Bleach before lapse " + n);
         add(new QCheckBox(QStringLiteral("Bleach-Dialog"), this), kBleachDialog[lapse], 5, column,
@@ -173,45 +173,46 @@ void CDlgTimeLapse::BuildItems() {
             "Pause from the end of lapse " + n + " to the beginning of the lapse to continue");
         connect(pause, &QLineEdit::editingFinished, this, [this, lapse] {
             if (!Combo(kUnit[size_t(lapse)])->hasFocus())
-                ApplyPause(lapse);
+                Guard([&] { ApplyPause(lapse); });
         });
         auto* unit = static_cast<QComboBox*>(add(new QComboBox(this), kUnit[lapse], 7, column,
                                                  QStringLiteral("Unit of lapse pause (ms/s/min/h)")));
-        connect(unit, &QComboBox::activated, this, [this, lapse] { ApplyPause(lapse); });
+        connect(unit, &QComboBox::activated, this, [this, lapse] { Guard([&] { ApplyPause(lapse); }); });
         auto* next =
             static_cast<QComboBox*>(add(new QComboBox(this), kContinue[lapse], 8, column,
                                         QStringLiteral("Lapse to continue the execution or end experiment")));
-        connect(next, &QComboBox::activated, this, [this, lapse] { OnContinueChosen(lapse); });
+        connect(next, &QComboBox::activated, this,
+                [this, lapse] { Guard([&] { OnContinueChosen(lapse); }); });
         add(new QComboBox(this), kOutput[lapse], 10, column,
             "Output trigger, will be fired when lapse " + n + " starts");
         auto* input = static_cast<QComboBox*>(
             add(new QComboBox(this), kInput[lapse], 11, column,
                 "Input trigger for lapse " + n + ", when this trigger is fired this lapse will be started"));
-        connect(input, &QComboBox::activated, this, [this] { OnInputChosen(); });
+        connect(input, &QComboBox::activated, this, [this] { Guard([&] { OnInputChosen(); }); });
     }
     add(new QLabel(QStringLiteral("Continue :"), this), 0, 8, 0);
     add(new QLabel(QStringLiteral("Trigger:"), this), 0, 10, 0);
     connect(button(kItemLoadSet, QStringLiteral("Load Set"), 1, 0, QStringLiteral("Load a time-lapse set")),
-            &QPushButton::clicked, this, [this] { OnLoadSet(); });
+            &QPushButton::clicked, this, [this] { Guard([&] { OnLoadSet(); }); });
     connect(button(kItemSaveSet, QStringLiteral("Save Set"), 2, 0, QStringLiteral("Save the time-lapse set")),
-            &QPushButton::clicked, this, [this] { OnSaveSet(); });
+            &QPushButton::clicked, this, [this] { Guard([&] { OnSaveSet(); }); });
     connect(
         button(kItemStop, QStringLiteral("STOP"), 3, 0, QStringLiteral("Stop the execution of time-lapse")),
-        &QPushButton::clicked, this, [this] { OnStop(); });
+        &QPushButton::clicked, this, [this] { Guard([&] { OnStop(); }); });
     connect(button(kItemReset, QStringLiteral("Reset"), 4, 0,
                    QStringLiteral("Reset all time-lapse settings to zero")),
-            &QPushButton::clicked, this, [this] { OnReset(); });
+            &QPushButton::clicked, this, [this] { Guard([&] { OnReset(); }); });
     connect(button(kItemAutoSave, QStringLiteral("Auto Save"), 5, 0, QStringLiteral("Prepare Auto Save..."),
                    true),
-            &QPushButton::clicked, this, [this] { OnAutoSave(); });
+            &QPushButton::clicked, this, [this] { Guard([&] { OnAutoSave(); }); });
     connect(button(kItemTrigger, QStringLiteral("Trigger"), 9, 0,
                    QStringLiteral("View the trigger-configuration for the lapses")),
-            &QPushButton::clicked, this, [this] { ShowTriggerArea(!m_triggerAreaShown); });
+            &QPushButton::clicked, this, [this] { Guard([&] { ShowTriggerArea(!m_triggerAreaShown); }); });
     connect(button(kItemActivate, QStringLiteral("Activate"), 12, 0,
                    QStringLiteral(
                        "When pressed, any input trigger will start the corresponding lapse immediately"),
                    true),
-            &QPushButton::clicked, this, [this] { OnActivate(); });
+            &QPushButton::clicked, this, [this] { Guard([&] { OnActivate(); }); });
     add(new QLabel(QStringLiteral("Status :"), this), 0, 13, 0);
     auto* status = new QLabel(QStringLiteral("Ready"), this);
     add(status, kItemStatus, 13, 1, QStringLiteral("Progress indicator, which lapse is running"));
@@ -662,9 +663,13 @@ bool CDlgTimeLapse::MeasureSpace(double& required, uint64_t& available) const {
     const DWORD size = m_experiment->GetModifiedDataSize();
     if (size == 0)
         return false;
+    // The experiment's file, else the auto-save file; their folder may not exist yet.
     const std::wstring file = m_experiment->GetPathName().Str();
-    const fs::path folder =
-        file.empty() ? fs::path(m_autoSaveFile.Str()).parent_path() : fs::path(file).parent_path();
+    fs::path folder = fs::path(file.empty() ? m_autoSaveFile.Str() : file).parent_path();
+    std::error_code error;
+    while (!folder.empty() && !fs::exists(folder, error) && folder.has_parent_path() &&
+           folder != folder.parent_path())
+        folder = folder.parent_path();
     if (folder.empty() || !FreeSpace()(folder.wstring(), available))
         return false;
     required = double(size) + std::trunc(double(size) * 0.14);
@@ -809,8 +814,11 @@ bool CDlgTimeLapse::LoadSetFile(const std::wstring& path) {
 }
 
 void CDlgTimeLapse::OnMessage(CLSubscriptive* message) {
-    if (!m_initialised)
-        return;
+    if (m_initialised)
+        Guard([&] { HandleMessage(message); });
+}
+
+void CDlgTimeLapse::HandleMessage(CLSubscriptive* message) {
     if (auto* working = dynamic_cast<TM_JobTimeLapseWorking*>(message)) {
         RefreshButtons();
         const int lapse = LapseOfJob(working->GetState());

@@ -113,6 +113,7 @@ private:
     bool MeasureSpace(double& required, uint64_t& available) const;
     bool CheckDiskSpaceForAutoSave();
     bool CheckDiskSpaceForRun();
+    void HandleMessage(CLSubscriptive* message);
     void NotifyClosed();
     // Runs a button's handling; an error is shown and ends it.
     static bool Guard(const std::function<void()>& handler);

@@ -3,11 +3,17 @@
 
 #include "automation/ModelApplication.h"
 #include "automation/documents/ModelExperiment.h"
+#include "commands/cmd/FileCommands.h"
+#include "commands/core/CommandLogic.h"
 #include "dialogs/DlgBleach.h"
 #include "dialogs/DlgTimeLapse.h"
 #include "dialogs/TextDialogs.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/files/tests/AdapterTestSupport.h"
 #include "jobs/Bleacher.h"
+#include "jobs/JobMessages.h"
 #include "jobs/MirellJobTimeLapseScan.h"
 #include "jobs/ModelBleach.h"
 #include "jobs/ModelJobs.h"
@@ -591,6 +597,50 @@ TEST_F(TimeLapseDialogTest, ALapseWithTheBleachDialogWaitsForItsContinueThenScan
     EXPECT_FALSE(lapse->IsWaitingForBleachDialog());
     EXPECT_TRUE(Eventually(
         queue, [&] { return Item<QLabel>(dialog, CDlgTimeLapse::kItemStatus)->text() == "Ready"; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TimeLapseDialogTest, TooLittleSpaceBeforeARunSwitchesAutoSaveOffAndSaysSoWhenTheJobsHaveFinished) {
+    adapter_testing::RegisterAdapter(L"tif", adapter_testing::TiffPluginPath());
+    CDlgTimeLapse& dialog = OpenLapses();
+    CCommandLogic* logic = GetCommandLogic();
+    logic->ExecuteAndRelease(new CCmdFileNew());
+    auto* experiment = dynamic_cast<CModelExperiment*>(app->GetActiveDocument());
+    ASSERT_NE(experiment, nullptr);
+    experiment->AddImage(TargetImage({{NDKind::X, 256}, {NDKind::Y, 256}}).release(), 0);
+    ASSERT_GT(experiment->GetModifiedDataSize(), 0u);
+    uint64_t free = uint64_t(1) << 40;
+    CDlgTimeLapse::SetFreeSpaceQuery([&free](const std::wstring&, uint64_t& bytes) {
+        bytes = free;
+        return true;
+    });
+    fs::create_directories(Root() / "auto");
+    AnswerFile(Root() / "auto" / "exp1.xvk");
+    ClickLapse(CDlgTimeLapse::kItemAutoSave);
+    ASSERT_TRUE(dialog.IsAutoSaveOn());
+    EXPECT_EQ(Item<QPushButton>(dialog, CDlgTimeLapse::kItemAutoSave)->text(), "Auto Save On");
+
+    free = 1024;
+    CLPublisher::PublishNew(new TM_JobPrepareReady);
+    queue->Drain();
+    EXPECT_EQ(Item<QPushButton>(dialog, CDlgTimeLapse::kItemAutoSave)->text(), "Auto Save");
+    EXPECT_TRUE(LapseBoxes().empty());
+    CLPublisher::PublishNew(new TM_JobsFinished(true));
+    queue->Drain();
+    ASSERT_EQ(LapseBoxes().size(), 1u);
+    EXPECT_EQ(LapseBoxes()[0].rfind(L"Not enough disc space free (0.00 MB)\n Required space more than ", 0),
+              0u)
+        << std::string(LapseBoxes()[0].begin(), LapseBoxes()[0].end());
+    EXPECT_FALSE(dialog.IsAutoSaveOn());
+
+    // Switching on with too little space says so at once and stays off.
+    ClickLapse(CDlgTimeLapse::kItemAutoSave);
+    EXPECT_FALSE(dialog.IsAutoSaveOn());
+    ASSERT_EQ(LapseBoxes().size(), 2u);
+    EXPECT_EQ(LapseBoxes()[1].rfind(L"Not enough (", 0), 0u);
 }
 
 } // namespace
