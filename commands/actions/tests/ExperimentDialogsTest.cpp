@@ -142,7 +142,7 @@ TEST_F(BleachDialogTest, AutomationOpensAndClosesTheDialogAndItsOkHidesIt) {
     EXPECT_EQ(ItemOf<QPushButton>(IDOK).text(), "Close");
     EXPECT_EQ(List().count(), 3);
     EXPECT_TRUE(dispatcher.IsChecked(kGuiActionBleach, nullptr));
-    Driver::Screenshot(*dialog, COMMANDS_ACTIONS_ARTIFACT_DIR, "bleach.png");
+    Driver::Screenshot(*dialog, COMMANDS_ACTIONS_ARTIFACT_DIR, "bleach-points.png");
 
     EXPECT_EQ(platform::com::testing::CallByName(bleacher.Get(), u"CloseDialog", DISPATCH_METHOD, {}).hr,
               S_FALSE);
@@ -400,7 +400,7 @@ TEST_F(TimeLapseDialogTest, Id35114OpensTheDialogWithSixLapsesThatContinueNowher
     // The store took the test image: the rate is at least its floor.
     EXPECT_GE(dialog.GetDataRate(), 1024.0);
     Item<QPushButton>(dialog, CDlgTimeLapse::kItemTrigger)->click();
-    Driver::Screenshot(dialog, COMMANDS_ACTIONS_ARTIFACT_DIR, "time-lapse.png");
+    Driver::Screenshot(dialog, COMMANDS_ACTIONS_ARTIFACT_DIR, "time-lapse-triggers.png");
 
     const LONG first = dialog.GetJobId(0);
     dialog.reject();
@@ -411,6 +411,10 @@ TEST_F(TimeLapseDialogTest, Id35114OpensTheDialogWithSixLapsesThatContinueNowher
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.GetJobId(0), first);
     EXPECT_EQ(Jobs().GetLapseCount(), 6);
+    Send(kGuiActionTimeLapse, CGuiActionTimeLapse::kHideCode);
+    EXPECT_FALSE(dialog.isVisible());
+    Send(kGuiActionTimeLapse, CGuiActionTimeLapse::kShowCode);
+    EXPECT_TRUE(dialog.isVisible());
     Send(kGuiActionTimeLapse, CGuiActionTimeLapse::kButtonReleasedCode);
     EXPECT_FALSE(dialog.isVisible());
 }
