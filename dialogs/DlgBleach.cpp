@@ -163,6 +163,8 @@ void CExchangeComboBoxUnits::Fill(ETUnit defaultUnit) {
 
 CDlgBleach::CDlgBleach(QWidget* parent) : CBaseDialog(kId, parent) {
     setWindowTitle(QStringLiteral("Bleach"));
+    // Known before the first showing, when the owner sets the OK button's text.
+    SetDialogName(L"Dialog_Bleach");
     setFixedSize(335, 385);
     Place<QGroupBox>(*this, kItemListFrame, {15, 15, 180, 250}, QStringLiteral("Bleach points"));
     auto* list = Place<QListWidget>(*this, kItemList, {25, 38, 160, 217});

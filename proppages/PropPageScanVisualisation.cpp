@@ -82,6 +82,8 @@ bool CScanProgressSource::GetScanProgress(LONG& total, LONG& done, LONG& cycleTo
     return scanner && scanner->GetScanVisualisation(total, done, cycleTotal, cycle);
 }
 
+IMPLEMENT_DYNCREATE(CPropPageScanVisualisation, CObject)
+
 void CPropPageScanVisualisation::SetTickSource(TickSource source) {
     Ticks() = std::move(source);
     g_lastAccepted = 0;

@@ -5,6 +5,7 @@
 // its whole percentage changes.
 
 #include "foundation/LSubscriber.h"
+#include "platform/classlib/CObject.h"
 #include "proppages/PropPageBase.h"
 
 #include <cstdint>
@@ -24,7 +25,10 @@ public:
     virtual bool GetScanProgress(LONG& total, LONG& done, LONG& cycleTotal, LONG& cycle) const;
 };
 
-class CPropPageScanVisualisation : public CPropPageBase, public CLSubscriber {
+// No sheet of the program adds it; a sheet that wants it makes it by its class name.
+class CPropPageScanVisualisation : public CPropPageBase, public CObject, public CLSubscriber {
+    DECLARE_DYNCREATE(CPropPageScanVisualisation)
+
 public:
     static constexpr UINT kId = 966;
     static constexpr UINT kItemType = 1924, kItemMode = 1925, kItemStatusFrame = 1937, kItemTotalLabel = 1939,

@@ -5,6 +5,7 @@
 #include "foundation/gui/ControlId.h"
 #include "jobs/ModelScanner.h"
 #include "panels/testing/PanelsOnInstrument.h"
+#include "platform/classlib/RuntimeClass.h"
 #include "platform/testing/DialogDriver.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanSettingsResponder.h"
@@ -131,6 +132,16 @@ TEST_F(ScanProgressPageTest, DisplayStateOffHidesTheRowsButKeepsTheGroup) {
     EXPECT_FALSE(Shown(CPropPageScanVisualisation::kItemTotalBar));
     Update(1000, 20);
     EXPECT_EQ(Bar(CPropPageScanVisualisation::kItemTotalBar), 0);
+}
+
+TEST_F(ScanProgressPageTest, ASheetMakesThePageByItsClassName) {
+    const CRuntimeClass* record = CRuntimeClass::FromName("CPropPageScanVisualisation");
+    ASSERT_NE(record, nullptr);
+    std::unique_ptr<CObject> made(record->CreateObject());
+    auto* page = dynamic_cast<CPropPageScanVisualisation*>(made.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetTemplateId(), CPropPageScanVisualisation::kId);
+    EXPECT_FALSE(page->IsSubscribed());
 }
 
 TEST_F(ScanProgressPageTest, OnlyTheActivePageHearsTheScan) {
