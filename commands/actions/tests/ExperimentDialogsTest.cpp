@@ -3,6 +3,7 @@
 
 #include "automation/ModelApplication.h"
 #include "automation/documents/ModelExperiment.h"
+#include "automation/windows/ModelImageViewer.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "dialogs/DlgBleach.h"
@@ -24,6 +25,8 @@
 #include "platform/testing/FileText.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "scanning/core/ScanMessages.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/BleachPointFiles.h"
 
 #include <QCheckBox>
@@ -328,6 +331,37 @@ TEST_F(BleachDialogTest, SavingToANewNameMakesItsFolderAndASavedSetLoadsBack) {
     EXPECT_EQ(Point(loaded[2]).duration, 40);
     EXPECT_EQ(Point(loaded[2]).unit, eHour);
     EXPECT_EQ(List().count(), 3);
+}
+
+TEST_F(BleachDialogTest, LoadWarnsFirstWhenTheShownImageHasAnotherSizeThanTheScanFormat) {
+    // The simulated scan head takes at most 512 lines.
+    CScanND::GetInstance()->GetResponder().SetScanSize(1024, 512);
+    LONG x = 0, y = 0;
+    app->GetScanner()->GetScanFormat(x, y);
+    ASSERT_EQ(std::make_pair(x, y), std::make_pair(LONG(1024), LONG(512)));
+    GetCommandLogic()->ExecuteAndRelease(new CCmdFileNew());
+    auto* experiment = dynamic_cast<CModelExperiment*>(app->GetActiveDocument());
+    ASSERT_NE(experiment, nullptr);
+    std::unique_ptr<CNDMultiDimImage> image = TargetImage({{NDKind::X, 512}, {NDKind::Y, 512}});
+    const CString name = L"shown";
+    image->SetNameAndComment(name, CString());
+    experiment->AddImage(image.release(), 0);
+    auto* viewer = dynamic_cast<CModelImageViewer*>(experiment->GetWindows()->GetChild(0));
+    ASSERT_NE(viewer, nullptr);
+    viewer->Activate();
+    viewer->SelectImage(name);
+    queue->Drain();
+    ASSERT_TRUE(Model().HasImage());
+    Open();
+    ASSERT_TRUE(Enabled(CDlgBleach::kItemLoad));
+    // The second button of the program's box: Cancel.
+    boxes.Answer(21);
+    Click(CDlgBleach::kItemLoad);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              L"Current scan-format (512 * 512) is different from selected scan-format (1024 * "
+              L"512) !\n After bleaching the bleach-points will be shown on wrong position !");
+    EXPECT_TRUE(driver.Asked().empty());
 }
 
 } // namespace
