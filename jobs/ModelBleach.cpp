@@ -7,8 +7,10 @@
 #include "imagemodel/NDImageDescription.h"
 #include "jobs/Bleacher.h"
 #include "jobs/ModelScanner.h"
+#include "jobs/scancore/RoiBleach.h"
 #include "platform/Folders.h"
 #include "roi/core/ROIContainer.h"
+#include "scanning/configurators/BleachConfigurator.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 
 #include <filesystem>
@@ -89,6 +91,79 @@ void CModelBleach::OnMessage(CLSubscriptive* message) {
     const bool hasRois = CBleacher::GetBleachRois()->GetROICount() > 0;
     if (hasImage && hasRois && (width != formatWidth || height != formatHeight))
         SaveTemporaryBleachFile();
+}
+
+namespace {
+
+CBleachInterface& Points() {
+    return CBleacher::GetInstance()->GetInterface();
+}
+
+SBleachRecord ToRecord(const SBleachPointInfo& info) {
+    SBleachRecord record;
+    record.ID = info.id;
+    record.Name = info.name;
+    record.Time = info.duration;
+    record.TimeUnit = info.unit;
+    record.Z = info.value;
+    return record;
+}
+
+} // namespace
+
+LONG CModelBleach::GetBleachPointIds(CBleachPointIdArray& ids) const {
+    Points().GetBleachIDs(ids);
+    return LONG(ids.size());
+}
+
+bool CModelBleach::GetSelectedBleachPoints(CBleachPointIdArray& ids) const {
+    std::vector<SBleachRecord> records;
+    Points().GetSelectedBleachRecords(records);
+    for (const SBleachRecord& record : records)
+        ids.push_back(record.ID);
+    return true;
+}
+
+bool CModelBleach::GetBleachPoint(SBleachPointInfo& info) const {
+    SBleachRecord record = ToRecord(info);
+    Points().GetBleachRecord(info.id, record);
+    info.name = record.Name;
+    info.duration = record.Time;
+    info.unit = record.TimeUnit;
+    info.value = record.Z;
+    return true;
+}
+
+void CModelBleach::SetBleachPoint(const SBleachPointInfo& info) {
+    Points().SetBleachRecord(ToRecord(info));
+}
+
+void CModelBleach::SelectBleachPoints(const CBleachPointIdArray& ids) {
+    Points().SelectBleachPoints(ids);
+}
+
+void CModelBleach::RemoveBleachPoints(const CBleachPointIdArray& ids) {
+    Points().DeleteBleachPoints(ids);
+}
+
+void CModelBleach::RemoveAllBleachPoints() {
+    Points().DeleteBleachRois();
+}
+
+bool CModelBleach::IsBleachPointDefined(ULONG id) const {
+    return Points().HasOwnSettings(id);
+}
+
+void CModelBleach::DefineBleachPoints(const CBleachPointIdArray& ids) {
+    Points().StoreCurrentSettingsInRois(ids);
+}
+
+bool CModelBleach::ApplyBleachPoint(ULONG id) {
+    return !IsBleachPointDefined(id) || Points().ApplyRoiSettings(id);
+}
+
+bool CModelBleach::HasImage() const {
+    return CBleacher::HasActiveImage();
 }
 
 bool CModelBleach::SaveBleachFile(const CString& path) {

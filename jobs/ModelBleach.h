@@ -10,7 +10,21 @@
 #include "foundation/LSubscriptive.h"
 #include "platform/classlib/CString.h"
 
+#include <vector>
+
 class CModelScanner;
+
+// A bleach point as the bleach model hands it out and takes it back; the value travels unchanged.
+struct SBleachPointInfo {
+    ULONG id = 0;
+    CString name;
+    LONG duration = 1;
+    // ETUnit: 0 ms, 1 s, 2 min, 3 h.
+    LONG unit = 1;
+    double value = 0.0;
+};
+
+using CBleachPointIdArray = std::vector<ULONG>;
 
 // Asks the user interface to open (true) or close (false) the bleach dialog. The flag stays the
 // publisher's and is valid while the message is delivered.
@@ -34,6 +48,25 @@ public:
     // A new scan format while bleaching is possible: with ROIs on an image of another size, they are
     // kept in the temporary file.
     void OnMessage(CLSubscriptive* message) override;
+
+    // The bleach points, by id, on the bleacher's configuration: every model object works on the same
+    // points. The selection, removal and record writes are announced by the configuration.
+    // Appends the ids in container order; the count of the array.
+    LONG GetBleachPointIds(CBleachPointIdArray& ids) const;
+    bool GetSelectedBleachPoints(CBleachPointIdArray& ids) const;
+    // The record of the point the record's id names; unchanged without one. True.
+    bool GetBleachPoint(SBleachPointInfo& info) const;
+    void SetBleachPoint(const SBleachPointInfo& info);
+    void SelectBleachPoints(const CBleachPointIdArray& ids);
+    void RemoveBleachPoints(const CBleachPointIdArray& ids);
+    void RemoveAllBleachPoints();
+    bool IsBleachPointDefined(ULONG id) const;
+    // Gives each point the instrument's current scanner and filter settings, which defines it.
+    void DefineBleachPoints(const CBleachPointIdArray& ids);
+    // The point's own settings applied to the instrument; nothing for a point without them. True.
+    bool ApplyBleachPoint(ULONG id);
+    // The active image window shows an image.
+    bool HasImage() const;
 
     bool SaveBleachFile(const CString& path);
     // Fitted to the image the active window shows, else to the scan format.

@@ -418,6 +418,14 @@ public:
     LONG GetSections() const;
     // A manual count wins over the step sizer's proposal.
     void SetSections(LONG sections);
+    // The distance between sections, in metres; setting it gives back the step actually set.
+    CQuantity GetStepSize() const;
+    void SetStepSize(CQuantity& step);
+    // One from the other within the marks; both come back as applied to the scan settings.
+    void CalcSectionsFromStepSize(LONG& sections, CQuantity& step);
+    void CalcStepSizeFromSections(LONG& sections, CQuantity& step);
+    // The planes the running series acquires.
+    LONG GetSeriesLength() const;
     LONG GetOptimalSections() const;
     bool IsStepSizerActive() const;
     void ActivateStepSizer();

@@ -665,6 +665,34 @@ void CModelScanner::SetSections(LONG sections) {
     UpdateGUI();
 }
 
+CQuantity CModelScanner::GetStepSize() const {
+    return Responder().GetStepSize();
+}
+
+void CModelScanner::SetStepSize(CQuantity& step) {
+    Responder().SetStepSize(step);
+    step = Responder().GetStepSize();
+    UpdateGUI();
+}
+
+void CModelScanner::CalcSectionsFromStepSize(LONG& sections, CQuantity& step) {
+    CStepSizer::GetInstance()->Deactivate();
+    Responder().ComputeSectionsForStep(sections, step, true);
+    Responder().SetStepSize(step);
+    step = Responder().GetStepSize();
+    UpdateGUI();
+}
+
+void CModelScanner::CalcStepSizeFromSections(LONG& sections, CQuantity& step) {
+    SetSections(sections);
+    sections = Responder().GetSections();
+    step = Responder().GetStepSize();
+}
+
+LONG CModelScanner::GetSeriesLength() const {
+    return Engine().GetSeriesLength();
+}
+
 LONG CModelScanner::GetOptimalSections() const {
     return IsBeginSet() && IsEndSet() ? CStepSizer::GetInstance()->GetSections() : 1;
 }

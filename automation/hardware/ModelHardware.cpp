@@ -22,6 +22,8 @@
 #include "foundation/LMessageManager.h"
 #include "platform/com/Bstr.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CModelHardware, CModel)
 
 namespace {
@@ -179,6 +181,45 @@ bool CModelHardware::HasRotator() {
 
 bool CModelHardware::HasWelvar() {
     return CachedPresence(m_welvar, [] { return ::GetAotf(kWelvarKind) != nullptr; });
+}
+
+LONG CModelHardware::GetTriggerInputCount() const {
+    const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    return scanCtrl ? scanCtrl->GetInputTriggerCount() : 0;
+}
+
+void CModelHardware::GetTriggerInputs(std::vector<LONG>& inputs) const {
+    CTriggerQualifierList list;
+    if (const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+        scanCtrl->GetInputTriggerQualifiers(list);
+    inputs.assign(list.begin(), list.end());
+}
+
+void CModelHardware::GetTriggerOutputs(std::vector<LONG>& outputs) const {
+    CTriggerQualifierList list;
+    if (const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+        scanCtrl->GetOutputTriggerQualifiers(list);
+    outputs.assign(list.begin(), list.end());
+}
+
+void CModelHardware::SetTriggerInputUsed(LONG input, bool used) {
+    std::erase(m_usedTriggerInputs, input);
+    if (used)
+        m_usedTriggerInputs.push_back(input);
+}
+
+bool CModelHardware::IsTriggerInputUsed(LONG input) const {
+    return std::find(m_usedTriggerInputs.begin(), m_usedTriggerInputs.end(), input) != m_usedTriggerInputs.end();
+}
+
+void CModelHardware::SetTriggersActive(bool active, LONG period) {
+    if (CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+        scanCtrl->ArmTrigger(active, period);
+}
+
+bool CModelHardware::AreTriggersActive() const {
+    const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    return scanCtrl && scanCtrl->IsTriggerArmed();
 }
 
 bool CModelHardware::IsSafetyInterlockActive() const {

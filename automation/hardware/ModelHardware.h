@@ -87,6 +87,17 @@ public:
     double RotationDevToAngle(LONG position) const;
     LONG RotationAngleToDev(double angle) const;
 
+    // The scan control unit's trigger inputs and outputs ("none", -1, first) and the watching of its
+    // inputs; without the unit there are none and nothing is switched.
+    LONG GetTriggerInputCount() const;
+    void GetTriggerInputs(std::vector<LONG>& inputs) const;
+    void GetTriggerOutputs(std::vector<LONG>& outputs) const;
+    // Which inputs start a lapse.
+    void SetTriggerInputUsed(LONG input, bool used);
+    bool IsTriggerInputUsed(LONG input) const;
+    void SetTriggersActive(bool active, LONG period);
+    bool AreTriggersActive() const;
+
     // The microscope model keeps it for the stand's camera.
     void SetStandMessageWindow(HWND window) { m_pMicroscope->SetStandMessageWindow(window); }
 
@@ -230,6 +241,7 @@ private:
     CModelPinhole* m_pPinhole;
     CModelWelvar* m_pWelvar;
     std::vector<CModelAotf*> m_aotfModels;
+    std::vector<LONG> m_usedTriggerInputs;
     CVirtualScannerSettingsStore* m_pStore;
 
     bool m_bYLineSelectionActive = false;

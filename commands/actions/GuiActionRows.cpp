@@ -1,5 +1,6 @@
 #include "commands/actions/GuiActionRows.h"
 
+#include "commands/actions/ExperimentDialogActions.h"
 #include "commands/actions/FileActions.h"
 #include "commands/actions/GuiActionSaveAll.h"
 #include "commands/actions/HelpActions.h"
@@ -148,6 +149,8 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionZPos>(kGuiActionZPos, kAnyEvent),
         Own<CGUIActionSignalDlg>(kGuiActionSignal, kAnyEvent),
         Own<CGUIActionExtDynamicDlg>(kGuiActionExtDynamic, kAnyEvent),
+        Own<CGuiActionTimeLapse>(kGuiActionTimeLapse, kAnyEvent),
+        Own<CGuiActionBleach>(kGuiActionBleach, kAnyEvent),
     };
 }
 

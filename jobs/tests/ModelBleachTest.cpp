@@ -12,6 +12,7 @@
 #include "platform/testing/FileText.h"
 #include "roi/core/ROIContainer.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
+#include "scanning/core/ScanMessages.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/BleachPointFiles.h"
@@ -177,6 +178,69 @@ TEST_F(ModelBleachTest, TheDialogMembersAskTheUserInterfaceAndAnswerOne) {
     EXPECT_EQ(Bleach().OpenDialog(), S_FALSE);
     EXPECT_EQ(Bleach().CloseDialog(), S_FALSE);
     EXPECT_EQ(open.requests, (std::vector<bool>{true, false}));
+}
+
+// The change codes of TM_SCN_RoiBleachModified that the configuration publishes, in order.
+class CBleachChanges : public CLSubscriber {
+public:
+    CBleachChanges() { Subscribe(typeid(TM_SCN_RoiBleachModified), kSubscribeDirect); }
+    ~CBleachChanges() override { Unsubscribe(typeid(TM_SCN_RoiBleachModified)); }
+    // The container's own selection notices (code 0) left out.
+    void OnMessage(CLSubscriptive* message) override {
+        if (const LONG code = static_cast<TM_SCN_RoiBleachModified*>(message)->GetKind(); code != 0)
+            codes.push_back(code);
+    }
+    std::vector<LONG> codes;
+};
+
+TEST_F(ModelBleachTest, PointOperationsWorkOnTheBleachersPointsById) {
+    LoadTwoRois();
+    CBleachPointIdArray ids;
+    ASSERT_EQ(Bleach().GetBleachPointIds(ids), 2);
+    CBleachChanges changes;
+
+    SBleachPointInfo info;
+    info.id = ids[1];
+    ASSERT_TRUE(Bleach().GetBleachPoint(info));
+    EXPECT_EQ(info.name.Str(), L"b");
+    info.name = L"renamed";
+    info.duration = 12;
+    info.unit = 2;
+    Bleach().SetBleachPoint(info);
+    SBleachPointInfo back;
+    back.id = ids[1];
+    Bleach().GetBleachPoint(back);
+    EXPECT_EQ(back.name.Str(), L"renamed");
+    EXPECT_EQ(back.duration, 12);
+    EXPECT_EQ(back.unit, 2);
+    // A missing id leaves the record as it was.
+    SBleachPointInfo missing;
+    missing.id = 999;
+    missing.name = L"kept";
+    Bleach().GetBleachPoint(missing);
+    EXPECT_EQ(missing.name.Str(), L"kept");
+
+    Bleach().SelectBleachPoints({ids[1]});
+    CBleachPointIdArray selected;
+    EXPECT_TRUE(Bleach().GetSelectedBleachPoints(selected));
+    EXPECT_EQ(selected, CBleachPointIdArray{ids[1]});
+
+    EXPECT_FALSE(Bleach().IsBleachPointDefined(ids[0]));
+    EXPECT_TRUE(Bleach().ApplyBleachPoint(ids[0]));
+    Bleach().DefineBleachPoints({ids[0]});
+    EXPECT_TRUE(Bleach().IsBleachPointDefined(ids[0]));
+    EXPECT_FALSE(Bleach().IsBleachPointDefined(ids[1]));
+    EXPECT_TRUE(Bleach().ApplyBleachPoint(ids[0]));
+
+    Bleach().RemoveBleachPoints({ids[0]});
+    CBleachPointIdArray left;
+    EXPECT_EQ(Bleach().GetBleachPointIds(left), 1);
+    EXPECT_EQ(left, CBleachPointIdArray{ids[1]});
+    Bleach().RemoveAllBleachPoints();
+    left.clear();
+    EXPECT_EQ(Bleach().GetBleachPointIds(left), 0);
+    EXPECT_EQ(changes.codes, (std::vector<LONG>{4, 5, 5, 6, 6}));
+    EXPECT_TRUE(Bleach().HasImage());
 }
 
 TEST_F(ModelBleachTest, TheScannerModelHandsOutItsBleachChildAsBleacher) {

@@ -22,12 +22,12 @@ TEST_F(GuiActionTableTest, TheTableBindsEveryIdSortedWithItsFirstRelationMapped)
     manager.CreateGuiActions();
     // The command layer's own rows come first; the panels' rows follow them.
     const auto& rows = CCommandManager::GetTableRows();
-    ASSERT_GE(rows.size(), 97u);
+    ASSERT_GE(rows.size(), 99u);
     ASSERT_EQ(manager.GetRelationCount(), int(rows.size()));
     std::set<UINT> ownIds;
-    for (size_t i = 0; i < 97; ++i)
+    for (size_t i = 0; i < 99; ++i)
         ownIds.insert(rows[i].id);
-    EXPECT_EQ(ownIds.size(), 65u);
+    EXPECT_EQ(ownIds.size(), 67u);
 
     std::set<UINT> ids;
     for (size_t i = 0; i < size_t(manager.GetRelationCount()); ++i) {

@@ -8,7 +8,9 @@
 #include "commands/actions/GuiActionRows.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandLogic.h"
+#include "dialogs/DlgBleach.h"
 #include "dialogs/DlgLutSelect.h"
+#include "dialogs/DlgTimeLapse.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/testing/DialogRecorder.h"
 #include "shell/core/SettingsRecord.h"
@@ -28,6 +30,7 @@
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "platform/com/TypeLib.h"
+#include "platform/com/testing/Automation.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
 #include "platform/testing/QtTestApp.h"
@@ -38,6 +41,7 @@
 #include "workspace/core/DescriptorMirellQuantification.h"
 #include "workspace/core/DescriptorSurface.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
@@ -314,6 +318,35 @@ TEST_F(FrameOnInstrumentTest, TheRoiScanTestCommandSwitchesTheScannersRoiScanEac
     EXPECT_EQ(scanner.IsRoiScanEnabled(), !before);
     frame->OnCommand(CFrameMain::kCommandRoiScanTest);
     EXPECT_EQ(scanner.IsRoiScanEnabled(), before);
+}
+
+TEST_F(FrameOnInstrumentTest, BleacherOpenDialogShowsTheBleachDialogAnd35114TheTimeLapseDialog) {
+    const auto shown = [](auto* kind) {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<decltype(kind)>(widget); dialog && dialog->isVisible())
+                return dialog;
+        return decltype(kind)(nullptr);
+    };
+    platform::com::testing::Outcome bleacher =
+        platform::com::testing::GetProperty(app->GetInterface(), u"Bleacher");
+    ASSERT_EQ(bleacher.hr, S_OK);
+    EXPECT_EQ(
+        platform::com::testing::CallByName(bleacher.result.pdispVal, u"OpenDialog", DISPATCH_METHOD, {}).hr,
+        S_FALSE);
+    ASSERT_TRUE(DrainUntil([&] { return shown(static_cast<CDlgBleach*>(nullptr)) != nullptr; }));
+    CDlgBleach* bleach = shown(static_cast<CDlgBleach*>(nullptr));
+    bleach->grab().save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/bleach.png");
+
+    const NMHDR pressed{nullptr, 35114, 1084};
+    frame->ExecuteGuiAction(35114, &pressed);
+    ASSERT_TRUE(DrainUntil([&] { return shown(static_cast<CDlgTimeLapse*>(nullptr)) != nullptr; }));
+    CDlgTimeLapse* lapses = shown(static_cast<CDlgTimeLapse*>(nullptr));
+    EXPECT_EQ(app->GetJobs()->GetLapseCount(), 6);
+    lapses->grab().save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/time-lapse.png");
+    // Closing tells the main frame, whose action hides it.
+    lapses->reject();
+    EXPECT_FALSE(lapses->isVisible());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 } // namespace
