@@ -1,0 +1,71 @@
+#pragma once
+// What the preview kinds share while rendering: the band of a slice fitted to the target, the images,
+// tables and memory a render keeps until it is released, and the run of one processing tool on one
+// image with the previews' shared work list.
+
+#include "Applications/core/App_PreView.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/OwnedImage.h"
+#include "imagemodel/VeskReleasing.h"
+#include "store/client/VeskMemoryAccess.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class CImageAnalyser;
+class CNDILToolCP;
+class CNDLookUpTable;
+class CPreviewContext;
+
+// The work list of temporary images that every preview's tools share.
+CPreviewContext& SharedPreviewContext();
+
+// The visible band of a slice at the render resolution.
+struct SPreViewBand {
+    CNDDimensionSingle x;    // size and stride after fitting
+    CNDDimensionSingle y;    // the band's lines
+    uint64_t byteOffset = 0; // of the band's first sample, from the start of the image's samples
+    int32_t firstLine = 0;
+    int32_t lastLine = 0;
+    int32_t fullWidth = 0;
+    int32_t fullHeight = 0;
+    int32_t bytesPerSample = 0;
+};
+
+// Fits rows first..last of the slice that the position selects to the target (halving x and y while
+// two thirds of them exceed the target, with reduction); false for a target below 1 x 1, samples other
+// than 8, 12 or 16 bits, or lines outside the slice.
+bool FitPreViewBand(const CImageAnalyser& analyser, const CLSubject& position, int32_t firstLine,
+                    int32_t lastLine, SIZE target, bool reduceToWindow, SPreViewBand& band);
+
+// The first target image of the tool run on the one image with the shared work list; null when the tool
+// made none.
+OwnedImage RunPreviewTool(CNDILToolCP& tool, CNDMultiDimImage& image);
+
+// Everything a render made, kept while its result is shown.
+class CPreViewRenderFields {
+public:
+    CPreViewRenderFields() = default;
+    CPreViewRenderFields(const CPreViewRenderFields&) = delete;
+    CPreViewRenderFields& operator=(const CPreViewRenderFields&) = delete;
+    ~CPreViewRenderFields() { Release(); }
+
+    // A table of the LUT catalogue with 2^bits entries for the description; null when it has none.
+    CNDLookUpTable* AddLUT(const CNDLUTDescription& description, int32_t bits);
+    CNDMultiDimImage* Keep(std::unique_ptr<CNDMultiDimImage> image);
+    CNDMultiDimImage* Keep(OwnedImage image);
+    // The result of the band: the overlay of several images through their tables, or the one image with
+    // its table; false for none, missing tables or an overlay that failed.
+    bool Finish(const std::vector<CNDMultiDimImage*>& images, const std::vector<CNDLookUpTable*>& luts,
+                const SPreViewBand& band, SIZE target, SPreViewRenderResult& result);
+    // Lets the mapped memory go, gives the tables back to the catalogue and lets the images go.
+    void Release();
+
+private:
+    VeskHeld<KetraVessamo::CVeskMemoryAccess> m_dataAccess;
+    VeskHeld<KetraVessamo::CVeskMemoryAccess> m_lutAccess;
+    std::vector<CNDLookUpTable*> m_luts;
+    std::vector<std::unique_ptr<CNDMultiDimImage>> m_views;
+    std::vector<OwnedImage> m_made;
+};
