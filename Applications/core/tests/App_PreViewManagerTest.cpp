@@ -62,7 +62,7 @@ TEST_F(PreViewManagerTest, OneEntryFillsTheWindowWithoutTabs) {
     EXPECT_EQ(m_manager->GetTabs()->count(), 2);
     EXPECT_GT(m_manager->GetViewerWindow()->geometry().top(), 2);
     QDir().mkpath(APPLICATIONS_CORE_ARTIFACT_DIR);
-    EXPECT_TRUE(m_parent->grab().save(QString(APPLICATIONS_CORE_ARTIFACT_DIR) + "/preview-manager.png"));
+    EXPECT_TRUE(m_parent->grab().save(QString(APPLICATIONS_CORE_ARTIFACT_DIR) + "/preview-manager-tabs.png"));
 }
 
 TEST_F(PreViewManagerTest, EntriesKeepTheirOrderAndAReplacedResultIsDeleted) {

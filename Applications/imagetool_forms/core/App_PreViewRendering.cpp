@@ -27,8 +27,13 @@ int32_t RoundHalfUp(double value) {
 
 } // namespace
 
-CPreviewContext& SharedPreviewContext() {
-    static CPreviewContext context;
+std::shared_ptr<CPreviewContext> AcquireSharedPreviewContext() {
+    static std::weak_ptr<CPreviewContext> shared;
+    std::shared_ptr<CPreviewContext> context = shared.lock();
+    if (!context) {
+        context = std::make_shared<CPreviewContext>();
+        shared = context;
+    }
     return context;
 }
 
@@ -64,11 +69,13 @@ bool FitPreViewBand(const CImageAnalyser& analyser, const CLSubject& position, i
     return true;
 }
 
-OwnedImage RunPreviewTool(CNDILToolCP& tool, CNDMultiDimImage& image) {
+CPreViewRenderFields::CPreViewRenderFields() : m_context(AcquireSharedPreviewContext()) {}
+
+CNDMultiDimImage* CPreViewRenderFields::RunTool(CNDILToolCP& tool, CNDMultiDimImage& image) {
     CNDImageCollection source;
     source.Add(&image);
     tool.SetSource(&source);
-    tool.SetPreviewContext(&SharedPreviewContext());
+    tool.SetPreviewContext(m_context.get());
     tool.SetProgressContext(nullptr);
     tool.SetProgressHandler(nullptr);
     tool.SetAbortHandler(nullptr);
@@ -81,7 +88,7 @@ OwnedImage RunPreviewTool(CNDILToolCP& tool, CNDMultiDimImage& image) {
         return nullptr;
     OwnedImage first(targets->GetAt(0));
     targets->RemoveAt(0);
-    return first;
+    return Keep(std::move(first));
 }
 
 CNDLookUpTable* CPreViewRenderFields::AddLUT(const CNDLUTDescription& description, int32_t bits) {
@@ -122,7 +129,7 @@ bool CPreViewRenderFields::Finish(const std::vector<CNDMultiDimImage*>& images,
             tables.Add(luts[i]);
         }
         overlay->SetSource(&sources);
-        overlay->SetPreviewContext(&SharedPreviewContext());
+        overlay->SetPreviewContext(m_context.get());
         overlay->m_bitsPerComponent = 8;
         overlay->m_keepTargetLUT = true;
         overlay->m_useSourceLUT = false;

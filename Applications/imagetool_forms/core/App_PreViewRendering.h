@@ -18,8 +18,9 @@ class CNDILToolCP;
 class CNDLookUpTable;
 class CPreviewContext;
 
-// The work list of temporary images that every preview's tools share.
-CPreviewContext& SharedPreviewContext();
+// The work list of temporary images that the previews' tools share: made for the first preview that
+// asks, it goes with the last one, and with it the images it keeps.
+std::shared_ptr<CPreviewContext> AcquireSharedPreviewContext();
 
 // The visible band of a slice at the render resolution.
 struct SPreViewBand {
@@ -39,14 +40,10 @@ struct SPreViewBand {
 bool FitPreViewBand(const CImageAnalyser& analyser, const CLSubject& position, int32_t firstLine,
                     int32_t lastLine, SIZE target, bool reduceToWindow, SPreViewBand& band);
 
-// The first target image of the tool run on the one image with the shared work list; null when the tool
-// made none.
-OwnedImage RunPreviewTool(CNDILToolCP& tool, CNDMultiDimImage& image);
-
 // Everything a render made, kept while its result is shown.
 class CPreViewRenderFields {
 public:
-    CPreViewRenderFields() = default;
+    CPreViewRenderFields();
     CPreViewRenderFields(const CPreViewRenderFields&) = delete;
     CPreViewRenderFields& operator=(const CPreViewRenderFields&) = delete;
     ~CPreViewRenderFields() { Release(); }
@@ -54,7 +51,9 @@ public:
     // A table of the LUT catalogue with 2^bits entries for the description; null when it has none.
     CNDLookUpTable* AddLUT(const CNDLUTDescription& description, int32_t bits);
     CNDMultiDimImage* Keep(std::unique_ptr<CNDMultiDimImage> image);
-    CNDMultiDimImage* Keep(OwnedImage image);
+    // The first target image of the tool run on the one image with the shared work list, kept; null
+    // when the tool made none.
+    CNDMultiDimImage* RunTool(CNDILToolCP& tool, CNDMultiDimImage& image);
     // The result of the band: the overlay of several images through their tables, or the one image with
     // its table; false for none, missing tables or an overlay that failed.
     bool Finish(const std::vector<CNDMultiDimImage*>& images, const std::vector<CNDLookUpTable*>& luts,
@@ -63,6 +62,9 @@ public:
     void Release();
 
 private:
+    CNDMultiDimImage* Keep(OwnedImage image);
+
+    std::shared_ptr<CPreviewContext> m_context;
     VeskHeld<KetraVessamo::CVeskMemoryAccess> m_dataAccess;
     VeskHeld<KetraVessamo::CVeskMemoryAccess> m_lutAccess;
     std::vector<CNDLookUpTable*> m_luts;

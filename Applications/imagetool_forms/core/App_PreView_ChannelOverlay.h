@@ -18,8 +18,11 @@ public:
 protected:
     // The image shown for the channel's band: the band itself here; null fails the render.
     virtual CNDMultiDimImage* TransformChannel(CNDMultiDimImage& band, int32_t channel);
-    // Keeps an image a transform made until the render is released.
-    CNDMultiDimImage* KeepImage(OwnedImage image) { return m_fields.Keep(std::move(image)); }
+    // The first image the tool makes of the band, kept until the render is released; null when it makes
+    // none.
+    CNDMultiDimImage* RunTool(CNDILToolCP& tool, CNDMultiDimImage& band) {
+        return m_fields.RunTool(tool, band);
+    }
 
 private:
     bool RenderBand(const CLSubject& channels, const CLSubject& position, int32_t firstLine, int32_t lastLine,

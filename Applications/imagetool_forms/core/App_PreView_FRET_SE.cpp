@@ -112,7 +112,7 @@ CNDMultiDimImage* CApp_PreView_FRET_SE::ProcessImages(CNDMultiDimImage& band) {
         smoothing.SetKernelSize(kFilterKernel);
         smoothing.SetSharpFactor(0.0);
         smoothing.SetFilterDOFs({NDKind::X, NDKind::Y});
-        source = m_fields.Keep(RunPreviewTool(smoothing, band));
+        source = m_fields.RunTool(smoothing, band);
         if (!source)
             return nullptr;
     }
@@ -130,5 +130,5 @@ CNDMultiDimImage* CApp_PreView_FRET_SE::ProcessImages(CNDMultiDimImage& band) {
     parameters.emissionMode = m_floatResult ? FALSE : TRUE;
     CNDILToolCPFRETSensCalc calculation;
     calculation.SetParameters(parameters);
-    return m_fields.Keep(RunPreviewTool(calculation, *source));
+    return m_fields.RunTool(calculation, *source);
 }

@@ -38,10 +38,6 @@ CLSubject CApp_PreView_ChannelPointOperation::GetChannelData() const {
     return data;
 }
 
-CNDMultiDimImage* CApp_PreView_ChannelPointOperation::RunTool(CNDILToolCP& tool, CNDMultiDimImage& band) {
-    return KeepImage(RunPreviewTool(tool, band));
-}
-
 CNDMultiDimImage* CApp_PreView_ContrastAndBrightness::TransformChannel(CNDMultiDimImage& band,
                                                                        int32_t channel) {
     SBrightnessAndContrast settings;

@@ -5,8 +5,6 @@
 
 #include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
 
-class CNDILToolCP;
-
 class CApp_PreView_ChannelPointOperation : public CApp_PreView_ChannelOverlay {
 public:
     explicit CApp_PreView_ChannelPointOperation(bool reduceToWindow);
@@ -22,8 +20,6 @@ public:
 protected:
     void OnConnected() override;
     CLSubject GetChannelData() const;
-    // The first image the tool makes of the band, kept with the render; null when it makes none.
-    CNDMultiDimImage* RunTool(CNDILToolCP& tool, CNDMultiDimImage& band);
 
 private:
     uint32_t m_channelDataId = 0;
