@@ -184,13 +184,13 @@ void CApp_PreView::OnOwnSubjectChanged() {
         if (CNDMultiDimImage* image = GetImage()) {
             const CThreadLock lock(image->GetImageLock());
             m_imageLUTs = CImageAnalyser(image).GetChannelLUTs();
-            if (!m_keepPreviewLUTs)
+            if (!m_keepPreviewLUTs) {
                 m_previewLUTs = m_imageLUTs;
-        }
-        if (m_keepPreviewLUTs) {
-            AdjustPreviewLUTs();
-            if (m_writeBackLUTs && !(m_previewLUTs == m_imageLUTs))
-                WriteBackLUTs();
+            } else {
+                AdjustPreviewLUTs();
+                if (m_writeBackLUTs && !(m_previewLUTs == m_imageLUTs))
+                    WriteBackLUTs();
+            }
         }
     } else if (m_writeBackLUTs && !(m_previewLUTs == m_imageLUTs)) {
         WriteBackLUTs();
@@ -280,7 +280,7 @@ void CApp_PreView::GetValuesAt(std::vector<SPreViewAxisRecord>& values, uint64_t
             if (!access)
                 return;
             const BYTE* sample = access->GetMemoryPtr();
-            raw = bits == 8 ? sample[0] : double(uint16_t(sample[0] | (sample[1] << 8)));
+            raw = bytesPerSample == 1 ? sample[0] : double(uint16_t(sample[0] | (sample[1] << 8)));
         }
         values.push_back(Record(NDKind::Channel, raw, range.Interpolate(raw / std::ldexp(1.0, bits)), true));
         byteOffset += uint64_t(channelStride) * uint64_t(bytesPerSample);

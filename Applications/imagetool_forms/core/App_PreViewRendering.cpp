@@ -8,6 +8,7 @@
 #include "imagetools/processing/core/ChannelCombinationTools.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -67,6 +68,13 @@ bool FitPreViewBand(const CImageAnalyser& analyser, const CLSubject& position, i
     band.byteOffset =
         sliceOffset + uint64_t(band.firstLine) * band.y.GetStride() * uint64_t(band.bytesPerSample);
     return true;
+}
+
+std::unique_ptr<CNDMultiDimImage> CreateBandView(const CImageAnalyser& analyser, uint64_t byteOffset,
+                                                 const std::deque<CNDDimensionSingle>& dimensions) {
+    if (byteOffset > uint64_t(std::numeric_limits<int32_t>::max()))
+        return nullptr;
+    return analyser.CreateSubImage(int32_t(byteOffset), dimensions);
 }
 
 CPreViewRenderFields::CPreViewRenderFields() : m_context(AcquireSharedPreviewContext()) {}

@@ -40,6 +40,10 @@ struct SPreViewBand {
 bool FitPreViewBand(const CImageAnalyser& analyser, const CLSubject& position, int32_t firstLine,
                     int32_t lastLine, SIZE target, bool reduceToWindow, SPreViewBand& band);
 
+// A view of the image's samples from the byte offset with the dimensions; null when it cannot be made.
+std::unique_ptr<CNDMultiDimImage> CreateBandView(const CImageAnalyser& analyser, uint64_t byteOffset,
+                                                 const std::deque<CNDDimensionSingle>& dimensions);
+
 // Everything a render made, kept while its result is shown.
 class CPreViewRenderFields {
 public:

@@ -2,8 +2,6 @@
 
 #include "imagetools/framework/core/ImageAnalyser.h"
 
-#include <limits>
-
 CApp_PreView_ChannelOverlay::CApp_PreView_ChannelOverlay(bool reduceToWindow, bool keepPreviewLUTs,
                                                          bool writeBackLUTs)
     : CApp_PreView(reduceToWindow, keepPreviewLUTs, writeBackLUTs) {}
@@ -60,9 +58,7 @@ bool CApp_PreView_ChannelOverlay::RenderBand(const CLSubject& channels, const CL
         if (!show)
             continue;
         const uint64_t offset = band.byteOffset + uint64_t(i) * channelStride * uint64_t(band.bytesPerSample);
-        if (offset > uint64_t(std::numeric_limits<int32_t>::max()))
-            return false;
-        std::unique_ptr<CNDMultiDimImage> view = analyser.CreateSubImage(int32_t(offset), {band.x, band.y});
+        std::unique_ptr<CNDMultiDimImage> view = CreateBandView(analyser, offset, {band.x, band.y});
         if (!view)
             return false;
         CNDMultiDimImage* transformed = TransformChannel(*m_fields.Keep(std::move(view)), i);

@@ -93,7 +93,7 @@ bool CApp_PreView_FRET_SE::RenderBand(const CLSubject& position, int32_t firstLi
         !FitPreViewBand(analyser, position, firstLine, lastLine, targetSize, IsReducedToWindow(), band))
         return false;
     CNDMultiDimImage* view =
-        m_fields.Keep(analyser.CreateSubImage(int32_t(band.byteOffset), {band.x, band.y, channels}));
+        m_fields.Keep(CreateBandView(analyser, band.byteOffset, {band.x, band.y, channels}));
     CNDMultiDimImage* calculated = view ? ProcessImages(*view) : nullptr;
     const CNDLUTAttachment luts = GetPreviewLUTs();
     if (!calculated || luts.GetSize() < 1)

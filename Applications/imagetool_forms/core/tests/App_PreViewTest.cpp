@@ -106,18 +106,25 @@ TEST_F(PreViewBaseTest, ValuesAreTheRangeAtTheirShareOfTheBitsAndStopAtTheDataEn
     Unbind(preview);
 }
 
-TEST_F(PreViewBaseTest, ASixteenBitSampleMustLieWhollyInsideTheData) {
-    CApp_PreView_Image preview;
-    CNDMultiDimImage& image = MakeImage(4, 4, 1, 12);
-    Bind(preview, image);
-    const uint64_t size = image.GetDescription()->GetDataSize();
-    std::vector<SPreViewAxisRecord> values;
-    preview.GetValuesAt(values, size - 1, 1);
-    EXPECT_TRUE(values.empty());
-    preview.GetValuesAt(values, size - 2, 1);
-    ASSERT_EQ(values.size(), 1u);
-    EXPECT_EQ(values[0].m_value, SampleAt(3, 3, 0, 12));
-    Unbind(preview);
+TEST_F(PreViewBaseTest, ASampleIsReadOnlyWhenAllItsBytesLieInsideTheData) {
+    const struct {
+        int32_t bits;
+        uint64_t fromEnd;
+        bool read;
+    } cases[] = {{12, 1, false}, {12, 2, true}, {7, 1, true}, {8, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.fromEnd << " bytes before the end");
+        CApp_PreView_Image preview;
+        CNDMultiDimImage& image = MakeImage(4, 4, 1, c.bits);
+        Bind(preview, image);
+        std::vector<SPreViewAxisRecord> values;
+        preview.GetValuesAt(values, image.GetDescription()->GetDataSize() - c.fromEnd, 1);
+        ASSERT_EQ(values.size(), c.read ? 1u : 0u);
+        if (c.read) {
+            EXPECT_EQ(values[0].m_value, SampleAt(3, 3, 0, c.bits));
+        }
+        Unbind(preview);
+    }
 }
 
 TEST_F(PreViewBaseTest, PositionAxesNameTheSampleUnderTheFractionAndClampAtTheEdge) {
