@@ -64,7 +64,8 @@ private:
 CDlgCalibrationPhase::CDlgCalibrationPhase(CDevice* device, QWidget* parent)
     : CDialogWindow(kId, parent), m_unit(dynamic_cast<CScanCtrlUnit*>(device)) {
     setWindowTitle(QStringLiteral("Calibration Phase"));
-    m_grid = new CHelperGridControl(this, this);
+    m_grid = new CHelperGridControl(this);
+    m_grid->SetOwner(this);
     SetDlgCtrlID(*m_grid, kItemGrid);
     m_grid->setMinimumSize(480, 200);
     Grid().addWidget(m_grid, 0, 0, 1, 6);

@@ -5,7 +5,7 @@
 // agrees, the calibration kept permanently. The scan commands are executed here at once, neither
 // logged nor recorded.
 
-#include "controls/lists/HelperGridControl.h"
+#include "Applications/imagetool_forms/core/HelperGridControl.h"
 #include "devices/logical/DiscreteSpeed.h"
 #include "dialogs/DialogWindow.h"
 #include "foundation/LSubscriber.h"

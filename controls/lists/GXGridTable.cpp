@@ -45,6 +45,10 @@ bool CGXGridTable::SetValueRange(uint32_t row, uint32_t column, const CString& t
     return true;
 }
 
+bool CGXGridTable::SetValueRowCol(uint32_t row, uint32_t column, const CString& text, uint32_t) {
+    return SetValueRange(row, column, text);
+}
+
 CString CGXGridTable::GetValueRowCol(uint32_t row, uint32_t column) const {
     const QTableWidgetItem* cell = item(int(row), int(column));
     return cell ? CString(cell->text().toStdWString()) : CString();

@@ -15,6 +15,9 @@ public:
     uint32_t GetRowCount() const override;
     uint32_t GetColCount() const override;
     bool SetValueRange(uint32_t row, uint32_t column, const CString& text) override;
+    // The cell operation that an edit goes through, with the kit's flags word (0x10: the operator's
+    // edit); it stores the text as SetValueRange does.
+    virtual bool SetValueRowCol(uint32_t row, uint32_t column, const CString& text, uint32_t flags);
     CString GetValueRowCol(uint32_t row, uint32_t column) const override;
     bool LockUpdate(bool lock) override;
     bool IsLockUpdate() const override { return m_locked; }

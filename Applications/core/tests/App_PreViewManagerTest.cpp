@@ -6,6 +6,7 @@
 #include "viewer/appviewer/App_ViewerWnd.h"
 
 #include <QDir>
+#include <QImage>
 #include <QTabBar>
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST_F(PreViewManagerTest, OneEntryFillsTheWindowWithoutTabs) {
     EXPECT_EQ(m_manager->GetTabs()->count(), 2);
     EXPECT_GT(m_manager->GetViewerWindow()->geometry().top(), 2);
     QDir().mkpath(APPLICATIONS_CORE_ARTIFACT_DIR);
-    EXPECT_TRUE(m_parent->grab().save(QString(APPLICATIONS_CORE_ARTIFACT_DIR) + "/preview-manager.png"));
+    EXPECT_TRUE(m_parent->grab().save(QString(APPLICATIONS_CORE_ARTIFACT_DIR) + "/preview-manager-tabs.png"));
 }
 
 TEST_F(PreViewManagerTest, EntriesKeepTheirOrderAndAReplacedResultIsDeleted) {
@@ -87,6 +88,19 @@ TEST_F(PreViewManagerTest, EntriesKeepTheirOrderAndAReplacedResultIsDeleted) {
     EXPECT_TRUE(secondDeleted);
     EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(m_manager->AddViewer(nullptr, L"None"), -1);
+}
+
+TEST_F(PreViewManagerTest, WithoutViewersTheWindowSaysSoOnBlack) {
+    QImage own(m_manager->size(), QImage::Format_RGB32);
+    m_manager->render(&own, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    EXPECT_EQ(own.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(own.pixel(own.width() - 1, own.height() - 1), qRgb(0, 0, 0));
+    EXPECT_EQ(own.pixel(10, 10), qRgb(0, 0, 0));
+    int white = 0;
+    for (int x = 1; x < own.width() - 1; ++x)
+        for (int y = own.height() / 2 - 6; y < own.height() / 2 + 6; ++y)
+            white += own.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(white, 20);
 }
 
 TEST_F(PreViewManagerTest, HidingTheShownEntryShowsTheFirstRemainingAndTabsSelect) {

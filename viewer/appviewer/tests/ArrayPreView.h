@@ -32,6 +32,9 @@ public:
         const uint32_t height = m_dimensions.at(1).GetSize();
         m_samples.assign(size_t(width) * height, value);
         PublishDimensions(m_dimensions);
+        CNDLUTAttachment luts;
+        luts.SetDefault();
+        SetPreviewLUTs(luts);
     }
 
     void Republish() { PublishDimensions(m_dimensions); }
