@@ -9,6 +9,7 @@
 #include "viewer/display/FastImageDisplay.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/documents/DocumentIcons.h"
+#include "workspace/documents/DocumentTreeCtrl.h"
 #include "workspace/documents/ImagePreView.h"
 
 #include <QMouseEvent>
@@ -192,6 +193,8 @@ void CThumbnailWnd::GeneratePreview() {
     if (m_reload) {
         m_preview.reset();
         CSpezExperimentsAnalyser analyser;
+        if (CNDAImage* found = analyser.FindInExperiments(m_sourceText))
+            m_overlayIcon = CDocumentTreeCtrl::GetImageIconKind(found);
         m_source->SetText(m_sourceText);
         m_preview = m_source->Update(&analyser);
         if (m_preview) {

@@ -11,6 +11,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/QtTestApp.h"
 #include "workspace/documents/DocumentIcons.h"
+#include "workspace/documents/DocumentTreeCtrl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -134,6 +135,7 @@ TEST_F(BrowsingPreViewTest, ThePlaceholderShowsUntilTheTimerFiresThenThePreviewI
     EXPECT_FALSE(wide.PendingTimer().isActive());
     ASSERT_NE(wide.GetPreviewImage(), nullptr);
     EXPECT_EQ(wide.GetDrawnRect(), QRect(5, 43, 150, 75));
+    EXPECT_EQ(wide.GetOverlayIcon(), CDocumentTreeCtrl::kIconPlane);
     // Above and below the drawn preview the face shows; inside it, the image.
     EXPECT_NE(wide.GetBuffer().pixel(80, 80), wide.GetBuffer().pixel(80, 30));
     EXPECT_EQ(wide.GetBuffer().pixel(80, 30), wide.GetBuffer().pixel(80, 140));
