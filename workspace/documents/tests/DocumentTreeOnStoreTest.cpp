@@ -3,6 +3,7 @@
 #include "automation/core/ModelMessages.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
+#include "foundation/LPublisher.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/gui_queue/GuiQueue.h"
@@ -121,6 +122,30 @@ TEST_F(DocumentTreeOnStoreTest, APassWaitingLongerThanASecondForTheLockIsSkipped
     holder.join();
     EXPECT_TRUE(Children(tree.FindExperimentItem(second)).empty());
     tree.Synchronise();
+    EXPECT_EQ(Children(tree.FindExperimentItem(second)).size(), 1u);
+}
+
+// Notes the thread of every delivery.
+class ThreadRecordingTree : public Tree {
+public:
+    void OnMessage(CLSubscriptive* message) override {
+        threads.push_back(std::this_thread::get_id());
+        Tree::OnMessage(message);
+    }
+    std::vector<std::thread::id> threads;
+};
+
+TEST_F(DocumentTreeOnStoreTest, AModelMessageFromAWorkerThreadIsHandledOnTheGuiThread) {
+    ThreadRecordingTree tree;
+    ASSERT_TRUE(tree.Create(nullptr, QRect(0, 0, 260, 300), 1));
+    AddImage(*second, L"Late", {{NDKind::X, 16}, {NDKind::Y, 16}});
+    std::future<void> worker =
+        std::async(std::launch::async, [this] { CLPublisher::PublishNew(new TM_APPLOGIC_NewModel(second)); });
+    while (worker.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (m_queue->WaitForMessage(std::chrono::milliseconds(50)))
+            m_queue->Drain();
+    worker.get();
+    EXPECT_EQ(tree.threads, std::vector<std::thread::id>{std::this_thread::get_id()});
     EXPECT_EQ(Children(tree.FindExperimentItem(second)).size(), 1u);
 }
 
