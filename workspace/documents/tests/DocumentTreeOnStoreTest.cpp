@@ -9,7 +9,11 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/QtTestApp.h"
 
+#include "platform/com/testing/Automation.h"
+
 #include <QDir>
+#include <algorithm>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -17,6 +21,7 @@
 namespace {
 
 using Tree = CDocumentTreeCtrl;
+using platform::com::testing::CallByName;
 
 // The tree on experiments of the real store; the test's thread is the GUI thread.
 class DocumentTreeOnStoreTest : public documents_testing::DocumentsTest {
@@ -123,6 +128,31 @@ TEST_F(DocumentTreeOnStoreTest, APassWaitingLongerThanASecondForTheLockIsSkipped
     EXPECT_TRUE(Children(tree.FindExperimentItem(second)).empty());
     tree.Synchronise();
     EXPECT_EQ(Children(tree.FindExperimentItem(second)).size(), 1u);
+}
+
+TEST_F(DocumentTreeOnStoreTest, ASavedUnchangedExperimentShowsTheSavedIconAndAChangeTurnsItBack) {
+    Tree& tree = Open();
+    CFileFormatArray formats;
+    first->GetFileFilter(formats);
+    const auto format = std::find_if(formats.begin(), formats.end(), [](const SFileFormat& entry) {
+        return entry.extension == CString(L"xvk");
+    });
+    ASSERT_NE(format, formats.end());
+    const std::filesystem::path path = RealVessamoServiceTest::Root() / "saved.xvk";
+    ASSERT_EQ(
+        CallByName(documents_testing::DispatchOf(first).Get(), u"SaveAs", DISPATCH_METHOD,
+                   {COleVariant(path.wstring().c_str()), COleVariant(format->typeName), COleVariant(LONG(0))})
+            .hr,
+        S_OK);
+    tree.RefreshExperimentLabels();
+    QTreeWidgetItem* item = tree.FindExperimentItem(first);
+    EXPECT_EQ(Tree::IconOf(item), Tree::kIconExperimentSaved);
+    // The label follows the experiment's new name and keeps its size.
+    EXPECT_EQ(Label(*first), first->GetName().Str() + L" (3.5 KB)");
+
+    AddImage(*first, L"More", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    tree.RefreshExperimentLabels();
+    EXPECT_EQ(Tree::IconOf(item), Tree::kIconExperimentChanged);
 }
 
 // Notes the thread of every delivery.
