@@ -40,8 +40,8 @@ bool IsApplicationBusy() {
 bool IsSeriesScanning() {
     CModelApplication* application = CModelApplication::GetInstance();
     EScanState state = eScanIdle;
-    return application && application->GetScanner() && application->GetScanner()->GetScanState(&state) == S_OK &&
-           state == eScanSeries;
+    return application && application->GetScanner() &&
+           application->GetScanner()->GetScanState(&state) == S_OK && state == eScanSeries;
 }
 
 bool IsExperimentIcon(int icon) {
@@ -137,7 +137,7 @@ CDocumentTreeCtrl::CDocumentTreeCtrl() {
     setIconSize(QSize(document_icons::kIconSize, document_icons::kIconSize));
     setIndentation(indentation() + 2);
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(8 + 3);
+    font.setPointSize(8);
     font.setWeight(QFont::Weight(600));
     setFont(font);
     // Decoupled from the start, so that a worker thread's message never touches the widgets.
