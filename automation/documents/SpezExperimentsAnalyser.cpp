@@ -31,19 +31,27 @@ bool CSpezExperimentsAnalyser::MatchSegment(const CString& path, const CString& 
 }
 
 CNDAImage* CSpezExperimentsAnalyser::FindInExperiments(const CString& path) {
+    CModelExperiment* experiment = nullptr;
+    return FindImageByPath(path, experiment);
+}
+
+CNDAImage* CSpezExperimentsAnalyser::FindImageByPath(const CString& path, CModelExperiment*& experiment) {
     for (int32_t i = 0; m_pExperiments && i < m_pExperiments->GetChildCount(); ++i) {
-        CModelExperiment* experiment = m_pExperiments->GetExperiment(i);
-        if (!experiment)
+        CModelExperiment* candidate = m_pExperiments->GetExperiment(i);
+        if (!candidate)
             continue;
         int32_t position = 0;
-        if (!MatchSegment(path, experiment->GetPathName(), position)) {
+        if (!MatchSegment(path, candidate->GetPathName(), position)) {
             position = 0;
-            if (!MatchSegment(path, experiment->GetName(), position))
+            if (!MatchSegment(path, candidate->GetName(), position))
                 continue;
         }
-        if (CNDAImage* image = FindInCollection(*experiment->GetImageCollection(), path, position))
+        if (CNDAImage* image = FindInCollection(*candidate->GetImageCollection(), path, position)) {
+            experiment = candidate;
             return image;
+        }
     }
+    experiment = nullptr;
     return nullptr;
 }
 

@@ -18,6 +18,9 @@ public:
 
     CNDAImage* FindInExperiments(const CString& path) override;
     bool ContainsImageId(uint32_t id) override;
+    // The image and its experiment: the first experiment whose path name or name is the path's first
+    // part and that holds an image at the rest; both null when none.
+    CNDAImage* FindImageByPath(const CString& path, CModelExperiment*& experiment);
 
     // The experiment's path name, "/" and the image's name; empty when either is missing.
     static CString MakeImagePath(CModelExperiment* experiment, CNDAImage* element);

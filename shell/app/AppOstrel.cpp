@@ -48,8 +48,11 @@
 #include "store/base/VeskException.h"
 #include "store/client/VessamoClient.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DockDescriptors.h"
+#include "workspace/core/DockingBars.h"
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/SurfaceData.h"
+#include "workspace/documents/DocumentTreeCtrl.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -352,6 +355,12 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
     try {
         // The dialogs that openers below them ask for by their ids alone.
         RegisterDialogMakers();
+        // The experiment overview shows the tree of the open experiments.
+        CDescriptorDockTab::SetTreeMaker([](QWidget* parent) {
+            auto* tree = new CDocumentTreeCtrl;
+            tree->Create(parent, QRect(), CDockBarWnd::kTreeId);
+            return tree;
+        });
         SetHardwareTreeSaver([this] { SaveHardwareTree(); });
         RegisterCustomizeSheet();
         RegisterGalvoCalibrationSheet();

@@ -28,11 +28,32 @@ void MoveTo(QWidget* pane, int left, int top, int right, int bottom) {
 
 } // namespace
 
+namespace {
+
+CDescriptorDockTab::TreeMaker& RegisteredTreeMaker() {
+    static CDescriptorDockTab::TreeMaker maker;
+    return maker;
+}
+
+QTreeWidget* MakePlainTree(QWidget* parent) {
+    auto* tree = new QTreeWidget(parent);
+    tree->setHeaderHidden(true);
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("Experiments"))));
+    return tree;
+}
+
+} // namespace
+
+void CDescriptorDockTab::SetTreeMaker(TreeMaker maker) {
+    RegisteredTreeMaker() = std::move(maker);
+}
+
 void CDescriptorDockTab::Create(QWidget* parent) {
     Destroy();
-    m_tree = new QTreeWidget(parent);
-    m_tree->setHeaderHidden(true);
-    m_tree->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("Experiments"))));
+    const TreeMaker& maker = RegisteredTreeMaker();
+    m_tree = maker ? maker(parent) : nullptr;
+    if (!m_tree)
+        m_tree = MakePlainTree(parent);
     SetDlgCtrlID(*m_tree, CDockBarWnd::kTreeId);
     m_applicationTree = new CAppTreeView;
     m_applicationTree->Create(parent, {0, 0, 0, 0}, CDockBarWnd::kLowerId);

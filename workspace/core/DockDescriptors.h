@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 #include <array>
+#include <functional>
 
 class CApp_ApplicationManager;
 
@@ -32,6 +33,10 @@ public:
     // The tree keeps at least this height; scrolling moves the panes by this.
     static constexpr int kTreeHeight = 160;
     static constexpr int kOptionsMargin = 15;
+
+    // Makes the experiments tree in the parent; without one the tab shows an empty tree with its root.
+    using TreeMaker = std::function<QTreeWidget*(QWidget* parent)>;
+    static void SetTreeMaker(TreeMaker maker);
 
     CDescriptorDockTab() = default;
     CDescriptorDockTab(const CDescriptorDockTab&) = delete;

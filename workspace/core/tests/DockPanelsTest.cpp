@@ -92,6 +92,19 @@ TEST_F(DockPanelsTest, TheTreeTakesWhatTheLowerPaneLeavesAndNeverLessThanItsHeig
     EXPECT_EQ(lower.top(), 112);
 }
 
+TEST_F(DockPanelsTest, TheRegisteredMakerGivesTheTreeAndAMakerWithoutATreeLeavesThePlainOne) {
+    QTreeWidget* made = nullptr;
+    CDescriptorDockTab::SetTreeMaker([&made](QWidget* owner) { return made = new QTreeWidget(owner); });
+    tab.Create(parent);
+    EXPECT_EQ(tab.GetTree(), made);
+    EXPECT_EQ(made->parentWidget(), parent);
+    CDescriptorDockTab::SetTreeMaker([](QWidget*) { return nullptr; });
+    tab.Create(parent);
+    ASSERT_NE(tab.GetTree(), nullptr);
+    EXPECT_EQ(tab.GetTree()->topLevelItem(0)->text(0), QStringLiteral("Experiments"));
+    CDescriptorDockTab::SetTreeMaker({});
+}
+
 TEST_F(DockPanelsTest, LeavingAnApplicationPageEndsTheApplicationAndShowsTheViewerOptions) {
     CApp_ApplicationManager manager(nullptr, nullptr);
     tab.SetFirstApplicationPage(1);

@@ -1,0 +1,403 @@
+#include "workspace/documents/DocumentTreeCtrl.h"
+
+#include "automation/ModelApplication.h"
+#include "automation/core/ModelMessages.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
+#include "foundation/gui/WindowMessage.h"
+#include "imagemodel/NDImageCollection.h"
+#include "jobs/ModelScanner.h"
+#include "scanning/engine/ScanEngineMessages.h"
+#include "workspace/documents/DocumentIcons.h"
+
+#include "imagemodel/NDDegreeOfFreedom.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
+
+#include <array>
+
+namespace {
+
+constexpr uint32_t kMegabyte = 1024 * 1024;
+
+const std::type_info* const kModelMessages[] = {
+    &typeid(TM_APPLOGIC_NewModel), &typeid(TM_APPLOGIC_RemoveModel), &typeid(TM_SCN_IMAGESIZE_REDUCED)};
+
+QString Text(const CString& text) {
+    return QString::fromStdWString(text.Str());
+}
+
+CModelExperiments* OpenExperiments() {
+    return CModelExperiments::GetInstance();
+}
+
+bool IsApplicationBusy() {
+    CModelApplication* application = CModelApplication::GetInstance();
+    return application && application->IsBusy();
+}
+
+bool IsSeriesScanning() {
+    CModelApplication* application = CModelApplication::GetInstance();
+    EScanState state = eScanIdle;
+    return application && application->GetScanner() &&
+           application->GetScanner()->GetScanState(&state) == S_OK && state == eScanSeries;
+}
+
+bool IsExperimentIcon(int icon) {
+    return icon == 2 || icon == 3 || icon == 10 || icon == 11;
+}
+
+bool IsImageIcon(int icon) {
+    return (icon >= 4 && icon <= 9) || (icon >= 12 && icon <= 17);
+}
+
+int ExperimentIcon(CModelExperiment& experiment) {
+    return !experiment.IsModified() && experiment.FileExists() ? CDocumentTreeCtrl::kIconExperimentSaved
+                                                               : CDocumentTreeCtrl::kIconExperimentChanged;
+}
+
+bool SpansMore(const CImageAnalyser& analyser, uint32_t kind) {
+    std::pair<uint32_t, uint32_t> strideAndSize;
+    return analyser.GetDimensionRange(kind, strideAndSize) && strideAndSize.second > 1;
+}
+
+} // namespace
+
+CString CDocumentTreeCtrl::FormatSize(uint32_t bytes) {
+    if (bytes == 0)
+        return CString();
+    const bool megabytes = bytes >= kMegabyte;
+    CString number;
+    number.Format(L"%0.2f", megabytes ? bytes / double(kMegabyte) : bytes / 1024.0);
+    if (number.Right(2) == L"00")
+        number = number.Left(number.GetLength() - 3);
+    else if (number.Right(1) == L"0")
+        number = number.Left(number.GetLength() - 1);
+    CString text;
+    text.Format(megabytes ? L" (%s MB)" : L" (%s KB)", number.GetString());
+    return text;
+}
+
+int CDocumentTreeCtrl::GetImageIconKind(CNDAImage* element) {
+    CNDMultiDimImage* image = CLValidObject<0>::IsValid(element) ? element->AsMultiDimImage() : nullptr;
+    if (!image)
+        return -1;
+    const CImageAnalyser analyser(image);
+    if (!analyser.IsValidObject())
+        return -1;
+    if (const CNDImageDescription* description = image->GetDescription()) {
+        const int32_t kind = description->GetSampleDescription().GetKind();
+        if (kind == NDSampleKind::Rgb || kind == NDSampleKind::Rgba)
+            return kIconColour;
+    }
+    // The spatial axes in the order the image stores them.
+    std::array<uint32_t, 3> spatialSizes{};
+    int spatialCount = 0;
+    for (int32_t index = 0; index < analyser.GetDimensionCount() && spatialCount < 3; ++index) {
+        uint32_t kind = 0;
+        std::pair<uint32_t, uint32_t> strideAndSize;
+        if (analyser.GetDimensionDOF(index, kind) &&
+            (kind == NDKind::X || kind == NDKind::Y || kind == NDKind::Z) &&
+            analyser.GetDimensionRangeAt(index, strideAndSize))
+            spatialSizes[size_t(spatialCount++)] = strideAndSize.second;
+    }
+    const bool time = SpansMore(analyser, NDKind::T);
+    const bool wavelength = SpansMore(analyser, NDKind::Lambda);
+    const bool angle = SpansMore(analyser, NDKind::Angle);
+    const int facts =
+        std::min(spatialCount, 2) + (spatialCount == 3 && spatialSizes[2] > 1) + time + wavelength + angle;
+    switch (facts) {
+    case 0:
+        return -1;
+    case 1:
+        return kIconOther;
+    case 2:
+        return kIconPlane;
+    case 3:
+        return angle ? kIconAngle : (time || wavelength) ? kIconPlaneSeries : kIconStack;
+    default:
+        return angle ? kIconAngle : kIconOther;
+    }
+}
+
+bool CDocumentTreeCtrl::s_suspended = false;
+
+std::timed_mutex& CDocumentTreeCtrl::SynchronisationLock() {
+    static std::timed_mutex lock;
+    return lock;
+}
+
+bool CDocumentTreeCtrl::IsSuspended() {
+    return s_suspended;
+}
+
+CDocumentTreeCtrl::CDocumentTreeCtrl() {
+    setHeaderHidden(true);
+    setIconSize(QSize(document_icons::kIconSize, document_icons::kIconSize));
+    setIndentation(indentation() + 2);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    font.setWeight(QFont::Weight(600));
+    setFont(font);
+    // Decoupled from the start, so that a worker thread's message never touches the widgets.
+    SubscribeMessages(true, true);
+}
+
+CDocumentTreeCtrl::~CDocumentTreeCtrl() {
+    SubscribeMessages(false, true);
+}
+
+void CDocumentTreeCtrl::SubscribeMessages(bool subscribe, bool withUpdates) {
+    for (const std::type_info* type : kModelMessages) {
+        if (subscribe)
+            Subscribe(*type, kSubscribeDecoupled);
+        else
+            Unsubscribe(*type);
+    }
+    if (!withUpdates)
+        return;
+    if (subscribe)
+        Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDecoupled);
+    else
+        Unsubscribe(typeid(TM_APPLOGIC_UpdateGUI));
+}
+
+bool CDocumentTreeCtrl::Create(QWidget* parent, const QRect& rect, UINT id) {
+    setParent(parent);
+    setGeometry(rect);
+    setProperty("controlId", id);
+    Rebuild();
+    show();
+    return true;
+}
+
+int CDocumentTreeCtrl::IconOf(const QTreeWidgetItem* item) {
+    return item ? item->data(0, kRoleIcon).toInt() : -1;
+}
+
+CString CDocumentTreeCtrl::NameOf(const QTreeWidgetItem* item) {
+    return item ? CString(item->data(0, kRoleName).toString().toStdWString()) : CString();
+}
+
+void CDocumentTreeCtrl::SetIcon(QTreeWidgetItem& item, int icon) {
+    item.setData(0, kRoleIcon, icon);
+    const std::vector<QPixmap>& icons = document_icons::IconList();
+    if (icon >= 0 && size_t(icon) < icons.size())
+        item.setIcon(0, QIcon(icons[size_t(icon)]));
+}
+
+QTreeWidgetItem* CDocumentTreeCtrl::NewItem(QTreeWidgetItem& parent, const CString& name,
+                                            const CString& suffix, int icon, const void* data) {
+    auto* item = new QTreeWidgetItem(&parent);
+    item->setText(0, Text(name + suffix));
+    item->setData(0, kRoleName, Text(name));
+    item->setData(0, kRoleData, QVariant::fromValue(quintptr(data)));
+    SetIcon(*item, icon);
+    return item;
+}
+
+QTreeWidgetItem* CDocumentTreeCtrl::FindExperimentItem(const CModelExperiment* experiment) const {
+    QTreeWidgetItem* root = Root();
+    for (int i = 0; root && i < root->childCount(); ++i)
+        if (DataOf<CModelExperiment>(root->child(i)) == experiment)
+            return root->child(i);
+    return nullptr;
+}
+
+void CDocumentTreeCtrl::Rebuild() {
+    setUpdatesEnabled(false);
+    clear();
+    auto* root = new QTreeWidgetItem(this);
+    root->setText(0, QStringLiteral("Experiments"));
+    root->setData(0, kRoleName, QStringLiteral("Experiments"));
+    SetIcon(*root, kIconFolder);
+    root->setExpanded(true);
+    CModelExperiments* experiments = OpenExperiments();
+    for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i)
+        if (CModelExperiment* experiment = experiments->GetExperiment(i))
+            AddExperiment(*experiment);
+    setUpdatesEnabled(true);
+}
+
+void CDocumentTreeCtrl::AddExperiment(CModelExperiment& experiment) {
+    QTreeWidgetItem* item =
+        NewItem(*Root(), experiment.GetName(), CString(), ExperimentIcon(experiment), &experiment);
+    Root()->setExpanded(true);
+    const CNDImageCollection& images = *experiment.GetImageCollection();
+    for (int32_t i = 0; i < images.GetCount(); ++i)
+        if (CNDAImage* element = images.GetAt(i))
+            AddElement(*item, *element);
+    UpdateSize(*item);
+}
+
+void CDocumentTreeCtrl::AddElement(QTreeWidgetItem& parent, CNDAImage& element) {
+    if (CNDImageCollection* collection = element.AsImageCollection()) {
+        QTreeWidgetItem* item = NewItem(parent, element.GetName(), CString(), kIconFolder, &element);
+        for (int32_t i = 0; i < collection->GetCount(); ++i)
+            if (CNDAImage* inner = collection->GetAt(i))
+                AddElement(*item, *inner);
+        return;
+    }
+    const CNDMultiDimImage* image = element.AsMultiDimImage();
+    const uint64_t bytes = image && image->GetDescription() ? image->GetDescription()->GetDataSize() : 0;
+    NewItem(parent, element.GetName(), FormatSize(uint32_t(std::min<uint64_t>(bytes, UINT32_MAX))),
+            GetImageIconKind(&element), &element);
+    if (IsExperimentIcon(IconOf(&parent)))
+        UpdateSize(parent);
+}
+
+void CDocumentTreeCtrl::UpdateSize(QTreeWidgetItem& experimentItem) {
+    uint64_t bytes = 0;
+    for (int i = 0; i < experimentItem.childCount(); ++i) {
+        QTreeWidgetItem* child = experimentItem.child(i);
+        if (!IsImageIcon(IconOf(child)))
+            continue;
+        const CNDMultiDimImage* image = DataOf<CNDAImage>(child)->AsMultiDimImage();
+        if (image && image->GetDescription())
+            bytes += image->GetDescription()->GetDataSize();
+    }
+    experimentItem.setText(
+        0, Text(NameOf(&experimentItem) + FormatSize(uint32_t(std::min<uint64_t>(bytes, UINT32_MAX)))));
+}
+
+void CDocumentTreeCtrl::Synchronise() {
+    std::unique_lock lock(SynchronisationLock(), std::defer_lock);
+    if (!lock.try_lock_for(std::chrono::milliseconds(kSynchroniseTimeoutMilliseconds)))
+        return;
+    SynchronisePass();
+}
+
+void CDocumentTreeCtrl::SynchronisePass() {
+    if (!Root())
+        Rebuild();
+    if (!IsApplicationBusy())
+        while (RemoveOneStaleItem()) {
+        }
+    CModelExperiments* experiments = OpenExperiments();
+    const bool seriesScan = IsSeriesScanning();
+    for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i) {
+        CModelExperiment* experiment = experiments->GetExperiment(i);
+        if (!experiment)
+            continue;
+        if (QTreeWidgetItem* item = FindExperimentItem(experiment))
+            SynchroniseExperiment(*experiment, *item, seriesScan);
+        else
+            AddExperiment(*experiment);
+    }
+}
+
+void CDocumentTreeCtrl::SynchroniseExperiment(CModelExperiment& experiment, QTreeWidgetItem& item,
+                                              bool seriesScan) {
+    const CNDImageCollection& images = *experiment.GetImageCollection();
+    const int32_t count = images.GetCount();
+    // During a series scan only the newest two images can have arrived since the last pass.
+    const int32_t first = seriesScan && count > 2 ? count - 2 : 0;
+    for (int32_t i = first; i < count; ++i) {
+        CNDAImage* element = images.GetAt(i);
+        if (!CLValidObject<0>::IsValid(element))
+            continue;
+        bool present = false;
+        for (int c = 0; c < item.childCount() && !present; ++c)
+            present = DataOf<CNDAImage>(item.child(c)) == element;
+        if (present)
+            continue;
+        if (item.childCount() > 0 && DataOf<void>(item.child(0)) == nullptr)
+            delete item.child(0);
+        AddElement(item, *element);
+    }
+}
+
+bool CDocumentTreeCtrl::RemoveOneStaleItem() {
+    QTreeWidgetItem* root = Root();
+    CModelExperiments* experiments = OpenExperiments();
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        QTreeWidgetItem* item = root->child(i);
+        // The item's model is compared, never dereferenced: a closed experiment's model is gone.
+        CModelExperiment* experiment = nullptr;
+        for (int32_t e = 0; experiments && e < experiments->GetChildCount() && !experiment; ++e)
+            if (experiments->GetExperiment(e) == DataOf<CModelExperiment>(item))
+                experiment = experiments->GetExperiment(e);
+        if (!experiment && experiments)
+            experiment = experiments->FindByName(NameOf(item));
+        if (!experiment) {
+            delete item;
+            return true;
+        }
+        const CNDImageCollection& images = *experiment->GetImageCollection();
+        for (int c = 0; c < item->childCount(); ++c) {
+            QTreeWidgetItem* child = item->child(c);
+            if (!IsImageIcon(IconOf(child)))
+                continue;
+            bool found = false;
+            for (int32_t e = 0; e < images.GetCount() && !found; ++e)
+                found = images.GetAt(e) && images.GetAt(e)->GetName() == NameOf(child);
+            if (!found) {
+                delete child;
+                UpdateSize(*item);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CDocumentTreeCtrl::RefreshExperimentLabels() {
+    if (IsApplicationBusy())
+        return;
+    QTreeWidgetItem* root = Root();
+    CModelExperiments* experiments = OpenExperiments();
+    for (int32_t e = 0; root && experiments && e < experiments->GetChildCount(); ++e) {
+        CModelExperiment* experiment = experiments->GetExperiment(e);
+        QTreeWidgetItem* item = FindExperimentItem(experiment);
+        if (!item)
+            continue;
+        if (NameOf(item) != experiment->GetName()) {
+            const QString suffix = item->text(0).mid(int(Text(NameOf(item)).size()));
+            item->setData(0, kRoleName, Text(experiment->GetName()));
+            item->setText(0, Text(experiment->GetName()) + suffix);
+        }
+        const int icon = IconOf(item);
+        const bool open = icon == 3 || icon == 11;
+        const bool saved = ExperimentIcon(*experiment) == kIconExperimentSaved;
+        SetIcon(*item, (saved ? kIconExperimentSaved : kIconExperimentChanged) + (open ? 1 : 0));
+    }
+}
+
+void CDocumentTreeCtrl::OnMessage(CLSubscriptive* message) {
+    if (IsApplicationBusy()) {
+        if (!s_suspended) {
+            s_suspended = true;
+            setEnabled(false);
+            SubscribeMessages(false, false);
+        }
+        return;
+    }
+    if (s_suspended) {
+        Rebuild();
+        s_suspended = false;
+        setEnabled(true);
+        SubscribeMessages(true, false);
+    }
+    if (dynamic_cast<TM_SCN_IMAGESIZE_REDUCED*>(message)) {
+        Rebuild();
+        RefreshExperimentLabels();
+        return;
+    }
+    const auto* update = dynamic_cast<TM_APPLOGIC_UpdateGUI*>(message);
+    if (update ? update->GetModels().empty() : !dynamic_cast<TM_APPLOGIC_ModelMsg*>(message))
+        return;
+    Synchronise();
+    RefreshExperimentLabels();
+}
+
+bool CDocumentTreeCtrl::event(QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_COMMAND && LOWORD(message.WParam()) == kSynchroniseCommand) {
+            Synchronise();
+            return true;
+        }
+    }
+    return QTreeWidget::event(event);
+}

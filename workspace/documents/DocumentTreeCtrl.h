@@ -1,0 +1,86 @@
+#pragma once
+// The tree of the open experiments and their images beside the viewers: one root, an item per
+// experiment labelled with its data size, below it the experiment's collections and images with their
+// sizes and kinds. It follows the experiments through the model messages, synchronising one pass at a
+// time across the process, and shuts itself off while the application is busy.
+
+#include "foundation/LSubscriber.h"
+#include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
+
+#include <QTreeWidget>
+#include <cstdint>
+#include <mutex>
+
+class CModelExperiment;
+class CNDAImage;
+
+class CDocumentTreeCtrl : public QTreeWidget, public CLSubscriber {
+public:
+    // Icons of the image list: 0 and 1 the root and collections, 2 and 3 a changed experiment, 10 and 11
+    // a saved one; images 4 colour, 5 x-y, 6 x-y with time or wavelength, 7 x-y-z, 8 a line or four and
+    // more axes, 9 with an angle.
+    static constexpr int kIconFolder = 0;
+    static constexpr int kIconExperimentChanged = 2;
+    static constexpr int kIconExperimentSaved = 10;
+    static constexpr int kIconColour = 4;
+    static constexpr int kIconPlane = 5;
+    static constexpr int kIconPlaneSeries = 6;
+    static constexpr int kIconStack = 7;
+    static constexpr int kIconOther = 8;
+    static constexpr int kIconAngle = 9;
+
+    static constexpr UINT kSynchroniseCommand = 4711;
+    static constexpr int kSynchroniseTimeoutMilliseconds = 1000;
+
+    // The item's model or element, its icon and its name without the size text.
+    static constexpr int kRoleData = Qt::UserRole;
+    static constexpr int kRoleIcon = Qt::UserRole + 1;
+    static constexpr int kRoleName = Qt::UserRole + 2;
+
+    CDocumentTreeCtrl();
+    ~CDocumentTreeCtrl() override;
+
+    // Becomes a visible child and builds the tree.
+    bool Create(QWidget* parent, const QRect& rect, UINT id);
+
+    void Rebuild();
+    // One pass through the process-wide lock; skipped when the lock is not had within a second.
+    void Synchronise();
+    void RefreshExperimentLabels();
+    void OnMessage(CLSubscriptive* message) override;
+
+    // " (1.5 KB)", " (3.75 MB)"; empty for 0 bytes.
+    static CString FormatSize(uint32_t bytes);
+    // -1 for no valid image, else 4 to 9.
+    static int GetImageIconKind(CNDAImage* element);
+
+    static std::timed_mutex& SynchronisationLock();
+    static bool IsSuspended();
+
+    QTreeWidgetItem* Root() const { return topLevelItemCount() > 0 ? topLevelItem(0) : nullptr; }
+    QTreeWidgetItem* FindExperimentItem(const CModelExperiment* experiment) const;
+    static int IconOf(const QTreeWidgetItem* item);
+    static CString NameOf(const QTreeWidgetItem* item);
+    template <class T> static T* DataOf(const QTreeWidgetItem* item) {
+        return reinterpret_cast<T*>(item->data(0, kRoleData).value<quintptr>());
+    }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void SubscribeMessages(bool subscribe, bool withUpdates);
+    void AddExperiment(CModelExperiment& experiment);
+    void AddElement(QTreeWidgetItem& parent, CNDAImage& element);
+    void UpdateSize(QTreeWidgetItem& experimentItem);
+    void SetIcon(QTreeWidgetItem& item, int icon);
+    QTreeWidgetItem* NewItem(QTreeWidgetItem& parent, const CString& name, const CString& suffix, int icon,
+                             const void* data);
+    void SynchronisePass();
+    void SynchroniseExperiment(CModelExperiment& experiment, QTreeWidgetItem& item, bool seriesScan);
+    // True when it deleted an item.
+    bool RemoveOneStaleItem();
+
+    static bool s_suspended;
+};

@@ -1,0 +1,182 @@
+#include "workspace/documents/DocumentTreeCtrl.h"
+
+#include "automation/core/ModelMessages.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/tests/DocumentsTestSupport.h"
+#include "foundation/LPublisher.h"
+#include "foundation/gui/WindowMessage.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/QtTestApp.h"
+
+#include "platform/com/testing/Automation.h"
+
+#include <QDir>
+#include <algorithm>
+#include <filesystem>
+#include <future>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using Tree = CDocumentTreeCtrl;
+using platform::com::testing::CallByName;
+
+// The tree on experiments of the real store; the test's thread is the GUI thread.
+class DocumentTreeOnStoreTest : public documents_testing::DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        platform::GuiQueue::SetMain(m_queue);
+        first = &AddExperiment();
+        AddImage(*first, L"Plane", {{NDKind::X, 32}, {NDKind::Y, 48}});
+        AddImage(*first, L"Stack", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 2}});
+        second = &AddExperiment();
+    }
+    void TearDown() override {
+        m_tree.reset();
+        DocumentsTest::TearDown();
+        platform::GuiQueue::SetMain(nullptr);
+    }
+    Tree& Open() {
+        m_tree = std::make_unique<Tree>();
+        EXPECT_TRUE(m_tree->Create(nullptr, QRect(0, 0, 260, 300), 1));
+        return *m_tree;
+    }
+    static std::vector<std::pair<std::wstring, int>> Children(const QTreeWidgetItem* item) {
+        std::vector<std::pair<std::wstring, int>> children;
+        for (int i = 0; item && i < item->childCount(); ++i)
+            children.emplace_back(item->child(i)->text(0).toStdWString(), Tree::IconOf(item->child(i)));
+        return children;
+    }
+    std::wstring Label(CModelExperiment& experiment) const {
+        const QTreeWidgetItem* item = m_tree->FindExperimentItem(&experiment);
+        return item ? item->text(0).toStdWString() : L"<none>";
+    }
+
+    std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
+    std::unique_ptr<Tree> m_tree;
+    CModelExperiment* first = nullptr;
+    CModelExperiment* second = nullptr;
+};
+
+using Items = std::vector<std::pair<std::wstring, int>>;
+
+TEST_F(DocumentTreeOnStoreTest, TheTreeShowsTheExperimentsWithTheirSizesImagesAndKinds) {
+    Tree& tree = Open();
+    ASSERT_NE(tree.Root(), nullptr);
+    EXPECT_EQ(tree.Root()->text(0), QStringLiteral("Experiments"));
+    // 1,536 and 2,048 bytes; the empty experiment shows its bare name; neither is saved.
+    EXPECT_EQ(Children(tree.Root()),
+              (Items{{first->GetName().Str() + L" (3.5 KB)", Tree::kIconExperimentChanged},
+                     {second->GetName().Str(), Tree::kIconExperimentChanged}}));
+    EXPECT_EQ(Children(tree.FindExperimentItem(first)),
+              (Items{{L"Plane (1.5 KB)", Tree::kIconPlane}, {L"Stack (2 KB)", Tree::kIconStack}}));
+
+    QDir().mkpath(WORKSPACE_DOCUMENTS_ARTIFACT_DIR);
+    EXPECT_TRUE(tree.grab().save(WORKSPACE_DOCUMENTS_ARTIFACT_DIR "/document-tree.png"));
+}
+
+TEST_F(DocumentTreeOnStoreTest, ASynchronisationPassAddsNewImagesAndExperimentsAndDropsClosedOnes) {
+    Tree& tree = Open();
+    QTreeWidgetItem* const plane = tree.FindExperimentItem(first)->child(0);
+    AddImage(*second, L"cell (2)", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::T, 3}});
+    CModelExperiment& third = AddExperiment();
+    SendMessage(&tree, WM_COMMAND, Tree::kSynchroniseCommand, 0);
+    EXPECT_EQ(Children(tree.FindExperimentItem(second)),
+              (Items{{L"cell (2) (3 KB)", Tree::kIconPlaneSeries}}));
+    EXPECT_EQ(Label(*second), second->GetName().Str() + L" (3 KB)");
+    EXPECT_NE(tree.FindExperimentItem(&third), nullptr);
+    EXPECT_EQ(tree.FindExperimentItem(first)->child(0), plane) << "existing items stay";
+
+    ASSERT_EQ(first->Close(), S_OK);
+    tree.Synchronise();
+    EXPECT_EQ(tree.FindExperimentItem(first), nullptr);
+    EXPECT_EQ(tree.Root()->childCount(), 2);
+    EXPECT_EQ(Children(tree.FindExperimentItem(second)).size(), 1u) << "a name with \" (\" is its own";
+}
+
+TEST_F(DocumentTreeOnStoreTest, ModelMessagesSynchroniseWhileAnUpdateWithoutModelsIsIgnored) {
+    Tree& tree = Open();
+    AddImage(*second, L"Late", {{NDKind::X, 16}, {NDKind::Y, 16}});
+    TM_APPLOGIC_UpdateGUI empty;
+    tree.OnMessage(&empty);
+    EXPECT_TRUE(Children(tree.FindExperimentItem(second)).empty());
+    TM_APPLOGIC_UpdateGUI update;
+    update.AddModel(second);
+    tree.OnMessage(&update);
+    EXPECT_EQ(Children(tree.FindExperimentItem(second)), (Items{{L"Late (0.25 KB)", Tree::kIconPlane}}));
+}
+
+TEST_F(DocumentTreeOnStoreTest, APassWaitingLongerThanASecondForTheLockIsSkipped) {
+    Tree& tree = Open();
+    AddImage(*second, L"Late", {{NDKind::X, 16}, {NDKind::Y, 16}});
+    // Another thread holds the lock for the time of the pass.
+    std::promise<void> locked;
+    std::promise<void> release;
+    std::thread holder([&] {
+        const std::lock_guard held(Tree::SynchronisationLock());
+        locked.set_value();
+        release.get_future().wait();
+    });
+    locked.get_future().wait();
+    tree.Synchronise();
+    release.set_value();
+    holder.join();
+    EXPECT_TRUE(Children(tree.FindExperimentItem(second)).empty());
+    tree.Synchronise();
+    EXPECT_EQ(Children(tree.FindExperimentItem(second)).size(), 1u);
+}
+
+TEST_F(DocumentTreeOnStoreTest, ASavedUnchangedExperimentShowsTheSavedIconAndAChangeTurnsItBack) {
+    Tree& tree = Open();
+    CFileFormatArray formats;
+    first->GetFileFilter(formats);
+    const auto format = std::find_if(formats.begin(), formats.end(), [](const SFileFormat& entry) {
+        return entry.extension == CString(L"xvk");
+    });
+    ASSERT_NE(format, formats.end());
+    const std::filesystem::path path = RealVessamoServiceTest::Root() / "saved.xvk";
+    ASSERT_EQ(
+        CallByName(documents_testing::DispatchOf(first).Get(), u"SaveAs", DISPATCH_METHOD,
+                   {COleVariant(path.wstring().c_str()), COleVariant(format->typeName), COleVariant(LONG(0))})
+            .hr,
+        S_OK);
+    tree.RefreshExperimentLabels();
+    QTreeWidgetItem* item = tree.FindExperimentItem(first);
+    EXPECT_EQ(Tree::IconOf(item), Tree::kIconExperimentSaved);
+    // The label follows the experiment's new name and keeps its size.
+    EXPECT_EQ(Label(*first), first->GetName().Str() + L" (3.5 KB)");
+
+    AddImage(*first, L"More", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    tree.RefreshExperimentLabels();
+    EXPECT_EQ(Tree::IconOf(item), Tree::kIconExperimentChanged);
+}
+
+// Notes the thread of every delivery.
+class ThreadRecordingTree : public Tree {
+public:
+    void OnMessage(CLSubscriptive* message) override {
+        threads.push_back(std::this_thread::get_id());
+        Tree::OnMessage(message);
+    }
+    std::vector<std::thread::id> threads;
+};
+
+TEST_F(DocumentTreeOnStoreTest, AModelMessageFromAWorkerThreadIsHandledOnTheGuiThread) {
+    ThreadRecordingTree tree;
+    ASSERT_TRUE(tree.Create(nullptr, QRect(0, 0, 260, 300), 1));
+    AddImage(*second, L"Late", {{NDKind::X, 16}, {NDKind::Y, 16}});
+    std::future<void> worker =
+        std::async(std::launch::async, [this] { CLPublisher::PublishNew(new TM_APPLOGIC_NewModel(second)); });
+    while (worker.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (m_queue->WaitForMessage(std::chrono::milliseconds(50)))
+            m_queue->Drain();
+    worker.get();
+    EXPECT_EQ(tree.threads, std::vector<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_EQ(Children(tree.FindExperimentItem(second)).size(), 1u);
+}
+
+} // namespace
