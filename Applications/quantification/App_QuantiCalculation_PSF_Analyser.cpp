@@ -77,9 +77,11 @@ bool CApp_QuantiCalculation_PSF_Analyser::EvaluateResults(const CImageAnalyser& 
     m_Results.clear();
     if (!input.IsImageValid() || !resultImage.IsImageValid())
         return false;
+    // A level that is no number finds no peak.
     std::vector<SPeak> peaks;
-    CNDILAlgorithmPSF_ROI_Analyse().AnalyseProfile(resultImage.GetImage(), m_dLevel,
-                                                   uint32_t(std::max<int32_t>(m_nCount, 0)), peaks);
+    if (std::isfinite(m_dLevel))
+        CNDILAlgorithmPSF_ROI_Analyse().AnalyseProfile(resultImage.GetImage(), m_dLevel,
+                                                       uint32_t(std::max<int32_t>(m_nCount, 0)), peaks);
     CNDDimensionSingle dimension;
     if (!resultImage.GetImage()->GetDimension(0, dimension) || dimension.GetSize() == 0)
         return true;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -295,6 +296,21 @@ TEST_F(PSFAnalyserCalculationTest, WithoutRegionImageOrPlaneNothingIsCalculated)
         EXPECT_FALSE(m_curve.IsImageValid()) << c.what;
         EXPECT_TRUE(calculation.GetResults().empty()) << c.what;
     }
+}
+
+TEST_F(PSFAnalyserCalculationTest, ALevelThatIsNoNumberGivesTheCurveWithoutPeaks) {
+    SetImage(kFormats[0], SLine{4, {{200, 32}}});
+    SetRegion(0, kHeight);
+    CApp_QuantiCalculation_PSF_Analyser calculation;
+    SelectRegions(calculation);
+    calculation.SetAnalysisParameters(true, std::numeric_limits<double>::quiet_NaN(), 3);
+    CNDLUTDescription lut;
+    SQuantCalcSettings settings;
+    EXPECT_TRUE(
+        calculation.CalculateImage(CImageAnalyser(m_image.get()), 0, 0, m_curve, lut, m_values, settings));
+    EXPECT_TRUE(m_curve.IsImageValid());
+    EXPECT_EQ(m_values.GetParamCount(), 0);
+    EXPECT_TRUE(calculation.GetResults().empty());
 }
 
 TEST_F(PSFAnalyserCalculationTest, MovingTheRegionRecalculatesAndReplacesTheQuantifiedResults) {
