@@ -4,6 +4,7 @@
 // virtual scanner-setting lists.
 
 #include "Applications/core/ResourceManager.h"
+#include "foundation/LValidObject.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
@@ -72,13 +73,14 @@ private:
     CAiryDiscFace* m_configurator;
 };
 
-// A named list of virtual scanner settings, each held by one reference.
-class CApp_VirtualScannerSettingList {
+// A named list of virtual scanner settings, each held by one reference; its validity mark tells the
+// manager whether a registered list still lives.
+class CApp_VirtualScannerSettingList : public CLValidObject<0> {
 public:
     CApp_VirtualScannerSettingList() = default;
     CApp_VirtualScannerSettingList(const CApp_VirtualScannerSettingList&) = delete;
     CApp_VirtualScannerSettingList& operator=(const CApp_VirtualScannerSettingList&) = delete;
-    ~CApp_VirtualScannerSettingList();
+    ~CApp_VirtualScannerSettingList() override;
     // Adds a reference of its own.
     void Add(CVirtualScannerSettings* settings);
     const std::vector<CVirtualScannerSettings*>& GetSettings() const { return m_settings; }
@@ -88,10 +90,16 @@ private:
 };
 
 // The process-wide manager of the virtual scanner-setting lists: created at start-up, deleted at exit.
+// A list that its owner deleted while registered is no longer handed out.
 class CApp_VirtualScannerSettingListManager : public TCApp_ResourceManager<CApp_VirtualScannerSettingList> {
 public:
     static CApp_VirtualScannerSettingListManager* Create();
     // Null before Create and after Destroy.
     static CApp_VirtualScannerSettingListManager* GetInstance();
     static void Destroy();
+
+protected:
+    bool IsValidResource(const CApp_VirtualScannerSettingList* list) const override {
+        return CApp_VirtualScannerSettingList::IsValid(list);
+    }
 };

@@ -1,5 +1,6 @@
 #include "Applications/core/QuantificationManager.h"
 
+#include "automation/reports/tests/ValidityMark.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,23 @@ TEST_F(QuantificationManagerTest, OneManagerLivesFromCreationToDestruction) {
 
     DestroyQuantificationManager();
     EXPECT_EQ(GetQuantificationManager(), nullptr);
+}
+
+TEST_F(QuantificationManagerTest, AQuantificationDeletedWhileRegisteredIsForgottenOnLookup) {
+    ASSERT_TRUE(CreateQuantificationManager());
+    CApp_QuantificationManager& manager = *GetQuantificationManager();
+    CApp_Quantification quantification;
+    const int32_t id = manager.RegisterName(L"CApp_SubValidator_QuantOneSingleImage");
+    manager.SetObject(id, &quantification);
+    ASSERT_EQ(manager.GetObject(id), &quantification);
+    ASSERT_EQ(manager.GetCount(), 1u);
+
+    ClearValidityMark(&quantification);
+    EXPECT_EQ(manager.GetObject(id), nullptr);
+    EXPECT_EQ(manager.GetCount(), 0u) << "the entry forgets the object";
+    EXPECT_TRUE(manager.IsRegistered(id));
+    manager.Unregister(id);
+    EXPECT_FALSE(manager.IsRegistered(id));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "Applications/core/ResourceManager.h"
 
+#include "foundation/LChangeManager.h"
+#include "foundation/LObserver.h"
+#include "foundation/LSubject.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <set>
@@ -76,6 +79,33 @@ TEST_F(ResourceManagerTest, DescriptionsAreEqualWhenBothWordsAre) {
     EXPECT_EQ((Description{3, 7}), (Description{3, 7}));
     EXPECT_NE((Description{3, 7}), (Description{3, 8}));
     EXPECT_NE((Description{3, 7}), (Description{4, 7}));
+}
+
+class CountingObserver : public CLObserver {
+public:
+    void OnUpdate(const std::vector<uint32_t>&) override { ++updates; }
+    int updates = 0;
+};
+
+TEST_F(ResourceManagerTest, OnlyADescriptionThatDiffersNotifiesTheObservers) {
+    using Description = TCApp_ResourceManager<Resource>::SResourceDescription;
+    CLSubject subject(true);
+    const uint32_t id = subject.AddParamTyped<Description>(L"QuantificationDescription", {});
+    CLChangeManager manager(&subject, nullptr);
+    CountingObserver observer;
+    observer.AddObservedID(id);
+    manager.AddObserver(&observer);
+    manager.Update();
+    const int before = observer.updates;
+    const auto write = [&](const Description& description) {
+        CLSubjectFullAccess access(&manager, nullptr);
+        access->SetValue(id, description);
+    };
+    write({5, 1});
+    write({5, 1});
+    EXPECT_EQ(observer.updates, before + 1);
+    write({5, 2});
+    EXPECT_EQ(observer.updates, before + 2) << "a new stamp is a change";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "scanning/engine/ScanRecords.h"
 
 #include "automation/core/ScannerSetting.h"
+#include "automation/reports/tests/ValidityMark.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/testing/HermeticTest.h"
 #include "scanning/core/AiryDiscFace.h"
@@ -106,6 +107,23 @@ TEST_F(ScanRecordsTest, TheListManagerIsOneForTheProcessWithIdsNeverZero) {
     EXPECT_NE(manager->Get(first), nullptr);
     CApp_VirtualScannerSettingListManager::Destroy();
     EXPECT_EQ(CApp_VirtualScannerSettingListManager::GetInstance(), nullptr);
+}
+
+TEST_F(ScanRecordsTest, AListDeletedWhileRegisteredIsForgottenOnLookup) {
+    CApp_VirtualScannerSettingListManager* manager = CApp_VirtualScannerSettingListManager::Create();
+    CApp_VirtualScannerSettingList list;
+    const int32_t id = manager->RegisterName(L"CApp_VirtualScannerSettingList");
+    manager->SetObject(id, &list);
+    ASSERT_EQ(manager->GetObject(id), &list);
+    ASSERT_EQ(manager->GetCount(), 1u);
+
+    ClearValidityMark(&list);
+    EXPECT_EQ(manager->GetObject(id), nullptr);
+    EXPECT_EQ(manager->GetCount(), 0u) << "the entry forgets the list";
+    EXPECT_TRUE(manager->IsRegistered(id));
+    manager->Unregister(id);
+    EXPECT_FALSE(manager->IsRegistered(id));
+    CApp_VirtualScannerSettingListManager::Destroy();
 }
 
 } // namespace
