@@ -26,12 +26,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
 
 using documents_testing::DocumentsTest;
+
+// Two channels: the arithmetic combines images that have a channel dimension.
+const std::vector<documents_testing::SDimension> kPlane{{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 2}};
 
 // The document area: the hosted window fills it.
 class Host : public QWidget, public CApplicationHost {
@@ -70,13 +74,12 @@ protected:
         DocumentsTest::TearDown();
     }
 
-    // An experiment whose window shows its first image and is the active one.
+    // An experiment of 8 x 8 two-channel images whose window shows the first and is the active one.
     CModelExperiment& Experiment(const std::vector<std::pair<const wchar_t*, BYTE>>& images,
                                  int32_t bytes = 1) {
         CModelExperiment& experiment = AddExperiment();
         for (const auto& [name, value] : images)
-            AddImage(experiment, name, {{NDKind::X, 8}, {NDKind::Y, 8}}, bytes,
-                     [value = value](uint64_t) { return value; });
+            AddImage(experiment, name, kPlane, bytes, [value = value](uint64_t) { return value; });
         Window(experiment).SelectImage(images.front().first);
         Window(experiment).Activate();
         return experiment;
@@ -201,7 +204,7 @@ TEST_F(ImageToolApplicationTest, TheGreyArithmeticAddsTwoImagesInPreviewAndApply
 
 TEST_F(ImageToolApplicationTest, AFailedCheckShowsTheErrorsAndLeavesTheFormsEnabled) {
     CModelExperiment& experiment = Experiment({{L"First", 1}});
-    AddImage(experiment, L"Wide", {{NDKind::X, 16}, {NDKind::Y, 8}});
+    AddImage(experiment, L"Wide", {{NDKind::X, 16}, {NDKind::Y, 8}, {NDKind::Channel, 1}});
     auto* app =
         Open<CApp_Application_ImageTool_Calculation>(L"__ArithImageImageGray", PathOf(experiment, L"First"));
     ASSERT_NE(app, nullptr);
@@ -216,6 +219,32 @@ TEST_F(ImageToolApplicationTest, AFailedCheckShowsTheErrorsAndLeavesTheFormsEnab
     EXPECT_TRUE(Button(*app, QStringLiteral("Apply"))->isEnabled());
 }
 
+TEST_F(ImageToolApplicationTest, TheCancelButtonsReleaseDiscardsTheResultItsPressDoesNot) {
+    CModelExperiment& experiment = Experiment({{L"Byte", 10}});
+    auto* app =
+        Open<CApp_Application_ImageTool_Calculation>(L"__ArithImageConstGray", PathOf(experiment, L"Byte"));
+    ASSERT_NE(app, nullptr);
+    QWidget* cancel = app->GetCancelForm()->GetButtonWindow();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(app->GetCancelForm()->isVisible());
+    const auto post = [cancel](QEvent::Type type) {
+        QCoreApplication::postEvent(cancel, new QMouseEvent(type, QPointF(2, 2), QPointF(2, 2),
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    };
+    const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+    post(QEvent::MouseButtonPress);
+    post(QEvent::MouseButtonRelease);
+    Button(*app, QStringLiteral("Apply"))->click();
+    EXPECT_EQ(ImageCount(experiment), 1);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(Read<bool>(*app, L"ApplicationEditAllowed"));
+    EXPECT_TRUE(app->GetPreviewForm()->isVisible());
+
+    post(QEvent::MouseButtonPress);
+    Button(*app, QStringLiteral("Apply"))->click();
+    EXPECT_NE(ImageNamed(experiment, output + L"_00"), nullptr);
+}
+
 TEST_F(ImageToolApplicationTest, OutputNamesAreFileNamesOfAtMost17Characters) {
     EXPECT_EQ(CApp_Application_ImageTool::MakeOutputFileName(L"Gamma (1/x) & Co"),
               CString(L"Gamma_1x_And_Co"));
@@ -226,7 +255,7 @@ TEST_F(ImageToolApplicationTest, OutputNamesAreFileNamesOfAtMost17Characters) {
 
 TEST_F(ImageToolApplicationTest, TheLogicalConstantIsHeldWithinTheDepthOfItsSource) {
     CModelExperiment& experiment = Experiment({{L"Byte", 1}});
-    AddImage(experiment, L"Word", {{NDKind::X, 8}, {NDKind::Y, 8}}, 2);
+    AddImage(experiment, L"Word", kPlane, 2);
     auto* app =
         Open<CApp_Application_ImageTool_Calculation>(L"__LogicalImageConst", PathOf(experiment, L"Byte"));
     ASSERT_NE(app, nullptr);
@@ -327,7 +356,7 @@ TEST_F(ImageToolApplicationTest, AResetRestoresTheDefaultsKeepsTheImagesAndClear
 
 TEST_F(ImageToolApplicationTest, TheBitConverterShowsTheSourceDepthAndMakesAnEightBitImage) {
     CModelExperiment& experiment = AddExperiment();
-    CNDMultiDimImage& source = AddImage(experiment, L"Twelve", {{NDKind::X, 8}, {NDKind::Y, 8}}, 2,
+    CNDMultiDimImage& source = AddImage(experiment, L"Twelve", kPlane, 2,
                                         [](uint64_t byte) { return BYTE(byte % 2 ? 0x0F : 0xFF); });
     source.GetDescription()->SetBitsPerSample(12);
     Window(experiment).SelectImage(L"Twelve");

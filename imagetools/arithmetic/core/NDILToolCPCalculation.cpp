@@ -78,9 +78,6 @@ std::unique_ptr<CNDImageDescription> CNDILToolCPCalculation::CreateTargetDescrip
         const CNDDimensionSingle a = m_first.GetDimension(kind);
         const CNDDimensionSingle b = m_second.GetDimension(kind);
         const uint32_t size = std::max(a.GetSize(), b.GetSize());
-        // The channel kind is listed for planes too: images without channels get none.
-        if (size == 0 && kind == NDKind::Channel)
-            continue;
         if (size == 0)
             return nullptr;
         // A dimension that only the second image has is described as that image describes it.
