@@ -8,6 +8,10 @@
 #include <cstdint>
 
 struct SImageDescription {
+    SImageDescription() = default;
+    SImageDescription(int32_t first, int32_t second, const CString& imageName = CString())
+        : firstReference(first), secondReference(second), name(imageName) {}
+
     int32_t firstReference = 0;
     int32_t secondReference = 0;
     CString name;

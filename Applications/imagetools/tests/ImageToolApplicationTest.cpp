@@ -227,6 +227,8 @@ TEST_F(ImageToolApplicationTest, TheCancelButtonsReleaseDiscardsTheResultItsPres
     QWidget* cancel = app->GetCancelForm()->GetButtonWindow();
     ASSERT_NE(cancel, nullptr);
     EXPECT_FALSE(app->GetCancelForm()->isVisible());
+    // Without a help entry of its own the button shows its command name.
+    EXPECT_EQ(static_cast<QAbstractButton*>(cancel)->text(), QStringLiteral("Cancel"));
     const auto post = [cancel](QEvent::Type type) {
         QCoreApplication::postEvent(cancel, new QMouseEvent(type, QPointF(2, 2), QPointF(2, 2),
                                                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
@@ -243,6 +245,21 @@ TEST_F(ImageToolApplicationTest, TheCancelButtonsReleaseDiscardsTheResultItsPres
     post(QEvent::MouseButtonPress);
     Button(*app, QStringLiteral("Apply"))->click();
     EXPECT_NE(ImageNamed(experiment, output + L"_00"), nullptr);
+}
+
+TEST_F(ImageToolApplicationTest, InvalidDataDisableTheCommandsAndEachResetPressCounts) {
+    CModelExperiment& experiment = Experiment({{L"Byte", 10}});
+    auto* app =
+        Open<CApp_Application_ImageTool_Calculation>(L"__ArithImageConstGray", PathOf(experiment, L"Byte"));
+    ASSERT_NE(app, nullptr);
+    for (int presses = 1; presses <= 2; ++presses) {
+        Button(*app, QStringLiteral("Reset"))->click();
+        EXPECT_EQ(Read<int32_t>(*app, L"GlobalResetCount"), presses);
+    }
+    ImageNamed(experiment, L"Byte")->GetDescription()->GetSampleDescription().SetKind(30);
+    Write(*app, L"ConstValue", 3.0);
+    for (const QString& text : {QStringLiteral("Preview"), QStringLiteral("Reset"), QStringLiteral("Apply")})
+        EXPECT_FALSE(Button(*app, text)->isEnabled()) << text.toStdString();
 }
 
 TEST_F(ImageToolApplicationTest, OutputNamesAreFileNamesOfAtMost17Characters) {
