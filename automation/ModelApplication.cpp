@@ -453,13 +453,17 @@ HRESULT CModelApplication::get_Experiments(IDispatch** experiments) {
 HRESULT CModelApplication::get_Annotations(IDispatch** annotations) {
     return GetChildInterface(m_pAnnotations, IID_Annotations, reinterpret_cast<void**>(annotations));
 }
+CModelImageTool* CModelApplication::GetImageToolModel() {
+    if (!m_pImageTool) {
+        m_pImageTool = new CModelImageTool;
+        m_pImageTool->SetParent(this);
+    }
+    return m_pImageTool;
+}
+
 HRESULT CModelApplication::get_ImageTool(IDispatch** imageTool) {
     return AutomationCall([&] {
-        if (!m_pImageTool) {
-            m_pImageTool = new CModelImageTool;
-            m_pImageTool->SetParent(this);
-        }
-        return GetChildInterface(m_pImageTool, IID_ImageTool, reinterpret_cast<void**>(imageTool));
+        return GetChildInterface(GetImageToolModel(), IID_ImageTool, reinterpret_cast<void**>(imageTool));
     });
 }
 HRESULT CModelApplication::get_ServerNodes(IDispatch** serverNodes) {

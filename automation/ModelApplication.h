@@ -126,6 +126,8 @@ public:
     // The hardware model's y line selection is no longer applied.
     void ClearYLineSelection() override;
     CModelImageViewerFace* GetActiveImageViewer() const override { return GetImageViewer(); }
+    // The image-tool object, made at the first call; the runner of the image-tool applications.
+    CModelImageTool* GetImageToolModel();
     // While the XYZ calibration dialog is shown.
     bool IsXYZCalibrationRunning() const override;
     // What the FRET experiment wizard keeps on the application: its ROI mode is on while the wizard

@@ -14,9 +14,9 @@ public:
     virtual void Clear() = 0;
 };
 
-class CImageToolCtrlCancelTester {
+class CIToolCtrl_CancelTester {
 public:
-    virtual ~CImageToolCtrlCancelTester() = default;
+    virtual ~CIToolCtrl_CancelTester() = default;
     // True once the operator cancelled the run.
     virtual bool IsCancelRequested() = 0;
 };

@@ -37,6 +37,8 @@ CApp_ApplicationFrameWnd::CApp_ApplicationFrameWnd(const SApplicationDescription
 
 CApp_ApplicationFrameWnd::~CApp_ApplicationFrameWnd() {
     OnDestroy();
+    // The forms leave the shared help-tip map as they go: they go while it is still there.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 CFontFactory& CApp_ApplicationFrameWnd::Fonts() {

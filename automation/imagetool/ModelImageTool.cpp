@@ -72,6 +72,10 @@ void CModelImageTool::CopyMessages() {
     m_pCurrent->GetWarnings(m_warnings);
 }
 
+bool CModelImageTool::ResetParameters() {
+    return m_pCurrent && m_pCurrent->SetParameters(m_pCurrent->BuildParameterSet());
+}
+
 bool CModelImageTool::Prepare() {
     m_bPrepared = false;
     if (!m_pCurrent)

@@ -28,11 +28,13 @@ public:
     // The operation's complete parameter set, set on it again.
     bool ReapplyParameters();
     bool SetParameters(const CLSubject& parameters);
+    // The current operation's parameters back at their defaults; false without a current operation.
+    bool ResetParameters();
     bool GetParameters(CLSubject& parameters) const;
 
     void SetViewerControl(CIToolCtrl_ViewerCtrl* viewer) { m_pViewer = viewer; }
     void SetProgress(CIToolCtrl_Progress* progress) { m_pProgress = progress; }
-    void SetCancelTester(CImageToolCtrlCancelTester* tester) { m_pCancelTester = tester; }
+    void SetCancelTester(CIToolCtrl_CancelTester* tester) { m_pCancelTester = tester; }
     bool IsCancelRequested() const { return m_pCancelTester && m_pCancelTester->IsCancelRequested(); }
 
     // Checks the current operation against the open experiments; a pass allows one Execute.
@@ -80,6 +82,6 @@ private:
     bool m_bPrepared = false;
     CIToolCtrl_ViewerCtrl* m_pViewer = nullptr;
     CIToolCtrl_Progress* m_pProgress = nullptr;
-    CImageToolCtrlCancelTester* m_pCancelTester = nullptr;
+    CIToolCtrl_CancelTester* m_pCancelTester = nullptr;
     std::array<CModel*, 15> m_tools{};
 };

@@ -17,6 +17,13 @@ void CWindowMessageEvent::KeepHeaderCopy(const NMHDR& header) {
     m_lParam = PointerParam(&m_header);
 }
 
+CWindowMessageEvent* CWindowMessageEvent::clone() const {
+    auto* copy = new CWindowMessageEvent(*this);
+    if (m_lParam == PointerParam(&m_header))
+        copy->KeepHeaderCopy(m_header);
+    return copy;
+}
+
 LRESULT SendMessage(QWidget* window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!window)
         return 0;

@@ -39,6 +39,8 @@ public:
 
     // Keeps a copy of the header; lParam then points at the copy.
     void KeepHeaderCopy(const NMHDR& header);
+    // A copy to post again later; a kept header is copied with it.
+    CWindowMessageEvent* clone() const override;
 
 private:
     UINT m_message;

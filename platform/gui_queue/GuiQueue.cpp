@@ -100,7 +100,7 @@ size_t GuiQueue::Drain() {
     size_t queued;
     {
         std::lock_guard lock(m_lock);
-        queued = m_messages.size();
+        queued = m_holds > 0 ? 0 : m_messages.size();
     }
     size_t ran = 0;
     while (ran < queued) {
@@ -117,6 +117,25 @@ size_t GuiQueue::Drain() {
         RunOne(message);
     }
     return ran;
+}
+
+void GuiQueue::Hold() {
+    std::lock_guard lock(m_lock);
+    ++m_holds;
+}
+
+void GuiQueue::Release() {
+    std::shared_ptr<const Notifier> notifier;
+    UINT number = 0;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_holds == 0 || --m_holds > 0 || m_messages.empty())
+            return;
+        notifier = m_notifier;
+        number = m_messages.front().number;
+    }
+    if (notifier)
+        (*notifier)(number);
 }
 
 bool GuiQueue::WaitForMessage(std::chrono::milliseconds timeout) {

@@ -44,6 +44,10 @@ public:
     // Owner: runs the messages queued so far, in order, and returns how many ran. What posted work
     // throws passes out of here; the messages after it stay queued.
     size_t Drain();
+    // Owner: while held, Drain runs nothing; the last release wakes the loop for what was queued.
+    // Holds nest.
+    void Hold();
+    void Release();
     // Owner: waits at most the timeout until a message is queued; false when none is or once closed.
     bool WaitForMessage(std::chrono::milliseconds timeout);
 
@@ -101,6 +105,7 @@ private:
     std::condition_variable m_runningEnded;
     std::condition_variable m_sendersLeft;
     std::deque<Message> m_messages;
+    int m_holds = 0;
     // Targets of the messages running now (nested drains run several).
     std::vector<const void*> m_running;
     size_t m_waitingSenders = 0;

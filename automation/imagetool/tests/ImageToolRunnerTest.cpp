@@ -24,7 +24,7 @@ public:
     CNDMultiDimImage* shown = nullptr;
 };
 
-class CCancelAfterRun : public CImageToolCtrlCancelTester {
+class CCancelAfterRun : public CIToolCtrl_CancelTester {
 public:
     bool IsCancelRequested() override { return cancelled; }
     bool cancelled = false;
@@ -116,6 +116,20 @@ TEST_F(ImageToolRunnerTest, OnlyKnownToolIdsBecomeCurrentAndTheRunnerNeedsOne) {
     EXPECT_TRUE(tool.ReapplyParameters());
     // A subject of another layout does not fit.
     EXPECT_FALSE(tool.SetParameters(parameters));
+}
+
+TEST_F(ImageToolRunnerTest, AResetBringsTheDefaultsBack) {
+    CModelImageTool& tool = Tool();
+    EXPECT_FALSE(tool.ResetParameters());
+    SelectGamma(tool, L"Some/Cells", L"Mine");
+    ASSERT_TRUE(tool.ResetParameters());
+    CLSubject parameters(true);
+    ASSERT_TRUE(tool.GetParameters(parameters));
+    CString value;
+    ASSERT_TRUE(parameters.GetValueByName(L"Source_Image", value));
+    EXPECT_EQ(value, CString());
+    ASSERT_TRUE(parameters.GetValueByName(L"ImageTool_OutputFileName", value));
+    EXPECT_EQ(value, CString(L"GammaCorrection"));
 }
 
 TEST_F(ImageToolRunnerTest, AFailedCheckKeepsItsErrorsAndAllowsNoRun) {

@@ -21,7 +21,7 @@ class CHardwareInformationStains;
 class CITParamManager;
 class CIToolCtrl_Progress;
 class CIToolCtrl_ViewerCtrl;
-class CImageToolCtrlCancelTester;
+class CIToolCtrl_CancelTester;
 class CNDILToolCP;
 
 // One error or warning: the label of where it arose (a parameter or image name) and its text.
@@ -118,7 +118,7 @@ public:
     void SetProgressHandler(CIToolCtrl_ViewerCtrl* viewer) { m_progressHandler = viewer; }
     void SetProgressContext(CIToolCtrl_Progress* progress) { m_progressContext = progress; }
     // The cancel tester of the driver's abort button; null for none.
-    void SetAbortHandler(CImageToolCtrlCancelTester* tester) { m_cancelTester = tester; }
+    void SetAbortHandler(CIToolCtrl_CancelTester* tester) { m_cancelTester = tester; }
     bool IsAbortRequested() const;
 
 protected:
@@ -160,7 +160,7 @@ protected:
 
     CIToolCtrl_ViewerCtrl* GetProgressHandler() const { return m_progressHandler; }
     CIToolCtrl_Progress* GetProgressContext() const { return m_progressContext; }
-    CImageToolCtrlCancelTester* GetAbortHandler() const { return m_cancelTester; }
+    CIToolCtrl_CancelTester* GetAbortHandler() const { return m_cancelTester; }
     // Hands the processing tool this run's progress handler, progress, cancel tester and the error list
     // as its notifier, so that its messages reach the driver as the run's errors.
     void PrepareTool(CNDILToolCP& tool);
@@ -176,7 +176,7 @@ private:
     bool m_failed = false;
     CIToolCtrl_ViewerCtrl* m_progressHandler = nullptr;
     CIToolCtrl_Progress* m_progressContext = nullptr;
-    CImageToolCtrlCancelTester* m_cancelTester = nullptr;
+    CIToolCtrl_CancelTester* m_cancelTester = nullptr;
 };
 
 // What a tool may need when it is made: the stain catalogue and the program's cache folder.

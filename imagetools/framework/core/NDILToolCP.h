@@ -20,7 +20,7 @@
 
 class CIToolCtrl_Progress;
 class CIToolCtrl_ViewerCtrl;
-class CImageToolCtrlCancelTester;
+class CIToolCtrl_CancelTester;
 class CNDMultiDimImage;
 
 // Images kept between tool runs so that a later run takes one of the data size it needs as a target
@@ -125,8 +125,8 @@ public:
     void SetAbortHandler(const std::atomic<uint32_t>* abort) { m_abort = abort; }
     bool IsAborted() const { return m_abort && *m_abort != 0; }
     // The operator's cancel button, asked inside the tools' loops; null for none.
-    void SetCancelTester(CImageToolCtrlCancelTester* tester) { m_cancelTester = tester; }
-    CImageToolCtrlCancelTester* GetCancelTester() const { return m_cancelTester; }
+    void SetCancelTester(CIToolCtrl_CancelTester* tester) { m_cancelTester = tester; }
+    CIToolCtrl_CancelTester* GetCancelTester() const { return m_cancelTester; }
     bool IsAbortRequested() const;
     // The calling descriptor's message list; null for none.
     void SetNotifier(CImageToolMessageList* notifier) { m_notifier = notifier; }
@@ -172,7 +172,7 @@ private:
     CIToolCtrl_ViewerCtrl* m_progressHandler = nullptr;
     CIToolCtrl_Progress* m_progress = nullptr;
     const std::atomic<uint32_t>* m_abort = nullptr;
-    CImageToolCtrlCancelTester* m_cancelTester = nullptr;
+    CIToolCtrl_CancelTester* m_cancelTester = nullptr;
     CImageToolMessageList* m_notifier = nullptr;
     CPreviewContext* m_preview = nullptr;
     uint32_t m_descriptionCopyFlags = kDefaultDescriptionCopyFlags;

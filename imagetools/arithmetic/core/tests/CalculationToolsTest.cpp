@@ -47,7 +47,7 @@ Samples Read(const CNDMultiDimImage& image) {
 const std::vector<TestAxis> kXYCh = {{NDKind::X, 2}, {NDKind::Y, 1}, {NDKind::Channel, 2}};
 
 // Counts the abort requests, giving one after the given number, and notes the progress at each.
-class CountingCancel : public CImageToolCtrlCancelTester {
+class CountingCancel : public CIToolCtrl_CancelTester {
 public:
     explicit CountingCancel(int32_t allowed, CIToolCtrl_Progress* progress = nullptr)
         : m_allowed(allowed), m_progress(progress) {}

@@ -25,7 +25,7 @@ public:
     bool ContainsImageId(uint32_t) override { return false; }
 };
 
-class CAbortButton : public CImageToolCtrlCancelTester {
+class CAbortButton : public CIToolCtrl_CancelTester {
 public:
     bool IsCancelRequested() override { return pressed; }
     bool pressed = false;

@@ -16,7 +16,7 @@ public:
 };
 IMPLEMENT_DYNAMIC(CNDILToolCPProbe, CNDILToolCP)
 
-class Cancelled : public CImageToolCtrlCancelTester {
+class Cancelled : public CIToolCtrl_CancelTester {
 public:
     bool IsCancelRequested() override { return true; }
 };

@@ -1,0 +1,85 @@
+#include "Applications/imagetool_forms/core/ImageToolCtrlCancelTester.h"
+
+#include "foundation/gui/WindowMessage.h"
+#include "platform/gui_queue/GuiQueue.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace {
+
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CImageToolCtrlCancelTester::CImageToolCtrlCancelTester(QWidget* window, QWidget* cancelButton)
+    : m_window(window), m_cancelButton(cancelButton), m_queue(platform::GuiQueue::Main()) {
+    if (m_queue && m_queue->IsOwnerThread())
+        m_queue->Hold();
+    else
+        m_queue.reset();
+}
+
+CImageToolCtrlCancelTester::~CImageToolCtrlCancelTester() {
+    for (auto& [receiver, event] : m_waiting)
+        if (receiver)
+            QCoreApplication::postEvent(receiver, event.release());
+    if (m_queue)
+        m_queue->Release();
+}
+
+bool CImageToolCtrlCancelTester::IsCancelRequested() {
+    if (!m_window || !m_cancelButton)
+        return false;
+    if (m_cancelled)
+        return true;
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->installEventFilter(this);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        application->removeEventFilter(this);
+    }
+    return m_cancelled;
+}
+
+bool CImageToolCtrlCancelTester::Passes(QObject* receiver, const QEvent& event) const {
+    const QEvent::Type type = event.type();
+    if (IsInput(type))
+        return receiver == m_cancelButton.data();
+    return type != QEvent::Close && type != CWindowMessageEvent::EventType();
+}
+
+bool CImageToolCtrlCancelTester::eventFilter(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::Timer)
+        return true;
+    if (receiver == m_cancelButton.data() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        m_cancelled = true;
+    if (Passes(receiver, *event))
+        return false;
+    m_waiting.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+    return true;
+}

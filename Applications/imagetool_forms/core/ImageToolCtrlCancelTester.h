@@ -1,0 +1,43 @@
+#pragma once
+// The cancel test of an image-tool run that holds the GUI thread: each question lets the pending
+// window events through once, so that the window paints and its Cancel button can be clicked. A left
+// button released on the Cancel button cancels the run. While the tester lives nothing else runs:
+// timer events are dropped; other input, window messages, closing and the GUI queue wait, and they go
+// on once the tester is gone.
+
+#include "Applications/core/ImageToolControls.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QEvent;
+class QWidget;
+namespace platform {
+class GuiQueue;
+}
+
+class CImageToolCtrlCancelTester : public CIToolCtrl_CancelTester, public QObject {
+public:
+    // Either may be null: the run then can't be cancelled.
+    CImageToolCtrlCancelTester(QWidget* window, QWidget* cancelButton);
+    // Hands back what waited.
+    ~CImageToolCtrlCancelTester() override;
+
+    bool IsCancelRequested() override;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    // Events that pass while the run lasts.
+    bool Passes(QObject* receiver, const QEvent& event) const;
+
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_cancelButton;
+    bool m_cancelled = false;
+    std::shared_ptr<platform::GuiQueue> m_queue;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_waiting;
+};

@@ -1,0 +1,154 @@
+#include "Applications/imagetool_forms/core/App_ImageToolViewerCtrl.h"
+#include "Applications/imagetool_forms/core/ImageToolCtrlCancelTester.h"
+
+#include "Applications/core/ImageDescription.h"
+#include "automation/imagecore/ImageManager.h"
+#include "foundation/LChangeManager.h"
+#include "foundation/LSubject.h"
+#include "foundation/LSubjectOwner.h"
+#include "foundation/gui/WindowMessage.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the window messages it receives.
+class MessageCounter : public QWidget {
+public:
+    int messages = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == CWindowMessageEvent::EventType()) {
+            ++messages;
+            return true;
+        }
+        return QWidget::event(event);
+    }
+};
+
+class CancelTesterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::testing::EnsureWidgetsApplication();
+        windowHolder = std::make_unique<QWidget>();
+        button = new QPushButton(QStringLiteral("Cancel"), &window());
+        window().resize(200, 100);
+        window().show();
+    }
+    QWidget& window() { return *windowHolder; }
+    void Post(QWidget* receiver, QEvent::Type type) {
+        QCoreApplication::postEvent(receiver,
+                                    new QMouseEvent(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                                                    Qt::LeftButton, Qt::NoModifier));
+    }
+
+    std::unique_ptr<QWidget> windowHolder;
+    QPushButton* button = nullptr;
+};
+
+TEST_F(CancelTesterTest, TheButtonsReleaseCancelsNotItsPressAndTheAnswerStays) {
+    CImageToolCtrlCancelTester tester(&window(), button);
+    Post(button, QEvent::MouseButtonPress);
+    EXPECT_FALSE(tester.IsCancelRequested());
+    Post(button, QEvent::MouseButtonRelease);
+    EXPECT_TRUE(tester.IsCancelRequested());
+    EXPECT_TRUE(tester.IsCancelRequested());
+}
+
+TEST_F(CancelTesterTest, WithoutWindowOrButtonNothingIsCancelled) {
+    CImageToolCtrlCancelTester noButton(&window(), nullptr);
+    Post(button, QEvent::MouseButtonRelease);
+    EXPECT_FALSE(noButton.IsCancelRequested());
+    QCoreApplication::processEvents();
+}
+
+TEST_F(CancelTesterTest, WindowMessagesAndOtherInputWaitUntilTheRunEnds) {
+    MessageCounter other;
+    int clicks = 0;
+    QPushButton elsewhere(QStringLiteral("Other"), &window());
+    QObject::connect(&elsewhere, &QPushButton::pressed, [&clicks] { ++clicks; });
+    {
+        CImageToolCtrlCancelTester tester(&window(), button);
+        PostMessage(&other, 0x004E, 1, 0);
+        Post(&elsewhere, QEvent::MouseButtonPress);
+        EXPECT_FALSE(tester.IsCancelRequested());
+        EXPECT_EQ(other.messages, 0);
+        EXPECT_EQ(clicks, 0);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(other.messages, 1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CancelTesterTest, TheGuiQueueWaitsAndIsWokenWhenTheRunEnds) {
+    auto queue = std::make_shared<platform::GuiQueue>();
+    int woken = 0;
+    queue->SetNotifier([&woken](UINT) { ++woken; });
+    platform::GuiQueue::SetMain(queue);
+    int ran = 0;
+    {
+        CImageToolCtrlCancelTester tester(&window(), button);
+        queue->Post(WM_USER, [&ran] { ++ran; });
+        tester.IsCancelRequested();
+        EXPECT_EQ(queue->Drain(), 0u);
+        EXPECT_EQ(ran, 0);
+        woken = 0;
+    }
+    EXPECT_EQ(woken, 1);
+    EXPECT_EQ(queue->Drain(), 1u);
+    EXPECT_EQ(ran, 1);
+    platform::GuiQueue::SetMain(nullptr);
+}
+
+class ViewerCtrlTest : public ::testing::Test, public CLSubjectOwner {
+protected:
+    void SetUp() override {
+        CApp_ImageManager::CreateInstance();
+        handle = CApp_ImageManager::GetInstance()->RegisterImage(L"CApp_Application_ImageTool");
+        CLSubject& subject = *GetOwnChangeManager().GetSubject();
+        imageId = subject.AddParamTyped(L"ViewerTempImageDescription", SImageDescription{});
+        CLSubject region;
+        region.AddParamTyped(L"x", uint32_t{3});
+        regionId = subject.AddParamTyped(L"TempProgress", region);
+    }
+    void TearDown() override { CApp_ImageManager::DestroyInstance(); }
+    SImageDescription Description() {
+        SImageDescription value;
+        GetOwnChangeManager().GetSubject()->GetValue(imageId, value);
+        return value;
+    }
+    void OnSubjectUpdated() override {}
+
+    LONG handle = 0;
+    uint32_t imageId = 0, regionId = 0;
+};
+
+TEST_F(ViewerCtrlTest, TheReleaseWritesTemp0AndClearsTheRegion) {
+    CApp_ImageToolViewerCtrl viewer(handle);
+    viewer.SetParameterIds(imageId, regionId);
+    GetOwnChangeManager().AddObserver(&viewer);
+    GetOwnChangeManager().Update();
+    GetOwnChangeManager().GetSubject()->SetValue(imageId, SImageDescription{L"Temp_7", handle, 0});
+    viewer.Clear();
+    EXPECT_EQ(Description().name, CString(L"Temp_0"));
+    EXPECT_EQ(Description().firstReference, 0);
+    CLSubject region;
+    GetOwnChangeManager().GetSubject()->GetValue(regionId, region);
+    EXPECT_EQ(region.GetParamCount(), 0);
+}
+
+TEST(ViewerCtrlNames, EveryImageShownGetsANameOfItsOwn) {
+    const CString first = CApp_ImageToolViewerCtrl::TemporaryName(true);
+    EXPECT_NE(first, CApp_ImageToolViewerCtrl::TemporaryName(true));
+    EXPECT_EQ(CApp_ImageToolViewerCtrl::TemporaryName(false), CString(L"Temp_0"));
+}
+
+} // namespace

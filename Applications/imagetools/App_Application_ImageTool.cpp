@@ -1,0 +1,472 @@
+#include "Applications/imagetools/App_Application_ImageTool.h"
+
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/ImageDescription.h"
+#include "Applications/framework/App_FormWidgets.h"
+#include "Applications/framework/App_UpdateGUISubsrciption.h"
+#include "Applications/imagetool_forms/App_FormView_ImageTool.h"
+#include "Applications/imagetool_forms/core/App_ImageToolViewerCtrl.h"
+#include "Applications/imagetool_forms/core/ImageToolCtrlCancelTester.h"
+#include "automation/ModelApplication.h"
+#include "automation/imagecore/ImageManager.h"
+#include "automation/imagetool/ImageToolMacroLines.h"
+#include "automation/imagetool/ModelImageTool.h"
+#include "commands/cmd/WindowCommands.h"
+#include "commands/core/CommandLogic.h"
+#include "foundation/ToolCtrlProgress.h"
+#include "platform/UiHooks.h"
+#include "workspace/core/ProgressInfoCtrl.h"
+
+#include <string>
+
+namespace {
+
+constexpr int32_t kMargin = 8;
+constexpr UINT kFirstFormId = 100;
+
+// "first: second" per message, or "first second" when the first text has a colon after its start.
+CString JoinMessages(const CImageToolMessageList& messages) {
+    CString text;
+    for (const SImageToolMessage& message : messages) {
+        const std::wstring first = message.label.GetString();
+        const bool hasColon = first.size() > 1 && first.find(L':', 1) != std::wstring::npos;
+        text += message.label + (hasColon ? L" " : L": ") + message.text + L"\r\n";
+    }
+    return text;
+}
+
+CString Replace(const CString& text, const wchar_t* what, const wchar_t* with) {
+    std::wstring result = text.GetString();
+    const std::wstring from = what;
+    for (size_t at = result.find(from); !from.empty() && at != std::wstring::npos;
+         at = result.find(from, at + std::wstring(with).size()))
+        result.replace(at, from.size(), with);
+    return CString(result.c_str());
+}
+
+} // namespace
+
+CApp_Application_ImageTool::CApp_Application_ImageTool(const SImageToolDescription& description,
+                                                       bool withResultPreview)
+    : CApp_ApplicationFrameWnd(description, true, true, true), m_operationId(description.GetOperationId()),
+      m_withResultPreview(withResultPreview),
+      m_tempImageHandle(CApp_ImageManager::GetInstance()
+                            ? CApp_ImageManager::GetInstance()->RegisterImage(L"CApp_Application_ImageTool")
+                            : CApp_ImageManager::kNoHandle) {
+    CLSubject& subject = GetOwnSubject();
+    m_ids.prevApply = subject.AddParamTyped(L"ApplicationPrevApply", int32_t{0});
+    m_ids.autoPreview = subject.AddParamTyped(L"ApplicationAutoPrev", false);
+    m_ids.operationBreak = subject.AddParamTyped(L"ApplicationOperationBreak", false);
+    m_ids.dataValid = subject.AddParamTyped(L"ApplicationDataValid", true);
+    m_ids.editAllowed = subject.AddParamTyped(L"ApplicationEditAllowed", true);
+    m_ids.validAndEditAllowed = subject.AddParamTyped(L"ApplicationDataIsValidAndEditAllowedID", true);
+    m_ids.previewStatusOriginal = subject.AddParamTyped(L"PreViewDataStatusOriginal", uint64_t{0});
+    m_ids.previewStatusCalc = subject.AddParamTyped(L"PreViewDataStatusCalc", uint64_t{0});
+    m_ids.coordinatePosition = subject.AddParamTyped(L"ViewerCoorPositionID", CLSubject());
+    m_ids.channels = subject.AddParamTyped(L"ViewerChannels", CLSubject());
+    m_ids.showTwoViews = subject.AddParamTyped(L"ViewerShowTwoViews", true);
+    m_ids.tempImageDescription = subject.AddParamTyped(L"ViewerTempImageDescription", SImageDescription{});
+    m_ids.tempProgress = subject.AddParamTyped(L"TempProgress", CLSubject());
+    m_ids.tempPreviewStatus = subject.AddParamTyped(L"ViewerTempPreViewDataStatus", uint64_t{0});
+    m_ids.globalResetCount = subject.AddParamTyped(L"GlobalResetCount", int32_t{0});
+    m_validator.SetFlagIds(m_ids.dataValid, m_ids.editAllowed, m_ids.validAndEditAllowed);
+    GetOwnChangeManager().SetValidator(&m_validator);
+}
+
+CApp_Application_ImageTool::~CApp_Application_ImageTool() {
+    GetOwnChangeManager().SetValidator(nullptr);
+    m_guiUpdate.reset();
+    m_operationConnector.reset();
+    if (CApp_ImageManager* images = CApp_ImageManager::GetInstance())
+        images->RemoveImage(m_tempImageHandle);
+}
+
+CModelImageTool* CApp_Application_ImageTool::GetModel() {
+    CModelApplication* application = CModelApplication::GetInstance();
+    return application ? application->GetImageToolModel() : nullptr;
+}
+
+CString CApp_Application_ImageTool::MakeOutputFileName(const CString& shortName) {
+    CString name = Replace(shortName, L" ", L"_");
+    for (const wchar_t* gone : {L"(", L")", L"]", L"["})
+        name = Replace(name, gone, L"");
+    name = Replace(name, L"&", L"And");
+    for (const wchar_t* gone : {L"\\", L"/", L":", L"*", L"|", L"?", L"\""})
+        name = Replace(name, gone, L"");
+    const std::wstring text = name.GetString();
+    return CString(text.substr(0, kOutputNameLength).c_str());
+}
+
+QWidget* CApp_Application_ImageTool::GetPreviewForm() const {
+    return m_previewForm.data();
+}
+
+uint32_t CApp_Application_ImageTool::ParamId(const CString& name) const {
+    const CLParam* param =
+        const_cast<CApp_Application_ImageTool*>(this)->GetOwnSubject().FindParamByName(name);
+    return param ? param->GetId() : 0;
+}
+
+// Set-up.
+
+bool CApp_Application_ImageTool::OnApplicationHook() {
+    if (!CApp_ApplicationFrameWnd::OnApplicationHook() || !PrepareOperation())
+        return false;
+    if (!SetupToolParameters() || !SetDefaultState())
+        return false;
+    RunUpdate();
+    m_lastResetCount = Read<int32_t>(m_ids.globalResetCount);
+    m_formTop = kMargin + kHelpTipHeight;
+    return true;
+}
+
+bool CApp_Application_ImageTool::PrepareOperation() {
+    CModelImageTool* model = GetModel();
+    if (!model || !model->SelectTool(m_operationId) || !model->GetCurrentTool())
+        return false;
+    m_operationParams = model->GetCurrentTool()->GetParameterSet();
+    CLSubject& subject = GetOwnSubject();
+    m_ids.imageList = subject.AddParamTyped(L"ImageListParam", int32_t{0});
+    std::vector<uint32_t> added;
+    if (!subject.AddAllParams(m_operationParams, added))
+        return false;
+    m_ids.outputFileName = ParamId(L"ImageTool_OutputFileName");
+    Write(m_ids.outputFileName, MakeOutputFileName(GetDisplayName()));
+    m_operationConnector = std::make_unique<CLSubjectConnector>(&subject, &m_operationParams);
+    return m_operationConnector->ConnectByName();
+}
+
+bool CApp_Application_ImageTool::SetDefaultState() {
+    return Write(m_ids.autoPreview, false);
+}
+
+bool CApp_Application_ImageTool::GetInitialSize(SIZE& size) {
+    CApp_ApplicationFrameWnd::GetInitialSize(size);
+    GetOwnSubject().SetLocked(true);
+    m_guiUpdate = std::make_unique<CApp_UpdateGUISubsrciption>(&GetOwnChangeManager(), L"ImageListParam");
+    size = SIZE{m_formWidth + 2 * kMargin + 150, m_formTop + kMargin};
+    return m_guiUpdate != nullptr;
+}
+
+// Forms.
+
+bool CApp_Application_ImageTool::PlaceForm(CLFormViewEx* form) {
+    const QSize extent = form->size();
+    const UINT id = kFirstFormId + UINT(children().size());
+    if (!form->Create(RECT{kMargin, m_formTop, kMargin + extent.width(), m_formTop + extent.height()}, this,
+                      id))
+        return false;
+    m_formTop += extent.height() + kMargin;
+    m_formWidth = std::max(m_formWidth, int32_t(extent.width()));
+    form->show();
+    return true;
+}
+
+bool CApp_Application_ImageTool::AddToolForm(CApp_FormView_ImageTool* form) {
+    form->ConnectObservedIDs();
+    return AddForm(form);
+}
+
+void CApp_Application_ImageTool::AddPreviewForms(bool withAutoPreview) {
+    if (withAutoPreview) {
+        auto* box = new CApp_FormViewCheckBox(false, false, &GetHelpTipMap());
+        CApp_FormViewCheckBox::SInitInfo info;
+        info.valueId = m_ids.autoPreview;
+        info.enableId = m_ids.validAndEditAllowed;
+        info.checkBoxHelpKey = L"__AutoPreView";
+        box->SetInitInfo(info);
+        AddForm(box);
+    }
+    auto* preview = new CApp_FormView_ImageTool_Preview(&GetHelpTipMap());
+    preview->ObserveParameters(m_ids.prevApply, m_ids.validAndEditAllowed);
+    const int32_t top = m_formTop;
+    AddToolForm(preview);
+    m_previewForm = preview;
+    const int32_t bottom = m_formTop;
+
+    m_cancelForm = new CApp_FormView_ImageTool_DoButton(&GetHelpTipMap());
+    m_cancelForm->SetCommandName(L"Cancel");
+    m_cancelForm->ObserveParameters(m_ids.operationBreak, m_ids.dataValid);
+    m_formTop = top;
+    AddToolForm(m_cancelForm);
+    m_cancelForm->setGeometry(preview->geometry());
+    m_cancelForm->hide();
+    m_formTop = bottom;
+}
+
+void CApp_Application_ImageTool::AddResetApplyForm() {
+    auto* form = new CApp_FormView_ImageTool_Reset_Apply(&GetHelpTipMap());
+    form->ObserveParameters(m_ids.prevApply, m_ids.globalResetCount, m_ids.validAndEditAllowed);
+    AddToolForm(form);
+}
+
+void CApp_Application_ImageTool::ShowPreviewForm(bool preview) {
+    if (m_cancelForm)
+        m_cancelForm->setVisible(!preview);
+    if (m_previewForm)
+        m_previewForm->setVisible(preview);
+}
+
+void CApp_Application_ImageTool::BindSourceImage(uint32_t id) {
+    m_sourceImageId = id;
+    CApp_ApplicationManager* manager = GetManager();
+    if (!id || !manager)
+        return;
+    CString selected;
+    manager->GetSubject().GetValue(manager->GetParamIds().documentTreeSel, selected);
+    Write(id, selected);
+    RunUpdate();
+    AddObservedID(manager->GetParamIds().documentTreeSel);
+    // A new observed id takes the application off the manager until it registers again.
+    manager->AddObserver(this);
+}
+
+// Requests.
+
+void CApp_Application_ImageTool::OnUpdate(const std::vector<uint32_t>& changedIds) {
+    CApp_ApplicationManager* manager = GetManager();
+    if (manager && m_sourceImageId &&
+        std::find(changedIds.begin(), changedIds.end(), manager->GetParamIds().documentTreeSel) !=
+            changedIds.end()) {
+        CString selected;
+        manager->GetSubject().GetValue(manager->GetParamIds().documentTreeSel, selected);
+        if (!selected.IsEmpty() && Write(m_sourceImageId, selected))
+            RunUpdate();
+    }
+    CApp_ApplicationFrameWnd::OnUpdate(changedIds);
+}
+
+void CApp_Application_ImageTool::OnOwnSubjectChanged() {
+    CApp_ApplicationFrameWnd::OnOwnSubjectChanged();
+    const int32_t request = Read<int32_t>(m_ids.prevApply);
+    if (request > 0) {
+        Write(m_ids.prevApply, int32_t{0});
+        RunUpdate();
+        SetDoProcessing(request);
+    }
+    const int32_t resets = Read<int32_t>(m_ids.globalResetCount);
+    if (resets != m_lastResetCount) {
+        m_lastResetCount = resets;
+        if (CApp_ApplicationManager* manager = GetManager()) {
+            const uint32_t id = manager->GetParamIds().resetCount;
+            int32_t count = 0;
+            manager->GetSubject().GetValue(id, count);
+            manager->GetSubjectFullAccess()->SetValue(id, count + 1);
+        } else {
+            OnReset();
+        }
+    }
+}
+
+void CApp_Application_ImageTool::SetDoProcessing(int value) {
+    if (CApp_ApplicationManager* manager = GetManager())
+        manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().doProcessing, value);
+}
+
+void CApp_Application_ImageTool::OnApply(bool preview) {
+    if (m_running)
+        return;
+    SetDoProcessing(0);
+    RunOperation(preview);
+    RunPending();
+}
+
+void CApp_Application_ImageTool::PublishStatus(CLSubject& target) {
+    CApp_ApplicationFrameWnd::PublishStatus(target);
+    CApp_ApplicationManager* manager = GetManager();
+    if (!manager)
+        return;
+    const CApp_ApplicationManager::SParamIds& ids = manager->GetParamIds();
+    target.SetValue(ids.needResetButton, true);
+    target.SetValue(ids.doProcessing, 0);
+    for (uint32_t id : {ids.activeViewer, ids.viewerMode, ids.hardwareControl, ids.hardwareStatus})
+        target.SetValue(id, uint32_t(0));
+}
+
+// The run.
+
+void CApp_Application_ImageTool::RunOperation(bool preview) {
+    CModelImageTool* model = GetModel();
+    if (!model || !model->SelectTool(m_operationId))
+        return;
+    m_running = true;
+    m_operationConnector->Synchronize(true);
+    model->SetParameters(m_operationParams);
+    m_countAtLastRun = m_operationParams.GetValueChangeCount();
+    ShowResultView(true);
+
+    const bool valid = model->Prepare();
+    bool outcome = valid;
+    if (valid) {
+        CImageToolMessageList warnings;
+        if (model->GetWarnings(warnings)) {
+            platform::MessageBeep(MB_ICONEXCLAMATION);
+            if (platform::ShowMessageBox(JoinMessages(warnings).GetString(), L"Warning !",
+                                         MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) {
+                m_running = false;
+                return;
+            }
+        }
+        CApp_ImageToolViewerCtrl viewer(m_tempImageHandle);
+        viewer.SetParameterIds(m_ids.tempImageDescription, m_ids.tempProgress);
+        GetOwnChangeManager().AddObserver(&viewer);
+        model->SetViewerControl(&viewer);
+        CImageToolProgressCrtlRef displays[2];
+        CIToolCtrl_ProgressCreater progress;
+        for (int i = 0; i < 2; ++i) {
+            displays[i].SetProgressCtrl(GetProgressBar(i));
+            progress.AddDisplay(&displays[i]);
+        }
+        model->SetProgress(progress.GetRootProgress());
+        bool cancelled = false;
+        {
+            CImageToolCtrlCancelTester tester(this, m_cancelForm ? m_cancelForm->GetButtonWindow() : nullptr);
+            model->SetCancelTester(&tester);
+            if (model->SelectTool(m_operationId)) {
+                for (int i = 0; i < 2; ++i)
+                    if (CProgressInfoCtrl* bar = GetProgressBar(i))
+                        bar->show();
+                Write(m_ids.editAllowed, false);
+                RunUpdate();
+                update();
+                platform::WaitCursor wait;
+                ShowPreviewForm(false);
+                if (!tester.IsCancelRequested()) {
+                    outcome = model->Execute(!preview);
+                    cancelled = tester.IsCancelRequested();
+                    if (outcome && !cancelled && preview && GetPreviewWindow())
+                        GetPreviewWindow()->update();
+                    if (outcome && !cancelled && !preview)
+                        RecordMacroLines(*model);
+                } else {
+                    cancelled = true;
+                }
+            }
+            model->SetCancelTester(nullptr);
+        }
+        model->SetViewerControl(nullptr);
+        model->SetProgress(nullptr);
+        GetOwnChangeManager().RemoveObserver(&viewer);
+        ShowPreviewForm(true);
+        Write(m_ids.editAllowed, true);
+        RunUpdate();
+        outcome = outcome && !cancelled;
+        if (cancelled) {
+            for (int i = 0; i < 2; ++i)
+                if (CProgressInfoCtrl* bar = GetProgressBar(i))
+                    bar->hide();
+            OnOperationFinished(false);
+            m_running = false;
+            return;
+        }
+    }
+    CImageToolMessageList errors;
+    if (model->GetErrors(errors) || !outcome) {
+        const CString text = errors.empty() ? CString(L"Unknown Error !") : JoinMessages(errors);
+        platform::ShowMessageBox(text.GetString(), L"Image Tool", MB_OK | MB_ICONSTOP);
+    }
+    for (int i = 0; i < 2; ++i)
+        if (CProgressInfoCtrl* bar = GetProgressBar(i))
+            bar->hide();
+    OnOperationFinished(outcome);
+    m_running = false;
+}
+
+void CApp_Application_ImageTool::RecordMacroLines(CModelImageTool& model) {
+    CImageToolOperation* operation = model.GetCurrentTool();
+    CCommandLogic* logic = GetCommandLogic();
+    if (!operation || !logic)
+        return;
+    const CString tool = operation->GetName();
+    std::vector<CString> lines;
+    if (CreateImageToolMacroLines(operation->GetParameters(), lines)) {
+        for (const CString& line : lines)
+            logic->ExecuteAndRelease(new CCmdAddImageToolMacroLine(tool, line));
+        return;
+    }
+    if (!logic->IsRecording())
+        return;
+    platform::ShowMessageBox(L"Can't create macro lines", L"Image Tool macro line factory",
+                             MB_OK | MB_ICONSTOP);
+    logic->ExecuteAndRelease(
+        new CCmdAddImageToolMacroLine(L"' The macro interface of " + tool + L" is not implemented."));
+}
+
+// Automatic preview and header.
+
+void CApp_Application_ImageTool::OnTimerTick() {
+    if (!Read<bool>(m_ids.autoPreview) || Read<int32_t>(m_ids.prevApply) >= 1 ||
+        !Read<bool>(m_ids.validAndEditAllowed) || m_running || !m_operationConnector)
+        return;
+    m_operationConnector->Synchronize(true);
+    const uint32_t count = m_operationParams.GetValueChangeCount();
+    if (count == m_countAtLastRun || count != m_countAtLastTick)
+        m_stableTicks = 0;
+    else if (++m_stableTicks == kStableTicksForPreview)
+        SetDoProcessing(1);
+    m_countAtLastTick = count;
+}
+
+void CApp_Application_ImageTool::GetHeaderTexts(CString& label, CString& value) {
+    if (!value.IsEmpty() || !m_sourceImageId)
+        return;
+    const std::wstring name = Read<CString>(m_sourceImageId).GetString();
+    const size_t last = name.find_last_of(L"\\/");
+    value = CString((last == std::wstring::npos ? name : name.substr(last + 1)).c_str());
+    label = L"Source Image:";
+}
+
+// Reset and closing.
+
+void CApp_Application_ImageTool::OnReset() {
+    if (m_running) {
+        m_resetPending = true;
+        return;
+    }
+    DoReset();
+}
+
+void CApp_Application_ImageTool::Destroy() {
+    if (m_running) {
+        m_destroyPending = true;
+        return;
+    }
+    CApp_ApplicationFrameWnd::Destroy();
+}
+
+void CApp_Application_ImageTool::RunPending() {
+    if (std::exchange(m_destroyPending, false)) {
+        CApp_ApplicationFrameWnd::Destroy();
+        return;
+    }
+    if (std::exchange(m_resetPending, false))
+        DoReset();
+}
+
+void CApp_Application_ImageTool::DoReset() {
+    CModelImageTool* model = GetModel();
+    if (!model || !model->SelectTool(m_operationId) || !m_operationConnector)
+        return;
+    model->ResetParameters();
+    if (model->GetResult().GetImage()) {
+        SImageDescription description = Read<SImageDescription>(m_ids.tempImageDescription);
+        description.name = CString();
+        if (CApp_ImageManager* images = CApp_ImageManager::GetInstance();
+            images && description.firstReference != CApp_ImageManager::kNoHandle)
+            images->SetImage(description.firstReference, nullptr);
+        description.firstReference = 0;
+        Write(m_ids.tempImageDescription, description);
+        model->GetResult().Clear();
+    }
+    const CString outputName = Read<CString>(m_ids.outputFileName);
+    CLSubject defaults(true);
+    model->GetParameters(defaults);
+    m_operationParams.CopyMatchingValues(defaults);
+    for (uint32_t id : m_validator.GetImageIds())
+        m_operationParams.SetValueByName(GetOwnSubject().GetParamName(id), Read<CString>(id));
+    m_operationConnector->Synchronize(false);
+    Write(m_ids.outputFileName, outputName);
+    SetDefaultState();
+    RunUpdate();
+    ShowResultView(false);
+}

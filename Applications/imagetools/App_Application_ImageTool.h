@@ -1,0 +1,150 @@
+#pragma once
+// The base of the image-tool applications. It binds one tool operation of the image-tool runner to the
+// application's subject (the operation's parameters become parameters of the subject, connected by
+// name), keeps the shared checks in a parameter validator, offers the Preview, Cancel and Reset/Apply
+// forms, and runs the operation on the GUI thread with progress and Cancel: a preview puts the result
+// under the temporary-image handle for the "Result" view, an apply keeps it in the experiment and
+// records the run's macro lines. Tools add their own parameters, forms and validators.
+
+#include "Applications/core/App_Application.h"
+#include "Applications/framework/App_ApplicationFrameWnd.h"
+#include "Applications/imagetool_forms/core/ITParamValidator.h"
+#include "foundation/LSubjectConnector.h"
+#include "imagetools/framework/core/ImageToolOperation.h"
+
+#include <memory>
+
+class CApp_FormView_ImageTool;
+class CApp_FormView_ImageTool_DoButton;
+class CLFormViewEx;
+class CApp_UpdateGUISubsrciption;
+class CModelImageTool;
+
+class CApp_Application_ImageTool : public CApp_ApplicationFrameWnd {
+public:
+    // An image tool's description: it names the tool operation and creates the application.
+    class SAppDescription : public SImageToolDescription {
+    public:
+        using SImageToolDescription::SImageToolDescription;
+    };
+
+    // The base parameters' ids, in the order they are added.
+    struct SBaseIds {
+        uint32_t prevApply = 0;
+        uint32_t autoPreview = 0;
+        uint32_t operationBreak = 0;
+        uint32_t dataValid = 0;
+        uint32_t editAllowed = 0;
+        uint32_t validAndEditAllowed = 0;
+        uint32_t previewStatusOriginal = 0;
+        uint32_t previewStatusCalc = 0;
+        uint32_t coordinatePosition = 0;
+        uint32_t channels = 0;
+        uint32_t showTwoViews = 0;
+        uint32_t tempImageDescription = 0;
+        uint32_t tempProgress = 0;
+        uint32_t tempPreviewStatus = 0;
+        uint32_t globalResetCount = 0;
+        uint32_t imageList = 0;
+        uint32_t outputFileName = 0;
+    };
+
+    static constexpr int kStableTicksForPreview = 9;
+    static constexpr size_t kOutputNameLength = 17;
+
+    CApp_Application_ImageTool(const SImageToolDescription& description, bool withResultPreview);
+    ~CApp_Application_ImageTool() override;
+
+    void OnUpdate(const std::vector<uint32_t>& changedIds) override;
+    // 1: preview, 2: apply; ignored while a run lasts.
+    void OnApply(bool preview) override;
+    void PublishStatus(CLSubject& target) override;
+    // The manager's reset: the operation's defaults, the chosen images kept, the result cleared.
+    void OnReset() override;
+    // A closing asked for during a run waits until the run returns.
+    void Destroy() override;
+
+    // The tool's short name as a file name: blanks become "_", brackets and path characters go, "&"
+    // becomes "And", at most 17 characters.
+    static CString MakeOutputFileName(const CString& shortName);
+
+    const SBaseIds& GetBaseIds() const { return m_ids; }
+    int GetOperationId() const { return m_operationId; }
+    bool IsRunning() const { return m_running; }
+    CITParamValidator& GetParamValidator() { return m_validator; }
+    CApp_FormView_ImageTool_DoButton* GetCancelForm() const { return m_cancelForm; }
+    QWidget* GetPreviewForm() const;
+    // The model of the runs; null without one.
+    static CModelImageTool* GetModel();
+
+protected:
+    bool OnApplicationHook() override;
+    bool GetInitialSize(SIZE& size) override;
+    void OnTimerTick() override;
+    void GetHeaderTexts(CString& label, CString& value) override;
+    void OnOwnSubjectChanged() override;
+
+    // Binds the tool's source parameters and validators; true on success.
+    virtual bool SetupToolParameters() = 0;
+    // After the set-up and every reset; the base switches the automatic preview off.
+    virtual bool SetDefaultState();
+    virtual void OnOperationFinished(bool /*succeeded*/) {}
+    // Where the run's result view is shown (true) or the source view again (false); the preview
+    // manager takes this over.
+    virtual void ShowResultView(bool /*result*/) {}
+
+    // The automatic-preview box (optional), the Preview form and the hidden Cancel form in its place.
+    void AddPreviewForms(bool withAutoPreview);
+    void AddResetApplyForm();
+    // Connects the form's ids, registers it, creates it under the previous form and shows it.
+    bool AddToolForm(CApp_FormView_ImageTool* form);
+    // A form already given its parameters: registered, created under the previous form and shown.
+    template <class Form> bool AddForm(Form* form) {
+        GetOwnChangeManager().AddObserver(form);
+        return PlaceForm(form);
+    }
+    // With an id, takes the experiment tree's image into that text parameter now and at each change.
+    void BindSourceImage(uint32_t id);
+    uint32_t ParamId(const CString& name) const;
+    template <typename T> bool Write(uint32_t id, const T& value) {
+        return GetOwnSubject().SetValue(id, value);
+    }
+    template <typename T> T Read(uint32_t id, T fallback = T()) const {
+        const_cast<CApp_Application_ImageTool*>(this)->GetOwnSubject().GetValue(id, fallback);
+        return fallback;
+    }
+    void RunUpdate() { GetOwnChangeManager().Update(); }
+
+private:
+    bool PrepareOperation();
+    void RunOperation(bool preview);
+    void RecordMacroLines(CModelImageTool& model);
+    void SetDoProcessing(int value);
+    void ShowPreviewForm(bool preview);
+    bool PlaceForm(CLFormViewEx* form);
+    void DoReset();
+    // What waited for the run's end.
+    void RunPending();
+
+    int m_operationId;
+    bool m_withResultPreview;
+    SBaseIds m_ids;
+    CITParamValidator m_validator;
+    uint32_t m_sourceImageId = 0;
+    CImageToolOperationParameter m_operationParams;
+    std::unique_ptr<CLSubjectConnector> m_operationConnector;
+    std::unique_ptr<CApp_UpdateGUISubsrciption> m_guiUpdate;
+    int32_t m_tempImageHandle;
+    int32_t m_lastResetCount = 0;
+    uint32_t m_countAtLastRun = 0;
+    uint32_t m_countAtLastTick = 0;
+    int m_stableTicks = 0;
+    bool m_running = false;
+    bool m_resetPending = false;
+    bool m_destroyPending = false;
+    // The column of forms.
+    int32_t m_formTop = 0;
+    int32_t m_formWidth = 0;
+    QPointer<QWidget> m_previewForm;
+    CApp_FormView_ImageTool_DoButton* m_cancelForm = nullptr;
+};
