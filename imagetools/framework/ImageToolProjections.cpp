@@ -218,16 +218,16 @@ CImageTool_ParallelProjection_Base::HandedRotationBlock() const {
     return handed;
 }
 
-void CImageTool_ParallelProjection_Base::HandOverBlocks(CNDILToolCPVolumeProjection& tool) const {
-    tool.m_block = {m_threshold.reScaleToMaximum, m_threshold.threshold, m_threshold.third};
+void CImageTool_ParallelProjection_Base::HandOverBlocks(CNDILToolCPParallelProjection& tool) const {
+    tool.SetOutputOptions({m_threshold.reScaleToMaximum, m_threshold.threshold, m_threshold.third});
     const SRotationBlock rotation = HandedRotationBlock();
-    tool.m_view.translation = 0.0;
-    tool.m_view.scale = rotation.depthFactor;
-    tool.m_view.rotation = {rotation.zRotation, rotation.yRotation, rotation.xRotation};
-    tool.m_secondBlock = {m_stereo.stereoOn ? 1 : 0, m_stereo.eyeAngle, m_stereo.channel};
+    tool.SetProjectionSettings({rotation.zRotation, rotation.yRotation, rotation.xRotation,
+                                rotation.zAnimationAngle, rotation.depthFactor, rotation.startAngle,
+                                rotation.endAngle, rotation.animationOn, rotation.animationSteps});
+    tool.SetStereoSettings({m_stereo.stereoOn, m_stereo.eyeAngle, m_stereo.channel});
 }
 
-void CImageTool_ParallelProjection_Base::PrepareProjection(CNDILToolCPVolumeProjection& tool,
+void CImageTool_ParallelProjection_Base::PrepareProjection(CNDILToolCPParallelProjection& tool,
                                                            CNDImageCollection& source) {
     source.Add(m_sourceImage);
     tool.SetSource(&source);
@@ -243,8 +243,7 @@ bool CImageTool_ParallelProjection_Base::RunParallelProjection(CImageToolResult&
         return false;
     CNDImageCollection source;
     PrepareProjection(*tool, source);
-    tool->m_method = m_projection.method;
-    tool->m_transparencyFactor = m_projection.transparentFactor;
+    tool->SetEvaluation({m_projection.method, m_projection.transparentFactor});
     if (!tool->Run(CNDILToolCP::kTargetCollection))
         return false;
     return TakeResultImage(result, *tool);
@@ -384,12 +383,9 @@ bool CImageTool_SFP_Projection::Execute(CImageToolResult& result) {
     {
         CNDImageCollection source;
         PrepareProjection(*tool, source);
-        tool->m_sfpBlock = {m_lighting.lightFactor,
-                            m_lighting.radiationFactor,
-                            m_lighting.xLightRotation,
-                            m_lighting.yLightRotation,
-                            m_lighting.filterBeforeRendering ? 1.0 : 0.0,
-                            m_lighting.relBackgroundDiffuseLight};
+        tool->SetSFPParameters({m_lighting.lightFactor, m_lighting.radiationFactor, m_lighting.xLightRotation,
+                                m_lighting.yLightRotation, m_lighting.filterBeforeRendering,
+                                m_lighting.relBackgroundDiffuseLight});
         if (!tool->Run(CNDILToolCP::kTargetCollection))
             return false;
         target = tool->TakeTarget();
@@ -446,7 +442,7 @@ bool CImageTool_HCCDOF_Projection::Execute(CImageToolResult& result) {
         return false;
     CNDImageCollection source;
     PrepareProjection(*tool, source);
-    tool->SetLUTDescription(m_lut);
+    tool->SetColorCoding({m_lut, m_projectionChannel});
     if (!tool->Run(CNDILToolCP::kTargetCollection))
         return false;
     return TakeResultImage(result, *tool);
