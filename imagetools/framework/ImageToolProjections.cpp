@@ -5,6 +5,7 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagetools/framework/ImageToolDescriptorSupport.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/processing/SetImageBackground.h"
 #include "imagetools/processing/core/ChannelCombinationTools.h"
 #include "imagetools/processing/core/ImageSelection.h"
 #include "numerics/imagecore/HCCDOFProjectionTool.h"
@@ -367,6 +368,18 @@ OwnedImage CImageTool_SFP_Projection::ColourChannels(OwnedImage target, CNDImage
     return target;
 }
 
+bool CImageTool_SFP_Projection::CombineWithSecondImage(const std::array<uint32_t, 3>& kinds,
+                                                       CNDMultiDimImage* result,
+                                                       const CNDMultiDimImage* second) {
+    const CImageAnalyser first(result), other(second);
+    CNDDimensionSingle a, b;
+    for (size_t k = 0; k < 2; ++k)
+        if (!first.FindDimension(kinds[k], a) || !other.FindDimension(kinds[k], b) ||
+            a.GetSize() != b.GetSize())
+            return false;
+    return SetImageBackground(kinds[0], kinds[1], result, second);
+}
+
 bool CImageTool_SFP_Projection::Execute(CImageToolResult& result) {
     if (!m_sourceImage)
         return false;
@@ -399,6 +412,10 @@ bool CImageTool_SFP_Projection::Execute(CImageToolResult& result) {
     }
     OwnedImage image = TakeFirstImage(target.get());
     target.reset();
+    const OwnedImage shadows = tool->TakeShadowImages();
+    const CNDImageCollection* shadowList = shadows ? shadows->AsImageCollection() : nullptr;
+    if (image && shadowList && shadowList->GetCount() > 0 && m_shadowOn && !IsAbortRequested())
+        CombineWithSecondImage(spatial, image->AsMultiDimImage(), shadowList->GetAt(0)->AsMultiDimImage());
     if (tables)
         CImageAnalyser::ReleaseChannelLUTImages(*tables);
     return TakeResultImage(result, std::move(image));

@@ -160,8 +160,15 @@ protected:
     bool RegisterParameters() override;
     bool ValidateParameters(CExperimentAnalyser& analyser, CImageToolResult& result) override;
     // With shadow on (and no stereo pair), the projection's channels are coloured through the source's
-    // channel LUTs and added into one colour picture.
+    // channel LUTs and added into one colour picture, and the shadow the volume casts is laid into its
+    // dark parts.
     bool Execute(CImageToolResult& result) override;
+
+public:
+    // The second image blended into the dark parts of the result, plane by plane over the first two of
+    // the spatial kinds; false when the two differ in those sizes or cannot be blended.
+    static bool CombineWithSecondImage(const std::array<uint32_t, 3>& kinds, CNDMultiDimImage* result,
+                                       const CNDMultiDimImage* second);
 
 private:
     // The overlay of the target's first image's channels, or the target itself when it cannot be made.

@@ -2,6 +2,7 @@
 // The projection tools as their callers set them up; the projection issue implements and registers
 // them under these class names.
 
+#include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/NDILToolCP.h"
 
 #include <array>
@@ -129,7 +130,15 @@ public:
     void SetSFPParameters(const SShading& shading) { m_shading = shading; }
     // The shadow images of the run, one per target image, in source order; null when none was made.
     OwnedImage TakeShadowImages() { return std::move(m_shadowImages); }
+    CNDImageCollection* GetShadowImages() const {
+        return m_shadowImages ? m_shadowImages->AsImageCollection() : nullptr;
+    }
+    void AddShadowImage(std::unique_ptr<CNDMultiDimImage> shadow) {
+        if (!m_shadowImages)
+            m_shadowImages.reset(new CNDImageCollection);
+        m_shadowImages->AsImageCollection()->Add(shadow.release());
+    }
 
-protected:
+private:
     OwnedImage m_shadowImages;
 };

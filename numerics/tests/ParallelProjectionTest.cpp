@@ -560,4 +560,72 @@ TEST_F(HCCDOFProjectionTest, ANegativeDepthFactorReversesTheColours) {
     EXPECT_NE(ReadSamples(*Image(mirrored)), ReadSamples(*Image(Colour(*volume, 1.0))));
 }
 
+class SFPProjectionTest : public ParallelProjectionToolTest {
+protected:
+    static constexpr uint32_t n = 8;
+    struct SResult {
+        OwnedImage target;
+        std::vector<uint64_t> shadow;
+    };
+    static SResult Shade(CNDMultiDimImage& source, const CNDILToolCPParallelProjection::SShading& shading) {
+        SResult result;
+        std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCP_SFP_Projection::kClassName);
+        auto* sfp = dynamic_cast<CNDILToolCP_SFP_Projection*>(tool.get());
+        EXPECT_NE(sfp, nullptr);
+        if (!sfp)
+            return result;
+        CNDImageCollection collection;
+        collection.Add(&source);
+        sfp->SetSource(&collection);
+        sfp->SetSFPParameters(shading);
+        EXPECT_TRUE(sfp->Run(CNDILToolCP::kTargetCollection));
+        collection.RemoveAll();
+        const CNDImageCollection* shadows = sfp->GetShadowImages();
+        EXPECT_TRUE(shadows && shadows->GetCount() == 1);
+        if (shadows && shadows->GetCount() == 1)
+            result.shadow = ReadSamples(*shadows->GetAt(0)->AsMultiDimImage());
+        const OwnedImage targets = sfp->TakeTarget();
+        CNDImageCollection* images = targets ? targets->AsImageCollection() : nullptr;
+        if (images && images->GetCount() > 0) {
+            result.target.reset(images->GetAt(0));
+            images->RemoveAt(0);
+        }
+        return result;
+    }
+    static uint8_t Dim(size_t x, size_t y, size_t z) { return uint8_t(Noise(x, y, z) % 21); }
+};
+
+TEST_F(SFPProjectionTest, UnattenuatedOrFullBackgroundLightMakesEveryVoxelGlowByItsValue) {
+    auto cube = Cube(n, Dim);
+    // Every voxel receives the full light: it emits max · v / (max + 1), and without absorption of the
+    // emitted light the ray sums what its voxels emit.
+    std::vector<uint64_t> expected(n * n, 0);
+    for (size_t y = 0; y < n; ++y)
+        for (size_t x = 0; x < n; ++x) {
+            for (size_t z = 0; z < n; ++z)
+                expected[y * n + x] += (255u * (uint64_t(Dim(x, y, z)) << 8)) >> 16;
+            expected[y * n + x] = std::min<uint64_t>(255, expected[y * n + x]);
+        }
+    for (const auto& [light, background] : {std::pair{0.0, 0.0}, std::pair{1.0, 1.0}}) {
+        const SResult result = Shade(*cube, {light, 0.0, 0.0, 0.0, false, background});
+        ASSERT_NE(Image(result.target), nullptr);
+        EXPECT_EQ(ReadSamples(*Image(result.target)), expected) << light << " " << background;
+    }
+    const SResult absorbed = Shade(*cube, {1.0, 0.0, 0.0, 0.0, false, 0.0});
+    ASSERT_NE(Image(absorbed.target), nullptr);
+    EXPECT_NE(ReadSamples(*Image(absorbed.target)), expected);
+}
+
+TEST_F(SFPProjectionTest, TheShadowIsFullLightWhereNothingBlocksIt) {
+    auto empty = Cube(n, [](size_t, size_t, size_t) { return uint8_t(0); });
+    const SResult clear = Shade(*empty, {0.9, 0.9, 0.0, 0.0, false, 0.0});
+    ASSERT_EQ(clear.shadow.size(), size_t(n * n));
+    EXPECT_EQ(std::count(clear.shadow.begin(), clear.shadow.end(), 255u), long(n * n));
+    auto column = Cube(n, [](size_t x, size_t y, size_t) { return uint8_t(x == 3 && y == 4 ? 255 : 0); });
+    const SResult blocked = Shade(*column, {1.0, 0.9, 0.0, 0.0, false, 0.0});
+    ASSERT_EQ(blocked.shadow.size(), size_t(n * n));
+    EXPECT_LT(*std::min_element(blocked.shadow.begin(), blocked.shadow.end()), 255u);
+    EXPECT_EQ(std::count(blocked.shadow.begin(), blocked.shadow.end(), 255u), long(n * n - 1));
+}
+
 } // namespace

@@ -46,6 +46,10 @@ public:
     bool Run(int32_t) override {
         RecordVolume(*this, s_record);
         s_record.lighting = GetShading();
+        // A shadow of full light over the whole plane.
+        auto shadow = StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 1}}, 1, 8);
+        WriteSamples<uint8_t>(*shadow, [](size_t) { return 255; });
+        AddShadowImage(std::move(shadow));
         return RecordedRun(*this);
     }
 };
@@ -213,6 +217,20 @@ TEST_F(ImageToolProjectionsTest, LightFactorsLieBetweenZeroAndOneBothIncluded) {
     }
 }
 
+TEST_F(ImageToolProjectionsTest, TheShadedProjectionStartsMonoAndRunsEveryCheckAfterAFailingRotation) {
+    CImageTool_SFP_Projection tool;
+    bool stereo = true;
+    ASSERT_TRUE(tool.GetParameters().GetValueByName(L"StereoOn", stereo));
+    EXPECT_FALSE(stereo);
+    Set(tool, std::pair{L"Source_Image", CString(L"Stack")}, std::pair{L"DepthFactor", 0.0},
+        std::pair{L"StereoProjectionChannel", 5}, std::pair{L"LightFactor", 2.0});
+    const auto [valid, errors] = Check(tool);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(errors, (Messages{{L"DepthFactor", L"Paramter must be greater than 0"},
+                                {L"StereoProjectionChannel", L"Parameter must be between 0 and 1"},
+                                {L"LightFactor", L"Parameter must be between 0 and 1"}}));
+}
+
 TEST_F(ImageToolProjectionsTest, AnInvertedVolumeHandsTheSameNegatedDepthOnEveryRun) {
     const CRecorderRegistration<CParallelRecorder> registration;
     CImageTool_ParallelProjection tool;
@@ -324,6 +342,12 @@ TEST_F(ImageToolProjectionsTest, ShadowColoursTheChannelsAndClearsTheToolViewerO
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->GetDescription()->GetSampleDescription().GetKind(),
                   c.shadow ? NDSampleKind::Rgb : NDSampleKind::Single);
+        // The shadow is laid into the dark picture: a fifth of its light in every colour byte.
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> access(image->GetDataPointer(KetraVessamo::VeskFlushNone));
+        ASSERT_NE(access, nullptr);
+        const auto* bytes = static_cast<const uint8_t*>(access->GetMemoryPtr());
+        const std::vector<uint8_t> samples(bytes, bytes + access->GetSize());
+        EXPECT_EQ(std::count(samples.begin(), samples.end(), c.shadow ? 51 : 0), long(samples.size()));
         EXPECT_EQ(viewer.shown, c.shadow && c.viewer ? std::vector<CNDMultiDimImage*>{nullptr}
                                                      : std::vector<CNDMultiDimImage*>{});
         EXPECT_DOUBLE_EQ(CSFPRecorder::s_record.lighting.lightFactor, 0.25);
