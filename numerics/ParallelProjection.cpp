@@ -54,6 +54,10 @@ SAxisRange AxisOf(const CNDMultiDimImage* image, uint32_t kind) {
     return range;
 }
 
+uint32_t DepthUpsampling(double zAspect) {
+    return uint32_t(std::min(std::trunc(std::fabs(zAspect)) + 1.0, 10.0));
+}
+
 void ResizeKeepingSpacing(CNDDimensionSingle& dimension, uint32_t m) {
     const uint32_t n = dimension.GetSize();
     const CQuantity length = dimension.GetLength();
@@ -318,7 +322,7 @@ std::array<int, 2> CParallelProjector::GetIntermediateExtent() const {
 void CParallelProjector::CreateIntermediate() {
     const std::array<int, 2> extent = GetIntermediateExtent();
     m_intermediateSize = uint32_t(std::max(extent[0], extent[1])) + 4;
-    m_upsampling = uint32_t(std::min(std::trunc(std::fabs(m_zAspect)) + 1.0, 10.0));
+    m_upsampling = DepthUpsampling(m_zAspect);
     m_intermediate.assign(
         size_t(m_intermediateSize) * m_intermediateSize * m_upsampling * BytesOfBits(m_sourceBits), 0);
 }
@@ -388,7 +392,9 @@ bool CParallelProjector::ProjectPositions(SProjectionPlaneSet planes, int32_t fr
         inputs.push_back(iterator.AddImage(plane.image));
     for (const SProjectionPlane& plane : planes.outputs)
         outputs.push_back(iterator.AddImage(plane.image));
-    iterator.ExcludeDimension(NDKind::Angle);
+    // The frames of an animation are the target's alone: each is placed by its start offset.
+    if (m_settings.IsAnimated())
+        iterator.ExcludeDimension(NDKind::Angle);
     for (size_t k = 0; k < outputs.size() && frame > 0; ++k) {
         const SAxisRange angle = AxisOf(planes.outputs[k].image, NDKind::Angle);
         if (angle.count == 0)
@@ -567,7 +573,9 @@ bool CParallelProjector::ProjectView(bool leftEye, SProjectionPlaneSet planes,
             return true;
     }
     m_warping->Warp(m_intermediate.data(), planes.outputs[0].Data());
-    m_largestWritten = std::max(m_largestWritten, m_warping->GetLargestWritten());
+    // The light leaving the volume in the shaded projection's first pass is no picture.
+    if (m_method != CNDILToolCPParallelProjection::kIllumination)
+        m_largestWritten = std::max(m_largestWritten, m_warping->GetLargestWritten());
     if (progress)
         progress->Complete();
     return true;

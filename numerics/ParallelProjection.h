@@ -22,6 +22,10 @@ class CVeskMemoryAccess;
 // The dimension gets m elements of its old spacing, its range centred on the old one.
 void ResizeKeepingSpacing(CNDDimensionSingle& dimension, uint32_t m);
 
+// How many times wider than its logical size the intermediate image is, so that the source's third
+// axis, when it lies in the slice plane, is sampled by its spacing: trunc(|z aspect|) + 1, at most 10.
+uint32_t DepthUpsampling(double zAspect);
+
 // (stride, count) of the image's dimension of the kind; zeros without one.
 SAxisRange AxisOf(const CNDMultiDimImage* image, uint32_t kind);
 // A share of the progress, null without one.

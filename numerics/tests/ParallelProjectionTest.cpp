@@ -237,6 +237,13 @@ TEST(ShearWarpKernelsTest, ASliceWhollyLeftOfTheIntermediateImageWritesNothing) 
     EXPECT_NE(intermediate, (std::vector<uint8_t>{0, 0}));
 }
 
+TEST(ShearWarpKernelsTest, TheIntermediateImageIsWidenedByTheDepthAspectUpToTen) {
+    EXPECT_EQ(DepthUpsampling(1.0), 2u);
+    EXPECT_EQ(DepthUpsampling(3.5), 4u);
+    EXPECT_EQ(DepthUpsampling(-3.5), 4u);
+    EXPECT_EQ(DepthUpsampling(12.0), 10u);
+}
+
 TEST(ShearWarpKernelsTest, ResizingKeepsTheSpacingAndTheCentre) {
     CNDDimensionSingle dimension = Dimension(NDKind::X, 5, Q(0, L"µm"), Q(4, L"µm"));
     ResizeKeepingSpacing(dimension, 9);
@@ -461,9 +468,40 @@ TEST_F(ParallelProjectionToolTest, TheSquareSizeModeDoesNotChangeWhileTheViewTur
 
 TEST_F(ParallelProjectionToolTest, ASourceWithoutAThirdSpatialAxisIsRefusedAndEveryImageCounts) {
     auto plane = StoredImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 1}}, 1, 8);
-    bool answer = true;
-    EXPECT_EQ(Image(Project(*plane, SRun{}, &answer)), nullptr);
-    EXPECT_FALSE(answer);
+    auto cube = Cube(4, Noise);
+    std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPParallelProjection::kClassName);
+    ASSERT_NE(tool, nullptr);
+    CNDImageCollection collection;
+    collection.Add(cube.get());
+    collection.Add(plane.get());
+    tool->SetSource(&collection);
+    // The later failure is the answer, and the earlier image is still projected.
+    EXPECT_FALSE(tool->Run(CNDILToolCP::kTargetCollection));
+    collection.RemoveAll();
+    const OwnedImage targets = tool->TakeTarget();
+    ASSERT_NE(targets, nullptr);
+    EXPECT_EQ(targets->AsImageCollection()->GetCount(), 1);
+}
+
+TEST_F(ParallelProjectionToolTest, EveryTimePointIsProjectedOnItsOwn) {
+    constexpr uint32_t n = 4;
+    auto series = StoredImage(
+        {{NDKind::X, n}, {NDKind::Y, n}, {NDKind::Z, n}, {NDKind::T, 2}, {NDKind::Channel, 1}}, 1, 8);
+    WriteSamples<uint8_t>(*series,
+                          [](size_t i) { return uint8_t(Noise(i % n, i / n % n, i / n / n) + i / 64); });
+    const OwnedImage target = Project(*series, SRun{});
+    ASSERT_NE(Image(target), nullptr);
+    const std::vector<uint64_t> samples = ReadSamples(*Image(target));
+    ASSERT_EQ(samples.size(), size_t(2 * n * n));
+    for (size_t t = 0; t < 2; ++t)
+        for (size_t p = 0; p < n * n; ++p) {
+            uint64_t expected = 0;
+            for (size_t z = 0; z < n; ++z) {
+                const size_t i = (t * n + z) * n * n + p;
+                expected = std::max<uint64_t>(expected, uint8_t(Noise(i % n, i / n % n, i / n / n) + i / 64));
+            }
+            EXPECT_EQ(samples[t * n * n + p], expected) << t << " " << p;
+        }
 }
 
 // Colour-coded depth: a 4 × 4 × 4 volume of two channels; channel 1 holds one bright sample per ray at
