@@ -5,6 +5,7 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagetools/framework/ImageToolDescriptorSupport.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/processing/SetImageBackground.h"
 #include "imagetools/processing/core/ChannelCombinationTools.h"
 #include "imagetools/processing/core/ImageSelection.h"
 #include "numerics/imagecore/HCCDOFProjectionTool.h"
@@ -218,16 +219,16 @@ CImageTool_ParallelProjection_Base::HandedRotationBlock() const {
     return handed;
 }
 
-void CImageTool_ParallelProjection_Base::HandOverBlocks(CNDILToolCPVolumeProjection& tool) const {
-    tool.m_block = {m_threshold.reScaleToMaximum, m_threshold.threshold, m_threshold.third};
+void CImageTool_ParallelProjection_Base::HandOverBlocks(CNDILToolCPParallelProjection& tool) const {
+    tool.SetOutputOptions({m_threshold.reScaleToMaximum, m_threshold.threshold, m_threshold.third});
     const SRotationBlock rotation = HandedRotationBlock();
-    tool.m_view.translation = 0.0;
-    tool.m_view.scale = rotation.depthFactor;
-    tool.m_view.rotation = {rotation.zRotation, rotation.yRotation, rotation.xRotation};
-    tool.m_secondBlock = {m_stereo.stereoOn ? 1 : 0, m_stereo.eyeAngle, m_stereo.channel};
+    tool.SetProjectionSettings({rotation.zRotation, rotation.yRotation, rotation.xRotation,
+                                rotation.zAnimationAngle, rotation.depthFactor, rotation.startAngle,
+                                rotation.endAngle, rotation.animationOn, rotation.animationSteps});
+    tool.SetStereoSettings({m_stereo.stereoOn, m_stereo.eyeAngle, m_stereo.channel});
 }
 
-void CImageTool_ParallelProjection_Base::PrepareProjection(CNDILToolCPVolumeProjection& tool,
+void CImageTool_ParallelProjection_Base::PrepareProjection(CNDILToolCPParallelProjection& tool,
                                                            CNDImageCollection& source) {
     source.Add(m_sourceImage);
     tool.SetSource(&source);
@@ -243,8 +244,7 @@ bool CImageTool_ParallelProjection_Base::RunParallelProjection(CImageToolResult&
         return false;
     CNDImageCollection source;
     PrepareProjection(*tool, source);
-    tool->m_method = m_projection.method;
-    tool->m_transparencyFactor = m_projection.transparentFactor;
+    tool->SetEvaluation({m_projection.method, m_projection.transparentFactor});
     if (!tool->Run(CNDILToolCP::kTargetCollection))
         return false;
     return TakeResultImage(result, *tool);
@@ -368,6 +368,18 @@ OwnedImage CImageTool_SFP_Projection::ColourChannels(OwnedImage target, CNDImage
     return target;
 }
 
+bool CImageTool_SFP_Projection::CombineWithSecondImage(const std::array<uint32_t, 3>& kinds,
+                                                       CNDMultiDimImage* result,
+                                                       const CNDMultiDimImage* second) {
+    const CImageAnalyser first(result), other(second);
+    CNDDimensionSingle a, b;
+    for (size_t k = 0; k < 2; ++k)
+        if (!first.FindDimension(kinds[k], a) || !other.FindDimension(kinds[k], b) ||
+            a.GetSize() != b.GetSize())
+            return false;
+    return SetImageBackground(kinds[0], kinds[1], result, second);
+}
+
 bool CImageTool_SFP_Projection::Execute(CImageToolResult& result) {
     if (!m_sourceImage)
         return false;
@@ -384,12 +396,9 @@ bool CImageTool_SFP_Projection::Execute(CImageToolResult& result) {
     {
         CNDImageCollection source;
         PrepareProjection(*tool, source);
-        tool->m_sfpBlock = {m_lighting.lightFactor,
-                            m_lighting.radiationFactor,
-                            m_lighting.xLightRotation,
-                            m_lighting.yLightRotation,
-                            m_lighting.filterBeforeRendering ? 1.0 : 0.0,
-                            m_lighting.relBackgroundDiffuseLight};
+        tool->SetSFPParameters({m_lighting.lightFactor, m_lighting.radiationFactor, m_lighting.xLightRotation,
+                                m_lighting.yLightRotation, m_lighting.filterBeforeRendering,
+                                m_lighting.relBackgroundDiffuseLight});
         if (!tool->Run(CNDILToolCP::kTargetCollection))
             return false;
         target = tool->TakeTarget();
@@ -403,6 +412,10 @@ bool CImageTool_SFP_Projection::Execute(CImageToolResult& result) {
     }
     OwnedImage image = TakeFirstImage(target.get());
     target.reset();
+    const OwnedImage shadows = tool->TakeShadowImages();
+    const CNDImageCollection* shadowList = shadows ? shadows->AsImageCollection() : nullptr;
+    if (image && shadowList && shadowList->GetCount() > 0 && m_shadowOn && !IsAbortRequested())
+        CombineWithSecondImage(spatial, image->AsMultiDimImage(), shadowList->GetAt(0)->AsMultiDimImage());
     if (tables)
         CImageAnalyser::ReleaseChannelLUTImages(*tables);
     return TakeResultImage(result, std::move(image));
@@ -446,7 +459,7 @@ bool CImageTool_HCCDOF_Projection::Execute(CImageToolResult& result) {
         return false;
     CNDImageCollection source;
     PrepareProjection(*tool, source);
-    tool->SetLUTDescription(m_lut);
+    tool->SetColorCoding({m_lut, m_projectionChannel});
     if (!tool->Run(CNDILToolCP::kTargetCollection))
         return false;
     return TakeResultImage(result, *tool);

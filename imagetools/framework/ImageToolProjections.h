@@ -12,7 +12,7 @@
 
 #include <array>
 
-class CNDILToolCPVolumeProjection;
+class CNDILToolCPParallelProjection;
 class CNDImageCollection;
 
 // Parameter values compare through their own equality; a LUT description has its own test.
@@ -105,10 +105,10 @@ protected:
     // The channel must lie in 0 ... channels − 1 of the source; the range error goes under the label.
     bool CheckChannel(int32_t channel, const CString& label);
 
-    // The threshold, rotation and stereo blocks into the tool's records.
-    void HandOverBlocks(CNDILToolCPVolumeProjection& tool) const;
+    // The output options, the view and the stereo pair into the tool's records.
+    void HandOverBlocks(CNDILToolCPParallelProjection& tool) const;
     // The source in a collection of its own, given to the tool with this run's handles.
-    void PrepareProjection(CNDILToolCPVolumeProjection& tool, CNDImageCollection& source);
+    void PrepareProjection(CNDILToolCPParallelProjection& tool, CNDImageCollection& source);
     // The shear-warp tool with the projection block; its first target image becomes the result.
     bool RunParallelProjection(CImageToolResult& result);
 
@@ -160,8 +160,15 @@ protected:
     bool RegisterParameters() override;
     bool ValidateParameters(CExperimentAnalyser& analyser, CImageToolResult& result) override;
     // With shadow on (and no stereo pair), the projection's channels are coloured through the source's
-    // channel LUTs and added into one colour picture.
+    // channel LUTs and added into one colour picture, and the shadow the volume casts is laid into its
+    // dark parts.
     bool Execute(CImageToolResult& result) override;
+
+public:
+    // The second image blended into the dark parts of the result, plane by plane over the first two of
+    // the spatial kinds; false when the two differ in those sizes or cannot be blended.
+    static bool CombineWithSecondImage(const std::array<uint32_t, 3>& kinds, CNDMultiDimImage* result,
+                                       const CNDMultiDimImage* second);
 
 private:
     // The overlay of the target's first image's channels, or the target itself when it cannot be made.

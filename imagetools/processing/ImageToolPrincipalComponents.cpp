@@ -8,14 +8,6 @@ namespace {
 
 constexpr const wchar_t* kSourceImage = L"Source_Image";
 
-const struct SRegistration {
-    SRegistration() {
-        CImageToolOperationRegistry::Register(
-            L"CImageTool_PrincipleComponentAnalysis",
-            [](const SImageToolContext&) { return std::make_unique<CImageTool_PCA>(); });
-    }
-} s_registration;
-
 } // namespace
 
 CImageTool_PCA::CImageTool_PCA() : CImageToolOperation(kToolId, L"PrincipleComponentAnalysis") {

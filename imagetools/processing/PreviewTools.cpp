@@ -6,6 +6,7 @@
 #include "imagetools/processing/NDILToolCPSeparation.h"
 #include "imagetools/processing/core/COMDegreeOfFreedom.h"
 #include "imagetools/processing/core/ChannelCombinationTools.h"
+#include "numerics/imagecore/HCCDOFProjectionTool.h"
 #include "numerics/imagecore/ProjectionTools.h"
 
 #include <algorithm>
@@ -148,26 +149,28 @@ OwnedImage CNDILPreviewTool_FreeProjection::CreatePreviewImages() {
     std::array<uint32_t, 3> axes{};
     if (!image || !CImageAnalyser(image).GetSpatialDOFOrder(axes, 3))
         return nullptr;
-    std::unique_ptr<CNDILToolCPVolumeProjection> projection;
-    if (m_mode == 1) {
-        projection = CreateByName<CNDILToolCPVolumeProjection>(CNDILToolCP_SFP_Projection::kClassName);
-    } else if (m_mode == 2) {
-        projection = CreateByName<CNDILToolCPVolumeProjection>("CNDILToolCPHCCDOF");
-    } else if (auto parallel =
-                   CreateByName<CNDILToolCPParallelProjection>(CNDILToolCPParallelProjection::kClassName)) {
-        parallel->m_method = m_projection.method;
-        parallel->m_transparencyFactor = m_projection.transparentFactor;
-        projection = std::move(parallel);
-    }
+    const char* className = m_mode == 1   ? CNDILToolCP_SFP_Projection::kClassName
+                            : m_mode == 2 ? CNDILToolCPHCCDOF::kClassName
+                                          : CNDILToolCPParallelProjection::kClassName;
+    const std::unique_ptr<CNDILToolCPParallelProjection> projection =
+        CreateByName<CNDILToolCPParallelProjection>(className);
     if (!projection)
         return nullptr;
     const std::atomic<uint32_t> neverAborted{0};
     projection->SetAbortHandler(&neverAborted);
     projection->SetPreviewContext(m_context);
     projection->SetSource(&m_inputs);
-    projection->m_block = {m_threshold.rescaleToMaximum, m_threshold.threshold, m_threshold.constant};
-    projection->m_secondBlock = {int32_t(m_stereo.stereo), m_stereo.eyeAngle, m_stereo.channel};
-    projection->m_view.rotation = {m_rotation.x, m_rotation.y, m_rotation.z};
+    projection->SetOutputOptions({m_threshold.rescaleToMaximum, m_threshold.threshold, m_threshold.constant});
+    if (m_mode == 0)
+        projection->SetEvaluation({m_projection.method, m_projection.transparentFactor});
+    // A preview shows the one view the rotation gives, never the animation's frames.
+    CNDILToolCPParallelProjection::SViewSettings view;
+    view.zRotation = m_rotation.z;
+    view.yRotation = m_rotation.y;
+    view.xRotation = m_rotation.x;
+    view.depthFactor = m_rotation.depthFactor;
+    projection->SetProjectionSettings(view);
+    projection->SetStereoSettings({m_stereo.stereo, m_stereo.eyeAngle, m_stereo.channel});
     if (!projection->Run(kNewTarget))
         return nullptr;
     OwnedImage target = projection->TakeTarget();

@@ -1,18 +1,28 @@
 #pragma once
-// The colour-coded extended-depth-of-field projection as its callers set it up: a parallel projection
-// whose depth is coloured through a LUT. The numerics library implements and registers it under this
-// class name.
+// The colour-coded extended-depth-of-field projection as its callers set it up: the brightest sample
+// of every ray, coloured by its depth through a LUT. The numerics library implements and registers it
+// under this class name.
 
 #include "imagemodel/NDLUTDescription.h"
 #include "numerics/imagecore/ProjectionTools.h"
 
-class CNDILToolCPHCCDOF : public CNDILToolCPVolumeProjection {
+class CNDILToolCPHCCDOF : public CNDILToolCPParallelProjection {
 public:
     static constexpr const char* kClassName = "CNDILToolCPHCCDOF";
+    // The predefined LUT "P.Color 4".
+    static constexpr int32_t kDefaultLUT = 13;
 
-    void SetLUTDescription(const CNDLUTDescription& lut) { m_lut = lut; }
-    const CNDLUTDescription& GetLUTDescription() const { return m_lut; }
+    struct SColorCoding {
+        CNDLUTDescription lut;
+        // The one source channel projected.
+        int32_t channel = 0;
+    };
+
+    CNDILToolCPHCCDOF() { m_coding.lut = CNDLUTDescription::FromID(kDefaultLUT); }
+
+    void SetColorCoding(const SColorCoding& coding) { m_coding = coding; }
+    const SColorCoding& GetColorCoding() const { return m_coding; }
 
 protected:
-    CNDLUTDescription m_lut;
+    SColorCoding m_coding;
 };

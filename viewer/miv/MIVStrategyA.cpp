@@ -508,26 +508,26 @@ OwnedImage CMIVStrategyA::FreeProjection(int32_t channel, CNDMultiDimImage& imag
     const bool sfp = settings.projectionMethod == CMIVState::kProjectionSFP;
     const std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(
         sfp ? CNDILToolCP_SFP_Projection::kClassName : CNDILToolCPParallelProjection::kClassName);
-    auto* projection = dynamic_cast<CNDILToolCPVolumeProjection*>(tool.get());
-    if (auto* parallel = dynamic_cast<CNDILToolCPParallelProjection*>(projection)) {
-        parallel->m_transparencyFactor = settings.transparencyFactor;
-        parallel->m_method = settings.projectionMethod;
-    } else if (auto* sfpProjection = dynamic_cast<CNDILToolCP_SFP_Projection*>(projection)) {
-        sfpProjection->m_sfpBlock = {settings.sfpAbsorption,
-                                     settings.sfpAbsorption,
-                                     settings.sfpLightAngle2,
-                                     settings.sfpLightAngle1,
-                                     0.0,
-                                     0.0};
+    auto* projection = dynamic_cast<CNDILToolCPParallelProjection*>(tool.get());
+    if (auto* sfpProjection = dynamic_cast<CNDILToolCP_SFP_Projection*>(projection)) {
+        // One absorption for the light and the emission; the light comes from the two angles.
+        sfpProjection->SetSFPParameters({settings.sfpAbsorption, settings.sfpAbsorption,
+                                         settings.sfpLightAngle2, settings.sfpLightAngle1, false, 0.0});
+    } else if (projection) {
+        projection->SetEvaluation({settings.projectionMethod, settings.transparencyFactor});
     }
     if (projection) {
-        projection->m_block = {settings.rescaleToMaximum, settings.projectionThreshold, 2};
-        projection->m_secondBlock = {0, 6.0, 0};
-        projection->m_view.translation = 0.0;
-        projection->m_view.scale = 1.0;
-        projection->m_view.rotation = {-settings.rotation[2], -settings.rotation[1], settings.rotation[0]};
+        projection->SetOutputOptions({settings.rescaleToMaximum, settings.projectionThreshold,
+                                      CNDILToolCPParallelProjection::kSquareSize});
+        CNDILToolCPParallelProjection::SViewSettings view;
+        view.xRotation = settings.rotation[0];
+        view.yRotation = -settings.rotation[1];
+        view.zRotation = -settings.rotation[2];
+        projection->SetProjectionSettings(view);
+        projection->SetStereoSettings({false, 6.0, 0});
     }
-    return RunChannelTool(channel, image, projection);
+    const std::unique_ptr<CNDMultiDimImage> withChannel = WithChannelDimension(image);
+    return RunChannelTool(channel, withChannel ? *withChannel : image, projection);
 }
 
 OwnedImage CMIVStrategyA::DepthMap(int32_t channel, CNDMultiDimImage& image) {

@@ -13,20 +13,20 @@ using descriptor_testing::RecordedRun;
 
 // What a volume projection was handed.
 struct SVolumeRecord {
-    CNDILToolCPVolumeProjection::SBlock block;
-    CNDILToolCPVolumeProjection::SSecondBlock stereo;
-    CNDILToolCPVolumeProjection::SView view;
+    CNDILToolCPParallelProjection::SOutputOptions output;
+    CNDILToolCPParallelProjection::SStereoSettings stereo;
+    CNDILToolCPParallelProjection::SViewSettings view;
     int32_t method = -1;
-    std::array<double, 6> lighting{};
+    CNDILToolCPParallelProjection::SShading lighting;
     CString lut;
     std::vector<double> depths;
 };
 
 template <class Tool> void RecordVolume(const Tool& tool, SVolumeRecord& record) {
-    record.block = tool.m_block;
-    record.stereo = tool.m_secondBlock;
-    record.view = tool.m_view;
-    record.depths.push_back(tool.m_view.scale);
+    record.output = tool.GetOutputOptions();
+    record.stereo = tool.GetStereoSettings();
+    record.view = tool.GetProjectionSettings();
+    record.depths.push_back(tool.GetProjectionSettings().depthFactor);
 }
 
 class CParallelRecorder : public CNDILToolCPParallelProjection {
@@ -34,7 +34,7 @@ public:
     static inline SVolumeRecord s_record;
     bool Run(int32_t) override {
         RecordVolume(*this, s_record);
-        s_record.method = m_method;
+        s_record.method = GetEvaluation().method;
         return RecordedRun(*this);
     }
 };
@@ -45,7 +45,11 @@ public:
     static inline SVolumeRecord s_record;
     bool Run(int32_t) override {
         RecordVolume(*this, s_record);
-        s_record.lighting = m_sfpBlock;
+        s_record.lighting = GetShading();
+        // A shadow of full light over the whole plane.
+        auto shadow = StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 1}}, 1, 8);
+        WriteSamples<uint8_t>(*shadow, [](size_t) { return 255; });
+        AddShadowImage(std::move(shadow));
         return RecordedRun(*this);
     }
 };
@@ -55,7 +59,7 @@ public:
     static inline SVolumeRecord s_record;
     bool Run(int32_t) override {
         RecordVolume(*this, s_record);
-        s_record.lut = m_lut.GetName();
+        s_record.lut = GetColorCoding().lut.GetName();
         return RecordedRun(*this);
     }
 };
@@ -213,6 +217,20 @@ TEST_F(ImageToolProjectionsTest, LightFactorsLieBetweenZeroAndOneBothIncluded) {
     }
 }
 
+TEST_F(ImageToolProjectionsTest, TheShadedProjectionStartsMonoAndRunsEveryCheckAfterAFailingRotation) {
+    CImageTool_SFP_Projection tool;
+    bool stereo = true;
+    ASSERT_TRUE(tool.GetParameters().GetValueByName(L"StereoOn", stereo));
+    EXPECT_FALSE(stereo);
+    Set(tool, std::pair{L"Source_Image", CString(L"Stack")}, std::pair{L"DepthFactor", 0.0},
+        std::pair{L"StereoProjectionChannel", 5}, std::pair{L"LightFactor", 2.0});
+    const auto [valid, errors] = Check(tool);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(errors, (Messages{{L"DepthFactor", L"Paramter must be greater than 0"},
+                                {L"StereoProjectionChannel", L"Parameter must be between 0 and 1"},
+                                {L"LightFactor", L"Parameter must be between 0 and 1"}}));
+}
+
 TEST_F(ImageToolProjectionsTest, AnInvertedVolumeHandsTheSameNegatedDepthOnEveryRun) {
     const CRecorderRegistration<CParallelRecorder> registration;
     CImageTool_ParallelProjection tool;
@@ -225,14 +243,31 @@ TEST_F(ImageToolProjectionsTest, AnInvertedVolumeHandsTheSameNegatedDepthOnEvery
     }
     const SVolumeRecord& record = CParallelRecorder::s_record;
     EXPECT_EQ(record.depths, (std::vector<double>{-2.5, -2.5}));
-    EXPECT_EQ(record.view.rotation, (std::array<double, 3>{10.0, 0.0, 30.0}));
-    EXPECT_TRUE(record.block.rescaleToMaximum);
-    EXPECT_EQ(record.block.threshold, 77);
-    EXPECT_EQ(record.block.value, 1);
+    EXPECT_EQ((std::array{record.view.zRotation, record.view.yRotation, record.view.xRotation}),
+              (std::array<double, 3>{10.0, 0.0, 30.0}));
+    EXPECT_TRUE(record.output.rescaleToMaximum);
+    EXPECT_EQ(record.output.threshold, 77);
+    EXPECT_EQ(record.output.sizeMode, CNDILToolCPParallelProjection::kViewSize);
     EXPECT_EQ(record.method, eITCAverageProjection);
     double depth = 0.0;
     ASSERT_TRUE(tool.GetParameters().GetValueByName(L"DepthFactor", depth));
     EXPECT_DOUBLE_EQ(depth, 2.5);
+}
+
+TEST_F(ImageToolProjectionsTest, TheAnimationReachesTheToolWithItsSweepTiltAndFrames) {
+    const CRecorderRegistration<CParallelRecorder> registration;
+    CImageTool_ParallelProjection tool;
+    Set(tool, std::pair{L"Source_Image", CString(L"Stack")}, std::pair{L"AnimationOn", true},
+        std::pair{L"AnimationNumber", 12}, std::pair{L"ZAnimationDegree", 15.0},
+        std::pair{L"Rotation_Option", eITCRotateQuaterTurn});
+    CImageToolResult result;
+    ASSERT_NE(CheckAndRun(tool, result), nullptr);
+    const CNDILToolCPParallelProjection::SViewSettings& view = CParallelRecorder::s_record.view;
+    EXPECT_TRUE(view.animationOn);
+    EXPECT_EQ(view.frameCount, 12);
+    EXPECT_DOUBLE_EQ(view.animationTilt, 15.0);
+    EXPECT_DOUBLE_EQ(view.startAngle, -45.0);
+    EXPECT_DOUBLE_EQ(view.endAngle, 45.0);
 }
 
 TEST_F(ImageToolProjectionsTest, TheStereoPairIsSeenStraightOnWithItsEyeAngle) {
@@ -244,10 +279,11 @@ TEST_F(ImageToolProjectionsTest, TheStereoPairIsSeenStraightOnWithItsEyeAngle) {
     ASSERT_NE(CheckAndRun(tool, result), nullptr);
     const SVolumeRecord& record = CParallelRecorder::s_record;
     EXPECT_EQ(record.depths, (std::vector<double>{-1.0}));
-    EXPECT_EQ(record.view.rotation, (std::array<double, 3>{0.0, 0.0, 0.0}));
-    EXPECT_EQ(record.stereo.first, 1);
-    EXPECT_DOUBLE_EQ(record.stereo.second, 4.0);
-    EXPECT_EQ(record.stereo.third, 1);
+    EXPECT_EQ((std::array{record.view.zRotation, record.view.yRotation, record.view.xRotation}),
+              (std::array<double, 3>{0.0, 0.0, 0.0}));
+    EXPECT_TRUE(record.stereo.stereoOn);
+    EXPECT_DOUBLE_EQ(record.stereo.eyeAngle, 4.0);
+    EXPECT_EQ(record.stereo.channel, 1);
 }
 
 TEST_F(ImageToolProjectionsTest, TheOrthogonalProjectionHandsItsSettingsToTheTool) {
@@ -306,10 +342,16 @@ TEST_F(ImageToolProjectionsTest, ShadowColoursTheChannelsAndClearsTheToolViewerO
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->GetDescription()->GetSampleDescription().GetKind(),
                   c.shadow ? NDSampleKind::Rgb : NDSampleKind::Single);
+        // The shadow is laid into the dark picture: a fifth of its light in every colour byte.
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> access(image->GetDataPointer(KetraVessamo::VeskFlushNone));
+        ASSERT_NE(access, nullptr);
+        const auto* bytes = static_cast<const uint8_t*>(access->GetMemoryPtr());
+        const std::vector<uint8_t> samples(bytes, bytes + access->GetSize());
+        EXPECT_EQ(std::count(samples.begin(), samples.end(), c.shadow ? 51 : 0), long(samples.size()));
         EXPECT_EQ(viewer.shown, c.shadow && c.viewer ? std::vector<CNDMultiDimImage*>{nullptr}
                                                      : std::vector<CNDMultiDimImage*>{});
-        EXPECT_DOUBLE_EQ(CSFPRecorder::s_record.lighting[0], 0.25);
-        EXPECT_DOUBLE_EQ(CSFPRecorder::s_record.lighting[2], 7.0);
+        EXPECT_DOUBLE_EQ(CSFPRecorder::s_record.lighting.lightFactor, 0.25);
+        EXPECT_DOUBLE_EQ(CSFPRecorder::s_record.lighting.xLightRotation, 7.0);
     }
 }
 

@@ -99,7 +99,9 @@ private:
         } else if constexpr (std::is_same_v<Tool, CNDILToolCPOverlay>) {
             s_record.method = tool.m_or ? 4 : tool.m_comp ? 1 : 0;
         } else if constexpr (std::is_same_v<Tool, CNDILToolCP_SFP_Projection>) {
-            s_record.method = int32_t(tool.m_sfpBlock[0]);
+            s_record.method = int32_t(tool.GetShading().lightFactor);
+        } else if constexpr (std::is_same_v<Tool, CNDILToolCPParallelProjection>) {
+            s_record.method = tool.GetEvaluation().method;
         } else if constexpr (std::is_same_v<Tool, CNDILToolCPOrthoSlicing>) {
             s_record.slices.push_back(tool.GetParameters());
         } else if constexpr (std::is_same_v<Tool, CNDILToolCP1DLineSeparation>) {

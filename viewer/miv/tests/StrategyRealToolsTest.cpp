@@ -79,6 +79,39 @@ TEST_F(StrategyRealToolsTest, TheProjectionPaneShowsEachChannelsMaximumAlongZ) {
     }
 }
 
+TEST_F(StrategyRealToolsTest, TheFreeProjectionPaneShowsTheRealParallelProjectionInASquare) {
+    constexpr size_t kSide = 8, kPlanes = 4, kChannels = 2;
+    const auto value = [](size_t i) { return uint8_t((i * 53 + i / 5) % 256); };
+    Show({{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Z, kPlanes}, {NDKind::Channel, kChannels}},
+         kChannels, value);
+    m_viewer.m_state.SetCalculationMethod(eCalcFreeProjection);
+    CMIVState::SCalculationSettings& settings = m_viewer.m_state.GetCalculationSettings();
+    settings.rescaleToMaximum = false;
+    settings.projectionThreshold = 0;
+    settings.projectionMethod = 0;
+    m_strategy = std::make_unique<CMIVStrategyA>(&m_viewer, &m_data);
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(DisplayStage().images.GetCount(), int32_t(kChannels));
+    for (size_t c = 0; c < kChannels; ++c) {
+        CNDMultiDimImage* pane = PaneImage(int32_t(c));
+        ASSERT_NE(pane, nullptr) << c;
+        const RECT rect = pane->GetImageRect();
+        const size_t width = size_t(rect.right - rect.left);
+        // The square that holds the volume in every orientation, the volume at its centre.
+        ASSERT_EQ(width, size_t(rect.bottom - rect.top));
+        ASSERT_GT(width, kSide);
+        const size_t margin = (width - kSide) / 2;
+        const std::vector<uint8_t> samples = ReadAll<uint8_t>(*pane);
+        for (size_t y = 0; y < kSide; ++y)
+            for (size_t x = 0; x < kSide; ++x) {
+                uint8_t expected = 0;
+                for (size_t z = 0; z < kPlanes; ++z)
+                    expected = std::max(expected, value(((c * kPlanes + z) * kSide + y) * kSide + x));
+                EXPECT_EQ(samples[(y + margin) * width + x + margin], expected) << c << ": " << x << "," << y;
+            }
+    }
+}
+
 // The rows of a chart image (three bytes a pixel) in which the column holds a graph's pixel.
 std::vector<int32_t> GraphRows(const CNDMultiDimImage& chart, int32_t column, COLORREF background) {
     const RECT rect = chart.GetImageRect();

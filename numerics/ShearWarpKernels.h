@@ -1,0 +1,474 @@
+#pragma once
+// The shear-warp passes of the parallel projection: the slice kernels, which shift each slice of the
+// volume by the view's shear, upsample it along one axis and combine its samples with the
+// intermediate image through an evaluator (the projection method); the warp of the intermediate image
+// into the final plane; and the rescale of a finished target to the type's maximum. Strides and
+// counts are in samples; all fixed-point work is done in 64 bits.
+
+#include "imagetools/framework/core/ImageToolBaseTemplate.h"
+#include "imagetools/processing/core/TempImageList.h"
+#include "numerics/ShearWarpGeometry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+struct SAxisRange {
+    uint32_t stride = 0;
+    uint32_t count = 0;
+};
+
+// (a × b) >> shift without overflow for 32-bit samples and 40-bit weights.
+inline uint64_t MulShift(uint64_t a, uint64_t b, unsigned shift) {
+    __extension__ using Wide = unsigned __int128;
+    return uint64_t((Wide(a) * b) >> shift);
+}
+
+// Rounds half away from zero.
+inline int64_t RoundAway(double value) {
+    return int64_t(value > 0.0 ? value + 0.5 : value - 0.5);
+}
+
+// What a kernel needs of a view: the factorization, the first input's axes b, c, a (and the second
+// input's), the logical size of the intermediate image and its u and v axes.
+struct SShearingGeometry {
+    CShearWarpGeometry geometry;
+    std::array<SAxisRange, 3> input{};
+    std::array<SAxisRange, 3> second{};
+    uint32_t width = 0;
+    uint32_t height = 0;
+    SAxisRange u;
+    SAxisRange v;
+};
+
+// What the warp needs: the factorization, the intermediate image and the output plane's x and y axes.
+struct SWarpingGeometry {
+    CShearWarpGeometry geometry;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    SAxisRange u;
+    SAxisRange v;
+    SAxisRange x;
+    SAxisRange y;
+};
+
+// The replicas of one source sample in the intermediate image: count pixels from index on, stride
+// apart, the first at position along of the replicated axis of alongCount pixels.
+struct SReplicaSite {
+    size_t index = 0;
+    uint32_t count = 1;
+    size_t stride = 0;
+    uint32_t along = 0;
+    uint32_t alongCount = 0;
+    // The sample's index along the object's third axis.
+    uint32_t z = 0;
+};
+
+// What every evaluator learns of a view.
+struct SEvaluationView {
+    double rayLength = 1.0;
+    // Count of the object's third axis in the first input.
+    uint32_t depthCount = 1;
+    // Element count of the intermediate image.
+    uint64_t planeSize = 0;
+};
+
+class CShearing {
+public:
+    virtual ~CShearing() = default;
+    void SetGeometry(const SShearingGeometry& geometry) {
+        m_geometry = geometry;
+        OnGeometryChanged();
+    }
+    // The slice of index k along the slice axis into the intermediate image; in2 is the slice of the
+    // second input (null for the one-input methods).
+    virtual bool ShearSlice(const void* in1, void* intermediate, uint32_t k, void* in2) = 0;
+
+protected:
+    virtual void OnGeometryChanged() = 0;
+    SShearingGeometry m_geometry;
+};
+
+template <typename T> class TCShearWarpEvaluationBase : public TCImageToolBaseTemplate<T> {
+public:
+    TCShearWarpEvaluationBase(uint32_t bits, T threshold)
+        : TCImageToolBaseTemplate<T>(bits), m_threshold(threshold) {}
+    void Prepare(const SEvaluationView& view) { m_view = view; }
+    void BeginSlice(void* /*intermediate*/) {}
+
+protected:
+    uint64_t Max() const { return this->GetMaxValue(); }
+    T m_threshold;
+    SEvaluationView m_view;
+};
+
+template <typename T> class TCShearingMaximumEval : public TCShearWarpEvaluationBase<T> {
+public:
+    using TCShearWarpEvaluationBase<T>::TCShearWarpEvaluationBase;
+    void Apply(T v, T* /*in2*/, T* pixels, const SReplicaSite& site) {
+        if (v < this->m_threshold)
+            return;
+        for (uint32_t j = 0; j < site.count; ++j) {
+            T& pixel = pixels[site.index + j * site.stride];
+            if (v > pixel)
+                pixel = v;
+        }
+    }
+};
+
+// Keeps two accumulator planes per intermediate image, under its address.
+template <typename T> class TCShearWarpAccumulatingEval : public TCShearWarpEvaluationBase<T> {
+public:
+    using TCShearWarpEvaluationBase<T>::TCShearWarpEvaluationBase;
+    void BeginSlice(void* intermediate) {
+        if (!m_list)
+            m_list = std::make_unique<CTempImageList>(this->m_view.planeSize);
+        m_planes = m_list->FindOrCreate(reinterpret_cast<uintptr_t>(intermediate));
+    }
+    void ReleaseAccumulators() {
+        m_list.reset();
+        m_planes = nullptr;
+    }
+
+protected:
+    std::unique_ptr<CTempImageList> m_list;
+    CTempImages* m_planes = nullptr;
+};
+
+// Counts the samples at or above the threshold in the first plane and sums them (12 fractional bits)
+// in the second.
+template <typename T> class TCShearingAverageEval : public TCShearWarpAccumulatingEval<T> {
+public:
+    using TCShearWarpAccumulatingEval<T>::TCShearWarpAccumulatingEval;
+    void Apply(T v, T* /*in2*/, T* pixels, const SReplicaSite& site) {
+        if (v < this->m_threshold || !this->m_planes)
+            return;
+        uint64_t* counts = this->m_planes->GetFirstPlane();
+        uint64_t* sums = this->m_planes->GetSecondPlane();
+        for (uint32_t j = 0; j < site.count; ++j) {
+            const size_t i = site.index + j * site.stride;
+            sums[i] += uint64_t(v) << 12;
+            pixels[i] = T((sums[i] / ++counts[i]) >> 12);
+        }
+    }
+};
+
+// Keeps the brightest value per pixel in the second plane and writes the height of its sample.
+template <typename T> class TCShearingTopoEval : public TCShearWarpAccumulatingEval<T> {
+public:
+    using TCShearWarpAccumulatingEval<T>::TCShearWarpAccumulatingEval;
+    void Prepare(const SEvaluationView& view) {
+        TCShearWarpAccumulatingEval<T>::Prepare(view);
+        m_scale = view.depthCount > 1 ? uint64_t(double(this->Max()) / (view.depthCount - 1) * 4096.0) : 0;
+    }
+    void Apply(T v, T* /*in2*/, T* pixels, const SReplicaSite& site) {
+        if (v <= this->m_threshold || !this->m_planes)
+            return;
+        uint64_t* brightest = this->m_planes->GetSecondPlane();
+        const uint64_t height = this->m_view.depthCount - 1 - site.z;
+        const T value = T(std::min(this->Max(), (height * m_scale + 2048) >> 12));
+        for (uint32_t j = 0; j < site.count; ++j) {
+            const size_t i = site.index + j * site.stride;
+            if (v > brightest[i]) {
+                brightest[i] = v;
+                pixels[i] = value;
+            }
+        }
+    }
+
+private:
+    uint64_t m_scale = 0;
+};
+
+// Back-to-front compositing: each sample lets p(v) of what lies behind it through and adds v · e(v),
+// both with 8 fractional bits and tabulated for samples of up to 16 bits.
+template <typename T> class TCShearingTransparentEval : public TCShearWarpEvaluationBase<T> {
+public:
+    TCShearingTransparentEval(uint32_t bits, T threshold, double factor)
+        : TCShearWarpEvaluationBase<T>(bits, threshold), m_factor(factor) {}
+    void Prepare(const SEvaluationView& view) {
+        TCShearWarpEvaluationBase<T>::Prepare(view);
+        const double q = 1.0 - (1.0 - view.rayLength) * 0.5;
+        m_exponent = q != 0.0 ? 1.0 / q : 0.0;
+        m_table.clear();
+        if (sizeof(T) <= 2)
+            for (uint64_t x = 0; x <= this->Max(); ++x)
+                m_table.push_back(Weights(T(x)));
+    }
+    void Apply(T v, T* /*in2*/, T* pixels, const SReplicaSite& site) {
+        if (v < this->m_threshold)
+            return;
+        const std::array<uint64_t, 2> w = m_table.empty() ? Weights(v) : m_table[v];
+        for (uint32_t j = 0; j < site.count; ++j) {
+            T& pixel = pixels[site.index + j * site.stride];
+            pixel = T(std::min(this->Max(), (uint64_t(pixel) * w[0] + 128 + w[1]) >> 8));
+        }
+    }
+
+private:
+    std::array<uint64_t, 2> Weights(T x) const {
+        const double max = double(this->Max());
+        const double p = std::pow(m_factor * (1.0 - double(x) / (max + 1.0)), m_exponent);
+        const double e = std::exp((1.0 - this->m_view.rayLength) * (max - double(x)) / max);
+        return {uint64_t(256.0 * p), uint64_t(256.0 * double(x) * e)};
+    }
+    double m_factor;
+    double m_exponent = 1.0;
+    std::vector<std::array<uint64_t, 2>> m_table;
+};
+
+// First pass of the shaded projection: the intermediate image holds the light still travelling along
+// each ray; every sample absorbs its share and the second input (the illumination volume) receives
+// the light that reached the sample times the sample over max + 1.
+template <typename T> class TCShearingSFP_IlumEval : public TCShearWarpEvaluationBase<T> {
+public:
+    TCShearingSFP_IlumEval(uint32_t bits, T threshold, double lightFactor, double backgroundLight)
+        : TCShearWarpEvaluationBase<T>(bits, threshold), m_light(uint64_t(256.0 * lightFactor)),
+          m_ambient(backgroundLight <= 1.0 ? uint64_t(double(MaxValueOfBits(bits)) * backgroundLight) : 0) {}
+    void Apply(T v, T* in2, T* pixels, const SReplicaSite& site) {
+        const uint64_t vt = v >= this->m_threshold ? v : 0;
+        const uint32_t bits = this->GetBitsPerSample();
+        const uint64_t attenuation = (m_light * (vt << 8)) >> 8;
+        const uint64_t transmission = (this->Max() + 1) * 256 - attenuation;
+        T* first = pixels + site.index;
+        // Neighbours are read only inside the intermediate image.
+        uint64_t light = site.along > 0 ? *(first - site.stride) : 0;
+        for (uint32_t j = 0; j < site.count; ++j) {
+            T& pixel = first[j * site.stride];
+            light = std::max<uint64_t>(light, pixel);
+            pixel = T(std::min(this->Max(), MulShift(transmission, pixel, bits + 8)));
+        }
+        if (site.along + site.count < site.alongCount)
+            light = std::max<uint64_t>(light, first[site.count * site.stride]);
+        light = std::max(light, m_ambient);
+        if (in2)
+            *in2 = T(MulShift(light, vt << 8, bits + 8) & this->Max());
+    }
+
+private:
+    uint64_t m_light;
+    uint64_t m_ambient;
+};
+
+// Second pass: the first input is the illumination volume, the second the source; each sample emits
+// its light while the samples in front absorb.
+template <typename T> class TCShearingSFP_ObservEval : public TCShearWarpEvaluationBase<T> {
+public:
+    TCShearingSFP_ObservEval(uint32_t bits, T threshold, double radiationFactor)
+        : TCShearWarpEvaluationBase<T>(bits, threshold), m_radiation(uint64_t(256.0 * radiationFactor)) {}
+    void Apply(T v, T* in2, T* pixels, const SReplicaSite& site) {
+        const uint64_t source = in2 ? *in2 : 0;
+        const uint64_t vt = source >= this->m_threshold ? source : 0;
+        const uint64_t emission = uint64_t(v) << 8;
+        const uint64_t transmission =
+            (this->Max() + 1) * 256 - std::min((this->Max() + 1) * 256, m_radiation * vt);
+        for (uint32_t j = 0; j < site.count; ++j) {
+            T& pixel = pixels[site.index + j * site.stride];
+            pixel = T(std::min(this->Max(),
+                               (MulShift(pixel, transmission, this->GetBitsPerSample()) + emission) >> 8));
+        }
+    }
+
+private:
+    uint64_t m_radiation;
+};
+
+// Places each slice by the shear and hands its samples to the evaluator; slices are clipped to the
+// intermediate image, so nothing is written outside it.
+template <typename T, typename Eval> class TCShearing : public CShearing, public TCImageToolBaseTemplate<T> {
+public:
+    template <typename... Args>
+    explicit TCShearing(uint32_t bits, Args... args)
+        : TCImageToolBaseTemplate<T>(bits), m_eval(bits, args...) {}
+
+    bool ShearSlice(const void* in1, void* intermediate, uint32_t k, void* in2) override;
+    Eval& GetEvaluator() { return m_eval; }
+
+protected:
+    void OnGeometryChanged() override;
+
+private:
+    Eval m_eval;
+    uint32_t m_fu = 1;
+    uint32_t m_fv = 1;
+    uint32_t m_replicas = 1;
+    bool m_alongU = false;
+    // Where the object's third axis stands among (b, c, a): 1 column, 2 row, 3 slice.
+    int m_depthPosition = 3;
+};
+
+template <typename T, typename Eval> void TCShearing<T, Eval>::OnGeometryChanged() {
+    const SShearingGeometry& g = m_geometry;
+    m_fu = g.width ? std::max<uint32_t>(1, g.u.count / g.width) : 1;
+    m_fv = g.height ? std::max<uint32_t>(1, g.v.count / g.height) : 1;
+    m_alongU = m_fu > 1 && m_fv == 1;
+    m_replicas = m_alongU ? m_fu : m_fv;
+    m_depthPosition = g.geometry.GetAxisPositions()[2];
+    SEvaluationView view;
+    view.rayLength = g.geometry.GetRayLength();
+    view.depthCount = std::max<uint32_t>(1, g.input[size_t(m_depthPosition - 1)].count);
+    view.planeSize = uint64_t(g.u.count) * g.v.count;
+    m_eval.Prepare(view);
+}
+
+template <typename T, typename Eval>
+bool TCShearing<T, Eval>::ShearSlice(const void* in1, void* intermediate, uint32_t k, void* in2) {
+    const SShearingGeometry& g = m_geometry;
+    const int64_t nb = g.input[0].count, nc = g.input[1].count, na = g.input[2].count;
+    const int64_t width = g.width, height = g.height;
+    const double t = double(int64_t(k) - na / 2) + 0.5;
+    const std::array<double, 2> offset = g.geometry.GetShearOffsets(t);
+    const double x0 = double(width / 2) - (double(nb / 2) - offset[0]);
+    const double y0 = double(height / 2) - (double(nc / 2) - offset[1]);
+    int64_t ix = RoundAway(x0), iy = RoundAway(y0);
+    const double fx = x0 - double(ix), fy = y0 - double(iy);
+    int64_t us = 0, vs = 0;
+    if (ix < 0) {
+        us = -ix;
+        ix = 0;
+    }
+    if (iy < 0) {
+        vs = -iy;
+        iy = 0;
+    }
+    int64_t ue = nb, ve = nc;
+    if (nb - us + ix > width)
+        ue = width - ix + us;
+    if (nc - vs + iy > height)
+        ve = height - iy + vs;
+    const int64_t px = std::max<int64_t>(0, RoundAway((double(ix) + fx) * m_fu));
+    const int64_t py = std::max<int64_t>(0, RoundAway((double(iy) + fy) * m_fv));
+    const int64_t nu = g.u.count, nv = g.v.count;
+    if (px >= nu || py >= nv)
+        return true;
+    ue = std::min(ue, us + (nu - px + m_fu - 1) / m_fu);
+    ve = std::min(ve, vs + (nv - py + m_fv - 1) / m_fv);
+    m_eval.BeginSlice(intermediate);
+    const T* source = static_cast<const T*>(in1);
+    T* second = static_cast<T*>(in2);
+    T* pixels = static_cast<T*>(intermediate);
+    SReplicaSite site;
+    site.stride = m_alongU ? g.u.stride : g.v.stride;
+    site.alongCount = uint32_t(m_alongU ? nu : nv);
+    site.z = k;
+    for (int64_t v = vs; v < ve; ++v) {
+        const int64_t dv = py + (v - vs) * m_fv;
+        if (m_depthPosition == 2)
+            site.z = uint32_t(v);
+        for (int64_t u = us; u < ue; ++u) {
+            const int64_t du = px + (u - us) * m_fu;
+            if (m_depthPosition == 1)
+                site.z = uint32_t(u);
+            site.index = size_t(du) * g.u.stride + size_t(dv) * g.v.stride;
+            site.along = uint32_t(m_alongU ? du : dv);
+            site.count = uint32_t(std::min<int64_t>(m_replicas, int64_t(site.alongCount) - site.along));
+            const size_t in1Offset = size_t(u) * g.input[0].stride + size_t(v) * g.input[1].stride;
+            T* in2Sample =
+                second ? second + size_t(u) * g.second[0].stride + size_t(v) * g.second[1].stride : nullptr;
+            m_eval.Apply(source[in1Offset], in2Sample, pixels, site);
+        }
+    }
+    return true;
+}
+
+// Makes the kernel of a method for one sample type, the threshold brought to that type.
+class CShearingFactory {
+public:
+    virtual ~CShearingFactory() = default;
+    virtual std::unique_ptr<CShearing> CreateShearing(int32_t method) const = 0;
+
+    int32_t m_threshold = 0;
+    double m_transparentFactor = 0.0;
+    double m_lightFactor = 0.0;
+    double m_radiationFactor = 0.0;
+    double m_backgroundLight = 0.0;
+};
+
+template <typename T> class TCShearingFactory : public CShearingFactory, public TCImageToolBaseTemplate<T> {
+public:
+    explicit TCShearingFactory(uint32_t bits) : TCImageToolBaseTemplate<T>(bits) {}
+    std::unique_ptr<CShearing> CreateShearing(int32_t method) const override;
+    // A 12-bit threshold for 8-bit samples (truncated), the low 16 bits for 16-bit ones, as given for
+    // 32-bit ones; a negative threshold is 0.
+    T KernelThreshold() const;
+};
+
+// Resamples the intermediate image into the output plane (nearest sample) and remembers the largest
+// value it wrote.
+class CWarping {
+public:
+    virtual ~CWarping() = default;
+    void SetGeometry(const SWarpingGeometry& geometry) { m_geometry = geometry; }
+    virtual bool Warp(const void* intermediate, void* target) = 0;
+    uint64_t GetLargestWritten() const { return m_largest; }
+
+protected:
+    SWarpingGeometry m_geometry;
+    uint64_t m_largest = 0;
+};
+
+template <typename T> class TCWarping : public CWarping, public TCImageToolBaseTemplate<T> {
+public:
+    explicit TCWarping(uint32_t bits) : TCImageToolBaseTemplate<T>(bits) {}
+    bool Warp(const void* intermediate, void* target) override;
+};
+
+// Stretches samples so that a found maximum becomes the type's maximum (12 fractional bits).
+class CRescaler {
+public:
+    virtual ~CRescaler() = default;
+    // Nothing changes for a maximum of 0.
+    virtual void SetFactorFromMaximum(uint64_t found) = 0;
+    virtual bool RescaleLine(void* data, uint32_t stride, uint64_t count) const = 0;
+    uint64_t GetMultiplier() const { return m_multiplier; }
+
+protected:
+    double m_factor = 1.0;
+    uint64_t m_multiplier = 4096;
+};
+
+template <typename T> class CRescaleTemplate : public CRescaler, public TCImageToolBaseTemplate<T> {
+public:
+    explicit CRescaleTemplate(uint32_t bits) : TCImageToolBaseTemplate<T>(bits) {}
+    void SetFactorFromMaximum(uint64_t found) override;
+    bool RescaleLine(void* data, uint32_t stride, uint64_t count) const override;
+};
+
+// Writes trunc(maximum × fraction) into every sample.
+class CSetImageAlgo {
+public:
+    virtual ~CSetImageAlgo() = default;
+    virtual void SetValue(double fraction) = 0;
+    virtual bool Fill(void* data, uint32_t stride, uint64_t count) const = 0;
+
+protected:
+    uint32_t m_value = 0;
+};
+
+template <typename T> class CSetImageTemplate : public CSetImageAlgo, public TCImageToolBaseTemplate<T> {
+public:
+    explicit CSetImageTemplate(uint32_t bits) : TCImageToolBaseTemplate<T>(bits) {}
+    void SetValue(double fraction) override { m_value = uint32_t(double(this->GetMaxValue()) * fraction); }
+    bool Fill(void* data, uint32_t stride, uint64_t count) const override {
+        T* sample = static_cast<T*>(data);
+        if (stride == 1)
+            std::fill(sample, sample + count, T(m_value));
+        else
+            for (uint64_t i = 0; i < count; ++i)
+                sample[i * stride] = T(m_value);
+        return true;
+    }
+};
+
+extern template class TCShearingFactory<uint8_t>;
+extern template class TCShearingFactory<uint16_t>;
+extern template class TCShearingFactory<uint32_t>;
+extern template class TCWarping<uint8_t>;
+extern template class TCWarping<uint16_t>;
+extern template class TCWarping<uint32_t>;
+extern template class CRescaleTemplate<uint8_t>;
+extern template class CRescaleTemplate<uint16_t>;
+extern template class CRescaleTemplate<uint32_t>;
