@@ -459,6 +459,29 @@ TEST_F(MicroControllerSheetTest, SaveToFlashAsksFirst) {
     EXPECT_EQ(waitTexts.back(), L"Save calibration data from µC RAM to µC FLASH ROM. Please wait.");
 }
 
+TEST_F(MicroControllerSheetTest, InitAllBringsUpTheAxesAndEveryDeviceLastFirst) {
+    simulated.SetPoints(2, {{100, 0.5}}, 2);
+    Open(0).GetTabs().setCurrentIndex(1);
+    Page& page = sheet->GetCalibrationPage();
+    // The chosen motor is not up yet: nothing to show.
+    EXPECT_EQ(page.GetList().topLevelItemCount(), 0);
+    EXPECT_EQ(page.GetLamp().GetColour(), QColor(252, 67, 95));
+    simulated.Forget();
+    Press(page, Page::kItemInitAll);
+    const auto sent = simulated.Commands("");
+    const auto at = [&sent](const std::string& command) {
+        return std::find(sent.begin(), sent.end(), command) - sent.begin();
+    };
+    ASSERT_LT(at("ias"), std::ptrdiff_t(sent.size()));
+    EXPECT_LT(at("ias"), at("is 15"));
+    EXPECT_LT(at("is 15"), at("fa 5 0"));
+    EXPECT_LT(at("fa 5 0"), at("fa 2 0"));
+    EXPECT_TRUE(pinhole->IsInitialized());
+    EXPECT_EQ(Column(page, 1), (QStringList{"100", "---"}));
+    EXPECT_EQ(page.GetLamp().GetColour(), QColor(16, 188, 60));
+    EXPECT_NE(std::find(waitTexts.begin(), waitTexts.end(), L"Initialize all devices."), waitTexts.end());
+}
+
 TEST_F(MicroControllerSheetTest, ABoardWithoutMotorsOrPinholesGivesAnEmptyChoice) {
     auto* lone = Add<CDrvMicroControllerV2>();
     lone->SetPort(port);
