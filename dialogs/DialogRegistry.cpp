@@ -8,6 +8,7 @@
 #include "devices/framework/Device.h"
 #include "dialogs/BarDialogs.h"
 #include "dialogs/DlgAVIFrameRate.h"
+#include "dialogs/DlgCalHadrel2Motor.h"
 #include "dialogs/DlgCalibrationPhase.h"
 #include "dialogs/DlgHadrel2Controller.h"
 #include "dialogs/DlgCalSDKMic.h"
@@ -17,6 +18,7 @@
 #include "dialogs/StandDialogs.h"
 #include "dialogs/TextDialogs.h"
 #include "dialogs/ValueDialogs.h"
+#include "drivers/scanhead/core/CalibrationDevices.h"
 #include "drivers/stand/core/ZDriveRangeCalibration.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
@@ -59,6 +61,9 @@ void RegisterScanHeadServiceDialogs() {
     });
     CDialogMakers::Register(CDlgCalibrationPhase::kId, [](const Request& request) {
         return std::make_unique<CDlgCalibrationPhase>(request.subject);
+    });
+    CDialogMakers::Register(CDlgCalHadrel2Motor::kId, [](const Request& request) {
+        return std::make_unique<CDlgCalHadrel2Motor>(dynamic_cast<ICalibrationMotorDevice*>(request.subject));
     });
 }
 

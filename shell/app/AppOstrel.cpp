@@ -33,6 +33,7 @@
 #include "platform/com/InprocServer.h"
 #include "platform/com/LocalServer.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "proppages/PropMicroController2.h"
 #include "proppages/PropSheetCustomize.h"
 #include "proppages/PropSheetGalvoCal.h"
 #include "scanning/engine/ScanEngineMessages.h"
@@ -364,6 +365,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         SetHardwareTreeSaver([this] { SaveHardwareTree(); });
         RegisterCustomizeSheet();
         RegisterGalvoCalibrationSheet();
+        RegisterMicroControllerSheet();
         BuildPaths();
         InitMessageManager();
         CheckRuntimeFolder();
