@@ -11,6 +11,7 @@
 #include "dialogs/DlgCalXBlanking.h"
 #include "dialogs/DlgCalibrationPhase.h"
 #include "dialogs/DlgSMCalXBlanking.h"
+#include "dialogs/DlgStains.h"
 #include "dialogs/DlgHadrel2Controller.h"
 #include "dialogs/DlgCalSDKMic.h"
 #include "dialogs/DlgObjective.h"
@@ -211,6 +212,7 @@ void RegisterDialogMakers() {
     RegisterPlain<CDlgSetValues>(CDlgSetValues::kId);
     RegisterPlain<CDlgTraceControl>(CDlgTraceControl::kId);
     RegisterScanHeadServiceDialogs();
+    RegisterPlain<CDlgStains>(CDlgStains::kId);
 }
 
 void SetHardwareTreeSaver(std::function<void()> save) {
