@@ -9,7 +9,10 @@
 #include "dialogs/BarDialogs.h"
 #include "dialogs/DlgAVIFrameRate.h"
 #include "dialogs/DlgCalHadrel2Motor.h"
+#include "dialogs/DlgCalXBlanking.h"
 #include "dialogs/DlgCalibrationPhase.h"
+#include "dialogs/DlgSMCalXBlanking.h"
+#include "dialogs/DlgStains.h"
 #include "dialogs/DlgHadrel2Controller.h"
 #include "dialogs/DlgCalSDKMic.h"
 #include "dialogs/DlgObjective.h"
@@ -54,6 +57,9 @@ template <class Dialog> void RegisterText(UINT id) {
     RegisterText<Dialog>(id, [] { return std::make_unique<Dialog>(); });
 }
 
+// The X-blanking dialogs, one per kind of x galvanometer and the state-machine board's.
+void RegisterXBlankingDialogs();
+
 // The calibration dialogs of the scan head, which the calibration distributor opens for a device.
 void RegisterScanHeadServiceDialogs() {
     CDialogMakers::Register(CDlgHadrel2Controller::kId, [](const Request& request) {
@@ -65,6 +71,7 @@ void RegisterScanHeadServiceDialogs() {
     CDialogMakers::Register(CDlgCalHadrel2Motor::kId, [](const Request& request) {
         return std::make_unique<CDlgCalHadrel2Motor>(dynamic_cast<ICalibrationMotorDevice*>(request.subject));
     });
+    RegisterXBlankingDialogs();
 }
 
 std::function<void()>& TreeSaver() {
@@ -76,6 +83,23 @@ std::function<void()>& TreeSaver() {
 template <class Dialog> void UseTreeSaver(Dialog& dialog) {
     if (const std::function<void()> save = TreeSaver())
         dialog.SetTreeSaver(save);
+}
+
+void RegisterXBlankingDialogs() {
+    CDialogMakers::Register(CDlgCalXBlanking::kId, [](const Request& request) {
+        return std::make_unique<CDlgCalXBlanking>(request.subject);
+    });
+    CDialogMakers::Register(CDlgCalXBlankingNew::kId, [](const Request& request) {
+        return std::make_unique<CDlgCalXBlankingNew>(request.subject);
+    });
+    CDialogMakers::Register(CDlgCalXBlankingRS::kId, [](const Request& request) {
+        return std::make_unique<CDlgCalXBlankingRS>(request.subject);
+    });
+    CDialogMakers::Register(CDlgSMCalXBlanking::kId, [](const Request& request) {
+        auto dialog = std::make_unique<CDlgSMCalXBlanking>(request.subject);
+        UseTreeSaver(*dialog);
+        return dialog;
+    });
 }
 
 // The running application's hardware model; none is made for a dialog.
@@ -193,6 +217,7 @@ void RegisterDialogMakers() {
     RegisterPlain<CDlgSetValues>(CDlgSetValues::kId);
     RegisterPlain<CDlgTraceControl>(CDlgTraceControl::kId);
     RegisterScanHeadServiceDialogs();
+    RegisterPlain<CDlgStains>(CDlgStains::kId);
 }
 
 void SetHardwareTreeSaver(std::function<void()> save) {

@@ -49,6 +49,8 @@ public:
     // Divided by 2^s while the table is in use; sent only when it differs from the last one sent.
     void SetAotfDelay(SHORT value);
     void SaveToFlash();
+    // Sends the scaling shifts that changed, then the delay again.
+    void SetXBlankScale(LONG x, LONG y);
 
     // IDrvAotfDevice: the rest of the lines and blanking are the shared driver's.
     LONG GetIntensity(LONG line, LONG valueSet) override;
@@ -87,7 +89,6 @@ private:
     // 0x20002009 while the X-blanking machinery is not there.
     void CheckXBlanking() const;
     void SetAotfMode(LONG mode);
-    void SetXBlankScale(LONG x, LONG y);
     void SelectXBlankWindow(LONG number);
     bool ReadXBlankWindow();
     void SendTtlBlankingMask();

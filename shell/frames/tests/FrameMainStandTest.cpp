@@ -2,13 +2,18 @@
 // microscope initialisation report, each opened as the operator opens them.
 
 #include "devices/logical/Objective.h"
+#include "devices/logical/Stain.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/DlgObjective.h"
+#include "dialogs/DlgStains.h"
 #include "dialogs/StandDialogs.h"
 #include "dialogs/tests/StandTreeFixture.h"
 #include "foundation/LMessageManager.h"
+#include "platform/Clipboard.h"
 #include "platform/dc/WindowHandles.h"
+#include "shell/core/MyAppClass.h"
 #include "shell/frames/tests/ShownMainFrame.h"
+#include "workspace/hardware/CtrlGridEdit.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -81,6 +86,45 @@ TEST_F(FrameMainStandTest, CtrlMShowsTheInitialisationReport) {
     PressKey(Qt::Key_M);
     ASSERT_FALSE(dialogs.Asked().empty());
     EXPECT_EQ(dialogs.Asked().back().id, CDlgMicroscopeInitializationError::kId);
+}
+
+struct TreeSavingApp : CMyAppClass {
+    void SaveHardwareTree() override { ++saves; }
+    int saves = 0;
+};
+
+TEST_F(FrameMainStandTest, CtrlTEditsTheStainsAndSavesTheTreeAfterOk) {
+    auto* folder = Add<CFolderStains>(root);
+    Add<CStain>(folder)->SetName(L"DAPI");
+    TreeSavingApp app;
+    const std::string pasted = "500\t1.0\n510\t0.5\n520\t0.2\n";
+    platform::SetClipboardBackend({{}, [&](const std::wstring&) -> std::optional<std::vector<BYTE>> {
+                                       return std::vector<BYTE>(pasted.begin(), pasted.end());
+                                   }});
+    ASSERT_NE(ToolsEntry("S&tains... \tCtrl+T"), nullptr);
+    CStain* added = nullptr;
+    dialogs.Next([&](QDialog& shown) {
+        auto& editor = dynamic_cast<CDlgStains&>(shown);
+        CString name;
+        ASSERT_TRUE(editor.AddStain(name));
+        added = editor.GetSelectedStain();
+        editor.GetGrid().setCurrentCell(1, 1);
+        QTest::keyClick(&editor.GetGrid(), Qt::Key_V, Qt::ControlModifier);
+        editor.resize(560, 420);
+        Shoot(shown, "stains.png");
+        Driver::Click(shown, IDOK);
+    });
+    dialogs.Next([](QDialog& ask) {
+        Driver::Type(ask, CDlgAddStain::kItemName, "Lucifer");
+        Driver::Click(ask, IDOK);
+    });
+    PressKey(Qt::Key_T);
+    platform::SetClipboardBackend({});
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetName(), CString(L"Lucifer"));
+    EXPECT_DOUBLE_EQ(added->GetEmissionSpectrum()[20].value, 1.0) << "500 nm";
+    EXPECT_DOUBLE_EQ(added->GetEmissionSpectrum()[22].value, 0.0) << "520 nm";
+    EXPECT_EQ(app.saves, 1);
 }
 
 } // namespace
