@@ -993,21 +993,22 @@ TEST_F(FrameMirellViewerTest, TheGridDialogProposesLinesByTheMinimumWidthAndAdds
     EXPECT_EQ(ROIModelCount(window), 2);
     EXPECT_TRUE(m_boxes.Shown().empty());
 
-    // A line thinner than the proposed one is asked about; "No" keeps the dialog open.
+    // A line thinner than the proposed one is asked about; "No" keeps the dialog open, so a run that
+    // only confirms ends without a grid, and "Yes" makes it.
     CROIs first;
     first.AddTail(&source);
     set.SelectROIs(first, false);
     m_boxes.Answer(IDNO);
     m_boxes.Answer(IDYES);
-    {
+    for (const LONG count : {2, 3}) {
         ConfirmingDialogs dialogs(
             [](platform::DialogRecord& record) { record[CDlgROIGrid::kItemVerticalWidth] = L"3"; });
         view.OnCommand(CViewViewer::kROIInsertGrid);
-        EXPECT_EQ(dialogs.asked.size(), 2u);
+        EXPECT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(set.GetROICount(), count);
     }
     ASSERT_EQ(m_boxes.Shown().size(), 2u);
     EXPECT_EQ(m_boxes.Shown()[0].text, L"Line width is too small for AOTF.\n Proceed anyway?");
-    EXPECT_EQ(set.GetROICount(), 3);
 }
 
 TEST_F(FrameMirellViewerTest, TheClipboardAndFileCommandsOfTheROIMenuCopyPasteSaveAndOpen) {
