@@ -31,7 +31,6 @@ protected:
 TEST_F(ROIDialogsTest, APropertiesDialogShowsEitherReferencePointAndSizesKeepTheShownPoint) {
     CDlgEditROI dialog(Region());
     driver.Next([](QDialog& window) {
-        Screenshot(window, "roi-properties.png");
         EXPECT_EQ(window.windowTitle(), "ROI Properties");
         // Upper left: the centre plus half the width, less half the height.
         EXPECT_EQ(Text(window, CDlgEditROI::kItemPositionX), "25.000");
@@ -127,7 +126,6 @@ TEST_F(ROIDialogsTest, AThinnerLineIsAskedAboutAndNoKeepsTheGridOpen) {
     boxes.Answer(IDNO);
     boxes.Answer(IDYES);
     driver.Next([](QDialog& window) {
-        Screenshot(window, "roi-grid.png");
         Driver::Type(window, CDlgROIGrid::kItemHorizontalWidth, "1");
         Driver::Click(window, IDOK);
         EXPECT_TRUE(window.isVisible());
