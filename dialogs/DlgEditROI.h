@@ -1,23 +1,28 @@
 #pragma once
-// The ROI properties dialog, run through the dialog hook by its id: name, colour, position and size of
-// one region in micrometres. The position fields show the region's upper-left point; what the caller
-// reads back is the region's own reference point, kept tied to the edited upper-left point and size.
+// The ROI properties dialog: name, colour, position and size of one region in micrometres. The
+// position fields show the chosen reference point, the upper-left point or the centre; the two are
+// tied by the size, and the caller reads back the centre, the region's own position, whichever point
+// is shown. Cancel gives back nothing, the colour included.
 
+#include "dialogs/DialogWindow.h"
 #include "foundation/Quantity.h"
-#include "platform/DialogHook.h"
-#include "platform/classlib/CString.h"
 
-class CDlgEditROI {
+class QComboBox;
+
+class CDlgEditROI : public CDialogWindow {
 public:
     static constexpr UINT kId = 1234;
-    // Record items. The colour is the COLORREF value in decimal.
-    static constexpr UINT kItemName = 2250, kItemColour = 1999, kItemPositionX = 1233, kItemPositionY = 2251,
+    // Items. The colour swatch holds the COLORREF value in decimal.
+    static constexpr UINT kItemName = 2250, kItemColour = 1999, kItemChangeColour = 1093,
+                          kItemReference = 2258, kItemPositionX = 1233, kItemPositionY = 2251,
                           kItemSizeX = 1237, kItemSizeY = 1238;
     // Texts only, left empty for a region without area.
     static constexpr UINT kItemPerimeter = 2328, kItemArea = 2329;
+    // Entries of the reference list.
+    static constexpr int kUpperLeft = 0, kCentre = 1;
 
-    // Lengths in micrometres; a height of 0 marks a region without area, whose height and vertical
-    // position cannot be edited.
+    // Lengths in micrometres; the position is the region's centre. A height of 0 marks a region without
+    // area, whose height and vertical position cannot be edited.
     struct SValues {
         CString name{};
         COLORREF colour = 0;
@@ -28,11 +33,40 @@ public:
         CQuantity area{};
     };
 
-    explicit CDlgEditROI(SValues values) : m_values(std::move(values)) {}
-    // IDOK when confirmed; a field that does not hold a number keeps its value.
+    explicit CDlgEditROI(SValues values, QWidget* parent = nullptr);
+    // IDOK when confirmed.
     int DoModal(HWND owner = {});
     const SValues& GetValues() const { return m_values; }
 
+protected:
+    void OnInitDialog() override;
+    void OnOK() override;
+
 private:
+    struct SPoint {
+        double x = 0.0, y = 0.0;
+    };
+    bool HasArea() const { return m_hasArea; }
+    // Empty without area.
+    std::wstring PerimeterText() const;
+    std::wstring AreaText() const;
+    // Takes the fields over: the shown point moves the region, the sizes keep the shown point in place.
+    // A field that does not hold a number keeps its value.
+    void TakeOverFields();
+    // Shows the chosen reference point, and every field from the values.
+    void ShowReferencePoint();
+    void OnReferenceChanged();
+    void OnChangeColour();
+    void ShowColour();
+    // The upper-left point of the centre with the sizes: x right of it, y below it.
+    SPoint UpperLeftOf(const SPoint& centre) const;
+    SPoint CentreOf(const SPoint& upperLeft) const;
+
     SValues m_values;
+    // As opened: a height typed as 0 leaves the height editable.
+    bool m_hasArea;
+    COLORREF m_colour;
+    QComboBox* m_reference;
+    // The reference point the position fields show.
+    int m_shown = kUpperLeft;
 };

@@ -193,8 +193,9 @@ bool CViewViewer::InsertGridROI(CROI& source, CROIInteractor& rois) {
     const double minimumX = WholeNanometreMicrons(minimum.x), minimumY = WholeNanometreMicrons(minimum.y);
     const auto proposal = viewer_roi_values::ProposeROIGrid(
         WholeNanometreMicrons(size.x), WholeNanometreMicrons(size.y), minimumX, minimumY);
-    CDlgROIGrid dialog({.horizontal = {proposal.countAlongY, proposal.distance, minimumY},
-                        .vertical = {proposal.countAlongX, proposal.distance, minimumX}});
+    CDlgROIGrid dialog(
+        {.horizontal = {proposal.countAlongY, proposal.distance, minimumY, WholeNanometreMicrons(size.y)},
+         .vertical = {proposal.countAlongX, proposal.distance, minimumX, WholeNanometreMicrons(size.x)}});
     if (dialog.DoModal(GetHandle()) != IDOK)
         return false;
     const CDlgROIGrid::SValues& values = dialog.GetValues();

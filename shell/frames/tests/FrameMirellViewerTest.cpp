@@ -12,10 +12,12 @@
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
 #include "foundation/LPublisher.h"
+#include "foundation/gui/DialogRun.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "jobs/core/testing/ScannerModes.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/print/Printing.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -43,6 +45,8 @@
 #include "dialogs/DlgROIGrid.h"
 #include "roi/core/ROI.h"
 
+#include <QDialog>
+#include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -993,21 +997,54 @@ TEST_F(FrameMirellViewerTest, TheGridDialogProposesLinesByTheMinimumWidthAndAdds
     EXPECT_EQ(ROIModelCount(window), 2);
     EXPECT_TRUE(m_boxes.Shown().empty());
 
-    // A line thinner than the proposed one is asked about; "No" keeps the dialog open.
+    // A line thinner than the proposed one is asked about; "No" keeps the dialog open, so a run that
+    // only confirms ends without a grid, and "Yes" makes it.
     CROIs first;
     first.AddTail(&source);
     set.SelectROIs(first, false);
     m_boxes.Answer(IDNO);
     m_boxes.Answer(IDYES);
-    {
+    for (const LONG count : {2, 3}) {
         ConfirmingDialogs dialogs(
             [](platform::DialogRecord& record) { record[CDlgROIGrid::kItemVerticalWidth] = L"3"; });
         view.OnCommand(CViewViewer::kROIInsertGrid);
-        EXPECT_EQ(dialogs.asked.size(), 2u);
+        EXPECT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(set.GetROICount(), count);
     }
     ASSERT_EQ(m_boxes.Shown().size(), 2u);
     EXPECT_EQ(m_boxes.Shown()[0].text, L"Line width is too small for AOTF.\n Proceed anyway?");
-    EXPECT_EQ(set.GetROICount(), 3);
+}
+
+TEST_F(FrameMirellViewerTest, TheROIMenuOpensThePropertiesAndGridWindowsOnTheRegion) {
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    CROIContainer& set = DrawnRectangles(window, view, {{0.2, 0.2, 0.4, 0.3}});
+    ASSERT_EQ(set.GetROICount(), 1);
+    CROI& roi = *set.GetROIs()->GetHead();
+    set.SelectROIs(*set.GetROIs(), false);
+    roi.SetRealWorldSize(30e-6, 20e-6);
+    roi.SetRealWorldPosition(10e-6, 4e-6);
+    using Driver = platform::testing::DialogDriver;
+    Driver driver;
+    driver.Next([](QDialog& dialog) {
+        Driver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR, QStringLiteral("roi-properties.png"));
+        EXPECT_EQ(Driver::Text(dialog, CDlgEditROI::kItemPositionX), "25.000");
+        SetDialogItemValue(dialog, CDlgEditROI::kItemReference, L"Center");
+        EXPECT_EQ(Driver::Text(dialog, CDlgEditROI::kItemPositionX), "10.000");
+        Driver::Type(dialog, CDlgEditROI::kItemSizeX, "12");
+        Driver::Click(dialog, IDOK);
+    });
+    view.OnCommand(CViewViewer::kROIProperties);
+    EXPECT_NEAR(roi.GetRealWorldPosition().x, 10e-6, 1e-12);
+    EXPECT_NEAR(roi.GetRealWorldSize().x, 12e-6, 1e-12);
+
+    driver.Next([](QDialog& dialog) {
+        Driver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR, QStringLiteral("roi-grid.png"));
+        EXPECT_EQ(dialog.windowTitle(), "ROI Grid");
+        Driver::Click(dialog, IDCANCEL);
+    });
+    view.OnCommand(CViewViewer::kROIInsertGrid);
+    EXPECT_EQ(set.GetROICount(), 1);
 }
 
 TEST_F(FrameMirellViewerTest, TheClipboardAndFileCommandsOfTheROIMenuCopyPasteSaveAndOpen) {
