@@ -128,8 +128,9 @@ void CDlgImageProperties::OnInitDialog() {
     Item(kItemPrint)->setEnabled(!m_reportPath.empty());
     const CNDMultiDimImage* image = m_image.AsMultiDimImage();
     const int32_t bits = image && image->GetDescription() ? image->GetDescription()->GetBitsPerSample() : 0;
-    SetItemText(kItemConvert, bits == 12 || bits == 16 ? QStringLiteral("Convert to 8 Bit")
-                                                       : QStringLiteral("Convert to 12 Bit"));
+    static_cast<QPushButton*>(Item(kItemConvert))
+        ->setText(bits == 12 || bits == 16 ? QStringLiteral("Convert to 8 Bit")
+                                           : QStringLiteral("Convert to 12 Bit"));
 }
 
 NMHDR CDlgImageProperties::ApplyHeader() {

@@ -41,8 +41,8 @@
 #include "automation/windows/ModelROISets.h"
 #include "dialogs/DlgEditROI.h"
 #include "dialogs/DlgImageProperties.h"
-#include "foundation/gui/ControlId.h"
 #include "dialogs/DlgROIGrid.h"
+#include "foundation/gui/ControlId.h"
 #include "roi/core/ROI.h"
 
 #include <QDir>
@@ -1141,9 +1141,11 @@ TEST_F(FrameMirellViewerTest, ImagePropertiesCheckTheNameWhileItIsTyped) {
     using Driver = platform::testing::DialogDriver;
     driver.Next([&](QDialog& dialog) {
         Driver::Type(dialog, CDlgImageProperties::kItemName, QStringLiteral("Stained nuclei in layer 4"));
-        EXPECT_EQ(Driver::Text(dialog, CDlgImageProperties::kItemName), QStringLiteral("Stained nuclei in la"));
+        EXPECT_EQ(Driver::Text(dialog, CDlgImageProperties::kItemName),
+                  QStringLiteral("Stained nuclei in la"));
         ASSERT_FALSE(m_boxes.Shown().empty());
-        EXPECT_EQ(m_boxes.Shown().back().text, L"The length of a file name is restricted to 20 characters.\n");
+        EXPECT_EQ(m_boxes.Shown().back().text,
+                  L"The length of a file name is restricted to 20 characters.\n");
         Driver::Type(dialog, CDlgImageProperties::kItemName, QStringLiteral("a?b"));
         EXPECT_EQ(m_boxes.Shown().back().text.rfind(L"A file name cannot contain", 0), 0u);
         EXPECT_FALSE(GetDlgItem(dialog, IDOK)->isEnabled());

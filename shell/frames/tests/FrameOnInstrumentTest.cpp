@@ -10,9 +10,9 @@
 #include "commands/core/CommandLogic.h"
 #include "dialogs/DlgBleach.h"
 #include "dialogs/DlgImageProperties.h"
-#include "foundation/gui/ControlId.h"
 #include "dialogs/DlgLutSelect.h"
 #include "dialogs/DlgTimeLapse.h"
+#include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
@@ -46,14 +46,15 @@
 #include "workspace/core/DescriptorSurface.h"
 
 #include <QApplication>
-#include <filesystem>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,7 +205,13 @@ TEST_F(FrameOnInstrumentTest, AfterAScanTheImagePropertiesCommandShowsTheScansPa
         const QString text = page->toPlainText();
         EXPECT_TRUE(text.contains(QStringLiteral("Zoom"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Dimensions"))) << text.toStdString();
-        platform::testing::DialogDriver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR, "image-properties.png");
+        // No GUI action applies the image's settings here; the scan's 8 bits may become 12.
+        EXPECT_FALSE(GetDlgItem(dialog, CDlgImageProperties::kItemApply)->isEnabled());
+        auto* convert = qobject_cast<QPushButton*>(GetDlgItem(dialog, CDlgImageProperties::kItemConvert));
+        ASSERT_NE(convert, nullptr);
+        EXPECT_EQ(convert->text(), QStringLiteral("Convert to 12 Bit"));
+        platform::testing::DialogDriver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR,
+                                                    "image-properties.png");
         platform::testing::DialogDriver::Click(dialog, IDOK);
     });
     viewerFrame.WindowProc(mini_frame_messages::WM_SYSCOMMAND, CFrameMirellViewer::kImageProperties, 0);
