@@ -1,55 +1,253 @@
 #include "dialogs/DlgImageProperties.h"
 
+#include "automation/core/AppEnvironment.h"
 #include "automation/core/MirellExperiment.h"
+#include "automation/reports/App_ReportViewer.h"
+#include "commands/core/CommandDispatcher.h"
+#include "foundation/gui/ControlId.h"
 #include "imagemodel/NDAImage.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/WindowHandles.h"
+#include "platform/print/Printing.h"
+#include "proppages/XMLImageProperties.h"
 #include "workspace/core/MessageBox.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextDocument>
+#include <cstdlib>
+#include <system_error>
 
 namespace {
 
 // Coloured box with the information icon.
 constexpr UINT kInformationStyle = 0x841;
 constexpr const wchar_t* kForbiddenCharacters = L"\\/:*<>|?\"";
+constexpr const wchar_t* kNotUnique = L"The name is not unique....skipped !";
+
+bool HasForbiddenCharacter(const std::wstring& name) {
+    return name.find_first_of(kForbiddenCharacters) != std::wstring::npos;
+}
+
+CString Wide(const std::filesystem::path& path) {
+    return CString(path.wstring().c_str());
+}
+
+// A folder of this process's user alone (0700) below the temporary folder; empty when none can be made.
+std::filesystem::path MakePrivateFolder() {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "image-properties-XXXXXX").string();
+    if (error || !mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
+// The image's name as a file name: path separators become underscores.
+std::wstring ReportFileName(std::wstring name) {
+    for (wchar_t& c : name)
+        if (c == L'/' || c == L'\\')
+            c = L'_';
+    return (name.empty() ? std::wstring(L"Image") : name) + L".xml";
+}
 
 } // namespace
 
-int CDlgImageProperties::DoModal(HWND owner) {
-    const std::wstring oldName = m_image.GetName().Str();
-    platform::DialogRecord record{{kItemName, oldName}, {kItemDescription, m_image.GetComment().Str()}};
-    const int result = platform::DoModalDialog(kId, record, owner);
-    if (result != IDOK)
-        return result;
-    const auto text = [&record](UINT item, std::wstring previous) {
-        const auto found = record.find(item);
-        return found != record.end() ? found->second : previous;
-    };
-    const std::wstring oldDescription = m_image.GetComment().Str();
-    const std::wstring name = AcceptedName(text(kItemName, oldName), oldName);
-    const std::wstring description = text(kItemDescription, oldDescription);
-    if (name == oldName && description == oldDescription)
-        return result;
-    m_image.SetNameAndComment(CString(name), CString(description));
-    m_image.SetModified(true);
-    if (m_experiment)
-        m_experiment->UpdateParentGUI();
-    return result;
+CDlgImageProperties::CDlgImageProperties(CNDAImage& image, CMirellExperiment* experiment, QWidget* parent)
+    : CDialogWindow(kId, parent), m_image(image), m_experiment(experiment) {
+    setWindowTitle(QStringLiteral("Image Properties"));
+    AddLabel(0, QStringLiteral("Name :"), 0, 0);
+    m_name = AddEdit(kItemName, 0, 1, 5);
+    AddLabel(0, QStringLiteral("Description :"), 1, 0);
+    m_description = AddEdit(kItemDescription, 1, 1, 5);
+    m_viewer = new CApp_ReportViewer(this);
+    SetDlgCtrlID(*m_viewer, kItemReport);
+    m_viewer->setMinimumSize(560, 420);
+    Grid().addWidget(m_viewer, 2, 0, 1, 6);
+    AddButton(kItemConvert, QStringLiteral("Convert 8 to 12 Bit"), 3, 0)->setEnabled(false);
+    connect(AddButton(kItemSaveAs, QStringLiteral("Save as"), 3, 1), &QPushButton::clicked, this,
+            [this] { Guarded([this] { OnSaveAs(); }); });
+    connect(AddButton(kItemApply, QStringLiteral("Apply"), 3, 2), &QPushButton::clicked, this,
+            [this] { Guarded([this] { OnApply(); }); });
+    connect(AddButton(kItemPrint, QStringLiteral("Print"), 3, 3), &QPushButton::clicked, this,
+            [this] { Guarded([this] { OnPrint(); }); });
+    AddButton(IDOK, QStringLiteral("Close"), 3, 5);
+    WriteReport();
 }
 
-std::wstring CDlgImageProperties::AcceptedName(std::wstring edited, const std::wstring& old) const {
-    if (edited == old)
-        return old;
-    if (edited.find_first_of(kForbiddenCharacters) != std::wstring::npos) {
+CDlgImageProperties::~CDlgImageProperties() {
+    RemoveReport();
+}
+
+int CDlgImageProperties::DoModal(HWND owner) {
+    if (QWidget* window = platform::WidgetOf<QWidget>(owner); window && !parentWidget())
+        setParent(window, windowFlags());
+    return CDialogWindow::DoModal();
+}
+
+void CDlgImageProperties::WriteReport() {
+    const CNDMultiDimImage* image = m_image.AsMultiDimImage();
+    if (!image)
+        return;
+    m_folder = MakePrivateFolder();
+    if (m_folder.empty())
+        return;
+    const std::filesystem::path path = m_folder / ReportFileName(m_image.GetName().Str());
+    m_report = std::make_unique<CXMLImageProperties>(Wide(path), CAppEnvironment::GetInstance().GetXMLPath(),
+                                                     kStyleSheet);
+    m_report->AddImageSection(image);
+    if (m_report->Save())
+        m_reportPath = path;
+}
+
+void CDlgImageProperties::RemoveReport() {
+    if (m_report && !m_reportPath.empty())
+        m_report->RemoveFiles();
+    m_reportPath.clear();
+    std::error_code ignored;
+    if (!m_folder.empty())
+        std::filesystem::remove(m_folder, ignored);
+    m_folder.clear();
+}
+
+void CDlgImageProperties::OnInitDialog() {
+    m_name->disconnect(this);
+    m_name->setText(QString::fromStdWString(m_image.GetName().Str()));
+    m_description->setText(QString::fromStdWString(m_image.GetComment().Str()));
+    connect(m_name, &QLineEdit::textChanged, this, &CDlgImageProperties::OnNameChanged);
+    CString error;
+    if (!m_reportPath.empty())
+        m_viewer->ShowReport(Wide(m_reportPath), error);
+    // No action may be bound to the id; then there is nothing to apply.
+    CCommandDispatcher* dispatcher = CCommandDispatcher::GetRegistered();
+    const NMHDR header = ApplyHeader();
+    Item(kItemApply)->setEnabled(dispatcher && dispatcher->IsEnabled(kApplyAction, &header));
+    Item(kItemPrint)->setEnabled(!m_reportPath.empty());
+    const CNDMultiDimImage* image = m_image.AsMultiDimImage();
+    const int32_t bits = image && image->GetDescription() ? image->GetDescription()->GetBitsPerSample() : 0;
+    static_cast<QPushButton*>(Item(kItemConvert))
+        ->setText(bits == 12 || bits == 16 ? QStringLiteral("Convert to 8 Bit")
+                                           : QStringLiteral("Convert to 12 Bit"));
+}
+
+NMHDR CDlgImageProperties::ApplyHeader() {
+    return NMHDR{this, kApplyAction, kApplyKey};
+}
+
+void CDlgImageProperties::OnApply() {
+    if (CCommandDispatcher* dispatcher = CCommandDispatcher::GetRegistered()) {
+        const NMHDR header = ApplyHeader();
+        dispatcher->Execute(kApplyAction, &header);
+    }
+}
+
+void CDlgImageProperties::OnPrint() {
+    platform::PrintDialogRequest request;
+    request.flags = platform::PD_NOSELECTION | platform::PD_NOPAGENUMS | platform::PD_RETURNDC;
+    request.owner = platform::HandleOf(this);
+    platform::PrintDialogAnswer answer = platform::DoPrintDialog(request);
+    if (answer.result != IDOK || !answer.printer)
+        return;
+    platform::PrinterContext& printer = *answer.printer;
+    const int width = printer.GetDeviceCaps(platform::HORZRES);
+    const int height = printer.GetDeviceCaps(platform::VERTRES);
+    if (width <= 0 || height <= 0 || printer.StartDoc(L"Image Properties") <= 0)
+        return;
+    const std::unique_ptr<QTextDocument> page(m_viewer->document()->clone());
+    page->setPageSize(QSizeF(width, height));
+    for (int number = 0; number < page->pageCount(); ++number) {
+        if (printer.StartPage() <= 0) {
+            printer.AbortDoc();
+            return;
+        }
+        QPainter& painter = printer.GetDC().Painter();
+        painter.save();
+        painter.translate(0, -number * height);
+        page->drawContents(&painter, QRectF(0, number * height, width, height));
+        painter.restore();
+        if (printer.EndPage() < 0) {
+            printer.AbortDoc();
+            return;
+        }
+    }
+    printer.EndDoc();
+}
+
+void CDlgImageProperties::OnNameChanged(const QString& text) {
+    const std::wstring name = text.toStdWString();
+    const bool forbidden = HasForbiddenCharacter(name);
+    if (forbidden)
         ShowMessageBox(L"A file name cannot contain any of the following characters: \n\n\\ / : * ? \" < > |",
                        nullptr, kInformationStyle);
-        return old;
-    }
-    if (edited.size() > size_t(kMaximumNameLength)) {
-        edited.resize(size_t(kMaximumNameLength));
+    if (name.size() > size_t(kMaximumNameLength)) {
+        m_name->setText(text.left(kMaximumNameLength));
         ShowMessageBox(L"The length of a file name is restricted to 20 characters.\n", nullptr,
                        kInformationStyle);
+        return;
     }
-    if (edited.empty() || (m_experiment && !m_experiment->IsImageNameFree(CString(edited)))) {
-        ShowMessageBox(L"The name is not unique....skipped !", nullptr, kInformationStyle);
+    Item(IDOK)->setEnabled(!forbidden);
+}
+
+void CDlgImageProperties::OnOK() {
+    const std::wstring oldName = m_image.GetName().Str();
+    const std::wstring oldDescription = m_image.GetComment().Str();
+    const std::wstring name = AcceptedName(m_name->text().toStdWString(), oldName);
+    const std::wstring description = m_description->text().toStdWString();
+    if (name != oldName)
+        m_name->setText(QString::fromStdWString(name));
+    RemoveReport();
+    if (name != oldName || description != oldDescription) {
+        m_image.SetNameAndComment(CString(name), CString(description));
+        m_image.SetModified(true);
+        if (m_experiment)
+            m_experiment->UpdateParentGUI();
+    }
+    done(IDOK);
+}
+
+std::wstring CDlgImageProperties::AcceptedName(const std::wstring& edited, const std::wstring& old) const {
+    if (edited == old)
+        return old;
+    // Already told while typing.
+    if (HasForbiddenCharacter(edited))
+        return old;
+    const std::wstring name = edited.substr(0, size_t(kMaximumNameLength));
+    if (name.empty() || (m_experiment && !m_experiment->IsImageNameFree(CString(name)))) {
+        ShowMessageBox(kNotUnique, nullptr, kInformationStyle);
         return old;
     }
-    return edited;
+    return name;
+}
+
+void CDlgImageProperties::OnSaveAs() {
+    if (!m_report)
+        return;
+    platform::FileDialogOptions options;
+    options.open = false;
+    options.title = L"Save As";
+    options.filter = L"XML-File (*.xml) | *.xml||";
+    options.defaultExtension = L"XML";
+    options.owner = platform::HandleOf(this);
+    options.overwritePrompt = true;
+    options.pathMustExist = true;
+    std::wstring chosen;
+    if (platform::DoFileDialog(options, chosen) != IDOK || chosen.empty())
+        return;
+    std::filesystem::path target(chosen);
+    std::error_code error;
+    // An existing file was confirmed by the overwrite question: it is written in place.
+    if (!std::filesystem::exists(target, error)) {
+        const std::filesystem::path folder = target.parent_path() / target.stem();
+        std::filesystem::create_directories(folder, error);
+        target = folder / target.filename();
+    }
+    const CString path = Wide(target);
+    if (!m_report->Save(&path)) {
+        CString message;
+        message.Format(L"The report could not be written to %s !", path.GetString());
+        ShowMessageBox(message.GetString(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    }
 }

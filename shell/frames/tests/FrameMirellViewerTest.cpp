@@ -43,6 +43,7 @@
 #include "dialogs/DlgEditROI.h"
 #include "dialogs/DlgImageProperties.h"
 #include "dialogs/DlgROIGrid.h"
+#include "foundation/gui/ControlId.h"
 #include "roi/core/ROI.h"
 
 #include <QDialog>
@@ -54,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -1165,6 +1167,73 @@ TEST_F(FrameMirellViewerTest, ImagePropertiesRenameTheImageOnlyToAFreeUsableName
         }
     }
     EXPECT_TRUE(frame.windowTitle().endsWith(QStringLiteral("(Stained nuclei in la)")));
+}
+
+TEST_F(FrameMirellViewerTest, ImagePropertiesCheckTheNameWhileItIsTyped) {
+    CModelImageViewer& window = Window();
+    CFrameMirellViewer& frame = Frame(window);
+    CNDAImage& image = *window.GetImage();
+    platform::testing::DialogDriver driver;
+    using Driver = platform::testing::DialogDriver;
+    driver.Next([&](QDialog& dialog) {
+        Driver::Type(dialog, CDlgImageProperties::kItemName, QStringLiteral("Stained nuclei in layer 4"));
+        EXPECT_EQ(Driver::Text(dialog, CDlgImageProperties::kItemName),
+                  QStringLiteral("Stained nuclei in la"));
+        ASSERT_FALSE(m_boxes.Shown().empty());
+        EXPECT_EQ(m_boxes.Shown().back().text,
+                  L"The length of a file name is restricted to 20 characters.\n");
+        Driver::Type(dialog, CDlgImageProperties::kItemName, QStringLiteral("a?b"));
+        EXPECT_EQ(m_boxes.Shown().back().text.rfind(L"A file name cannot contain", 0), 0u);
+        EXPECT_FALSE(GetDlgItem(dialog, IDOK)->isEnabled());
+        Driver::Type(dialog, CDlgImageProperties::kItemName, QStringLiteral("ab"));
+        EXPECT_TRUE(GetDlgItem(dialog, IDOK)->isEnabled());
+        Driver::Click(dialog, IDOK);
+    });
+    frame.WindowProc(WM_SYSCOMMAND, CFrameMirellViewer::kImageProperties, 0);
+    ASSERT_EQ(driver.Asked().size(), 1u);
+    EXPECT_EQ(image.GetName(), CString(L"ab"));
+}
+
+TEST_F(FrameMirellViewerTest, ImagePropertiesSaveTheReportElsewhereAndRemoveOnlyTheirOwnFilesOnClosing) {
+    CFrameMirellViewer& frame = Frame(Window());
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("image-properties-save-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    platform::testing::DialogDriver driver;
+    std::wstring chosen = (folder / "Report.xml").wstring();
+    driver.SetFallback([&](const platform::DialogRequest& request) {
+        platform::DialogAnswer answer;
+        if (request.kind == platform::DialogRequest::Kind::SaveFile) {
+            EXPECT_TRUE(request.overwritePrompt);
+            answer.result = IDOK;
+            answer.path = chosen;
+        }
+        return answer;
+    });
+    std::filesystem::path report;
+    driver.Next([&](QDialog& dialog) {
+        report = dynamic_cast<CDlgImageProperties&>(dialog).GetReportPath();
+        ASSERT_TRUE(std::filesystem::exists(report));
+        platform::testing::DialogDriver::Click(dialog, CDlgImageProperties::kItemSaveAs);
+        const std::filesystem::path saved = folder / "Report" / "Report.xml";
+        EXPECT_TRUE(std::filesystem::exists(saved));
+        EXPECT_TRUE(std::filesystem::exists(folder / "Report" / "Quorvel_ImageProperties.xsl"));
+        EXPECT_TRUE(std::filesystem::exists(folder / "Report" / "Logo.jpg"));
+        // An existing file, confirmed by the overwrite question, is written in place.
+        chosen = saved.wstring();
+        std::filesystem::resize_file(saved, 0);
+        platform::testing::DialogDriver::Click(dialog, CDlgImageProperties::kItemSaveAs);
+        EXPECT_GT(std::filesystem::file_size(saved), 0u);
+        EXPECT_FALSE(std::filesystem::exists(folder / "Report" / "Report" / "Report.xml"));
+        platform::testing::DialogDriver::Click(dialog, IDOK);
+    });
+    frame.WindowProc(WM_SYSCOMMAND, CFrameMirellViewer::kImageProperties, 0);
+    ASSERT_FALSE(report.empty());
+    EXPECT_FALSE(std::filesystem::exists(report.parent_path()));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Report" / "Report.xml")) << "saved copies stay";
+    EXPECT_TRUE(std::filesystem::exists(folder / "Report" / "Logo.jpg"));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(FrameMirellViewerTest, SendToPastesThePaneIntoTheAnnotationWhenThereIsOne) {

@@ -9,13 +9,17 @@
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "dialogs/DlgBleach.h"
+#include "dialogs/DlgImageProperties.h"
 #include "dialogs/DlgLutSelect.h"
 #include "dialogs/DlgTimeLapse.h"
+#include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "shell/core/SettingsRecord.h"
 #include "shell/frames/FrameMirellQuantify.h"
 #include "shell/frames/FrameMirellViewer.h"
+#include "shell/frames/MiniFrames.h"
 #include "shell/views/ViewViewerLUTInteractor.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/core/SurfaceData.h"
@@ -47,7 +51,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,6 +175,51 @@ TEST_F(FrameOnInstrumentTest, AfterAZStackTheGalleryButtonSwitchesTheViewerFrame
 
     SendNotify(frame.get(), &viewerFrame, kGuiActionGallery, UINT(kButtonReleased));
     EXPECT_EQ(viewer.GetState().GetLayoutMode(), CMIVState::kLayoutSingle);
+    CDescriptorMirellViewer::SetFrameCreator(previousCreator);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, AfterAScanTheImagePropertiesCommandShowsTheScansParametersAsAReportPage) {
+    ASSERT_TRUE(frame->GetDescriptorSurface()->Initialize());
+    const auto previousCreator = CDescriptorMirellViewer::SetFrameCreator({});
+    CFrameMirellViewer::RegisterAsViewerFrames();
+    CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
+    ASSERT_NE(single, nullptr);
+    ASSERT_TRUE(ScanThrough([single] { QTest::mouseClick(single, Qt::LeftButton); }));
+    ASSERT_TRUE(DrainUntil([] {
+        const CDescriptorSurface* surface = CDescriptorSurface::Get();
+        return surface && dynamic_cast<CFrameMirellViewer*>(surface->GetActiveViewFrame()) != nullptr;
+    }));
+    auto& viewerFrame =
+        dynamic_cast<CFrameMirellViewer&>(*frame->GetDescriptorSurface()->GetActiveViewFrame());
+    queue->Drain();
+
+    platform::testing::DialogDriver driver;
+    std::filesystem::path report;
+    driver.Next([&](QDialog& dialog) {
+        auto& properties = dynamic_cast<CDlgImageProperties&>(dialog);
+        report = properties.GetReportPath();
+        EXPECT_TRUE(std::filesystem::exists(report));
+        auto* page = dynamic_cast<QTextBrowser*>(GetDlgItem(dialog, CDlgImageProperties::kItemReport));
+        ASSERT_NE(page, nullptr);
+        const QString text = page->toPlainText();
+        EXPECT_TRUE(text.contains(QStringLiteral("Zoom"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Dimensions"))) << text.toStdString();
+        // No GUI action applies the image's settings here; the scan's 8 bits may become 12.
+        EXPECT_FALSE(GetDlgItem(dialog, CDlgImageProperties::kItemApply)->isEnabled());
+        auto* convert = qobject_cast<QPushButton*>(GetDlgItem(dialog, CDlgImageProperties::kItemConvert));
+        ASSERT_NE(convert, nullptr);
+        EXPECT_EQ(convert->text(), QStringLiteral("Convert to 12 Bit"));
+        platform::testing::DialogDriver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR,
+                                                    "image-properties.png");
+        platform::testing::DialogDriver::Click(dialog, IDOK);
+    });
+    viewerFrame.WindowProc(mini_frame_messages::WM_SYSCOMMAND, CFrameMirellViewer::kImageProperties, 0);
+    ASSERT_EQ(driver.Asked().size(), 1u);
+    EXPECT_EQ(driver.Asked()[0].id, CDlgImageProperties::kId);
+    ASSERT_FALSE(report.empty());
+    EXPECT_FALSE(std::filesystem::exists(report));
+    EXPECT_FALSE(std::filesystem::exists(report.parent_path())) << "the private folder goes with its files";
     CDescriptorMirellViewer::SetFrameCreator(previousCreator);
     EXPECT_TRUE(boxes.Shown().empty());
 }
