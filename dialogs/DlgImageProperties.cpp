@@ -7,16 +7,14 @@
 #include "foundation/gui/ControlId.h"
 #include "imagemodel/NDAImage.h"
 #include "imagemodel/NDMultiDimImage.h"
-#include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
-#include "platform/print/Printing.h"
+#include "platform/print/PrintTextDocument.h"
 #include "proppages/XMLImageProperties.h"
 #include "workspace/core/MessageBox.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTextDocument>
 #include <cstdlib>
@@ -145,35 +143,7 @@ void CDlgImageProperties::OnApply() {
 }
 
 void CDlgImageProperties::OnPrint() {
-    platform::PrintDialogRequest request;
-    request.flags = platform::PD_NOSELECTION | platform::PD_NOPAGENUMS | platform::PD_RETURNDC;
-    request.owner = platform::HandleOf(this);
-    platform::PrintDialogAnswer answer = platform::DoPrintDialog(request);
-    if (answer.result != IDOK || !answer.printer)
-        return;
-    platform::PrinterContext& printer = *answer.printer;
-    const int width = printer.GetDeviceCaps(platform::HORZRES);
-    const int height = printer.GetDeviceCaps(platform::VERTRES);
-    if (width <= 0 || height <= 0 || printer.StartDoc(L"Image Properties") <= 0)
-        return;
-    const std::unique_ptr<QTextDocument> page(m_viewer->document()->clone());
-    page->setPageSize(QSizeF(width, height));
-    for (int number = 0; number < page->pageCount(); ++number) {
-        if (printer.StartPage() <= 0) {
-            printer.AbortDoc();
-            return;
-        }
-        QPainter& painter = printer.GetDC().Painter();
-        painter.save();
-        painter.translate(0, -number * height);
-        page->drawContents(&painter, QRectF(0, number * height, width, height));
-        painter.restore();
-        if (printer.EndPage() < 0) {
-            printer.AbortDoc();
-            return;
-        }
-    }
-    printer.EndDoc();
+    platform::PrintTextDocument(*m_viewer->document(), L"Image Properties", platform::HandleOf(this));
 }
 
 void CDlgImageProperties::OnNameChanged(const QString& text) {

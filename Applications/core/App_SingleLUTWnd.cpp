@@ -1,7 +1,7 @@
 #include "Applications/core/App_SingleLUTWnd.h"
 
 #include "automation/ModelApplication.h"
-#include "controls/bars/MenueControl.h"
+#include "controls/bars/LutMenu.h"
 #include "dialogs/DlgLutSelect.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/DBLookUpTables.h"
@@ -17,11 +17,6 @@ constexpr int32_t kDisplayEntries = 65536;
 constexpr int32_t kPictureEntries = 128;
 constexpr QSize kPictureSize(80, 24);
 
-// Plain single-table LUTs; their inverted forms and the palettes stay out of the list.
-bool IsListed(const CNDLUTDescription& lut) {
-    const CString name = lut.GetFullName();
-    return lut.GetDimensionCount() == 1 && name.Find(L"Inv") < 0 && name.Find(L"P.") < 0;
-}
 
 } // namespace
 
@@ -78,30 +73,10 @@ const QImage* CApp_SingleLUTWnd::AddPicture(const CNDLUTDescription& lut) {
 void CApp_SingleLUTWnd::OpenPopup(POINT point) {
     ClosePopup();
     m_popup = std::make_unique<CLLutMenuCtrl>();
-    const CDBLookUpTables& catalogue = *CDBLookUpTables::GetInstance();
-    const CString shown = m_lut.GetFullName();
-    for (int32_t i = 0; i < catalogue.GetLUTCount(); ++i) {
-        const CNDLUTDescription lut = catalogue.GetLUTDescription(i);
-        if (!IsListed(lut))
-            continue;
-        if (lut.GetFullName() == shown)
-            m_popup->SetCurSel(int32_t(m_popup->GetItemCount()));
-        m_popup->AddItem(AddPicture(lut), lut.GetFullName().Str(), kFirstLUTItem + UINT(i));
-    }
-    if (m_popup->GetCurSel() < 0) {
-        m_popup->SetCurSel(int32_t(m_popup->GetItemCount()));
-        m_popup->AddItem(AddPicture(m_lut), shown.Str(), kFirstLUTItem + UINT(catalogue.GetLUTCount()));
-    }
-    m_popup->AddItem(nullptr, L"More ...", kMoreItem);
-    m_popup->SetNotifyCode(kCloseCode);
-    m_popup->SetRestoreActiveWindow(true);
-    CLMenuCtrlColors colours;
-    colours.hotFill = RGB(255, 255, 255);
-    colours.text = RGB(0, 0, 0);
-    colours.hotText = RGB(255, 255, 255);
-    m_popup->SetColors(colours);
-    const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
-    m_popup->OpenPopup(this, RECT{screen.x(), screen.y(), screen.x() + 20, screen.y() + 20}, kNotifyId);
+    OpenLutMenu(
+        *m_popup, *CDBLookUpTables::GetInstance(), m_lut.GetFullName(),
+        [this](const CNDLUTDescription& lut) { return AddPicture(lut); }, [this] { return AddPicture(m_lut); },
+        SLutMenuIds{kFirstLUTItem, kMoreItem, kCloseCode, kNotifyId}, this, point);
 }
 
 void CApp_SingleLUTWnd::ClosePopup() {

@@ -8,7 +8,7 @@
 #include "commands/cmd/DetectorCommands.h"
 #include "commands/cmd/ModelAccess.h"
 #include "commands/core/CommandLogic.h"
-#include "controls/bars/MenueControl.h"
+#include "controls/bars/LutMenu.h"
 #include "dialogs/DlgLutSelect.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -44,11 +44,6 @@ void Execute(CCommand* command) {
         logic->ExecuteAndRelease(command);
     else
         delete command;
-}
-
-bool ListedInLutMenu(const CNDLUTDescription& description) {
-    const CString name = description.GetFullName();
-    return description.GetDimensionCount() == 1 && name.Find(L"Inv") < 0 && name.Find(L"P.") < 0;
 }
 
 RECT Grown(const RECT& rect, int32_t margin) {
@@ -254,31 +249,11 @@ void CIPSBase::OpenLutMenu(POINT point, CPMTSelection* selection) {
         return;
     CloseLutMenu();
     m_lutMenu = std::make_unique<CLLutMenuCtrl>();
-    const CDBLookUpTables& catalogue = *CModelApplication::GetLookUpTables();
-    for (int32_t index = 0; index < catalogue.GetLUTCount(); ++index) {
-        const CNDLUTDescription description = catalogue.GetLUTDescription(index);
-        if (!ListedInLutMenu(description))
-            continue;
-        if (description.GetFullName() == selection->m_lutName)
-            m_lutMenu->SetCurSel(int32_t(m_lutMenu->GetItemCount()));
-        m_lutMenu->AddItem(CreateLutMenuBitmap(description), description.GetFullName().Str(),
-                           kFirstLutItem + UINT(index));
-    }
-    if (m_lutMenu->GetCurSel() < 0) {
-        m_lutMenu->SetCurSel(int32_t(m_lutMenu->GetItemCount()));
-        m_lutMenu->AddItem(&selection->m_barBitmap, selection->m_lutName.Str(),
-                           kFirstLutItem + UINT(catalogue.GetLUTCount()));
-    }
-    m_lutMenu->AddItem(nullptr, L"More ...", kMoreLutItem);
-    m_lutMenu->SetNotifyCode(kLutMenuCloseCode);
-    m_lutMenu->SetRestoreActiveWindow(true);
-    CLMenuCtrlColors colors;
-    colors.hotFill = RGB(255, 255, 255);
-    colors.text = RGB(0, 0, 0);
-    colors.hotText = RGB(255, 255, 255);
-    m_lutMenu->SetColors(colors);
-    const QPoint screen = m_owner->mapToGlobal(QPoint(point.x, point.y));
-    m_lutMenu->OpenPopup(m_owner, RECT{screen.x(), screen.y(), screen.x() + 20, screen.y() + 20}, kLutMenuId);
+    ::OpenLutMenu(
+        *m_lutMenu, *CModelApplication::GetLookUpTables(), selection->m_lutName,
+        [this](const CNDLUTDescription& lut) { return CreateLutMenuBitmap(lut); },
+        [selection] { return &selection->m_barBitmap; },
+        SLutMenuIds{kFirstLutItem, kMoreLutItem, kLutMenuCloseCode, kLutMenuId}, m_owner, point);
 }
 
 void CIPSBase::CloseLutMenu() {

@@ -3,10 +3,9 @@
 #include "foundation/LMessageManager.h"
 #include "platform/Folders.h"
 #include "platform/dc/DC.h"
-#include "platform/print/Printing.h"
+#include "platform/print/PrintTextDocument.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 
-#include <QPainter>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -133,36 +132,8 @@ void CApp_WebBrowserLayouter::GoForward() {
 }
 
 void CApp_WebBrowserLayouter::Print() {
-    if (!m_browser)
-        return;
-    platform::PrintDialogRequest request;
-    request.flags = platform::PD_NOSELECTION | platform::PD_NOPAGENUMS | platform::PD_RETURNDC;
-    platform::PrintDialogAnswer answer = platform::DoPrintDialog(request);
-    if (answer.result != IDOK || !answer.printer)
-        return;
-    platform::PrinterContext& printer = *answer.printer;
-    const int width = printer.GetDeviceCaps(platform::HORZRES);
-    const int height = printer.GetDeviceCaps(platform::VERTRES);
-    if (width <= 0 || height <= 0 || printer.StartDoc(L"Report") <= 0)
-        return;
-    const std::unique_ptr<QTextDocument> document(m_browser->document()->clone());
-    document->setPageSize(QSizeF(width, height));
-    for (int page = 0; page < document->pageCount(); ++page) {
-        if (printer.StartPage() <= 0) {
-            printer.AbortDoc();
-            return;
-        }
-        QPainter& painter = printer.GetDC().Painter();
-        painter.save();
-        painter.translate(0, -page * height);
-        document->drawContents(&painter, QRectF(0, page * height, width, height));
-        painter.restore();
-        if (printer.EndPage() < 0) {
-            printer.AbortDoc();
-            return;
-        }
-    }
-    printer.EndDoc();
+    if (m_browser)
+        platform::PrintTextDocument(*m_browser->document(), L"Report");
 }
 
 void CApp_WebBrowserLayouter::SetPossible(uint32_t id, bool state) {
