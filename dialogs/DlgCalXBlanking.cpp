@@ -164,6 +164,16 @@ void CXBlankingDialog::PrepareBidirectionalScan() {
         CCmdSetScanDi(2).Execute(false);
 }
 
+void CXBlankingDialog::AddNoteAndCommands(int row, UINT noteId) {
+    AddLabel(0, QStringLiteral("Note"), row, 0);
+    AddLabel(noteId, QString(), row + 1, 0, 3)->setWordWrap(true);
+    AddButton(kItemSave, QStringLiteral("Save"), row + 2, 0);
+    AddButton(kItemSaveAndClose, QStringLiteral("Save and Close"), row + 2, 1);
+    AddButton(kItemCancel, QStringLiteral("Cancel"), row + 2, 2);
+    ConnectButton(kItemSave, &CXBlankingDialog::OnSave);
+    ConnectButton(kItemSetDefaults, &CXBlankingDialog::OnSetDefaultValues);
+}
+
 void CXBlankingDialog::ConnectButton(UINT id, void (CXBlankingDialog::*handler)()) {
     connect(static_cast<QPushButton*>(Item(id)), &QPushButton::clicked, this,
             [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
@@ -246,13 +256,7 @@ CDlgCalXBlanking::CDlgCalXBlanking(CDevice* device, QWidget* parent)
     AddLabel(0, QStringLiteral("Reset to default \non 1,2 / off 1,2 values:"), 6, 0);
     AddButton(kItemSetDefaults, QStringLiteral("Set default values"), 6, 1);
     AddButton(kItemAdvanced, QStringLiteral("Advanced..."), 6, 2);
-    AddLabel(0, QStringLiteral("Note"), 7, 0);
-    AddLabel(kItemNote, QString(), 8, 0, 3)->setWordWrap(true);
-    AddButton(kItemSave, QStringLiteral("Save"), 9, 0);
-    AddButton(kItemSaveAndClose, QStringLiteral("Save and Close"), 9, 1);
-    AddButton(kItemCancel, QStringLiteral("Cancel"), 9, 2);
-    ConnectButton(kItemSave, &CXBlankingDialog::OnSave);
-    ConnectButton(kItemSetDefaults, &CXBlankingDialog::OnSetDefaultValues);
+    AddNoteAndCommands(7, kItemNote);
     ConnectButton(kItemAdvanced, static_cast<void (CXBlankingDialog::*)()>(&CDlgCalXBlanking::OnAdvanced));
 }
 
@@ -461,13 +465,7 @@ CDlgCalXBlankingNew::CDlgCalXBlankingNew(CDevice* device, QWidget* parent)
     AddLabel(kItemOn2Value, QStringLiteral("0"), 7, 1);
     AddButton(kItemSetDefaults, QStringLiteral("Set default values"), 7, 2);
     AddPercent(8);
-    AddLabel(0, QStringLiteral("Note"), 10, 0);
-    AddLabel(kItemNote, QString(), 11, 0, 3)->setWordWrap(true);
-    AddButton(kItemSave, QStringLiteral("Save"), 12, 0);
-    AddButton(kItemSaveAndClose, QStringLiteral("Save and Close"), 12, 1);
-    AddButton(kItemCancel, QStringLiteral("Cancel"), 12, 2);
-    ConnectButton(kItemSave, &CXBlankingDialog::OnSave);
-    ConnectButton(kItemSetDefaults, &CXBlankingDialog::OnSetDefaultValues);
+    AddNoteAndCommands(10, kItemNote);
 }
 
 void CDlgCalXBlankingNew::OnInitDialog() {
@@ -585,13 +583,7 @@ CDlgCalXBlankingRS::CDlgCalXBlankingRS(CDevice* device, QWidget* parent)
     AddLabel(kItemOn2Value, QStringLiteral("0"), 3, 2);
     AddButton(kItemSetDefaults, QStringLiteral("Set default values"), 4, 2);
     AddPercent(5);
-    AddLabel(0, QStringLiteral("Note"), 7, 0);
-    AddLabel(kItemNote, QString(), 8, 0, 3)->setWordWrap(true);
-    AddButton(kItemSave, QStringLiteral("Save"), 9, 0);
-    AddButton(kItemSaveAndClose, QStringLiteral("Save and Close"), 9, 1);
-    AddButton(kItemCancel, QStringLiteral("Cancel"), 9, 2);
-    ConnectButton(kItemSave, &CXBlankingDialog::OnSave);
-    ConnectButton(kItemSetDefaults, &CXBlankingDialog::OnSetDefaultValues);
+    AddNoteAndCommands(7, kItemNote);
 }
 
 void CDlgCalXBlankingRS::OnInitDialog() {

@@ -64,6 +64,8 @@ protected:
     // Stops a running continuous scan and asks for the bidirectional scan.
     static void PrepareBidirectionalScan();
     void ConnectButton(UINT id, void (CXBlankingDialog::*handler)());
+    // The note under the controls from the row on, and the Save, "Save and Close" and Cancel row below it.
+    void AddNoteAndCommands(int row, UINT noteId);
 
     CDrvHadrel2AotfV2* m_aotf = nullptr;
     LONG m_speed = -1;
