@@ -231,29 +231,30 @@ const SConverterEntry* CXMLImageProperties::FindEntry(const CString& description
     return nullptr;
 }
 
+CPropertyAnalyzer* CXMLImageProperties::AnalyzerFor(const CString& description, CPropertyAnalyzer& plain) const {
+    const SConverterEntry* entry = FindEntry(description);
+    if (entry && !entry->show)
+        return nullptr;
+    return entry && entry->converter ? entry->converter.get() : &plain;
+}
+
 bool CXMLImageProperties::ConvertScannerRecord(const CScannerSettingRecord& record,
                                                SPropertyText& result) const {
-    const SConverterEntry* entry = FindEntry(record.m_csDescription);
-    if (entry && !entry->show)
-        return false;
     CPropertyAnalyzer plain;
-    CPropertyAnalyzer& analyzer = entry && entry->converter ? *entry->converter : plain;
-    if (!analyzer.AnalyseScannerRecord(record))
+    CPropertyAnalyzer* analyzer = AnalyzerFor(record.m_csDescription, plain);
+    if (!analyzer || !analyzer->AnalyseScannerRecord(record))
         return false;
-    analyzer.GetResult(result);
+    analyzer->GetResult(result);
     return true;
 }
 
 bool CXMLImageProperties::ConvertFilterRecord(const CFilterSettingRecord& record,
                                               SPropertyText& result) const {
-    const SConverterEntry* entry = FindEntry(record.m_csDescription);
-    if (entry && !entry->show)
-        return false;
     CPropertyAnalyzer plain;
-    CPropertyAnalyzer& analyzer = entry && entry->converter ? *entry->converter : plain;
-    if (!analyzer.AnalyseFilterRecord(record))
+    CPropertyAnalyzer* analyzer = AnalyzerFor(record.m_csDescription, plain);
+    if (!analyzer || !analyzer->AnalyseFilterRecord(record))
         return false;
-    analyzer.GetResult(result);
+    analyzer->GetResult(result);
     return true;
 }
 

@@ -55,6 +55,8 @@ private:
     bool ConvertFilterRecord(const CFilterSettingRecord& record, SPropertyText& result) const;
     // The entry that decides for the description; null when none matches.
     const SConverterEntry* FindEntry(const CString& description) const;
+    // The converter listed for the description, the plain analyzer when none is, null when hidden.
+    CPropertyAnalyzer* AnalyzerFor(const CString& description, CPropertyAnalyzer& plain) const;
 
     KetraVessamo::CXML_DOMDocument m_document;
     CString m_xmlPath;
