@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 
@@ -60,6 +61,13 @@ void BuildPosition(QWidget& form, int32_t width, int32_t height) {
     Add<QFrame>(form, kFrame, 8, 14, width - 16, height - 22)->hide();
 }
 
+void BuildNameList(QWidget& form) {
+    AddGroup(form, kNameListGroup, 188, 120, L"Image List");
+    Add<QListWidget>(form, kNameListBox, 8, 14, 172, 80);
+    Add<QPushButton>(form, kNameListAdd, 8, 98, 82, 14, L"Add");
+    Add<QPushButton>(form, kNameListDelete, 98, 98, 82, 14, L"Delete");
+}
+
 void BuildSliderEdit(QWidget& form, int32_t width, int32_t height, bool withSlider) {
     AddGroup(form, kGroup, width, height);
     Add<QLineEdit>(form, kEdit, 8, 15, 56, 12);
@@ -100,6 +108,7 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         {kPositionShort, 188, 107},
         {kPositionNarrow, 170, 139},
         {kPositionSmall, 188, 81},
+        {kNameList, 188, 120},
         {kSliderEdit, 188, 44},
         {kSliderEditWithSlider, 188, 66},
         {kSliderEditNarrow, 170, 44},
@@ -126,6 +135,9 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         break;
     case kTriggerLoad:
         BuildTrigger(form, w, h, L"Load Configuration");
+        break;
+    case kNameList:
+        BuildNameList(form);
         break;
     case kCheckBox:
     case kCheckBoxNarrow:

@@ -16,12 +16,14 @@ constexpr UINT kTrigger = 1088, kTriggerCompact = 1185, kTriggerSave = 1191, kTr
 constexpr UINT kCheckBox = 1110, kCheckBoxNarrow = 1111, kCheckBoxButton = 1119, kCheckBoxButtonNarrow = 1120;
 constexpr UINT kComboBox = 1108, kComboBoxNarrow = 1109;
 constexpr UINT kPosition = 1226, kPositionShort = 1117, kPositionNarrow = 1118, kPositionSmall = 1116;
+constexpr UINT kNameList = 1195;
 constexpr UINT kSliderEdit = 1100, kSliderEditWithSlider = 1038, kSliderEditNarrow = 1103,
                kSliderEditNarrowWithSlider = 1102;
 
 constexpr UINT kSourceCombo = 1417, kSourceGroup = 1974, kUseSelected = 2018;
 constexpr UINT kTriggerButton = 1014;
 constexpr UINT kGroup = 1991, kCheck = 2005, kCheckButton = 2007, kCombo = 2004, kFrame = 2006;
+constexpr UINT kNameListGroup = 2134, kNameListBox = 1442, kNameListAdd = 1407, kNameListDelete = 1408;
 constexpr UINT kEdit = 1993, kUpDown = 1994, kUnit = 1992, kSlider = 1995;
 
 // Pixels of a rectangle in dialog units.
