@@ -11,6 +11,7 @@
 #include "dialogs/DlgCalHadrel2Motor.h"
 #include "dialogs/DlgCalXBlanking.h"
 #include "dialogs/DlgCalibrationPhase.h"
+#include "dialogs/DlgCreateRepairDisk.h"
 #include "dialogs/DlgSMCalXBlanking.h"
 #include "dialogs/DlgStains.h"
 #include "dialogs/DlgHadrel2Controller.h"
@@ -218,6 +219,7 @@ void RegisterDialogMakers() {
     RegisterPlain<CDlgTraceControl>(CDlgTraceControl::kId);
     RegisterScanHeadServiceDialogs();
     RegisterPlain<CDlgStains>(CDlgStains::kId);
+    RegisterPlain<CDlgCreateRepairDisk>(CDlgCreateRepairDisk::kId);
 }
 
 void SetHardwareTreeSaver(std::function<void()> save) {

@@ -4,6 +4,7 @@
 #include "devices/logical/Objective.h"
 #include "devices/logical/Stain.h"
 #include "dialogs/DialogRegistry.h"
+#include "dialogs/DlgCreateRepairDisk.h"
 #include "dialogs/DlgObjective.h"
 #include "dialogs/DlgStains.h"
 #include "dialogs/StandDialogs.h"
@@ -125,6 +126,17 @@ TEST_F(FrameMainStandTest, CtrlTEditsTheStainsAndSavesTheTreeAfterOk) {
     EXPECT_DOUBLE_EQ(added->GetEmissionSpectrum()[20].value, 1.0) << "500 nm";
     EXPECT_DOUBLE_EQ(added->GetEmissionSpectrum()[22].value, 0.0) << "520 nm";
     EXPECT_EQ(app.saves, 1);
+}
+
+TEST_F(FrameMainStandTest, TheRepairDiskCommandOpensTheRepairDiskDialog) {
+    QString title;
+    dialogs.Next([&](QDialog& shown) {
+        title = shown.windowTitle();
+        EXPECT_NE(dynamic_cast<CDlgCreateRepairDisk*>(&shown), nullptr);
+        Driver::Click(shown, IDOK);
+    });
+    frame->OnCommand(CFrameMain::kCommandRepairDisk);
+    EXPECT_EQ(title, "Create Repairdisk");
 }
 
 } // namespace

@@ -408,6 +408,7 @@ TEST_F(FrameMenuTest, TheTestCommandsTellThatNoViewerIsOpenAndAskForTheTestHelpP
     EXPECT_EQ(help.Seen().back().kind, platform::HelpRequest::Kind::Context);
     EXPECT_EQ(help.Seen().back().contextId, 0x99999999u);
     // Without the repair-disk dialog the command says so.
+    CDialogMakers::Register(861u, {});
     frame.OnCommand(CFrameMain::kCommandRepairDisk);
     EXPECT_EQ(boxes.Shown().back().text, L"\"Create Repairdisk\" is not available yet.");
 }
