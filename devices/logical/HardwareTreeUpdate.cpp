@@ -41,7 +41,7 @@ const SObjectiveCorrection kObjectiveCorrections[] = {
     {4100302, 4100312, L"VK APO  40.0x0.85", L"VK APO 40x/0.85 DRY, cover glass 0.17"},
     {4100405, 4100415, L"VK APO  63.0x1.40 OIL", L"VK APO 63x/1.40 OIL, iris"},
     {4100503, 4100513, L"VK APO  63.0x1.20 WATER", L"VK APO 63x/1.20 WATER, correction collar"},
-    {4100607, 4100617, L"VK FLUOTAR 100.0x1.30 OIL", L"VK FLUOTAR 100x/1.30 OIL, iris"},
+    {4100607, 4100617, L"VK FLUOR 100.0x1.30 OIL", L"VK FLUOR 100x/1.30 OIL, iris"},
 };
 
 const wchar_t* const kStand = L"CMicroscopeStand";

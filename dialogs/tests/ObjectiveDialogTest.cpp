@@ -129,7 +129,7 @@ TEST_F(ObjectiveDialogTest, DragsPlaceTableObjectivesInSlotsAndTakeThemOut) {
     window->BeginDragFromTable(3);
     QTest::mouseRelease(window, Qt::LeftButton, {}, Centre(CDlgObjective::SlotRect(2)));
     EXPECT_EQ(TurretTypes(),
-              (std::vector<std::wstring>{L"HCX PL APO", L"HC PL FLUOTAR", L"N PLAN", L"", L"", L""}));
+              (std::vector<std::wstring>{L"PL APO", L"PL FLUOR", L"N PLAN", L"", L"", L""}));
     EXPECT_NE(window->GetSlotControl(3), nullptr);
     EXPECT_TRUE(BoxTexts().empty());
 
@@ -140,13 +140,13 @@ TEST_F(ObjectiveDialogTest, DragsPlaceTableObjectivesInSlotsAndTakeThemOut) {
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(BoxTexts(), (std::vector<std::wstring>{L"Selected Objective is already present !"}));
     EXPECT_EQ(TurretTypes(),
-              (std::vector<std::wstring>{L"HCX PL APO", L"HC PL FLUOTAR", L"N PLAN", L"", L"", L""}));
+              (std::vector<std::wstring>{L"PL APO", L"PL FLUOR", L"N PLAN", L"", L"", L""}));
 
     // A slot objective dragged onto the table leaves the turret.
     QTest::mousePress(window->GetSlotControl(2), Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseRelease(window, Qt::LeftButton, {}, window->GetTableControl()->geometry().center());
     EXPECT_EQ(TurretTypes(),
-              (std::vector<std::wstring>{L"HCX PL APO", L"HC PL FLUOTAR", L"", L"", L"", L""}));
+              (std::vector<std::wstring>{L"PL APO", L"PL FLUOR", L"", L"", L"", L""}));
     EXPECT_EQ(window->GetSlotControl(2), nullptr);
 }
 
@@ -217,7 +217,7 @@ TEST_F(ObjectiveDialogTest, AStandKeepingItsDataShowsOnlyItsTurretReadOnly) {
         EXPECT_EQ(qobject_cast<QPushButton*>(GetDlgItem(dialog, IDCANCEL))->text(), "Close");
         EXPECT_TRUE(
             qobject_cast<QLineEdit*>(GetDlgItem(dialog, CObjectiveFieldsDialog::kItemType))->isReadOnly());
-        EXPECT_EQ(Driver::Text(dialog, CDlgEditObjective::kItemName), "HCX PL APO 63x 1.4 OIL");
+        EXPECT_EQ(Driver::Text(dialog, CDlgEditObjective::kItemName), "PL APO 63x 1.4 OIL");
         Driver::Click(dialog, IDCANCEL);
     });
     QTest::mouseDClick(window->GetSlotControl(1), Qt::LeftButton, {}, QPoint(20, 20));
@@ -225,7 +225,7 @@ TEST_F(ObjectiveDialogTest, AStandKeepingItsDataShowsOnlyItsTurretReadOnly) {
 }
 
 TEST_F(ObjectiveDialogTest, TitlesShowMagnificationAndApertureInTheirShortestForm) {
-    EXPECT_EQ(CDlgObjective::ObjectiveTitle(*objectives[0]), CString(L"HCX PL APO 63x 1.4 OIL"));
+    EXPECT_EQ(CDlgObjective::ObjectiveTitle(*objectives[0]), CString(L"PL APO 63x 1.4 OIL"));
     objectives[1]->SetNumericalAperture(0.75);
     EXPECT_EQ(CDlgObjective::ObjectiveTitle(*objectives[1]), CString(L"N PLAN 2.5x 0.75 DRY"));
 }

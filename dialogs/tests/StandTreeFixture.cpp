@@ -60,10 +60,10 @@ void StandTreeFixture::SetUp() {
     turret->SetPhysicalDevice(turretDriver);
     zDriver = Add<CDialogTestZDriver>(root);
     Add<CZDriveActuator>(stand)->SetPhysicalDevice(zDriver);
-    AddObjective(L"HCX PL APO", 63, 1.4, L"OIL", 11506);
+    AddObjective(L"PL APO", 63, 1.4, L"OIL", 11506);
     AddObjective(L"N PLAN", 2.5, 0.075, L"DRY", 11507);
-    AddObjective(L"HC PL FLUOTAR", 10, 0.3, L"DRY", 11508);
-    AddObjective(L"HCX APO", 20, 0.75, L"W", 11509);
+    AddObjective(L"PL FLUOR", 10, 0.3, L"DRY", 11508);
+    AddObjective(L"APO", 20, 0.75, L"W", 11509);
     m_dispatcher = std::make_unique<CCommandDispatcher>();
     CCommandDispatcher::Register(m_dispatcher.get());
     dialogs.SetFallback([this](const platform::DialogRequest& request) {

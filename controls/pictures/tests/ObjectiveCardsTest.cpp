@@ -46,7 +46,7 @@ TEST_F(ObjectiveCardsTest, LongTextIsCutWithTwoDots) {
     font.height = -10;
     font.weight = 700;
     dc.SelectFont(font);
-    const std::wstring fitted = CLObjectiv::FitText(dc, L"HCX PL APO CS2 lambda blue", 78);
+    const std::wstring fitted = CLObjectiv::FitText(dc, L"PL APO CS2 lambda blue", 78);
     ASSERT_GE(fitted.size(), 3u);
     EXPECT_EQ(fitted.substr(fitted.size() - 2), L"..");
     EXPECT_LE(dc.GetTextExtent(fitted).cx, 78 + dc.GetTextExtent(L"..").cx);

@@ -66,7 +66,7 @@ protected:
     void AddEntry(const std::string& key, std::map<std::string, std::string> texts) {
         std::map<std::string, std::string> fields = {
             {"Magnification", "63"}, {"Aperture", "140"},    {"FocusDistance", "140"},
-            {"FocusOffset", "2.5"},  {"RelBrightness", "8"}, {"Description", "HCX PL APO 63x/1.40 OIL"},
+            {"FocusOffset", "2.5"},  {"RelBrightness", "8"}, {"Description", "PL APO 63x/1.40 OIL"},
             {"Phase", "-"},          {"Icr", "D"},           {"ImmType", "OIL"},
             {"CoverGlass", "0.17"}};
         for (auto& [field, text] : texts)
@@ -95,7 +95,7 @@ TEST_F(MicLensSdkDBTest, FillingReadsTheEntryOfTheOrderNumbersLastSixDigits) {
     EXPECT_DOUBLE_EQ(objective->GetFocusDepth(), 0.14);
     EXPECT_DOUBLE_EQ(objective->GetFreeWorkingDistance(), 0.14);
     EXPECT_DOUBLE_EQ(objective->GetRelBrightness(), 0.8);
-    EXPECT_EQ(objective->GetType(), L"HCX PL APO");
+    EXPECT_EQ(objective->GetType(), L"PL APO");
     EXPECT_EQ(objective->GetImmersion(), L"OIL");
     EXPECT_EQ(objective->GetICPrism(), L"D");
     EXPECT_EQ(objective->GetCoverGlass(), L"0.17");
@@ -112,9 +112,9 @@ TEST_F(MicLensSdkDBTest, TheDescriptionRefinesImmersionUVAndTechnique) {
         bool uv;
     };
     const SCase cases[] = {
-        {"HCX PL APO 63x/1.40 IMM OIL UV", "IMM", "-", L"OIL", L"", true},
-        {"HC PL FLUOTAR 10x/0.30 CORR", "DRY", "-", L"CORR", L"", false},
-        {"HCX PL 40x/1.25 IMM/CORR", "IMM", "-", L"IMM/CORR", L"", false},
+        {"PL APO 63x/1.40 IMM OIL UV", "IMM", "-", L"OIL", L"", true},
+        {"PL FLUOR 10x/0.30 CORR", "DRY", "-", L"CORR", L"", false},
+        {"PL 40x/1.25 IMM/CORR", "IMM", "-", L"IMM/CORR", L"", false},
         {"N PLAN 10x/0.25 PH1 BD", "DRY", "P", L"DRY", L"P BD", false},
         {"N PLAN 20x/0.40 POL", "DRY", "-", L"DRY", L"POL", false},
         // A word that starts the description does not count.

@@ -72,12 +72,12 @@ TEST_F(ObjectiveTest, NameFollowsTheNamingSetters) {
 
 TEST_F(ObjectiveTest, StandDataNamesAndFinishes) {
     CObjective objective;
-    Put(objective, {L"HCX PL APO", 63, 1.4, L"OIL", L"DIC", true});
+    Put(objective, {L"PL APO", 63, 1.4, L"OIL", L"DIC", true});
     objective.SetStandData(true);
-    objective.SetStandName(L"HCX 63x");
+    objective.SetStandName(L"PL APO 63x");
     objective.FinishStandData();
-    EXPECT_EQ(objective.GetName(), L"HCX 63x");
-    EXPECT_EQ(objective.GetDisplayText(), L"HCX PL APO  63.0x1.40 OIL  UV");
+    EXPECT_EQ(objective.GetName(), L"PL APO 63x");
+    EXPECT_EQ(objective.GetDisplayText(), L"PL APO  63.0x1.40 OIL  UV");
     EXPECT_EQ(objective.GetTechnique(), L"");
     EXPECT_EQ(objective.GetColorRef(), 0xC40000u);
     EXPECT_EQ(objective.GetMagnificationClass(), 0);
@@ -252,7 +252,7 @@ TEST_F(ObjectiveTest, Version12RoundTripsFieldByField) {
     CObjective objective;
     Load(objective, record);
     EXPECT_EQ(objective.GetName(), L"Stand 63x");
-    EXPECT_EQ(objective.GetType(), L"HCX PL APO");
+    EXPECT_EQ(objective.GetType(), L"PL APO");
     EXPECT_EQ(objective.GetMagnification(), 63.0);
     EXPECT_EQ(objective.GetNumericalAperture(), 1.4);
     EXPECT_EQ(objective.GetFreeWorkingDistance(), 0.14);
@@ -276,7 +276,7 @@ TEST_F(ObjectiveTest, Version12RoundTripsFieldByField) {
     EXPECT_EQ(objective.GetMagnificationClass(), 2);
     EXPECT_EQ(objective.GetCoverGlass(), L"0.17");
     EXPECT_TRUE(objective.IsStandData());
-    EXPECT_EQ(objective.GetStandName(), L"HCX 63x/1.40 OIL");
+    EXPECT_EQ(objective.GetStandName(), L"PL APO 63x/1.40 OIL");
     EXPECT_EQ(Store(objective), record);
 }
 

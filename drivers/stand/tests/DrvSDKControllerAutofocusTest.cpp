@@ -26,7 +26,7 @@ constexpr const char* kLensData =
     "CoverGlass\r\n"
     "ColumnUnit=x - mm um - - - - - mm\r\n"
     "ColumnFactor=1 100 1000 1 10 1 1 1 1 1\r\n"
-    "506001=63 140 140 2 8 HCX_PL_APO_63x/1.40_OIL Ph3 D OIL 0.17\r\n";
+    "506001=63 140 140 2 8 PL_APO_63x/1.40_OIL Ph3 D OIL 0.17\r\n";
 
 // The stand of SDKFixture with a simulated turret, lens data and the stand-in's score server, an
 // autofocus driver below the controller.
@@ -167,7 +167,7 @@ TEST_F(ControllerAutofocusTest, ObjectivesAreCompletedOnce) {
     controller->FillObjectives(&objectives);
     EXPECT_EQ(known.GetDataLevel(), 4);
     EXPECT_EQ(known.GetPhaseRing(), L"Ph3");
-    EXPECT_EQ(known.GetDescription(), L"HCX PL APO 63x/1.40 OIL");
+    EXPECT_EQ(known.GetDescription(), L"PL APO 63x/1.40 OIL");
     EXPECT_EQ(known.GetCoverGlass(), L"0.17");
     EXPECT_EQ(known.GetICPrism(), L"D");
     EXPECT_EQ(unknown.GetDataLevel(), 3);

@@ -200,7 +200,7 @@ TEST_F(DrvTovaroMicroscopeControllerTest, ObjectivesFoundInTheLensDataAreBrought
                   {"Icr", "D"},
                   {"ImmType", "IMM"},
                   {"CoverGlass", "0.17"},
-                  {"Description", "HCX PL APO 63x/1.40 OIL"}}}};
+                  {"Description", "PL APO 63x/1.40 OIL"}}}};
     CObjective known;
     known.SetOrderNumber(11506187);
     known.SetNumericalAperture(1.4);
@@ -223,7 +223,7 @@ TEST_F(DrvTovaroMicroscopeControllerTest, ObjectivesFoundInTheLensDataAreBrought
     EXPECT_EQ(known.GetDataLevel(), 4);
     EXPECT_EQ(known.GetPhaseRing(), L"PH3");
     EXPECT_EQ(known.GetICPrism(), L"D");
-    EXPECT_EQ(known.GetDescription(), L"HCX PL APO 63x/1.40 OIL");
+    EXPECT_EQ(known.GetDescription(), L"PL APO 63x/1.40 OIL");
     EXPECT_EQ(known.GetCoverGlass(), L"0.17");
     EXPECT_GT(known.GetResolutionXY(), 0.0);
     EXPECT_EQ(unknown.GetDataLevel(), 3);

@@ -74,7 +74,7 @@ TEST_F(IHAnalyserTest, UnmatchedBandEndsAndSkippedDetectorsFailTheCheck) {
 TEST_F(IHAnalyserTest, BeamExpanderTurretPinholeAndLaserLinesAreRead) {
     const auto image = ImageWith(1);
     Add(*image, L"Beam Expander", L"CBeamExpander", L"Position", 0, CLVariant(CString(L"1.25x")));
-    Add(*image, L"Turret", L"CTurret", L"Objective", 0, CLVariant(CString(L"HCX 63x")));
+    Add(*image, L"Turret", L"CTurret", L"Objective", 0, CLVariant(CString(L"PL APO 63x")));
     Add(*image, L"Turret", L"CTurret", L"NumericalAperture", 0, CLVariant(COleVariant(1.4)));
     AddLaser(*image, L"AOTF", 488, 30.0);
     AddLaser(*image, L"AOTF", 514, 0.0);
@@ -96,7 +96,7 @@ TEST_F(IHAnalyserTest, BeamExpanderTurretPinholeAndLaserLinesAreRead) {
     EXPECT_FALSE(parameters.GetRefractionIndex(value));
     CString objective;
     EXPECT_TRUE(parameters.GetObjective(objective));
-    EXPECT_EQ(objective, L"HCX 63x");
+    EXPECT_EQ(objective, L"PL APO 63x");
     ASSERT_EQ(parameters.GetLaserLineCount(), 1);
     int32_t line = 0;
     ASSERT_TRUE(parameters.GetLaserLine(1, line, value));
@@ -119,7 +119,7 @@ TEST_F(IHAnalyserTest, TheSetRoutesRecordsToTheAnalysersOfTheirKeys) {
     AddLaser(*image, L"AOTF Low", 405, 5.0);
     AddLaser(*image, L"AOTF", 514, 0.0);
     AddLaser(*image, L"Welvar", 561, 20.0);
-    Add(*image, L"Turret", L"CTurret", L"Objective", 0, CLVariant(CString(L"HCX 20x")));
+    Add(*image, L"Turret", L"CTurret", L"Objective", 0, CLVariant(CString(L"PL APO 20x")));
     CScannerSettingRecord zoom;
     zoom.m_csIdentifier = L"nZoom";
     zoom.m_Variant = CLVariant(LONG(4));
@@ -151,7 +151,7 @@ TEST_F(IHAnalyserTest, TheSetRoutesRecordsToTheAnalysersOfTheirKeys) {
     EXPECT_EQ(lasers.GetLowPowerLines().size(), 1u);
     CString text;
     EXPECT_TRUE(objective.GetValue(text));
-    EXPECT_EQ(text, L"HCX 20x");
+    EXPECT_EQ(text, L"PL APO 20x");
     int32_t zoomRead = 0;
     EXPECT_TRUE(zoomValue.GetValue(zoomRead));
     EXPECT_EQ(zoomRead, 4);

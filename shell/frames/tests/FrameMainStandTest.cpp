@@ -70,7 +70,7 @@ TEST_F(FrameMainStandTest, CtrlJOpensTheObjectivesWindowWhoseDropReachesTheStand
     EXPECT_EQ(window->pos(), QPoint(50, 170));
     window->BeginDragFromTable(3);
     QTest::mouseRelease(window, Qt::LeftButton, {}, CDlgObjective::SlotRect(2).center());
-    EXPECT_EQ(TurretTypes()[1], L"HC PL FLUOTAR");
+    EXPECT_EQ(TurretTypes()[1], L"PL FLUOR");
     Shoot(*window, "objectives.png");
     window->OnCommand(CDlgObjective::kClose);
     EXPECT_FALSE(window->isVisible());

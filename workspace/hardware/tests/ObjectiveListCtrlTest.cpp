@@ -65,9 +65,9 @@ protected:
 
     // Three objectives; the list shows them after its first update.
     void ShowThree() {
-        Add({L"HCX PL APO", 63, 1.4, L"OIL", L"0.17", 506192});
-        Add({L"HC PL FLUOTAR", 2.5, 0.07, L"DRY", L"-", 506223});
-        Add({L"HCX PL APO", 20, 0.7, L"IMM", L"0.17", 506191});
+        Add({L"PL APO", 63, 1.4, L"OIL", L"0.17", 506192});
+        Add({L"PL FLUOR", 2.5, 0.07, L"DRY", L"-", 506223});
+        Add({L"PL APO", 20, 0.7, L"IMM", L"0.17", 506191});
         list->SetObjectives(objectives);
         list->OnInitialUpdate();
         window->show();
@@ -104,8 +104,8 @@ TEST_F(ObjectiveListCtrlTest, ColumnsShowTheObjectivesOpticalData) {
         const char* aperture;
         const char* coverGlass;
     } cases[] = {
-        {{L"HCX PL APO", 63, 0.5, L"OIL", L"0.17", 1}, "HCX PL APO 63x 0.5 OIL", "63.0", "0.50", "0.17 mm"},
-        {{L"HC PL FLUOTAR", 2.5, 1.25, L"DRY", L"-", 2}, "HC PL FLUOTAR 2.5x 1.25 DRY", "2.5", "1.25", "-  "},
+        {{L"PL APO", 63, 0.5, L"OIL", L"0.17", 1}, "PL APO 63x 0.5 OIL", "63.0", "0.50", "0.17 mm"},
+        {{L"PL FLUOR", 2.5, 1.25, L"DRY", L"-", 2}, "PL FLUOR 2.5x 1.25 DRY", "2.5", "1.25", "-  "},
         {{L"N PLAN", 10, 0.25, L"DRY", L"O", 3}, "N PLAN 10x 0.25 DRY", "10.0", "0.25", "O  "},
         {{L"N PLAN", 5, 0.12, L"DRY", L"", 4}, "N PLAN 5x 0.12 DRY", "5.0", "0.12", "  "},
     };
