@@ -650,7 +650,8 @@ public:
         CModel* m_model;
     };
 
-    explicit Documents(int count) : viewers(size_t(count)) {
+    // Stands in for the application while it lives; the one it replaced comes back after it.
+    explicit Documents(int count) : viewers(size_t(count)), m_previous(Get()) {
         for (Viewer& viewer : viewers)
             open.push_back(&viewer);
         Set(this);
@@ -661,7 +662,7 @@ public:
     }
     ~Documents() {
         CDescriptorMirellViewer::SetFrameCreator(m_creator);
-        Set(nullptr);
+        Set(m_previous);
     }
     CMirellExperiment* GetActiveExperiment() override { return nullptr; }
     void UpdateGUI() override {}
@@ -672,6 +673,7 @@ public:
     CModel* staying = nullptr;
 
 private:
+    CMirellApplicationFace* m_previous;
     CDescriptorMirellViewer::FrameCreator m_creator;
 };
 
