@@ -8,12 +8,10 @@
 #include "Applications/quantification/App_QuantiCalculation_StackProfile.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/imagecore/ImageManagerEntryContainer.h"
+#include "bench/BenchRegions.h"
 #include "bench/BenchService.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "platform/gui_queue/GuiQueue.h"
-#include "roi/core/PSRepContour.h"
-#include "roi/core/PointSet.h"
-#include "roi/core/ROI.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,33 +32,12 @@ constexpr uint32_t kStackSide = 512;
 constexpr uint32_t kStackPlanes = 64;
 constexpr SRect kStackRect{64, 64, 448, 448};
 
-std::unique_ptr<CROI> Rectangle(const SRect& rect) {
-    auto contour = MakeRepresentation<CPSRepContour2D>(false);
-    const double corners[4][2] = {{double(rect.left), double(rect.top)},
-                                  {double(rect.right), double(rect.top)},
-                                  {double(rect.right), double(rect.bottom)},
-                                  {double(rect.left), double(rect.bottom)}};
-    for (const double* corner : corners)
-        contour->AddVertex(corner);
-    for (int32_t i = 0; i < 4; ++i) {
-        const int32_t segment[2] = {i, (i + 1) % 4};
-        contour->AddSegment(segment, 2);
-    }
-    contour->Update();
-    auto set = std::make_unique<CPointSet>();
-    set->AddRepresentation(std::move(contour));
-    auto roi = std::make_unique<CROI>();
-    roi->SetPointSet(std::move(set));
-    roi->EnableRealWorldSize(false);
-    roi->EnableRealWorldPosition(false);
-    return roi;
-}
-
 // One input image registered as a calculation's input, with one rectangle as its element.
 class CInput {
 public:
     CInput(std::unique_ptr<CNDMultiDimImage> image, const SRect& rect)
-        : m_image(std::move(image)), m_roi(Rectangle(rect)) {
+        : m_image(std::move(image)),
+          m_roi(RectangleContourROI(rect.left, rect.top, rect.right, rect.bottom)) {
         FillSamples<uint16_t>(*m_image, [](size_t i) { return uint16_t(i * 7); });
         m_handle = CApp_ImageManager::GetInstance()->RegisterImage(L"bench");
         CApp_ImageManager::GetInstance()->SetImage(m_handle, m_image.get());

@@ -3,14 +3,12 @@
 // samples (and, for the analyser, the same mask bytes). Runs against the service program in a private
 // folder of its own.
 
+#include "bench/BenchRegions.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "roi/analyses/ColocalisationMasking.h"
 #include "roi/analyses/FRETROIAnalyse.h"
-#include "roi/core/PSRepContour.h"
-#include "roi/core/PointSet.h"
-#include "roi/core/ROI.h"
 #include "store/client/VeskMemoryAccess.h"
 
 #include <benchmark/benchmark.h>
@@ -21,29 +19,11 @@ using namespace KetraVessamo;
 
 constexpr uint32_t kSide = 2048;
 
-std::unique_ptr<CROI> FullFrame() {
-    auto contour = MakeRepresentation<CPSRepContour2D>(false);
-    const double corners[4][2] = {{0, 0}, {kSide, 0}, {kSide, kSide}, {0, kSide}};
-    for (const double* corner : corners)
-        contour->AddVertex(corner);
-    for (int32_t i = 0; i < 4; ++i) {
-        const int32_t segment[2] = {i, (i + 1) % 4};
-        contour->AddSegment(segment, 2);
-    }
-    contour->Update();
-    auto set = std::make_unique<CPointSet>();
-    set->AddRepresentation(std::move(contour));
-    auto roi = std::make_unique<CROI>();
-    roi->SetPointSet(std::move(set));
-    roi->EnableRealWorldSize(false);
-    roi->EnableRealWorldPosition(false);
-    return roi;
-}
-
 class Plane {
 public:
     Plane()
-        : m_service("roi_analysis_bench"), m_image(NewStoredStack(kSide, kSide, 1, 16)), m_roi(FullFrame()) {
+        : m_service("roi_analysis_bench"), m_image(NewStoredStack(kSide, kSide, 1, 16)),
+          m_roi(RectangleContourROI(0, 0, kSide, kSide)) {
         Fill(*m_image, [](ULONG i) { return BYTE(i * 7); });
         m_maskImage = NewMask();
     }
