@@ -2,7 +2,8 @@
 // A scrolling grid of thumbnails, one per entry of a list that a derived class supplies. The window
 // keeps the thumbnails in step with the list (an entry is known by its label parameter's name, so an
 // unchanged entry keeps its thumbnail and picture), keeps each thumbnail's label and source text in
-// its own subject, and tracks the selected and the hovered thumbnail. Model and scan messages rebuild
+// its own subject (which a derived grid may give parameters of other types), and tracks the selected
+// and the hovered thumbnail. Model and scan messages rebuild
 // the grid once per burst, through a command it posts to itself.
 
 #include "controls/exchange/ThumbnailGrid.h"

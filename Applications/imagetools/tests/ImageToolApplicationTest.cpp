@@ -5,6 +5,7 @@
 #include "Applications/core/App_ManagerFaces.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/imagetool_forms/App_FormView_ImageTool.h"
+#include "Applications/imagetools/tests/DocumentAreaHost.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
@@ -37,20 +38,7 @@ using documents_testing::DocumentsTest;
 // Two channels: the arithmetic combines images that have a channel dimension.
 const std::vector<documents_testing::SDimension> kPlane{{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 2}};
 
-// The document area: the hosted window fills it.
-class Host : public QWidget, public CApplicationHost {
-public:
-    void SetHostedWindow(QWidget* window) override {
-        hosted = window;
-        window->setParent(this);
-        window->setGeometry(rect());
-    }
-    void SetHostedExtent(SIZE) override {}
-    void ReleaseHostedWindow(bool) override { hosted = nullptr; }
-    QWidget* GetHostedWindow() const override { return hosted; }
-
-    QPointer<QWidget> hosted;
-};
+using Host = DocumentAreaHost;
 
 class ImageToolApplicationTest : public DocumentsTest {
 protected:

@@ -78,6 +78,9 @@ std::unique_ptr<CNDImageDescription> CNDILToolCPCalculation::CreateTargetDescrip
         const CNDDimensionSingle a = m_first.GetDimension(kind);
         const CNDDimensionSingle b = m_second.GetDimension(kind);
         const uint32_t size = std::max(a.GetSize(), b.GetSize());
+        // The order lists a channel for every pair; planes without one combine into a plane.
+        if (size == 0 && kind == NDKind::Channel)
+            continue;
         if (size == 0)
             return nullptr;
         // A dimension that only the second image has is described as that image describes it.
@@ -87,7 +90,8 @@ std::unique_ptr<CNDImageDescription> CNDILToolCPCalculation::CreateTargetDescrip
         if (kind == NDKind::Channel)
             channels = int32_t(size);
     }
-    description->SetLUTAttachment(ChannelLUTs(first, *m_second.GetImageDescription(), channels));
+    // A plane without a channel dimension is shown through one table.
+    description->SetLUTAttachment(ChannelLUTs(first, *m_second.GetImageDescription(), std::max(channels, 1)));
     description->SetBitsPerSample(int32_t(m_outputBits));
     if (m_outputBits > 16)
         description->SetBytesPerSample(4);

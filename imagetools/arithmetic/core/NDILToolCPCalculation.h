@@ -31,9 +31,9 @@ public:
     void SetParameters(int32_t operation, int32_t arithmeticType, const SCalculationOptions& options);
     // A source collection with at least one image.
     bool CheckParameters() override;
-    // The larger of each dimension of the pair, x and y first, then the channel, then the others; the
-    // channels' LUTs from the first image, else the second, else the LUT catalogue's in turn. Null
-    // without a pair or when a listed dimension has no elements in either image.
+    // The larger of each dimension of the pair, x and y first, then the channel (none when neither image
+    // has one), then the others; the channels' LUTs from the first image, else the second, else the LUT
+    // catalogue's in turn. Null without a pair or when another listed dimension has no elements.
     std::unique_ptr<CNDImageDescription> CreateTargetDescription() const override;
     // True when there is nothing to do or after an abort between pairs; false for an odd number of
     // sources, an invalid pair, a target that cannot be made, or a pair that cannot be combined

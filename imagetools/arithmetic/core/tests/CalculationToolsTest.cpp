@@ -181,17 +181,49 @@ TEST_F(CalculationToolsTest, TheTargetSpansBothSourcesAndPairsThatDoNotWalkToget
     EXPECT_EQ(target.GetDimension(2)->GetSize(), 2u);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text, CString(L"Source Images Are Not Compatible"));
+}
 
-    // Without a channel in either image there is no target.
-    const auto plane = Image({{NDKind::X, 4}, {NDKind::Y, 4}}, 8, {1});
-    CNDILToolCPCalculation planes;
-    CNDImageCollection two;
-    two.Add(plane.get());
-    two.Add(plane.get());
-    planes.SetSource(&two);
-    planes.SetParameters(kArithmeticAddition, 0, {});
-    EXPECT_FALSE(planes.Run());
-    EXPECT_EQ(planes.GetTarget()->GetCount(), 0);
+// Single-channel instrument images and planes without a channel dimension combine like any other:
+// the target keeps the sources' dimensions, with no channel added.
+TEST_F(CalculationToolsTest, PlanesAndSingleChannelImagesCombineIntoTheirOwnShape) {
+    const std::vector<std::vector<TestAxis>> shapes{
+        {{NDKind::X, 4}, {NDKind::Y, 3}},
+        {{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 1}},
+        {{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Z, 2}},
+        {{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 1}, {NDKind::T, 2}}};
+    for (const std::vector<TestAxis>& shape : shapes) {
+        const auto a = Image(shape, 8, {200, 1}), b = Image(shape, 8, {100, 2});
+        CNDImageCollection sources;
+        sources.Add(a.get());
+        sources.Add(b.get());
+        CNDILToolCPCalculation tool;
+        tool.SetSource(&sources);
+        tool.SetParameters(kArithmeticAddition, 0, {});
+        ASSERT_TRUE(tool.Run()) << shape.size();
+        ASSERT_EQ(tool.GetTarget()->GetCount(), 1) << shape.size();
+        CNDMultiDimImage& target = Target(tool, 0);
+        const CNDImageDescription& description = *target.GetDescription();
+        ASSERT_EQ(description.GetDimensionCount(), int32_t(shape.size()));
+        for (size_t i = 0; i < shape.size(); ++i) {
+            EXPECT_EQ(description.GetDimension(int32_t(i))->GetDegreeOfFreedom().GetKind(), shape[i].kind);
+            EXPECT_EQ(description.GetDimension(int32_t(i))->GetSize(), shape[i].size);
+        }
+        Samples sums;
+        for (size_t i = 0; i < Read(*a).size(); ++i)
+            sums.push_back(i % 2 ? 3 : 255);
+        EXPECT_EQ(Read(target), sums) << shape.size();
+
+        CNDILToolCPConstCalculation constant;
+        CNDImageCollection one;
+        one.Add(a.get());
+        constant.SetSource(&one);
+        SConstCalculationParameters parameters;
+        parameters.constants = {10};
+        constant.SetParameters(parameters);
+        ASSERT_TRUE(constant.Run()) << shape.size();
+        ASSERT_EQ(constant.GetTarget()->GetCount(), 1);
+        EXPECT_EQ(Read(Target(constant, 0)).at(1), 11u) << shape.size();
+    }
 }
 
 TEST_F(CalculationToolsTest, ChannelLUTsComeFromTheFirstImageElseTheCatalogue) {
