@@ -389,4 +389,30 @@ TEST_F(ImageToolApplicationTest, TheBitConverterShowsTheSourceDepthAndMakesAnEig
     EXPECT_TRUE(app->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/imagetool-bitconverter.png"));
 }
 
+// Instrument scans of one channel, and planes without a channel dimension, add like two-channel images.
+TEST_F(ImageToolApplicationTest, SingleChannelImagesAndPlanesAddThroughTheApplication) {
+    const std::vector<std::vector<documents_testing::SDimension>> shapes{
+        {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 1}}, {{NDKind::X, 8}, {NDKind::Y, 8}}};
+    for (const auto& shape : shapes) {
+        CModelExperiment& experiment = AddExperiment();
+        AddImage(experiment, L"First", shape, 1, [](uint64_t) { return BYTE(200); });
+        AddImage(experiment, L"Second", shape, 1, [](uint64_t) { return BYTE(30); });
+        Window(experiment).SelectImage(L"First");
+        Window(experiment).Activate();
+        auto* app = Open<CApp_Application_ImageTool_Calculation>(L"__ArithImageImageGray",
+                                                                 PathOf(experiment, L"First"));
+        ASSERT_NE(app, nullptr);
+        Write(*app, L"Source_Image2", PathOf(experiment, L"Second"));
+        const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+        Button(*app, QStringLiteral("Apply"))->click();
+        CNDMultiDimImage* result = ImageNamed(experiment, output + L"_00");
+        ASSERT_NE(result, nullptr) << shape.size();
+        EXPECT_EQ(Samples(*result).size(), 64u);
+        EXPECT_EQ(FirstSample(*result), 230);
+        EXPECT_TRUE(boxes.Shown().empty());
+        manager->ResetApplications();
+        queue->Drain();
+    }
+}
+
 } // namespace
