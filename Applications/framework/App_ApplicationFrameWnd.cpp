@@ -133,7 +133,7 @@ bool CApp_ApplicationFrameWnd::Layout() {
     if (!m_previewWindow)
         return false;
     RECT rect = ClientRect(*this);
-    rect.left = kPreviewLeft;
+    rect.left = m_previewLeft;
     rect.top = m_helpTipHeight;
     if (m_automaticPreviewLayout) {
         if (rect.left <= 0)

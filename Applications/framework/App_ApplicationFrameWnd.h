@@ -62,6 +62,11 @@ public:
 
     // With it clear the preview area keeps its last rectangle when the window changes its size.
     void SetAutomaticPreviewLayout(bool automatic) { m_automaticPreviewLayout = automatic; }
+    // Where the preview area starts; 100 unless an application's forms need the room.
+    void SetPreviewLeft(int32_t left) {
+        m_previewLeft = left;
+        Layout();
+    }
 
 protected:
     // Set-up before the forms; the base succeeds.
@@ -100,6 +105,7 @@ private:
     QPointer<CProgressInfoCtrl> m_progressBars[2];
     RECT m_helpTipBox{};
     bool m_automaticPreviewLayout = true;
+    int32_t m_previewLeft = kPreviewLeft;
     RECT m_previewArea{};
     int32_t m_helpTipHeight;
     SIZE m_preferredSize{0, 0};

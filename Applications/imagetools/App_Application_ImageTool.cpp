@@ -1,11 +1,14 @@
 #include "Applications/imagetools/App_Application_ImageTool.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_PreViewManager.h"
+#include "Applications/core/App_StatusBarWnd.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/framework/App_FormWidgets.h"
 #include "Applications/framework/App_UpdateGUISubsrciption.h"
 #include "Applications/imagetool_forms/App_FormView_ImageTool.h"
 #include "Applications/imagetool_forms/core/App_ImageToolViewerCtrl.h"
+#include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
 #include "Applications/imagetool_forms/core/ImageToolCtrlCancelTester.h"
 #include "automation/ModelApplication.h"
 #include "automation/imagecore/ImageManager.h"
@@ -14,7 +17,9 @@
 #include "commands/cmd/WindowCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "foundation/ToolCtrlProgress.h"
+#include "controls/exchange/ExchangeWindows.h"
 #include "platform/UiHooks.h"
+#include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
 #include "workspace/core/ProgressInfoCtrl.h"
 
 #include <string>
@@ -65,6 +70,8 @@ CApp_Application_ImageTool::CApp_Application_ImageTool(const SImageToolDescripti
     m_ids.coordinatePosition = subject.AddParamTyped(L"ViewerCoorPositionID", CLSubject());
     m_ids.channels = subject.AddParamTyped(L"ViewerChannels", CLSubject());
     m_ids.showTwoViews = subject.AddParamTyped(L"ViewerShowTwoViews", true);
+    m_ids.dataAtMousePosition =
+        subject.AddParamTyped(L"DataAtMousePosition", CApp_StatusBarWnd::SPositionalData{});
     m_ids.tempImageDescription = subject.AddParamTyped(L"ViewerTempImageDescription", SImageDescription{});
     m_ids.tempProgress = subject.AddParamTyped(L"TempProgress", CLSubject());
     m_ids.tempPreviewStatus = subject.AddParamTyped(L"ViewerTempPreViewDataStatus", uint64_t{0});
@@ -74,6 +81,8 @@ CApp_Application_ImageTool::CApp_Application_ImageTool(const SImageToolDescripti
 }
 
 CApp_Application_ImageTool::~CApp_Application_ImageTool() {
+    // Its viewers show the previews: it goes before them.
+    delete GetPreviewWindow();
     GetOwnChangeManager().SetValidator(nullptr);
     m_guiUpdate.reset();
     m_operationConnector.reset();
@@ -116,8 +125,79 @@ bool CApp_Application_ImageTool::OnApplicationHook() {
         return false;
     RunUpdate();
     m_lastResetCount = Read<int32_t>(m_ids.globalResetCount);
+    if (m_withResultPreview && !CreateResultPreview())
+        return false;
     m_formTop = kMargin + kHelpTipHeight;
     return true;
+}
+
+// Previews.
+
+QWidget* CApp_Application_ImageTool::CreatePreviewWindow(QWidget* parent) {
+    auto* manager = new CApp_PreViewManager();
+    if (!manager->Create(parent, RECT{0, 0, 0, 0})) {
+        delete manager;
+        return nullptr;
+    }
+    return manager;
+}
+
+CApp_PreViewManager* CApp_Application_ImageTool::GetPreviewManager() const {
+    return dynamic_cast<CApp_PreViewManager*>(GetPreviewWindow());
+}
+
+bool CApp_Application_ImageTool::CreateResultPreview() {
+    CApp_PreViewManager* manager = GetPreviewManager();
+    if (!manager)
+        return false;
+    m_resultPreview = std::make_unique<CApp_PreView_Image>(true);
+    m_resultPreview->ConnectParam(m_ids.tempImageDescription, m_ids.tempPreviewStatus, 0);
+    GetOwnChangeManager().AddObserver(m_resultPreview.get());
+    RunUpdate();
+    auto* layouter = new CApp_ViewerLayouter_SliceAndGallery(m_resultPreview.get(), nullptr, &GetHelpTipMap());
+    layouter->SetTitles(L"Result", CString());
+    layouter->SetParameterIds(m_ids.tempPreviewStatus, 0, m_ids.channels, m_ids.coordinatePosition,
+                              m_ids.showTwoViews, m_ids.tempProgress, 0, 0, 0, m_ids.dataAtMousePosition, 0,
+                              m_ids.validAndEditAllowed);
+    GetOwnChangeManager().AddObserver(layouter);
+    manager->SetResultViewer(layouter);
+    return true;
+}
+
+bool CApp_Application_ImageTool::CreateSourcePreview(CApp_PreView* calculated, uint32_t imageDescriptionId,
+                                                     bool reduceToWindow) {
+    CApp_PreViewManager* manager = GetPreviewManager();
+    if (!manager)
+        return false;
+    m_sourcePreview = std::make_unique<CApp_PreView_Image>(reduceToWindow);
+    m_sourcePreview->ConnectParam(imageDescriptionId, m_ids.previewStatusOriginal, m_ids.validAndEditAllowed);
+    GetOwnChangeManager().AddObserver(m_sourcePreview.get());
+    auto* layouter =
+        new CApp_ViewerLayouter_SliceAndGallery(m_sourcePreview.get(), calculated, &GetHelpTipMap());
+    layouter->SetTitles(L"Original", L"Preview");
+    layouter->SetParameterIds(m_ids.previewStatusOriginal, m_ids.previewStatusCalc, m_ids.channels,
+                              m_ids.coordinatePosition, m_ids.showTwoViews, 0, 0, 0, 0, m_ids.dataAtMousePosition,
+                              0, m_ids.validAndEditAllowed);
+    GetOwnChangeManager().AddObserver(layouter);
+    manager->SetPreviewViewer(layouter);
+    manager->SelectPreview();
+    return true;
+}
+
+void CApp_Application_ImageTool::ShowResultView(bool result) {
+    if (CApp_PreViewManager* manager = GetPreviewManager())
+        result ? manager->SelectResult() : manager->SelectPreview();
+}
+
+bool CApp_Application_ImageTool::MeasureFormSize(UINT templateId, SIZE& size) {
+    CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager();
+    CLFormViewEx form(templateId);
+    if (!form.Create(CLFormViewEx::WS_CHILD, RECT{0, 0, 0, 0}, manager ? manager->GetBackgroundWindow() : nullptr,
+                     0))
+        return false;
+    const bool measured = GetFormSize(form, size);
+    form.setParent(nullptr);
+    return measured;
 }
 
 bool CApp_Application_ImageTool::PrepareOperation() {
@@ -145,6 +225,8 @@ bool CApp_Application_ImageTool::GetInitialSize(SIZE& size) {
     GetOwnSubject().SetLocked(true);
     m_guiUpdate = std::make_unique<CApp_UpdateGUISubsrciption>(&GetOwnChangeManager(), L"ImageListParam");
     size = SIZE{m_formWidth + 2 * kMargin + 150, m_formTop + kMargin};
+    // The previews take the room right of the form column.
+    SetPreviewLeft(m_formWidth + 2 * kMargin);
     return m_guiUpdate != nullptr;
 }
 

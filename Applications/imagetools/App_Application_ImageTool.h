@@ -15,6 +15,9 @@
 #include <memory>
 
 class CApp_FormView_ImageTool;
+class CApp_PreView;
+class CApp_PreView_Image;
+class CApp_PreViewManager;
 class CApp_FormView_ImageTool_DoButton;
 class CLFormViewEx;
 class CApp_UpdateGUISubsrciption;
@@ -41,6 +44,7 @@ public:
         uint32_t coordinatePosition = 0;
         uint32_t channels = 0;
         uint32_t showTwoViews = 0;
+        uint32_t dataAtMousePosition = 0;
         uint32_t tempImageDescription = 0;
         uint32_t tempProgress = 0;
         uint32_t tempPreviewStatus = 0;
@@ -74,6 +78,9 @@ public:
     CITParamValidator& GetParamValidator() { return m_validator; }
     CApp_FormView_ImageTool_DoButton* GetCancelForm() const { return m_cancelForm; }
     QWidget* GetPreviewForm() const;
+    // The tabbed viewers of the window ("Preview", "Result"); null before the window exists.
+    CApp_PreViewManager* GetPreviewManager() const;
+    CApp_PreView_Image* GetResultPreview() const { return m_resultPreview.get(); }
     // The model of the runs; null without one.
     static CModelImageTool* GetModel();
 
@@ -91,11 +98,19 @@ protected:
     virtual void OnOperationFinished(bool /*succeeded*/) {}
     // Where the run's result view is shown (true) or the source view again (false); the preview
     // manager takes this over.
-    virtual void ShowResultView(bool /*result*/) {}
+    virtual void ShowResultView(bool result);
+    QWidget* CreatePreviewWindow(QWidget* parent) override;
 
     // The automatic-preview box (optional), the Preview form and the hidden Cancel form in its place.
     void AddPreviewForms(bool withAutoPreview);
     void AddResetApplyForm();
+    // The tool's calculated preview (made and connected by the tool, may be null) beside a preview of
+    // the image of the description parameter, titled "Original" and "Preview", as the "Preview" view.
+    // True once shown.
+    bool CreateSourcePreview(CApp_PreView* calculated, uint32_t imageDescriptionId, bool reduceToWindow);
+    // The extent of a window that shows the whole form made from the template; false when none could
+    // be made.
+    static bool MeasureFormSize(UINT templateId, SIZE& size);
     // Connects the form's ids, registers it, creates it under the previous form and shows it.
     bool AddToolForm(CApp_FormView_ImageTool* form);
     // A form already given its parameters: registered, created under the previous form and shown.
@@ -123,6 +138,8 @@ private:
     void ShowPreviewForm(bool preview);
     bool PlaceForm(CLFormViewEx* form);
     void DoReset();
+    // The result preview in its "Result" view; false without a preview manager.
+    bool CreateResultPreview();
     // What waited for the run's end.
     void RunPending();
 
@@ -147,4 +164,7 @@ private:
     int32_t m_formWidth = 0;
     QPointer<QWidget> m_previewForm;
     CApp_FormView_ImageTool_DoButton* m_cancelForm = nullptr;
+    // The viewers of the preview manager show these; the manager goes first.
+    std::unique_ptr<CApp_PreView_Image> m_sourcePreview;
+    std::unique_ptr<CApp_PreView_Image> m_resultPreview;
 };

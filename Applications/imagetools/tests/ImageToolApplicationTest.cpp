@@ -2,6 +2,9 @@
 #include "Applications/imagetools/App_Application_ImageTool_Calculation.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_PreViewManager.h"
+#include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
 #include "Applications/core/App_ManagerFaces.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/imagetool_forms/App_FormView_ImageTool.h"
@@ -163,6 +166,15 @@ TEST_F(ImageToolApplicationTest, TheGreyArithmeticAddsTwoImagesInPreviewAndApply
     EXPECT_EQ(FirstSample(*shown), 255);
     EXPECT_EQ(ImageCount(experiment), 2);
     EXPECT_TRUE(boxes.Shown().empty());
+    // The "Result" view shows the preview's image.
+    CApp_PreViewManager* views = app->GetPreviewManager();
+    ASSERT_NE(views, nullptr);
+    EXPECT_EQ(views->GetSelectedId(), CApp_PreViewManager::kResultId);
+    ASSERT_NE(app->GetResultPreview(), nullptr);
+    EXPECT_EQ(app->GetResultPreview()->GetSliceDimensions().GetParamCount(), 2);
+    views->GetViewerWindow()->RedrawNow();
+    QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
+    EXPECT_TRUE(app->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/imagetool-calculation-preview.png"));
 
     // Apply while recording: the clipped sums join the experiment and the run is recorded.
     CCommandDispatcher dispatcher;
