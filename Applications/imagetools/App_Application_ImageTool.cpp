@@ -513,12 +513,15 @@ void CApp_Application_ImageTool::Destroy() {
         m_destroyPending = true;
         return;
     }
+    // Closed by the manager, it lives on until the event loop deletes it: no change of the experiments
+    // may reach it (and through it the manager's subject, which may be gone) before.
+    m_guiUpdate.reset();
     CApp_ApplicationFrameWnd::Destroy();
 }
 
 void CApp_Application_ImageTool::RunPending() {
     if (std::exchange(m_destroyPending, false)) {
-        CApp_ApplicationFrameWnd::Destroy();
+        Destroy();
         return;
     }
     if (std::exchange(m_resetPending, false))

@@ -1,0 +1,173 @@
+// The operator's road to an image tool in the main frame on the simulated instrument: a scan, the
+// processing group chosen as the tree of operations chooses it, the chooser's thumbnails clicked down to
+// the constant arithmetic, Apply, and the result in the scan's experiment.
+
+#include "Applications/imagetool_forms/App_Application_ImageToolSelection.h"
+#include "Applications/imagetools/App_Application_ImageTool_Calculation.h"
+
+#include "Applications/core/App_ApplicationManager.h"
+#include "automation/MirellTypeLib.h"
+#include "automation/ModelApplication.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
+#include "automation/documents/tests/DocumentsTestSupport.h"
+#include "commands/core/CommandLogic.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDImageCollection.h"
+#include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
+#include "platform/com/TypeLib.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/gui_queue/WindowMessages.h"
+#include "platform/testing/QtTestApp.h"
+#include "scanning/testing/SimulatedInstrument.h"
+#include "shell/frames/tests/FrameControls.h"
+#include "shell/frames/tests/ShownMainFrame.h"
+#include "workspace/documents/ThumbnailWnd.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ImageToolOnInstrumentTest : public SimulatedInstrumentTest {
+protected:
+    ImageToolOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        RegisterMirellTypeLibrary();
+        for (LONG axis : {0, 1, 2})
+            AddGalvo(axis);
+        platform::GuiQueue::SetMain(queue);
+        Initialize();
+        app = CModelApplication::GetInstance();
+        app->Initialize();
+        app->GetScanner()->Initialize();
+        frame = ShownMainFrame(Root());
+        ASSERT_NE(frame, nullptr);
+        frame->resize(1200, 900);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(
+            DrainUntil([this] { return !app->GetScanner()->IsScanRunning() && !app->GetJobs()->IsBusy(); }));
+        if (frame)
+            frame->OnClose();
+        frame.reset();
+        CCommandManager::SetTableRows({});
+        queue->Close();
+        app->DeInitialize();
+        CModelApplication::Disconnect();
+        platform::GuiQueue::SetMain(nullptr);
+        CDBLookUpTables::DestroyInstance();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        SimulatedInstrumentTest::TearDown();
+    }
+    static bool DrainUntil(const std::function<bool()>& done) {
+        for (int slice = 0; slice < 20; ++slice)
+            if (platform::DeliverMessagesUntil(done, 1s))
+                return true;
+        return false;
+    }
+    CApp_ApplicationManager& Manager() const { return *frame->GetApplicationManager(); }
+    template <class App> App* Current() const { return dynamic_cast<App*>(Manager().GetCurrentApplication()); }
+    // Clicks the chooser's thumbnail of the tree id and waits for the manager to follow.
+    template <class App> App* Click(const wchar_t* treeId) {
+        CApp_Application_ImageToolSelection* chooser = Current<CApp_Application_ImageToolSelection>();
+        EXPECT_NE(chooser, nullptr) << treeId;
+        if (!chooser)
+            return nullptr;
+        CWnd_ImagePreView_ToolPreview& grid = *chooser->GetToolPreview();
+        CThumbnailWnd* thumbnail = grid.FindThumbnail(grid.FindEntryId(treeId));
+        EXPECT_NE(thumbnail, nullptr) << treeId;
+        if (!thumbnail)
+            return nullptr;
+        QTest::mouseClick(thumbnail, Qt::LeftButton);
+        // The thumbnail's command reaches the chooser through Qt's queue.
+        QCoreApplication::sendPostedEvents();
+        App* opened = nullptr;
+        EXPECT_TRUE(DrainUntil([&] {
+            opened = Current<App>();
+            CString path;
+            Manager().GetSubject().GetValue(Manager().GetParamIds().applicationTreeSel, path);
+            return opened && path.Right(CString(treeId).GetLength()) == treeId;
+        })) << treeId;
+        return opened;
+    }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    CModelApplication* app = nullptr;
+    std::unique_ptr<CFrameMain> frame;
+};
+
+TEST_F(ImageToolOnInstrumentTest, AScanIsRaisedByAConstantThroughTheChooserAndTheResultJoinsItsExperiment) {
+    app->GetScanner()->PrepareWaitForScanEnd();
+    QTest::mouseClick(ToolBarButton(*frame, CFrameMain::kCommandScanSingle), Qt::LeftButton);
+    bool finished = false;
+    ASSERT_TRUE(DrainUntil([&] {
+        finished = finished || app->GetJobs()->WaitForFinished();
+        return finished && !app->GetScanner()->IsScanRunning();
+    }));
+    CModelExperiment* experiment = app->GetExperiments()->GetExperiment(0);
+    ASSERT_NE(experiment, nullptr);
+    ASSERT_EQ(experiment->GetImageCollection()->GetCount(), 1);
+    CNDMultiDimImage* scan = experiment->GetImageCollection()->GetAt(0)->AsMultiDimImage();
+    const CString scanPath = CSpezExperimentsAnalyser::MakeImagePath(experiment, scan);
+
+    // The experiment tree names the scan; the tree of operations chooses the processing group.
+    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().documentTreeSel, scanPath);
+    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().applicationTreeSel,
+                                               Manager().GetTree().GetProcessingPath());
+    ASSERT_TRUE(DrainUntil([&] { return Current<CApp_Application_ImageToolSelection>() != nullptr; }));
+    ASSERT_NE(Click<CApp_Application_ImageToolSelection>(L"__Arithmetics"), nullptr);
+    ASSERT_NE(Click<CApp_Application_ImageToolSelection>(L"__ConstantArithmetics"), nullptr);
+    auto* tool = Click<CApp_Application_ImageTool_Calculation>(L"__ArithImageConstGray");
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->isVisible());
+
+    CString source;
+    tool->GetOwnSubject().GetValueByName(L"Source_Image", source);
+    EXPECT_EQ(source, scanPath);
+    ASSERT_TRUE(tool->GetOwnSubject().SetValueByName(L"ConstValue", 100.0));
+    tool->GetOwnChangeManager().Update();
+    CString output;
+    tool->GetOwnSubject().GetValueByName(L"ImageTool_OutputFileName", output);
+    QAbstractButton* apply = nullptr;
+    for (QAbstractButton* button : tool->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("Apply"))
+            apply = button;
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_TRUE(DrainUntil([&] { return experiment->GetImageCollection()->GetCount() == 2; }));
+
+    CNDAImage* result = experiment->GetImageCollection()->GetAt(1);
+    EXPECT_EQ(result->GetName(), output + L"_00");
+    CNDMultiDimImage* raised = result->AsMultiDimImage();
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(raised->GetDescription()->GetDimensionCount(), scan->GetDescription()->GetDimensionCount());
+    // Every sample raised by 100, clipped at the scan's maximum.
+    const int32_t bytes = scan->GetDescription()->GetBytesPerSample();
+    const uint64_t maximum = (uint64_t(1) << scan->GetDescription()->GetBitsPerSample()) - 1;
+    const std::vector<BYTE> before = documents_testing::DocumentsTest::Samples(*scan);
+    const std::vector<BYTE> after = documents_testing::DocumentsTest::Samples(*raised);
+    ASSERT_EQ(after.size(), before.size());
+    const auto sample = [bytes](const std::vector<BYTE>& samples, size_t i) {
+        uint64_t value = 0;
+        for (int32_t b = bytes - 1; b >= 0; --b)
+            value = value << 8 | samples[i * size_t(bytes) + size_t(b)];
+        return value;
+    };
+    for (size_t i = 0; i < before.size() / size_t(bytes); i += 997)
+        EXPECT_EQ(sample(after, i), std::min(sample(before, i) + 100, maximum)) << i;
+    QApplication::processEvents();
+    QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
+    EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/imagetool-road.png"));
+}
+
+} // namespace
