@@ -3,19 +3,12 @@
 
 #include "Applications/imagetool_forms/App_Application_ImageToolSelection.h"
 #include "Applications/imagetools/App_Application_ImageTool_Calculation.h"
-
-#include "Applications/core/App_ApplicationManager.h"
-#include "Applications/imagetools/tests/DocumentAreaHost.h"
+#include "Applications/imagetools/tests/ApplicationManagerTest.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
-#include "automation/documents/tests/DocumentsTestSupport.h"
-#include "automation/imagecore/ImageManager.h"
 #include "foundation/gui/ControlId.h"
 #include "imagetools/processing/PreviewImageCreating.h"
 #include "imagemodel/NDImageCollection.h"
-#include "platform/gui_queue/GuiQueue.h"
-#include "platform/testing/MessageBoxRecorder.h"
-#include "platform/testing/QtTestApp.h"
 #include "workspace/documents/ThumbnailWnd.h"
 
 #include <QApplication>
@@ -25,67 +18,20 @@
 
 namespace {
 
-using documents_testing::DocumentsTest;
-
-// The main frame's part: the manager's closing notice comes back to it.
-class NoticeReturn : public CApp_NotificationTarget {
-public:
-    BOOL OnNotify(WPARAM, const NMHDR* header) override {
-        if (manager && header)
-            manager->OnFrameNotify(header->code);
-        return TRUE;
-    }
-    CApp_ApplicationManager* manager = nullptr;
-};
-
-class ImageToolSelectionTest : public DocumentsTest {
+class ImageToolSelectionTest : public ApplicationManagerTest {
 protected:
-    void SetUp() override {
-        DocumentsTest::SetUp();
-        platform::testing::EnsureWidgetsApplication();
-        platform::GuiQueue::SetMain(queue);
-        CApp_ImageManager::CreateInstance();
-        host = std::make_unique<DocumentAreaHost>();
-        host->resize(1000, 800);
-        host->show();
-        manager = std::make_unique<CApp_ApplicationManager>(&notices, host.get());
-        notices.manager = manager.get();
-    }
-    void TearDown() override {
-        manager.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        host.reset();
-        CApp_ImageManager::DestroyInstance();
-        platform::GuiQueue::SetMain(nullptr);
-        DocumentsTest::TearDown();
-    }
-
     CString Path() const {
         CString path;
         manager->GetSubject().GetValue(manager->GetParamIds().applicationTreeSel, path);
         return path;
     }
-    void SetPath(const CString& path) {
-        manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().applicationTreeSel, path);
-        Deliver();
-    }
-    // The posted commands, then the manager's closing notices.
-    void Deliver() {
-        QCoreApplication::sendPostedEvents();
-        queue->Drain();
-    }
+    void SetPath(const CString& path) { WriteManager(manager->GetParamIds().applicationTreeSel, path); }
     CApp_Application_ImageToolSelection* Chooser() const {
         return dynamic_cast<CApp_Application_ImageToolSelection*>(manager->GetCurrentApplication());
     }
     const CApp_Application_Tree::SNode& Node(const CString& path) const {
         return *manager->GetTree().FindNode(path);
     }
-
-    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
-    NoticeReturn notices;
-    std::unique_ptr<DocumentAreaHost> host;
-    std::unique_ptr<CApp_ApplicationManager> manager;
-    platform::testing::MessageBoxRecorder boxes;
 };
 
 TEST_F(ImageToolSelectionTest, AGroupShowsOneThumbnailPerChildKnownByItsTreeId) {

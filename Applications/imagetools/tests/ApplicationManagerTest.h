@@ -1,0 +1,56 @@
+#pragma once
+// The applications' tests on the real store: an application manager that hosts its applications in a
+// document area and gets its closing notices back as the main frame hands them on, message boxes
+// recorded.
+
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/imagetools/tests/DocumentAreaHost.h"
+#include "automation/documents/tests/DocumentsTestSupport.h"
+#include "automation/imagecore/ImageManager.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <QApplication>
+#include <memory>
+
+class ApplicationManagerTest : public documents_testing::DocumentsTest, public CApp_NotificationTarget {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        platform::GuiQueue::SetMain(queue);
+        CApp_ImageManager::CreateInstance();
+        host = std::make_unique<DocumentAreaHost>();
+        host->resize(1000, 800);
+        host->show();
+        manager = std::make_unique<CApp_ApplicationManager>(this, host.get());
+    }
+    void TearDown() override {
+        manager.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        host.reset();
+        CApp_ImageManager::DestroyInstance();
+        platform::GuiQueue::SetMain(nullptr);
+        DocumentsTest::TearDown();
+    }
+    BOOL OnNotify(WPARAM, const NMHDR* header) override {
+        if (manager && header)
+            manager->OnFrameNotify(header->code);
+        return TRUE;
+    }
+    // The posted commands, then the manager's closing notices.
+    void Deliver() {
+        QCoreApplication::sendPostedEvents();
+        queue->Drain();
+    }
+    void WriteManager(uint32_t id, const CString& value) {
+        manager->GetSubjectFullAccess()->SetValue(id, value);
+        Deliver();
+    }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    std::unique_ptr<DocumentAreaHost> host;
+    std::unique_ptr<CApp_ApplicationManager> manager;
+    platform::testing::MessageBoxRecorder boxes;
+};

@@ -1,0 +1,162 @@
+// The image-tool run's side roads on a tool that warns before it runs and whose runs the macro language
+// records only as plain values: the warning box's OK runs on and its Cancel ends the run untouched; an
+// apply while recording reports that no macro lines could be made and records the notice line.
+
+#include "Applications/imagetools/App_Application_ImageTool.h"
+#include "Applications/imagetools/tests/ApplicationManagerTest.h"
+
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
+#include "commands/core/CommandDispatcher.h"
+#include "commands/core/CommandLogic.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagetools/arithmetic/core/NDILToolCPConstCalculation.h"
+#include "imagetools/framework/ImageToolDescriptorSupport.h"
+
+#include <QAbstractButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t kToolId = 42020;
+
+// A stand-in for the tool of that id, which this program has not: it warns twice, then adds 1.
+class CWarningTool : public CImageToolOperation {
+public:
+    CWarningTool() : CImageToolOperation(kToolId, L"WarningTool") { InitParameters(); }
+
+protected:
+    bool RegisterParameters() override {
+        AddParameter(L"Source_Image", CString(), &m_source);
+        return true;
+    }
+    bool ValidateParameters(CExperimentAnalyser& analyser, CImageToolResult&) override {
+        m_image = GetSourceImage(analyser, m_source, L"Source_Image", true);
+        AddWarning(L"Memory", L"The result image is very large !");
+        AddWarning(L"Size: large", L"check it");
+        return m_image != nullptr;
+    }
+    bool Execute(CImageToolResult& result) override {
+        CNDILToolCPConstCalculation tool;
+        const CSingleSource source(tool, m_image);
+        SConstCalculationParameters parameters;
+        parameters.constants = {1};
+        tool.SetParameters(parameters);
+        PrepareTool(tool);
+        tool.Run();
+        return TakeResultImage(result, tool);
+    }
+
+private:
+    CString m_source;
+    CNDMultiDimImage* m_image = nullptr;
+};
+
+const TImageToolRegistration<CWarningTool> s_warningTool(L"CImageTool_PSF_Generator");
+
+class CWarningToolApplication : public CApp_Application_ImageTool {
+public:
+    class SAppDescription : public CApp_Application_ImageTool::SAppDescription {
+    public:
+        SAppDescription() : CApp_Application_ImageTool::SAppDescription(L"__WarningTool") {}
+        CApp_Application* CreateApplication() const override { return new CWarningToolApplication(*this); }
+        int GetOperationId() const override { return kToolId; }
+    };
+
+    explicit CWarningToolApplication(const SAppDescription& description)
+        : CApp_Application_ImageTool(description, true) {}
+
+    std::vector<bool> finished;
+
+protected:
+    bool SetupToolParameters() override {
+        const uint32_t source = ParamId(L"Source_Image");
+        GetParamValidator().AddImageRule(source, true);
+        BindSourceImage(source);
+        return source != 0;
+    }
+    bool CreateApplicationForms() override {
+        AddPreviewForms(false);
+        AddResetApplyForm();
+        return true;
+    }
+    void OnOperationFinished(bool succeeded) override { finished.push_back(succeeded); }
+};
+
+class ImageToolRunPathsTest : public ApplicationManagerTest {
+protected:
+    void SetUp() override {
+        ApplicationManagerTest::SetUp();
+        experiment = &AddExperiment();
+        CNDMultiDimImage& image = AddImage(*experiment, L"Scan", {{NDKind::X, 8}, {NDKind::Y, 8}}, 1,
+                                           [](uint64_t) { return BYTE(5); });
+        WriteManager(manager->GetParamIds().documentTreeSel,
+                     CSpezExperimentsAnalyser::MakeImagePath(experiment, &image));
+        manager->SelectApplication(&description);
+        Deliver();
+        app = dynamic_cast<CWarningToolApplication*>(manager->GetCurrentApplication());
+        ASSERT_NE(app, nullptr);
+    }
+    void Press(const QString& text) {
+        for (QAbstractButton* button : app->findChildren<QAbstractButton*>())
+            if (button->text() == text && button->isVisibleTo(app))
+                return button->click();
+        ADD_FAILURE() << text.toStdString();
+    }
+    int ImageCount() const { return experiment->GetImageCollection()->GetCount(); }
+
+    CWarningToolApplication::SAppDescription description;
+    CModelExperiment* experiment = nullptr;
+    CWarningToolApplication* app = nullptr;
+};
+
+TEST_F(ImageToolRunPathsTest, TheWarningsCancelEndsTheRunUntouchedItsOKRunsOn) {
+    boxes.Answer(IDCANCEL);
+    Press(QStringLiteral("Apply"));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, L"Warning !");
+    // A colon after the label's first character joins it to its text with a blank.
+    EXPECT_EQ(boxes.Shown()[0].text, L"Memory: The result image is very large !\r\nSize: large check it\r\n");
+    EXPECT_EQ(ImageCount(), 1);
+    EXPECT_TRUE(app->finished.empty());
+    EXPECT_FALSE(app->IsRunning());
+    bool editable = false;
+    app->GetOwnSubject().GetValueByName(L"ApplicationDataIsValidAndEditAllowedID", editable);
+    EXPECT_TRUE(editable);
+
+    boxes.Answer(IDOK);
+    Press(QStringLiteral("Apply"));
+    EXPECT_EQ(ImageCount(), 2);
+    EXPECT_EQ(app->finished, std::vector<bool>{true});
+}
+
+TEST_F(ImageToolRunPathsTest, AnApplyWhileRecordingWithoutMacroLinesSaysSoAndRecordsTheNotice) {
+    boxes.Answer(IDOK);
+    CCommandDispatcher dispatcher;
+    CCommandDispatcher::Register(&dispatcher);
+    std::vector<CString> recorded;
+    CCommandLogic::SetMacroRecorder([&recorded](const CString& line) {
+        recorded.push_back(line);
+        return true;
+    });
+    GetCommandLogic()->StartRecording();
+    Press(QStringLiteral("Apply"));
+    GetCommandLogic()->StopRecording();
+    CCommandLogic::SetMacroRecorder({});
+    CCommandDispatcher::Register(nullptr);
+    EXPECT_EQ(ImageCount(), 2);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].caption, L"Image Tool macro line factory");
+    EXPECT_EQ(boxes.Shown()[1].text, L"Can't create macro lines");
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_NE(std::wstring(recorded[0].GetString()).find(L"' The macro interface of WarningTool is not implemented."),
+              std::wstring::npos)
+        << recorded[0].GetString();
+
+    // Without recording nothing is said.
+    Press(QStringLiteral("Apply"));
+    EXPECT_EQ(boxes.Shown().size(), 3u);
+    EXPECT_EQ(boxes.Shown()[2].caption, L"Warning !");
+}
+
+} // namespace
