@@ -6,12 +6,15 @@
 #include "Applications/imagetools/App_Application_ImageTool_Calculation.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_PreViewManager.h"
+#include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
+#include "automation/imagecore/ImageManager.h"
 #include "commands/core/CommandLogic.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageCollection.h"
@@ -24,6 +27,7 @@
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ShownMainFrame.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
 #include "workspace/documents/ThumbnailWnd.h"
 
 #include <QAbstractButton>
@@ -31,6 +35,7 @@
 #include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
 
 namespace {
 
@@ -46,6 +51,8 @@ protected:
         for (LONG axis : {0, 1, 2})
             AddGalvo(axis);
         platform::GuiQueue::SetMain(queue);
+        // The program makes the image manager at start-up.
+        CApp_ImageManager::CreateInstance();
         Initialize();
         app = CModelApplication::GetInstance();
         app->Initialize();
@@ -65,6 +72,7 @@ protected:
         app->DeInitialize();
         CModelApplication::Disconnect();
         platform::GuiQueue::SetMain(nullptr);
+        CApp_ImageManager::DestroyInstance();
         CDBLookUpTables::DestroyInstance();
         platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
         SimulatedInstrumentTest::TearDown();
@@ -138,12 +146,27 @@ TEST_F(ImageToolOnInstrumentTest, AScanIsRaisedByAConstantThroughTheChooserAndTh
     tool->GetOwnChangeManager().Update();
     CString output;
     tool->GetOwnSubject().GetValueByName(L"ImageTool_OutputFileName", output);
-    QAbstractButton* apply = nullptr;
-    for (QAbstractButton* button : tool->findChildren<QAbstractButton*>())
-        if (button->text() == QStringLiteral("Apply"))
-            apply = button;
-    ASSERT_NE(apply, nullptr);
-    QTest::mouseClick(apply, Qt::LeftButton);
+    const auto button = [tool](const QString& text) -> QAbstractButton* {
+        for (QAbstractButton* candidate : tool->findChildren<QAbstractButton*>())
+            if (candidate->text() == text && candidate->isVisibleTo(tool))
+                return candidate;
+        return nullptr;
+    };
+    // The preview shows the raised scan in the "Result" view and adds nothing.
+    ASSERT_NE(button(QStringLiteral("Preview")), nullptr);
+    QTest::mouseClick(button(QStringLiteral("Preview")), Qt::LeftButton);
+    EXPECT_EQ(experiment->GetImageCollection()->GetCount(), 1);
+    ASSERT_NE(tool->GetPreviewManager(), nullptr);
+    EXPECT_EQ(tool->GetPreviewManager()->GetSelectedId(), CApp_PreViewManager::kResultId);
+    ASSERT_NE(tool->GetResultPreview(), nullptr);
+    EXPECT_EQ(tool->GetResultPreview()->GetSliceDimensions().GetParamCount(), 2);
+    tool->GetPreviewManager()->GetViewerWindow()->RedrawNow();
+    QApplication::processEvents();
+    QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
+    EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/imagetool-road-preview.png"));
+
+    ASSERT_NE(button(QStringLiteral("Apply")), nullptr);
+    QTest::mouseClick(button(QStringLiteral("Apply")), Qt::LeftButton);
     ASSERT_TRUE(DrainUntil([&] { return experiment->GetImageCollection()->GetCount() == 2; }));
 
     CNDAImage* result = experiment->GetImageCollection()->GetAt(1);
@@ -166,7 +189,6 @@ TEST_F(ImageToolOnInstrumentTest, AScanIsRaisedByAConstantThroughTheChooserAndTh
     for (size_t i = 0; i < before.size() / size_t(bytes); i += 997)
         EXPECT_EQ(sample(after, i), std::min(sample(before, i) + 100, maximum)) << i;
     QApplication::processEvents();
-    QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
     EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/imagetool-road.png"));
 }
 
