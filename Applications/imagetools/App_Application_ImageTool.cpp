@@ -7,6 +7,7 @@
 #include "Applications/framework/App_FormWidgets.h"
 #include "Applications/framework/App_UpdateGUISubsrciption.h"
 #include "Applications/imagetool_forms/App_FormView_ImageTool.h"
+#include "Applications/imagetool_forms/ImageToolFormTemplates.h"
 #include "Applications/imagetool_forms/core/App_ImageToolViewerCtrl.h"
 #include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
 #include "Applications/imagetool_forms/core/ImageToolCtrlCancelTester.h"
@@ -190,14 +191,13 @@ void CApp_Application_ImageTool::ShowResultView(bool result) {
 }
 
 bool CApp_Application_ImageTool::MeasureFormSize(UINT templateId, SIZE& size) {
-    CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager();
     CLFormViewEx form(templateId);
-    if (!form.Create(CLFormViewEx::WS_CHILD, RECT{0, 0, 0, 0}, manager ? manager->GetBackgroundWindow() : nullptr,
-                     0))
+    SIZE total{0, 0};
+    if (!ImageToolFormTemplates::Build(templateId, *form.ItemWindow(), total) ||
+        !form.Create(CLFormViewEx::WS_CHILD, RECT{0, 0, 0, 0}, nullptr, 0))
         return false;
-    const bool measured = GetFormSize(form, size);
-    form.setParent(nullptr);
-    return measured;
+    form.SetScrollSizes(total);
+    return GetFormSize(form, size);
 }
 
 bool CApp_Application_ImageTool::PrepareOperation() {

@@ -108,8 +108,8 @@ protected:
     // the image of the description parameter, titled "Original" and "Preview", as the "Preview" view.
     // True once shown.
     bool CreateSourcePreview(CApp_PreView* calculated, uint32_t imageDescriptionId, bool reduceToWindow);
-    // The extent of a window that shows the whole form made from the template; false when none could
-    // be made.
+    // The extent of a window that shows the whole form built from the template; false for a template
+    // that is none of the image tools' or the framework's.
     static bool MeasureFormSize(UINT templateId, SIZE& size);
     // Connects the form's ids, registers it, creates it under the previous form and shows it.
     bool AddToolForm(CApp_FormView_ImageTool* form);

@@ -5,6 +5,9 @@
 #include "Applications/imagetools/App_Application_ImageTool.h"
 #include "Applications/imagetools/tests/ApplicationManagerTest.h"
 
+#include "Applications/core/App_PreViewManager.h"
+#include "Applications/core/ImageDescription.h"
+#include "Applications/imagetool_forms/ImageToolFormTemplates.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "commands/core/CommandDispatcher.h"
@@ -64,23 +67,29 @@ public:
     };
 
     explicit CWarningToolApplication(const SAppDescription& description)
-        : CApp_Application_ImageTool(description, true) {}
+        : CApp_Application_ImageTool(description, true) {
+        m_sourceDescriptionId = GetOwnSubject().AddParamTyped(L"ViewerImageDescription", SImageDescription{});
+    }
 
+    using CApp_Application_ImageTool::MeasureFormSize;
     std::vector<bool> finished;
 
 protected:
     bool SetupToolParameters() override {
         const uint32_t source = ParamId(L"Source_Image");
-        GetParamValidator().AddImageRule(source, true);
+        GetParamValidator().AddImageRule(source, true, 0, 0, false, 0, m_sourceDescriptionId);
         BindSourceImage(source);
         return source != 0;
     }
     bool CreateApplicationForms() override {
         AddPreviewForms(false);
         AddResetApplyForm();
-        return true;
+        return CreateSourcePreview(nullptr, m_sourceDescriptionId, true);
     }
     void OnOperationFinished(bool succeeded) override { finished.push_back(succeeded); }
+
+private:
+    uint32_t m_sourceDescriptionId = 0;
 };
 
 class ImageToolRunPathsTest : public ApplicationManagerTest {
@@ -157,6 +166,32 @@ TEST_F(ImageToolRunPathsTest, AnApplyWhileRecordingWithoutMacroLinesSaysSoAndRec
     Press(QStringLiteral("Apply"));
     EXPECT_EQ(boxes.Shown().size(), 3u);
     EXPECT_EQ(boxes.Shown()[2].caption, L"Warning !");
+}
+
+TEST_F(ImageToolRunPathsTest, TheSourceShowsInThePreviewViewARunInTheResultViewAndAResetBringsThePreviewBack) {
+    CApp_PreViewManager* views = app->GetPreviewManager();
+    ASSERT_NE(views, nullptr);
+    ASSERT_EQ(views->GetEntries().size(), 2u);
+    EXPECT_EQ(views->GetEntries()[0].title, CString(L"Preview"));
+    EXPECT_EQ(views->GetEntries()[1].title, CString(L"Result"));
+    EXPECT_EQ(views->GetSelectedId(), CApp_PreViewManager::kPreviewId);
+    // The form column keeps its room: the views begin right of it.
+    EXPECT_GT(views->x(), 100);
+
+    boxes.Answer(IDOK);
+    Press(QStringLiteral("Preview"));
+    EXPECT_EQ(views->GetSelectedId(), CApp_PreViewManager::kResultId);
+    EXPECT_EQ(ImageCount(), 1);
+    Press(QStringLiteral("Reset"));
+    EXPECT_EQ(views->GetSelectedId(), CApp_PreViewManager::kPreviewId);
+}
+
+TEST_F(ImageToolRunPathsTest, AFormsMeasuredSizeShowsItWhole) {
+    SIZE size{0, 0};
+    ASSERT_TRUE(CWarningToolApplication::MeasureFormSize(ImageToolFormTemplates::kBitConverter, size));
+    EXPECT_GT(size.cx, 100);
+    EXPECT_GT(size.cy, 50);
+    EXPECT_FALSE(CWarningToolApplication::MeasureFormSize(1, size));
 }
 
 } // namespace
