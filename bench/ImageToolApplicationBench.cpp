@@ -7,7 +7,6 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/imagetools/App_Application_ImageTool_Calculation.h"
 #include "Applications/imagetools/tests/DocumentAreaHost.h"
-#include "bench/BenchService.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
@@ -15,6 +14,7 @@
 #include "automation/imagetool/ModelImageTool.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
+#include "bench/BenchService.h"
 #include "imagemodel/NDImageCollection.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -40,8 +40,8 @@ public:
         host->show();
         manager = std::make_unique<CApp_ApplicationManager>(nullptr, host.get());
         experiment = &AddExperiment();
-        CNDMultiDimImage& image = AddImage(*experiment, L"Source", {{NDKind::X, kSide}, {NDKind::Y, kSide}}, 2,
-                                           [](uint64_t i) { return BYTE(i % 2 ? 0x01 : i * 7); });
+        CNDMultiDimImage& image = AddImage(*experiment, L"Source", {{NDKind::X, kSide}, {NDKind::Y, kSide}},
+                                           2, [](uint64_t i) { return BYTE(i % 2 ? 0x01 : i * 7); });
         CModelImageViewer& window = *dynamic_cast<CModelViews*>(experiment->GetWindows())->GetWindow(0);
         window.SelectImage(L"Source");
         window.Activate();

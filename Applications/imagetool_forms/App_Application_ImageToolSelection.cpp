@@ -16,11 +16,10 @@ constexpr const wchar_t* kSelectionName = L"ApplicationSelection";
 constexpr const wchar_t* kSelectionListName = L"SelectionListID";
 
 const bool kRegistered = [] {
-    CApp_DescriptionMakers::Register(CApp_ApplicationManager::kChooserClass,
-                                     [](const CString& treeId, const CString&) {
-                                         return std::make_unique<CApp_Application_ImageToolSelection::SAppDescription>(
-                                             treeId);
-                                     });
+    CApp_DescriptionMakers::Register(
+        CApp_ApplicationManager::kChooserClass, [](const CString& treeId, const CString&) {
+            return std::make_unique<CApp_Application_ImageToolSelection::SAppDescription>(treeId);
+        });
     return true;
 }();
 
@@ -93,7 +92,8 @@ std::unique_ptr<CPreviewImageCreating> CWnd_ImagePreView_ToolPreview::CreateImag
 }
 
 uint32_t CWnd_ImagePreView_ToolPreview::FindEntryId(const CString& treeId) const {
-    const CLParam* param = const_cast<CWnd_ImagePreView_ToolPreview*>(this)->GetOwnSubject().FindParamByName(treeId);
+    const CLParam* param =
+        const_cast<CWnd_ImagePreView_ToolPreview*>(this)->GetOwnSubject().FindParamByName(treeId);
     return param && FindThumbnail(param->GetId()) ? param->GetId() : 0;
 }
 
@@ -226,8 +226,9 @@ bool CApp_Application_ImageToolSelection::event(QEvent* event) {
     if (event->type() == CWindowMessageEvent::EventType()) {
         auto& message = static_cast<CWindowMessageEvent&>(*event);
         const UINT command = LOWORD(message.WParam());
-        if (message.Message() == WM_COMMAND && (command == CWnd_ImagePreView_ToolPreview::kSelectCommand ||
-                                                command == CWnd_ImagePreView_ToolPreview::kSelectSubPathCommand)) {
+        if (message.Message() == WM_COMMAND &&
+            (command == CWnd_ImagePreView_ToolPreview::kSelectCommand ||
+             command == CWnd_ImagePreView_ToolPreview::kSelectSubPathCommand)) {
             Navigate(command, message.LParam());
             return true;
         }

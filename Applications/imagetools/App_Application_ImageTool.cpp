@@ -17,8 +17,8 @@
 #include "automation/imagetool/ModelImageTool.h"
 #include "commands/cmd/WindowCommands.h"
 #include "commands/core/CommandLogic.h"
-#include "foundation/ToolCtrlProgress.h"
 #include "controls/exchange/ExchangeWindows.h"
+#include "foundation/ToolCtrlProgress.h"
 #include "platform/UiHooks.h"
 #include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
 #include "workspace/core/ProgressInfoCtrl.h"
@@ -155,7 +155,8 @@ bool CApp_Application_ImageTool::CreateResultPreview() {
     m_resultPreview->ConnectParam(m_ids.tempImageDescription, m_ids.tempPreviewStatus, 0);
     GetOwnChangeManager().AddObserver(m_resultPreview.get());
     RunUpdate();
-    auto* layouter = new CApp_ViewerLayouter_SliceAndGallery(m_resultPreview.get(), nullptr, &GetHelpTipMap());
+    auto* layouter =
+        new CApp_ViewerLayouter_SliceAndGallery(m_resultPreview.get(), nullptr, &GetHelpTipMap());
     layouter->SetTitles(L"Result", CString());
     layouter->SetParameterIds(m_ids.tempPreviewStatus, 0, m_ids.channels, m_ids.coordinatePosition,
                               m_ids.showTwoViews, m_ids.tempProgress, 0, 0, 0, m_ids.dataAtMousePosition, 0,
@@ -177,8 +178,8 @@ bool CApp_Application_ImageTool::CreateSourcePreview(CApp_PreView* calculated, u
         new CApp_ViewerLayouter_SliceAndGallery(m_sourcePreview.get(), calculated, &GetHelpTipMap());
     layouter->SetTitles(L"Original", L"Preview");
     layouter->SetParameterIds(m_ids.previewStatusOriginal, m_ids.previewStatusCalc, m_ids.channels,
-                              m_ids.coordinatePosition, m_ids.showTwoViews, 0, 0, 0, 0, m_ids.dataAtMousePosition,
-                              0, m_ids.validAndEditAllowed);
+                              m_ids.coordinatePosition, m_ids.showTwoViews, 0, 0, 0, 0,
+                              m_ids.dataAtMousePosition, 0, m_ids.validAndEditAllowed);
     GetOwnChangeManager().AddObserver(layouter);
     manager->SetPreviewViewer(layouter);
     manager->SelectPreview();

@@ -25,8 +25,9 @@ const std::type_info* const kMessages[] = {&typeid(TM_APPLOGIC_UpdateGUI), &type
 
 CWnd_ImagePreView::CWnd_ImagePreView(bool keepSourceParameters, bool selectInExperiment,
                                      CWindowDescriptionMap* descriptions)
-    : CLObserverWithSubject(true), m_keepSourceParameters(keepSourceParameters), m_selectInExperiment(selectInExperiment),
-      m_descriptions(descriptions), m_loadingState(std::make_unique<CPreviewImageSource>()) {
+    : CLObserverWithSubject(true), m_keepSourceParameters(keepSourceParameters),
+      m_selectInExperiment(selectInExperiment), m_descriptions(descriptions),
+      m_loadingState(std::make_unique<CPreviewImageSource>()) {
     SubscribeAll(true);
 }
 

@@ -2,12 +2,11 @@
 #include "Applications/imagetools/App_Application_ImageTool_Calculation.h"
 
 #include "Applications/core/App_ApplicationManager.h"
-#include "Applications/core/App_PreViewManager.h"
-#include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
-#include "viewer/appviewer/App_ViewerWnd.h"
 #include "Applications/core/App_ManagerFaces.h"
+#include "Applications/core/App_PreViewManager.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/imagetool_forms/App_FormView_ImageTool.h"
+#include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
 #include "Applications/imagetools/tests/DocumentAreaHost.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
@@ -25,6 +24,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -36,7 +36,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -84,7 +83,9 @@ protected:
         return false;
     }
     CApp_ApplicationManager& Manager() const { return *frame->GetApplicationManager(); }
-    template <class App> App* Current() const { return dynamic_cast<App*>(Manager().GetCurrentApplication()); }
+    template <class App> App* Current() const {
+        return dynamic_cast<App*>(Manager().GetCurrentApplication());
+    }
     // Clicks the chooser's thumbnail of the tree id and waits for the manager to follow.
     template <class App> App* Click(const wchar_t* treeId) {
         CApp_Application_ImageToolSelection* chooser = Current<CApp_Application_ImageToolSelection>();

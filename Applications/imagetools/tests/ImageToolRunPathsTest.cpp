@@ -158,7 +158,8 @@ TEST_F(ImageToolRunPathsTest, AnApplyWhileRecordingWithoutMacroLinesSaysSoAndRec
     EXPECT_EQ(boxes.Shown()[1].caption, L"Image Tool macro line factory");
     EXPECT_EQ(boxes.Shown()[1].text, L"Can't create macro lines");
     ASSERT_EQ(recorded.size(), 1u);
-    EXPECT_NE(std::wstring(recorded[0].GetString()).find(L"' The macro interface of WarningTool is not implemented."),
+    EXPECT_NE(std::wstring(recorded[0].GetString())
+                  .find(L"' The macro interface of WarningTool is not implemented."),
               std::wstring::npos)
         << recorded[0].GetString();
 
@@ -168,7 +169,8 @@ TEST_F(ImageToolRunPathsTest, AnApplyWhileRecordingWithoutMacroLinesSaysSoAndRec
     EXPECT_EQ(boxes.Shown()[2].caption, L"Warning !");
 }
 
-TEST_F(ImageToolRunPathsTest, TheSourceShowsInThePreviewViewARunInTheResultViewAndAResetBringsThePreviewBack) {
+TEST_F(ImageToolRunPathsTest,
+       TheSourceShowsInThePreviewViewARunInTheResultViewAndAResetBringsThePreviewBack) {
     CApp_PreViewManager* views = app->GetPreviewManager();
     ASSERT_NE(views, nullptr);
     ASSERT_EQ(views->GetEntries().size(), 2u);

@@ -7,8 +7,8 @@
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "foundation/gui/ControlId.h"
-#include "imagetools/processing/PreviewImageCreating.h"
 #include "imagemodel/NDImageCollection.h"
+#include "imagetools/processing/PreviewImageCreating.h"
 #include "workspace/documents/ThumbnailWnd.h"
 
 #include <QApplication>
@@ -105,11 +105,13 @@ TEST_F(ImageToolSelectionTest, ClicksWalkTheTreeHoveringDoesNotAndALeafsClickOpe
     const uint32_t leaf = grid->FindEntryId(L"__ArithImageImageGray");
     ASSERT_NE(leaf, 0u);
     // A leaf has a description: its thumbnail still shows, with no preview of its own.
-    EXPECT_EQ(grid->GetThumbnailCount(), int(Node(L"__Processing\\__Arithmetics\\__ImageArithmetics").children.size()));
+    EXPECT_EQ(grid->GetThumbnailCount(),
+              int(Node(L"__Processing\\__Arithmetics\\__ImageArithmetics").children.size()));
     QTest::mouseClick(grid->FindThumbnail(leaf), Qt::LeftButton);
     Deliver();
     EXPECT_EQ(Path(), CString(L"__Processing\\__Arithmetics\\__ImageArithmetics\\__ArithImageImageGray"));
-    EXPECT_NE(dynamic_cast<CApp_Application_ImageTool_Calculation*>(manager->GetCurrentApplication()), nullptr);
+    EXPECT_NE(dynamic_cast<CApp_Application_ImageTool_Calculation*>(manager->GetCurrentApplication()),
+              nullptr);
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
