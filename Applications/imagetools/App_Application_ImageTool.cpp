@@ -60,14 +60,14 @@ CApp_Application_ImageTool::CApp_Application_ImageTool(const SImageToolDescripti
     m_ids.dataValid = subject.AddParamTyped(L"ApplicationDataValid", true);
     m_ids.editAllowed = subject.AddParamTyped(L"ApplicationEditAllowed", true);
     m_ids.validAndEditAllowed = subject.AddParamTyped(L"ApplicationDataIsValidAndEditAllowedID", true);
-    m_ids.previewStatusOriginal = subject.AddParamTyped(L"PreViewDataStatusOriginal", uint64_t{0});
-    m_ids.previewStatusCalc = subject.AddParamTyped(L"PreViewDataStatusCalc", uint64_t{0});
+    m_ids.previewStatusOriginal = subject.AddParamTyped(L"PreViewDataStatusOriginal", uint32_t{0});
+    m_ids.previewStatusCalc = subject.AddParamTyped(L"PreViewDataStatusCalc", uint32_t{0});
     m_ids.coordinatePosition = subject.AddParamTyped(L"ViewerCoorPositionID", CLSubject());
     m_ids.channels = subject.AddParamTyped(L"ViewerChannels", CLSubject());
     m_ids.showTwoViews = subject.AddParamTyped(L"ViewerShowTwoViews", true);
     m_ids.tempImageDescription = subject.AddParamTyped(L"ViewerTempImageDescription", SImageDescription{});
     m_ids.tempProgress = subject.AddParamTyped(L"TempProgress", CLSubject());
-    m_ids.tempPreviewStatus = subject.AddParamTyped(L"ViewerTempPreViewDataStatus", uint64_t{0});
+    m_ids.tempPreviewStatus = subject.AddParamTyped(L"ViewerTempPreViewDataStatus", uint32_t{0});
     m_ids.globalResetCount = subject.AddParamTyped(L"GlobalResetCount", int32_t{0});
     m_validator.SetFlagIds(m_ids.dataValid, m_ids.editAllowed, m_ids.validAndEditAllowed);
     GetOwnChangeManager().SetValidator(&m_validator);

@@ -79,6 +79,8 @@ bool CITBrightContValidator::WriteCommon(CLSubject& subject, const CLSubject& en
 CApp_FormView_ImageTool_BrightCont_Channel::CApp_FormView_ImageTool_BrightCont_Channel(CApp_HelpTipMap* helpTipMap)
     : CApp_FormView_ImageTool(T::kBrightContChannel, helpTipMap) {
     m_enabledId = GetOwnSubject().AddParamTyped(L"IsEnabled", true);
+    // The scroll container stacks its forms by this size.
+    SetScrollSizes(SIZE{width(), height()});
 }
 
 void CApp_FormView_ImageTool_BrightCont_Channel::Connect(uint32_t key, uint32_t enabledId) {

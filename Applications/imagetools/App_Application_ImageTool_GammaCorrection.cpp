@@ -45,6 +45,8 @@ CApp_FormView_ImageTool_Gamma_Channel::CApp_FormView_ImageTool_Gamma_Channel(CAp
     : CApp_FormView_ImageTool(T::kGammaChannel, helpTipMap) {
     m_gammaId = GetOwnSubject().AddParamTyped(L"Gamma", 0.0);
     m_enabledId = GetOwnSubject().AddParamTyped(L"IsEnabled", true);
+    // The scroll container stacks its forms by this size.
+    SetScrollSizes(SIZE{width(), height()});
 }
 
 CScaleCurve CApp_FormView_ImageTool_Gamma_Channel::SliderCurve() {

@@ -165,6 +165,8 @@ CApp_FormView_ImageTool_Threshold_Channel::CApp_FormView_ImageTool_Threshold_Cha
     : CApp_FormView_ImageTool(T::kThresholdChannel, helpTipMap), m_upperBound(upperBound) {
     m_maximumId = GetOwnSubject().AddParamTyped(L"MaximumValue", int32_t{255});
     m_enabledId = GetOwnSubject().AddParamTyped(L"IsEnabled", true);
+    // The scroll container stacks its forms by this size.
+    SetScrollSizes(SIZE{width(), height()});
 }
 
 void CApp_FormView_ImageTool_Threshold_Channel::Connect(uint32_t key, uint32_t maximumId, uint32_t enabledId) {
@@ -212,6 +214,7 @@ void CApp_FormView_ImageTool_Threshold_Channel::UpdateControlStates() {
             numbers.shownMin = 0;
             numbers.shownMax = double(maximum);
             m_edit->SetNumEditInfo(numbers);
+            m_edit->Exchange(true);
         }
     }
     UpdateGroupState();
@@ -428,7 +431,8 @@ CApp_PageWnd* CApp_Application_ImageTool_Threshold::AddPage(const wchar_t* helpK
 bool CApp_Application_ImageTool_Threshold::AddToPage(CApp_PageWnd& page, CLFormViewEx* form) {
     if (auto* observer = dynamic_cast<CLObserver*>(form))
         GetOwnChangeManager().AddObserver(observer);
-    if (!form->Create(RECT{0, 0, 100, 100}, &page, 1))
+    // At the size of its template: the page stacks its windows as they are.
+    if (!form->Create(RECT{0, 0, form->width(), form->height()}, &page, 1))
         return false;
     page.AddWindow(form);
     form->show();

@@ -1,10 +1,19 @@
 #include "Applications/imagetools/App_PointOperationPreview.h"
 
 #include "Applications/imagetools/App_Application_ImageTool.h"
+#include "controls/exchange/ExchangeWindows.h"
 #include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 
 #include <QResizeEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFormGap = 8;
+
+} // namespace
 
 CApp_PointOperationPreview::CApp_PointOperationPreview(QWidget* parent) : QWidget(parent) {}
 
@@ -31,7 +40,7 @@ void CApp_PointOperationPreview::Connect(CApp_Application_ImageTool& application
                                 ids.validAndEditAllowed);
     m_manager->AddObserver(m_layouter.get());
     m_window = std::make_unique<CApp_ViewerWnd>(false, false, this);
-    m_window->setGeometry(rect());
+    PlaceViewer();
     m_window->SetViewer(m_layouter.get());
     m_window->show();
 }
@@ -54,6 +63,17 @@ void CApp_PointOperationPreview::Disconnect() {
 
 void CApp_PointOperationPreview::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_window)
-        m_window->setGeometry(rect());
+    PlaceViewer();
+}
+
+void CApp_PointOperationPreview::PlaceViewer() {
+    if (!m_window)
+        return;
+    // The application's forms stand in a column at the left of its window, partly over this area.
+    int left = 0;
+    if (QWidget* application = parentWidget())
+        for (QWidget* child : application->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisibleTo(application) && dynamic_cast<CLFormViewEx*>(child))
+                left = std::max(left, child->geometry().right() + 1 + kFormGap - x());
+    m_window->setGeometry(left, 0, std::max(width() - left, 0), height());
 }

@@ -35,6 +35,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The viewer fills the area right of the application's forms.
+    void PlaceViewer();
+
     CLChangeManager* m_manager = nullptr;
     CApp_PreView_Image m_source;
     std::unique_ptr<CApp_PreView_ChannelPointOperation> m_adjusted;

@@ -220,7 +220,7 @@ protected:
 // ---- brightness and contrast
 
 TEST_F(PointOperationApplicationTest, BrightnessAndContrastGivesEachChannelAFormAtTheNeutralSetting) {
-    const CString source = Image(L"Three", 3, 8, [](uint64_t i) { return BYTE(i % 200); });
+    const CString source = Image(L"Three", 3, 8, [](uint64_t i) { return BYTE(i % 200); }, 64, 64);
     auto* app = Open<CApp_Application_ImageTool_BrightCont>(L"__ContrastAndBrightness", source);
     ASSERT_NE(app, nullptr);
     const CLSubject channels = Channels(*app);
@@ -452,13 +452,16 @@ TEST_F(PointOperationApplicationTest, ThresholdGivesEachChannelADefaultIntervalO
     }
     EXPECT_EQ(app->GetPages().Tabs().GetPageCount(), 3);
 
-    // The upper bound 1.0 shows as the largest value of the source's depth.
-    const auto shownUpper = [&] {
-        CLScrollDialogContainer* scroll = app->GetBoundForms(true)->GetWindow();
+    // The bounds show as fractions of the largest value of the source's depth.
+    const auto shown = [&](bool upper) {
+        CLScrollDialogContainer* scroll = app->GetBoundForms(upper)->GetWindow();
         auto* edit = dynamic_cast<QLineEdit*>(GetDlgItem(*scroll->GetPage(0)->ItemWindow(), T::kBoundEdit));
         return edit ? edit->text() : QString();
     };
+    const auto shownUpper = [&] { return shown(true); };
     EXPECT_EQ(shownUpper(), QStringLiteral("255"));
+    WriteEntry(*app, 0, L"DomainMin", 0.2);
+    EXPECT_EQ(shown(false), QStringLiteral("51"));
     Select(sixteen);
     EXPECT_EQ(Read<int32_t>(*app, L"MaxIntensity"), 65535);
     EXPECT_EQ(shownUpper(), QStringLiteral("65535"));
