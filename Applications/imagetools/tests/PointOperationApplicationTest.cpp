@@ -479,6 +479,35 @@ TEST_F(PointOperationApplicationTest, ThresholdGivesEachChannelADefaultIntervalO
     EXPECT_EQ(EntryValue<double>(*app, 1, L"DomainMax"), 0.8);
 }
 
+TEST_F(PointOperationApplicationTest, ThresholdBoundsShowInTheDepthOfEachSource) {
+    struct SCase {
+        const wchar_t* name;
+        int32_t bits;
+        uint32_t channels;
+        const char* shownUpper;
+    };
+    const SCase cases[] = {{L"One", 8, 1, "255"}, {L"Four", 12, 4, "4095"}, {L"Two", 16, 2, "65535"}};
+    CApp_Application_ImageTool_Threshold* app = nullptr;
+    for (const SCase& entry : cases) {
+        const CString source = Image(entry.name, entry.channels, entry.bits);
+        if (!app)
+            app = Open<CApp_Application_ImageTool_Threshold>(L"__Threshold", source);
+        else
+            Select(source);
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(Channels(*app).GetParamCount(), int(entry.channels)) << entry.bits;
+        for (bool upper : {false, true}) {
+            CLScrollDialogContainer* scroll = app->GetBoundForms(upper)->GetWindow();
+            ASSERT_EQ(scroll->GetPageCount(), int(entry.channels)) << entry.bits;
+            auto* edit = dynamic_cast<QLineEdit*>(GetDlgItem(*scroll->GetPage(0)->ItemWindow(), T::kBoundEdit));
+            ASSERT_NE(edit, nullptr);
+            if (upper) {
+                EXPECT_EQ(edit->text().toStdString(), entry.shownUpper) << entry.bits;
+            }
+        }
+    }
+}
+
 TEST_F(PointOperationApplicationTest, ThresholdSuggestionsAreThoseOfThePlainCriteria) {
     const std::vector<BYTE> samples = BimodalSamples();
     const uint32_t width = 64;
