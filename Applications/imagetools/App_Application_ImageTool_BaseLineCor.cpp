@@ -101,11 +101,7 @@ bool CApp_Application_ImageTool_BaseLineCor::CreateApplicationForms() {
     auto* histogram = new CApp_FormView_ImageTool_Threshold_Position(&GetHelpTipMap());
     histogram->SetInitInfo({enabled, m_isLogId, CString(), L"__ThresholdHistogramFunc"});
     bool created = AddForm(histogram);
-    m_histograms = new CApp_TransferFunctionViewer_Threshold;
-    m_histograms->SetParameterIds(ParamId(L"Source_Image"), m_channelsId, m_isLogId, enabled);
-    GetOwnChangeManager().AddObserver(m_histograms);
-    histogram->AttachChild(m_histograms);
-    m_histograms->Start();
+    m_histograms = histogram->CreateViewer(GetOwnChangeManager(), ParamId(L"Source_Image"), m_channelsId, enabled);
 
     auto* method = new CApp_FormView_ImageTool_BaseLine_Correction(&GetHelpTipMap());
     method->ObserveParameters(ParamId(L"OperationTyp"), enabled);

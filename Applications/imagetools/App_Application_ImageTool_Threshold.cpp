@@ -265,6 +265,16 @@ void CApp_FormView_ImageTool_Threshold_Position::SetInitInfo(const SInitInfo& in
     CApp_FormViewPosition::SetInitInfo({info.enableId, info.labelText, info.helpKey});
 }
 
+CApp_TransferFunctionViewer_Threshold* CApp_FormView_ImageTool_Threshold_Position::CreateViewer(
+    CLChangeManager& manager, uint32_t sourceId, uint32_t channelsId, uint32_t enabledId) {
+    auto* viewer = new CApp_TransferFunctionViewer_Threshold;
+    viewer->SetParameterIds(sourceId, channelsId, m_logId, enabledId);
+    manager.AddObserver(viewer);
+    AttachChild(viewer);
+    viewer->Start();
+    return viewer;
+}
+
 void CApp_FormView_ImageTool_Threshold_Position::UpdateControls() {
     CApp_FormViewPosition::UpdateControls();
     Exchanger().AddButton(T::kLogarithmic, GetElementGroup());
@@ -440,7 +450,7 @@ bool CApp_Application_ImageTool_Threshold::AddToPage(CApp_PageWnd& page, CLFormV
 }
 
 std::unique_ptr<CApp_AutoFormViewScrollContainer_Threshold>
-CApp_Application_ImageTool_Threshold::AddBoundPage(QWidget&, bool upper) {
+CApp_Application_ImageTool_Threshold::AddBoundPage(bool upper) {
     const uint32_t enabled = GetBaseIds().validAndEditAllowed;
     CApp_PageWnd* page = AddPage(upper ? L"__ThresholdDomainMax" : L"__ThresholdDomainMin");
     // Only the lower page offers the suggestion's button.
@@ -471,11 +481,7 @@ bool CApp_Application_ImageTool_Threshold::CreateApplicationForms() {
     auto* histogram = new CApp_FormView_ImageTool_Threshold_Position(&GetHelpTipMap());
     histogram->SetInitInfo({enabled, m_ids.isLog, CString(), L"__ThresholdHistogramFunc"});
     bool created = AddForm(histogram);
-    m_histograms = new CApp_TransferFunctionViewer_Threshold;
-    m_histograms->SetParameterIds(m_ids.source, m_ids.channels, m_ids.isLog, enabled);
-    GetOwnChangeManager().AddObserver(m_histograms);
-    histogram->AttachChild(m_histograms);
-    m_histograms->Start();
+    m_histograms = histogram->CreateViewer(GetOwnChangeManager(), m_ids.source, m_ids.channels, enabled);
 
     const int32_t wide = AppFormTemplates::FromDialogUnits(0, 0, 188, 0).right;
     const int32_t narrow = AppFormTemplates::FromDialogUnits(0, 0, 170, 0).right;
@@ -485,8 +491,8 @@ bool CApp_Application_ImageTool_Threshold::CreateApplicationForms() {
     m_tabs->setGeometry(0, 0, 100, 100);
     m_pages.Tabs().Attach(area->ItemWindow(), m_tabs);
     m_pages.SetPageMargins((wide - narrow) / 2, kPageSpacing);
-    m_lowerForms = AddBoundPage(*area, false);
-    m_upperForms = AddBoundPage(*area, true);
+    m_lowerForms = AddBoundPage(false);
+    m_upperForms = AddBoundPage(true);
     CApp_PageWnd* advancedPage = AddPage(L"__ThresholdAdvanced");
     auto* advanced = new CApp_FormView_ImageTool_Threshold_Advanced(&GetHelpTipMap());
     advanced->Connect(m_ids.suggestOption, enabled);

@@ -99,6 +99,8 @@ private:
     uint32_t m_maximumId;
 };
 
+class CApp_TransferFunctionViewer_Threshold;
+
 // The histogram frame, with its "Log" box writing the logarithm parameter.
 class CApp_FormView_ImageTool_Threshold_Position : public CApp_FormViewPosition {
 public:
@@ -112,6 +114,10 @@ public:
     explicit CApp_FormView_ImageTool_Threshold_Position(CApp_HelpTipMap* helpTipMap);
 
     void SetInitInfo(const SInitInfo& info);
+    // Once the frame is made: the histogram viewer of the parameters in the frame, registered with the
+    // application's change manager and updated once. The frame owns it.
+    CApp_TransferFunctionViewer_Threshold* CreateViewer(CLChangeManager& manager, uint32_t sourceId,
+                                                        uint32_t channelsId, uint32_t enabledId);
     void UpdateControls() override;
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
 
@@ -201,8 +207,8 @@ private:
         uint32_t channels = 0;
     };
 
-    // The page of one bound in the page area; the container of its channel forms.
-    std::unique_ptr<CApp_AutoFormViewScrollContainer_Threshold> AddBoundPage(QWidget& area, bool upper);
+    // The page of one bound; the container of its channel forms.
+    std::unique_ptr<CApp_AutoFormViewScrollContainer_Threshold> AddBoundPage(bool upper);
     // A page behind a tab whose caption is the key's; the forms go in with AddToPage.
     CApp_PageWnd* AddPage(const wchar_t* helpKey);
     bool AddToPage(CApp_PageWnd& page, CLFormViewEx* form);

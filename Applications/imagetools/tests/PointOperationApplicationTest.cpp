@@ -23,6 +23,7 @@
 #include "imagetools/framework/BrightnessAndContrastLUT.h"
 #include "imagetools/framework/ChannelStatistics.h"
 #include "imagetools/framework/ImageToolThreshold.h"
+#include "platform/UiHooks.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -529,14 +530,21 @@ TEST_F(PointOperationApplicationTest, ThresholdSuggestionsAreThoseOfThePlainCrit
     QAbstractButton* suggest = ButtonIn(*app->GetPages().Tabs().GetPage(0), AppFormTemplates::kCheckButton);
     ASSERT_NE(suggest, nullptr);
     EXPECT_EQ(ButtonIn(*app->GetPages().Tabs().GetPage(1), AppFormTemplates::kCheckButton), nullptr);
+    std::vector<bool> cursor;
+    const platform::WaitCursorHandler previous =
+        platform::SetWaitCursorHandler([&cursor](bool shown) { cursor.push_back(shown); });
     for (const auto& [option, bin] : {std::pair{2, expected.entropy}, std::pair{1, expected.variance}}) {
         Write(*app, L"SuggestOption", int32_t(option));
+        cursor.clear();
         suggest->click();
+        // The wait cursor shows while the suggestion runs.
+        EXPECT_EQ(cursor, (std::vector<bool>{true, false})) << option;
         EXPECT_FALSE(Read<bool>(*app, L"SuggestMin"));
         for (int channel = 0; channel < 2; ++channel)
             EXPECT_DOUBLE_EQ(EntryValue<double>(*app, channel, L"DomainMin"), bin / 255.0) << option;
     }
     EXPECT_NE(expected.entropy, expected.variance);
+    platform::SetWaitCursorHandler(previous);
 
     Write(*app, L"SuggestMax", true);
     EXPECT_FALSE(Read<bool>(*app, L"SuggestMax"));
@@ -553,6 +561,19 @@ TEST_F(PointOperationApplicationTest, ASuggestedBinOfTheEndsGivesTheFullScaleBou
         ASSERT_EQ(bounds.size(), 1u);
         ASSERT_TRUE(bounds[0].has_value());
         EXPECT_DOUBLE_EQ(*bounds[0], bound) << int(value);
+    }
+}
+
+TEST_F(PointOperationApplicationTest, TheThresholdThumbnailNeedsAChannelDimension) {
+    for (const auto& [name, channels, made] : {std::tuple{L"Two", 2u, true}, std::tuple{L"Flat", 0u, false}}) {
+        const CString path = Image(name, channels, 8, [](uint64_t i) { return BYTE(i % 256); }, 32, 32);
+        CPreviewImageSource source;
+        ASSERT_TRUE(source.Prepare(path, ImageNamed(name)));
+        const std::unique_ptr<CPreviewImageCreating> creator(
+            CApp_Application_ImageTool_Threshold::SAppDescription(L"__Threshold").CreatePreviewCreator());
+        ASSERT_NE(creator, nullptr);
+        creator->SetImageSource(&source);
+        EXPECT_EQ(creator->CreatePreview() != nullptr, made) << channels;
     }
 }
 
