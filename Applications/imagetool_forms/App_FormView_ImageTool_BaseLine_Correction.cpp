@@ -12,7 +12,8 @@ CApp_FormView_ImageTool_BaseLine_Correction::CApp_FormView_ImageTool_BaseLine_Co
     GetOwnSubject().SetLocked(true);
 }
 
-void CApp_FormView_ImageTool_BaseLine_Correction::ObserveParameters(uint32_t operationId, uint32_t enabledId) {
+void CApp_FormView_ImageTool_BaseLine_Correction::ObserveParameters(uint32_t operationId,
+                                                                    uint32_t enabledId) {
     AddObservedIDs({operationId, enabledId});
 }
 
@@ -22,7 +23,7 @@ void CApp_FormView_ImageTool_BaseLine_Correction::UpdateControls() {
     SetControlValue(T::kBaseLineMinimum, L"__BaseLineMinimum");
     SetControlValue(T::kBaseLineMean, L"__BaseLineMean");
     SetControlValue(T::kBaseLineAutofluorescence, L"__BaseLineAutofluorescence");
-    BindRadioButtons<int32_t>(m_operationId, {T::kBaseLineMinimum, T::kBaseLineMean, T::kBaseLineAutofluorescence},
-                              0);
+    BindRadioButtons<int32_t>(m_operationId,
+                              {T::kBaseLineMinimum, T::kBaseLineMean, T::kBaseLineAutofluorescence}, 0);
     Exchanger().AddToElementGroup(GetGroup(), T::kBaseLineGroup);
 }

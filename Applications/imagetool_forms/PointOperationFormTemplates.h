@@ -13,9 +13,9 @@ constexpr UINT kThresholdChannel = 911, kGammaChannel = 949, kBrightContChannel 
                kThresholdAdvanced = 952, kThresholdHistogram = 1121, kBaseLineCorrection = 1139;
 
 // Brightness and contrast channel.
-constexpr UINT kBrightnessEdit = 1609, kBrightnessSpin = 1962, kBrightnessSlider = 1413, kBrightnessLabel = 1760,
-               kContrastEdit = 1421, kContrastSpin = 1961, kContrastSlider = 1414, kContrastLabel = 1761,
-               kLinearModel = 1610, kBrightContCaption = 1823;
+constexpr UINT kBrightnessEdit = 1609, kBrightnessSpin = 1962, kBrightnessSlider = 1413,
+               kBrightnessLabel = 1760, kContrastEdit = 1421, kContrastSpin = 1961, kContrastSlider = 1414,
+               kContrastLabel = 1761, kLinearModel = 1610, kBrightContCaption = 1823;
 // Gamma channel.
 constexpr UINT kGammaEdit = 1420, kGammaSpin = 1421, kGammaSlider = 1413, kGammaCaption = 1819,
                kGammaLabel = 1760;

@@ -52,7 +52,8 @@ void CITBaseLineCorValidator::Check() {
         return;
     CNDMultiDimImage* image = ITChannelLists::FindSourceImage(name);
     const std::optional<uint32_t> channels = ITChannelLists::ChannelCount(image);
-    if (!channels || (name == m_imageName && int(*channels) == list.GetParamCount() && method == m_operationType))
+    if (!channels ||
+        (name == m_imageName && int(*channels) == list.GetParamCount() && method == m_operationType))
         return;
     std::vector<SChannelStatistics> statistics;
     const int32_t bits = image->GetDescription()->GetBitsPerSample();
@@ -62,7 +63,8 @@ void CITBaseLineCorValidator::Check() {
     list = CLSubject(true);
     uint32_t level = uint32_t(fullScale);
     for (uint32_t channel = 0; channel < *channels; ++channel) {
-        list.AddParamTyped(ITChannelLists::EntryName(int32_t(channel)), CImageTool_Threshold::GetChannelTemplate());
+        list.AddParamTyped(ITChannelLists::EntryName(int32_t(channel)),
+                           CImageTool_Threshold::GetChannelTemplate());
         if (channel < statistics.size())
             level = LevelOf(statistics[channel], method, level);
         CImageTool_Threshold::SetChannelDomain(list, int32_t(channel), double(level) / fullScale, 1.0);
@@ -76,7 +78,8 @@ CApp_Application* CApp_Application_ImageTool_BaseLineCor::SAppDescription::Creat
     return new CApp_Application_ImageTool_BaseLineCor(*this);
 }
 
-CApp_Application_ImageTool_BaseLineCor::CApp_Application_ImageTool_BaseLineCor(const SAppDescription& description)
+CApp_Application_ImageTool_BaseLineCor::CApp_Application_ImageTool_BaseLineCor(
+    const SAppDescription& description)
     : CApp_Application_ImageTool(description, true) {
     CLSubject& subject = GetOwnSubject();
     m_dummyNumberId = subject.AddParamTyped(L"DummyNumber", int32_t{0});
@@ -88,8 +91,8 @@ CApp_Application_ImageTool_BaseLineCor::CApp_Application_ImageTool_BaseLineCor(c
 bool CApp_Application_ImageTool_BaseLineCor::SetupToolParameters() {
     const uint32_t source = ParamId(L"Source_Image");
     GetParamValidator().AddImageRule(source, true);
-    GetParamValidator().AddPositionRule(NDKind::Channel, m_dummyNumberId, source, false, m_channelNumberId, 0, 1,
-                                        false);
+    GetParamValidator().AddPositionRule(NDKind::Channel, m_dummyNumberId, source, false, m_channelNumberId, 0,
+                                        1, false);
     m_toolValidator.Configure({source, m_channelsId, ParamId(L"OperationTyp")});
     GetParamValidator().SetSubValidator(&m_toolValidator);
     BindSourceImage(source);
@@ -101,7 +104,8 @@ bool CApp_Application_ImageTool_BaseLineCor::CreateApplicationForms() {
     auto* histogram = new CApp_FormView_ImageTool_Threshold_Position(&GetHelpTipMap());
     histogram->SetInitInfo({enabled, m_isLogId, CString(), L"__ThresholdHistogramFunc"});
     bool created = AddForm(histogram);
-    m_histograms = histogram->CreateViewer(GetOwnChangeManager(), ParamId(L"Source_Image"), m_channelsId, enabled);
+    m_histograms =
+        histogram->CreateViewer(GetOwnChangeManager(), ParamId(L"Source_Image"), m_channelsId, enabled);
 
     auto* method = new CApp_FormView_ImageTool_BaseLine_Correction(&GetHelpTipMap());
     method->ObserveParameters(ParamId(L"OperationTyp"), enabled);

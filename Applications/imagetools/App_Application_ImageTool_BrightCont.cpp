@@ -60,9 +60,10 @@ bool CITBrightContValidator::ReadCommon(const CLSubject& subject, CLSubject& ent
     double brightness = 0;
     double contrast = 0;
     bool linear = true;
-    return subject.GetValue(m_common.brightness, brightness) && subject.GetValue(m_common.contrast, contrast) &&
-           subject.GetValue(m_common.linearModel, linear) && entry.SetValueByName(L"Brightness", brightness) &&
-           entry.SetValueByName(L"Contrast", contrast) && entry.SetValueByName(L"IsLinearModel", linear);
+    return subject.GetValue(m_common.brightness, brightness) &&
+           subject.GetValue(m_common.contrast, contrast) && subject.GetValue(m_common.linearModel, linear) &&
+           entry.SetValueByName(L"Brightness", brightness) && entry.SetValueByName(L"Contrast", contrast) &&
+           entry.SetValueByName(L"IsLinearModel", linear);
 }
 
 bool CITBrightContValidator::WriteCommon(CLSubject& subject, const CLSubject& entry) const {
@@ -70,13 +71,15 @@ bool CITBrightContValidator::WriteCommon(CLSubject& subject, const CLSubject& en
     double contrast = 0;
     bool linear = true;
     return entry.GetValueByName(L"Brightness", brightness) && entry.GetValueByName(L"Contrast", contrast) &&
-           entry.GetValueByName(L"IsLinearModel", linear) && subject.SetValue(m_common.brightness, brightness) &&
+           entry.GetValueByName(L"IsLinearModel", linear) &&
+           subject.SetValue(m_common.brightness, brightness) &&
            subject.SetValue(m_common.contrast, contrast) && subject.SetValue(m_common.linearModel, linear);
 }
 
 // Channel form.
 
-CApp_FormView_ImageTool_BrightCont_Channel::CApp_FormView_ImageTool_BrightCont_Channel(CApp_HelpTipMap* helpTipMap)
+CApp_FormView_ImageTool_BrightCont_Channel::CApp_FormView_ImageTool_BrightCont_Channel(
+    CApp_HelpTipMap* helpTipMap)
     : CApp_FormView_ImageTool(T::kBrightContChannel, helpTipMap) {
     m_enabledId = GetOwnSubject().AddParamTyped(L"IsEnabled", true);
     // The scroll container stacks its forms by this size.
@@ -123,8 +126,8 @@ void CApp_TransferFunctionViewer_BrightCont::OnUpdate(const std::vector<uint32_t
     for (int32_t channel = 0; channel < channels.GetParamCount(); ++channel) {
         SBrightnessAndContrast settings;
         CImageTool_BrightnessAndContrast::GetChannelSettings(channels, channel, settings);
-        std::unique_ptr<CNDLookUpTable> table =
-            CreateBrightnessAndContrastLUTCreater(settings.brightness, settings.contrast, settings.mode != 0, 8);
+        std::unique_ptr<CNDLookUpTable> table = CreateBrightnessAndContrastLUTCreater(
+            settings.brightness, settings.contrast, settings.mode != 0, 8);
         if (!table)
             break;
         SetCurveData(channel, table.get());
@@ -138,7 +141,8 @@ CApp_Application* CApp_Application_ImageTool_BrightCont::SAppDescription::Create
     return new CApp_Application_ImageTool_BrightCont(*this);
 }
 
-CApp_Application_ImageTool_BrightCont::CApp_Application_ImageTool_BrightCont(const SAppDescription& description)
+CApp_Application_ImageTool_BrightCont::CApp_Application_ImageTool_BrightCont(
+    const SAppDescription& description)
     : CApp_Application_ImageTool_ChannelPointOperation(description) {}
 
 bool CApp_Application_ImageTool_BrightCont::SetupToolParameters() {

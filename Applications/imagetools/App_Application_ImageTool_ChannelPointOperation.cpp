@@ -35,7 +35,8 @@ QWidget* CApp_Application_ImageTool_ChannelPointOperation::CreatePreviewWindow(Q
     return m_preview;
 }
 
-bool CApp_Application_ImageTool_ChannelPointOperation::SetupChannelParameters(CLSubjectValidator& toolValidator) {
+bool CApp_Application_ImageTool_ChannelPointOperation::SetupChannelParameters(
+    CLSubjectValidator& toolValidator) {
     m_ids.source = ParamId(L"Source_Image");
     m_ids.channels = ParamId(L"Channels");
     GetParamValidator().AddImageRule(m_ids.source, true, 0, m_ids.maxIntensity, false, 0,
@@ -73,7 +74,8 @@ bool CApp_Application_ImageTool_ChannelPointOperation::CreateChannelForms(
     m_channelForms = std::move(container);
     m_channelForms->Connect(m_ids.channels, enabled);
     GetOwnChangeManager().AddObserver(m_channelForms.get());
-    QWidget* scroll = m_channelForms->Create(channelFrame->ItemWindow(), channelFrame->GetChildRect(), kContainerId);
+    QWidget* scroll =
+        m_channelForms->Create(channelFrame->ItemWindow(), channelFrame->GetChildRect(), kContainerId);
     channelFrame->AttachChild(scroll);
     created = scroll != nullptr && created;
 

@@ -89,7 +89,8 @@ void CApp_FormView_ImageTool_Gamma_Channel::UpdateControls() {
     desc.decimals = 2;
     desc.step = 0.01;
     if (CITDlgEx_Auto_ControledEdit* edit = GetAutoElementList()->AddPlainControledEdit(desc, 0, group))
-        Exchanger().AddControl(CLExchangeMultiPointSlider::SInitInfo(T::kGammaSlider, false, edit, curve), group);
+        Exchanger().AddControl(CLExchangeMultiPointSlider::SInitInfo(T::kGammaSlider, false, edit, curve),
+                               group);
     for (UINT id : {T::kGammaLabel, T::kGammaCaption})
         Exchanger().AddToElementGroup(group, id);
     ShowCaption();
@@ -127,7 +128,8 @@ CApp_Application_ImageTool_GammaCorrection::CApp_Application_ImageTool_GammaCorr
 
 bool CApp_Application_ImageTool_GammaCorrection::SetupToolParameters() {
     const bool bound = SetupChannelParameters(m_toolValidator);
-    m_toolValidator.Configure({GetIds().source, GetIds().channels, GetIds().setAllChannels}, ParamId(L"Gamma"));
+    m_toolValidator.Configure({GetIds().source, GetIds().channels, GetIds().setAllChannels},
+                              ParamId(L"Gamma"));
     BindSourceImage(GetIds().source);
     return bound;
 }

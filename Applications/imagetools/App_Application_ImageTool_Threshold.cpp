@@ -55,7 +55,8 @@ void CITThresholdValidator::Configure(const SIds& ids) {
     CountChange();
 }
 
-std::vector<std::optional<double>> CITThresholdValidator::SuggestBounds(CNDMultiDimImage* image, int32_t option) {
+std::vector<std::optional<double>> CITThresholdValidator::SuggestBounds(CNDMultiDimImage* image,
+                                                                        int32_t option) {
     std::vector<std::optional<double>> bounds;
     const CImageHist* histograms = image ? GetImageHistograms(nullptr, image) : nullptr;
     if (!histograms)
@@ -68,8 +69,9 @@ std::vector<std::optional<double>> CITThresholdValidator::SuggestBounds(CNDMulti
     for (int32_t channel = 0; channel < histograms->GetChannelCount(); ++channel) {
         const SHistogramData* counted = histograms->GetHistogram(channel);
         const std::unique_ptr<SHistogramData> reduced = counted ? counted->Rebin(kReducedBins) : nullptr;
-        bounds.push_back(reduced ? std::optional<double>(method->ComputeThreshold(*reduced, 1, -1, -1) * kBinScale)
-                                 : std::nullopt);
+        bounds.push_back(
+            reduced ? std::optional<double>(method->ComputeThreshold(*reduced, 1, -1, -1) * kBinScale)
+                    : std::nullopt);
     }
     return bounds;
 }
@@ -122,14 +124,15 @@ void CITThresholdValidator::Check() {
     } else if (name != m_imageName || int(*channels) != list.GetParamCount()) {
         list = CLSubject(true);
         for (uint32_t channel = 0; channel < *channels; ++channel)
-            list.AddParamTyped(ITChannelLists::EntryName(int32_t(channel)), CImageTool_Threshold::GetChannelTemplate());
+            list.AddParamTyped(ITChannelLists::EntryName(int32_t(channel)),
+                               CImageTool_Threshold::GetChannelTemplate());
         m_lastWritten = list;
         m_imageName = name;
         written = true;
     }
     // A command is answered even when there is nothing to suggest for.
-    for (const auto& [requested, id, lower] : {std::tuple{suggestMin, m_ids.suggestMin, true},
-                                               std::tuple{suggestMax, m_ids.suggestMax, false}}) {
+    for (const auto& [requested, id, lower] :
+         {std::tuple{suggestMin, m_ids.suggestMin, true}, std::tuple{suggestMax, m_ids.suggestMax, false}}) {
         if (!requested)
             continue;
         if (channels)
@@ -160,8 +163,8 @@ void CITThresholdValidator::Check() {
 
 // Channel form.
 
-CApp_FormView_ImageTool_Threshold_Channel::CApp_FormView_ImageTool_Threshold_Channel(bool upperBound,
-                                                                                     CApp_HelpTipMap* helpTipMap)
+CApp_FormView_ImageTool_Threshold_Channel::CApp_FormView_ImageTool_Threshold_Channel(
+    bool upperBound, CApp_HelpTipMap* helpTipMap)
     : CApp_FormView_ImageTool(T::kThresholdChannel, helpTipMap), m_upperBound(upperBound) {
     m_maximumId = GetOwnSubject().AddParamTyped(L"MaximumValue", int32_t{255});
     m_enabledId = GetOwnSubject().AddParamTyped(L"IsEnabled", true);
@@ -169,7 +172,8 @@ CApp_FormView_ImageTool_Threshold_Channel::CApp_FormView_ImageTool_Threshold_Cha
     SetScrollSizes(SIZE{width(), height()});
 }
 
-void CApp_FormView_ImageTool_Threshold_Channel::Connect(uint32_t key, uint32_t maximumId, uint32_t enabledId) {
+void CApp_FormView_ImageTool_Threshold_Channel::Connect(uint32_t key, uint32_t maximumId,
+                                                        uint32_t enabledId) {
     m_key = key;
     MapParentID(key);
     ConnectSubjectID(maximumId, m_maximumId);
@@ -222,8 +226,8 @@ void CApp_FormView_ImageTool_Threshold_Channel::UpdateControlStates() {
 
 // Channel-form container.
 
-CApp_AutoFormViewScrollContainer_Threshold::CApp_AutoFormViewScrollContainer_Threshold(bool upperBound,
-                                                                                       CApp_HelpTipMap* helpTips)
+CApp_AutoFormViewScrollContainer_Threshold::CApp_AutoFormViewScrollContainer_Threshold(
+    bool upperBound, CApp_HelpTipMap* helpTips)
     : CApp_AutoFormViewScrollContainer(helpTips), m_upperBound(upperBound) {
     m_maximumId = GetOwnSubject().AddParamTyped(L"MaximumValue", int32_t{255});
 }
@@ -253,7 +257,8 @@ void CApp_AutoFormViewScrollContainer_Threshold::SetFormPosition(CLFormViewEx* f
 
 // Histogram frame.
 
-CApp_FormView_ImageTool_Threshold_Position::CApp_FormView_ImageTool_Threshold_Position(CApp_HelpTipMap* helpTipMap)
+CApp_FormView_ImageTool_Threshold_Position::CApp_FormView_ImageTool_Threshold_Position(
+    CApp_HelpTipMap* helpTipMap)
     : CApp_FormViewPosition(T::kThresholdHistogram, helpTipMap) {
     SIZE size{0, 0};
     T::Build(T::kThresholdHistogram, *ItemWindow(), size);
@@ -265,8 +270,9 @@ void CApp_FormView_ImageTool_Threshold_Position::SetInitInfo(const SInitInfo& in
     CApp_FormViewPosition::SetInitInfo({info.enableId, info.labelText, info.helpKey});
 }
 
-CApp_TransferFunctionViewer_Threshold* CApp_FormView_ImageTool_Threshold_Position::CreateViewer(
-    CLChangeManager& manager, uint32_t sourceId, uint32_t channelsId, uint32_t enabledId) {
+CApp_TransferFunctionViewer_Threshold*
+CApp_FormView_ImageTool_Threshold_Position::CreateViewer(CLChangeManager& manager, uint32_t sourceId,
+                                                         uint32_t channelsId, uint32_t enabledId) {
     auto* viewer = new CApp_TransferFunctionViewer_Threshold;
     viewer->SetParameterIds(sourceId, channelsId, m_logId, enabledId);
     manager.AddObserver(viewer);
@@ -289,7 +295,8 @@ void CApp_FormView_ImageTool_Threshold_Position::OnControlChanged(bool, int32_t 
 
 // Algorithm form.
 
-CApp_FormView_ImageTool_Threshold_Advanced::CApp_FormView_ImageTool_Threshold_Advanced(CApp_HelpTipMap* helpTipMap)
+CApp_FormView_ImageTool_Threshold_Advanced::CApp_FormView_ImageTool_Threshold_Advanced(
+    CApp_HelpTipMap* helpTipMap)
     : CApp_FormView_ImageTool(T::kThresholdAdvanced, helpTipMap) {
     m_enabledId = GetOwnSubject().AddParamTyped(L"IsEnabled", true);
     m_optionId = GetOwnSubject().AddParamTyped(L"Option", int32_t{0});
@@ -314,8 +321,8 @@ void CApp_FormView_ImageTool_Threshold_Advanced::UpdateControls() {
 
 // Histogram viewer.
 
-void CApp_TransferFunctionViewer_Threshold::SetParameterIds(uint32_t sourceId, uint32_t channelsId, uint32_t logId,
-                                                            uint32_t enabledId) {
+void CApp_TransferFunctionViewer_Threshold::SetParameterIds(uint32_t sourceId, uint32_t channelsId,
+                                                            uint32_t logId, uint32_t enabledId) {
     m_sourceId = sourceId;
     m_channelsId = channelsId;
     m_logId = logId;
@@ -418,8 +425,8 @@ bool CApp_Application_ImageTool_Threshold::SetupToolParameters() {
     m_ids.channels = ParamId(L"Channels");
     GetParamValidator().AddImageRule(m_ids.source, true, 0, m_ids.maxIntensity, false, 0,
                                      m_ids.viewerImageDescription);
-    m_toolValidator.Configure({m_ids.source, m_ids.channels, m_ids.setAllMin, m_ids.setAllMax, m_ids.suggestOption,
-                               m_ids.suggestMin, m_ids.suggestMax});
+    m_toolValidator.Configure({m_ids.source, m_ids.channels, m_ids.setAllMin, m_ids.setAllMax,
+                               m_ids.suggestOption, m_ids.suggestMin, m_ids.suggestMax});
     GetParamValidator().SetSubValidator(&m_toolValidator);
     BindSourceImage(m_ids.source);
     return m_ids.source != 0 && m_ids.channels != 0;

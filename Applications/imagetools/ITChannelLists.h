@@ -58,7 +58,8 @@ protected:
             return;
         bool writeList = false;
         bool writeCommon = false;
-        const std::optional<uint32_t> channels = ITChannelLists::ChannelCount(ITChannelLists::FindSourceImage(name));
+        const std::optional<uint32_t> channels =
+            ITChannelLists::ChannelCount(ITChannelLists::FindSourceImage(name));
         if (!channels) {
             list = CLSubject(true);
             writeList = true;

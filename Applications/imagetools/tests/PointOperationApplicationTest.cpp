@@ -92,15 +92,18 @@ protected:
     }
 
     // An image of the experiment, shown in its window; 16-bit images take two bytes per sample.
-    CString Image(const wchar_t* name, uint32_t channels, int32_t bits = 8, const documents_testing::SampleFill& fill = {},
-                  uint32_t width = 8, uint32_t height = 8) {
-        CNDMultiDimImage& image = AddImage(*experiment, name, Plane(channels, width, height), bits > 8 ? 2 : 1, fill);
+    CString Image(const wchar_t* name, uint32_t channels, int32_t bits = 8,
+                  const documents_testing::SampleFill& fill = {}, uint32_t width = 8, uint32_t height = 8) {
+        CNDMultiDimImage& image =
+            AddImage(*experiment, name, Plane(channels, width, height), bits > 8 ? 2 : 1, fill);
         image.GetDescription()->SetBitsPerSample(bits);
         Window().SelectImage(name);
         Window().Activate();
         return CSpezExperimentsAnalyser::MakeImagePath(experiment, &image);
     }
-    CModelImageViewer& Window() { return *dynamic_cast<CModelViews*>(experiment->GetWindows())->GetWindow(0); }
+    CModelImageViewer& Window() {
+        return *dynamic_cast<CModelViews*>(experiment->GetWindows())->GetWindow(0);
+    }
     CNDMultiDimImage* ImageNamed(const CString& name) {
         CNDImageCollection* images = experiment->GetImageCollection();
         for (int32_t i = 0; i < images->GetCount(); ++i)
@@ -116,11 +119,13 @@ protected:
         EXPECT_NE(node, nullptr) << treeId;
         if (!node)
             return nullptr;
-        manager->GetSubjectFullAccess()->SetValue(ids.applicationTreeSel, manager->GetTree().GetNodePath(node));
+        manager->GetSubjectFullAccess()->SetValue(ids.applicationTreeSel,
+                                                  manager->GetTree().GetNodePath(node));
         queue->Drain();
         return dynamic_cast<App*>(manager->GetCurrentApplication());
     }
-    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node, const wchar_t* id) {
+    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
+                                                    const wchar_t* id) {
         if (node->data.treeId == id)
             return node;
         for (const auto& child : node->children)
@@ -139,7 +144,8 @@ protected:
         EXPECT_TRUE(app.GetOwnSubject().GetValueByName(name, value)) << name;
         return value;
     }
-    template <typename V> static void Write(CApp_Application_ImageTool& app, const wchar_t* name, const V& value) {
+    template <typename V>
+    static void Write(CApp_Application_ImageTool& app, const wchar_t* name, const V& value) {
         EXPECT_TRUE(app.GetOwnSubject().SetValueByName(name, value)) << name;
         app.GetOwnChangeManager().Update();
     }
@@ -156,7 +162,8 @@ protected:
     }
     // Writes one value of one channel's group as a form would.
     template <typename V>
-    static void WriteEntry(CApp_Application_ImageTool& app, int channel, const wchar_t* name, const V& value) {
+    static void WriteEntry(CApp_Application_ImageTool& app, int channel, const wchar_t* name,
+                           const V& value) {
         CLSubject channels = Channels(app);
         CLSubject group(true);
         ASSERT_TRUE(channels.GetValueByName(ITChannelLists::EntryName(channel), group));
@@ -164,7 +171,8 @@ protected:
         ASSERT_TRUE(channels.SetValueByName(ITChannelLists::EntryName(channel), group));
         Write(app, L"Channels", channels);
     }
-    template <typename V> static V EntryValue(CApp_Application_ImageTool& app, int channel, const wchar_t* name) {
+    template <typename V>
+    static V EntryValue(CApp_Application_ImageTool& app, int channel, const wchar_t* name) {
         CLSubject group(true);
         V value{};
         EXPECT_TRUE(Channels(app).GetValueByName(ITChannelLists::EntryName(channel), group));
@@ -221,7 +229,8 @@ protected:
 // ---- brightness and contrast
 
 TEST_F(PointOperationApplicationTest, BrightnessAndContrastGivesEachChannelAFormAtTheNeutralSetting) {
-    const CString source = Image(L"Three", 3, 8, [](uint64_t i) { return BYTE(i % 200); }, 64, 64);
+    const CString source = Image(
+        L"Three", 3, 8, [](uint64_t i) { return BYTE(i % 200); }, 64, 64);
     auto* app = Open<CApp_Application_ImageTool_BrightCont>(L"__ContrastAndBrightness", source);
     ASSERT_NE(app, nullptr);
     const CLSubject channels = Channels(*app);
@@ -500,7 +509,8 @@ TEST_F(PointOperationApplicationTest, ThresholdBoundsShowInTheDepthOfEachSource)
         for (bool upper : {false, true}) {
             CLScrollDialogContainer* scroll = app->GetBoundForms(upper)->GetWindow();
             ASSERT_EQ(scroll->GetPageCount(), int(entry.channels)) << entry.bits;
-            auto* edit = dynamic_cast<QLineEdit*>(GetDlgItem(*scroll->GetPage(0)->ItemWindow(), T::kBoundEdit));
+            auto* edit =
+                dynamic_cast<QLineEdit*>(GetDlgItem(*scroll->GetPage(0)->ItemWindow(), T::kBoundEdit));
             ASSERT_NE(edit, nullptr);
             if (upper) {
                 EXPECT_EQ(edit->text().toStdString(), entry.shownUpper) << entry.bits;
@@ -514,12 +524,13 @@ TEST_F(PointOperationApplicationTest, ThresholdSuggestionsAreThoseOfThePlainCrit
     const uint32_t width = 64;
     const uint32_t height = uint32_t((samples.size() + width - 1) / width);
     const uint64_t plane = uint64_t(width) * height;
-    const CString source = Image(L"Bimodal", 2, 8,
-                                 [&](uint64_t i) {
-                                     const uint64_t at = i % plane;
-                                     return at < samples.size() ? samples[at] : samples.front();
-                                 },
-                                 width, height);
+    const CString source = Image(
+        L"Bimodal", 2, 8,
+        [&](uint64_t i) {
+            const uint64_t at = i % plane;
+            return at < samples.size() ? samples[at] : samples.front();
+        },
+        width, height);
     std::vector<BYTE> padded = samples;
     padded.resize(plane, samples.front());
     const SCriteria expected = PlainThresholds(padded);
@@ -557,7 +568,8 @@ TEST_F(PointOperationApplicationTest, ASuggestedBinOfTheEndsGivesTheFullScaleBou
         std::unique_ptr<CNDMultiDimImage> image =
             MakeImage(L"Constant", Plane(1, width), 1, [value = value](uint64_t) { return value; });
         image->GetDescription()->SetBitsPerSample(8);
-        const std::vector<std::optional<double>> bounds = CITThresholdValidator::SuggestBounds(image.get(), 2);
+        const std::vector<std::optional<double>> bounds =
+            CITThresholdValidator::SuggestBounds(image.get(), 2);
         ASSERT_EQ(bounds.size(), 1u);
         ASSERT_TRUE(bounds[0].has_value());
         EXPECT_DOUBLE_EQ(*bounds[0], bound) << int(value);
@@ -565,8 +577,10 @@ TEST_F(PointOperationApplicationTest, ASuggestedBinOfTheEndsGivesTheFullScaleBou
 }
 
 TEST_F(PointOperationApplicationTest, TheThresholdThumbnailNeedsAChannelDimension) {
-    for (const auto& [name, channels, made] : {std::tuple{L"Two", 2u, true}, std::tuple{L"Flat", 0u, false}}) {
-        const CString path = Image(name, channels, 8, [](uint64_t i) { return BYTE(i % 256); }, 32, 32);
+    for (const auto& [name, channels, made] :
+         {std::tuple{L"Two", 2u, true}, std::tuple{L"Flat", 0u, false}}) {
+        const CString path = Image(
+            name, channels, 8, [](uint64_t i) { return BYTE(i % 256); }, 32, 32);
         CPreviewImageSource source;
         ASSERT_TRUE(source.Prepare(path, ImageNamed(name)));
         const std::unique_ptr<CPreviewImageCreating> creator(
@@ -589,7 +603,8 @@ TEST_F(PointOperationApplicationTest, ThresholdWithoutChannelsHasNoFormsAndApply
 }
 
 TEST_F(PointOperationApplicationTest, ThresholdLogBoxAndApplyOnAScannedImage) {
-    const CString scan = Image(L"Scan", 2, 8, [](uint64_t i) { return BYTE((i * 7) % 256); }, 64, 64);
+    const CString scan = Image(
+        L"Scan", 2, 8, [](uint64_t i) { return BYTE((i * 7) % 256); }, 64, 64);
     auto* app = Open<CApp_Application_ImageTool_Threshold>(L"__Threshold", scan);
     ASSERT_NE(app, nullptr);
     QAbstractButton* log = ButtonIn(*app, T::kLogarithmic);
@@ -626,7 +641,8 @@ TEST_F(PointOperationApplicationTest, BaselineLevelsFollowTheMethodAtOnce) {
     ASSERT_EQ(statistics.size(), 2u);
     EXPECT_EQ(statistics[0].minimum, 25u);
     const auto levels = [&] {
-        return std::vector<double>{EntryValue<double>(*app, 0, L"DomainMin"), EntryValue<double>(*app, 1, L"DomainMin")};
+        return std::vector<double>{EntryValue<double>(*app, 0, L"DomainMin"),
+                                   EntryValue<double>(*app, 1, L"DomainMin")};
     };
     EXPECT_EQ(levels(), (std::vector<double>{25 / 255.0, statistics[1].minimum / 255.0}));
     EXPECT_EQ(EntryValue<double>(*app, 0, L"DomainMax"), 1.0);
@@ -636,11 +652,12 @@ TEST_F(PointOperationApplicationTest, BaselineLevelsFollowTheMethodAtOnce) {
     ASSERT_NE(autofluorescence, nullptr);
     autofluorescence->click();
     EXPECT_EQ(Read<int32_t>(*app, L"OperationTyp"), 2);
-    EXPECT_EQ(levels(), (std::vector<double>{statistics[0].threshold / 255.0, statistics[1].threshold / 255.0}));
+    EXPECT_EQ(levels(),
+              (std::vector<double>{statistics[0].threshold / 255.0, statistics[1].threshold / 255.0}));
     Write(*app, L"OperationTyp", int32_t{1});
     EXPECT_TRUE(ButtonIn(*app, T::kBaseLineMean)->isChecked());
-    EXPECT_EQ(levels(),
-              (std::vector<double>{statistics[0].backgroundMean / 255.0, statistics[1].backgroundMean / 255.0}));
+    EXPECT_EQ(levels(), (std::vector<double>{statistics[0].backgroundMean / 255.0,
+                                             statistics[1].backgroundMean / 255.0}));
 
     // Apply takes the level off every sample.
     Write(*app, L"OperationTyp", int32_t{0});
