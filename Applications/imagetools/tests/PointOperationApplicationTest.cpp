@@ -277,6 +277,12 @@ TEST_F(PointOperationApplicationTest, BrightnessAndContrastSpreadsAnEditToAllCha
         EXPECT_EQ(EntryValue<double>(*app, channel, L"Contrast"), 0.6) << channel;
     EXPECT_EQ(Read<double>(*app, L"Contrast"), 0.6);
 
+    // Apply maps every channel through its table.
+    const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+    Button(*app, QStringLiteral("Apply"))->click();
+    EXPECT_TRUE(boxes.Shown().empty());
+    ASSERT_NE(ImageNamed(output + L"_00"), nullptr) << output.GetString();
+
     // The curves are the tables of each channel's setting.
     CApp_TransferFunctionViewer* viewer = app->GetCurveViewer();
     ASSERT_NE(viewer, nullptr);
@@ -658,6 +664,12 @@ TEST_F(PointOperationApplicationTest, BaselineLevelsFollowTheMethodAtOnce) {
     EXPECT_TRUE(ButtonIn(*app, T::kBaseLineMean)->isChecked());
     EXPECT_EQ(levels(), (std::vector<double>{statistics[0].backgroundMean / 255.0,
                                              statistics[1].backgroundMean / 255.0}));
+
+    // Without editing the method cannot be changed.
+    Write(*app, L"ApplicationEditAllowed", false);
+    for (UINT id : {T::kBaseLineMinimum, T::kBaseLineMean, T::kBaseLineAutofluorescence})
+        EXPECT_FALSE(ButtonIn(*app, id)->isEnabled()) << id;
+    Write(*app, L"ApplicationEditAllowed", true);
 
     // Apply takes the level off every sample.
     Write(*app, L"OperationTyp", int32_t{0});
