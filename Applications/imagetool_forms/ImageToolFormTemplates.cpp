@@ -1,6 +1,7 @@
 #include "Applications/imagetool_forms/ImageToolFormTemplates.h"
 
 #include "Applications/framework/App_FormTemplates.h"
+#include "Applications/imagetool_forms/PointOperationFormTemplates.h"
 #include "foundation/gui/ControlId.h"
 
 #include <QCheckBox>
@@ -70,7 +71,8 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         Add<QLabel>(form, kResolutionValue, 72, 66, 60, 10, L"");
         break;
     default:
-        return AppFormTemplates::Build(templateId, form, size);
+        return PointOperationFormTemplates::Build(templateId, form, size) ||
+               AppFormTemplates::Build(templateId, form, size);
     }
     const RECT whole = AppFormTemplates::FromDialogUnits(0, 0, kWidth, height);
     size = SIZE{whole.right, whole.bottom};

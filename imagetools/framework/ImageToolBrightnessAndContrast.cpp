@@ -112,5 +112,5 @@ bool CImageTool_BrightnessAndContrast::Execute(CImageToolResult& result) {
     PrepareTool(tool);
     tool.Run();
     source.RemoveAll();
-    return TakeResultImage(result, tool.TakeTarget());
+    return TakeResultImage(result, tool);
 }

@@ -123,5 +123,5 @@ bool CImageTool_Threshold::Execute(CImageToolResult& result) {
     PrepareTool(tool);
     if (!tool.Run())
         return false;
-    return TakeResultImage(result, tool.TakeTarget());
+    return TakeResultImage(result, tool);
 }

@@ -122,10 +122,10 @@ TEST_F(ImageToolThresholdTest, TheOperationListFindsAndRunsTheTool) {
     CImageToolResult result;
     ASSERT_TRUE(tool->CheckParameters(experiments, result));
     ASSERT_TRUE(tool->Run(result));
-    CNDImageCollection* targets = result.GetImage() ? result.GetImage()->AsImageCollection() : nullptr;
-    ASSERT_NE(targets, nullptr);
-    ASSERT_EQ(targets->GetCount(), 1);
-    const std::vector<uint8_t> samples = ReadAll<uint8_t>(*targets->GetAt(0)->AsMultiDimImage());
+    // The result is the thresholded image itself, as the image window takes it.
+    CNDMultiDimImage* thresholded = result.GetImage() ? result.GetImage()->AsMultiDimImage() : nullptr;
+    ASSERT_NE(thresholded, nullptr);
+    const std::vector<uint8_t> samples = ReadAll<uint8_t>(*thresholded);
     ASSERT_EQ(samples.size(), 256u);
     EXPECT_EQ(samples[127], 0);
     EXPECT_EQ(samples[128], 255);
