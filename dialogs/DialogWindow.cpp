@@ -92,45 +92,64 @@ QWidget* CDialogWindow::Item(UINT id) const {
     return GetDlgItem(*this, id);
 }
 
-bool CDialogWindow::Refuse(UINT id, const std::wstring& message) {
+bool RefuseItem(QWidget& window, UINT id, const std::wstring& message) {
     platform::ShowMessageBox(message, platform::ApplicationName(), kExchangeMessageStyle);
-    if (QWidget* item = Item(id))
+    if (QWidget* item = GetDlgItem(window, id))
         item->setFocus();
     return false;
 }
 
-platform::DialogRecord CDialogWindow::ItemRecord(UINT id) const {
-    return {{id, GetDialogItemValue(*this, id).value_or(std::wstring())}};
+namespace {
+
+platform::DialogRecord ItemRecord(const QWidget& window, UINT id) {
+    return {{id, GetDialogItemValue(window, id).value_or(std::wstring())}};
 }
 
-bool CDialogWindow::ExchangeText(UINT id, int maxChars, CString& value) {
-    const std::wstring text = GetDialogItemValue(*this, id).value_or(std::wstring());
+} // namespace
+
+bool ExchangeTextItem(QWidget& window, UINT id, int maxChars, CString& value) {
+    const std::wstring text = GetDialogItemValue(window, id).value_or(std::wstring());
     if (maxChars > 0 && int(text.size()) > maxChars)
-        return Refuse(id, L"Please enter no more than " + std::to_wstring(maxChars) + L" characters.");
+        return RefuseItem(window, id,
+                          L"Please enter no more than " + std::to_wstring(maxChars) + L" characters.");
     value = CString(text.c_str());
     return true;
 }
 
-bool CDialogWindow::ExchangeDouble(UINT id, double minimum, double maximum, double& value) {
-    const auto read = dialog_values::ReadDouble(ItemRecord(id), id);
+bool ExchangeDoubleItem(QWidget& window, UINT id, double minimum, double maximum, double& value) {
+    const auto read = dialog_values::ReadDouble(ItemRecord(window, id), id);
     if (!read)
-        return Refuse(id, L"Please enter a number.");
+        return RefuseItem(window, id, L"Please enter a number.");
     if (*read < minimum || *read > maximum)
-        return Refuse(id, L"Please enter a number between " + Number(minimum) + L" and " + Number(maximum) +
+        return RefuseItem(window, id,
+                          L"Please enter a number between " + Number(minimum) + L" and " + Number(maximum) +
                               L".");
     value = *read;
     return true;
 }
 
-bool CDialogWindow::ExchangeInteger(UINT id, long minimum, long maximum, long& value) {
-    const auto read = dialog_values::ReadInteger(ItemRecord(id), id);
+bool ExchangeIntegerItem(QWidget& window, UINT id, long minimum, long maximum, long& value) {
+    const auto read = dialog_values::ReadInteger(ItemRecord(window, id), id);
     if (!read)
-        return Refuse(id, L"Please enter an integer.");
+        return RefuseItem(window, id, L"Please enter an integer.");
     if (*read < minimum || *read > maximum)
-        return Refuse(id, L"Please enter an integer between " + std::to_wstring(minimum) + L" and " +
+        return RefuseItem(window, id,
+                          L"Please enter an integer between " + std::to_wstring(minimum) + L" and " +
                               std::to_wstring(maximum) + L".");
     value = *read;
     return true;
+}
+
+bool CDialogWindow::ExchangeText(UINT id, int maxChars, CString& value) {
+    return ExchangeTextItem(*this, id, maxChars, value);
+}
+
+bool CDialogWindow::ExchangeDouble(UINT id, double minimum, double maximum, double& value) {
+    return ExchangeDoubleItem(*this, id, minimum, maximum, value);
+}
+
+bool CDialogWindow::ExchangeInteger(UINT id, long minimum, long maximum, long& value) {
+    return ExchangeIntegerItem(*this, id, minimum, maximum, value);
 }
 
 void CDialogWindow::SetItemText(UINT id, const QString& text) {

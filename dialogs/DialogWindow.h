@@ -57,10 +57,15 @@ protected:
     void CentreOn(const QWidget* window);
 
 private:
-    bool Refuse(UINT id, const std::wstring& message);
-    platform::DialogRecord ItemRecord(UINT id) const;
-
     UINT m_templateId;
     QGridLayout* m_grid;
     bool m_open = false;
 };
+
+// The data-exchange checks of any window whose items are its direct children: the item's value when it
+// passes, else the standard message, the focus in the item and false.
+bool ExchangeTextItem(QWidget& window, UINT id, int maxChars, CString& value);
+bool ExchangeDoubleItem(QWidget& window, UINT id, double minimum, double maximum, double& value);
+bool ExchangeIntegerItem(QWidget& window, UINT id, long minimum, long maximum, long& value);
+// Shows the refusal, puts the focus into the item and answers false.
+bool RefuseItem(QWidget& window, UINT id, const std::wstring& message);

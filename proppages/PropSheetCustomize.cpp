@@ -1,5 +1,7 @@
 #include "proppages/PropSheetCustomize.h"
 
+#include "proppages/PropProfile.h"
+
 #include "commands/core/MainWindow.h"
 #include "controls/PressBtnCtrl.h"
 #include "dialogs/BarDialogs.h"
@@ -12,15 +14,12 @@
 #include "shell/views/ViewButtonPool.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DialogMakers.h"
-#include "workspace/core/DualMonitorPositioning.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 
@@ -245,28 +244,17 @@ void CPropToolBars::OnCheckChanged(QListWidgetItem* item) {
 }
 
 CPropSheetCustomize::CPropSheetCustomize(const std::wstring& caption, CUISupport& workspace, int startPage)
-    : m_workspace(workspace) {
+    : CPropSheetFrame(QString::fromStdWString(caption), nullptr, Buttons::CloseAsCancel),
+      m_workspace(workspace) {
     m_workspace.SetRemovalArea(this);
-    setWindowTitle(QString::fromStdWString(caption));
-    m_pages = new QTabWidget(this);
+    // What the operator does takes effect at once; Close ends the sheet.
     m_commands = new CPropCommands(workspace.GetButtonPool());
-    m_pages->addTab(m_commands, m_commands->windowTitle());
+    AddPage(m_commands);
     m_toolBars = new CPropToolBars(workspace);
-    m_pages->addTab(m_toolBars, m_toolBars->windowTitle());
-    m_pages->setCurrentIndex(startPage);
-    // The sheet's OK stays hidden: what the operator does takes effect at once, and Close ends it.
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    SetDlgCtrlID(*ok, IDOK);
-    ok->hide();
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    SetDlgCtrlID(*close, IDCANCEL);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    adjustSize();
-    CDualMonitorPositioning positioning;
-    positioning.PlaceWindow(this);
+    AddPage(m_toolBars);
+    m_profile = new CPropProfile;
+    AddPage(m_profile);
+    FinishPages(startPage);
 }
 
 CPropSheetCustomize::~CPropSheetCustomize() {

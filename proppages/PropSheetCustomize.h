@@ -1,9 +1,11 @@
 #pragma once
 // The modal sheet in which the operator arranges the workspace's button bars. Its Commands page shows
 // the button pool by category; the operator drags a button from it onto a bar, or onto the main window
-// for a new bar. Close ends it; it has no OK and no Apply button.
+// for a new bar. Its Profile page saves the workspace as a profile. Close ends it; it has no OK and no
+// Apply button.
 
 #include "platform/wintypes.h"
+#include "proppages/PropSheetFrame.h"
 #include "workspace/core/UISupport.h"
 
 #include <QDialog>
@@ -95,7 +97,9 @@ private:
 };
 
 // While it exists, the workspace's drags ask it for its Commands page's removal area.
-class CPropSheetCustomize : public QDialog, public CRemovalArea {
+class CPropProfile;
+
+class CPropSheetCustomize : public CPropSheetFrame, public CRemovalArea {
 public:
     // Asked for through the dialog hook by the id of the command that opens it.
     static constexpr UINT kId = 36303;
@@ -110,13 +114,13 @@ public:
 
     CPropCommands* GetCommandsPage() const { return m_commands; }
     CPropToolBars* GetToolBarsPage() const { return m_toolBars; }
-    QTabWidget* GetPages() const { return m_pages; }
+    CPropProfile* GetProfilePage() const { return m_profile; }
 
 private:
     CUISupport& m_workspace;
-    QTabWidget* m_pages = nullptr;
     CPropCommands* m_commands = nullptr;
     CPropToolBars* m_toolBars = nullptr;
+    CPropProfile* m_profile = nullptr;
 };
 
 // Registers the sheet's maker with the dialog hook; it makes the sheet for the program's workspace.

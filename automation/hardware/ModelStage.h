@@ -39,9 +39,14 @@ public:
     void SetVirtualMode(bool on) { m_virtual.SetVirtualMode(on); }
     bool IsVirtualMode() const { return m_virtual.IsVirtual(); }
 
-    // CStageFace: the stage drivers give positions in micrometres.
-    CString GetUnitText() const override { return L"\u00B5m"; }
-    double GetUnitFactor() const override { return 1.0; }
+    // CStageFace: the unit the operator chose for stage positions; micrometres until he chooses.
+    CString GetUnitText() const override { return m_displayUnitText; }
+    double GetUnitFactor() const override { return m_dDisplayUnitFactor; }
+    // The unit's text and its units per metre.
+    void SetDisplayUnit(const CString& text, double unitsPerMetre) {
+        m_displayUnitText = text;
+        m_dDisplayUnitFactor = unitsPerMetre;
+    }
 
     // Each of these raises 0x20002280 ("ModelStage") while the stage is missing or not initialised.
     LONG PositionToSteps(double value, LONG axis) const;
@@ -180,5 +185,7 @@ private:
     template <class T, class Read> HRESULT Answer(T* out, Read&& read);
 
     CXYZStage* m_pStage = nullptr;
+    CString m_displayUnitText = L"\u00B5m";
+    double m_dDisplayUnitFactor = 1.0;
     CVirtualMode m_virtual;
 };

@@ -19,6 +19,7 @@
 #include "jobs/core/ScanModes.h"
 #include "panels/core/StageButton.h"
 #include "platform/UiHooks.h"
+#include "proppages/PropSheetSettings.h"
 #include "scanning/core/ScanMessages.h"
 #include "scanning/settings/ScanFieldMessages.h"
 #include "workspace/core/ColorFactory.h"
@@ -135,10 +136,8 @@ void CViewXYStage::CreateButtons() {
          {335, 150, 455, 175},
          L"__ButtonText_Update_Position",
          L"__Button_Update_Position"},
-        {kZeroPositionId,
-         {335, 180, 455, 205},
-         L"__ButtonText_Set_Zero_Position",
-         L"__Button_Zero_Position"}};
+        {kZeroPositionId, {335, 180, 455, 205}, L"__ButtonText_Set_Zero_Position", L"__Button_Zero_Position"},
+        {kSettingsId, {335, 210, 455, 235}, L"__ButtonText_Settings", L"__Button_Settings"}};
     for (size_t i = 0; i < std::size(buttons); ++i) {
         m_buttons[i] = new CStageButton;
         m_buttons[i]->Create(GetHelpText(buttons[i].caption), this, buttons[i].rect, buttons[i].id, 0);
@@ -295,6 +294,8 @@ void CViewXYStage::OnCommand(UINT id, UINT code) {
             RefreshFromStage();
         else if (id == kZeroPositionId)
             OnZeroPosition();
+        else if (id == kSettingsId)
+            OnSettings();
     }
 }
 
@@ -326,6 +327,59 @@ void CViewXYStage::OnSetPosition() {
     m_area->CommitKeyDelay();
     m_area->StartTimer(1, kDelayTickMs);
     InvalidateTexts();
+}
+
+double CViewXYStage::ReadSpeed(HRESULT (CModelStage::*read)(EAxisType, double*)) const {
+    double speed = 0;
+    if (m_pStage == nullptr || FAILED((m_pStage->*read)(eAxisX, &speed)))
+        return 0;
+    return speed * 1000.0;
+}
+
+void CViewXYStage::OnSettings() {
+    CPropSheetSettings::SValues values;
+    values.unit = m_area->GetUnit();
+    double x = 0, y = 0;
+    m_area->GetPosition(x, y);
+    values.sample = m_area->ToDisplayUnit(x);
+    values.minimumSpeed = ReadSpeed(&CModelStage::GetSpeedMin);
+    values.maximumSpeed = ReadSpeed(&CModelStage::GetSpeedMax);
+    values.actualSpeed = ReadSpeed(&CModelStage::GetSpeed);
+    LONG timeout = 0;
+    if (m_pStage != nullptr && SUCCEEDED(m_pStage->get_Timeout(&timeout)))
+        values.timeout = timeout / 1000;
+    values.mouseDelay = m_area->GetReleaseDelay();
+    values.keyboardDelay = m_area->GetKeyDelay();
+    CPropSheetSettings sheet(QString::fromStdWString(GetHelpText(L"__ButtonText_Settings").Str()), this, 0,
+                             values);
+    if (sheet.DoModal() != IDOK)
+        return;
+    m_area->SetUnit(sheet.GetUnitPage().GetUnit());
+    if (m_pStage != nullptr)
+        m_pStage->SetDisplayUnit(sheet.GetUnitPage().GetUnitText(), sheet.GetUnitPage().GetFactor());
+    InvalidateTexts();
+    CCommandLogic* logic = GetCommandLogic();
+    const struct {
+        CCommand* command;
+        const wchar_t* failure;
+    } commands[] = {{new CCmdSetAxisSpeed(sheet.GetSpeedPage().GetActualSpeed() * 0.001),
+                     L"__ErrorText_Axis_Speed_Failed"},
+                    {new CCmdSetPosTimeout(sheet.GetSpeedPage().GetTimeout() * 1000),
+                     L"__ErrorText_Set_Position_Failed"}};
+    for (const auto& [command, failure] : commands) {
+        if (logic == nullptr) {
+            ReleaseCommand(command);
+            continue;
+        }
+        try {
+            logic->ExecuteAndRelease(command);
+        } catch (const CLErrorPtr& error) {
+            ShowHelpText(GetHelpText(failure));
+            ShowErrorBox(error);
+        }
+    }
+    m_area->SetReleaseDelay(sheet.GetDelayPage().GetMouseDelay());
+    m_area->SetKeyDelay(sheet.GetDelayPage().GetKeyboardDelay());
 }
 
 void CViewXYStage::OnZeroPosition() {

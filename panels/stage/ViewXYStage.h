@@ -5,6 +5,7 @@
 // position. The map holds the target; the stage follows through one logged stage command once the
 // map's delay has run out. The panel follows the stage and the scan field through the bus.
 
+#include "automation/hardware/StageInterfaces.h"
 #include "foundation/LSubscriber.h"
 #include "panels/core/PanelView.h"
 #include "platform/classlib/CObject.h"
@@ -21,7 +22,8 @@ class CViewXYStage : public CPanelView, public CObject, public CLSubscriber {
 public:
     static constexpr UINT kAreaId = 99;
     static constexpr UINT kUpId = 101, kDownId = 102, kLeftId = 103, kRightId = 104;
-    static constexpr UINT kSetPositionId = 105, kZeroPositionId = 106, kUpdatePositionId = 107;
+    static constexpr UINT kSetPositionId = 105, kZeroPositionId = 106, kUpdatePositionId = 107,
+                          kSettingsId = 108;
     static constexpr UINT kZoomInId = 200, kZoomOutId = 201;
     static constexpr UINT kCloseButtonId = 35226;
     static constexpr UINT kPanelId = 35087, kClosedCode = 35318;
@@ -59,6 +61,10 @@ private:
     void OnArrowPressed(UINT id);
     void OnSetPosition();
     void OnZeroPosition();
+    // The unit, speed and delays through the Settings sheet.
+    void OnSettings();
+    // The X axis's speed in mm/s by the stage model's reading; 0 when it cannot be read.
+    double ReadSpeed(HRESULT (CModelStage::*read)(EAxisType, double*)) const;
     void Zoom(int32_t step);
     void MoveStageToAreaPosition();
     bool ReadStagePosition(double& x, double& y);
@@ -70,7 +76,7 @@ private:
 
     CLStageControl* m_area = nullptr;
     CPressBtnCtrl* m_arrows[4] = {};
-    CStageButton* m_buttons[3] = {};
+    CStageButton* m_buttons[4] = {};
     bool m_bStageInterfaceError = false;
     bool m_bPositionRequestFailed = false;
     int32_t m_nZoomLevel = 1;

@@ -35,6 +35,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "proppages/PropMicroController2.h"
 #include "proppages/PropSheetCustomize.h"
+#include "proppages/PropSheetPreferences.h"
 #include "proppages/PropSheetGalvoCal.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanRecords.h"
@@ -364,6 +365,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         });
         SetHardwareTreeSaver([this] { SaveHardwareTree(); });
         RegisterCustomizeSheet();
+        RegisterPreferencesSheet();
         RegisterGalvoCalibrationSheet();
         RegisterMicroControllerSheet();
         BuildPaths();

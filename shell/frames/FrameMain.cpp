@@ -283,11 +283,14 @@ CFrameMain::CFrameMain(SProfilePaths paths)
     }
     m_surfaceData = std::make_unique<CSurfaceData>();
     CDualMonitorPositioning::SetMainSurfaceData(m_surfaceData.get());
+    CProfileStore::Set(m_loadSave.get());
     m_unblockTimer.setSingleShot(true);
     m_unblockTimer.setInterval(kUnblockDelayMs);
 }
 
 CFrameMain::~CFrameMain() {
+    if (CProfileStore::Get() == m_loadSave.get())
+        CProfileStore::Set(nullptr);
     ReleaseOwned();
     if (g_mainFrame == this) {
         g_mainFrame = nullptr;

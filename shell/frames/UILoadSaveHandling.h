@@ -6,6 +6,7 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
+#include "workspace/core/ProfileStore.h"
 
 // What the profile handler needs of the main window.
 class CProfileHost {
@@ -32,19 +33,19 @@ struct SProfilePaths {
     static SProfilePaths FromEnvironment();
 };
 
-class CUILoadSaveHandling {
+class CUILoadSaveHandling : public CProfileStore {
 public:
     CUILoadSaveHandling(CProfileHost& host, SProfilePaths paths);
-    virtual ~CUILoadSaveHandling() = default;
+    ~CUILoadSaveHandling() override = default;
 
     // False when no profile could be loaded; the main frame then closes.
     bool LoadStartProfile();
     // False when the file cannot be read or its layout cannot be loaded.
     bool LoadProfile(const CString& path);
     // Nothing for an empty path; the old file stays whole unless the new one was written completely.
-    void SaveProfile(const CString& path);
+    void SaveProfile(const CString& path) override;
     static void ShowProfileError(int code);
-    void NotifySettingsChanged(bool) {}
+    void NotifySettingsChanged(bool) override {}
     bool HasProfileError() const { return m_profileError; }
 
 private:

@@ -26,6 +26,7 @@
 #include "drivers/optics/DrvStageControllerSimulator.h"
 #include "foundation/LPublisher.h"
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/DialogRun.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "jobs/ModelScanner.h"
@@ -35,11 +36,15 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "proppages/PropSheetSettings.h"
 #include "scanning/core/ScanMessages.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/PanelWindows.h"
 
 #include <QDir>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -392,3 +397,49 @@ TEST(StageButtonTest, ATwoStateButtonTogglesPerClickWithOneCommandEach) {
 }
 
 } // namespace
+
+TEST_F(StagePanelTest, TheSettingsButtonsSheetSetsTheUnitSpeedTimeoutAndDelays) {
+    CViewXYStage* view = Open();
+    ASSERT_NE(view, nullptr);
+    using Driver = platform::testing::DialogDriver;
+    Driver dialogs;
+    bool ran = false;
+    dialogs.Next([&](QDialog& dialog) {
+        ran = true;
+        auto& sheet = dynamic_cast<CPropSheetSettings&>(dialog);
+        EXPECT_EQ(sheet.windowTitle(), "Settings");
+        // Filled from the map (mm) and the stage's speeds in mm/s.
+        EXPECT_EQ(sheet.GetUnitPage().GetUnit(), 2);
+        EXPECT_EQ(sheet.GetUnitPage().GetSampleWindow()->GetText(), "0.000 mm");
+        CPropPageSpeed& speed = sheet.GetSpeedPage();
+        EXPECT_GT(speed.GetSlider()->maximum(), 1);
+        Driver::Screenshot(dialog, PANELS_STAGE_ARTIFACT_DIR, "xystage-settings.png");
+        qobject_cast<QRadioButton*>(GetDlgItem(sheet.GetUnitPage(), CPropPageUnit::kUnitIds[1]))->click();
+        sheet.GetPages()->setCurrentWidget(&speed);
+        speed.GetSlider()->setValue(2);
+        SetDialogItemValue(speed, CPropPageSpeed::kTimeoutId, L"7");
+        sheet.GetPages()->setCurrentWidget(&sheet.GetDelayPage());
+        SetDialogItemValue(sheet.GetDelayPage(), CPropPageDelay::kMouseEditId, L"3");
+        SetDialogItemValue(sheet.GetDelayPage(), CPropPageDelay::kKeyboardEditId, L"4");
+        Driver::Click(dialog, IDOK);
+    });
+    const double minimum = [this] {
+        double speed = 0;
+        StageModel()->GetSpeedMin(eAxisX, &speed);
+        return speed;
+    }();
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kSettingsId), Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    CLStageControl& area = *view->GetStageArea();
+    EXPECT_EQ(area.GetUnit(), 1);
+    EXPECT_EQ(StageModel()->GetUnitText(), CString(L"\u00B5m"));
+    EXPECT_EQ(StageModel()->GetUnitFactor(), 1000000.0);
+    EXPECT_EQ(area.GetReleaseDelay(), 3);
+    EXPECT_EQ(area.GetKeyDelay(), 4);
+    EXPECT_EQ(controller->GetTimeout(), 7000);
+    ASSERT_EQ(macro.size(), 2u);
+    // Two steps of the minimum, from mm/s back to m/s.
+    EXPECT_EQ(QString::fromStdWString(macro[0]),
+              QString::asprintf("\tHardware.Microscope.Stage.SetSpeedAllAxes %.9f", 2 * minimum));
+    EXPECT_EQ(macro[1], L"\tHardware.Microscope.Stage.Timeout = 7000");
+}

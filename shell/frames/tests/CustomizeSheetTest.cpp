@@ -1,14 +1,18 @@
 #include "shell/frames/FrameMain.h"
 
+#include "automation/core/UserEnvironment.h"
 #include "dialogs/BarDialogs.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/TextDialogs.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/DialogRun.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "proppages/PropProfile.h"
 #include "proppages/PropSheetCustomize.h"
+#include "shell/frames/UILoadSaveHandling.h"
 #include "shell/frames/tests/ShownMainFrame.h"
 #include "shell/views/ViewButtonPool.h"
 #include "workspace/core/ButtonBarWindow.h"
@@ -27,6 +31,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -329,3 +334,64 @@ TEST_F(CustomizeSheetTest, AButtonDraggedOutOfABarOntoTheRemovalAreaLeavesItsBar
 }
 
 } // namespace
+
+TEST_F(CustomizeSheetTest, TheProfilePageShowsTheUsersFoldersAndSavesAProfileTheFrameLoadsAgain) {
+    RegisterDialogMakers();
+    RegisterCustomizeSheet();
+    CUserEnvironment::GetInstance().Initialize(true);
+    Driver dialogs;
+    std::filesystem::path chosen = Root() / "Mine";
+    std::vector<platform::DialogRequest> files;
+    dialogs.SetFallback([&](const platform::DialogRequest& request) {
+        if (request.kind == platform::DialogRequest::Kind::SaveFile) {
+            files.push_back(request);
+            return platform::DialogAnswer{IDOK, {}, chosen.wstring()};
+        }
+        return CDialogMakers::RunModal(request, [&dialogs](QDialog& dialog) { return dialogs.Run(dialog); });
+    });
+    auto frame = ShownMainFrame(Root());
+    ASSERT_NE(frame, nullptr);
+    frame->GetDescriptorSurface()->Initialize();
+    bool ran = false;
+    dialogs.Next([&](QDialog& dialog) {
+        ran = true;
+        auto& sheet = dynamic_cast<CPropSheetCustomize&>(dialog);
+        QTabWidget& pages = *sheet.GetPages();
+        ASSERT_EQ(pages.count(), 3);
+        EXPECT_EQ(pages.tabText(2), "Profile");
+        // Only Close, in Cancel's place.
+        EXPECT_FALSE(sheet.GetOkButton()->isVisible());
+        EXPECT_EQ(sheet.GetCancelButton()->text(), "Close");
+        CPropProfile& profile = *sheet.GetProfilePage();
+        pages.setCurrentWidget(&profile);
+        const CUserEnvironment& user = CUserEnvironment::GetInstance();
+        ASSERT_FALSE(user.GetUserFolder().IsEmpty());
+        EXPECT_EQ(GetDialogItemValue(profile, CPropProfile::kUserFolderId), user.GetUserFolder().Str());
+        EXPECT_EQ(GetDialogItemValue(profile, CPropProfile::kProfileFolderId), user.GetProfileFolder().Str());
+        EXPECT_EQ(GetDialogItemValue(profile, CPropProfile::kTemplateFolderId),
+                  user.GetTemplatesFolder().Str());
+        EXPECT_EQ(GetDialogItemValue(profile, CPropProfile::kIPSFolderId), user.GetIPSFolder().Str());
+        EXPECT_EQ(GetDialogItemValue(profile, CPropProfile::kMacroFolderId), user.GetMacrosFolder().Str());
+        EXPECT_FALSE(GetDlgItem(profile, CPropProfile::kResetProfileId)->isVisible());
+        Driver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR, "customize.png");
+        qobject_cast<QPushButton*>(GetDlgItem(profile, CPropProfile::kSaveProfileAsId))->click();
+        // The same name with the extension already given is not extended twice.
+        chosen = Root() / "Mine.PRO";
+        qobject_cast<QPushButton*>(GetDlgItem(profile, CPropProfile::kSaveProfileAsId))->click();
+        Driver::Click(dialog, IDCANCEL);
+    });
+    QAction* customize = MenuEntry(*frame, "&Tools", "Customize...");
+    ASSERT_NE(customize, nullptr);
+    customize->trigger();
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[0].overwritePrompt);
+    EXPECT_EQ(files[0].folder, CUserEnvironment::GetInstance().GetProfileFolder().Str());
+    ASSERT_EQ(files[0].filters.size(), 1u);
+    EXPECT_EQ(files[0].filters[0].patterns, std::vector<std::wstring>{L"*.PRO"});
+    const std::filesystem::path written = Root() / "Mine.PRO";
+    ASSERT_TRUE(std::filesystem::exists(written));
+    EXPECT_FALSE(std::filesystem::exists(Root() / "Mine.PRO.PRO"));
+    EXPECT_TRUE(frame->GetLoadSaveHandling()->LoadProfile(CString(written.wstring().c_str())));
+    CUserEnvironment::ReleaseInstance();
+}

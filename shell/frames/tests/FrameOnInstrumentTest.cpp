@@ -13,9 +13,11 @@
 #include "dialogs/DlgLutSelect.h"
 #include "dialogs/DlgTimeLapse.h"
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/DialogRun.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
+#include "proppages/PropSheetPreferences.h"
 #include "shell/core/SettingsRecord.h"
 #include "shell/frames/FrameMirellQuantify.h"
 #include "shell/frames/FrameMirellViewer.h"
@@ -52,6 +54,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <filesystem>
@@ -402,3 +405,46 @@ TEST_F(FrameOnInstrumentTest, BleacherOpenDialogShowsTheBleachDialogAnd35114TheT
 }
 
 } // namespace
+
+TEST_F(FrameOnInstrumentTest, TheSettingsCommandRunsThePreferencesSheetWhoseScanOptionsReachTheScanner) {
+    RegisterPreferencesSheet();
+    platform::testing::DialogDriver dialogs;
+    dialogs.SetFallback([&dialogs](const platform::DialogRequest& request) {
+        return CDialogMakers::RunModal(request, [&dialogs](QDialog& dialog) { return dialogs.Run(dialog); });
+    });
+    std::vector<std::wstring> lines;
+    CCommandLogic::SetMacroRecorder([&lines](const CString& line) {
+        lines.push_back(line.Str());
+        return true;
+    });
+    CModelScanner& scanner = *app->GetScanner();
+    scanner.SetPanPercentage(20);
+    bool ran = false;
+    dialogs.Next([&](QDialog& dialog) {
+        ran = true;
+        auto& sheet = dynamic_cast<CPropSheetPreferences&>(dialog);
+        EXPECT_EQ(sheet.windowTitle(), "Settings");
+        CPropZoom& zoom = sheet.GetZoomPage();
+        // Filled from the scanner.
+        EXPECT_EQ(GetDialogItemValue(zoom, CPropZoom::kPanningId), L"20");
+        sheet.GetPages()->setCurrentWidget(&zoom);
+        SetDialogItemValue(zoom, CPropZoom::kPanningId, L"-35");
+        platform::testing::DialogDriver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR, "settings.png");
+        platform::testing::DialogDriver::Click(dialog, IDOK);
+    });
+    GetCommandLogic()->StartRecording();
+    MenuEntry(*frame, "Settings...")->trigger();
+    GetCommandLogic()->StopRecording();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(scanner.GetPanPercentage(), -35);
+    // The twelve scan options, in their order; the update ratio's command writes no text of its own.
+    const std::vector<std::wstring> names{L"SetAspectRatio",  L"PanePercentage", L"CareAspect",
+                                          L"FastExecution",   L"Zoom0_7",        L"TimingError",
+                                          L"LineAverageCont", L"TempDir",        L"",
+                                          L"Oversampling",    L"ChangeFormat",   L"AutoUVScanFieldRotation"};
+    ASSERT_EQ(lines.size(), names.size());
+    for (size_t index = 0; index < names.size(); ++index)
+        EXPECT_NE(lines[index].find(names[index]), std::wstring::npos) << index;
+    CCommandLogic::SetMacroRecorder({});
+    CDialogMakers::Register(SSettingsRecord::kSheetId, {});
+}
