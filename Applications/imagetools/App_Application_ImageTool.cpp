@@ -10,6 +10,7 @@
 #include "Applications/imagetool_forms/ImageToolFormTemplates.h"
 #include "Applications/imagetool_forms/core/App_ImageToolViewerCtrl.h"
 #include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
+#include "Applications/imagetool_forms/core/App_PreView_PointOperations.h"
 #include "Applications/imagetool_forms/core/ImageToolCtrlCancelTester.h"
 #include "automation/ModelApplication.h"
 #include "automation/imagecore/ImageManager.h"
@@ -184,6 +185,17 @@ bool CApp_Application_ImageTool::CreateSourcePreview(CApp_PreView* calculated, u
     manager->SetPreviewViewer(layouter);
     manager->SelectPreview();
     return true;
+}
+
+bool CApp_Application_ImageTool::CreateAdjustedPreview(
+    std::unique_ptr<CApp_PreView_ChannelPointOperation> adjusted, uint32_t imageDescriptionId,
+    uint32_t channelsId) {
+    m_adjustedPreview = std::move(adjusted);
+    m_adjustedPreview->ConnectParams(imageDescriptionId, channelsId, m_ids.previewStatusCalc,
+                                     m_ids.validAndEditAllowed);
+    GetOwnChangeManager().AddObserver(m_adjustedPreview.get());
+    m_adjustedPreview->UpdateWithoutIds();
+    return CreateSourcePreview(m_adjustedPreview.get(), imageDescriptionId, true);
 }
 
 void CApp_Application_ImageTool::ShowResultView(bool result) {

@@ -16,6 +16,7 @@
 
 class CApp_FormView_ImageTool;
 class CApp_PreView;
+class CApp_PreView_ChannelPointOperation;
 class CApp_PreView_Image;
 class CApp_PreViewManager;
 class CApp_FormView_ImageTool_DoButton;
@@ -81,6 +82,7 @@ public:
     // The tabbed viewers of the window ("Preview", "Result"); null before the window exists.
     CApp_PreViewManager* GetPreviewManager() const;
     CApp_PreView_Image* GetResultPreview() const { return m_resultPreview.get(); }
+    CApp_PreView_ChannelPointOperation* GetAdjustedPreview() const { return m_adjustedPreview.get(); }
     // The model of the runs; null without one.
     static CModelImageTool* GetModel();
 
@@ -108,6 +110,10 @@ protected:
     // the image of the description parameter, titled "Original" and "Preview", as the "Preview" view.
     // True once shown.
     bool CreateSourcePreview(CApp_PreView* calculated, uint32_t imageDescriptionId, bool reduceToWindow);
+    // The source preview beside `adjusted`, which the application keeps: both follow the image of the
+    // description parameter, `adjusted` maps its channels through the settings of the channel list.
+    bool CreateAdjustedPreview(std::unique_ptr<CApp_PreView_ChannelPointOperation> adjusted,
+                               uint32_t imageDescriptionId, uint32_t channelsId);
     // The extent of a window that shows the whole form built from the template; false for a template
     // that is none of the image tools' or the framework's.
     static bool MeasureFormSize(UINT templateId, SIZE& size);
@@ -167,4 +173,5 @@ private:
     // The viewers of the preview manager show these; the manager goes first.
     std::unique_ptr<CApp_PreView_Image> m_sourcePreview;
     std::unique_ptr<CApp_PreView_Image> m_resultPreview;
+    std::unique_ptr<CApp_PreView_ChannelPointOperation> m_adjustedPreview;
 };

@@ -20,19 +20,12 @@ CApp_Application_ImageTool_ChannelPointOperation::CApp_Application_ImageTool_Cha
 }
 
 CApp_Application_ImageTool_ChannelPointOperation::~CApp_Application_ImageTool_ChannelPointOperation() {
-    if (m_preview)
-        m_preview->Disconnect();
     m_channelForms.reset();
 }
 
 bool CApp_Application_ImageTool_ChannelPointOperation::SetDefaultState() {
     const bool base = CApp_Application_ImageTool::SetDefaultState();
     return Write(m_ids.setAllChannels, false) && base;
-}
-
-QWidget* CApp_Application_ImageTool_ChannelPointOperation::CreatePreviewWindow(QWidget* parent) {
-    m_preview = new CApp_PointOperationPreview(parent);
-    return m_preview;
 }
 
 bool CApp_Application_ImageTool_ChannelPointOperation::SetupChannelParameters(
@@ -80,7 +73,6 @@ bool CApp_Application_ImageTool_ChannelPointOperation::CreateChannelForms(
     created = scroll != nullptr && created;
 
     AddResetApplyForm();
-    if (m_preview)
-        m_preview->Connect(*this, std::move(adjusted), m_ids.viewerImageDescription, m_ids.channels);
-    return created;
+    return CreateAdjustedPreview(std::move(adjusted), m_ids.viewerImageDescription, m_ids.channels) &&
+           created;
 }

@@ -7,10 +7,9 @@
 // no Preview button: the preview follows every edit.
 
 #include "Applications/framework/App_AutoFormViewContainers.h"
+#include "Applications/imagetool_forms/core/App_PreView_PointOperations.h"
 #include "Applications/imagetools/App_Application_ImageTool.h"
-#include "Applications/imagetools/App_PointOperationPreview.h"
 
-#include <QPointer>
 #include <memory>
 
 class CApp_TransferFunctionViewer;
@@ -33,7 +32,6 @@ public:
     ~CApp_Application_ImageTool_ChannelPointOperation() override;
 
     const SIds& GetIds() const { return m_ids; }
-    CApp_PointOperationPreview* GetPointOperationPreview() const { return m_preview.data(); }
     CApp_AutoFormViewScrollContainer* GetChannelForms() const { return m_channelForms.get(); }
     CApp_TransferFunctionViewer* GetCurveViewer() const { return m_curves; }
 
@@ -41,7 +39,6 @@ protected:
     explicit CApp_Application_ImageTool_ChannelPointOperation(const SImageToolDescription& description);
 
     bool SetDefaultState() override;
-    QWidget* CreatePreviewWindow(QWidget* parent) override;
 
     // The ids, the image rule of "Source_Image" and the tool's validator after it; the tool then
     // configures its validator and binds the source to the experiment tree.
@@ -55,5 +52,4 @@ private:
     SIds m_ids;
     std::unique_ptr<CApp_AutoFormViewScrollContainer> m_channelForms;
     CApp_TransferFunctionViewer* m_curves = nullptr;
-    QPointer<CApp_PointOperationPreview> m_preview;
 };

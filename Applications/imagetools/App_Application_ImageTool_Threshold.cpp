@@ -409,15 +409,8 @@ CApp_Application_ImageTool_Threshold::CApp_Application_ImageTool_Threshold(const
 }
 
 CApp_Application_ImageTool_Threshold::~CApp_Application_ImageTool_Threshold() {
-    if (m_preview)
-        m_preview->Disconnect();
     m_upperForms.reset();
     m_lowerForms.reset();
-}
-
-QWidget* CApp_Application_ImageTool_Threshold::CreatePreviewWindow(QWidget* parent) {
-    m_preview = new CApp_PointOperationPreview(parent);
-    return m_preview;
 }
 
 bool CApp_Application_ImageTool_Threshold::SetupToolParameters() {
@@ -516,8 +509,8 @@ bool CApp_Application_ImageTool_Threshold::CreateApplicationForms() {
     m_tabs->show();
 
     AddResetApplyForm();
-    if (m_preview)
-        m_preview->Connect(*this, std::make_unique<CApp_PreView_Threshold>(), m_ids.viewerImageDescription,
-                           m_ids.channels);
+    created = CreateAdjustedPreview(std::make_unique<CApp_PreView_Threshold>(), m_ids.viewerImageDescription,
+                                    m_ids.channels) &&
+              created;
     return created && m_lowerForms && m_upperForms;
 }

@@ -9,9 +9,9 @@
 #include "Applications/framework/App_AutoFormViewContainers.h"
 #include "Applications/framework/App_FormWidgets.h"
 #include "Applications/imagetool_forms/App_FormView_ImageTool.h"
+#include "Applications/imagetool_forms/core/App_PreView_PointOperations.h"
 #include "Applications/imagetool_forms/core/HistogrammViewer.h"
 #include "Applications/imagetools/App_Application_ImageTool.h"
-#include "Applications/imagetools/App_PointOperationPreview.h"
 #include "imagetools/processing/PreviewImageCreating.h"
 
 #include <QPointer>
@@ -185,13 +185,11 @@ public:
     CApp_TabDialogCtrl_PageWnd& GetPages() { return m_pages; }
     QTabBar* GetTabControl() const { return m_tabs; }
     CApp_TransferFunctionViewer_Threshold* GetHistogramViewer() const { return m_histograms; }
-    CApp_PointOperationPreview* GetPointOperationPreview() const { return m_preview.data(); }
 
 protected:
     bool SetupToolParameters() override;
     bool SetDefaultState() override;
     bool CreateApplicationForms() override;
-    QWidget* CreatePreviewWindow(QWidget* parent) override;
 
 private:
     struct SIds {
@@ -220,5 +218,4 @@ private:
     std::unique_ptr<CApp_AutoFormViewScrollContainer_Threshold> m_upperForms;
     std::unique_ptr<CApp_AutoFormViewScrollContainer_Threshold> m_lowerForms;
     CApp_TransferFunctionViewer_Threshold* m_histograms = nullptr;
-    QPointer<CApp_PointOperationPreview> m_preview;
 };

@@ -246,10 +246,9 @@ TEST_F(PointOperationApplicationTest, BrightnessAndContrastGivesEachChannelAForm
     EXPECT_NE(Button(*app, QStringLiteral("Apply")), nullptr);
 
     // The preview shows the source beside the adjusted image.
-    CApp_PointOperationPreview* preview = app->GetPointOperationPreview();
+    EXPECT_NE(dynamic_cast<CApp_PreView_ContrastAndBrightness*>(app->GetAdjustedPreview()), nullptr);
+    QWidget* preview = app->GetPreviewWindow();
     ASSERT_NE(preview, nullptr);
-    ASSERT_NE(preview->GetLayouter(), nullptr);
-    EXPECT_NE(dynamic_cast<CApp_PreView_ContrastAndBrightness*>(preview->GetAdjusted()), nullptr);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_GT(preview->width(), 0);
     SaveArtifact(*app, "brightness-contrast.png");
@@ -369,7 +368,7 @@ TEST_F(PointOperationApplicationTest, GammaKeepsEditedChannelsOfTheSameImageAndS
     const std::vector<BYTE> curve = Samples(*viewer->GetCurves().GetImage(0));
     ASSERT_GE(curve.size(), 256u);
     EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 256, curve.begin()));
-    EXPECT_NE(dynamic_cast<CApp_PreView_Gamma*>(app->GetPointOperationPreview()->GetAdjusted()), nullptr);
+    EXPECT_NE(dynamic_cast<CApp_PreView_Gamma*>(app->GetAdjustedPreview()), nullptr);
     SaveArtifact(*app, "gamma-correction.png");
 }
 
