@@ -40,9 +40,9 @@ public:
                                                    Qt::DashDotDotLine};
         const int style = index.data(CApp_ViewGridControl::kBorderStyleRole).toInt();
         painter->save();
-        painter->setPen(QPen(colour.isValid() ? colour.value<QColor>()
-                                              : ToQColor(CApp_ViewGridControl::kDefaultBorder),
-                             1, style >= 0 && style < 5 ? kStyles[style] : Qt::SolidLine));
+        painter->setPen(
+            QPen(colour.isValid() ? colour.value<QColor>() : ToQColor(CApp_ViewGridControl::kDefaultBorder),
+                 1, style >= 0 && style < 5 ? kStyles[style] : Qt::SolidLine));
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         painter->restore();
     }
@@ -146,8 +146,8 @@ void CApp_ViewGridControl::FillGrid() {
     const CLSubject* table = Table();
     int rows = 0;
     int columns = 0;
-    if (!table || !table->GetValueByName(L"MaxRows", rows) || !table->GetValueByName(L"MaxColumns", columns) ||
-        rows <= 0 || columns <= 0)
+    if (!table || !table->GetValueByName(L"MaxRows", rows) ||
+        !table->GetValueByName(L"MaxColumns", columns) || rows <= 0 || columns <= 0)
         rows = columns = 0;
     m_grid->clearSpans();
     m_grid->clearContents();

@@ -88,7 +88,8 @@ TEST_F(BaseTableTest, CellsShowTheirRecordsAndASpanMergesToTheRight) {
     EXPECT_EQ(Text(2, 1), QString("a"));
     EXPECT_EQ(Text(1, 1), QString());
     EXPECT_EQ(Grid().item(2, 1)->foreground().color(), QColor(0, 0, 200));
-    EXPECT_EQ(Grid().item(2, 1)->data(CApp_ViewGridControl::kBorderColourRole).value<QColor>(), QColor(1, 2, 3));
+    EXPECT_EQ(Grid().item(2, 1)->data(CApp_ViewGridControl::kBorderColourRole).value<QColor>(),
+              QColor(1, 2, 3));
     EXPECT_TRUE(Grid().item(2, 1)->textAlignment() & Qt::AlignVCenter);
     // Header mode 2 hides the header row and column; the grid is read-only.
     EXPECT_TRUE(Grid().isRowHidden(0));
@@ -98,8 +99,12 @@ TEST_F(BaseTableTest, CellsShowTheirRecordsAndASpanMergesToTheRight) {
 
 TEST_F(BaseTableTest, HeaderModeOneNamesTheColumnsAfterChannelsAndTheRowsAfterDyes) {
     Show(Table(2, 3,
-               {{L"R1_C1", Cell(L"1")}, {L"R1_C2", Cell(L"2")}, {L"R1_C3", Cell(L"3")}, {L"R2_C1", Cell(L"4")},
-                {L"R2_C2", Cell(L"5")}, {L"R2_C3", Cell(L"6")}}),
+               {{L"R1_C1", Cell(L"1")},
+                {L"R1_C2", Cell(L"2")},
+                {L"R1_C3", Cell(L"3")},
+                {L"R2_C1", Cell(L"4")},
+                {L"R2_C2", Cell(L"5")},
+                {L"R2_C3", Cell(L"6")}}),
          true, 1);
     EXPECT_FALSE(Grid().isRowHidden(0));
     EXPECT_EQ(Text(0, 1), QString("Ch1"));
@@ -154,9 +159,10 @@ TEST(GridCellNameTest, NamesAreRowThenColumnAndParseInEitherOrder) {
         bool valid;
         int row, column;
     };
-    for (const Case& c : {Case{L"R2_C4", true, 2, 4}, Case{L"C4_R2", true, 2, 4}, Case{L"R10_C1", true, 10, 1},
-                          Case{L"MaxRows", false, 0, 0}, Case{L"R_C1", false, 0, 0}, Case{L"R1C1", false, 0, 0},
-                          Case{L"R1_Cx", false, 0, 0}}) {
+    for (const Case& c :
+         {Case{L"R2_C4", true, 2, 4}, Case{L"C4_R2", true, 2, 4}, Case{L"R10_C1", true, 10, 1},
+          Case{L"MaxRows", false, 0, 0}, Case{L"R_C1", false, 0, 0}, Case{L"R1C1", false, 0, 0},
+          Case{L"R1_Cx", false, 0, 0}}) {
         int row = 0, column = 0;
         EXPECT_EQ(CApp_ViewGridControl::ParseCellName(c.name, row, column), c.valid) << c.name;
         if (c.valid) {
