@@ -212,7 +212,7 @@ bool CApp_Application_Camera::SetUpApplication() {
     m_preview = std::make_unique<CApp_CameraPreview>(
         GetOwnChangeManager(),
         CApp_CameraPreview::SParamIds{m_ids.tempImageDescription, m_ids.previewDataStatus, m_ids.channels,
-                                      m_ids.coorPosition, m_ids.showTwoViews},
+                                      m_ids.coorPosition},
         this, &GetHelpTipMap());
     return true;
 }

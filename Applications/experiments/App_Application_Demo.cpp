@@ -248,8 +248,9 @@ void CApp_Application_Demo::AddCameraSlider(uint32_t id, double shownMin, double
         form->SetInitInfo(info, curve);
     else
         form->SetInitInfo(info);
-    AddForm(form, RECT{0, 0, form->width(), form->height()});
-    m_stacker.Place(*form);
+    const QSize extent = form->size();
+    AddForm(form, RECT{0, 0, extent.width(), extent.height()});
+    m_stacker.Place(*form, extent);
     form->show();
 }
 
@@ -292,14 +293,16 @@ bool CApp_Application_Demo::CreateApplicationForms() {
     m_table->MapParentID(m_ids.tableData);
     m_generator->SetIds(m_ids.tableData, m_ids.value);
 
+    const QSize numberExtent = number->size();
+    const QSize checkExtent = check->size();
     AddForm(number, RECT{0, 200, 100, 300});
     AddForm(check, RECT{0, 600, 500, 800});
     GetOwnChangeManager().AddObserver(m_table.get());
     GetOwnChangeManager().AddObserver(m_generator.get());
     m_generator->Generate();
     m_table->CreateView(this, kTableViewId, RECT{0, 0, 10, 10});
-    m_stacker.Place(*number);
-    m_stacker.Place(*check);
+    m_stacker.Place(*number, numberExtent);
+    m_stacker.Place(*check, checkExtent);
     m_stacker.Place(*m_table->GetView(), QSize(300, 300));
     number->show();
     check->show();
@@ -307,7 +310,7 @@ bool CApp_Application_Demo::CreateApplicationForms() {
     m_preview = std::make_unique<CApp_CameraPreview>(
         GetOwnChangeManager(),
         CApp_CameraPreview::SParamIds{m_ids.tempImageDescription, m_ids.previewDataStatus, m_ids.channels,
-                                      m_ids.coorPosition, m_ids.showTwoViews},
+                                      m_ids.coorPosition},
         this, &GetHelpTipMap());
     return true;
 }

@@ -11,10 +11,9 @@ CApp_CameraPreview::CApp_CameraPreview(CLChangeManager& manager, const SParamIds
     m_preview->ConnectParam(ids.description, ids.dataStatus, 0);
     m_manager.AddObserver(m_preview.get());
     m_preview->UpdateWithoutIds();
-    m_layouter = std::make_unique<CApp_ViewerLayouter_SliceAndGallery>(nullptr, m_preview.get(), tips);
+    m_layouter = std::make_unique<CApp_ViewerLayouter_SliceAndGallery>(m_preview.get(), nullptr, tips);
     m_layouter->SetTitles(L"", L"Result");
-    m_layouter->SetParameterIds(ids.dataStatus, ids.dataStatus, ids.channels, ids.coorPosition,
-                                ids.showTwoViews, 0, 0, 0, 0, 0, 0, 0);
+    m_layouter->SetParameterIds(ids.dataStatus, 0, ids.channels, ids.coorPosition, 0, 0, 0, 0, 0, 0, 0, 0);
     m_manager.AddObserver(m_layouter.get());
     m_window = std::make_unique<CApp_ViewerWnd>(false, false, parent);
     m_window->SetViewer(m_layouter.get());

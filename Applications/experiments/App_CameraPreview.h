@@ -1,6 +1,6 @@
 #pragma once
-// The preview of a camera application's temporary image: a single-image preview in a slice-and-gallery
-// layout with the titles "" and "Result", in a viewer window of its own.
+// The preview of a camera application's temporary image: a single-image preview as the one view of a
+// slice-and-gallery layout, in a viewer window of its own.
 
 #include "platform/wintypes.h"
 
@@ -20,7 +20,6 @@ public:
         uint32_t dataStatus = 0;
         uint32_t channels = 0;
         uint32_t coorPosition = 0;
-        uint32_t showTwoViews = 0;
     };
 
     CApp_CameraPreview(CLChangeManager& manager, const SParamIds& ids, QWidget* parent,

@@ -15,6 +15,7 @@
 #include "viewer/appviewer/App_ViewerWnd.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 
 namespace {
 
@@ -74,6 +75,12 @@ TEST_F(CameraApplicationTest, WithoutACameraTheApplicationOpensWithItsMessageAnd
     EXPECT_NEAR(minimum, 0.01, 1e-6);
     EXPECT_NEAR(maximum, 0.5, 1e-6);
     EXPECT_DOUBLE_EQ(Read<double>(*app, L"CameraExposureTime"), 0.1);
+    // The exposure form shows milliseconds of the seconds the parameter holds.
+    for (QWidget* child : app->findChildren<QWidget*>()) {
+        if (auto* form = dynamic_cast<CApp_FormView_CameraExposure*>(child)) {
+            EXPECT_EQ(qobject_cast<QLineEdit*>(Item(*form->ItemWindow(), 1993))->text(), QString("100.00"));
+        }
+    }
     EXPECT_EQ(Read<int>(*app, L"CameraBrightness"), 0);
     // The camera model's own answer: a missing camera has a setup mode.
     EXPECT_NE(app->GetSetupButton(), nullptr);
@@ -129,6 +136,8 @@ TEST_F(CameraApplicationTest, StartShowsTheLivePictureStopEndsItAndEachOnlyActsO
     EXPECT_TRUE(control.GetTimer(CApp_CameraCtrl::kTriggerTimer).isActive());
     EXPECT_FALSE(control.GetTimer(CApp_CameraCtrl::kWatchdogTimer).isActive());
 
+    // The preview takes the new picture in.
+    EXPECT_TRUE(Eventually([&] { return Read<uint32_t>(*app, L"PreViewDataStatus") > 0; }));
     host->resize(1100, 800);
     app->resize(host->size());
     EXPECT_TRUE(SaveShot(*app, "camera-application.png"));
