@@ -8,6 +8,7 @@
 #include "Applications/imagetool_forms/App_FormView_ImageTool.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "devices/logical/tests/TestStandDrivers.h"
 #include "drivers/optics/CameraMessages.h"
 #include "foundation/LPublisher.h"
 #include "foundation/gui/ControlId.h"
@@ -230,6 +231,41 @@ TEST_F(CameraApplicationTest, ClosingDuringLiveRestoresTheWaitCursor) {
     { platform::WaitCursor wait; }
     EXPECT_EQ(shown, 1);
     platform::SetWaitCursorHandler(previous);
+}
+
+TEST_F(CameraApplicationTest, TheCamerasOwnSetupHoldsOffStartAndItsClosingRebuildsTheTemporaryImage) {
+    CTestCameraDriver* driver = AttachCameraOn(new CTestCameraDriver);
+    CApp_Application_Camera* app = OpenCamera();
+    ASSERT_NE(app, nullptr);
+    ASSERT_NE(app->GetSetupButton(), nullptr);
+    auto* setup = qobject_cast<QAbstractButton*>(app->GetSetupButton()->GetButtonWindow());
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->text(), QString("Camera Setup"));
+    // A frame as the camera announces it: the temporary image takes the camera's format.
+    auto* frame = new TM_Camera_NewImage;
+    CLPublisher::PublishNew(frame);
+    ASSERT_TRUE(
+        Eventually([&] { return CApp_ImageManager::GetInstance()->GetImage(app->GetTempImageHandle()); }));
+    const int32_t counter = Description(*app).secondReference;
+
+    Press(app->GetSetupButton());
+    EXPECT_TRUE(app->IsSetupMode());
+    EXPECT_EQ(setup->text(), QString("Close Camera Setup"));
+    EXPECT_FALSE(app->GetStartButton()->GetButtonWindow()->isEnabled());
+    EXPECT_EQ(std::count(driver->m_calls.begin(), driver->m_calls.end(), "RunSetup 1"), 1);
+
+    Press(app->GetSetupButton());
+    EXPECT_FALSE(app->IsSetupMode());
+    EXPECT_EQ(setup->text(), QString("Camera Setup"));
+    EXPECT_TRUE(app->GetStartButton()->GetButtonWindow()->isEnabled());
+    EXPECT_EQ(CApp_ImageManager::GetInstance()->GetImage(app->GetTempImageHandle()), nullptr);
+    EXPECT_EQ(Description(*app).secondReference, counter + 1);
+
+    // Starting disables the setup button, stopping enables it again.
+    Press(app->GetStartButton());
+    EXPECT_FALSE(setup->isEnabled());
+    Press(app->GetStopButton());
+    EXPECT_TRUE(setup->isEnabled());
 }
 
 TEST(CameraFormTest, AHelpKeyTheContextHelpLacksIsItsOwnCaption) {

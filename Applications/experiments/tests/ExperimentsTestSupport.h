@@ -69,16 +69,19 @@ protected:
 
     // The simulated camera, initialised, as the microscope model's camera.
     CDrvDigitalCameraSimulator& AttachCamera(float exposureSeconds = 0.0f) {
-        cameraDriver = static_cast<CDrvDigitalCameraSimulator*>(
-            devices.AddDevice(nullptr, CDeviceOwner(new CDrvDigitalCameraSimulator)));
-        camera =
-            static_cast<CDigitalCamera*>(devices.AddDevice(cameraDriver, CDeviceOwner(new CDigitalCamera)));
-        camera->SetPhysicalDevice(cameraDriver);
-        cameraDriver->SetExposureTime(exposureSeconds);
+        auto* driver = AttachCameraOn(new CDrvDigitalCameraSimulator);
+        driver->SetExposureTime(exposureSeconds);
+        return *driver;
+    }
+    // A camera on that driver, initialised, as the microscope model's camera.
+    template <class Driver> Driver* AttachCameraOn(Driver* newDriver) {
+        auto* driver = static_cast<Driver*>(devices.AddDevice(nullptr, CDeviceOwner(newDriver)));
+        camera = static_cast<CDigitalCamera*>(devices.AddDevice(driver, CDeviceOwner(new CDigitalCamera)));
+        camera->SetPhysicalDevice(driver);
         CameraModel().SetCamera(camera);
         CameraModel().InitializeCamera();
         EXPECT_TRUE(CameraModel().IsCameraReady());
-        return *cameraDriver;
+        return driver;
     }
     void DetachCamera() {
         if (!camera)
@@ -142,7 +145,6 @@ protected:
     CDeviceTreeContainer devices;
     // The tree of a simulated instrument (system type 100).
     CApp_Application_Tree instrumentTree{CApp_Application_Tree::SHardware{100, false, false}};
-    CDrvDigitalCameraSimulator* cameraDriver = nullptr;
     CDigitalCamera* camera = nullptr;
 };
 
