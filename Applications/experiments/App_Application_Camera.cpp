@@ -132,11 +132,11 @@ template <class Form> void CApp_Application_Camera::AddForm(Form* form) {
     form->show();
 }
 
-CApp_FormView_ImageTool_DoButton* CApp_Application_Camera::AddButton(uint32_t commandId,
+CApp_FormView_ImageTool_DoButton* CApp_Application_Camera::AddButton(uint32_t commandId, uint32_t enableId,
                                                                      const wchar_t* textKey) {
     auto* button = new CApp_FormView_ImageTool_DoButton(&GetHelpTipMap());
     button->SetCommandName(textKey);
-    button->ObserveParameters(commandId, m_ids.enableStart);
+    button->ObserveParameters(commandId, enableId);
     button->ConnectObservedIDs();
     AddForm(button);
     return button;
@@ -194,20 +194,16 @@ bool CApp_Application_Camera::SetUpApplication() {
                          L"__CameraActivateMirrorY"});
     AddForm(mirror);
 
-    m_start = AddButton(m_ids.start, L"__Start_Camera");
+    m_start = AddButton(m_ids.start, m_ids.enableStart, L"__Start_Camera");
     // Start and Stop share one place; only one of them shows.
-    m_stop = AddButton(m_ids.stop, L"__Stop_Camera");
+    m_stop = AddButton(m_ids.stop, m_ids.enableStart, L"__Stop_Camera");
     m_stop->setGeometry(m_start->geometry());
     m_stop->hide();
     m_stacker.Reset(kMargin, m_start->geometry().top(), 20, kMargin);
     m_stacker.Place(*m_start);
-    auto* capture = new CApp_FormView_ImageTool_DoButton(&GetHelpTipMap());
-    capture->SetCommandName(L"__Capture_Camera");
-    capture->ObserveParameters(m_ids.capture, m_ids.enableCapture);
-    capture->ConnectObservedIDs();
-    AddForm(capture);
+    m_capture = AddButton(m_ids.capture, m_ids.enableCapture, L"__Capture_Camera");
     if (!m_control->IsSetupless())
-        m_setup = AddButton(m_ids.setupButton, L"Camera Setup");
+        m_setup = AddButton(m_ids.setupButton, m_ids.enableStart, L"Camera Setup");
 
     m_preview = std::make_unique<CApp_CameraPreview>(
         GetOwnChangeManager(),

@@ -40,6 +40,7 @@ public:
     CApp_FormView_ImageTool_DoButton* GetStartButton() const { return m_start; }
     CApp_FormView_ImageTool_DoButton* GetStopButton() const { return m_stop; }
     CApp_FormView_ImageTool_DoButton* GetSetupButton() const { return m_setup; }
+    CApp_FormView_ImageTool_DoButton* GetCaptureButton() const { return m_capture; }
     bool IsSetupMode() const { return m_setupMode; }
     LONG GetTempImageHandle() const { return m_tempImageHandle; }
     CApp_CameraPreview* GetPreview() const { return m_preview.get(); }
@@ -59,7 +60,8 @@ private:
     bool SetUpApplication();
     void ToggleSetupMode();
     void SetSetupButtonState(bool enabled, const wchar_t* text);
-    CApp_FormView_ImageTool_DoButton* AddButton(uint32_t commandId, const wchar_t* textKey);
+    CApp_FormView_ImageTool_DoButton* AddButton(uint32_t commandId, uint32_t enableId,
+                                                const wchar_t* textKey);
     template <class Form> void AddForm(Form* form);
     void LayoutPreview();
     bool ReadBool(uint32_t id) const;
@@ -75,6 +77,7 @@ private:
     CApp_FormView_ImageTool_DoButton* m_start = nullptr;
     CApp_FormView_ImageTool_DoButton* m_stop = nullptr;
     CApp_FormView_ImageTool_DoButton* m_setup = nullptr;
+    CApp_FormView_ImageTool_DoButton* m_capture = nullptr;
     bool m_setupMode = false;
     bool m_acting = false;
     bool m_shutDown = false;

@@ -6,10 +6,14 @@
 #include "Applications/experiments/App_FormView_Camera.h"
 #include "Applications/experiments/tests/ExperimentsTestSupport.h"
 #include "Applications/imagetool_forms/App_FormView_ImageTool.h"
+#include "automation/core/ScanEnumerations.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "devices/framework/Hardware.h"
 #include "devices/logical/tests/TestStandDrivers.h"
 #include "drivers/optics/CameraMessages.h"
+#include "drivers/optics/SimulatorClasses.h"
+#include "drivers/optics/simtree/SimulatorTree.h"
 #include "foundation/LPublisher.h"
 #include "foundation/gui/ControlId.h"
 #include "imagemodel/NDImageCollection.h"
@@ -270,6 +274,45 @@ TEST_F(CameraApplicationTest, TheCamerasOwnSetupHoldsOffStartAndItsClosingRebuil
 
 TEST(CameraFormTest, AHelpKeyTheContextHelpLacksIsItsOwnCaption) {
     EXPECT_EQ(CApp_FormView_CameraExposure::CaptionOf(L"__NoSuchCameraKey"), CString(L"__NoSuchCameraKey"));
+}
+
+} // namespace
+
+namespace {
+
+// The simulated instrument's own tree: its camera sits below the scan control unit, without a stand.
+class CameraOnInstrumentTest : public CameraApplicationTest {
+protected:
+    void SetUp() override {
+        CameraApplicationTest::SetUp();
+        GetSimulatorClasses();
+        BuildSimulatorTree(*GetDeviceTreeContainer(), eSIMULATOR);
+        Root().GetHardware()->GetMicroscope()->Initialize();
+    }
+    void TearDown() override {
+        CameraApplicationTest::TearDown();
+        if (CDigitalCamera* simulated = CameraModel().GetCamera())
+            simulated->DeInitialize();
+        CameraModel().SetCamera(nullptr);
+        DeleteHardwareObjects();
+    }
+};
+
+TEST_F(CameraOnInstrumentTest, TheTreesCameraApplicationShowsALiveFrameAndCapturesItIntoTheExperiment) {
+    ASSERT_NE(CameraModel().GetCamera(), nullptr);
+    CApp_Application_Camera* app = OpenCamera();
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(boxes.Shown().empty());
+    Press(app->GetStartButton());
+    ASSERT_TRUE(Eventually([&] { return Description(*app).secondReference > 0; }));
+    Press(app->GetCaptureButton());
+    LONG count = 0;
+    Experiments().get_Count(&count);
+    ASSERT_GE(count, 1);
+    CModelExperiment* experiment = Experiments().GetExperiment(count - 1);
+    ASSERT_NE(experiment, nullptr);
+    EXPECT_EQ(ImageNames(*experiment), std::vector<CString>{L"Camera_00"});
+    Press(app->GetStopButton());
 }
 
 } // namespace
