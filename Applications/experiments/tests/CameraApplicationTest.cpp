@@ -9,6 +9,7 @@
 #include "automation/core/ScanEnumerations.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "controls/exchange/ExchangeScrollCtrls.h"
 #include "devices/framework/Hardware.h"
 #include "devices/logical/tests/TestStandDrivers.h"
 #include "drivers/optics/CameraMessages.h"
@@ -190,6 +191,25 @@ TEST_F(CameraApplicationTest, AutomaticExposureDisablesTheExposureValueButNotIts
     QWidget& form = *forms[0]->ItemWindow();
     // The exposure range is logarithmic: the slider follows its curve, coupled to the edit.
     EXPECT_TRUE(forms[0]->HasCurve());
+    EXPECT_NE(dynamic_cast<CLExchangeMultiPointSlider*>(forms[0]->Exchanger().GetControl(1995)), nullptr);
+    // Without a curve the edit's own slider is linear.
+    auto* linear = new CApp_FormView_CameraExposure(&app->GetHelpTipMap());
+    CApp_FormView_CameraExposure::SInitInfo info;
+    info.shownMin = 10;
+    info.shownMax = 500;
+    info.paramMin = 0.01;
+    info.paramMax = 0.5;
+    info.valueId = app->GetParamIdTable().exposureTime;
+    info.checkBoxId = app->GetParamIdTable().autoBright;
+    linear->SetInitInfo(info);
+    app->GetOwnChangeManager().AddObserver(linear);
+    ASSERT_TRUE(linear->Create(RECT{0, 0, linear->width(), linear->height()}, app, 3999));
+    EXPECT_FALSE(linear->HasCurve());
+    CLExchangeDialogCtrl* slider = linear->Exchanger().GetControl(1995);
+    EXPECT_NE(dynamic_cast<CLExchangeNumEditSlider*>(slider), nullptr);
+    EXPECT_EQ(dynamic_cast<CLExchangeMultiPointSlider*>(slider), nullptr);
+    app->GetOwnChangeManager().RemoveObserver(linear);
+    delete linear;
     Write(*app, L"AutoBright", true);
     EXPECT_FALSE(Read<bool>(*app, L"Enable"));
     for (UINT id : {1992u, 1993u, 1994u, 1995u})
