@@ -16,6 +16,7 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
+#include "commands/core/ErrorBox.h"
 #include "foundation/LErrorPtr.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "numerics/core/ScaleCurve.h"
@@ -314,7 +315,11 @@ void CApp_Application_Camera::OnOwnSubjectChanged() {
         SetSetupButtonState(true, nullptr);
     }
     if (capture) {
-        CaptureImage();
+        try {
+            CaptureImage();
+        } catch (const CLErrorPtr& error) {
+            ShowErrorBox(error);
+        }
         Write(m_ids.capture, false);
     }
     if (m_control) {
@@ -374,11 +379,7 @@ bool CApp_Application_Camera::CaptureImage() {
     copy->SetNameAndComment(name, L"");
     if (!experiment->AddImage(copy.release(), 0))
         return false;
-    try {
-        viewer->SelectImage(name);
-    } catch (const CLErrorPtr&) {
-        return false;
-    }
+    viewer->SelectImage(name);
     viewer->RefreshWindow();
     return true;
 }

@@ -46,7 +46,8 @@ public:
     CApp_CameraPreview* GetPreview() const { return m_preview.get(); }
 
     // Clones the temporary image into the active experiment (a new one when none is open) as
-    // "Camera_nn"; false when there was nothing to capture or nowhere to put it.
+    // "Camera_nn"; false when there was nothing to capture or nowhere to put it. The experiment's and
+    // the viewer's errors pass through.
     bool CaptureImage();
 
 protected:
