@@ -155,3 +155,13 @@ LONG CModelCamera::IsPhysicalCamera() const {
     CDigitalCamera* camera = ReadyCamera();
     return camera && camera->IsPhysicalCamera() ? 1 : 0;
 }
+
+void CModelCamera::EndLive() {
+    if (CDigitalCamera* camera = ReadyCamera())
+        camera->RequestStop();
+}
+
+bool CModelCamera::HasNoSetupMode() const {
+    CDigitalCamera* camera = ReadyCamera();
+    return camera && !camera->IsPhysicalCamera();
+}

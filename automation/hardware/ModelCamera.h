@@ -50,6 +50,13 @@ public:
     // 1 starts, 0 stops the acquisition.
     LONG SetAcquisition(LONG start);
     LONG IsPhysicalCamera() const;
+    // The live mode of an application: frames are asked for one by one while it is on. Ending the live
+    // mode ends a frame the camera still exposes.
+    void SetLive(bool live) { m_live = live; }
+    bool IsLive() const { return m_live; }
+    void EndLive();
+    // A ready camera without a setup of its own: the simulated one. False without camera.
+    bool HasNoSetupMode() const;
 
 private:
     // The camera when it is ready, else null.
@@ -57,4 +64,5 @@ private:
 
     // Not owned: the device belongs to the tree.
     CDigitalCamera* m_pCamera = nullptr;
+    bool m_live = false;
 };

@@ -7,6 +7,7 @@
 #include "devices/framework/Hardware.h"
 #include "devices/framework/PollThread.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/DigitalCamera.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/MicLensSdkDB.h"
 #include "devices/logical/MicroscopeStand.h"
@@ -87,6 +88,16 @@ LONG StandTypeOf(const CMicroscopeStand* stand) {
     }
 }
 
+CDigitalCamera* CameraBelowScanCtrlUnit() {
+    CDigitalCamera* found = nullptr;
+    if (const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit())
+        ForEachChildOf<CDigitalCamera>(*scanCtrl, [&found](CDigitalCamera& camera) {
+            if (!found)
+                found = &camera;
+        });
+    return found;
+}
+
 } // namespace
 
 CModelMicroscope::CModelMicroscope(CVirtualScannerSettingsStore* store) : m_pStore(store) {
@@ -157,6 +168,9 @@ void CModelMicroscope::Initialize() {
         BringUpStand();
     } catch (const CLErrorPtr& error) {
         m_lastError = error;
+        // An instrument without a stand keeps its camera below the scan control unit.
+        if (!m_pStand)
+            m_pCamera->SetCamera(CameraBelowScanCtrlUnit());
     }
 }
 

@@ -5,7 +5,7 @@
 #include "viewer/appviewer/App_ViewerWnd.h"
 #include "workspace/core/ColorFactory.h"
 
-#include <QTableWidget>
+#include "Applications/core/App_ViewGridControl.h"
 
 #include <cmath>
 
@@ -44,7 +44,7 @@ CApp_ViewerLayouter_Table::CApp_ViewerLayouter_Table() {
     m_tableId = GetOwnSubject().AddParamTyped<CLSubject>(L"Table", CLSubject());
     m_titlePrototype.m_background = kTitleGrey;
     m_titlePrototype.m_borderColour = ButtonFace();
-    m_grid.SetTableId(m_tableId);
+    m_grid.ConnectTableData(m_tableId, 0);
     GetOwnChangeManager().AddObserver(&m_grid);
 }
 
@@ -171,21 +171,21 @@ void CApp_ViewerLayouter_Table::Attach(CApp_ViewerWnd* window, const RECT& rect)
     SetRect(rect);
     m_grid.SetEditable(false);
     m_grid.SetHeaderMode(2);
-    m_grid.CreateGridWindow(window, rect, kGridWindowId);
+    m_grid.CreateView(window, kGridWindowId, rect);
 }
 
 void CApp_ViewerLayouter_Table::Detach() {
-    m_grid.DestroyGridWindow();
+    m_grid.DestroyView();
 }
 
 void CApp_ViewerLayouter_Table::Draw(CDC& dc) {
     dc.FillSolidRect(GetRect(), GetBackgroundColor());
-    if (QTableWidget* grid = m_grid.GetGridWindow())
-        grid->update();
+    if (QWidget* view = m_grid.GetView())
+        view->update();
 }
 
 void CApp_ViewerLayouter_Table::SetRect(const RECT& rect) {
     CApp_ViewerLayouter::SetRect(rect);
-    if (QTableWidget* grid = m_grid.GetGridWindow())
-        grid->setGeometry(ToQRect(rect));
+    if (QWidget* view = m_grid.GetView())
+        view->setGeometry(ToQRect(rect));
 }

@@ -241,7 +241,8 @@ void CITDlgEx_Auto_ControledEdit::OnUpdate(const std::vector<uint32_t>& changedI
 
 void CITDlgEx_Auto_ControledEdit::ApplyLimits() {
     CLSubject* subject = Subject();
-    if (!subject)
+    // Without limit parameters the edit keeps the ranges it was given, mapped or not.
+    if (!subject || (m_limitIds[0] == 0 && m_limitIds[1] == 0))
         return;
     SNumEditInfo info;
     GetNumEditInfo(info);
@@ -339,8 +340,12 @@ CITDlgEx_AutoElement_List::AddControledEdit(const SNumEditDesc& desc, UINT frame
     if (desc.editId < 1 || !m_exchanger)
         return nullptr;
     CLExchangeNumEditCtrl::SNumEditInfo numbers;
-    numbers.shownMin = numbers.valueMin = desc.min1;
-    numbers.shownMax = numbers.valueMax = desc.max1;
+    numbers.shownMin = desc.min1;
+    numbers.shownMax = desc.max1;
+    // The parameter's own range, where one is given, which the edit converts the shown range into.
+    const bool ownRange = desc.max2 > desc.min2;
+    numbers.valueMin = ownRange ? desc.min2 : desc.min1;
+    numbers.valueMax = ownRange ? desc.max2 : desc.max1;
     numbers.clip = desc.rangeCheck;
     numbers.decimals = desc.decimals;
     auto* edit = dynamic_cast<CITDlgEx_Auto_ControledEdit*>(

@@ -203,6 +203,18 @@ TEST_F(ModelMicroscopeTest, SlotsCountFromOneAtTheInterface) {
     EXPECT_EQ(turretDriver->m_position, 0);
 }
 
+TEST_F(ModelMicroscopeTest, WithoutAStandTheCameraBelowTheScanControlUnitIsTheModelsCamera) {
+    scanCtrl = Add<CScanCtrlUnit>(root);
+    auto* driver = Add<CTestCameraDriver>(root);
+    auto* standless = Add<CDigitalCamera>(scanCtrl);
+    standless->SetPhysicalDevice(driver);
+    model->Initialize();
+    EXPECT_EQ(LastErrorCode(), E_LHR_MICROSCOPECONFIGERROR);
+    EXPECT_EQ(model->GetCamera()->GetCamera(), standless);
+    GetDeviceTreeContainer()->RemoveDevice(scanCtrl);
+    scanCtrl = nullptr;
+}
+
 TEST_F(ModelMicroscopeTest, SetEnvPassesTheCommandToTheZDriveAndAnswersWhatItCanWithout) {
     CComPtr<IDispatch> pfn = Pfn();
     BSTR answer = nullptr;

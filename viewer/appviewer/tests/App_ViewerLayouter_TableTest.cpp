@@ -1,5 +1,7 @@
 #include "viewer/appviewer/App_ViewerLayouter_Table.h"
 
+#include "Applications/core/App_GridControlWnd.h"
+#include "Applications/core/App_ViewGridControl.h"
 #include "Applications/core/QuantificationManager.h"
 #include "viewer/appviewer/App_SubValidator_TabelCreate.h"
 
@@ -124,17 +126,18 @@ TEST_F(TableLayouterTest, OneChannelOfTwoElementsGivesTitlesNamesAndValues) {
 
     m_window.resize(400, 200);
     m_window.SetViewer(&m_layouter);
-    QTableWidget* grid = m_layouter.GetGrid().GetGridWindow();
-    ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->rowCount(), 5);
-    EXPECT_EQ(grid->columnSpan(0, 1), 2);
-    EXPECT_EQ(grid->item(2, 1)->text(), QString("12"));
-    EXPECT_EQ(grid->item(2, 1)->background().color(), QColor(255, 230, 220));
+    ASSERT_NE(m_layouter.GetGrid().GetView(), nullptr);
+    // Row and column 0 of the grid are its headers.
+    QTableWidget* grid = m_layouter.GetGrid().GetView()->GetGridWindow();
+    EXPECT_EQ(grid->rowCount(), 6);
+    EXPECT_EQ(grid->columnSpan(1, 2), 2);
+    EXPECT_EQ(grid->item(3, 2)->text(), QString("12"));
+    EXPECT_EQ(grid->item(3, 2)->background().color(), QColor(255, 230, 220));
     // Read-only, without headers, every cell framed in its border colour.
-    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_TRUE(grid->horizontalHeader()->isHidden());
-    EXPECT_TRUE(grid->verticalHeader()->isHidden());
-    EXPECT_EQ(grid->item(0, 1)->data(CApp_BaseTable::kBorderColourRole).value<QColor>(),
+    EXPECT_FALSE(grid->item(3, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid->isRowHidden(0));
+    EXPECT_TRUE(grid->isColumnHidden(0));
+    EXPECT_EQ(grid->item(1, 2)->data(CApp_ViewGridControl::kBorderColourRole).value<QColor>(),
               QColor(204, 202, 198));
     QDir().mkpath(VIEWER_APPVIEWER_ARTIFACT_DIR);
     EXPECT_TRUE(m_window.grab().save(QString(VIEWER_APPVIEWER_ARTIFACT_DIR) + "/table-layouter.png"));
