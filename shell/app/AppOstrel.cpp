@@ -36,6 +36,7 @@
 #include "proppages/PropMicroController2.h"
 #include "proppages/PropSheetCustomize.h"
 #include "proppages/PropSheetGalvoCal.h"
+#include "proppages/PropSheetViewerOptions.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanRecords.h"
 #include "shell/app/ShellFileTypes.h"
@@ -366,6 +367,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         RegisterCustomizeSheet();
         RegisterGalvoCalibrationSheet();
         RegisterMicroControllerSheet();
+        RegisterViewerOptionsSheet();
         BuildPaths();
         InitMessageManager();
         CheckRuntimeFolder();
