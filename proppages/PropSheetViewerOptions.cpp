@@ -9,6 +9,7 @@
 #include "proppages/ProjectionPages.h"
 #include "proppages/SurfacePages.h"
 #include "proppages/ViewerDisplayPages.h"
+#include "proppages/View3DPages.h"
 #include "proppages/ViewerPageSupport.h"
 #include "shell/frames/MiniFrames.h"
 #include "workspace/core/DescriptorBaseClass.h"
@@ -92,12 +93,12 @@ bool IsApplicationBusy() {
 
 CPropSheetViewerOptions::CPropSheetViewerOptions(QWidget* parent, bool preferences)
     : CPropSheetIconList(QStringLiteral(" Parameter "), parent, 0), m_preferences(preferences) {
-    // The 2.5-D and 3-D pages and the navigation are not part of this sheet yet: the set offers the
-    // 3-D view's display of the shared pages it has.
+    AddPageSet(MakeSet("3D", kSet3D, 611, {new CPropPage3DNavigation, new CPropPage3DCoordSystem}));
     AddPageSet(MakeSet("Display", kSetDisplay, 620, {new CPropPageDisp, new CPropPageMovie}));
     AddPageSet(MakeSet("Charts", kSetCharts, 613, {new CPropPageInteractiveMeasurement}));
     AddPageSet(MakeSet("Projections", kSetProjections, 869, {new CPropPageProjection, new CPropPageSFP}));
     AddPageSet(MakeSet("Overlay", kSetOverlay, 612, {new CPropPageOverlay}));
+    AddPageSet(MakeSet("Surface\nView", kSetSurfaceView, 610, {new CPropPage25DMesh}));
     AddPageSet(MakeSet("Surface\nCalculation", kSetSurfaceCalculation, 869, {new CPropPageTopo}));
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(kRefreshDelayMs);

@@ -3,8 +3,10 @@
 
 #include "proppages/ChartPages.h"
 #include "proppages/ProjectionPages.h"
+#include "proppages/PropPageMulticolor.h"
 #include "proppages/PropSheetViewerOptions.h"
 #include "proppages/SurfacePages.h"
+#include "proppages/View3DPages.h"
 #include "proppages/ViewerDisplayPages.h"
 
 #include "automation/core/ModelMessages.h"
@@ -19,6 +21,7 @@
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "viewer/core/TargetFinder.h"
 #include "workspace/core/DockDescriptors.h"
 
@@ -32,6 +35,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +108,7 @@ protected:
         return page;
     }
 
+    platform::testing::MessageBoxRecorder m_boxes;
     std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
     std::unique_ptr<QWidget> m_frame;
     std::unique_ptr<CPropSheetViewerOptions> m_sheet;
@@ -119,7 +124,7 @@ TEST_F(ViewerOptionsSheetTest, TheSetsFollowTheActiveWindowsDisplayState) {
     // Show-all on an idle application offers every set, in the order added.
     sheet.OnShowAll();
     EXPECT_TRUE(sheet.GetShowAllBox().isChecked());
-    EXPECT_EQ(sheet.GetVisibleSetIds(), (std::vector<int32_t>{9, 6, 4, 3, 5}));
+    EXPECT_EQ(sheet.GetVisibleSetIds(), (std::vector<int32_t>{2, 9, 6, 4, 3, 1, 5}));
     sheet.OnShowAll();
     EXPECT_TRUE(sheet.GetVisibleSetIds().empty());
 
@@ -425,7 +430,7 @@ TEST_F(ViewerOptionsSheetTest, TheGuiActionOpensTheSheetInItsFrameOverAProjectio
     EXPECT_EQ(RunQueue().size(), 1u);
     EXPECT_EQ(viewer.GetState().GetProjectionMethod(), 1);
     sheet->Refresh();
-    platform::testing::DialogDriver::Screenshot(*frame, PROPPAGES_ARTIFACT_DIR, "viewer-options.png");
+    platform::testing::DialogDriver::Screenshot(*frame, PROPPAGES_ARTIFACT_DIR, "viewer-options-sheet.png");
 
     // Closing the sheet tells the action, which destroys the frame.
     QPointer<QWidget> closing = frame;
@@ -443,6 +448,144 @@ TEST_F(ViewerOptionsSheetTest, TheExperimentOverviewShowsTheSheetInPreferencesMo
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->IsPreferences());
     EXPECT_GE(tab.GetContentSize().height(), sheet->GetSheetSize().height());
+}
+
+TEST_F(ViewerOptionsSheetTest, TheMeshPageAppliesTheStretchOnceTheOperatorStopsTyping) {
+    CModelImageViewer& flat = ActiveViewer(kZStack);
+    CPropPage25DMesh idle;
+    Shown(idle);
+    for (UINT id : {CPropPage25DMesh::kItemStretch, CPropPage25DMesh::kItemDownsample, CPropPage25DMesh::kItemSurface,
+                    CPropPage25DMesh::kItemPerspective, CPropPage25DMesh::kItemDetail})
+        EXPECT_FALSE(GetDlgItem(idle, id)->isEnabled()) << "not in the 2.5-D view: " << id;
+    Find<QLineEdit>(idle, CPropPage25DMesh::kItemStretch)->setText(QStringLiteral("3"));
+    idle.ApplyNow();
+    EXPECT_EQ(GetCommandLogic()->GetQueueCount(), 0) << "the members stay as loaded";
+
+    for (const bool topography : {false, true}) {
+        CModelImageViewer& viewer = ActiveViewer(kZStack);
+        if (topography)
+            viewer.GetState().SetCalculationMethod(eCalcDepthMap);
+        viewer.GetState().SetRenderingMethod(eRender25D);
+        CPropPage25DMesh page;
+        Shown(page);
+        EXPECT_EQ(page.IsTopographyMode(), topography);
+        auto* stretch = Find<QLineEdit>(page, CPropPage25DMesh::kItemStretch);
+        ASSERT_TRUE(stretch->isEnabled());
+        stretch->clear();
+        QTest::keyClicks(stretch, QStringLiteral("7.5"));
+        EXPECT_TRUE(page.IsApplyPending());
+        EXPECT_EQ(GetCommandLogic()->GetQueueCount(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page.IsApplyPending(); }, 5000));
+        EXPECT_EQ(RunQueue().size(), 1u) << "only the stretch differs";
+        EXPECT_FLOAT_EQ(topography ? viewer.GetTopoScaleHeight() : viewer.GetMeshScaleHeight(), 7.5f);
+        EXPECT_FLOAT_EQ(topography ? viewer.GetMeshScaleHeight() : viewer.GetTopoScaleHeight(), -1.0f);
+
+        // A stretch out of range is refused and queues nothing.
+        stretch->setText(QStringLiteral("200"));
+        page.ApplyNow();
+        EXPECT_EQ(GetCommandLogic()->GetQueueCount(), 0);
+        ASSERT_FALSE(m_boxes.Shown().empty());
+        EXPECT_EQ(m_boxes.Shown().back().text, L"Please enter a number between 0.001 and 100.");
+    }
+    (void)flat;
+}
+
+TEST_F(ViewerOptionsSheetTest, TheNavigationPageKeepsTheWholeTurnsAndSwapsYAndZ) {
+    CModelImageViewer& viewer = ActiveViewer(kZStack);
+    viewer.GetState().SetRenderingMethod(eRender3D);
+    C3DTransformation turned;
+    turned.SetRotation(400.0f, 10.0f, -30.0f);
+    turned.SetTranslation(1.0f, 2.0f, 3.0f);
+    viewer.Set3DTransformation(turned);
+    CPropPage3DNavigation page;
+    Shown(page);
+    EXPECT_EQ(Find<QLineEdit>(page, CPropPage3DNavigation::kItemRotX)->text(), QStringLiteral("40.00"));
+    EXPECT_EQ(Find<QLineEdit>(page, CPropPage3DNavigation::kItemRotY)->text(), QStringLiteral("330.00"));
+    EXPECT_EQ(Find<QLineEdit>(page, CPropPage3DNavigation::kItemRotZ)->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(Find<QLineEdit>(page, CPropPage3DNavigation::kItemTransY)->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(Find<QLineEdit>(page, CPropPage3DNavigation::kItemTransZ)->text(), QStringLiteral("2.00"));
+    page.ApplyNow();
+    EXPECT_EQ(RunQueue().size(), 1u);
+    const C3DVector rotation = viewer.Get3DTransformation().GetRotation();
+    EXPECT_FLOAT_EQ(rotation.x, 400.0f);
+    EXPECT_FLOAT_EQ(rotation.y, 10.0f);
+    EXPECT_FLOAT_EQ(rotation.z, -30.0f);
+
+    // An empty field does not start the delayed apply.
+    auto* rotY = Find<QLineEdit>(page, CPropPage3DNavigation::kItemRotY);
+    rotY->clear();
+    QTest::keyClick(rotY, Qt::Key_Backspace);
+    EXPECT_FALSE(page.IsApplyPending());
+
+    // "Top view" runs at once, "Side view" waits in the queue.
+    Find<QPushButton>(page, CPropPage3DNavigation::kItemTopView)->click();
+    EXPECT_EQ(GetCommandLogic()->GetQueueCount(), 0);
+    EXPECT_FLOAT_EQ(viewer.Get3DTransformation().GetRotation().x, 90.0f);
+    Find<QPushButton>(page, CPropPage3DNavigation::kItemSideView)->click();
+    EXPECT_EQ(GetCommandLogic()->GetQueueCount(), 1);
+    RunQueue();
+    EXPECT_FLOAT_EQ(viewer.Get3DTransformation().GetRotation().y, -30.0f);
+
+    // Huge and non-finite angles: the first shown within one turn, the second as 0 and not sent.
+    for (const float angle : {1.0e30f, NAN, INFINITY, -720.0f, -90.0f}) {
+        const auto [normal, turns] = CPropPage3DNavigation::Normalise(angle);
+        EXPECT_GE(normal, 0.0f) << angle;
+        EXPECT_LT(normal, 360.0f) << angle;
+        if (std::isfinite(angle)) {
+            EXPECT_FLOAT_EQ(normal + turns, angle);
+        } else {
+            EXPECT_EQ(normal, 0.0f);
+        }
+    }
+    EXPECT_FLOAT_EQ(CPropPage3DNavigation::Normalise(-90.0f).first, 270.0f);
+    turned.SetRotation(NAN, 0.0f, 0.0f);
+    viewer.Set3DTransformation(turned);
+    page.RefreshPage();
+    EXPECT_EQ(Find<QLineEdit>(page, CPropPage3DNavigation::kItemRotX)->text(), QStringLiteral("0.00"));
+    page.ApplyNow();
+    EXPECT_EQ(GetCommandLogic()->GetQueueCount(), 0);
+}
+
+TEST_F(ViewerOptionsSheetTest, TheGraphicElementsPageSendsItsMaskEveryTime) {
+    CModelImageViewer& viewer = ActiveViewer(kZStack);
+    viewer.Set3DCoordSystemElements(CPropPage3DCoordSystem::kMaskBoundingBox | CPropPage3DCoordSystem::kMaskAxes);
+    CPropPage3DCoordSystem page;
+    Shown(page);
+    auto* box = Find<QCheckBox>(page, CPropPage3DCoordSystem::kItemBoundingBox);
+    EXPECT_TRUE(box->isChecked());
+    box->click();
+    EXPECT_FALSE(Find<QCheckBox>(page, CPropPage3DCoordSystem::kItemScale)->isEnabled());
+    EXPECT_EQ(RunQueue().size(), 2u);
+    EXPECT_EQ(viewer.Get3DCoordSystemElements(), CPropPage3DCoordSystem::kMaskAxes);
+}
+
+TEST_F(ViewerOptionsSheetTest, TheMaskPageQueuesTogglesAndTheMode) {
+    CPropPageMulticolorMasking& page = CPropPageMulticolorMasking::GetInstance();
+    EXPECT_EQ(&page, &CPropPageMulticolorMasking::GetInstance());
+    Root().SetActiveView(nullptr);
+    Shown(page);
+    EXPECT_EQ(page.GetMaskMode(), -1) << "no window: nothing read";
+    EXPECT_FALSE(GetDlgItem(page, CPropPageMulticolorMasking::kItemCoveredBlue)->isEnabled());
+
+    CModelImageViewer& viewer = ActiveViewer(kThreeChannels);
+    page.RefreshPage();
+    EXPECT_EQ(page.GetMaskMode(), viewer.GetCytoMaskMode());
+    Find<QCheckBox>(page, CPropPageMulticolorMasking::kItemActive)->click();
+    auto* blue = Find<QAbstractButton>(page, CPropPageMulticolorMasking::kItemCoveredBlue);
+    ASSERT_TRUE(blue->isEnabled());
+    blue->click();
+    EXPECT_EQ(page.GetMaskMode(), 3);
+    EXPECT_EQ(RunQueue().size(), 2u);
+    EXPECT_TRUE(viewer.IsCytoMaskEnabled());
+    EXPECT_EQ(viewer.GetCytoMaskMode(), 3);
+
+    // Switching the mask off disables the rest at once.
+    Find<QCheckBox>(page, CPropPageMulticolorMasking::kItemActive)->click();
+    for (UINT id : {CPropPageMulticolorMasking::kItemInverted, CPropPageMulticolorMasking::kItemMaskOnly,
+                    CPropPageMulticolorMasking::kItemCoveredBlue})
+        EXPECT_FALSE(GetDlgItem(page, id)->isEnabled()) << id;
+    RunQueue();
+    page.hide();
 }
 
 } // namespace
