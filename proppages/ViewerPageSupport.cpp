@@ -40,6 +40,9 @@ std::optional<double> NumberIn(const QLineEdit& edit) {
 }
 
 void ShowNumber(QLineEdit& edit, double value, int decimals) {
+    // A refresh while the operator types leaves the typing alone until it is committed.
+    if (edit.hasFocus() && edit.isModified())
+        return;
     edit.setText(QLocale::c().toString(value, 'f', decimals));
 }
 

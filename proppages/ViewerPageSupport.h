@@ -54,7 +54,7 @@ template <class Item> Item* Find(const QWidget& page, UINT id) {
 void EnableItems(const QWidget& page, std::initializer_list<UINT> ids, bool enabled);
 // The edit's text as a finite C-locale number; nothing for any other text.
 std::optional<double> NumberIn(const QLineEdit& edit);
-// With that many decimals in the C locale.
+// With that many decimals in the C locale; an edit the operator is typing in keeps its text.
 void ShowNumber(QLineEdit& edit, double value, int decimals);
 
 // A numeric edit with the slider that follows it: the slider moves the edit and commits it, and

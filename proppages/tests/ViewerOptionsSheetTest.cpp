@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
@@ -296,6 +297,19 @@ TEST_F(ViewerOptionsSheetTest, TheProjectionPageFollowsTheMethodAndQueuesItsChan
     EXPECT_EQ(viewer.GetState().GetProjectionMethod(), 0);
     page.RefreshPage();
     EXPECT_FALSE(factor->isEnabled()) << "maximum projection has no factor";
+
+    // A refresh while the operator types in a field leaves the field alone.
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    threshold->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return threshold->hasFocus(); }, 5000));
+    threshold->clear();
+    QTest::keyClicks(threshold, QStringLiteral("12"));
+    page.RefreshPage();
+    EXPECT_EQ(threshold->text(), QStringLiteral("12"));
+    const QSignalBlocker quiet(threshold);
+    page.hide();
 }
 
 TEST_F(ViewerOptionsSheetTest, TheSFPPageAppliesTheLightDirection) {
@@ -376,6 +390,8 @@ TEST_F(ViewerOptionsSheetTest, TheChartPageShowsEveryTracesLimitsInItsDecade) {
     viewer.SetQuantificationMethod(4);
     viewer.UpdateGUI();
     ASSERT_NE(viewer.GetQuantificationView(), nullptr);
+    viewer.PrepareRendering();
+    viewer.GetQuantificationView()->Recalculate();
     CQuantity upper, lower;
     upper.SetFromUnitText(0.00025, L"m");
     lower.SetFromUnitText(0.0001, L"m");
