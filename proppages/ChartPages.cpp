@@ -17,7 +17,8 @@
 
 using namespace viewer_pages;
 
-CInterActiveMeassureDimInfoWnd::CInterActiveMeassureDimInfoWnd(int32_t trace, CPropPageInteractiveMeasurement& owner)
+CInterActiveMeassureDimInfoWnd::CInterActiveMeassureDimInfoWnd(int32_t trace,
+                                                               CPropPageInteractiveMeasurement& owner)
     : m_owner(owner), m_trace(trace) {
     setFixedSize(200, 28);
     m_label = Place<QLabel>(*this, kItemLabel, {2, 4, 60, 20}, QStringLiteral("Z:"));
@@ -66,12 +67,15 @@ void CInterActiveMeassureDimInfoWnd::OnControlChanged(UINT id) {
     UpdateControls();
 }
 
-CPropPageInteractiveMeasurement::CPropPageInteractiveMeasurement(QWidget* parent) : CPropPageBase(kId, parent) {
+CPropPageInteractiveMeasurement::CPropPageInteractiveMeasurement(QWidget* parent)
+    : CPropPageBase(kId, parent) {
     setWindowTitle(QStringLiteral("Charts & Scales"));
     resize(viewer_pages::kPageSize);
-    Place<QGroupBox>(*this, kItemMeasureGroup, {6, 4, 228, 48}, QStringLiteral(" Measurement "))->setEnabled(false);
+    Place<QGroupBox>(*this, kItemMeasureGroup, {6, 4, 228, 48}, QStringLiteral(" Measurement "))
+        ->setEnabled(false);
     Place<QRadioButton>(*this, kItemOff, {16, 24, 80, 20}, QStringLiteral("Off"))->setEnabled(false);
-    Place<QRadioButton>(*this, kItemTwoPoint, {110, 24, 100, 20}, QStringLiteral("2 Point "))->setEnabled(false);
+    Place<QRadioButton>(*this, kItemTwoPoint, {110, 24, 100, 20}, QStringLiteral("2 Point "))
+        ->setEnabled(false);
     Place<QGroupBox>(*this, kItemScaleGroup, {6, 56, 228, 168}, QStringLiteral(" Scale "));
     auto* placeholder = Place<QLabel>(*this, kItemPlaceholder, {12, 96, 216, 122});
     m_auto = Place<QCheckBox>(*this, kItemAuto, {16, 74, 200, 20}, QStringLiteral("Auto"));

@@ -40,8 +40,9 @@ private:
 class CPropPageInteractiveMeasurement : public CPropPageBase {
 public:
     static constexpr UINT kId = 793;
-    static constexpr UINT kItemMeasureGroup = 1, kItemOff = 1403, kItemTwoPoint = 1193, kItemScaleGroup = 1619,
-                          kItemPlaceholder = 1920, kItemAuto = 1762, kContainerId = 42;
+    static constexpr UINT kItemMeasureGroup = 1, kItemOff = 1403, kItemTwoPoint = 1193,
+                          kItemScaleGroup = 1619, kItemPlaceholder = 1920, kItemAuto = 1762,
+                          kContainerId = 42;
     // The display state keeps the ranges of this many traces.
     static constexpr int32_t kMaxTraces = 32;
 

@@ -43,7 +43,8 @@ CPropPageProjection::CPropPageProjection(QWidget* parent) : CPropPageBase(kId, p
     m_threshold = MakeSliderEdit<QSlider>(*this, kItemThresholdSlider, kItemThreshold, {74, 148, 96, 20},
                                           {176, 146, 52, 22}, 0.0, 4095.0, 0);
     Place<QGroupBox>(*this, 1571, {6, 176, 228, 44}, QStringLiteral("Scaling"));
-    m_rescale = Place<QCheckBox>(*this, kItemRescale, {16, 194, 200, 20}, QStringLiteral("Rescale to maximum"));
+    m_rescale =
+        Place<QCheckBox>(*this, kItemRescale, {16, 194, 200, 20}, QStringLiteral("Rescale to maximum"));
     connect(m_methods, &QButtonGroup::idClicked, this, [this](int index) {
         const UINT ids[] = {kItemMaximum, kItemAverage, kItemTransparent};
         OnControlChanged(true, int32_t(ids[index]), nullptr);
@@ -58,7 +59,8 @@ void CPropPageProjection::UpdateControls() {
     CModelImageViewer* viewer = ActiveImageWindow();
     CMIVState* state = viewer && viewer->GetImage() ? &viewer->GetState() : nullptr;
     const int32_t method = state ? state->GetProjectionMethod() : -1;
-    const bool available = state && IsProjection(state->GetCalculationMethod()) && method != CMIVState::kProjectionSFP;
+    const bool available =
+        state && IsProjection(state->GetCalculationMethod()) && method != CMIVState::kProjectionSFP;
     bool factorActive = false;
     if (viewer) {
         m_threshold.SetRange(0, GreyValueLimit(*viewer));
@@ -92,7 +94,8 @@ void CPropPageProjection::OnControlChanged(bool, int32_t id, CLExchangeDialogCtr
         break;
     case kItemFactor:
         if (const std::optional<double> factor = NumberIn(*m_factor.edit))
-            QueueCommand(new CCmdSetTransparentFactor(std::clamp(*factor, m_factor.minimum, m_factor.maximum)));
+            QueueCommand(
+                new CCmdSetTransparentFactor(std::clamp(*factor, m_factor.minimum, m_factor.maximum)));
         break;
     case kItemThreshold:
         if (const std::optional<double> threshold = NumberIn(*m_threshold.edit))
@@ -111,11 +114,11 @@ CPropPageSFP::CPropPageSFP(QWidget* parent) : CPropPageBase(kId, parent) {
     Place<QGroupBox>(*this, 1564, {6, 4, 228, 84}, QStringLiteral("Light Direction"));
     Place<QGroupBox>(*this, kItemPreview, {12, 20, 64, 64});
     Place<QLabel>(*this, 1474, {82, 22, 16, 18}, QStringLiteral("y:"));
-    m_lightY = MakeSliderEdit<QScrollBar>(*this, kItemLightYBar, kItemLightY, {156, 22, 40, 18}, {100, 20, 54, 22},
-                                          -180.0, 180.0, 2);
+    m_lightY = MakeSliderEdit<QScrollBar>(*this, kItemLightYBar, kItemLightY, {156, 22, 40, 18},
+                                          {100, 20, 54, 22}, -180.0, 180.0, 2);
     Place<QLabel>(*this, 1471, {82, 46, 16, 18}, QStringLiteral("x:"));
-    m_lightX = MakeSliderEdit<QScrollBar>(*this, kItemLightXBar, kItemLightX, {156, 46, 40, 18}, {100, 44, 54, 22},
-                                          -180.0, 180.0, 2);
+    m_lightX = MakeSliderEdit<QScrollBar>(*this, kItemLightXBar, kItemLightX, {156, 46, 40, 18},
+                                          {100, 44, 54, 22}, -180.0, 180.0, 2);
     auto* apply = Place<QPushButton>(*this, kItemApply, {176, 64, 54, 22}, QStringLiteral("Apply"));
     Place<QGroupBox>(*this, 1565, {6, 90, 228, 44}, QStringLiteral("Absorption"));
     m_absorption = MakeSliderEdit<QSlider>(*this, kItemAbsorptionSlider, kItemAbsorption, {12, 108, 158, 20},
@@ -124,11 +127,13 @@ CPropPageSFP::CPropPageSFP(QWidget* parent) : CPropPageBase(kId, parent) {
     m_threshold = MakeSliderEdit<QSlider>(*this, kItemThresholdSlider, kItemThreshold, {12, 154, 158, 20},
                                           {176, 152, 52, 22}, 0.0, 4095.0, 0);
     Place<QGroupBox>(*this, 1567, {6, 182, 228, 44}, QStringLiteral("Scaling"));
-    m_rescale = Place<QCheckBox>(*this, kItemRescale, {16, 200, 200, 20}, QStringLiteral("Rescale to maximum"));
+    m_rescale =
+        Place<QCheckBox>(*this, kItemRescale, {16, 200, 200, 20}, QStringLiteral("Rescale to maximum"));
     connect(apply, &QPushButton::clicked, this, [this] { OnControlChanged(true, kItemApply, nullptr); });
     connect(m_rescale, &QCheckBox::clicked, this, [this] { OnControlChanged(true, kItemRescale, nullptr); });
-    for (const auto& [edit, id] : {std::pair{&m_lightY, kItemLightY}, std::pair{&m_lightX, kItemLightX},
-                                   std::pair{&m_absorption, kItemAbsorption}, std::pair{&m_threshold, kItemThreshold}})
+    for (const auto& [edit, id] :
+         {std::pair{&m_lightY, kItemLightY}, std::pair{&m_lightX, kItemLightX},
+          std::pair{&m_absorption, kItemAbsorption}, std::pair{&m_threshold, kItemThreshold}})
         edit->Connect(this, [this, id = id] { OnControlChanged(true, int32_t(id), nullptr); });
 }
 
@@ -145,8 +150,8 @@ void CPropPageSFP::Refresh(bool withValues) {
         }
         EnableItems(*this,
                     {kItemLightY, kItemLightYBar, kItemLightX, kItemLightXBar, kItemApply, kItemAbsorption,
-                     kItemAbsorptionSlider, kItemThreshold, kItemThresholdSlider, kItemRescale, 1564, 1565, 1566,
-                     1567, 1474, 1471},
+                     kItemAbsorptionSlider, kItemThreshold, kItemThresholdSlider, kItemRescale, 1564, 1565,
+                     1566, 1567, 1474, 1471},
                     active);
     }
     if (viewer) {
@@ -179,7 +184,8 @@ void CPropPageSFP::OnControlChanged(bool, int32_t id, CLExchangeDialogCtrl*) {
     case kItemApply: {
         const std::optional<double> x = NumberIn(*m_lightX.edit), y = NumberIn(*m_lightY.edit);
         if (x && y)
-            QueueCommand(new CCmdSetSFPLightDirection(std::clamp(*x, -180.0, 180.0), std::clamp(*y, -180.0, 180.0)));
+            QueueCommand(
+                new CCmdSetSFPLightDirection(std::clamp(*x, -180.0, 180.0), std::clamp(*y, -180.0, 180.0)));
         break;
     }
     default:

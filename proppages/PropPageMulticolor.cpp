@@ -20,7 +20,8 @@ CPropPageMulticolorMasking::CPropPageMulticolorMasking() : CPropPageMulticolor(k
     setWindowTitle(QStringLiteral("Mask"));
     resize(kPageSize);
     Place<QGroupBox>(*this, 0, {6, 4, 232, 48}, QStringLiteral(" Masking "));
-    m_active = Place<QCheckBox>(*this, kItemActive, {16, 22, 210, 20}, QStringLiteral("Activate multicolor mask"));
+    m_active =
+        Place<QCheckBox>(*this, kItemActive, {16, 22, 210, 20}, QStringLiteral("Activate multicolor mask"));
     Place<QGroupBox>(*this, 0, {6, 56, 232, 140}, QStringLiteral("Mask mode"));
     m_modes = MakeRadioGroup(*this,
                              {{kItemMaskOnly, "Mask only"},
@@ -53,7 +54,8 @@ void CPropPageMulticolorMasking::SaveControls() {
 
 void CPropPageMulticolorMasking::UpdateControls() {
     const bool active = m_active->isChecked();
-    EnableItems(*this, {kItemInverted, kItemMaskOnly, kItemMaskedImage, kItemCovered, kItemCoveredBlue}, active);
+    EnableItems(*this, {kItemInverted, kItemMaskOnly, kItemMaskedImage, kItemCovered, kItemCoveredBlue},
+                active);
 }
 
 void CPropPageMulticolorMasking::RefreshPage() {

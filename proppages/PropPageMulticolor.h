@@ -10,7 +10,8 @@ class QCheckBox;
 
 class CPropPageMulticolor : public CPropPageBase {
 public:
-    explicit CPropPageMulticolor(UINT templateId, QWidget* parent = nullptr) : CPropPageBase(templateId, parent) {}
+    explicit CPropPageMulticolor(UINT templateId, QWidget* parent = nullptr)
+        : CPropPageBase(templateId, parent) {}
     virtual void Refresh() { RefreshPage(); }
 };
 
@@ -18,8 +19,8 @@ public:
 class CPropPageMulticolorMasking : public CPropPageMulticolor {
 public:
     static constexpr UINT kId = 110;
-    static constexpr UINT kItemActive = 1041, kItemInverted = 1013, kItemMaskOnly = 1038, kItemMaskedImage = 1039,
-                          kItemCovered = 1040, kItemCoveredBlue = 1012;
+    static constexpr UINT kItemActive = 1041, kItemInverted = 1013, kItemMaskOnly = 1038,
+                          kItemMaskedImage = 1039, kItemCovered = 1040, kItemCoveredBlue = 1012;
 
     static CPropPageMulticolorMasking& GetInstance();
 

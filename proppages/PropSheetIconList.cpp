@@ -160,7 +160,8 @@ int32_t CPropSheetIconList::SelectedSetId() const {
 }
 
 const CPropSheetIconList::CPropertyPageSet* CPropSheetIconList::FindSet(int32_t id) const {
-    const auto found = std::find_if(m_sets.begin(), m_sets.end(), [id](const auto& set) { return set.id == id; });
+    const auto found =
+        std::find_if(m_sets.begin(), m_sets.end(), [id](const auto& set) { return set.id == id; });
     return found == m_sets.end() ? nullptr : &*found;
 }
 

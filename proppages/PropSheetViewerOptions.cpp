@@ -8,8 +8,8 @@
 #include "proppages/ChartPages.h"
 #include "proppages/ProjectionPages.h"
 #include "proppages/SurfacePages.h"
-#include "proppages/ViewerDisplayPages.h"
 #include "proppages/View3DPages.h"
+#include "proppages/ViewerDisplayPages.h"
 #include "proppages/ViewerPageSupport.h"
 #include "shell/frames/MiniFrames.h"
 #include "workspace/core/DescriptorBaseClass.h"
@@ -236,7 +236,8 @@ void CPropSheetViewerOptions::closeEvent(QCloseEvent* event) {
 void RegisterViewerOptionsSheet() {
     CDescriptorPanelView::SetWindowsCreator(
         "CDescriptorViewerOptionsView",
-        [](CDescriptorPanelView& descriptor, QWidget* parent, const RECT& rect) -> CDescriptorPanelView::SWindows {
+        [](CDescriptorPanelView& descriptor, QWidget* parent,
+           const RECT& rect) -> CDescriptorPanelView::SWindows {
             const auto* options = dynamic_cast<const CDescriptorViewerOptionsView*>(&descriptor);
             std::unique_ptr<CMiniFrameWnd> frame(CMiniFrameWnd::CreateByClassName("CMiniFrameViewerOptions"));
             if (!options || !frame || !frame->Create(descriptor.GetCaption(), rect, parent))
@@ -251,6 +252,7 @@ void RegisterViewerOptionsSheet() {
         sheet->OnInitDialog();
         sheet->show();
         const QRect box = sheet->GetShowAllBox().geometry();
-        pane.SetNeededSize(QSize(sheet->GetSheetSize().width(), std::max(sheet->GetSheetSize().height(), box.bottom() + 1)));
+        pane.SetNeededSize(
+            QSize(sheet->GetSheetSize().width(), std::max(sheet->GetSheetSize().height(), box.bottom() + 1)));
     });
 }

@@ -19,8 +19,8 @@ public:
     static constexpr UINT kOptionsNotice = 35319, kPreferencesNotice = 35320, kClosedCode = 35239;
     static constexpr int32_t kSetCount = 12;
     // The sets' ids, as the list items carry them.
-    static constexpr int32_t kSet3D = 2, kSetDisplay = 9, kSetCharts = 6, kSetProjections = 4, kSetOverlay = 3,
-                             kSetSurfaceView = 1, kSetSurfaceCalculation = 5;
+    static constexpr int32_t kSet3D = 2, kSetDisplay = 9, kSetCharts = 6, kSetProjections = 4,
+                             kSetOverlay = 3, kSetSurfaceView = 1, kSetSurfaceCalculation = 5;
 
     CPropSheetViewerOptions(QWidget* parent, bool preferences);
     ~CPropSheetViewerOptions() override;

@@ -13,13 +13,13 @@
 
 using namespace viewer_pages;
 
-
 CPropPageTopo::CPropPageTopo(QWidget* parent) : CPropPageBase(kId, parent) {
     setWindowTitle(QStringLiteral("Topography"));
     resize(viewer_pages::kPageSize);
     Place<QGroupBox>(*this, 1597, {6, 4, 228, 78}, QStringLiteral(" Surface Reconstruction "));
-    m_methods = MakeRadioGroup(*this, {{kItemMaximum, "Search maximum intensity"},
-                                   {kItemCentreOfMass, "Calculate center of mass of intensities "}},
+    m_methods = MakeRadioGroup(*this,
+                               {{kItemMaximum, "Search maximum intensity"},
+                                {kItemCentreOfMass, "Calculate center of mass of intensities "}},
                                {14, 20}, 0, 30);
     Place<QGroupBox>(*this, 1596, {6, 84, 228, 70}, QStringLiteral(" Topology Processing "));
     m_invert = Place<QCheckBox>(*this, kItemInvert, {16, 102, 200, 20}, QStringLiteral("Invert height"));
@@ -52,8 +52,8 @@ void CPropPageTopo::UpdateControls() {
         m_threshold.Show(0);
     }
     EnableItems(*this,
-                {kItemMaximum, kItemCentreOfMass, kItemInvert, kItemLevel, kItemThreshold, kItemThresholdSlider,
-                 1597, 1596, 1595, 1594},
+                {kItemMaximum, kItemCentreOfMass, kItemInvert, kItemLevel, kItemThreshold,
+                 kItemThresholdSlider, 1597, 1596, 1595, 1594},
                 active);
 }
 
@@ -89,12 +89,14 @@ CPropPageOverlay::CPropPageOverlay(QWidget* parent) : CPropPageBase(kId, parent)
     setWindowTitle(QStringLiteral("Overlay"));
     resize(viewer_pages::kPageSize);
     Place<QGroupBox>(*this, 0, {6, 4, 228, 110}, QStringLiteral(" Color Merging "));
-    m_methods = MakeRadioGroup(*this, {{kItemTrueColour, "True Color (add RGBs)"},
-                                   {kItemDynamic, "True Color (add RGBs) \nwith dynamic adjustment "},
-                                   {kItemOred, "Fast (bitwise \"OR\" RGBs)"}},
+    m_methods = MakeRadioGroup(*this,
+                               {{kItemTrueColour, "True Color (add RGBs)"},
+                                {kItemDynamic, "True Color (add RGBs) \nwith dynamic adjustment "},
+                                {kItemOred, "Fast (bitwise \"OR\" RGBs)"}},
                                {14, 20}, 2, 30);
     Place<QGroupBox>(*this, 0, {6, 116, 228, 46}, QStringLiteral(" Coloring "));
-    m_primary = Place<QCheckBox>(*this, kItemPrimary, {16, 134, 200, 20}, QStringLiteral("only Red/Green/Blue"));
+    m_primary =
+        Place<QCheckBox>(*this, kItemPrimary, {16, 134, 200, 20}, QStringLiteral("only Red/Green/Blue"));
     connect(m_methods, &QButtonGroup::idClicked, this, [this](int method) {
         const UINT ids[] = {kItemTrueColour, kItemDynamic, kItemOred};
         OnControlChanged(true, int32_t(ids[method - 2]), nullptr);

@@ -12,8 +12,8 @@ class QCheckBox;
 class CPropPageTopo : public CPropPageBase {
 public:
     static constexpr UINT kId = 607;
-    static constexpr UINT kItemMaximum = 1206, kItemCentreOfMass = 1207, kItemInvert = 1210, kItemLevel = 1287,
-                          kItemThresholdSlider = 1416, kItemThreshold = 1417;
+    static constexpr UINT kItemMaximum = 1206, kItemCentreOfMass = 1207, kItemInvert = 1210,
+                          kItemLevel = 1287, kItemThresholdSlider = 1416, kItemThreshold = 1417;
 
     explicit CPropPageTopo(QWidget* parent = nullptr);
     void UpdateControls() override;

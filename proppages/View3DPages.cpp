@@ -79,8 +79,8 @@ CPropPage25DMesh::CPropPage25DMesh(QWidget* parent) : CPropPageBase(kId, parent)
     m_clipLow = Place<QLineEdit>(*this, kItemClipLow, {120, 198, 56, 22});
     m_clipHigh = Place<QLineEdit>(*this, kItemClipHigh, {180, 198, 56, 22});
     // Clipping and the plateau are not offered yet.
-    for (QWidget* hidden : std::initializer_list<QWidget*>{m_clipping, m_clipLow, m_clipHigh,
-                                                           GetDlgItem(*this, kItemPlateau)})
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{m_clipping, m_clipLow, m_clipHigh, GetDlgItem(*this, kItemPlateau)})
         hidden->hide();
     for (QLineEdit* edit : {m_stretch, m_interval, m_detail, m_clipLow, m_clipHigh})
         ApplyWhileTyping(*this, *edit, false);
@@ -228,13 +228,15 @@ CPropPage3DCoordSystem::CPropPage3DCoordSystem(QWidget* parent) : CPropPageBase(
     resize(kPageSize);
     Place<QGroupBox>(*this, 0, {6, 4, 232, 150}, QStringLiteral("Graphic Elements"));
     m_lut = Place<QCheckBox>(*this, kItemLUT, {16, 22, 200, 20}, QStringLiteral("Show LUT"));
-    m_lattice = Place<QCheckBox>(*this, kItemLattice, {16, 44, 200, 20}, QStringLiteral("Show scale lattice"));
+    m_lattice =
+        Place<QCheckBox>(*this, kItemLattice, {16, 44, 200, 20}, QStringLiteral("Show scale lattice"));
     m_lattice->hide();
-    m_boundingBox = Place<QCheckBox>(*this, kItemBoundingBox, {16, 44, 200, 20}, QStringLiteral("Show bounding box"));
+    m_boundingBox =
+        Place<QCheckBox>(*this, kItemBoundingBox, {16, 44, 200, 20}, QStringLiteral("Show bounding box"));
     m_scale = Place<QCheckBox>(*this, kItemScale, {32, 66, 180, 20}, QStringLiteral("Show scale"));
     m_axes = Place<QCheckBox>(*this, kItemAxes, {16, 88, 200, 20}, QStringLiteral("Show axes"));
-    m_duringMotion =
-        Place<QCheckBox>(*this, kItemDuringMotion, {16, 124, 216, 20}, QStringLiteral("Show data during 3D-motion"));
+    m_duringMotion = Place<QCheckBox>(*this, kItemDuringMotion, {16, 124, 216, 20},
+                                      QStringLiteral("Show data during 3D-motion"));
     m_duringMotion->setChecked(true);
     connect(m_boundingBox, &QCheckBox::clicked, this, [this] {
         m_scale->setEnabled(m_boundingBox->isChecked());
@@ -259,9 +261,9 @@ void CPropPage3DCoordSystem::RefreshPage() {
 
 void CPropPage3DCoordSystem::OnOK() {
     uint32_t mask = 0;
-    for (const auto& [box, bit] : {std::pair{m_lut, kMaskLUT}, std::pair{m_lattice, kMaskLattice},
-                                   std::pair{m_scale, kMaskScale}, std::pair{m_boundingBox, kMaskBoundingBox},
-                                   std::pair{m_axes, kMaskAxes}})
+    for (const auto& [box, bit] :
+         {std::pair{m_lut, kMaskLUT}, std::pair{m_lattice, kMaskLattice}, std::pair{m_scale, kMaskScale},
+          std::pair{m_boundingBox, kMaskBoundingBox}, std::pair{m_axes, kMaskAxes}})
         if (box->isChecked())
             mask |= bit;
     QueueCommand(new CCmdSet3DCoordSystemElements(int32_t(mask)));
@@ -283,15 +285,16 @@ CPropPage3DNavigation::CPropPage3DNavigation(QWidget* parent) : CPropPageBase(kI
         Place<QLabel>(*this, 0, {12, y + 2, 24, 18}, QString::fromLatin1(labels[field]));
         m_rotation[kComponentOfField[field]] = Place<QLineEdit>(*this, rotationIds[field], {38, y, 76, 22});
         Place<QLabel>(*this, 0, {130, y + 2, 24, 18}, QString::fromLatin1(labels[field]));
-        m_translation[kComponentOfField[field]] = Place<QLineEdit>(*this, translationIds[field], {156, y, 76, 22});
+        m_translation[kComponentOfField[field]] =
+            Place<QLineEdit>(*this, translationIds[field], {156, y, 76, 22});
     }
     Place<QGroupBox>(*this, 0, {6, 108, 232, 56}, QStringLiteral(" Predefined "));
     auto* top = Place<QPushButton>(*this, kItemTopView, {16, 128, 100, 26}, QStringLiteral("Top view"));
     auto* side = Place<QPushButton>(*this, kItemSideView, {128, 128, 100, 26}, QStringLiteral("Side view"));
     connect(top, &QPushButton::clicked, this, [this] { OnTopView(); });
     connect(side, &QPushButton::clicked, this, [this] { OnSideView(); });
-    for (QLineEdit* edit : {m_rotation[0], m_rotation[1], m_rotation[2], m_translation[0], m_translation[1],
-                            m_translation[2]})
+    for (QLineEdit* edit :
+         {m_rotation[0], m_rotation[1], m_rotation[2], m_translation[0], m_translation[1], m_translation[2]})
         ApplyWhileTyping(*this, *edit, true);
 }
 
@@ -332,8 +335,8 @@ void CPropPage3DNavigation::OnOK() {
         if (!angle)
             return;
         angles[component] = float(*angle) + m_wholeTurns[component];
-        const std::optional<float> offset = CheckedNumber(*m_translation[component], -kTranslationLimit,
-                                                          kTranslationLimit);
+        const std::optional<float> offset =
+            CheckedNumber(*m_translation[component], -kTranslationLimit, kTranslationLimit);
         if (!offset)
             return;
         offsets[component] = *offset;

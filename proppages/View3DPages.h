@@ -19,11 +19,13 @@ class CModelImageViewer;
 class CPropPage25DMesh : public CPropPageBase {
 public:
     static constexpr UINT kId = 565;
-    static constexpr UINT kItemDetail = 1290, kItemStretch = 1225, kItemInterval = 1226, kItemDownsample = 1259,
-                          kItemSurface = 1261, kItemWireframe = 1262, kItemIsolines = 1263, kItemPlateau = 1264,
-                          kItemPerspective = 1322, kItemParallel = 1323, kItemUnit = 1321, kItemClipping = 1308,
-                          kItemClipLow = 1309, kItemClipHigh = 1310;
-    static constexpr float kStretchMin = 0.001f, kStretchMax = 100.0f, kDetailMin = 1.0f, kDetailMax = 1000.0f;
+    static constexpr UINT kItemDetail = 1290, kItemStretch = 1225, kItemInterval = 1226,
+                          kItemDownsample = 1259, kItemSurface = 1261, kItemWireframe = 1262,
+                          kItemIsolines = 1263, kItemPlateau = 1264, kItemPerspective = 1322,
+                          kItemParallel = 1323, kItemUnit = 1321, kItemClipping = 1308, kItemClipLow = 1309,
+                          kItemClipHigh = 1310;
+    static constexpr float kStretchMin = 0.001f, kStretchMax = 100.0f, kDetailMin = 1.0f,
+                           kDetailMax = 1000.0f;
 
     explicit CPropPage25DMesh(QWidget* parent = nullptr);
     void RefreshPage() override;
@@ -66,7 +68,8 @@ public:
     static constexpr UINT kId = 604;
     static constexpr UINT kItemLUT = 1295, kItemLattice = 1297, kItemScale = 1296, kItemBoundingBox = 1298,
                           kItemAxes = 1299, kItemDuringMotion = 1210;
-    static constexpr uint32_t kMaskLUT = 16, kMaskLattice = 4, kMaskScale = 2, kMaskBoundingBox = 1, kMaskAxes = 8;
+    static constexpr uint32_t kMaskLUT = 16, kMaskLattice = 4, kMaskScale = 2, kMaskBoundingBox = 1,
+                              kMaskAxes = 8;
 
     explicit CPropPage3DCoordSystem(QWidget* parent = nullptr);
     void RefreshPage() override;

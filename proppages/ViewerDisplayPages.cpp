@@ -22,12 +22,14 @@ CPropPageDisp::CPropPageDisp(QWidget* parent) : CPropPageBase(kId, parent) {
     Place<QLabel>(*this, 0, {16, 26, 50, 20}, QStringLiteral("Zoom:"));
     m_zoom = Place<QComboBox>(*this, kItemZoom, {70, 24, 100, 22});
     const QStringList entries{"7-1", "6-1", "5-1", "4-1", "3-1", "2-1", "1-1", "Automatic", "1-1",
-                              "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "1-8", "1-9", "1-10"};
+                              "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "1-8", "1-9",       "1-10"};
     m_zoom->addItems(entries);
     m_scale = Place<QCheckBox>(*this, kItemScale, {16, 54, 200, 20}, QStringLiteral("Scale"));
     m_grid = Place<QCheckBox>(*this, kItemGrid, {16, 76, 200, 20}, QStringLiteral("Grid"));
-    m_coordinates = Place<QCheckBox>(*this, kItemCoordinates, {16, 98, 200, 20}, QStringLiteral("Coordinates"));
-    m_targetFinder = Place<QCheckBox>(*this, kItemTargetFinder, {16, 120, 200, 20}, QStringLiteral("Targetfinder"));
+    m_coordinates =
+        Place<QCheckBox>(*this, kItemCoordinates, {16, 98, 200, 20}, QStringLiteral("Coordinates"));
+    m_targetFinder =
+        Place<QCheckBox>(*this, kItemTargetFinder, {16, 120, 200, 20}, QStringLiteral("Targetfinder"));
     connect(m_zoom, &QComboBox::activated, this, [this] { OnZoomChanged(); });
     connect(m_scale, &QCheckBox::clicked, this, [this] { OnScale(); });
     connect(m_grid, &QCheckBox::clicked, this, [this] { OnGrid(); });
@@ -38,7 +40,8 @@ CPropPageDisp::CPropPageDisp(QWidget* parent) : CPropPageBase(kId, parent) {
 void CPropPageDisp::UpdateControls() {
     m_targetFinder->show();
     CModelImageViewer* viewer = ActiveImageWindow();
-    EnableItems(*this, {kItemZoom, kItemScale, kItemTargetFinder, kItemGrid, kItemCoordinates}, viewer != nullptr);
+    EnableItems(*this, {kItemZoom, kItemScale, kItemTargetFinder, kItemGrid, kItemCoordinates},
+                viewer != nullptr);
     if (!viewer)
         return;
     const CMIVState& state = viewer->GetState();
@@ -95,7 +98,8 @@ namespace {
 constexpr int kSliderSteps = 10000;
 
 int SliderPosition(double rate) {
-    const double share = (rate - CPropPageMovie::kMinRate) / (CPropPageMovie::kMaxRate - CPropPageMovie::kMinRate);
+    const double share =
+        (rate - CPropPageMovie::kMinRate) / (CPropPageMovie::kMaxRate - CPropPageMovie::kMinRate);
     return int(std::lround(std::clamp(share, 0.0, 1.0) * kSliderSteps));
 }
 
@@ -122,13 +126,15 @@ CPropPageMovie::CPropPageMovie(QWidget* parent) : CPropPageBase(kId, parent) {
         ShowNumber(*m_rate, RateAt(position), 1);
         OnControlChanged(true, kItemRate, nullptr);
     });
-    connect(m_rate, &QLineEdit::editingFinished, this, [this] { OnControlChanged(true, kItemRate, nullptr); });
-    connect(m_pingPong, &QCheckBox::clicked, this, [this] { OnControlChanged(true, kItemPingPong, nullptr); });
+    connect(m_rate, &QLineEdit::editingFinished, this,
+            [this] { OnControlChanged(true, kItemRate, nullptr); });
+    connect(m_pingPong, &QCheckBox::clicked, this,
+            [this] { OnControlChanged(true, kItemPingPong, nullptr); });
 }
 
 uint32_t CPropPageMovie::PeriodOfRate(double framesPerSecond) {
-    double seconds = framesPerSecond > 0 && std::isfinite(framesPerSecond) ? 1.0 / framesPerSecond
-                                                                             : kMaxPeriodSeconds;
+    double seconds =
+        framesPerSecond > 0 && std::isfinite(framesPerSecond) ? 1.0 / framesPerSecond : kMaxPeriodSeconds;
     seconds = std::clamp(seconds, kMinPeriodSeconds, kMaxPeriodSeconds);
     return uint32_t(std::lround(seconds * 1000.0));
 }

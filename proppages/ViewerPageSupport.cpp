@@ -7,10 +7,10 @@
 
 #include <QAbstractSlider>
 #include <QButtonGroup>
-#include <QRadioButton>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QLocale>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <cmath>
 
 namespace viewer_pages {
@@ -71,8 +71,8 @@ void SSliderEdit::Connect(QObject* receiver, const std::function<void()>& commit
     QObject::connect(edit, &QLineEdit::editingFinished, receiver, commit);
 }
 
-QButtonGroup* MakeRadioGroup(QWidget& page, std::initializer_list<std::pair<UINT, const char*>> radios, QPoint first,
-                             int firstMethod, int spacing) {
+QButtonGroup* MakeRadioGroup(QWidget& page, std::initializer_list<std::pair<UINT, const char*>> radios,
+                             QPoint first, int firstMethod, int spacing) {
     auto* group = new QButtonGroup(&page);
     group->setExclusive(false);
     int method = firstMethod;
@@ -83,7 +83,8 @@ QButtonGroup* MakeRadioGroup(QWidget& page, std::initializer_list<std::pair<UINT
         group->addButton(radio, method++);
         at.ry() += spacing;
     }
-    QObject::connect(group, &QButtonGroup::idClicked, group, [group](int method) { CheckMethod(*group, method); });
+    QObject::connect(group, &QButtonGroup::idClicked, group,
+                     [group](int method) { CheckMethod(*group, method); });
     return group;
 }
 

@@ -5,14 +5,14 @@
 #include "foundation/gui/ControlId.h"
 #include "platform/wintypes.h"
 
+#include <QLineEdit>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
-#include <initializer_list>
-#include <QLineEdit>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -75,8 +75,8 @@ struct SSliderEdit {
 
 // Bar (a slider or a scroll bar) and edit placed side by side, the bar spanning the range.
 template <class Bar>
-SSliderEdit MakeSliderEdit(QWidget& page, UINT barId, UINT editId, QRect bar, QRect edit, double low, double high,
-                           int decimals) {
+SSliderEdit MakeSliderEdit(QWidget& page, UINT barId, UINT editId, QRect bar, QRect edit, double low,
+                           double high, int decimals) {
     SSliderEdit made;
     Bar* control = Place<Bar>(page, barId, bar);
     control->setOrientation(Qt::Horizontal);
@@ -89,8 +89,8 @@ SSliderEdit MakeSliderEdit(QWidget& page, UINT barId, UINT editId, QRect bar, QR
 }
 // Radio buttons numbered from the first method, one below the other. The page checks them: a method
 // without a radio may leave all of them unchecked, and a click checks only the radio clicked.
-QButtonGroup* MakeRadioGroup(QWidget& page, std::initializer_list<std::pair<UINT, const char*>> radios, QPoint first,
-                             int firstMethod, int spacing);
+QButtonGroup* MakeRadioGroup(QWidget& page, std::initializer_list<std::pair<UINT, const char*>> radios,
+                             QPoint first, int firstMethod, int spacing);
 // Checks the method's radio and clears the others; another value leaves the radios as they are.
 void CheckMethod(QButtonGroup& group, int32_t method);
 // Clears every radio of the group.

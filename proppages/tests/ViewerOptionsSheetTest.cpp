@@ -13,10 +13,10 @@
 #include "automation/documents/ModelExperiment.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelQuantificationViewer.h"
-#include "commands/core/MainWindow.h"
 #include "automation/windows/ModelViews.h"
 #include "commands/actions/tests/ActionsOnStoreTest.h"
 #include "commands/core/CommandLogic.h"
+#include "commands/core/MainWindow.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/gui_queue/GuiQueue.h"
@@ -169,12 +169,24 @@ TEST_F(ViewerOptionsSheetTest, TheSetRulesReadTheDisplayStateById) {
     const std::vector<SCase> cases{
         {"raw data", [] {}, {9}},
         {"overlay", [&] { state.SetOverlayFlags(CMIVState::kFlagOverlay); }, {3, 9}},
-        {"ratio", [&] { state.SetTileMode(CMIVState::kNotTiled); state.SetOverlayFlags(CMIVState::kFlagRatio); },
+        {"ratio",
+         [&] {
+             state.SetTileMode(CMIVState::kNotTiled);
+             state.SetOverlayFlags(CMIVState::kFlagRatio);
+         },
          {9, 10}},
         {"2.5-D", [&] { state.SetRenderingMethod(eRender25D); }, {1, 2, 9}},
-        {"free projection", [&] { state.SetRenderingMethod(eRender2D); state.SetCalculationMethod(eCalcFreeProjection); },
+        {"free projection",
+         [&] {
+             state.SetRenderingMethod(eRender2D);
+             state.SetCalculationMethod(eCalcFreeProjection);
+         },
          {2, 4, 9}},
-        {"quantification", [&] { state.SetCalculationMethod(eCalcRawData); state.SetQuantificationMethod(2); },
+        {"quantification",
+         [&] {
+             state.SetCalculationMethod(eCalcRawData);
+             state.SetQuantificationMethod(2);
+         },
          {6, 7, 9}},
     };
     for (const SCase& c : cases) {
@@ -213,7 +225,8 @@ TEST_F(ViewerOptionsSheetTest, TheDisplayPageSetsZoomDecorationsAndTargetFinder)
     ASSERT_EQ(zoom->count(), 18);
     EXPECT_TRUE(zoom->isEnabled());
     EXPECT_EQ(zoom->currentIndex(), 7) << "automatic";
-    for (const auto& [entry, code] : {std::pair{6, -1}, std::pair{8, 1}, std::pair{0, -7}, std::pair{17, 10}}) {
+    for (const auto& [entry, code] :
+         {std::pair{6, -1}, std::pair{8, 1}, std::pair{0, -7}, std::pair{17, 10}}) {
         zoom->setCurrentIndex(entry);
         page.OnZoomChanged();
         EXPECT_EQ(viewer.GetState().GetZoomMode(), code) << entry;
@@ -346,7 +359,8 @@ TEST_F(ViewerOptionsSheetTest, TheOverlayAndTopographyPagesSetMethodsAndSwitches
     for (int32_t method : {1, 0}) {
         viewer.GetState().SetOverlayMethod(method);
         overlay.RefreshPage();
-        for (UINT id : {CPropPageOverlay::kItemTrueColour, CPropPageOverlay::kItemDynamic, CPropPageOverlay::kItemOred})
+        for (UINT id :
+             {CPropPageOverlay::kItemTrueColour, CPropPageOverlay::kItemDynamic, CPropPageOverlay::kItemOred})
             EXPECT_FALSE(Find<QAbstractButton>(overlay, id)->isChecked()) << method;
     }
     EXPECT_TRUE(trueColour->isEnabled());
@@ -401,9 +415,12 @@ TEST_F(ViewerOptionsSheetTest, TheChartPageShowsEveryTracesLimitsInItsDecade) {
     ASSERT_GE(traces, 1);
     ASSERT_EQ(int32_t(page.GetForms().size()), traces);
     CInterActiveMeassureDimInfoWnd& form = *page.GetForms()[0];
-    EXPECT_EQ(Find<QLabel>(form, CInterActiveMeassureDimInfoWnd::kItemLabel)->text(), QStringLiteral("Trace 01:"));
-    EXPECT_EQ(Find<QLineEdit>(form, CInterActiveMeassureDimInfoWnd::kItemUpper)->text(), QStringLiteral("250.00"));
-    EXPECT_EQ(Find<QLineEdit>(form, CInterActiveMeassureDimInfoWnd::kItemLower)->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(Find<QLabel>(form, CInterActiveMeassureDimInfoWnd::kItemLabel)->text(),
+              QStringLiteral("Trace 01:"));
+    EXPECT_EQ(Find<QLineEdit>(form, CInterActiveMeassureDimInfoWnd::kItemUpper)->text(),
+              QStringLiteral("250.00"));
+    EXPECT_EQ(Find<QLineEdit>(form, CInterActiveMeassureDimInfoWnd::kItemLower)->text(),
+              QStringLiteral("100.00"));
     EXPECT_EQ(Find<QLabel>(form, CInterActiveMeassureDimInfoWnd::kItemUnit)->text(), QStringLiteral("[µm]"));
     auto* lowerEdit = Find<QLineEdit>(form, CInterActiveMeassureDimInfoWnd::kItemLower);
     EXPECT_FALSE(lowerEdit->isEnabled());
@@ -470,8 +487,9 @@ TEST_F(ViewerOptionsSheetTest, TheMeshPageAppliesTheStretchOnceTheOperatorStopsT
     CModelImageViewer& flat = ActiveViewer(kZStack);
     CPropPage25DMesh idle;
     Shown(idle);
-    for (UINT id : {CPropPage25DMesh::kItemStretch, CPropPage25DMesh::kItemDownsample, CPropPage25DMesh::kItemSurface,
-                    CPropPage25DMesh::kItemPerspective, CPropPage25DMesh::kItemDetail})
+    for (UINT id :
+         {CPropPage25DMesh::kItemStretch, CPropPage25DMesh::kItemDownsample, CPropPage25DMesh::kItemSurface,
+          CPropPage25DMesh::kItemPerspective, CPropPage25DMesh::kItemDetail})
         EXPECT_FALSE(GetDlgItem(idle, id)->isEnabled()) << "not in the 2.5-D view: " << id;
     Find<QLineEdit>(idle, CPropPage25DMesh::kItemStretch)->setText(QStringLiteral("3"));
     idle.ApplyNow();
@@ -564,7 +582,8 @@ TEST_F(ViewerOptionsSheetTest, TheNavigationPageKeepsTheWholeTurnsAndSwapsYAndZ)
 
 TEST_F(ViewerOptionsSheetTest, TheGraphicElementsPageSendsItsMaskEveryTime) {
     CModelImageViewer& viewer = ActiveViewer(kZStack);
-    viewer.Set3DCoordSystemElements(CPropPage3DCoordSystem::kMaskBoundingBox | CPropPage3DCoordSystem::kMaskAxes);
+    viewer.Set3DCoordSystemElements(CPropPage3DCoordSystem::kMaskBoundingBox |
+                                    CPropPage3DCoordSystem::kMaskAxes);
     CPropPage3DCoordSystem page;
     Shown(page);
     auto* box = Find<QCheckBox>(page, CPropPage3DCoordSystem::kItemBoundingBox);

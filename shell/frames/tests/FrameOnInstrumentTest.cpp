@@ -12,12 +12,12 @@
 #include "dialogs/DlgImageProperties.h"
 #include "dialogs/DlgLutSelect.h"
 #include "dialogs/DlgTimeLapse.h"
-#include "proppages/ProjectionPages.h"
-#include "proppages/PropSheetViewerOptions.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
+#include "proppages/ProjectionPages.h"
+#include "proppages/PropSheetViewerOptions.h"
 #include "shell/core/SettingsRecord.h"
 #include "shell/frames/FrameMirellQuantify.h"
 #include "shell/frames/FrameMirellViewer.h"
@@ -416,7 +416,8 @@ TEST_F(FrameOnInstrumentTest, TheViewerOptionsOpenOverAProjectionAndOfferOnlyThe
         const CDescriptorSurface* surface = CDescriptorSurface::Get();
         return surface && dynamic_cast<CFrameMirellViewer*>(surface->GetActiveViewFrame()) != nullptr;
     }));
-    auto& viewerFrame = dynamic_cast<CFrameMirellViewer&>(*frame->GetDescriptorSurface()->GetActiveViewFrame());
+    auto& viewerFrame =
+        dynamic_cast<CFrameMirellViewer&>(*frame->GetDescriptorSurface()->GetActiveViewFrame());
     CModelImageViewer& viewer = *viewerFrame.GetImageViewerModel();
     viewer.SetCalculationMethod(eCalcProjection, true);
     queue->Drain();
@@ -442,7 +443,8 @@ TEST_F(FrameOnInstrumentTest, TheViewerOptionsOpenOverAProjectionAndOfferOnlyThe
     EXPECT_EQ(viewer.GetState().GetProjectionMethod(), 1);
     queue->Drain();
     sheet->Refresh();
-    platform::testing::DialogDriver::Screenshot(*sheet->window(), SHELL_FRAMES_ARTIFACT_DIR, "viewer-options.png");
+    platform::testing::DialogDriver::Screenshot(*sheet->window(), SHELL_FRAMES_ARTIFACT_DIR,
+                                                "viewer-options.png");
 
     // While a scan runs, show-all leaves each set to its own rule: the projections need an idle
     // application, the display does not.
