@@ -24,6 +24,7 @@ CPropSheetIconList::CPropSheetIconList(const QString& title, QWidget* parent, in
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setGridSize(QSize(kListWidth - 8, 64));
     m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont small = m_list->font();
     small.setPointSize(8);
     m_list->setFont(small);

@@ -126,6 +126,9 @@ TEST_F(ViewerOptionsSheetTest, TheSetsFollowTheActiveWindowsDisplayState) {
     sheet.OnShowAll();
     EXPECT_TRUE(sheet.GetShowAllBox().isChecked());
     EXPECT_EQ(sheet.GetVisibleSetIds(), (std::vector<int32_t>{2, 9, 6, 4, 3, 1, 5}));
+    ASSERT_TRUE(sheet.SelectSet(CPropSheetViewerOptions::kSet3D));
+    EXPECT_EQ(sheet.GetTabs().tabText(0), QStringLiteral("Navigation"));
+    platform::testing::DialogDriver::Screenshot(*m_frame, PROPPAGES_ARTIFACT_DIR, "viewer-options-all.png");
     sheet.OnShowAll();
     EXPECT_TRUE(sheet.GetVisibleSetIds().empty());
 
