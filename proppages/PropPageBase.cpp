@@ -8,7 +8,12 @@
 CPropPageBase::CPropPageBase(UINT templateId, QWidget* parent) : CLPropertyPageEx(templateId, parent) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kApplyDelayMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(m_timerId); });
+    // The single-shot timer is no longer active when it fires: its own firing applies as the pending
+    // one, without the check that drops ticks of a stopped timer.
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_timerId != 0)
+            OnOK();
+    });
 }
 
 bool CPropPageBase::OnInitDialog() {

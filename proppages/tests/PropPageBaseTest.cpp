@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -72,6 +73,18 @@ TEST_F(PropPageBaseTest, EditsRestartTheTimerSoOnlyTheLastOneAppliesAfter1200ms)
     Fire(last);
     EXPECT_EQ(page().applied, 1) << "nothing follows";
     EXPECT_EQ(page().initialised, 1);
+}
+
+TEST_F(PropPageBaseTest, ThePendingTimerAppliesOnItsOwnWhenItsTimeHasCome) {
+    page().show();
+    Type(QStringLiteral("4"));
+    const UINT pending = page().GetApplyTimerId();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return page().applied == 1; }, 5000));
+    EXPECT_FALSE(page().IsApplyPending());
+    Fire(pending);
+    EXPECT_EQ(page().applied, 1) << "the tick after the apply finds nothing pending";
+    // The events delivered while waiting focused the edit: leaving it as the page goes applies nothing.
+    GetDlgItem(page(), kEdit)->blockSignals(true);
 }
 
 TEST_F(PropPageBaseTest, LeavingTheFieldWithATimerPendingAppliesAtOnceAndOnlyOnce) {

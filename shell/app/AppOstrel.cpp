@@ -37,6 +37,7 @@
 #include "proppages/PropSheetCustomize.h"
 #include "proppages/PropSheetPreferences.h"
 #include "proppages/PropSheetGalvoCal.h"
+#include "proppages/PropSheetViewerOptions.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanRecords.h"
 #include "shell/app/ShellFileTypes.h"
@@ -368,6 +369,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         RegisterPreferencesSheet();
         RegisterGalvoCalibrationSheet();
         RegisterMicroControllerSheet();
+        RegisterViewerOptionsSheet();
         BuildPaths();
         InitMessageManager();
         CheckRuntimeFolder();

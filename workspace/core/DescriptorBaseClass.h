@@ -160,7 +160,8 @@ class CDescriptorViewerOptionsView : public CDescriptorPanelView {
 public:
     // The preferences flag chooses between the sheet's two modes.
     explicit CDescriptorViewerOptionsView(bool preferences)
-        : CDescriptorPanelView(QStringLiteral("Viewer options"), QSize(400, 360)),
+        : CDescriptorPanelView(QStringLiteral("Viewer options"), QSize(295, 235),
+                               "CDescriptorViewerOptionsView"),
           m_bPreferences(preferences) {}
     bool IsPreferences() const { return m_bPreferences; }
     void Show() override { CDescriptorBaseClass::Show(); }

@@ -44,6 +44,17 @@ QTreeWidget* MakePlainTree(QWidget* parent) {
 
 } // namespace
 
+namespace {
+CViewerOptionsPane::ContentMaker& RegisteredContentMaker() {
+    static CViewerOptionsPane::ContentMaker maker;
+    return maker;
+}
+} // namespace
+
+void CViewerOptionsPane::SetContentMaker(ContentMaker maker) {
+    RegisteredContentMaker() = std::move(maker);
+}
+
 void CDescriptorDockTab::SetTreeMaker(TreeMaker maker) {
     RegisteredTreeMaker() = std::move(maker);
 }
@@ -60,6 +71,8 @@ void CDescriptorDockTab::Create(QWidget* parent) {
     m_applicationTree->hide();
     m_applicationTree->Attach(m_manager);
     m_options = new CViewerOptionsPane(parent);
+    if (const CViewerOptionsPane::ContentMaker& maker = RegisteredContentMaker())
+        maker(*m_options);
     m_options->show();
     m_bOptionsShown = true;
 }

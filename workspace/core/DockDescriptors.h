@@ -14,10 +14,14 @@
 
 class CApp_ApplicationManager;
 
-// The viewer options in their docked form, until their sheet fills the pane: it reports the size the
-// sheet needs.
+// The viewer options in their docked form: the registered maker fills the pane with their sheet, which
+// reports the size it needs.
 class CViewerOptionsPane : public QWidget {
 public:
+    using ContentMaker = std::function<void(CViewerOptionsPane& pane)>;
+    // Without one the pane stays empty.
+    static void SetContentMaker(ContentMaker maker);
+
     explicit CViewerOptionsPane(QWidget* parent) : QWidget(parent) {}
     void SetNeededSize(QSize size) { m_needed = size; }
     QSize sizeHint() const override { return m_needed; }

@@ -18,6 +18,8 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "proppages/PropSheetPreferences.h"
+#include "proppages/ProjectionPages.h"
+#include "proppages/PropSheetViewerOptions.h"
 #include "shell/core/SettingsRecord.h"
 #include "shell/frames/FrameMirellQuantify.h"
 #include "shell/frames/FrameMirellViewer.h"
@@ -401,6 +403,67 @@ TEST_F(FrameOnInstrumentTest, BleacherOpenDialogShowsTheBleachDialogAnd35114TheT
     // Closing tells the main frame, whose action hides it.
     lapses->reject();
     EXPECT_FALSE(lapses->isVisible());
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, TheViewerOptionsOpenOverAProjectionAndOfferOnlyTheirIdleSetsWhileScanning) {
+    ASSERT_TRUE(frame->GetDescriptorSurface()->Initialize());
+    const auto previousCreator = CDescriptorMirellViewer::SetFrameCreator({});
+    CFrameMirellViewer::RegisterAsViewerFrames();
+    RegisterViewerOptionsSheet();
+    CModelScanner& scanner = *app->GetScanner();
+    scanner.SetScanMode(L"xyz");
+    scanner.SetSections(3);
+    ASSERT_TRUE(ScanThrough([] { GetCommandLogic()->ExecuteAndRelease(new CCmdScanSeries); }));
+    ASSERT_TRUE(DrainUntil([] {
+        const CDescriptorSurface* surface = CDescriptorSurface::Get();
+        return surface && dynamic_cast<CFrameMirellViewer*>(surface->GetActiveViewFrame()) != nullptr;
+    }));
+    auto& viewerFrame =
+        dynamic_cast<CFrameMirellViewer&>(*frame->GetDescriptorSurface()->GetActiveViewFrame());
+    CModelImageViewer& viewer = *viewerFrame.GetImageViewerModel();
+    viewer.SetCalculationMethod(eCalcProjection, true);
+    queue->Drain();
+
+    const NMHDR pressed{nullptr, CPropSheetViewerOptions::kOptionsNotice, UINT(kButtonLatched)};
+    frame->ExecuteGuiAction(CPropSheetViewerOptions::kOptionsNotice, &pressed);
+    CPropSheetViewerOptions* sheet = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* found = dynamic_cast<CPropSheetViewerOptions*>(widget); found && found->isVisible())
+            sheet = found;
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->window()->windowTitle(), QStringLiteral("Viewer Options"));
+    EXPECT_EQ(sheet->GetCurrentSetId(), CPropSheetViewerOptions::kSetProjections);
+
+    // The average projection chosen on the page reaches the window through the command queue.
+    auto* page = dynamic_cast<CPropPageProjection*>(sheet->GetActivePage());
+    ASSERT_NE(page, nullptr);
+    auto* average = dynamic_cast<QAbstractButton*>(GetDlgItem(*page, CPropPageProjection::kItemAverage));
+    ASSERT_NE(average, nullptr);
+    ASSERT_TRUE(average->isEnabled());
+    average->click();
+    GetCommandLogic()->ExecuteQueue();
+    EXPECT_EQ(viewer.GetState().GetProjectionMethod(), 1);
+    queue->Drain();
+    sheet->Refresh();
+    platform::testing::DialogDriver::Screenshot(*sheet->window(), SHELL_FRAMES_ARTIFACT_DIR,
+                                                "viewer-options.png");
+
+    // While a scan runs, show-all leaves each set to its own rule: the projections need an idle
+    // application, the display does not.
+    GetCommandLogic()->ExecuteAndRelease(new CCmdScan);
+    ASSERT_TRUE(DrainUntil([this] { return app->IsBusy(); }));
+    sheet->OnShowAll();
+    for (int32_t id : sheet->GetVisibleSetIds())
+        EXPECT_TRUE(id == 3 || id == 6 || id == 9) << id;
+    EXPECT_EQ(sheet->GetVisibleSetIds(), (std::vector<int32_t>{CPropSheetViewerOptions::kSetDisplay}));
+    scanner.StopScanning(false);
+    ASSERT_TRUE(DrainUntil([this] { return !app->IsBusy(); }));
+    sheet->Refresh();
+    EXPECT_EQ(sheet->GetVisibleSetIds().size(), 7u) << "show-all on an idle application";
+
+    CDescriptorMirellViewer::SetFrameCreator(previousCreator);
+    CDescriptorPanelView::SetWindowsCreator("CDescriptorViewerOptionsView", {});
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

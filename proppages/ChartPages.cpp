@@ -1,0 +1,130 @@
+#include "proppages/ChartPages.h"
+
+#include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelQuantificationViewer.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
+#include "platform/classlib/Format.h"
+#include "proppages/ViewerPageSupport.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cmath>
+
+using namespace viewer_pages;
+
+CInterActiveMeassureDimInfoWnd::CInterActiveMeassureDimInfoWnd(int32_t trace,
+                                                               CPropPageInteractiveMeasurement& owner)
+    : m_owner(owner), m_trace(trace) {
+    setFixedSize(200, 28);
+    m_label = Place<QLabel>(*this, kItemLabel, {2, 4, 60, 20}, QStringLiteral("Z:"));
+    m_lower = Place<QLineEdit>(*this, kItemLower, {62, 2, 50, 22});
+    Place<QLabel>(*this, kItemDots, {114, 4, 12, 20}, QStringLiteral("..."));
+    m_upper = Place<QLineEdit>(*this, kItemUpper, {128, 2, 50, 22});
+    m_unitText = Place<QLabel>(*this, kItemUnit, {160, 4, 40, 20}, QStringLiteral("[µm]"));
+    m_unitText->move(180, 4);
+    for (auto [edit, id] : {std::pair{m_lower, kItemLower}, std::pair{m_upper, kItemUpper}})
+        connect(edit, &QLineEdit::editingFinished, this, [this, id = id] { OnControlChanged(id); });
+}
+
+void CInterActiveMeassureDimInfoWnd::UpdateControls() {
+    CModelImageViewer* viewer = ActiveImageWindow();
+    if (!viewer)
+        return;
+    const auto [lower, upper] = viewer->GetState().GetChartRange(m_trace);
+    m_decade = upper.GetDecade();
+    m_unit = upper.GetUnit();
+    CString number, unit;
+    upper.FormatValue(number, unit, CQuantity::kModePrefixInFront, m_decade, 5, 2);
+    const double scale = std::pow(10.0, -m_decade);
+    ShowNumber(*m_upper, upper.GetValue() * scale, 2);
+    ShowNumber(*m_lower, lower.GetValue() * scale, 2);
+    m_label->setText(QString::fromStdWString(platform::Format(L"Trace %02d:", m_trace + 1)));
+    const QString unitText = QString::fromStdWString(unit.Str()).trimmed();
+    m_unitText->setText(QStringLiteral("[%1]").arg(unitText.isEmpty() ? QStringLiteral("-") : unitText));
+    const bool manual = viewer->GetState().IsManualChartScaling() != 0;
+    m_lower->setEnabled(manual);
+    m_upper->setEnabled(manual);
+}
+
+void CInterActiveMeassureDimInfoWnd::OnControlChanged(UINT id) {
+    CModelImageViewer* viewer = ActiveImageWindow();
+    if (!viewer)
+        return;
+    if (id == kItemLower || id == kItemUpper) {
+        const std::optional<double> lower = NumberIn(*m_lower), upper = NumberIn(*m_upper);
+        if (lower && upper) {
+            const double scale = std::pow(10.0, m_decade);
+            viewer->GetState().SetChartRange(m_trace, CQuantity(*lower * scale, m_unit),
+                                             CQuantity(*upper * scale, m_unit));
+        }
+    }
+    viewer->InvalidateView();
+    UpdateControls();
+}
+
+CPropPageInteractiveMeasurement::CPropPageInteractiveMeasurement(QWidget* parent)
+    : CPropPageBase(kId, parent) {
+    setWindowTitle(QStringLiteral("Charts & Scales"));
+    resize(viewer_pages::kPageSize);
+    Place<QGroupBox>(*this, kItemMeasureGroup, {6, 4, 228, 48}, QStringLiteral(" Measurement "))
+        ->setEnabled(false);
+    Place<QRadioButton>(*this, kItemOff, {16, 24, 80, 20}, QStringLiteral("Off"))->setEnabled(false);
+    Place<QRadioButton>(*this, kItemTwoPoint, {110, 24, 100, 20}, QStringLiteral("2 Point "))
+        ->setEnabled(false);
+    Place<QGroupBox>(*this, kItemScaleGroup, {6, 56, 228, 168}, QStringLiteral(" Scale "));
+    auto* placeholder = Place<QLabel>(*this, kItemPlaceholder, {12, 96, 216, 122});
+    m_auto = Place<QCheckBox>(*this, kItemAuto, {16, 74, 200, 20}, QStringLiteral("Auto"));
+    // The forms' container takes the placeholder's place.
+    placeholder->hide();
+    m_container = Place<QScrollArea>(*this, kContainerId, placeholder->geometry());
+    m_container->setFrameShape(QFrame::NoFrame);
+    auto* forms = new QWidget;
+    m_formLayout = new QVBoxLayout(forms);
+    m_formLayout->setContentsMargins(0, 0, 0, 0);
+    m_formLayout->setSpacing(0);
+    m_formLayout->addStretch();
+    m_container->setWidget(forms);
+    m_container->setWidgetResizable(true);
+    connect(m_auto, &QCheckBox::clicked, this, [this] { OnControlChanged(true, kItemAuto, nullptr); });
+}
+
+void CPropPageInteractiveMeasurement::UpdateControls() {
+    CModelImageViewer* viewer = ActiveImageWindow();
+    CModelQuantificationViewer* chart = viewer ? viewer->GetQuantificationView() : nullptr;
+    // The charts of this program offer no interactive measurement: its controls stay disabled.
+    EnableItems(*this, {kItemMeasureGroup, kItemOff, kItemTwoPoint}, false);
+    if (chart && viewer) {
+        if (CImageAnalyser(viewer->GetShownImage()).IsImageValid())
+            MatchForms(std::min(chart->GetPaneCount(), kMaxTraces));
+        for (CInterActiveMeassureDimInfoWnd* form : m_forms)
+            form->UpdateControls();
+    }
+    m_auto->setChecked(!(viewer && viewer->GetState().IsManualChartScaling() != 0));
+}
+
+void CPropPageInteractiveMeasurement::MatchForms(int32_t traces) {
+    while (int32_t(m_forms.size()) < traces) {
+        auto* form = new CInterActiveMeassureDimInfoWnd(int32_t(m_forms.size()), *this);
+        m_formLayout->insertWidget(int(m_forms.size()), form);
+        m_forms.push_back(form);
+    }
+    while (int32_t(m_forms.size()) > std::max(traces, 0)) {
+        delete m_forms.back();
+        m_forms.pop_back();
+    }
+}
+
+void CPropPageInteractiveMeasurement::OnControlChanged(bool, int32_t id, CLExchangeDialogCtrl*) {
+    CModelImageViewer* viewer = ActiveImageWindow();
+    if (!viewer)
+        return;
+    if (id == int32_t(kItemAuto))
+        viewer->GetState().SetManualChartScaling(m_auto->isChecked() ? 0 : 1);
+    viewer->InvalidateView();
+    UpdateControls();
+}

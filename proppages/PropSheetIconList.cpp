@@ -1,0 +1,187 @@
+#include "proppages/PropSheetIconList.h"
+
+#include "foundation/gui/ControlId.h"
+#include "proppages/PropPageBase.h"
+
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+
+CPropSheetIconList::CPropSheetIconList(const QString& title, QWidget* parent, int /*startPage*/)
+    : QWidget(parent) {
+    setWindowTitle(title);
+    m_tabs = new QTabWidget(this);
+    SetDlgCtrlID(*m_tabs, kTabId);
+    m_list = new QListWidget(this);
+    SetDlgCtrlID(*m_list, kIconListId);
+    m_list->setViewMode(QListView::IconMode);
+    m_list->setIconSize(QSize(kIconSize, kIconSize));
+    m_list->setFlow(QListView::TopToBottom);
+    m_list->setWrapping(false);
+    m_list->setMovement(QListView::Static);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setGridSize(QSize(kListWidth - 8, 64));
+    m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont small = m_list->font();
+    small.setPointSize(8);
+    m_list->setFont(small);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_rebuildFinished && SelectedSetId() != -1)
+            ShowSelectedSet();
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
+}
+
+CPropSheetIconList::~CPropSheetIconList() {
+    // The tabs let go of the pages before the sets' pages, children of the sheet, go with it.
+    QSignalBlocker blocker(m_tabs);
+    RemoveAllPages();
+}
+
+void CPropSheetIconList::AddPageSet(const CPropertyPageSet& set) {
+    m_sets.push_back(set);
+    for (CPropPageBase* page : set.pages) {
+        page->setParent(this);
+        page->hide();
+    }
+}
+
+bool CPropSheetIconList::OnInitDialog() {
+    if (m_initialised)
+        return true;
+    m_initialised = true;
+    QSize page(240, 180);
+    for (const CPropertyPageSet& set : m_sets)
+        if (!set.pages.empty()) {
+            page = set.pages.front()->size();
+            break;
+        }
+    const int tabBar = m_tabs->tabBar()->sizeHint().height() > 0 ? m_tabs->tabBar()->sizeHint().height() : 24;
+    const int top = 4;
+    m_tabs->setGeometry(kListWidth + 3, top, page.width() + 4, page.height() + tabBar + 4);
+    m_list->setGeometry(0, top, kListWidth, m_tabs->geometry().bottom() - kListBottomMargin - top);
+    m_sheetSize = QSize(m_tabs->geometry().right() + 1, m_tabs->geometry().bottom() + 1);
+    resize(m_sheetSize);
+    Refresh();
+    return true;
+}
+
+void CPropSheetIconList::Refresh() {
+    if (RebuildIconList())
+        ShowSelectedSet();
+    RefreshActivePage();
+}
+
+void CPropSheetIconList::RefreshActivePage() {
+    if (CPropPageBase* page = GetActivePage())
+        page->RefreshPage();
+}
+
+bool CPropSheetIconList::CollectVisibleSets() {
+    std::vector<int32_t> visible;
+    for (const CPropertyPageSet& set : m_sets)
+        if (IsSetVisible(set))
+            visible.push_back(set.id);
+    const bool changed = visible != m_visibleIds;
+    m_visibleIds = std::move(visible);
+    return changed;
+}
+
+bool CPropSheetIconList::RebuildIconList() {
+    if (!CollectVisibleSets())
+        return false;
+    const int32_t remembered = SelectedSetId();
+    m_rebuildFinished = false;
+    m_list->clear();
+    QListWidgetItem* selected = nullptr;
+    for (int32_t id : m_visibleIds) {
+        const CPropertyPageSet* set = FindSet(id);
+        auto* item = new QListWidgetItem(set->icon, set->name, m_list);
+        item->setData(Qt::UserRole, id);
+        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        if (id == remembered)
+            selected = item;
+    }
+    if (selected == nullptr && m_list->count() > 0)
+        selected = m_list->item(m_list->count() - 1);
+    if (selected != nullptr) {
+        selected->setSelected(true);
+        m_list->setCurrentItem(selected);
+        m_list->scrollToItem(selected);
+    }
+    m_rebuildFinished = true;
+    return true;
+}
+
+void CPropSheetIconList::ShowSelectedSet() {
+    const int32_t id = SelectedSetId();
+    if (id == m_currentSetId)
+        return;
+    m_currentSetId = id;
+    setEnabled(false);
+    {
+        QSignalBlocker blocker(m_tabs);
+        RemoveAllPages();
+        if (CPropertyPageSet* set = FindSet(id)) {
+            for (CPropPageBase* page : set->pages)
+                m_tabs->addTab(page, page->windowTitle());
+            m_tabs->setCurrentIndex(std::clamp(set->activePage, 0, int32_t(set->pages.size()) - 1));
+        }
+    }
+    setEnabled(true);
+    if (CPropPageBase* page = GetActivePage())
+        page->OnSetActive();
+}
+
+std::vector<int32_t> CPropSheetIconList::GetVisibleSetIds() const {
+    return m_visibleIds;
+}
+
+bool CPropSheetIconList::SelectSet(int32_t id) {
+    for (int row = 0; row < m_list->count(); ++row)
+        if (m_list->item(row)->data(Qt::UserRole).toInt() == id) {
+            m_list->setCurrentRow(row);
+            m_list->item(row)->setSelected(true);
+            ShowSelectedSet();
+            return true;
+        }
+    return false;
+}
+
+CPropPageBase* CPropSheetIconList::GetActivePage() const {
+    return dynamic_cast<CPropPageBase*>(m_tabs->currentWidget());
+}
+
+int32_t CPropSheetIconList::SelectedSetId() const {
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : selected.front()->data(Qt::UserRole).toInt();
+}
+
+const CPropSheetIconList::CPropertyPageSet* CPropSheetIconList::FindSet(int32_t id) const {
+    const auto found =
+        std::find_if(m_sets.begin(), m_sets.end(), [id](const auto& set) { return set.id == id; });
+    return found == m_sets.end() ? nullptr : &*found;
+}
+
+CPropSheetIconList::CPropertyPageSet* CPropSheetIconList::FindSet(int32_t id) {
+    return const_cast<CPropertyPageSet*>(std::as_const(*this).FindSet(id));
+}
+
+void CPropSheetIconList::RemoveAllPages() {
+    while (m_tabs->count() > 0) {
+        QWidget* page = m_tabs->widget(0);
+        m_tabs->removeTab(0);
+        page->setParent(this);
+        page->hide();
+    }
+}
+
+void CPropSheetIconList::OnTabChanged(int index) {
+    if (CPropertyPageSet* set = FindSet(m_currentSetId))
+        set->activePage = index;
+    if (CPropPageBase* page = GetActivePage())
+        page->OnSetActive();
+}

@@ -1,0 +1,84 @@
+#pragma once
+// A property sheet whose pages come in sets: a column of large icons left of the tabs offers the sets
+// that a visibility test lets through, and choosing an icon replaces the tabs by that set's pages.
+
+#include "platform/wintypes.h"
+
+#include <QIcon>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class CPropPageBase;
+class QListWidget;
+class QTabWidget;
+
+class CPropSheetIconList : public QWidget {
+public:
+    static constexpr UINT kIconListId = 9552, kTabId = 12320;
+    // The icon column's width: 50 dialog units of the dialog font.
+    static constexpr int kListWidth = 75;
+    static constexpr int kIconSize = 32;
+    // The room left under the icons, for what a sheet puts there.
+    static constexpr int kListBottomMargin = 40;
+
+    struct CPropertyPageSet {
+        // May hold a line break.
+        QString name;
+        int32_t id = -1;
+        QIcon icon;
+        // In order; the sheet owns them.
+        std::vector<CPropPageBase*> pages;
+        // The page last active in this set.
+        int32_t activePage = 0;
+        uint32_t code = 0;
+    };
+
+    CPropSheetIconList(const QString& title, QWidget* parent, int startPage);
+    ~CPropSheetIconList() override;
+
+    // The sheet takes the set's pages.
+    void AddPageSet(const CPropertyPageSet& set);
+    // Computed by OnInitDialog.
+    QSize GetSheetSize() const { return m_sheetSize; }
+    // Builds the icon list and shows the first choice; once, before the sheet is shown.
+    virtual bool OnInitDialog();
+
+    virtual void Refresh();
+    virtual void RefreshActivePage();
+    // False, with nothing changed, when the visible sets are the same as before.
+    virtual bool RebuildIconList();
+    virtual void ShowSelectedSet();
+    // Whether the visible sets differ from the previous ones; they become the visible sets.
+    virtual bool CollectVisibleSets();
+    virtual bool IsSetVisible(const CPropertyPageSet& /*set*/) { return true; }
+
+    QListWidget& GetIconList() const { return *m_list; }
+    QTabWidget& GetTabs() const { return *m_tabs; }
+    int32_t GetCurrentSetId() const { return m_currentSetId; }
+    const std::vector<CPropertyPageSet>& GetPageSets() const { return m_sets; }
+    // The ids of the offered sets, in list order.
+    std::vector<int32_t> GetVisibleSetIds() const;
+    // Selects the icon of the set, which shows its pages; false when the set is not offered.
+    bool SelectSet(int32_t id);
+    // The page shown, or null without pages.
+    CPropPageBase* GetActivePage() const;
+
+private:
+    // The id of the selected icon; -1 without one.
+    int32_t SelectedSetId() const;
+    const CPropertyPageSet* FindSet(int32_t id) const;
+    CPropertyPageSet* FindSet(int32_t id);
+    void RemoveAllPages();
+    void OnTabChanged(int index);
+
+    QListWidget* m_list = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    std::vector<CPropertyPageSet> m_sets;
+    std::vector<int32_t> m_visibleIds;
+    int32_t m_currentSetId = -1;
+    QSize m_sheetSize;
+    bool m_rebuildFinished = true;
+    bool m_initialised = false;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The modeless "Viewer Options" beside the image windows: seven sets of pages for the active image
+// window (3-D, display, charts, projections, overlay, surface view, surface calculation), offered as
+// the window's display state allows. A burst of GUI updates refreshes the sheet once, 20 ms after the
+// last; a set that has just become offered is chosen when it ranks above the first offered one.
+
+#include "foundation/LSubscriber.h"
+#include "proppages/PropSheetIconList.h"
+
+#include <QTimer>
+#include <array>
+
+class QCheckBox;
+
+class CPropSheetViewerOptions : public CPropSheetIconList, public CLSubscriber {
+public:
+    static constexpr UINT kShowAllId = 4932, kRefreshTimerId = 18193;
+    static constexpr int kRefreshDelayMs = 20;
+    static constexpr UINT kOptionsNotice = 35319, kPreferencesNotice = 35320, kClosedCode = 35239;
+    static constexpr int32_t kSetCount = 12;
+    // The sets' ids, as the list items carry them.
+    static constexpr int32_t kSet3D = 2, kSetDisplay = 9, kSetCharts = 6, kSetProjections = 4,
+                             kSetOverlay = 3, kSetSurfaceView = 1, kSetSurfaceCalculation = 5;
+
+    CPropSheetViewerOptions(QWidget* parent, bool preferences);
+    ~CPropSheetViewerOptions() override;
+
+    bool OnInitDialog() override;
+    void Refresh() override;
+    bool IsSetVisible(const CPropertyPageSet& set) override;
+    // The rule of the set by its id, for the active image window and the application's state.
+    static bool IsSetIdVisible(int32_t id, bool showAll);
+
+    bool IsPreferences() const { return m_preferences; }
+    bool IsShowAll() const { return m_showAll; }
+    void OnShowAll();
+    QCheckBox& GetShowAllBox() const { return *m_showAllBox; }
+    bool IsRefreshPending() const { return m_refreshTimer.isActive(); }
+    // Runs the pending refresh now, as the timer would.
+    void FireRefreshTimer();
+    int GetRefreshCount() const { return m_refreshCount; }
+
+    void OnMessage(CLSubscriptive* message) override;
+
+protected:
+    // The owner hears that the sheet closes and hides or destroys it.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_preferences;
+    bool m_showAll = false;
+    std::array<bool, kSetCount> m_previousVisibility{};
+    static constexpr std::array<uint16_t, kSetCount> kPriorities{3, 2, 1, 0, 2, 2, 1, 2, 2, 0, 3, 5};
+    QCheckBox* m_showAllBox = nullptr;
+    QTimer m_refreshTimer;
+    int m_refreshCount = 0;
+};
+
+// The sheet in the viewer options' mini frame and in the experiment overview's pane.
+void RegisterViewerOptionsSheet();

@@ -1,0 +1,3 @@
+#include "viewer/core/TargetFinder.h"
+
+bool TargetFinderVisible = false;
