@@ -1,5 +1,8 @@
 #include "Applications/framework/App_ScanStopObserver.h"
 
+#include "Applications/framework/App_FormTemplates.h"
+#include "Applications/framework/App_FormView_Progress.h"
+
 #include "Applications/core/ImageDescription.h"
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
@@ -20,6 +23,12 @@
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
+#include "foundation/gui/ControlId.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -58,9 +67,9 @@ private:
 
 // The application's subject with the parameters the observer writes, on the simulated instrument's
 // real scanner; the test's thread is the GUI thread and drains its queue.
-class AppScanStopObserverTest : public SimulatedInstrumentTest {
+class ScansOnInstrumentTest : public SimulatedInstrumentTest {
 protected:
-    AppScanStopObserverTest() : SimulatedInstrumentTest(u"Quorvel") {}
+    ScansOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
         RegisterMirellTypeLibrary();
@@ -143,6 +152,9 @@ protected:
     std::unique_ptr<ImageNames> names;
 };
 
+using AppScanStopObserverTest = ScansOnInstrumentTest;
+using AppFormViewProgressTest = ScansOnInstrumentTest;
+
 TEST_F(AppScanStopObserverTest, EachSingleScanCountsOneStopItsFramesAndHalfTheProgress) {
     ScanOnce();
     EXPECT_EQ(Value<int32_t>(stops), 1);
@@ -198,6 +210,60 @@ TEST_F(AppScanStopObserverTest, WithTwoFramesAveragedTheProgressReachesOneOnlyAf
     Publish(new TM_SCN_Update(frame.get(), nullptr, TM_SCN_Update::kEnded));
     EXPECT_NEAR(display.Last(), 1.0, 1e-9);
     EXPECT_FALSE(Value<bool>(scanning));
+}
+
+TEST_F(AppFormViewProgressTest, StopEndsARunningScanAndFollowsItsEnablingParameter) {
+    platform::testing::EnsureWidgetsApplication();
+    QWidget host;
+    host.resize(400, 200);
+    host.show();
+    const uint32_t enableStop = owner.GetOwnSubject().AddParamTyped(L"EnableStop", true);
+    auto* form = new CApp_FormView_Progress;
+    form->SetStopEnableId(enableStop);
+    owner.GetOwnChangeManager().AddObserver(form);
+    ASSERT_TRUE(form->Create(RECT{0, 0, 300, 90}, &host, 7));
+    auto* stop = dynamic_cast<QPushButton*>(GetDlgItem(*form->ItemWindow(), AppFormTemplates::kStop));
+    auto* bar = dynamic_cast<QProgressBar*>(GetDlgItem(*form->ItemWindow(), AppFormTemplates::kProgressBar));
+    ASSERT_NE(stop, nullptr);
+    ASSERT_NE(bar, nullptr);
+
+    stop->click();
+    EXPECT_TRUE(stop->isEnabled()) << "nothing to stop";
+
+    form->GetProgressCtrlRef()->SetFraction(0.505);
+    form->GetProgressCtrlRef()->SetFraction(0.509);
+    EXPECT_EQ(bar->value(), 50);
+    EXPECT_EQ(form->GetProgressCtrlRef()->GetPositionChanges(), 1);
+    ASSERT_TRUE(QDir().mkpath(FRAMEWORK_ARTIFACT_DIR));
+    EXPECT_TRUE(form->grab().save(QString(FRAMEWORK_ARTIFACT_DIR) + "/progress-form.png"));
+
+    GetCommandLogic()->ExecuteAndRelease(new CCmdScanCont);
+    ASSERT_TRUE(DrainUntil([&] { return Scanner().IsScanRunning(); }));
+    stop->click();
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(DrainUntil([&] { return !Scanner().IsScanRunning() && !app->GetJobs()->IsBusy(); }));
+
+    owner.GetFullAccess()->SetValue(enableStop, false);
+    EXPECT_FALSE(stop->isEnabled());
+    owner.GetFullAccess()->SetValue(enableStop, true);
+    EXPECT_TRUE(stop->isEnabled());
+}
+
+TEST_F(AppFormViewProgressTest, WithoutAnEnablingParameterStopIsEnabledAfterEveryRefresh) {
+    platform::testing::EnsureWidgetsApplication();
+    QWidget host;
+    host.show();
+    auto* form = new CApp_FormView_Progress;
+    owner.GetOwnChangeManager().AddObserver(form);
+    ASSERT_TRUE(form->Create(RECT{0, 0, 300, 90}, &host, 7));
+    auto* stop = dynamic_cast<QPushButton*>(GetDlgItem(*form->ItemWindow(), AppFormTemplates::kStop));
+    GetCommandLogic()->ExecuteAndRelease(new CCmdScanCont);
+    ASSERT_TRUE(DrainUntil([&] { return Scanner().IsScanRunning(); }));
+    stop->click();
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(DrainUntil([&] { return !Scanner().IsScanRunning() && !app->GetJobs()->IsBusy(); }));
+    owner.GetFullAccess()->SetValue(stops, int32_t(7));
+    EXPECT_TRUE(stop->isEnabled());
 }
 
 } // namespace
