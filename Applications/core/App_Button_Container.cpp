@@ -31,7 +31,8 @@ std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeButtonDescriptor(
 
 std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeStandardButton(UINT commandId, SIZE size,
                                                                               const CString& caption,
-                                                                              UINT bitmapId, bool autoToggle) {
+                                                                              UINT bitmapId,
+                                                                              bool autoToggle) {
     auto button = std::make_unique<CDescriptorControl>();
     button->SetCommandId(commandId);
     button->SetImageKind(CDescriptorControl::kImageBitmap);

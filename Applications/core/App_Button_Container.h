@@ -28,9 +28,8 @@ public:
     static std::unique_ptr<CDescriptorControl> MakeButtonDescriptor(UINT commandId, UINT bitmapId);
     // A standard command button of the size with the caption as both texts and the bitmap resource as
     // its image: the large cell (5, 5, 66, 66) from 60 pixels height on, else the small (3, 3, 28, 28).
-    static std::unique_ptr<CDescriptorControl> MakeStandardButton(UINT commandId, SIZE size,
-                                                                  const CString& caption, UINT bitmapId,
-                                                                  bool autoToggle);
+    static std::unique_ptr<CDescriptorControl>
+    MakeStandardButton(UINT commandId, SIZE size, const CString& caption, UINT bitmapId, bool autoToggle);
 
     // The window over the rectangle as a child of the parent; then the button states are refreshed.
     bool Create(QWidget* parent, const RECT& rect);

@@ -39,9 +39,11 @@ CApp_Application_Wizard::CApp_Application_Wizard(const SApplicationDescription& 
       m_pageLayout(std::make_unique<CApp_PageLayout>(1, 1, 1, 1)) {}
 
 CApp_Application_Wizard::~CApp_Application_Wizard() {
-    m_scanObserver.reset();
-    m_previews.clear();
+    // The page container first, then the text view with the viewers that show the previews.
     m_pages.reset();
+    delete m_textView.data();
+    m_previews.clear();
+    m_scanObserver.reset();
 }
 
 void CApp_Application_Wizard::SetProgressSource(CIToolCtrl_ProgressCtrlRef* display) {
@@ -59,7 +61,8 @@ bool CApp_Application_Wizard::OnApplicationHook() {
         return false;
     if (CApp_ApplicationManager* manager = GetManager()) {
         const CApp_ApplicationManager::SParamIds& global = manager->GetParamIds();
-        if (!ConnectSubjectID(global.globalButtonStatus, m_commonIds[SWizardCommonIds::eGlobalButtonStatus]) ||
+        if (!ConnectSubjectID(global.globalButtonStatus,
+                              m_commonIds[SWizardCommonIds::eGlobalButtonStatus]) ||
             !ConnectSubjectID(global.resetCount, m_commonIds[SWizardCommonIds::eGlobalResetCount]))
             return false;
         // A new connection changes what the application watches, which takes it off the manager.
@@ -83,7 +86,7 @@ bool CApp_Application_Wizard::OnApplicationHook() {
 
 bool CApp_Application_Wizard::CreateApplicationForms() {
     using E = SWizardCommonIds;
-    auto* textView = new CApp_TextView(m_options.headerMode, &GetHelpTipMap());
+    auto* textView = new CApp_TextView(m_options.headerMode);
     m_textView = textView;
     textView->SetParameterIds(m_commonIds[E::eUserInterfaceID], m_commonIds[E::eUIList],
                               m_commonIds[E::eStepID], m_commonIds[E::eAccessableStepTable]);
@@ -108,7 +111,8 @@ bool CApp_Application_Wizard::CreateApplicationForms() {
         auto* buttons = new CApp_Buttons_Wizard(&GetHelpTipMap());
         m_stepButtons = buttons;
         buttons->SetParams(m_commonIds[E::eStepButtonCommand], m_commonIds[E::eNextAllowed],
-                           m_commonIds[E::eBackAllowed], m_commonIds[E::eNextText], m_commonIds[E::eBackText]);
+                           m_commonIds[E::eBackAllowed], m_commonIds[E::eNextText],
+                           m_commonIds[E::eBackText]);
         GetOwnChangeManager().AddObserver(buttons);
         if (!buttons->Create(textView, RECT{0, 0, kStepButtonsSize.cx, kStepButtonsSize.cy}))
             return false;
@@ -187,7 +191,8 @@ bool CApp_Application_Wizard::AddPreview(uint32_t imageDescriptionId, const CStr
                               m_commonIds[E::eViewerCoorPosition], m_commonIds[E::eViewerShowTwoViews],
                               m_commonIds[E::eTempProgress], m_commonIds[E::eZoomFactor],
                               m_commonIds[E::eRelScrollPosX], m_commonIds[E::eRelScrollPosY],
-                              m_commonIds[E::eViewerDataAtMousePosition], m_commonIds[E::eViewerShowStatusBar], 0);
+                              m_commonIds[E::eViewerDataAtMousePosition],
+                              m_commonIds[E::eViewerShowStatusBar], 0);
     layouter->SetTitles(CString(), CString());
     GetOwnChangeManager().AddObserver(layouter);
     previewManager->AddViewer(layouter, title);
@@ -211,8 +216,7 @@ void CApp_Application_Wizard::AddButtonHint(CApp_Button_Container_List& buttons,
     int top = 0;
     int bottom = 0;
     if (buttons.GetRowExtent(top, bottom))
-        description.hints.push_back(
-            {&buttons, ContextHelpText(helpKey), top, bottom});
+        description.hints.push_back({&buttons, ContextHelpText(helpKey), top, bottom});
 }
 
 bool CApp_Application_Wizard::AskReportFileName(CString& fileName) {
@@ -233,8 +237,9 @@ bool CApp_Application_Wizard::AskReportFileName(CString& fileName) {
             std::error_code error;
             std::filesystem::create_directory(std::filesystem::path(folder.GetString()), error);
             if (!std::filesystem::is_directory(std::filesystem::path(folder.GetString()))) {
-                ShowMessageBox(L"Quorvel can not create the report folder " + std::wstring(folder.GetString()) +
-                                   L" \r\n" + std::wstring(CString(error.message().c_str()).GetString()),
+                ShowMessageBox(L"Quorvel can not create the report folder " +
+                                   std::wstring(folder.GetString()) + L" \r\n" +
+                                   std::wstring(CString(error.message().c_str()).GetString()),
                                nullptr, 0x30);
                 continue;
             }

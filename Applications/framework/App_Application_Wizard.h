@@ -67,6 +67,7 @@ public:
     CApp_ObserverDialogCtrl_PageWnd* GetPageContainer() const { return m_pages.get(); }
     CApp_Buttons_Wizard* GetStepButtons() const { return m_stepButtons; }
     CApp_ScanStopObserver* GetScanObserver() const { return m_scanObserver.get(); }
+    const std::vector<std::unique_ptr<CApp_PreView>>& GetPreviews() const { return m_previews; }
     const SWizardCommonIds& GetCommonIds() const { return m_commonIds; }
     CApp_Wiz_UI_DescriptionMap& GetDescriptions() { return m_descriptions; }
     CApp_PageLayout& GetPageLayout() { return *m_pageLayout; }

@@ -172,8 +172,8 @@ void CApp_Observer_RadioButtons::Connect(uint32_t parentId, uint32_t secondId) {
     }
 }
 
-bool CApp_Observer_RadioButtons::Create(const std::vector<CString>& captions, const RECT& rect, QWidget* parent,
-                                        UINT id) {
+bool CApp_Observer_RadioButtons::Create(const std::vector<CString>& captions, const RECT& rect,
+                                        QWidget* parent, UINT id) {
     MakeWindow(*this, rect, parent, id);
     const bool bound = captions.size() >= 2;
     for (size_t i = 0; i < captions.size(); ++i) {
@@ -241,8 +241,8 @@ bool CApp_Observer_ReportButtons::Create(const RECT& rect, QWidget* parent) {
         DWORD helpContext;
     } buttons[] = {{kFirstId, 980, 0x90000321}, {kSecondId, 981, 0x90000322}};
     for (const auto& record : buttons) {
-        auto button = CApp_Button_Container::MakeStandardButton(record.id, SIZE{kButtonSize, kButtonSize}, CString(),
-                                                                record.bitmap, false);
+        auto button = CApp_Button_Container::MakeStandardButton(record.id, SIZE{kButtonSize, kButtonSize},
+                                                                CString(), record.bitmap, false);
         button->SetTextFormat(5);
         button->SetButtonFlag(0);
         button->SetCommandCode(record.helpContext);
@@ -279,8 +279,9 @@ bool CApp_Observer_ReportButtons::event(QEvent* event) {
     auto& message = static_cast<CWindowMessageEvent&>(*event);
     if (message.Message() == WM_NOTIFY) {
         const NMHDR& header = *ParamPointer<NMHDR>(message.LParam());
-        const uint32_t pressedId =
-            header.idFrom == kFirstId ? m_ids[0] : header.idFrom == kSecondId ? m_ids[1] : 0;
+        const uint32_t pressedId = header.idFrom == kFirstId    ? m_ids[0]
+                                   : header.idFrom == kSecondId ? m_ids[1]
+                                                                : 0;
         if (header.code == CLButton::CLBN_RELEASED && pressedId != 0) {
             CLSubjectFullAccess access = GetFullAccess();
             if (access.GetSubject())
@@ -421,13 +422,13 @@ void CApp_Observer_CheckListBox::Layout() {
         const int clientBottom = client.top() + client.height();
         const int clientRight = client.left() + client.width();
         if (m_checkAll) {
-            m_checkAll->setGeometry(ToQRect(RECT{client.left() + 10, clientBottom - 35, client.left() + 10 + half,
-                                                 clientBottom - 10}));
+            m_checkAll->setGeometry(ToQRect(
+                RECT{client.left() + 10, clientBottom - 35, client.left() + 10 + half, clientBottom - 10}));
             m_checkAll->setVisible(shown);
         }
         if (m_uncheckAll) {
-            m_uncheckAll->setGeometry(
-                ToQRect(RECT{clientRight - half - 10, clientBottom - 35, clientRight - 10, clientBottom - 10}));
+            m_uncheckAll->setGeometry(ToQRect(
+                RECT{clientRight - half - 10, clientBottom - 35, clientRight - 10, clientBottom - 10}));
             m_uncheckAll->setVisible(shown);
         }
     }

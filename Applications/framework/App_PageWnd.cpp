@@ -17,7 +17,8 @@ QString ToQString(const CString& text) {
 
 } // namespace
 
-CApp_PageLayout::CApp_PageLayout(int margin, int spacing) : CApp_PageLayout(margin, spacing, margin, spacing) {}
+CApp_PageLayout::CApp_PageLayout(int margin, int spacing)
+    : CApp_PageLayout(margin, spacing, margin, spacing) {}
 
 CApp_PageLayout::CApp_PageLayout(int left, int top, int rightMargin, int spacing)
     : m_left(left), m_top(top), m_y(top), m_x(left), m_usedHeight(top), m_rightMargin(rightMargin),

@@ -62,7 +62,6 @@ void CApp_ScanStopObserver::SetProgressSource(CIToolCtrl_ProgressCtrlRef* displa
     m_subProgress = nullptr;
     m_progressHost = nullptr;
     m_progressCreator.reset();
-    m_display = display;
     if (!display)
         return;
     m_progressCreator = std::make_unique<CIToolCtrl_ProgressCreater>();

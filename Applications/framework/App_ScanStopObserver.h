@@ -69,7 +69,6 @@ private:
     double m_passBase = 0;
     bool m_newPass = true;
     int32_t m_progressCount = 0;
-    CIToolCtrl_ProgressCtrlRef* m_display = nullptr;
     LONG m_passes = 1;
     std::unique_ptr<CIToolCtrl_ProgressCreater> m_progressCreator;
     CIToolCtrl_Progress* m_progressHost = nullptr;

@@ -12,8 +12,8 @@
 #include "workspace/core/ColorFactory.h"
 
 #include <QPainter>
-#include <QTabBar>
 #include <QPainterPath>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -49,9 +49,9 @@ void DrawFrame(QPainter& painter, const QRect& rect) {
 
 } // namespace
 
-CApp_TextView::CApp_TextView(int32_t headerMode, CApp_HelpTipMap* helpTips)
+CApp_TextView::CApp_TextView(int32_t headerMode)
     : m_headerMode(headerMode), m_layout(std::make_unique<CApp_PageLayout>(1, 1, 1, 1)),
-      m_previewManager(std::make_unique<CApp_PreViewManager>()), m_helpTips(helpTips) {
+      m_previewManager(std::make_unique<CApp_PreViewManager>()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -91,7 +91,8 @@ void CApp_TextView::Refresh(const std::vector<uint32_t>& changedIds) {
     m_previewShown = false;
     if (subject) {
         const auto changed = [&](uint32_t id) {
-            return changedIds.empty() || std::find(changedIds.begin(), changedIds.end(), id) != changedIds.end();
+            return changedIds.empty() ||
+                   std::find(changedIds.begin(), changedIds.end(), id) != changedIds.end();
         };
         if (changed(m_descriptionsId))
             subject->GetValue(m_descriptionsId, m_descriptions);

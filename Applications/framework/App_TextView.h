@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-class CApp_HelpTipMap;
 class CApp_PreViewManager;
 
 class CApp_TextView : public QWidget, public CLObserver {
@@ -26,7 +25,7 @@ public:
     static constexpr UINT kHintBitmap = 978;
     static constexpr COLORREF kTextColor = 0x646464;
 
-    CApp_TextView(int32_t headerMode, CApp_HelpTipMap* helpTips);
+    explicit CApp_TextView(int32_t headerMode);
     ~CApp_TextView() override;
 
     void SetParameterIds(uint32_t currentPage, uint32_t descriptions, uint32_t numberedStep, uint32_t steps);
@@ -71,7 +70,6 @@ private:
     uint32_t m_numberedStep = 0;
     int32_t m_stepNumber = 0;
     CApp_Wiz_UI_DescriptionMap::SDescription m_description;
-    CApp_HelpTipMap* m_helpTips;
     std::vector<uint32_t> m_steps;
     std::vector<QRect> m_drawnHints;
 };

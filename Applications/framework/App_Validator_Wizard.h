@@ -169,7 +169,8 @@ protected:
     // Creates the step validators with AddStepValidator.
     virtual bool CreateStepValidators() = 0;
     // Fills the order of the steps and the accessible steps with step ids.
-    virtual bool BuildStepTables(std::vector<uint32_t>& stepOrder, std::vector<uint32_t>& accessibleSteps) = 0;
+    virtual bool BuildStepTables(std::vector<uint32_t>& stepOrder,
+                                 std::vector<uint32_t>& accessibleSteps) = 0;
 
     // The new step's id (its 1-based position), or 0 when the subject is missing or the step refuses
     // its adoption.

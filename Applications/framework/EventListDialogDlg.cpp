@@ -30,8 +30,8 @@ std::wstring Text(const KetraVessamo::CVeskString& name) {
 } // namespace
 
 CEventListDialogDlg::CEventListDialogDlg(QWidget* parent)
-    : CApp_Dialog(kTemplateId), m_descriptionId(GetOwnSubject().AddParamTyped(L"ExperimentActionDescription",
-                                                                                SDescription{})),
+    : CApp_Dialog(kTemplateId),
+      m_descriptionId(GetOwnSubject().AddParamTyped(L"ExperimentActionDescription", SDescription{})),
       m_showId(GetOwnSubject().AddParamTyped(L"ShowDialog", true)) {
     setParent(parent, windowFlags() | Qt::Dialog);
     setWindowTitle(QStringLiteral("Event Monitor"));

@@ -151,8 +151,8 @@ bool CDlgScanFieldRotation::OnInitDialog() {
     m_angleEdit->setFont(fonts.GetFontArial12Bold()->GetQFont());
     CModelHardware* hardware = Hardware();
     if (!HasRotator()) {
-        for (UINT id : {kResetPlaceId, kAutoApplyId, kMinLabelId, kMaxLabelId, kMinTextId, kMaxTextId, kUnitTextId,
-                        kAngleEditId})
+        for (UINT id : {kResetPlaceId, kAutoApplyId, kMinLabelId, kMaxLabelId, kMinTextId, kMaxTextId,
+                        kUnitTextId, kAngleEditId})
             if (QWidget* item = GetDlgItem(*this, id))
                 item->setEnabled(false);
         m_visualize->setChecked(hardware && hardware->IsYLineSelectionEnabled());
@@ -203,7 +203,8 @@ bool CDlgScanFieldRotation::Apply() {
             new CCmdSetScanRotationAngle(hardware->RotationAngleToDev(m_angle), m_angle));
     } catch (const CLErrorPtr& error) {
         const CLMessageBase* message = error.GetMessage();
-        ShowMessageBox(message ? std::wstring(message->GetText().GetString()) : std::wstring(), nullptr, 0x800);
+        ShowMessageBox(message ? std::wstring(message->GetText().GetString()) : std::wstring(), nullptr,
+                       0x800);
         return false;
     }
     return true;
@@ -239,7 +240,8 @@ void CDlgScanFieldRotation::OnDeltaPos(int delta) {
     }
     if (!ReadValues())
         return;
-    const LONG position = std::clamp<LONG>(hardware->RotationAngleToDev(m_angle) - delta * m_step, lowest, highest);
+    const LONG position =
+        std::clamp<LONG>(hardware->RotationAngleToDev(m_angle) - delta * m_step, lowest, highest);
     m_angle = RoundedAngle(position);
     ShowValues();
 }
@@ -305,7 +307,8 @@ bool CDlgScanFieldRotation::WindowMessage(CWindowMessageEvent& message) {
             message.SetResult(0);
             return true;
         }
-        if (header.code == CLButton::CLBN_RELEASED && (header.idFrom == kApplyId || header.idFrom == kResetId)) {
+        if (header.code == CLButton::CLBN_RELEASED &&
+            (header.idFrom == kApplyId || header.idFrom == kResetId)) {
             if (header.idFrom == kApplyId)
                 Apply();
             else

@@ -1,5 +1,8 @@
 #include "Applications/framework/testing/TestWizard.h"
 
+#include "Applications/core/ImageDescription.h"
+#include "imagemodel/NDLUTAttachment.h"
+
 namespace {
 
 class StepTwo : public CApp_WizSubValidator {
@@ -18,7 +21,8 @@ private:
 
 bool CTestWizardValidator::AddOwnParameters() {
     m_stepTwoDoneId = GetSubject()->AddParamTyped(L"TestStepTwoDone", true);
-    return m_stepTwoDoneId != 0;
+    m_previewImageId = GetSubject()->AddParamTyped(L"TestPreviewImage", SImageDescription());
+    return m_stepTwoDoneId != 0 && m_previewImageId != 0;
 }
 
 bool CTestWizardValidator::CreateStepValidators() {
@@ -75,6 +79,7 @@ bool CTestWizard::CreatePages() {
     auto& scanText = GetDescriptions()[first + 1];
     scanText.text = L"Scan an overview";
     scanText.preview = true;
+    AddPreview(m_validator.GetPreviewImageId(), L"Overview", CNDLUTAttachment(), true);
 
     CApp_PageWnd* report = addPage(first + 2);
     auto* reportLabel = new QLabel(QStringLiteral("Write the report"), report);

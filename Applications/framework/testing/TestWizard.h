@@ -12,6 +12,7 @@ public:
 
     int GetTableBuilds() const { return m_tableBuilds; }
     uint32_t GetStepTwoDoneId() const { return m_stepTwoDoneId; }
+    uint32_t GetPreviewImageId() const { return m_previewImageId; }
 
 protected:
     bool AddOwnParameters() override;
@@ -20,6 +21,7 @@ protected:
 
 private:
     uint32_t m_stepTwoDoneId = 0;
+    uint32_t m_previewImageId = 0;
     int m_tableBuilds = 0;
 };
 

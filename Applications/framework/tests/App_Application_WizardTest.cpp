@@ -2,6 +2,7 @@
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_ManagerFaces.h"
+#include "Applications/core/App_PreView.h"
 #include "Applications/core/App_PreViewManager.h"
 #include "Applications/framework/App_ButtonContainers.h"
 #include "Applications/framework/App_TextView.h"
@@ -14,11 +15,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTabBar>
 #include <QPointer>
+#include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -167,6 +169,11 @@ TEST_F(AppApplicationWizardTest, TheTextViewFollowsTheStepsDescriptions) {
     wizard->CLSubjectOwner::GetFullAccess()->SetValue(wizard->GetCommonIds()[E::eDoRun], true);
     EXPECT_EQ(view->GetDescriptionText(), CString(L"Scan an overview"));
     EXPECT_TRUE(view->GetPreviewManager()->isVisible());
+    ASSERT_EQ(app.GetPreviews().size(), 1u);
+    EXPECT_EQ(app.GetPreviews()[0]->GetPreviewLUTs().GetSize(), 0) << "no LUTs given: its own stay";
+    const auto& entries = view->GetPreviewManager()->GetEntries();
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                            [](const auto& entry) { return entry.title == CString(L"Overview"); }));
 }
 
 TEST_F(AppApplicationWizardTest, WithoutStepButtonsAndHeaderThePagesSitAtTheTop) {
@@ -215,7 +222,7 @@ TEST_F(AppApplicationWizardTest, TheReportQuestionMakesAFolderAndNeverOverwrites
     EXPECT_EQ(again, CString(L"unchanged"));
     ASSERT_EQ(boxes.Asked().size(), 1u);
     EXPECT_EQ(boxes.Asked()[0].text, L"Quorvel can not overwite the report " +
-                                             (root / "a" / "a.xml").wstring() + L" \r\nPlease use another name");
+                                         (root / "a" / "a.xml").wstring() + L" \r\nPlease use another name");
     EXPECT_EQ(dialogs.Asked().size(), 3u) << "asked again after the message";
 }
 

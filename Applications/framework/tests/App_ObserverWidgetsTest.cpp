@@ -41,7 +41,9 @@ protected:
         EXPECT_TRUE(owner.GetOwnSubject().GetValue(id, value));
         return value;
     }
-    template <typename T> void Set(uint32_t id, const T& value) { owner.GetFullAccess()->SetValue(id, value); }
+    template <typename T> void Set(uint32_t id, const T& value) {
+        owner.GetFullAccess()->SetValue(id, value);
+    }
     static void Click(QWidget* widget) {
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
@@ -49,7 +51,8 @@ protected:
     static void ClickRadio(QRadioButton* button) {
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     }
-    static std::vector<SQuantSelection> Selections(std::initializer_list<std::pair<const wchar_t*, bool>> entries) {
+    static std::vector<SQuantSelection>
+    Selections(std::initializer_list<std::pair<const wchar_t*, bool>> entries) {
         std::vector<SQuantSelection> selections;
         for (const auto& [name, selected] : entries) {
             SQuantSelection selection;
@@ -160,8 +163,8 @@ TEST_F(AppObserverWidgetsTest, TheCheckListGivesEachElementItsOwnEntrysCheck) {
     auto* list = new CApp_Observer_CheckListBox;
     list->SetParamId(rois);
     owner.GetOwnChangeManager().AddObserver(list);
-    ASSERT_TRUE(list->Create(L"Regions", RECT{0, 0, 200, 180}, host.get(), 81, CApp_Observer_CheckListBox::kCaption |
-                                                                             CApp_Observer_CheckListBox::kButtons));
+    ASSERT_TRUE(list->Create(L"Regions", RECT{0, 0, 200, 180}, host.get(), 81,
+                             CApp_Observer_CheckListBox::kCaption | CApp_Observer_CheckListBox::kButtons));
     EXPECT_TRUE(list->HasCaption());
     EXPECT_TRUE(list->HasButtons());
     QListWidget* entries = list->GetList();
@@ -180,7 +183,8 @@ TEST_F(AppObserverWidgetsTest, TheCheckListGivesEachElementItsOwnEntrysCheck) {
         EXPECT_TRUE(selection.selected);
     const uint32_t count = owner.GetOwnSubject().GetParamChangeCount(rois);
     list->GetCheckAll()->click();
-    EXPECT_EQ(owner.GetOwnSubject().GetParamChangeCount(rois), count) << "all checked already: nothing written";
+    EXPECT_EQ(owner.GetOwnSubject().GetParamChangeCount(rois), count)
+        << "all checked already: nothing written";
 
     Set(rois, Selections({{L"Cell", false}}));
     ASSERT_EQ(entries->count(), 1);

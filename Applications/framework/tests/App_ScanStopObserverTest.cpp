@@ -197,7 +197,8 @@ TEST_F(AppScanStopObserverTest, WithTwoFramesAveragedTheProgressReachesOneOnlyAf
     owner.GetFullAccess()->SetValue(progress, int32_t(2));
     const std::unique_ptr<CNDMultiDimImage> frame = TargetImage({{NDKind::X, 8}, {NDKind::Y, 10}});
     const auto lines = [&](int32_t last) {
-        return std::make_unique<CNDGenericRange>(CNDGenericCoordinate{0, last}, CNDGenericCoordinate{7, last});
+        return std::make_unique<CNDGenericRange>(CNDGenericCoordinate{0, last},
+                                                 CNDGenericCoordinate{7, last});
     };
     Publish(new TM_SCN_Update(frame.get(), nullptr, TM_SCN_Update::kStarted));
     EXPECT_TRUE(Value<bool>(scanning));

@@ -23,7 +23,8 @@ protected:
         auto table = std::make_unique<CApp_ExperimentActionTable>();
         for (int i = 0; i < 6; ++i) {
             CApp_ExperimentAction action;
-            action.m_name = KetraVessamo::CVeskString(CString::FromUtf8("Event " + std::to_string(i)).ToUtf16());
+            action.m_name =
+                KetraVessamo::CVeskString(CString::FromUtf8("Event " + std::to_string(i)).ToUtf16());
             action.m_time = 1.5 * i;
             action.m_type = i % 3;
             table->Add(action);

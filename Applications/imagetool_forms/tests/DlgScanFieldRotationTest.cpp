@@ -196,7 +196,8 @@ TEST_F(DlgScanFieldRotationTest, AutoApplyMovesTheRotatorButNeverBeyondItsHighes
     for (int click = 0; click < 5; ++click)
         UpDown(dialog).Step(true);
     EXPECT_EQ(Hardware().RotationAngleToDev(Hardware().GetRotationAngle()), Hardware().GetRotationDevMax());
-    ASSERT_TRUE(platform::DeliverMessagesUntil([&] { return dialog.GetAngle() == 100.0; }, std::chrono::seconds(5)))
+    ASSERT_TRUE(
+        platform::DeliverMessagesUntil([&] { return dialog.GetAngle() == 100.0; }, std::chrono::seconds(5)))
         << "the rotator's message shows its angle";
 }
 
