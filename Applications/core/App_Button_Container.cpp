@@ -1,8 +1,12 @@
 #include "Applications/core/App_Button_Container.h"
 
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_HelpTipMap.h"
+#include "Applications/core/FontFactory.h"
 #include "controls/Button.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/dc/DC.h"
+#include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/DescriptorControl.h"
 
 #include <algorithm>
@@ -25,6 +29,30 @@ std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeButtonDescriptor(
     return button;
 }
 
+std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeStandardButton(UINT commandId, SIZE size,
+                                                                              const CString& caption,
+                                                                              UINT bitmapId,
+                                                                              bool autoToggle) {
+    auto button = std::make_unique<CDescriptorControl>();
+    button->SetCommandId(commandId);
+    button->SetImageKind(CDescriptorControl::kImageBitmap);
+    button->SetRect(RECT{0, 0, size.cx, size.cy});
+    button->SetText(caption);
+    button->SetSubText(caption);
+    const RECT cell = size.cy >= 60 ? RECT{5, 5, 66, 66} : RECT{3, 3, 28, 28};
+    button->SetBitmapKind1(0, cell);
+    button->SetBitmap(bitmapId, cell);
+    button->SetTextFormat(3);
+    button->SetTextColor(0);
+    button->SetSubTextColor(0);
+    button->SetEnabled(true);
+    button->SetAutoToggle(autoToggle);
+    button->AddExtraId(0);
+    button->SetButtonFlag(1);
+    button->SetFont(CBaseDlgControl::GetMainOrSharedFontFactory().GetFontTahoma12Bold());
+    return button;
+}
+
 bool CApp_Button_Container::Create(QWidget* parent, const RECT& rect) {
     setParent(parent);
     setGeometry(ToQRect(NormalizedRect(rect)));
@@ -44,7 +72,38 @@ CDescriptorControl* CApp_Button_Container::AddButton(std::unique_ptr<CDescriptor
     m_buttons.emplace_back(std::move(button), name);
     if (added->CreateButton(this, rect))
         added->UpdateButton();
+    CString caption;
+    CString text;
+    const CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager();
+    if (m_helpTips && added->GetWindow() && manager && manager->GetContextHelpText(name, caption, text))
+        m_helpTips->AddWindow(added->GetWindow(), SHelpRecord{caption, text});
     return added;
+}
+
+void CApp_Button_Container::SetButtonState(UINT commandId, bool enabled, int state, bool visible,
+                                           const CString& caption) {
+    for (auto& [button, name] : m_buttons) {
+        if (button->GetCommandId() != commandId)
+            continue;
+        bool changed = false;
+        if (button->IsEnabled() != enabled) {
+            button->SetEnabled(enabled);
+            changed = true;
+        }
+        if (button->GetState() != state) {
+            button->SetState(state);
+            changed = true;
+        }
+        if (QWidget* window = button->GetWindow())
+            window->setVisible(visible);
+        if (button->GetText() != caption || button->GetSubText() != caption) {
+            button->SetText(caption);
+            button->SetSubText(caption);
+            changed = true;
+        }
+        if (changed)
+            button->UpdateButton();
+    }
 }
 
 void CApp_Button_Container::RemoveAllButtons() {

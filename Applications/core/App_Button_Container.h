@@ -26,11 +26,19 @@ public:
 
     // A toggle button of the viewer bars: 36 x 36, the bitmap resource as its image.
     static std::unique_ptr<CDescriptorControl> MakeButtonDescriptor(UINT commandId, UINT bitmapId);
+    // A standard command button of the size with the caption as both texts and the bitmap resource as
+    // its image: the large cell (5, 5, 66, 66) from 60 pixels height on, else the small (3, 3, 28, 28).
+    static std::unique_ptr<CDescriptorControl>
+    MakeStandardButton(UINT commandId, SIZE size, const CString& caption, UINT bitmapId, bool autoToggle);
 
     // The window over the rectangle as a child of the parent; then the button states are refreshed.
     bool Create(QWidget* parent, const RECT& rect);
-    // Places the button where GetNextButtonRect puts it and makes its window.
+    // Places the button where GetNextButtonRect puts it and makes its window; with a help-tip map the
+    // context help of the name (a help key) is attached to the button's window.
     CDescriptorControl* AddButton(std::unique_ptr<CDescriptorControl> button, const CString& name);
+    // Every button of the command: enabled, shown state (CDescriptorControl::kStateNormal or
+    // kStateChecked), visibility and caption; a button is redrawn only when something changed.
+    void SetButtonState(UINT commandId, bool enabled, int state, bool visible, const CString& caption);
     void RemoveAllButtons();
     // A control of the container that context help knows by the name.
     void AddControl(QWidget* control, const CString& name);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 
@@ -37,6 +38,13 @@ void BuildSourceImage(QWidget& form) {
     AddGroup(form, kSourceGroup, 188, 50, L"Source Image:");
     Add<QComboBox>(form, kSourceCombo, 8, 13, 172, 12);
     Add<QPushButton>(form, kUseSelected, 8, 29, 172, 14, L"Use Selected Image");
+}
+
+void BuildProgress(QWidget& form) {
+    AddGroup(form, kProgressGroup, 188, 50, L"Experiment Progress");
+    auto* bar = Add<QProgressBar>(form, kProgressBar, 8, 14, 172, 10);
+    bar->setTextVisible(false);
+    Add<QPushButton>(form, kStop, 130, 28, 50, 16, L"Stop");
 }
 
 void BuildTrigger(QWidget& form, int32_t width, int32_t height, const wchar_t* text) {
@@ -109,6 +117,7 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         {kPositionNarrow, 170, 139},
         {kPositionSmall, 188, 81},
         {kNameList, 188, 120},
+        {kProgress, 188, 50},
         {kSliderEdit, 188, 44},
         {kSliderEditWithSlider, 188, 66},
         {kSliderEditNarrow, 170, 44},
@@ -138,6 +147,9 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         break;
     case kNameList:
         BuildNameList(form);
+        break;
+    case kProgress:
+        BuildProgress(form);
         break;
     case kCheckBox:
     case kCheckBoxNarrow:

@@ -17,6 +17,7 @@ constexpr UINT kCheckBox = 1110, kCheckBoxNarrow = 1111, kCheckBoxButton = 1119,
 constexpr UINT kComboBox = 1108, kComboBoxNarrow = 1109;
 constexpr UINT kPosition = 1226, kPositionShort = 1117, kPositionNarrow = 1118, kPositionSmall = 1116;
 constexpr UINT kNameList = 1195;
+constexpr UINT kProgress = 1162;
 constexpr UINT kSliderEdit = 1100, kSliderEditWithSlider = 1038, kSliderEditNarrow = 1103,
                kSliderEditNarrowWithSlider = 1102;
 
@@ -25,6 +26,7 @@ constexpr UINT kTriggerButton = 1014;
 constexpr UINT kGroup = 1991, kCheck = 2005, kCheckButton = 2007, kCombo = 2004, kFrame = 2006;
 constexpr UINT kNameListGroup = 2134, kNameListBox = 1442, kNameListAdd = 1407, kNameListDelete = 1408;
 constexpr UINT kEdit = 1993, kUpDown = 1994, kUnit = 1992, kSlider = 1995;
+constexpr UINT kProgressBar = 2059, kProgressGroup = 65535, kStop = 1735;
 
 // Pixels of a rectangle in dialog units.
 RECT FromDialogUnits(int32_t x, int32_t y, int32_t width, int32_t height);

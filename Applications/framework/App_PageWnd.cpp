@@ -18,7 +18,10 @@ QString ToQString(const CString& text) {
 } // namespace
 
 CApp_PageLayout::CApp_PageLayout(int margin, int spacing)
-    : m_left(margin), m_top(spacing), m_y(spacing), m_x(margin), m_usedHeight(spacing), m_rightMargin(margin),
+    : CApp_PageLayout(margin, spacing, margin, spacing) {}
+
+CApp_PageLayout::CApp_PageLayout(int left, int top, int rightMargin, int spacing)
+    : m_left(left), m_top(top), m_y(top), m_x(left), m_usedHeight(top), m_rightMargin(rightMargin),
       m_spacing(spacing) {}
 
 void CApp_PageLayout::AddWindow(QWidget* window) {

@@ -20,6 +20,7 @@ class CApp_HelpTipMap;
 class CApp_PageLayout {
 public:
     CApp_PageLayout(int margin, int spacing);
+    CApp_PageLayout(int left, int top, int rightMargin, int spacing);
 
     // Places the window with its current size, not following the common width.
     void AddWindow(QWidget* window);

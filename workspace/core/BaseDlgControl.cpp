@@ -43,6 +43,17 @@ CFontFactory* CBaseDlgControl::GetMainFontFactory() {
     return g_mainFonts;
 }
 
+CFontFactory& CBaseDlgControl::GetMainOrSharedFontFactory() {
+    if (g_mainFonts)
+        return *g_mainFonts;
+    static const std::unique_ptr<CFontFactory> shared = [] {
+        auto fonts = std::make_unique<CFontFactory>();
+        fonts->CreateFonts();
+        return fonts;
+    }();
+    return *shared;
+}
+
 CFontFactory& CBaseDlgControl::Fonts() {
     if (g_mainFonts)
         return *g_mainFonts;

@@ -35,6 +35,8 @@ public:
     static void SetMainFontFactory(CFontFactory* fonts);
     // Null while no frame has registered its fonts.
     static CFontFactory* GetMainFontFactory();
+    // The main frame's factory, else one made for the process on first use.
+    static CFontFactory& GetMainOrSharedFontFactory();
 
     // Makes the panel a child of the parent over the rectangle and runs OnCreate; false when that fails.
     bool Create(const RECT& rect, QWidget* parent, UINT id);

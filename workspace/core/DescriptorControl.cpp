@@ -2,6 +2,7 @@
 
 #include "controls/Button.h"
 #include "controls/PaneCtrl.h"
+#include "controls/PressBtnCtrl.h"
 #include "workspace/core/ButtonPool.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/LayoutRecords.h"
@@ -26,6 +27,9 @@ CDescriptorControl::StateSource& StateSourceSlot() {
 // pool's buttons can be told apart at a glance.
 QImage ButtonPicture(UINT id, const RECT& cell) {
     const QSize size(std::max<LONG>(cell.right - cell.left, 1), std::max<LONG>(cell.bottom - cell.top, 1));
+    if (const QImage bitmap = LoadBitmapResource(WORD(id)); !bitmap.isNull())
+        return bitmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(QColor::fromHsv(int(id * 37 % 360), 110, 200));
     QPainter painter(&picture);

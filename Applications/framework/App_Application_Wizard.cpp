@@ -1,0 +1,256 @@
+#include "Applications/framework/App_Application_Wizard.h"
+
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_PreViewManager.h"
+#include "Applications/framework/App_ButtonContainers.h"
+#include "Applications/framework/App_ScanStopObserver.h"
+#include "Applications/framework/App_TextView.h"
+#include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
+#include "foundation/Path.h"
+#include "foundation/gui/ControlId.h"
+#include "imagemodel/NDLUTAttachment.h"
+#include "platform/DialogHook.h"
+#include "platform/dc/DC.h"
+#include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
+#include "workspace/core/MessageBox.h"
+
+#include <QResizeEvent>
+#include <QTabBar>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr RECT kInitialRect{0, 0, 100, 100};
+
+CString ContextHelpText(const CString& key) {
+    CString caption;
+    CString text;
+    if (const CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
+        manager->GetContextHelpText(key, caption, text);
+    return text;
+}
+
+} // namespace
+
+CApp_Application_Wizard::CApp_Application_Wizard(const SApplicationDescription& description)
+    : CApp_ApplicationFrameWnd(description, false, false, true),
+      m_pageLayout(std::make_unique<CApp_PageLayout>(1, 1, 1, 1)) {}
+
+CApp_Application_Wizard::~CApp_Application_Wizard() {
+    // The page container first, then the text view with the viewers that show the previews.
+    m_pages.reset();
+    delete m_textView.data();
+    m_previews.clear();
+    m_scanObserver.reset();
+}
+
+void CApp_Application_Wizard::SetProgressSource(CIToolCtrl_ProgressCtrlRef* display) {
+    m_progressSource = display;
+    if (m_scanObserver)
+        m_scanObserver->SetProgressSource(display);
+}
+
+CApp_PreViewManager* CApp_Application_Wizard::GetPreviewManager() const {
+    return m_textView ? m_textView->GetPreviewManager() : nullptr;
+}
+
+bool CApp_Application_Wizard::OnApplicationHook() {
+    if (!CApp_ApplicationFrameWnd::OnApplicationHook() || !InstallValidator(m_commonIds))
+        return false;
+    if (CApp_ApplicationManager* manager = GetManager()) {
+        const CApp_ApplicationManager::SParamIds& global = manager->GetParamIds();
+        if (!ConnectSubjectID(global.globalButtonStatus,
+                              m_commonIds[SWizardCommonIds::eGlobalButtonStatus]) ||
+            !ConnectSubjectID(global.resetCount, m_commonIds[SWizardCommonIds::eGlobalResetCount]))
+            return false;
+        // A new connection changes what the application watches, which takes it off the manager.
+        manager->AddObserver(this);
+        if (CLSubjectConnector* connector = GetConnector())
+            connector->Synchronize(true);
+    }
+    GetOwnChangeManager().Update();
+
+    using E = SWizardCommonIds;
+    m_scanObserver = std::make_unique<CApp_ScanStopObserver>();
+    m_scanObserver->SetParameterIds(m_commonIds[E::eIsSystemScanning], m_commonIds[E::eScanEndCount],
+                                    m_commonIds[E::eFrameEndCount], m_commonIds[E::eScanProgressRelations],
+                                    m_commonIds[E::eStartProgressCount],
+                                    m_commonIds[E::eCurrentScanImageDescription]);
+    GetOwnChangeManager().AddObserver(m_scanObserver.get());
+    m_scanObserver->SetProgressSource(m_progressSource);
+    m_pageLayout = std::make_unique<CApp_PageLayout>(10, kHelpTipHeight + 10, 20, 10);
+    return true;
+}
+
+bool CApp_Application_Wizard::CreateApplicationForms() {
+    using E = SWizardCommonIds;
+    auto* textView = new CApp_TextView(m_options.headerMode);
+    m_textView = textView;
+    textView->SetParameterIds(m_commonIds[E::eUserInterfaceID], m_commonIds[E::eUIList],
+                              m_commonIds[E::eStepID], m_commonIds[E::eAccessableStepTable]);
+    GetOwnChangeManager().AddObserver(textView);
+    if (!textView->Create(this, kInitialRect, kTextViewId))
+        return false;
+
+    m_pages = std::make_unique<CApp_ObserverDialogCtrl_PageWnd>();
+    m_pages->ConnectActivePage(m_commonIds[E::eUserInterfaceID]);
+    GetOwnChangeManager().AddObserver(m_pages.get());
+    m_pages->SetPageMargins(5, 5);
+    if (!m_pages->Create(textView, kInitialRect, kPageContainerId))
+        return false;
+    m_pages->hide();
+    if (!CreatePages())
+        return false;
+    m_pages->UpdateWithoutIds();
+    const SIZE pagesSize = m_pages->GetPagesSize();
+    textView->GetLayout().Place(m_pages.get(), pagesSize.cx, pagesSize.cy, false, false);
+
+    if (m_options.showStepButtons) {
+        auto* buttons = new CApp_Buttons_Wizard(&GetHelpTipMap());
+        m_stepButtons = buttons;
+        buttons->SetParams(m_commonIds[E::eStepButtonCommand], m_commonIds[E::eNextAllowed],
+                           m_commonIds[E::eBackAllowed], m_commonIds[E::eNextText],
+                           m_commonIds[E::eBackText]);
+        GetOwnChangeManager().AddObserver(buttons);
+        if (!buttons->Create(textView, RECT{0, 0, kStepButtonsSize.cx, kStepButtonsSize.cy}))
+            return false;
+        SetDlgCtrlID(*buttons, kStepButtonsId);
+        textView->GetLayout().Place(buttons, kStepButtonsSize.cx, kStepButtonsSize.cy, false, false);
+        const int shift = textView->GetLayout().GetSize().cx / 2 - kStepButtonsSize.cx / 2;
+        buttons->move(buttons->x() + shift, buttons->y());
+    }
+    const SIZE viewSize = textView->GetLayout().GetSize();
+    m_pageLayout->Place(textView, viewSize.cx, viewSize.cy, false, false);
+    m_pages->show();
+    return true;
+}
+
+bool CApp_Application_Wizard::GetInitialSize(SIZE& size) {
+    const SIZE layout = m_pageLayout->GetSize();
+    size = SIZE{layout.cx + kExtraWidth, layout.cy};
+    GetOwnSubject().SetValue(m_commonIds[SWizardCommonIds::eUIList], m_descriptions);
+    GetOwnChangeManager().Update();
+    return true;
+}
+
+void CApp_Application_Wizard::resizeEvent(QResizeEvent* event) {
+    CApp_ApplicationFrameWnd::resizeEvent(event);
+    const int cx = event->size().width();
+    const int cy = event->size().height();
+    if (m_sideWindow) {
+        const QRect side = m_sideWindow->geometry();
+        m_sideWindow->setGeometry(QRect(side.topLeft(), QPoint(side.right(), cy - 10 - 1)));
+    }
+    if (m_textView) {
+        const QRect view = m_textView->geometry();
+        m_textView->setGeometry(QRect(view.topLeft(), QPoint(cx - 10 - 1, cy - 10 - 1)));
+    }
+}
+
+void CApp_Application_Wizard::Destroy() {
+    if (m_scanObserver)
+        m_scanObserver->SetProgressSource(nullptr);
+    m_pages.reset();
+    CApp_ApplicationFrameWnd::Destroy();
+}
+
+void CApp_Application_Wizard::PublishStatus(CLSubject& target) {
+    CApp_ApplicationFrameWnd::PublishStatus(target);
+    const CApp_ApplicationManager* manager = GetManager();
+    if (!manager)
+        return;
+    const CApp_ApplicationManager::SParamIds& ids = manager->GetParamIds();
+    target.SetValue(ids.needResetButton, true);
+    target.SetValue(ids.doProcessing, 0);
+    target.SetValue(ids.activeViewer, uint32_t(5));
+    target.SetValue(ids.viewerMode, uint32_t(5));
+    target.SetValue(ids.hardwareControl, uint32_t(5));
+    target.SetValue(ids.hardwareStatus, uint32_t(0));
+}
+
+bool CApp_Application_Wizard::AddPreview(uint32_t imageDescriptionId, const CString& title,
+                                         const CNDLUTAttachment& luts, bool writeBackLUTs) {
+    using E = SWizardCommonIds;
+    CApp_PreViewManager* previewManager = GetPreviewManager();
+    if (!previewManager)
+        return false;
+    auto preview = std::make_unique<CApp_PreView_Image>(true);
+    preview->ConnectParam(imageDescriptionId, m_commonIds[E::ePreViewDataStatus], 0);
+    if (luts.GetSize() > 0) {
+        preview->SetPreviewLUTs(luts);
+        if (writeBackLUTs)
+            preview->SetWriteBackLUTs(true);
+    }
+    GetOwnChangeManager().AddObserver(preview.get());
+    preview->UpdateWithoutIds();
+    auto* layouter = new CApp_ViewerLayouter_SliceAndGallery(preview.get(), nullptr, &GetHelpTipMap());
+    m_previews.push_back(std::move(preview));
+    layouter->SetParameterIds(m_commonIds[E::ePreViewDataStatus], 0, m_commonIds[E::eViewerChannels],
+                              m_commonIds[E::eViewerCoorPosition], m_commonIds[E::eViewerShowTwoViews],
+                              m_commonIds[E::eTempProgress], m_commonIds[E::eZoomFactor],
+                              m_commonIds[E::eRelScrollPosX], m_commonIds[E::eRelScrollPosY],
+                              m_commonIds[E::eViewerDataAtMousePosition],
+                              m_commonIds[E::eViewerShowStatusBar], 0);
+    layouter->SetTitles(CString(), CString());
+    GetOwnChangeManager().AddObserver(layouter);
+    previewManager->AddViewer(layouter, title);
+    if (m_commonIds[E::eViewerShowStatusBar] != 0)
+        GetOwnSubject().SetValue(m_commonIds[E::eViewerShowStatusBar], false);
+    GetOwnChangeManager().Update();
+    return true;
+}
+
+void CApp_Application_Wizard::AddWindowHint(QWidget* window,
+                                            CApp_Wiz_UI_DescriptionMap::SDescription& description,
+                                            const CString& helpKey) {
+    if (!window)
+        return;
+    description.hints.push_back({window, ContextHelpText(helpKey), 0, window->height()});
+}
+
+void CApp_Application_Wizard::AddButtonHint(CApp_Button_Container_List& buttons,
+                                            CApp_Wiz_UI_DescriptionMap::SDescription& description,
+                                            const CString& helpKey) {
+    int top = 0;
+    int bottom = 0;
+    if (buttons.GetRowExtent(top, bottom))
+        description.hints.push_back({&buttons, ContextHelpText(helpKey), top, bottom});
+}
+
+bool CApp_Application_Wizard::AskReportFileName(CString& fileName) {
+    platform::FileDialogOptions options;
+    options.open = false;
+    options.defaultExtension = L"XML";
+    options.filter = L"XML-File (*.xml) | *.xml||";
+    options.pathMustExist = true;
+    options.title = L"Save As";
+    for (;;) {
+        std::wstring chosen;
+        if (platform::DoFileDialog(options, chosen) != IDOK)
+            return false;
+        CString name(chosen.c_str());
+        if (!FileExists(name)) {
+            const CString folder =
+                CLPath::GetDrive(name) + CLPath::GetDirectory(name) + CLPath::GetFileTitle(name);
+            std::error_code error;
+            std::filesystem::create_directory(std::filesystem::path(folder.GetString()), error);
+            if (!std::filesystem::is_directory(std::filesystem::path(folder.GetString()))) {
+                ShowMessageBox(L"Quorvel can not create the report folder " +
+                                   std::wstring(folder.GetString()) + L" \r\n" +
+                                   std::wstring(CString(error.message().c_str()).GetString()),
+                               nullptr, 0x30);
+                continue;
+            }
+            name = folder + L"/" + CLPath::GetFileTitle(name) + CLPath::GetExtension(name);
+            if (!FileExists(name)) {
+                fileName = name;
+                return true;
+            }
+        }
+        ShowMessageBox(L"Quorvel can not overwite the report " + std::wstring(name.GetString()) +
+                           L" \r\nPlease use another name",
+                       nullptr, 0x41);
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The base of applications that lead the user through numbered steps. The step logic is a wizard
+// validator that the subclass installs on the application's subject; this window builds the rest
+// around its parameters: a text view with a page per step, the Restart and Next buttons, hint bubbles,
+// previews and a scan observer that turns the scan engine's messages into subject values. Subclasses
+// supply the validator (InstallValidator) and the pages (CreatePages).
+
+#include "Applications/framework/App_ApplicationFrameWnd.h"
+#include "Applications/framework/App_ButtonContainers.h"
+#include "Applications/framework/App_PageWnd.h"
+#include "Applications/framework/App_TextView.h"
+#include "Applications/framework/App_Validator_Wizard.h"
+
+#include <QPointer>
+#include <QTabBar>
+
+#include <memory>
+#include <vector>
+
+class CApp_PreView;
+class CApp_PreViewManager;
+class CApp_ScanStopObserver;
+class CIToolCtrl_ProgressCtrlRef;
+class CNDLUTAttachment;
+
+struct SWizardViewOptions {
+    bool showStepButtons = true;
+    // 0 no header, 1 the description, 2 "Step n of m" and the description.
+    int32_t headerMode = 2;
+};
+
+class CApp_Application_Wizard : public CApp_ApplicationFrameWnd {
+public:
+    static constexpr UINT kTextViewId = 2;
+    static constexpr UINT kPageContainerId = 3;
+    static constexpr UINT kStepButtonsId = 5;
+    static constexpr SIZE kStepButtonsSize{160, 50};
+    static constexpr int32_t kExtraWidth = 200;
+
+    explicit CApp_Application_Wizard(const SApplicationDescription& description);
+    ~CApp_Application_Wizard() override;
+
+    // Only before the window is made.
+    void SetViewOptions(const SWizardViewOptions& options) { m_options = options; }
+    // The display the scans' progress goes to; null for none.
+    void SetProgressSource(CIToolCtrl_ProgressCtrlRef* display);
+    // Null without a text view.
+    CApp_PreViewManager* GetPreviewManager() const;
+    // A preview of the image parameter in the text view's preview window under the title; with LUTs in
+    // the attachment the preview shows those and, with writeBackLUTs, stores them with the image.
+    bool AddPreview(uint32_t imageDescriptionId, const CString& title, const CNDLUTAttachment& luts,
+                    bool writeBackLUTs);
+    // A hint beside the window over its whole height, with the help key's context help as its text.
+    void AddWindowHint(QWidget* window, CApp_Wiz_UI_DescriptionMap::SDescription& description,
+                       const CString& helpKey);
+    // A hint beside the last row of the container's buttons.
+    void AddButtonHint(CApp_Button_Container_List& buttons,
+                       CApp_Wiz_UI_DescriptionMap::SDescription& description, const CString& helpKey);
+    // Asks for the file of an XML report: a new name makes a folder of that name and yields the file
+    // inside it; a report is never overwritten. False when the user cancels.
+    static bool AskReportFileName(CString& fileName);
+
+    void PublishStatus(CLSubject& target) override;
+    void Destroy() override;
+
+    CApp_TextView* GetTextView() const { return m_textView; }
+    CApp_ObserverDialogCtrl_PageWnd* GetPageContainer() const { return m_pages.get(); }
+    CApp_Buttons_Wizard* GetStepButtons() const { return m_stepButtons; }
+    CApp_ScanStopObserver* GetScanObserver() const { return m_scanObserver.get(); }
+    const std::vector<std::unique_ptr<CApp_PreView>>& GetPreviews() const { return m_previews; }
+    const SWizardCommonIds& GetCommonIds() const { return m_commonIds; }
+    CApp_Wiz_UI_DescriptionMap& GetDescriptions() { return m_descriptions; }
+    CApp_PageLayout& GetPageLayout() { return *m_pageLayout; }
+    int32_t GetFormWidth() const { return m_formWidth; }
+    // A window of the subclass whose bottom follows the client area.
+    void SetSideWindow(QWidget* window) { m_sideWindow = window; }
+
+protected:
+    // Creates and installs the validator, lets it initialise and copies its common ids; false stops the
+    // window's creation.
+    virtual bool InstallValidator(SWizardCommonIds& ids) = 0;
+    // Builds one page per user-interface id into the page container and fills the step descriptions.
+    virtual bool CreatePages() = 0;
+
+    bool OnApplicationHook() override;
+    bool CreateApplicationForms() override;
+    bool GetInitialSize(SIZE& size) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::unique_ptr<CApp_PageLayout> m_pageLayout;
+    std::unique_ptr<CApp_ObserverDialogCtrl_PageWnd> m_pages;
+    int32_t m_formWidth = 330;
+    CApp_Wiz_UI_DescriptionMap m_descriptions;
+    std::vector<std::unique_ptr<CApp_PreView>> m_previews;
+    std::unique_ptr<CApp_ScanStopObserver> m_scanObserver;
+    SWizardCommonIds m_commonIds;
+    QPointer<QWidget> m_sideWindow;
+    QPointer<CApp_TextView> m_textView;
+    QPointer<CApp_Buttons_Wizard> m_stepButtons;
+    CIToolCtrl_ProgressCtrlRef* m_progressSource = nullptr;
+    SWizardViewOptions m_options;
+};

@@ -1,0 +1,201 @@
+#include "Applications/framework/App_TextView.h"
+
+#include "Applications/core/App_PreViewManager.h"
+#include "Applications/core/FontFactory.h"
+#include "controls/PressBtnCtrl.h"
+#include "foundation/LChangeManager.h"
+#include "foundation/gui/ControlId.h"
+#include "foundation/gui/DrawHelpers.h"
+#include "foundation/gui/WindowMessage.h"
+#include "platform/dc/DC.h"
+#include "workspace/core/BaseDlgControl.h"
+#include "workspace/core/ColorFactory.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTabBar>
+
+#include <algorithm>
+
+namespace {
+
+QColor Color(COLORREF color) {
+    return ToQColor(color);
+}
+
+// The bitmap with its white parts left out.
+void DrawTransparentBitmap(QPainter& painter, UINT id, QPoint at) {
+    QImage bitmap = LoadBitmapResource(WORD(id));
+    if (bitmap.isNull())
+        return;
+    bitmap = bitmap.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+                line[x] = 0;
+    }
+    painter.drawImage(at, bitmap);
+}
+
+void DrawFrame(QPainter& painter, const QRect& rect) {
+    painter.setPen(Qt::white);
+    painter.drawLine(rect.topLeft(), rect.topRight());
+    painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    painter.setPen(Qt::black);
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+}
+
+} // namespace
+
+CApp_TextView::CApp_TextView(int32_t headerMode)
+    : m_headerMode(headerMode), m_layout(std::make_unique<CApp_PageLayout>(1, 1, 1, 1)),
+      m_previewManager(std::make_unique<CApp_PreViewManager>()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CApp_TextView::~CApp_TextView() = default;
+
+void CApp_TextView::SetParameterIds(uint32_t currentPage, uint32_t descriptions, uint32_t numberedStep,
+                                    uint32_t steps) {
+    m_currentPageId = currentPage;
+    m_descriptionsId = descriptions;
+    m_numberedStepId = numberedStep;
+    m_stepsId = steps;
+    AddObservedIDs({currentPage, descriptions, numberedStep, steps});
+}
+
+bool CApp_TextView::Create(QWidget* parent, const RECT& rect, UINT id) {
+    setParent(parent);
+    SetDlgCtrlID(*this, id);
+    setGeometry(ToQRect(rect));
+    Refresh({});
+    m_layout = std::make_unique<CApp_PageLayout>(10, m_headerMode < 1 ? 5 : 80, 10, 10);
+    if (!m_previewManager->Create(this, RECT{0, 0, 0, 0}))
+        return false;
+    SetDlgCtrlID(*m_previewManager, kPreviewWindowId);
+    LayoutPreview();
+    show();
+    return true;
+}
+
+void CApp_TextView::OnUpdate(const std::vector<uint32_t>& changedIds) {
+    Refresh(changedIds);
+    repaint();
+}
+
+void CApp_TextView::Refresh(const std::vector<uint32_t>& changedIds) {
+    const CLChangeManager* manager = GetChangeManager();
+    const CLSubject* subject = manager ? manager->GetSubject() : nullptr;
+    m_previewShown = false;
+    if (subject) {
+        const auto changed = [&](uint32_t id) {
+            return changedIds.empty() ||
+                   std::find(changedIds.begin(), changedIds.end(), id) != changedIds.end();
+        };
+        if (changed(m_descriptionsId))
+            subject->GetValue(m_descriptionsId, m_descriptions);
+        subject->GetValue(m_currentPageId, m_currentPage);
+        if (const auto* description = m_descriptions.Find(m_currentPage))
+            m_description = *description;
+        subject->GetValue(m_numberedStepId, m_numberedStep);
+        subject->GetValue(m_stepsId, m_steps);
+        m_previewShown = m_description.preview;
+        const auto found = std::find(m_steps.begin(), m_steps.end(), m_numberedStep);
+        if (found != m_steps.end())
+            m_stepNumber = int32_t(found - m_steps.begin()) + 1;
+    }
+    LayoutPreview();
+}
+
+void CApp_TextView::LayoutPreview() {
+    if (!m_previewManager || !m_previewManager->parentWidget())
+        return;
+    m_previewManager->setGeometry(QRect(QPoint(m_previewX, m_previewY), QPoint(width() - 1, height() - 1)));
+    m_previewManager->setVisible(m_previewShown);
+}
+
+bool CApp_TextView::event(QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_COMMAND && LOWORD(message.WParam()) == kLayoutPreviewCommand) {
+            LayoutPreview();
+            message.SetResult(0);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void CApp_TextView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutPreview();
+    update();
+}
+
+int CApp_TextView::HeaderHeight(const QFontMetrics& metrics) const {
+    return m_headerMode > 0 ? 2 * (metrics.height() + 10) : 0;
+}
+
+void CApp_TextView::paintEvent(QPaintEvent*) {
+    CFontFactory& fonts = CBaseDlgControl::GetMainOrSharedFontFactory();
+    CColorFactory colors;
+    colors.Initialize();
+    QImage buffer(size(), QImage::Format_RGB32);
+    QPainter painter(&buffer);
+    painter.setFont(fonts.GetFontTahoma18Bold()->GetQFont());
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QRect client = rect();
+    const int headerHeight = HeaderHeight(metrics);
+    const QRect header(client.left(), client.top(), client.width(), headerHeight);
+    if (m_headerMode > 0) {
+        painter.fillRect(header, Color(colors.GetLightBackgroundColor()));
+        DrawFrame(painter, header);
+        DrawTransparentBitmap(painter, kHeaderBitmap, QPoint(header.left() + 10, header.top() + 15));
+    }
+    const QRect body(client.left(), m_headerMode > 0 ? header.bottom() + 1 + 5 : client.top(), client.width(),
+                     client.height() - (m_headerMode > 0 ? headerHeight + 5 : 0));
+    const int32_t previewY = body.top() + 3;
+    const int32_t previewX = m_layout->GetSize().cx + 10;
+    const bool moved = previewX != m_previewX || previewY != m_previewY;
+    m_previewX = previewX;
+    m_previewY = previewY;
+
+    painter.fillRect(body, Color(colors.GetButtonFaceColor()));
+    DrawFrame(painter, body);
+    painter.setPen(Color(kTextColor));
+    if (m_headerMode > 0) {
+        QRect text(QPoint(header.left() + 70, header.top() + 5), header.bottomRight());
+        if (m_headerMode == eStepAndDescription) {
+            const QString step = QStringLiteral("Step %1 of %2").arg(m_stepNumber).arg(m_steps.size());
+            painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, step);
+            text.setTop(text.top() + 5 + metrics.height());
+        }
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         QString::fromStdWString(m_description.text.GetString()));
+    }
+
+    painter.setFont(fonts.GetFontArial12Bold()->GetQFont());
+    m_drawnHints.clear();
+    for (const auto& hint : m_description.hints) {
+        if (!hint.window || !hint.window->isVisible())
+            continue;
+        const QRect window(hint.window->mapTo(this, QPoint(0, 0)), hint.window->size());
+        const QRect bubble(QPoint(previewX, window.top() + hint.offset),
+                           QPoint(client.right() - 5, window.top() + hint.height));
+        m_drawnHints.push_back(bubble);
+        QPainterPath path;
+        path.addRoundedRect(bubble, 5, 5);
+        painter.fillPath(path, Color(colors.GetLightBackgroundColor()));
+        DrawTransparentBitmap(painter, kHintBitmap, bubble.topLeft() + QPoint(5, 5));
+        const QRect textRect(QPoint(bubble.left() + 45, bubble.top() + 2),
+                             QPoint(bubble.right() - 5, bubble.bottom() - 4));
+        const QString text = QString::fromStdWString(hint.text.GetString());
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    }
+    painter.end();
+    QPainter(this).drawImage(0, 0, buffer);
+    if (moved)
+        PostMessage(this, WM_COMMAND, kLayoutPreviewCommand, 0);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The page of a wizard step: a header with the step's number and description, the step's forms stacked
+// on the left by a page layout, hint bubbles beside the windows the step describes and, when the step
+// asks for it, the preview window to the right of the forms. It follows four parameters of the
+// wizard's subject: the current page, the description map, the numbered step and the list of steps.
+
+#include "Applications/framework/App_PageWnd.h"
+#include "Applications/framework/App_Validator_Wizard.h"
+#include "foundation/LObserver.h"
+
+#include <QRect>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CApp_PreViewManager;
+
+class CApp_TextView : public QWidget, public CLObserver {
+public:
+    enum EHeaderMode { eNoHeader = 0, eDescription = 1, eStepAndDescription = 2 };
+    static constexpr UINT kPreviewWindowId = 1;
+    static constexpr UINT kLayoutPreviewCommand = 100;
+    static constexpr UINT kHeaderBitmap = 1169;
+    static constexpr UINT kHintBitmap = 978;
+    static constexpr COLORREF kTextColor = 0x646464;
+
+    explicit CApp_TextView(int32_t headerMode);
+    ~CApp_TextView() override;
+
+    void SetParameterIds(uint32_t currentPage, uint32_t descriptions, uint32_t numberedStep, uint32_t steps);
+    // The window in the rectangle, a child of the parent with the id; its layout then starts below the
+    // header.
+    bool Create(QWidget* parent, const RECT& rect, UINT id);
+
+    CApp_PageLayout& GetLayout() { return *m_layout; }
+    CApp_PreViewManager* GetPreviewManager() const { return m_previewManager.get(); }
+    int32_t GetHeaderMode() const { return m_headerMode; }
+    int32_t GetStepNumber() const { return m_stepNumber; }
+    int32_t GetStepCount() const { return int32_t(m_steps.size()); }
+    const CString& GetDescriptionText() const { return m_description.text; }
+    bool IsPreviewShown() const { return m_previewShown; }
+    // The hint bubbles of the last painting.
+    const std::vector<QRect>& GetDrawnHints() const { return m_drawnHints; }
+
+    void OnUpdate(const std::vector<uint32_t>& changedIds) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Refresh(const std::vector<uint32_t>& changedIds);
+    void LayoutPreview();
+    int HeaderHeight(const QFontMetrics& metrics) const;
+
+    int32_t m_headerMode;
+    int32_t m_previewX = 300;
+    int32_t m_previewY = 0;
+    bool m_previewShown = false;
+    std::unique_ptr<CApp_PageLayout> m_layout;
+    std::unique_ptr<CApp_PreViewManager> m_previewManager;
+    uint32_t m_currentPageId = 0;
+    uint32_t m_descriptionsId = 0;
+    uint32_t m_numberedStepId = 0;
+    uint32_t m_stepsId = 0;
+    CApp_Wiz_UI_DescriptionMap m_descriptions;
+    uint32_t m_currentPage = 0;
+    uint32_t m_numberedStep = 0;
+    int32_t m_stepNumber = 0;
+    CApp_Wiz_UI_DescriptionMap::SDescription m_description;
+    std::vector<uint32_t> m_steps;
+    std::vector<QRect> m_drawnHints;
+};
