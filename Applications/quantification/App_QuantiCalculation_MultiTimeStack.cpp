@@ -116,6 +116,8 @@ bool CApp_QuantiCalculation_MultiTimeStack::ReadTimeAxis(const CImageAnalyser& i
     uint32_t stride = 0, frames = 0;
     if (!image.GetDimensionStrideAndSize(timeKind, stride, frames))
         return false;
+    if (frames == 0)
+        return true;
     const CNDTimeInfo* times = image.GetImageDescription()->GetTimeInfo();
     const int32_t timeIndex = image.GetDimensionIndex(timeKind);
     if (!times || timeIndex < 0)

@@ -273,9 +273,12 @@ void WriteRecoveryRows(CLSubject& values, int32_t modelIndex, const std::array<d
     const bool second = modelIndex == 1;
     const CString none = L"- ";
     if (tau[0] == 0.0) {
-        for (const wchar_t* label : {L"Fi:", L"A1:", L"\u03c4 1:", L"A2:", L"\u03c4 2:", L"\u03c4 \u00bd 1:",
-                                     L"\u03c4 \u00bd 2:", L"R1:", L"R2:"})
-            if (second || CString(label).Find(L'2') < 0)
+        const std::pair<const wchar_t*, bool> rows[] = {
+            {L"Fi:", false},          {L"A1:", false},          {L"\u03c4 1:", false},
+            {L"A2:", true},           {L"\u03c4 2:", true},    {L"\u03c4 \u00bd 1:", false},
+            {L"\u03c4 \u00bd 2:", true}, {L"R1:", false},          {L"R2:", true}};
+        for (const auto& [label, secondTerm] : rows)
+            if (second || !secondTerm)
                 AddText(values, label, none);
         return;
     }
