@@ -223,7 +223,8 @@ void CApp_QuantiROIManager::EraseFrom(SRoiPositionsInfo& track, uint32_t frame, 
 }
 
 void CApp_QuantiROIManager::RemoveEmptyTracks() {
-    std::erase_if(m_tracks, [](const std::unique_ptr<SRoiPositionsInfo>& track) { return track->positions.empty(); });
+    std::erase_if(m_tracks,
+                  [](const std::unique_ptr<SRoiPositionsInfo>& track) { return track->positions.empty(); });
 }
 
 std::optional<std::pair<uint32_t, uint32_t>> CApp_QuantiROIManager::GetFrameRange() const {

@@ -111,7 +111,9 @@ public:
     bool GetDescription(uint32_t element, SElementDescription& description) const;
     // The region standing for the element at the current frame; null past the count.
     CROI* GetROI(uint32_t element) const { return m_tracks.GetCurrentROI(element); }
-    void SetCurrentFrame(uint32_t frame, bool includeSkipped) { m_tracks.SetCurrentFrame(frame, includeSkipped); }
+    void SetCurrentFrame(uint32_t frame, bool includeSkipped) {
+        m_tracks.SetCurrentFrame(frame, includeSkipped);
+    }
     uint32_t GetCurrentFrame() const { return m_tracks.GetCurrentFrame(); }
     CApp_QuantiROIManager& GetROIManager() { return m_tracks; }
     const CApp_QuantiROIManager& GetROIManager() const { return m_tracks; }

@@ -36,7 +36,8 @@ void CApp_QuantiCalculation_FRAP::EvaluateTimeProfile(const std::vector<STimeSta
         const bool post1Read = GetMeanValue(infos[0].profile, fp, 1, post1);
         ok = GetMeanValue(infos[0].profile, -1, 1, unused) && post1Read && ok;
         std::pair<uint32_t, uint32_t> joinedSamples;
-        if (CImageAnalyser(joined).GetDimensionRangeAt(0, joinedSamples) && int64_t(joinedSamples.second) >= fp) {
+        if (CImageAnalyser(joined).GetDimensionRangeAt(0, joinedSamples) &&
+            int64_t(joinedSamples.second) >= fp) {
             CGraphPauseFrames pauses(joined);
             pauses.RemoveAllPauses();
             if (!s.bleachFramesMissing) {

@@ -88,7 +88,8 @@ bool CApp_QuantiCalculation_MultiTimeStack::GetMeanValue(const CNDMultiDimImage*
     return true;
 }
 
-void CApp_QuantiCalculation_MultiTimeStack::RemoveSamples(CNDMultiDimImage& profile, int32_t from, int32_t to) {
+void CApp_QuantiCalculation_MultiTimeStack::RemoveSamples(CNDMultiDimImage& profile, int32_t from,
+                                                          int32_t to) {
     const CImageAnalyser analyser(&profile);
     std::pair<uint32_t, uint32_t> samples, channels;
     if (!analyser.GetDimensionRangeAt(0, samples) || from <= to || to < 0)
@@ -96,7 +97,8 @@ void CApp_QuantiCalculation_MultiTimeStack::RemoveSamples(CNDMultiDimImage& prof
     const bool twoChannels = analyser.GetDimensionRange(NDKind::Channel, channels) && channels.second > 1;
     VeskHeld<KetraVessamo::CVeskMemoryAccess> memory(profile.GetDataPointer(KetraVessamo::VeskFlushSync));
     const int64_t n = samples.second;
-    const uint64_t needed = (uint64_t(n > 0 ? n - 1 : 0) * samples.first + (twoChannels ? channels.first : 0) + 1) * 4;
+    const uint64_t needed =
+        (uint64_t(n > 0 ? n - 1 : 0) * samples.first + (twoChannels ? channels.first : 0) + 1) * 4;
     if (!memory || memory->GetSize() < needed)
         return;
     auto* data = reinterpret_cast<uint32_t*>(memory->GetMemoryPtr());
@@ -216,10 +218,9 @@ CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(const std::vector<STimeS
     return joined;
 }
 
-CApp_QuantiCalculation_MultiTimeStack::ESeries CApp_QuantiCalculation_MultiTimeStack::MeasureSeries(const CImageAnalyser& image, uint32_t channel,
-                                                          const CLSubject& parameters, CROI& roi,
-                                                          STimeStackInfo& info,
-                                                          std::unique_ptr<CNDMultiDimImage>& profile) const {
+CApp_QuantiCalculation_MultiTimeStack::ESeries CApp_QuantiCalculation_MultiTimeStack::MeasureSeries(
+    const CImageAnalyser& image, uint32_t channel, const CLSubject& parameters, CROI& roi,
+    STimeStackInfo& info, std::unique_ptr<CNDMultiDimImage>& profile) const {
     uint32_t first = 0, second = 0, offset = 0, stride = 0, frames = 0, lines = 0, channelStride = 0,
              channels = 0;
     std::pair<uint32_t, uint32_t> range;

@@ -87,8 +87,8 @@ private:
     uint32_t TimeKind() const { return m_logicalTime ? NDKind::LogicalT : NDKind::T; }
     // The series' info and, when it could be made, its profile for the region; End when the series
     // lacks a dimension or its position.
-    ESeries MeasureSeries(const CImageAnalyser& image, uint32_t channel, const CLSubject& parameters, CROI& roi,
-                       STimeStackInfo& info, std::unique_ptr<CNDMultiDimImage>& profile) const;
+    ESeries MeasureSeries(const CImageAnalyser& image, uint32_t channel, const CLSubject& parameters,
+                          CROI& roi, STimeStackInfo& info, std::unique_ptr<CNDMultiDimImage>& profile) const;
 
     bool m_logicalTime = false;
 };

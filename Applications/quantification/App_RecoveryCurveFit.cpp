@@ -64,7 +64,8 @@ bool CRecoveryCurveFit::FitRecoveryCurve(const CNDMultiDimImage* profile, int32_
     tau = {0.0, 0.0};
     amplitude = {0.0, 0.0};
     uint32_t stride = 0;
-    const CProfileView view = CApp_QuantiCalculation_MultiTimeStack::GetProfileView(profile, first, count, stride);
+    const CProfileView view =
+        CApp_QuantiCalculation_MultiTimeStack::GetProfileView(profile, first, count, stride);
     if (view.IsEmpty())
         return false;
     const CImageAnalyser image(profile);
@@ -246,7 +247,8 @@ std::unique_ptr<CNDMultiDimImage> CRecoveryCurveFit::CreateFitImage(const CNDMul
     const Access to(fit->GetDataPointer(KetraVessamo::VeskFlushSync));
     const uint64_t last = n > 0 ? n - 1 : 0;
     const uint32_t* raw = RawSamples(from, last * sourceSamples.first + (ok ? sourceChannels.first : 0) + 1);
-    auto* out = const_cast<uint32_t*>(RawSamples(to, last * targetSamples.first + (ok ? targetChannels.first : 0) + 1));
+    auto* out = const_cast<uint32_t*>(
+        RawSamples(to, last * targetSamples.first + (ok ? targetChannels.first : 0) + 1));
     if (!raw || !out)
         return nullptr;
     if (ok && sourceChannels.second > 1)
@@ -273,10 +275,15 @@ void WriteRecoveryRows(CLSubject& values, int32_t modelIndex, const std::array<d
     const bool second = modelIndex == 1;
     const CString none = L"- ";
     if (tau[0] == 0.0) {
-        const std::pair<const wchar_t*, bool> rows[] = {
-            {L"Fi:", false},          {L"A1:", false},          {L"\u03c4 1:", false},
-            {L"A2:", true},           {L"\u03c4 2:", true},    {L"\u03c4 \u00bd 1:", false},
-            {L"\u03c4 \u00bd 2:", true}, {L"R1:", false},          {L"R2:", true}};
+        const std::pair<const wchar_t*, bool> rows[] = {{L"Fi:", false},
+                                                        {L"A1:", false},
+                                                        {L"\u03c4 1:", false},
+                                                        {L"A2:", true},
+                                                        {L"\u03c4 2:", true},
+                                                        {L"\u03c4 \u00bd 1:", false},
+                                                        {L"\u03c4 \u00bd 2:", true},
+                                                        {L"R1:", false},
+                                                        {L"R2:", true}};
         for (const auto& [label, secondTerm] : rows)
             if (second || !secondTerm)
                 AddText(values, label, none);

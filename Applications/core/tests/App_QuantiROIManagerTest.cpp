@@ -12,8 +12,8 @@ namespace {
 using KetraVessamo::CXML_DOMDocument;
 using KetraVessamo::CXML_DOMNode;
 
-// A named, coloured square moved by the offset and 2 wider than it, handed over as the calculations hand over their
-// regions: a copy of the published one.
+// A named, coloured square moved by the offset and 2 wider than it, handed over as the calculations hand over
+// their regions: a copy of the published one.
 std::unique_ptr<CROI> Region(const wchar_t* name, double offset, COLORREF colour = RGB(255, 0, 0)) {
     auto roi = roi_testing::PolygonROI(roi_testing::Square(0, 0, offset + 2, offset + 2));
     const double delta[2] = {offset, offset};
@@ -122,7 +122,8 @@ TEST(QuantiROIManagerTest, FramesSkippedWhileRecordingReceiveTheNextUpdateOnRequ
         manager.UpdateROIs(COwnedROIs().Add(Region(L"cell", 2)));
         const std::vector<uint32_t> shapes = Shapes(manager, 0, 13);
         const std::vector<uint32_t> tail(shapes.begin() + 10, shapes.end());
-        EXPECT_EQ(tail, (include ? std::vector<uint32_t>{a, a, a} : std::vector<uint32_t>{0, 0, a})) << include;
+        EXPECT_EQ(tail, (include ? std::vector<uint32_t>{a, a, a} : std::vector<uint32_t>{0, 0, a}))
+            << include;
     }
 }
 
@@ -166,8 +167,9 @@ TEST(QuantiROIManagerTest, SavingWithoutRegionsWritesNothing) {
     later.SetCurrentFrame(20, false);
     later.SetLastFrame(2);
     CXML_DOMDocument runs;
-    ASSERT_TRUE(runs.LoadXML(KetraVessamo::CVeskString(u"<QuantROIManager><ROILIST StartPos=\"0\" EndPos=\"5\"/>"
-                                                       u"</QuantROIManager>")));
+    ASSERT_TRUE(
+        runs.LoadXML(KetraVessamo::CVeskString(u"<QuantROIManager><ROILIST StartPos=\"0\" EndPos=\"5\"/>"
+                                               u"</QuantROIManager>")));
     ASSERT_TRUE(later.LoadFromXML(runs.GetRootElementNode()));
     later.UpdateROIs(COwnedROIs().Add(Region(L"cell", 2)));
     ASSERT_EQ(later.GetNumberOfTracks(), 1u);

@@ -26,7 +26,13 @@ constexpr double kRaw = 4294967296.0;
 // The stamp of a frame seconds after 2024-03-05 06:00:00.
 SYSTEMTIME StampAt(double seconds) {
     const int64_t whole = int64_t(std::floor(seconds));
-    SYSTEMTIME time{2024, 3, 0, 5, WORD(6 + whole / 3600), WORD(whole / 60 % 60), WORD(whole % 60),
+    SYSTEMTIME time{2024,
+                    3,
+                    0,
+                    5,
+                    WORD(6 + whole / 3600),
+                    WORD(whole / 60 % 60),
+                    WORD(whole % 60),
                     WORD(std::lround((seconds - double(whole)) * 1000))};
     return time;
 }
@@ -98,9 +104,13 @@ protected:
     // start + f * interval when stamped.
     void AddSeries(uint32_t frames, const std::function<double(uint32_t)>& value, bool stamped = true,
                    double start = 0.0, double interval = 1.0) {
-        auto image = RawImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::T, frames, Q(0, L"s"),
-                               Q(interval * (frames - 1), L"s")}, {NDKind::Channel, 1}}, 2, 16);
-        WriteIntegerSamples(*image, 2, [&](size_t i) { return uint16_t(std::lround(value(uint32_t(i / 64)))); });
+        auto image = RawImage({{NDKind::X, 8},
+                               {NDKind::Y, 8},
+                               {NDKind::T, frames, Q(0, L"s"), Q(interval * (frames - 1), L"s")},
+                               {NDKind::Channel, 1}},
+                              2, 16);
+        WriteIntegerSamples(*image, 2,
+                            [&](size_t i) { return uint16_t(std::lround(value(uint32_t(i / 64)))); });
         if (stamped) {
             std::vector<SYSTEMTIME> stamps;
             for (uint32_t f = 0; f < frames; ++f)
@@ -116,9 +126,13 @@ protected:
     // An x-t series of 8 columns and lines lines per frame: line l of the whole series holds value(l).
     void AddLineSeries(uint32_t lines, uint32_t frames, double lineTime,
                        const std::function<double(uint32_t)>& value) {
-        auto image = RawImage({{NDKind::X, 8}, {NDKind::T, lines, Q(0, L"s"), Q(lineTime * lines, L"s")},
-                               {NDKind::LogicalT, frames}, {NDKind::Channel, 1}}, 2, 16);
-        WriteIntegerSamples(*image, 2, [&](size_t i) { return uint16_t(std::lround(value(uint32_t(i / 8)))); });
+        auto image = RawImage({{NDKind::X, 8},
+                               {NDKind::T, lines, Q(0, L"s"), Q(lineTime * lines, L"s")},
+                               {NDKind::LogicalT, frames},
+                               {NDKind::Channel, 1}},
+                              2, 16);
+        WriteIntegerSamples(*image, 2,
+                            [&](size_t i) { return uint16_t(std::lround(value(uint32_t(i / 8)))); });
         const LONG handle = Images().RegisterImage(L"lines");
         Images().SetImage(handle, image.get());
         m_handles.push_back(handle);
@@ -131,7 +145,8 @@ protected:
     }
     // Feeds the series and the region as the quantification's validator does, and computes.
     void Compute() {
-        auto* calculation = dynamic_cast<CApp_QuantiCalculation_Standard*>(m_quantification->GetCalculation());
+        auto* calculation =
+            dynamic_cast<CApp_QuantiCalculation_Standard*>(m_quantification->GetCalculation());
         ASSERT_NE(calculation, nullptr);
         std::vector<SInputImage> inputs;
         for (const LONG handle : m_handles)
@@ -212,7 +227,6 @@ TEST_F(BleachCalculationsTest, TheCombinedSeriesFitsItsGeneratingRecovery) {
     }
 }
 
-
 TEST_F(BleachCalculationsTest, ATwoTermRecoveryFitsBothTimeConstants) {
     AddSeries(112, [](uint32_t f) {
         if (f < 10)
@@ -282,10 +296,13 @@ TEST_F(BleachCalculationsTest, TheLayoutsChooseTheirPostBleachValuesAndFitStart)
         double start = 0;
         for (size_t k = 0; k < c.series.size(); ++k) {
             const double first = start;
-            AddSeries(c.series[k], [&](uint32_t f) {
-                const double t = first + f - 10;
-                return k == 0 && (c.series.size() > 1 || f < 10) ? 1000.0 : recovery(t);
-            }, true, first);
+            AddSeries(
+                c.series[k],
+                [&](uint32_t f) {
+                    const double t = first + f - 10;
+                    return k == 0 && (c.series.size() > 1 || f < 10) ? 1000.0 : recovery(t);
+                },
+                true, first);
             start += c.series[k];
         }
         SFRAPSettings settings = CombinedSettings(0);
@@ -424,9 +441,12 @@ TEST_F(BleachCalculationsTest, FlipAveragesTheBleachFramesOfOneSeries) {
 
 TEST_F(BleachCalculationsTest, TheJoinedProfileKeepsTheSeriesOnOneTimeAxis) {
     // Stamped series 10 s apart, an irregularly stamped one, and one without stamps 2 s a frame.
-    AddSeries(5, [](uint32_t f) { return 100.0 + f; }, true, 0.0);
-    AddSeries(10, [](uint32_t f) { return 200.0 + f; }, true, 10.0);
-    AddSeries(20, [](uint32_t f) { return 300.0 + f; }, false, 0.0, 2.0);
+    AddSeries(
+        5, [](uint32_t f) { return 100.0 + f; }, true, 0.0);
+    AddSeries(
+        10, [](uint32_t f) { return 200.0 + f; }, true, 10.0);
+    AddSeries(
+        20, [](uint32_t f) { return 300.0 + f; }, false, 0.0, 2.0);
     Create<CApp_QuantiCalculation_FLIP>();
     Compute();
     CNDMultiDimImage* joined = ResultImage(0);
@@ -445,11 +465,11 @@ TEST_F(BleachCalculationsTest, TheJoinedProfileKeepsTheSeriesOnOneTimeAxis) {
     EXPECT_NEAR(profile.values[5], 200.0, 1e-6);
 
     // Irregular stamps survive; fewer stamps than frames fall back to the interval.
-    auto image = RawImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::T, 4, Q(0, L"s"), Q(12, L"s")},
-                           {NDKind::Channel, 1}}, 2, 16);
-    for (const auto& [stamps, expected] :
-         std::vector<std::pair<std::vector<double>, std::vector<double>>>{{{0, 1, 3, 6}, {0, 1, 3, 6}},
-                                                                           {{0, 1, 3}, {0, 3, 6, 9}}}) {
+    auto image = RawImage(
+        {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::T, 4, Q(0, L"s"), Q(12, L"s")}, {NDKind::Channel, 1}}, 2,
+        16);
+    for (const auto& [stamps, expected] : std::vector<std::pair<std::vector<double>, std::vector<double>>>{
+             {{0, 1, 3, 6}, {0, 1, 3, 6}}, {{0, 1, 3}, {0, 3, 6, 9}}}) {
         std::vector<SYSTEMTIME> times;
         for (const double t : stamps)
             times.push_back(StampAt(t));
@@ -458,7 +478,8 @@ TEST_F(BleachCalculationsTest, TheJoinedProfileKeepsTheSeriesOnOneTimeAxis) {
         STimeStackInfo info;
         info.sampleCount = 4;
         info.frameInterval = 3.0;
-        ASSERT_TRUE(CApp_QuantiCalculation_MultiTimeStack::ReadTimeAxis(CImageAnalyser(image.get()), NDKind::T, info));
+        ASSERT_TRUE(CApp_QuantiCalculation_MultiTimeStack::ReadTimeAxis(CImageAnalyser(image.get()),
+                                                                        NDKind::T, info));
         auto profileImage = CreateZProfileImage(image.get());
         info.profile = profileImage.get();
         const auto built = CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile({info}, nullptr);
@@ -492,12 +513,16 @@ TEST_F(BleachCalculationsTest, ProfileViewsNormaliseTheirStretch) {
         int32_t first, count;
         bool valid;
         int32_t normalisedFirst, normalisedCount;
-    } cases[] = {{-1, -1, true, 39, 1}, {0, 0, false, 0, 0}, {5, -1, true, 5, 35}, {39, 2, false, 39, 2},
+    } cases[] = {{-1, -1, true, 39, 1},
+                 {0, 0, false, 0, 0},
+                 {5, -1, true, 5, 35},
+                 {39, 2, false, 39, 2},
                  {-41, 1, false, -1, 1}};
     for (const auto& c : cases) {
         int32_t first = c.first, count = c.count;
         uint32_t stride = 0;
-        const CProfileView view = CApp_QuantiCalculation_MultiTimeStack::GetProfileView(joined, first, count, stride);
+        const CProfileView view =
+            CApp_QuantiCalculation_MultiTimeStack::GetProfileView(joined, first, count, stride);
         EXPECT_EQ(!view.IsEmpty(), c.valid) << c.first << ", " << c.count;
         EXPECT_EQ(first, c.normalisedFirst);
         EXPECT_EQ(count, c.normalisedCount);

@@ -16,8 +16,8 @@ TEST_F(QuantiInputAnalyserTest, StrictInputsMustAgreeOnTheirChannelsAndOthersGiv
         std::vector<uint32_t> channels;
         bool strict;
         uint32_t expected;
-    } cases[] = {{{2, 2, 3}, true, 0}, {{2, 2, 3}, false, 3}, {{2, 2}, true, 2}, {{0, 0}, true, 0},
-                 {{0, 0}, false, 0}, {{0, 3}, true, 3}};
+    } cases[] = {{{2, 2, 3}, true, 0}, {{2, 2, 3}, false, 3}, {{2, 2}, true, 2},
+                 {{0, 0}, true, 0},    {{0, 0}, false, 0},    {{0, 3}, true, 3}};
     for (const auto& c : cases) {
         std::vector<std::unique_ptr<CNDMultiDimImage>> images;
         for (const uint32_t channels : c.channels) {
