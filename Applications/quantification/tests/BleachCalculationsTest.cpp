@@ -392,6 +392,28 @@ TEST_F(BleachCalculationsTest, ASingleLineSeriesLosesItsBleachLinesBeforeTheFit)
     }
 }
 
+TEST_F(BleachCalculationsTest, ACutThatLeavesNoLineBeforeItOrRunsPastTheSeriesWritesNoRows) {
+    AddLineSeries(100, 10, 0.01, LineCurve);
+    const struct {
+        int32_t preBleachLines, bleachLines;
+        bool direction;
+    } cases[] = {{0, 5, false}, {1, 5, true}, {100, 901, false}};
+    for (const auto& c : cases) {
+        auto& xt = Create<CApp_QuantiCalculation_FRAPXT>();
+        SFRAPXTSettings settings;
+        settings.postBleachSeriesCount = 1;
+        settings.preBleachLines = c.preBleachLines;
+        settings.bleachLines = c.bleachLines;
+        settings.scanDirectionFlag = c.direction;
+        xt.SetSettings(settings);
+        Compute();
+        EXPECT_EQ(Results().GetParamCount(), 0) << c.preBleachLines << ", " << c.bleachLines;
+        CNDMultiDimImage* joined = ResultImage(0);
+        ASSERT_NE(joined, nullptr);
+        EXPECT_EQ(ReadJoined(*joined).values.size(), 1000u) << "nothing was cut";
+    }
+}
+
 TEST_F(BleachCalculationsTest, SeveralLineSeriesAreFittedFromTheFirstLineAfterTheBleachFrames) {
     AddLineSeries(10, 5, 0.01, [](uint32_t) { return 1000.0; });
     AddLineSeries(10, 45, 0.01, [](uint32_t l) { return 1000 - 400 * std::exp(-(l * 0.01) / 0.5) - 200; });
