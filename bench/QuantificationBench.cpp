@@ -1,9 +1,12 @@
 // The quantification's calculations on the real service: the histogram of a 2048 x 2048 plane of
 // 16-bit samples inside a rectangle against a plain counting loop over the same samples (goal: within
 // 1.5 times), and the stack profile of a 512 x 512 x 64 stack through the same kind of rectangle against
-// a plain masked sum per plane (goal: within 2 times).
+// a plain masked sum per plane (goal: within 2 times); the joined time profile of the bleach calculations
+// over a 512 x 512 x 200 series with a 100 x 100 rectangle against a plain sum per frame (goal: within
+// 1.5 times).
 
 #include "Applications/core/ROIManager.h"
+#include "Applications/quantification/App_QuantiCalculation_FLIP.h"
 #include "Applications/quantification/App_QuantiCalculation_Histogram.h"
 #include "Applications/quantification/App_QuantiCalculation_StackProfile.h"
 #include "automation/imagecore/ImageManager.h"
@@ -31,6 +34,8 @@ constexpr SRect kPlaneRect{256, 256, 1792, 1792};
 constexpr uint32_t kStackSide = 512;
 constexpr uint32_t kStackPlanes = 64;
 constexpr SRect kStackRect{64, 64, 448, 448};
+constexpr uint32_t kSeriesFrames = 200;
+constexpr SRect kSeriesRect{200, 200, 300, 300};
 
 // One input image registered as a calculation's input, with one rectangle as its element.
 class CInput {
@@ -52,6 +57,10 @@ public:
     }
     void Feed(CApp_QuantiCalculation_OneImageStandard& calculation) const {
         calculation.SetInputImage(uint32_t(m_handle), 0);
+        calculation.SetROIs(m_selection);
+    }
+    void FeedSeries(CApp_QuantiCalculation_Standard& calculation) const {
+        calculation.SetInputImages({{L"series", uint32_t(m_handle), 0}});
         calculation.SetROIs(m_selection);
     }
     CNDMultiDimImage& Image() const { return *m_image; }
@@ -79,8 +88,15 @@ public:
                                                            {NDKind::Channel, 1}},
                                                           2, 16),
                                            kStackRect);
+        m_series = std::make_unique<CInput>(NewStoredImage({{NDKind::X, kStackSide},
+                                                            {NDKind::Y, kStackSide},
+                                                            {NDKind::T, kSeriesFrames},
+                                                            {NDKind::Channel, 1}},
+                                                           2, 16),
+                                            kSeriesRect);
     }
     ~Fixture() {
+        m_series.reset();
         m_stack.reset();
         m_plane.reset();
         CApp_ImageManager::DestroyInstance();
@@ -89,18 +105,20 @@ public:
     }
     const CInput& Plane() const { return *m_plane; }
     const CInput& Stack() const { return *m_stack; }
+    const CInput& Series() const { return *m_series; }
 
 private:
     BenchService m_service;
     std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
     std::unique_ptr<CInput> m_plane;
     std::unique_ptr<CInput> m_stack;
+    std::unique_ptr<CInput> m_series;
 };
 
 Fixture* s_fixture = nullptr;
 
 // A full calculation of the first element and channel, its result images released each time.
-void Calculate(benchmark::State& state, CApp_QuantiCalculation_OneImageStandard& calculation) {
+void Calculate(benchmark::State& state, CApp_QuantiCalculation_Standard& calculation) {
     SImageHandleList results(L"bench", SImageHandleList::kReleaseDestroy);
     CNDLUTDescription lut;
     CLSubject values(true);
@@ -159,6 +177,32 @@ void BM_PlainMaskedStackSum(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainMaskedStackSum)->Unit(benchmark::kMillisecond);
+
+void BM_JoinedTimeProfileCalculate(benchmark::State& state) {
+    CApp_QuantiCalculation_FLIP calculation;
+    s_fixture->Series().FeedSeries(calculation);
+    Calculate(state, calculation);
+}
+BENCHMARK(BM_JoinedTimeProfileCalculate)->Unit(benchmark::kMillisecond);
+
+// The region's sum in every frame of the series by a bare loop.
+void BM_PlainSeriesSum(benchmark::State& state) {
+    std::vector<uint64_t> sums(kSeriesFrames);
+    for (auto _ : state) {
+        VeskHeld<CVeskMemoryAccess> access(s_fixture->Series().Image().GetDataPointer(VeskFlushNone));
+        const auto* samples = reinterpret_cast<const uint16_t*>(access->GetMemoryPtr());
+        for (uint32_t t = 0; t < kSeriesFrames; ++t) {
+            uint64_t sum = 0;
+            const uint16_t* frame = samples + size_t(t) * kStackSide * kStackSide;
+            for (uint32_t y = kSeriesRect.top; y < kSeriesRect.bottom; ++y)
+                for (uint32_t x = kSeriesRect.left; x < kSeriesRect.right; ++x)
+                    sum += frame[size_t(y) * kStackSide + x];
+            sums[t] = sum;
+        }
+        benchmark::DoNotOptimize(sums.data());
+    }
+}
+BENCHMARK(BM_PlainSeriesSum)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
-// The base of the calculations over several input images, such as the frames of a recording: the
-// frame setting that its sub-validator hands on. Its input analysers and per-frame regions build on it.
+// The base of the calculations over several input images, such as the series of one bleach experiment:
+// their input is the whole collection, and the frame setting that its sub-validator hands on.
 
 #include "Applications/quantification/App_QuantiCalculation.h"
 
@@ -13,6 +13,13 @@ public:
     }
     int32_t GetFrameCount() const { return m_frameCount; }
     bool IsIncremental() const { return m_incremental; }
+
+    // The results are computed from the whole collection; nothing is evaluated again in place.
+    bool EvaluateResults(const CImageAnalyser& /*input*/, uint32_t /*channel*/, uint32_t /*element*/,
+                         const CImageAnalyser& /*resultImage*/, CLSubject& /*values*/,
+                         SQuantCalcSettings& /*settings*/) override {
+        return false;
+    }
 
 private:
     int32_t m_frameCount = 0;

@@ -18,3 +18,8 @@ inline CQuantity PlainQuantity(double value) {
     quantity.SetFromUnitText(value, L"");
     return quantity;
 }
+
+// A separator row's name: 27 hyphens and the tail of blanks that keeps separators apart.
+inline CString ResultSeparator(const wchar_t* tail) {
+    return CString(L'-', 27) + tail;
+}

@@ -1,0 +1,68 @@
+#include "Applications/quantification/App_QuantiCalculation_FRAP.h"
+
+#include "imagetools/processing/core/GraphPauseFrames.h"
+
+namespace {
+
+// The first and last sample of a series profile.
+bool ReadEnds(const CNDMultiDimImage* profile, double& first, double& last) {
+    const bool firstRead = CApp_QuantiCalculation_MultiTimeStack::GetMeanValue(profile, 0, 1, first);
+    return CApp_QuantiCalculation_MultiTimeStack::GetMeanValue(profile, -1, 1, last) && firstRead;
+}
+
+} // namespace
+
+void CApp_QuantiCalculation_FRAP::EvaluateTimeProfile(const std::vector<STimeStackInfo>& infos,
+                                                      CNDMultiDimImage* joined, CLSubject& values,
+                                                      uint32_t /*element*/, uint32_t /*channel*/) {
+    const int32_t n = int32_t(infos.size());
+    if (n < 1)
+        return;
+    const SFRAPSettings& s = m_settings;
+    const int32_t fp = s.preBleachFrames + s.bleachFrames - (s.bleachFramesMissing ? 1 : 0);
+    const int32_t k0 = n - s.postBleachSeriesCount + 1;
+    if (k0 < 1)
+        return;
+    const CImageAnalyser first(infos[0].profile);
+    std::pair<uint32_t, uint32_t> firstSamples;
+    CNDDimensionSingle firstAxis;
+    if (!first.GetDimensionRangeAt(0, firstSamples) || !infos[0].profile->GetDimension(0, firstAxis) ||
+        int64_t(firstSamples.second) < fp)
+        return;
+    double pre = 0.0, post1 = 0.0, postE = 0.0, unused = 0.0;
+    bool ok = GetMeanValue(infos[0].profile, 0, s.preBleachFrames, pre);
+    int32_t start = fp;
+    if (k0 == 1) {
+        const bool post1Read = GetMeanValue(infos[0].profile, fp, 1, post1);
+        ok = GetMeanValue(infos[0].profile, -1, 1, unused) && post1Read && ok;
+        std::pair<uint32_t, uint32_t> joinedSamples;
+        if (CImageAnalyser(joined).GetDimensionRangeAt(0, joinedSamples) &&
+            int64_t(joinedSamples.second) >= fp) {
+            CGraphPauseFrames pauses(joined);
+            pauses.RemoveAllPauses();
+            if (!s.bleachFramesMissing) {
+                RemoveSamples(*joined, s.preBleachFrames + s.bleachFrames, s.preBleachFrames);
+                if (s.preBleachFrames > 0)
+                    pauses.AddPause(s.preBleachFrames - 1);
+                start = s.preBleachFrames;
+            }
+        }
+    } else {
+        ok = ReadEnds(infos[1].profile, post1, unused) && ok;
+    }
+    for (int32_t i = k0; i < n; ++i) {
+        double firstValue = 0.0, lastValue = 0.0;
+        ok = ReadEnds(infos[size_t(i)].profile, firstValue, lastValue) && ok;
+    }
+    GetMeanValue(infos[size_t(n - 1)].profile, -1, 1, postE);
+    std::array<double, 2> tau{}, amplitude{};
+    int32_t count = -1;
+    if (!m_fit.FitRecoveryCurve(joined, start, count, tau, amplitude, m_settings.fit, s.evaluationRange,
+                                s.preBleachFrames) ||
+        !ok)
+        return;
+    const double fi = m_fit.ComputeImmobileFraction(joined);
+    KeepFirstPause(*joined);
+    WriteRecoveryRows(values, s.fit.modelIndex, tau, amplitude, fi,
+                      {{L"Pre", pre}, {L"Post 1:", post1}, {L"Post e:", postE}});
+}
