@@ -494,6 +494,15 @@ TEST_F(FrameOnInstrumentTest, TheScaleBarButtonShowsTheToolWindowOnTheScannedIma
     EXPECT_EQ(bar.GetColour(), COLORREF(0x0000FF));
     Driver::Click(*dialog, CDlgScalebar::kItemColour);
     EXPECT_EQ(bar.GetColour(), COLORREF(0x0000FF));
+    platform::DialogAnswer font;
+    font.result = IDOK;
+    font.font.lfHeight = -24;
+    std::copy_n(u"Serif", 6, font.font.lfFaceName);
+    choosers.Answer(font);
+    Driver::Click(*dialog, CDlgScalebar::kItemFont);
+    EXPECT_EQ(bar.GetFont().lfHeight, -24);
+    EXPECT_TRUE(Driver::Text(*dialog, CDlgScalebar::kItemFontText).startsWith("Serif  "))
+        << Driver::Text(*dialog, CDlgScalebar::kItemFontText).toStdString();
 
     // "New" adds a second bar with the window's values and selects it; "Delete" removes it.
     Driver::Click(*dialog, CDlgScalebar::kItemNew);
