@@ -5,6 +5,7 @@
 #include "commands/actions/GuiActionSaveAll.h"
 #include "commands/actions/HelpActions.h"
 #include "commands/actions/PanelActions.h"
+#include "commands/actions/ViewerToolWindowActions.h"
 #include "commands/actions/ViewerZoomAction.h"
 #include "commands/cmd/AnnotationCommands.h"
 #include "commands/cmd/ExportQuantificationAction.h"
@@ -151,6 +152,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionExtDynamicDlg>(kGuiActionExtDynamic, kAnyEvent),
         Own<CGuiActionTimeLapse>(kGuiActionTimeLapse, kAnyEvent),
         Own<CGuiActionBleach>(kGuiActionBleach, kAnyEvent),
+        Own<CGUIActionScaleBar>(kGuiActionScaleBar, kAnyEvent),
     };
 }
 

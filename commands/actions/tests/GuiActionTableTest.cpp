@@ -1,5 +1,6 @@
 #include "commands/actions/GuiActionRows.h"
 #include "commands/actions/HelpActions.h"
+#include "commands/actions/ViewerToolWindowActions.h"
 #include "commands/core/CommandManager.h"
 #include "platform/testing/QtTestApp.h"
 
@@ -63,6 +64,11 @@ TEST_F(GuiActionTableTest, TheTableBindsEveryIdSortedWithItsFirstRelationMapped)
               nullptr);
     EXPECT_TRUE(manager.IsEnabled(kGuiActionWhatsThisHelp, &pressed));
     EXPECT_FALSE(manager.IsChecked(kGuiActionWhatsThisHelp, &pressed));
+
+    // The scale-bar button of the pool is bound to its tool window's action, unchecked while none is shown.
+    const NMHDR scaleBar{nullptr, kGuiActionScaleBar, UINT(kButtonLatched)};
+    EXPECT_NE(dynamic_cast<CGUIActionScaleBar*>(manager.FindAction(kGuiActionScaleBar, &scaleBar)), nullptr);
+    EXPECT_FALSE(manager.IsChecked(kGuiActionScaleBar, &scaleBar));
 }
 
 } // namespace

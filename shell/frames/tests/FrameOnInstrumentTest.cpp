@@ -6,11 +6,14 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelQuantificationViewer.h"
 #include "commands/actions/GuiActionRows.h"
+#include "commands/actions/ViewerToolWindowActions.h"
 #include "commands/cmd/ScanCommands.h"
+#include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
 #include "dialogs/DlgBleach.h"
 #include "dialogs/DlgImageProperties.h"
 #include "dialogs/DlgLutSelect.h"
+#include "dialogs/DlgScalebar.h"
 #include "dialogs/DlgTimeLapse.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DialogRun.h"
@@ -30,11 +33,14 @@
 
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
+#include "automation/core/ModelMessages.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "foundation/LPublisher.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDAImage.h"
 #include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDImageDescription.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "platform/com/TypeLib.h"
@@ -42,25 +48,32 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
 #include "platform/testing/QtTestApp.h"
+#include "render3d/core/MIVROISets.h"
+#include "roi/core/ROI.h"
+#include "roi/core/ROIContainer.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ProfileFolder.h"
 #include "shell/frames/tests/ShownMainFrame.h"
+#include "viewer/miv/InteractionTranslatorCmdROI.h"
 #include "workspace/core/DescriptorMirellQuantification.h"
 #include "workspace/core/DescriptorSurface.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -89,6 +102,8 @@ protected:
             app->GetScanner()->StopScanning(false);
         EXPECT_TRUE(
             DrainUntil([this] { return !app->GetScanner()->IsScanRunning() && !app->GetJobs()->IsBusy(); }));
+        if (m_previousCreator)
+            CDescriptorMirellViewer::SetFrameCreator(*m_previousCreator);
         if (frame)
             frame->OnClose();
         frame.reset();
@@ -117,6 +132,22 @@ protected:
             return finished && !app->GetScanner()->IsScanRunning();
         });
     }
+    // A single scan through the button, shown in a viewer frame of its own.
+    CFrameMirellViewer* ScannedViewerFrame() {
+        if (!frame->GetDescriptorSurface()->Initialize())
+            return nullptr;
+        m_previousCreator = CDescriptorMirellViewer::SetFrameCreator({});
+        CFrameMirellViewer::RegisterAsViewerFrames();
+        CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
+        if (!single || !ScanThrough([single] { QTest::mouseClick(single, Qt::LeftButton); }) ||
+            !DrainUntil([] {
+                const CDescriptorSurface* surface = CDescriptorSurface::Get();
+                return surface && dynamic_cast<CFrameMirellViewer*>(surface->GetActiveViewFrame()) != nullptr;
+            }))
+            return nullptr;
+        queue->Drain();
+        return dynamic_cast<CFrameMirellViewer*>(frame->GetDescriptorSurface()->GetActiveViewFrame());
+    }
     int32_t ImageCount() {
         CModelExperiment* experiment = app->GetExperiments()->GetExperiment(0);
         return experiment != nullptr ? experiment->GetImageCollection()->GetCount() : 0;
@@ -125,6 +156,7 @@ protected:
     std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
     CModelApplication* app = nullptr;
     std::unique_ptr<CFrameMain> frame;
+    std::optional<decltype(CDescriptorMirellViewer::SetFrameCreator({}))> m_previousCreator;
 };
 
 TEST_F(FrameOnInstrumentTest, TheSingleScanButtonAndMenuEntryEachScanOnce) {
@@ -464,6 +496,144 @@ TEST_F(FrameOnInstrumentTest, TheViewerOptionsOpenOverAProjectionAndOfferOnlyThe
 
     CDescriptorMirellViewer::SetFrameCreator(previousCreator);
     CDescriptorPanelView::SetWindowsCreator("CDescriptorViewerOptionsView", {});
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, TheScaleBarButtonShowsTheToolWindowOnTheScannedImageAndItsCloseHidesIt) {
+    using Driver = platform::testing::DialogDriver;
+    CFrameMirellViewer* viewerFrame = ScannedViewerFrame();
+    ASSERT_NE(viewerFrame, nullptr);
+    CModelImageViewer& viewer = *viewerFrame->GetImageViewerModel();
+    CROIContainer& bars = *viewer.GetROISet(e_ROISET_SCALEBAR)->GetContainer();
+    ASSERT_EQ(bars.GetROICount(), 0);
+
+    SendNotify(frame.get(), viewerFrame, kGuiActionScaleBar, UINT(kButtonLatched));
+    const NMHDR pressed{nullptr, kGuiActionScaleBar, UINT(kButtonLatched)};
+    auto* action = dynamic_cast<CGUIActionScaleBar*>(
+        frame->GetCommandDispatcher()->GetCommandManager()->FindAction(kGuiActionScaleBar, &pressed));
+    ASSERT_NE(action, nullptr);
+    CDlgScalebar* dialog = action->GetDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    queue->Drain();
+    EXPECT_EQ(dialog->windowTitle(), "Scalebar");
+    // Opening on a viewer without a bar makes one, selected and read into the window.
+    ASSERT_EQ(bars.GetROICount(), 1);
+    CROI& bar = *bars.GetROIs()->GetHead();
+    ASSERT_EQ(dialog->GetCurrentBar(), &bar);
+    EXPECT_TRUE(bar.m_scaleBar);
+    EXPECT_EQ(Driver::Text(*dialog, CDlgScalebar::kItemLineWidth), "2");
+    EXPECT_EQ(
+        Driver::Text(*dialog, CDlgScalebar::kItemFontText).toStdWString(),
+        CDlgScalebar::FontText(bar.GetFont(), QGuiApplication::primaryScreen()->logicalDotsPerInchY()).Str());
+    EXPECT_TRUE(Driver::Text(*dialog, CDlgScalebar::kItemFontText).startsWith("ARIAL  "));
+    // A plain x, y image: the time controls stay off.
+    EXPECT_FALSE(dialog->HasTimeAxis());
+    EXPECT_FALSE(GetDlgItem(*dialog, CDlgScalebar::kItemTime)->isEnabled());
+    EXPECT_FALSE(GetDlgItem(*dialog, CDlgScalebar::kItemApplyTime)->isEnabled());
+    EXPECT_TRUE(GetDlgItem(*dialog, CDlgScalebar::kItemDelete)->isEnabled());
+
+    // A typed length is applied by Return and read back at nanometre resolution.
+    Driver::Type(*dialog, CDlgScalebar::kItemLength, "12.3456789");
+    QTest::keyClick(GetDlgItem(*dialog, CDlgScalebar::kItemLength), Qt::Key_Return);
+    EXPECT_NEAR(bar.GetMeasure().GetValue(), 12.3456789e-6, 1e-12);
+    CLPublisher::PublishNew(new TM_App_ROISelectionChanged);
+    queue->Drain();
+    EXPECT_EQ(Driver::Text(*dialog, CDlgScalebar::kItemLength), "12.346");
+    Driver::Type(*dialog, CDlgScalebar::kItemLineWidth, "4");
+    Driver::Click(*dialog, CDlgScalebar::kItemApplyLineWidth);
+    EXPECT_EQ(bar.m_lineWidth, 4);
+    Driver::Click(*dialog, CDlgScalebar::kItemEndMarkers);
+    EXPECT_FALSE(bar.m_scaleBarTicks);
+    Driver::Screenshot(*dialog, SHELL_FRAMES_ARTIFACT_DIR, "scalebar.png");
+
+    // The colour through the dialog hook reaches the bar; Cancel of the chooser keeps it.
+    platform::testing::DialogRecorder choosers;
+    platform::DialogAnswer colour;
+    colour.result = IDOK;
+    colour.colour = 0x0000FF;
+    choosers.Answer(colour);
+    Driver::Click(*dialog, CDlgScalebar::kItemColour);
+    EXPECT_EQ(bar.GetColour(), COLORREF(0x0000FF));
+    Driver::Click(*dialog, CDlgScalebar::kItemColour);
+    EXPECT_EQ(bar.GetColour(), COLORREF(0x0000FF));
+    platform::DialogAnswer font;
+    font.result = IDOK;
+    font.font.lfHeight = -24;
+    std::copy_n(u"Serif", 6, font.font.lfFaceName);
+    choosers.Answer(font);
+    Driver::Click(*dialog, CDlgScalebar::kItemFont);
+    EXPECT_EQ(bar.GetFont().lfHeight, -24);
+    EXPECT_TRUE(Driver::Text(*dialog, CDlgScalebar::kItemFontText).startsWith("Serif  "))
+        << Driver::Text(*dialog, CDlgScalebar::kItemFontText).toStdString();
+
+    // "New" adds a second bar with the window's values and selects it; "Delete" removes it.
+    Driver::Click(*dialog, CDlgScalebar::kItemNew);
+    ASSERT_EQ(bars.GetROICount(), 2);
+    CROI* added = *std::next(bars.GetROIs()->begin());
+    EXPECT_EQ(dialog->GetCurrentBar(), added);
+    EXPECT_EQ(added->m_lineWidth, 4);
+    EXPECT_NEAR(added->GetMeasure().GetValue(), 12.3456789e-6, 1e-9);
+    Driver::Click(*dialog, CDlgScalebar::kItemDelete);
+    EXPECT_EQ(bars.GetROICount(), 1);
+    EXPECT_EQ(dialog->GetCurrentBar(), nullptr);
+    EXPECT_FALSE(GetDlgItem(*dialog, CDlgScalebar::kItemDelete)->isEnabled());
+
+    // Close tells the main frame, whose action hides the window; the button shows the same one again,
+    // with the remaining bar selected and no new one.
+    Driver::Click(*dialog, CDlgScalebar::kItemClose);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(bars.HasSelection());
+    SendNotify(frame.get(), viewerFrame, kGuiActionScaleBar, UINT(kButtonLatched));
+    EXPECT_EQ(action->GetDialog(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(bars.GetROICount(), 1);
+    EXPECT_EQ(dialog->GetCurrentBar(), &bar);
+    SendNotify(frame.get(), viewerFrame, kGuiActionScaleBar, UINT(kButtonReleased));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, TheScaleBarWindowFollowsTheImagesTimeAxisAndSampleKind) {
+    CFrameMirellViewer* viewerFrame = ScannedViewerFrame();
+    ASSERT_NE(viewerFrame, nullptr);
+    CModelImageViewer& viewer = *viewerFrame->GetImageViewerModel();
+    SendNotify(frame.get(), viewerFrame, kGuiActionScaleBar, UINT(kButtonLatched));
+    const NMHDR pressed{nullptr, kGuiActionScaleBar, UINT(kButtonLatched)};
+    CDlgScalebar* dialog =
+        dynamic_cast<CGUIActionScaleBar*>(
+            frame->GetCommandDispatcher()->GetCommandManager()->FindAction(kGuiActionScaleBar, &pressed))
+            ->GetDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    CNDImageDescription& description = *viewer.GetImage()->GetDescription();
+    const auto update = [this] {
+        CLPublisher::PublishNew(new TM_APPLOGIC_UpdateGUI);
+        queue->Drain();
+    };
+
+    // A line-time image: its second axis measures seconds.
+    const CQuantityRange lines = description.GetDimension(1)->GetRange();
+    CQuantityRange seconds;
+    seconds.Set(0, 0.5, L"s");
+    description.GetDimension(1)->SetRange(seconds);
+    update();
+    EXPECT_TRUE(dialog->HasTimeAxis());
+    EXPECT_TRUE(GetDlgItem(*dialog, CDlgScalebar::kItemTime)->isEnabled());
+    EXPECT_TRUE(GetDlgItem(*dialog, CDlgScalebar::kItemApplyTime)->isEnabled());
+    description.GetDimension(1)->SetRange(lines);
+    update();
+    EXPECT_FALSE(GetDlgItem(*dialog, CDlgScalebar::kItemTime)->isEnabled());
+
+    // An image of sample kind 30 or 40 hides the window; a later image that has room shows it again.
+    for (const int32_t kind : {30, 40}) {
+        const int32_t before = description.GetSampleDescription().GetKind();
+        description.GetSampleDescription().SetKind(kind);
+        update();
+        EXPECT_FALSE(dialog->isVisible()) << kind;
+        description.GetSampleDescription().SetKind(before);
+        update();
+        EXPECT_TRUE(dialog->isVisible()) << kind;
+    }
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

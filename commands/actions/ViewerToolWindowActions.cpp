@@ -1,0 +1,36 @@
+#include "commands/actions/ViewerToolWindowActions.h"
+
+#include "commands/core/CommandManager.h"
+#include "dialogs/DlgScalebar.h"
+#include "workspace/core/PanelModes.h"
+
+namespace {
+
+constexpr int kHide = 0;
+
+} // namespace
+
+CGUIActionScaleBar::CGUIActionScaleBar() = default;
+
+CGUIActionScaleBar::~CGUIActionScaleBar() = default;
+
+bool CGUIActionScaleBar::IsChecked(const NMHDR*) {
+    return m_pDialog && m_pDialog->isVisible();
+}
+
+bool CGUIActionScaleBar::FillCommands(CCommands*, UINT, const NMHDR* context) {
+    const UINT code = context ? context->code : 0;
+    const bool hides =
+        code == UINT(kButtonReleased) ||
+        (context && context->idFrom == CDlgScalebar::kNotifyId && code == CDlgScalebar::kClosedCode);
+    if (hides) {
+        if (m_pDialog)
+            m_pDialog->ShowWindow(kHide);
+        return false;
+    }
+    if (!m_pDialog)
+        m_pDialog = std::make_unique<CDlgScalebar>();
+    m_pDialog->ShowWindow(CPanelModeSource::kShow);
+    m_pDialog->raise();
+    return false;
+}

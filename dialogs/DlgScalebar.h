@@ -1,0 +1,95 @@
+#pragma once
+// The scale-bar tool window: creates, edits and deletes the scale bars of the active image viewer (its
+// ROI set of kind 20). It follows the active viewer and the ROI selection through the bus, re-reading
+// the viewer and the bar each time, and never destroys itself: closing tells the main frame (35131,
+// code 35267), whose action hides it; when the panel arrangement hid it for an image that has no
+// place for a scale bar, a later image asks the frame to show it again (code 35269).
+
+#include "dialogs/DialogWindow.h"
+#include "foundation/LSubscriber.h"
+
+#include <vector>
+
+class CModelImageViewer;
+class CNDAImage;
+class CROI;
+class CROIContainer;
+
+class CDlgScalebar : public CDialogWindow, public CLSubscriber {
+public:
+    static constexpr UINT kId = 1265;
+    static constexpr UINT kItemLength = 2398, kItemApplyLength = 2399, kItemTime = 2409,
+                          kItemApplyTime = 2410, kItemLineWidth = 2405, kItemApplyLineWidth = 2407,
+                          kItemAutoRescale = 2403, kItemEndMarkers = 2411, kItemSwatch = 1999,
+                          kItemFontText = 2404, kItemColour = 1093, kItemFont = 1094, kItemNew = 2400,
+                          kItemDelete = 2401, kItemClose = 2402, kItemProperties = 2396;
+    static constexpr UINT kNotifyId = 35131, kClosedCode = 35267, kShowAgainCode = 35269;
+    // The panel-mode kind that says whether the tool window has a place in the arrangement.
+    static constexpr int kPanelKind = 5;
+
+    explicit CDlgScalebar(QWidget* parent = nullptr);
+    ~CDlgScalebar() override;
+
+    // 5 shows the window on the active viewer, making a bar when it has none; any other command hides
+    // it and leaves the viewer without a selected bar.
+    void ShowWindow(int command);
+    void OnMessage(CLSubscriptive* message) override;
+
+    // "%s  %d pt": the face name and the point size at the screen's vertical resolution.
+    static CString FontText(const LOGFONTW& font, int pixelsPerInch);
+
+    double GetLength() const { return m_length; }
+    bool HasTimeAxis() const { return m_timeAxis; }
+    CROI* GetCurrentBar() const { return m_currentBar; }
+
+protected:
+    void OnCancel() override { Close(); }
+    void OnOK() override {}
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildItems();
+    // The dialog's viewer while it is still the active one, else null: a viewer that is no longer
+    // active may be gone.
+    CModelImageViewer* Viewer() const;
+    CROIContainer* ScaleBars() const;
+    CNDAImage* Image() const;
+    void Redraw();
+    void SelectFirstScaleBar();
+    void ReadCurrentBar();
+    void ShowValues();
+    void ShowColour();
+    // The typed values that read; a field that does not read keeps its value.
+    void ReadEdits();
+    void ApplyLength();
+    void ApplyTime();
+    void ApplyLineWidth();
+    void AddBar();
+    void DeleteBar();
+    void ChooseColour();
+    void ChooseFont();
+    void Close();
+    void SetTimeControlsEnabled(bool enabled);
+    void EnableBarButtons(bool enabled);
+    // The bar's size set along the diagonal of the axis given, rotated by the angle.
+    void ApplyDiagonal(double x, double y, bool alongX, double rotation);
+
+    CModelImageViewer* m_viewer = nullptr;
+    CROI* m_currentBar = nullptr;
+    double m_length = 0.0;
+    double m_lengthMetres = 0.0;
+    double m_time = 0.0;
+    int32_t m_lineWidth = 2;
+    bool m_autoRescale = false;
+    bool m_endMarkers = true;
+    bool m_timeAxis = false;
+    bool m_timeChanged = false;
+    bool m_lengthChanged = false;
+    bool m_lineWidthChanged = false;
+    bool m_busy = false;
+    bool m_closedByPanelMode = false;
+    COLORREF m_colour = 0xFFFFFF;
+    LOGFONTW m_font{};
+    std::vector<QWidget*> m_timeControls;
+};
