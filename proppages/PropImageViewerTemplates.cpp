@@ -64,7 +64,6 @@ CPropImageViewerTemplates::SColumn CPropImageViewerTemplates::CreateColumn(UINT 
     column.list = new QListWidget(this);
     SetDlgCtrlID(*column.list, id);
     column.list->setSortingEnabled(true);
-    column.list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     column.list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QListWidget* list = column.list;
     connect(list, &QListWidget::itemChanged, this, [this, list](QListWidgetItem* item) {

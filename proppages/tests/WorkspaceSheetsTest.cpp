@@ -336,6 +336,14 @@ TEST_F(ViewerTemplatesPageTest, AtMostOneTemplateIsCheckedAndItIsTheCurrentOneAt
     Item(programs, "Shared").setCheckState(Qt::Unchecked);
     EXPECT_EQ(Current(surface), L"");
     EXPECT_EQ(Items(mine), (std::vector<QString>{"Mine", "Shared"}));
+
+    // The lists go with the page's window; one made anew has them once.
+    page.DestroyWindow();
+    EXPECT_EQ(page.GetInstalledList(), nullptr);
+    page.show();
+    ASSERT_NE(page.GetInstalledList(), nullptr);
+    EXPECT_EQ(page.findChildren<QListWidget*>().size(), 2);
+    EXPECT_EQ(page.findChildren<QLabel*>().size(), 2);
 }
 
 TEST_F(ViewerTemplatesPageTest, RemovingAsksFirstAndAFailureNamesTheTemplate) {
