@@ -5,6 +5,7 @@
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DialogRun.h"
 #include "proppages/PropFilterSettings.h"
+#include "proppages/PropImageViewerTemplates.h"
 #include "shell/core/SettingsRecord.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/core/MessageBox.h"
@@ -283,6 +284,8 @@ CPropSheetPreferences::CPropSheetPreferences(const QString& caption, QWidget* pa
     : CPropSheetFrame(caption, parent, Buttons::CloseAsOk, std::move(desktop)) {
     m_workspace = new CPropWorkspace;
     AddPage(m_workspace);
+    m_templates = new CPropImageViewerTemplates;
+    AddPage(m_templates);
     if (IsDualMonitorDesktop()) {
         m_dualMonitor = new CPropDualMonitor;
         AddPage(m_dualMonitor);
@@ -364,6 +367,8 @@ CPropSheetOptions::CPropSheetOptions(const QString& caption, QWidget* parent, in
     : CPropSheetFrame(caption, parent, Buttons::CloseAsCancel, std::move(desktop)) {
     m_workspace = new CPropWorkspace;
     AddPage(m_workspace);
+    m_templates = new CPropImageViewerTemplates;
+    AddPage(m_templates);
     if (IsDualMonitorDesktop()) {
         m_dualMonitor = new CPropDualMonitor;
         AddPage(m_dualMonitor);

@@ -1,8 +1,8 @@
 #pragma once
 // The preferences of the workspace: the Settings sheet with the start-up viewers, full-screen and Q-LUT
-// choices, the monitors, the scan options and the instrument-settings masks; and its smaller sibling,
-// the options sheet. The workspace page writes the main frame's surface data at once; the scan-options
-// and monitor pages hold the values their opener fills in and takes back.
+// choices, the current viewer template, the monitors, the scan options and the instrument-settings masks; and
+// its smaller sibling, the options sheet. The workspace page writes the main frame's surface data at once;
+// the scan-options and monitor pages hold the values their opener fills in and takes back.
 
 #include "platform/DialogHook.h"
 #include "platform/classlib/CString.h"
@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class CPropFilterSettings;
+class CPropImageViewerTemplates;
 class CSurfaceData;
 class QComboBox;
 class QLineEdit;
@@ -104,6 +105,7 @@ public:
     CPropSheetPreferences(const QString& caption, QWidget* parent, int startPage, DesktopSize desktop = {});
 
     CPropWorkspace& GetWorkspacePage() { return *m_workspace; }
+    CPropImageViewerTemplates& GetTemplatesPage() { return *m_templates; }
     CPropZoom& GetZoomPage() { return *m_zoom; }
     // Null on a desktop that is not double-width.
     CPropDualMonitor* GetDualMonitorPage() { return m_dualMonitor; }
@@ -119,6 +121,7 @@ protected:
 
 private:
     CPropWorkspace* m_workspace = nullptr;
+    CPropImageViewerTemplates* m_templates = nullptr;
     CPropZoom* m_zoom = nullptr;
     CPropDualMonitor* m_dualMonitor = nullptr;
     CPropFilterSettings* m_filter = nullptr;
@@ -128,16 +131,18 @@ private:
     LONG m_viewerMonitor = CDualMonitorPositioning::kViewersNotChosen;
 };
 
-// The workspace and monitor pages with a single "Close"; no command opens it.
+// The workspace, viewer-template and monitor pages with a single "Close"; no command opens it.
 class CPropSheetOptions : public CPropSheetFrame {
 public:
     CPropSheetOptions(const QString& caption, QWidget* parent, int startPage, DesktopSize desktop = {});
 
     CPropWorkspace& GetWorkspacePage() { return *m_workspace; }
+    CPropImageViewerTemplates& GetTemplatesPage() { return *m_templates; }
     CPropDualMonitor* GetDualMonitorPage() { return m_dualMonitor; }
 
 private:
     CPropWorkspace* m_workspace = nullptr;
+    CPropImageViewerTemplates* m_templates = nullptr;
     CPropDualMonitor* m_dualMonitor = nullptr;
 };
 

@@ -2,10 +2,13 @@
 // on the simulated instrument's scanner model.
 
 #include "proppages/PropFilterSettings.h"
+#include "proppages/PropImageViewerTemplates.h"
 #include "proppages/PropSheetPreferences.h"
 #include "proppages/PropSheetSettings.h"
 
 #include "automation/ModelApplication.h"
+#include "automation/core/AppEnvironment.h"
+#include "automation/core/UserEnvironment.h"
 #include "foundation/LPublisher.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DialogRun.h"
@@ -17,16 +20,20 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/core/SettingsRecord.h"
+#include "workspace/core/MessageBox.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,13 +165,14 @@ TEST_F(PreferencesTest, AViewerMonitorOtherThanLeftOrRightShowsAndIsStoredAsLeft
 
 TEST_F(PreferencesTest, TheMonitorPageIsThereOnlyOnADoubleWidthDesktop) {
     CPropSheetPreferences single(QStringLiteral("Settings"), nullptr, 0, Desktop(kSingleDesktop));
-    EXPECT_EQ(TabTitles(*single.GetPages()),
-              (std::vector<QString>{"Workspace", "Scan Options", "Instr. Parameter Settings"}));
+    EXPECT_EQ(
+        TabTitles(*single.GetPages()),
+        (std::vector<QString>{"Workspace", "Viewer Templates", "Scan Options", "Instr. Parameter Settings"}));
     EXPECT_EQ(single.GetDualMonitorPage(), nullptr);
     CPropSheetPreferences dual(QStringLiteral("Settings"), nullptr, 0, Desktop(kDoubleDesktop));
     EXPECT_EQ(TabTitles(*dual.GetPages()),
-              (std::vector<QString>{"Workspace", "Dual Monitor Configurations", "Scan Options",
-                                    "Instr. Parameter Settings"}));
+              (std::vector<QString>{"Workspace", "Viewer Templates", "Dual Monitor Configurations",
+                                    "Scan Options", "Instr. Parameter Settings"}));
     // One button, "Close", which confirms.
     EXPECT_EQ(dual.GetOkButton()->text(), "Close");
     dual.show();
@@ -172,10 +180,10 @@ TEST_F(PreferencesTest, TheMonitorPageIsThereOnlyOnADoubleWidthDesktop) {
     EXPECT_FALSE(dual.GetCancelButton()->isVisible());
 
     CPropSheetOptions options(QStringLiteral("Options"), nullptr, 0, Desktop(kSingleDesktop));
-    EXPECT_EQ(TabTitles(*options.GetPages()), std::vector<QString>{"Workspace"});
+    EXPECT_EQ(TabTitles(*options.GetPages()), (std::vector<QString>{"Workspace", "Viewer Templates"}));
     CPropSheetOptions dualOptions(QStringLiteral("Options"), nullptr, 0, Desktop(kDoubleDesktop));
     EXPECT_EQ(TabTitles(*dualOptions.GetPages()),
-              (std::vector<QString>{"Workspace", "Dual Monitor Configurations"}));
+              (std::vector<QString>{"Workspace", "Viewer Templates", "Dual Monitor Configurations"}));
     dualOptions.show();
     EXPECT_FALSE(dualOptions.GetOkButton()->isVisible());
     EXPECT_EQ(dualOptions.GetCancelButton()->text(), "Close");
@@ -234,6 +242,164 @@ TEST_F(PreferencesTest, TheSheetTakesItsOpenersRecordAndHandsItBackAsItEnds) {
     EXPECT_EQ(record.at(Item::kStoreDir), L"/data/scratch");
     EXPECT_EQ(record.at(Item::kMonitorChoice), L"36191");
     EXPECT_EQ(record.at(Item::kMonitorLayout), L"36215");
+}
+
+// The templates page over a program and a personal templates folder of the test's own.
+class ViewerTemplatesPageTest : public PreferencesTest {
+protected:
+    void SetUp() override {
+        PreferencesTest::SetUp();
+        CUserEnvironment::GetInstance().Initialize(true);
+        installed = CAppEnvironment::GetInstance().GetTemplatesPath().ToUtf8();
+        personal = CUserEnvironment::GetInstance().GetTemplatesFolder().ToUtf8();
+        for (const char* name : {"Lite Template.PRT", "Shared.PRT", "Zoom.prt", "readme.txt"})
+            Touch(installed / name);
+        for (const char* name : {"Shared.PRT", "Mine.prt"})
+            Touch(personal / name);
+    }
+    void TearDown() override {
+        CUserEnvironment::ReleaseInstance();
+        CAppEnvironment::ReleaseInstance();
+        PreferencesTest::TearDown();
+    }
+    static void Touch(const std::filesystem::path& path) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "x";
+    }
+    // The items in order, a checked one marked with "+".
+    static std::vector<QString> Items(const QListWidget* list) {
+        std::vector<QString> items;
+        for (int row = 0; list != nullptr && row < list->count(); ++row)
+            items.push_back((list->item(row)->checkState() == Qt::Checked ? "+" : "") +
+                            list->item(row)->text());
+        return items;
+    }
+    static QListWidgetItem& Item(QListWidget* list, const char* text) {
+        return *list->findItems(QString::fromUtf8(text), Qt::MatchExactly).front();
+    }
+    static std::wstring Current(CSurfaceData& data) { return data.GetTemplateName().Str(); }
+
+    std::filesystem::path installed;
+    std::filesystem::path personal;
+};
+
+TEST_F(ViewerTemplatesPageTest, AtMostOneTemplateIsCheckedAndItIsTheCurrentOneAtOnce) {
+    surface.SetTemplateName(L"Shared");
+    CPropImageViewerTemplates page;
+    EXPECT_EQ(page.GetInstalledList(), nullptr);
+    page.resize(500, 300);
+    page.show();
+    QListWidget* programs = page.GetInstalledList();
+    QListWidget* mine = page.GetPersonalList();
+    ASSERT_NE(programs, nullptr);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(programs, GetDlgItem(page, CPropImageViewerTemplates::kInstalledListId));
+    EXPECT_EQ(mine, GetDlgItem(page, CPropImageViewerTemplates::kPersonalListId));
+    // Extensions in either case; a name in both folders is listed, and checked, in both.
+    EXPECT_EQ(Items(programs), (std::vector<QString>{"Lite Template", "+Shared", "Zoom"}));
+    EXPECT_EQ(Items(mine), (std::vector<QString>{"Mine", "+Shared"}));
+
+    // The two columns share the room left of the buttons, each under its caption.
+    const int buttonLeft = GetDlgItem(page, CPropImageViewerTemplates::kAddActiveViewerId)->x();
+    const int width = (buttonLeft - 15) / 2;
+    EXPECT_EQ(programs->geometry(), QRect(5, 40, width, 300 - 50));
+    EXPECT_EQ(mine->geometry(), QRect(width + 10, 40, width, 300 - 50));
+    std::vector<QString> captions;
+    for (const QLabel* label : page.findChildren<QLabel*>())
+        captions.push_back(label->text());
+    EXPECT_EQ(captions, (std::vector<QString>{"Varnok Templates:", "Personal Templates:"}));
+
+    // Checking one unchecks every other, in both lists, and makes it current.
+    mine->setCurrentItem(&Item(mine, "Mine"));
+    Item(programs, "Zoom").setCheckState(Qt::Checked);
+    EXPECT_EQ(Items(programs), (std::vector<QString>{"Lite Template", "Shared", "+Zoom"}));
+    EXPECT_EQ(Items(mine), (std::vector<QString>{"Mine", "Shared"}));
+    EXPECT_TRUE(Item(programs, "Zoom").isSelected());
+    EXPECT_TRUE(mine->selectedItems().isEmpty());
+    EXPECT_EQ(Current(surface), L"Zoom");
+    Item(mine, "Mine").setCheckState(Qt::Checked);
+    EXPECT_EQ(Items(programs), (std::vector<QString>{"Lite Template", "Shared", "Zoom"}));
+    EXPECT_EQ(Current(surface), L"Mine");
+
+    // Unchecking leaves none current, also when the lists are filled again.
+    Item(mine, "Mine").setCheckState(Qt::Unchecked);
+    EXPECT_EQ(Current(surface), L"");
+    page.FillInstalledList();
+    page.FillPersonalList();
+    EXPECT_EQ(Items(programs), (std::vector<QString>{"Lite Template", "Shared", "Zoom"}));
+    EXPECT_EQ(Items(mine), (std::vector<QString>{"Mine", "Shared"}));
+
+    // Unchecking one of two namesakes clears the name and both marks.
+    Item(mine, "Shared").setCheckState(Qt::Checked);
+    page.FillInstalledList();
+    EXPECT_EQ(Items(programs), (std::vector<QString>{"Lite Template", "+Shared", "Zoom"}));
+    Item(programs, "Shared").setCheckState(Qt::Unchecked);
+    EXPECT_EQ(Current(surface), L"");
+    EXPECT_EQ(Items(mine), (std::vector<QString>{"Mine", "Shared"}));
+
+    // The lists go with the page's window; one made anew has them once.
+    page.DestroyWindow();
+    EXPECT_EQ(page.GetInstalledList(), nullptr);
+    page.show();
+    ASSERT_NE(page.GetInstalledList(), nullptr);
+    EXPECT_EQ(page.findChildren<QListWidget*>().size(), 2);
+    EXPECT_EQ(page.findChildren<QLabel*>().size(), 2);
+}
+
+TEST_F(ViewerTemplatesPageTest, RemovingAsksFirstAndAFailureNamesTheTemplate) {
+    platform::testing::MessageBoxRecorder boxes;
+    surface.SetTemplateName(L"Mine");
+    CPropImageViewerTemplates page;
+    page.show();
+    QListWidget* mine = page.GetPersonalList();
+
+    // Without a selection the list is only filled again.
+    Touch(personal / "Later.PRT");
+    Click(page, CPropImageViewerTemplates::kRemoveTemplateId);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(Items(mine), (std::vector<QString>{"Later", "+Mine", "Shared"}));
+
+    // "No" keeps the file; "Yes" removes it, whatever the case of its extension, and none is current.
+    mine->setCurrentItem(&Item(mine, "Mine"));
+    boxes.Answer(kMessageBoxSecondButton);
+    Click(page, CPropImageViewerTemplates::kRemoveTemplateId);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, L"Do you want to remove the template Mine");
+    EXPECT_EQ(boxes.Shown()[0].ownStyle, SMessageBoxStyle::kButtonsYesNo | SMessageBoxStyle::kIconQuestion |
+                                             SMessageBoxStyle::kHighlight);
+    EXPECT_TRUE(std::filesystem::exists(personal / "Mine.prt"));
+    mine->setCurrentItem(&Item(mine, "Mine"));
+    boxes.Answer(kMessageBoxFirstButton);
+    Click(page, CPropImageViewerTemplates::kRemoveTemplateId);
+    EXPECT_FALSE(std::filesystem::exists(personal / "Mine.prt"));
+    EXPECT_EQ(Items(mine), (std::vector<QString>{"Later", "Shared"}));
+    EXPECT_EQ(Current(surface), L"");
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+
+    // A template whose file went meanwhile cannot be removed: the operator is told, the list refreshed.
+    mine->setCurrentItem(&Item(mine, "Shared"));
+    std::filesystem::remove(personal / "Shared.PRT");
+    boxes.Answer(kMessageBoxFirstButton);
+    Click(page, CPropImageViewerTemplates::kRemoveTemplateId);
+    ASSERT_EQ(boxes.Shown().size(), 4u);
+    EXPECT_EQ(boxes.Shown()[3].text, L"Can't remove the template Shared");
+    EXPECT_EQ(Items(mine), std::vector<QString>{"Later"});
+    EXPECT_TRUE(std::filesystem::exists(installed / "Shared.PRT"));
+
+    // Without a workspace there is no active viewer to save.
+    Click(page, CPropImageViewerTemplates::kAddActiveViewerId);
+    ASSERT_EQ(boxes.Shown().size(), 5u);
+    EXPECT_EQ(boxes.Shown()[4].text, L"No Viewer active !");
+}
+
+TEST_F(ViewerTemplatesPageTest, TheSettingsSheetShowsThePageSecond) {
+    surface.SetTemplateName(L"Zoom");
+    CPropSheetPreferences sheet(QStringLiteral("Settings"), nullptr, 1, Desktop(kSingleDesktop));
+    sheet.show();
+    CPropImageViewerTemplates& page = sheet.GetTemplatesPage();
+    ASSERT_EQ(sheet.GetPages()->currentWidget(), &page);
+    EXPECT_EQ(Items(page.GetInstalledList()), (std::vector<QString>{"Lite Template", "Shared", "+Zoom"}));
+    Driver::Screenshot(sheet, PROPPAGES_ARTIFACT_DIR, "viewer-templates.png");
 }
 
 class StageSettingsTest : public platform::testing::WidgetsTest {};

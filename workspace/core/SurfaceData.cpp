@@ -5,6 +5,7 @@
 #include "foundation/LPublisher.h"
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/TemplateFolders.h"
+#include "workspace/core/ViewerTemplate.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,8 +20,17 @@ const wchar_t* const kLiteTemplate = L"Lite Template";
 CSurfaceData::CSurfaceData() = default;
 
 CString CSurfaceData::GetTemplateName() {
-    SelectTemplateName();
+    const bool chosenExists =
+        m_bTemplateNameChosen &&
+        (m_templateName.IsEmpty() || !FindViewerTemplateFile(m_templateName, false).IsEmpty());
+    if (!chosenExists)
+        SelectTemplateName();
     return m_templateName;
+}
+
+void CSurfaceData::SetTemplateName(const CString& name) {
+    m_templateName = name;
+    m_bTemplateNameChosen = true;
 }
 
 void CSurfaceData::SelectTemplateName() {
@@ -30,6 +40,7 @@ void CSurfaceData::SelectTemplateName() {
         m_templateName = kLiteTemplate;
     else
         m_templateName = names.empty() ? CString() : names.back();
+    m_bTemplateNameChosen = false;
 }
 
 CString CSurfaceData::GetPanelTemplatePath() const {
@@ -99,6 +110,8 @@ void CSurfaceData::Load(CArchive& archive) {
     readInt(m_openViewersAtStart);
     readInt(m_viewerCountAtStart);
     archive >> m_templateName >> m_address1 >> m_address2;
+    // A workspace without a name (none was found when it was saved) leaves the choice to the default.
+    m_bTemplateNameChosen = !m_templateName.IsEmpty();
     for (CString& comment : m_comments)
         archive >> comment;
     archive >> m_institute >> m_userName;

@@ -42,9 +42,13 @@ public:
     void SetOpenViewersAtStart(int32_t value) { m_openViewersAtStart = value; }
     int32_t GetViewerCountAtStart() const { return m_viewerCountAtStart; }
     void SetViewerCountAtStart(int32_t value) { m_viewerCountAtStart = value; }
-    // The "Lite Template" of the templates folder, else the last template file found there.
+    // The chosen name (set, or loaded with a workspace) while a template file of it is in the program's
+    // or the user's templates folder, an empty choice meaning none; otherwise the default that
+    // SelectTemplateName picks.
     CString GetTemplateName();
-    void SetTemplateName(const CString& name) { m_templateName = name; }
+    void SetTemplateName(const CString& name);
+    // The "Lite Template" of the program's templates folder, else the last template file found there;
+    // the chosen name is dropped.
     void SelectTemplateName();
     CString GetAddress1() const { return m_address1; }
     void SetAddress1(const CString& text) { m_address1 = text; }
@@ -100,6 +104,7 @@ private:
     ShowUnderflowSetting m_showUnderflowSetting;
     int32_t m_openViewersAtStart = 1;
     CString m_templateName;
+    bool m_bTemplateNameChosen = false;
     int32_t m_viewerCountAtStart = 1;
     CString m_address1 = L"Address 1";
     CString m_address2 = L"Address 2";

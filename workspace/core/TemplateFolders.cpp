@@ -25,6 +25,18 @@ CString TemplateFile(const CString& folder, const CString& name, const CString& 
     return (separated ? folder : folder + L'/') + name + extension;
 }
 
+CString ExistingTemplateFile(const CString& folder, const CString& name, const CString& extension) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.ToUtf8(), error)) {
+        const CString file = CString::FromUtf8(entry.path().filename().string());
+        if (entry.is_regular_file(error) && file.GetLength() == name.GetLength() + extension.GetLength() &&
+            file.Left(name.GetLength()) == name &&
+            file.Right(extension.GetLength()).CompareNoCase(extension) == 0)
+            return CString::FromUtf8(entry.path().string());
+    }
+    return {};
+}
+
 bool IsPlainFileName(const CString& name) {
     return !name.IsEmpty() && name.Find(L'/') < 0 && name != L"." && name != L"..";
 }

@@ -9,5 +9,7 @@
 std::vector<CString> TemplateNames(const CString& folder, const CString& extension);
 // The folder's file of the name and extension.
 CString TemplateFile(const CString& folder, const CString& name, const CString& extension);
+// The folder's existing file of the name, its extension matched in either case; empty when there is none.
+CString ExistingTemplateFile(const CString& folder, const CString& name, const CString& extension);
 // Not empty and one file's name in a folder, never a path of its own.
 bool IsPlainFileName(const CString& name);

@@ -10,16 +10,19 @@
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
+#include "dialogs/DialogRegistry.h"
 #include "dialogs/DlgBleach.h"
 #include "dialogs/DlgImageProperties.h"
 #include "dialogs/DlgLutSelect.h"
 #include "dialogs/DlgScalebar.h"
 #include "dialogs/DlgTimeLapse.h"
+#include "dialogs/TextDialogs.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DialogRun.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
+#include "proppages/PropImageViewerTemplates.h"
 #include "proppages/PropSheetPreferences.h"
 #include "proppages/ProjectionPages.h"
 #include "proppages/PropSheetViewerOptions.h"
@@ -59,11 +62,15 @@
 #include "workspace/core/DescriptorMirellQuantification.h"
 #include "workspace/core/DescriptorSurface.h"
 
+#include "automation/core/AppEnvironment.h"
+#include "automation/core/UserEnvironment.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -72,6 +79,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -679,5 +687,68 @@ TEST_F(FrameOnInstrumentTest, TheSettingsCommandRunsThePreferencesSheetWhoseScan
     for (size_t index = 0; index < names.size(); ++index)
         EXPECT_NE(lines[index].find(names[index]), std::wstring::npos) << index;
     CCommandLogic::SetMacroRecorder({});
+    CDialogMakers::Register(SSettingsRecord::kSheetId, {});
+}
+
+TEST_F(FrameOnInstrumentTest,
+       TheSettingsSheetsTemplatesPageChoosesTheCurrentTemplateAndSavesTheActiveViewer) {
+    ASSERT_TRUE(frame->GetDescriptorSurface()->Initialize());
+    const auto previousCreator = CDescriptorMirellViewer::SetFrameCreator({});
+    CFrameMirellViewer::RegisterAsViewerFrames();
+    CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
+    ASSERT_TRUE(ScanThrough([single] { QTest::mouseClick(single, Qt::LeftButton); }));
+    ASSERT_TRUE(DrainUntil([] {
+        const CDescriptorSurface* surface = CDescriptorSurface::Get();
+        return surface && dynamic_cast<CFrameMirellViewer*>(surface->GetActiveViewFrame()) != nullptr;
+    }));
+    queue->Drain();
+    CUserEnvironment::GetInstance().Initialize(true);
+    const std::filesystem::path installed = CAppEnvironment::GetInstance().GetTemplatesPath().ToUtf8();
+    const std::filesystem::path personal = CUserEnvironment::GetInstance().GetTemplatesFolder().ToUtf8();
+    ASSERT_FALSE(personal.empty());
+    std::filesystem::create_directories(installed);
+    for (const char* name : {"Lite Template.PRT", "Wide.prt"})
+        std::ofstream(installed / name) << "x";
+    CSurfaceData& data = *frame->GetSurfaceData();
+    ASSERT_EQ(data.GetTemplateName(), CString(L"Lite Template"));
+
+    RegisterDialogMakers();
+    RegisterPreferencesSheet();
+    platform::testing::DialogDriver dialogs;
+    dialogs.SetFallback([&dialogs](const platform::DialogRequest& request) {
+        return CDialogMakers::RunModal(request, [&dialogs](QDialog& dialog) { return dialogs.Run(dialog); });
+    });
+    bool ran = false;
+    dialogs.Next([&](QDialog& dialog) {
+        ran = true;
+        auto& sheet = dynamic_cast<CPropSheetPreferences&>(dialog);
+        CPropImageViewerTemplates& page = sheet.GetTemplatesPage();
+        EXPECT_EQ(sheet.GetPages()->indexOf(&page), 1);
+        sheet.GetPages()->setCurrentWidget(&page);
+        QListWidget* programs = page.GetInstalledList();
+        ASSERT_NE(programs, nullptr);
+        ASSERT_EQ(programs->count(), 2);
+        EXPECT_EQ(programs->item(0)->checkState(), Qt::Checked);
+        // The choice is the workspace's at once, before the sheet closes.
+        programs->item(1)->setCheckState(Qt::Checked);
+        EXPECT_EQ(data.GetTemplateName(), CString(L"Wide"));
+        qobject_cast<QPushButton*>(GetDlgItem(page, CPropImageViewerTemplates::kAddActiveViewerId))->click();
+        ASSERT_EQ(page.GetPersonalList()->count(), 1);
+        EXPECT_EQ(page.GetPersonalList()->item(0)->text(), "Mine");
+        platform::testing::DialogDriver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR,
+                                                    "settings-viewer-templates.png");
+        platform::testing::DialogDriver::Click(dialog, IDOK);
+    });
+    dialogs.Next([](QDialog& name) {
+        EXPECT_EQ(platform::testing::DialogDriver::Text(name, CDlgTemplateName::kItemName), "Template");
+        platform::testing::DialogDriver::Type(name, CDlgTemplateName::kItemName, QStringLiteral("Mine"));
+        platform::testing::DialogDriver::Click(name, IDOK);
+    });
+    MenuEntry(*frame, "Settings...")->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(std::filesystem::is_regular_file(personal / "Mine.PRT"));
+    EXPECT_EQ(data.GetTemplateName(), CString(L"Wide"));
+    EXPECT_TRUE(boxes.Shown().empty());
+    CDescriptorMirellViewer::SetFrameCreator(previousCreator);
     CDialogMakers::Register(SSettingsRecord::kSheetId, {});
 }

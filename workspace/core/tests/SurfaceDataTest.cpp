@@ -206,6 +206,40 @@ TEST_F(SurfaceDataTest, TemplateNamePrefersTheLiteTemplateElseTheLastFile) {
     EXPECT_EQ(data.GetTemplateName(), L"Lite Template");
 }
 
+TEST_F(SurfaceDataTest, AChosenTemplateNameStaysWhileItsFileExists) {
+    CUserEnvironment::GetInstance().Initialize(true);
+    const fs::path templates = CAppEnvironment::GetInstance().GetTemplatesPath().ToUtf8();
+    const fs::path personal = CUserEnvironment::GetInstance().GetTemplatesFolder().ToUtf8();
+    Touch(templates / "Lite Template.PRT");
+    Touch(templates / "Zeta.PRT");
+    Touch(personal / "Mine.prt");
+    CSurfaceData data;
+    EXPECT_EQ(data.GetTemplateName(), L"Lite Template");
+    // Program and personal templates alike; an empty choice means none.
+    for (const wchar_t* chosen : {L"Zeta", L"Mine", L""}) {
+        data.SetTemplateName(chosen);
+        EXPECT_EQ(data.GetTemplateName(), chosen);
+        EXPECT_EQ(data.GetTemplateName(), chosen);
+    }
+    // A choice whose file went falls back to the default, and the default no longer follows the old choice.
+    data.SetTemplateName(L"Mine");
+    fs::remove(personal / "Mine.prt");
+    EXPECT_EQ(data.GetTemplateName(), L"Lite Template");
+    Touch(personal / "Mine.prt");
+    EXPECT_EQ(data.GetTemplateName(), L"Lite Template");
+
+    // The name saved with a workspace is the choice after loading; a workspace without one leaves the
+    // default.
+    data.SetTemplateName(L"Zeta");
+    CSurfaceData loaded;
+    Load(loaded, Stored(data));
+    EXPECT_EQ(loaded.GetTemplateName(), L"Zeta");
+    CSurfaceData none;
+    none.SetTemplateName(L"");
+    Load(loaded, Stored(none));
+    EXPECT_EQ(loaded.GetTemplateName(), L"Lite Template");
+}
+
 TEST_F(SurfaceDataTest, PanelTemplatePathPrefersTheProgramFolder) {
     CUserEnvironment::GetInstance().Initialize(true);
     const CString programFolder = CAppEnvironment::GetInstance().GetPanelboxTemplatesPath();
