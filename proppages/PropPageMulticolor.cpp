@@ -374,8 +374,10 @@ void CPropPageMulticolorColoring::FillLUTList(QComboBox& list, int32_t kind, con
 
 void CPropPageMulticolorColoring::RefreshPage() {
     CModelImageViewer* viewer = ActiveMulticolorViewer();
-    if (!viewer)
+    if (!viewer) {
+        UpdateControls();
         return;
+    }
     m_colorMode = viewer->GetCytoColorMode();
     FillLUTList(*ItemOf<QComboBox>(*this, kCustomLUTs), viewer->GetVisibleChannelCount(),
                 viewer->GetCytoBinaryCLutName());

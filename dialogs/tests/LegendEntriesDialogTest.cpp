@@ -177,7 +177,7 @@ TEST_F(LegendEntriesDialogTest, TheLegendsEditRunsTheDialogAndTakesTheShownLines
         Driver::Click(dialog, CDlgEditLegendEntries::kEditBackground);
         Select(dialog, CDlgEditLegendEntries::kAvailable, {0, 2});
         Driver::Click(dialog, CDlgEditLegendEntries::kShow);
-        Driver::Screenshot(dialog, DIALOGS_ARTIFACT_DIR, QStringLiteral("legend-entries.png"));
+        Driver::Screenshot(dialog, DIALOGS_ARTIFACT_DIR, QStringLiteral("legend-entries-dialog.png"));
         Driver::Click(dialog, IDOK);
     });
     legend->GetEditButton()->click();

@@ -72,3 +72,4 @@ TEST_F(MeasurementPagesTest, OutsideTheSurfaceMeasurementEveryControlIsOffWhileT
 }
 
 } // namespace
+

@@ -376,6 +376,7 @@ TEST_F(FrameMirellAnnotationTest, TheStyleOfALineIsEditedInItsDialogAndCancelKee
     QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{175, 175}));
     ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &line);
     line.SetPenWidth(5);
+    line.SetRoundEnds(false);
     StyleDriver dialogs;
     dialogs.Next([](QDialog& dialog) {
         EXPECT_EQ(StyleDriver::Text(dialog, CDlgLineStyles::kWeight), "0,50mm");
