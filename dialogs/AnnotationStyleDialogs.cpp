@@ -1,6 +1,7 @@
 #include "dialogs/AnnotationStyleDialogs.h"
 
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/ItemPlacement.h"
 #include "platform/dc/DC.h"
 
 #include <QButtonGroup>
@@ -11,27 +12,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 namespace {
 
-template <class Item> Item* Place(QWidget& dialog, UINT id, QRect geometry) {
-    auto* item = new Item(&dialog);
-    if (id != 0)
-        SetDlgCtrlID(*item, id);
-    item->setGeometry(geometry);
-    return item;
-}
-
-template <class Item> Item* Titled(QWidget& dialog, UINT id, QRect geometry, const QString& text) {
-    Item* item = Place<Item>(dialog, id, geometry);
-    if constexpr (requires { item->setTitle(text); })
-        item->setTitle(text);
-    else
-        item->setText(text);
-    return item;
-}
+using item_placement::Place;
+using item_placement::Titled;
 
 void DrawPicture(QPainter& painter, const QRect& rect, UINT id, bool inverted) {
     QImage picture = CComboBoxArrow::Picture(id);
@@ -39,7 +26,8 @@ void DrawPicture(QPainter& painter, const QRect& rect, UINT id, bool inverted) {
         return;
     if (inverted)
         picture.invertPixels();
-    const QPoint corner = rect.center() - QPoint(CComboBoxArrow::kPictureWidth / 2, CComboBoxArrow::kPictureHeight / 2);
+    const QPoint corner =
+        rect.center() - QPoint(CComboBoxArrow::kPictureWidth / 2, CComboBoxArrow::kPictureHeight / 2);
     painter.drawImage(corner, picture);
 }
 
@@ -47,7 +35,8 @@ void DrawPicture(QPainter& painter, const QRect& rect, UINT id, bool inverted) {
 class CArrowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const bool highlighted = (option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) != 0;
         painter->fillRect(option.rect, highlighted ? Qt::black : Qt::white);
         DrawPicture(*painter, option.rect, index.data(Qt::UserRole).toUInt(), highlighted);
@@ -85,7 +74,8 @@ QImage CComboBoxArrow::Picture(UINT id) {
     painter.setPen(QPen(Qt::black, 1));
     const int middle = kPictureHeight / 2;
     painter.drawLine(2, middle, kPictureWidth - 3, middle);
-    const QPolygon head{{kPictureWidth - 3, middle}, {kPictureWidth - 11, 1}, {kPictureWidth - 11, kPictureHeight - 2}};
+    const QPolygon head{
+        {kPictureWidth - 3, middle}, {kPictureWidth - 11, 1}, {kPictureWidth - 11, kPictureHeight - 2}};
     if (id == 551) { // an open head
         painter.drawLine(head[0], head[1]);
         painter.drawLine(head[0], head[2]);
@@ -103,7 +93,8 @@ void CComboBoxArrow::paintEvent(QPaintEvent*) {
     option.currentText.clear();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     if (currentIndex() >= 0)
-        DrawPicture(painter, style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this),
+        DrawPicture(painter,
+                    style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this),
                     currentData(Qt::UserRole).toUInt(), false);
 }
 
@@ -141,8 +132,8 @@ CDlgLineStyles::CDlgLineStyles(QWidget* parent)
         GetDlgItem(*this, id)->raise();
     Titled<QCheckBox>(*this, kRound, {14, 226, 160, 20}, QStringLiteral("Round style"));
     Titled<QGroupBox>(*this, 0, {192, 44, 176, 176}, QStringLiteral("Arrow Style"));
-    const std::pair<const char*, UINT> rows[] = {{"Line start", kStart}, {"Line end", kEnd}, {"Length", kLength},
-                                                 {"Width", kWidth}};
+    const std::pair<const char*, UINT> rows[] = {
+        {"Line start", kStart}, {"Line end", kEnd}, {"Length", kLength}, {"Width", kWidth}};
     for (int row = 0; row < 4; ++row) {
         Titled<QLabel>(*this, 0, {202, 66 + row * 36, 70, 20}, QString::fromLatin1(rows[row].first));
         const QRect box{274, 64 + row * 36, 86, 24};
@@ -214,7 +205,8 @@ void CDlgLineStyles::paintEvent(QPaintEvent* event) {
 // ---- Rectangle styles -----------------------------------------------------------------------------
 
 CDlgRectStyles::CDlgRectStyles(QWidget* parent)
-    : CDialogWindow(kId, parent), m_styles(*this, {130, 64, 20, 20}, 24, false), m_types(new QButtonGroup(this)) {
+    : CDialogWindow(kId, parent), m_styles(*this, {130, 64, 20, 20}, 24, false),
+      m_types(new QButtonGroup(this)) {
     setWindowTitle(QStringLiteral("Styles"));
     setFixedSize(340, 270);
     Titled<QLabel>(*this, 0, {14, 14, 60, 20}, QStringLiteral("Weight"));
@@ -227,7 +219,8 @@ CDlgRectStyles::CDlgRectStyles(QWidget* parent)
         GetDlgItem(*this, id)->raise();
     Titled<QGroupBox>(*this, 0, {184, 44, 144, 84}, QStringLiteral("Rectangle Type"));
     m_types->addButton(Titled<QRadioButton>(*this, kNormal, {196, 66, 120, 20}, QStringLiteral("Normal")), 0);
-    m_types->addButton(Titled<QRadioButton>(*this, kRounded, {196, 94, 120, 20}, QStringLiteral("Rounded")), 1);
+    m_types->addButton(Titled<QRadioButton>(*this, kRounded, {196, 94, 120, 20}, QStringLiteral("Rounded")),
+                       1);
     Titled<QCheckBox>(*this, kFilled, {196, 140, 120, 20}, QStringLiteral("Filled"));
     connect(Titled<QPushButton>(*this, IDOK, {150, 230, 84, 26}, QStringLiteral("OK")), &QPushButton::clicked,
             this, [this] { accept(); });

@@ -239,7 +239,8 @@ void RegisterDialogMakers() {
     RegisterScanHeadServiceDialogs();
     RegisterPlain<CDlgStains>(CDlgStains::kId);
     RegisterPlain<CDlgCreateRepairDisk>(CDlgCreateRepairDisk::kId);
-    CDialogMakers::Register(CDlgEditLegendEntries::kId, [](const Request&) { return MakeLegendEntriesDialog(); });
+    CDialogMakers::Register(CDlgEditLegendEntries::kId,
+                            [](const Request&) { return MakeLegendEntriesDialog(); });
 }
 
 void SetHardwareTreeSaver(std::function<void()> save) {

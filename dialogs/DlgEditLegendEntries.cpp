@@ -2,6 +2,7 @@
 
 #include "controls/lists/MoveItemListBox.h"
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/ItemPlacement.h"
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
@@ -35,30 +36,21 @@ protected:
     }
 };
 
-template <class Item> Item* Place(QWidget& dialog, UINT id, QRect geometry, const QString& text = {}) {
-    auto* item = new Item(&dialog);
-    if (id != 0)
-        SetDlgCtrlID(*item, id);
-    item->setGeometry(geometry);
-    if constexpr (requires { item->setTitle(text); })
-        item->setTitle(text);
-    else if constexpr (requires { item->setText(text); })
-        item->setText(text);
-    return item;
-}
-
 CColourSwatch& Swatch(const QWidget& dialog, UINT id) {
     return *static_cast<CColourSwatch*>(GetDlgItem(dialog, id));
 }
 
 } // namespace
 
+using item_placement::Place;
+using item_placement::Titled;
+
 CDlgEditLegendEntries::CDlgEditLegendEntries(QWidget* parent) : CBaseDialog(kId, parent) {
     setWindowTitle(QStringLiteral("Edit legend entries"));
     SetDialogName(L"Dialog_Edit_Legend_Entries");
     setFixedSize(470, 400);
-    Place<QLabel>(*this, 2061, {15, 12, 180, 18}, QStringLiteral("Available entries :"));
-    Place<QLabel>(*this, 2062, {270, 12, 180, 18}, QStringLiteral("Show these entries :"));
+    Titled<QLabel>(*this, 2061, {15, 12, 180, 18}, QStringLiteral("Available entries :"));
+    Titled<QLabel>(*this, 2062, {270, 12, 180, 18}, QStringLiteral("Show these entries :"));
     m_available = Place<CLMoveItemListBox>(*this, kAvailable, {15, 32, 180, 240});
     m_shown = Place<CLMoveItemListBox>(*this, kShown, {270, 32, 185, 240});
     for (CLMoveItemListBox* list : {m_available, m_shown}) {
@@ -72,16 +64,16 @@ CDlgEditLegendEntries::CDlgEditLegendEntries(QWidget* parent) : CBaseDialog(kId,
     connect(m_available, &QListWidget::itemDoubleClicked, this, [this] { ShowSelected(); });
     connect(m_shown, &QListWidget::itemDoubleClicked, this, [this] { RemoveSelected(); });
     const auto button = [this](UINT id, QRect geometry, const QString& text, auto action) {
-        connect(Place<QPushButton>(*this, id, geometry, text), &QPushButton::clicked, this, action);
+        connect(Titled<QPushButton>(*this, id, geometry, text), &QPushButton::clicked, this, action);
     };
     button(kShow, {205, 90, 55, 26}, QStringLiteral("-->"), [this] { ShowSelected(); });
     button(kRemove, {205, 122, 55, 26}, QStringLiteral("<--"), [this] { RemoveSelected(); });
     button(kUp, {205, 180, 55, 26}, QStringLiteral("Up"), [this] { MoveUp(); });
     button(kDown, {205, 212, 55, 26}, QStringLiteral("Down"), [this] { MoveDown(); });
-    Place<QGroupBox>(*this, 2063, {15, 282, 215, 60}, QStringLiteral("Color of the Grid"));
+    Titled<QGroupBox>(*this, 2063, {15, 282, 215, 60}, QStringLiteral("Color of the Grid"));
     Place<CColourSwatch>(*this, kGridSwatch, {28, 304, 100, 26})->SetColour(RGB(128, 128, 128));
     button(kEditGrid, {140, 304, 80, 26}, QStringLiteral("Edit"), [this] { EditColour(kGridSwatch); });
-    Place<QGroupBox>(*this, 2064, {240, 282, 215, 60}, QStringLiteral("Background color"));
+    Titled<QGroupBox>(*this, 2064, {240, 282, 215, 60}, QStringLiteral("Background color"));
     Place<CColourSwatch>(*this, kBackgroundSwatch, {253, 304, 100, 26})->SetColour(RGB(255, 255, 255));
     button(kEditBackground, {365, 304, 80, 26}, QStringLiteral("Edit"),
            [this] { EditColour(kBackgroundSwatch); });
@@ -158,7 +150,8 @@ CLegendEntry* CDlgEditLegendEntries::EntryOf(const CLMoveItemListBox& list, int 
 }
 
 void CDlgEditLegendEntries::InsertShown(int row, CLegendEntry* entry) {
-    const auto index = DWORD(std::find(m_allEntries.begin(), m_allEntries.end(), entry) - m_allEntries.begin());
+    const auto index =
+        DWORD(std::find(m_allEntries.begin(), m_allEntries.end(), entry) - m_allEntries.begin());
     auto* item = new QListWidgetItem(QString::fromStdWString(entry->GetName().Str()));
     item->setData(Qt::UserRole, QVariant::fromValue(index));
     item->setSizeHint(QSize(-1, kRowHeight));
@@ -167,11 +160,12 @@ void CDlgEditLegendEntries::InsertShown(int row, CLegendEntry* entry) {
 }
 
 void CDlgEditLegendEntries::ReturnToAvailable(CLegendEntry* entry) {
-    const auto index = DWORD(std::find(m_allEntries.begin(), m_allEntries.end(), entry) - m_allEntries.begin());
+    const auto index =
+        DWORD(std::find(m_allEntries.begin(), m_allEntries.end(), entry) - m_allEntries.begin());
     const QString name = QString::fromStdWString(entry->GetName().Str());
     int row = 0;
-    while (row < m_available->count() && QString::compare(m_available->item(row)->text(), name,
-                                                          Qt::CaseInsensitive) <= 0)
+    while (row < m_available->count() &&
+           QString::compare(m_available->item(row)->text(), name, Qt::CaseInsensitive) <= 0)
         ++row;
     auto* item = new QListWidgetItem(name);
     item->setData(Qt::UserRole, QVariant::fromValue(index));

@@ -2,7 +2,8 @@
 
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelQuantificationViewer.h"
-#include "proppages/PageItems.h"
+#include "dialogs/DialogWindow.h"
+#include "foundation/gui/ItemPlacement.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,7 +13,7 @@
 #include <QSlider>
 #include <algorithm>
 
-using namespace page_items;
+using namespace item_placement;
 
 namespace {
 
@@ -29,7 +30,8 @@ CPropPageOnlineMeasurement::CPropPageOnlineMeasurement(QWidget* parent) : CPropP
     auto* slider = Place<QSlider>(*this, kSlider, {16, 30, 268, 30});
     slider->setOrientation(Qt::Horizontal);
     slider->setTickPosition(QSlider::TicksBothSides);
-    connect(slider, &QSlider::sliderReleased, this, [this] { OnSliderReleased(); });
+    connect(slider, &QSlider::sliderReleased, this,
+            [this] { CDialogWindow::Guarded([this] { OnSliderReleased(); }); });
     Titled<QLabel>(*this, kValue, {110, 66, 80, 18}, QStringLiteral("Static"))->setAlignment(Qt::AlignCenter);
     Titled<QLabel>(*this, 1617, {16, 66, 40, 18}, QStringLiteral("0"));
     Titled<QLabel>(*this, 1618, {234, 66, 50, 18}, QStringLiteral("1000"))->setAlignment(Qt::AlignRight);
@@ -72,7 +74,8 @@ CPropPageSurfaceMeasurement::CPropPageSurfaceMeasurement(QWidget* parent) : CPro
         auto* button = ItemOf<QAbstractButton>(*this, id);
         // The page sets the checks itself from the display state.
         button->setAutoExclusive(false);
-        connect(button, &QAbstractButton::clicked, this, [this, id] { OnClicked(id); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, id] { CDialogWindow::Guarded([this, id] { OnClicked(id); }); });
     }
 }
 

@@ -6,11 +6,11 @@
 #include "commands/cmd/ProjectionCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "controls/ranges/MultiRange2Ctrl.h"
+#include "foundation/gui/ItemPlacement.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
-#include "proppages/PageItems.h"
 #include "render3d/core/MIVContext.h"
 
 #include <QButtonGroup>
@@ -26,7 +26,7 @@
 #include <climits>
 #include <vector>
 
-using namespace page_items;
+using namespace item_placement;
 using MultiRange2::CMultiRangeCtrl;
 
 CModelImageViewer* ActiveMulticolorViewer() {

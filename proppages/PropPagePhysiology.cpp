@@ -3,8 +3,10 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "controls/exchange/ExchangeEditCtrl.h"
 #include "controls/exchange/UpDownCtrl.h"
+#include "dialogs/DialogWindow.h"
 #include "dialogs/DlgLutSelect.h"
 #include "foundation/gui/DisplayBuffer.h"
+#include "foundation/gui/ItemPlacement.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDLookUpTable.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -12,7 +14,6 @@
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
-#include "proppages/PageItems.h"
 #include "store/client/VeskMemoryAccess.h"
 
 #include <QComboBox>
@@ -23,7 +24,7 @@
 #include <cmath>
 #include <optional>
 
-using namespace page_items;
+using namespace item_placement;
 
 namespace {
 
@@ -81,8 +82,9 @@ QImage LUTStrip(const CNDLUTDescription& description) {
             const auto* entries = reinterpret_cast<const uint32_t*>(access->GetMemoryPtr());
             strip = QImage(256, 1, QImage::Format_RGB32);
             for (int i = 0; i < 256; ++i)
-                strip.setPixel(i, 0, qRgb(int((entries[i] >> 16) & 0xFF), int((entries[i] >> 8) & 0xFF),
-                                          int(entries[i] & 0xFF)));
+                strip.setPixel(i, 0,
+                               qRgb(int((entries[i] >> 16) & 0xFF), int((entries[i] >> 8) & 0xFF),
+                                    int(entries[i] & 0xFF)));
         }
     }
     catalogue->ReleaseLUTReference(lut);
@@ -119,8 +121,10 @@ void CPropPagePhysiologyCalibrationButtonLUT::DrawItem() {
         return;
     FramedFace(*dc, RECT{0, 0, width(), height()});
     if (CModelImageViewer* viewer = GetViewer())
-        if (const QImage strip = LUTStrip(viewer->GetState().GetPhysiologySettings().GetLUT()); !strip.isNull())
-            dc->StretchBlt(2, 2, width() - 4, height() - 4, strip, 0, 0, strip.width(), strip.height(), SRCCOPY);
+        if (const QImage strip = LUTStrip(viewer->GetState().GetPhysiologySettings().GetLUT());
+            !strip.isNull())
+            dc->StretchBlt(2, 2, width() - 4, height() - 4, strip, 0, 0, strip.width(), strip.height(),
+                           SRCCOPY);
     buffer.Flush(screen, RECT{0, 0, width(), height()}, true);
 }
 
@@ -168,8 +172,9 @@ void CPropPagePhysiologyCalibration::InitControls() {
         list.addItems(texts);
     };
     fill(*ItemOf<QComboBox>(*this, kCalibration), {QStringLiteral("None"), QStringLiteral("Calcium")});
-    fill(*ItemOf<QComboBox>(*this, kSmoothness), {QStringLiteral("Original"), QStringLiteral("Smooth"),
-                                                  QStringLiteral("Smooth more"), QStringLiteral("Smooth maximal")});
+    fill(*ItemOf<QComboBox>(*this, kSmoothness),
+         {QStringLiteral("Original"), QStringLiteral("Smooth"), QStringLiteral("Smooth more"),
+          QStringLiteral("Smooth maximal")});
     QStringList dyes;
     for (const SDye& dye : kDyes)
         dyes << QString::fromWCharArray(dye.name);
@@ -262,7 +267,11 @@ void CPropPagePhysiologyCalibration::ChooseErrorColour() {
 }
 
 void CPropPagePhysiologyCalibration::OnControlChanged(bool, int32_t id, CLExchangeDialogCtrl* control) {
-    switch (control ? int32_t(control->GetId()) : id) {
+    CDialogWindow::Guarded([&] { OnItemChanged(control ? int32_t(control->GetId()) : id); });
+}
+
+void CPropPagePhysiologyCalibration::OnItemChanged(int32_t id) {
+    switch (id) {
     case kEstimate:
         if (CModelImageViewer* viewer = ActiveViewer(); viewer && viewer->GetImage()) {
             viewer->EstimatePhysiologyCalibration();
@@ -298,7 +307,8 @@ namespace {
 struct SGreyRow {
     UINT edit, upDown;
 };
-constexpr SGreyRow kGreyRows[] = {{1294, 1215}, {1295, 1216}, {1297, 1217}, {1298, 1218}, {1300, 1219}, {1301, 1220}};
+constexpr SGreyRow kGreyRows[] = {{1294, 1215}, {1295, 1216}, {1297, 1217},
+                                  {1298, 1218}, {1300, 1219}, {1301, 1220}};
 
 } // namespace
 
@@ -320,10 +330,12 @@ CPropPagePhysiologySegmenation::CPropPagePhysiologySegmenation(QWidget* parent) 
             Place<QLineEdit>(*this, ratio, {62, y + 50, 100, 22})->setEnabled(false);
         }
     };
-    frame(1736, 8, QStringLiteral(" Saturated Dye"), {1737, 1738, 1739}, {kSaturated1, kSaturated2}, {1215, 1216},
-          kSaturatedRatio);
-    frame(1740, 96, QStringLiteral(" Free Dye"), {1741, 1742, 1743}, {kFree1, kFree2}, {1217, 1218}, kFreeRatio);
-    frame(1744, 184, QStringLiteral(" Background "), {1745, 1746, 0}, {kBackground1, kBackground2}, {1219, 1220}, 0);
+    frame(1736, 8, QStringLiteral(" Saturated Dye"), {1737, 1738, 1739}, {kSaturated1, kSaturated2},
+          {1215, 1216}, kSaturatedRatio);
+    frame(1740, 96, QStringLiteral(" Free Dye"), {1741, 1742, 1743}, {kFree1, kFree2}, {1217, 1218},
+          kFreeRatio);
+    frame(1744, 184, QStringLiteral(" Background "), {1745, 1746, 0}, {kBackground1, kBackground2},
+          {1219, 1220}, 0);
 }
 
 void CPropPagePhysiologySegmenation::InitControls() {
@@ -341,7 +353,8 @@ void CPropPagePhysiologySegmenation::InitControls() {
     exchanger.AddNumEdit(NumEditDesc(kFreeRatio, 0, 5, false), m_ratioGroup);
     grey(kGreyRows[4], true);
     grey(kGreyRows[5], true);
-    exchanger.AddIdsToElementGroup(m_pageGroup, {1737, 1738, 1739, 1741, 1742, 1743, 1745, 1746, 1736, 1740, 1744});
+    exchanger.AddIdsToElementGroup(m_pageGroup,
+                                   {1737, 1738, 1739, 1741, 1742, 1743, 1745, 1746, 1736, 1740, 1744});
 }
 
 void CPropPagePhysiologySegmenation::UpdateControls() {
@@ -376,13 +389,15 @@ void CPropPagePhysiologySegmenation::OnOK() {
     const int32_t greyValues = GreyValueCount(*viewer);
     CPhysiologySettings& settings = viewer->GetState().GetPhysiologySettings();
     // A pair of edits as grey values from the lower bounds up to the number of grey values.
-    const auto read = [&](UINT first, UINT second, CPhysiologySettings::GreyPair lowest)
-        -> std::optional<CPhysiologySettings::GreyPair> {
+    const auto read =
+        [&](UINT first, UINT second,
+            CPhysiologySettings::GreyPair lowest) -> std::optional<CPhysiologySettings::GreyPair> {
         const std::optional<double> one = EditNumber(*this, first), two = EditNumber(*this, second);
         if (!one || !two)
             return std::nullopt;
         const auto limit = [greyValues](double value, int32_t low) {
-            return std::clamp(int32_t(std::clamp(value, -2147483648.0, 2147483647.0)), low, std::max(low, greyValues));
+            return std::clamp(int32_t(std::clamp(value, -2147483648.0, 2147483647.0)), low,
+                              std::max(low, greyValues));
         };
         return CPhysiologySettings::GreyPair{limit(*one, lowest.first), limit(*two, lowest.second)};
     };
@@ -390,7 +405,8 @@ void CPropPagePhysiologySegmenation::OnOK() {
     if (!background)
         return;
     settings.SetBackground(*background);
-    const std::optional<CPhysiologySettings::GreyPair> saturated = read(kSaturated1, kSaturated2, *background);
+    const std::optional<CPhysiologySettings::GreyPair> saturated =
+        read(kSaturated1, kSaturated2, *background);
     if (!saturated)
         return;
     settings.SetSaturatedDye(*saturated);
@@ -402,6 +418,8 @@ void CPropPagePhysiologySegmenation::OnOK() {
 }
 
 void CPropPagePhysiologySegmenation::OnControlChanged(bool, int32_t, CLExchangeDialogCtrl*) {
-    OnOK();
-    UpdateControls();
+    CDialogWindow::Guarded([this] {
+        OnOK();
+        UpdateControls();
+    });
 }

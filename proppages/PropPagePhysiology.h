@@ -63,14 +63,14 @@ public:
         float kd;
     };
     static constexpr std::array<SDye, kDyeCount> kDyes{{{L"Bis-fura", 370.0f},
-                                                         {L"BTC", 7000.0f},
-                                                         {L"Fura-2", 145.0f},
-                                                         {L"Fura-Red", 140.0f},
-                                                         {L"Indo-1", 230.0f},
-                                                         {L"Mag-Fura-2", 25000.0f},
-                                                         {L"Mag-Fura-5", 28000.0f},
-                                                         {L"Mag-Indo-1", 35000.0f},
-                                                         {L"Tex Red/Cal-Green", 370.0f}}};
+                                                        {L"BTC", 7000.0f},
+                                                        {L"Fura-2", 145.0f},
+                                                        {L"Fura-Red", 140.0f},
+                                                        {L"Indo-1", 230.0f},
+                                                        {L"Mag-Fura-2", 25000.0f},
+                                                        {L"Mag-Fura-5", 28000.0f},
+                                                        {L"Mag-Indo-1", 35000.0f},
+                                                        {L"Tex Red/Cal-Green", 370.0f}}};
 
     explicit CPropPagePhysiologyCalibration(QWidget* parent = nullptr);
 
@@ -87,6 +87,8 @@ protected:
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
 
 private:
+    // The errors the window raises are shown.
+    void OnItemChanged(int32_t id);
     void OnDyeChosen();
     void ChooseLUT();
     void ChooseErrorColour();

@@ -30,7 +30,8 @@ class LegendEntriesDialogTest : public platform::testing::WidgetsTest {
 protected:
     void SetUp() override {
         WidgetsTest::SetUp();
-        for (auto [id, name] : {std::pair{36515u, L"Zoom"}, std::pair{36516u, L"Objective"}, std::pair{36517u, L"Laser"}})
+        for (auto [id, name] :
+             {std::pair{36515u, L"Zoom"}, std::pair{36516u, L"Objective"}, std::pair{36517u, L"Laser"}})
             table.push_back(std::make_unique<TestEntry>(id, name));
         table.push_back(std::make_unique<TestEntry>(CDescriptorDockLegende::kNoneId, L" -", false));
     }
@@ -52,7 +53,9 @@ protected:
         dialog.SetEntries(All(), {Entry(L"Laser")});
         dialog.show();
     }
-    static QListWidget& List(const QWidget& dialog, UINT id) { return *qobject_cast<QListWidget*>(GetDlgItem(dialog, id)); }
+    static QListWidget& List(const QWidget& dialog, UINT id) {
+        return *qobject_cast<QListWidget*>(GetDlgItem(dialog, id));
+    }
     static QStringList Texts(const QWidget& dialog, UINT id) {
         QStringList texts;
         for (int row = 0; row < List(dialog, id).count(); ++row)
@@ -62,7 +65,9 @@ protected:
     // As a click does: the new selection first, then the old one gone.
     static void Select(const QWidget& dialog, UINT id, std::initializer_list<int> rows) {
         QListWidget& list = List(dialog, id);
-        const auto chosen = [&rows](int row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); };
+        const auto chosen = [&rows](int row) {
+            return std::find(rows.begin(), rows.end(), row) != rows.end();
+        };
         for (int row = 0; row < list.count(); ++row)
             if (chosen(row))
                 list.item(row)->setSelected(true);
@@ -88,8 +93,8 @@ TEST_F(LegendEntriesDialogTest, TheSpacerCanBeShownSeveralTimesAndNeverLeavesThe
     EXPECT_EQ(Texts(dialog, CDlgEditLegendEntries::kShown), (QStringList{"Laser", " -", " -", "Zoom"}));
     EXPECT_EQ(Texts(dialog, CDlgEditLegendEntries::kAvailable), (QStringList{" -", "Objective"}));
     dialog.accept();
-    EXPECT_EQ(dialog.GetShownEntries(), (std::vector<CLegendEntry*>{Entry(L"Laser"), Entry(L" -"), Entry(L" -"),
-                                                                    Entry(L"Zoom")}));
+    EXPECT_EQ(dialog.GetShownEntries(),
+              (std::vector<CLegendEntry*>{Entry(L"Laser"), Entry(L" -"), Entry(L" -"), Entry(L"Zoom")}));
     EXPECT_EQ(Entry(L"Zoom")->GetRow(), 4);
     EXPECT_FALSE(Entry(L"Zoom")->IsAvailable());
     EXPECT_TRUE(Entry(L"Objective")->IsAvailable());
@@ -103,7 +108,8 @@ TEST_F(LegendEntriesDialogTest, ARemovedUniqueEntryReturnsInItsSortedPlaceAndThe
     dialog.ShowSelected();
     Select(dialog, CDlgEditLegendEntries::kShown, {0, 1});
     dialog.RemoveSelected();
-    EXPECT_EQ(Texts(dialog, CDlgEditLegendEntries::kAvailable), (QStringList{" -", "Laser", "Objective", "Zoom"}));
+    EXPECT_EQ(Texts(dialog, CDlgEditLegendEntries::kAvailable),
+              (QStringList{" -", "Laser", "Objective", "Zoom"}));
     EXPECT_TRUE(List(dialog, CDlgEditLegendEntries::kAvailable).item(1)->isSelected());
     EXPECT_TRUE(Texts(dialog, CDlgEditLegendEntries::kShown).isEmpty());
     EXPECT_FALSE(Enabled(dialog, CDlgEditLegendEntries::kRemove));
@@ -116,7 +122,8 @@ TEST_F(LegendEntriesDialogTest, UpAndDownNeedOneBlockAwayFromTheirEnd) {
     Open(dialog);
     Select(dialog, CDlgEditLegendEntries::kAvailable, {0, 1, 2});
     dialog.ShowSelected();
-    ASSERT_EQ(Texts(dialog, CDlgEditLegendEntries::kShown), (QStringList{"Laser", " -", "Objective", "Zoom"}));
+    ASSERT_EQ(Texts(dialog, CDlgEditLegendEntries::kShown),
+              (QStringList{"Laser", " -", "Objective", "Zoom"}));
     struct Case {
         std::initializer_list<int> rows;
         bool up, down;
@@ -128,7 +135,8 @@ TEST_F(LegendEntriesDialogTest, UpAndDownNeedOneBlockAwayFromTheirEnd) {
     }
     Select(dialog, CDlgEditLegendEntries::kShown, {1, 2});
     dialog.MoveUp();
-    EXPECT_EQ(Texts(dialog, CDlgEditLegendEntries::kShown), (QStringList{" -", "Objective", "Laser", "Zoom"}));
+    EXPECT_EQ(Texts(dialog, CDlgEditLegendEntries::kShown),
+              (QStringList{" -", "Objective", "Laser", "Zoom"}));
     EXPECT_EQ(Texts(dialog, CDlgEditLegendEntries::kAvailable), (QStringList{" -"}));
     EXPECT_TRUE(Enabled(dialog, CDlgEditLegendEntries::kShow)) << "the spacer stays available";
 }

@@ -19,7 +19,9 @@ using Driver = platform::testing::DialogDriver;
 
 class StyleDialogsTest : public platform::testing::WidgetsTest {
 protected:
-    static QComboBox& Combo(const QDialog& dialog, UINT id) { return *qobject_cast<QComboBox*>(GetDlgItem(dialog, id)); }
+    static QComboBox& Combo(const QDialog& dialog, UINT id) {
+        return *qobject_cast<QComboBox*>(GetDlgItem(dialog, id));
+    }
     static QAbstractButton& Button(const QDialog& dialog, UINT id) {
         return *qobject_cast<QAbstractButton*>(GetDlgItem(dialog, id));
     }
@@ -31,7 +33,8 @@ TEST_F(StyleDialogsTest, TheLineWeightShowsItsEntryAndComesBackAsThatEntrysWeigh
         int32_t weight;
         const char* shown;
         int32_t back;
-    } cases[] = {{5, "0,50mm", 6}, {60, "0,25mm", 3}, {1, "0,25mm", 3}, {48, "4,00mm", 48}, {13, "1,50mm", 18}};
+    } cases[] = {
+        {5, "0,50mm", 6}, {60, "0,25mm", 3}, {1, "0,25mm", 3}, {48, "4,00mm", 48}, {13, "1,50mm", 18}};
     for (const Case& c : cases) {
         CDlgLineStyles dialog;
         dialog.m_weight = c.weight;
@@ -40,7 +43,8 @@ TEST_F(StyleDialogsTest, TheLineWeightShowsItsEntryAndComesBackAsThatEntrysWeigh
         dialog.m_lineEnd = 2;
         dialog.m_linePattern = 3;
         dialogs.Next([&c](QDialog& shown) {
-            EXPECT_EQ(Combo(shown, CDlgLineStyles::kWeight).currentText(), QString::fromLatin1(c.shown)) << c.weight;
+            EXPECT_EQ(Combo(shown, CDlgLineStyles::kWeight).currentText(), QString::fromLatin1(c.shown))
+                << c.weight;
             EXPECT_EQ(Combo(shown, CDlgLineStyles::kLength).currentText(), "large");
             EXPECT_EQ(Combo(shown, CDlgLineStyles::kWidth).currentText(), "narrow");
             EXPECT_EQ(Combo(shown, CDlgLineStyles::kEnd).currentData().toUInt(), 553u);

@@ -54,7 +54,8 @@ TEST_F(MeasurementPagesTest, OutsideTheSurfaceMeasurementEveryControlIsOffWhileT
     {
         Page page;
         page.show();
-        for (UINT id : {Page::kNone, Page::kLinear, Page::kInteractive, Page::kFreeze, Page::kRemember, Page::kClear}) {
+        for (UINT id :
+             {Page::kNone, Page::kLinear, Page::kInteractive, Page::kFreeze, Page::kRemember, Page::kClear}) {
             EXPECT_FALSE(Button(page, id).isEnabled()) << "no window " << id;
             EXPECT_FALSE(Button(page, id).isChecked()) << id;
         }
@@ -64,7 +65,8 @@ TEST_F(MeasurementPagesTest, OutsideTheSurfaceMeasurementEveryControlIsOffWhileT
     viewer.GetState().SetSurfaceMeasurementOption(true);
     Page page;
     page.show();
-    for (UINT id : {Page::kNone, Page::kLinear, Page::kInteractive, Page::kFreeze, Page::kRemember, Page::kClear})
+    for (UINT id :
+         {Page::kNone, Page::kLinear, Page::kInteractive, Page::kFreeze, Page::kRemember, Page::kClear})
         EXPECT_FALSE(Button(page, id).isEnabled()) << id;
     EXPECT_TRUE(Button(page, Page::kInteractive).isChecked());
     EXPECT_TRUE(Button(page, Page::kFreeze).isChecked());
@@ -72,4 +74,3 @@ TEST_F(MeasurementPagesTest, OutsideTheSurfaceMeasurementEveryControlIsOffWhileT
 }
 
 } // namespace
-

@@ -58,7 +58,8 @@ void Drag(CPropPageMulticolorInput& page, int row, double low, double high, bool
 class MulticolorPagesTest : public ViewerPagesTest {};
 
 TEST_F(MulticolorPagesTest, EachPageIsMadeByItsClassName) {
-    for (const char* name : {"CPropPageMulticolorInput", "CPropPageMulticolorColoring", "CPropPageMulticolorView"}) {
+    for (const char* name :
+         {"CPropPageMulticolorInput", "CPropPageMulticolorColoring", "CPropPageMulticolorView"}) {
         std::unique_ptr<CObject> made(CRuntimeClass::CreateObject(name));
         EXPECT_NE(dynamic_cast<CPropPageBase*>(made.get()), nullptr) << name;
     }
@@ -96,9 +97,9 @@ TEST_F(MulticolorPagesTest, LockedRowsFollowTheDraggedOneAndEveryChangedChannelI
 
     Drag(page, 0, 10, 200);
     EXPECT_FALSE(page.IsDragInProgress());
-    EXPECT_EQ(RunQueued(), (std::vector<std::wstring>{L"SetCytoGrayScaleRange 0 10 200",
-                                                      L"SetCytoGrayScaleRange 1 10 200",
-                                                      L"SetCytoGrayScaleRange 2 10 200"}));
+    EXPECT_EQ(RunQueued(),
+              (std::vector<std::wstring>{L"SetCytoGrayScaleRange 0 10 200", L"SetCytoGrayScaleRange 1 10 200",
+                                         L"SetCytoGrayScaleRange 2 10 200"}));
     int32_t lower = 0, upper = 0;
     viewer.GetCytoGrayScaleRange(1, lower, upper);
     EXPECT_EQ(std::make_pair(lower, upper), std::make_pair(10, 200));
@@ -166,7 +167,8 @@ TEST_F(MulticolorPagesTest, TheViewChecksMakeTheElementMasksOfTheTwoDisplays) {
     viewer.Set3DCoordSystemElements(0);
     CPropPageMulticolorView page;
     page.show();
-    EXPECT_TRUE(qobject_cast<QCheckBox*>(GetDlgItem(page, CPropPageMulticolorView::kHistograms))->isChecked());
+    EXPECT_TRUE(
+        qobject_cast<QCheckBox*>(GetDlgItem(page, CPropPageMulticolorView::kHistograms))->isChecked());
     EXPECT_FALSE(Shown(page, CPropPageMulticolorView::kMaskHistograms));
 
     Click(page, CPropPageMulticolorView::kAxes2D);
@@ -192,8 +194,11 @@ TEST_F(MulticolorPagesTest, ATestSheetShowsTheThreePagesOverTheWindow) {
     }
     sheet.show();
     EXPECT_TRUE(Shown(input, 1137));
-    EXPECT_GT(qobject_cast<QComboBox*>(GetDlgItem(coloring, CPropPageMulticolorColoring::kFrequencyLUTs))->count(), 0);
-    platform::testing::DialogDriver::Screenshot(sheet, PROPPAGES_ARTIFACT_DIR, QStringLiteral("multicolor-pages.png"));
+    EXPECT_GT(
+        qobject_cast<QComboBox*>(GetDlgItem(coloring, CPropPageMulticolorColoring::kFrequencyLUTs))->count(),
+        0);
+    platform::testing::DialogDriver::Screenshot(sheet, PROPPAGES_ARTIFACT_DIR,
+                                                QStringLiteral("multicolor-pages.png"));
 }
 
 } // namespace

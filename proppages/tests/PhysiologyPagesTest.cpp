@@ -25,9 +25,15 @@ using Segmentation = CPropPagePhysiologySegmenation;
 
 class PhysiologyPagesTest : public ViewerPagesTest {
 protected:
-    static CPhysiologySettings& Settings(CModelImageViewer& viewer) { return viewer.GetState().GetPhysiologySettings(); }
-    static QComboBox& Combo(const QWidget& page, UINT id) { return *qobject_cast<QComboBox*>(GetDlgItem(page, id)); }
-    static QLineEdit& Edit(const QWidget& page, UINT id) { return *qobject_cast<QLineEdit*>(GetDlgItem(page, id)); }
+    static CPhysiologySettings& Settings(CModelImageViewer& viewer) {
+        return viewer.GetState().GetPhysiologySettings();
+    }
+    static QComboBox& Combo(const QWidget& page, UINT id) {
+        return *qobject_cast<QComboBox*>(GetDlgItem(page, id));
+    }
+    static QLineEdit& Edit(const QWidget& page, UINT id) {
+        return *qobject_cast<QLineEdit*>(GetDlgItem(page, id));
+    }
     static void Choose(const QWidget& page, UINT id, int index) {
         Combo(page, id).setCurrentIndex(index);
         emit Combo(page, id).activated(index);
@@ -52,7 +58,10 @@ TEST_F(PhysiologyPagesTest, TheDyeListShowsTheDyeOfTheKDAndOtherwiseOffersTheKDE
         double kd;
         const char* dye;
         bool kdEditable;
-    } cases[] = {{145, "Fura-2", false}, {146, "[other]", true}, {370, "Bis-fura", false}, {25000, "Mag-Fura-2", false}};
+    } cases[] = {{145, "Fura-2", false},
+                 {146, "[other]", true},
+                 {370, "Bis-fura", false},
+                 {25000, "Mag-Fura-2", false}};
     Calibration page;
     page.show();
     for (const Case& c : cases) {
@@ -105,10 +114,11 @@ TEST_F(PhysiologyPagesTest, TheLUTButtonsChoiceBecomesTheRatioLUT) {
     ASSERT_GT(catalogue->GetLUTCount(), 1);
     const CString chosen = catalogue->GetLUTDescription(1).GetFullName();
     std::vector<UINT> asked;
-    const platform::DialogHandler previous = platform::SetDialogHandler([&](const platform::DialogRequest& request) {
-        asked.push_back(request.id);
-        return platform::DialogAnswer{IDOK, {{CDlgLutSelect::kItemLUT, chosen.Str()}}};
-    });
+    const platform::DialogHandler previous =
+        platform::SetDialogHandler([&](const platform::DialogRequest& request) {
+            asked.push_back(request.id);
+            return platform::DialogAnswer{IDOK, {{CDlgLutSelect::kItemLUT, chosen.Str()}}};
+        });
     Calibration page;
     page.show();
     qobject_cast<QPushButton*>(GetDlgItem(page, Calibration::kLUT))->click();
@@ -122,9 +132,12 @@ TEST_F(PhysiologyPagesTest, TheCalibrationValuesAreLimitedByTheBackgroundAndTheG
     {
         Segmentation page;
         page.show();
-        Type(page, {{Segmentation::kBackground1, "500"}, {Segmentation::kBackground2, "-5"},
-                    {Segmentation::kSaturated1, "300"}, {Segmentation::kSaturated2, "900"},
-                    {Segmentation::kFree1, "600"}, {Segmentation::kFree2, "100"}});
+        Type(page, {{Segmentation::kBackground1, "500"},
+                    {Segmentation::kBackground2, "-5"},
+                    {Segmentation::kSaturated1, "300"},
+                    {Segmentation::kSaturated2, "900"},
+                    {Segmentation::kFree1, "600"},
+                    {Segmentation::kFree2, "100"}});
         page.OnOK();
         EXPECT_EQ(Settings(deep).GetBackground(), std::make_pair(500, 0));
         EXPECT_EQ(Settings(deep).GetSaturatedDye(), std::make_pair(500, 900)) << "not below the background";
@@ -133,9 +146,12 @@ TEST_F(PhysiologyPagesTest, TheCalibrationValuesAreLimitedByTheBackgroundAndTheG
     CModelImageViewer& viewer = TwoChannelViewer(); // 8 bits
     Segmentation page;
     page.show();
-    Type(page, {{Segmentation::kBackground1, "10"}, {Segmentation::kBackground2, "20"},
-                {Segmentation::kSaturated1, "1000"}, {Segmentation::kSaturated2, "20"},
-                {Segmentation::kFree1, "30"}, {Segmentation::kFree2, "40"}});
+    Type(page, {{Segmentation::kBackground1, "10"},
+                {Segmentation::kBackground2, "20"},
+                {Segmentation::kSaturated1, "1000"},
+                {Segmentation::kSaturated2, "20"},
+                {Segmentation::kFree1, "30"},
+                {Segmentation::kFree2, "40"}});
     page.OnOK();
     EXPECT_EQ(Settings(viewer).GetSaturatedDye(), std::make_pair(256, 20)) << "at most 2^8";
     EXPECT_EQ(Settings(viewer).GetSaturatedRatio(), CPhysiologySettings::kNoRatio);
@@ -143,14 +159,18 @@ TEST_F(PhysiologyPagesTest, TheCalibrationValuesAreLimitedByTheBackgroundAndTheG
     EXPECT_TRUE(Edit(page, Segmentation::kBackground1).isEnabled());
     EXPECT_FALSE(Edit(page, Segmentation::kSaturatedRatio).isEnabled());
 
-    Type(page, {{Segmentation::kBackground1, "1"}, {Segmentation::kBackground2, "abc"},
+    Type(page, {{Segmentation::kBackground1, "1"},
+                {Segmentation::kBackground2, "abc"},
                 {Segmentation::kSaturated1, "200"}});
     page.OnOK();
     EXPECT_EQ(Settings(viewer).GetBackground(), std::make_pair(10, 20)) << "nothing stored";
     EXPECT_EQ(Settings(viewer).GetSaturatedDye(), std::make_pair(256, 20));
-    Type(page, {{Segmentation::kBackground1, "5"}, {Segmentation::kBackground2, "6"},
-                {Segmentation::kSaturated1, "200"}, {Segmentation::kSaturated2, "210"},
-                {Segmentation::kFree1, "x"}, {Segmentation::kFree2, "50"}});
+    Type(page, {{Segmentation::kBackground1, "5"},
+                {Segmentation::kBackground2, "6"},
+                {Segmentation::kSaturated1, "200"},
+                {Segmentation::kSaturated2, "210"},
+                {Segmentation::kFree1, "x"},
+                {Segmentation::kFree2, "50"}});
     page.OnOK();
     EXPECT_EQ(Settings(viewer).GetBackground(), std::make_pair(5, 6));
     EXPECT_EQ(Settings(viewer).GetSaturatedDye(), std::make_pair(200, 210));
@@ -176,7 +196,8 @@ TEST_F(PhysiologyPagesTest, ATestSheetShowsBothPagesOverThePhysiologyWindow) {
     }
     sheet.show();
     EXPECT_EQ(Combo(calibration, Calibration::kDye).currentText(), "Fura-2");
-    platform::testing::DialogDriver::Screenshot(sheet, PROPPAGES_ARTIFACT_DIR, QStringLiteral("physiology-pages.png"));
+    platform::testing::DialogDriver::Screenshot(sheet, PROPPAGES_ARTIFACT_DIR,
+                                                QStringLiteral("physiology-pages.png"));
 }
 
 } // namespace

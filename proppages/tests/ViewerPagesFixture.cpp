@@ -27,7 +27,8 @@ void ViewerPagesTest::TearDown() {
 CModelImageViewer& ViewerPagesTest::ActiveViewer(const std::vector<documents_testing::SDimension>& dimensions,
                                                  int32_t bytesPerSample) {
     CModelExperiment& experiment = AddExperiment();
-    AddImage(experiment, L"Shown", dimensions, bytesPerSample, [](uint64_t index) { return BYTE(index * 7); });
+    AddImage(experiment, L"Shown", dimensions, bytesPerSample,
+             [](uint64_t index) { return BYTE(index * 7); });
     CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(experiment.GetWindows())->GetWindow(0);
     viewer.SelectImage(L"Shown");
     viewer.Activate();

@@ -44,7 +44,8 @@ public:
 private:
     double Ratio(GreyPair values) const {
         const double denominator = double(values.second) - double(m_background.second);
-        return denominator == 0.0 ? kNoRatio : (double(values.first) - double(m_background.first)) / denominator;
+        return denominator == 0.0 ? kNoRatio
+                                  : (double(values.first) - double(m_background.first)) / denominator;
     }
 
     GreyPair m_background{0, 0};

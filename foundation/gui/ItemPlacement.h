@@ -1,5 +1,6 @@
 #pragma once
-// Placing the items of a page built in code: each item a child with its dialog id and rectangle.
+// Placing the items of a page or dialog built in code: each item a child with its dialog id and
+// rectangle, and the common states of items found by id.
 
 #include "foundation/gui/ControlId.h"
 
@@ -8,7 +9,7 @@
 #include <QWidget>
 #include <initializer_list>
 
-namespace page_items {
+namespace item_placement {
 
 template <class Item> Item* Place(QWidget& page, UINT id, QRect geometry) {
     auto* item = new Item(&page);
@@ -23,7 +24,7 @@ template <class Item> Item* Titled(QWidget& page, UINT id, QRect geometry, const
     Item* item = Place<Item>(page, id, geometry);
     if constexpr (requires { item->setTitle(text); })
         item->setTitle(text);
-    else
+    else if constexpr (requires { item->setText(text); })
         item->setText(text);
     return item;
 }
@@ -54,4 +55,4 @@ inline void SetChecked(const QWidget& page, UINT id, bool checked) {
         button->setChecked(checked);
 }
 
-} // namespace page_items
+} // namespace item_placement
