@@ -12,6 +12,7 @@
 #include "dialogs/DlgCalXBlanking.h"
 #include "dialogs/DlgCalibrationPhase.h"
 #include "dialogs/DlgCreateRepairDisk.h"
+#include "dialogs/DlgEditLegendEntries.h"
 #include "dialogs/DlgSMCalXBlanking.h"
 #include "dialogs/DlgStains.h"
 #include "dialogs/DlgHadrel2Controller.h"
@@ -28,6 +29,7 @@
 #include "foundation/LMessageManager.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DialogMakers.h"
+#include "workspace/core/DockLegende.h"
 
 #include <QString>
 #include <memory>
@@ -162,6 +164,23 @@ void RegisterStandDialogs() {
     });
 }
 
+// Over the legend whose edit runs: its lines go in, and OK hands the shown ones back to it.
+std::unique_ptr<CDlgEditLegendEntries> MakeLegendEntriesDialog() {
+    auto dialog = std::make_unique<CDlgEditLegendEntries>();
+    CLegendeControl* legend = CLegendeControl::GetEdited();
+    if (legend == nullptr)
+        return dialog;
+    std::vector<CLegendEntry*> all;
+    if (const LegendEntries* table = legend->GetEntryTable())
+        for (const auto& entry : *table)
+            all.push_back(entry.get());
+    dialog->SetEntries(std::move(all), legend->GetDisplayedEntries());
+    CDlgEditLegendEntries* shown = dialog.get();
+    QObject::connect(shown, &QDialog::accepted, shown,
+                     [legend, shown] { legend->SetDisplayedEntries(shown->GetShownEntries()); });
+    return dialog;
+}
+
 } // namespace
 
 void RegisterDialogMakers() {
@@ -220,6 +239,8 @@ void RegisterDialogMakers() {
     RegisterScanHeadServiceDialogs();
     RegisterPlain<CDlgStains>(CDlgStains::kId);
     RegisterPlain<CDlgCreateRepairDisk>(CDlgCreateRepairDisk::kId);
+    CDialogMakers::Register(CDlgEditLegendEntries::kId,
+                            [](const Request&) { return MakeLegendEntriesDialog(); });
 }
 
 void SetHardwareTreeSaver(std::function<void()> save) {

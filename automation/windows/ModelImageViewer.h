@@ -107,6 +107,8 @@ public:
     void Set25DMethod(int32_t method);
     void SetCytoFreqRange(int32_t lower, int32_t upper);
     void GetCytoFreqRange(int32_t& lower, int32_t& upper) const;
+    // The smallest and largest frequency of the cytofluorogram; both 0 before it is computed.
+    void GetCytoFreqLimits(int32_t& lower, int32_t& upper) const { m_state.GetCytoFreqLimits(lower, upper); }
     // Grey values of the shown image's sample depth, stored normalised; std::invalid_argument for a
     // channel outside the display state's slots.
     void SetCytoGrayScaleRange(int32_t channel, int32_t lower, int32_t upper);
@@ -203,10 +205,16 @@ public:
     int32_t GetChannelCount();
     bool IsChannelEnabled(int32_t index) const;
     int32_t GetEnabledChannelCount();
+    // The channels the panes show, as the option pages count them.
+    int32_t GetVisibleChannelCount() { return GetEnabledChannelCount(); }
     // The 1-based number of the (n + 1)-th shown channel, -1 for an n beyond them.
     int32_t GetEnabledChannelNumber(int32_t n);
     void ToggleChannel(int32_t index);
     int32_t GetBitsPerSample();
+    // From the first two analysed images (stage 3 of the context): per channel the background as the
+    // lowest grey value, the free dye as the mean and the saturated dye as the highest; then the GUI
+    // is updated. Nothing with fewer than two images.
+    void EstimatePhysiologyCalibration();
 
     // Movie: the trigger steps a playing window through its panes, looping or back and forth.
     bool IsMoviePlaying() const { return m_state.IsDirectRender(); }

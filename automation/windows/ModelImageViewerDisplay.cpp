@@ -4,10 +4,15 @@
 #include "automation/windows/ModelImageViewer.h"
 
 #include "automation/core/HardwareFace.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/VeskReleasing.h"
+#include "store/client/VeskMemoryAccess.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -411,4 +416,50 @@ bool CModelImageViewer::IsNon2DView() const {
 bool CModelImageViewer::IsPlainView() const {
     return m_state.GetQuantificationMethod() == CMIVState::kNoQuantification && !m_state.IsMaskShown() &&
            !m_scaleBarMode;
+}
+
+namespace {
+
+struct SGreyStatistics {
+    int32_t lowest, mean, highest;
+};
+
+// Over every sample of an image of one or two bytes per sample; none for another depth or no data.
+std::optional<SGreyStatistics> GreyStatistics(const CNDMultiDimImage& image) {
+    const CNDImageDescription* description = image.GetDescription();
+    const int32_t bytes = description ? description->GetBytesPerSample() : 0;
+    if (bytes != 1 && bytes != 2)
+        return std::nullopt;
+    VeskHeld<KetraVessamo::CVeskMemoryAccess> access(image.GetDataPointer(KetraVessamo::VeskFlushSync));
+    if (!access || access->GetSize() < ULONG(bytes))
+        return std::nullopt;
+    const size_t count = access->GetSize() / size_t(bytes);
+    const BYTE* memory = access->GetMemoryPtr();
+    uint32_t lowest = UINT32_MAX, highest = 0;
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t value = bytes == 1 ? memory[i] : uint32_t(memory[2 * i] | (memory[2 * i + 1] << 8));
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
+        sum += value;
+    }
+    return SGreyStatistics{int32_t(lowest), int32_t(std::lround(sum / double(count))), int32_t(highest)};
+}
+
+} // namespace
+
+void CModelImageViewer::EstimatePhysiologyCalibration() {
+    CNDImageCollection* analysed = m_context.GetStage3Collection();
+    std::vector<SGreyStatistics> channels;
+    for (int32_t i = 0; analysed && i < analysed->GetCount() && channels.size() < 2; ++i)
+        if (const auto* image = dynamic_cast<const CNDMultiDimImage*>(analysed->GetAt(i)))
+            if (const std::optional<SGreyStatistics> statistics = GreyStatistics(*image))
+                channels.push_back(*statistics);
+    if (channels.size() < 2)
+        return;
+    CPhysiologySettings& settings = m_state.GetPhysiologySettings();
+    settings.SetBackground({channels[0].lowest, channels[1].lowest});
+    settings.SetFreeDye({channels[0].mean, channels[1].mean});
+    settings.SetSaturatedDye({channels[0].highest, channels[1].highest});
+    UpdateGUI();
 }

@@ -110,6 +110,11 @@ CMQVQuantificationChart* CModelQuantificationViewer::GetCurrentChart() const {
     return dynamic_cast<CMQVQuantificationChart*>(GetCurrentView());
 }
 
+int32_t CModelQuantificationViewer::GetTraceCount() const {
+    const CMQVQuantificationChart* chart = GetCurrentChart();
+    return chart && chart->GetResult() ? chart->GetPaneCount() : 0;
+}
+
 int32_t CModelQuantificationViewer::GetPaneCount() const {
     if (const CMQVQuantificationChart* chart = GetCurrentChart())
         return chart->GetPaneCount();

@@ -62,6 +62,8 @@ public:
     CMQVBase* GetCurrentView() const;
     CMQVQuantificationChart* GetCurrentChart() const;
     int32_t GetPaneCount() const;
+    // The traces of the current chart: its panes once it has a result, else none.
+    int32_t GetTraceCount() const;
     CString GetTitle() const;
     // 0 without a window, while it plays its panes directly or while the application is busy.
     int32_t GetIdleQuantificationMode() const;

@@ -91,6 +91,22 @@ std::vector<int> StylePattern(int style) {
     }
 }
 
+// The line style Qt draws a wide pen of the style with.
+Qt::PenStyle WidePenStyle(int style) {
+    switch (style) {
+    case PS_DASH:
+        return Qt::DashLine;
+    case PS_DOT:
+        return Qt::DotLine;
+    case PS_DASHDOT:
+        return Qt::DashDotLine;
+    case PS_DASHDOTDOT:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
 // Whether the hatch style sets the pixel (x, y) of its 8 x 8 cell: the horizontal line is the cell's
 // bottom row, the vertical one its left column, the diagonals run corner to corner.
 bool HatchCovers(int hatch, int x, int y) {
@@ -362,9 +378,7 @@ void CDC::Prepare(bool withPen, bool withBrush) {
         QPen pen(ToQColor(m_state.pen.color));
         pen.setWidth(std::max(1, m_state.pen.width));
         pen.setCosmetic(m_state.pen.width == 0);
-        pen.setStyle(m_state.pen.style == PS_DOT    ? Qt::DotLine
-                     : m_state.pen.style == PS_DASH ? Qt::DashLine
-                                                    : Qt::SolidLine);
+        pen.setStyle(WidePenStyle(m_state.pen.style));
         pen.setCapStyle(Qt::FlatCap);
         m_painter.setPen(pen);
     } else {

@@ -129,6 +129,8 @@ public:
         return m_stages.empty() ? nullptr : &m_stages.back()->images;
     }
     CNDImageCollection* GetCurrentStageLUTs() { return m_stages.empty() ? nullptr : &m_stages.back()->luts; }
+    // The images split by channel (stage 1); null while the stages do not reach it.
+    CNDImageCollection* GetStage1Collection() { return GetStageCount() > 1 ? &m_stages[1]->images : nullptr; }
     // The analysed images and their look-up tables (stage 3); null while the stages do not reach it.
     CNDImageCollection* GetStage3Collection() { return GetStageCount() > 3 ? &m_stages[3]->images : nullptr; }
     CNDImageCollection* GetStage3Item() { return GetStageCount() > 3 ? &m_stages[3]->luts : nullptr; }

@@ -9,6 +9,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 #include "render3d/core/MeshContext.h"
+#include "render3d/core/PhysiologySettings.h"
 #include "render3d/core/Transformation3D.h"
 
 #include <array>
@@ -216,6 +217,10 @@ public:
         m_ratioLUT = lut;
     }
 
+    // The physiology display's calibration, which its option pages edit.
+    CPhysiologySettings& GetPhysiologySettings() { return m_physiology; }
+    const CPhysiologySettings& GetPhysiologySettings() const { return m_physiology; }
+
     // The 2.5-D options but the method, which Get25DMethod gives.
     C3DMeshContext::SOptions& GetMeshOptions() { return m_meshOptions; }
 
@@ -407,6 +412,7 @@ private:
     COLORREF m_background = 0x101010;
     std::array<std::pair<double, double>, kChannelSlots> m_cytoGrayScaleRanges = FullGrayScaleRanges();
     SCytoFreqRange m_cytoFreqRange;
+    CPhysiologySettings m_physiology;
     bool m_maskShown = false;
     SViewOptions m_viewOptions;
     int32_t m_3DProjectionType = 0;

@@ -1,6 +1,7 @@
 #include "shell/views/ViewAnnotation.h"
 
 #include "automation/ModelApplication.h"
+#include "dialogs/AnnotationStyleDialogs.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/MouseKeys.h"
 #include "platform/dc/WindowHandles.h"
@@ -8,6 +9,7 @@
 #include "render3d/core/annotation/DrawListUpdate.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
+#include "render3d/core/annotation/RectObject.h"
 #include "render3d/core/annotation/TextObject.h"
 #include "shell/views/GuardedHandler.h"
 
@@ -208,6 +210,52 @@ std::vector<platform::MenuItem> CViewAnnotation::ContextMenu() const {
             {kGrid, L"Grid", m_grid ? platform::MF_CHECKED : 0u}};
 }
 
+namespace {
+
+// The style dialog of a line or a rectangle; true when the shape took the dialog's values.
+bool EditShapeStyle(CDrawObject& shape, QWidget* owner) {
+    if (shape.IsLineObject()) {
+        CDlgLineStyles dialog(owner);
+        dialog.m_arrowWidth = shape.GetArrowWidthStep();
+        dialog.m_arrowLength = shape.GetArrowLengthStep();
+        dialog.m_lineEnd = shape.GetEndArrow();
+        dialog.m_lineStart = shape.GetStartArrow();
+        dialog.m_weight = shape.GetPenWidth();
+        dialog.m_linePattern = shape.GetPenStyle();
+        dialog.m_round = shape.GetRoundEnds() ? 1 : 0;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        shape.SetArrowWidthStep(dialog.m_arrowWidth);
+        shape.SetArrowLengthStep(dialog.m_arrowLength);
+        shape.SetEndArrow(dialog.m_lineEnd);
+        shape.SetStartArrow(dialog.m_lineStart);
+        shape.SetPenWidth(dialog.m_weight);
+        shape.SetPenStyle(dialog.m_linePattern);
+        shape.SetRoundEnds(dialog.m_round != 0);
+        return true;
+    }
+    if (!shape.IsRectObject())
+        return false;
+    CDlgRectStyles dialog(owner);
+    const int32_t flags = shape.GetShapeFlags();
+    dialog.m_weight = shape.GetPenWidth();
+    dialog.m_lineStyle = shape.GetPenStyle();
+    dialog.m_rectType = (flags & CRectObject::kRounded) ? 1 : 0;
+    dialog.m_filled = (flags & CRectObject::kFilled) ? 1 : 0;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    // An emptied weight field or no style chosen leaves the shape's own.
+    if (dialog.m_weight > 0)
+        shape.SetPenWidth(dialog.m_weight);
+    if (dialog.m_lineStyle >= 0)
+        shape.SetPenStyle(dialog.m_lineStyle);
+    shape.SetShapeFlags((dialog.m_rectType == 1 ? CRectObject::kRounded : 0) |
+                        (dialog.m_filled ? CRectObject::kFilled : 0));
+    return true;
+}
+
+} // namespace
+
 void CViewAnnotation::OnCommand(UINT id) {
     CModelAnnotation* document = GetAnnotationDocument();
     if (!document)
@@ -239,6 +287,10 @@ void CViewAnnotation::OnCommand(UINT id) {
             id == kFitToPage ? picture->FitToPage() : picture->NaturalSize();
             document->SetModified(true);
         }
+        break;
+    case kStyle:
+        if (CDrawObject* shape = list.GetGrabbed(); shape && EditShapeStyle(*shape, this))
+            document->SetModified(true);
         break;
     case kZoomDefault:
         SetZoom(1000);

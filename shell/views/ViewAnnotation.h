@@ -30,6 +30,7 @@ public:
         kBringToFront = 41643,
         kSendToBack = 41644,
         kDelete = 41645,
+        kStyle = CDrawObject::kStyleCommand,
         kFitToPage = CDrawObject::kFitToPageCommand,
         kOriginalSize = CDrawObject::kOriginalSizeCommand,
         kZoomDefault = 41655,

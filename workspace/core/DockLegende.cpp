@@ -59,7 +59,7 @@ private:
 // The blank line the edit dialog always offers.
 class CNoneEntry : public CLegendEntry {
 public:
-    CNoneEntry() : CLegendEntry(CDescriptorDockLegende::kNoneId, L" -", false, false, true) {}
+    CNoneEntry() : CLegendEntry(CDescriptorDockLegende::kNoneId, L" -", false, false, true, false) {}
     void Update(CLegendeControl&) override {}
 };
 
@@ -178,7 +178,8 @@ CLegendEntry* CLegendeControl::FindEntry(UINT id) const {
 
 bool CLegendeControl::DisplayEntry(UINT id) {
     CLegendEntry* entry = FindEntry(id);
-    if (entry == nullptr || std::find(m_displayed.begin(), m_displayed.end(), entry) != m_displayed.end())
+    if (entry == nullptr ||
+        (entry->IsUnique() && std::find(m_displayed.begin(), m_displayed.end(), entry) != m_displayed.end()))
         return false;
     entry->SetRow(int(m_displayed.size()) + 1);
     entry->SetAvailable(false);

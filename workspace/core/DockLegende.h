@@ -23,9 +23,9 @@ class QTableWidget;
 // One line the legend can show: it writes its texts into its row through the legend's text setters.
 class CLegendEntry {
 public:
-    CLegendEntry(UINT id, CString name, bool showName, bool spanRow, bool valueRight)
+    CLegendEntry(UINT id, CString name, bool showName, bool spanRow, bool valueRight, bool unique = true)
         : m_id(id), m_name(std::move(name)), m_showName(showName), m_spanRow(spanRow),
-          m_valueRight(valueRight) {}
+          m_valueRight(valueRight), m_unique(unique) {}
     virtual ~CLegendEntry() = default;
 
     UINT GetId() const { return m_id; }
@@ -33,6 +33,8 @@ public:
     bool IsShowName() const { return m_showName; }
     bool IsSpanRow() const { return m_spanRow; }
     bool IsValueRight() const { return m_valueRight; }
+    // A unique line stands in the legend once; another (the spacer) any number of times.
+    bool IsUnique() const { return m_unique; }
     // From 1 while the line is shown; below 1 while it is not.
     int GetRow() const { return m_row; }
     void SetRow(int row) {
@@ -52,7 +54,7 @@ protected:
 private:
     UINT m_id;
     CString m_name;
-    bool m_showName, m_spanRow, m_valueRight;
+    bool m_showName, m_spanRow, m_valueRight, m_unique;
     int m_row = -1;
     bool m_available = true;
 };
@@ -86,10 +88,15 @@ public:
     // The bar in the main window with the grid and the buttons.
     bool CreateBar(QMainWindow* frame, const RECT& rect);
     void SetEntryTable(const LegendEntries* entries) { m_entries = entries; }
+    const LegendEntries* GetEntryTable() const { return m_entries; }
     CLegendEntry* FindEntry(UINT id) const;
-    // Puts the entry of the id on the next row; false when the table has none or it is shown already.
+    // Puts the entry of the id on the next row; false when the table has none or it is a unique line
+    // shown already.
     bool DisplayEntry(UINT id);
     const std::vector<CLegendEntry*>& GetDisplayedEntries() const { return m_displayed; }
+    // The lines in that order in place of those shown, as the edit dialog arranged them (with their
+    // rows and flags); the grid is filled at the next refresh.
+    void SetDisplayedEntries(std::vector<CLegendEntry*> entries) { m_displayed = std::move(entries); }
     SLegendSelection GetSelection() const;
     // The colours, and the lines of the ids in their order in place of those shown (ids the table does
     // not know are left out); the grid is filled again.

@@ -30,6 +30,25 @@ TEST_F(DCTest, RectangleLeavesRightAndBottomEdgesOut) {
     EXPECT_EQ(CountColor(m_image, QRect(0, 0, 60, 40), kBlue), 8 * 8);
 }
 
+TEST_F(DCTest, AWidePenDrawsTheGapsOfItsStyleAndASolidOneNone) {
+    struct Case {
+        int style;
+        bool gaps;
+    } cases[] = {{PS_SOLID, false}, {PS_DASH, true}, {PS_DOT, true}, {3, true}, {4, true}};
+    for (const Case& c : cases) {
+        QImage image = BlankImage(60, 10);
+        {
+            CDC dc(image);
+            dc.SelectPen(LogPen{c.style, 3, kRed});
+            dc.MoveTo(0, 5);
+            dc.LineTo(60, 5);
+        }
+        const int red = CountColor(image, QRect(0, 5, 60, 1), kRed);
+        EXPECT_GT(red, 0) << c.style;
+        EXPECT_EQ(red < 60, c.gaps) << c.style;
+    }
+}
+
 TEST_F(DCTest, RestoreBringsBackPenAndClippingOfTheSavedLevel) {
     CDC dc(m_image);
     dc.IntersectClipRect(RECT{0, 0, 30, 40});

@@ -17,11 +17,13 @@
 #include "commands/core/ProgressView.h"
 #include "controls/Button.h"
 #include "dialogs/DialogRegistry.h"
+#include "dialogs/DlgEditLegendEntries.h"
 #include "dialogs/TextDialogs.h"
 #include "dialogs/ValueDialogs.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
+#include "foundation/gui/ControlId.h"
 #include "foundation/gui/CursorProbe.h"
 #include "jobs/LastRecent.h"
 #include "platform/dc/DC.h"
@@ -42,6 +44,7 @@
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/core/DockDescriptors.h"
+#include "workspace/core/DockLegende.h"
 #include "workspace/core/DockingBars.h"
 #include "workspace/core/StatusBars.h"
 #include "workspace/core/SurfaceData.h"
@@ -53,11 +56,17 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <filesystem>
@@ -774,6 +783,43 @@ TEST_F(FrameMainTest, TheLegendTextsAreEditedInTheirDialogAndThePanelsToggledFro
     const bool shown = overview->IsShown();
     frame->OnCommand(CFrameMain::kCommandExperimentOverview);
     EXPECT_EQ(overview->IsShown(), !shown);
+}
+
+TEST_F(FrameMainTest, TheHardwareLegendsEditChoosesItsLinesInTheLegendEntriesDialog) {
+    using Driver = platform::testing::DialogDriver;
+    RegisterDialogMakers();
+    Driver dialogs;
+    dialogs.SetFallback([&dialogs](const platform::DialogRequest& request) {
+        return CDialogMakers::RunModal(request, [&dialogs](QDialog& dialog) { return dialogs.Run(dialog); });
+    });
+    auto frame = CreatedFrame();
+    CDescriptorDockLegende* descriptor = frame->GetDescriptorSurface()->FindDockLegendDescriptor();
+    ASSERT_NE(descriptor, nullptr);
+    frame->OnCommand(CFrameMain::kCommandHardwareLegend);
+    CLegendeControl* legend = descriptor->GetLegend();
+    ASSERT_NE(legend, nullptr);
+    const size_t shown = legend->GetDisplayedEntries().size();
+    dialogs.Next([frame = frame.get()](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Edit legend entries");
+        auto* available = qobject_cast<QListWidget*>(GetDlgItem(dialog, CDlgEditLegendEntries::kAvailable));
+        ASSERT_GT(available->count(), 0);
+        available->item(0)->setSelected(true);
+        Driver::Click(dialog, CDlgEditLegendEntries::kShow);
+        Driver::Click(dialog, CDlgEditLegendEntries::kShow);
+        // The dialog over the main window, as the operator sees it.
+        QPixmap shown = frame->grab();
+        QPainter(&shown).drawPixmap(QPoint(150, 80), dialog.grab());
+        QLabel picture;
+        picture.setPixmap(shown);
+        picture.resize(shown.size());
+        Driver::Screenshot(picture, SHELL_FRAMES_ARTIFACT_DIR, QStringLiteral("legend-entries.png"));
+        Driver::Click(dialog, IDOK);
+    });
+    legend->GetEditButton()->click();
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CDlgEditLegendEntries::kId);
+    EXPECT_EQ(legend->GetDisplayedEntries().size(), shown + 2) << "two lines more";
+    EXPECT_EQ(legend->GetGrid()->rowCount(), int(shown + 2));
 }
 
 TEST_F(FrameMainTest, TheStatusBarsPartsFollowTheWidth) {

@@ -3,6 +3,9 @@
 
 #include "shell/frames/FrameMirellAnnotation.h"
 
+#include "dialogs/AnnotationStyleDialogs.h"
+#include "platform/testing/DialogDriver.h"
+
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "platform/dc/DC.h"
 #include "platform/gui_queue/GuiQueue.h"
@@ -335,6 +338,60 @@ TEST_F(FrameMirellAnnotationTest, TheWorkspaceMakesAnnotationFramesForItsDescrip
     EXPECT_EQ(frame->GetModel(), m_annotation->GetViewer());
     CDescriptorMirellAnnotation::SetFrameCreator(nullptr);
     delete frame;
+}
+
+} // namespace
+
+namespace {
+
+using StyleDriver = platform::testing::DialogDriver;
+
+TEST_F(FrameMirellAnnotationTest, TheStyleOfARectangleIsEditedInItsDialogAndTakenBackOnOK) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    view.OnCommand(CViewAnnotation::kAddRect);
+    auto& rect = dynamic_cast<CRectObject&>(m_annotation->GetDrawList().GetObject(1));
+    const CPageMapping mapping = m_annotation->GetDrawList().ScreenMapping();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(mapping.XToDevice(200), mapping.YToDevice(200)));
+    ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &rect);
+    StyleDriver dialogs;
+    dialogs.Next([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Styles");
+        EXPECT_EQ(StyleDriver::Text(dialog, CDlgRectStyles::kFilled), "1") << "a new rectangle is filled";
+        StyleDriver::Type(dialog, CDlgRectStyles::kWeight, "3");
+        StyleDriver::Click(dialog, CDlgRectStyles::kRounded);
+        StyleDriver::Click(dialog, CDlgRectStyles::kFilled);
+        StyleDriver::Click(dialog, IDOK);
+    });
+    view.OnCommand(CViewAnnotation::kStyle);
+    EXPECT_EQ(rect.GetPenWidth(), 3);
+    EXPECT_EQ(rect.GetShapeFlags(), CRectObject::kRounded);
+}
+
+TEST_F(FrameMirellAnnotationTest, TheStyleOfALineIsEditedInItsDialogAndCancelKeepsIt) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    view.OnCommand(CViewAnnotation::kAddLine);
+    auto& line = dynamic_cast<CLineObject&>(m_annotation->GetDrawList().GetObject(1));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{175, 175}));
+    ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &line);
+    line.SetPenWidth(5);
+    line.SetRoundEnds(false);
+    StyleDriver dialogs;
+    dialogs.Next([](QDialog& dialog) {
+        EXPECT_EQ(StyleDriver::Text(dialog, CDlgLineStyles::kWeight), "0,50mm");
+        StyleDriver::Click(dialog, IDCANCEL);
+    });
+    dialogs.Next([](QDialog& dialog) {
+        StyleDriver::Type(dialog, CDlgLineStyles::kWeight, "2,00mm");
+        StyleDriver::Click(dialog, CDlgLineStyles::kRound);
+        StyleDriver::Click(dialog, IDOK);
+    });
+    view.OnCommand(CViewAnnotation::kStyle);
+    EXPECT_EQ(line.GetPenWidth(), 5);
+    view.OnCommand(CViewAnnotation::kStyle);
+    EXPECT_EQ(line.GetPenWidth(), 24);
+    EXPECT_TRUE(line.GetRoundEnds());
 }
 
 } // namespace
