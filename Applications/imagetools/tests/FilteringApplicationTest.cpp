@@ -2,6 +2,7 @@
 // settings, one direction check box per dimension, the cut-off wavelength and Apply.
 #include "Applications/imagetools/App_Application_ImageTool_Filtering.h"
 
+#include "Applications/imagetool_forms/App_Application_ImageToolSelection.h"
 #include "Applications/imagetool_forms/LinearFilterFormTemplates.h"
 #include "Applications/imagetools/tests/ApplicationManagerTest.h"
 #include "automation/documents/ModelExperiment.h"
@@ -12,6 +13,7 @@
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
+#include "workspace/documents/ThumbnailWnd.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -256,6 +258,34 @@ TEST_F(FilteringApplicationTest, ApplyPutsTheFilteredImageIntoTheExperiment) {
     CNDMultiDimImage* filtered = ImageNamed(output + L"_00");
     ASSERT_NE(filtered, nullptr) << output.GetString();
     EXPECT_EQ(filtered->GetDimensionCount(), 4);
+}
+
+TEST_F(FilteringApplicationTest, TheBlurGalleryShowsEachLeafsFilterOfTheCurrentImage) {
+    const CString source = Image(L"Cells", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Channel, 2}});
+    WriteManager(manager->GetParamIds().documentTreeSel, source);
+    const CApp_Application_Tree::SNode* gallery = Find(manager->GetTree().GetRoot(), L"__BlurGallery");
+    ASSERT_NE(gallery, nullptr);
+    WriteManager(manager->GetParamIds().applicationTreeSel, manager->GetTree().GetNodePath(gallery));
+    auto* chooser = dynamic_cast<CApp_Application_ImageToolSelection*>(manager->GetCurrentApplication());
+    ASSERT_NE(chooser, nullptr);
+    CWnd_ImagePreView_ToolPreview* grid = chooser->GetToolPreview();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetThumbnailCount(), 15);
+    std::vector<CThumbnailWnd*> thumbnails;
+    for (int number = 1; number <= 15; ++number) {
+        CString leaf;
+        leaf.Format(L"__Blur%d", number);
+        EXPECT_NE(dynamic_cast<CPreviewImageCreating_Filtering*>(grid->CreateImageSource(number - 1).get()),
+                  nullptr)
+            << number;
+        thumbnails.push_back(grid->FindThumbnail(grid->FindEntryId(leaf)));
+        ASSERT_NE(thumbnails.back(), nullptr) << number;
+        QMetaObject::invokeMethod(&thumbnails.back()->PendingTimer(), "timeout");
+    }
+    // Drawing the thumbnails makes their previews.
+    SaveArtifact(*chooser, "linear-filtering-gallery.png");
+    for (CThumbnailWnd* thumbnail : thumbnails)
+        EXPECT_NE(thumbnail->GetPreviewImage(), nullptr) << thumbnail->GetLabelText().GetString();
 }
 
 } // namespace
