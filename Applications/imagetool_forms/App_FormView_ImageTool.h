@@ -33,6 +33,8 @@ protected:
         m_ownIds.push_back(id);
         return id;
     }
+    // Adds every parameter of the other subject in its order and appends their ids.
+    void AddOwnParams(const CLSubject& other) { GetOwnSubject().AddAllParams(other, m_ownIds); }
     // The controls' element group under the root, made at the first exchange.
     int CreateGroup();
     int GetGroup() const { return m_group; }

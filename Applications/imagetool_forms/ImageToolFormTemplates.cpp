@@ -1,6 +1,7 @@
 #include "Applications/imagetool_forms/ImageToolFormTemplates.h"
 
 #include "Applications/framework/App_FormTemplates.h"
+#include "Applications/imagetool_forms/LinearFilterFormTemplates.h"
 #include "Applications/imagetool_forms/PointOperationFormTemplates.h"
 #include "foundation/gui/ControlId.h"
 
@@ -72,6 +73,7 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         break;
     default:
         return PointOperationFormTemplates::Build(templateId, form, size) ||
+               LinearFilterFormTemplates::Build(templateId, form, size) ||
                AppFormTemplates::Build(templateId, form, size);
     }
     const RECT whole = AppFormTemplates::FromDialogUnits(0, 0, kWidth, height);

@@ -78,5 +78,5 @@ bool CImageTool_LinearFiltering::Execute(CImageToolResult& result) {
     PrepareTool(tool);
     const bool run = tool.Run();
     source.RemoveAll();
-    return run && TakeResultImage(result, tool.TakeTarget());
+    return run && TakeResultImage(result, tool);
 }

@@ -49,6 +49,15 @@ TEST_F(ImageToolLinearFilteringTest, DirectionsTheImageLacksAreDropped) {
     EXPECT_EQ(tool.GetFilterDirections(), (std::vector<uint32_t>{NDKind::X, NDKind::Y}));
     CImageToolResult result;
     ASSERT_TRUE(tool.Run(result));
+    // The result is the filtered image itself, as the image window takes it; away from the border a
+    // flat image stays flat.
+    CNDMultiDimImage* filtered = result.GetImage() ? result.GetImage()->AsMultiDimImage() : nullptr;
+    ASSERT_NE(filtered, nullptr);
+    const std::vector<uint8_t> samples = ReadAll<uint8_t>(*filtered);
+    ASSERT_EQ(samples.size(), 25u);
+    for (size_t y = 1; y < 4; ++y)
+        for (size_t x = 1; x < 4; ++x)
+            EXPECT_EQ(samples[y * 5 + x], 100) << x << ", " << y;
 }
 
 TEST_F(ImageToolLinearFilteringTest, DirectionsNotLongerThanTheKernelAreErrors) {
