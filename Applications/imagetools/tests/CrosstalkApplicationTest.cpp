@@ -73,8 +73,10 @@ protected:
         DocumentsTest::TearDown();
     }
 
-    CString Image(const wchar_t* name, uint32_t kind, uint32_t size) {
-        CNDMultiDimImage& image = AddImage(*experiment, name, {{NDKind::X, 8}, {NDKind::Y, 8}, {kind, size}});
+    CString Image(const wchar_t* name, uint32_t kind, uint32_t size,
+                  const documents_testing::SampleFill& fill = {}) {
+        CNDMultiDimImage& image =
+            AddImage(*experiment, name, {{NDKind::X, 8}, {NDKind::Y, 8}, {kind, size}}, 1, fill);
         Window().SelectImage(name);
         Window().Activate();
         return CSpezExperimentsAnalyser::MakeImagePath(experiment, &image);
@@ -374,6 +376,39 @@ TEST_F(CrosstalkApplicationTest, AReopenedApplicationAndAGlobalResetKeepMatrixMe
     EXPECT_EQ(Read<int32_t>(*app, L"StainNumber"), 2);
     EXPECT_EQ(Read<Matrix>(*app, L"Matrix"), Filled(3, 2));
     EXPECT_TRUE(Read<bool>(*app, L"ChannelWiseRescale"));
+}
+
+TEST_F(CrosstalkApplicationTest, ATracedRunLeavesTheMatrixItFoundForTheManualTable) {
+    // Two dyes of which the second bleeds half into the first channel.
+    const auto fill = [](uint64_t index) {
+        const uint64_t pixel = index % 64;
+        const double first = double((pixel * 37) % 61), second = double((pixel * 11) % 53);
+        return BYTE(index < 64 ? first + 0.5 * second : second);
+    };
+    auto* app = Open(Image(L"mixed", NDKind::Channel, 2, fill));
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(Read<int32_t>(*app, L"StainNumber"), 2);
+    const Matrix before = Read<Matrix>(*app, L"Matrix");
+    const int32_t images = experiment->GetImageCollection()->GetCount();
+    QAbstractButton* apply = nullptr;
+    for (QAbstractButton* button : app->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("Apply") && button->isVisibleTo(app))
+            apply = button;
+    ASSERT_NE(apply, nullptr);
+    apply->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(experiment->GetImageCollection()->GetCount(), images + 1);
+    ExpectSize(*app, 2, 2);
+    EXPECT_NE(Read<Matrix>(*app, L"Matrix"), before);
+
+    // The manual table shows what the run found.
+    Method(*app, e_ITCManualMatrixInput);
+    auto* form = FindForm<CApp_FormView_ImageTool_Crosstalk>(*app);
+    ASSERT_NE(form, nullptr);
+    const Matrix found = Read<Matrix>(*app, L"Matrix");
+    EXPECT_EQ(form->GetTable()->GetValueRowCol(2, 1), CApp_FormView_ImageTool_Crosstalk::CellText(found.Get(2, 1)));
+    SaveArtifact(*host, "crosstalk-traced.png");
 }
 
 } // namespace
