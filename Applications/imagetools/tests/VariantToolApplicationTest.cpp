@@ -2,6 +2,7 @@
 // each leaf's settings, the forms that follow the source image, the reset to the leaf's settings, the
 // real run and the chooser's thumbnails made from each leaf's settings.
 
+#include "Applications/imagetools/App_Application_ImageTool_Local_Threshold.h"
 #include "Applications/imagetools/App_Application_ImageTool_Morphologie.h"
 
 #include "Applications/framework/App_FormWidgets.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -107,6 +109,12 @@ protected:
             return a->mapTo(&root, QPoint(0, 0)).y() < b->mapTo(&root, QPoint(0, 0)).y();
         });
         return forms;
+    }
+    static QLineEdit* EditIn(QWidget& root, UINT id) {
+        for (QLineEdit* edit : root.findChildren<QLineEdit*>())
+            if (GetDlgCtrlID(*edit) == id)
+                return edit;
+        return nullptr;
     }
     static bool EditEnabled(QWidget& form) {
         const QList<QLineEdit*> edits = form.findChildren<QLineEdit*>();
@@ -231,7 +239,7 @@ TEST_F(VariantToolApplicationTest, MorphologyApplyRunsTheOperationOnTheWholeStac
     EXPECT_EQ(samples[0], 20);
 }
 
-TEST_F(VariantToolApplicationTest, TheMorphologyThumbnailUsesTheLeafsMaskOnImagesWithChannels) {
+TEST_F(VariantToolApplicationTest, TheMorphologyThumbnailAppliesTheLeafsMaskOnce) {
     const CPreviewImageCreating_Morphologie seven({0, 2, 7});
     const CNDILToolCPMorphology::SParameters parameters = seven.ToolParameters();
     EXPECT_EQ((std::array{parameters.maskSizeX, parameters.maskSizeY, parameters.maskSizeZ}),
@@ -240,19 +248,6 @@ TEST_F(VariantToolApplicationTest, TheMorphologyThumbnailUsesTheLeafsMaskOnImage
     EXPECT_EQ(parameters.maskType, 2);
     EXPECT_EQ(parameters.iterations, 1);
 
-    for (const auto& [name, withChannels] : {std::pair{L"Two", true}, std::pair{L"Flat", false}}) {
-        std::vector<SDimension> dimensions{{NDKind::X, 32}, {NDKind::Y, 32}};
-        if (withChannels)
-            dimensions.push_back({NDKind::Channel, 2});
-        const CString path = Image(name, dimensions);
-        CPreviewImageSource source;
-        ASSERT_TRUE(source.Prepare(path, ImageNamed(name)));
-        const std::unique_ptr<CPreviewImageCreating> creator(
-            Morphologie::SAppDescription({0, 2, 7}, L"__Erosion").CreatePreviewCreator());
-        ASSERT_NE(creator, nullptr);
-        creator->SetImageSource(&source);
-        EXPECT_EQ(creator->CreatePreview() != nullptr, withChannels) << name;
-    }
 }
 
 TEST_F(VariantToolApplicationTest, TheErosionGalleryShowsFifteenThumbnailsOfTheCurrentImage) {
@@ -281,6 +276,72 @@ TEST_F(VariantToolApplicationTest, TheErosionGalleryShowsFifteenThumbnailsOfTheC
         EXPECT_NE(thumbnail->GetPreviewImage(), nullptr) << treeId.GetString();
     }
     SaveArtifact(*chooser->GetAppWindow(), "morphology-erosion-gallery.png");
+}
+
+// ---- local threshold
+
+TEST_F(VariantToolApplicationTest, LocalThresholdEditsTakeWholeSizesFromOneTo400) {
+    const CString plane = Image(L"Plane", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Channel, 2}});
+    auto* app = Open<CApp_Application_ImageTool_Local_Threshold>(L"__LocThreshold", plane);
+    ASSERT_NE(app, nullptr);
+    const wchar_t* const names[] = {L"HistSize_X", L"HistSize_Y", L"HistSize_Z"};
+    const QString shown[] = {"101", "101", "1"};
+    for (int axis = 0; axis < 3; ++axis) {
+        QLineEdit* edit = EditIn(*app, T::kHistogramEdits[axis]);
+        ASSERT_NE(edit, nullptr) << axis;
+        EXPECT_EQ(edit->text(), shown[axis]) << axis;
+    }
+    // Typed values: whole numbers inside the range are taken, others are brought into it.
+    struct SCase {
+        const char* typed;
+        int32_t value;
+    };
+    for (const SCase& entry : {SCase{"57", 57}, SCase{"400", 400}, SCase{"401", 400}, SCase{"0", 1},
+                               SCase{"12.6", 13}}) {
+        QLineEdit* edit = EditIn(*app, T::kHistogramEdits[0]);
+        // The edit takes what was typed when the user leaves it.
+        edit->setText(entry.typed);
+        QFocusEvent leaving(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &leaving);
+        Deliver();
+        EXPECT_EQ(Read<int32_t>(*app, names[0]), entry.value) << entry.typed;
+    }
+    // Without editing the sizes cannot be changed.
+    Write(*app, L"ApplicationEditAllowed", false);
+    for (UINT id : T::kHistogramEdits)
+        EXPECT_FALSE(EditIn(*app, id)->isEnabled()) << id;
+    Write(*app, L"ApplicationEditAllowed", true);
+    EXPECT_TRUE(EditIn(*app, T::kHistogramEdits[2])->isEnabled());
+
+    // Apply thresholds the image with the neighbourhood of the form.
+    Write(*app, L"HistSize_X", int32_t{16});
+    Write(*app, L"HistSize_Y", int32_t{16});
+    const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+    Button(*app, QStringLiteral("Apply"))->click();
+    Deliver();
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_NE(ImageNamed(output + L"_00"), nullptr) << output.GetString();
+    SaveArtifact(*app, "local-threshold.png");
+}
+
+// ---- thumbnails
+
+TEST_F(VariantToolApplicationTest, ThumbnailsAreMadeOnlyOfImagesWithAChannelDimension) {
+    const CString two = Image(L"Two", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Channel, 2}});
+    const CString flat = Image(L"Flat", {{NDKind::X, 32}, {NDKind::Y, 32}});
+    const Morphologie::SAppDescription morphology({0, 2, 7}, L"__Erosion");
+    const CApp_Application_ImageTool_Local_Threshold::SAppDescription localThreshold(L"__LocThreshold");
+    for (const SImageToolDescription* description :
+         std::initializer_list<const SImageToolDescription*>{&morphology, &localThreshold})
+        for (const auto& [name, path, made] : {std::tuple{L"Two", two, true}, std::tuple{L"Flat", flat, false}}) {
+            CPreviewImageSource source;
+            ASSERT_TRUE(source.Prepare(path, ImageNamed(name)));
+            const std::unique_ptr<CPreviewImageCreating> creator(description->CreatePreviewCreator());
+            ASSERT_NE(creator, nullptr);
+            creator->SetImageSource(&source);
+            EXPECT_EQ(creator->CreatePreview() != nullptr, made)
+                << description->GetTreeId().GetString() << " " << name;
+        }
 }
 
 } // namespace
