@@ -1,9 +1,9 @@
 #include "Applications/imagetools/App_Application_ImageTool_Morphologie.h"
 
 #include "Applications/core/App_DescriptionMakers.h"
-#include "Applications/framework/App_FormWidgets.h"
 #include "Applications/imagetool_forms/VariantToolFormTemplates.h"
 #include "Applications/imagetools/ITChannelLists.h"
+#include "Applications/imagetools/ITSliderEdits.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagetools/processing/PreviewTools.h"
 
@@ -156,21 +156,12 @@ bool CApp_Application_ImageTool_Morphologie::AddSizeForm(const wchar_t* valueNam
                                                          uint32_t upperLimitId, uint32_t enableId,
                                                          const wchar_t* unit, const wchar_t* helpKey) {
     auto* form = new CApp_FormViewSliderEdit(false, false, &GetHelpTipMap());
-    CApp_FormViewSliderEdit::SInitInfo info{};
-    info.editMin = info.sliderMin = 1;
-    info.editMax = info.sliderMax = maximum;
-    info.integerValues = 1;
-    info.decimals = 0;
-    info.byteFlag = false;
-    info.spare2 = 1;
-    info.step = 1;
-    info.valueId = ParamId(valueName);
+    CApp_FormViewSliderEdit::SInitInfo info =
+        ITSliderEdits::WholeNumbers(ParamId(valueName), {1, maximum, 1, maximum, 1}, enableId, helpKey);
     info.upperLimitId = upperLimitId;
     info.independentSliderLimits = false;
-    info.enableId = enableId;
     info.secondEnableId = GetBaseIds().validAndEditAllowed;
     info.unitText = unit;
-    info.helpKey = helpKey;
     form->SetInitInfo(info);
     return AddForm(form);
 }

@@ -2,8 +2,10 @@
 // each leaf's settings, the forms that follow the source image, the reset to the leaf's settings, the
 // real run and the chooser's thumbnails made from each leaf's settings.
 
+#include "Applications/imagetools/App_Application_ImageTool_Leveling.h"
 #include "Applications/imagetools/App_Application_ImageTool_Local_Threshold.h"
 #include "Applications/imagetools/App_Application_ImageTool_Morphologie.h"
+#include "Applications/imagetools/App_Application_ImageTool_Topo.h"
 
 #include "Applications/framework/App_FormWidgets.h"
 #include "Applications/imagetool_forms/App_Application_ImageToolSelection.h"
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QSlider>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,14 +42,16 @@ protected:
         experiment = &AddExperiment();
     }
 
-    // An 8-bit image of the experiment, shown in its window; a bright square in the middle of each plane.
-    CString Image(const wchar_t* name, const std::vector<SDimension>& dimensions) {
+    // An image of the experiment, shown in its window: a bright square (200, or the largest value of
+    // fewer bits) in the middle of each plane, 20 around it.
+    CString Image(const wchar_t* name, const std::vector<SDimension>& dimensions, int32_t bits = 8) {
         const uint32_t width = dimensions[0].size;
-        CNDMultiDimImage& image = AddImage(*experiment, name, dimensions, 1, [width](uint64_t i) {
+        const BYTE bright = BYTE(std::min(200, (1 << bits) - 1));
+        CNDMultiDimImage& image = AddImage(*experiment, name, dimensions, 1, [width, bright](uint64_t i) {
             const uint64_t x = i % width, y = (i / width) % width;
-            return BYTE(x > width / 4 && x < 3 * width / 4 && y > width / 4 && y < 3 * width / 4 ? 200 : 20);
+            return x > width / 4 && x < 3 * width / 4 && y > width / 4 && y < 3 * width / 4 ? bright : BYTE(20);
         });
-        image.GetDescription()->SetBitsPerSample(8);
+        image.GetDescription()->SetBitsPerSample(bits);
         CModelImageViewer& window = *dynamic_cast<CModelViews*>(experiment->GetWindows())->GetWindow(0);
         window.SelectImage(name);
         window.Activate();
@@ -115,6 +120,12 @@ protected:
             if (GetDlgCtrlID(*edit) == id)
                 return edit;
         return nullptr;
+    }
+    // What the edit of the form keeps of a typed value once the user leaves it.
+    static void Type(QLineEdit& edit, const char* text) {
+        edit.setText(text);
+        QFocusEvent leaving(QEvent::FocusOut);
+        QApplication::sendEvent(&edit, &leaving);
     }
     static bool EditEnabled(QWidget& form) {
         const QList<QLineEdit*> edits = form.findChildren<QLineEdit*>();
@@ -299,10 +310,7 @@ TEST_F(VariantToolApplicationTest, LocalThresholdEditsTakeWholeSizesFromOneTo400
     for (const SCase& entry : {SCase{"57", 57}, SCase{"400", 400}, SCase{"401", 400}, SCase{"0", 1},
                                SCase{"12.6", 13}}) {
         QLineEdit* edit = EditIn(*app, T::kHistogramEdits[0]);
-        // The edit takes what was typed when the user leaves it.
-        edit->setText(entry.typed);
-        QFocusEvent leaving(QEvent::FocusOut);
-        QApplication::sendEvent(edit, &leaving);
+        Type(*edit, entry.typed);
         Deliver();
         EXPECT_EQ(Read<int32_t>(*app, names[0]), entry.value) << entry.typed;
     }
@@ -324,11 +332,103 @@ TEST_F(VariantToolApplicationTest, LocalThresholdEditsTakeWholeSizesFromOneTo400
     SaveArtifact(*app, "local-threshold.png");
 }
 
+// ---- leveling and topography
+
+TEST_F(VariantToolApplicationTest, LevelingAndTopographyLeavesFixTheirMethod) {
+    using Leveling = CApp_Application_ImageTool_Leveling::SAppDescription;
+    using Topo = CApp_Application_ImageTool_Topo::SAppDescription;
+    EXPECT_EQ(Leveling::InterpolationOf(L"__LevelingLinear"), eITCLinear1);
+    EXPECT_EQ(Leveling::InterpolationOf(L"__LevelingBiLinear"), eITCLinear2);
+    EXPECT_EQ(Leveling::InterpolationOf(L"__LevelingQuadratic"), eITCQuadratic);
+    EXPECT_EQ(Leveling::InterpolationOf(L"__LevelingCubic"), eITCCubic);
+    EXPECT_EQ(Leveling::InterpolationOf(L"__Leveling"), std::nullopt);
+    EXPECT_EQ(Topo::MethodOf(L"__ProjTopoMaximum"), eMaximumIntensity);
+    EXPECT_EQ(Topo::MethodOf(L"__ProjTopoCenterOfMass"), eCenterOfMass);
+    EXPECT_EQ(Topo::MethodOf(L"__ProjTopoGroup"), std::nullopt);
+    for (const wchar_t* id : {L"__LevelingLinear", L"__LevelingBiLinear", L"__LevelingQuadratic", L"__LevelingCubic"}) {
+        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), id);
+        ASSERT_NE(node, nullptr) << id;
+        const auto* description = dynamic_cast<const Leveling*>(node->data.description);
+        ASSERT_NE(description, nullptr) << id;
+        EXPECT_EQ(description->GetInterpolation(), Leveling::InterpolationOf(id));
+    }
+    for (const wchar_t* id : {L"__ProjTopoMaximum", L"__ProjTopoCenterOfMass"}) {
+        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), id);
+        ASSERT_NE(node, nullptr) << id;
+        const auto* description = dynamic_cast<const Topo*>(node->data.description);
+        ASSERT_NE(description, nullptr) << id;
+        EXPECT_EQ(description->GetMethod(), Topo::MethodOf(id));
+    }
+}
+
+TEST_F(VariantToolApplicationTest, LevelingResetRestoresTheLeafsInterpolation) {
+    const CString plane = Image(L"Plane", {{NDKind::X, 32}, {NDKind::Y, 32}}, 6);
+    auto* app = Open<CApp_Application_ImageTool_Leveling>(L"__LevelingQuadratic", plane);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(Read<EITAmplitudeFittingInterpolationTyp>(*app, L"InterpolationTyp"), eITCQuadratic);
+    EXPECT_EQ(Read<int32_t>(*app, L"MaxIntensity"), 63);
+    const std::vector<CApp_FormViewSliderEdit*> forms = Forms<CApp_FormViewSliderEdit>(*app);
+    ASSERT_EQ(forms.size(), 2u);
+    EXPECT_FALSE(forms[0]->HasSlider());
+    ASSERT_TRUE(forms[1]->HasSlider());
+    EXPECT_EQ(forms[1]->findChildren<QSlider*>().size(), 1);
+    QLineEdit* threshold = forms[1]->findChildren<QLineEdit*>().front();
+    Type(*threshold, "40");
+    EXPECT_EQ(Read<int32_t>(*app, L"Threshold"), 40);
+
+    Write(*app, L"InterpolationTyp", eITCLinear2);
+    Button(*app, QStringLiteral("Reset"))->click();
+    Deliver();
+    EXPECT_EQ(Read<EITAmplitudeFittingInterpolationTyp>(*app, L"InterpolationTyp"), eITCQuadratic);
+
+    const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+    Button(*app, QStringLiteral("Apply"))->click();
+    Deliver();
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_NE(ImageNamed(output + L"_00"), nullptr) << output.GetString();
+    SaveArtifact(*app, "leveling.png");
+}
+
+TEST_F(VariantToolApplicationTest, TopographyNeedsAStackAndItsResetRestoresTheLeafsMethod) {
+    const CString plane = Image(L"Plane", {{NDKind::X, 16}, {NDKind::Y, 16}});
+    auto* app = Open<CApp_Application_ImageTool_Topo>(L"__ProjTopoCenterOfMass", plane);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(Read<EITTopoMethod>(*app, L"TopoMethod"), eCenterOfMass);
+    // A plane is no stack: the tool cannot run on it.
+    EXPECT_FALSE(Read<bool>(*app, L"ApplicationDataValid"));
+
+    const CString stack = Image(L"Stack", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Z, 4}});
+    app = Open<CApp_Application_ImageTool_Topo>(L"__ProjTopoCenterOfMass", stack);
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(Read<bool>(*app, L"ApplicationDataValid"));
+    Write(*app, L"TopoMethod", eMaximumIntensity);
+    Write(*app, L"InvertDirection", true);
+    Button(*app, QStringLiteral("Reset"))->click();
+    Deliver();
+    EXPECT_EQ(Read<EITTopoMethod>(*app, L"TopoMethod"), eCenterOfMass);
+
+    const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+    Button(*app, QStringLiteral("Apply"))->click();
+    Deliver();
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_NE(ImageNamed(output + L"_00"), nullptr) << output.GetString();
+    SaveArtifact(*app, "topography.png");
+}
+
 // ---- thumbnails
 
 TEST_F(VariantToolApplicationTest, ThumbnailsAreMadeOnlyOfImagesWithAChannelDimension) {
     const CString two = Image(L"Two", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Channel, 2}});
     const CString flat = Image(L"Flat", {{NDKind::X, 32}, {NDKind::Y, 32}});
+    // The height map needs a stack: a plane gives none, with channels or without.
+    for (EITTopoMethod method : {eMaximumIntensity, eCenterOfMass})
+        for (const auto& [name, path] : {std::pair{L"Two", two}, std::pair{L"Flat", flat}}) {
+            CPreviewImageSource source;
+            ASSERT_TRUE(source.Prepare(path, ImageNamed(name))) << name;
+            CPreviewImageCreating_Topo creator(method);
+            creator.SetImageSource(&source);
+            EXPECT_EQ(creator.CreatePreview(), nullptr) << int(method) << " " << name;
+        }
     const Morphologie::SAppDescription morphology({0, 2, 7}, L"__Erosion");
     const CApp_Application_ImageTool_Local_Threshold::SAppDescription localThreshold(L"__LocThreshold");
     for (const SImageToolDescription* description :
