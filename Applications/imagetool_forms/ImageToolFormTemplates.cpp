@@ -3,6 +3,7 @@
 #include "Applications/framework/App_FormTemplates.h"
 #include "Applications/imagetool_forms/LinearFilterFormTemplates.h"
 #include "Applications/imagetool_forms/PointOperationFormTemplates.h"
+#include "Applications/imagetool_forms/VariantToolFormTemplates.h"
 #include "foundation/gui/ControlId.h"
 
 #include <QCheckBox>
@@ -74,6 +75,7 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
     default:
         return PointOperationFormTemplates::Build(templateId, form, size) ||
                LinearFilterFormTemplates::Build(templateId, form, size) ||
+               VariantToolFormTemplates::Build(templateId, form, size) ||
                AppFormTemplates::Build(templateId, form, size);
     }
     const RECT whole = AppFormTemplates::FromDialogUnits(0, 0, kWidth, height);

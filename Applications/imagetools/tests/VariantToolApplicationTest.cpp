@@ -1,0 +1,447 @@
+// The tools offered in ready-made variants, opened by their tree paths on images of the real store:
+// each leaf's settings, the forms that follow the source image, the reset to the leaf's settings, the
+// real run and the chooser's thumbnails made from each leaf's settings.
+
+#include "Applications/imagetools/App_Application_ImageTool_Leveling.h"
+#include "Applications/imagetools/App_Application_ImageTool_Local_Threshold.h"
+#include "Applications/imagetools/App_Application_ImageTool_Morphologie.h"
+#include "Applications/imagetools/App_Application_ImageTool_Topo.h"
+
+#include "Applications/framework/App_FormWidgets.h"
+#include "Applications/imagetool_forms/App_Application_ImageToolSelection.h"
+#include "Applications/imagetool_forms/VariantToolFormTemplates.h"
+#include "Applications/imagetools/tests/ApplicationManagerTest.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
+#include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelViews.h"
+#include "foundation/gui/ControlId.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagetools/processing/PreviewImageCreating.h"
+#include "workspace/documents/ThumbnailWnd.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+namespace {
+
+using documents_testing::SDimension;
+namespace T = VariantToolFormTemplates;
+using Morphologie = CApp_Application_ImageTool_Morphologie;
+
+class VariantToolApplicationTest : public ApplicationManagerTest {
+protected:
+    void SetUp() override {
+        ApplicationManagerTest::SetUp();
+        CITParamValidator::RememberedImages().fill(CString());
+        experiment = &AddExperiment();
+    }
+
+    // An image of the experiment, shown in its window: a bright square (200, or the largest value of
+    // fewer bits) in the middle of each plane, 20 around it.
+    CString Image(const wchar_t* name, const std::vector<SDimension>& dimensions, int32_t bits = 8) {
+        const uint32_t width = dimensions[0].size;
+        const BYTE bright = BYTE(std::min(200, (1 << bits) - 1));
+        CNDMultiDimImage& image = AddImage(*experiment, name, dimensions, 1, [width, bright](uint64_t i) {
+            const uint64_t x = i % width, y = (i / width) % width;
+            return x > width / 4 && x < 3 * width / 4 && y > width / 4 && y < 3 * width / 4 ? bright : BYTE(20);
+        });
+        image.GetDescription()->SetBitsPerSample(bits);
+        CModelImageViewer& window = *dynamic_cast<CModelViews*>(experiment->GetWindows())->GetWindow(0);
+        window.SelectImage(name);
+        window.Activate();
+        return CSpezExperimentsAnalyser::MakeImagePath(experiment, &image);
+    }
+    CNDMultiDimImage* ImageNamed(const CString& name) const {
+        CNDImageCollection* images = experiment->GetImageCollection();
+        for (int32_t i = 0; i < images->GetCount(); ++i)
+            if (images->GetAt(i)->GetName() == name)
+                return images->GetAt(i)->AsMultiDimImage();
+        return nullptr;
+    }
+
+    template <class App> App* Open(const wchar_t* treeId, const CString& source) {
+        manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().documentTreeSel, source);
+        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), treeId);
+        EXPECT_NE(node, nullptr) << treeId;
+        if (!node)
+            return nullptr;
+        WriteManager(manager->GetParamIds().applicationTreeSel, manager->GetTree().GetNodePath(node));
+        return dynamic_cast<App*>(manager->GetCurrentApplication());
+    }
+    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node, const wchar_t* id) {
+        if (node->data.treeId == id)
+            return node;
+        for (const auto& child : node->children)
+            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
+                return found;
+        return nullptr;
+    }
+
+    template <typename V> static V Read(CApp_Application_ImageTool& app, const wchar_t* name) {
+        V value{};
+        EXPECT_TRUE(app.GetOwnSubject().GetValueByName(name, value)) << name;
+        return value;
+    }
+    template <typename V> static void Write(CApp_Application_ImageTool& app, const wchar_t* name, const V& value) {
+        EXPECT_TRUE(app.GetOwnSubject().SetValueByName(name, value)) << name;
+        app.GetOwnChangeManager().Update();
+    }
+    static QAbstractButton* ButtonIn(QWidget& root, UINT id) {
+        for (QAbstractButton* button : root.findChildren<QAbstractButton*>())
+            if (GetDlgCtrlID(*button) == id)
+                return button;
+        return nullptr;
+    }
+    static QAbstractButton* Button(QWidget& root, const QString& text) {
+        for (QAbstractButton* button : root.findChildren<QAbstractButton*>())
+            if (button->text() == text && button->isVisibleTo(&root))
+                return button;
+        return nullptr;
+    }
+    // The forms of the type in their order on screen (the forms declare no meta-object of their own).
+    template <class Form> static std::vector<Form*> Forms(QWidget& root) {
+        std::vector<Form*> forms;
+        for (QWidget* widget : root.findChildren<QWidget*>())
+            if (auto* form = dynamic_cast<Form*>(widget))
+                forms.push_back(form);
+        std::sort(forms.begin(), forms.end(), [&root](Form* a, Form* b) {
+            return a->mapTo(&root, QPoint(0, 0)).y() < b->mapTo(&root, QPoint(0, 0)).y();
+        });
+        return forms;
+    }
+    static QLineEdit* EditIn(QWidget& root, UINT id) {
+        for (QLineEdit* edit : root.findChildren<QLineEdit*>())
+            if (GetDlgCtrlID(*edit) == id)
+                return edit;
+        return nullptr;
+    }
+    // What the edit of the form keeps of a typed value once the user leaves it.
+    static void Type(QLineEdit& edit, const char* text) {
+        edit.setText(text);
+        QFocusEvent leaving(QEvent::FocusOut);
+        QApplication::sendEvent(&edit, &leaving);
+    }
+    static bool EditEnabled(QWidget& form) {
+        const QList<QLineEdit*> edits = form.findChildren<QLineEdit*>();
+        return !edits.isEmpty() && edits.front()->isEnabled();
+    }
+    static void SaveArtifact(QWidget& window, const char* name) {
+        QApplication::processEvents();
+        QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
+        EXPECT_TRUE(window.grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/" + name));
+    }
+
+    CModelExperiment* experiment = nullptr;
+};
+
+// ---- morphology
+
+TEST_F(VariantToolApplicationTest, EveryMorphologyLeafCarriesItsOperationMaskAndSize) {
+    struct SCase {
+        const wchar_t* treeId;
+        std::optional<SMorphologySetup> setup;
+    };
+    const SCase cases[] = {
+        {L"__Erosion", SMorphologySetup{0, 2, 7}},     {L"__Erosion1", SMorphologySetup{0, 2, 2}},
+        {L"__Erosion5", SMorphologySetup{0, 2, 10}},   {L"__Dilation6", SMorphologySetup{1, 1, 2}},
+        {L"__Open10", SMorphologySetup{2, 1, 10}},     {L"__Close11", SMorphologySetup{3, 0, 2}},
+        {L"__TopHat13", SMorphologySetup{4, 0, 6}},    {L"__BottomHat15", SMorphologySetup{5, 0, 10}},
+        {L"__Median", SMorphologySetup{6, 2, 7}},      {L"__Median8", SMorphologySetup{6, 1, 6}},
+        {L"__Erosion0", std::nullopt},                 {L"__Erosion16", std::nullopt},
+        {L"__ErosionGallery", std::nullopt},           {L"__Blur1", std::nullopt}};
+    for (const SCase& entry : cases) {
+        EXPECT_EQ(Morphologie::SAppDescription::SetupOf(entry.treeId), entry.setup) << entry.treeId;
+        if (!entry.setup)
+            continue;
+        // The tree's leaf was made by the same rule.
+        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), entry.treeId);
+        ASSERT_NE(node, nullptr) << entry.treeId;
+        const auto* description = dynamic_cast<const Morphologie::SAppDescription*>(node->data.description);
+        ASSERT_NE(description, nullptr) << entry.treeId;
+        EXPECT_EQ(description->GetSetup(), *entry.setup) << entry.treeId;
+        EXPECT_EQ(description->GetOperationId(), 42019);
+    }
+}
+
+TEST_F(VariantToolApplicationTest, MorphologyFormsFollowTheSourceAndResetRestoresTheLeaf) {
+    const CString plane = Image(L"Plane", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Channel, 2}});
+    auto* app = Open<Morphologie>(L"__Dilation8", plane);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(Read<int32_t>(*app, L"OperationTyp"), 1);
+    EXPECT_EQ(Read<int32_t>(*app, L"MaskTyp"), 1);
+    EXPECT_EQ(Read<int32_t>(*app, L"xMaskSize"), 6);
+    EXPECT_EQ(Read<int32_t>(*app, L"yMaskSize"), 6);
+    EXPECT_EQ(Read<int32_t>(*app, L"zMaskSize"), 1);
+    EXPECT_TRUE(ButtonIn(*app, T::kMaskCross)->isChecked());
+
+    // A plane has x and y but no z: the z size cannot be edited.
+    EXPECT_TRUE(Read<bool>(*app, L"MorphXExist"));
+    EXPECT_TRUE(Read<bool>(*app, L"MorphYExist"));
+    EXPECT_FALSE(Read<bool>(*app, L"MorphZExist"));
+    const std::vector<CApp_FormViewSliderEdit*> sizes = Forms<CApp_FormViewSliderEdit>(*app);
+    ASSERT_EQ(sizes.size(), 4u);
+    EXPECT_TRUE(EditEnabled(*sizes[0]));
+    EXPECT_TRUE(EditEnabled(*sizes[1]));
+    EXPECT_FALSE(EditEnabled(*sizes[2]));
+    EXPECT_TRUE(EditEnabled(*sizes[3]));
+    EXPECT_EQ(Read<int32_t>(*app, L"MorphMaxX"), 32);
+    // A size beyond the image's extent falls back to the smallest.
+    Write(*app, L"xMaskSize", int32_t{33});
+    EXPECT_EQ(Read<int32_t>(*app, L"xMaskSize"), 1);
+
+    // The mask form writes the shape; without editing it cannot.
+    ButtonIn(*app, T::kMaskCube)->click();
+    EXPECT_EQ(Read<int32_t>(*app, L"MaskTyp"), 0);
+    Write(*app, L"ApplicationEditAllowed", false);
+    for (UINT id : {T::kMaskCube, T::kMaskCross, T::kMaskSphere})
+        EXPECT_FALSE(ButtonIn(*app, id)->isEnabled()) << id;
+    Write(*app, L"ApplicationEditAllowed", true);
+
+    // The reset brings back the leaf's operation, mask and size.
+    Write(*app, L"OperationTyp", int32_t{4});
+    Write(*app, L"yMaskSize", int32_t{3});
+    Write(*app, L"zMaskSize", int32_t{5});
+    Button(*app, QStringLiteral("Reset"))->click();
+    Deliver();
+    EXPECT_EQ(Read<int32_t>(*app, L"OperationTyp"), 1);
+    EXPECT_EQ(Read<int32_t>(*app, L"MaskTyp"), 1);
+    EXPECT_EQ(Read<int32_t>(*app, L"xMaskSize"), 6);
+    EXPECT_EQ(Read<int32_t>(*app, L"yMaskSize"), 6);
+    EXPECT_EQ(Read<int32_t>(*app, L"zMaskSize"), 1);
+    EXPECT_TRUE(ButtonIn(*app, T::kMaskCross)->isChecked());
+    SaveArtifact(*app, "morphology.png");
+}
+
+TEST_F(VariantToolApplicationTest, AnAxisOfOneElementIsNoValidMaskAxis) {
+    const CString line = Image(L"Line", {{NDKind::X, 1}, {NDKind::Y, 16}, {NDKind::Z, 4}});
+    auto* app = Open<Morphologie>(L"__Erosion", line);
+    ASSERT_NE(app, nullptr);
+    EXPECT_FALSE(Read<bool>(*app, L"MorphXExist"));
+    EXPECT_TRUE(Read<bool>(*app, L"MorphYExist"));
+    EXPECT_TRUE(Read<bool>(*app, L"MorphZExist"));
+    EXPECT_EQ(Read<int32_t>(*app, L"MorphMaxZ"), 4);
+    const std::vector<CApp_FormViewSliderEdit*> sizes = Forms<CApp_FormViewSliderEdit>(*app);
+    ASSERT_EQ(sizes.size(), 4u);
+    EXPECT_FALSE(EditEnabled(*sizes[0]));
+    EXPECT_TRUE(EditEnabled(*sizes[2]));
+}
+
+TEST_F(VariantToolApplicationTest, MorphologyApplyRunsTheOperationOnTheWholeStack) {
+    const CString stack = Image(L"Stack", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Z, 3}});
+    auto* app = Open<Morphologie>(L"__Erosion13", stack);
+    ASSERT_NE(app, nullptr);
+    const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+    Button(*app, QStringLiteral("Apply"))->click();
+    Deliver();
+    EXPECT_TRUE(boxes.Shown().empty());
+    CNDMultiDimImage* result = ImageNamed(output + L"_00");
+    ASSERT_NE(result, nullptr) << output.GetString();
+    // A 6 x 6 cube erodes the bright square of 7 x 7 to its middle and keeps the dark frame.
+    const std::vector<BYTE> samples = Samples(*result);
+    ASSERT_EQ(samples.size(), 16u * 16u * 3u);
+    EXPECT_EQ(samples[8 * 16 + 8], 200);
+    EXPECT_EQ(samples[5 * 16 + 5], 20);
+    EXPECT_EQ(samples[0], 20);
+}
+
+TEST_F(VariantToolApplicationTest, TheMorphologyThumbnailAppliesTheLeafsMaskOnce) {
+    const CPreviewImageCreating_Morphologie seven({0, 2, 7});
+    const CNDILToolCPMorphology::SParameters parameters = seven.ToolParameters();
+    EXPECT_EQ((std::array{parameters.maskSizeX, parameters.maskSizeY, parameters.maskSizeZ}),
+              (std::array{7, 7, 1}));
+    EXPECT_EQ((std::array{parameters.centreX, parameters.centreY, parameters.centreZ}), (std::array{3, 3, 0}));
+    EXPECT_EQ(parameters.maskType, 2);
+    EXPECT_EQ(parameters.iterations, 1);
+
+}
+
+TEST_F(VariantToolApplicationTest, TheErosionGalleryShowsFifteenThumbnailsOfTheCurrentImage) {
+    const CString source = Image(L"Scan", {{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
+    const CApp_Application_Tree::SNode* gallery = Find(manager->GetTree().GetRoot(), L"__ErosionGallery");
+    ASSERT_NE(gallery, nullptr);
+    manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().documentTreeSel, source);
+    WriteManager(manager->GetParamIds().applicationTreeSel, manager->GetTree().GetNodePath(gallery));
+    auto* chooser = dynamic_cast<CApp_Application_ImageToolSelection*>(manager->GetCurrentApplication());
+    ASSERT_NE(chooser, nullptr);
+    CWnd_ImagePreView_ToolPreview* grid = chooser->GetToolPreview();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetThumbnailCount(), 15);
+    for (int leaf = 1; leaf <= 15; ++leaf) {
+        CString treeId;
+        treeId.Format(L"__Erosion%d", leaf);
+        const uint32_t id = grid->FindEntryId(treeId);
+        ASSERT_NE(id, 0u) << treeId.GetString();
+        CThumbnailWnd* thumbnail = grid->FindThumbnail(id);
+        ASSERT_NE(thumbnail, nullptr);
+        EXPECT_EQ(thumbnail->GetSourceText(), source);
+        // Once its placeholder time is over the thumbnail draws the leaf's preview.
+        thumbnail->grab();
+        QMetaObject::invokeMethod(&thumbnail->PendingTimer(), "timeout");
+        thumbnail->grab();
+        EXPECT_NE(thumbnail->GetPreviewImage(), nullptr) << treeId.GetString();
+    }
+    SaveArtifact(*chooser->GetAppWindow(), "morphology-erosion-gallery.png");
+}
+
+// ---- local threshold
+
+TEST_F(VariantToolApplicationTest, LocalThresholdEditsTakeWholeSizesFromOneTo400) {
+    const CString plane = Image(L"Plane", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Channel, 2}});
+    auto* app = Open<CApp_Application_ImageTool_Local_Threshold>(L"__LocThreshold", plane);
+    ASSERT_NE(app, nullptr);
+    const wchar_t* const names[] = {L"HistSize_X", L"HistSize_Y", L"HistSize_Z"};
+    const QString shown[] = {"101", "101", "1"};
+    for (int axis = 0; axis < 3; ++axis) {
+        QLineEdit* edit = EditIn(*app, T::kHistogramEdits[axis]);
+        ASSERT_NE(edit, nullptr) << axis;
+        EXPECT_EQ(edit->text(), shown[axis]) << axis;
+    }
+    // Typed values: whole numbers inside the range are taken, others are brought into it.
+    struct SCase {
+        const char* typed;
+        int32_t value;
+    };
+    for (const SCase& entry : {SCase{"57", 57}, SCase{"400", 400}, SCase{"401", 400}, SCase{"0", 1},
+                               SCase{"12.6", 13}}) {
+        QLineEdit* edit = EditIn(*app, T::kHistogramEdits[0]);
+        Type(*edit, entry.typed);
+        Deliver();
+        EXPECT_EQ(Read<int32_t>(*app, names[0]), entry.value) << entry.typed;
+    }
+    // Without editing the sizes cannot be changed.
+    Write(*app, L"ApplicationEditAllowed", false);
+    for (UINT id : T::kHistogramEdits)
+        EXPECT_FALSE(EditIn(*app, id)->isEnabled()) << id;
+    Write(*app, L"ApplicationEditAllowed", true);
+    EXPECT_TRUE(EditIn(*app, T::kHistogramEdits[2])->isEnabled());
+
+    // Apply thresholds the image with the neighbourhood of the form.
+    Write(*app, L"HistSize_X", int32_t{16});
+    Write(*app, L"HistSize_Y", int32_t{16});
+    const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+    Button(*app, QStringLiteral("Apply"))->click();
+    Deliver();
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_NE(ImageNamed(output + L"_00"), nullptr) << output.GetString();
+    SaveArtifact(*app, "local-threshold.png");
+}
+
+// ---- leveling and topography
+
+TEST_F(VariantToolApplicationTest, LevelingAndTopographyLeavesFixTheirMethod) {
+    using Leveling = CApp_Application_ImageTool_Leveling::SAppDescription;
+    using Topo = CApp_Application_ImageTool_Topo::SAppDescription;
+    EXPECT_EQ(Leveling::InterpolationOf(L"__LevelingLinear"), eITCLinear1);
+    EXPECT_EQ(Leveling::InterpolationOf(L"__LevelingBiLinear"), eITCLinear2);
+    EXPECT_EQ(Leveling::InterpolationOf(L"__LevelingQuadratic"), eITCQuadratic);
+    EXPECT_EQ(Leveling::InterpolationOf(L"__LevelingCubic"), eITCCubic);
+    EXPECT_EQ(Leveling::InterpolationOf(L"__Leveling"), std::nullopt);
+    EXPECT_EQ(Topo::MethodOf(L"__ProjTopoMaximum"), eMaximumIntensity);
+    EXPECT_EQ(Topo::MethodOf(L"__ProjTopoCenterOfMass"), eCenterOfMass);
+    EXPECT_EQ(Topo::MethodOf(L"__ProjTopoGroup"), std::nullopt);
+    for (const wchar_t* id : {L"__LevelingLinear", L"__LevelingBiLinear", L"__LevelingQuadratic", L"__LevelingCubic"}) {
+        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), id);
+        ASSERT_NE(node, nullptr) << id;
+        const auto* description = dynamic_cast<const Leveling*>(node->data.description);
+        ASSERT_NE(description, nullptr) << id;
+        EXPECT_EQ(description->GetInterpolation(), Leveling::InterpolationOf(id));
+    }
+    for (const wchar_t* id : {L"__ProjTopoMaximum", L"__ProjTopoCenterOfMass"}) {
+        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), id);
+        ASSERT_NE(node, nullptr) << id;
+        const auto* description = dynamic_cast<const Topo*>(node->data.description);
+        ASSERT_NE(description, nullptr) << id;
+        EXPECT_EQ(description->GetMethod(), Topo::MethodOf(id));
+    }
+}
+
+TEST_F(VariantToolApplicationTest, LevelingResetRestoresTheLeafsInterpolation) {
+    const CString plane = Image(L"Plane", {{NDKind::X, 32}, {NDKind::Y, 32}}, 6);
+    auto* app = Open<CApp_Application_ImageTool_Leveling>(L"__LevelingQuadratic", plane);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(Read<EITAmplitudeFittingInterpolationTyp>(*app, L"InterpolationTyp"), eITCQuadratic);
+    EXPECT_EQ(Read<int32_t>(*app, L"MaxIntensity"), 63);
+    const std::vector<CApp_FormViewSliderEdit*> forms = Forms<CApp_FormViewSliderEdit>(*app);
+    ASSERT_EQ(forms.size(), 2u);
+    EXPECT_FALSE(forms[0]->HasSlider());
+    ASSERT_TRUE(forms[1]->HasSlider());
+    EXPECT_EQ(forms[1]->findChildren<QSlider*>().size(), 1);
+    QLineEdit* threshold = forms[1]->findChildren<QLineEdit*>().front();
+    Type(*threshold, "40");
+    EXPECT_EQ(Read<int32_t>(*app, L"Threshold"), 40);
+
+    Write(*app, L"InterpolationTyp", eITCLinear2);
+    Button(*app, QStringLiteral("Reset"))->click();
+    Deliver();
+    EXPECT_EQ(Read<EITAmplitudeFittingInterpolationTyp>(*app, L"InterpolationTyp"), eITCQuadratic);
+
+    const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+    Button(*app, QStringLiteral("Apply"))->click();
+    Deliver();
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_NE(ImageNamed(output + L"_00"), nullptr) << output.GetString();
+    SaveArtifact(*app, "leveling.png");
+}
+
+TEST_F(VariantToolApplicationTest, TopographyNeedsAStackAndItsResetRestoresTheLeafsMethod) {
+    const CString plane = Image(L"Plane", {{NDKind::X, 16}, {NDKind::Y, 16}});
+    auto* app = Open<CApp_Application_ImageTool_Topo>(L"__ProjTopoCenterOfMass", plane);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(Read<EITTopoMethod>(*app, L"TopoMethod"), eCenterOfMass);
+    // A plane is no stack: the tool cannot run on it.
+    EXPECT_FALSE(Read<bool>(*app, L"ApplicationDataValid"));
+
+    const CString stack = Image(L"Stack", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Z, 4}});
+    app = Open<CApp_Application_ImageTool_Topo>(L"__ProjTopoCenterOfMass", stack);
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(Read<bool>(*app, L"ApplicationDataValid"));
+    Write(*app, L"TopoMethod", eMaximumIntensity);
+    Write(*app, L"InvertDirection", true);
+    Button(*app, QStringLiteral("Reset"))->click();
+    Deliver();
+    EXPECT_EQ(Read<EITTopoMethod>(*app, L"TopoMethod"), eCenterOfMass);
+
+    const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+    Button(*app, QStringLiteral("Apply"))->click();
+    Deliver();
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_NE(ImageNamed(output + L"_00"), nullptr) << output.GetString();
+    SaveArtifact(*app, "topography.png");
+}
+
+// ---- thumbnails
+
+TEST_F(VariantToolApplicationTest, ThumbnailsAreMadeOnlyOfImagesWithAChannelDimension) {
+    const CString two = Image(L"Two", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Channel, 2}});
+    const CString flat = Image(L"Flat", {{NDKind::X, 32}, {NDKind::Y, 32}});
+    // The height map needs a stack: a plane gives none, with channels or without.
+    for (EITTopoMethod method : {eMaximumIntensity, eCenterOfMass})
+        for (const auto& [name, path] : {std::pair{L"Two", two}, std::pair{L"Flat", flat}}) {
+            CPreviewImageSource source;
+            ASSERT_TRUE(source.Prepare(path, ImageNamed(name))) << name;
+            CPreviewImageCreating_Topo creator(method);
+            creator.SetImageSource(&source);
+            EXPECT_EQ(creator.CreatePreview(), nullptr) << int(method) << " " << name;
+        }
+    const Morphologie::SAppDescription morphology({0, 2, 7}, L"__Erosion");
+    const CApp_Application_ImageTool_Local_Threshold::SAppDescription localThreshold(L"__LocThreshold");
+    for (const SImageToolDescription* description :
+         std::initializer_list<const SImageToolDescription*>{&morphology, &localThreshold})
+        for (const auto& [name, path, made] : {std::tuple{L"Two", two, true}, std::tuple{L"Flat", flat, false}}) {
+            CPreviewImageSource source;
+            ASSERT_TRUE(source.Prepare(path, ImageNamed(name)));
+            const std::unique_ptr<CPreviewImageCreating> creator(description->CreatePreviewCreator());
+            ASSERT_NE(creator, nullptr);
+            creator->SetImageSource(&source);
+            EXPECT_EQ(creator->CreatePreview() != nullptr, made)
+                << description->GetTreeId().GetString() << " " << name;
+        }
+}
+
+} // namespace
