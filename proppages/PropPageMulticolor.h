@@ -15,13 +15,14 @@ public:
     virtual void Refresh() { RefreshPage(); }
 };
 
-// One page for the program's whole run: GetInstance makes it on first use.
+// A sheet that shows the mask page makes its own; GetInstance is the one page kept for the whole run.
 class CPropPageMulticolorMasking : public CPropPageMulticolor {
 public:
     static constexpr UINT kId = 110;
     static constexpr UINT kItemActive = 1041, kItemInverted = 1013, kItemMaskOnly = 1038,
                           kItemMaskedImage = 1039, kItemCovered = 1040, kItemCoveredBlue = 1012;
 
+    CPropPageMulticolorMasking();
     static CPropPageMulticolorMasking& GetInstance();
 
     void RefreshPage() override;
@@ -29,7 +30,6 @@ public:
     int32_t GetMaskMode() const { return m_maskMode; }
 
 private:
-    CPropPageMulticolorMasking();
     // The controls into the members, the enabled states after them.
     void SaveControls();
 

@@ -7,6 +7,8 @@
 #include "jobs/ModelScanner.h"
 #include "proppages/ChartPages.h"
 #include "proppages/ProjectionPages.h"
+#include "proppages/PropPageMulticolor.h"
+#include "proppages/PropPageMulticolorPages.h"
 #include "proppages/SurfacePages.h"
 #include "proppages/View3DPages.h"
 #include "proppages/ViewerDisplayPages.h"
@@ -67,6 +69,14 @@ QIcon SetIcon(int resourceId) {
         painter.setBrush(QColor(0, 0, 255, 160));
         painter.drawEllipse(QPointF(16, 20), 6, 6);
         break;
+    case 614: // multicolor: a cytofluorogram's cloud of points
+        painter.setPen(Qt::NoPen);
+        for (const QPointF& point : {QPointF(9, 22), QPointF(12, 19), QPointF(14, 20), QPointF(16, 15),
+                                     QPointF(19, 14), QPointF(21, 11), QPointF(24, 9), QPointF(18, 17)}) {
+            painter.setBrush(QColor(int(point.x()) * 9, 40, 255 - int(point.x()) * 9));
+            painter.drawEllipse(point, 2, 2);
+        }
+        break;
     default: // surface view: a hill
         painter.setBrush(QColor(220, 170, 90));
         painter.drawPolygon(QPolygonF({{5, 25}, {12, 12}, {17, 18}, {22, 9}, {27, 25}}));
@@ -100,6 +110,9 @@ CPropSheetViewerOptions::CPropSheetViewerOptions(QWidget* parent, bool preferenc
     AddPageSet(MakeSet("Overlay", kSetOverlay, 612, {new CPropPageOverlay}));
     AddPageSet(MakeSet("Surface\nView", kSetSurfaceView, 610, {new CPropPage25DMesh}));
     AddPageSet(MakeSet("Surface\nCalculation", kSetSurfaceCalculation, 869, {new CPropPageTopo}));
+    AddPageSet(MakeSet("Multicolor", kSetMulticolor, 614,
+                       {new CPropPageMulticolorInput, new CPropPageMulticolorColoring,
+                        new CPropPageMulticolorView, new CPropPageMulticolorMasking}));
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(kRefreshDelayMs);
     connect(&m_refreshTimer, &QTimer::timeout, this, [this] { FireRefreshTimer(); });

@@ -1,8 +1,8 @@
 #pragma once
-// The modeless "Viewer Options" beside the image windows: seven sets of pages for the active image
-// window (3-D, display, charts, projections, overlay, surface view, surface calculation), offered as
-// the window's display state allows. A burst of GUI updates refreshes the sheet once, 20 ms after the
-// last; a set that has just become offered is chosen when it ranks above the first offered one.
+// The modeless "Viewer Options" beside the image windows: eight sets of pages for the active image
+// window (3-D, display, charts, projections, overlay, surface view, surface calculation, multicolor),
+// offered as the window's display state allows. A burst of GUI updates refreshes the sheet once, 20 ms
+// after the last; a set that has just become offered is chosen when it ranks above the first offered one.
 
 #include "foundation/LSubscriber.h"
 #include "proppages/PropSheetIconList.h"
@@ -20,7 +20,8 @@ public:
     static constexpr int32_t kSetCount = 12;
     // The sets' ids, as the list items carry them.
     static constexpr int32_t kSet3D = 2, kSetDisplay = 9, kSetCharts = 6, kSetProjections = 4,
-                             kSetOverlay = 3, kSetSurfaceView = 1, kSetSurfaceCalculation = 5;
+                             kSetOverlay = 3, kSetSurfaceView = 1, kSetSurfaceCalculation = 5,
+                             kSetMulticolor = 0;
 
     CPropSheetViewerOptions(QWidget* parent, bool preferences);
     ~CPropSheetViewerOptions() override;

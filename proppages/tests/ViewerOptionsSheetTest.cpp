@@ -4,6 +4,7 @@
 #include "proppages/ChartPages.h"
 #include "proppages/ProjectionPages.h"
 #include "proppages/PropPageMulticolor.h"
+#include "proppages/PropPageMulticolorPages.h"
 #include "proppages/PropSheetViewerOptions.h"
 #include "proppages/SurfacePages.h"
 #include "proppages/View3DPages.h"
@@ -125,7 +126,7 @@ TEST_F(ViewerOptionsSheetTest, TheSetsFollowTheActiveWindowsDisplayState) {
     // Show-all on an idle application offers every set, in the order added.
     sheet.OnShowAll();
     EXPECT_TRUE(sheet.GetShowAllBox().isChecked());
-    EXPECT_EQ(sheet.GetVisibleSetIds(), (std::vector<int32_t>{2, 9, 6, 4, 3, 1, 5}));
+    EXPECT_EQ(sheet.GetVisibleSetIds(), (std::vector<int32_t>{2, 9, 6, 4, 3, 1, 5, 0}));
     ASSERT_TRUE(sheet.SelectSet(CPropSheetViewerOptions::kSet3D));
     EXPECT_EQ(sheet.GetTabs().tabText(0), QStringLiteral("Navigation"));
     platform::testing::DialogDriver::Screenshot(*m_frame, PROPPAGES_ARTIFACT_DIR, "viewer-options-all.png");
@@ -595,6 +596,45 @@ TEST_F(ViewerOptionsSheetTest, TheGraphicElementsPageSendsItsMaskEveryTime) {
     EXPECT_FALSE(Find<QCheckBox>(page, CPropPage3DCoordSystem::kItemScale)->isEnabled());
     EXPECT_EQ(RunQueue().size(), 2u);
     EXPECT_EQ(viewer.Get3DCoordSystemElements(), CPropPage3DCoordSystem::kMaskAxes);
+}
+
+TEST_F(ViewerOptionsSheetTest, ACytofluorogramOffersTheMulticolorSetWithItsFourPages) {
+    CModelImageViewer& viewer = ActiveViewer(kThreeChannels);
+    CPropSheetViewerOptions& sheet = Sheet();
+    EXPECT_EQ(sheet.GetVisibleSetIds(), (std::vector<int32_t>{9}));
+
+    // The cytofluorogram's set ranks above the display: it is chosen as it appears. Untiled, the
+    // overlay flags are set as given rather than added.
+    viewer.GetState().SetTileMode(CMIVState::kNotTiled);
+    viewer.GetState().SetOverlayFlags(CMIVState::kFlagCyto2D);
+    sheet.Refresh();
+    EXPECT_EQ(sheet.GetVisibleSetIds(), (std::vector<int32_t>{9, CPropSheetViewerOptions::kSetMulticolor}));
+    EXPECT_EQ(sheet.GetCurrentSetId(), CPropSheetViewerOptions::kSetMulticolor);
+    EXPECT_EQ(sheet.GetIconList().currentItem()->text(), QStringLiteral("Multicolor"));
+    QTabWidget& tabs = sheet.GetTabs();
+    ASSERT_EQ(tabs.count(), 4);
+    const QStringList captions{"Input", "Color", "View", "Mask"};
+    for (int index = 0; index < tabs.count(); ++index)
+        EXPECT_EQ(tabs.tabText(index), captions[index]) << index;
+    EXPECT_NE(dynamic_cast<CPropPageMulticolorInput*>(sheet.GetActivePage()), nullptr);
+    platform::testing::DialogDriver::Screenshot(*m_frame, PROPPAGES_ARTIFACT_DIR,
+                                                "viewer-options-multicolor.png");
+
+    // The sheet's own mask page reads the window when its tab is chosen; the shared one stays apart.
+    tabs.setCurrentIndex(3);
+    auto* mask = dynamic_cast<CPropPageMulticolorMasking*>(sheet.GetActivePage());
+    ASSERT_NE(mask, nullptr);
+    EXPECT_NE(mask, &CPropPageMulticolorMasking::GetInstance());
+    EXPECT_EQ(mask->GetMaskMode(), viewer.GetCytoMaskMode());
+
+    // A shown mask alone keeps the set; without either the set goes.
+    viewer.GetState().SetOverlayFlags(0);
+    viewer.GetState().SetMaskShown(true);
+    sheet.Refresh();
+    EXPECT_EQ(sheet.GetCurrentSetId(), CPropSheetViewerOptions::kSetMulticolor);
+    viewer.GetState().SetMaskShown(false);
+    sheet.Refresh();
+    EXPECT_EQ(sheet.GetVisibleSetIds(), (std::vector<int32_t>{9}));
 }
 
 TEST_F(ViewerOptionsSheetTest, TheMaskPageQueuesTogglesAndTheMode) {

@@ -500,7 +500,7 @@ TEST_F(FrameOnInstrumentTest, TheViewerOptionsOpenOverAProjectionAndOfferOnlyThe
     scanner.StopScanning(false);
     ASSERT_TRUE(DrainUntil([this] { return !app->IsBusy(); }));
     sheet->Refresh();
-    EXPECT_EQ(sheet->GetVisibleSetIds().size(), 7u) << "show-all on an idle application";
+    EXPECT_EQ(sheet->GetVisibleSetIds().size(), 8u) << "show-all on an idle application";
 
     CDescriptorMirellViewer::SetFrameCreator(previousCreator);
     CDescriptorPanelView::SetWindowsCreator("CDescriptorViewerOptionsView", {});
