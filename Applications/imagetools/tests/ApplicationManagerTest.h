@@ -4,6 +4,8 @@
 // recorded.
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_Application_Tree.h"
+#include "Applications/imagetool_forms/core/ITParamValidator.h"
 #include "Applications/imagetools/tests/DocumentAreaHost.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/imagecore/ImageManager.h"
@@ -21,6 +23,7 @@ protected:
         platform::testing::EnsureWidgetsApplication();
         platform::GuiQueue::SetMain(queue);
         CApp_ImageManager::CreateInstance();
+        CITParamValidator::RememberedImages().fill(CString());
         host = std::make_unique<DocumentAreaHost>();
         host->resize(1000, 800);
         host->show();
@@ -47,6 +50,26 @@ protected:
     void WriteManager(uint32_t id, const CString& value) {
         manager->GetSubjectFullAccess()->SetValue(id, value);
         Deliver();
+    }
+    // With the experiment tree's selection at the source, the application of the node of that tree
+    // id, opened by its path as the tree view writes it; null when it is not of that class.
+    template <class App> App* Open(const wchar_t* treeId, const CString& source = CString()) {
+        WriteManager(manager->GetParamIds().documentTreeSel, source);
+        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), treeId);
+        EXPECT_NE(node, nullptr) << treeId;
+        if (!node)
+            return nullptr;
+        WriteManager(manager->GetParamIds().applicationTreeSel, manager->GetTree().GetNodePath(node));
+        return dynamic_cast<App*>(manager->GetCurrentApplication());
+    }
+    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
+                                                    const wchar_t* id) {
+        if (node->data.treeId == id)
+            return node;
+        for (const auto& child : node->children)
+            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
+                return found;
+        return nullptr;
     }
 
     std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();

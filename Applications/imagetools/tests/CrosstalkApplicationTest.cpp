@@ -5,7 +5,7 @@
 #include "Applications/imagetools/App_FormView_ImageTool_Crosstalk.h"
 
 #include "Applications/core/App_ApplicationManager.h"
-#include "Applications/imagetools/tests/DocumentAreaHost.h"
+#include "Applications/imagetools/tests/ApplicationManagerTest.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
@@ -43,19 +43,11 @@ Matrix Filled(int32_t columns, int32_t rows, double scale = 1.0) {
     return matrix;
 }
 
-// The main frame's part: the manager's closing notices come back to it.
-class CrosstalkApplicationTest : public DocumentsTest, public CApp_NotificationTarget {
+class CrosstalkApplicationTest : public ApplicationManagerTest {
 protected:
     void SetUp() override {
-        DocumentsTest::SetUp();
-        platform::testing::EnsureWidgetsApplication();
-        platform::GuiQueue::SetMain(queue);
-        CApp_ImageManager::CreateInstance();
-        CITParamValidator::RememberedImages().fill(CString());
-        host = std::make_unique<DocumentAreaHost>();
+        ApplicationManagerTest::SetUp();
         host->resize(1100, 900);
-        host->show();
-        manager = std::make_unique<CApp_ApplicationManager>(this, host.get());
         experiment = &AddExperiment();
         folder = std::filesystem::temp_directory_path() /
                  ("crosstalk-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
@@ -64,13 +56,8 @@ protected:
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
-        manager.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        host.reset();
-        CApp_ImageManager::DestroyInstance();
-        platform::GuiQueue::SetMain(nullptr);
+        ApplicationManagerTest::TearDown();
         std::filesystem::remove_all(folder);
-        DocumentsTest::TearDown();
     }
 
     CString Image(const wchar_t* name, uint32_t kind, uint32_t size,
@@ -81,36 +68,13 @@ protected:
         Window().Activate();
         return CSpezExperimentsAnalyser::MakeImagePath(experiment, &image);
     }
-    CModelImageViewer& Window() { return *dynamic_cast<CModelViews*>(experiment->GetWindows())->GetWindow(0); }
-
-    BOOL OnNotify(WPARAM, const NMHDR* header) override {
-        if (manager && header)
-            manager->OnFrameNotify(header->code);
-        return TRUE;
+    CModelImageViewer& Window() {
+        return *dynamic_cast<CModelViews*>(experiment->GetWindows())->GetWindow(0);
     }
 
     CApp_Application_ImageTool_Crosstalk* Open(const CString& source) {
-        return OpenLeaf<CApp_Application_ImageTool_Crosstalk>(L"__CrosstalkMeanTracesIdentification", source);
-    }
-    template <class App> App* OpenLeaf(const wchar_t* treeId, const CString& source) {
-        const CApp_ApplicationManager::SParamIds& ids = manager->GetParamIds();
-        manager->GetSubjectFullAccess()->SetValue(ids.documentTreeSel, source);
-        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), treeId);
-        EXPECT_NE(node, nullptr) << treeId;
-        if (!node)
-            return nullptr;
-        manager->GetSubjectFullAccess()->SetValue(ids.applicationTreeSel, manager->GetTree().GetNodePath(node));
-        QCoreApplication::sendPostedEvents();
-        queue->Drain();
-        return dynamic_cast<App*>(manager->GetCurrentApplication());
-    }
-    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node, const wchar_t* id) {
-        if (node->data.treeId == id)
-            return node;
-        for (const auto& child : node->children)
-            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
-                return found;
-        return nullptr;
+        return ApplicationManagerTest::Open<CApp_Application_ImageTool_Crosstalk>(
+            L"__CrosstalkMeanTracesIdentification", source);
     }
 
     template <typename V> static V Read(CApp_Application_ImageTool& app, const wchar_t* name) {
@@ -118,7 +82,8 @@ protected:
         EXPECT_TRUE(app.GetOwnSubject().GetValueByName(name, value)) << name;
         return value;
     }
-    template <typename V> static void Write(CApp_Application_ImageTool& app, const wchar_t* name, const V& value) {
+    template <typename V>
+    static void Write(CApp_Application_ImageTool& app, const wchar_t* name, const V& value) {
         EXPECT_TRUE(app.GetOwnSubject().SetValueByName(name, value)) << name;
         app.GetOwnChangeManager().Update();
     }
@@ -152,19 +117,17 @@ protected:
         QApplication::processEvents();
     }
     std::wstring PathIn(const char* name) const { return (folder / name).wstring(); }
-    static void WriteText(const std::wstring& path, const char* text) { std::ofstream(std::filesystem::path(path)) << text; }
+    static void WriteText(const std::wstring& path, const char* text) {
+        std::ofstream(std::filesystem::path(path)) << text;
+    }
     static void SaveArtifact(QWidget& window, const char* name) {
         QApplication::processEvents();
         QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
         EXPECT_TRUE(window.grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/" + name));
     }
 
-    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
-    std::unique_ptr<DocumentAreaHost> host;
-    std::unique_ptr<CApp_ApplicationManager> manager;
     CModelExperiment* experiment = nullptr;
     std::filesystem::path folder;
-    platform::testing::MessageBoxRecorder boxes;
     platform::testing::DialogRecorder dialogs;
 };
 
@@ -182,7 +145,8 @@ TEST_F(CrosstalkApplicationTest, TheFirstOpeningFollowsTheSourcesChannelsOrLambd
         uint32_t kind;
         uint32_t size;
     };
-    for (const SCase& source : {SCase{L"twelve", NDKind::Channel, 12}, SCase{L"lambda", NDKind::Lambda, 32}}) {
+    for (const SCase& source :
+         {SCase{L"twelve", NDKind::Channel, 12}, SCase{L"lambda", NDKind::Lambda, 32}}) {
         SCOPED_TRACE(source.size);
         Write(*app, L"Source_Image", Image(source.name, source.kind, source.size));
         EXPECT_EQ(Read<int32_t>(*app, L"StainNumber"), 8);
@@ -265,7 +229,8 @@ TEST_F(CrosstalkApplicationTest, AMalformedMatrixFileIsRefusedAndTheMatrixKept) 
     Method(*app, e_ITCManualMatrixInput);
     const Matrix before = Read<Matrix>(*app, L"Matrix");
     const char* files[] = {
-        "<?xml version=\"1.0\"?><other Number_of_Rows=\"1\" Number_of_Colums=\"1\"><Row><Colum Value=\"2\"/></Row></other>",
+        "<?xml version=\"1.0\"?><other Number_of_Rows=\"1\" Number_of_Colums=\"1\"><Row><Colum "
+        "Value=\"2\"/></Row></other>",
         "<?xml version=\"1.0\"?><matrix Number_of_Colums=\"1\"><Row><Colum Value=\"2\"/></Row></matrix>",
         "this is no XML",
     };
@@ -362,7 +327,7 @@ TEST_F(CrosstalkApplicationTest, AReopenedApplicationAndAGlobalResetKeepMatrixMe
     Write(*app, L"Matrix", Filled(3, 2));
     Write(*app, L"ChannelWiseRescale", false);
 
-    ASSERT_NE(OpenLeaf<CApp_Application>(L"__GammaCorrection", source), nullptr);
+    ASSERT_NE(ApplicationManagerTest::Open<CApp_Application>(L"__GammaCorrection", source), nullptr);
     app = Open(source);
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(Read<ECIASAnalysisType>(*app, L"TracingMethod"), e_ITCManualMatrixInput);
@@ -407,7 +372,8 @@ TEST_F(CrosstalkApplicationTest, ATracedRunLeavesTheMatrixItFoundForTheManualTab
     auto* form = FindForm<CApp_FormView_ImageTool_Crosstalk>(*app);
     ASSERT_NE(form, nullptr);
     const Matrix found = Read<Matrix>(*app, L"Matrix");
-    EXPECT_EQ(form->GetTable()->GetValueRowCol(2, 1), CApp_FormView_ImageTool_Crosstalk::CellText(found.Get(2, 1)));
+    EXPECT_EQ(form->GetTable()->GetValueRowCol(2, 1),
+              CApp_FormView_ImageTool_Crosstalk::CellText(found.Get(2, 1)));
     SaveArtifact(*host, "crosstalk-traced.png");
 }
 

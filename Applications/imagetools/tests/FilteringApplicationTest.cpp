@@ -32,7 +32,6 @@ class FilteringApplicationTest : public ApplicationManagerTest {
 protected:
     void SetUp() override {
         ApplicationManagerTest::SetUp();
-        CITParamValidator::RememberedImages().fill(CString());
         experiment = &AddExperiment();
     }
 
@@ -53,26 +52,6 @@ protected:
         for (int32_t i = 0; i < images->GetCount(); ++i)
             if (images->GetAt(i)->GetName() == name)
                 return images->GetAt(i)->AsMultiDimImage();
-        return nullptr;
-    }
-
-    CApp_Application_ImageTool_Filtering* Open(const wchar_t* treeId, const CString& source) {
-        const CApp_ApplicationManager::SParamIds& ids = manager->GetParamIds();
-        WriteManager(ids.documentTreeSel, source);
-        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), treeId);
-        EXPECT_NE(node, nullptr) << treeId;
-        if (!node)
-            return nullptr;
-        WriteManager(ids.applicationTreeSel, manager->GetTree().GetNodePath(node));
-        return dynamic_cast<CApp_Application_ImageTool_Filtering*>(manager->GetCurrentApplication());
-    }
-    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
-                                                    const wchar_t* id) {
-        if (node->data.treeId == id)
-            return node;
-        for (const auto& child : node->children)
-            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
-                return found;
         return nullptr;
     }
 
@@ -119,6 +98,9 @@ protected:
             if (button->text() == text && button->isVisibleTo(&app))
                 return button;
         return nullptr;
+    }
+    CApp_Application_ImageTool_Filtering* Open(const wchar_t* treeId, const CString& source) {
+        return ApplicationManagerTest::Open<CApp_Application_ImageTool_Filtering>(treeId, source);
     }
     static void SaveArtifact(QWidget& window, const char* name) {
         QApplication::processEvents();

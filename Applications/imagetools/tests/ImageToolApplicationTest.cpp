@@ -7,7 +7,7 @@
 #include "Applications/core/ImageDescription.h"
 #include "Applications/imagetool_forms/App_FormView_ImageTool.h"
 #include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
-#include "Applications/imagetools/tests/DocumentAreaHost.h"
+#include "Applications/imagetools/tests/ApplicationManagerTest.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
@@ -36,35 +36,11 @@
 
 namespace {
 
-using documents_testing::DocumentsTest;
-
 // Two channels: the arithmetic combines images that have a channel dimension.
 const std::vector<documents_testing::SDimension> kPlane{{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 2}};
 
-using Host = DocumentAreaHost;
-
-class ImageToolApplicationTest : public DocumentsTest {
+class ImageToolApplicationTest : public ApplicationManagerTest {
 protected:
-    void SetUp() override {
-        DocumentsTest::SetUp();
-        platform::testing::EnsureWidgetsApplication();
-        platform::GuiQueue::SetMain(queue);
-        CApp_ImageManager::CreateInstance();
-        CITParamValidator::RememberedImages().fill(CString());
-        host = std::make_unique<Host>();
-        host->resize(1000, 800);
-        host->show();
-        manager = std::make_unique<CApp_ApplicationManager>(nullptr, host.get());
-    }
-    void TearDown() override {
-        manager.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        host.reset();
-        CApp_ImageManager::DestroyInstance();
-        platform::GuiQueue::SetMain(nullptr);
-        DocumentsTest::TearDown();
-    }
-
     // An experiment of 8 x 8 two-channel images whose window shows the first and is the active one.
     CModelExperiment& Experiment(const std::vector<std::pair<const wchar_t*, BYTE>>& images,
                                  int32_t bytes = 1) {
@@ -95,26 +71,6 @@ protected:
     void WriteManager(uint32_t id, const CString& value) {
         manager->GetSubjectFullAccess()->SetValue(id, value);
     }
-    // Opens the leaf by its path, as the tree view writes it.
-    template <class App> App* Open(const wchar_t* treeId, const CString& documentSelection = CString()) {
-        WriteManager(manager->GetParamIds().documentTreeSel, documentSelection);
-        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), treeId);
-        EXPECT_NE(node, nullptr) << treeId;
-        if (!node)
-            return nullptr;
-        WriteManager(manager->GetParamIds().applicationTreeSel, manager->GetTree().GetNodePath(node));
-        queue->Drain();
-        return dynamic_cast<App*>(manager->GetCurrentApplication());
-    }
-    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
-                                                    const wchar_t* id) {
-        if (node->data.treeId == id)
-            return node;
-        for (const auto& child : node->children)
-            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
-                return found;
-        return nullptr;
-    }
     template <typename T> static T Read(CApp_Application_ImageTool& app, const wchar_t* name) {
         T value{};
         EXPECT_TRUE(app.GetOwnSubject().GetValueByName(name, value)) << name;
@@ -138,11 +94,6 @@ protected:
         return nullptr;
     }
     static BYTE FirstSample(const CNDMultiDimImage& image) { return Samples(image).at(0); }
-
-    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
-    std::unique_ptr<Host> host;
-    std::unique_ptr<CApp_ApplicationManager> manager;
-    platform::testing::MessageBoxRecorder boxes;
 };
 
 TEST_F(ImageToolApplicationTest, TheGreyArithmeticAddsTwoImagesInPreviewAndApplyAndRecordsItsMacro) {

@@ -6,10 +6,10 @@
 #include "Applications/imagetools/App_Application_ImageTool_Threshold.h"
 
 #include "Applications/core/App_ApplicationManager.h"
-#include "Applications/core/App_ManagerFaces.h"
 #include "Applications/framework/App_FormTemplates.h"
 #include "Applications/imagetool_forms/App_FormView_ImageTool_BaseLine_Correction.h"
 #include "Applications/imagetool_forms/PointOperationFormTemplates.h"
+#include "Applications/imagetools/tests/ApplicationManagerTest.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
@@ -42,7 +42,6 @@
 
 namespace {
 
-using documents_testing::DocumentsTest;
 using documents_testing::SDimension;
 namespace T = PointOperationFormTemplates;
 
@@ -53,42 +52,12 @@ std::vector<SDimension> Plane(uint32_t channels, uint32_t width = 8, uint32_t he
     return dimensions;
 }
 
-// The document area: the hosted window fills it.
-class Host : public QWidget, public CApplicationHost {
-public:
-    void SetHostedWindow(QWidget* window) override {
-        hosted = window;
-        window->setParent(this);
-        window->setGeometry(rect());
-    }
-    void SetHostedExtent(SIZE) override {}
-    void ReleaseHostedWindow(bool) override { hosted = nullptr; }
-    QWidget* GetHostedWindow() const override { return hosted; }
-
-    QPointer<QWidget> hosted;
-};
-
-class PointOperationApplicationTest : public DocumentsTest {
+class PointOperationApplicationTest : public ApplicationManagerTest {
 protected:
     void SetUp() override {
-        DocumentsTest::SetUp();
-        platform::testing::EnsureWidgetsApplication();
-        platform::GuiQueue::SetMain(queue);
-        CApp_ImageManager::CreateInstance();
-        CITParamValidator::RememberedImages().fill(CString());
-        host = std::make_unique<Host>();
+        ApplicationManagerTest::SetUp();
         host->resize(1100, 900);
-        host->show();
-        manager = std::make_unique<CApp_ApplicationManager>(nullptr, host.get());
         experiment = &AddExperiment();
-    }
-    void TearDown() override {
-        manager.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        host.reset();
-        CApp_ImageManager::DestroyInstance();
-        platform::GuiQueue::SetMain(nullptr);
-        DocumentsTest::TearDown();
     }
 
     // An image of the experiment, shown in its window; 16-bit images take two bytes per sample.
@@ -112,27 +81,6 @@ protected:
         return nullptr;
     }
 
-    template <class App> App* Open(const wchar_t* treeId, const CString& source) {
-        const CApp_ApplicationManager::SParamIds& ids = manager->GetParamIds();
-        manager->GetSubjectFullAccess()->SetValue(ids.documentTreeSel, source);
-        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), treeId);
-        EXPECT_NE(node, nullptr) << treeId;
-        if (!node)
-            return nullptr;
-        manager->GetSubjectFullAccess()->SetValue(ids.applicationTreeSel,
-                                                  manager->GetTree().GetNodePath(node));
-        queue->Drain();
-        return dynamic_cast<App*>(manager->GetCurrentApplication());
-    }
-    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
-                                                    const wchar_t* id) {
-        if (node->data.treeId == id)
-            return node;
-        for (const auto& child : node->children)
-            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
-                return found;
-        return nullptr;
-    }
     // Another image chosen in the experiment tree.
     void Select(const CString& source) {
         manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().documentTreeSel, source);
@@ -219,11 +167,7 @@ protected:
         EXPECT_TRUE(window.grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/" + name));
     }
 
-    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
-    std::unique_ptr<Host> host;
-    std::unique_ptr<CApp_ApplicationManager> manager;
     CModelExperiment* experiment = nullptr;
-    platform::testing::MessageBoxRecorder boxes;
 };
 
 // ---- brightness and contrast

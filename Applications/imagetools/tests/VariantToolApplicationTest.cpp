@@ -38,7 +38,6 @@ class VariantToolApplicationTest : public ApplicationManagerTest {
 protected:
     void SetUp() override {
         ApplicationManagerTest::SetUp();
-        CITParamValidator::RememberedImages().fill(CString());
         experiment = &AddExperiment();
     }
 
@@ -49,7 +48,8 @@ protected:
         const BYTE bright = BYTE(std::min(200, (1 << bits) - 1));
         CNDMultiDimImage& image = AddImage(*experiment, name, dimensions, 1, [width, bright](uint64_t i) {
             const uint64_t x = i % width, y = (i / width) % width;
-            return x > width / 4 && x < 3 * width / 4 && y > width / 4 && y < 3 * width / 4 ? bright : BYTE(20);
+            return x > width / 4 && x < 3 * width / 4 && y > width / 4 && y < 3 * width / 4 ? bright
+                                                                                            : BYTE(20);
         });
         image.GetDescription()->SetBitsPerSample(bits);
         CModelImageViewer& window = *dynamic_cast<CModelViews*>(experiment->GetWindows())->GetWindow(0);
@@ -65,30 +65,13 @@ protected:
         return nullptr;
     }
 
-    template <class App> App* Open(const wchar_t* treeId, const CString& source) {
-        manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().documentTreeSel, source);
-        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), treeId);
-        EXPECT_NE(node, nullptr) << treeId;
-        if (!node)
-            return nullptr;
-        WriteManager(manager->GetParamIds().applicationTreeSel, manager->GetTree().GetNodePath(node));
-        return dynamic_cast<App*>(manager->GetCurrentApplication());
-    }
-    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node, const wchar_t* id) {
-        if (node->data.treeId == id)
-            return node;
-        for (const auto& child : node->children)
-            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
-                return found;
-        return nullptr;
-    }
-
     template <typename V> static V Read(CApp_Application_ImageTool& app, const wchar_t* name) {
         V value{};
         EXPECT_TRUE(app.GetOwnSubject().GetValueByName(name, value)) << name;
         return value;
     }
-    template <typename V> static void Write(CApp_Application_ImageTool& app, const wchar_t* name, const V& value) {
+    template <typename V>
+    static void Write(CApp_Application_ImageTool& app, const wchar_t* name, const V& value) {
         EXPECT_TRUE(app.GetOwnSubject().SetValueByName(name, value)) << name;
         app.GetOwnChangeManager().Update();
     }
@@ -147,14 +130,20 @@ TEST_F(VariantToolApplicationTest, EveryMorphologyLeafCarriesItsOperationMaskAnd
         const wchar_t* treeId;
         std::optional<SMorphologySetup> setup;
     };
-    const SCase cases[] = {
-        {L"__Erosion", SMorphologySetup{0, 2, 7}},     {L"__Erosion1", SMorphologySetup{0, 2, 2}},
-        {L"__Erosion5", SMorphologySetup{0, 2, 10}},   {L"__Dilation6", SMorphologySetup{1, 1, 2}},
-        {L"__Open10", SMorphologySetup{2, 1, 10}},     {L"__Close11", SMorphologySetup{3, 0, 2}},
-        {L"__TopHat13", SMorphologySetup{4, 0, 6}},    {L"__BottomHat15", SMorphologySetup{5, 0, 10}},
-        {L"__Median", SMorphologySetup{6, 2, 7}},      {L"__Median8", SMorphologySetup{6, 1, 6}},
-        {L"__Erosion0", std::nullopt},                 {L"__Erosion16", std::nullopt},
-        {L"__ErosionGallery", std::nullopt},           {L"__Blur1", std::nullopt}};
+    const SCase cases[] = {{L"__Erosion", SMorphologySetup{0, 2, 7}},
+                           {L"__Erosion1", SMorphologySetup{0, 2, 2}},
+                           {L"__Erosion5", SMorphologySetup{0, 2, 10}},
+                           {L"__Dilation6", SMorphologySetup{1, 1, 2}},
+                           {L"__Open10", SMorphologySetup{2, 1, 10}},
+                           {L"__Close11", SMorphologySetup{3, 0, 2}},
+                           {L"__TopHat13", SMorphologySetup{4, 0, 6}},
+                           {L"__BottomHat15", SMorphologySetup{5, 0, 10}},
+                           {L"__Median", SMorphologySetup{6, 2, 7}},
+                           {L"__Median8", SMorphologySetup{6, 1, 6}},
+                           {L"__Erosion0", std::nullopt},
+                           {L"__Erosion16", std::nullopt},
+                           {L"__ErosionGallery", std::nullopt},
+                           {L"__Blur1", std::nullopt}};
     for (const SCase& entry : cases) {
         EXPECT_EQ(Morphologie::SAppDescription::SetupOf(entry.treeId), entry.setup) << entry.treeId;
         if (!entry.setup)
@@ -255,10 +244,10 @@ TEST_F(VariantToolApplicationTest, TheMorphologyThumbnailAppliesTheLeafsMaskOnce
     const CNDILToolCPMorphology::SParameters parameters = seven.ToolParameters();
     EXPECT_EQ((std::array{parameters.maskSizeX, parameters.maskSizeY, parameters.maskSizeZ}),
               (std::array{7, 7, 1}));
-    EXPECT_EQ((std::array{parameters.centreX, parameters.centreY, parameters.centreZ}), (std::array{3, 3, 0}));
+    EXPECT_EQ((std::array{parameters.centreX, parameters.centreY, parameters.centreZ}),
+              (std::array{3, 3, 0}));
     EXPECT_EQ(parameters.maskType, 2);
     EXPECT_EQ(parameters.iterations, 1);
-
 }
 
 TEST_F(VariantToolApplicationTest, TheErosionGalleryShowsFifteenThumbnailsOfTheCurrentImage) {
@@ -307,8 +296,8 @@ TEST_F(VariantToolApplicationTest, LocalThresholdEditsTakeWholeSizesFromOneTo400
         const char* typed;
         int32_t value;
     };
-    for (const SCase& entry : {SCase{"57", 57}, SCase{"400", 400}, SCase{"401", 400}, SCase{"0", 1},
-                               SCase{"12.6", 13}}) {
+    for (const SCase& entry :
+         {SCase{"57", 57}, SCase{"400", 400}, SCase{"401", 400}, SCase{"0", 1}, SCase{"12.6", 13}}) {
         QLineEdit* edit = EditIn(*app, T::kHistogramEdits[0]);
         Type(*edit, entry.typed);
         Deliver();
@@ -345,7 +334,8 @@ TEST_F(VariantToolApplicationTest, LevelingAndTopographyLeavesFixTheirMethod) {
     EXPECT_EQ(Topo::MethodOf(L"__ProjTopoMaximum"), eMaximumIntensity);
     EXPECT_EQ(Topo::MethodOf(L"__ProjTopoCenterOfMass"), eCenterOfMass);
     EXPECT_EQ(Topo::MethodOf(L"__ProjTopoGroup"), std::nullopt);
-    for (const wchar_t* id : {L"__LevelingLinear", L"__LevelingBiLinear", L"__LevelingQuadratic", L"__LevelingCubic"}) {
+    for (const wchar_t* id :
+         {L"__LevelingLinear", L"__LevelingBiLinear", L"__LevelingQuadratic", L"__LevelingCubic"}) {
         const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), id);
         ASSERT_NE(node, nullptr) << id;
         const auto* description = dynamic_cast<const Leveling*>(node->data.description);
@@ -433,7 +423,8 @@ TEST_F(VariantToolApplicationTest, ThumbnailsAreMadeOnlyOfImagesWithAChannelDime
     const CApp_Application_ImageTool_Local_Threshold::SAppDescription localThreshold(L"__LocThreshold");
     for (const SImageToolDescription* description :
          std::initializer_list<const SImageToolDescription*>{&morphology, &localThreshold})
-        for (const auto& [name, path, made] : {std::tuple{L"Two", two, true}, std::tuple{L"Flat", flat, false}}) {
+        for (const auto& [name, path, made] :
+             {std::tuple{L"Two", two, true}, std::tuple{L"Flat", flat, false}}) {
             CPreviewImageSource source;
             ASSERT_TRUE(source.Prepare(path, ImageNamed(name)));
             const std::unique_ptr<CPreviewImageCreating> creator(description->CreatePreviewCreator());
