@@ -18,7 +18,6 @@
 namespace {
 
 using item_placement::Place;
-using item_placement::Titled;
 
 void DrawPicture(QPainter& painter, const QRect& rect, UINT id, bool inverted) {
     QImage picture = CComboBoxArrow::Picture(id);
@@ -125,26 +124,26 @@ CDlgLineStyles::CDlgLineStyles(QWidget* parent)
     : CDialogWindow(kId, parent), m_patterns(*this, {24, 66, 20, 20}, 24, false) {
     setWindowTitle(QStringLiteral("Styles"));
     setFixedSize(380, 290);
-    Titled<QLabel>(*this, 0, {14, 14, 60, 20}, QStringLiteral("Weight"));
+    Place<QLabel>(*this, 0, {14, 14, 60, 20}, QStringLiteral("Weight"));
     Place<QComboBox>(*this, kWeight, {80, 12, 90, 24});
-    Titled<QGroupBox>(*this, kStyleGroup, {12, 44, 170, 176}, QStringLiteral("Line Style"));
+    Place<QGroupBox>(*this, kStyleGroup, {12, 44, 170, 176}, QStringLiteral("Line Style"));
     for (UINT id : CPenStyleRadios::kIds)
         GetDlgItem(*this, id)->raise();
-    Titled<QCheckBox>(*this, kRound, {14, 226, 160, 20}, QStringLiteral("Round style"));
-    Titled<QGroupBox>(*this, 0, {192, 44, 176, 176}, QStringLiteral("Arrow Style"));
+    Place<QCheckBox>(*this, kRound, {14, 226, 160, 20}, QStringLiteral("Round style"));
+    Place<QGroupBox>(*this, 0, {192, 44, 176, 176}, QStringLiteral("Arrow Style"));
     const std::pair<const char*, UINT> rows[] = {
         {"Line start", kStart}, {"Line end", kEnd}, {"Length", kLength}, {"Width", kWidth}};
     for (int row = 0; row < 4; ++row) {
-        Titled<QLabel>(*this, 0, {202, 66 + row * 36, 70, 20}, QString::fromLatin1(rows[row].first));
+        Place<QLabel>(*this, 0, {202, 66 + row * 36, 70, 20}, QString::fromLatin1(rows[row].first));
         const QRect box{274, 64 + row * 36, 86, 24};
         if (row < 2)
             Place<CComboBoxArrow>(*this, rows[row].second, box);
         else
             Place<QComboBox>(*this, rows[row].second, box);
     }
-    connect(Titled<QPushButton>(*this, IDOK, {190, 254, 84, 26}, QStringLiteral("OK")), &QPushButton::clicked,
+    connect(Place<QPushButton>(*this, IDOK, {190, 254, 84, 26}, QStringLiteral("OK")), &QPushButton::clicked,
             this, [this] { accept(); });
-    connect(Titled<QPushButton>(*this, IDCANCEL, {284, 254, 84, 26}, QStringLiteral("Cancel")),
+    connect(Place<QPushButton>(*this, IDCANCEL, {284, 254, 84, 26}, QStringLiteral("Cancel")),
             &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -209,22 +208,22 @@ CDlgRectStyles::CDlgRectStyles(QWidget* parent)
       m_types(new QButtonGroup(this)) {
     setWindowTitle(QStringLiteral("Styles"));
     setFixedSize(340, 270);
-    Titled<QLabel>(*this, 0, {14, 14, 60, 20}, QStringLiteral("Weight"));
+    Place<QLabel>(*this, 0, {14, 14, 60, 20}, QStringLiteral("Weight"));
     auto* weight = Place<QComboBox>(*this, kWeight, {80, 12, 80, 24});
     weight->setEditable(true);
     connect(weight->lineEdit(), &QLineEdit::editingFinished, this, [this] { OnWeightLeft(); });
     connect(weight, &QComboBox::activated, this, [this] { OnWeightLeft(); });
-    Titled<QGroupBox>(*this, 0, {12, 44, 160, 170}, QStringLiteral("Line Style"));
+    Place<QGroupBox>(*this, 0, {12, 44, 160, 170}, QStringLiteral("Line Style"));
     for (UINT id : CPenStyleRadios::kIds)
         GetDlgItem(*this, id)->raise();
-    Titled<QGroupBox>(*this, 0, {184, 44, 144, 84}, QStringLiteral("Rectangle Type"));
-    m_types->addButton(Titled<QRadioButton>(*this, kNormal, {196, 66, 120, 20}, QStringLiteral("Normal")), 0);
-    m_types->addButton(Titled<QRadioButton>(*this, kRounded, {196, 94, 120, 20}, QStringLiteral("Rounded")),
+    Place<QGroupBox>(*this, 0, {184, 44, 144, 84}, QStringLiteral("Rectangle Type"));
+    m_types->addButton(Place<QRadioButton>(*this, kNormal, {196, 66, 120, 20}, QStringLiteral("Normal")), 0);
+    m_types->addButton(Place<QRadioButton>(*this, kRounded, {196, 94, 120, 20}, QStringLiteral("Rounded")),
                        1);
-    Titled<QCheckBox>(*this, kFilled, {196, 140, 120, 20}, QStringLiteral("Filled"));
-    connect(Titled<QPushButton>(*this, IDOK, {150, 230, 84, 26}, QStringLiteral("OK")), &QPushButton::clicked,
+    Place<QCheckBox>(*this, kFilled, {196, 140, 120, 20}, QStringLiteral("Filled"));
+    connect(Place<QPushButton>(*this, IDOK, {150, 230, 84, 26}, QStringLiteral("OK")), &QPushButton::clicked,
             this, [this] { accept(); });
-    connect(Titled<QPushButton>(*this, IDCANCEL, {244, 230, 84, 26}, QStringLiteral("Cancel")),
+    connect(Place<QPushButton>(*this, IDCANCEL, {244, 230, 84, 26}, QStringLiteral("Cancel")),
             &QPushButton::clicked, this, [this] { reject(); });
 }
 

@@ -43,14 +43,13 @@ CColourSwatch& Swatch(const QWidget& dialog, UINT id) {
 } // namespace
 
 using item_placement::Place;
-using item_placement::Titled;
 
 CDlgEditLegendEntries::CDlgEditLegendEntries(QWidget* parent) : CBaseDialog(kId, parent) {
     setWindowTitle(QStringLiteral("Edit legend entries"));
     SetDialogName(L"Dialog_Edit_Legend_Entries");
     setFixedSize(470, 400);
-    Titled<QLabel>(*this, 2061, {15, 12, 180, 18}, QStringLiteral("Available entries :"));
-    Titled<QLabel>(*this, 2062, {270, 12, 180, 18}, QStringLiteral("Show these entries :"));
+    Place<QLabel>(*this, 2061, {15, 12, 180, 18}, QStringLiteral("Available entries :"));
+    Place<QLabel>(*this, 2062, {270, 12, 180, 18}, QStringLiteral("Show these entries :"));
     m_available = Place<CLMoveItemListBox>(*this, kAvailable, {15, 32, 180, 240});
     m_shown = Place<CLMoveItemListBox>(*this, kShown, {270, 32, 185, 240});
     for (CLMoveItemListBox* list : {m_available, m_shown}) {
@@ -64,16 +63,16 @@ CDlgEditLegendEntries::CDlgEditLegendEntries(QWidget* parent) : CBaseDialog(kId,
     connect(m_available, &QListWidget::itemDoubleClicked, this, [this] { ShowSelected(); });
     connect(m_shown, &QListWidget::itemDoubleClicked, this, [this] { RemoveSelected(); });
     const auto button = [this](UINT id, QRect geometry, const QString& text, auto action) {
-        connect(Titled<QPushButton>(*this, id, geometry, text), &QPushButton::clicked, this, action);
+        connect(Place<QPushButton>(*this, id, geometry, text), &QPushButton::clicked, this, action);
     };
     button(kShow, {205, 90, 55, 26}, QStringLiteral("-->"), [this] { ShowSelected(); });
     button(kRemove, {205, 122, 55, 26}, QStringLiteral("<--"), [this] { RemoveSelected(); });
     button(kUp, {205, 180, 55, 26}, QStringLiteral("Up"), [this] { MoveUp(); });
     button(kDown, {205, 212, 55, 26}, QStringLiteral("Down"), [this] { MoveDown(); });
-    Titled<QGroupBox>(*this, 2063, {15, 282, 215, 60}, QStringLiteral("Color of the Grid"));
+    Place<QGroupBox>(*this, 2063, {15, 282, 215, 60}, QStringLiteral("Color of the Grid"));
     Place<CColourSwatch>(*this, kGridSwatch, {28, 304, 100, 26})->SetColour(RGB(128, 128, 128));
     button(kEditGrid, {140, 304, 80, 26}, QStringLiteral("Edit"), [this] { EditColour(kGridSwatch); });
-    Titled<QGroupBox>(*this, 2064, {240, 282, 215, 60}, QStringLiteral("Background color"));
+    Place<QGroupBox>(*this, 2064, {240, 282, 215, 60}, QStringLiteral("Background color"));
     Place<CColourSwatch>(*this, kBackgroundSwatch, {253, 304, 100, 26})->SetColour(RGB(255, 255, 255));
     button(kEditBackground, {365, 304, 80, 26}, QStringLiteral("Edit"),
            [this] { EditColour(kBackgroundSwatch); });

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-using item_placement::Titled;
+using item_placement::Place;
 
 void CWarningIconDialog::paintEvent(QPaintEvent* event) {
     CDialogWindow::paintEvent(event);
@@ -22,15 +22,15 @@ void CWarningIconDialog::paintEvent(QPaintEvent* event) {
 CDlgSaveChanges::CDlgSaveChanges(QWidget* parent) : CWarningIconDialog(kId, parent) {
     setWindowTitle(QString::fromStdWString(platform::ApplicationName()));
     setFixedSize(330, 130);
-    Titled<QLabel>(*this, 0, {80, 36, 240, 20}, QStringLiteral("Save changes to private profile ?"));
-    connect(Titled<QPushButton>(*this, IDOK, {40, 88, 80, 26}, QStringLiteral("Yes")), &QPushButton::clicked,
+    Place<QLabel>(*this, 0, {80, 36, 240, 20}, QStringLiteral("Save changes to private profile ?"));
+    connect(Place<QPushButton>(*this, IDOK, {40, 88, 80, 26}, QStringLiteral("Yes")), &QPushButton::clicked,
             this, [this] { accept(); });
-    connect(Titled<QPushButton>(*this, kNo, {128, 88, 80, 26}, QStringLiteral("No")), &QPushButton::clicked,
+    connect(Place<QPushButton>(*this, kNo, {128, 88, 80, 26}, QStringLiteral("No")), &QPushButton::clicked,
             this, [this] {
                 m_noPressed = true;
                 done(IDCANCEL);
             });
-    connect(Titled<QPushButton>(*this, IDCANCEL, {216, 88, 80, 26}, QStringLiteral("Cancel")),
+    connect(Place<QPushButton>(*this, IDCANCEL, {216, 88, 80, 26}, QStringLiteral("Cancel")),
             &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -38,8 +38,8 @@ CDlgPropertyWarning::CDlgPropertyWarning(QWidget* parent) : CWarningIconDialog(k
     setWindowTitle(QStringLiteral("Profile warning"));
     setFixedSize(380, 150);
     for (size_t i = 0; i < kLines.size(); ++i)
-        Titled<QLabel>(*this, kLines[i], {80, 28 + int(i) * 22, 290, 20}, QString());
-    connect(Titled<QPushButton>(*this, IDOK, {150, 110, 80, 26}, QStringLiteral("OK")), &QPushButton::clicked,
+        Place<QLabel>(*this, kLines[i], {80, 28 + int(i) * 22, 290, 20}, QString());
+    connect(Place<QPushButton>(*this, IDOK, {150, 110, 80, 26}, QStringLiteral("OK")), &QPushButton::clicked,
             this, [this] { accept(); });
 }
 

@@ -26,15 +26,15 @@ CModelImageViewer* ActiveViewer() {
 CPropPageOnlineMeasurement::CPropPageOnlineMeasurement(QWidget* parent) : CPropPageBase(kId, parent) {
     setWindowTitle(QStringLiteral("Online Quantification"));
     resize(300, 110);
-    Titled<QGroupBox>(*this, 1615, {8, 8, 284, 94}, QStringLiteral(" Online Quantification History"));
+    Place<QGroupBox>(*this, 1615, {8, 8, 284, 94}, QStringLiteral(" Online Quantification History"));
     auto* slider = Place<QSlider>(*this, kSlider, {16, 30, 268, 30});
     slider->setOrientation(Qt::Horizontal);
     slider->setTickPosition(QSlider::TicksBothSides);
     connect(slider, &QSlider::sliderReleased, this,
             [this] { CDialogWindow::Guarded([this] { OnSliderReleased(); }); });
-    Titled<QLabel>(*this, kValue, {110, 66, 80, 18}, QStringLiteral("Static"))->setAlignment(Qt::AlignCenter);
-    Titled<QLabel>(*this, 1617, {16, 66, 40, 18}, QStringLiteral("0"));
-    Titled<QLabel>(*this, 1618, {234, 66, 50, 18}, QStringLiteral("1000"))->setAlignment(Qt::AlignRight);
+    Place<QLabel>(*this, kValue, {110, 66, 80, 18}, QStringLiteral("Static"))->setAlignment(Qt::AlignCenter);
+    Place<QLabel>(*this, 1617, {16, 66, 40, 18}, QStringLiteral("0"));
+    Place<QLabel>(*this, 1618, {234, 66, 50, 18}, QStringLiteral("1000"))->setAlignment(Qt::AlignRight);
 }
 
 void CPropPageOnlineMeasurement::UpdateControls() {
@@ -62,14 +62,14 @@ void CPropPageOnlineMeasurement::OnSliderReleased() {
 CPropPageSurfaceMeasurement::CPropPageSurfaceMeasurement(QWidget* parent) : CPropPageBase(kId, parent) {
     setWindowTitle(QStringLiteral("Surface Measurement"));
     resize(300, 150);
-    Titled<QGroupBox>(*this, 3, {8, 8, 140, 134}, QStringLiteral(" Levelling "));
-    Titled<QRadioButton>(*this, kNone, {16, 30, 128, 20}, QStringLiteral("none"));
-    Titled<QRadioButton>(*this, kLinear, {16, 54, 128, 20}, QStringLiteral("automatic linear"));
-    Titled<QRadioButton>(*this, kInteractive, {16, 78, 128, 20}, QStringLiteral("interactive level"));
-    Titled<QCheckBox>(*this, kFreeze, {32, 104, 110, 20}, QStringLiteral("freeze"));
-    Titled<QGroupBox>(*this, 0, {156, 8, 136, 134}, QStringLiteral(" Multipoint Measurement "));
-    Titled<QPushButton>(*this, kRemember, {168, 34, 112, 26}, QStringLiteral("Remember"));
-    Titled<QPushButton>(*this, kClear, {168, 70, 112, 26}, QStringLiteral("Clear"));
+    Place<QGroupBox>(*this, 3, {8, 8, 140, 134}, QStringLiteral(" Levelling "));
+    Place<QRadioButton>(*this, kNone, {16, 30, 128, 20}, QStringLiteral("none"));
+    Place<QRadioButton>(*this, kLinear, {16, 54, 128, 20}, QStringLiteral("automatic linear"));
+    Place<QRadioButton>(*this, kInteractive, {16, 78, 128, 20}, QStringLiteral("interactive level"));
+    Place<QCheckBox>(*this, kFreeze, {32, 104, 110, 20}, QStringLiteral("freeze"));
+    Place<QGroupBox>(*this, 0, {156, 8, 136, 134}, QStringLiteral(" Multipoint Measurement "));
+    Place<QPushButton>(*this, kRemember, {168, 34, 112, 26}, QStringLiteral("Remember"));
+    Place<QPushButton>(*this, kClear, {168, 70, 112, 26}, QStringLiteral("Clear"));
     for (UINT id : {kNone, kLinear, kInteractive, kFreeze, kRemember, kClear}) {
         auto* button = ItemOf<QAbstractButton>(*this, id);
         // The page sets the checks itself from the display state.

@@ -1,4 +1,5 @@
 #include "proppages/PropPageMulticolorPages.h"
+#include "proppages/ViewerPageSupport.h"
 
 #include "automation/ModelApplication.h"
 #include "automation/windows/ModelImageViewer.h"
@@ -27,17 +28,8 @@
 #include <vector>
 
 using namespace item_placement;
+using namespace viewer_pages;
 using MultiRange2::CMultiRangeCtrl;
-
-CModelImageViewer* ActiveMulticolorViewer() {
-    return dynamic_cast<CModelImageViewer*>(CPropPageBase::GetActiveImageViewer());
-}
-
-void QueueCommand(CCommand* command) {
-    if (CCommandLogic* logic = GetCommandLogic())
-        logic->Enqueue(command);
-    ReleaseCommand(command);
-}
 
 namespace {
 
@@ -80,8 +72,8 @@ QButtonGroup* RadioGroup(QWidget& page, const std::vector<std::pair<UINT, QStrin
                          int width, int spacing) {
     auto* group = new QButtonGroup(&page);
     for (size_t i = 0; i < radios.size(); ++i)
-        group->addButton(Titled<QRadioButton>(page, radios[i].first, {x, y + int(i) * spacing, width, 20},
-                                              radios[i].second),
+        group->addButton(Place<QRadioButton>(page, radios[i].first, {x, y + int(i) * spacing, width, 20},
+                                             radios[i].second),
                          int(i));
     return group;
 }
@@ -118,16 +110,16 @@ IMPLEMENT_DYNCREATE(CPropPageMulticolorInput, CObject)
 CPropPageMulticolorInput::CPropPageMulticolorInput(QWidget* parent) : CPropPageMulticolor(kId, parent) {
     setWindowTitle(QStringLiteral("Input"));
     resize(300, 210);
-    Titled<QGroupBox>(*this, 0, {8, 8, 284, 130}, QStringLiteral(" Intensity Ranges "));
+    Place<QGroupBox>(*this, 0, {8, 8, 284, 130}, QStringLiteral(" Intensity Ranges "));
     for (int row = 0; row < 3; ++row) {
         const int y = 30 + row * 34;
-        Titled<QLabel>(*this, kLabels[row], {16, y, 40, 18}, QStringLiteral("Chn%1:").arg(row + 1));
-        Titled<QLabel>(*this, kRangeTexts[row], {200, y, 86, 18}, QStringLiteral("0 - 255"));
+        Place<QLabel>(*this, kLabels[row], {16, y, 40, 18}, QStringLiteral("Chn%1:").arg(row + 1));
+        Place<QLabel>(*this, kRangeTexts[row], {200, y, 86, 18}, QStringLiteral("0 - 255"));
     }
-    auto* lock = Titled<QCheckBox>(*this, kLockSliders, {16, 114, 150, 20}, QStringLiteral("Lock sliders"));
+    auto* lock = Place<QCheckBox>(*this, kLockSliders, {16, 114, 150, 20}, QStringLiteral("Lock sliders"));
     connect(lock, &QCheckBox::clicked, this, [this](bool checked) { m_lockSliders = checked ? 1 : 0; });
-    Titled<QGroupBox>(*this, 0, {8, 144, 284, 58}, QStringLiteral(" Visible Frequencies "));
-    Titled<QLabel>(*this, kFrequencyText, {16, 162, 270, 18}, QStringLiteral("1 - 1234032 (all)"));
+    Place<QGroupBox>(*this, 0, {8, 144, 284, 58}, QStringLiteral(" Visible Frequencies "));
+    Place<QLabel>(*this, kFrequencyText, {16, 162, 270, 18}, QStringLiteral("1 - 1234032 (all)"));
 }
 
 void CPropPageMulticolorInput::InitControls() {
@@ -140,7 +132,7 @@ void CPropPageMulticolorInput::InitControls() {
 void CPropPageMulticolorInput::UpdateControls() {
     if (!m_frequency)
         return;
-    CModelImageViewer* viewer = ActiveMulticolorViewer();
+    CModelImageViewer* viewer = ActiveImageWindow();
     const int32_t greyValues = viewer ? GreyValueCount(viewer) : 0;
     const int32_t shown = viewer ? viewer->GetVisibleChannelCount() : 0;
     std::array<CString, 3> labels;
@@ -165,7 +157,7 @@ void CPropPageMulticolorInput::UpdateControls() {
 void CPropPageMulticolorInput::RefreshPage() {
     if (m_dragInProgress || !m_frequency)
         return;
-    CModelImageViewer* viewer = ActiveMulticolorViewer();
+    CModelImageViewer* viewer = ActiveImageWindow();
     if (viewer) {
         const int32_t top = GreyValueCount(viewer) - 1;
         for (int channel = 0; channel < 3; ++channel) {
@@ -212,7 +204,7 @@ bool CPropPageMulticolorInput::WindowMessage(CWindowMessageEvent& message) {
 
 void CPropPageMulticolorInput::OnIntensityChanged(int moved, UINT code) {
     UpdateControls();
-    CModelImageViewer* viewer = ActiveMulticolorViewer();
+    CModelImageViewer* viewer = ActiveImageWindow();
     if (!viewer)
         return;
     m_dragInProgress = true;
@@ -244,7 +236,7 @@ void CPropPageMulticolorInput::OnIntensityChanged(int moved, UINT code) {
 }
 
 void CPropPageMulticolorInput::OnFrequencyChanged(UINT code) {
-    if (!ActiveMulticolorViewer())
+    if (!ActiveImageWindow())
         return;
     m_dragInProgress = true;
     double low = 0, high = 0;
@@ -275,8 +267,8 @@ CPropPageMulticolorColoring::CPropPageMulticolorColoring(QWidget* parent) : CPro
         ReadControls();
         QueueCommand(new CCmdSetCytoColorMode(m_colorMode));
     });
-    Titled<QLabel>(*this, 0, {214, 8, 140, 18}, QStringLiteral("Custom color LUT"));
-    auto* smoothing = Titled<QCheckBox>(*this, kSmoothing, {214, 26, 140, 20}, QStringLiteral("Smoothing"));
+    Place<QLabel>(*this, 0, {214, 8, 140, 18}, QStringLiteral("Custom color LUT"));
+    auto* smoothing = Place<QCheckBox>(*this, kSmoothing, {214, 26, 140, 20}, QStringLiteral("Smoothing"));
     connect(smoothing, &QCheckBox::clicked, this, [this] {
         ReadControls();
         QueueCommand(new CCmdSetCytoCLutSmoothing(m_smoothing == 1));
@@ -286,13 +278,13 @@ CPropPageMulticolorColoring::CPropPageMulticolorColoring(QWidget* parent) : CPro
         ReadControls();
         QueueCommand(new CCmdSetCytoBinaryCLutName(CString(custom->currentText().toStdWString())));
     });
-    Titled<QLabel>(*this, 0, {214, 80, 140, 18}, QStringLiteral("Frequency color LUT"));
+    Place<QLabel>(*this, 0, {214, 80, 140, 18}, QStringLiteral("Frequency color LUT"));
     auto* frequency = Place<QComboBox>(*this, kFrequencyLUTs, {214, 98, 140, 22});
     connect(frequency, &QComboBox::activated, this, [this, frequency] {
         ReadControls();
         QueueCommand(new CCmdSetCytoFrequencyCLutName(CString(frequency->currentText().toStdWString())));
     });
-    Titled<QLabel>(*this, 0, {8, 156, 200, 18}, QStringLiteral("Max. frequency in LUT range"));
+    Place<QLabel>(*this, 0, {8, 156, 200, 18}, QStringLiteral("Max. frequency in LUT range"));
     auto* edit = Place<QLineEdit>(*this, kMaxFrequency, {8, 176, 100, 22});
     edit->setValidator(new QIntValidator(0, INT_MAX, edit));
     connect(edit, &QLineEdit::editingFinished, this, [this] {
@@ -308,7 +300,7 @@ CPropPageMulticolorColoring::CPropPageMulticolorColoring(QWidget* parent) : CPro
             StepMaxFrequency(action == QAbstractSlider::SliderSingleStepSub ? 1 : -1);
         upDown->setSliderPosition(0);
     });
-    auto* autoScale = Titled<QCheckBox>(*this, kAutoScale, {140, 176, 120, 20}, QStringLiteral("Auto scale"));
+    auto* autoScale = Place<QCheckBox>(*this, kAutoScale, {140, 176, 120, 20}, QStringLiteral("Auto scale"));
     connect(autoScale, &QCheckBox::clicked, this, [this] {
         ReadControls();
         QueueCommand(new CCmdToggleCytoFreqAutoScale());
@@ -340,7 +332,7 @@ void CPropPageMulticolorColoring::LoadControls() {
 }
 
 void CPropPageMulticolorColoring::UpdateControls() {
-    CModelImageViewer* viewer = ActiveMulticolorViewer();
+    CModelImageViewer* viewer = ActiveImageWindow();
     const int32_t shown = viewer ? viewer->GetVisibleChannelCount() : 0;
     const int mode = m_modes->checkedId();
     const bool frequencyCoded = mode == 3 || mode == 4;
@@ -373,7 +365,7 @@ void CPropPageMulticolorColoring::FillLUTList(QComboBox& list, int32_t kind, con
 }
 
 void CPropPageMulticolorColoring::RefreshPage() {
-    CModelImageViewer* viewer = ActiveMulticolorViewer();
+    CModelImageViewer* viewer = ActiveImageWindow();
     if (!viewer) {
         UpdateControls();
         return;
@@ -395,16 +387,16 @@ IMPLEMENT_DYNCREATE(CPropPageMulticolorView, CObject)
 CPropPageMulticolorView::CPropPageMulticolorView(QWidget* parent) : CPropPageMulticolor(kId, parent) {
     setWindowTitle(QStringLiteral("View"));
     resize(300, 200);
-    Titled<QGroupBox>(*this, 0, {8, 8, 140, 120}, QStringLiteral(" 2D "));
-    Titled<QCheckBox>(*this, kAxes2D, {16, 28, 128, 20}, QStringLiteral("Show axes"));
-    Titled<QCheckBox>(*this, kLUTs2D, {16, 52, 128, 20}, QStringLiteral("Show color LUTs"));
-    Titled<QCheckBox>(*this, kHistograms, {16, 76, 128, 20}, QStringLiteral("Show histograms"));
-    Titled<QCheckBox>(*this, kMaskHistograms, {16, 100, 128, 20}, QStringLiteral("Mask histograms"))->hide();
-    Titled<QGroupBox>(*this, 0, {152, 8, 140, 96}, QStringLiteral(" 3D "));
-    Titled<QCheckBox>(*this, kAxes3D, {160, 28, 128, 20}, QStringLiteral("Show axes"));
-    Titled<QCheckBox>(*this, kLUTs3D, {160, 52, 128, 20}, QStringLiteral("Show color LUTs"));
-    Titled<QCheckBox>(*this, kBox3D, {160, 76, 128, 20}, QStringLiteral("Show bounding box"));
-    Titled<QGroupBox>(*this, 0, {152, 110, 140, 76}, QStringLiteral(" Rendering "));
+    Place<QGroupBox>(*this, 0, {8, 8, 140, 120}, QStringLiteral(" 2D "));
+    Place<QCheckBox>(*this, kAxes2D, {16, 28, 128, 20}, QStringLiteral("Show axes"));
+    Place<QCheckBox>(*this, kLUTs2D, {16, 52, 128, 20}, QStringLiteral("Show color LUTs"));
+    Place<QCheckBox>(*this, kHistograms, {16, 76, 128, 20}, QStringLiteral("Show histograms"));
+    Place<QCheckBox>(*this, kMaskHistograms, {16, 100, 128, 20}, QStringLiteral("Mask histograms"))->hide();
+    Place<QGroupBox>(*this, 0, {152, 8, 140, 96}, QStringLiteral(" 3D "));
+    Place<QCheckBox>(*this, kAxes3D, {160, 28, 128, 20}, QStringLiteral("Show axes"));
+    Place<QCheckBox>(*this, kLUTs3D, {160, 52, 128, 20}, QStringLiteral("Show color LUTs"));
+    Place<QCheckBox>(*this, kBox3D, {160, 76, 128, 20}, QStringLiteral("Show bounding box"));
+    Place<QGroupBox>(*this, 0, {152, 110, 140, 76}, QStringLiteral(" Rendering "));
     m_quality = RadioGroup(*this, {{kFast, QStringLiteral("Fast")}, {kAccurate, QStringLiteral("Accurate")}},
                            160, 130, 120, 24);
     connect(m_quality, &QButtonGroup::idClicked, this, [this] {
@@ -457,7 +449,7 @@ void CPropPageMulticolorView::LoadControls() {
 }
 
 void CPropPageMulticolorView::RefreshPage() {
-    CModelImageViewer* viewer = ActiveMulticolorViewer();
+    CModelImageViewer* viewer = ActiveImageWindow();
     if (!viewer)
         return;
     const uint32_t elements3D = viewer->Get3DCoordSystemElements();

@@ -21,12 +21,6 @@ namespace MultiRange2 {
 class CMultiRangeCtrl;
 }
 
-// The active image window as the multicolor pages see it; null without one.
-CModelImageViewer* ActiveMulticolorViewer();
-// Queues the command with the command logic and drops the caller's reference; a command without a
-// command logic is only released.
-void QueueCommand(CCommand* command);
-
 class CPropPageMulticolorInput : public CPropPageMulticolor, public CObject {
     DECLARE_DYNCREATE(CPropPageMulticolorInput)
 

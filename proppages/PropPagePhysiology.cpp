@@ -135,23 +135,23 @@ IMPLEMENT_DYNCREATE(CPropPagePhysiologyCalibration, CObject)
 CPropPagePhysiologyCalibration::CPropPagePhysiologyCalibration(QWidget* parent) : CPropPageBase(kId, parent) {
     setWindowTitle(QStringLiteral("Calibration"));
     resize(300, 260);
-    Titled<QGroupBox>(*this, 1749, {8, 8, 284, 110}, QStringLiteral(" Measurement "));
-    Titled<QLabel>(*this, 1755, {16, 28, 80, 20}, QStringLiteral("Calibration:"));
+    Place<QGroupBox>(*this, 1749, {8, 8, 284, 110}, QStringLiteral(" Measurement "));
+    Place<QLabel>(*this, 1755, {16, 28, 80, 20}, QStringLiteral("Calibration:"));
     Place<QComboBox>(*this, kCalibration, {100, 26, 120, 22});
-    Titled<QLabel>(*this, 1748, {16, 56, 80, 20}, QStringLiteral("Dye:"));
+    Place<QLabel>(*this, 1748, {16, 56, 80, 20}, QStringLiteral("Dye:"));
     Place<QComboBox>(*this, kDye, {100, 54, 150, 22});
-    Titled<QLabel>(*this, 1747, {16, 86, 40, 20}, QStringLiteral("KD="));
+    Place<QLabel>(*this, 1747, {16, 86, 40, 20}, QStringLiteral("KD="));
     Place<QLineEdit>(*this, kKD, {100, 84, 110, 22})->setEnabled(false);
-    Titled<QLabel>(*this, 1753, {214, 86, 30, 20}, QStringLiteral("nM"))->setAlignment(Qt::AlignRight);
-    auto* calibrate = Titled<QPushButton>(*this, 1485, {226, 26, 60, 22}, QStringLiteral("Calibrate"));
+    Place<QLabel>(*this, 1753, {214, 86, 30, 20}, QStringLiteral("nM"))->setAlignment(Qt::AlignRight);
+    auto* calibrate = Place<QPushButton>(*this, 1485, {226, 26, 60, 22}, QStringLiteral("Calibrate"));
     calibrate->hide();
     calibrate->setEnabled(false);
-    Titled<QPushButton>(*this, kEstimate, {226, 84, 60, 22}, QStringLiteral("Estimate"));
-    Titled<QGroupBox>(*this, 1750, {8, 124, 284, 76}, QStringLiteral(" Coloring "));
+    Place<QPushButton>(*this, kEstimate, {226, 84, 60, 22}, QStringLiteral("Estimate"));
+    Place<QGroupBox>(*this, 1750, {8, 124, 284, 76}, QStringLiteral(" Coloring "));
     m_lut = Place<CPropPagePhysiologyCalibrationButtonLUT>(*this, kLUT, {16, 144, 268, 20});
     m_errorColour = Place<CPropPagePhysiologyCalibrationButtonErrCol>(*this, kErrorColour, {16, 172, 40, 20});
-    Titled<QLabel>(*this, 1754, {64, 172, 200, 20}, QStringLiteral("No Physiological Signal"));
-    Titled<QGroupBox>(*this, 1751, {8, 206, 284, 48}, QStringLiteral(" Smoothness "));
+    Place<QLabel>(*this, 1754, {64, 172, 200, 20}, QStringLiteral("No Physiological Signal"));
+    Place<QGroupBox>(*this, 1751, {8, 206, 284, 48}, QStringLiteral(" Smoothness "));
     Place<QComboBox>(*this, kSmoothness, {16, 224, 150, 22});
     for (UINT id : {kCalibration, kDye, kSmoothness})
         connect(ItemOf<QComboBox>(*this, id), &QComboBox::activated, this,
@@ -317,16 +317,16 @@ CPropPagePhysiologySegmenation::CPropPagePhysiologySegmenation(QWidget* parent) 
     resize(300, 260);
     const auto frame = [this](UINT id, int y, const QString& title, std::array<UINT, 3> labels,
                               std::array<UINT, 2> edits, std::array<UINT, 2> upDowns, UINT ratio) {
-        Titled<QGroupBox>(*this, id, {8, y, 284, ratio ? 82 : 58}, title);
+        Place<QGroupBox>(*this, id, {8, y, 284, ratio ? 82 : 58}, title);
         for (int row = 0; row < 2; ++row) {
             const int rowY = y + 20;
             const int x = 14 + row * 138;
-            Titled<QLabel>(*this, labels[size_t(row)], {x, rowY, 44, 20}, row == 0 ? "Chn. 1:" : "Chn. 2:");
+            Place<QLabel>(*this, labels[size_t(row)], {x, rowY, 44, 20}, row == 0 ? "Chn. 1:" : "Chn. 2:");
             Place<QLineEdit>(*this, edits[size_t(row)], {x + 46, rowY, 74, 22});
             Place<CLUpDownCtrl>(*this, upDowns[size_t(row)], {x + 120, rowY, 16, 22});
         }
         if (ratio) {
-            Titled<QLabel>(*this, labels[2], {16, y + 50, 44, 20}, QStringLiteral("Ratio:"));
+            Place<QLabel>(*this, labels[2], {16, y + 50, 44, 20}, QStringLiteral("Ratio:"));
             Place<QLineEdit>(*this, ratio, {62, y + 50, 100, 22})->setEnabled(false);
         }
     };

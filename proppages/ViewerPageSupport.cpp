@@ -25,12 +25,6 @@ void QueueCommand(CCommand* command) {
     ReleaseCommand(command);
 }
 
-void EnableItems(const QWidget& page, std::initializer_list<UINT> ids, bool enabled) {
-    for (UINT id : ids)
-        if (QWidget* item = GetDlgItem(page, id))
-            item->setEnabled(enabled);
-}
-
 std::optional<double> NumberIn(const QLineEdit& edit) {
     bool ok = false;
     const double value = QLocale::c().toDouble(edit.text().trimmed(), &ok);

@@ -3,6 +3,7 @@
 // the command logic, items placed by their ids, and numbers read from edits in the C locale.
 
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/ItemPlacement.h"
 #include "platform/wintypes.h"
 
 #include <QLineEdit>
@@ -33,25 +34,11 @@ CModelImageViewer* ActiveImageWindow();
 // Hands the command to the command logic's queue; without one the command is dropped.
 void QueueCommand(CCommand* command);
 
-template <class Item> Item* Place(QWidget& page, UINT id, QRect geometry) {
-    auto* item = new Item(&page);
-    if (id != 0)
-        SetDlgCtrlID(*item, id);
-    item->setGeometry(geometry);
-    return item;
-}
-template <class Item> Item* Place(QWidget& page, UINT id, QRect geometry, const QString& text) {
-    Item* item = Place<Item>(page, id, geometry);
-    if constexpr (requires { item->setTitle(text); })
-        item->setTitle(text);
-    else
-        item->setText(text);
-    return item;
-}
+using item_placement::EnableItems;
+using item_placement::Place;
 template <class Item> Item* Find(const QWidget& page, UINT id) {
     return dynamic_cast<Item*>(GetDlgItem(page, id));
 }
-void EnableItems(const QWidget& page, std::initializer_list<UINT> ids, bool enabled);
 // The edit's text as a finite C-locale number; nothing for any other text.
 std::optional<double> NumberIn(const QLineEdit& edit);
 // With that many decimals in the C locale; an edit the operator is typing in keeps its text.

@@ -20,7 +20,7 @@ template <class Item> Item* Place(QWidget& page, UINT id, QRect geometry) {
 }
 
 // An item with a text: label, button, check box, radio button or group box.
-template <class Item> Item* Titled(QWidget& page, UINT id, QRect geometry, const QString& text) {
+template <class Item> Item* Place(QWidget& page, UINT id, QRect geometry, const QString& text) {
     Item* item = Place<Item>(page, id, geometry);
     if constexpr (requires { item->setTitle(text); })
         item->setTitle(text);
