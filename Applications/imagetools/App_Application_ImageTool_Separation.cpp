@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr UINT kContainerId = 10;
+
 const bool kRegistered = [] {
     CApp_DescriptionMakers::Register(
         L"CApp_Application_ImageTool_Separation",
@@ -126,9 +128,19 @@ bool CApp_Application_ImageTool_Separation::SetupToolParameters() {
 }
 
 bool CApp_Application_ImageTool_Separation::CreateApplicationForms() {
-    auto* frame = new CApp_FormViewPosition(AppFormTemplates::kPositionSmall, &GetHelpTipMap());
-    frame->SetInitInfo({GetBaseIds().validAndEditAllowed, L"Dimension Selection", L"__Separate"});
-    const bool created = AddForm(frame);
+    const uint32_t enabled = GetBaseIds().validAndEditAllowed;
+    auto* frame = new CApp_FormViewPosition(AppFormTemplates::kPosition, &GetHelpTipMap());
+    frame->SetInitInfo({enabled, L"Dimension Selection", L"__Separate"});
+    bool created = AddForm(frame);
+    m_dimensionForms = std::make_unique<CApp_AutoFormViewScrollContainer_Separation>(&GetHelpTipMap());
+    m_dimensionForms->Connect(ParamId(L"Dimensions"), enabled);
+    GetOwnChangeManager().AddObserver(m_dimensionForms.get());
+    QWidget* scroll = m_dimensionForms->Create(frame->ItemWindow(), frame->GetChildRect(), kContainerId);
+    if (scroll) {
+        frame->AttachChild(scroll);
+        scroll->show();
+    }
+    created = scroll && created;
     AddPreviewForms(true);
     AddResetApplyForm();
     return created;

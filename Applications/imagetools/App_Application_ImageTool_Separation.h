@@ -4,6 +4,7 @@
 // dimension, rebuilt for a new image, kept with the operator's choices for the same one.
 
 #include "Applications/imagetools/App_Application_ImageTool.h"
+#include "Applications/imagetools/App_FormView_ImageTool_Separation.h"
 #include "foundation/LSubjectValidator.h"
 
 class CImageAnalyser;
@@ -41,10 +42,13 @@ public:
     explicit CApp_Application_ImageTool_Separation(const SAppDescription& description);
     ~CApp_Application_ImageTool_Separation() override;
 
+    CApp_AutoFormViewScrollContainer_Separation* GetDimensionForms() const { return m_dimensionForms.get(); }
+
 protected:
     bool SetupToolParameters() override;
     bool CreateApplicationForms() override;
 
 private:
     CITSeparationValidator m_toolValidator;
+    std::unique_ptr<CApp_AutoFormViewScrollContainer_Separation> m_dimensionForms;
 };

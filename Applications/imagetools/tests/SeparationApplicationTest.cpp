@@ -11,8 +11,13 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 
+#include "foundation/Unit.h"
+#include "foundation/gui/ControlId.h"
+
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,8 +84,41 @@ protected:
         return nullptr;
     }
 
+    // Forms of entries that left wait hidden for their deletion.
+    template <class Form> static std::vector<Form*> VisibleForms(CApp_Application_ImageTool_Separation& app) {
+        std::vector<Form*> forms;
+        for (QWidget* widget : app.findChildren<QWidget*>())
+            if (auto* form = dynamic_cast<Form*>(widget); form && form->isVisibleTo(&app))
+                forms.push_back(form);
+        return forms;
+    }
+    template <class Form> static Form* FormOf(CApp_Application_ImageTool_Separation& app, const wchar_t* dimName) {
+        for (Form* form : VisibleForms<Form>(app)) {
+            CString name;
+            CLSubject entry(true);
+            if (form->GetOwnSubject().GetValueByName(L"Entry", entry) &&
+                entry.GetValueByName(L"DimName", name) && name == dimName)
+                return form;
+        }
+        return nullptr;
+    }
+    static QString ItemText(QWidget& form, UINT id) {
+        auto* label = dynamic_cast<QLabel*>(GetDlgItem(*dynamic_cast<CApp_FormView_ImageTool&>(form).ItemWindow(), id));
+        return label ? label->text() : QString();
+    }
+    static void Press(QWidget& form, UINT id) {
+        auto* button = dynamic_cast<QAbstractButton*>(
+            GetDlgItem(*dynamic_cast<CApp_FormView_ImageTool&>(form).ItemWindow(), id));
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+
     CModelExperiment* experiment = nullptr;
 };
+
+namespace F = SeparationFormTemplates;
+using DimensionForm = CApp_FormView_ImageTool_Separation_Dimension;
+using ChannelForm = CApp_FormView_ImageTool_Separation_Channel;
 
 TEST_F(SeparationApplicationTest, EveryDimensionGetsAnEntryWithItsWholeRangeAndEveryChannelKept) {
     auto* app = Open(Image(L"Cells", {{NDKind::X, 512}, {NDKind::Y, 512}, {NDKind::Z, 20}, {NDKind::Channel, 3}}));
@@ -103,6 +141,21 @@ TEST_F(SeparationApplicationTest, EveryDimensionGetsAnEntryWithItsWholeRangeAndE
         EXPECT_TRUE(Value<bool>(channels, channel)) << channel;
     EXPECT_FALSE(channels.HasParam(L"3"));
 
+    // One form per entry: the channels as a check list in their order, every one kept.
+    EXPECT_EQ(VisibleForms<DimensionForm>(*app).size(), 3u);
+    ChannelForm* channelForm = FormOf<ChannelForm>(*app, L"ch");
+    ASSERT_NE(channelForm, nullptr);
+    QListWidget* list = channelForm->GetList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(list->item(row)->text(), QString::asprintf(" ch.%d", row + 1));
+        EXPECT_EQ(list->item(row)->checkState(), Qt::Checked);
+    }
+    DimensionForm* xForm = FormOf<DimensionForm>(*app, L"x");
+    ASSERT_NE(xForm, nullptr);
+    EXPECT_EQ(ItemText(*xForm, F::kStartLabel), QStringLiteral("Start x:"));
+
     QApplication::processEvents();
     QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
     EXPECT_TRUE(app->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/separation.png"));
@@ -123,6 +176,41 @@ TEST_F(SeparationApplicationTest, TheSameImageKeepsTheChoicesAndAnotherDimension
     ASSERT_EQ(Dimensions(*app).GetParamCount(), 3);
     EXPECT_EQ(Value<int32_t>(Entry(*app, L"x"), L"Start"), 1);
     EXPECT_EQ(Value<int32_t>(Entry(*app, L"y"), L"End"), 6);
+}
+
+TEST_F(SeparationApplicationTest, TheFormsShowPhysicalValuesAndTheirResetsRestoreTheWholeRange) {
+    auto* app = Open(Image(L"Cells", {{NDKind::X, 20}, {NDKind::Y, 8}, {NDKind::Channel, 3}}));
+    ASSERT_NE(app, nullptr);
+    const CUnit micrometre = CUnitMap::GetInstance().ParseUnit(L"µm");
+    CLSubject x = Entry(*app, L"x");
+    ASSERT_TRUE(x.SetValueByName(L"PhysElementLength", CQuantity(0.5, micrometre)));
+    ASSERT_TRUE(x.SetValueByName(L"PhysOrigin", CQuantity(0, micrometre)));
+    ASSERT_TRUE(x.SetValueByName(L"Start", int32_t{11}));
+    ASSERT_TRUE(x.SetValueByName(L"Step", int32_t{2}));
+    WriteEntry(*app, L"x", x);
+    Deliver();
+    DimensionForm* xForm = FormOf<DimensionForm>(*app, L"x");
+    ASSERT_NE(xForm, nullptr);
+    EXPECT_EQ(ItemText(*xForm, F::kStartValue), QString::fromStdWString(CQuantity(5, micrometre).Format().GetString()));
+    EXPECT_EQ(ItemText(*xForm, F::kStepValue), QString::fromStdWString(CQuantity(1, micrometre).Format().GetString()));
+
+    // Unticking a channel drops it from the entry; both resets bring everything back.
+    ChannelForm* channelForm = FormOf<ChannelForm>(*app, L"ch");
+    ASSERT_NE(channelForm, nullptr);
+    channelForm->GetList()->item(1)->setCheckState(Qt::Unchecked);
+    Deliver();
+    EXPECT_FALSE(Value<bool>(Entry(*app, L"ch"), L"1"));
+    Press(*channelForm, F::kReset);
+    Deliver();
+    EXPECT_TRUE(Value<bool>(Entry(*app, L"ch"), L"1"));
+    EXPECT_EQ(channelForm->GetList()->item(1)->checkState(), Qt::Checked);
+
+    Press(*xForm, F::kReset);
+    Deliver();
+    x = Entry(*app, L"x");
+    EXPECT_EQ(Value<int32_t>(x, L"Start"), 1);
+    EXPECT_EQ(Value<int32_t>(x, L"End"), 20);
+    EXPECT_EQ(Value<int32_t>(x, L"Step"), 1);
 }
 
 TEST_F(SeparationApplicationTest, ApplyPutsTheSelectedSubVolumeIntoTheExperiment) {
