@@ -6,9 +6,13 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_Application_Tree.h"
 #include "Applications/imagetool_forms/core/ITParamValidator.h"
+#include "Applications/imagetools/App_Application_ImageTool.h"
 #include "Applications/imagetools/tests/DocumentAreaHost.h"
+#include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/imagecore/ImageManager.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -61,6 +65,25 @@ protected:
             return nullptr;
         WriteManager(manager->GetParamIds().applicationTreeSel, manager->GetTree().GetNodePath(node));
         return dynamic_cast<App*>(manager->GetCurrentApplication());
+    }
+    // The experiment's image of that name; null when it has none.
+    static CNDMultiDimImage* ImageNamed(CModelExperiment& experiment, const CString& name) {
+        CNDImageCollection* images = experiment.GetImageCollection();
+        for (int32_t i = 0; i < images->GetCount(); ++i)
+            if (images->GetAt(i)->GetName() == name)
+                return images->GetAt(i)->AsMultiDimImage();
+        return nullptr;
+    }
+    // A parameter of the application's own subject, read or written with its update run.
+    template <typename V> static V Read(CApp_Application_ImageTool& app, const wchar_t* name) {
+        V value{};
+        EXPECT_TRUE(app.GetOwnSubject().GetValueByName(name, value)) << name;
+        return value;
+    }
+    template <typename V>
+    static void Write(CApp_Application_ImageTool& app, const wchar_t* name, const V& value) {
+        EXPECT_TRUE(app.GetOwnSubject().SetValueByName(name, value)) << name;
+        app.GetOwnChangeManager().Update();
     }
     static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
                                                     const wchar_t* id) {

@@ -77,16 +77,6 @@ protected:
             L"__CrosstalkMeanTracesIdentification", source);
     }
 
-    template <typename V> static V Read(CApp_Application_ImageTool& app, const wchar_t* name) {
-        V value{};
-        EXPECT_TRUE(app.GetOwnSubject().GetValueByName(name, value)) << name;
-        return value;
-    }
-    template <typename V>
-    static void Write(CApp_Application_ImageTool& app, const wchar_t* name, const V& value) {
-        EXPECT_TRUE(app.GetOwnSubject().SetValueByName(name, value)) << name;
-        app.GetOwnChangeManager().Update();
-    }
     static void Method(CApp_Application_ImageTool& app, ECIASAnalysisType method) {
         Write(app, L"TracingMethod", method);
     }

@@ -47,24 +47,10 @@ protected:
     static std::vector<SDimension> Volume(uint32_t depth = 4) {
         return {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Z, depth}, {NDKind::Channel, 2}};
     }
-    CNDMultiDimImage* ImageNamed(const CString& name) {
-        CNDImageCollection* images = experiment->GetImageCollection();
-        for (int32_t i = 0; i < images->GetCount(); ++i)
-            if (images->GetAt(i)->GetName() == name)
-                return images->GetAt(i)->AsMultiDimImage();
-        return nullptr;
+    CNDMultiDimImage* ImageNamed(const CString& name) const {
+        return ApplicationManagerTest::ImageNamed(*experiment, name);
     }
 
-    template <typename V> static V Read(CApp_Application_ImageTool& app, const wchar_t* name) {
-        V value{};
-        EXPECT_TRUE(app.GetOwnSubject().GetValueByName(name, value)) << name;
-        return value;
-    }
-    template <typename V>
-    static void Write(CApp_Application_ImageTool& app, const wchar_t* name, const V& value) {
-        EXPECT_TRUE(app.GetOwnSubject().SetValueByName(name, value)) << name;
-        app.GetOwnChangeManager().Update();
-    }
     static std::vector<std::pair<CString, DimInfo>> Entries(CApp_Application_ImageTool& app) {
         const CLSubject list = Read<CLSubject>(app, L"FilterDimCheckBoxes");
         std::vector<std::pair<CString, DimInfo>> entries;

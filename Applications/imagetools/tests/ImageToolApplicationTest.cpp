@@ -54,13 +54,6 @@ protected:
     static CModelImageViewer& Window(CModelExperiment& experiment) {
         return *dynamic_cast<CModelViews*>(experiment.GetWindows())->GetWindow(0);
     }
-    static CNDMultiDimImage* ImageNamed(CModelExperiment& experiment, const CString& name) {
-        CNDImageCollection* images = experiment.GetImageCollection();
-        for (int32_t i = 0; i < images->GetCount(); ++i)
-            if (images->GetAt(i)->GetName() == name)
-                return images->GetAt(i)->AsMultiDimImage();
-        return nullptr;
-    }
     static CString PathOf(CModelExperiment& experiment, const wchar_t* name) {
         return CSpezExperimentsAnalyser::MakeImagePath(&experiment, ImageNamed(experiment, name));
     }
@@ -70,16 +63,6 @@ protected:
 
     void WriteManager(uint32_t id, const CString& value) {
         manager->GetSubjectFullAccess()->SetValue(id, value);
-    }
-    template <typename T> static T Read(CApp_Application_ImageTool& app, const wchar_t* name) {
-        T value{};
-        EXPECT_TRUE(app.GetOwnSubject().GetValueByName(name, value)) << name;
-        return value;
-    }
-    template <typename T>
-    static void Write(CApp_Application_ImageTool& app, const wchar_t* name, const T& value) {
-        EXPECT_TRUE(app.GetOwnSubject().SetValueByName(name, value)) << name;
-        app.GetOwnChangeManager().Update();
     }
     static QAbstractButton* Button(QWidget& app, UINT id) {
         for (QAbstractButton* button : app.findChildren<QAbstractButton*>())

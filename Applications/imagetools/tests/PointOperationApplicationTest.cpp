@@ -73,12 +73,8 @@ protected:
     CModelImageViewer& Window() {
         return *dynamic_cast<CModelViews*>(experiment->GetWindows())->GetWindow(0);
     }
-    CNDMultiDimImage* ImageNamed(const CString& name) {
-        CNDImageCollection* images = experiment->GetImageCollection();
-        for (int32_t i = 0; i < images->GetCount(); ++i)
-            if (images->GetAt(i)->GetName() == name)
-                return images->GetAt(i)->AsMultiDimImage();
-        return nullptr;
+    CNDMultiDimImage* ImageNamed(const CString& name) const {
+        return ApplicationManagerTest::ImageNamed(*experiment, name);
     }
 
     // Another image chosen in the experiment tree.
@@ -87,16 +83,6 @@ protected:
         queue->Drain();
     }
 
-    template <typename V> static V Read(CApp_Application_ImageTool& app, const wchar_t* name) {
-        V value{};
-        EXPECT_TRUE(app.GetOwnSubject().GetValueByName(name, value)) << name;
-        return value;
-    }
-    template <typename V>
-    static void Write(CApp_Application_ImageTool& app, const wchar_t* name, const V& value) {
-        EXPECT_TRUE(app.GetOwnSubject().SetValueByName(name, value)) << name;
-        app.GetOwnChangeManager().Update();
-    }
     static CLSubject Channels(CApp_Application_ImageTool& app) {
         CLSubject channels(true);
         EXPECT_TRUE(app.GetOwnSubject().GetValueByName(L"Channels", channels));

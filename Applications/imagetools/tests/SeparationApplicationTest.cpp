@@ -42,12 +42,8 @@ protected:
         window.Activate();
         return CSpezExperimentsAnalyser::MakeImagePath(experiment, &image);
     }
-    CNDMultiDimImage* ImageNamed(const CString& name) {
-        CNDImageCollection* images = experiment->GetImageCollection();
-        for (int32_t i = 0; i < images->GetCount(); ++i)
-            if (images->GetAt(i)->GetName() == name)
-                return images->GetAt(i)->AsMultiDimImage();
-        return nullptr;
+    CNDMultiDimImage* ImageNamed(const CString& name) const {
+        return ApplicationManagerTest::ImageNamed(*experiment, name);
     }
     CApp_Application_ImageTool_Separation* Open(const CString& source) {
         const CApp_ApplicationManager::SParamIds& ids = manager->GetParamIds();
@@ -91,7 +87,8 @@ protected:
                 forms.push_back(form);
         return forms;
     }
-    template <class Form> static Form* FormOf(CApp_Application_ImageTool_Separation& app, const wchar_t* dimName) {
+    template <class Form>
+    static Form* FormOf(CApp_Application_ImageTool_Separation& app, const wchar_t* dimName) {
         for (Form* form : VisibleForms<Form>(app)) {
             CString name;
             CLSubject entry(true);
@@ -102,7 +99,8 @@ protected:
         return nullptr;
     }
     static QString ItemText(QWidget& form, UINT id) {
-        auto* label = dynamic_cast<QLabel*>(GetDlgItem(*dynamic_cast<CApp_FormView_ImageTool&>(form).ItemWindow(), id));
+        auto* label =
+            dynamic_cast<QLabel*>(GetDlgItem(*dynamic_cast<CApp_FormView_ImageTool&>(form).ItemWindow(), id));
         return label ? label->text() : QString();
     }
     static void Press(QWidget& form, UINT id) {
@@ -120,7 +118,8 @@ using DimensionForm = CApp_FormView_ImageTool_Separation_Dimension;
 using ChannelForm = CApp_FormView_ImageTool_Separation_Channel;
 
 TEST_F(SeparationApplicationTest, EveryDimensionGetsAnEntryWithItsWholeRangeAndEveryChannelKept) {
-    auto* app = Open(Image(L"Cells", {{NDKind::X, 512}, {NDKind::Y, 512}, {NDKind::Z, 20}, {NDKind::Channel, 3}}));
+    auto* app =
+        Open(Image(L"Cells", {{NDKind::X, 512}, {NDKind::Y, 512}, {NDKind::Z, 20}, {NDKind::Channel, 3}}));
     ASSERT_NE(app, nullptr);
     const CLSubject dimensions = Dimensions(*app);
     ASSERT_EQ(dimensions.GetParamCount(), 4);
@@ -161,7 +160,8 @@ TEST_F(SeparationApplicationTest, EveryDimensionGetsAnEntryWithItsWholeRangeAndE
 }
 
 TEST_F(SeparationApplicationTest, TheSameImageKeepsTheChoicesAndAnotherDimensionCountRebuildsThem) {
-    const CString source = Image(L"Cells", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Z, 4}, {NDKind::Channel, 2}});
+    const CString source =
+        Image(L"Cells", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Z, 4}, {NDKind::Channel, 2}});
     auto* app = Open(source);
     ASSERT_NE(app, nullptr);
     CLSubject x = Entry(*app, L"x");
@@ -190,8 +190,10 @@ TEST_F(SeparationApplicationTest, TheFormsShowPhysicalValuesAndTheirResetsRestor
     Deliver();
     DimensionForm* xForm = FormOf<DimensionForm>(*app, L"x");
     ASSERT_NE(xForm, nullptr);
-    EXPECT_EQ(ItemText(*xForm, F::kStartValue), QString::fromStdWString(CQuantity(5, micrometre).Format().GetString()));
-    EXPECT_EQ(ItemText(*xForm, F::kStepValue), QString::fromStdWString(CQuantity(1, micrometre).Format().GetString()));
+    EXPECT_EQ(ItemText(*xForm, F::kStartValue),
+              QString::fromStdWString(CQuantity(5, micrometre).Format().GetString()));
+    EXPECT_EQ(ItemText(*xForm, F::kStepValue),
+              QString::fromStdWString(CQuantity(1, micrometre).Format().GetString()));
 
     // Unticking a channel drops it from the entry; both resets bring everything back.
     ChannelForm* channelForm = FormOf<ChannelForm>(*app, L"ch");
@@ -213,7 +215,8 @@ TEST_F(SeparationApplicationTest, TheFormsShowPhysicalValuesAndTheirResetsRestor
 }
 
 TEST_F(SeparationApplicationTest, ApplyPutsTheSelectedSubVolumeIntoTheExperiment) {
-    auto* app = Open(Image(L"Cells", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Z, 4}, {NDKind::Channel, 3}}));
+    auto* app =
+        Open(Image(L"Cells", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Z, 4}, {NDKind::Channel, 3}}));
     ASSERT_NE(app, nullptr);
     CLSubject x = Entry(*app, L"x");
     ASSERT_TRUE(x.SetValueByName(L"Start", int32_t{5}));
@@ -234,8 +237,8 @@ TEST_F(SeparationApplicationTest, ApplyPutsTheSelectedSubVolumeIntoTheExperiment
     ASSERT_NE(separated, nullptr) << output.GetString();
     // The separated image keeps the channels third.
     CNDDimensionSingle dimension;
-    const std::pair<uint32_t, uint32_t> expected[] = {{NDKind::X, 8}, {NDKind::Y, 16}, {NDKind::Channel, 2},
-                                                      {NDKind::Z, 4}};
+    const std::pair<uint32_t, uint32_t> expected[] = {
+        {NDKind::X, 8}, {NDKind::Y, 16}, {NDKind::Channel, 2}, {NDKind::Z, 4}};
     ASSERT_EQ(separated->GetDimensionCount(), 4);
     for (int32_t i = 0; i < 4; ++i) {
         ASSERT_TRUE(separated->GetDimension(i, dimension));

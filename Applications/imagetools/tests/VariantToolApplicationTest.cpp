@@ -58,23 +58,9 @@ protected:
         return CSpezExperimentsAnalyser::MakeImagePath(experiment, &image);
     }
     CNDMultiDimImage* ImageNamed(const CString& name) const {
-        CNDImageCollection* images = experiment->GetImageCollection();
-        for (int32_t i = 0; i < images->GetCount(); ++i)
-            if (images->GetAt(i)->GetName() == name)
-                return images->GetAt(i)->AsMultiDimImage();
-        return nullptr;
+        return ApplicationManagerTest::ImageNamed(*experiment, name);
     }
 
-    template <typename V> static V Read(CApp_Application_ImageTool& app, const wchar_t* name) {
-        V value{};
-        EXPECT_TRUE(app.GetOwnSubject().GetValueByName(name, value)) << name;
-        return value;
-    }
-    template <typename V>
-    static void Write(CApp_Application_ImageTool& app, const wchar_t* name, const V& value) {
-        EXPECT_TRUE(app.GetOwnSubject().SetValueByName(name, value)) << name;
-        app.GetOwnChangeManager().Update();
-    }
     static QAbstractButton* ButtonIn(QWidget& root, UINT id) {
         for (QAbstractButton* button : root.findChildren<QAbstractButton*>())
             if (GetDlgCtrlID(*button) == id)
