@@ -1,12 +1,21 @@
 #include "dialogs/DlgImageProperties.h"
 
 #include "automation/core/AppEnvironment.h"
+#include "automation/core/ApplicationFace.h"
+#include "automation/core/ExperimentAnalyser.h"
 #include "automation/core/MirellExperiment.h"
+#include "automation/core/ModelViewsFace.h"
+#include "automation/documents/ModelExperiment.h"
 #include "automation/reports/App_ReportViewer.h"
+#include "automation/windows/ImageSelector.h"
+#include "automation/windows/ModelImageViewer.h"
 #include "commands/core/CommandDispatcher.h"
 #include "foundation/gui/ControlId.h"
 #include "imagemodel/NDAImage.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/framework/core/ImageToolEnums.h"
+#include "imagetools/framework/core/ImageToolOperation.h"
 #include "platform/dc/WindowHandles.h"
 #include "platform/print/PrintTextDocument.h"
 #include "proppages/XMLImageProperties.h"
@@ -52,6 +61,44 @@ std::wstring ReportFileName(std::wstring name) {
     return (name.empty() ? std::wstring(L"Image") : name) + L".xml";
 }
 
+// Hands the bit converter the one image it reads, under a fixed name.
+class CSourceImageAnalyser : public CExperimentAnalyser {
+public:
+    static constexpr const wchar_t* kName = L"Source";
+    explicit CSourceImageAnalyser(CNDAImage& image) : m_image(image) {}
+    CNDAImage* FindInExperiments(const CString& path) override { return path == kName ? &m_image : nullptr; }
+    bool ContainsImageId(uint32_t) override { return false; }
+
+private:
+    CNDAImage& m_image;
+};
+
+// The image in 12 bits when it has 8, else in 8 bits, made by the registered bit converter; null when
+// there is no converter or it fails.
+OwnedImage ConvertBitDepth(CNDAImage& image, int32_t bits) {
+    const std::unique_ptr<CImageToolOperation> tool =
+        CImageToolOperationRegistry::Create(L"CImageTool_BitConverter");
+    if (!tool)
+        return nullptr;
+    CImageToolOperationParameter parameters = tool->GetParameterSet();
+    const EITBitConverterOptionTyp option = bits == 8 ? eITC_12_Bit : eITC__8_Bit;
+    CSourceImageAnalyser analyser(image);
+    CImageToolResult result;
+    if (!parameters.SetValueByName(L"Source_Image", CString(CSourceImageAnalyser::kName)) ||
+        !parameters.SetValueByName(L"ConverterOption", option) || !tool->SetParameters(parameters) ||
+        !tool->CheckParameters(analyser, result) || !tool->Run(result))
+        return nullptr;
+    return OwnedImage(result.ReleaseImage());
+}
+
+// The bits per sample of a valid image; 0 for none.
+int32_t BitsOf(CNDAImage& image) {
+    const CNDMultiDimImage* multi = image.AsMultiDimImage();
+    const CImageAnalyser analysed(multi);
+    return analysed.IsImageValid() && multi->GetDescription() ? multi->GetDescription()->GetBitsPerSample()
+                                                              : 0;
+}
+
 } // namespace
 
 CDlgImageProperties::CDlgImageProperties(CNDAImage& image, CMirellExperiment* experiment, QWidget* parent)
@@ -65,7 +112,8 @@ CDlgImageProperties::CDlgImageProperties(CNDAImage& image, CMirellExperiment* ex
     SetDlgCtrlID(*m_viewer, kItemReport);
     m_viewer->setMinimumSize(560, 420);
     Grid().addWidget(m_viewer, 2, 0, 1, 6);
-    AddButton(kItemConvert, QStringLiteral("Convert 8 to 12 Bit"), 3, 0)->setEnabled(false);
+    connect(AddButton(kItemConvert, QStringLiteral("Convert 8 to 12 Bit"), 3, 0), &QPushButton::clicked, this,
+            [this] { Guarded([this] { OnConvert(); }); });
     connect(AddButton(kItemSaveAs, QStringLiteral("Save as"), 3, 1), &QPushButton::clicked, this,
             [this] { Guarded([this] { OnSaveAs(); }); });
     connect(AddButton(kItemApply, QStringLiteral("Apply"), 3, 2), &QPushButton::clicked, this,
@@ -124,8 +172,8 @@ void CDlgImageProperties::OnInitDialog() {
     const NMHDR header = ApplyHeader();
     Item(kItemApply)->setEnabled(dispatcher && dispatcher->IsEnabled(kApplyAction, &header));
     Item(kItemPrint)->setEnabled(!m_reportPath.empty());
-    const CNDMultiDimImage* image = m_image.AsMultiDimImage();
-    const int32_t bits = image && image->GetDescription() ? image->GetDescription()->GetBitsPerSample() : 0;
+    const int32_t bits = BitsOf(m_image);
+    Item(kItemConvert)->setEnabled(bits != 0);
     static_cast<QPushButton*>(Item(kItemConvert))
         ->setText(bits == 12 || bits == 16 ? QStringLiteral("Convert to 8 Bit")
                                            : QStringLiteral("Convert to 12 Bit"));
@@ -140,6 +188,30 @@ void CDlgImageProperties::OnApply() {
         const NMHDR header = ApplyHeader();
         dispatcher->Execute(kApplyAction, &header);
     }
+}
+
+void CDlgImageProperties::OnConvert() {
+    Item(kItemConvert)->setEnabled(false);
+    const int32_t bits = BitsOf(m_image);
+    if (bits == 0)
+        return;
+    OwnedImage converted = ConvertBitDepth(m_image, bits);
+    auto* experiment = dynamic_cast<CModelExperiment*>(m_experiment);
+    auto* views = experiment ? dynamic_cast<CModelViewsFace*>(experiment->GetWindows()) : nullptr;
+    if (!converted || !views)
+        return;
+    const CString name = FirstFreeName(
+        L"Converted", [this](const CString& taken) { return !m_experiment->IsImageNameFree(taken); });
+    converted->SetNameAndComment(name, L"");
+    if (!m_experiment->AddImage(converted.get(), 0))
+        return;
+    converted.release();
+    views->OpenImageWindow();
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    if (auto* window =
+            application ? dynamic_cast<CModelImageViewer*>(application->GetActiveImageViewer()) : nullptr)
+        window->SelectImage(name);
+    m_experiment->UpdateParentGUI();
 }
 
 void CDlgImageProperties::OnPrint() {

@@ -3,7 +3,8 @@
 // page beside its name and description. The operator renames the image and edits its description (a new
 // name must be a usable file name of at most 20 characters that no other image of the experiment has;
 // otherwise the old name stays, while the description is taken all the same) and saves the report
-// elsewhere. The report lives in a private folder of the dialog while it is open.
+// elsewhere. The report lives in a private folder of the dialog while it is open. Once per opening the
+// image may be converted between 8 and 12 bits into a new image of the experiment, shown in a window.
 
 #include "dialogs/DialogWindow.h"
 #include "platform/NotifyHeader.h"
@@ -46,6 +47,7 @@ private:
     void OnNameChanged(const QString& name);
     void OnSaveAs();
     void OnApply();
+    void OnConvert();
     // Prints the page on the printer that the print dialog chooses.
     void OnPrint();
     NMHDR ApplyHeader();

@@ -47,10 +47,10 @@
 #include "roi/core/ROI.h"
 
 #include <QDialog>
-#include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -1234,6 +1234,52 @@ TEST_F(FrameMirellViewerTest, ImagePropertiesSaveTheReportElsewhereAndRemoveOnly
     EXPECT_TRUE(std::filesystem::exists(folder / "Report" / "Report.xml")) << "saved copies stay";
     EXPECT_TRUE(std::filesystem::exists(folder / "Report" / "Logo.jpg"));
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(FrameMirellViewerTest, ImagePropertiesConvertTheImageOnceIntoANewImageShownInItsOwnWindow) {
+    CModelImageViewer& window = Window();
+    const CNDMultiDimImage& original = *window.GetImage()->AsMultiDimImage();
+    auto* experiment = dynamic_cast<CModelExperiment*>(window.GetDocument());
+    ASSERT_NE(experiment, nullptr);
+    auto& views = *dynamic_cast<CModelViews*>(experiment->GetWindows());
+    using Driver = platform::testing::DialogDriver;
+    struct Step {
+        const char* button;
+        const wchar_t* made;
+        int32_t bits;
+    };
+    // 8 bits to 12 on the scanned image, then back to 8 on the converted one in its new window.
+    for (const Step& step :
+         {Step{"Convert to 12 Bit", L"Converted_00", 12}, Step{"Convert to 8 Bit", L"Converted_01", 8}}) {
+        CFrameMirellViewer& frame = Frame(*views.GetWindow(views.GetChildCount() - 1));
+        Driver driver;
+        driver.Next([&](QDialog& dialog) {
+            auto* convert = qobject_cast<QPushButton*>(GetDlgItem(dialog, CDlgImageProperties::kItemConvert));
+            ASSERT_NE(convert, nullptr);
+            EXPECT_EQ(convert->text(), QString::fromLatin1(step.button));
+            ASSERT_TRUE(convert->isEnabled());
+            Driver::Click(dialog, CDlgImageProperties::kItemConvert);
+            EXPECT_FALSE(convert->isEnabled()) << "once per opening";
+            Driver::Click(dialog, IDOK);
+        });
+        frame.WindowProc(WM_SYSCOMMAND, CFrameMirellViewer::kImageProperties, 0);
+        ASSERT_EQ(driver.Asked().size(), 1u);
+        CModelImageViewer* shown = views.GetWindow(views.GetChildCount() - 1);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown->GetImage(), nullptr);
+        EXPECT_EQ(shown->GetImage()->GetName(), CString(step.made));
+        const CNDMultiDimImage& converted = *shown->GetImage()->AsMultiDimImage();
+        EXPECT_EQ(converted.GetDescription()->GetBitsPerSample(), step.bits);
+        const std::vector<BYTE> before = Samples(original), after = Samples(converted);
+        const size_t width = step.bits == 12 ? 2 : 1;
+        ASSERT_EQ(after.size(), before.size() * width);
+        for (size_t i = 0; i < before.size(); i += 97) {
+            const int value = width == 2 ? after[2 * i] | (after[2 * i + 1] << 8) : after[i];
+            EXPECT_EQ(value, step.bits == 12 ? before[i] << 4 : before[i]) << "sample " << i;
+        }
+    }
+    EXPECT_EQ(views.GetChildCount(), 3);
+    EXPECT_EQ(window.GetImage()->GetName(), CString(L"Cells"));
 }
 
 TEST_F(FrameMirellViewerTest, SendToPastesThePaneIntoTheAnnotationWhenThereIsOne) {

@@ -265,6 +265,16 @@ TEST_F(FrameOnInstrumentTest, AfterAScanTheImagePropertiesCommandShowsTheScansPa
     ASSERT_FALSE(report.empty());
     EXPECT_FALSE(std::filesystem::exists(report));
     EXPECT_FALSE(std::filesystem::exists(report.parent_path())) << "the private folder goes with its files";
+
+    // The main window's entry opens the same page for the active image.
+    driver.Next([](QDialog& dialog) { platform::testing::DialogDriver::Click(dialog, IDOK); });
+    frame->UpdateCommandStates();
+    QAction* entry = MenuEntry(*frame, "Image Properties");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+    ASSERT_EQ(driver.Asked().size(), 2u);
+    EXPECT_EQ(driver.Asked()[1].id, CDlgImageProperties::kId);
     CDescriptorMirellViewer::SetFrameCreator(previousCreator);
     EXPECT_TRUE(boxes.Shown().empty());
 }
