@@ -99,12 +99,12 @@ bool CGUIActionLUT::FillCommands(CCommands*, UINT, const NMHDR* context) {
     if (!viewer || !context || context->code != UINT(kButtonLatched))
         return false;
     const int32_t channel = FirstShownChannel(*viewer);
-    CDlgLutSelect dialog(viewer->GetChannelLUT(channel));
+    // The dialog gives the chosen LUT to the channel it shows selected.
+    CDlgLutSelect dialog(viewer->GetChannelLUT(channel), viewer, channel);
     if (dialog.DoModal() != IDOK) {
         UpdateButtonWindows();
         return false;
     }
-    viewer->SetChannelLUT(channel, dialog.GetLUTDescription(), false);
     if (CViewViewerLUT* strip = ActiveLUTStrip()) {
         strip->Apply(true);
     } else {

@@ -33,7 +33,7 @@ public:
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
 };
 
-// Adds no command: the chooser's LUT goes to the active window's first shown channel at once.
+// Adds no command: the chooser, opened on the active window's first shown channel, gives it its LUT at once.
 class CGUIActionLUT : public CGUIAAction {
 public:
     bool IsChecked(const NMHDR*) override { return false; }
