@@ -152,6 +152,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionExtDynamicDlg>(kGuiActionExtDynamic, kAnyEvent),
         Own<CGuiActionTimeLapse>(kGuiActionTimeLapse, kAnyEvent),
         Own<CGuiActionBleach>(kGuiActionBleach, kAnyEvent),
+        Own<CGUIActionXYZCalibration>(kGuiActionXYZCalibration, kAnyEvent),
         Own<CGUIActionScaleBar>(kGuiActionScaleBar, kAnyEvent),
     };
 }

@@ -1,12 +1,15 @@
 #include "commands/actions/ViewerToolWindowActions.h"
 
 #include "commands/core/CommandManager.h"
+#include "dialogs/DlgCalibrationXYZ.h"
 #include "dialogs/DlgScalebar.h"
 #include "workspace/core/PanelModes.h"
 
 namespace {
 
 constexpr int kHide = 0;
+// Where the calibration window first appears.
+constexpr QPoint kCalibrationPlace{100, 170};
 
 } // namespace
 
@@ -31,6 +34,33 @@ bool CGUIActionScaleBar::FillCommands(CCommands*, UINT, const NMHDR* context) {
     if (!m_pDialog)
         m_pDialog = std::make_unique<CDlgScalebar>();
     m_pDialog->ShowWindow(CPanelModeSource::kShow);
+    m_pDialog->raise();
+    return false;
+}
+
+CGUIActionXYZCalibration::CGUIActionXYZCalibration() = default;
+
+CGUIActionXYZCalibration::~CGUIActionXYZCalibration() = default;
+
+bool CGUIActionXYZCalibration::IsChecked(const NMHDR*) {
+    return m_pDialog && m_pDialog->isVisible();
+}
+
+bool CGUIActionXYZCalibration::FillCommands(CCommands*, UINT, const NMHDR* context) {
+    const UINT code = context ? context->code : 0;
+    const bool hides =
+        code == UINT(kButtonReleased) || (context && context->idFrom == CDlgCalibrationXYZ::kNotifyId &&
+                                          code == CDlgCalibrationXYZ::kDoneCode);
+    if (hides) {
+        if (m_pDialog)
+            m_pDialog->Show(kHide);
+        return false;
+    }
+    if (!m_pDialog) {
+        m_pDialog = std::make_unique<CDlgCalibrationXYZ>();
+        m_pDialog->move(kCalibrationPlace);
+    }
+    m_pDialog->Show(CDlgCalibrationXYZ::kShow);
     m_pDialog->raise();
     return false;
 }

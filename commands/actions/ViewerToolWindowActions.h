@@ -6,8 +6,10 @@
 
 #include <memory>
 
+class CDlgCalibrationXYZ;
 class CDlgScalebar;
 
+constexpr UINT kGuiActionXYZCalibration = 35130;
 constexpr UINT kGuiActionScaleBar = 35131;
 
 class CGUIActionScaleBar : public CGUIAAction {
@@ -24,4 +26,19 @@ public:
 
 private:
     std::unique_ptr<CDlgScalebar> m_pDialog;
+};
+
+class CGUIActionXYZCalibration : public CGUIAAction {
+public:
+    CGUIActionXYZCalibration();
+    ~CGUIActionXYZCalibration() override;
+
+    bool IsChecked(const NMHDR*) override;
+    bool IsEnabled(const NMHDR*) override { return true; }
+    // The window's OK or Cancel and a released button hide it; any other notice shows it.
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+    CDlgCalibrationXYZ* GetDialog() const { return m_pDialog.get(); }
+
+private:
+    std::unique_ptr<CDlgCalibrationXYZ> m_pDialog;
 };

@@ -580,6 +580,8 @@ private:
     void TurnScanFieldBack() const;
     void InitializeMasks();
     void WriteLambdaSetting(CScannerSetting& setting, LONG channels) const;
+    // The image extents and voxel sizes of the current mode, each with its dimension's unit.
+    void WriteImageSize(CScannerSetting& setting, LONG scanned);
     void ReadMarks(const CScannerSetting& setting);
     void ResendPhaseY(CScanCtrlUnit& ctrl);
     void ReadFormat(const CScannerSetting& setting);

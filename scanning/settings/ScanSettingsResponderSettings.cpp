@@ -89,6 +89,38 @@ LONG CScanSettingsResponder::ZoomToGain(double zoom) const {
     return actuator->PhysicalToDevGain(zoom);
 }
 
+void CScanSettingsResponder::WriteImageSize(CScannerSetting& setting, LONG scanned) {
+    std::vector<double> extents;
+    SScanModes mode;
+    GetImageSize(extents, mode);
+    double voxel[3] = {};
+    GetVoxelSize(voxel[0], voxel[1], voxel[2]);
+    // The unit of the mode's dimension at the position (the channel dimension skipped); empty for none.
+    const auto unitAt = [this](size_t extent) {
+        for (int32_t position = 0, seen = 0; position < m_currentMode.GetDimensionCount(); ++position) {
+            const uint32_t kind = m_currentMode.KindAt(position);
+            if (kind == NDKind::Channel || size_t(seen++) != extent)
+                continue;
+            LONG count = 0;
+            CQuantityRange range;
+            return GetDimensionRange(position, kind, count, range)
+                       ? range.GetMinimum().GetUnit().Format(false, 0)
+                       : CString();
+        }
+        return CString();
+    };
+    const ids::EIdentifier sizes[3] = {ids::kSizeX, ids::kSizeY, ids::kSizeZ};
+    const ids::EIdentifier voxels[3] = {ids::kVoxelX, ids::kVoxelY, ids::kVoxelZ};
+    for (size_t i = 0; i < 3; ++i) {
+        const bool present = i < extents.size();
+        ids::WriteDouble(setting, sizes[i], present ? std::fabs(extents[i]) : 0.0, 0,
+                         present ? unitAt(i) : CString());
+        // The y voxel needs two scanned dimensions, the z voxel three.
+        if (i == 0 || LONG(i) < scanned)
+            ids::WriteDouble(setting, voxels[i], voxel[i], 0, present ? unitAt(i) : CString());
+    }
+}
+
 bool CScanSettingsResponder::WriteSetting(CScannerSetting& setting, LONG /*stageIndex*/) {
     CheckInitialized();
     CDevicePtr<CScanCtrlUnit> ctrl;
@@ -115,13 +147,7 @@ bool CScanSettingsResponder::WriteSetting(CScannerSetting& setting, LONG /*stage
     ids::WriteLong(setting, ids::kFormatOut, scanned >= 2 ? m_formatHeight : m_lineModeHeight);
     ids::WriteLong(setting, ids::kLines, m_lines);
     ids::WriteLong(setting, ids::kPages, m_pages);
-    // The scan field's extents and voxel sizes: 0 and without unit until its geometry is known.
-    for (const ids::EIdentifier extent : {ids::kSizeX, ids::kSizeY, ids::kSizeZ, ids::kVoxelX})
-        ids::WriteDouble(setting, extent, 0.0);
-    if (scanned >= 2)
-        ids::WriteDouble(setting, ids::kVoxelY, 0.0);
-    if (scanned >= 3)
-        ids::WriteDouble(setting, ids::kVoxelZ, 0.0);
+    WriteImageSize(setting, scanned);
     if (m_currentMode.ContainsT()) {
         ids::WriteLong(setting, ids::kRepeatActions, m_repeatActions);
         const std::pair<ids::EIdentifier, WORD> delay[] = {

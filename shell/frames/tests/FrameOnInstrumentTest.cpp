@@ -3,6 +3,7 @@
 
 #include "shell/frames/FrameMain.h"
 
+#include "automation/support/ModelHighLevelXYZCalibration.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelQuantificationViewer.h"
 #include "commands/actions/GuiActionRows.h"
@@ -12,6 +13,7 @@
 #include "commands/core/CommandLogic.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/DlgBleach.h"
+#include "dialogs/DlgCalibrationXYZ.h"
 #include "dialogs/DlgImageProperties.h"
 #include "dialogs/DlgLutSelect.h"
 #include "dialogs/DlgScalebar.h"
@@ -22,9 +24,9 @@
 #include "foundation/gui/WindowMessage.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
+#include "proppages/ProjectionPages.h"
 #include "proppages/PropImageViewerTemplates.h"
 #include "proppages/PropSheetPreferences.h"
-#include "proppages/ProjectionPages.h"
 #include "proppages/PropSheetViewerOptions.h"
 #include "shell/core/SettingsRecord.h"
 #include "shell/frames/FrameMirellQuantify.h"
@@ -37,6 +39,7 @@
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
 #include "automation/core/ModelMessages.h"
+#include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "foundation/LPublisher.h"
@@ -76,6 +79,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <filesystem>
@@ -610,6 +614,155 @@ TEST_F(FrameOnInstrumentTest, TheScaleBarButtonShowsTheToolWindowOnTheScannedIma
     SendNotify(frame.get(), viewerFrame, kGuiActionScaleBar, UINT(kButtonReleased));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, TheXYZCalibrationButtonMeasuresTwoLinesOnTheScannedImageAndCalibratesItsZoom) {
+    using Driver = platform::testing::DialogDriver;
+    CFrameMirellViewer* viewerFrame = ScannedViewerFrame();
+    ASSERT_NE(viewerFrame, nullptr);
+    CModelImageViewer& viewer = *viewerFrame->GetImageViewerModel();
+    CROIContainer& lines = *viewer.GetROISet(e_ROISET_XYZ_CALIBRATION)->GetContainer();
+    CNDImageDescription& description = *viewer.GetImage()->GetDescription();
+    CModelHighLevelXYZCalibration& calibration = *app->GetXYZCalibration();
+
+    SendNotify(frame.get(), viewerFrame, kGuiActionXYZCalibration, UINT(kButtonLatched));
+    const NMHDR pressed{nullptr, kGuiActionXYZCalibration, UINT(kButtonLatched)};
+    auto* action = dynamic_cast<CGUIActionXYZCalibration*>(
+        frame->GetCommandDispatcher()->GetCommandManager()->FindAction(kGuiActionXYZCalibration, &pressed));
+    ASSERT_NE(action, nullptr);
+    CDlgCalibrationXYZ* dialog = action->GetDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_TRUE(calibration.IsShown());
+    EXPECT_EQ(dialog->windowTitle(), "Calibration");
+    EXPECT_EQ(dialog->pos(), QPoint(100, 170));
+
+    // Both lines lie over the image: blue from the upper right towards the bottom, red across.
+    ASSERT_EQ(lines.GetROICount(), 2);
+    const CROIContext context = viewer.GetROIContext();
+    const double w = context.width, h = context.height;
+    const auto runs = [](const CROI& line, double x1, double y1, double x2, double y2) {
+        const CLVectorD size = line.GetSize(), centre = line.GetTranslation();
+        EXPECT_DOUBLE_EQ(size[0], x2 - x1);
+        EXPECT_DOUBLE_EQ(size[1], y2 - y1);
+        EXPECT_DOUBLE_EQ(centre[0], 0.5 * (x1 + x2));
+        EXPECT_DOUBLE_EQ(centre[1], 0.5 * (y1 + y2));
+    };
+    CROI& blue = *dialog->GetBlueLine();
+    CROI& red = *dialog->GetRedLine();
+    runs(blue, std::trunc(0.75 * w + 0.5), 0, std::trunc((w + 1) * 0.5), std::trunc(0.9 * h + 0.5));
+    runs(red, 0, std::trunc(0.75 * h + 0.5), std::trunc(0.9 * w + 0.5), std::trunc((h + 1) * 0.5));
+    EXPECT_EQ(blue.GetColour(), RGB(128, 128, 255));
+    EXPECT_EQ(red.GetColour(), RGB(255, 64, 64));
+    EXPECT_EQ(Driver::Text(*dialog, CDlgCalibrationXYZ::kItemZoom), "1.0");
+
+    // A calibration file with an entry for the image's zoom.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("xyz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    CHighLevelXYZCalibList stored;
+    stored.Add({1.0, 1.0, 1.0});
+    stored.Add({2.0, 1.0, 1.0});
+    ASSERT_TRUE(stored.SaveToFile(CString((folder / "in.xml").wstring())));
+    platform::testing::DialogRecorder files;
+    files.AnswerPath((folder / "in.xml").wstring());
+    Driver::Click(*dialog, CDlgCalibrationXYZ::kItemOpen);
+    ASSERT_EQ(dialog->GetCalibration().GetEntries().size(), 2u);
+    auto* table = static_cast<QTableWidget*>(GetDlgItem(*dialog, CDlgCalibrationXYZ::kItemTable));
+    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->item(2, 0)->text(), " 2.0");
+    EXPECT_EQ(table->item(1, 1)->text(), "1.000");
+
+    // Blue 100 µm wide and flat, red upright and 80 µm high; true lengths 50 and 80 µm.
+    const auto attribute = [&description](const wchar_t* name) {
+        for (const auto& [key, record] : *description.GetScannerSetting())
+            if (record.m_csDescription == CString(name)) {
+                double value = 0.0;
+                record.m_Variant.GetAsDouble(value);
+                return value;
+            }
+        return 0.0;
+    };
+    const double voxelX = attribute(L"Voxel-Width") * 1e6, voxelY = attribute(L"Voxel-Height") * 1e6;
+    ASSERT_GT(voxelX, 0.0);
+    ASSERT_GT(voxelY, 0.0);
+    const auto measure = [&](double blueX, double blueY, double redX, double redY, const char* blueLength,
+                             const char* redLength) {
+        const double blueSize[2] = {blueX, blueY}, redSize[2] = {redX, redY};
+        blue.SetSize(blueSize);
+        red.SetSize(redSize);
+        Driver::Type(*dialog, CDlgCalibrationXYZ::kItemLengthBlue, blueLength);
+        Driver::Type(*dialog, CDlgCalibrationXYZ::kItemLengthRed, redLength);
+        Driver::Click(*dialog, CDlgCalibrationXYZ::kItemApplyLines);
+        SHighLevelXYZCalibFactors factors;
+        calibration.GetCalibList().GetFactors(1.0, factors);
+        return factors;
+    };
+    SHighLevelXYZCalibFactors factors = measure(100 / voxelX, 1, 1, 80 / voxelY, "50", "80");
+    EXPECT_NEAR(factors.m_dXFactor, 2.0, 1e-9);
+    EXPECT_NEAR(factors.m_dYFactor, 1.0, 1e-9);
+    EXPECT_NEAR(description.GetDimension(0)->GetLength().GetValue(), attribute(L"Size-Width") / 2, 1e-12);
+    EXPECT_NEAR(description.GetDimension(1)->GetLength().GetValue(), attribute(L"Size-Height"), 1e-12);
+    EXPECT_EQ(table->item(1, 1)->text(), "2.000");
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    // Two upright lines are parallel: only the first one's y factor counts.
+    factors = measure(1, 100 / voxelY, 1, 80 / voxelY, "50", "80");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, L"ROI 1 and ROI 2 cannot be parallel. Please readjust.");
+    EXPECT_NEAR(factors.m_dXFactor, 1.0, 1e-9);
+    EXPECT_NEAR(factors.m_dYFactor, 2.0, 1e-9);
+    // A zero length is refused before anything is measured.
+    measure(1, 100 / voxelY, 100 / voxelX, 1, "0", "80");
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].text, L"ROI 1 (blue) is too small.");
+
+    // A factor typed into the table: 0.5 is taken, 0 keeps the editor open and the entry as it was.
+    const auto typeCell = [&](int row, int column, const char* text) {
+        table->setCurrentCell(row, column);
+        // What the table reports for a double click on the cell.
+        emit table->cellDoubleClicked(row, column);
+        EXPECT_TRUE(dialog->IsEditingCell());
+        Driver::Type(*dialog, CDlgCalibrationXYZ::kItemCellEdit, text);
+        Driver::Click(*dialog, CDlgCalibrationXYZ::kItemApplyTable);
+    };
+    typeCell(2, 1, "0.5");
+    EXPECT_FALSE(dialog->IsEditingCell());
+    EXPECT_DOUBLE_EQ(dialog->GetCalibration().GetEntries()[1].m_dXFactor, 0.5);
+    typeCell(2, 2, "0");
+    EXPECT_TRUE(dialog->IsEditingCell());
+    EXPECT_DOUBLE_EQ(dialog->GetCalibration().GetEntries()[1].m_dYFactor, 1.0);
+    QTest::keyClick(GetDlgItem(*dialog, CDlgCalibrationXYZ::kItemCellEdit), Qt::Key_Escape);
+    Driver::Screenshot(*dialog, SHELL_FRAMES_ARTIFACT_DIR, "xyz-calibration.png");
+
+    // Saved and read back, the list keeps every entry.
+    files.AnswerPath((folder / "out.xml").wstring());
+    Driver::Click(*dialog, CDlgCalibrationXYZ::kItemSaveAs);
+    CHighLevelXYZCalibList reread;
+    ASSERT_TRUE(reread.LoadFromFile(CString((folder / "out.xml").wstring())));
+    ASSERT_EQ(reread.GetEntries().size(), 2u);
+    EXPECT_DOUBLE_EQ(reread.GetEntries()[0].m_dYFactor, 2.0);
+    EXPECT_DOUBLE_EQ(reread.GetEntries()[1].m_dXFactor, 0.5);
+    std::filesystem::remove_all(folder);
+
+    // Cancel returns to the list the window was shown with; the main frame's action hides it and the
+    // lines go.
+    Driver::Click(*dialog, IDCANCEL);
+    EXPECT_TRUE(calibration.GetCalibList().GetEntries().empty());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(calibration.IsShown());
+    EXPECT_EQ(lines.GetROICount(), 0);
+
+    // Shown again, it goes when another window becomes the active one, and takes its lines along.
+    SendNotify(frame.get(), viewerFrame, kGuiActionXYZCalibration, UINT(kButtonLatched));
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(lines.GetROICount(), 2);
+    auto* experiment = dynamic_cast<CModelExperiment*>(viewer.GetDocument());
+    ASSERT_NE(experiment, nullptr);
+    dynamic_cast<CModelViewsFace*>(experiment->GetWindows())->OpenImageWindow();
+    CLPublisher::PublishNew(new TM_APPLOGIC_UpdateGUI);
+    queue->Drain();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(lines.GetROICount(), 0);
 }
 
 TEST_F(FrameOnInstrumentTest, TheScaleBarWindowFollowsTheImagesTimeAxisAndSampleKind) {
