@@ -709,6 +709,11 @@ CApp_AutoFormViewTabCtrlContainer_Merging::CApp_AutoFormViewTabCtrlContainer_Mer
     const CString& name, CApp_HelpTipMap* helpTips)
     : CApp_AutoFormViewTabCtrlContainer(helpTips), m_name(name) {}
 
+void CApp_AutoFormViewTabCtrlContainer_Merging::OnUpdate(const std::vector<uint32_t>& changedIds) {
+    CApp_AutoFormViewTabCtrlContainer::OnUpdate(changedIds);
+    GetPageControl().RegisterTabTips(GetHelpTips());
+}
+
 void CApp_AutoFormViewTabCtrlContainer_Merging::OnCreated() {
     m_generalPage = new CApp_PageWnd(0);
     GetPageControl().InsertTab(CLTabDialogCtrl::STabItem{m_name.GetString(), m_generalPage});

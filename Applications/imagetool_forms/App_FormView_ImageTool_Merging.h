@@ -221,6 +221,8 @@ public:
 
     // Null before the container is created.
     CApp_PageWnd* GetGeneralPage() const { return m_generalPage; }
+    // The pages follow the records; the tabs' tips follow the pages into the help-tip map.
+    void OnUpdate(const std::vector<uint32_t>& changedIds) override;
 
 protected:
     void OnCreated() override;

@@ -11,7 +11,9 @@
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
+#include "Applications/core/App_HelpTipMap.h"
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/CursorProbe.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
@@ -248,6 +250,27 @@ TEST_F(MergingApplicationTest, ImagesWithoutTimeGetAOneElementTimeRecordAndTheSa
     EXPECT_EQ(Value<SDimInfo>(Record(*app, L"x"), L"OriginalData2").elementCount, 4);
 }
 
+TEST_F(MergingApplicationTest, ResetBringsBackTheRecordsOfBothImages) {
+    const CString image1 = Image(L"First", {{NDKind::X, 8}, {NDKind::Y, 6}});
+    const CString image2 = Image(L"Second", {{NDKind::X, 8}, {NDKind::Y, 6}});
+    auto* app = OpenMerging(image1, image2);
+    ASSERT_NE(app, nullptr);
+    const CLSubject original = Record(*app, L"x");
+    WriteRecord<double>(*app, L"x", {{L"Start2", 3.0}});
+    ASSERT_EQ(Value<double>(Record(*app, L"x"), L"Start2"), 3.0);
+    // The application's Reset, not the forms' resets of one image.
+    QAbstractButton* reset = nullptr;
+    for (QAbstractButton* button : app->findChildren<QAbstractButton*>())
+        if (GetDlgCtrlID(*button) == CApp_FormView_ImageTool_Reset_Apply::kResetId)
+            reset = button;
+    ASSERT_NE(reset, nullptr);
+    reset->click();
+    Deliver();
+    EXPECT_EQ(Read<CString>(*app, L"Source_Image2"), image2);
+    EXPECT_EQ(Value<double>(Record(*app, L"x"), L"Start2"), Value<double>(original, L"Start2"));
+    EXPECT_EQ(Dimensions(*app).GetParamCount(), 3);
+}
+
 TEST_F(MergingApplicationTest, TheLaterImageMovesItsTimeOriginByTheDifferenceOfTheStarts) {
     const SYSTEMTIME early{2024, 3, 0, 5, 10, 20, 30, 500};
     const SYSTEMTIME late{2024, 3, 0, 5, 10, 22, 0, 750};
@@ -308,6 +331,17 @@ TEST_F(MergingApplicationTest, TheTabsShowTheGeneralPageAndAChannelOrDimensionFo
     EXPECT_FALSE(ItemOf(*z, M::kAuto)->isVisibleTo(z));
     EXPECT_TRUE(
         ItemOf(*FormOf<DimensionForm>(*app, L"t"), M::kAuto)->isVisibleTo(FormOf<DimensionForm>(*app, L"t")));
+    // Every tab's tip is in the window's help-tip map, also for the pages made after the window.
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QPoint point = tabs->mapToGlobal(tabs->tabRect(i).center());
+        const SCursorProbe previous = SetCursorProbe(
+            {[point] { return POINT{point.x(), point.y()}; }, [tabs](POINT) { return tabs; }});
+        SHelpRecord record;
+        EXPECT_TRUE(app->GetHelpTipMap().GetRecordAtCursor(record)) << i;
+        SetCursorProbe(previous);
+        EXPECT_EQ(record.m_caption, CString(tabs->tabText(i).toStdWString())) << i;
+        EXPECT_FALSE(record.m_text.IsEmpty()) << i;
+    }
     QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
     EXPECT_TRUE(app->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/merging.png"));
     tabs->setCurrentIndex(0);
