@@ -4,6 +4,7 @@
 #include "Applications/imagetools/App_Application_ImageTool_Merging.h"
 #include "Applications/imagetools/App_Application_ImageTool_MultiMerging.h"
 
+#include "Applications/core/App_HelpTipMap.h"
 #include "Applications/framework/App_FormTemplates.h"
 #include "Applications/framework/App_FormView_NameList.h"
 #include "Applications/imagetools/tests/ApplicationManagerTest.h"
@@ -11,7 +12,6 @@
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
-#include "Applications/core/App_HelpTipMap.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/CursorProbe.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -334,8 +335,10 @@ TEST_F(MergingApplicationTest, TheTabsShowTheGeneralPageAndAChannelOrDimensionFo
     // Every tab's tip is in the window's help-tip map, also for the pages made after the window.
     for (int i = 0; i < tabs->count(); ++i) {
         const QPoint point = tabs->mapToGlobal(tabs->tabRect(i).center());
-        const SCursorProbe previous = SetCursorProbe(
-            {[point] { return POINT{point.x(), point.y()}; }, [tabs](POINT) { return tabs; }});
+        const SCursorProbe previous = SetCursorProbe({[point] {
+                                                          return POINT{point.x(), point.y()};
+                                                      },
+                                                      [tabs](POINT) { return tabs; }});
         SHelpRecord record;
         EXPECT_TRUE(app->GetHelpTipMap().GetRecordAtCursor(record)) << i;
         SetCursorProbe(previous);
@@ -372,7 +375,15 @@ TEST_F(MergingApplicationTest, AppendedChannelsFollowTheFirstImagesChannelsAndLo
     EXPECT_FALSE(ItemOf(*form, M::kChannelStart2Edit)->isEnabled());
     EXPECT_EQ(TextOf(*form, M::kChannelResult), QStringLiteral("5"));
 
-    // The reset of image 2 undoes the append.
+    // A start typed beyond the 32 channels is clamped; the reset of image 2 undoes the append.
+    auto* start1 = ItemOf<QLineEdit>(*form, M::kChannelStart1Edit);
+    ASSERT_NE(start1, nullptr);
+    start1->setText("40");
+    QFocusEvent leaving(QEvent::FocusOut);
+    QApplication::sendEvent(start1, &leaving);
+    Deliver();
+    EXPECT_EQ(Value<double>(Record(*app, L"ch"), L"Start1"), 32.0);
+    EXPECT_EQ(Value<double>(Record(*app, L"ch"), L"Start2"), 35.0);
     Press(*form, M::kReset2);
     Deliver();
     EXPECT_FALSE(Value<bool>(Record(*app, L"ch"), L"AppendSecondImage"));
