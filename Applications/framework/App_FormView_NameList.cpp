@@ -27,7 +27,8 @@ void CApp_FormView_NameList::Connect(uint32_t nameListId, uint32_t currentImageI
 
 CString CApp_FormView_NameList::ShownName(const CString& fullName) {
     const std::wstring name(fullName.GetString());
-    const size_t slash = name.rfind(L'\\');
+    // Image paths of this system join the experiment's file and the image with a slash.
+    const size_t slash = name.find_last_of(L"\\/");
     return slash == std::wstring::npos ? fullName : CString(name.substr(slash + 1));
 }
 

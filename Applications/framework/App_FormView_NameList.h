@@ -17,7 +17,7 @@ public:
     void UpdateControlStates() override;
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
 
-    // The part of a full name after its last backslash; the whole name without one.
+    // The part of a full name after its last backslash or slash; the whole name without one.
     static CString ShownName(const CString& fullName);
 
 private:

@@ -74,6 +74,7 @@ protected:
 TEST_F(AppFormViewNameListTest, ShownNamesArePartsAfterTheLastBackslash) {
     EXPECT_EQ(CApp_FormView_NameList::ShownName(L"folder\\cells.tif"), CString(L"cells.tif"));
     EXPECT_EQ(CApp_FormView_NameList::ShownName(L"d:\\data\\run 2\\cells.tif"), CString(L"cells.tif"));
+    EXPECT_EQ(CApp_FormView_NameList::ShownName(L"/data/run 2.ips/cells.tif"), CString(L"cells.tif"));
     EXPECT_EQ(CApp_FormView_NameList::ShownName(L"cells.tif"), CString(L"cells.tif"));
 }
 
