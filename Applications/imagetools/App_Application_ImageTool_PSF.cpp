@@ -5,8 +5,6 @@
 #include "Applications/framework/App_FormWidgets.h"
 #include "Applications/imagetool_forms/CorrectionToolFormTemplates.h"
 #include "Applications/imagetools/ITChannelLists.h"
-#include "automation/ModelApplication.h"
-#include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
 #include "devices/logical/Objective.h"
 #include "imagetools/framework/ImageAcquisitionParameters.h"
@@ -90,15 +88,11 @@ void ReadObjectiveName(const CString& name, double& magnification, double& apert
     }
 }
 
-// The magnification of the hardware's objective of that name, and its aperture when none is known yet.
+// The magnification of the tree's objective of that name, and its aperture when none is known yet. The
+// tree's objectives, in the turret or not: a stand without a turret still names its lenses.
 double MagnificationFromHardware(const CString& name, double& aperture, bool& apertureFound) {
-    CModelApplication* application = CModelApplication::GetInstance();
-    CModelHardware* hardware = application ? application->GetHardware() : nullptr;
-    CModelMicroscope* microscope = hardware ? hardware->GetMicroscope() : nullptr;
-    if (!microscope)
-        return 0.0;
     std::vector<CObjective*> objectives;
-    microscope->GetObjectives(objectives);
+    CModelMicroscope::GetAllObjectives(objectives);
     for (const CObjective* objective : objectives) {
         if (!objective || objective->GetName() != name)
             continue;
@@ -310,9 +304,13 @@ void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject, con
         if (nameMagnification > 0)
             record[T::kMagnificationEdit] = Number(L"%g", nameMagnification).GetString();
         int32_t inFocus = 0;
-        if (platform::DoModalDialog(T::kPinholeDialog, record) == IDOK)
-            // The item shows micrometres to the nanometre.
-            inFocus = int32_t(std::lround(ParseNumber(record[T::kPinholeInFocus], 0.0) * 1000));
+        if (platform::DoModalDialog(T::kPinholeDialog, record) == IDOK) {
+            // From the values the dialog ended with: its display rounds to the nanometre.
+            const auto value = [&record](UINT item) { return ParseNumber(record[item], 0.0); };
+            inFocus = int32_t(CApp_Dialog_Pinhole::PinholeInFocus(value(T::kPinholeEdit), value(T::kExpanderEdit),
+                                                                  value(T::kMagnificationEdit)) *
+                              1000);
+        }
         if (inFocus > 0)
             subject.SetValue(m_ids.pinhole, inFocus);
         else
