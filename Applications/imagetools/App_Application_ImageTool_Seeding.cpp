@@ -146,7 +146,8 @@ bool CApp_Application_ImageTool_Seeding::CreateApplicationForms() {
 
     // The seed is used only when the whole position group is there.
     std::vector<uint32_t> positions;
-    const CLSubject& group = CITParamManager_Position().GetSubject();
+    const CITParamManager_Position position;
+    const CLSubject& group = position.GetSubject();
     for (int i = 0; i < group.GetParamCount(); ++i)
         if (const uint32_t id = ParamId(group.GetNameAt(i)))
             positions.push_back(id);
