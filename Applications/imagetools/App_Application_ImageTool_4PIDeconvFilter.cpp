@@ -98,8 +98,9 @@ void CApp_Validator_IT_4PIDeconvFilter::Check() {
     CApp_ImageManager* images = CApp_ImageManager::GetInstance();
     const CImageAnalyser image(images ? images->GetImage(description.firstReference) : nullptr);
     double spacing = 0;
-    const bool hasSpacing = image.IsImageValid() && image.GetSampleSpacing(NDKind::Z, spacing);
+    const bool hasSpacing = image.IsImageValid() && image.GetSampleSpacing(NDKind::Z, spacing) && spacing > 0;
     subject->SetValue(m_pixelFactorId, hasSpacing ? spacing : 0.0);
+    // Only ever cleared: the shared validator's false (invalid parameters, a run going on) holds.
     if (!hasSpacing && m_enabledId)
         subject->SetValue(m_enabledId, false);
 }
