@@ -55,13 +55,13 @@ void Slider(QWidget& form, UINT id, int32_t x, int32_t y, int32_t width) {
 int32_t BuildSideLobe(QWidget& form) {
     const int32_t height = 58;
     Add<QGroupBox>(form, kSideLobeGroup, 2, 2, kWidth - 4, height - 4, L"");
-    Caption(form, 10, 16, 80, L"Ratio to Main Peak:");
-    EditWithSpin(form, kRatioEdit, kRatioSpin, 92, 14);
+    Caption(form, 8, 16, 92, L"Ratio to Main Peak:");
+    EditWithSpin(form, kRatioEdit, kRatioSpin, 102, 14, 30);
     Caption(form, 146, 16, 20, L"%");
-    Caption(form, 10, 34, 80, L"Distance to Main Peak:");
-    EditWithSpin(form, kDistanceEdit, kDistanceSpin, 92, 32);
+    Caption(form, 8, 34, 92, L"Distance to Main Peak:");
+    EditWithSpin(form, kDistanceEdit, kDistanceSpin, 102, 32, 30);
     Caption(form, 146, 34, 30, L"Pixel = ");
-    Add<QLabel>(form, kDistanceLength, 92, 46, 88, 10, L"in µm");
+    Add<QLabel>(form, kDistanceLength, 102, 46, 78, 10, L"in µm");
     return height;
 }
 
@@ -123,8 +123,8 @@ int32_t BuildPSF(QWidget& form) {
         Add<QLabel>(form, rows[i].label, 10, top + 2, 110, 10, rows[i].text);
         EditWithSpin(form, rows[i].edit, rows[i].spin, 122, top);
     }
-    Add<QLabel>(form, kPinholeLabel, 10, 57, 110, 10, L"Pinhole Diameter in Focus [µm]:");
-    Add<QLabel>(form, kPinholeValue, 122, 57, 50, 10, L"");
+    Add<QLabel>(form, kPinholeLabel, 10, 57, 126, 10, L"Pinhole Diameter in Focus [µm]:");
+    Add<QLabel>(form, kPinholeValue, 138, 57, 42, 10, L"");
     Add<QPushButton>(form, kSuggest, 10, 70, kWidth - 20, 14, L"Suggest Parameter");
     Add<QGroupBox>(form, kImmersionGroup, 2, 90, kWidth - 4, 28, L"Immersion");
     Add<QLabel>(form, kIndexLabel, 10, 103, 110, 10, L"Refractive Index (n):");
