@@ -23,6 +23,7 @@
 #include "imagetools/processing/NDILToolCPPhaseCorrection.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -257,6 +258,37 @@ TEST_F(CorrectionApplicationsTest, InvalidDataDisableEveryPhaseControl) {
     Write(*app, L"ApplicationEditAllowed", false);
     for (UINT item : items)
         EXPECT_FALSE(Enabled(form, item)) << item;
+}
+
+// Each tool's run takes the application's values: Apply keeps its result in the experiment.
+TEST_F(CorrectionApplicationsTest, ApplyKeepsEachToolsResultInTheExperiment) {
+    const std::vector<SDimension> volume = {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Z, 8}};
+    const CString stack = Image(L"Stack", volume, 0.1e-6);
+    const CString psf = Image(L"PSF", volume, 0.1e-6, [](uint64_t i) { return BYTE(i == 8 * 16 * 16 / 2 ? 200 : 1); });
+    struct SCase {
+        const wchar_t* leaf;
+        std::function<void(CApp_Application_ImageTool&)> set;
+    };
+    const SCase cases[] = {
+        {L"__WienerFilter", [&](CApp_Application_ImageTool& app) { Write(app, L"PSF_Image", psf); }},
+        {L"__4PI_Deconv_Filter", [](CApp_Application_ImageTool&) {}},
+        {L"__PhaseCorrection", [](CApp_Application_ImageTool& app) { Write(app, L"Displacement", int32_t{2}); }},
+    };
+    int32_t images = experiment->GetImageCollection()->GetCount();
+    for (const SCase& tool : cases) {
+        auto* app = Open<CApp_Application_ImageTool>(tool.leaf, stack);
+        ASSERT_NE(app, nullptr) << tool.leaf;
+        tool.set(*app);
+        CString output;
+        ASSERT_TRUE(app->GetOwnSubject().GetValueByName(L"ImageTool_OutputFileName", output));
+        QAbstractButton* apply = Button(*app, QStringLiteral("Apply"));
+        ASSERT_NE(apply, nullptr) << tool.leaf;
+        apply->click();
+        Deliver();
+        EXPECT_TRUE(boxes.Shown().empty()) << tool.leaf;
+        EXPECT_EQ(experiment->GetImageCollection()->GetCount(), ++images) << tool.leaf;
+        EXPECT_NE(ImageNamed(*experiment, output + L"_00"), nullptr) << tool.leaf;
+    }
 }
 
 } // namespace

@@ -159,4 +159,19 @@ TEST_F(SeedingApplicationTest, TheSectioningViewIsThePositionPreviewAndTheFormFo
         EXPECT_FALSE(Enabled(form, item)) << item;
 }
 
+TEST_F(SeedingApplicationTest, ApplyGrowsTheRegionFromTheSeedIntoANewImage) {
+    auto* app = Open<Seeding>(L"__SeedingTresh", Image(L"Cells", {{NDKind::X, 12}, {NDKind::Y, 12}, {NDKind::Z, 4}}));
+    ASSERT_NE(app, nullptr);
+    Write(*app, L"LowerThreshold", int32_t{0});
+    Write(*app, L"UpperThreshold", int32_t{255});
+    CString output;
+    ASSERT_TRUE(app->GetOwnSubject().GetValueByName(L"ImageTool_OutputFileName", output));
+    auto* resetApply = VisibleForm<CApp_FormView_ImageTool_Reset_Apply>(*app);
+    ASSERT_NE(resetApply, nullptr);
+    Press(*resetApply, CApp_FormView_ImageTool_Reset_Apply::kApplyId);
+    Deliver();
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_NE(ImageNamed(*experiment, output + L"_00"), nullptr);
+}
+
 } // namespace
