@@ -57,8 +57,8 @@ void CFormViewImageTool_VolPos::UpdateControls() {
         desc.spinId = T::kPositionSpins[axis];
         desc.max1 = desc.max2 = kLargestPosition;
         desc.rangeCheck = true;
-        m_edits[axis] = GetAutoElementList()->AddPlainControledEdit(desc, T::kPositionLabels[axis],
-                                                                    m_axisGroups[axis]);
+        m_edits[axis] =
+            GetAutoElementList()->AddPlainControledEdit(desc, T::kPositionLabels[axis], m_axisGroups[axis]);
         SetControlValue(T::kPositionEdits[axis], L"__SeedingPosition");
         SetControlValue(T::kPositionSpins[axis], L"__SeedingPosition");
     }

@@ -15,11 +15,10 @@ namespace T = CorrectionToolFormTemplates;
 namespace {
 
 const bool kRegistered = [] {
-    CApp_DescriptionMakers::Register(L"CApp_Application_ImageTool_4PIDeconvFilter",
-                                     [](const CString& treeId, const CString&) {
-                                         return std::make_unique<
-                                             CApp_Application_ImageTool_4PIDeconvFilter::SAppDescription>(treeId);
-                                     });
+    CApp_DescriptionMakers::Register(
+        L"CApp_Application_ImageTool_4PIDeconvFilter", [](const CString& treeId, const CString&) {
+            return std::make_unique<CApp_Application_ImageTool_4PIDeconvFilter::SAppDescription>(treeId);
+        });
     return true;
 }();
 
@@ -38,7 +37,8 @@ CApp_FormView_ImageTool_4PIDeconvFilter::CApp_FormView_ImageTool_4PIDeconvFilter
 }
 
 void CApp_FormView_ImageTool_4PIDeconvFilter::ObserveParameters(uint32_t factorId, uint32_t distanceId,
-                                                                uint32_t distanceFactorId, uint32_t enabledId) {
+                                                                uint32_t distanceFactorId,
+                                                                uint32_t enabledId) {
     AddObservedIDs({factorId, distanceId, distanceFactorId, enabledId});
 }
 
@@ -73,9 +73,9 @@ void CApp_FormView_ImageTool_4PIDeconvFilter::UpdateControlStates() {
     GetOwnSubject().GetValueByName(L"Distance", distance);
     GetOwnSubject().GetValueByName(L"DistanceFactor", factor);
     const double length = double(distance) * factor;
-    const CString text =
-        length == 0 ? CString(L"0 nm")
-                    : CQuantity(length, CUnitMap::GetInstance().ParseUnit(L"m")).Format(CQuantity::kModeAuto, 0, 5, 2);
+    const CString text = length == 0 ? CString(L"0 nm")
+                                     : CQuantity(length, CUnitMap::GetInstance().ParseUnit(L"m"))
+                                           .Format(CQuantity::kModeAuto, 0, 5, 2);
     AppFormTemplates::SetItemText(*ItemWindow(), T::kDistanceLength, text);
     UpdateGroupState();
 }
@@ -121,7 +121,8 @@ CApp_Application_ImageTool_4PIDeconvFilter::~CApp_Application_ImageTool_4PIDecon
     GetParamValidator().SetSubValidator(nullptr);
 }
 
-CApp_FormView_ImageTool_4PIDeconvFilter* CApp_Application_ImageTool_4PIDeconvFilter::GetSideLobeForm(int order) const {
+CApp_FormView_ImageTool_4PIDeconvFilter*
+CApp_Application_ImageTool_4PIDeconvFilter::GetSideLobeForm(int order) const {
     return order == 1 || order == 2 ? m_forms[order - 1] : nullptr;
 }
 
@@ -142,8 +143,8 @@ bool CApp_Application_ImageTool_4PIDeconvFilter::CreateApplicationForms() {
     bool created = true;
     for (int order = 0; order < 2; ++order) {
         m_forms[order] = new CApp_FormView_ImageTool_4PIDeconvFilter(kTitles[order], &GetHelpTipMap());
-        m_forms[order]->ObserveParameters(ParamId(kFactors[order]), ParamId(kDistances[order]), m_pixelFactorId,
-                                          GetBaseIds().validAndEditAllowed);
+        m_forms[order]->ObserveParameters(ParamId(kFactors[order]), ParamId(kDistances[order]),
+                                          m_pixelFactorId, GetBaseIds().validAndEditAllowed);
         created = AddToolForm(m_forms[order]) && created;
     }
     AddPreviewForms(true);

@@ -22,8 +22,8 @@ const bool kRegistered = [] {
                                               L"__WienerFilter"};
             for (int32_t method = 0; method < 3; ++method)
                 if (treeId == kLeaves[method])
-                    return std::make_unique<CApp_Application_ImageTool_Deconvolution::SAppDescription>(method,
-                                                                                                       treeId);
+                    return std::make_unique<CApp_Application_ImageTool_Deconvolution::SAppDescription>(
+                        method, treeId);
             return nullptr;
         });
     return true;
@@ -147,7 +147,7 @@ void CApp_Application_ImageTool_Deconvolution::OnOwnSubjectChanged() {
 }
 
 std::optional<CString> CApp_Application_ImageTool_Deconvolution::SiblingPath(const CString& path,
-                                                                            const wchar_t* leaf) {
+                                                                             const wchar_t* leaf) {
     const std::wstring text = path.GetString();
     const size_t last = text.rfind(L'\\');
     if (last == std::wstring::npos || last == 0)

@@ -31,9 +31,10 @@ const wchar_t* const kPSFTypes[] = {L"Confocal(single photon)", L"Confocal (two 
                                     L"4 PI C (two photon)"};
 
 const bool kRegistered = [] {
-    CApp_DescriptionMakers::Register(L"CApp_Application_ImageTool_PSF", [](const CString& treeId, const CString&) {
-        return std::make_unique<CApp_Application_ImageTool_PSF::SAppDescription>(treeId);
-    });
+    CApp_DescriptionMakers::Register(
+        L"CApp_Application_ImageTool_PSF", [](const CString& treeId, const CString&) {
+            return std::make_unique<CApp_Application_ImageTool_PSF::SAppDescription>(treeId);
+        });
     return true;
 }();
 
@@ -50,21 +51,22 @@ double ParseNumber(const std::wstring& text, double fallback) {
 
 // The dialog the hook shows for its id, with the values of the request's record.
 const bool kDialogRegistered = [] {
-    CDialogMakers::Register(T::kPinholeDialog, [](const platform::DialogRequest& request) -> std::unique_ptr<QWidget> {
-        auto dialog = std::make_unique<CApp_Dialog_Pinhole>();
-        const auto value = [&](UINT item, double fallback) {
-            const auto found = request.record.find(item);
-            return found == request.record.end() ? fallback : ParseNumber(found->second, fallback);
-        };
-        CLSubject& own = dialog->GetOwnSubject();
-        own.SetValueByName(L"Pinhole", value(T::kPinholeEdit, 600.0));
-        own.SetValueByName(L"ObjectiveMagnification", value(T::kMagnificationEdit, 100.0));
-        own.SetValueByName(L"BeamExpander", value(T::kExpanderEdit, 6.0));
-        if (const auto name = request.record.find(T::kObjectiveName); name != request.record.end())
-            own.SetValueByName(L"ObjectiveName", CString(name->second.c_str()));
-        dialog->SetPinholeAiry(value(T::kPinholeAiry, 0.0));
-        return dialog;
-    });
+    CDialogMakers::Register(
+        T::kPinholeDialog, [](const platform::DialogRequest& request) -> std::unique_ptr<QWidget> {
+            auto dialog = std::make_unique<CApp_Dialog_Pinhole>();
+            const auto value = [&](UINT item, double fallback) {
+                const auto found = request.record.find(item);
+                return found == request.record.end() ? fallback : ParseNumber(found->second, fallback);
+            };
+            CLSubject& own = dialog->GetOwnSubject();
+            own.SetValueByName(L"Pinhole", value(T::kPinholeEdit, 600.0));
+            own.SetValueByName(L"ObjectiveMagnification", value(T::kMagnificationEdit, 100.0));
+            own.SetValueByName(L"BeamExpander", value(T::kExpanderEdit, 6.0));
+            if (const auto name = request.record.find(T::kObjectiveName); name != request.record.end())
+                own.SetValueByName(L"ObjectiveName", CString(name->second.c_str()));
+            dialog->SetPinholeAiry(value(T::kPinholeAiry, 0.0));
+            return dialog;
+        });
     return true;
 }();
 
@@ -134,10 +136,11 @@ void CApp_FormView_ImageTool_PSF::UpdateControls() {
         double maximum, step;
         int decimals;
     };
-    const SEdit edits[] = {{L"NA", T::kApertureEdit, T::kApertureSpin, T::kApertureLabel, 2, 0.01, 2},
-                           {L"LambdaExc", T::kExcitationEdit, T::kExcitationSpin, T::kExcitationLabel, 1100, 1, 0},
-                           {L"LambdaDet", T::kDetectionEdit, T::kDetectionSpin, T::kDetectionLabel, 1100, 1, 0},
-                           {L"nRefractiveIndex", T::kIndexEdit, T::kIndexSpin, T::kIndexLabel, 2, 0.01, 2}};
+    const SEdit edits[] = {
+        {L"NA", T::kApertureEdit, T::kApertureSpin, T::kApertureLabel, 2, 0.01, 2},
+        {L"LambdaExc", T::kExcitationEdit, T::kExcitationSpin, T::kExcitationLabel, 1100, 1, 0},
+        {L"LambdaDet", T::kDetectionEdit, T::kDetectionSpin, T::kDetectionLabel, 1100, 1, 0},
+        {L"nRefractiveIndex", T::kIndexEdit, T::kIndexSpin, T::kIndexLabel, 2, 0.01, 2}};
     for (const SEdit& edit : edits) {
         CITDlgEx_AutoElement_List::SNumEditDesc desc;
         desc.name = edit.name;
@@ -153,12 +156,12 @@ void CApp_FormView_ImageTool_PSF::UpdateControls() {
         Exchanger().AddToElementGroup(group, item);
     Exchanger().AddButton(T::kSuggest, group);
     const std::pair<UINT, const wchar_t*> kHelpKeys[] = {
-        {T::kApertureLabel, L"__PSFNumericalAperture"},     {T::kApertureEdit, L"__PSFNumericalAperture"},
-        {T::kApertureSpin, L"__PSFNumericalAperture"},      {T::kDetectionLabel, L"__PSFDetWavelength"},
-        {T::kDetectionEdit, L"__PSFDetWavelength"},         {T::kDetectionSpin, L"__PSFDetWavelength"},
-        {T::kExcitationLabel, L"__PSFExcWavelength"},       {T::kExcitationEdit, L"__PSFExcWavelength"},
-        {T::kExcitationSpin, L"__PSFExcWavelength"},        {T::kPinholeLabel, L"__PSFPinholeDiameterFocus"},
-        {T::kPinholeValue, L"__PSFPinholeDiameterFocus"},   {T::kSuggest, L"__PSFSuggestParam"},
+        {T::kApertureLabel, L"__PSFNumericalAperture"},   {T::kApertureEdit, L"__PSFNumericalAperture"},
+        {T::kApertureSpin, L"__PSFNumericalAperture"},    {T::kDetectionLabel, L"__PSFDetWavelength"},
+        {T::kDetectionEdit, L"__PSFDetWavelength"},       {T::kDetectionSpin, L"__PSFDetWavelength"},
+        {T::kExcitationLabel, L"__PSFExcWavelength"},     {T::kExcitationEdit, L"__PSFExcWavelength"},
+        {T::kExcitationSpin, L"__PSFExcWavelength"},      {T::kPinholeLabel, L"__PSFPinholeDiameterFocus"},
+        {T::kPinholeValue, L"__PSFPinholeDiameterFocus"}, {T::kSuggest, L"__PSFSuggestParam"},
         {T::kImmersionGroup, L"__PSFRefractiveIndex"}};
     for (const auto& [item, key] : kHelpKeys)
         SetControlValue(item, key);
@@ -261,7 +264,8 @@ void CApp_Application_ImageTool_PSF::CValidator::Check() {
     Suggest(*subject, ITChannelLists::FindSourceImage(source));
 }
 
-void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject, const CNDMultiDimImage* image) const {
+void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject,
+                                                         const CNDMultiDimImage* image) const {
     CString missing;
     const CImageAcquisitionParameters settings(image);
     double aperture = 0, index = 0, beamExpander = 0, pinhole = 0, airy = 0;
@@ -269,7 +273,8 @@ void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject, con
     bool apertureFound = settings.GetNumericalAperture(aperture);
     settings.GetObjective(objective);
 
-    double magnification = objective.IsEmpty() ? 0.0 : MagnificationFromHardware(objective, aperture, apertureFound);
+    double magnification =
+        objective.IsEmpty() ? 0.0 : MagnificationFromHardware(objective, aperture, apertureFound);
     double nameMagnification = 0;
     if (magnification <= 0 && !objective.IsEmpty())
         ReadObjectiveName(objective, nameMagnification, aperture, apertureFound);
@@ -287,7 +292,8 @@ void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject, con
         pinhole = 0;
 
     if (pinhole > 0 && magnification > 0 && beamExpander > 0) {
-        subject.SetValue(m_ids.pinhole, int32_t(pinhole / (beamExpander * magnification) * kNanometresPerMetre));
+        subject.SetValue(m_ids.pinhole,
+                         int32_t(pinhole / (beamExpander * magnification) * kNanometresPerMetre));
     } else {
         platform::ShowMessageBox(
             pinhole > 0 ? L"The image does not contain all necessary information to suggest the parameters."
@@ -307,9 +313,10 @@ void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject, con
         if (platform::DoModalDialog(T::kPinholeDialog, record) == IDOK) {
             // From the values the dialog ended with: its display rounds to the nanometre.
             const auto value = [&record](UINT item) { return ParseNumber(record[item], 0.0); };
-            inFocus = int32_t(CApp_Dialog_Pinhole::PinholeInFocus(value(T::kPinholeEdit), value(T::kExpanderEdit),
-                                                                  value(T::kMagnificationEdit)) *
-                              1000);
+            inFocus =
+                int32_t(CApp_Dialog_Pinhole::PinholeInFocus(value(T::kPinholeEdit), value(T::kExpanderEdit),
+                                                            value(T::kMagnificationEdit)) *
+                        1000);
         }
         if (inFocus > 0)
             subject.SetValue(m_ids.pinhole, inFocus);

@@ -15,11 +15,10 @@ namespace T = CorrectionToolFormTemplates;
 namespace {
 
 const bool kRegistered = [] {
-    CApp_DescriptionMakers::Register(L"CApp_Application_ImageTool_PhaseCorrection",
-                                     [](const CString& treeId, const CString&) {
-                                         return std::make_unique<
-                                             CApp_Application_ImageTool_PhaseCorrection::SAppDescription>(treeId);
-                                     });
+    CApp_DescriptionMakers::Register(
+        L"CApp_Application_ImageTool_PhaseCorrection", [](const CString& treeId, const CString&) {
+            return std::make_unique<CApp_Application_ImageTool_PhaseCorrection::SAppDescription>(treeId);
+        });
     return true;
 }();
 
@@ -45,14 +44,16 @@ CApp_FormView_ImageTool_PhaseCorrection::CApp_FormView_ImageTool_PhaseCorrection
 
 void CApp_FormView_ImageTool_PhaseCorrection::ObserveParameters(uint32_t displacementId, uint32_t minimumId,
                                                                 uint32_t maximumId, uint32_t autoId,
-                                                                uint32_t borderOptionsId, uint32_t enabledId) {
+                                                                uint32_t borderOptionsId,
+                                                                uint32_t enabledId) {
     AddObservedIDs({displacementId, minimumId, maximumId, autoId, borderOptionsId, enabledId});
 }
 
 void CApp_FormView_ImageTool_PhaseCorrection::UpdateControls() {
     CApp_FormView_ImageTool::UpdateControls();
     const int group = CreateGroup();
-    GetAutoElementList()->AddRadioButtons(L"BorderOptions", {T::kInterpolate, T::kTrim, T::kOriginal}, 0, group);
+    GetAutoElementList()->AddRadioButtons(L"BorderOptions", {T::kInterpolate, T::kTrim, T::kOriginal}, 0,
+                                          group);
     CITDlgEx_AutoElement_List::SNumEditDesc desc;
     desc.name = L"Displacement";
     desc.editId = T::kDisplacementEdit;
@@ -61,15 +62,18 @@ void CApp_FormView_ImageTool_PhaseCorrection::UpdateControls() {
     desc.min1 = desc.min2 = -1;
     desc.max1 = desc.max2 = 1;
     desc.rangeCheck = true;
-    GetAutoElementList()->AddControledEdit(desc, T::kDisplacementGroup, {L"MinDisplacement", L"MaxDisplacement"},
-                                           group);
+    GetAutoElementList()->AddControledEdit(desc, T::kDisplacementGroup,
+                                           {L"MinDisplacement", L"MaxDisplacement"}, group);
     Exchanger().AddToElementGroup(group, T::kDisplacementUnit);
     Exchanger().AddToElementGroup(group, T::kBorderGroup);
     Exchanger().AddButton(T::kAuto, group);
     const std::pair<UINT, const wchar_t*> kHelpKeys[] = {
-        {T::kDisplacementGroup, L"__PhaseAdjustDisplacement"}, {T::kAuto, L"__PhaseAuto"},
-        {T::kBorderGroup, L"__PhaseBorderOptions"},            {T::kInterpolate, L"__PhaseBordersInterpolate"},
-        {T::kTrim, L"__PhaseBordersTrim"},                     {T::kOriginal, L"__PhaseBordersOriginal"}};
+        {T::kDisplacementGroup, L"__PhaseAdjustDisplacement"},
+        {T::kAuto, L"__PhaseAuto"},
+        {T::kBorderGroup, L"__PhaseBorderOptions"},
+        {T::kInterpolate, L"__PhaseBordersInterpolate"},
+        {T::kTrim, L"__PhaseBordersTrim"},
+        {T::kOriginal, L"__PhaseBordersOriginal"}};
     for (const auto& [item, key] : kHelpKeys)
         SetControlValue(item, key);
 }
@@ -140,9 +144,9 @@ CApp_Application_ImageTool_PhaseCorrection::~CApp_Application_ImageTool_PhaseCor
 bool CApp_Application_ImageTool_PhaseCorrection::SetupToolParameters() {
     const uint32_t source = ParamId(L"Source_Image");
     GetParamValidator().AddImageRule(source, true, 0, 0, false, 0, m_descriptionId);
-    m_toolValidator = std::make_unique<CApp_Validator_PhaseCorrection>(CApp_Validator_PhaseCorrection::SIds{
-        m_descriptionId, ParamId(L"Displacement"), ParamId(L"Auto"), ParamId(L"MinDisplacement"),
-        ParamId(L"MaxDisplacement")});
+    m_toolValidator = std::make_unique<CApp_Validator_PhaseCorrection>(
+        CApp_Validator_PhaseCorrection::SIds{m_descriptionId, ParamId(L"Displacement"), ParamId(L"Auto"),
+                                             ParamId(L"MinDisplacement"), ParamId(L"MaxDisplacement")});
     GetParamValidator().SetSubValidator(m_toolValidator.get());
     BindSourceImage(source);
     RunUpdate();
@@ -160,7 +164,8 @@ bool CApp_Application_ImageTool_PhaseCorrection::CreateApplicationForms() {
     AddResetApplyForm();
 
     m_preview = std::make_unique<CApp_PreView_PhaseCorrection>();
-    m_preview->ConnectParams(m_descriptionId, displacement, borderOptions, GetBaseIds().previewStatusCalc, enabled);
+    m_preview->ConnectParams(m_descriptionId, displacement, borderOptions, GetBaseIds().previewStatusCalc,
+                             enabled);
     GetOwnChangeManager().AddObserver(m_preview.get());
     m_preview->UpdateWithoutIds();
     return CreateSourcePreview(m_preview.get(), m_descriptionId, false) && created;

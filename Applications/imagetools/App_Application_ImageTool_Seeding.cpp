@@ -18,9 +18,10 @@ const bool kRegistered = [] {
         L"CApp_Application_ImageTool_Seeding",
         [](const CString& treeId, const CString&) -> std::unique_ptr<SApplicationDescription> {
             using App = CApp_Application_ImageTool_Seeding;
-            const std::pair<const wchar_t*, int32_t> kLeaves[] = {{L"__SeedingTresh", App::kThreshold},
-                                                                  {L"__SeedingBW", App::kColourDistanceChannels},
-                                                                  {L"__Seeding", App::kColourDistance}};
+            const std::pair<const wchar_t*, int32_t> kLeaves[] = {
+                {L"__SeedingTresh", App::kThreshold},
+                {L"__SeedingBW", App::kColourDistanceChannels},
+                {L"__Seeding", App::kColourDistance}};
             for (const auto& [leaf, method] : kLeaves)
                 if (treeId == leaf)
                     return std::make_unique<App::SAppDescription>(method, treeId);
@@ -33,7 +34,8 @@ const bool kRegistered = [] {
 
 // Threshold form.
 
-CApp_FormView_ImageTool_SeedingThreshold::CApp_FormView_ImageTool_SeedingThreshold(CApp_HelpTipMap* helpTipMap)
+CApp_FormView_ImageTool_SeedingThreshold::CApp_FormView_ImageTool_SeedingThreshold(
+    CApp_HelpTipMap* helpTipMap)
     : CApp_FormView_ImageTool(T::kSeedingThreshold, helpTipMap) {
     AddOwnParam(L"LowerThreshold", int32_t{123});
     AddOwnParam(L"UpperThreshold", int32_t{123});
@@ -55,11 +57,10 @@ void CApp_FormView_ImageTool_SeedingThreshold::UpdateControls() {
         UINT edit, spin, slider, frame;
         const wchar_t* helpKey;
     };
-    const SEdit edits[] = {
-        {L"LowerThreshold", T::kLowerEdit, T::kLowerSpin, T::kLowerSlider, T::kLowerGroup,
-         L"__SeedingThresholdLower"},
-        {L"UpperThreshold", T::kUpperEdit, T::kUpperSpin, T::kUpperSlider, T::kUpperGroup,
-         L"__SeedingThresholdUpper"}};
+    const SEdit edits[] = {{L"LowerThreshold", T::kLowerEdit, T::kLowerSpin, T::kLowerSlider, T::kLowerGroup,
+                            L"__SeedingThresholdLower"},
+                           {L"UpperThreshold", T::kUpperEdit, T::kUpperSpin, T::kUpperSlider, T::kUpperGroup,
+                            L"__SeedingThresholdUpper"}};
     for (const SEdit& edit : edits) {
         CITDlgEx_AutoElement_List::SNumEditDesc desc;
         desc.name = edit.name;
@@ -99,7 +100,9 @@ bool CApp_Application_ImageTool_Seeding::SetupToolParameters() {
 
 bool CApp_Application_ImageTool_Seeding::SetDefaultState() {
     bool written = CApp_Application_ImageTool::SetDefaultState();
-    const auto write = [&](const wchar_t* name, auto value) { written = Write(ParamId(name), value) && written; };
+    const auto write = [&](const wchar_t* name, auto value) {
+        written = Write(ParamId(name), value) && written;
+    };
     switch (m_method) {
     case kThreshold:
         write(L"SeedingMethode", int32_t{0});

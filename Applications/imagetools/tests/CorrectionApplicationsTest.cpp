@@ -40,8 +40,9 @@ protected:
     }
 
     // A new 8-bit image shown in the experiment's viewer; with a z spacing in metres when one is given.
-    CString Image(const wchar_t* name, const std::vector<SDimension>& dimensions, double zSpacing = 0,
-                  const documents_testing::SampleFill& fill = [](uint64_t i) { return BYTE(i % 251); }) {
+    CString Image(
+        const wchar_t* name, const std::vector<SDimension>& dimensions, double zSpacing = 0,
+        const documents_testing::SampleFill& fill = [](uint64_t i) { return BYTE(i % 251); }) {
         CNDMultiDimImage& image = AddImage(*experiment, name, dimensions, 1, fill);
         image.GetDescription()->SetBitsPerSample(8);
         const CUnit metre = CUnitMap::GetInstance().ParseUnit(L"m");
@@ -225,12 +226,11 @@ TEST_F(CorrectionApplicationsTest, WithoutAValidImageTheLimitsStayAtOne) {
 TEST_F(CorrectionApplicationsTest, AutoWritesTheSearchedShiftAtEachPress) {
     constexpr uint32_t kWidth = 64;
     // A ramp whose odd lines lag three pixels behind the even ones.
-    const CString source =
-        Image(L"Bidirectional", {{NDKind::X, kWidth}, {NDKind::Y, 16}}, 0, [](uint64_t i) {
-            const int64_t x = int64_t(i % kWidth), y = int64_t(i / kWidth);
-            const int64_t shifted = y % 2 ? x - 3 : x;
-            return BYTE(std::clamp<int64_t>(20 + 3 * shifted + (shifted % 7) * 5, 0, 255));
-        });
+    const CString source = Image(L"Bidirectional", {{NDKind::X, kWidth}, {NDKind::Y, 16}}, 0, [](uint64_t i) {
+        const int64_t x = int64_t(i % kWidth), y = int64_t(i / kWidth);
+        const int64_t shifted = y % 2 ? x - 3 : x;
+        return BYTE(std::clamp<int64_t>(20 + 3 * shifted + (shifted % 7) * 5, 0, 255));
+    });
     auto* app = Open<Phase>(L"__PhaseCorrection", source);
     ASSERT_NE(app, nullptr);
     const int32_t expected =
@@ -251,8 +251,9 @@ TEST_F(CorrectionApplicationsTest, InvalidDataDisableEveryPhaseControl) {
     auto* app = Open<Phase>(L"__PhaseCorrection", Image(L"Wide", {{NDKind::X, 64}, {NDKind::Y, 4}}));
     ASSERT_NE(app, nullptr);
     QWidget& form = *app->GetForm();
-    const UINT items[] = {T::kInterpolate, T::kTrim,           T::kOriginal, T::kDisplacementEdit,
-                          T::kDisplacementSpin, T::kDisplacementSlider, T::kAuto};
+    const UINT items[] = {
+        T::kInterpolate,        T::kTrim, T::kOriginal, T::kDisplacementEdit, T::kDisplacementSpin,
+        T::kDisplacementSlider, T::kAuto};
     for (UINT item : items)
         EXPECT_TRUE(Enabled(form, item)) << item;
     Write(*app, L"ApplicationEditAllowed", false);
@@ -264,7 +265,8 @@ TEST_F(CorrectionApplicationsTest, InvalidDataDisableEveryPhaseControl) {
 TEST_F(CorrectionApplicationsTest, ApplyKeepsEachToolsResultInTheExperiment) {
     const std::vector<SDimension> volume = {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Z, 8}};
     const CString stack = Image(L"Stack", volume, 0.1e-6);
-    const CString psf = Image(L"PSF", volume, 0.1e-6, [](uint64_t i) { return BYTE(i == 8 * 16 * 16 / 2 ? 200 : 1); });
+    const CString psf =
+        Image(L"PSF", volume, 0.1e-6, [](uint64_t i) { return BYTE(i == 8 * 16 * 16 / 2 ? 200 : 1); });
     struct SCase {
         const wchar_t* leaf;
         std::function<void(CApp_Application_ImageTool&)> set;
@@ -272,7 +274,8 @@ TEST_F(CorrectionApplicationsTest, ApplyKeepsEachToolsResultInTheExperiment) {
     const SCase cases[] = {
         {L"__WienerFilter", [&](CApp_Application_ImageTool& app) { Write(app, L"PSF_Image", psf); }},
         {L"__4PI_Deconv_Filter", [](CApp_Application_ImageTool&) {}},
-        {L"__PhaseCorrection", [](CApp_Application_ImageTool& app) { Write(app, L"Displacement", int32_t{2}); }},
+        {L"__PhaseCorrection",
+         [](CApp_Application_ImageTool& app) { Write(app, L"Displacement", int32_t{2}); }},
     };
     int32_t images = experiment->GetImageCollection()->GetCount();
     for (const SCase& tool : cases) {

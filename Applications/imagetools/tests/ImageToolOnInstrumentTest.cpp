@@ -9,36 +9,36 @@
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_PreViewManager.h"
+#include "Applications/imagetool_forms/CorrectionToolFormTemplates.h"
 #include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
+#include "automation/core/FilterSetting.h"
+#include "automation/core/ScannerSetting.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
-#include "automation/imagecore/ImageManager.h"
-#include "Applications/imagetool_forms/CorrectionToolFormTemplates.h"
 #include "automation/hardware/ModelMicroscope.h"
+#include "automation/imagecore/ImageManager.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandLogic.h"
-#include "devices/framework/Hardware.h"
 #include "devices/framework/DeviceClassRegistry.h"
 #include "devices/framework/DeviceContainer.h"
+#include "devices/framework/Hardware.h"
 #include "devices/logical/Objective.h"
-#include "foundation/gui/ControlId.h"
-#include "automation/core/FilterSetting.h"
-#include "automation/core/ScannerSetting.h"
 #include "foundation/LVariant.h"
-#include "imagemodel/NDImageDescription.h"
-#include "platform/testing/DialogRecorder.h"
-#include "platform/testing/MessageBoxRecorder.h"
+#include "foundation/gui/ControlId.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDImageDescription.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "platform/com/TypeLib.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
+#include "platform/testing/DialogRecorder.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
@@ -238,14 +238,16 @@ TEST_F(ImageToolOnInstrumentTest, AScanIsRaisedByAConstantThroughTheChooserAndTh
 TEST_F(ImageToolOnInstrumentTest, TheSeedingShowsAScannedStackInItsPositionViewWithTheSeedInItsCentre) {
     const CString stack = ScanStack(3);
     ASSERT_FALSE(stack.IsEmpty());
-    auto* seeding = OpenPath<CApp_Application_ImageTool_Seeding>(stack, L"__Processing\\__Segmentation\\__SeedingBW");
+    auto* seeding =
+        OpenPath<CApp_Application_ImageTool_Seeding>(stack, L"__Processing\\__Segmentation\\__SeedingBW");
     ASSERT_NE(seeding, nullptr);
     EXPECT_TRUE(seeding->isVisible());
     int32_t z = -1;
     seeding->GetOwnSubject().GetValueByName(L"ZPosition", z);
     EXPECT_EQ(z, 1);
     ASSERT_NE(seeding->GetPositionForm(), nullptr);
-    QWidget* zEdit = GetDlgItem(*seeding->GetPositionForm()->ItemWindow(), CorrectionToolFormTemplates::kPositionEdits[2]);
+    QWidget* zEdit =
+        GetDlgItem(*seeding->GetPositionForm()->ItemWindow(), CorrectionToolFormTemplates::kPositionEdits[2]);
     ASSERT_NE(zEdit, nullptr);
     EXPECT_TRUE(zEdit->isEnabled());
     ASSERT_NE(seeding->GetPreviewManager(), nullptr);
@@ -255,7 +257,8 @@ TEST_F(ImageToolOnInstrumentTest, TheSeedingShowsAScannedStackInItsPositionViewW
     EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/seeding.png"));
 }
 
-TEST_F(ImageToolOnInstrumentTest, ThePSFGeneratorSuggestsThePinholeInTheFocusFromAScansSettingsAndTheTreesObjective) {
+TEST_F(ImageToolOnInstrumentTest,
+       ThePSFGeneratorSuggestsThePinholeInTheFocusFromAScansSettingsAndTheTreesObjective) {
     const CString stack = ScanStack(2);
     ASSERT_FALSE(stack.IsEmpty());
     // A 63x lens in the tree, outside any turret.
@@ -268,8 +271,12 @@ TEST_F(ImageToolOnInstrumentTest, ThePSFGeneratorSuggestsThePinholeInTheFocusFro
     CModelMicroscope::GetAllObjectives(objectives);
     ASSERT_NE(std::find(objectives.begin(), objectives.end(), lens), objectives.end());
     // The scan stored under the tree's objective, with a pinhole of 100 µm behind a beam expander of 6.
-    CNDImageDescription& description =
-        *app->GetExperiments()->GetExperiment(0)->GetImageCollection()->GetAt(0)->AsMultiDimImage()->GetDescription();
+    CNDImageDescription& description = *app->GetExperiments()
+                                            ->GetExperiment(0)
+                                            ->GetImageCollection()
+                                            ->GetAt(0)
+                                            ->AsMultiDimImage()
+                                            ->GetDescription();
     if (!description.GetFilterSetting())
         description.SetFilterSetting(std::make_unique<CFilterSetting>());
     if (!description.GetScannerSetting())
@@ -291,10 +298,12 @@ TEST_F(ImageToolOnInstrumentTest, ThePSFGeneratorSuggestsThePinholeInTheFocusFro
 
     platform::testing::DialogRecorder dialogs;
     platform::testing::MessageBoxRecorder boxes;
-    auto* psf = OpenPath<CApp_Application_ImageTool_PSF>(stack, L"__Processing\\__Deconvolution\\__GeneratePSF");
+    auto* psf =
+        OpenPath<CApp_Application_ImageTool_PSF>(stack, L"__Processing\\__Deconvolution\\__GeneratePSF");
     ASSERT_NE(psf, nullptr);
     ASSERT_NE(psf->GetForm(), nullptr);
-    auto* suggest = dynamic_cast<QAbstractButton*>(GetDlgItem(*psf->GetForm()->ItemWindow(), CorrectionToolFormTemplates::kSuggest));
+    auto* suggest = dynamic_cast<QAbstractButton*>(
+        GetDlgItem(*psf->GetForm()->ItemWindow(), CorrectionToolFormTemplates::kSuggest));
     ASSERT_NE(suggest, nullptr);
     QTest::mouseClick(suggest, Qt::LeftButton);
     queue->Drain();

@@ -96,9 +96,9 @@ class ImageToolRunPathsTest : public ApplicationManagerTest {
 protected:
     void SetUp() override {
         // Before the image-tool model lists its operations.
-        CImageToolOperationRegistry::Register(CImageTool_PSF_Generator::kClassName, [](const SImageToolContext&) {
-            return std::make_unique<CWarningTool>();
-        });
+        CImageToolOperationRegistry::Register(
+            CImageTool_PSF_Generator::kClassName,
+            [](const SImageToolContext&) { return std::make_unique<CWarningTool>(); });
         ApplicationManagerTest::SetUp();
         experiment = &AddExperiment();
         CNDMultiDimImage& image = AddImage(*experiment, L"Scan", {{NDKind::X, 8}, {NDKind::Y, 8}}, 1,
@@ -112,10 +112,10 @@ protected:
     }
     void TearDown() override {
         ApplicationManagerTest::TearDown();
-        CImageToolOperationRegistry::Register(CImageTool_PSF_Generator::kClassName,
-                                              [](const SImageToolContext& context) {
-                                                  return std::make_unique<CImageTool_PSF_Generator>(context.cacheFolder);
-                                              });
+        CImageToolOperationRegistry::Register(
+            CImageTool_PSF_Generator::kClassName, [](const SImageToolContext& context) {
+                return std::make_unique<CImageTool_PSF_Generator>(context.cacheFolder);
+            });
     }
     void Press(const QString& text) {
         for (QAbstractButton* button : app->findChildren<QAbstractButton*>())

@@ -31,7 +31,8 @@ protected:
     void SetUp() override {
         ApplicationManagerTest::SetUp();
         experiment = &AddExperiment();
-        CNDMultiDimImage& image = AddImage(*experiment, L"Bead", {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Z, 4}});
+        CNDMultiDimImage& image =
+            AddImage(*experiment, L"Bead", {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Z, 4}});
         image.GetDescription()->SetBitsPerSample(8);
         image.GetDescription()->SetFilterSetting(std::make_unique<CFilterSetting>());
         image.GetDescription()->SetScannerSetting(std::make_unique<CScannerSetting>());
@@ -98,7 +99,8 @@ TEST_F(PSFApplicationTest, AnObjectiveKnownOnlyByItsNameGivesTheApertureAndTheDi
     EXPECT_EQ(request.record.count(T::kPinholeEdit), 0u);
     // The dialog was cancelled: the pinhole stays and is listed.
     EXPECT_EQ(Read<int32_t>(*app, L"Pinhole_Diameter"), 0);
-    EXPECT_EQ(LastBox(), L"Can't suggest :\n\nRefraction Index\nPinhole Diameter\nDet. Wavelength\nExc. Wavelength");
+    EXPECT_EQ(LastBox(),
+              L"Can't suggest :\n\nRefraction Index\nPinhole Diameter\nDet. Wavelength\nExc. Wavelength");
 }
 
 TEST_F(PSFApplicationTest, TheDialogsValuesGiveThePinholeInTheFocusAndTheBandsAndLinesTheWavelengths) {
@@ -107,7 +109,8 @@ TEST_F(PSFApplicationTest, TheDialogsValuesGiveThePinholeInTheFocusAndTheBandsAn
     Add(L"Beam Expander", L"CBeamExpander", L"Position", 0, CLVariant(CString(L"6x")));
     Add(L"Turret", L"CTurret", L"RefractionIndex", 0, CLVariant(COleVariant(1.518)));
     AddBandAndLine(500, 550, 561);
-    dialogs.AnswerRecord({{T::kPinholeEdit, L"100.00"}, {T::kMagnificationEdit, L"63"}, {T::kExpanderEdit, L"6"}});
+    dialogs.AnswerRecord(
+        {{T::kPinholeEdit, L"100.00"}, {T::kMagnificationEdit, L"63"}, {T::kExpanderEdit, L"6"}});
     PSF* app = OpenAndSuggest();
     ASSERT_NE(app, nullptr);
     ASSERT_EQ(dialogs.Asked().size(), 1u);
@@ -130,8 +133,9 @@ TEST_F(PSFApplicationTest, AnImageWithoutSettingsShowsTheOlderVersionMessageTheD
     ASSERT_NE(app, nullptr);
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     ASSERT_EQ(boxes.Shown().size(), 2u);
-    EXPECT_EQ(boxes.Shown()[0].text, L"The image was probably acquired by an older Quorvel Version.\r\n"
-                                     L"It does not contain all necessary information to suggest the parameter");
+    EXPECT_EQ(boxes.Shown()[0].text,
+              L"The image was probably acquired by an older Quorvel Version.\r\n"
+              L"It does not contain all necessary information to suggest the parameter");
     EXPECT_EQ(LastBox(), L"Can't suggest :\n\nNumerical Aperture\nRefraction Index\nPinhole Diameter\n"
                          L"Det. Wavelength\nExc. Wavelength");
     // The values found before stay: nothing was.
@@ -145,8 +149,11 @@ TEST_F(PSFApplicationTest, ThePinholeDialogDividesThePinholeByTheMagnificationAn
     // The program's hook makes the real dialog for the id.
     platform::DialogRequest request;
     request.id = T::kPinholeDialog;
-    request.record = {{T::kPinholeEdit, L"600.00"}, {T::kMagnificationEdit, L"100"}, {T::kExpanderEdit, L"6"},
-                      {T::kObjectiveName, kObjective}, {T::kPinholeAiry, L"1.25"}};
+    request.record = {{T::kPinholeEdit, L"600.00"},
+                      {T::kMagnificationEdit, L"100"},
+                      {T::kExpanderEdit, L"6"},
+                      {T::kObjectiveName, kObjective},
+                      {T::kPinholeAiry, L"1.25"}};
     const platform::DialogAnswer answer = CDialogMakers::RunModal(request, [](QDialog& dialog) {
         EXPECT_EQ(Text(dialog, T::kPinholeInFocus), QStringLiteral("1.000"));
         EXPECT_EQ(Text(dialog, T::kObjectiveName), QString::fromWCharArray(kObjective));

@@ -31,12 +31,14 @@ protected:
         experiment = &AddExperiment();
     }
     CString Image(const wchar_t* name, const std::vector<SDimension>& dimensions) {
-        CNDMultiDimImage& image = AddImage(*experiment, name, dimensions, 1, [](uint64_t i) { return BYTE(i % 200); });
+        CNDMultiDimImage& image =
+            AddImage(*experiment, name, dimensions, 1, [](uint64_t i) { return BYTE(i % 200); });
         image.GetDescription()->SetBitsPerSample(8);
         return CSpezExperimentsAnalyser::MakeImagePath(experiment, &image);
     }
     static std::array<int32_t, 3> Position(Seeding& app) {
-        return {Read<int32_t>(app, L"XPosition"), Read<int32_t>(app, L"YPosition"), Read<int32_t>(app, L"ZPosition")};
+        return {Read<int32_t>(app, L"XPosition"), Read<int32_t>(app, L"YPosition"),
+                Read<int32_t>(app, L"ZPosition")};
     }
     static QComboBox* Combo(QWidget& form, UINT id) { return form_items::Find<QComboBox>(form, id); }
 
@@ -52,7 +54,8 @@ TEST_F(SeedingApplicationTest, EachLeafStartsWithItsMethodAndAResetRestoresIt) {
         int32_t channel;
     };
     // The threshold seeding keeps the operation's defaults for the channels.
-    const SCase cases[] = {{L"__SeedingBW", 1, true, 0}, {L"__Seeding", 1, false, -1}, {L"__SeedingTresh", 0, true, 0}};
+    const SCase cases[] = {
+        {L"__SeedingBW", 1, true, 0}, {L"__Seeding", 1, false, -1}, {L"__SeedingTresh", 0, true, 0}};
     for (const SCase& expected : cases) {
         auto* app = Open<Seeding>(expected.leaf);
         ASSERT_NE(app, nullptr) << expected.leaf;
@@ -94,9 +97,10 @@ TEST_F(SeedingApplicationTest, AFlatImageLeavesTheZPositionAtZeroAndDisabled) {
 }
 
 TEST_F(SeedingApplicationTest, ANewSourceRecentresTheSeedAndStartsAtTheFirstChannelAndFrame) {
-    auto* app = Open<Seeding>(L"__Seeding",
-                              Image(L"Series", {{NDKind::X, 16}, {NDKind::Y, 8}, {NDKind::Z, 6},
-                                                {NDKind::Channel, 2}, {NDKind::T, 5}}));
+    auto* app = Open<Seeding>(
+        L"__Seeding",
+        Image(L"Series",
+              {{NDKind::X, 16}, {NDKind::Y, 8}, {NDKind::Z, 6}, {NDKind::Channel, 2}, {NDKind::T, 5}}));
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(Position(*app), (std::array<int32_t, 3>{8, 4, 3}));
     QWidget& form = *app->GetPositionForm();
@@ -123,11 +127,13 @@ TEST_F(SeedingApplicationTest, ANewSourceRecentresTheSeedAndStartsAtTheFirstChan
 }
 
 TEST_F(SeedingApplicationTest, TheThresholdsStopAtTheSourcesLargestValueAndTheVarianceShowsInPercent) {
-    auto* app = Open<Seeding>(L"__SeedingTresh", Image(L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Z, 2}}));
+    auto* app =
+        Open<Seeding>(L"__SeedingTresh", Image(L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Z, 2}}));
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(Read<int32_t>(*app, L"MaxIntensity"), 255);
     ASSERT_NE(app->GetThresholdForm(), nullptr);
-    for (const auto& [edit, name] : {std::pair{T::kLowerEdit, L"LowerThreshold"}, {T::kUpperEdit, L"UpperThreshold"}}) {
+    for (const auto& [edit, name] :
+         {std::pair{T::kLowerEdit, L"LowerThreshold"}, {T::kUpperEdit, L"UpperThreshold"}}) {
         Type(*app->GetThresholdForm(), edit, "3000");
         Deliver();
         EXPECT_EQ(Read<int32_t>(*app, name), 255) << edit;
@@ -141,8 +147,9 @@ TEST_F(SeedingApplicationTest, TheThresholdsStopAtTheSourcesLargestValueAndTheVa
 }
 
 TEST_F(SeedingApplicationTest, TheSectioningViewIsThePositionPreviewAndTheFormFollowsTheEnablingFlag) {
-    auto* app = Open<Seeding>(L"__SeedingBW",
-                              Image(L"Stack", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 8}, {NDKind::Channel, 2}}));
+    auto* app = Open<Seeding>(
+        L"__SeedingBW",
+        Image(L"Stack", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 8}, {NDKind::Channel, 2}}));
     ASSERT_NE(app, nullptr);
     CApp_PreViewManager* views = app->GetPreviewManager();
     ASSERT_NE(views, nullptr);
@@ -160,7 +167,8 @@ TEST_F(SeedingApplicationTest, TheSectioningViewIsThePositionPreviewAndTheFormFo
 }
 
 TEST_F(SeedingApplicationTest, ApplyGrowsTheRegionFromTheSeedIntoANewImage) {
-    auto* app = Open<Seeding>(L"__SeedingTresh", Image(L"Cells", {{NDKind::X, 12}, {NDKind::Y, 12}, {NDKind::Z, 4}}));
+    auto* app =
+        Open<Seeding>(L"__SeedingTresh", Image(L"Cells", {{NDKind::X, 12}, {NDKind::Y, 12}, {NDKind::Z, 4}}));
     ASSERT_NE(app, nullptr);
     Write(*app, L"LowerThreshold", int32_t{0});
     Write(*app, L"UpperThreshold", int32_t{255});
