@@ -12,11 +12,9 @@
 #include "platform/UiHooks.h"
 #include "workspace/core/DialogMakers.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cwchar>
-#include <cwctype>
 #include <string>
+#include <vector>
 
 namespace T = CorrectionToolFormTemplates;
 
@@ -81,13 +79,10 @@ void ReadObjectiveName(const CString& name, double& magnification, double& apert
     const size_t start = blank == std::wstring::npos ? 0 : blank + 1;
     magnification = ParseNumber(text.substr(start), 0.0);
     const size_t digit = text.find_first_of(L"0123456789", x);
-    if (digit != std::wstring::npos && !apertureFound) {
-        double value = 0;
-        if (std::swscanf(text.c_str() + digit, L"%lf", &value) == 1) {
-            aperture = value;
-            apertureFound = true;
-        }
-    }
+    if (digit == std::wstring::npos || apertureFound)
+        return;
+    aperture = ParseNumber(text.substr(digit), 0.0);
+    apertureFound = true;
 }
 
 // The magnification of the tree's objective of that name, and its aperture when none is known yet. The
