@@ -1,6 +1,7 @@
 #include "Applications/imagetool_forms/ImageToolFormTemplates.h"
 
 #include "Applications/framework/App_FormTemplates.h"
+#include "Applications/imagetool_forms/CorrectionToolFormTemplates.h"
 #include "Applications/imagetool_forms/LinearFilterFormTemplates.h"
 #include "Applications/imagetool_forms/PointOperationFormTemplates.h"
 #include "Applications/imagetool_forms/VariantToolFormTemplates.h"
@@ -76,6 +77,7 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         return PointOperationFormTemplates::Build(templateId, form, size) ||
                LinearFilterFormTemplates::Build(templateId, form, size) ||
                VariantToolFormTemplates::Build(templateId, form, size) ||
+               CorrectionToolFormTemplates::Build(templateId, form, size) ||
                AppFormTemplates::Build(templateId, form, size);
     }
     const RECT whole = AppFormTemplates::FromDialogUnits(0, 0, kWidth, height);

@@ -4,25 +4,41 @@
 
 #include "Applications/imagetool_forms/App_Application_ImageToolSelection.h"
 #include "Applications/imagetools/App_Application_ImageTool_Calculation.h"
+#include "Applications/imagetools/App_Application_ImageTool_PSF.h"
+#include "Applications/imagetools/App_Application_ImageTool_Seeding.h"
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_PreViewManager.h"
+#include "Applications/imagetool_forms/CorrectionToolFormTemplates.h"
 #include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
+#include "automation/core/FilterSetting.h"
+#include "automation/core/ScannerSetting.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
+#include "automation/hardware/ModelMicroscope.h"
 #include "automation/imagecore/ImageManager.h"
+#include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandLogic.h"
+#include "devices/framework/DeviceClassRegistry.h"
+#include "devices/framework/DeviceContainer.h"
+#include "devices/framework/Hardware.h"
+#include "devices/logical/Objective.h"
+#include "foundation/LVariant.h"
+#include "foundation/gui/ControlId.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDImageDescription.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "platform/com/TypeLib.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
+#include "platform/testing/DialogRecorder.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
@@ -110,6 +126,32 @@ protected:
         return opened;
     }
 
+    // A z-stack of the sections through the series command; its path in the experiment tree.
+    CString ScanStack(int32_t sections) {
+        CModelScanner& scanner = *app->GetScanner();
+        scanner.SetScanMode(L"xyz");
+        scanner.SetSections(sections);
+        scanner.PrepareWaitForScanEnd();
+        GetCommandLogic()->ExecuteAndRelease(new CCmdScanSeries);
+        bool finished = false;
+        EXPECT_TRUE(DrainUntil([&] {
+            finished = finished || app->GetJobs()->WaitForFinished();
+            return finished && !scanner.IsScanRunning();
+        }));
+        CModelExperiment* experiment = app->GetExperiments()->GetExperiment(0);
+        if (!experiment || experiment->GetImageCollection()->GetCount() < 1)
+            return CString();
+        return CSpezExperimentsAnalyser::MakeImagePath(
+            experiment, experiment->GetImageCollection()->GetAt(0)->AsMultiDimImage());
+    }
+    // The application of the tree path, opened as the tree of operations opens it.
+    template <class App> App* OpenPath(const CString& source, const wchar_t* path) {
+        Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().documentTreeSel, source);
+        Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().applicationTreeSel, CString(path));
+        EXPECT_TRUE(DrainUntil([&] { return Current<App>() != nullptr; })) << path;
+        return Current<App>();
+    }
+
     std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
     CModelApplication* app = nullptr;
     std::unique_ptr<CFrameMain> frame;
@@ -191,6 +233,90 @@ TEST_F(ImageToolOnInstrumentTest, AScanIsRaisedByAConstantThroughTheChooserAndTh
         EXPECT_EQ(sample(after, i), std::min(sample(before, i) + 100, maximum)) << i;
     QApplication::processEvents();
     EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/imagetool-road.png"));
+}
+
+TEST_F(ImageToolOnInstrumentTest, TheSeedingShowsAScannedStackInItsPositionViewWithTheSeedInItsCentre) {
+    const CString stack = ScanStack(3);
+    ASSERT_FALSE(stack.IsEmpty());
+    auto* seeding =
+        OpenPath<CApp_Application_ImageTool_Seeding>(stack, L"__Processing\\__Segmentation\\__SeedingBW");
+    ASSERT_NE(seeding, nullptr);
+    EXPECT_TRUE(seeding->isVisible());
+    int32_t z = -1;
+    seeding->GetOwnSubject().GetValueByName(L"ZPosition", z);
+    EXPECT_EQ(z, 1);
+    ASSERT_NE(seeding->GetPositionForm(), nullptr);
+    QWidget* zEdit =
+        GetDlgItem(*seeding->GetPositionForm()->ItemWindow(), CorrectionToolFormTemplates::kPositionEdits[2]);
+    ASSERT_NE(zEdit, nullptr);
+    EXPECT_TRUE(zEdit->isEnabled());
+    ASSERT_NE(seeding->GetPreviewManager(), nullptr);
+    EXPECT_EQ(seeding->GetPreviewManager()->GetEntries()[0].title, CString(L"Position"));
+    QApplication::processEvents();
+    QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
+    EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/seeding.png"));
+}
+
+TEST_F(ImageToolOnInstrumentTest,
+       ThePSFGeneratorSuggestsThePinholeInTheFocusFromAScansSettingsAndTheTreesObjective) {
+    const CString stack = ScanStack(2);
+    ASSERT_FALSE(stack.IsEmpty());
+    // A 63x lens in the tree, outside any turret.
+    CDeviceTreeContainer& tree = *GetDeviceTreeContainer();
+    auto* lens = dynamic_cast<CObjective*>(tree.AddDevice(nullptr, CreateDeviceByClassName(L"CObjective")));
+    ASSERT_NE(lens, nullptr);
+    lens->SetMagnification(63);
+    lens->SetNumericalAperture(1.4);
+    std::vector<CObjective*> objectives;
+    CModelMicroscope::GetAllObjectives(objectives);
+    ASSERT_NE(std::find(objectives.begin(), objectives.end(), lens), objectives.end());
+    // The scan stored under the tree's objective, with a pinhole of 100 µm behind a beam expander of 6.
+    CNDImageDescription& description = *app->GetExperiments()
+                                            ->GetExperiment(0)
+                                            ->GetImageCollection()
+                                            ->GetAt(0)
+                                            ->AsMultiDimImage()
+                                            ->GetDescription();
+    if (!description.GetFilterSetting())
+        description.SetFilterSetting(std::make_unique<CFilterSetting>());
+    if (!description.GetScannerSetting())
+        description.SetScannerSetting(std::make_unique<CScannerSetting>());
+    for (const auto& [object, className, attribute, value] :
+         {std::tuple{L"Turret", L"CTurret", L"Objective", lens->GetName()},
+          std::tuple{L"Beam Expander", L"CBeamExpander", L"Position", CString(L"6x")}}) {
+        CFilterSettingRecord record;
+        record.m_csObjectName = object;
+        record.m_csClassName = className;
+        record.m_csAttribute = attribute;
+        record.m_Variant = CLVariant(value);
+        description.GetFilterSetting()->AddRecord(record);
+    }
+    CScannerSettingRecord pinhole;
+    pinhole.m_csIdentifier = L"dblPinhole";
+    pinhole.m_Variant = COleVariant(1.0e-4);
+    description.GetScannerSetting()->AddRecord(pinhole);
+
+    platform::testing::DialogRecorder dialogs;
+    platform::testing::MessageBoxRecorder boxes;
+    auto* psf =
+        OpenPath<CApp_Application_ImageTool_PSF>(stack, L"__Processing\\__Deconvolution\\__GeneratePSF");
+    ASSERT_NE(psf, nullptr);
+    ASSERT_NE(psf->GetForm(), nullptr);
+    auto* suggest = dynamic_cast<QAbstractButton*>(
+        GetDlgItem(*psf->GetForm()->ItemWindow(), CorrectionToolFormTemplates::kSuggest));
+    ASSERT_NE(suggest, nullptr);
+    QTest::mouseClick(suggest, Qt::LeftButton);
+    queue->Drain();
+    // Everything the pinhole needs is known: no dialog.
+    EXPECT_TRUE(dialogs.Asked().empty());
+    int32_t inFocus = 0;
+    psf->GetOwnSubject().GetValueByName(L"Pinhole_Diameter", inFocus);
+    EXPECT_EQ(inFocus, 264);
+    double aperture = 0;
+    psf->GetOwnSubject().GetValueByName(L"NA", aperture);
+    EXPECT_DOUBLE_EQ(aperture, 1.4);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/psf-generator-on-instrument.png"));
 }
 
 } // namespace

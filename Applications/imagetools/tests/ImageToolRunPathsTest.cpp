@@ -15,15 +15,17 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagetools/arithmetic/core/NDILToolCPConstCalculation.h"
 #include "imagetools/framework/ImageToolDescriptorSupport.h"
+#include "numerics/ImageTool_PSF_Generator.h"
 
 #include <QAbstractButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int32_t kToolId = 42020;
+constexpr int32_t kToolId = CImageTool_PSF_Generator::kToolId;
 
-// A stand-in for the tool of that id, which this program has not: it warns twice, then adds 1.
+// A stand-in for the PSF generator, in its place while a test of this fixture runs: it warns twice, then
+// adds 1.
 class CWarningTool : public CImageToolOperation {
 public:
     CWarningTool() : CImageToolOperation(kToolId, L"WarningTool") { InitParameters(); }
@@ -54,8 +56,6 @@ private:
     CString m_source;
     CNDMultiDimImage* m_image = nullptr;
 };
-
-const TImageToolRegistration<CWarningTool> s_warningTool(L"CImageTool_PSF_Generator");
 
 class CWarningToolApplication : public CApp_Application_ImageTool {
 public:
@@ -95,6 +95,10 @@ private:
 class ImageToolRunPathsTest : public ApplicationManagerTest {
 protected:
     void SetUp() override {
+        // Before the image-tool model lists its operations.
+        CImageToolOperationRegistry::Register(
+            CImageTool_PSF_Generator::kClassName,
+            [](const SImageToolContext&) { return std::make_unique<CWarningTool>(); });
         ApplicationManagerTest::SetUp();
         experiment = &AddExperiment();
         CNDMultiDimImage& image = AddImage(*experiment, L"Scan", {{NDKind::X, 8}, {NDKind::Y, 8}}, 1,
@@ -105,6 +109,13 @@ protected:
         Deliver();
         app = dynamic_cast<CWarningToolApplication*>(manager->GetCurrentApplication());
         ASSERT_NE(app, nullptr);
+    }
+    void TearDown() override {
+        ApplicationManagerTest::TearDown();
+        CImageToolOperationRegistry::Register(
+            CImageTool_PSF_Generator::kClassName, [](const SImageToolContext& context) {
+                return std::make_unique<CImageTool_PSF_Generator>(context.cacheFolder);
+            });
     }
     void Press(const QString& text) {
         for (QAbstractButton* button : app->findChildren<QAbstractButton*>())
