@@ -3,6 +3,7 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "commands/cmd/ProjectionCommands.h"
 #include "proppages/ViewerPageSupport.h"
+#include "shell/views/GLPreviewWindows.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -112,7 +113,7 @@ CPropPageSFP::CPropPageSFP(QWidget* parent) : CPropPageBase(kId, parent) {
     setWindowTitle(QStringLiteral("SFP"));
     resize(viewer_pages::kPageSize);
     Place<QGroupBox>(*this, 1564, {6, 4, 228, 84}, QStringLiteral("Light Direction"));
-    Place<QGroupBox>(*this, kItemPreview, {12, 20, 64, 64});
+    m_preview = Place<CGLLightPreViewWnd>(*this, kItemPreview, {12, 20, 64, 64});
     Place<QLabel>(*this, 1474, {82, 22, 16, 18}, QStringLiteral("y:"));
     m_lightY = MakeSliderEdit<QScrollBar>(*this, kItemLightYBar, kItemLightY, {156, 22, 40, 18},
                                           {100, 20, 54, 22}, -180.0, 180.0, 2);
@@ -164,6 +165,9 @@ void CPropPageSFP::Refresh(bool withValues) {
         }
     }
     m_previewAngles = {-NumberIn(*m_lightX.edit).value_or(0.0), NumberIn(*m_lightY.edit).value_or(0.0), 0.0};
+    m_preview->SetLightDirection(float(m_previewAngles[0]), float(m_previewAngles[1]),
+                                 float(m_previewAngles[2]));
+    m_preview->Redraw();
 }
 
 void CPropPageSFP::OnControlChanged(bool, int32_t id, CLExchangeDialogCtrl*) {

@@ -9,6 +9,7 @@
 
 #include <array>
 
+class CGLLightPreViewWnd;
 class QButtonGroup;
 class QCheckBox;
 
@@ -43,6 +44,7 @@ public:
     void UpdateControls() override { Refresh(true); }
     // The angles the light preview is turned by: (-x, y, 0) of the light edits.
     const std::array<double, 3>& GetPreviewAngles() const { return m_previewAngles; }
+    CGLLightPreViewWnd& GetPreview() const { return *m_preview; }
 
 protected:
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
@@ -50,6 +52,7 @@ protected:
 private:
     void Refresh(bool withValues);
 
+    CGLLightPreViewWnd* m_preview;
     viewer_pages::SSliderEdit m_lightY, m_lightX, m_absorption, m_threshold;
     QCheckBox* m_rescale;
     std::array<double, 3> m_previewAngles{};

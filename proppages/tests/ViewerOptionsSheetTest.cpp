@@ -9,6 +9,7 @@
 #include "proppages/SurfacePages.h"
 #include "proppages/View3DPages.h"
 #include "proppages/ViewerDisplayPages.h"
+#include "shell/views/GLPreviewWindows.h"
 
 #include "automation/core/ModelMessages.h"
 #include "automation/documents/ModelExperiment.h"
@@ -342,6 +343,9 @@ TEST_F(ViewerOptionsSheetTest, TheSFPPageAppliesTheLightDirection) {
     EXPECT_EQ(GetCommandLogic()->GetQueueCount(), 0);
     apply->click();
     EXPECT_EQ(page.GetPreviewAngles(), (std::array<double, 3>{-30.0, -45.0, 0.0}));
+    // The light preview turns its light by the same angles.
+    EXPECT_EQ(page.GetPreview().GetLightDirection(), (std::array<float, 3>{-30.0f, -45.0f, 0.0f}));
+    EXPECT_EQ(GetDlgItem(page, CPropPageSFP::kItemPreview), &page.GetPreview());
     EXPECT_EQ(RunQueue().size(), 1u);
     EXPECT_DOUBLE_EQ(viewer.GetState().GetCalculationSettings().sfpLightAngle1, 30.0);
     EXPECT_DOUBLE_EQ(viewer.GetState().GetCalculationSettings().sfpLightAngle2, -45.0);

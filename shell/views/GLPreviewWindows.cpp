@@ -1,0 +1,199 @@
+#include "shell/views/GLPreviewWindows.h"
+
+#include "imagemodel/NDAImage.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "platform/dc/DC.h"
+#include "render3d/core/Matrix.h"
+#include "render3d/core/Transformation3D.h"
+#include "render3d/scene/FrameBoundingBox.h"
+#include "render3d/scene/LightPreView.h"
+#include "render3d/scene/SceneProcessor.h"
+#include "render3d/scene/VolumeFrames.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+const C3DColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+const C3DColor kBlack(0.0f, 0.0f, 0.0f, 1.0f);
+constexpr float kVolumeSize = 2.0f;
+
+// "Root" with its empty "DataGroup".
+std::unique_ptr<C3DFrame> NewRoot() {
+    auto root = std::make_unique<C3DFrame>("Root");
+    root->AddChild(new C3DFrame("DataGroup"));
+    return root;
+}
+
+void DeleteTree(std::unique_ptr<C3DFrame>& root) {
+    if (root)
+        root->DeleteChildren();
+    root.reset();
+}
+
+} // namespace
+
+CGLPreviewWnd::CGLPreviewWnd(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CGLPreviewWnd::~CGLPreviewWnd() = default;
+
+void CGLPreviewWnd::Redraw() {
+    repaint();
+}
+
+void CGLPreviewWnd::paintEvent(QPaintEvent*) {
+    CMatrix placement = CMatrix::Identity();
+    Turn(placement);
+    placement.Translate(0.0, 0.0, -2.0);
+    QImage picture(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    m_rendered = false;
+    if (C3DFrame* root = Root()) {
+        C3DTransformation turned, plain;
+        turned.SetViewMatrix(placement);
+        if (auto* data = dynamic_cast<C3DFrame*>(root->FindByName("DataGroup")))
+            data->SetTransformation(&plain);
+        root->SetTransformation(&turned);
+        PrepareRoot(*root, placement);
+        CDC target(picture);
+        C3DSceneProcessor processor;
+        processor.SetDC(&target);
+        if (processor.GetRenderer()) {
+            processor.SetBackgroundColor(kBlack);
+            processor.SetViewportSize(picture.width(), picture.height());
+            processor.SetSceneExtent(C3DVector(2, 2, 2));
+            processor.Render(*root);
+            m_rendered = true;
+        }
+    }
+    Painted();
+    QPainter painter(this);
+    if (m_rendered)
+        painter.drawImage(0, 0, picture);
+    else
+        painter.fillRect(rect(), palette().color(QPalette::Button));
+    // The sunken border: white top and left, black bottom and right.
+    const QRect edge = rect();
+    painter.setPen(Qt::white);
+    painter.drawLine(edge.topLeft(), edge.topRight());
+    painter.drawLine(edge.topLeft(), edge.bottomLeft());
+    painter.setPen(Qt::black);
+    painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+    painter.drawLine(edge.topRight(), edge.bottomRight());
+}
+
+CGLLightPreViewWnd::CGLLightPreViewWnd(QWidget* parent) : CGLPreviewWnd(parent), m_root(NewRoot()) {
+    auto light = std::make_unique<C3DFrameLightPreView>("LightPreView");
+    light->SetColor(kWhite);
+    m_light = light.get();
+    m_root->AddChild(light.release());
+}
+
+CGLLightPreViewWnd::~CGLLightPreViewWnd() {
+    m_light = nullptr;
+    DeleteTree(m_root);
+}
+
+void CGLLightPreViewWnd::PrepareRoot(C3DFrame&, const CMatrix&) {
+    m_light->SetLightAngles(m_direction[0], m_direction[1], m_direction[2]);
+}
+
+CGLRotationViewWnd::CGLRotationViewWnd(QWidget* parent) : CGLPreviewWnd(parent) {
+    m_timer.setInterval(kTimerMilliseconds);
+    connect(&m_timer, &QTimer::timeout, this, [this] { Step(); });
+}
+
+CGLRotationViewWnd::~CGLRotationViewWnd() {
+    DeleteScene();
+}
+
+void CGLRotationViewWnd::DeleteScene() {
+    DeleteTree(m_root);
+}
+
+void CGLRotationViewWnd::SetImage(CNDAImage* image) {
+    if (image == m_image)
+        return;
+    DeleteScene();
+    m_image = image;
+    m_dirty = true;
+    CNDMultiDimImage* volumeImage = image ? image->AsMultiDimImage() : nullptr;
+    if (!volumeImage)
+        return;
+    auto root = NewRoot();
+    auto box = std::make_unique<C3DFrameBoundingBox>("BoundingBox");
+    box->SetColor(kWhite);
+    box->SetCenter(C3DVector(0, 0, 0));
+    auto volume = std::make_unique<C3DFrameVolumePreView>("VolumePreView");
+    volume->SetColor(kWhite);
+    volume->SetScale(kVolumeSize);
+    volume->SetCenter(C3DVector(0, 0, 0));
+    C3DVector extent;
+    if (!volume->SetVolume(volumeImage, extent, nullptr)) {
+        DeleteTree(root);
+        return;
+    }
+    box->SetSize(C3DVector(extent.x * kVolumeSize, extent.y * kVolumeSize, extent.z * kVolumeSize));
+    root->AddChild(box.release());
+    root->AddChild(volume.release());
+    m_root = std::move(root);
+}
+
+void CGLRotationViewWnd::SetRotation(float x, float y, float z) {
+    const std::array<float, 3> rotation{x, y, z};
+    m_dirty = m_dirty || rotation != m_rotation;
+    m_rotation = rotation;
+}
+
+void CGLRotationViewWnd::SetAnimation(bool animate, double tilt, int frames, double start, double end) {
+    animate = animate && frames != 0;
+    m_dirty = m_dirty || animate != m_animate;
+    m_tilt = tilt;
+    m_animate = animate;
+    m_frames = frames;
+    m_start = start;
+    m_end = end;
+    if (m_dirty)
+        m_angle = start;
+    if (animate) {
+        const double span = std::clamp(end - start, -360.0, 360.0);
+        const double step = span / (frames + 1);
+        if (step != m_step)
+            m_angle = start;
+        m_step = step;
+    }
+    if (animate && frames >= 1) {
+        if (!m_timer.isActive())
+            m_timer.start();
+    } else {
+        m_timer.stop();
+    }
+}
+
+void CGLRotationViewWnd::RedrawIfDirty() {
+    if (m_dirty)
+        Redraw();
+    m_dirty = false;
+}
+
+void CGLRotationViewWnd::Step() {
+    m_angle += m_step;
+    if (m_angle > m_end)
+        m_angle = m_start;
+    Redraw();
+}
+
+void CGLRotationViewWnd::Turn(CMatrix& placement) const {
+    placement.RotateZ(m_rotation[2]);
+    placement.RotateY(m_rotation[1]);
+    placement.RotateX(m_rotation[0]);
+    if (m_animate) {
+        placement.RotateZ(-m_tilt);
+        placement.RotateY(-m_angle);
+        placement.RotateZ(m_tilt);
+    }
+}

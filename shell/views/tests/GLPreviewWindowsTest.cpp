@@ -1,0 +1,67 @@
+#include "shell/views/GLPreviewWindows.h"
+
+#include "platform/testing/QtTestApp.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GLPreviewWindowsTest : public platform::testing::WidgetsTest {};
+
+TEST_F(GLPreviewWindowsTest, TheAnimatedRotationStepsThroughItsRangeAndStartsAgainPastTheEnd) {
+    CGLRotationViewWnd view;
+    // 180 degrees in 5 frames: six steps of 30 from -90.
+    view.SetAnimation(true, 0.0, 5, -90.0, 90.0);
+    EXPECT_TRUE(view.IsAnimating());
+    EXPECT_DOUBLE_EQ(view.GetStep(), 30.0);
+    EXPECT_DOUBLE_EQ(view.GetCurrentAngle(), -90.0);
+    std::vector<double> angles;
+    for (int tick = 0; tick < 7; ++tick) {
+        view.Step();
+        angles.push_back(view.GetCurrentAngle());
+    }
+    EXPECT_EQ(angles, (std::vector<double>{-60, -30, 0, 30, 60, 90, -90}));
+    // A range beyond a full turn is limited to it.
+    view.SetAnimation(true, 10.0, 3, -400.0, 400.0);
+    EXPECT_DOUBLE_EQ(view.GetStep(), 90.0);
+    // No frames, no animation.
+    view.SetAnimation(true, 0.0, 0, -90.0, 90.0);
+    EXPECT_FALSE(view.IsAnimating());
+    view.SetAnimation(false, 0.0, 5, 0.0, 0.0);
+    EXPECT_FALSE(view.IsAnimating());
+}
+
+TEST_F(GLPreviewWindowsTest, OnlyAChangedRotationAsksForARepaint) {
+    CGLRotationViewWnd view;
+    view.resize(40, 40);
+    view.show();
+    view.RedrawIfDirty();
+    view.SetRotation(0, 0, 0);
+    EXPECT_FALSE(view.IsDirty());
+    view.SetRotation(10, -20, 0);
+    EXPECT_TRUE(view.IsDirty());
+    view.RedrawIfDirty();
+    EXPECT_FALSE(view.IsDirty());
+    // Without an image there is no scene: a new one (null) changes nothing.
+    view.SetImage(nullptr);
+    EXPECT_FALSE(view.IsDirty());
+}
+
+TEST_F(GLPreviewWindowsTest, ThePreviewsShowTheirFaceInsideTheSunkenBorderWhenNothingRenders) {
+    CGLLightPreViewWnd light;
+    light.resize(64, 64);
+    light.SetLightDirection(-30.0f, 45.0f, 0.0f);
+    light.show();
+    light.Redraw();
+    const QImage shown = light.grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(Qt::white));
+    ASSERT_EQ(shown.size(), QSize(64, 64));
+    EXPECT_EQ(QColor(shown.pixel(63, 63)), QColor(Qt::black));
+    if (!light.HasRendered()) {
+        EXPECT_EQ(QColor(shown.pixel(32, 32)), light.palette().color(QPalette::Button));
+    }
+    EXPECT_EQ(light.GetLightDirection(), (std::array<float, 3>{-30.0f, 45.0f, 0.0f}));
+}
+
+} // namespace
