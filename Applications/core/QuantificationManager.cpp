@@ -239,7 +239,7 @@ std::vector<uint32_t> CApp_Quantification::GetMathToolIds() const {
 
 uint32_t CApp_Quantification::AddMathTool(const CApp_QuantiMathToolDescription& description) {
     std::unique_ptr<CApp_QuantiMathTool> tool =
-        CApp_QuantiMathToolDescription::IsValid(&description) ? description.Create() : nullptr;
+        CApp_QuantiMathToolDescription::IsValid(&description) ? description.Create(*this) : nullptr;
     const uint32_t id = NextElementId();
     m_elements[id] = std::make_unique<CElementInfo_MathTool>(*this, std::move(tool));
     AdvanceStamp();
