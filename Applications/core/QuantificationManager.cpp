@@ -64,10 +64,13 @@ bool CApp_Quantification::CElementInfo_MainCalc::Update() {
         m_updated = false;
         return true;
     }
+    // The count the result answers to: a calculation that raises it while it computes (a catch-up in
+    // slices) is called again at the next update.
+    const uint32_t calculationStamp = calculation->GetChangeCount();
     calculation->Calculate(m_roi, m_channel, m_images, m_lut, m_results, m_settings, inPlace);
     AdvanceStamp();
     m_computed = true;
-    m_calculationStamp = calculation->GetChangeCount();
+    m_calculationStamp = calculationStamp;
     m_roiStamp = entry.stamp;
     m_lastSettings = m_settings;
     m_updated = true;
