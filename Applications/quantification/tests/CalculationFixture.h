@@ -35,8 +35,8 @@ protected:
         return held;
     }
     // The image stays the fixture's; the handle is removed at the end.
-    LONG Register(std::unique_ptr<CNDMultiDimImage> image) {
-        const LONG handle = Images().RegisterImage(L"input");
+    LONG Register(std::unique_ptr<CNDMultiDimImage> image, const wchar_t* name = L"input") {
+        const LONG handle = Images().RegisterImage(name);
         Images().SetImage(handle, image.get());
         m_handles.push_back(handle);
         m_images.push_back(std::move(image));
@@ -53,7 +53,7 @@ protected:
         GetROISetById(m_setId, selection);
         calculation.SetROIs(selection);
     }
-    CLSubject Results(int roi, int channel = 0) const {
+    CLSubject Results(int roi = 0, int channel = 0) const {
         CLSubject values(true);
         COLORREF colour = 0;
         bool updated = false;
@@ -61,7 +61,7 @@ protected:
                                          updated);
         return values;
     }
-    CNDMultiDimImage* ResultImage(int roi, int channel = 0, LONG index = 0) const {
+    CNDMultiDimImage* ResultImage(LONG index = 0, int roi = 0, int channel = 0) const {
         const auto* element =
             m_quantification->GetElementInfo(m_quantification->FindElementInfo(channel, roi));
         return element && element->GetResultImages().GetCount() > index
