@@ -67,6 +67,16 @@ void CApp_QuantiCalculation_FRETSensitizedEmission::FitWholeFrameRegion(uint32_t
     m_wholeFrame->GetPointSet()->SetTransformation(placement);
 }
 
+bool CApp_QuantiCalculation_FRETSensitizedEmission::Calculate(uint32_t element, uint32_t channel,
+                                                              SImageHandleList& results,
+                                                              CNDLUTDescription& lut, CLSubject& values,
+                                                              SQuantCalcSettings& settings, bool inPlace) {
+    if (inPlace)
+        return channel < GetChannelCount();
+    return CApp_QuantiCalculation_OneImageStandard::Calculate(element, channel, results, lut, values,
+                                                              settings, false);
+}
+
 bool CApp_QuantiCalculation_FRETSensitizedEmission::GetExtraElements(
     std::vector<SElementDescription>& extra) {
     if (GetElementList().GetCount() == 0 && m_mode == eFRET)

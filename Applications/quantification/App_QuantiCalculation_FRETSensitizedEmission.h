@@ -46,6 +46,10 @@ public:
     CApp_QuantiCalculation_FRETSensitizedEmission();
     ~CApp_QuantiCalculation_FRETSensitizedEmission() override;
 
+    // A change of the views' settings alone leaves the stored results as they are: none of them depends
+    // on the markers.
+    bool Calculate(uint32_t element, uint32_t channel, SImageHandleList& results, CNDLUTDescription& lut,
+                   CLSubject& values, SQuantCalcSettings& settings, bool inPlace) override;
     bool GetExtraElements(std::vector<SElementDescription>& extra) override;
     // The stored FRET results stay as they are.
     bool EvaluateResults(const CImageAnalyser& /*input*/, uint32_t /*channel*/, uint32_t /*element*/,

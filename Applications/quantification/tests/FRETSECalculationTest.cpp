@@ -209,6 +209,15 @@ TEST_F(FRETSECalculationTest, AFrameSeriesGivesTheEfficiencyCurveInThousandths) 
     EXPECT_FALSE(fret.GetFrameResult(5, 0, A, B, C, value, efficiency));
     EXPECT_FALSE(fret.GetFrameResult(0, 1, A, B, C, value, efficiency));
 
+    // Markers set by a view keep the rows and the curve.
+    SQuantCalcSettings markers;
+    markers.twoPointEnabled = 1;
+    markers.marker2 = 3;
+    ASSERT_TRUE(m_quantification->SetElementSettings(markers));
+    m_quantification->UpdateAll();
+    EXPECT_EQ(Results(0).GetParamCount(), 5);
+    EXPECT_EQ(ResultImage(0), curve);
+
     // An acceptor channel all but removed by its background: the efficiency is held to 32 bits.
     fret.SetCorrection(0, 0, 0, 0, 0, 9999.9999);
     m_quantification->UpdateAll();
