@@ -7,11 +7,13 @@
 #include "imagetools/processing/core/GraphPauseFrames.h"
 #include "imagetools/processing/core/NDRelativeTimeStamps.h"
 #include "roi/analyses/FRETROIAnalyse.h"
+#include "roi/core/PointSet.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIs.h"
 #include "store/base/XML_DOMDocument.h"
 
 #include <algorithm>
+#include <cmath>
 
 using KetraVessamo::CXML_DOMNode;
 
@@ -44,6 +46,102 @@ uint32_t Raw(double value) {
         return 0;
     return value >= 4294967295.0 ? 0xFFFFFFFFu : uint32_t(value);
 }
+
+} // namespace
+
+// The samples of one recording, mapped once for a run of measurements, and the mean of a region in
+// one of its planes.
+class CRecordingSamples {
+public:
+    explicit CRecordingSamples(const CImageAnalyser& image) {
+        std::pair<uint32_t, uint32_t> first, second;
+        if (!image.IsImageValid() || !image.GetDimensionRangeAt(0, first) || !image.GetDimensionRangeAt(1, second) ||
+            !InitROIContextForImage(image.GetImage(), m_context))
+            return;
+        const CNDImageDescription& description = *image.GetImageDescription();
+        m_bytes = description.GetBytesPerSample();
+        m_bits = description.GetBitsPerSample();
+        if (m_bytes != 1 && m_bytes != 2 && m_bytes != 4)
+            return;
+        m_range = description.GetSampleDescription().GetRange();
+        m_columnStride = first.first;
+        m_rowStride = second.first;
+        m_width = first.second;
+        m_height = second.second;
+        m_memory = VeskHeld<KetraVessamo::CVeskMemoryAccess>(
+            image.GetImage()->GetDataPointer(KetraVessamo::VeskFlushNone));
+    }
+    // The mean of the samples inside the region in the plane at the byte offset (0 samples give the
+    // range's minimum), in the sample value range; false when the samples cannot be read.
+    bool RegionMean(uint32_t offset, CROI& roi, double& mean) {
+        mean = 0.0;
+        if (!m_memory || !m_memory->GetMemoryPtr() || !roi.GetPointSet() || m_width == 0 || m_height == 0)
+            return false;
+        const uint64_t last = offset / uint64_t(m_bytes) + uint64_t(m_width - 1) * m_columnStride +
+                              uint64_t(m_height - 1) * m_rowStride;
+        if ((last + 1) * uint64_t(m_bytes) > m_memory->GetSize())
+            return false;
+        roi.SetContext(m_context, true);
+        CPointSet& points = *roi.GetPointSet();
+        CPSRasterDescription raster[2];
+        raster[0].SetCount(int32_t(std::min<uint32_t>(m_width, 0xFFFF)));
+        raster[1].SetCount(int32_t(std::min<uint32_t>(m_height, 0xFFFF)));
+        points.SetRasterDescriptions(raster);
+        const uint8_t* plane = m_memory->GetMemoryPtr() + offset;
+        double sum = 0.0;
+        uint64_t count = 0;
+        for (int32_t m = 0; m < points.GetPointMapCount(); ++m) {
+            CPSRepPointMap* map = points.GetPointMap(m);
+            if (!map || map->GetDimension() != 2)
+                continue;
+            PSRunCookie cookie = map->GetFirstRun();
+            while (const WORD* run = map->GetNextRun(cookie)) {
+                const uint32_t x = run[1], y = run[2];
+                if (run[0] == 0 || x >= m_width || y >= m_height)
+                    continue;
+                const uint32_t length = std::min<uint32_t>(run[0], m_width - x);
+                sum += SumRun(plane + (uint64_t(y) * m_rowStride + x * uint64_t(m_columnStride)) * m_bytes, length);
+                count += length;
+            }
+        }
+        const double raw = count > 0 ? sum / double(count) : 0.0;
+        mean = m_range.InterpolateValue(raw / (std::ldexp(1.0, m_bits) - 1.0));
+        return true;
+    }
+
+private:
+    double SumRun(const uint8_t* first, uint32_t length) const {
+        switch (m_bytes) {
+        case 1:
+            return Sum<uint8_t>(first, length);
+        case 2:
+            return Sum<uint16_t>(first, length);
+        default:
+            return Sum<uint32_t>(first, length);
+        }
+    }
+    // Samples lie at multiples of their own width from the mapped start, which the store aligns.
+    template <typename Sample> double Sum(const uint8_t* first, uint32_t length) const {
+        const auto* samples = reinterpret_cast<const Sample*>(first);
+        uint64_t sum = 0;
+        if (m_columnStride == 1) {
+            for (uint32_t i = 0; i < length; ++i)
+                sum += samples[i];
+        } else {
+            for (uint32_t i = 0; i < length; ++i)
+                sum += samples[uint64_t(i) * m_columnStride];
+        }
+        return double(sum);
+    }
+
+    VeskHeld<KetraVessamo::CVeskMemoryAccess> m_memory;
+    CROIContext m_context;
+    CQuantityRange m_range;
+    uint32_t m_columnStride = 0, m_rowStride = 0, m_width = 0, m_height = 0;
+    int32_t m_bytes = 0, m_bits = 0;
+};
+
+namespace {
 
 CImageAnalyser MemberOf(const CNDImageCollection& inputs, uint32_t index) {
     CNDAImage* member = inputs.GetAt(int32_t(index));
@@ -208,8 +306,8 @@ bool CApp_QuantiCalculation_Physiology::LoadFromXML(const CXML_DOMNode& node) {
     return loaded;
 }
 
-double CApp_QuantiCalculation_Physiology::Measure(const CImageAnalyser& image, uint32_t position, CROI& roi,
-                                                  uint32_t channel) const {
+double CApp_QuantiCalculation_Physiology::Measure(const CImageAnalyser& image, CRecordingSamples& samples,
+                                                  uint32_t position, CROI& roi, uint32_t channel) const {
     CLSubject parameters = GetParameters();
     const CString time = CNDDegreeOfFreedom(NDKind::T).GetCode();
     if (!parameters.SetValueByName<unsigned long>(time, position))
@@ -220,9 +318,8 @@ double CApp_QuantiCalculation_Physiology::Measure(const CImageAnalyser& image, u
         !image.FindDimension(NDKind::Channel, channels) ||
         !ComputeImageOffset(image, channel, parameters, offset))
         return 0.0;
-    const std::unique_ptr<CNDMultiDimImage> plane = image.CreatePlaneImage(int32_t(offset), first, second);
     double mean = 0.0;
-    return plane && CalculateROIMean(plane.get(), &roi, mean) ? mean : 0.0;
+    return samples.RegionMean(offset, roi, mean) ? mean : 0.0;
 }
 
 void CApp_QuantiCalculation_Physiology::CopyResultLUT(const CNDImageCollection& inputs, uint32_t channel,
@@ -256,7 +353,8 @@ bool CApp_QuantiCalculation_Physiology::OnlineStep(uint32_t element, uint32_t ch
     SCurve* curve = roi ? FindOrCreateCurve(element, channel) : nullptr;
     if (!curve)
         return false;
-    const double value = Measure(reference, uint32_t(count - 1), *roi, channel);
+    CRecordingSamples samples(reference);
+    const double value = Measure(reference, samples, uint32_t(count - 1), *roi, channel);
     const std::optional<uint32_t> lastFrame =
         curve->empty() ? std::nullopt : std::optional<uint32_t>(curve->rbegin()->first);
     (*curve)[frame] = {newest.time, value, IsPauseFrame(frame), roi->GetChecksum()};
@@ -287,6 +385,7 @@ bool CApp_QuantiCalculation_Physiology::CatchUpStep(const CNDImageCollection& in
             previous = found != curve->end() ? &found->second : nullptr;
         }
         CNDRelativeTimeStamps stamps = StampsOf(image);
+        CRecordingSamples samples(image);
         const uint32_t count = uint32_t(std::max(stamps.GetCount(), 0));
         while (state->stampIndex < count) {
             const uint32_t position = state->stampIndex++;
@@ -307,7 +406,7 @@ bool CApp_QuantiCalculation_Physiology::CatchUpStep(const CNDImageCollection& in
             }
             SPhysioTrackEntry& entry = (*curve)[frame];
             if (entry.shapeChecksum != roi->GetChecksum()) {
-                entry = {stamp.time, Measure(image, position, *roi, channel), IsPauseFrame(frame),
+                entry = {stamp.time, Measure(image, samples, position, *roi, channel), IsPauseFrame(frame),
                          roi->GetChecksum()};
                 if (previous && previous->pause)
                     previous->pause = IsPauseFrame(uint32_t(state->previousFrame));

@@ -15,6 +15,7 @@
 #include <set>
 
 class CROIs;
+class CRecordingSamples;
 namespace KetraVessamo {
 class CXML_DOMNode;
 }
@@ -107,7 +108,8 @@ private:
     bool CatchUpStep(const CNDImageCollection& inputs, uint32_t element, uint32_t channel);
     void CheckCompletion();
     // The region's mean at position k of the image's time axis; 0.0 when it cannot be measured.
-    double Measure(const CImageAnalyser& image, uint32_t position, CROI& roi, uint32_t channel) const;
+    double Measure(const CImageAnalyser& image, CRecordingSamples& samples, uint32_t position, CROI& roi,
+                   uint32_t channel) const;
     std::unique_ptr<CNDMultiDimImage> CreateTimeProfile(const SCurve& curve) const;
 
     int32_t m_mode = eIdle;
