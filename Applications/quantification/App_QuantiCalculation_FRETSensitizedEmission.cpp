@@ -31,14 +31,6 @@ SChannelMeans AverageOf(const std::vector<SChannelMeans>& list) {
     return mean;
 }
 
-// An efficiency in raw thousandths, held to the 32-bit range.
-uint32_t RawEfficiency(double efficiency) {
-    const double raw = efficiency * CApp_QuantiCalculation_FRETSensitizedEmission::kEfficiencyScale;
-    if (!(raw > 0))
-        return 0;
-    return raw >= 4294967295.0 ? 0xFFFFFFFFu : uint32_t(raw);
-}
-
 CString FixedTwo(double value) {
     CString text;
     text.Format(L"%.2lf", value);
@@ -358,7 +350,7 @@ CApp_QuantiCalculation_FRETSensitizedEmission::CreateEfficiencyCurve(const CImag
         double fret = 0.0, efficiency = 0.0;
         if (element < m_frames[k].size())
             ComputeFRET(m_frames[k][element], fret, efficiency);
-        raw[k] = RawEfficiency(efficiency);
+        raw[k] = ClampedRawSample(efficiency * kEfficiencyScale);
     }
     return curve;
 }

@@ -1,6 +1,7 @@
 #include "Applications/quantification/App_QuantiCalculation_Physiology.h"
 
 #include "Applications/quantification/App_QuantiCalculation_MultiTimeStack.h"
+#include "Applications/quantification/App_QuantiResults.h"
 #include "automation/imagecore/ImageManager.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/VeskReleasing.h"
@@ -26,27 +27,6 @@ CNDRelativeTimeStamps StampsOf(const CImageAnalyser& image) {
     return CNDRelativeTimeStamps(image.IsImageValid() ? image.GetImageDescription() : nullptr);
 }
 
-CQuantity Quantity(double value, const wchar_t* unit) {
-    CQuantity quantity;
-    quantity.SetFromUnitText(value, unit);
-    return quantity;
-}
-
-CNDDimensionSingle Axis(uint32_t kind, uint32_t size, double maximum, const wchar_t* unit) {
-    CNDDimensionSingle axis;
-    axis.GetDegreeOfFreedom().SetKind(kind);
-    axis.SetSize(size);
-    axis.SetRange(CQuantityRange(Quantity(0.0, unit), Quantity(maximum, unit)));
-    return axis;
-}
-
-// A value truncated toward zero, held to the 32-bit range.
-uint32_t Raw(double value) {
-    if (!(value > 0))
-        return 0;
-    return value >= 4294967295.0 ? 0xFFFFFFFFu : uint32_t(value);
-}
-
 } // namespace
 
 // The samples of one recording, mapped once for a run of measurements, and the mean of a region in
@@ -55,8 +35,8 @@ class CRecordingSamples {
 public:
     explicit CRecordingSamples(const CImageAnalyser& image) {
         std::pair<uint32_t, uint32_t> first, second;
-        if (!image.IsImageValid() || !image.GetDimensionRangeAt(0, first) || !image.GetDimensionRangeAt(1, second) ||
-            !InitROIContextForImage(image.GetImage(), m_context))
+        if (!image.IsImageValid() || !image.GetDimensionRangeAt(0, first) ||
+            !image.GetDimensionRangeAt(1, second) || !InitROIContextForImage(image.GetImage(), m_context))
             return;
         const CNDImageDescription& description = *image.GetImageDescription();
         m_bytes = description.GetBytesPerSample();
@@ -100,7 +80,8 @@ public:
                 if (run[0] == 0 || x >= m_width || y >= m_height)
                     continue;
                 const uint32_t length = std::min<uint32_t>(run[0], m_width - x);
-                sum += SumRun(plane + (uint64_t(y) * m_rowStride + x * uint64_t(m_columnStride)) * m_bytes, length);
+                sum += SumRun(plane + (uint64_t(y) * m_rowStride + x * uint64_t(m_columnStride)) * m_bytes,
+                              length);
                 count += length;
             }
         }
@@ -453,8 +434,8 @@ CApp_QuantiCalculation_Physiology::CreateTimeProfile(const SCurve& curve) const 
     const double lastTime = curve.rbegin()->second.time;
     const double end = lastTime == 0.0 ? 1.0 : lastTime;
     auto profile = std::make_unique<CNDMultiDimImage>();
-    profile->AddDimension(Axis(NDKind::T, uint32_t(curve.size()), end, L"s"), 0);
-    profile->AddDimension(Axis(NDKind::Channel, 2, 2.0, L""), 0);
+    profile->AddDimension(CurveAxis(NDKind::T, uint32_t(curve.size()), 0.0, end, L"s"), 0);
+    profile->AddDimension(CurveAxis(NDKind::Channel, 2, 0.0, 2.0, L""), 0);
     CNDSampleDescription& samples = profile->GetDescription()->GetSampleDescription();
     samples.SetBitsPerSample(32);
     samples.SetBytesPerSample(4);
@@ -472,8 +453,9 @@ CApp_QuantiCalculation_Physiology::CreateTimeProfile(const SCurve& curve) const 
         auto* raw = reinterpret_cast<uint32_t*>(memory->GetMemoryPtr());
         size_t i = 0;
         for (const auto& [frame, entry] : curve) {
-            raw[i] = Raw(entry.value);
-            raw[i + curve.size()] = Raw(entry.time * CApp_QuantiCalculation_MultiTimeStack::kTimeScale / end);
+            raw[i] = ClampedRawSample(entry.value);
+            raw[i + curve.size()] =
+                ClampedRawSample(entry.time * CApp_QuantiCalculation_MultiTimeStack::kTimeScale / end);
             if (entry.pause)
                 pauses.insert(int32_t(i));
             ++i;

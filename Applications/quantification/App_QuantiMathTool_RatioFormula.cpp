@@ -1,6 +1,7 @@
 #include "Applications/quantification/App_QuantiMathTool_RatioFormula.h"
 
 #include "Applications/core/QuantificationManager.h"
+#include "Applications/quantification/App_QuantiResults.h"
 #include "automation/imagecore/ImageManager.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
@@ -179,18 +180,6 @@ bool RatioAt(const std::array<SOperand, kOperands>& operands, const SPosition& p
     return true;
 }
 
-uint32_t Raw(double value) {
-    if (!(value > 0))
-        return 0;
-    return value >= 4294967295.0 ? 0xFFFFFFFFu : uint32_t(value);
-}
-
-CQuantity Plain(double value, const CString& unit) {
-    CQuantity quantity;
-    quantity.SetFromUnitText(value, unit);
-    return quantity;
-}
-
 } // namespace
 
 CApp_QuantiMathTool_RatioFormula::CApp_QuantiMathTool_RatioFormula(
@@ -245,19 +234,10 @@ bool CApp_QuantiMathTool_RatioFormula::Compute(const CApp_Quantification& quanti
     if (axis.hasChannels && validCount == 0)
         return false;
 
-    CNDDimensionSingle along;
-    along.GetDegreeOfFreedom().SetKind(NDKind::T);
-    along.SetSize(uint32_t(count));
-    along.SetRange(CQuantityRange(Plain(axis.minimum, axis.unit), Plain(axis.maximum, axis.unit)));
     auto image = std::make_unique<CNDMultiDimImage>();
-    image->AddDimension(along, 0);
-    if (axis.hasChannels) {
-        CNDDimensionSingle channels;
-        channels.GetDegreeOfFreedom().SetKind(NDKind::Channel);
-        channels.SetSize(2);
-        channels.SetRange(CQuantityRange(Plain(0, L""), Plain(2, L"")));
-        image->AddDimension(channels, 0);
-    }
+    image->AddDimension(CurveAxis(NDKind::T, uint32_t(count), axis.minimum, axis.maximum, axis.unit), 0);
+    if (axis.hasChannels)
+        image->AddDimension(CurveAxis(NDKind::Channel, 2, 0.0, 2.0, L""), 0);
     CNDSampleDescription& samples = image->GetDescription()->GetSampleDescription();
     samples.SetBitsPerSample(32);
     samples.SetBytesPerSample(4);
@@ -278,9 +258,10 @@ bool CApp_QuantiMathTool_RatioFormula::Compute(const CApp_Quantification& quanti
         std::set<int32_t> pauses;
         for (size_t i = 0, k = 0; i < count; ++i) {
             if (valid[i]) {
-                raw[k] = Raw((ratios[i] - lowest) * scale + 0.5);
+                raw[k] = ClampedRawSample((ratios[i] - lowest) * scale + 0.5);
                 if (axis.hasChannels)
-                    raw[k + count] = Raw((axis.positions[i].x - axis.minimum) * 1073741824.0 / xSpan);
+                    raw[k + count] =
+                        ClampedRawSample((axis.positions[i].x - axis.minimum) * 1073741824.0 / xSpan);
                 if (axis.positions[i].pause)
                     pauses.insert(int32_t(k));
                 ++k;
