@@ -115,6 +115,12 @@ TEST_F(MathToolsTest, FourConstantsMakeNoCurve) {
     Quantify({Curve({1, 2}, 1)});
     CApp_QuantiMathTool_RatioFormula tool(*m_quantification, CApp_QuantiMathTool_RatioFormula::SParam());
     EXPECT_TRUE(tool.GetInputIds().empty());
+    CApp_QuantiMathTool_RatioFormula::SParam keys;
+    keys.numerator1Key = 5;
+    keys.denominator1Key = 7;
+    keys.denominator2Key = 9;
+    EXPECT_EQ(CApp_QuantiMathTool_RatioFormula(*m_quantification, keys).GetInputIds(),
+              (std::vector<uint32_t>{5, 7, 9}));
     SImageHandleList results(L"ratio", SImageHandleList::kReleaseDestroy);
     CNDLUTDescription lut;
     CLSubject values(true);

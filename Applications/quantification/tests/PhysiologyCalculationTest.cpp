@@ -238,6 +238,22 @@ TEST_F(PhysiologyCalculationTest, ASingleFrameAtTimeZeroSpansOneSecond) {
     EXPECT_EQ(axis.GetRange().GetMaximum().GetUnitText(), L"s");
 }
 
+TEST_F(PhysiologyCalculationTest, TheInputsGiveTheLastRecordedFrameAndItsTime) {
+    auto& physiology = Create({AddRecording(5), AddRecording(3, 2)});
+    EXPECT_EQ(physiology.GetChannelCount(), 2u) << "the most channels any input has";
+    uint32_t frame = 0;
+    double time = 0;
+    physiology.UpdateLastFrame(frame, time);
+    EXPECT_EQ(frame, 4u);
+    EXPECT_EQ(time, 2.0);
+    // The tracks reach the last frame: a region added at frame 0 covers frames 0 to 4.
+    RegionsFrom(physiology, 0, {{4, 0}});
+    CROIs rois;
+    EXPECT_TRUE(physiology.GetROICopies(4, rois));
+    EXPECT_EQ(rois.GetCount(), 1);
+    rois.DeleteAll();
+}
+
 TEST_F(PhysiologyCalculationTest, TheCatchUpNeedsTracks) {
     auto& physiology = Create({AddRecording(3)});
     physiology.SetMode(CApp_QuantiCalculation_Physiology::eCatchUp);
