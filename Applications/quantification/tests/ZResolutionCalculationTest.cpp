@@ -1,15 +1,14 @@
 #include "Applications/quantification/App_QuantiCalculation_ZResolution.h"
 
-#include "Applications/quantification/tests/QuantificationFixture.h"
-#include "roi/analyses/tests/AnalysisFixtures.h"
+#include "Applications/quantification/tests/CalculationFixture.h"
 
-#include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 
 using namespace analysis_testing;
 
-class ZResolutionCalculationTest : public QuantificationFixture<AnalysisTest> {
+class ZResolutionCalculationTest : public CalculationTest {
 protected:
     // A 32-bit curve over 0 to 5 µm.
     static std::unique_ptr<CNDMultiDimImage> Curve(const std::vector<uint32_t>& samples) {
@@ -24,11 +23,6 @@ protected:
         SQuantCalcSettings markers = settings;
         calculation.OnProfileStatistics(CImageAnalyser(&curve), 0, 0, SProfileStatistics(), values, markers);
         return values;
-    }
-    static CString Text(const CLSubject& values, const wchar_t* name) {
-        CString text;
-        values.GetValueByName(name, text);
-        return text;
     }
     static CString Micrometres(double value) { return Q(value, L"µm").Format(CQuantity::kModeAuto, 0, 5, 2); }
     static SQuantCalcSettings Markers(uint32_t channel, uint32_t first, uint32_t second) {
@@ -86,6 +80,37 @@ TEST_F(ZResolutionCalculationTest, AnAllZeroCurveReadsItsMarkersAsZeroPercent) {
     const CLSubject values = Evaluate(*curve, Markers(0, 1, 3));
     EXPECT_EQ(Text(values, L"I(Pos. 1) / Imax"), L"0.00 %");
     EXPECT_EQ(Text(values, L"I(Pos. 2) / Imax"), L"0.00 %");
+}
+
+TEST_F(ZResolutionCalculationTest, ALineThroughAnXZSectionReportsTheWidthAfterTheProfileRows) {
+    // A peak along z at z = 7 on every column.
+    auto section = RawImage({{NDKind::X, 4, Q(0, L"µm"), Q(4, L"µm")},
+                             {NDKind::Z, 16, Q(0, L"µm"), Q(8, L"µm")},
+                             {NDKind::Channel, 1}},
+                            1, 8);
+    WriteIntegerSamples(*section, 1, [](size_t i) {
+        const double z = double(i / 4);
+        return uint8_t(std::lround(10 + 200 * std::exp(-(z - 7) * (z - 7) / 8)));
+    });
+    const LONG handle = Register(std::move(section));
+    AddRegion(roi_testing::PolygonROI({1, 1, 1, 14}, false), L"line");
+    auto& calculation = Create<CApp_QuantiCalculation_ZResolution>();
+    calculation.SetInputImage(uint32_t(handle), 0);
+    SelectRegions(calculation);
+    m_quantification->UpdateAll();
+    const CLSubject values = Results();
+    const int count = values.GetParamCount();
+    ASSERT_GT(count, 3);
+    EXPECT_EQ(values.GetNameAt(count - 3), L"Left Max/2");
+    EXPECT_EQ(values.GetNameAt(count - 1), L"Span Max/2");
+    EXPECT_TRUE(values.HasParam(L"Max. Amplitude")) << "the profile's own rows come first";
+    const auto number = [&](const wchar_t* name) {
+        CQuantity quantity;
+        EXPECT_TRUE(quantity.FromString(Text(values, name)));
+        return quantity.GetValue();
+    };
+    EXPECT_LT(number(L"Left Max/2"), number(L"Right Max/2"));
+    EXPECT_NEAR(number(L"Span Max/2"), number(L"Right Max/2") - number(L"Left Max/2"), 0.01);
 }
 
 TEST_F(ZResolutionCalculationTest, AnInvalidCurveAddsNothing) {
