@@ -37,6 +37,10 @@ public:
     // False past the last element.
     bool GetElementDescription(uint32_t element, SElementDescription& description) const;
     uint32_t GetChangeCount() const { return m_nChangeCount; }
+    // The frame shown: the element list's regions are those of its tracks at this frame.
+    void SetCurrentFrame(uint32_t frame, bool includeSkipped) {
+        m_elementList.SetCurrentFrame(frame, includeSkipped);
+    }
     uint32_t GetChannelCount() const { return m_nChannelCount; }
 
 protected:

@@ -1,7 +1,7 @@
 #pragma once
 // A formula over other elements of a quantification (a ratio of two curves, for example): it names the
-// elements it reads and computes its own result from them. Its description creates it where only the
-// formula's class is known.
+// elements it reads and computes its own result from them. Its description creates it for the
+// quantification it belongs to, where only the formula's class is known.
 
 #include "foundation/LValidObject.h"
 
@@ -26,5 +26,26 @@ public:
 
 class CApp_QuantiMathToolDescription : public CLValidObject<0> {
 public:
-    virtual std::unique_ptr<CApp_QuantiMathTool> Create() const = 0;
+    // The quantification outlives the tool.
+    virtual std::unique_ptr<CApp_QuantiMathTool> Create(const CApp_Quantification& quantification) const = 0;
+};
+
+template <class T> class TCApp_QuantiMathToolDescription : public CApp_QuantiMathToolDescription {
+public:
+    std::unique_ptr<CApp_QuantiMathTool> Create(const CApp_Quantification& quantification) const override {
+        return std::make_unique<T>(quantification);
+    }
+};
+
+// Hands a copy of its parameter to every tool it creates.
+template <class T, class P>
+class TCApp_QuantiMathToolWithParamDescription : public CApp_QuantiMathToolDescription {
+public:
+    explicit TCApp_QuantiMathToolWithParamDescription(const P& parameter) : m_parameter(parameter) {}
+    std::unique_ptr<CApp_QuantiMathTool> Create(const CApp_Quantification& quantification) const override {
+        return std::make_unique<T>(quantification, m_parameter);
+    }
+
+private:
+    P m_parameter;
 };

@@ -64,10 +64,13 @@ bool CApp_Quantification::CElementInfo_MainCalc::Update() {
         m_updated = false;
         return true;
     }
+    // The count the result answers to: a calculation that raises it while it computes (a catch-up in
+    // slices) is called again at the next update.
+    const uint32_t calculationStamp = calculation->GetChangeCount();
     calculation->Calculate(m_roi, m_channel, m_images, m_lut, m_results, m_settings, inPlace);
     AdvanceStamp();
     m_computed = true;
-    m_calculationStamp = calculation->GetChangeCount();
+    m_calculationStamp = calculationStamp;
     m_roiStamp = entry.stamp;
     m_lastSettings = m_settings;
     m_updated = true;
@@ -239,7 +242,7 @@ std::vector<uint32_t> CApp_Quantification::GetMathToolIds() const {
 
 uint32_t CApp_Quantification::AddMathTool(const CApp_QuantiMathToolDescription& description) {
     std::unique_ptr<CApp_QuantiMathTool> tool =
-        CApp_QuantiMathToolDescription::IsValid(&description) ? description.Create() : nullptr;
+        CApp_QuantiMathToolDescription::IsValid(&description) ? description.Create(*this) : nullptr;
     const uint32_t id = NextElementId();
     m_elements[id] = std::make_unique<CElementInfo_MathTool>(*this, std::move(tool));
     AdvanceStamp();

@@ -71,6 +71,7 @@ public:
     // The ROI resource descriptions of the selection; regions unknown or without shape are left out.
     void SetROIs(const CLSubject& selection);
     void SetInputImages(const std::vector<SInputImage>& inputs);
+    const std::vector<SInputImage>& GetInputImages() const { return m_inputs; }
     bool AnalyseInputImages();
     void SetParameters(const CLSubject& parameters);
     const CLSubject& GetParameters() const { return m_parameters; }

@@ -1,5 +1,7 @@
 #include "Applications/quantification/App_QuantiCalculation_MultiTimeStack.h"
 
+#include "Applications/quantification/App_QuantiResults.h"
+
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDTimeInfo.h"
 #include "imagetools/processing/core/GraphPauseFrames.h"
@@ -11,34 +13,12 @@
 
 namespace {
 
-CQuantity Quantity(double value, const wchar_t* unit) {
-    CQuantity quantity;
-    quantity.SetFromUnitText(value, unit);
-    return quantity;
-}
-
-CNDDimensionSingle Axis(uint32_t kind, uint32_t size, double maximum, const wchar_t* unit) {
-    CNDDimensionSingle axis;
-    axis.GetDegreeOfFreedom().SetKind(kind);
-    axis.SetSize(size);
-    axis.SetRange(CQuantityRange(Quantity(0.0, unit), Quantity(maximum, unit)));
-    return axis;
-}
-
 // Seconds from reference to stamp; 0 when either is missing.
 double SecondsSince(const CNDTimeStamp* stamp, const CNDTimeStamp* reference) {
     double seconds = 0.0;
     if (!stamp || !reference || !stamp->GetSecondsSince(*reference, seconds))
         return 0.0;
     return seconds;
-}
-
-// A time in channel-1 units, held to the 32-bit range.
-uint32_t ScaledTime(double time, double ratio) {
-    const double scaled = time * ratio;
-    if (!(scaled > 0))
-        return 0;
-    return scaled >= 4294967295.0 ? 0xFFFFFFFFu : uint32_t(scaled);
 }
 
 bool IsEarlier(const CNDTimeStamp& stamp, const CNDTimeStamp& than) {
@@ -172,8 +152,8 @@ CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(const std::vector<STimeS
     if (total == 0 || total > 0x7FFFFFFF)
         return nullptr;
     auto joined = std::make_unique<CNDMultiDimImage>();
-    joined->AddDimension(Axis(NDKind::T, uint32_t(total), endTime, L"s"), 0);
-    joined->AddDimension(Axis(NDKind::Channel, 2, 2.0, L""), 0);
+    joined->AddDimension(CurveAxis(NDKind::T, uint32_t(total), 0.0, endTime, L"s"), 0);
+    joined->AddDimension(CurveAxis(NDKind::Channel, 2, 0.0, 2.0, L""), 0);
     CNDSampleDescription& samples = joined->GetDescription()->GetSampleDescription();
     samples = infos.front().profile->GetDescription()->GetSampleDescription();
     samples.SetBitsPerSample(32);
@@ -210,7 +190,7 @@ CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(const std::vector<STimeS
                 time = stamped ? offsets[k] + info.timeOffsets[j] : offsets[k] + j * info.frameInterval;
             const uint64_t at = (written + j) * stride;
             w[at] = r[size_t(j) * rawStride];
-            w[at + channelStride] = ScaledTime(time, ratio);
+            w[at + channelStride] = ClampedRawSample(time * ratio);
         }
         written += info.sampleCount;
         pauses.AddPause(int32_t(written - 1));

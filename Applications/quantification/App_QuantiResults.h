@@ -4,6 +4,9 @@
 
 #include "foundation/LSubject.h"
 #include "foundation/Quantity.h"
+#include "imagemodel/NDDimensionSingle.h"
+
+#include <cstdint>
 
 inline void AddResultValue(CLSubject& results, const CString& name, const CQuantity& value) {
     results.AddParamTyped<CString>(name, value.Format(CQuantity::kModeAuto, 0, 5, 2));
@@ -13,10 +16,31 @@ inline void AddResultSection(CLSubject& results, const CString& header) {
     results.AddParamTyped<bool>(header, true);
 }
 
-inline CQuantity PlainQuantity(double value) {
+inline CQuantity UnitQuantity(double value, const CString& unit) {
     CQuantity quantity;
-    quantity.SetFromUnitText(value, L"");
+    quantity.SetFromUnitText(value, unit);
     return quantity;
+}
+
+inline CQuantity PlainQuantity(double value) {
+    return UnitQuantity(value, L"");
+}
+
+// The axis of a result curve: size elements of the kind from minimum to maximum in the unit.
+inline CNDDimensionSingle CurveAxis(uint32_t kind, uint32_t size, double minimum, double maximum,
+                                    const CString& unit) {
+    CNDDimensionSingle axis;
+    axis.GetDegreeOfFreedom().SetKind(kind);
+    axis.SetSize(size);
+    axis.SetRange(CQuantityRange(UnitQuantity(minimum, unit), UnitQuantity(maximum, unit)));
+    return axis;
+}
+
+// A value as a raw 32-bit curve sample: truncated toward zero and held to 0 .. 2^32 - 1.
+inline uint32_t ClampedRawSample(double value) {
+    if (!(value > 0))
+        return 0;
+    return value >= 4294967295.0 ? 0xFFFFFFFFu : uint32_t(value);
 }
 
 // A separator row's name: 27 hyphens and the tail of blanks that keeps separators apart.

@@ -2,7 +2,7 @@
 #include "Applications/quantification/App_QuantiCalculation_FLIP.h"
 #include "Applications/quantification/App_QuantiCalculation_FRAP.h"
 #include "Applications/quantification/App_QuantiCalculation_FRAPXT.h"
-#include "Applications/quantification/tests/QuantificationFixture.h"
+#include "Applications/quantification/tests/CalculationFixture.h"
 
 #include "automation/reports/App_ROISet.h"
 #include "imagemodel/NDTimeInfo.h"
@@ -35,12 +35,6 @@ SYSTEMTIME StampAt(double seconds) {
                     WORD(whole % 60),
                     WORD(std::lround((seconds - double(whole)) * 1000))};
     return time;
-}
-
-CString Text(const CLSubject& values, const CString& name) {
-    CString text;
-    values.GetValueByName(name, text);
-    return text;
 }
 
 // The number of a result text with its unit prefix applied.
@@ -80,25 +74,11 @@ SJoined ReadJoined(const CNDMultiDimImage& image) {
     return joined;
 }
 
-class BleachCalculationsTest : public QuantificationFixture<AnalysisTest> {
+class BleachCalculationsTest : public CalculationTest {
 protected:
     void SetUp() override {
-        QuantificationFixture<AnalysisTest>::SetUp();
-        m_setId = GetROISetManager().RegisterName(L"regions");
-        GetROISetManager().SetObject(m_setId, &m_set);
+        CalculationTest::SetUp();
         AddRegion(Box(2, 2, 6, 6), L"bleached");
-    }
-    void TearDown() override {
-        m_quantification.reset();
-        GetROISetManager().Unregister(m_setId);
-        for (const LONG handle : m_handles)
-            Images().RemoveImage(handle);
-        m_images.clear();
-        QuantificationFixture<AnalysisTest>::TearDown();
-    }
-    void AddRegion(std::unique_ptr<CROI> roi, const wchar_t* name) {
-        roi->SetName(name);
-        m_set.GetROIContainer().AddROI(roi.release());
     }
     // A 16-bit series of 8 x 8 pixels whose frame f holds value(f) everywhere; with stamps at
     // start + f * interval when stamped.
@@ -118,10 +98,7 @@ protected:
             image->GetDescription()->SetTimeInfo(
                 std::make_unique<CNDTimeInfo>(image->GetDescription()->GetDimensionArray(), stamps));
         }
-        const LONG handle = Images().RegisterImage(L"series");
-        Images().SetImage(handle, image.get());
-        m_handles.push_back(handle);
-        m_images.push_back(std::move(image));
+        Register(std::move(image), L"series");
     }
     // An x-t series of 8 columns and lines lines per frame: line l of the whole series holds value(l).
     void AddLineSeries(uint32_t lines, uint32_t frames, double lineTime,
@@ -133,15 +110,7 @@ protected:
                               2, 16);
         WriteIntegerSamples(*image, 2,
                             [&](size_t i) { return uint16_t(std::lround(value(uint32_t(i / 8)))); });
-        const LONG handle = Images().RegisterImage(L"lines");
-        Images().SetImage(handle, image.get());
-        m_handles.push_back(handle);
-        m_images.push_back(std::move(image));
-    }
-    template <class Calculation> Calculation& Create() {
-        m_quantification = std::make_unique<CApp_Quantification>();
-        m_quantification->SetCalculation(TCApp_QuantiCalculationDescription<Calculation>());
-        return *dynamic_cast<Calculation*>(m_quantification->GetCalculation());
+        Register(std::move(image), L"lines");
     }
     // Feeds the series and the region as the quantification's validator does, and computes.
     void Compute() {
@@ -152,30 +121,9 @@ protected:
         for (const LONG handle : m_handles)
             inputs.push_back({L"series", uint32_t(handle), 0});
         calculation->SetInputImages(inputs);
-        CLSubject selection(true);
-        GetROISetById(m_setId, selection);
-        calculation->SetROIs(selection);
+        SelectRegions(*calculation);
         m_quantification->UpdateAll();
     }
-    CLSubject Results() const {
-        CLSubject values(true);
-        COLORREF colour = 0;
-        bool updated = false;
-        m_quantification->GetElementData(m_quantification->FindElementInfo(0, 0), values, colour, updated);
-        return values;
-    }
-    CNDMultiDimImage* ResultImage(LONG index) const {
-        const auto* element = m_quantification->GetElementInfo(m_quantification->FindElementInfo(0, 0));
-        return element && element->GetResultImages().GetCount() > index
-                   ? element->GetResultImages().GetImage(index)
-                   : nullptr;
-    }
-
-    CApp_ROISet m_set{L"regions", 1};
-    int32_t m_setId = 0;
-    std::vector<std::unique_ptr<CNDMultiDimImage>> m_images;
-    std::vector<LONG> m_handles;
-    std::unique_ptr<CApp_Quantification> m_quantification;
 };
 
 // 10 pre-bleach frames at 1000, 2 bleach frames, then 1000 - 400 e^(-t/5) - 200 from the first

@@ -63,7 +63,9 @@ public:
 
 class CNoInputToolDescription : public CApp_QuantiMathToolDescription {
 public:
-    std::unique_ptr<CApp_QuantiMathTool> Create() const override { return std::make_unique<CNoInputTool>(); }
+    std::unique_ptr<CApp_QuantiMathTool> Create(const CApp_Quantification&) const override {
+        return std::make_unique<CNoInputTool>();
+    }
 };
 
 class QuantValidatorsTest : public QuantificationFixture<AnalysisTest>,

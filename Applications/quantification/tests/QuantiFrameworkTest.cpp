@@ -55,7 +55,7 @@ class CRecordingMathToolDescription : public CApp_QuantiMathToolDescription {
 public:
     CRecordingMathToolDescription(std::vector<uint32_t> inputs, std::vector<std::string>& log)
         : m_inputs(std::move(inputs)), m_log(log) {}
-    std::unique_ptr<CApp_QuantiMathTool> Create() const override {
+    std::unique_ptr<CApp_QuantiMathTool> Create(const CApp_Quantification&) const override {
         return std::make_unique<CRecordingMathTool>(m_inputs, m_log);
     }
 

@@ -36,7 +36,8 @@ int32_t CNDRelativeTimeStamps::GetCount() {
 }
 
 bool CNDRelativeTimeStamps::GetTimeStamp(int32_t index, STimeStamp& stamp) {
-    if (!FindNode(true) || index < 0 || index >= int32_t(m_node.GetNumberOfChildNodes()))
+    // Past the last stamp there is no child: the list is walked once, not counted first.
+    if (!FindNode(true) || index < 0)
         return false;
     const KetraVessamo::CXML_DOMNode element = m_node.GetChildNode(int(index));
     if (!element.HasValidNode() || element.GetName() != kStampName)
