@@ -179,51 +179,61 @@ void CApp_DrawGraph::BuildCurves(int32_t element) {
         m_storedMarker[0] = int32_t(marker.marker1);
         m_storedMarker[1] = int32_t(marker.marker2);
     }
-    for (const LONG handle : handles) {
-        SApp_GraphCurve curve;
-        curve.lut = lut;
-        curve.imageHandle = handle;
-        CNDMultiDimImage* image = ImageOf(handle);
-        CNDDimensionSingle axis;
-        if (image && image->GetDescription() && image->GetDimension(0, axis)) {
-            curve.keys[0] = keys[0];
-            curve.keys[1] = keys[1];
-            curve.pointCount = int32_t(axis.GetSize());
-            curve.xRange = axis.GetRange();
-            curve.xStep = curve.pointCount > 0
-                              ? std::fabs(curve.xRange.GetMaximum() - curve.xRange.GetMinimum()) / curve.pointCount
-                              : 0.0;
-            m_indexAxis = false;
-            if (m_curveKind == eLineCurves) {
-                curve.lineGraph = std::make_unique<CNDGraph>(image, colour, true, false);
-                curve.lineGraph->SetTransform(&m_transform);
-                curve.lineGraph->GetValueRange(curve.yMin, curve.yMax);
-            } else if (m_curveKind == eBarGraphs) {
-                curve.barGraph = std::make_unique<CNDBarGraph>(image, colour, 0, 0);
-                double xMin = curve.xRange.GetMinimum();
-                double xMax = curve.xRange.GetMaximum();
-                const int32_t bins = std::max(int32_t(std::min<uint32_t>(curve.pointCount, kMaxBins)) - 1, 1);
-                double width = (xMax - xMin) / bins;
-                if (xMin == 0 && xMax == double(curve.pointCount)) {
-                    m_indexAxis = true;
-                    xMax += 1;
-                } else {
-                    if (xMax < xMin)
-                        width = -width;
-                    RoundBinRange(xMax, xMin, std::log10(std::fabs(xMax - xMin)), width);
-                }
-                curve.xRange = CQuantityRange(CQuantity(xMin, curve.xRange.GetMinimum().GetUnit()),
-                                              CQuantity(xMax, curve.xRange.GetMaximum().GetUnit()));
-                curve.barGraph->GetValueRange(curve.yMin, curve.yMax);
-            }
-            const CNDSampleDescription& sample = image->GetDescription()->GetSampleDescription();
-            m_yName = sample.GetQuantityName();
-            m_yUnit = sample.GetRange().GetMaximum().GetUnit();
-            m_xUnit = axis.GetRange().GetMaximum().GetUnit();
-        }
-        m_curves.emplace(element, std::move(curve));
-    }
+    for (const LONG handle : handles)
+        m_curves.emplace(element, MakeCurve(handle, lut, colour, {keys[0], keys[1]}));
     UpdateRanges();
+}
+
+void CApp_DrawGraph::AddImageCurve(int32_t element, LONG imageHandle, COLORREF colour,
+                                   std::array<uint32_t, 2> keys) {
+    m_curves.emplace(element, MakeCurve(imageHandle, CNDLUTDescription(), colour, keys));
+    UpdateRanges();
+}
+
+SApp_GraphCurve CApp_DrawGraph::MakeCurve(LONG imageHandle, const CNDLUTDescription& lut, COLORREF colour,
+                                          const std::array<uint32_t, 2>& keys) {
+    SApp_GraphCurve curve;
+    curve.lut = lut;
+    curve.imageHandle = imageHandle;
+    CNDMultiDimImage* image = ImageOf(imageHandle);
+    CNDDimensionSingle axis;
+    if (image && image->GetDescription() && image->GetDimension(0, axis)) {
+        curve.keys[0] = keys[0];
+        curve.keys[1] = keys[1];
+        curve.pointCount = int32_t(axis.GetSize());
+        curve.xRange = axis.GetRange();
+        curve.xStep = curve.pointCount > 0
+                          ? std::fabs(curve.xRange.GetMaximum() - curve.xRange.GetMinimum()) / curve.pointCount
+                          : 0.0;
+        m_indexAxis = false;
+        if (m_curveKind == eLineCurves) {
+            curve.lineGraph = std::make_unique<CNDGraph>(image, colour, true, false);
+            curve.lineGraph->SetTransform(&m_transform);
+            curve.lineGraph->GetValueRange(curve.yMin, curve.yMax);
+        } else if (m_curveKind == eBarGraphs) {
+            curve.barGraph = std::make_unique<CNDBarGraph>(image, colour, 0, 0);
+            double xMin = curve.xRange.GetMinimum();
+            double xMax = curve.xRange.GetMaximum();
+            const int32_t bins = std::max(int32_t(std::min<uint32_t>(curve.pointCount, kMaxBins)) - 1, 1);
+            double width = (xMax - xMin) / bins;
+            if (xMin == 0 && xMax == double(curve.pointCount)) {
+                m_indexAxis = true;
+                xMax += 1;
+            } else {
+                if (xMax < xMin)
+                    width = -width;
+                RoundBinRange(xMax, xMin, std::log10(std::fabs(xMax - xMin)), width);
+            }
+            curve.xRange = CQuantityRange(CQuantity(xMin, curve.xRange.GetMinimum().GetUnit()),
+                                          CQuantity(xMax, curve.xRange.GetMaximum().GetUnit()));
+            curve.barGraph->GetValueRange(curve.yMin, curve.yMax);
+        }
+        const CNDSampleDescription& sample = image->GetDescription()->GetSampleDescription();
+        m_yName = sample.GetQuantityName();
+        m_yUnit = sample.GetRange().GetMaximum().GetUnit();
+        m_xUnit = axis.GetRange().GetMaximum().GetUnit();
+    }
+    return curve;
 }
 
 void CApp_DrawGraph::RemoveCurves(int32_t element) {

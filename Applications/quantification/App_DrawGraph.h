@@ -20,6 +20,7 @@
 #include "viewer/appviewer/App_GraphFaces.h"
 #include "viewer/ndtools/NDGraphs.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -61,6 +62,8 @@ public:
     // key in the quantification) and drops those of elements past its end.
     void SetData(uint32_t quantificationId, const CLSubject& elements, int32_t curveKind);
     void BuildCurves(int32_t element);
+    // A curve of the image under the element index, in the colour, without a quantification.
+    void AddImageCurve(int32_t element, LONG imageHandle, COLORREF colour, std::array<uint32_t, 2> keys);
     void UpdateRanges();
     void RemoveCurves(int32_t element);
     void ClearCurves();
@@ -169,6 +172,9 @@ private:
         double position = 0;
     };
 
+    // The curve of the image under the handle; one without chart object when the image is gone.
+    SApp_GraphCurve MakeCurve(LONG imageHandle, const CNDLUTDescription& lut, COLORREF colour,
+                              const std::array<uint32_t, 2>& keys);
     SLayout ComputeLayout(CDC& dc, const RECT& client) const;
     void DrawPlot(CDC& dc, const SLayout& layout, bool showRangeMarker);
     void DrawGrid(CDC& dc, const RECT& plot);

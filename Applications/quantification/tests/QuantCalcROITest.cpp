@@ -458,7 +458,7 @@ TEST_F(QuantCalcROITest, TheFRETReportHoldsTheImagesTheEquationAndTheTable) {
     CApp_Report report(SUserData{});
     report.CreateDocument(CString::FromUtf8((Root() / "run" / "run.xml").string()));
     const CXML_DOMNode entry = report.AddBrief(L"Profile");
-    ASSERT_TRUE(analysis.AddToReport(entry, report));
+    ASSERT_TRUE(analysis.WriteReport(report, entry));
     ASSERT_TRUE(report.Save());
     for (const char* file : {"DonorPre_00.jpg", "DonorPost_00.jpg", "AcceptorPre_00.jpg",
                              "AcceptorPost_00.jpg", "FRET_Eff_00.jpg", "FRET_Eff_Equ_00.jpg"})
@@ -472,7 +472,7 @@ TEST_F(QuantCalcROITest, TheFRETReportHoldsTheImagesTheEquationAndTheTable) {
 
     // Without the equation picture the report is refused.
     fs::remove(xml / "Images" / "FRET_Eff.jpg");
-    EXPECT_FALSE(analysis.AddToReport(report.AddBrief(L"Profile"), report));
+    EXPECT_FALSE(analysis.WriteReport(report, report.AddBrief(L"Profile")));
 }
 
 } // namespace
