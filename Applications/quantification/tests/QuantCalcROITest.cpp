@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -434,6 +436,35 @@ TEST_F(QuantCalcROITest, TheTableFollowsTheChannelsAndRegions) {
     }
     // The destruction takes the result images along.
     EXPECT_EQ(deleted.size(), 1u);
+}
+
+TEST_F(QuantCalcROITest, TheReportHoldsTheImageAChartPerChannelAndTheTable) {
+    platform::testing::EnsureGuiApplication();
+    SetRegions({kBox, kWideBox});
+    BuildApplication(Channels({true}));
+    m_application.SetValue(ids.image, SImageDescription{Constant(60), 0});
+    CApp_QuantCalcROI quantification(CApp_QuantificationCalc_Profile::CDescription().Create());
+    quantification.SetParamIds(ids.image, ids.roiSet, ids.channels, ids.position, ids.table);
+    m_manager.AddObserver(&quantification);
+    quantification.UpdateWithoutIds();
+    const std::map<std::string, std::string> contents = TableContents(quantification.GetResults());
+    EXPECT_EQ(contents.count("Result/ROI_1/Mean Amplitude"), 1u) << "one channel: \"Result\"";
+    EXPECT_EQ(contents.count("Result/ROI_2/Length"), 1u);
+
+    fs::create_directories(Root() / "run");
+    CApp_Report report(SUserData{});
+    report.CreateDocument(CString::FromUtf8((Root() / "run" / "run.xml").string()));
+    const CXML_DOMNode entry = report.AddBrief(L"Profile");
+    ASSERT_TRUE(quantification.WriteReport(report, entry));
+    ASSERT_TRUE(report.Save());
+    for (const char* file : {"OriginalImage_00.jpg", "Channel_1_Graphs_00.jpg"})
+        EXPECT_TRUE(fs::exists(Root() / "run" / file)) << file;
+    const CXML_DOMNode table = entry.GetChildNode(entry.GetNumberOfChildNodes() - 1);
+    EXPECT_TRUE(table.GetName() == u"Table");
+    QImage chart(QString::fromStdString((Root() / "run" / "Channel_1_Graphs_00.jpg").string()));
+    EXPECT_EQ(chart.size(), QSize(640, 480));
+    fs::create_directories(QUANTIFICATION_ARTIFACT_DIR);
+    chart.save(QString::fromStdString((fs::path(QUANTIFICATION_ARTIFACT_DIR) / "QuantCalcROI_ChannelChart.png").string()));
 }
 
 TEST_F(QuantCalcROITest, TheFRETReportHoldsTheImagesTheEquationAndTheTable) {
