@@ -1,5 +1,6 @@
 #include "Applications/quantification/App_DrawGraph.h"
 
+#include "Applications/core/App_SplitterVectorBuilder.h"
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/quantification/App_QuantiCalculation_Dummy.h"
 #include "Applications/quantification/tests/QuantificationFixture.h"
@@ -11,6 +12,9 @@
 #include "platform/DialogHook.h"
 #include "platform/testing/QtTestApp.h"
 #include "roi/analyses/tests/AnalysisFixtures.h"
+#include "viewer/appviewer/App_Observer_Charts.h"
+#include "viewer/appviewer/App_ViewerLayouter_Graph.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -443,9 +447,55 @@ TEST_F(DrawGraphTest, ExportNamesCountToNinetyNineAndSnapshotsCountOn) {
     EXPECT_EQ(application.refreshes, 2);
 }
 
-TEST_F(DrawGraphTest, TheGraphLayoutersGetThisChart) {
-    const std::unique_ptr<CApp_GraphChart> chart = CApp_GraphChart::Create(0);
-    EXPECT_NE(dynamic_cast<CApp_DrawGraph*>(chart.get()), nullptr);
+// A column of graph panes, as the quantification windows host it.
+struct CChartsHost : CLSubjectOwner {
+    CChartsHost() : CLSubjectOwner(true) {
+        quantification = GetOwnSubject().AddParamTyped<SQuantificationDescription>(L"Quantification", {});
+        charts = GetOwnSubject().AddParamTyped<CLSubject>(L"Charts", CLSubject());
+    }
+    template <typename T> void Set(uint32_t id, const T& value) {
+        CLSubjectFullAccess access = GetFullAccess();
+        access->SetValue(id, value);
+    }
+    uint32_t quantification = 0;
+    uint32_t charts = 0;
+};
+
+TEST_F(DrawGraphTest, TheGraphPanesOfAQuantificationWindowDrawWithThisChart) {
+    const uint32_t time = AddElement({{{20, 60, 140, 200, 180, 150, 130, 120}, 0, 7, L"s"}});
+    const uint32_t bins = AddElement({{{2, 9, 14, 6, 3, 1}, 0, 6}});
+    CChartsHost host;
+    CApp_SplitterVectorBuilder builder{1, true};
+    CApp_ViewerWnd window{false, false};
+    CApp_Observer_Charts observer{&builder, nullptr, nullptr};
+    CApp_Observer_Charts::SParentIds ids;
+    ids.quantificationDescription = host.quantification;
+    ids.charts = host.charts;
+    observer.SetParameterIds(ids);
+    host.GetOwnChangeManager().AddObserver(&observer);
+    window.resize(480, 640);
+    window.SetViewer(&builder);
+    host.Set(host.quantification, SQuantificationDescription{int32_t(m_id), 0});
+    CLSubject list;
+    for (const auto& [name, key] : {std::pair{L"Time course", time}, std::pair{L"Histogram", bins}}) {
+        CLSubject chart;
+        chart.AddParamTyped<uint32_t>(L"1", key);
+        list.AddParamTyped<CLSubject>(name, chart);
+    }
+    host.Set(host.charts, list);
+    const std::vector<CApp_ViewerLayouter_Graph*>& layouters = observer.GetMultiChart().GetLayouters();
+    ASSERT_EQ(layouters.size(), 2u);
+    for (const CApp_ViewerLayouter_Graph* layouter : layouters) {
+        const auto* chart = dynamic_cast<const CApp_DrawGraph*>(layouter->GetChart());
+        ASSERT_NE(chart, nullptr);
+        EXPECT_TRUE(chart->IsValid());
+    }
+    for (CApp_ViewerWnd* pane : builder.GetPanes())
+        pane->RedrawNow();
+    fs::create_directories(QUANTIFICATION_ARTIFACT_DIR);
+    EXPECT_TRUE(window.grab().save(QString(QUANTIFICATION_ARTIFACT_DIR) + "/DrawGraph_GraphPanes.png"));
+    window.SetViewer(nullptr);
+    host.GetOwnChangeManager().RemoveObserver(&observer);
 }
 
 } // namespace
