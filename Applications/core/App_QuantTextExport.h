@@ -49,7 +49,8 @@ public:
     bool WriteStatistics(const std::filesystem::path& file, const std::vector<SExportBlock>& blocks) const;
 
 private:
-    std::vector<SExportBlock> MakeBlocks(const std::vector<uint32_t>& rois, const std::vector<uint32_t>& channels,
+    std::vector<SExportBlock> MakeBlocks(const std::vector<uint32_t>& rois,
+                                         const std::vector<uint32_t>& channels,
                                          const std::vector<uint32_t>& graphElements) const;
     CString DataSection(const std::vector<SExportBlock>& blocks) const;
     CString StatisticsSection(const std::vector<SExportBlock>& blocks) const;

@@ -202,9 +202,10 @@ SApp_GraphCurve CApp_DrawGraph::MakeCurve(LONG imageHandle, const CNDLUTDescript
         curve.keys[1] = keys[1];
         curve.pointCount = int32_t(axis.GetSize());
         curve.xRange = axis.GetRange();
-        curve.xStep = curve.pointCount > 0
-                          ? std::fabs(curve.xRange.GetMaximum() - curve.xRange.GetMinimum()) / curve.pointCount
-                          : 0.0;
+        curve.xStep =
+            curve.pointCount > 0
+                ? std::fabs(curve.xRange.GetMaximum() - curve.xRange.GetMinimum()) / curve.pointCount
+                : 0.0;
         m_indexAxis = false;
         if (m_curveKind == eLineCurves) {
             curve.lineGraph = std::make_unique<CNDGraph>(image, colour, true, false);
@@ -353,8 +354,8 @@ bool CApp_DrawGraph::Draw(CDC& dc, const RECT& rect, bool showRangeMarker) {
               client.top, SRCCOPY);
     dc.RestoreDC(-1);
     if (m_scrollAxis) {
-        m_scrollAxis->setGeometry(layout.scrollWindow.left, layout.scrollWindow.top, Width(layout.scrollWindow),
-                                  Height(layout.scrollWindow));
+        m_scrollAxis->setGeometry(layout.scrollWindow.left, layout.scrollWindow.top,
+                                  Width(layout.scrollWindow), Height(layout.scrollWindow));
         m_scrollAxis->update();
     }
     return true;
@@ -404,7 +405,8 @@ void CApp_DrawGraph::DrawPlot(CDC& dc, const SLayout& layout, bool showRangeMark
     dc.RestoreDC(-1);
 
     m_transform.SetRect(plot, false);
-    m_transform.SetRanges(m_xMin.GetValue(), m_xMax.GetValue(), m_yMin.GetValue(), kHeadroom * m_yMax.GetValue());
+    m_transform.SetRanges(m_xMin.GetValue(), m_xMax.GetValue(), m_yMin.GetValue(),
+                          kHeadroom * m_yMax.GetValue());
     if (showRangeMarker) {
         if (!IsRangeMarkerShown() && EnsureRangeMarker())
             m_markerLayer.AddObject(m_rangeMarker.get(), nullptr);
@@ -605,7 +607,8 @@ void CApp_DrawGraph::DrawColourBar(CDC& dc, const RECT& rect) {
     ReleaseColourBarTable();
     CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
     m_colourBarTable =
-        catalogue ? catalogue->AddLUTReference(m_curves.begin()->second.lut, kColourBarEntries, false) : nullptr;
+        catalogue ? catalogue->AddLUTReference(m_curves.begin()->second.lut, kColourBarEntries, false)
+                  : nullptr;
     if (!m_colourBarTable)
         return;
     const bool horizontal = Width(rect) > Height(rect);
@@ -616,7 +619,8 @@ void CApp_DrawGraph::DrawColourBar(CDC& dc, const RECT& rect) {
         m_colourBarTable->GetEntryRGB(uint32_t(i), red, green, blue);
         bar.setPixel(horizontal ? i : 0, horizontal ? 0 : i, qRgb(red, green, blue));
     }
-    dc.StretchBlt(rect.left, rect.top, Width(rect), Height(rect), bar, 0, 0, bar.width(), bar.height(), SRCCOPY);
+    dc.StretchBlt(rect.left, rect.top, Width(rect), Height(rect), bar, 0, 0, bar.width(), bar.height(),
+                  SRCCOPY);
     dc.SaveDC();
     dc.SelectPen(LogPen{PS_SOLID, 1, kBlack});
     dc.SelectBrush(LogBrush{true});
@@ -779,7 +783,8 @@ void CApp_DrawGraph::ApplyZoom() {
         return;
     m_xMin.SetValue(selection.xMin);
     m_xMax.SetValue(selection.xMax);
-    m_transform.SetRanges(m_xMin.GetValue(), m_xMax.GetValue(), m_yMin.GetValue(), kHeadroom * m_yMax.GetValue());
+    m_transform.SetRanges(m_xMin.GetValue(), m_xMax.GetValue(), m_yMin.GetValue(),
+                          kHeadroom * m_yMax.GetValue());
 }
 
 void CApp_DrawGraph::GetDataRanges(double& xMin, double& xMax, double& yMin, double& yMax) const {

@@ -112,7 +112,8 @@ void CApp_QuantCalcROI_FRET_Analyse::OnUpdate(const std::vector<uint32_t>& chang
     CApp_QuantCalcROI::OnUpdate(changedIds);
 }
 
-bool CApp_QuantCalcROI_FRET_Analyse::WriteReport(CApp_Report& report, const KetraVessamo::CXML_DOMNode& node) {
+bool CApp_QuantCalcROI_FRET_Analyse::WriteReport(CApp_Report& report,
+                                                 const KetraVessamo::CXML_DOMNode& node) {
     Refresh();
     if (!m_results.GetTableAccess())
         return false;
@@ -140,5 +141,6 @@ bool CApp_QuantCalcROI_FRET_Analyse::WriteReport(CApp_Report& report, const Ketr
            addImage(m_images.donorPost, L"DonorPost.jpg", L"Donor Post", postBleach) &&
            addImage(m_images.acceptorPre, L"AcceptorPre.jpg", L"Acceptor Pre", preBleach) && addEquation() &&
            addImage(m_images.acceptorPost, L"AcceptorPost.jpg", L"Acceptor Post", postBleach) &&
-           addImage(GetSecondImage(), L"FRET_Eff.jpg", L"FRET Efficency", L"FRET Efficency") && WriteTable(node);
+           addImage(GetSecondImage(), L"FRET_Eff.jpg", L"FRET Efficency", L"FRET Efficency") &&
+           WriteTable(node);
 }

@@ -13,7 +13,6 @@
 
 #include <array>
 
-
 class CApp_QuantCalcROI : public CApp_QuantificationObsolete, public CLObserver {
 public:
     explicit CApp_QuantCalcROI(std::unique_ptr<CApp_QuantificationCalc> calculation);

@@ -96,7 +96,8 @@ private:
 // and after the acceptor was bleached, and the donor's dequenching as the efficiency.
 class CApp_QuantificationCalc_FRET_ROI_Analyse : public CApp_QuantificationCalc {
 public:
-    class CDescription : public TCApp_QuantificationCalcDescription<CApp_QuantificationCalc_FRET_ROI_Analyse> {};
+    class CDescription
+        : public TCApp_QuantificationCalcDescription<CApp_QuantificationCalc_FRET_ROI_Analyse> {};
     explicit CApp_QuantificationCalc_FRET_ROI_Analyse(const CDescription& = CDescription()) {}
 
     struct SImages {

@@ -49,9 +49,10 @@ constexpr const wchar_t* kName = L"CApp_QuantificationObsolete";
 
 } // namespace
 
-CApp_QuantificationObsolete::CApp_QuantificationObsolete(const CApp_QuantificationCalcDescription& description)
-    : CApp_QuantificationObsolete(CApp_QuantificationCalcDescription::IsValid(&description) ? description.Create()
-                                                                                          : nullptr) {}
+CApp_QuantificationObsolete::CApp_QuantificationObsolete(
+    const CApp_QuantificationCalcDescription& description)
+    : CApp_QuantificationObsolete(
+          CApp_QuantificationCalcDescription::IsValid(&description) ? description.Create() : nullptr) {}
 
 CApp_QuantificationObsolete::CApp_QuantificationObsolete(std::unique_ptr<CApp_QuantificationCalc> calculation)
     : m_calculation(std::move(calculation)) {
@@ -157,7 +158,8 @@ bool CApp_QuantificationObsolete::Update() {
     return true;
 }
 
-bool CApp_QuantificationObsolete::FillEntry(int32_t element, int32_t channel, CApp_QuantTable_TableAccess& entry) {
+bool CApp_QuantificationObsolete::FillEntry(int32_t element, int32_t channel,
+                                            CApp_QuantTable_TableAccess& entry) {
     CString name;
     SROIDescription roi;
     if (!m_elements.GetValueByName(GetElementName(name, element), roi))
@@ -169,7 +171,8 @@ bool CApp_QuantificationObsolete::FillEntry(int32_t element, int32_t channel, CA
     CApp_ImageManager* images = CApp_ImageManager::GetInstance();
     std::unique_ptr<CNDMultiDimImage> resultImage;
     CLSubject results(true);
-    if (!images || !m_calculation->Calculate(m_imageHandle, roi.id, channel, m_position, resultImage, results))
+    if (!images ||
+        !m_calculation->Calculate(m_imageHandle, roi.id, channel, m_position, resultImage, results))
         return false;
     const LONG handle = images->RegisterImage(kName);
     images->SetImage(handle, resultImage.release());
@@ -188,7 +191,8 @@ bool CApp_QuantificationObsolete::WriteTable(KetraVessamo::CXML_DOMNode node) co
     return m_results.GetTableAccess() && m_results.CopyTo(node);
 }
 
-bool CApp_QuantificationObsolete::WriteChannelCharts(CApp_Report& report, const KetraVessamo::CXML_DOMNode& node) {
+bool CApp_QuantificationObsolete::WriteChannelCharts(CApp_Report& report,
+                                                     const KetraVessamo::CXML_DOMNode& node) {
     const std::unique_ptr<CApp_QuantTable_TableAccess> root = m_results.GetTableAccess();
     if (!root)
         return false;
@@ -213,12 +217,14 @@ bool CApp_QuantificationObsolete::WriteChannelCharts(CApp_Report& report, const 
                                 {uint32_t(c), uint32_t(e)});
         }
         CApp_BitmapDraw bitmap;
-        QImage* surface = bitmap.Create(CApp_DrawGraph::kSnapshotSize[0], CApp_DrawGraph::kSnapshotSize[1], 0);
+        QImage* surface =
+            bitmap.Create(CApp_DrawGraph::kSnapshotSize[0], CApp_DrawGraph::kSnapshotSize[1], 0);
         if (!surface)
             return false;
         {
             CDC dc(*surface);
-            chart.Draw(dc, RECT{0, 0, CApp_DrawGraph::kSnapshotSize[0], CApp_DrawGraph::kSnapshotSize[1]}, false);
+            chart.Draw(dc, RECT{0, 0, CApp_DrawGraph::kSnapshotSize[0], CApp_DrawGraph::kSnapshotSize[1]},
+                       false);
         }
         CString file, brief, temporary;
         file.Format(L"Channel_%d_Graphs.jpg", int(c + 1));

@@ -50,7 +50,9 @@ public:
     // Updates, or rebuilds when a rebuild is pending or the update fails; afterwards nothing is pending.
     void Refresh();
     // Releases the node's result image and those of its children and removes the node; false for none.
-    static bool RemoveNode(std::unique_ptr<CApp_QuantTable_TableAccess> node) { return DeleteTable(std::move(node)); }
+    static bool RemoveNode(std::unique_ptr<CApp_QuantTable_TableAccess> node) {
+        return DeleteTable(std::move(node));
+    }
     // Files a JPEG picture of the image under the parent's images in the category; true also when no
     // picture could be made, which then adds nothing.
     bool AddImageToReport(LONG imageHandle, const CString& fileName, const CString& brief,

@@ -40,9 +40,11 @@ struct SCurveSpec {
 // Hands the quantification the curves it was given, one result image each.
 class CCurveTool : public CApp_QuantiMathTool {
 public:
-    CCurveTool(uint32_t input, std::vector<SCurveSpec> curves) : m_input(input), m_curves(std::move(curves)) {}
+    CCurveTool(uint32_t input, std::vector<SCurveSpec> curves)
+        : m_input(input), m_curves(std::move(curves)) {}
     std::vector<uint32_t> GetInputIds() const override { return {m_input}; }
-    bool Compute(const CApp_Quantification&, SImageHandleList& results, CNDLUTDescription&, CLSubject&) override {
+    bool Compute(const CApp_Quantification&, SImageHandleList& results, CNDLUTDescription&,
+                 CLSubject&) override {
         for (size_t i = 0; i < m_curves.size(); ++i) {
             const SCurveSpec& curve = m_curves[i];
             auto image = RawImage({{NDKind::X, uint32_t(curve.samples.size()), Q(curve.origin, curve.unit),
@@ -61,7 +63,8 @@ private:
 
 class CCurveToolDescription : public CApp_QuantiMathToolDescription {
 public:
-    CCurveToolDescription(uint32_t input, std::vector<SCurveSpec> curves) : m_input(input), m_curves(curves) {}
+    CCurveToolDescription(uint32_t input, std::vector<SCurveSpec> curves)
+        : m_input(input), m_curves(curves) {}
     std::unique_ptr<CApp_QuantiMathTool> Create() const override {
         return std::make_unique<CCurveTool>(m_input, m_curves);
     }
@@ -149,7 +152,8 @@ protected:
         m_quantification->UpdateAll();
         return id;
     }
-    CApp_DrawGraph& Chart(std::initializer_list<uint32_t> elements, int32_t kind = CApp_DrawGraph::eLineCurves) {
+    CApp_DrawGraph& Chart(std::initializer_list<uint32_t> elements,
+                          int32_t kind = CApp_DrawGraph::eLineCurves) {
         CLSubject subject(true);
         int n = 0;
         for (const uint32_t element : elements)
@@ -386,7 +390,9 @@ TEST_F(DrawGraphTest, AFixedXRangeKeepsTheScrollBarAndIgnoresPositionsOutsideIts
     ASSERT_TRUE(drawn);
     EXPECT_EQ(chart.GetXMin().GetValue(), 1.0);
     const QRect bar = axis.geometry();
-    EXPECT_EQ(CountPixels(image, RECT{bar.left(), bar.top(), bar.left() + bar.width(), bar.top() + bar.height()}, kRed),
+    EXPECT_EQ(CountPixels(image,
+                          RECT{bar.left(), bar.top(), bar.left() + bar.width(), bar.top() + bar.height()},
+                          kRed),
               bar.width() * bar.height())
         << "the scroll bar's place is left to the bar";
 

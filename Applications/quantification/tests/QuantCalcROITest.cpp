@@ -256,8 +256,8 @@ TEST_F(QuantCalcROITest, TheOlderCalculationsMeasureTheirRegionInThePlane) {
     for (int i = 0; i < results.GetParamCount(); ++i)
         names.push_back(results.GetNameAt(i).GetString());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Length", L"# Pixel", L"Mean Amplitude", L"Max. Amplitude",
-                                                L"Min. Amplitude", L"Average Deviation", L"Standard Deviation",
-                                                L"Variance"}));
+                                                L"Min. Amplitude", L"Average Deviation",
+                                                L"Standard Deviation", L"Variance"}));
     EXPECT_FALSE(profile->Calculate(image, roi, 1, position, curve, results)) << "a channel the image lacks";
     EXPECT_FALSE(profile->Calculate(image, 0, 0, position, curve, results)) << "no region";
 
@@ -464,7 +464,8 @@ TEST_F(QuantCalcROITest, TheReportHoldsTheImageAChartPerChannelAndTheTable) {
     QImage chart(QString::fromStdString((Root() / "run" / "Channel_1_Graphs_00.jpg").string()));
     EXPECT_EQ(chart.size(), QSize(640, 480));
     fs::create_directories(QUANTIFICATION_ARTIFACT_DIR);
-    chart.save(QString::fromStdString((fs::path(QUANTIFICATION_ARTIFACT_DIR) / "QuantCalcROI_ChannelChart.png").string()));
+    chart.save(QString::fromStdString(
+        (fs::path(QUANTIFICATION_ARTIFACT_DIR) / "QuantCalcROI_ChannelChart.png").string()));
 }
 
 TEST_F(QuantCalcROITest, TheFRETReportHoldsTheImagesTheEquationAndTheTable) {

@@ -441,7 +441,9 @@ private:
 class CCopyToolDescription : public CApp_QuantiMathToolDescription {
 public:
     explicit CCopyToolDescription(uint32_t input) : m_input(input) {}
-    std::unique_ptr<CApp_QuantiMathTool> Create() const override { return std::make_unique<CCopyTool>(m_input); }
+    std::unique_ptr<CApp_QuantiMathTool> Create() const override {
+        return std::make_unique<CCopyTool>(m_input);
+    }
 
 private:
     uint32_t m_input;
@@ -459,7 +461,8 @@ TEST_F(QuantTextExportTest, SelectedChannelsAndGraphElementsAreWrittenByteForByt
     m_quantification->UpdateAll();
     ASSERT_TRUE(CApp_QuantTextExport(*m_quantification).Export(File(), {0, 1}, {0, 2}, {first, second}));
     const std::string written = Read(File());
-    const std::string golden = Read(fs::path(QUANTIFICATION_TEST_DATA) / "quantification_export_selection.txt");
+    const std::string golden =
+        Read(fs::path(QUANTIFICATION_TEST_DATA) / "quantification_export_selection.txt");
     EXPECT_EQ(written, golden) << written;
 
     // An empty selection leaves the file as it is.

@@ -4,10 +4,10 @@
 #include "automation/hardware/HardwareModelMessages.h"
 #include "automation/hardware/tests/InstrumentModelFixture.h"
 #include "devices/logical/Spectrophotometer.h"
-#include "devices/logical/Stain.h"
-#include "foundation/LErrorPtr.h"
 #include "devices/logical/SpectrophotometerUnit.h"
+#include "devices/logical/Stain.h"
 #include "devices/logical/tests/TestSpectralDevices.h"
+#include "foundation/LErrorPtr.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/Automation.h"
 
