@@ -183,6 +183,10 @@ public:
     bool HasVisibleShutter() const;
     bool HasUVShutter() const;
     bool HasMPShutter() const;
+    // Whether the shutter can be switched: false until the first scan settings have arrived.
+    bool IsVisibleShutterAvailable() const { return HasVisibleShutter(); }
+    bool IsUVShutterAvailable() const { return HasUVShutter(); }
+    bool IsMPShutterAvailable() const { return HasMPShutter(); }
 
     // The channels' LUTs. Setting one replaces the entry of its channel and announces the change; false
     // when no entry has that channel.

@@ -133,24 +133,34 @@ void CApp_QuantTextExport::SetSourceNames(SourceNames names) {
     ExportSourceNames() = std::move(names);
 }
 
-bool CApp_QuantTextExport::Write(const std::filesystem::path& file, const std::vector<uint32_t>& channels,
-                                 const std::vector<uint32_t>& rois,
-                                 const std::vector<uint32_t>& mathTools) const {
+bool CApp_QuantTextExport::Export(const std::filesystem::path& file, const std::vector<uint32_t>& rois,
+                                  const std::vector<uint32_t>& channels,
+                                  const std::vector<uint32_t>& graphElements) const {
     if (channels.empty() || rois.empty())
         return true;
-    const std::vector<SBlock> blocks = MakeBlocks(channels, rois, mathTools);
+    const std::vector<SExportBlock> blocks = MakeBlocks(rois, channels, graphElements);
     bool written = WriteHeader(file);
-    written = Append(file, DataSection(blocks)) && written;
-    written = Append(file, StatisticsSection(blocks)) && written;
+    written = WriteData(file, blocks) && written;
+    written = WriteStatistics(file, blocks) && written;
     return written;
 }
 
-std::vector<CApp_QuantTextExport::SBlock>
-CApp_QuantTextExport::MakeBlocks(const std::vector<uint32_t>& channels, const std::vector<uint32_t>& rois,
-                                 const std::vector<uint32_t>& mathTools) const {
-    std::vector<SBlock> blocks;
+bool CApp_QuantTextExport::WriteData(const std::filesystem::path& file,
+                                     const std::vector<SExportBlock>& blocks) const {
+    return Append(file, DataSection(blocks));
+}
+
+bool CApp_QuantTextExport::WriteStatistics(const std::filesystem::path& file,
+                                           const std::vector<SExportBlock>& blocks) const {
+    return Append(file, StatisticsSection(blocks));
+}
+
+std::vector<CApp_QuantTextExport::SExportBlock>
+CApp_QuantTextExport::MakeBlocks(const std::vector<uint32_t>& rois, const std::vector<uint32_t>& channels,
+                                 const std::vector<uint32_t>& graphElements) const {
+    std::vector<SExportBlock> blocks;
     for (const uint32_t roi : rois) {
-        SBlock block{m_quantification.GetROIName(roi), {}};
+        SExportBlock block{m_quantification.GetROIName(roi), {}};
         for (const uint32_t channel : channels) {
             CString label;
             label.Format(L"chan %d", int(channel + 1));
@@ -159,7 +169,7 @@ CApp_QuantTextExport::MakeBlocks(const std::vector<uint32_t>& channels, const st
         blocks.push_back(std::move(block));
     }
     int number = 0;
-    for (const uint32_t tool : mathTools) {
+    for (const uint32_t tool : graphElements) {
         CString title;
         title.Format(L"Calculation %d", ++number);
         blocks.push_back({title, {{L"Graph", tool}}});
@@ -190,14 +200,14 @@ bool CApp_QuantTextExport::WriteHeader(const std::filesystem::path& file) const 
     return true;
 }
 
-CString CApp_QuantTextExport::DataSection(const std::vector<SBlock>& blocks) const {
+CString CApp_QuantTextExport::DataSection(const std::vector<SExportBlock>& blocks) const {
     CString text = L"\n\n\n[Data]\n\n";
-    for (const SBlock& block : blocks) {
+    for (const SExportBlock& block : blocks) {
         std::vector<std::vector<CCurve>> columns;
-        for (const SColumn& column : block.columns)
+        for (const SExportColumn& column : block.columns)
             columns.push_back(ReadCurves(m_quantification, column.element));
         CString heading = DataField(L"Sample") + L"\t" + DataField(L"Ordinate") + L"\t";
-        for (const SColumn& column : block.columns)
+        for (const SExportColumn& column : block.columns)
             heading += DataField(column.label) + L"\t";
         CString units = DataField(L"#") + L"\t";
         if (!columns.empty())
@@ -232,11 +242,11 @@ CString CApp_QuantTextExport::DataSection(const std::vector<SBlock>& blocks) con
     return text;
 }
 
-CString CApp_QuantTextExport::StatisticsSection(const std::vector<SBlock>& blocks) const {
+CString CApp_QuantTextExport::StatisticsSection(const std::vector<SExportBlock>& blocks) const {
     CString text = L"\n\n\n[Statistics]\n\n";
-    for (const SBlock& block : blocks) {
+    for (const SExportBlock& block : blocks) {
         text += L"\n";
-        for (const SColumn& column : block.columns) {
+        for (const SExportColumn& column : block.columns) {
             text += StatisticsField(column.label) + L"\t" + StatisticsField(block.title) + L"\t\n";
             const CApp_Quantification::CElementInfo* element =
                 m_quantification.GetElementInfo(column.element);

@@ -27,26 +27,33 @@ public:
     explicit CApp_QuantTextExport(const CApp_Quantification& quantification)
         : m_quantification(quantification) {}
 
-    // Writes nothing without a channel or a ROI. A part that cannot be written is replaced by a note in
-    // the file, logged and reported; false then.
-    bool Write(const std::filesystem::path& file, const std::vector<uint32_t>& channels,
-               const std::vector<uint32_t>& rois, const std::vector<uint32_t>& mathTools) const;
-
-private:
-    struct SColumn {
+    // One column: the results of one element (0 when the quantification has none).
+    struct SExportColumn {
         CString label;
         uint32_t element = 0;
     };
-    struct SBlock {
+    // One block: a ROI with a column per channel, or a graph element with its single column.
+    struct SExportBlock {
         CString title;
-        std::vector<SColumn> columns;
+        std::vector<SExportColumn> columns;
     };
 
-    std::vector<SBlock> MakeBlocks(const std::vector<uint32_t>& channels, const std::vector<uint32_t>& rois,
-                                   const std::vector<uint32_t>& mathTools) const;
+    // A block per ROI (a column per channel), then a block per graph element. Writes nothing without a
+    // ROI or a channel. A step that cannot write is replaced by a note in the file, logged and reported;
+    // false then, and the other steps still run.
+    bool Export(const std::filesystem::path& file, const std::vector<uint32_t>& rois,
+                const std::vector<uint32_t>& channels, const std::vector<uint32_t>& graphElements) const;
+
     bool WriteHeader(const std::filesystem::path& file) const;
-    CString DataSection(const std::vector<SBlock>& blocks) const;
-    CString StatisticsSection(const std::vector<SBlock>& blocks) const;
+    bool WriteData(const std::filesystem::path& file, const std::vector<SExportBlock>& blocks) const;
+    bool WriteStatistics(const std::filesystem::path& file, const std::vector<SExportBlock>& blocks) const;
+
+private:
+    std::vector<SExportBlock> MakeBlocks(const std::vector<uint32_t>& rois,
+                                         const std::vector<uint32_t>& channels,
+                                         const std::vector<uint32_t>& graphElements) const;
+    CString DataSection(const std::vector<SExportBlock>& blocks) const;
+    CString StatisticsSection(const std::vector<SExportBlock>& blocks) const;
     // Appends the text, its line ends made CR LF; on failure notes the problem in the file.
     static bool Append(const std::filesystem::path& file, const CString& text);
     static void ReportProblem(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue of known stains: named objects, owned by the catalogue, in the order they were added.
-// As the stain database it answers the emission spectrum of a stain device of that name.
+// As the stain database it answers the emission spectrum of a stain of that name: one of its own
+// entries, else a stain device of the hardware tree.
 
 #include "Applications/core/HardwareInformation.h"
 #include "devices/framework/Device.h"
@@ -23,8 +24,8 @@ public:
         }
         return -1;
     }
-    // The first stain of that name (names compare case-sensitively); an entry that is no stain device
-    // has no spectrum and appends nothing.
+    // The first stain of that name (names compare case-sensitively), the catalogue's entries before the
+    // tree's stains in tree order; an entry that is no stain device has no spectrum and appends nothing.
     bool GetStainSpectrum(std::vector<SStainSpectrumPoint>& points, const CString& name) const override;
 
 private:

@@ -330,7 +330,7 @@ bool CApp_Quantification::Export(const std::filesystem::path& file, bool useSele
         for (int r = 0; r < GetROICount(); ++r)
             rois.push_back(uint32_t(r));
     }
-    return CApp_QuantTextExport(*this).Write(file, channels, rois, GetMathToolIds());
+    return CApp_QuantTextExport(*this).Export(file, rois, channels, GetMathToolIds());
 }
 
 bool CreateQuantificationManager() {

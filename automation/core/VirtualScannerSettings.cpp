@@ -346,7 +346,7 @@ bool CVirtualScannerSettings::WriteLaserLineAttachments(CROI& roi) const {
     std::lock_guard lock(m_lock);
     CROIAttachmentAOTF aotfValues;
     CROIAttachmentChaserAOTF chaserValues;
-    CROIAttachmentWELVAR welvarValues;
+    CROIAttachmentWelvar welvarValues;
     for (const SVirtualAOTF& aotf : m_v.aotfs) {
         CROIAttachmentLaserLines& target =
             IsChaser(aotf.Kind) ? static_cast<CROIAttachmentLaserLines&>(chaserValues) : aotfValues;

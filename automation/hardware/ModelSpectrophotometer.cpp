@@ -1,10 +1,12 @@
 #include "automation/hardware/ModelSpectrophotometer.h"
 
 #include "automation/hardware/HardwareModelMessages.h"
+#include "devices/framework/Hardware.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Spectrophotometer.h"
 #include "devices/logical/SpectrophotometerUnit.h"
+#include "devices/logical/Stain.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 #include "platform/com/Bstr.h"
@@ -41,6 +43,25 @@ double CModelSpectrophotometer::GetWorldMax() const {
     return spectrophotometer ? spectrophotometer->GetDetectionEnd() : 800.0;
 }
 
+double CModelSpectrophotometer::GetSpectrumBegin() const {
+    const CSpectrophotometer* spectrophotometer = Device();
+    return spectrophotometer ? spectrophotometer->GetExcitationBegin() : 400.0;
+}
+
+double CModelSpectrophotometer::GetSpectrumEnd() const {
+    const CSpectrophotometer* spectrophotometer = Device();
+    return spectrophotometer ? spectrophotometer->GetExcitationEnd() : 800.0;
+}
+
+CStain* CModelSpectrophotometer::CreateStain() {
+    return AddStain();
+}
+
+void CModelSpectrophotometer::DeleteStain(CStain* stain) {
+    if (stain)
+        GetDeviceTreeContainer()->RemoveDevice(stain);
+}
+
 void CModelSpectrophotometer::SetStainName(LONG channel, const CString& name) {
     CSpectrophotometerUnit* unit = GetSpectrophotometerUnit(channel);
     if (!unit)
@@ -56,7 +77,7 @@ void CModelSpectrophotometer::ChangeStain(LONG channel, const CString& name) {
 
 CString CModelSpectrophotometer::GetStainName(LONG channel) const {
     CSpectrophotometerUnit* unit = GetSpectrophotometerUnit(channel);
-    return unit ? unit->GetStain() : CString();
+    return unit ? unit->GetStainName() : CString();
 }
 
 double CModelSpectrophotometer::GetWaveLengthMarginMin(LONG channel) const {

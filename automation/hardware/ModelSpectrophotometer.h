@@ -32,6 +32,14 @@ public:
     void GetUnitChannels(std::vector<LONG>& channels) const;
     void GetStains(std::vector<CStain*>& stains) const;
     bool HasDevice() const { return Device() != nullptr; }
+    bool HasSpectrophotometer() const { return HasDevice(); }
+    // The ends of the spectrophotometer's excitation spectrum (nm); 400 and 800 without one.
+    double GetSpectrumBegin() const;
+    double GetSpectrumEnd() const;
+    // A new stain in the stains folder (0x2000200C without a folder); null when the folder made none.
+    CStain* CreateStain();
+    // Takes the stain out of the tree and destroys it.
+    void DeleteStain(CStain* stain);
     // The ends of the spectrophotometer's detection spectrum (nm); 400 and 800 without one.
     double GetWorldMin() const;
     double GetWorldMax() const;

@@ -289,6 +289,20 @@ TEST_F(RootOnInstrumentTest, TheSettingsModelSwitchesShuttersAndSetsChannelLutsT
     EXPECT_EQ(settings.GetChannelLuts(), expected);
 }
 
+TEST_F(RootOnInstrumentTest, TheScannerOffersOnlyShuttersOfTheScanHeadOnceScanSettingsHaveArrived) {
+    AddShutter(3);
+    AddShutter(1);
+    CModelApplication* root = CModelApplication::GetInstance();
+    const CModelScanner& scanner = *root->GetScanner();
+    EXPECT_FALSE(scanner.IsVisibleShutterAvailable());
+    EXPECT_FALSE(scanner.IsUVShutterAvailable());
+    EXPECT_FALSE(scanner.IsMPShutterAvailable());
+    root->Initialize();
+    EXPECT_TRUE(scanner.IsVisibleShutterAvailable());
+    EXPECT_TRUE(scanner.IsUVShutterAvailable());
+    EXPECT_FALSE(scanner.IsMPShutterAvailable());
+}
+
 TEST_F(RootOnInstrumentTest, HardwareShuttersOpenOnlyForVariantTrueAndAMissingShutterAnswersSFalse) {
     AddShutter(3);
     CModelApplication* root = CModelApplication::GetInstance();

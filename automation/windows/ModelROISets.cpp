@@ -82,15 +82,21 @@ std::unique_ptr<CROI> RegionForScannerMode() {
 }
 
 CString CModelROI::GetName() const {
-    return m_region ? m_region->GetName() : CString();
+    return m_region ? m_region->GetDefaultLabel() : CString();
 }
 
 void CModelROI::UpdateViewer() {
     UpdateAncestor(*this, 4);
 }
 
+template <class Body> HRESULT CModelROI::OnRegion(Body&& body) {
+    if (!m_region)
+        return S_FALSE;
+    return AutomationCall(std::forward<Body>(body));
+}
+
 HRESULT CModelROI::Move(LONG x, LONG y, BOOL update) {
-    return AutomationCall([&] {
+    return OnRegion([&] {
         const double offset[2] = {double(x), double(y)};
         m_region->Translate(offset);
         if (update)
@@ -100,7 +106,7 @@ HRESULT CModelROI::Move(LONG x, LONG y, BOOL update) {
 }
 
 HRESULT CModelROI::Scaling(double x, double y, BOOL update) {
-    return AutomationCall([&] {
+    return OnRegion([&] {
         const double factors[2] = {x, y};
         const double origin[2] = {0.0, 0.0};
         m_region->Scale(factors, origin);
@@ -111,7 +117,7 @@ HRESULT CModelROI::Scaling(double x, double y, BOOL update) {
 }
 
 HRESULT CModelROI::Size(LONG x, LONG y, BOOL update) {
-    return AutomationCall([&] {
+    return OnRegion([&] {
         const double size[2] = {double(x), double(y)};
         m_region->SetSize(size);
         if (update)
@@ -123,7 +129,7 @@ HRESULT CModelROI::Size(LONG x, LONG y, BOOL update) {
 HRESULT CModelROI::GetSize(LONG* x, LONG* y) {
     if (!x || !y)
         return E_POINTER;
-    return AutomationCall([&] {
+    return OnRegion([&] {
         const CLVectorD size = m_region->GetSize();
         *x = RoundHalfUp(size[0]);
         *y = RoundHalfUp(size[1]);
@@ -134,7 +140,7 @@ HRESULT CModelROI::GetSize(LONG* x, LONG* y) {
 HRESULT CModelROI::GetPos(LONG* x, LONG* y) {
     if (!x || !y)
         return E_POINTER;
-    return AutomationCall([&] {
+    return OnRegion([&] {
         const SROIPoint first = m_region->GetVertex(0);
         *x = RoundHalfUp(first.x);
         *y = RoundHalfUp(first.y);
@@ -168,7 +174,9 @@ std::unique_ptr<CROI> CModelROIs::CreateROI(EROIType type) const {
 }
 
 void CModelROIs::AddModel(CROI* region) {
-    (new CModelROI(region))->SetParent(this);
+    auto* model = new CModelROI;
+    model->SetROI(region);
+    model->SetParent(this);
 }
 
 void CModelROIs::AddROI(CROI* region) {

@@ -29,9 +29,10 @@ std::unique_ptr<CROI> RegionForScannerMode();
 class CModelROI : public CModelReporting<ROI> {
     DECLARE_DYNAMIC(CModelROI)
 public:
-    explicit CModelROI(CROI* region) : m_region(region) {}
+    // The creator sets the region at once; the model neither copies nor destroys it.
+    void SetROI(CROI* region) { m_region = region; }
     CROI* GetROI() const { return m_region; }
-    // The region's name.
+    // The region's label, "ROI <number>", which clients address it by; empty without a region.
     CString GetName() const;
     // Refreshes the image window four parent links above.
     void UpdateViewer();
@@ -47,7 +48,10 @@ public:
     HRESULT GetPos(LONG* x, LONG* y) override;
 
 private:
-    CROI* const m_region;
+    // S_FALSE without a region; else the body's answer.
+    template <class Body> HRESULT OnRegion(Body&& body);
+
+    CROI* m_region = nullptr;
 };
 
 class CModelROIs : public CModelReporting<ROIs> {

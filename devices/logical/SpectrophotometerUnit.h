@@ -63,6 +63,7 @@ public:
     static CString ChannelText(LONG channel);
 
     const CString& GetStain() const { return m_stain; }
+    CString GetStainName() const { return m_stain; }
     void SetStain(const CString& stain) { m_stain = stain; }
 
     // Laser lines, looked up from the last entry to the first.

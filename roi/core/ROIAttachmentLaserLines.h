@@ -22,6 +22,11 @@ public:
     bool FromXML(const KetraVessamo::CXML_DOMNode& node) override;
     // 0 for a line without entry.
     int32_t ValueOf(int32_t wavelength) const;
+    // Every line kept, each switched off.
+    void ClearIntensities() {
+        for (auto& entry : *this)
+            entry.second = 0;
+    }
 
 private:
     const char16_t* m_name;
@@ -40,7 +45,7 @@ public:
 };
 
 // The beam splitter's crystal lines.
-class CROIAttachmentWELVAR : public CROIAttachmentLaserLines {
+class CROIAttachmentWelvar : public CROIAttachmentLaserLines {
 public:
-    CROIAttachmentWELVAR() : CROIAttachmentLaserLines(u"WELVAR_SETTING") {}
+    CROIAttachmentWelvar() : CROIAttachmentLaserLines(u"WELVAR_SETTING") {}
 };

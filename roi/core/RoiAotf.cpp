@@ -43,7 +43,7 @@ bool CRoiAotf::InitAttachments(CROI* region, bool keepExisting) {
         return false;
     CROIAttachmentAOTF aotfLines;
     CROIAttachmentChaserAOTF chaserLines;
-    CROIAttachmentWELVAR welvarLines;
+    CROIAttachmentWelvar welvarLines;
     if (const CRoiAotfInstrument* instrument = CRoiAotfInstrument::Get()) {
         for (const CRoiAotfInstrument::SAotf& aotf : instrument->GetAotfs()) {
             const bool switchOnly = aotf.intensityDevMax == aotf.intensityDevMin;
@@ -63,7 +63,7 @@ bool CRoiAotf::InitAttachments(CROI* region, bool keepExisting) {
     if (keepExisting) {
         KeepExisting(*region, aotfLines, CROIAttachmentAOTF());
         KeepExisting(*region, chaserLines, CROIAttachmentChaserAOTF());
-        KeepExisting(*region, welvarLines, CROIAttachmentWELVAR());
+        KeepExisting(*region, welvarLines, CROIAttachmentWelvar());
     }
     region->SetAttachment(aotfLines, true);
     region->SetAttachment(chaserLines, true);

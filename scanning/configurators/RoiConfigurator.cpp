@@ -206,7 +206,7 @@ void CRoiConfigurator::ProgramRoi(CROI& roi, LONG width, LONG height, LONG chase
     points.SetRasterDescriptions(raster);
     CROIAttachmentAOTF aotfLines;
     CROIAttachmentChaserAOTF chaserLines;
-    CROIAttachmentWELVAR welvarLines;
+    CROIAttachmentWelvar welvarLines;
     ReadAttachment(roi, aotfLines);
     ReadAttachment(roi, chaserLines);
     ReadAttachment(roi, welvarLines);

@@ -49,7 +49,7 @@ struct SRoiScanState {
     // The normal intensities by wavelength while ROI scanning is on.
     CROIAttachmentAOTF storedAotf;
     CROIAttachmentChaserAOTF storedChaser;
-    CROIAttachmentWELVAR storedWelvar;
+    CROIAttachmentWelvar storedWelvar;
 };
 
 class CRoiConfigurator : public CLSubscriber, public CLPublisher {

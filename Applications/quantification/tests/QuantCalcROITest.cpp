@@ -8,12 +8,15 @@
 #include "automation/reports/App_Report.h"
 #include "foundation/LChangeManager.h"
 #include "foundation/Quantity.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
 #include "platform/testing/QtTestApp.h"
 #include "roi/analyses/tests/AnalysisFixtures.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <filesystem>
 #include <fstream>
@@ -215,6 +218,104 @@ TEST_F(QuantCalcROITest, AChannelIsFoundOneChannelStrideFurther) {
     EXPECT_EQ(CApp_QuantificationCalc::GetPositionOffset(*image, 0, notAnIndex), std::nullopt);
 }
 
+TEST_F(QuantCalcROITest, AChannelsByteOffsetCountsTheSampleWidth) {
+    auto image = RawImage({{NDKind::X, 6}, {NDKind::Y, 4}, {NDKind::Channel, 2}}, 2, 16);
+    const CImageAnalyser analyser(image.get());
+    uint64_t offset = 99;
+    ASSERT_TRUE(CApp_QuantificationCalc::GetChannelOffset(analyser, 0, offset));
+    EXPECT_EQ(offset, 0u);
+    ASSERT_TRUE(CApp_QuantificationCalc::GetChannelOffset(analyser, 1, offset));
+    EXPECT_EQ(offset, 24u * 2);
+    EXPECT_FALSE(CApp_QuantificationCalc::GetChannelOffset(analyser, 2, offset));
+    EXPECT_EQ(offset, 48u);
+}
+
+// The region's handle in the ROI manager, as the set publishes it.
+int32_t RegionHandle(const CApp_ROISet& set, const wchar_t* name) {
+    TCApp_ResourceManager<CROI>::SResourceDescription region;
+    set.GetSubject().GetValueByName(name, region);
+    return region.id;
+}
+
+TEST_F(QuantCalcROITest, TheOlderCalculationsMeasureTheirRegionInThePlane) {
+    SetRegions({kBox});
+    const int32_t roi = RegionHandle(m_roiSet, L"ROI_1");
+    ASSERT_NE(roi, 0);
+    const LONG image = Constant(40);
+    // A "ch" position leaves the channel to the argument.
+    CLSubject position;
+    position.AddParamTyped(CString(L"ch"), uint32_t(5));
+
+    std::unique_ptr<CApp_QuantificationCalc> profile =
+        CApp_QuantificationCalc_Profile::CDescription().Create();
+    std::unique_ptr<CNDMultiDimImage> curve;
+    CLSubject results(true);
+    ASSERT_TRUE(profile->Calculate(image, roi, 0, position, curve, results));
+    ASSERT_NE(curve, nullptr);
+    std::vector<std::wstring> names;
+    for (int i = 0; i < results.GetParamCount(); ++i)
+        names.push_back(results.GetNameAt(i).GetString());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Length", L"# Pixel", L"Mean Amplitude", L"Max. Amplitude",
+                                                L"Min. Amplitude", L"Average Deviation",
+                                                L"Standard Deviation", L"Variance"}));
+    EXPECT_FALSE(profile->Calculate(image, roi, 1, position, curve, results)) << "a channel the image lacks";
+    EXPECT_FALSE(profile->Calculate(image, 0, 0, position, curve, results)) << "no region";
+
+    // Without a region the histogram counts the whole plane.
+    std::unique_ptr<CApp_QuantificationCalc> histogram =
+        CApp_QuantificationCalc_Histogram::CDescription().Create();
+    CLSubject none(true);
+    ASSERT_TRUE(histogram->Calculate(image, 0, 0, CLSubject(), curve, none));
+    EXPECT_EQ(none.GetParamCount(), 0);
+    const std::vector<uint32_t> counts = ReadSamples<uint32_t>(*curve);
+    ASSERT_EQ(counts.size(), 256u);
+    EXPECT_EQ(counts[40], 24u);
+    ASSERT_TRUE(histogram->Calculate(image, roi, 0, CLSubject(), curve, none));
+    EXPECT_LT(ReadSamples<uint32_t>(*curve)[40], 24u) << "the region only";
+}
+
+TEST_F(QuantCalcROITest, TheStackProfileRunsAlongTheLongestCandidate) {
+    SetRegions({kBox});
+    const int32_t roi = RegionHandle(m_roiSet, L"ROI_1");
+    const auto stack = [&](uint32_t z, uint32_t t) {
+        auto image = RawImage({{NDKind::X, 6}, {NDKind::Y, 4}, {NDKind::Z, z}, {NDKind::T, t}}, 1, 8);
+        const LONG handle = Images().RegisterImage(L"stack");
+        Images().SetImage(handle, image.get());
+        m_images.push_back(std::move(image));
+        m_handles.push_back(handle);
+        return handle;
+    };
+    const struct {
+        uint32_t z, t;
+        std::vector<uint32_t> candidates;
+        uint32_t kind, length;
+    } cases[] = {
+        {10, 20, {NDKind::Z, NDKind::T}, NDKind::T, 20},
+        {20, 20, {NDKind::Z, NDKind::T}, NDKind::Z, 20},
+        {20, 20, {NDKind::T, NDKind::Z}, NDKind::T, 20},
+    };
+    for (const auto& c : cases) {
+        const LONG image = stack(c.z, c.t);
+        std::unique_ptr<CApp_QuantificationCalc> calculation =
+            CApp_QuantificationCalc_StackProfile::CDescription(c.candidates).Create();
+        CLSubject position;
+        position.AddParamTyped(CString(L"z"), uint32_t(c.z - 1));
+        std::unique_ptr<CNDMultiDimImage> curve;
+        CLSubject results(true);
+        ASSERT_TRUE(calculation->Calculate(image, roi, 0, position, curve, results)) << c.z << " " << c.t;
+        CNDDimensionSingle axis;
+        ASSERT_TRUE(curve->GetDimension(0, axis));
+        EXPECT_EQ(axis.GetDegreeOfFreedom().GetKind(), c.kind) << c.z << " " << c.t;
+        EXPECT_EQ(axis.GetSize(), c.length);
+    }
+    std::unique_ptr<CNDMultiDimImage> curve;
+    CLSubject results(true);
+    EXPECT_FALSE(CApp_QuantificationCalc_StackProfile::CDescription({NDKind::Lambda})
+                     .Create()
+                     ->Calculate(stack(2, 2), roi, 0, CLSubject(), curve, results))
+        << "no candidate in the image";
+}
+
 TEST_F(QuantCalcROITest, TheFRETAnalysisFollowsItsImagesAndRepublishesTheTable) {
     SetRegions({kBox, kWideBox});
     BuildApplication(Channels({true}));
@@ -337,6 +438,36 @@ TEST_F(QuantCalcROITest, TheTableFollowsTheChannelsAndRegions) {
     EXPECT_EQ(deleted.size(), 1u);
 }
 
+TEST_F(QuantCalcROITest, TheReportHoldsTheImageAChartPerChannelAndTheTable) {
+    platform::testing::EnsureGuiApplication();
+    SetRegions({kBox, kWideBox});
+    BuildApplication(Channels({true}));
+    m_application.SetValue(ids.image, SImageDescription{Constant(60), 0});
+    CApp_QuantCalcROI quantification(CApp_QuantificationCalc_Profile::CDescription().Create());
+    quantification.SetParamIds(ids.image, ids.roiSet, ids.channels, ids.position, ids.table);
+    m_manager.AddObserver(&quantification);
+    quantification.UpdateWithoutIds();
+    const std::map<std::string, std::string> contents = TableContents(quantification.GetResults());
+    EXPECT_EQ(contents.count("Result/ROI_1/Mean Amplitude"), 1u) << "one channel: \"Result\"";
+    EXPECT_EQ(contents.count("Result/ROI_2/Length"), 1u);
+
+    fs::create_directories(Root() / "run");
+    CApp_Report report(SUserData{});
+    report.CreateDocument(CString::FromUtf8((Root() / "run" / "run.xml").string()));
+    const CXML_DOMNode entry = report.AddBrief(L"Profile");
+    ASSERT_TRUE(quantification.WriteReport(report, entry));
+    ASSERT_TRUE(report.Save());
+    for (const char* file : {"OriginalImage_00.jpg", "Channel_1_Graphs_00.jpg"})
+        EXPECT_TRUE(fs::exists(Root() / "run" / file)) << file;
+    const CXML_DOMNode table = entry.GetChildNode(entry.GetNumberOfChildNodes() - 1);
+    EXPECT_TRUE(table.GetName() == u"Table");
+    QImage chart(QString::fromStdString((Root() / "run" / "Channel_1_Graphs_00.jpg").string()));
+    EXPECT_EQ(chart.size(), QSize(640, 480));
+    fs::create_directories(QUANTIFICATION_ARTIFACT_DIR);
+    chart.save(QString::fromStdString(
+        (fs::path(QUANTIFICATION_ARTIFACT_DIR) / "QuantCalcROI_ChannelChart.png").string()));
+}
+
 TEST_F(QuantCalcROITest, TheFRETReportHoldsTheImagesTheEquationAndTheTable) {
     platform::testing::EnsureGuiApplication();
     SetFolder("VARNOK_SHARE_DIR", Root() / "share");
@@ -359,7 +490,7 @@ TEST_F(QuantCalcROITest, TheFRETReportHoldsTheImagesTheEquationAndTheTable) {
     CApp_Report report(SUserData{});
     report.CreateDocument(CString::FromUtf8((Root() / "run" / "run.xml").string()));
     const CXML_DOMNode entry = report.AddBrief(L"Profile");
-    ASSERT_TRUE(analysis.AddToReport(entry, report));
+    ASSERT_TRUE(analysis.WriteReport(report, entry));
     ASSERT_TRUE(report.Save());
     for (const char* file : {"DonorPre_00.jpg", "DonorPost_00.jpg", "AcceptorPre_00.jpg",
                              "AcceptorPost_00.jpg", "FRET_Eff_00.jpg", "FRET_Eff_Equ_00.jpg"})
@@ -373,7 +504,7 @@ TEST_F(QuantCalcROITest, TheFRETReportHoldsTheImagesTheEquationAndTheTable) {
 
     // Without the equation picture the report is refused.
     fs::remove(xml / "Images" / "FRET_Eff.jpg");
-    EXPECT_FALSE(analysis.AddToReport(report.AddBrief(L"Profile"), report));
+    EXPECT_FALSE(analysis.WriteReport(report, report.AddBrief(L"Profile")));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -412,6 +413,64 @@ protected:
     }
     fs::path File() const { return Root() / "quantification_00.txt"; }
 };
+
+// A graph element: a copy of its input's first curve, with a text result and a yes/no result.
+class CCopyTool : public CApp_QuantiMathTool {
+public:
+    explicit CCopyTool(uint32_t input) : m_input(input) {}
+    std::vector<uint32_t> GetInputIds() const override { return {m_input}; }
+    bool Compute(const CApp_Quantification& quantification, SImageHandleList& results, CNDLUTDescription&,
+                 CLSubject& values) override {
+        const CNDMultiDimImage* curve = quantification.GetElementInfo(m_input)->GetResultImages().GetImage(0);
+        auto copy = std::make_unique<CNDMultiDimImage>();
+        copy->SetDescription(*curve->GetDescription());
+        copy->CreateData();
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> from(curve->GetDataPointer(KetraVessamo::VeskFlushNone));
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> to(copy->GetDataPointer(KetraVessamo::VeskFlushSync));
+        std::memcpy(to->GetMemoryPtr(), from->GetMemoryPtr(), std::min(from->GetSize(), to->GetSize()));
+        CApp_ImageManager::GetInstance()->SetImage(results.GetHandle(0), copy.release());
+        values.AddParamTyped<CString>(L"A result named beyond twenty-five characters", L"ratio of two");
+        values.AddParamTyped<bool>(L"Shown", true);
+        return true;
+    }
+
+private:
+    uint32_t m_input;
+};
+
+class CCopyToolDescription : public CApp_QuantiMathToolDescription {
+public:
+    explicit CCopyToolDescription(uint32_t input) : m_input(input) {}
+    std::unique_ptr<CApp_QuantiMathTool> Create(const CApp_Quantification&) const override {
+        return std::make_unique<CCopyTool>(m_input);
+    }
+
+private:
+    uint32_t m_input;
+};
+
+TEST_F(QuantTextExportTest, SelectedChannelsAndGraphElementsAreWrittenByteForByte) {
+    Images().RemoveImage(m_handle);
+    // Three channels of four bins: channel c counts (x + c) mod 4.
+    SetImage({{NDKind::X, 4}, {NDKind::Y, 2}, {NDKind::Channel, 3}}, 1, 2,
+             [](size_t i) { return (i % 4 + i / 8) % 4; });
+    Quantify<CApp_QuantiCalculation_Histogram>();
+    const uint32_t input = m_quantification->FindElementInfo(2, 1);
+    const uint32_t first = m_quantification->AddMathTool(CCopyToolDescription(input));
+    const uint32_t second = m_quantification->AddMathTool(CCopyToolDescription(input));
+    m_quantification->UpdateAll();
+    ASSERT_TRUE(CApp_QuantTextExport(*m_quantification).Export(File(), {0, 1}, {0, 2}, {first, second}));
+    const std::string written = Read(File());
+    const std::string golden =
+        Read(fs::path(QUANTIFICATION_TEST_DATA) / "quantification_export_selection.txt");
+    EXPECT_EQ(written, golden) << written;
+
+    // An empty selection leaves the file as it is.
+    const CApp_QuantTextExport writer(*m_quantification);
+    EXPECT_TRUE(writer.Export(File(), {}, {0}, {first}));
+    EXPECT_TRUE(writer.Export(File(), {0}, {}, {first}));
+    EXPECT_EQ(Read(File()), written);
+}
 
 TEST_F(QuantTextExportTest, TwoROIsOfTwoChannelsAreWrittenByteForByte) {
     Quantify<CApp_QuantiCalculation_Histogram>();

@@ -26,22 +26,22 @@ namespace fs = std::filesystem;
 // A calculation that records what ran.
 class CRecordingCalculation : public CApp_QuantificationObsolete {
 public:
-    CRecordingCalculation() : CApp_QuantificationObsolete(2) {}
-    bool Calculate() override {
+    CRecordingCalculation() : CApp_QuantificationObsolete(std::unique_ptr<CApp_QuantificationCalc>()) {}
+    bool Update() override {
         calls.push_back("calculate");
         return answer;
     }
-    void Reset() override {
+    void Rebuild() override {
         calls.push_back("reset");
-        CApp_QuantificationObsolete::Reset();
+        CApp_QuantificationObsolete::Rebuild();
     }
-    void SetPending(bool pending) { m_recalculationPending = pending; }
+    void SetPending(bool pending) { m_rebuildPending = pending; }
     void SetImage(LONG handle) {
         m_imageHandle = handle;
-        m_hasImage = true;
+        m_autoUpdate = true;
     }
     // The picture shows the first channel.
-    void ShowFirstChannel() { m_firstPicture.AddParamTyped(CString(L"Channel_1"), true); }
+    void ShowFirstChannel() { m_channels.AddParamTyped(CString(L"Channel_1"), true); }
 
     bool answer = true;
     std::vector<std::string> calls;
@@ -124,7 +124,7 @@ TEST_F(QuantificationTest, ResetDeletesEveryTopLevelTable) {
     const auto root = calculation.GetResults().GetTableAccess();
     TableWithImage(*root->AddTable(1), "a");
     TableWithImage(*root->AddTable(2), "b");
-    calculation.Reset();
+    calculation.Rebuild();
     EXPECT_EQ(deleted, (std::vector<std::string>{"b", "a"}));
     EXPECT_EQ(root->GetChildCount(), 0);
 }

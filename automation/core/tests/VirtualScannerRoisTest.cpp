@@ -71,7 +71,7 @@ TEST_F(VirtualScannerRoisTest, TheRecordsLinesBecomeTheRoisThreeAttachments) {
     // A line with both intensities 0 is written too.
     EXPECT_EQ(Read<CROIAttachmentAOTF>(roi), (CLaserMap{{488, 0}, {633, 12}}));
     EXPECT_EQ(Read<CROIAttachmentChaserAOTF>(roi), (CLaserMap{{488, 7}}));
-    EXPECT_EQ(Read<CROIAttachmentWELVAR>(roi), (CLaserMap{{488, 900}, {633, -1}}));
+    EXPECT_EQ(Read<CROIAttachmentWelvar>(roi), (CLaserMap{{488, 900}, {633, -1}}));
 
     // Writing again replaces them.
     record->SetLaserLineIntensity(10, 0, 20);

@@ -1,10 +1,13 @@
 #include "automation/hardware/ModelSpectrophotometer.h"
 
+#include "Applications/core/HardwareInformationStains.h"
 #include "automation/hardware/HardwareModelMessages.h"
 #include "automation/hardware/tests/InstrumentModelFixture.h"
 #include "devices/logical/Spectrophotometer.h"
 #include "devices/logical/SpectrophotometerUnit.h"
+#include "devices/logical/Stain.h"
 #include "devices/logical/tests/TestSpectralDevices.h"
+#include "foundation/LErrorPtr.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/Automation.h"
 
@@ -99,6 +102,69 @@ TEST_F(ModelSpectrophotometerTest, TheWorldRangeIsTheDetectionSpectrum) {
     spectrophotometer->SetDetectionRange(420.0, 750.0);
     EXPECT_EQ(model->GetWorldMin(), 420.0);
     EXPECT_EQ(model->GetWorldMax(), 750.0);
+}
+
+TEST_F(ModelSpectrophotometerTest, TheSpectrumIsTheExcitationSpectrumOrFourHundredToEightHundred) {
+    EXPECT_FALSE(model->HasSpectrophotometer());
+    EXPECT_EQ(model->GetSpectrumBegin(), 400.0);
+    EXPECT_EQ(model->GetSpectrumEnd(), 800.0);
+    AddSpectrophotometer({1});
+    EXPECT_TRUE(model->HasSpectrophotometer());
+    EXPECT_EQ(model->GetSpectrumBegin(), 350.0);
+    EXPECT_EQ(model->GetSpectrumEnd(), 800.0);
+}
+
+TEST_F(ModelSpectrophotometerTest, StainsAreCreatedInTheStainsFolderAndDeletedFromTheTree) {
+    std::vector<CStain*> stains;
+    try {
+        model->CreateStain();
+        ADD_FAILURE() << "a stain was made without a stains folder";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_EQ(error->GetCode(), 0x2000200Cu);
+    }
+    model->GetStains(stains);
+    EXPECT_TRUE(stains.empty());
+
+    Add<CFolderStains>(root);
+    CStain* stain = model->CreateStain();
+    ASSERT_NE(stain, nullptr);
+    model->GetStains(stains);
+    EXPECT_EQ(stains, std::vector<CStain*>{stain});
+    model->DeleteStain(stain);
+    model->GetStains(stains);
+    EXPECT_TRUE(stains.empty());
+}
+
+TEST_F(ModelSpectrophotometerTest, TheStainDatabaseAppendsTheSecondSpectrumOfTheFirstTreeStainOfThatName) {
+    Add<CFolderStains>(root);
+    CStain* first = model->CreateStain();
+    CStain* second = model->CreateStain();
+    first->SetName(L"Green");
+    second->SetName(L"Green");
+    first->GetEmissionSpectrum().RemoveAll();
+    first->GetOtherSpectrum().Add({450, 9.0});
+    first->GetEmissionSpectrum().Add({510, 0.5});
+    first->GetEmissionSpectrum().Add({520, 1.0});
+    second->GetEmissionSpectrum().Add({600, 1.0});
+
+    const CHardwareInformationStains database;
+    const CHardwareInformation& face = database;
+    std::vector<SStainSpectrumPoint> points{{1, 2.0}};
+    ASSERT_TRUE(face.GetStainSpectrum(points, L"Green"));
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[1].wavelength, 510);
+    EXPECT_EQ(points[2].wavelength, 520);
+    EXPECT_EQ(points[2].value, 1.0);
+    EXPECT_FALSE(face.GetStainSpectrum(points, L"green"));
+    EXPECT_EQ(points.size(), 3u);
+}
+
+TEST_F(ModelSpectrophotometerTest, TheStainNameOfAChannelIsItsUnitsStainName) {
+    AddSpectrophotometer({1});
+    model->SetStainName(1, L"Green");
+    EXPECT_EQ(units[0]->GetStainName(), CString(L"Green"));
+    EXPECT_EQ(model->GetStainName(1), CString(L"Green"));
+    EXPECT_EQ(model->GetStainName(2), CString());
 }
 
 TEST_F(ModelSpectrophotometerTest, AChannelWithoutABandAnswersSFalse) {

@@ -68,7 +68,7 @@ TEST_F(ROIModelsTest, NewRegionsAreNumberedInTheirSetAndColouredByNumberOrWhite)
     EXPECT_EQ(second.GetColour(), ColourOfHue(266));
     EXPECT_TRUE(first.m_labelFlag);
     EXPECT_EQ(first.m_lineWidth, 2);
-    EXPECT_EQ(liveCell.GetROIModel(1)->GetName(), second.GetName());
+    EXPECT_EQ(liveCell.GetROIModel(1)->GetName(), CString(L"ROI 2"));
 
     // The profile's regions are white whatever their number.
     ASSERT_EQ(Add(e_ROISET_QUANTIFY_PROFILE, eRect), S_OK);
@@ -111,6 +111,27 @@ TEST_F(ROIModelsTest, TheRegionClassFollowsTheScannersMode) {
     const CROI* plain = Rois(e_ROISET_QUANTIFY_LIVECELL).GetROIModel(0)->GetROI();
     EXPECT_EQ(dynamic_cast<const CRoiAotf*>(plain), nullptr);
     EXPECT_EQ(dynamic_cast<const CROIZoomIn*>(plain), nullptr);
+}
+
+TEST_F(ROIModelsTest, ARegionModelIsNamedByTheRegionsLabelNotItsName) {
+    std::unique_ptr<CROI> region = Rois(e_ROISET_QUANTIFY_LIVECELL).CreateROI(eRect);
+    ASSERT_NE(region, nullptr);
+    region->SetNumber(7, false);
+    region->SetName(L"Nucleus");
+    const std::unique_ptr<CModelROI, void (*)(CModelROI*)> model(new CModelROI,
+                                                                 [](CModelROI* m) { m->Release(); });
+    EXPECT_EQ(model->GetName(), CString());
+    EXPECT_EQ(model->GetROI(), nullptr);
+    LONG x = -1, y = -1;
+    EXPECT_EQ(model->GetPos(&x, &y), S_FALSE);
+    EXPECT_EQ(model->Move(1, 1, FALSE), S_FALSE);
+
+    model->SetROI(region.get());
+    EXPECT_EQ(model->GetROI(), region.get());
+    EXPECT_EQ(model->GetName(), CString(L"ROI 7"));
+    const CROI shapeless;
+    model->SetROI(const_cast<CROI*>(&shapeless));
+    EXPECT_EQ(model->GetName(), CString(L"ROI "));
 }
 
 TEST_F(ROIModelsTest, ItemByPositionOrNameAndItsErrors) {

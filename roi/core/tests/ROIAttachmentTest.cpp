@@ -124,7 +124,23 @@ TEST_F(ROIAttachmentTest, LaserLinesAreWrittenInAscendingWavelength) {
     }
     const std::vector<std::pair<int32_t, int32_t>> expected{{488, 40}, {633, 12}};
     EXPECT_EQ(written, expected);
-    EXPECT_EQ(CROIAttachmentWELVAR().ToXML().GetNumberOfChildNodes(), 0);
+    EXPECT_EQ(CROIAttachmentWelvar().ToXML().GetNumberOfChildNodes(), 0);
+}
+
+TEST_F(ROIAttachmentTest, ClearedLaserLinesAreStillWrittenEachWithIntensityZero) {
+    CROIAttachmentWelvar lines;
+    lines[488] = 100;
+    lines[543] = 0;
+    lines[633] = 7;
+    lines.ClearIntensities();
+    const CXML_DOMNode node = lines.ToXML();
+    ASSERT_EQ(node.GetNumberOfChildNodes(), 3);
+    for (int i = 0; i < node.GetNumberOfChildNodes(); ++i) {
+        int32_t intensity = -1;
+        EXPECT_TRUE(node.GetChildNode(i).GetAttribute(u"Intensity", intensity));
+        EXPECT_EQ(intensity, 0);
+    }
+    EXPECT_EQ(lines.size(), 3u);
 }
 
 TEST_F(ROIAttachmentTest, ReadingLaserLinesOverwritesTheirEntriesAndKeepsTheOthers) {

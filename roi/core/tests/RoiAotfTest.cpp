@@ -55,12 +55,12 @@ TEST_F(RoiAotfTest, ANewRegionTakesEveryValueFromTheInstrument) {
     // The chaser keeps its own lines, also where a wavelength is the ordinary AOTF's too.
     EXPECT_EQ(Read<CROIAttachmentChaserAOTF>(region), (Lines{{488, 7}, {640, 9}}));
     // An inactive beam splitter leaves its attachment empty, but written.
-    EXPECT_EQ(Read<CROIAttachmentWELVAR>(region), Lines{});
+    EXPECT_EQ(Read<CROIAttachmentWelvar>(region), Lines{});
 
     m_instrument.welvarActive = true;
     m_instrument.welvarLines = {{488, 300}, {514, 120}};
     CRoiAotf withWelvar;
-    EXPECT_EQ(Read<CROIAttachmentWELVAR>(withWelvar), (Lines{{488, 300}, {514, 120}}));
+    EXPECT_EQ(Read<CROIAttachmentWelvar>(withWelvar), (Lines{{488, 300}, {514, 120}}));
 }
 
 TEST_F(RoiAotfTest, KeepingExistingValuesKeepsTheRegionsLinesTheInstrumentStillHas) {
@@ -70,17 +70,17 @@ TEST_F(RoiAotfTest, KeepingExistingValuesKeepsTheRegionsLinesTheInstrumentStillH
     // 633 nm left the instrument since the region was made.
     Write<CROIAttachmentAOTF>(*source, {{488, 30}, {633, 5}});
     Write<CROIAttachmentChaserAOTF>(*source, {{640, 1}});
-    Write<CROIAttachmentWELVAR>(*source, {{488, 0}});
+    Write<CROIAttachmentWelvar>(*source, {{488, 0}});
 
     const CRoiAotf kept(*source, true);
     EXPECT_EQ(Read<CROIAttachmentAOTF>(kept), (Lines{{488, 30}, {561, 20}}));
     EXPECT_EQ(Read<CROIAttachmentChaserAOTF>(kept), (Lines{{488, 7}, {640, 1}}));
-    EXPECT_EQ(Read<CROIAttachmentWELVAR>(kept), (Lines{{488, 0}}));
+    EXPECT_EQ(Read<CROIAttachmentWelvar>(kept), (Lines{{488, 0}}));
     EXPECT_DOUBLE_EQ(kept.GetSize()[0], source->GetSize()[0]);
 
     const CRoiAotf fresh(*source, false);
     EXPECT_EQ(Read<CROIAttachmentAOTF>(fresh), (Lines{{488, 50}, {561, 20}}));
-    EXPECT_EQ(Read<CROIAttachmentWELVAR>(fresh), (Lines{{488, 300}}));
+    EXPECT_EQ(Read<CROIAttachmentWelvar>(fresh), (Lines{{488, 300}}));
 }
 
 TEST_F(RoiAotfTest, ASwitchOnly405LineStoresTheScanSettingsOnOffFlag) {

@@ -249,7 +249,7 @@ TEST_F(RoiBeamSplitterTest, TheBeamSplitterGetsTheSegmentsOnBothChannelsOfItsLin
     CWelvarConfigurator::GetInstance()->Initialize();
     Logical(10).SetLaserLineIntensity(1, 100, true, 0);
     CROI* roi = AddRoi({10, 20, 30, 23}, {{488, 1}});
-    CROIAttachmentWELVAR lines;
+    CROIAttachmentWelvar lines;
     lines[488] = 1;
     roi->SetAttachment(lines, true);
     Rois().EnableRoiScan(true);
@@ -265,7 +265,7 @@ TEST_F(RoiBeamSplitterTest, ANewBeamSplitterLineReprogramsTheSegmentsUnlessTheVi
     CWelvarConfigurator::GetInstance()->Initialize();
     Logical(10).SetLaserLineIntensity(1, 100, true, 0);
     CROI* roi = AddRoi({10, 20, 30, 23}, {{488, 1}});
-    CROIAttachmentWELVAR lines;
+    CROIAttachmentWelvar lines;
     lines[488] = 1;
     roi->SetAttachment(lines, true);
     Rois().EnableRoiScan(true);
