@@ -1,0 +1,109 @@
+#include "Applications/bleachwizards/tests/FrapTestSupport.h"
+
+#include "Applications/bleachwizards/WizardTiming.h"
+#include "Applications/framework/App_ScannerSettings.h"
+#include "automation/core/AppEnvironment.h"
+#include "drivers/optics/DrvActuatorSimulator.h"
+#include "scanning/engine/ScanND.h"
+
+#include <algorithm>
+
+bool FakeFrapScanner::StopScanning(LONG wait) {
+    stops.push_back(wait);
+    scanRunning = false;
+    return true;
+}
+
+void FakeFrapScanner::GetTimePeriod(SYSTEMTIME& p, LONG& n, SYSTEMTIME& unit) const {
+    p = period;
+    n = periodFrames;
+    unit = SYSTEMTIME{};
+}
+
+void FakeFrapScanner::SetTimePeriod(SYSTEMTIME& p, LONG& n, SYSTEMTIME&, LONG) {
+    period = WizardTiming::ToSeconds(p) == 0.0 ? WizardTiming::WithInterval(SYSTEMTIME{}, minimumInterval) : p;
+    periodFrames = n;
+}
+
+bool FakeFrapScanner::HasCapability(LONG number) const {
+    return std::find(capabilities.begin(), capabilities.end(), number) != capabilities.end();
+}
+
+bool FakeFrapScanner::StoreSetting(const CString& path) {
+    CApp_ScannerSettings settings;
+    return settings.Capture() && settings.Save(path, false);
+}
+
+bool FakeFrapScanner::ExecuteSetting(const CString& path, const CInstrumentSettingsMask&) {
+    executed.push_back(path.Str());
+    CApp_ScannerSettings settings;
+    return settings.Load(path);
+}
+
+LONG FakeFrapScanner::CountActiveChannels(LONG& a, LONG& b, LONG& c) const {
+    a = confocalChannels;
+    b = c = 0;
+    return a;
+}
+
+BOOL NoticeRecorder::OnNotify(WPARAM controlId, const NMHDR* header) {
+    notices.push_back(std::to_string(controlId) + "/" + std::to_string(header->code));
+    return TRUE;
+}
+
+void FrapTest::SetUp() {
+    SimulatedInstrumentTest::SetUp();
+    for (LONG axis : {0, 1, 2})
+        AddGalvo(CDrvActuatorSimulator::kXScanActuator + axis);
+    Initialize();
+    CScanND::GetInstance()->Initialize();
+    std::filesystem::create_directories(UserSettings());
+    platform::GuiQueue::SetMain(queue);
+    scanner = std::make_shared<FakeFrapScanner>();
+    CApp_FrapScanner::SetFactory([this] { return scanner; });
+    manager = std::make_unique<CApp_ApplicationManager>(&frame, nullptr);
+    OpenWizard();
+}
+
+void FrapTest::TearDown() {
+    CloseWizard();
+    manager.reset();
+    CApp_FrapScanner::SetFactory({});
+    queue->Drain();
+    platform::GuiQueue::SetMain(nullptr);
+    CScanND::DestroyInstance();
+    SimulatedInstrumentTest::TearDown();
+}
+
+void FrapTest::OpenWizard() {
+    CloseWizard();
+    owner = std::make_unique<CLSubjectOwner>(true);
+    validator = std::make_unique<CApp_Validator_FRAP>();
+    ASSERT_TRUE(owner->GetOwnChangeManager().SetValidator(validator.get()));
+    ASSERT_TRUE(validator->Initialise());
+    // As the manager's counter, which starts at 1.
+    SetCommon(SWizardCommonIds::eGlobalResetCount, int32_t(1));
+}
+
+void FrapTest::CloseWizard() {
+    validator.reset();
+    owner.reset();
+}
+
+std::vector<std::wstring> FrapTest::TakeBoxes() {
+    std::vector<std::wstring> texts;
+    const auto shown = boxes.Shown();
+    for (size_t i = m_boxesSeen; i < shown.size(); ++i)
+        texts.push_back(shown[i].text);
+    m_boxesSeen = shown.size();
+    return texts;
+}
+
+std::vector<std::string> FrapTest::DrainNotices() {
+    queue->Drain();
+    return std::exchange(frame.notices, {});
+}
+
+std::filesystem::path FrapTest::UserSettings() const {
+    return std::filesystem::path(CAppEnvironment::GetInstance().GetUserSettingsPath().ToUtf8());
+}
