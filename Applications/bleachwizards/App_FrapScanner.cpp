@@ -4,12 +4,64 @@
 #include "automation/hardware/ModelHardware.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelROISets.h"
+#include "jobs/MirellJobSpecial.h"
+#include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDInterScanActions.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "roi/core/ROIs.h"
 #include "roi/core/ROIContainer.h"
+
+#include <map>
 
 namespace {
 
 constexpr int32_t kBleachRoiSet = 12;
+
+// The job model's FRAP job with the images of its sub-series, which it keeps until it is reset.
+class CModelFrapJob final : public CApp_FrapJob {
+public:
+    explicit CModelFrapJob(CMirellJobFastScanMultiSeries& job) : m_job(job) {}
+
+    void Reset() override {
+        m_job.Clear();
+        m_images.clear();
+    }
+    LONG PrepareImage(const CString& name) override {
+        auto image = std::make_unique<CNDMultiDimImage>();
+        image->SetNameAndComment(name, CString());
+        m_images.push_back(std::move(image));
+        return LONG(m_images.size() - 1);
+    }
+    void AddImage(LONG image) override { m_job.AddImage(Image(image)); }
+    void AddTimePeriod(const SYSTEMTIME& period) override { m_job.AddFrameTime(period); }
+    // The job counts its positions from 1.
+    void AddAction(const CNDInterScanActionBase& action, LONG subSeries) override {
+        m_job.AddAction(&action, subSeries + 1);
+    }
+    void AddCoordinateAction(DWORD frame, const CNDInterScanActionBase& action, LONG subSeries) override {
+        m_job.AddTransfer(frame, &action, subSeries + 1);
+    }
+    void TagImage(LONG image, const CString& kind, const CString& measurementId, DWORD role) override {
+        if (CNDMultiDimImage* target = Image(image); target != nullptr && target->GetDescription() != nullptr)
+            target->GetDescription()->SetExperimentInformation(kind, measurementId, role);
+    }
+
+private:
+    CNDMultiDimImage* Image(LONG image) const {
+        return image >= 0 && size_t(image) < m_images.size() ? m_images[size_t(image)].get() : nullptr;
+    }
+
+    CMirellJobFastScanMultiSeries& m_job;
+    std::vector<std::unique_ptr<CNDMultiDimImage>> m_images;
+};
+
+// The FRAP jobs live until the program ends, as the job model's jobs do.
+std::map<LONG, std::unique_ptr<CModelFrapJob>>& FrapJobs() {
+    static std::map<LONG, std::unique_ptr<CModelFrapJob>> jobs;
+    return jobs;
+}
 
 // The scanner model and hardware model of the application root. This scan engine offers neither the
 // fast acquisition mode nor the unidirectional fly mode, and answers no numbered capability; the
@@ -69,15 +121,50 @@ public:
         return m_hardware->CountDetectionUnitsByKind(confocal, transmission, nonDescanned);
     }
     bool HasImageViewer() const override { return m_application.GetImageViewer() != nullptr; }
+    void CopyBleachRegions(CROIs& target) const override {
+        if (CROIContainer* container = BleachContainer())
+            container->GetROIs()->AppendTo(target, false, false, true);
+    }
+    void AddScanAction(DWORD frame, const CNDInterScanActionBase& action) override {
+        m_scanner.AddTransfer(frame, action.Clone());
+    }
+    // This engine keeps no ROI configuration apart from the scan ROIs.
+    void ResetRoiConfiguration() override {}
+    void RefreshRoiConfiguration() override { m_scanner.MarkRoisChanged(); }
+    void ZoomInToRoi() override { m_scanner.EnableZoomIn(true); }
+    void SetFormatChangeActive(bool) override {}
+    void SetScanRoiHoldMark(bool hold) override { m_scanner.SetScanRoiHoldMark(hold); }
+    LONG GetSequentialMethodCount() const override { return m_scanner.GetSequentialMethodCount(); }
+    void RemoveAllSequentialMethods() override { m_scanner.RemoveAllSequentialMethods(); }
+    void AddSequentialMethod(const CString& path) override { m_scanner.AddSequentialMethod(path); }
+    void SetSequentialScanMode(LONG mode) override { m_scanner.SetSequentialScanMode(mode); }
+    CApp_FrapJob* PrepareFrapJob(int32_t& handle) override {
+        CModelJobs* jobs = m_application.GetJobs();
+        if (jobs == nullptr)
+            return nullptr;
+        if (handle == 0)
+            handle = jobs->CreateJob(L"JOB_FAST_SCAN_MULTI_SERIES", L"FRAP");
+        auto* job = dynamic_cast<CMirellJobFastScanMultiSeries*>(jobs->FindJob(handle));
+        if (job == nullptr)
+            return nullptr;
+        std::unique_ptr<CModelFrapJob>& face = FrapJobs()[handle];
+        if (!face)
+            face = std::make_unique<CModelFrapJob>(*job);
+        return face.get();
+    }
     LONG GetBleachRegionCount() const override {
-        const auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
-        const CModelROISets* sets = viewer ? viewer->GetROISetsModel() : nullptr;
-        const CModelROISet* set = sets ? sets->GetItemByID(kBleachRoiSet) : nullptr;
-        CROIContainer* container = set ? set->GetContainer() : nullptr;
+        CROIContainer* container = BleachContainer();
         return container ? LONG(container->GetROICount()) : -1;
     }
 
 private:
+    CROIContainer* BleachContainer() const {
+        const auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
+        const CModelROISets* sets = viewer ? viewer->GetROISetsModel() : nullptr;
+        const CModelROISet* set = sets ? sets->GetItemByID(kBleachRoiSet) : nullptr;
+        return set ? set->GetContainer() : nullptr;
+    }
+
     CModelScanner& m_scanner;
     CModelHardware* m_hardware;
     CModelApplication& m_application;

@@ -10,6 +10,29 @@
 #include <memory>
 
 class CInstrumentSettingsMask;
+class CNDInterScanActionBase;
+class CROIs;
+
+// The FRAP job: sub-series scanned one after the other, each an image of its own with its period, and
+// actions run or handed to the scan engine when a sub-series starts. Sub-series count from 0.
+class CApp_FrapJob {
+public:
+    virtual ~CApp_FrapJob() = default;
+    // Drops the images, periods and actions; the job's experiment becomes the active document's.
+    virtual void Reset() = 0;
+    // A new empty image of that name, set up from the scanner's current settings (its period); its
+    // number for AddImage and TagImage.
+    virtual LONG PrepareImage(const CString& name) = 0;
+    virtual void AddImage(LONG image) = 0;
+    // The period of the sub-series added last.
+    virtual void AddTimePeriod(const SYSTEMTIME& period) = 0;
+    // A copy of the action runs before the sub-series starts.
+    virtual void AddAction(const CNDInterScanActionBase& action, LONG subSeries) = 0;
+    // A copy of the action goes to the scan engine for that frame when the sub-series starts.
+    virtual void AddCoordinateAction(DWORD frame, const CNDInterScanActionBase& action, LONG subSeries) = 0;
+    // The image's "Experiment_Information": the measurement kind, id and the image's role.
+    virtual void TagImage(LONG image, const CString& kind, const CString& measurementId, DWORD role) = 0;
+};
 
 class CApp_FrapScanner {
 public:
@@ -61,6 +84,23 @@ public:
     // without a hardware model.
     virtual LONG CountActiveChannels(LONG& confocal, LONG& transmission, LONG& nonDescanned) const = 0;
     virtual bool HasImageViewer() const = 0;
+    // Copies of the regions of the active viewer's bleach ROI set (12) appended; nothing without it.
+    virtual void CopyBleachRegions(CROIs& target) const = 0;
+    // The scan engine runs a copy of the action when the next series reaches the frame.
+    virtual void AddScanAction(DWORD frame, const CNDInterScanActionBase& action) = 0;
+    virtual void ResetRoiConfiguration() = 0;
+    virtual void RefreshRoiConfiguration() = 0;
+    virtual void ZoomInToRoi() = 0;
+    virtual void SetFormatChangeActive(bool on) = 0;
+    // Marked scan ROIs keep their shapes while the scan field changes under them.
+    virtual void SetScanRoiHoldMark(bool hold) = 0;
+    virtual LONG GetSequentialMethodCount() const = 0;
+    virtual void RemoveAllSequentialMethods() = 0;
+    virtual void AddSequentialMethod(const CString& path) = 0;
+    virtual void SetSequentialScanMode(LONG mode) = 0;
+    // The FRAP job of the handle, made when the handle is 0 (which then becomes its handle); null when
+    // no job can be made.
+    virtual CApp_FrapJob* PrepareFrapJob(int32_t& handle) = 0;
     // The regions of the active viewer's bleach ROI set (12); -1 without a viewer or without that set.
     virtual LONG GetBleachRegionCount() const = 0;
 };

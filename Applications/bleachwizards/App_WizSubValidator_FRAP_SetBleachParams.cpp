@@ -1,10 +1,20 @@
 #include "Applications/bleachwizards/App_WizSubValidator_FRAP_SetBleachParams.h"
 
+#include "Applications/bleachwizards/WizardTiming.h"
+#include "commands/core/ErrorBox.h"
 #include "foundation/LErrorPtr.h"
+#include "foundation/SystemUtilities.h"
+#include "jobs/scancore/ISAScanField.h"
+#include "jobs/scancore/ISATiming.h"
+#include "roi/core/ROIs.h"
 
 namespace {
 
 using E = SFrapParamIds;
+
+constexpr LONG kTimeCalculation = 3;
+// The name of the measurement's "Experiment_Information".
+const CString kMeasurementKind = L"FRAP";
 
 } // namespace
 
@@ -42,6 +52,9 @@ bool CApp_WizSubValidator_FRAP_SetBleachParams::OnEnter() {
         return true;
     if (m_scanner->HasImageViewer())
         m_scanner->EnableRoiScan(true);
+    // Still the imaging settings of the set-up step.
+    m_record.restoreRoiSwitch->SetSwitchROI(false, false);
+    m_record.restoreZoom->CaptureGalvoZoom();
     m_record.ExecuteBleachLightSetting(m_scanner.get(), m_record.bleachSettingPath);
     SetBleachZoomState();
     return true;
@@ -82,8 +95,222 @@ bool CApp_WizSubValidator_FRAP_SetBleachParams::CanLeaveForward() {
     return true;
 }
 
-bool CApp_WizSubValidator_FRAP_SetBleachParams::OnLeave(bool) {
-    if (m_scanner)
-        CApp_PersistentInformation_FRAP::StoreCurrentSettings(m_scanner.get(), m_record.bleachSettingPath);
+bool CApp_WizSubValidator_FRAP_SetBleachParams::OnLeave(bool forward) {
+    if (!m_scanner)
+        return true;
+    CopyRegionsInto(*m_record.savedRois);
+    CopyRegionsInto(*m_record.bleachRois);
+    CApp_PersistentInformation_FRAP::StoreCurrentSettings(m_scanner.get(), m_record.bleachSettingPath);
+    if (forward && !m_record.useFastAsCan) {
+        try {
+            BuildFrapSeries();
+        } catch (const CLErrorPtr& error) {
+            ShowErrorBox(error);
+        }
+    }
     return true;
+}
+
+CApp_WizSubValidator_FRAP_SetBleachParams::SBuild CApp_WizSubValidator_FRAP_SetBleachParams::StartBuild() {
+    SBuild build;
+    m_scanner->GetTimePeriod(build.period, build.frames, build.second);
+    for (size_t phase = 0; phase < kFrapPhaseCount; ++phase)
+        build.periods[phase] = WizardTiming::WithInterval(build.period, m_record.intervals[phase]);
+    m_scanner->EnableRoiZoomIn(m_record.useRoiZoomIn);
+    m_record.changeFormatOnBleaching = Read<bool>(E::eDoFormatChange);
+    if (m_scanner->IsChangeFormatZoomInEnabled() != m_record.changeFormatOnBleaching)
+        m_scanner->SetChangeFormatZoomIn(m_record.changeFormatOnBleaching);
+    m_scanner->ResetRoiConfiguration();
+    m_record.formatChangeJob = false;
+    CopyRegionsInto(*m_record.savedRois);
+    m_record.bleachRoiSwitch->SetSwitchROI(true, false);
+    build.bleachStart = DWORD(m_record.frames[eFrapPreBleach]);
+    build.bleachEnd = DWORD(m_record.frames[eFrapPreBleach] + m_record.frames[eFrapBleach]);
+    return build;
+}
+
+void CApp_WizSubValidator_FRAP_SetBleachParams::SetPeriod(const SBuild& build, SYSTEMTIME period, LONG frames) {
+    SYSTEMTIME second = build.second;
+    m_scanner->SetTimePeriod(period, frames, second, kTimeCalculation);
+}
+
+void CApp_WizSubValidator_FRAP_SetBleachParams::CopyRegionsInto(CROIs& target) {
+    target.DeleteAll();
+    m_scanner->CopyBleachRegions(target);
+}
+
+CApp_FrapJob* CApp_WizSubValidator_FRAP_SetBleachParams::PrepareJob() {
+    CApp_FrapJob* job = m_scanner->PrepareFrapJob(m_record.jobHandle);
+    if (job != nullptr)
+        job->Reset();
+    return job;
+}
+
+CString CApp_WizSubValidator_FRAP_SetBleachParams::NewMeasurement() {
+    CString id;
+    CreateUniqueID(id);
+    Write(E::eCurrentMeasurementID, id);
+    return id;
+}
+
+bool CApp_WizSubValidator_FRAP_SetBleachParams::BuildFrapSeries() {
+    if (!m_scanner)
+        return true;
+    const SBuild build = StartBuild();
+    const bool zoom = m_scanner->IsRoiZoomInEnabled();
+    const bool format = m_scanner->IsChangeFormatZoomInEnabled();
+    if (zoom || format) {
+        BuildZoomed(build);
+    } else if (m_record.allIntervalsEqual) {
+        CopyRegionsInto(*m_record.bleachRois);
+    } else if (m_record.firstThreeEqual) {
+        BuildCombinedJob(build);
+    } else if (CApp_FrapJob* job = PrepareJob()) {
+        LONG width = 0;
+        LONG height = 0;
+        m_scanner->GetScanFormat(width, height);
+        m_record.restoreFormat->SetFormat(width, height);
+        m_record.bleachZoom->CaptureGalvoZoom();
+        m_record.bleachFormat->SetFormat(width, height);
+        const CPhaseImages images = PrepareBleachImage(*job, build, build.periods[eFrapBleach]);
+        if (format)
+            m_scanner->SetFormatChangeActive(false);
+        m_record.initSetting.Apply(&m_record.GetZoomMask());
+        FinishSeparateJob(*job, build, images, build.periods[eFrapBleach]);
+    }
+    EndBuild(build);
+    return true;
+}
+
+CApp_WizSubValidator_FRAP_SetBleachParams::CPhaseImages
+CApp_WizSubValidator_FRAP_SetBleachParams::PrepareBleachImage(CApp_FrapJob& job, const SBuild& build,
+                                                              const SYSTEMTIME& bleachPeriod) {
+    CPhaseImages images;
+    images.fill(-1);
+    SetPeriod(build, bleachPeriod, m_record.frames[eFrapBleach]);
+    images[eFrapBleach] = job.PrepareImage(L"FRAP Bleach Series");
+    m_scanner->EnableRoiScan(false);
+    m_record.restoreFormat->Execute(nullptr);
+    return images;
+}
+
+void CApp_WizSubValidator_FRAP_SetBleachParams::FinishSeparateJob(CApp_FrapJob& job, const SBuild& build,
+                                                                  CPhaseImages images,
+                                                                  const SYSTEMTIME& bleachPeriod) {
+    static constexpr std::array<const wchar_t*, kFrapPhaseCount> kNames{
+        L"FRAP Pre Series", L"FRAP Bleach Series", L"FRAP Pb1 Series", L"FRAP Pb2 Series", L"FRAP Pb3 Series"};
+    const bool extended = m_record.postBleachExtended;
+    const bool third = extended && m_record.frames[eFrapPostBleach3] != 0;
+    const std::array<bool, kFrapPhaseCount> used{true, true, true, extended, third};
+    for (size_t phase : {eFrapPreBleach, eFrapPostBleach1, eFrapPostBleach2, eFrapPostBleach3}) {
+        if (!used[phase])
+            continue;
+        SetPeriod(build, build.periods[phase], m_record.frames[phase]);
+        images[phase] = job.PrepareImage(kNames[phase]);
+    }
+    SetPeriod(build, build.period, build.frames);
+    std::array<SYSTEMTIME, kFrapPhaseCount> periods = build.periods;
+    periods[eFrapBleach] = bleachPeriod;
+    for (size_t phase = 0; phase < kFrapPhaseCount; ++phase)
+        if (used[phase]) {
+            job.AddImage(images[phase]);
+            job.AddTimePeriod(periods[phase]);
+        }
+    job.AddAction(*m_record.bleachZoom, 1);
+    job.AddAction(*m_record.bleachFormat, 1);
+    job.AddAction(*m_record.bleachRoiSwitch, 1);
+    job.AddAction(*m_record.restoreRoiSwitch, 2);
+    job.AddAction(*m_record.restoreZoom, 2);
+    job.AddAction(*m_record.restoreFormat, 2);
+    if (m_scanner->IsSequentialScan())
+        job.AddCoordinateAction(0, *m_record.bleachRoiSwitch, 1);
+    const CString id = NewMeasurement();
+    for (size_t phase = 0; phase < kFrapPhaseCount; ++phase)
+        if (used[phase])
+            job.TagImage(images[phase], kMeasurementKind, id, DWORD(phase + 2));
+}
+
+void CApp_WizSubValidator_FRAP_SetBleachParams::BuildCombinedJob(const SBuild& build) {
+    if (CApp_FrapJob* job = PrepareJob()) {
+        const auto& frames = m_record.frames;
+        SetPeriod(build, build.periods[eFrapBleach],
+                  frames[eFrapPreBleach] + frames[eFrapBleach] + frames[eFrapPostBleach1]);
+        const LONG first = job->PrepareImage(m_record.seriesNames[0]);
+        SetPeriod(build, build.periods[eFrapPostBleach2], frames[eFrapPostBleach2]);
+        const LONG second = job->PrepareImage(m_record.seriesNames[1]);
+        LONG third = -1;
+        if (frames[eFrapPostBleach3] != 0) {
+            SetPeriod(build, build.periods[eFrapPostBleach3], frames[eFrapPostBleach3]);
+            third = job->PrepareImage(m_record.seriesNames[2]);
+        }
+        const CString id = NewMeasurement();
+        const auto add = [&](LONG image, const SYSTEMTIME& period, DWORD role) {
+            job->AddImage(image);
+            job->AddTimePeriod(period);
+            job->TagImage(image, kMeasurementKind, id, role);
+        };
+        add(first, build.periods[eFrapBleach], 1);
+        add(second, build.periods[eFrapPostBleach2], 5);
+        if (third >= 0)
+            add(third, build.periods[eFrapPostBleach3], 6);
+    }
+    CopyRegionsInto(*m_record.bleachRois);
+}
+
+void CApp_WizSubValidator_FRAP_SetBleachParams::BuildZoomed(const SBuild& build) {
+    const bool format = m_scanner->IsChangeFormatZoomInEnabled();
+    const bool zoom = m_scanner->IsRoiZoomInEnabled();
+    LONG width = 0;
+    LONG height = 0;
+    m_scanner->GetScanFormat(width, height);
+    m_record.restoreFormat->SetFormat(width, height);
+    if (format)
+        m_scanner->SetFormatChangeActive(true);
+    m_scanner->SetZoomInValue(ZoomInMode(format, zoom, m_record.fastCapability));
+    m_scanner->ZoomInToRoi();
+    CopyRegionsInto(*m_record.bleachRois);
+    m_record.bleachZoom->CaptureGalvoZoom();
+    LONG zoomedWidth = 0;
+    LONG zoomedHeight = 0;
+    m_scanner->GetScanFormat(zoomedWidth, zoomedHeight);
+    const bool formatChanges = zoomedWidth != width || zoomedHeight != height;
+    CApp_FrapJob* job = nullptr;
+    CPhaseImages images{};
+    // A bleach in another format runs as fast as the scanner can.
+    const SYSTEMTIME bleachPeriod = formatChanges ? SYSTEMTIME{} : build.periods[eFrapBleach];
+    if ((formatChanges || !m_record.allIntervalsEqual) && (job = PrepareJob()) != nullptr) {
+        m_record.bleachFormat->SetFormat(zoomedWidth, zoomedHeight);
+        images = PrepareBleachImage(*job, build, bleachPeriod);
+        m_record.formatChangeJob = formatChanges;
+    }
+    if (format)
+        m_scanner->SetFormatChangeActive(false);
+    m_scanner->SetScanRoiHoldMark(true);
+    m_record.initSetting.Apply(&m_record.GetZoomMask());
+    m_scanner->SetScanRoiHoldMark(false);
+    if (job != nullptr)
+        FinishSeparateJob(*job, build, images, bleachPeriod);
+}
+
+void CApp_WizSubValidator_FRAP_SetBleachParams::EndBuild(const SBuild& build) {
+    if (!m_record.formatChangeJob) {
+        if (m_record.allIntervalsEqual || m_record.firstThreeEqual) {
+            m_scanner->AddScanAction(build.bleachStart, *m_record.bleachRoiSwitch);
+            m_scanner->AddScanAction(build.bleachEnd, *m_record.restoreRoiSwitch);
+        }
+        if (m_record.useRoiZoomIn) {
+            m_scanner->AddScanAction(build.bleachStart, *m_record.bleachZoom);
+            m_scanner->AddScanAction(build.bleachEnd, *m_record.restoreZoom);
+            if (m_scanner->GetScanSpeed() >= kPauseSpeed) {
+                // The zoom needs twice the bleach period to settle.
+                CISAPause pause;
+                pause.SetPause(WizardTiming::WithInterval(SYSTEMTIME{}, 2 * m_record.intervals[eFrapBleach]));
+                m_scanner->AddScanAction(build.bleachStart, pause);
+            }
+        }
+    }
+    m_scanner->RefreshRoiConfiguration();
+    m_scanner->SetScanRoiHoldMark(true);
+    m_record.restoreRoiSwitch->Execute(nullptr);
+    m_scanner->SetScanRoiHoldMark(false);
 }

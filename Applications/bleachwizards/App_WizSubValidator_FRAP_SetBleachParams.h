@@ -20,10 +20,44 @@ public:
     static LONG ZoomInMode(bool formatChange, bool zoom, bool fastCapability);
     // Zoom-in scanning off; the ROI zoom-in and the format zoom-in as the record holds them.
     bool SetBleachZoomState();
+    // Prepares the acquisition without the fast mode: one series with the bleach switched in by the
+    // scan engine at the first bleach and the first post-bleach frame, or the FRAP job of sub-series.
+    bool BuildFrapSeries();
+
+    // The speed from which the zoom switch needs a pause at the first bleach frame.
+    static constexpr LONG kPauseSpeed = 1400;
 
 protected:
     void Check() override;
 
 private:
+    // What every build starts from: the scanner's period, frames and second record, one period per
+    // phase, and the frames of the first bleach and the first post-bleach image.
+    struct SBuild {
+        SYSTEMTIME period{};
+        LONG frames = 0;
+        SYSTEMTIME second{};
+        std::array<SYSTEMTIME, kFrapPhaseCount> periods{};
+        DWORD bleachStart = 0;
+        DWORD bleachEnd = 0;
+    };
+    // The images of the separate sub-series, by phase; -1 where there is none.
+    using CPhaseImages = std::array<LONG, kFrapPhaseCount>;
+
+    SBuild StartBuild();
+    void SetPeriod(const SBuild& build, SYSTEMTIME period, LONG frames);
+    CApp_FrapJob* PrepareJob();
+    void CopyRegionsInto(CROIs& target);
+    // The bleach sub-series prepared at its period; the restore format run.
+    CPhaseImages PrepareBleachImage(CApp_FrapJob& job, const SBuild& build, const SYSTEMTIME& bleachPeriod);
+    // The other sub-series, the order, the actions around the bleach and the measurement's tags.
+    void FinishSeparateJob(CApp_FrapJob& job, const SBuild& build, CPhaseImages images,
+                           const SYSTEMTIME& bleachPeriod);
+    void BuildCombinedJob(const SBuild& build);
+    void BuildZoomed(const SBuild& build);
+    void EndBuild(const SBuild& build);
+    // A new measurement id, also published as "CurrentMeasurementID".
+    CString NewMeasurement();
+
     uint32_t m_nextTextId;
 };

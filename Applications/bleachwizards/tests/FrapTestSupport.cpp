@@ -8,6 +8,52 @@
 
 #include <algorithm>
 
+LONG FakeFrapJob::PrepareImage(const CString& name) {
+    names.push_back(name.ToUtf8());
+    calls.push_back("prepare " + name.ToUtf8() + " at " + std::to_string(currentPeriod()));
+    return LONG(names.size() - 1);
+}
+
+void FakeFrapJob::AddImage(LONG image) {
+    calls.push_back("image " + names.at(size_t(image)));
+}
+
+void FakeFrapJob::AddTimePeriod(const SYSTEMTIME& period) {
+    calls.push_back("period " + std::to_string(WizardTiming::ToSeconds(period)));
+}
+
+void FakeFrapJob::AddAction(const CNDInterScanActionBase& action, LONG subSeries) {
+    calls.push_back("action " + std::to_string(subSeries) + " " + nameOf(action));
+}
+
+void FakeFrapJob::AddCoordinateAction(DWORD frame, const CNDInterScanActionBase& action, LONG subSeries) {
+    calls.push_back("transfer " + std::to_string(subSeries) + " " + std::to_string(frame) + " " + nameOf(action));
+}
+
+void FakeFrapJob::TagImage(LONG image, const CString& kind, const CString& measurementId, DWORD role) {
+    calls.push_back("tag " + names.at(size_t(image)) + " " + kind.ToUtf8() + " " + std::to_string(role) +
+                    (measurementId.IsEmpty() ? " without id" : ""));
+}
+
+void FakeFrapScanner::CopyBleachRegions(CROIs&) const {}
+
+void FakeFrapScanner::AddScanAction(DWORD frame, const CNDInterScanActionBase& action) {
+    scanActions.push_back(std::to_string(frame) + ":" + nameOf(action));
+}
+
+void FakeFrapScanner::ZoomInToRoi() {
+    width = zoomedWidth;
+    height = zoomedHeight;
+}
+
+CApp_FrapJob* FakeFrapScanner::PrepareFrapJob(int32_t& handle) {
+    if (handle == 0) {
+        handle = 7;
+        ++jobsMade;
+    }
+    return &job;
+}
+
 bool FakeFrapScanner::StopScanning(LONG wait) {
     stops.push_back(wait);
     scanRunning = false;

@@ -11,10 +11,29 @@
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Records what a build asks of the FRAP job, one line per call; actions by their names in the record.
+class FakeFrapJob : public CApp_FrapJob {
+public:
+    void Reset() override { calls.push_back("reset"); }
+    LONG PrepareImage(const CString& name) override;
+    void AddImage(LONG image) override;
+    void AddTimePeriod(const SYSTEMTIME& period) override;
+    void AddAction(const CNDInterScanActionBase& action, LONG subSeries) override;
+    void AddCoordinateAction(DWORD frame, const CNDInterScanActionBase& action, LONG subSeries) override;
+    void TagImage(LONG image, const CString& kind, const CString& measurementId, DWORD role) override;
+
+    std::function<std::string(const CNDInterScanActionBase&)> nameOf = [](const auto&) { return "action"; };
+    // The period the scanner had when each image was prepared, in seconds.
+    std::function<double()> currentPeriod = [] { return 0.0; };
+    std::vector<std::string> names;
+    std::vector<std::string> calls;
+};
 
 class FakeFrapScanner : public CApp_FrapScanner {
 public:
@@ -55,6 +74,28 @@ public:
     LONG CountActiveChannels(LONG& a, LONG& b, LONG& c) const override;
     bool HasImageViewer() const override { return viewer; }
     LONG GetBleachRegionCount() const override { return bleachRegions; }
+    void CopyBleachRegions(CROIs& target) const override;
+    void AddScanAction(DWORD frame, const CNDInterScanActionBase& action) override;
+    void ResetRoiConfiguration() override {}
+    void RefreshRoiConfiguration() override {}
+    // The format becomes the zoomed one.
+    void ZoomInToRoi() override;
+    void SetFormatChangeActive(bool on) override { formatChangeActive = on; }
+    void SetScanRoiHoldMark(bool) override {}
+    LONG GetSequentialMethodCount() const override { return LONG(sequentialMethods.size()); }
+    void RemoveAllSequentialMethods() override { sequentialMethods.clear(); }
+    void AddSequentialMethod(const CString& path) override { sequentialMethods.push_back(path.Str()); }
+    void SetSequentialScanMode(LONG) override {}
+    CApp_FrapJob* PrepareFrapJob(int32_t& handle) override;
+
+    // "frame:action" of the actions handed to the scan engine.
+    std::vector<std::string> scanActions;
+    std::function<std::string(const CNDInterScanActionBase&)> nameOf = [](const auto&) { return "action"; };
+    FakeFrapJob job;
+    int32_t jobsMade = 0;
+    LONG zoomedWidth = 512, zoomedHeight = 512;
+    bool formatChangeActive = false;
+    std::vector<std::wstring> sequentialMethods;
 
     bool scanRunning = false;
     std::vector<LONG> stops;
