@@ -1,7 +1,10 @@
 #include "Applications/bleachwizards/App_FrapScanner.h"
 
 #include "automation/ModelApplication.h"
+#include "automation/hardware/AotfLaserLines.h"
+#include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelSettings.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelROISets.h"
 #include "jobs/MirellJobSpecial.h"
@@ -138,6 +141,22 @@ public:
     void RemoveAllSequentialMethods() override { m_scanner.RemoveAllSequentialMethods(); }
     void AddSequentialMethod(const CString& path) override { m_scanner.AddSequentialMethod(path); }
     void SetSequentialScanMode(LONG mode) override { m_scanner.SetSequentialScanMode(mode); }
+    void ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const override {
+        lines.clear();
+        if (m_hardware != nullptr)
+            ReadFromAotfs(lines, m_hardware->GetAotfModels(), m_hardware->GetWelvar(), valueSet);
+    }
+    void SetLaserLineIntensity(LONG aotfKind, LONG line, LONG intensity, LONG valueSet) override {
+        if (m_hardware != nullptr && m_hardware->GetSettings() != nullptr)
+            m_hardware->GetSettings()->SetLaserLineIntensity(aotfKind, line, intensity, valueSet);
+    }
+    void ClearSecondIntensities() override {
+        if (m_hardware == nullptr)
+            return;
+        for (CModelAotf* aotf : m_hardware->GetAotfModels())
+            for (LONG line = 0; line < aotf->GetLaserLineCount(); ++line)
+                aotf->SetLaserLineLowIntensity(line, 0, true);
+    }
     CApp_FrapJob* PrepareFrapJob(int32_t& handle) override {
         CModelJobs* jobs = m_application.GetJobs();
         if (jobs == nullptr)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CInstrumentSettingsMask;
+class CLaserLineSettingArray;
 class CNDInterScanActionBase;
 class CROIs;
 
@@ -98,6 +99,11 @@ public:
     virtual void RemoveAllSequentialMethods() = 0;
     virtual void AddSequentialMethod(const CString& path) = 0;
     virtual void SetSequentialScanMode(LONG mode) = 0;
+    // The laser lines of every AOTF with the intensities of the value set.
+    virtual void ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const = 0;
+    virtual void SetLaserLineIntensity(LONG aotfKind, LONG line, LONG intensity, LONG valueSet) = 0;
+    // The second (low) intensity of every line of every AOTF to 0.
+    virtual void ClearSecondIntensities() = 0;
     // The FRAP job of the handle, made when the handle is 0 (which then becomes its handle); null when
     // no job can be made.
     virtual CApp_FrapJob* PrepareFrapJob(int32_t& handle) = 0;

@@ -4,6 +4,7 @@
 #include "commands/core/ErrorBox.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/SystemUtilities.h"
+#include "jobs/scancore/ISAChangeConditions.h"
 #include "jobs/scancore/ISAScanField.h"
 #include "jobs/scancore/ISATiming.h"
 #include "roi/core/ROIs.h"
@@ -55,8 +56,25 @@ bool CApp_WizSubValidator_FRAP_SetBleachParams::OnEnter() {
     // Still the imaging settings of the set-up step.
     m_record.restoreRoiSwitch->SetSwitchROI(false, false);
     m_record.restoreZoom->CaptureGalvoZoom();
+    m_scanner->ReadLaserLines(m_record.imagingLines, 0);
+    m_record.imagingLines.SetValueSet(1);
+    m_scanner->ReadLaserLines(m_record.darkLines, 0);
+    m_record.darkLines.ClearIntensities(true);
+    if (m_record.bleachLinesStored) {
+        // The operator comes back: the bleach intensities as they were left.
+        try {
+            for (const SLaserLineSetting& line : m_record.bleachLines)
+                m_scanner->SetLaserLineIntensity(line.AotfKind, line.LineIndex, line.Intensity, 1);
+        } catch (const CLErrorPtr&) {
+            // The page opens with what could be set; the device layer logged the rest.
+        }
+    }
     m_record.ExecuteBleachLightSetting(m_scanner.get(), m_record.bleachSettingPath);
     SetBleachZoomState();
+    // The scan outside the regions keeps imaging at the low intensities.
+    CISAChangeAotfLowValue lowValues;
+    lowValues.SetLaserLines(m_record.imagingLines, false);
+    lowValues.Execute(nullptr);
     return true;
 }
 
@@ -100,13 +118,20 @@ bool CApp_WizSubValidator_FRAP_SetBleachParams::OnLeave(bool forward) {
         return true;
     CopyRegionsInto(*m_record.savedRois);
     CopyRegionsInto(*m_record.bleachRois);
+    if (forward) {
+        m_scanner->ReadLaserLines(m_record.bleachLines, 0);
+        m_record.bleachLinesStored = true;
+    }
     CApp_PersistentInformation_FRAP::StoreCurrentSettings(m_scanner.get(), m_record.bleachSettingPath);
-    if (forward && !m_record.useFastAsCan) {
-        try {
+    if (!forward)
+        return true;
+    if (!m_record.useFastAsCan && (!Read<bool>(E::eCanDoDoBackGrd) || Read<bool>(E::eDoBackGrd)))
+        m_scanner->ClearSecondIntensities();
+    try {
+        if (!m_record.useFastAsCan)
             BuildFrapSeries();
-        } catch (const CLErrorPtr& error) {
-            ShowErrorBox(error);
-        }
+    } catch (const CLErrorPtr& error) {
+        ShowErrorBox(error);
     }
     return true;
 }

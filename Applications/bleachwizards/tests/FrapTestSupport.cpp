@@ -54,6 +54,16 @@ CApp_FrapJob* FakeFrapScanner::PrepareFrapJob(int32_t& handle) {
     return &job;
 }
 
+void FakeFrapScanner::ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const {
+    lines = laserLines;
+    lines.SetValueSet(valueSet);
+}
+
+void FakeFrapScanner::SetLaserLineIntensity(LONG kind, LONG line, LONG intensity, LONG valueSet) {
+    intensitiesSet.push_back(std::to_string(kind) + "/" + std::to_string(line) + "/" + std::to_string(intensity) +
+                             "/" + std::to_string(valueSet));
+}
+
 bool FakeFrapScanner::StopScanning(LONG wait) {
     stops.push_back(wait);
     scanRunning = false;

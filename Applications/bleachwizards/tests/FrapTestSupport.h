@@ -6,6 +6,7 @@
 #include "Applications/bleachwizards/App_FrapScanner.h"
 #include "Applications/bleachwizards/App_Validator_FRAP.h"
 #include "Applications/core/App_ApplicationManager.h"
+#include "jobs/core/ConditionLists.h"
 #include "foundation/LSubjectOwner.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "scanning/testing/SimulatedInstrument.h"
@@ -87,6 +88,14 @@ public:
     void AddSequentialMethod(const CString& path) override { sequentialMethods.push_back(path.Str()); }
     void SetSequentialScanMode(LONG) override {}
     CApp_FrapJob* PrepareFrapJob(int32_t& handle) override;
+    void ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const override;
+    void SetLaserLineIntensity(LONG kind, LONG line, LONG intensity, LONG valueSet) override;
+    void ClearSecondIntensities() override { ++secondIntensityClears; }
+
+    // The AOTFs' lines at value set 0; "kind/line/intensity/set" of what was written to them.
+    CLaserLineSettingArray laserLines;
+    std::vector<std::string> intensitiesSet;
+    int secondIntensityClears = 0;
 
     // "frame:action" of the actions handed to the scan engine.
     std::vector<std::string> scanActions;

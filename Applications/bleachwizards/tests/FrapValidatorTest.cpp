@@ -239,4 +239,42 @@ TEST_F(FrapValidatorTest, WithFastAcquisitionTheBleachPageStartsWithoutZoom) {
     EXPECT_FALSE(Get<bool>(E::eDoZoomIn));
 }
 
+TEST_F(FrapValidatorTest, TheBleachPageKeepsTheImagingAndDarkLinesAndRestoresTheBleachIntensitiesOnReturn) {
+    scanner->laserLines = {SLaserLineSetting{488, 0, 20, 5, -1, -1, 0, 0, 10},
+                           SLaserLineSetting{561, 1, 0, 0, -1, -1, 0, 0, 20}};
+    Next();
+    EXPECT_EQ(Record().imagingLines.size(), 2u);
+    EXPECT_EQ(Record().imagingLines[0].ValueSet, 1);
+    EXPECT_EQ(Record().darkLines[0].Intensity, 0);
+    EXPECT_EQ(Record().darkLines[0].WelvarValue, -1);
+    EXPECT_TRUE(scanner->intensitiesSet.empty()) << "nothing stored to restore yet";
+
+    scanner->laserLines[0].Intensity = 900; // the operator's bleach intensity
+    Next();
+    ASSERT_TRUE(Record().bleachLinesStored);
+    Back();
+    std::filesystem::remove(UserSettings() / "FrapBleach.IPS");
+    scanner->laserLines[0].Intensity = 20;
+    Next();
+    ASSERT_EQ(Step(), 2u);
+    EXPECT_EQ(scanner->intensitiesSet, (std::vector<std::string>{"10/0/900/1", "20/1/0/1"}));
+}
+
+TEST_F(FrapValidatorTest, RunClearsTheSecondIntensitiesForABackgroundOrWhenNoBackgroundCanBeTaken) {
+    struct SCase {
+        bool can, background;
+        int clears;
+    };
+    for (const SCase& c : {SCase{true, false, 0}, SCase{true, true, 1}, SCase{false, false, 1}}) {
+        OpenWizard();
+        scanner->secondIntensityClears = 0;
+        Next();
+        ASSERT_EQ(Step(), 2u);
+        Set(E::eCanDoDoBackGrd, c.can);
+        Set(E::eDoBackGrd, c.background);
+        Next();
+        EXPECT_EQ(scanner->secondIntensityClears, c.clears) << c.can << c.background;
+    }
+}
+
 } // namespace
