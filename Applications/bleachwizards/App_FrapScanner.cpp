@@ -150,6 +150,10 @@ public:
         if (m_hardware != nullptr && m_hardware->GetSettings() != nullptr)
             m_hardware->GetSettings()->SetLaserLineIntensity(aotfKind, line, intensity, valueSet);
     }
+    void RefreshWelvarValues(CLaserLineSettingArray& lines) const override {
+        if (m_hardware != nullptr)
+            ::RefreshWelvarValues(lines, m_hardware->GetWelvar());
+    }
     void ClearSecondIntensities() override {
         if (m_hardware == nullptr)
             return;

@@ -102,6 +102,8 @@ public:
     // The laser lines of every AOTF with the intensities of the value set.
     virtual void ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const = 0;
     virtual void SetLaserLineIntensity(LONG aotfKind, LONG line, LONG intensity, LONG valueSet) = 0;
+    // The beam-splitter values of the lines' wavelengths read anew.
+    virtual void RefreshWelvarValues(CLaserLineSettingArray& lines) const = 0;
     // The second (low) intensity of every line of every AOTF to 0.
     virtual void ClearSecondIntensities() = 0;
     // The FRAP job of the handle, made when the handle is 0 (which then becomes its handle); null when

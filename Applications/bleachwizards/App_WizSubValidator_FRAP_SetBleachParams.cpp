@@ -9,6 +9,9 @@
 #include "jobs/scancore/ISATiming.h"
 #include "roi/core/ROIs.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using E = SFrapParamIds;
@@ -16,6 +19,8 @@ using E = SFrapParamIds;
 constexpr LONG kTimeCalculation = 3;
 // The name of the measurement's "Experiment_Information".
 const CString kMeasurementKind = L"FRAP";
+// The acousto-optical beam splitter among the AOTFs.
+constexpr LONG kBeamSplitterKind = 60;
 
 } // namespace
 
@@ -128,7 +133,9 @@ bool CApp_WizSubValidator_FRAP_SetBleachParams::OnLeave(bool forward) {
     if (!m_record.useFastAsCan && (!Read<bool>(E::eCanDoDoBackGrd) || Read<bool>(E::eDoBackGrd)))
         m_scanner->ClearSecondIntensities();
     try {
-        if (!m_record.useFastAsCan)
+        if (m_record.useFastAsCan)
+            BuildFastAsCanSeries(true);
+        else
             BuildFrapSeries();
     } catch (const CLErrorPtr& error) {
         ShowErrorBox(error);
@@ -182,6 +189,7 @@ bool CApp_WizSubValidator_FRAP_SetBleachParams::BuildFrapSeries() {
     if (!m_scanner)
         return true;
     const SBuild build = StartBuild();
+    PrepareRestoreSwitch();
     const bool zoom = m_scanner->IsRoiZoomInEnabled();
     const bool format = m_scanner->IsChangeFormatZoomInEnabled();
     if (zoom || format) {
@@ -334,8 +342,160 @@ void CApp_WizSubValidator_FRAP_SetBleachParams::EndBuild(const SBuild& build) {
             }
         }
     }
+    RestoreImagingState();
+}
+
+void CApp_WizSubValidator_FRAP_SetBleachParams::RestoreImagingState() {
     m_scanner->RefreshRoiConfiguration();
     m_scanner->SetScanRoiHoldMark(true);
     m_record.restoreRoiSwitch->Execute(nullptr);
     m_scanner->SetScanRoiHoldMark(false);
+}
+
+void CApp_WizSubValidator_FRAP_SetBleachParams::CollectBleachOnlyLines(CLaserLineSettingArray& lit,
+                                                                       CLaserLineSettingArray* unlit) const {
+    CLaserLineSettingArray now;
+    m_scanner->ReadLaserLines(now, 0);
+    const auto notSplitter = [](const SLaserLineSetting& line) { return line.AotfKind != kBeamSplitterKind; };
+    CLaserLineSettingArray imaging;
+    std::copy_if(m_record.imagingLines.begin(), m_record.imagingLines.end(), std::back_inserter(imaging),
+                 notSplitter);
+    size_t next = 0;
+    for (const SLaserLineSetting& line : now) {
+        if (!notSplitter(line))
+            continue;
+        if (next == imaging.size())
+            break;
+        const SLaserLineSetting& entry = imaging[next++];
+        const bool litNow = line.Intensity > 0 || line.RoiIntensity > 0;
+        if (litNow && entry.Intensity <= 0)
+            lit.push_back(entry);
+        else if (unlit != nullptr && line.Intensity <= 0 && entry.Intensity > 0)
+            unlit->push_back(entry);
+    }
+}
+
+void CApp_WizSubValidator_FRAP_SetBleachParams::PrepareRestoreSwitch() {
+    CLaserLineSettingArray lit;
+    CollectBleachOnlyLines(lit, nullptr);
+    if (lit.empty())
+        return;
+    m_record.restoreRoiSwitch->Execute(nullptr);
+    for (const SLaserLineSetting& line : lit)
+        m_scanner->SetLaserLineIntensity(line.AotfKind, line.LineIndex, 1, 0);
+    m_record.restoreRoiSwitch->SetSwitchROI(false, false);
+    m_record.bleachRoiSwitch->Execute(nullptr);
+}
+
+void CApp_WizSubValidator_FRAP_SetBleachParams::PrepareWelvarLines(CLaserLineSettingArray& out) {
+    out.clear();
+    CLaserLineSettingArray unlit;
+    CollectBleachOnlyLines(out, &unlit);
+    if (!out.empty() || !unlit.empty()) {
+        m_scanner->RefreshWelvarValues(out);
+        out.insert(out.end(), unlit.begin(), unlit.end());
+    }
+    CISAChangeSeqAotf imaging;
+    CLaserLineSettingArray imagingLines = m_record.imagingLines;
+    imagingLines.SetValueSet(0);
+    imaging.SetLaserLines(imagingLines, false);
+    out.MaxSets();
+    CISAChangeWelvarValue welvar;
+    welvar.SetLaserLines(out, false);
+    imaging.Execute(nullptr);
+    for (const SLaserLineSetting& line : out)
+        m_scanner->SetLaserLineIntensity(line.AotfKind, line.LineIndex, 1, 0);
+    welvar.Execute(nullptr);
+    CApp_PersistentInformation_FRAP::StoreCurrentSettings(m_scanner.get(), m_record.initSettingPath);
+    m_record.restoreRoiSwitch->SetSwitchROI(false, false);
+}
+
+bool CApp_WizSubValidator_FRAP_SetBleachParams::BuildFastAsCanSeries(bool) {
+    if (!m_scanner)
+        return true;
+    const bool background = Read<bool>(E::eDoBackGrd) && Read<bool>(E::eCanDoDoBackGrd);
+    const SBuild build = StartBuild();
+    CLaserLineSettingArray welvarLines;
+    PrepareWelvarLines(welvarLines);
+    CApp_FrapJob* job = m_record.postBleachExtended ? PrepareJob() : nullptr;
+    CopyRegionsInto(*m_record.bleachRois);
+    if (m_scanner->GetSequentialMethodCount() > 0)
+        m_scanner->RemoveAllSequentialMethods();
+    // Each frame is scanned twice with the imaging setting; the AOTF actions change what is used.
+    m_scanner->AddSequentialMethod(m_record.initSettingPath);
+    m_scanner->AddSequentialMethod(m_record.initSettingPath);
+    m_scanner->SetSequentialScanMode(0);
+    m_scanner->EnableSequentialScan(true);
+
+    CLaserLineSettingArray& imaging = m_record.imagingLines;
+    CLaserLineSettingArray difference;
+    difference.CollectChanged(imaging, m_record.darkLines);
+    CLaserLineSettingArray swapped = imaging;
+    swapped.SwapSets();
+    imaging.SetValueSet(1);
+    m_record.bleachLines.SetValueSet(0);
+    m_record.bleachRoiSwitch->SetKeepAotfs(false);
+    m_record.restoreRoiSwitch->SetKeepAotfs(false);
+    const auto lineAction = [](auto action, const CLaserLineSettingArray& lines) {
+        action.SetLaserLines(lines, true);
+        return action;
+    };
+    const CISAChangeSeqHighAotf imagingHigh = lineAction(CISAChangeSeqHighAotf(), imaging);
+    const CISAChangeSeqHighAotf bleachHigh = lineAction(CISAChangeSeqHighAotf(), m_record.bleachLines);
+    const CISAChangeSeqHighAotf differenceHigh = lineAction(CISAChangeSeqHighAotf(), difference);
+    const CISAChangeAotfLowValue swappedLow = lineAction(CISAChangeAotfLowValue(), swapped);
+    const CISAChangeWelvarValue welvar = lineAction(CISAChangeWelvarValue(), welvarLines);
+    imaging.SetValueSet(0);
+    const CISAChangeSeqHighAotf imagingNormal = lineAction(CISAChangeSeqHighAotf(), imaging);
+    imaging.SetValueSet(1);
+
+    using CActions = std::vector<const CNDInterScanActionBase*>;
+    const auto withBackground = [background, &differenceHigh](CActions actions, size_t at) {
+        if (background)
+            actions.insert(actions.begin() + ptrdiff_t(at), &differenceHigh);
+        return actions;
+    };
+    const CActions start = withBackground(
+        {m_record.bleachRoiSwitch.get(), m_record.restoreRoiSwitch.get(), &imagingHigh, &welvar}, 3);
+    const CActions bleach{m_record.bleachRoiSwitch.get(), &bleachHigh, &imagingHigh, &swappedLow, &welvar};
+    // Every frame after the bleach, and every later series, starts in the imaging state.
+    const CActions imagingState =
+        withBackground({m_record.restoreRoiSwitch.get(), &imagingHigh, &imagingNormal, &welvar}, 3);
+    for (const auto& [frame, actions] : {std::pair{DWORD(0), &start}, std::pair{build.bleachStart, &bleach},
+                                         std::pair{build.bleachEnd, &imagingState}})
+        for (const CNDInterScanActionBase* action : *actions)
+            m_scanner->AddScanAction(frame, *action);
+
+    if (job != nullptr) {
+        const auto& frames = m_record.frames;
+        SetPeriod(build, build.periods[eFrapBleach], m_record.totalFrames);
+        const LONG first = job->PrepareImage(m_record.seriesNames[0]);
+        SetPeriod(build, build.periods[eFrapPostBleach2], frames[eFrapPostBleach2]);
+        const LONG second = job->PrepareImage(m_record.seriesNames[1]);
+        LONG third = -1;
+        if (frames[eFrapPostBleach3] != 0) {
+            SetPeriod(build, build.periods[eFrapPostBleach3], frames[eFrapPostBleach3]);
+            third = job->PrepareImage(m_record.seriesNames[2]);
+        }
+        SetPeriod(build, build.period, m_record.totalFrames);
+        const CString id = NewMeasurement();
+        const auto add = [&](LONG image, const SYSTEMTIME& period, DWORD role) {
+            job->AddImage(image);
+            job->AddTimePeriod(period);
+            job->TagImage(image, kMeasurementKind, id, role);
+        };
+        const auto addImagingActions = [&](LONG subSeries) {
+            for (const CNDInterScanActionBase* action : imagingState)
+                job->AddCoordinateAction(0, *action, subSeries);
+        };
+        add(first, build.periods[eFrapBleach], 1);
+        add(second, build.periods[eFrapPostBleach2], 5);
+        addImagingActions(1);
+        if (third >= 0) {
+            add(third, build.periods[eFrapPostBleach3], 6);
+            addImagingActions(2);
+        }
+    }
+    RestoreImagingState();
+    return true;
 }

@@ -23,6 +23,14 @@ public:
     // Prepares the acquisition without the fast mode: one series with the bleach switched in by the
     // scan engine at the first bleach and the first post-bleach frame, or the FRAP job of sub-series.
     bool BuildFrapSeries();
+    // Prepares the fast acquisition: one series scanned twice per frame with the imaging setting while
+    // AOTF actions switch between imaging and bleach intensities, and with "PostBleachExtended" the FRAP
+    // job with the later post-bleach series. The flag is not used.
+    bool BuildFastAsCanSeries(bool);
+    // Lines lit now only for the bleach are switched on in the restore switch too.
+    void PrepareRestoreSwitch();
+    // The lines the beam splitter serves during the fast acquisition.
+    void PrepareWelvarLines(CLaserLineSettingArray& out);
 
     // The speed from which the zoom switch needs a pause at the first bleach frame.
     static constexpr LONG kPauseSpeed = 1400;
@@ -56,6 +64,11 @@ private:
     void BuildCombinedJob(const SBuild& build);
     void BuildZoomed(const SBuild& build);
     void EndBuild(const SBuild& build);
+    // The ROI configuration refreshed and the instrument back in the imaging state.
+    void RestoreImagingState();
+    // Pairs the AOTFs' lines now with the imaging lines (the beam splitter's left out): lit now but dark
+    // for imaging into lit; dark now but lit for imaging into unlit.
+    void CollectBleachOnlyLines(CLaserLineSettingArray& lit, CLaserLineSettingArray* unlit) const;
     // A new measurement id, also published as "CurrentMeasurementID".
     CString NewMeasurement();
 

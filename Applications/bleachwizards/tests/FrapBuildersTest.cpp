@@ -1,5 +1,6 @@
 #include "Applications/bleachwizards/WizardTiming.h"
 #include "Applications/bleachwizards/tests/FrapTestSupport.h"
+#include "jobs/scancore/ISAChangeConditions.h"
 #include "jobs/scancore/ISAScanField.h"
 #include "jobs/scancore/ISATiming.h"
 
@@ -26,6 +27,17 @@ protected:
                     return name;
             if (const auto* pause = dynamic_cast<const CISAPause*>(&action))
                 return "pause " + std::to_string(pause->GetPauseMilliseconds());
+            if (const auto* lines = dynamic_cast<const CISALaserLineAction*>(&action)) {
+                const CLaserLineSettingArray& held = lines->GetLaserLines();
+                const std::string first = held.empty() ? "none"
+                                                       : std::to_string(held[0].Intensity) + "/" +
+                                                             std::to_string(held[0].ValueSet);
+                if (dynamic_cast<const CISAChangeSeqHighAotf*>(&action))
+                    return "high " + first;
+                if (dynamic_cast<const CISAChangeAotfLowValue*>(&action))
+                    return "low " + first;
+                return "welvar " + first;
+            }
             return "other";
         };
         scanner->nameOf = scanner->job.nameOf = nameOf;
@@ -130,6 +142,91 @@ TEST_F(FrapBuildersTest, AZoomWithEqualIntervalsPausesTwiceTheBleachPeriodFromSp
         EXPECT_EQ(scanner->scanActions, expected) << speed;
         EXPECT_EQ(scanner->jobsMade, 0);
     }
+}
+
+// The fast acquisition at speed 300 with one visible line at 20 for imaging and 900 for the bleach.
+class FrapFastBuildersTest : public FrapBuildersTest {
+protected:
+    void SetUp() override {
+        FrapBuildersTest::SetUp();
+        scanner->speed = 300;
+        scanner->laserLines = {SLaserLineSetting{488, 0, 20, 0, -1, -1, 0, 0, 10}};
+        Set(E::eUseFastAsCan, true);
+    }
+    void RunFast(bool extended, bool background) {
+        Run({10, 2, 5, 4, 4}, {0.5, 0.5, 0.5, 0.5, 0.5}, extended, [this, background] {
+            scanner->laserLines[0].Intensity = 900;
+            Set(E::eDoBackGrd, background);
+        });
+    }
+};
+
+TEST_F(FrapFastBuildersTest, TheFastSeriesSwitchesTheIntensitiesInsideOneSequentialScan) {
+    for (const bool background : {false, true}) {
+        OpenWizard();
+        Set(E::eUseFastAsCan, true);
+        scanner->scanActions.clear();
+        scanner->laserLines[0].Intensity = 20;
+        RunFast(false, background);
+        Calls expected{"0:bleach switch", "0:restore switch", "0:high 20/1", "0:welvar none",
+                       "10:bleach switch", "10:high 900/0", "10:high 20/1", "10:low 0/1", "10:welvar none",
+                       "12:restore switch", "12:high 20/1", "12:high 20/0", "12:welvar none"};
+        if (background) {
+            expected.insert(expected.begin() + 12, "12:high 0/0");
+            expected.insert(expected.begin() + 3, "0:high 0/0");
+        }
+        EXPECT_EQ(scanner->scanActions, expected) << background;
+        const std::wstring init = Record().initSettingPath.Str();
+        EXPECT_EQ(scanner->sequentialMethods, (std::vector<std::wstring>{init, init}));
+        EXPECT_TRUE(scanner->sequential);
+        EXPECT_EQ(scanner->jobsMade, 0);
+        EXPECT_EQ(scanner->secondIntensityClears, 0) << "the fast series keeps the second intensities";
+    }
+}
+
+TEST_F(FrapFastBuildersTest, TheExtendedFastSeriesAddsTheLaterSeriesStartingInTheImagingState) {
+    RunFast(true, false);
+    const Calls imaging{"restore switch", "high 20/1", "high 20/0", "welvar none"};
+    Calls expected{"reset",
+                   "prepare FRAP Series at 0.500000",
+                   "prepare FRAP Pb2 Series at 0.500000",
+                   "prepare FRAP Pb3 Series at 0.500000",
+                   "image FRAP Series",
+                   "period 0.500000",
+                   "tag FRAP Series FRAP 1",
+                   "image FRAP Pb2 Series",
+                   "period 0.500000",
+                   "tag FRAP Pb2 Series FRAP 5"};
+    for (const std::string& action : imaging)
+        expected.push_back("transfer 1 0 " + action);
+    expected.insert(expected.end(), {"image FRAP Pb3 Series", "period 0.500000", "tag FRAP Pb3 Series FRAP 6"});
+    for (const std::string& action : imaging)
+        expected.push_back("transfer 2 0 " + action);
+    EXPECT_EQ(scanner->job.calls, expected);
+    EXPECT_EQ(scanner->periodFrames, 17) << "the scanner's own period for the first series' frames";
+}
+
+TEST_F(FrapBuildersTest, ALineLitOnlyForTheBleachIsSwitchedOnForTheRestoreSwitchAndTheBeamSplitter) {
+    scanner->laserLines = {SLaserLineSetting{488, 0, 20, 0, -1, -1, 0, 0, 10},
+                           SLaserLineSetting{1, 0, 500, 0, -1, -1, 0, 0, 60},
+                           SLaserLineSetting{561, 1, 0, 0, -1, -1, 0, 0, 20}};
+    // On the bleach page, after what its entering wrote.
+    const auto lightTheBleachLine = [this] {
+        scanner->laserLines[2].Intensity = 900;
+        scanner->intensitiesSet.clear();
+    };
+    Run({10, 2, 5, 4, 4}, {0.5, 0.5, 0.5, 0.5, 0.5}, false, lightTheBleachLine);
+    EXPECT_EQ(scanner->intensitiesSet, (std::vector<std::string>{"20/1/1/0"})) << "not the beam splitter's";
+
+    scanner->scanActions.clear();
+    scanner->speed = 300;
+    scanner->laserLines[2].Intensity = 0;
+    OpenWizard();
+    Set(E::eUseFastAsCan, true);
+    Run({10, 2, 5, 4, 4}, {0.5, 0.5, 0.5, 0.5, 0.5}, false, lightTheBleachLine);
+    EXPECT_EQ(scanner->intensitiesSet, (std::vector<std::string>{"20/1/1/0"}));
+    ASSERT_GE(scanner->scanActions.size(), 4u);
+    EXPECT_EQ(scanner->scanActions[3], "0:welvar 0/1") << "the bleach line for the beam splitter";
 }
 
 } // namespace

@@ -64,6 +64,11 @@ void FakeFrapScanner::SetLaserLineIntensity(LONG kind, LONG line, LONG intensity
                              "/" + std::to_string(valueSet));
 }
 
+void FakeFrapScanner::RefreshWelvarValues(CLaserLineSettingArray& lines) const {
+    for (SLaserLineSetting& line : lines)
+        line.WelvarValue = line.RoiWelvarValue = 77;
+}
+
 bool FakeFrapScanner::StopScanning(LONG wait) {
     stops.push_back(wait);
     scanRunning = false;

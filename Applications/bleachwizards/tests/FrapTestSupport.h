@@ -91,6 +91,8 @@ public:
     void ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const override;
     void SetLaserLineIntensity(LONG kind, LONG line, LONG intensity, LONG valueSet) override;
     void ClearSecondIntensities() override { ++secondIntensityClears; }
+    // The beam splitter gives every line the value 77.
+    void RefreshWelvarValues(CLaserLineSettingArray& lines) const override;
 
     // The AOTFs' lines at value set 0; "kind/line/intensity/set" of what was written to them.
     CLaserLineSettingArray laserLines;
