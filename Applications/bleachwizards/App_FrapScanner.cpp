@@ -15,6 +15,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "roi/core/ROIs.h"
 #include "roi/core/ROIContainer.h"
+#include "roi/core/RoiAotf.h"
 
 #include <map>
 
@@ -127,6 +128,26 @@ public:
     void CopyBleachRegions(CROIs& target) const override {
         if (CROIContainer* container = BleachContainer())
             container->GetROIs()->AppendTo(target, false, false, true);
+    }
+    void ClearBleachRegions() override {
+        if (CROIContainer* container = BleachContainer(); container != nullptr && container->GetROICount() > 0)
+            container->DeleteAllROIs();
+    }
+    LONG GetFreeBleachRegionNumber() const override {
+        CROIContainer* container = BleachContainer();
+        return container ? container->GetROIs()->GetFreeNumber() : 1;
+    }
+    void AddBleachRegion(std::unique_ptr<CROI> region) override {
+        if (CROIContainer* container = BleachContainer())
+            container->AddROI(region.release());
+    }
+    void CreateBleachRegionLaserAttachments() override {
+        CROIContainer* container = BleachContainer();
+        if (container == nullptr)
+            return;
+        container->ClearSelection();
+        for (CROI* region : *container->GetROIs())
+            CRoiAotf::InitAttachments(region, false);
     }
     void AddScanAction(DWORD frame, const CNDInterScanActionBase& action) override {
         m_scanner.AddTransfer(frame, action.Clone());

@@ -12,6 +12,7 @@
 class CInstrumentSettingsMask;
 class CLaserLineSettingArray;
 class CNDInterScanActionBase;
+class CROI;
 class CROIs;
 
 // The FRAP job: sub-series scanned one after the other, each an image of its own with its period, and
@@ -87,6 +88,14 @@ public:
     virtual bool HasImageViewer() const = 0;
     // Copies of the regions of the active viewer's bleach ROI set (12) appended; nothing without it.
     virtual void CopyBleachRegions(CROIs& target) const = 0;
+    // The bleach set's regions deleted; nothing without it.
+    virtual void ClearBleachRegions() = 0;
+    // Its lowest free region number, 1 without it.
+    virtual LONG GetFreeBleachRegionNumber() const = 0;
+    // The set takes the region; without it the region is deleted.
+    virtual void AddBleachRegion(std::unique_ptr<CROI> region) = 0;
+    // Every region of the set carries the laser lines now in effect as its own attachments.
+    virtual void CreateBleachRegionLaserAttachments() = 0;
     // The scan engine runs a copy of the action when the next series reaches the frame.
     virtual void AddScanAction(DWORD frame, const CNDInterScanActionBase& action) = 0;
     virtual void ResetRoiConfiguration() = 0;

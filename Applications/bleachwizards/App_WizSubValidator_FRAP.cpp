@@ -5,6 +5,9 @@
 #include "Applications/bleachwizards/WizardTiming.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "commands/core/ErrorBox.h"
+#include "platform/UiHooks.h"
+#include "roi/core/ROIs.h"
+#include "roi/core/RoiAotf.h"
 #include "roi/core/RoiXMLWriter.h"
 #include "workspace/core/MessageBox.h"
 
@@ -267,6 +270,7 @@ bool CApp_WizSubValidator_FRAP_SetLowIntParams::IsNextAllowed() {
 }
 
 bool CApp_WizSubValidator_FRAP_SetLowIntParams::LoadConfiguration(const CString& path) {
+    const platform::WaitCursor waiting;
     CWizardConfigurationFile file(A::kRoot);
     if (!file.Load(path, A::kRoot))
         return false;
@@ -327,8 +331,11 @@ bool CApp_WizSubValidator_FRAP_SetLowIntParams::ReadConfigurationFiles(const CSt
             m_record.bleachRois = std::move(rois);
         }
     });
-    if (m_scanner && m_scanner->GetScanRoiCount() > 0)
-        m_scanner->RemoveAllScanRois();
+    if (m_scanner) {
+        m_scanner->ClearBleachRegions();
+        if (m_scanner->GetScanRoiCount() > 0)
+            m_scanner->RemoveAllScanRois();
+    }
     bool ok = true;
     try {
         const auto loadInto = [&ok](CApp_ScannerSettings& setting, const CString& source, const CString& copy) {
@@ -347,10 +354,24 @@ bool CApp_WizSubValidator_FRAP_SetLowIntParams::ReadConfigurationFiles(const CSt
         loadInto(m_record.bleachSetting, bleachPath, m_record.bleachSettingPath);
         if (m_scanner)
             m_scanner->ExecuteSetting(initPath, m_record.GetAcquireMask());
+        ShowBleachRegions();
     } catch (const CLErrorPtr&) {
         const std::wstring text = fmt::format(L"Execution of IPS {} failed:", initPath.Str());
         ShowMessageBox(text, nullptr, 0x800);
         return false;
     }
     return ok;
+}
+
+void CApp_WizSubValidator_FRAP_SetLowIntParams::ShowBleachRegions() {
+    m_record.firstBleachRoi.reset();
+    for (const CROI* region : *m_record.bleachRois) {
+        // The copy takes the region's shape and the laser lines now in effect.
+        auto copy = std::make_unique<CRoiAotf>(*region, false);
+        copy->SetNumber(m_scanner ? m_scanner->GetFreeBleachRegionNumber() : 1, true);
+        if (!m_record.firstBleachRoi)
+            m_record.firstBleachRoi = std::make_unique<CRoiAotf>(*copy, true);
+        if (m_scanner)
+            m_scanner->AddBleachRegion(std::move(copy));
+    }
 }

@@ -111,6 +111,9 @@ private:
     double MinimumInterval(bool request);
     void ReadFrameCounts();
     void ReadIntervals();
+    // Copies of the record's bleach regions, with the laser lines now in effect, into the viewer's bleach
+    // set; the first also kept in the record.
+    void ShowBleachRegions();
     bool ReadConfigurationFiles(const CString& folder, const CString& initName, const CString& bleachName,
                                 const CString& roisName);
 

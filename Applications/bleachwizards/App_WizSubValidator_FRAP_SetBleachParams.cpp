@@ -124,6 +124,8 @@ bool CApp_WizSubValidator_FRAP_SetBleachParams::OnLeave(bool forward) {
     CopyRegionsInto(*m_record.savedRois);
     CopyRegionsInto(*m_record.bleachRois);
     if (forward) {
+        if (Read<bool>(E::eCanDoLaserLinesROI))
+            m_scanner->CreateBleachRegionLaserAttachments();
         m_scanner->ReadLaserLines(m_record.bleachLines, 0);
         m_record.bleachLinesStored = true;
     }

@@ -3,6 +3,7 @@
 #include "Applications/bleachwizards/WizardTiming.h"
 #include "Applications/framework/App_ScannerSettings.h"
 #include "automation/core/AppEnvironment.h"
+#include "roi/core/ROI.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "scanning/engine/ScanND.h"
 
@@ -36,6 +37,10 @@ void FakeFrapJob::TagImage(LONG image, const CString& kind, const CString& measu
 }
 
 void FakeFrapScanner::CopyBleachRegions(CROIs&) const {}
+
+void FakeFrapScanner::AddBleachRegion(std::unique_ptr<CROI> region) {
+    shownRegions.push_back(region->GetNumber());
+}
 
 void FakeFrapScanner::AddScanAction(DWORD frame, const CNDInterScanActionBase& action) {
     scanActions.push_back(std::to_string(frame) + ":" + nameOf(action));

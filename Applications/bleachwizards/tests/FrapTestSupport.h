@@ -76,6 +76,11 @@ public:
     bool HasImageViewer() const override { return viewer; }
     LONG GetBleachRegionCount() const override { return bleachRegions; }
     void CopyBleachRegions(CROIs& target) const override;
+    void ClearBleachRegions() override { shownRegions.clear(); }
+    LONG GetFreeBleachRegionNumber() const override { return LONG(shownRegions.size()) + 1; }
+    // Keeps the number of the region.
+    void AddBleachRegion(std::unique_ptr<CROI> region) override;
+    void CreateBleachRegionLaserAttachments() override { ++laserAttachments; }
     void AddScanAction(DWORD frame, const CNDInterScanActionBase& action) override;
     void ResetRoiConfiguration() override {}
     void RefreshRoiConfiguration() override {}
@@ -98,6 +103,9 @@ public:
     CLaserLineSettingArray laserLines;
     std::vector<std::string> intensitiesSet;
     int secondIntensityClears = 0;
+    // The numbers of the regions in the viewer's bleach set.
+    std::vector<LONG> shownRegions;
+    int laserAttachments = 0;
 
     // "frame:action" of the actions handed to the scan engine.
     std::vector<std::string> scanActions;

@@ -218,6 +218,7 @@ TEST_F(FrapValidatorTest, TheBleachStepChoosesTheZoomInModeAndRefusesForwardWith
     scanner->bleachRegions = 0;
     Next();
     EXPECT_EQ(Step(), 2u);
+    EXPECT_EQ(scanner->laserAttachments, 0);
     EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"__Wizard_Error_NoROI"});
     Back();
     EXPECT_EQ(Step(), 1u) << "backward passes";
@@ -225,6 +226,7 @@ TEST_F(FrapValidatorTest, TheBleachStepChoosesTheZoomInModeAndRefusesForwardWith
     Next();
     Next();
     EXPECT_EQ(Step(), 3u) << "a viewer without a bleach set passes";
+    EXPECT_EQ(scanner->laserAttachments, 1) << "the regions carry the bleach intensities";
 }
 
 TEST_F(FrapValidatorTest, WithFastAcquisitionTheBleachPageStartsWithoutZoom) {

@@ -126,6 +126,9 @@ TEST_F(FrapConfigurationTest, AWrittenConfigurationReadsBackEqual) {
     EXPECT_EQ(scanner->executed, (std::vector<std::wstring>{CString::FromUtf8((folder / "FrapInit.IPS").string()).Str()}))
         << "the init file of the configuration with the acquire mask";
     EXPECT_TRUE(std::filesystem::exists(UserSettings() / "FrapInit.IPS")) << "the working copy again";
+    EXPECT_EQ(scanner->shownRegions, std::vector<LONG>{1}) << "the bleach regions shown in the viewer";
+    ASSERT_NE(Record().firstBleachRoi, nullptr);
+    EXPECT_EQ(Record().firstBleachRoi->GetNumber(), 1);
 
     Next();
     EXPECT_TRUE(validator->LoadConfiguration(L"/nowhere.FRAP")) << "elsewhere than step 1 nothing is read";
