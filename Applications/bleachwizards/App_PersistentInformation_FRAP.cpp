@@ -1,6 +1,6 @@
 #include "Applications/bleachwizards/App_PersistentInformation_FRAP.h"
 
-#include "Applications/bleachwizards/App_FrapScanner.h"
+#include "Applications/bleachwizards/App_WizardInstrument.h"
 #include "automation/core/AppEnvironment.h"
 #include "commands/core/ErrorBox.h"
 #include "jobs/scancore/ISAScanField.h"
@@ -22,6 +22,28 @@ void Delete(const CString& path) {
     std::filesystem::remove(std::filesystem::path(path.ToUtf8()), ignored);
 }
 
+bool StoreCurrentSettings(CApp_WizardInstrument* instrument, const CString& path) {
+    if (instrument == nullptr)
+        return false;
+    try {
+        return instrument->StoreSetting(path);
+    } catch (const CLErrorPtr& error) {
+        ShowErrorBox(error);
+        return false;
+    }
+}
+
+bool ExecuteSetting(CApp_WizardInstrument* instrument, const CString& path, const CInstrumentSettingsMask& mask) {
+    if (instrument == nullptr || !std::ifstream(std::filesystem::path(path.ToUtf8())).is_open())
+        return false;
+    try {
+        return instrument->ExecuteSetting(path, mask);
+    } catch (const CLErrorPtr& error) {
+        ShowErrorBox(error);
+        return false;
+    }
+}
+
 } // namespace WizardWorkingCopies
 
 CApp_PersistentInformation_FRAP::CApp_PersistentInformation_FRAP(const CString& name)
@@ -30,7 +52,7 @@ CApp_PersistentInformation_FRAP::CApp_PersistentInformation_FRAP(const CString& 
       bleachZoom(std::make_unique<CISAChangeGalvoZoom>()), restoreFormat(std::make_unique<CISAChangeFormat>()),
       bleachFormat(std::make_unique<CISAChangeFormat>()), bleachRois(std::make_unique<CROIs>()),
       savedRois(std::make_unique<CROIs>()) {
-    Reset(CApp_FrapScanner::Create().get());
+    Reset(CApp_WizardInstrument::Create().get());
 }
 
 CApp_PersistentInformation_FRAP::~CApp_PersistentInformation_FRAP() {
@@ -38,7 +60,7 @@ CApp_PersistentInformation_FRAP::~CApp_PersistentInformation_FRAP() {
     savedRois->DeleteAll();
 }
 
-void CApp_PersistentInformation_FRAP::Reset(const CApp_FrapScanner* scanner) {
+void CApp_PersistentInformation_FRAP::Reset(const CApp_WizardInstrument* scanner) {
     initSetting.Release();
     bleachSetting.Release();
     bleachLinesStored = false;
@@ -70,29 +92,7 @@ void CApp_PersistentInformation_FRAP::Reset(const CApp_FrapScanner* scanner) {
     seriesNames = {CString(L"FRAP Series"), CString(L"FRAP Pb2 Series"), CString(L"FRAP Pb3 Series")};
 }
 
-bool CApp_PersistentInformation_FRAP::StoreCurrentSettings(CApp_FrapScanner* scanner, const CString& path) {
-    if (scanner == nullptr)
-        return false;
-    try {
-        return scanner->StoreSetting(path);
-    } catch (const CLErrorPtr& error) {
-        ShowErrorBox(error);
-        return false;
-    }
-}
-
-bool CApp_PersistentInformation_FRAP::ExecuteBleachLightSetting(CApp_FrapScanner* scanner, const CString& path) {
-    if (scanner == nullptr || !std::ifstream(std::filesystem::path(path.ToUtf8())).is_open())
-        return false;
-    try {
-        return scanner->ExecuteSetting(path, GetBleachLightMask());
-    } catch (const CLErrorPtr& error) {
-        ShowErrorBox(error);
-        return false;
-    }
-}
-
-LONG CApp_PersistentInformation_FRAP::CountDetectors(const CApp_FrapScanner* scanner, LONG& a, LONG& b, LONG& c) {
+LONG CApp_PersistentInformation_FRAP::CountDetectors(const CApp_WizardInstrument* scanner, LONG& a, LONG& b, LONG& c) {
     if (scanner == nullptr)
         return a + b + c;
     return scanner->CountActiveChannels(a, b, c);

@@ -13,7 +13,7 @@
 #include <array>
 #include <memory>
 
-class CApp_FrapScanner;
+class CApp_WizardInstrument;
 class CISAChangeFormat;
 class CISAChangeGalvoZoom;
 class CISASwitchROI;
@@ -45,6 +45,19 @@ template <size_t N> std::unique_ptr<CInstrumentSettingsMask> MakeWizardMask(cons
     return mask;
 }
 
+// Working copies in the user-settings folder.
+namespace WizardWorkingCopies {
+// The user-settings folder joined with the file name.
+CString PathOf(const wchar_t* fileName);
+// Deletes the file when it exists.
+void Delete(const CString& path);
+// The instrument's current settings into an ".IPS" file; an error is shown (style 0x800) and answered
+// false, as is a missing instrument.
+bool StoreCurrentSettings(CApp_WizardInstrument* instrument, const CString& path);
+// Applies an ".IPS" file with the mask when it can be opened; errors as above.
+bool ExecuteSetting(CApp_WizardInstrument* instrument, const CString& path, const CInstrumentSettingsMask& mask);
+} // namespace WizardWorkingCopies
+
 class CApp_PersistentInformation_FRAP : public CApp_PersistentInformation {
 public:
     explicit CApp_PersistentInformation_FRAP(const CString& name);
@@ -53,16 +66,18 @@ public:
     // The reset values; the capability flags from the scanner (0 without one). Deletes the init and
     // bleach working copies, keeps the acquire copy, and keeps the wizard stage, the job handle and
     // whether the init setting is valid.
-    void Reset(const CApp_FrapScanner* scanner);
+    void Reset(const CApp_WizardInstrument* scanner);
 
-    // The instrument's current settings into an ".IPS" file; an error is shown (style 0x800) and
-    // answered false, as is a missing scanner.
-    static bool StoreCurrentSettings(CApp_FrapScanner* scanner, const CString& path);
-    // Applies an ".IPS" file with the bleach-light mask when it can be opened; errors as above.
-    bool ExecuteBleachLightSetting(CApp_FrapScanner* scanner, const CString& path);
+    static bool StoreCurrentSettings(CApp_WizardInstrument* scanner, const CString& path) {
+        return WizardWorkingCopies::StoreCurrentSettings(scanner, path);
+    }
+    // The ".IPS" file with the bleach-light mask (see WizardWorkingCopies).
+    bool ExecuteBleachLightSetting(CApp_WizardInstrument* scanner, const CString& path) {
+        return WizardWorkingCopies::ExecuteSetting(scanner, path, GetBleachLightMask());
+    }
     // Active channels by kind into a (1 to 10), b (100) and c (1000 to 1003); their sum, the outputs
     // untouched without a scanner.
-    static LONG CountDetectors(const CApp_FrapScanner* scanner, LONG& a, LONG& b, LONG& c);
+    static LONG CountDetectors(const CApp_WizardInstrument* scanner, LONG& a, LONG& b, LONG& c);
 
     const CInstrumentSettingsMask& GetAcquireMask();
     const CInstrumentSettingsMask& GetBleachLightMask();
@@ -121,10 +136,3 @@ private:
     std::unique_ptr<CInstrumentSettingsMask> m_zoomMask;
 };
 
-// Working copies in the user-settings folder.
-namespace WizardWorkingCopies {
-// The user-settings folder joined with the file name.
-CString PathOf(const wchar_t* fileName);
-// Deletes the file when it exists.
-void Delete(const CString& path);
-} // namespace WizardWorkingCopies

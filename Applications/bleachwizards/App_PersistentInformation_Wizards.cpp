@@ -1,6 +1,7 @@
 #include "Applications/bleachwizards/App_PersistentInformation_Wizards.h"
 
-#include "Applications/bleachwizards/App_FrapScanner.h"
+#include "Applications/bleachwizards/App_WizardInstrument.h"
+#include "jobs/core/InstrumentSettingsMask.h"
 #include "roi/core/ROIs.h"
 
 namespace {
@@ -10,7 +11,7 @@ using WizardWorkingCopies::PathOf;
 
 // 2^bits - 1 of the scanner's bit depth, 255 without a scanner.
 int32_t MaximumImageValue() {
-    const std::shared_ptr<CApp_FrapScanner> scanner = CApp_FrapScanner::Create();
+    const std::shared_ptr<CApp_WizardInstrument> scanner = CApp_WizardInstrument::Create();
     const LONG bits = scanner ? scanner->GetScanBits() : 8;
     return bits > 0 && bits < 31 ? int32_t((1u << bits) - 1) : 255;
 }
@@ -40,6 +41,26 @@ std::unique_ptr<CInstrumentSettingsMask> BleachLightMask() {
 std::unique_ptr<CInstrumentSettingsMask> BleachLightZoomMask() {
     const auto& light = WizardMaskGroups::kBleachLight;
     return MakeWizardMask(std::array<int, 4>{light[0], light[1], light[2], WizardMaskGroups::kGalvoZoom});
+}
+
+std::unique_ptr<CInstrumentSettingsMask> ZoomMask() {
+    return MakeWizardMask(std::array<int, 1>{WizardMaskGroups::kGalvoZoom});
+}
+
+std::unique_ptr<CInstrumentSettingsMask> FretBleachSettingMask() {
+    auto mask = std::make_unique<CInstrumentSettingsMask>();
+    mask->Initialize();
+    for (int group : {22000, 15500, 16000, 18000, 27000, 3000, WizardMaskGroups::kGalvoZoom, 15000})
+        mask->SetGroup(group, false);
+    return mask;
+}
+
+std::unique_ptr<CInstrumentSettingsMask> FretRoiConfigurationMask() {
+    return MakeWizardMask(std::array<int, 1>{28000});
+}
+
+std::unique_ptr<CInstrumentSettingsMask> FretRoiScanMask() {
+    return MakeWizardMask(std::array<int, 8>{WizardMaskGroups::kGalvoZoom, 12000, 24000, 13000, 15000, 14000, 29000, 5000});
 }
 
 } // namespace
@@ -156,6 +177,43 @@ void CApp_PersistentInformation_FRET::Reset() {
     resetAveragesOnEntry = true;
 }
 
+bool CApp_PersistentInformation_FRET::ApplyRegulatedSequence(CApp_WizardInstrument* instrument, bool regulated) {
+    if (instrument == nullptr)
+        return false;
+    if (instrument->GetSequentialMethodCount() > 0)
+        instrument->RemoveAllSequentialMethods();
+    const CString& first = settingPaths[regulated ? 2 : 0];
+    instrument->AddSequentialMethod(first);
+    instrument->AddSequentialMethod(settingPaths[regulated ? 3 : 1]);
+    WizardWorkingCopies::ExecuteSetting(instrument, first, GetRoiScanMask());
+    return true;
+}
+
+const CInstrumentSettingsMask& CApp_PersistentInformation_FRET::GetBleachSettingMask() {
+    return LazyMask(m_bleachSettingMask, FretBleachSettingMask);
+}
+
+const CInstrumentSettingsMask& CApp_PersistentInformation_FRET::GetRoiConfigurationMask() {
+    return LazyMask(m_roiConfigurationMask, FretRoiConfigurationMask);
+}
+
+const CInstrumentSettingsMask& CApp_PersistentInformation_FRET::GetRoiScanMask() {
+    return LazyMask(m_roiScanMask, FretRoiScanMask);
+}
+
+const CInstrumentSettingsMask& CApp_PersistentInformation_FRET::GetBleachScanMask(const CApp_WizardInstrument& instrument) {
+    if (!m_bleachScanMask) {
+        m_bleachScanMask = std::make_unique<CInstrumentSettingsMask>(instrument.GetCurrentSettingMask());
+        for (int group : {12000, 13000, 28000, WizardMaskGroups::kGalvoZoom, 5000})
+            m_bleachScanMask->SetGroup(group, true);
+    }
+    return *m_bleachScanMask;
+}
+
+const CInstrumentSettingsMask& CApp_PersistentInformation_FRET::GetZoomMask() {
+    return LazyMask(m_zoomMask, ZoomMask);
+}
+
 CApp_PersistentInformation_FRET_SEM::CApp_PersistentInformation_FRET_SEM(const CString& name)
     : CApp_PersistentInformation(name) {
     for (auto& list : m_regionLists)
@@ -185,6 +243,15 @@ void CApp_PersistentInformation_FRET_SEM::Reset() {
     settingPaths = {PathOf(L"DonorLaserD.IPS"), PathOf(L"AcceptorLaserD.IPS"), PathOf(L"AcceptorLaserA.IPS"),
                     PathOf(L"DonorLaserDAcceptorLaserD.IPS")};
     channelSets.fill(CString(L"DonorExc1 AcceptorExc1Exc2"));
+}
+
+bool CApp_PersistentInformation_FRET_SEM::LoadSequentialMethod(CApp_WizardInstrument* instrument) {
+    if (instrument == nullptr)
+        return false;
+    if (instrument->GetSequentialMethodCount() > 0)
+        instrument->RemoveAllSequentialMethods();
+    instrument->LoadSequenceFile(sequentialMethodPath);
+    return true;
 }
 
 void CApp_PersistentInformation_FRET_SEM::ClearRegionLists() {

@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-class CISAChangeSeqHighAotf;
+class CApp_WizardInstrument;
 
 class CApp_PersistentInformation_FLIP : public CApp_PersistentInformation {
 public:
@@ -18,6 +18,12 @@ public:
     void Reset();
     const CInstrumentSettingsMask& GetAcquireMask();
     const CInstrumentSettingsMask& GetBleachLightMask();
+    static bool StoreCurrentSettings(CApp_WizardInstrument* instrument, const CString& path) {
+        return WizardWorkingCopies::StoreCurrentSettings(instrument, path);
+    }
+    bool ExecuteBleachLightSetting(CApp_WizardInstrument* instrument, const CString& path) {
+        return WizardWorkingCopies::ExecuteSetting(instrument, path, GetBleachLightMask());
+    }
 
     CApp_ScannerSettings initSetting;
     CApp_ScannerSettings bleachSetting;
@@ -57,6 +63,9 @@ public:
     const CInstrumentSettingsMask& GetAcquireMask();
     // With the galvo zoom besides the light groups.
     const CInstrumentSettingsMask& GetBleachLightMask();
+    static bool StoreCurrentSettings(CApp_WizardInstrument* instrument, const CString& path) {
+        return WizardWorkingCopies::StoreCurrentSettings(instrument, path);
+    }
 
     CApp_ScannerSettings initSetting;
     CApp_ScannerSettings bleachSetting;
@@ -92,6 +101,17 @@ public:
     ~CApp_PersistentInformation_FRET() override;
     // Deletes the regions of the lists first.
     void Reset();
+    // The sequential methods: the bleach and bleach-measuring settings (regulated) or the donor and
+    // acceptor settings, the first of them applied with the ROI-scan mask; false without an instrument.
+    bool ApplyRegulatedSequence(CApp_WizardInstrument* instrument, bool regulated);
+
+    // Every group but the detectors', the stack, the zoom and the reference correction.
+    const CInstrumentSettingsMask& GetBleachSettingMask();
+    const CInstrumentSettingsMask& GetRoiConfigurationMask();
+    const CInstrumentSettingsMask& GetRoiScanMask();
+    // The scanner's current groups with averaging, ROI configuration, zoom and format.
+    const CInstrumentSettingsMask& GetBleachScanMask(const CApp_WizardInstrument& instrument);
+    const CInstrumentSettingsMask& GetZoomMask();
 
     CApp_ScannerSettings entrySetting;
     CApp_ScannerSettings donorSetting;
@@ -116,6 +136,13 @@ public:
     std::unique_ptr<CROIs> bleachRois;
     std::unique_ptr<CROIs> bleachRoiCopy;
     std::unique_ptr<CROIs> zoomRois;
+
+private:
+    std::unique_ptr<CInstrumentSettingsMask> m_bleachSettingMask;
+    std::unique_ptr<CInstrumentSettingsMask> m_roiConfigurationMask;
+    std::unique_ptr<CInstrumentSettingsMask> m_roiScanMask;
+    std::unique_ptr<CInstrumentSettingsMask> m_bleachScanMask;
+    std::unique_ptr<CInstrumentSettingsMask> m_zoomMask;
 };
 
 class CApp_PersistentInformation_FRET_SEM : public CApp_PersistentInformation {
@@ -125,6 +152,9 @@ public:
     explicit CApp_PersistentInformation_FRET_SEM(const CString& name);
     ~CApp_PersistentInformation_FRET_SEM() override;
     void Reset();
+    // The wizard's sequential-method file into the scanner, its methods first removed; false without an
+    // instrument.
+    bool LoadSequentialMethod(CApp_WizardInstrument* instrument);
     void ClearRegionLists();
     // Modes 1 to 6; null otherwise.
     CROIs* GetRegionList(int mode) const;

@@ -32,7 +32,7 @@ CApp_PersistentInformation_FRAP* FindRecord() {
 
 } // namespace
 
-CApp_Validator_FRAP::CApp_Validator_FRAP() : m_scanner(CApp_FrapScanner::Create()), m_record(FindRecord()) {
+CApp_Validator_FRAP::CApp_Validator_FRAP() : m_scanner(CApp_WizardInstrument::Create()), m_record(FindRecord()) {
     m_record->formatZoomInAtOpening = m_scanner && m_scanner->IsChangeFormatZoomInEnabled();
 }
 

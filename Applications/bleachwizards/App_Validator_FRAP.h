@@ -50,7 +50,7 @@ private:
     void AddComputedParameters(CLSubject& subject);
     void WriteConfiguration(const CString& path);
 
-    std::shared_ptr<CApp_FrapScanner> m_scanner;
+    std::shared_ptr<CApp_WizardInstrument> m_scanner;
     CApp_PersistentInformation_FRAP* m_record;
     SFrapParamIds m_ids;
     // SetLowIntParams, SetBleachParams, ScanBleach, Eval.

@@ -34,7 +34,7 @@ template <class Work> void IgnoringErrors(Work work) {
 
 CApp_WizSubValidator_FRAP::CApp_WizSubValidator_FRAP(uint32_t uiId, const SFrapParamIds& ids,
                                                      CApp_PersistentInformation_FRAP& record)
-    : CApp_WizSubValidator(uiId), m_scanner(CApp_FrapScanner::Create()), m_ids(ids), m_record(record) {}
+    : CApp_WizSubValidator(uiId), m_scanner(CApp_WizardInstrument::Create()), m_ids(ids), m_record(record) {}
 
 CApp_WizSubValidator_FRAP_SetLowIntParams::CApp_WizSubValidator_FRAP_SetLowIntParams(
     uint32_t uiId, const SFrapParamIds& ids, CApp_PersistentInformation_FRAP& record, uint32_t nextTextId)

@@ -5,7 +5,7 @@
 // or above, refuses a set-up that cannot be acquired, stores the low-intensity settings on leaving and
 // reads saved FRAP configurations.
 
-#include "Applications/bleachwizards/App_FrapScanner.h"
+#include "Applications/bleachwizards/App_WizardInstrument.h"
 #include "Applications/bleachwizards/App_PersistentInformation_FRAP.h"
 #include "Applications/framework/App_Validator_Wizard.h"
 
@@ -73,7 +73,7 @@ protected:
     }
     template <typename T> void Write(size_t index, const T& value) { GetSubject()->SetValue(m_ids[index], value); }
 
-    std::shared_ptr<CApp_FrapScanner> m_scanner;
+    std::shared_ptr<CApp_WizardInstrument> m_scanner;
     SFrapParamIds m_ids;
     CApp_PersistentInformation_FRAP& m_record;
 };

@@ -36,22 +36,35 @@ void FakeFrapJob::TagImage(LONG image, const CString& kind, const CString& measu
                     (measurementId.IsEmpty() ? " without id" : ""));
 }
 
-void FakeFrapScanner::CopyBleachRegions(CROIs&) const {}
+void FakeWizardInstrument::CopyBleachRegions(CROIs&) const {}
 
-void FakeFrapScanner::AddBleachRegion(std::unique_ptr<CROI> region) {
+bool FakeWizardInstrument::LoadSequenceFile(const CString& path) {
+    sequentialMethods = {L"loaded " + path.Str()};
+    return true;
+}
+
+CInstrumentSettingsMask FakeWizardInstrument::GetCurrentSettingMask() const {
+    CInstrumentSettingsMask mask;
+    mask.Initialize();
+    mask.ClearAll();
+    mask.SetGroup(14000, true);
+    return mask;
+}
+
+void FakeWizardInstrument::AddBleachRegion(std::unique_ptr<CROI> region) {
     shownRegions.push_back(region->GetNumber());
 }
 
-void FakeFrapScanner::AddScanAction(DWORD frame, const CNDInterScanActionBase& action) {
+void FakeWizardInstrument::AddScanAction(DWORD frame, const CNDInterScanActionBase& action) {
     scanActions.push_back(std::to_string(frame) + ":" + nameOf(action));
 }
 
-void FakeFrapScanner::ZoomInToRoi() {
+void FakeWizardInstrument::ZoomInToRoi() {
     width = zoomedWidth;
     height = zoomedHeight;
 }
 
-CApp_FrapJob* FakeFrapScanner::PrepareFrapJob(int32_t& handle) {
+CApp_FrapJob* FakeWizardInstrument::PrepareFrapJob(int32_t& handle) {
     if (handle == 0) {
         handle = 7;
         ++jobsMade;
@@ -59,54 +72,54 @@ CApp_FrapJob* FakeFrapScanner::PrepareFrapJob(int32_t& handle) {
     return &job;
 }
 
-void FakeFrapScanner::ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const {
+void FakeWizardInstrument::ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const {
     lines = laserLines;
     lines.SetValueSet(valueSet);
 }
 
-void FakeFrapScanner::SetLaserLineIntensity(LONG kind, LONG line, LONG intensity, LONG valueSet) {
+void FakeWizardInstrument::SetLaserLineIntensity(LONG kind, LONG line, LONG intensity, LONG valueSet) {
     intensitiesSet.push_back(std::to_string(kind) + "/" + std::to_string(line) + "/" + std::to_string(intensity) +
                              "/" + std::to_string(valueSet));
 }
 
-void FakeFrapScanner::RefreshWelvarValues(CLaserLineSettingArray& lines) const {
+void FakeWizardInstrument::RefreshWelvarValues(CLaserLineSettingArray& lines) const {
     for (SLaserLineSetting& line : lines)
         line.WelvarValue = line.RoiWelvarValue = 77;
 }
 
-bool FakeFrapScanner::StopScanning(LONG wait) {
+bool FakeWizardInstrument::StopScanning(LONG wait) {
     stops.push_back(wait);
     scanRunning = false;
     return true;
 }
 
-void FakeFrapScanner::GetTimePeriod(SYSTEMTIME& p, LONG& n, SYSTEMTIME& unit) const {
+void FakeWizardInstrument::GetTimePeriod(SYSTEMTIME& p, LONG& n, SYSTEMTIME& unit) const {
     p = period;
     n = periodFrames;
     unit = SYSTEMTIME{};
 }
 
-void FakeFrapScanner::SetTimePeriod(SYSTEMTIME& p, LONG& n, SYSTEMTIME&, LONG) {
+void FakeWizardInstrument::SetTimePeriod(SYSTEMTIME& p, LONG& n, SYSTEMTIME&, LONG) {
     period = WizardTiming::ToSeconds(p) == 0.0 ? WizardTiming::WithInterval(SYSTEMTIME{}, minimumInterval) : p;
     periodFrames = n;
 }
 
-bool FakeFrapScanner::HasCapability(LONG number) const {
+bool FakeWizardInstrument::HasCapability(LONG number) const {
     return std::find(capabilities.begin(), capabilities.end(), number) != capabilities.end();
 }
 
-bool FakeFrapScanner::StoreSetting(const CString& path) {
+bool FakeWizardInstrument::StoreSetting(const CString& path) {
     CApp_ScannerSettings settings;
     return settings.Capture() && settings.Save(path, false);
 }
 
-bool FakeFrapScanner::ExecuteSetting(const CString& path, const CInstrumentSettingsMask&) {
+bool FakeWizardInstrument::ExecuteSetting(const CString& path, const CInstrumentSettingsMask&) {
     executed.push_back(path.Str());
     CApp_ScannerSettings settings;
     return settings.Load(path);
 }
 
-LONG FakeFrapScanner::CountActiveChannels(LONG& a, LONG& b, LONG& c) const {
+LONG FakeWizardInstrument::CountActiveChannels(LONG& a, LONG& b, LONG& c) const {
     a = confocalChannels;
     b = c = 0;
     return a;
@@ -125,8 +138,8 @@ void FrapTest::SetUp() {
     CScanND::GetInstance()->Initialize();
     std::filesystem::create_directories(UserSettings());
     platform::GuiQueue::SetMain(queue);
-    scanner = std::make_shared<FakeFrapScanner>();
-    CApp_FrapScanner::SetFactory([this] { return scanner; });
+    scanner = std::make_shared<FakeWizardInstrument>();
+    CApp_WizardInstrument::SetFactory([this] { return scanner; });
     manager = std::make_unique<CApp_ApplicationManager>(&frame, nullptr);
     OpenWizard();
 }
@@ -134,7 +147,7 @@ void FrapTest::SetUp() {
 void FrapTest::TearDown() {
     CloseWizard();
     manager.reset();
-    CApp_FrapScanner::SetFactory({});
+    CApp_WizardInstrument::SetFactory({});
     queue->Drain();
     platform::GuiQueue::SetMain(nullptr);
     CScanND::DestroyInstance();

@@ -3,10 +3,11 @@
 // face whose answers the test sets and which records what the steps did, an application manager with a
 // notification target that records the main frame's notices, and the wizard's validator on a subject.
 
-#include "Applications/bleachwizards/App_FrapScanner.h"
+#include "Applications/bleachwizards/App_WizardInstrument.h"
 #include "Applications/bleachwizards/App_Validator_FRAP.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "jobs/core/ConditionLists.h"
+#include "jobs/core/InstrumentSettingsMask.h"
 #include "foundation/LSubjectOwner.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "scanning/testing/SimulatedInstrument.h"
@@ -36,7 +37,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class FakeFrapScanner : public CApp_FrapScanner {
+class FakeWizardInstrument : public CApp_WizardInstrument {
 public:
     bool IsScanRunning() const override { return scanRunning; }
     bool StopScanning(LONG wait) override;
@@ -92,6 +93,8 @@ public:
     void RemoveAllSequentialMethods() override { sequentialMethods.clear(); }
     void AddSequentialMethod(const CString& path) override { sequentialMethods.push_back(path.Str()); }
     void SetSequentialScanMode(LONG) override {}
+    bool LoadSequenceFile(const CString& path) override;
+    CInstrumentSettingsMask GetCurrentSettingMask() const override;
     CApp_FrapJob* PrepareFrapJob(int32_t& handle) override;
     void ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const override;
     void SetLaserLineIntensity(LONG kind, LONG line, LONG intensity, LONG valueSet) override;
@@ -176,7 +179,7 @@ protected:
     std::filesystem::path UserSettings() const;
     CApp_PersistentInformation_FRAP& Record() const { return validator->GetRecord(); }
 
-    std::shared_ptr<FakeFrapScanner> scanner;
+    std::shared_ptr<FakeWizardInstrument> scanner;
     std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
     NoticeRecorder frame;
     std::unique_ptr<CApp_ApplicationManager> manager;

@@ -86,4 +86,29 @@ TEST_F(PersistentInformationTest, TheSensitizedEmissionRegionListsAreModesOneToS
     EXPECT_TRUE(sem.GetRegionList(6)->IsEmpty());
 }
 
+TEST_F(PersistentInformationTest, TheFretRecordsSetUpTheSequentialMethodsAndTheirMasks) {
+    CApp_PersistentInformation_FRET fret(L"");
+    EXPECT_FALSE(fret.ApplyRegulatedSequence(nullptr, true));
+    scanner->sequentialMethods = {L"old"};
+    EXPECT_TRUE(fret.ApplyRegulatedSequence(scanner.get(), true));
+    EXPECT_EQ(scanner->sequentialMethods, (std::vector<std::wstring>{fret.settingPaths[2].Str(), fret.settingPaths[3].Str()}));
+    EXPECT_TRUE(scanner->executed.empty()) << "no bleach setting stored yet";
+    EXPECT_TRUE(fret.ApplyRegulatedSequence(scanner.get(), false));
+    EXPECT_EQ(scanner->sequentialMethods, (std::vector<std::wstring>{fret.settingPaths[0].Str(), fret.settingPaths[1].Str()}));
+
+    EXPECT_FALSE(fret.GetBleachSettingMask().IsGroupSet(15500));
+    EXPECT_TRUE(fret.GetBleachSettingMask().IsGroupSet(14000)) << "not cleared";
+    EXPECT_TRUE(fret.GetRoiConfigurationMask().IsGroupSet(28000));
+    EXPECT_FALSE(fret.GetRoiConfigurationMask().IsGroupSet(14000));
+    EXPECT_TRUE(fret.GetRoiScanMask().IsGroupSet(29000));
+    EXPECT_TRUE(fret.GetBleachScanMask(*scanner).IsGroupSet(14000)) << "from the scanner's current groups";
+    EXPECT_TRUE(fret.GetBleachScanMask(*scanner).IsGroupSet(28000));
+    EXPECT_FALSE(fret.GetBleachScanMask(*scanner).IsGroupSet(15000));
+
+    CApp_PersistentInformation_FRET_SEM sem(L"");
+    EXPECT_FALSE(sem.LoadSequentialMethod(nullptr));
+    EXPECT_TRUE(sem.LoadSequentialMethod(scanner.get()));
+    EXPECT_EQ(scanner->sequentialMethods, (std::vector<std::wstring>{L"loaded " + sem.sequentialMethodPath.Str()}));
+}
+
 } // namespace

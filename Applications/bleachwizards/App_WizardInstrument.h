@@ -1,7 +1,8 @@
 #pragma once
-// What the FRAP steps ask of the instrument: the scanner model's scan parameters, time periods, fast and
-// fly modes, zoom-in and ROI switches, setting files, and the detection channels and image viewer of the
-// application root. The program's face works on the application root's models; tests give their own.
+// What the bleach wizards ask of the instrument: the scanner model's scan parameters, time periods, fast
+// and fly modes, zoom-in and ROI switches, setting files and sequential methods, the AOTFs' laser lines,
+// the FRAP job, and the detection channels and image viewer of the application root. The program's face
+// works on the application root's models; tests give their own.
 
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
@@ -36,14 +37,14 @@ public:
     virtual void TagImage(LONG image, const CString& kind, const CString& measurementId, DWORD role) = 0;
 };
 
-class CApp_FrapScanner {
+class CApp_WizardInstrument {
 public:
-    virtual ~CApp_FrapScanner() = default;
+    virtual ~CApp_WizardInstrument() = default;
 
-    using Factory = std::function<std::shared_ptr<CApp_FrapScanner>()>;
+    using Factory = std::function<std::shared_ptr<CApp_WizardInstrument>()>;
     // The face the steps use: the installed factory's, else the application root's models (null without
     // a scanner model).
-    static std::shared_ptr<CApp_FrapScanner> Create();
+    static std::shared_ptr<CApp_WizardInstrument> Create();
     // Tests install their own instrument; an empty factory restores the application root's.
     static void SetFactory(Factory factory);
 
@@ -108,6 +109,10 @@ public:
     virtual void RemoveAllSequentialMethods() = 0;
     virtual void AddSequentialMethod(const CString& path) = 0;
     virtual void SetSequentialScanMode(LONG mode) = 0;
+    // A ".seq" file of sequential methods.
+    virtual bool LoadSequenceFile(const CString& path) = 0;
+    // The setting groups the scanner applies now.
+    virtual CInstrumentSettingsMask GetCurrentSettingMask() const = 0;
     // The laser lines of every AOTF with the intensities of the value set.
     virtual void ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const = 0;
     virtual void SetLaserLineIntensity(LONG aotfKind, LONG line, LONG intensity, LONG valueSet) = 0;

@@ -1,4 +1,4 @@
-#include "Applications/bleachwizards/App_FrapScanner.h"
+#include "Applications/bleachwizards/App_WizardInstrument.h"
 
 #include "automation/ModelApplication.h"
 #include "automation/hardware/AotfLaserLines.h"
@@ -8,6 +8,7 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelROISets.h"
 #include "jobs/MirellJobSpecial.h"
+#include "jobs/core/InstrumentSettingsMask.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "imagemodel/NDImageDescription.h"
@@ -70,9 +71,9 @@ std::map<LONG, std::unique_ptr<CModelFrapJob>>& FrapJobs() {
 // The scanner model and hardware model of the application root. This scan engine offers neither the
 // fast acquisition mode nor the unidirectional fly mode, and answers no numbered capability; the
 // application mode is kept for the engine to read.
-class CModelFrapScanner final : public CApp_FrapScanner {
+class CModelWizardInstrument final : public CApp_WizardInstrument {
 public:
-    CModelFrapScanner(CModelScanner& scanner, CModelHardware* hardware, CModelApplication& application)
+    CModelWizardInstrument(CModelScanner& scanner, CModelHardware* hardware, CModelApplication& application)
         : m_scanner(scanner), m_hardware(hardware), m_application(application) {}
 
     bool IsScanRunning() const override { return m_scanner.IsScanRunning(); }
@@ -162,6 +163,8 @@ public:
     void RemoveAllSequentialMethods() override { m_scanner.RemoveAllSequentialMethods(); }
     void AddSequentialMethod(const CString& path) override { m_scanner.AddSequentialMethod(path); }
     void SetSequentialScanMode(LONG mode) override { m_scanner.SetSequentialScanMode(mode); }
+    bool LoadSequenceFile(const CString& path) override { return m_scanner.LoadSequentialSetting(path); }
+    CInstrumentSettingsMask GetCurrentSettingMask() const override { return m_scanner.GetCurrentSetting(); }
     void ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const override {
         lines.clear();
         if (m_hardware != nullptr)
@@ -219,23 +222,23 @@ private:
 
 namespace {
 
-CApp_FrapScanner::Factory& InstalledFactory() {
-    static CApp_FrapScanner::Factory factory;
+CApp_WizardInstrument::Factory& InstalledFactory() {
+    static CApp_WizardInstrument::Factory factory;
     return factory;
 }
 
 } // namespace
 
-std::shared_ptr<CApp_FrapScanner> CApp_FrapScanner::Create() {
+std::shared_ptr<CApp_WizardInstrument> CApp_WizardInstrument::Create() {
     if (InstalledFactory())
         return InstalledFactory()();
     CModelApplication* application = CModelApplication::GetInstance();
     if (application == nullptr || application->GetScanner() == nullptr)
         return nullptr;
-    return std::make_shared<CModelFrapScanner>(*application->GetScanner(), application->GetHardware(),
+    return std::make_shared<CModelWizardInstrument>(*application->GetScanner(), application->GetHardware(),
                                                *application);
 }
 
-void CApp_FrapScanner::SetFactory(Factory factory) {
+void CApp_WizardInstrument::SetFactory(Factory factory) {
     InstalledFactory() = std::move(factory);
 }
