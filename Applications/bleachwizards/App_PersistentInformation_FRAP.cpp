@@ -33,7 +33,8 @@ bool StoreCurrentSettings(CApp_WizardInstrument* instrument, const CString& path
     }
 }
 
-bool ExecuteSetting(CApp_WizardInstrument* instrument, const CString& path, const CInstrumentSettingsMask& mask) {
+bool ExecuteSetting(CApp_WizardInstrument* instrument, const CString& path,
+                    const CInstrumentSettingsMask& mask) {
     if (instrument == nullptr || !std::ifstream(std::filesystem::path(path.ToUtf8())).is_open())
         return false;
     try {
@@ -48,10 +49,11 @@ bool ExecuteSetting(CApp_WizardInstrument* instrument, const CString& path, cons
 
 CApp_PersistentInformation_FRAP::CApp_PersistentInformation_FRAP(const CString& name)
     : CApp_PersistentInformation(name), restoreRoiSwitch(std::make_unique<CISASwitchROI>()),
-      bleachRoiSwitch(std::make_unique<CISASwitchROI>()), restoreZoom(std::make_unique<CISAChangeGalvoZoom>()),
-      bleachZoom(std::make_unique<CISAChangeGalvoZoom>()), restoreFormat(std::make_unique<CISAChangeFormat>()),
-      bleachFormat(std::make_unique<CISAChangeFormat>()), bleachRois(std::make_unique<CROIs>()),
-      savedRois(std::make_unique<CROIs>()) {
+      bleachRoiSwitch(std::make_unique<CISASwitchROI>()),
+      restoreZoom(std::make_unique<CISAChangeGalvoZoom>()),
+      bleachZoom(std::make_unique<CISAChangeGalvoZoom>()),
+      restoreFormat(std::make_unique<CISAChangeFormat>()), bleachFormat(std::make_unique<CISAChangeFormat>()),
+      bleachRois(std::make_unique<CROIs>()), savedRois(std::make_unique<CROIs>()) {
     Reset(CApp_WizardInstrument::Create().get());
 }
 
@@ -92,7 +94,8 @@ void CApp_PersistentInformation_FRAP::Reset(const CApp_WizardInstrument* scanner
     seriesNames = {CString(L"FRAP Series"), CString(L"FRAP Pb2 Series"), CString(L"FRAP Pb3 Series")};
 }
 
-LONG CApp_PersistentInformation_FRAP::CountDetectors(const CApp_WizardInstrument* scanner, LONG& a, LONG& b, LONG& c) {
+LONG CApp_PersistentInformation_FRAP::CountDetectors(const CApp_WizardInstrument* scanner, LONG& a, LONG& b,
+                                                     LONG& c) {
     if (scanner == nullptr)
         return a + b + c;
     return scanner->CountActiveChannels(a, b, c);

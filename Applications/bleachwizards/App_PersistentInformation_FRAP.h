@@ -21,7 +21,13 @@ class CROI;
 class CROIs;
 
 // The phases of a FRAP experiment, in the order of the counts and intervals.
-enum EFrapPhase : size_t { eFrapPreBleach, eFrapBleach, eFrapPostBleach1, eFrapPostBleach2, eFrapPostBleach3 };
+enum EFrapPhase : size_t {
+    eFrapPreBleach,
+    eFrapBleach,
+    eFrapPostBleach1,
+    eFrapPostBleach2,
+    eFrapPostBleach3
+};
 inline constexpr size_t kFrapPhaseCount = 5;
 
 // The instrument-setting groups of the wizards' masks.
@@ -36,7 +42,8 @@ inline constexpr int kGalvoZoom = 20000;
 } // namespace WizardMaskGroups
 
 // An initialised mask with every group cleared and then the given groups included.
-template <size_t N> std::unique_ptr<CInstrumentSettingsMask> MakeWizardMask(const std::array<int, N>& groups) {
+template <size_t N>
+std::unique_ptr<CInstrumentSettingsMask> MakeWizardMask(const std::array<int, N>& groups) {
     auto mask = std::make_unique<CInstrumentSettingsMask>();
     mask->Initialize();
     mask->ClearAll();
@@ -55,7 +62,8 @@ void Delete(const CString& path);
 // false, as is a missing instrument.
 bool StoreCurrentSettings(CApp_WizardInstrument* instrument, const CString& path);
 // Applies an ".IPS" file with the mask when it can be opened; errors as above.
-bool ExecuteSetting(CApp_WizardInstrument* instrument, const CString& path, const CInstrumentSettingsMask& mask);
+bool ExecuteSetting(CApp_WizardInstrument* instrument, const CString& path,
+                    const CInstrumentSettingsMask& mask);
 } // namespace WizardWorkingCopies
 
 class CApp_PersistentInformation_FRAP : public CApp_PersistentInformation {
@@ -135,4 +143,3 @@ private:
     std::unique_ptr<CInstrumentSettingsMask> m_bleachLightMask;
     std::unique_ptr<CInstrumentSettingsMask> m_zoomMask;
 };
-

@@ -60,7 +60,8 @@ std::unique_ptr<CInstrumentSettingsMask> FretRoiConfigurationMask() {
 }
 
 std::unique_ptr<CInstrumentSettingsMask> FretRoiScanMask() {
-    return MakeWizardMask(std::array<int, 8>{WizardMaskGroups::kGalvoZoom, 12000, 24000, 13000, 15000, 14000, 29000, 5000});
+    return MakeWizardMask(
+        std::array<int, 8>{WizardMaskGroups::kGalvoZoom, 12000, 24000, 13000, 15000, 14000, 29000, 5000});
 }
 
 } // namespace
@@ -106,7 +107,8 @@ const CInstrumentSettingsMask& CApp_PersistentInformation_FLIP::GetBleachLightMa
 }
 
 CApp_PersistentInformation_FRAPXT::CApp_PersistentInformation_FRAPXT(const CString& name)
-    : CApp_PersistentInformation(name), bleachRois(std::make_unique<CROIs>()), secondRois(std::make_unique<CROIs>()) {
+    : CApp_PersistentInformation(name), bleachRois(std::make_unique<CROIs>()),
+      secondRois(std::make_unique<CROIs>()) {
     Reset();
 }
 
@@ -177,7 +179,8 @@ void CApp_PersistentInformation_FRET::Reset() {
     resetAveragesOnEntry = true;
 }
 
-bool CApp_PersistentInformation_FRET::ApplyRegulatedSequence(CApp_WizardInstrument* instrument, bool regulated) {
+bool CApp_PersistentInformation_FRET::ApplyRegulatedSequence(CApp_WizardInstrument* instrument,
+                                                             bool regulated) {
     if (instrument == nullptr)
         return false;
     if (instrument->GetSequentialMethodCount() > 0)
@@ -201,7 +204,8 @@ const CInstrumentSettingsMask& CApp_PersistentInformation_FRET::GetRoiScanMask()
     return LazyMask(m_roiScanMask, FretRoiScanMask);
 }
 
-const CInstrumentSettingsMask& CApp_PersistentInformation_FRET::GetBleachScanMask(const CApp_WizardInstrument& instrument) {
+const CInstrumentSettingsMask&
+CApp_PersistentInformation_FRET::GetBleachScanMask(const CApp_WizardInstrument& instrument) {
     if (!m_bleachScanMask) {
         m_bleachScanMask = std::make_unique<CInstrumentSettingsMask>(instrument.GetCurrentSettingMask());
         for (int group : {12000, 13000, 28000, WizardMaskGroups::kGalvoZoom, 5000})

@@ -32,7 +32,8 @@ CApp_PersistentInformation_FRAP* FindRecord() {
 
 } // namespace
 
-CApp_Validator_FRAP::CApp_Validator_FRAP() : m_scanner(CApp_WizardInstrument::Create()), m_record(FindRecord()) {
+CApp_Validator_FRAP::CApp_Validator_FRAP()
+    : m_scanner(CApp_WizardInstrument::Create()), m_record(FindRecord()) {
     m_record->formatZoomInAtOpening = m_scanner && m_scanner->IsChangeFormatZoomInEnabled();
 }
 
@@ -74,7 +75,8 @@ bool CApp_Validator_FRAP::AddOwnParameters() {
     add(E::eRangeParam, L"RangeParam", SApp_RangeParams{});
     add(E::eComponentExpoIndex, L"ComponentExpoIndex", int32_t(1));
     for (size_t fix = 0; fix < 6; ++fix)
-        add(E::eComponentExpoFix1ID + fix, CString(L"ComponentExpoFix" + std::to_wstring(fix + 1) + L"ID"), false);
+        add(E::eComponentExpoFix1ID + fix, CString(L"ComponentExpoFix" + std::to_wstring(fix + 1) + L"ID"),
+            false);
     add(E::eComponentExpoAmplit1, L"ComponentExpoAmplit1", 0.0);
     add(E::eComponentExpoAmplit2, L"ComponentExpoAmplit2", 0.0);
     add(E::eComponentExpoTau1, L"ComponentExpoTau1", 0.0);
@@ -90,7 +92,8 @@ bool CApp_Validator_FRAP::AddOwnParameters() {
     add(E::eCanDoDoBackGrd, L"CanDoDoBackGrd", true);
     add(E::eCanDoLaserLinesROI, L"CanDoLaserLinesROI", true);
     for (size_t phase = 0; phase < kFrapPhaseCount; ++phase)
-        add(E::eFramesPreBleach + phase, CString::FromUtf16(FrapConfigurationAttributes::kFrames[phase]), m_record->frames[phase]);
+        add(E::eFramesPreBleach + phase, CString::FromUtf16(FrapConfigurationAttributes::kFrames[phase]),
+            m_record->frames[phase]);
     for (size_t phase = 0; phase < kFrapPhaseCount; ++phase)
         add(E::eTFramesPreBleach + phase, CString::FromUtf16(FrapConfigurationAttributes::kIntervals[phase]),
             m_record->intervals[phase]);
@@ -128,15 +131,16 @@ bool CApp_Validator_FRAP::CreateStepValidators() {
         m_pageIds[0], m_ids, *m_record, nextTextId));
     m_steps[1] = AddStepValidator(std::make_unique<CApp_WizSubValidator_FRAP_SetBleachParams>(
         m_pageIds[1], m_ids, *m_record, nextTextId));
-    m_steps[2] =
-        AddStepValidator(std::make_unique<CApp_WizSubValidator_FRAP_ScanBleach>(m_pageIds[2], m_ids, *m_record));
+    m_steps[2] = AddStepValidator(
+        std::make_unique<CApp_WizSubValidator_FRAP_ScanBleach>(m_pageIds[2], m_ids, *m_record));
     m_steps[3] = AddStepValidator(std::make_unique<CApp_WizSubValidator_FRAP_Eval>(
         m_pageIds[3], m_ids, *m_record, GetCommonIds()[SWizardCommonIds::eViewerCoorPosition],
         GetCommonIds()[SWizardCommonIds::eROISetDesc]));
     return true;
 }
 
-bool CApp_Validator_FRAP::BuildStepTables(std::vector<uint32_t>& stepOrder, std::vector<uint32_t>& accessibleSteps) {
+bool CApp_Validator_FRAP::BuildStepTables(std::vector<uint32_t>& stepOrder,
+                                          std::vector<uint32_t>& accessibleSteps) {
     stepOrder.assign(m_steps.begin(), m_steps.end());
     accessibleSteps = stepOrder;
     return true;

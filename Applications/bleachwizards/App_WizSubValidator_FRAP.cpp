@@ -129,8 +129,8 @@ void CApp_WizSubValidator_FRAP_SetLowIntParams::Check() {
     LONG height = 0;
     m_scanner->GetScanFormat(width, height);
     const LONG direction = m_scanner->GetScanDirection();
-    if (speed != m_record.lastScanSpeed || width != m_record.lastScanWidth || height != m_record.lastScanHeight ||
-        direction != m_lastScanDirection) {
+    if (speed != m_record.lastScanSpeed || width != m_record.lastScanWidth ||
+        height != m_record.lastScanHeight || direction != m_lastScanDirection) {
         m_record.lastScanSpeed = speed;
         m_record.lastScanWidth = width;
         m_record.lastScanHeight = height;
@@ -338,7 +338,8 @@ bool CApp_WizSubValidator_FRAP_SetLowIntParams::ReadConfigurationFiles(const CSt
     }
     bool ok = true;
     try {
-        const auto loadInto = [&ok](CApp_ScannerSettings& setting, const CString& source, const CString& copy) {
+        const auto loadInto = [&ok](CApp_ScannerSettings& setting, const CString& source,
+                                    const CString& copy) {
             bool loaded = false;
             try {
                 loaded = setting.Load(source);

@@ -5,8 +5,8 @@
 // or above, refuses a set-up that cannot be acquired, stores the low-intensity settings on leaving and
 // reads saved FRAP configurations.
 
-#include "Applications/bleachwizards/App_WizardInstrument.h"
 #include "Applications/bleachwizards/App_PersistentInformation_FRAP.h"
+#include "Applications/bleachwizards/App_WizardInstrument.h"
 #include "Applications/framework/App_Validator_Wizard.h"
 
 #include <array>
@@ -64,14 +64,17 @@ struct SFrapParamIds {
 
 class CApp_WizSubValidator_FRAP : public CApp_WizSubValidator {
 public:
-    CApp_WizSubValidator_FRAP(uint32_t uiId, const SFrapParamIds& ids, CApp_PersistentInformation_FRAP& record);
+    CApp_WizSubValidator_FRAP(uint32_t uiId, const SFrapParamIds& ids,
+                              CApp_PersistentInformation_FRAP& record);
 
 protected:
     template <typename T> T Read(size_t index, T fallback = T()) const {
         GetSubject()->GetValue(m_ids[index], fallback);
         return fallback;
     }
-    template <typename T> void Write(size_t index, const T& value) { GetSubject()->SetValue(m_ids[index], value); }
+    template <typename T> void Write(size_t index, const T& value) {
+        GetSubject()->SetValue(m_ids[index], value);
+    }
 
     std::shared_ptr<CApp_WizardInstrument> m_scanner;
     SFrapParamIds m_ids;
@@ -134,8 +137,9 @@ public:
 
 class CApp_WizSubValidator_FRAP_Eval : public CApp_WizSubValidator_FRAP {
 public:
-    CApp_WizSubValidator_FRAP_Eval(uint32_t uiId, const SFrapParamIds& ids, CApp_PersistentInformation_FRAP& record,
-                                   uint32_t coordinatePositionId, uint32_t roiSetDescriptionId)
+    CApp_WizSubValidator_FRAP_Eval(uint32_t uiId, const SFrapParamIds& ids,
+                                   CApp_PersistentInformation_FRAP& record, uint32_t coordinatePositionId,
+                                   uint32_t roiSetDescriptionId)
         : CApp_WizSubValidator_FRAP(uiId, ids, record), m_coordinatePositionId(coordinatePositionId),
           m_roiSetDescriptionId(roiSetDescriptionId) {}
 

@@ -40,7 +40,8 @@ CApp_WizSubValidator_FRAP_SetBleachParams::~CApp_WizSubValidator_FRAP_SetBleachP
     }
 }
 
-LONG CApp_WizSubValidator_FRAP_SetBleachParams::ZoomInMode(bool formatChange, bool zoom, bool fastCapability) {
+LONG CApp_WizSubValidator_FRAP_SetBleachParams::ZoomInMode(bool formatChange, bool zoom,
+                                                           bool fastCapability) {
     if (formatChange && zoom)
         return fastCapability ? 4 : 10;
     if (formatChange)
@@ -163,7 +164,8 @@ CApp_WizSubValidator_FRAP_SetBleachParams::SBuild CApp_WizSubValidator_FRAP_SetB
     return build;
 }
 
-void CApp_WizSubValidator_FRAP_SetBleachParams::SetPeriod(const SBuild& build, SYSTEMTIME period, LONG frames) {
+void CApp_WizSubValidator_FRAP_SetBleachParams::SetPeriod(const SBuild& build, SYSTEMTIME period,
+                                                          LONG frames) {
     SYSTEMTIME second = build.second;
     m_scanner->SetTimePeriod(period, frames, second, kTimeCalculation);
 }
@@ -233,7 +235,8 @@ void CApp_WizSubValidator_FRAP_SetBleachParams::FinishSeparateJob(CApp_FrapJob& 
                                                                   CPhaseImages images,
                                                                   const SYSTEMTIME& bleachPeriod) {
     static constexpr std::array<const wchar_t*, kFrapPhaseCount> kNames{
-        L"FRAP Pre Series", L"FRAP Bleach Series", L"FRAP Pb1 Series", L"FRAP Pb2 Series", L"FRAP Pb3 Series"};
+        L"FRAP Pre Series", L"FRAP Bleach Series", L"FRAP Pb1 Series", L"FRAP Pb2 Series",
+        L"FRAP Pb3 Series"};
     const bool extended = m_record.postBleachExtended;
     const bool third = extended && m_record.frames[eFrapPostBleach3] != 0;
     const std::array<bool, kFrapPhaseCount> used{true, true, true, extended, third};

@@ -7,15 +7,15 @@
 #include "automation/hardware/ModelSettings.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelROISets.h"
-#include "jobs/MirellJobSpecial.h"
-#include "jobs/core/InstrumentSettingsMask.h"
-#include "jobs/ModelJobs.h"
-#include "jobs/ModelScanner.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDInterScanActions.h"
 #include "imagemodel/NDMultiDimImage.h"
-#include "roi/core/ROIs.h"
+#include "jobs/MirellJobSpecial.h"
+#include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
+#include "jobs/core/InstrumentSettingsMask.h"
 #include "roi/core/ROIContainer.h"
+#include "roi/core/ROIs.h"
 #include "roi/core/RoiAotf.h"
 
 #include <map>
@@ -131,7 +131,8 @@ public:
             container->GetROIs()->AppendTo(target, false, false, true);
     }
     void ClearBleachRegions() override {
-        if (CROIContainer* container = BleachContainer(); container != nullptr && container->GetROICount() > 0)
+        if (CROIContainer* container = BleachContainer();
+            container != nullptr && container->GetROICount() > 0)
             container->DeleteAllROIs();
     }
     LONG GetFreeBleachRegionNumber() const override {
@@ -236,7 +237,7 @@ std::shared_ptr<CApp_WizardInstrument> CApp_WizardInstrument::Create() {
     if (application == nullptr || application->GetScanner() == nullptr)
         return nullptr;
     return std::make_shared<CModelWizardInstrument>(*application->GetScanner(), application->GetHardware(),
-                                               *application);
+                                                    *application);
 }
 
 void CApp_WizardInstrument::SetFactory(Factory factory) {

@@ -17,7 +17,8 @@ inline constexpr const wchar_t* kInitFile = L"FrapInit.IPS";
 inline constexpr const wchar_t* kBleachFile = L"FrapBleach.IPS";
 inline constexpr const wchar_t* kBleachRoisFile = L"FrapBleachRois.roi";
 inline constexpr std::array<const char16_t*, kFrapPhaseCount> kFrames{
-    u"Frames_PreBleach", u"Frames_Bleach", u"Frames_PostBleach1", u"Frames_PostBleach2", u"Frames_PostBleach3"};
+    u"Frames_PreBleach", u"Frames_Bleach", u"Frames_PostBleach1", u"Frames_PostBleach2",
+    u"Frames_PostBleach3"};
 inline constexpr std::array<const char16_t*, kFrapPhaseCount> kIntervals{
     u"tFrames_PreBleach", u"tFrames_Bleach", u"tFrames_PostBleach1", u"tFrames_PostBleach2",
     u"tFrames_PostBleach3"};

@@ -4,7 +4,8 @@
 
 using KetraVessamo::CVeskString;
 
-CWizardConfigurationFile::CWizardConfigurationFile(const char16_t* rootName) : m_root(NewXmlElement(rootName)) {}
+CWizardConfigurationFile::CWizardConfigurationFile(const char16_t* rootName)
+    : m_root(NewXmlElement(rootName)) {}
 
 bool CWizardConfigurationFile::Load(const CString& path, const char16_t* rootName) {
     m_root = LoadXmlFileRoot(path, rootName);

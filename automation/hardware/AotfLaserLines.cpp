@@ -19,8 +19,8 @@ void TakeWelvar(SLaserLineSetting& line, const CModelWelvar& welvar) {
 
 } // namespace
 
-void ReadFromAotfs(CLaserLineSettingArray& lines, const std::vector<CModelAotf*>& aotfs, const CModelWelvar* welvar,
-                   LONG valueSet) {
+void ReadFromAotfs(CLaserLineSettingArray& lines, const std::vector<CModelAotf*>& aotfs,
+                   const CModelWelvar* welvar, LONG valueSet) {
     lines.clear();
     for (CModelAotf* aotf : aotfs) {
         const LONG kind = aotf->GetAotfType();

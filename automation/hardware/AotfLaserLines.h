@@ -14,8 +14,8 @@ class CModelWelvar;
 // intensity, the value set and the AOTF kind. On the AOTF combined with the beam splitter (kind 10) the
 // beam splitter's value and double mode of the wavelength are taken when the beam splitter is active;
 // otherwise the beam-splitter values are -1 and the double mode 0.
-void ReadFromAotfs(CLaserLineSettingArray& lines, const std::vector<CModelAotf*>& aotfs, const CModelWelvar* welvar,
-                   LONG valueSet);
+void ReadFromAotfs(CLaserLineSettingArray& lines, const std::vector<CModelAotf*>& aotfs,
+                   const CModelWelvar* welvar, LONG valueSet);
 // The beam-splitter values and double mode of every line read anew; without an active beam splitter the
 // lines keep theirs.
 void RefreshWelvarValues(CLaserLineSettingArray& lines, const CModelWelvar* welvar);

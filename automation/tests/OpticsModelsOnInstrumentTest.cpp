@@ -218,7 +218,8 @@ TEST_F(WelvarModelOnInstrumentTest, ReflectionOfALineWithoutCrystalLineIsRefused
     EXPECT_TRUE(FAILED(SetReflectionMode(514)));
 }
 
-TEST_F(WelvarModelOnInstrumentTest, LaserLinesAreReadFromTheAotfsWithTheBeamSplitterValuesOfTheirWavelengths) {
+TEST_F(WelvarModelOnInstrumentTest,
+       LaserLinesAreReadFromTheAotfsWithTheBeamSplitterValuesOfTheirWavelengths) {
     SwitchOn(488);
     ASSERT_TRUE(welvar->SetValue(488, 300));
     CModelAotf* aotf = new CModelAotf(nullptr);

@@ -29,9 +29,9 @@ protected:
                 return "pause " + std::to_string(pause->GetPauseMilliseconds());
             if (const auto* lines = dynamic_cast<const CISALaserLineAction*>(&action)) {
                 const CLaserLineSettingArray& held = lines->GetLaserLines();
-                const std::string first = held.empty() ? "none"
-                                                       : std::to_string(held[0].Intensity) + "/" +
-                                                             std::to_string(held[0].ValueSet);
+                const std::string first =
+                    held.empty() ? "none"
+                                 : std::to_string(held[0].Intensity) + "/" + std::to_string(held[0].ValueSet);
                 if (dynamic_cast<const CISAChangeSeqHighAotf*>(&action))
                     return "high " + first;
                 if (dynamic_cast<const CISAChangeAotfLowValue*>(&action))
@@ -73,8 +73,8 @@ TEST_F(FrapBuildersTest, ExtendedWithTheFirstThreeEqualMakesTheFirstSeriesAndThe
     EXPECT_EQ(Record().jobHandle, 7);
     EXPECT_EQ(scanner->job.calls,
               (Calls{"reset", "prepare FRAP Series at 1.000000", "prepare FRAP Pb2 Series at 2.300000",
-                     "image FRAP Series", "period 1.000000", "tag FRAP Series FRAP 1", "image FRAP Pb2 Series",
-                     "period 2.300000", "tag FRAP Pb2 Series FRAP 5"}))
+                     "image FRAP Series", "period 1.000000", "tag FRAP Series FRAP 1",
+                     "image FRAP Pb2 Series", "period 2.300000", "tag FRAP Pb2 Series FRAP 5"}))
         << "no third series for a count of 0, no actions in the job";
     EXPECT_FALSE(Get<CString>(E::eCurrentMeasurementID).IsEmpty());
     EXPECT_EQ(scanner->scanActions, (Calls{"10:bleach switch", "12:restore switch"}));
@@ -168,9 +168,10 @@ TEST_F(FrapFastBuildersTest, TheFastSeriesSwitchesTheIntensitiesInsideOneSequent
         scanner->scanActions.clear();
         scanner->laserLines[0].Intensity = 20;
         RunFast(false, background);
-        Calls expected{"0:bleach switch", "0:restore switch", "0:high 20/1", "0:welvar none",
-                       "10:bleach switch", "10:high 900/0", "10:high 20/1", "10:low 0/1", "10:welvar none",
-                       "12:restore switch", "12:high 20/1", "12:high 20/0", "12:welvar none"};
+        Calls expected{"0:bleach switch",  "0:restore switch",  "0:high 20/1",  "0:welvar none",
+                       "10:bleach switch", "10:high 900/0",     "10:high 20/1", "10:low 0/1",
+                       "10:welvar none",   "12:restore switch", "12:high 20/1", "12:high 20/0",
+                       "12:welvar none"};
         if (background) {
             expected.insert(expected.begin() + 12, "12:high 0/0");
             expected.insert(expected.begin() + 3, "0:high 0/0");
@@ -199,7 +200,8 @@ TEST_F(FrapFastBuildersTest, TheExtendedFastSeriesAddsTheLaterSeriesStartingInTh
                    "tag FRAP Pb2 Series FRAP 5"};
     for (const std::string& action : imaging)
         expected.push_back("transfer 1 0 " + action);
-    expected.insert(expected.end(), {"image FRAP Pb3 Series", "period 0.500000", "tag FRAP Pb3 Series FRAP 6"});
+    expected.insert(expected.end(),
+                    {"image FRAP Pb3 Series", "period 0.500000", "tag FRAP Pb3 Series FRAP 6"});
     for (const std::string& action : imaging)
         expected.push_back("transfer 2 0 " + action);
     EXPECT_EQ(scanner->job.calls, expected);

@@ -84,7 +84,8 @@ TEST_F(FrapOnInstrumentTest, TheWizardSetsUpTheScannerAndRefusesNextWithoutAnIma
     EXPECT_TRUE(Get<bool>(E::eUseFlyModeUni)) << "this scan engine offers no fly mode";
     EXPECT_FALSE(Get<bool>(E::eCanDoFastAsCan));
     const std::filesystem::path settings(CAppEnvironment::GetInstance().GetUserSettingsPath().ToUtf8());
-    EXPECT_TRUE(std::filesystem::exists(settings / "FrapAcquire.IPS")) << "the instrument as the wizard found it";
+    EXPECT_TRUE(std::filesystem::exists(settings / "FrapAcquire.IPS"))
+        << "the instrument as the wizard found it";
 
     // A change makes the step measure the scanner's shortest interval; no interval stays below it.
     owner->GetFullAccess()->SetValue(validator->GetFrapIds()[E::eTFramesPreBleach], 0.0);

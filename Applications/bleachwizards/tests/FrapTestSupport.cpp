@@ -3,8 +3,8 @@
 #include "Applications/bleachwizards/WizardTiming.h"
 #include "Applications/framework/App_ScannerSettings.h"
 #include "automation/core/AppEnvironment.h"
-#include "roi/core/ROI.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
+#include "roi/core/ROI.h"
 #include "scanning/engine/ScanND.h"
 
 #include <algorithm>
@@ -28,7 +28,8 @@ void FakeFrapJob::AddAction(const CNDInterScanActionBase& action, LONG subSeries
 }
 
 void FakeFrapJob::AddCoordinateAction(DWORD frame, const CNDInterScanActionBase& action, LONG subSeries) {
-    calls.push_back("transfer " + std::to_string(subSeries) + " " + std::to_string(frame) + " " + nameOf(action));
+    calls.push_back("transfer " + std::to_string(subSeries) + " " + std::to_string(frame) + " " +
+                    nameOf(action));
 }
 
 void FakeFrapJob::TagImage(LONG image, const CString& kind, const CString& measurementId, DWORD role) {
@@ -78,8 +79,8 @@ void FakeWizardInstrument::ReadLaserLines(CLaserLineSettingArray& lines, LONG va
 }
 
 void FakeWizardInstrument::SetLaserLineIntensity(LONG kind, LONG line, LONG intensity, LONG valueSet) {
-    intensitiesSet.push_back(std::to_string(kind) + "/" + std::to_string(line) + "/" + std::to_string(intensity) +
-                             "/" + std::to_string(valueSet));
+    intensitiesSet.push_back(std::to_string(kind) + "/" + std::to_string(line) + "/" +
+                             std::to_string(intensity) + "/" + std::to_string(valueSet));
 }
 
 void FakeWizardInstrument::RefreshWelvarValues(CLaserLineSettingArray& lines) const {
@@ -100,7 +101,8 @@ void FakeWizardInstrument::GetTimePeriod(SYSTEMTIME& p, LONG& n, SYSTEMTIME& uni
 }
 
 void FakeWizardInstrument::SetTimePeriod(SYSTEMTIME& p, LONG& n, SYSTEMTIME&, LONG) {
-    period = WizardTiming::ToSeconds(p) == 0.0 ? WizardTiming::WithInterval(SYSTEMTIME{}, minimumInterval) : p;
+    period =
+        WizardTiming::ToSeconds(p) == 0.0 ? WizardTiming::WithInterval(SYSTEMTIME{}, minimumInterval) : p;
     periodFrames = n;
 }
 

@@ -3,12 +3,12 @@
 // face whose answers the test sets and which records what the steps did, an application manager with a
 // notification target that records the main frame's notices, and the wizard's validator on a subject.
 
-#include "Applications/bleachwizards/App_WizardInstrument.h"
 #include "Applications/bleachwizards/App_Validator_FRAP.h"
+#include "Applications/bleachwizards/App_WizardInstrument.h"
 #include "Applications/core/App_ApplicationManager.h"
+#include "foundation/LSubjectOwner.h"
 #include "jobs/core/ConditionLists.h"
 #include "jobs/core/InstrumentSettingsMask.h"
-#include "foundation/LSubjectOwner.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "scanning/testing/SimulatedInstrument.h"
 

@@ -45,8 +45,8 @@ TEST_F(FrapValidatorTest, OpeningSwitchesAnXtScannerToXytAndStartsTheFlyModeFlag
 }
 
 TEST_F(FrapValidatorTest, NextWalksTheFourStepsAndWrapsWhileBackReadsBackThenRestart) {
-    const std::vector<std::pair<uint32_t, const wchar_t*>> walk{{2, L"Back"}, {3, L"Restart"}, {4, L"Restart"},
-                                                                {1, L"Back"}};
+    const std::vector<std::pair<uint32_t, const wchar_t*>> walk{
+        {2, L"Back"}, {3, L"Restart"}, {4, L"Restart"}, {1, L"Back"}};
     EXPECT_EQ(Step(), 1u);
     EXPECT_EQ(GetCommon<CString>(C::eNextText), CString(L"Next"));
     for (const auto& [step, back] : walk) {
@@ -137,14 +137,35 @@ TEST_P(FrapSetUpStepTest, NextChecksTheSetUpInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FrapSetUpStepTest,
     ::testing::Values(
-        SSetUpCase{"ThreeFrames", {1, 1, 1, 4, 4}, false, false, 1, false, 400, L"__FRAP_Error_NotEnoughTime"},
+        SSetUpCase{
+            "ThreeFrames", {1, 1, 1, 4, 4}, false, false, 1, false, 400, L"__FRAP_Error_NotEnoughTime"},
         SSetUpCase{"FourFrames", {2, 1, 1, 0, 0}, false, false, 1, false, 400, nullptr},
         SSetUpCase{"ExtendedCountsLater", {1, 1, 1, 4, 4}, true, false, 1, false, 400, nullptr},
-        SSetUpCase{"FastLeavesLaterOut", {1, 1, 1, 4, 4}, true, true, 1, false, 400, L"__FRAP_Error_NotEnoughTime"},
-        SSetUpCase{"ChannelsFirst", {2, 1, 1, 0, 0}, false, true, 2, true, 299,
+        SSetUpCase{
+            "FastLeavesLaterOut", {1, 1, 1, 4, 4}, true, true, 1, false, 400, L"__FRAP_Error_NotEnoughTime"},
+        SSetUpCase{"ChannelsFirst",
+                   {2, 1, 1, 0, 0},
+                   false,
+                   true,
+                   2,
+                   true,
+                   299,
                    L"__FRAP_Error_Too_Many_Channels_For_FastAsCan_Mode"},
-        SSetUpCase{"Sequential", {2, 1, 1, 0, 0}, false, true, 1, true, 299, L"__FRAP_Error_Sequential_For_FastAsCan_Mode"},
-        SSetUpCase{"SpeedTooLow", {2, 1, 1, 0, 0}, false, true, 1, false, 299,
+        SSetUpCase{"Sequential",
+                   {2, 1, 1, 0, 0},
+                   false,
+                   true,
+                   1,
+                   true,
+                   299,
+                   L"__FRAP_Error_Sequential_For_FastAsCan_Mode"},
+        SSetUpCase{"SpeedTooLow",
+                   {2, 1, 1, 0, 0},
+                   false,
+                   true,
+                   1,
+                   false,
+                   299,
                    L"__FRAP_Error_Speed_To_Low_For_FastAsCan_Mode"},
         SSetUpCase{"SpeedEnough", {2, 1, 1, 0, 0}, false, true, 1, false, 300, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -11,7 +11,9 @@ namespace {
 class PersistentInformationTest : public FrapTest {
 protected:
     void Touch(const wchar_t* name) const { std::ofstream(UserSettings() / CString(name).ToUtf8()) << "x"; }
-    bool Exists(const wchar_t* name) const { return std::filesystem::exists(UserSettings() / CString(name).ToUtf8()); }
+    bool Exists(const wchar_t* name) const {
+        return std::filesystem::exists(UserSettings() / CString(name).ToUtf8());
+    }
 };
 
 TEST_F(PersistentInformationTest, ResetsDeleteTheWorkingCopiesTheirWizardRebuildsAndKeepTheOthers) {
@@ -91,10 +93,12 @@ TEST_F(PersistentInformationTest, TheFretRecordsSetUpTheSequentialMethodsAndThei
     EXPECT_FALSE(fret.ApplyRegulatedSequence(nullptr, true));
     scanner->sequentialMethods = {L"old"};
     EXPECT_TRUE(fret.ApplyRegulatedSequence(scanner.get(), true));
-    EXPECT_EQ(scanner->sequentialMethods, (std::vector<std::wstring>{fret.settingPaths[2].Str(), fret.settingPaths[3].Str()}));
+    EXPECT_EQ(scanner->sequentialMethods,
+              (std::vector<std::wstring>{fret.settingPaths[2].Str(), fret.settingPaths[3].Str()}));
     EXPECT_TRUE(scanner->executed.empty()) << "no bleach setting stored yet";
     EXPECT_TRUE(fret.ApplyRegulatedSequence(scanner.get(), false));
-    EXPECT_EQ(scanner->sequentialMethods, (std::vector<std::wstring>{fret.settingPaths[0].Str(), fret.settingPaths[1].Str()}));
+    EXPECT_EQ(scanner->sequentialMethods,
+              (std::vector<std::wstring>{fret.settingPaths[0].Str(), fret.settingPaths[1].Str()}));
 
     EXPECT_FALSE(fret.GetBleachSettingMask().IsGroupSet(15500));
     EXPECT_TRUE(fret.GetBleachSettingMask().IsGroupSet(14000)) << "not cleared";
@@ -108,7 +112,8 @@ TEST_F(PersistentInformationTest, TheFretRecordsSetUpTheSequentialMethodsAndThei
     CApp_PersistentInformation_FRET_SEM sem(L"");
     EXPECT_FALSE(sem.LoadSequentialMethod(nullptr));
     EXPECT_TRUE(sem.LoadSequentialMethod(scanner.get()));
-    EXPECT_EQ(scanner->sequentialMethods, (std::vector<std::wstring>{L"loaded " + sem.sequentialMethodPath.Str()}));
+    EXPECT_EQ(scanner->sequentialMethods,
+              (std::vector<std::wstring>{L"loaded " + sem.sequentialMethodPath.Str()}));
 }
 
 } // namespace

@@ -17,9 +17,9 @@ TEST(WizardTimingTest, IntervalsRoundToTheMillisecondAndSpreadTheirSecondsOverTh
         double seconds;
         WORD day, hour, minute, second, millisecond;
     };
-    for (const SCase& c : {SCase{2.3, 0, 0, 0, 2, 300}, SCase{1.25, 0, 0, 0, 1, 250},
-                           SCase{0.9996, 0, 0, 0, 1, 0}, SCase{70000.5, 0, 19, 26, 40, 500},
-                           SCase{5184000.0, 60, 0, 0, 0, 0}, SCase{-1.0, 0, 0, 0, 0, 0}}) {
+    for (const SCase& c :
+         {SCase{2.3, 0, 0, 0, 2, 300}, SCase{1.25, 0, 0, 0, 1, 250}, SCase{0.9996, 0, 0, 0, 1, 0},
+          SCase{70000.5, 0, 19, 26, 40, 500}, SCase{5184000.0, 60, 0, 0, 0, 0}, SCase{-1.0, 0, 0, 0, 0, 0}}) {
         SYSTEMTIME base{};
         base.wYear = 7;
         const SYSTEMTIME period = WizardTiming::WithInterval(base, c.seconds);
@@ -40,8 +40,8 @@ TEST(WizardConfigurationFileTest, OnlyAPlainNameInsideTheFolderIsACompanion) {
     CString path;
     EXPECT_TRUE(CWizardConfigurationFile::CompanionPath(L"/cfg/A/", L"Init.IPS", path));
     EXPECT_EQ(path, CString(L"/cfg/A/Init.IPS"));
-    for (const wchar_t* bad : {L"", L".", L"..", L"../Init.IPS", L"sub/Init.IPS", L"/etc/passwd", L"C:Init.IPS",
-                               L"..\\Init.IPS", L"a..b"})
+    for (const wchar_t* bad : {L"", L".", L"..", L"../Init.IPS", L"sub/Init.IPS", L"/etc/passwd",
+                               L"C:Init.IPS", L"..\\Init.IPS", L"a..b"})
         EXPECT_FALSE(CWizardConfigurationFile::CompanionPath(L"/cfg/A/", bad, path)) << CString(bad).ToUtf8();
     EXPECT_EQ(CWizardConfigurationFile::FolderOf(L"/cfg/A/A.FRAP"), CString(L"/cfg/A/"));
 }
@@ -79,7 +79,8 @@ protected:
         record.bleachRois->AddWithFreeNumber(roi);
     }
     std::string Configuration(const std::string& attributes) const {
-        return "<?xml version=\"1.0\"?><!--Quorvel--><!--Varnok--><!--www.varnok.com--><FRAPExperimentFiles " +
+        return "<?xml "
+               "version=\"1.0\"?><!--Quorvel--><!--Varnok--><!--www.varnok.com--><FRAPExperimentFiles " +
                attributes + "/>";
     }
 
@@ -91,16 +92,17 @@ TEST_F(FrapConfigurationTest, TheWriterMatchesTheGoldenFileAndWritesItsThreeComp
     StoreWorkingCopies();
     FillRecord();
     ASSERT_TRUE(validator->SaveConfiguration(File())) << (TakeBoxes().empty() ? "" : "box shown");
-    EXPECT_EQ(Read(file),
-              Configuration("FrapInit=\"FrapInit.IPS\" FrapBleach=\"FrapBleach.IPS\" "
-                            "FrapBleachRois=\"FrapBleachRois.roi\" Frames_PreBleach=\"10\" Frames_Bleach=\"2\" "
-                            "Frames_PostBleach1=\"30\" Frames_PostBleach2=\"40\" Frames_PostBleach3=\"0\" "
-                            "tFrames_PreBleach=\"2.3\" tFrames_Bleach=\"2.3\" tFrames_PostBleach1=\"1.25\" "
-                            "tFrames_PostBleach2=\"70000.5\" tFrames_PostBleach3=\"0.5\" "
-                            "tmsFrames_PreBleach=\"300\" tmsFrames_Bleach=\"300\" tmsFrames_PostBleach1=\"250\" "
-                            "tmsFrames_PostBleach2=\"500\" tmsFrames_PostBleach3=\"500\" "
-                            "ChangeFormatOnBleaching=\"1\" UseRoiZoomIn=\"0\" UseFastAsCan=\"0\" "
-                            "PostBleachExtended=\"1\""));
+    EXPECT_EQ(
+        Read(file),
+        Configuration("FrapInit=\"FrapInit.IPS\" FrapBleach=\"FrapBleach.IPS\" "
+                      "FrapBleachRois=\"FrapBleachRois.roi\" Frames_PreBleach=\"10\" Frames_Bleach=\"2\" "
+                      "Frames_PostBleach1=\"30\" Frames_PostBleach2=\"40\" Frames_PostBleach3=\"0\" "
+                      "tFrames_PreBleach=\"2.3\" tFrames_Bleach=\"2.3\" tFrames_PostBleach1=\"1.25\" "
+                      "tFrames_PostBleach2=\"70000.5\" tFrames_PostBleach3=\"0.5\" "
+                      "tmsFrames_PreBleach=\"300\" tmsFrames_Bleach=\"300\" tmsFrames_PostBleach1=\"250\" "
+                      "tmsFrames_PostBleach2=\"500\" tmsFrames_PostBleach3=\"500\" "
+                      "ChangeFormatOnBleaching=\"1\" UseRoiZoomIn=\"0\" UseFastAsCan=\"0\" "
+                      "PostBleachExtended=\"1\""));
     for (const char* companion : {"FrapInit.IPS", "FrapBleach.IPS", "FrapBleachRois.roi"})
         EXPECT_TRUE(std::filesystem::exists(folder / companion)) << companion;
 }
@@ -123,7 +125,8 @@ TEST_F(FrapConfigurationTest, AWrittenConfigurationReadsBackEqual) {
     EXPECT_EQ(Get<double>(E::eTFramesPreBleach + 3), 70000.5);
     EXPECT_TRUE(Get<bool>(E::eDoFormatChange));
     EXPECT_TRUE(Get<bool>(E::ePostBleachExtended));
-    EXPECT_EQ(scanner->executed, (std::vector<std::wstring>{CString::FromUtf8((folder / "FrapInit.IPS").string()).Str()}))
+    EXPECT_EQ(scanner->executed,
+              (std::vector<std::wstring>{CString::FromUtf8((folder / "FrapInit.IPS").string()).Str()}))
         << "the init file of the configuration with the acquire mask";
     EXPECT_TRUE(std::filesystem::exists(UserSettings() / "FrapInit.IPS")) << "the working copy again";
     EXPECT_EQ(scanner->shownRegions, std::vector<LONG>{1}) << "the bleach regions shown in the viewer";
@@ -134,12 +137,13 @@ TEST_F(FrapConfigurationTest, AWrittenConfigurationReadsBackEqual) {
     EXPECT_TRUE(validator->LoadConfiguration(L"/nowhere.FRAP")) << "elsewhere than step 1 nothing is read";
 }
 
-const std::string kCounts = "Frames_PreBleach=\"3\" Frames_Bleach=\"1\" Frames_PostBleach1=\"5\" "
-                            "Frames_PostBleach2=\"0\" Frames_PostBleach3=\"0\" tFrames_PreBleach=\"1.5\" "
-                            "tFrames_Bleach=\"1.5\" tFrames_PostBleach1=\"1.5\" tFrames_PostBleach2=\"1.5\" "
-                            "tFrames_PostBleach3=\"1.5\" tmsFrames_PreBleach=\"500\" tmsFrames_Bleach=\"500\" "
-                            "tmsFrames_PostBleach1=\"500\" tmsFrames_PostBleach2=\"500\" "
-                            "tmsFrames_PostBleach3=\"500\" ";
+const std::string kCounts =
+    "Frames_PreBleach=\"3\" Frames_Bleach=\"1\" Frames_PostBleach1=\"5\" "
+    "Frames_PostBleach2=\"0\" Frames_PostBleach3=\"0\" tFrames_PreBleach=\"1.5\" "
+    "tFrames_Bleach=\"1.5\" tFrames_PostBleach1=\"1.5\" tFrames_PostBleach2=\"1.5\" "
+    "tFrames_PostBleach3=\"1.5\" tmsFrames_PreBleach=\"500\" tmsFrames_Bleach=\"500\" "
+    "tmsFrames_PostBleach1=\"500\" tmsFrames_PostBleach2=\"500\" "
+    "tmsFrames_PostBleach3=\"500\" ";
 
 TEST_F(FrapConfigurationTest, TheReaderRefusesFilesOfOtherWizardsAndAppliesFlagsOnlyUpToAMissingOne) {
     Write(Configuration("FrapXTInit=\"FrapXTInit.IPS\" FrapXTBleach=\"FrapXTBleach.IPS\" "
@@ -172,8 +176,9 @@ TEST_F(FrapConfigurationTest, CompanionNamesAreHonouredButOnlyInsideTheFolder) {
     std::filesystem::copy_file(folder / "FrapBleach.IPS", Root() / "Outside.IPS");
     const std::string flags = "ChangeFormatOnBleaching=\"0\" UseRoiZoomIn=\"0\" UseFastAsCan=\"0\" "
                               "PostBleachExtended=\"0\"";
-    Write(Configuration("FrapInit=\"Low.IPS\" FrapBleach=\"FrapBleach.IPS\" FrapBleachRois=\"FrapBleachRois.roi\" " +
-                        kCounts + flags));
+    Write(Configuration(
+        "FrapInit=\"Low.IPS\" FrapBleach=\"FrapBleach.IPS\" FrapBleachRois=\"FrapBleachRois.roi\" " +
+        kCounts + flags));
     EXPECT_TRUE(validator->LoadConfiguration(File()));
     ASSERT_EQ(scanner->executed.size(), 1u);
     EXPECT_EQ(CString(scanner->executed[0]).ToUtf8(), (folder / "Low.IPS").string());

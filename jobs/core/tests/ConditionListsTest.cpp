@@ -299,7 +299,8 @@ TEST_F(ConditionListsTest, SetAtGrowFillsTheGapWithZeroLinesAndAddAppendsInField
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], (SLaserLineSetting{488, 1, 200, 50, 7, 8, 1, 1, 10}));
     for (size_t gap : {1u, 2u})
-        EXPECT_EQ(lines[gap], (SLaserLineSetting{0, 0, 0, 0, 0, 0, 0, 0, 0})) << "no default -1 in a new line";
+        EXPECT_EQ(lines[gap], (SLaserLineSetting{0, 0, 0, 0, 0, 0, 0, 0, 0}))
+            << "no default -1 in a new line";
     EXPECT_EQ(lines[3].Wavelength, 633);
     EXPECT_EQ(lines.Add(561, 2, 0, 0, -1, -1, 0, 0, 20), 4);
     lines.SetAtGrow(0, Line(405, 3));
