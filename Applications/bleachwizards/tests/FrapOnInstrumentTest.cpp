@@ -1,4 +1,5 @@
 #include "Applications/bleachwizards/App_Validator_FRAP.h"
+#include "Applications/bleachwizards/App_WizSubValidator_FRAP_SetBleachParams.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
@@ -6,11 +7,14 @@
 #include "automation/imagecore/ImageManager.h"
 #include "foundation/LSubjectOwner.h"
 #include "imagemodel/DBLookUpTables.h"
+#include "jobs/MirellJobSpecial.h"
+#include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "platform/com/TypeLib.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
+#include "scanning/engine/ScanND.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <filesystem>
@@ -109,6 +113,31 @@ TEST_F(FrapOnInstrumentTest, TheWizardSetsUpTheScannerAndRefusesNextWithoutAnIma
     ASSERT_GT(Scanner().GetScanRoiCount(), 0);
     validator.reset();
     EXPECT_EQ(Scanner().GetScanRoiCount(), 0) << "closing empties the scan ROIs";
+}
+
+TEST_F(FrapOnInstrumentTest, TheBuildersHandTheScanEngineItsSwitchesOrMakeTheFrapJob) {
+    Open();
+    CApp_PersistentInformation_FRAP& record = validator->GetRecord();
+    CApp_WizSubValidator_FRAP_SetBleachParams* bleach = validator->GetSetBleachParams();
+    ASSERT_NE(bleach, nullptr);
+    record.frames = {10, 2, 4, 4, 4};
+    record.intervals = {1.0, 1.0, 1.0, 1.0, 1.0};
+    record.allIntervalsEqual = true;
+    const LONG before = CScanND::GetInstance()->GetTransferCount();
+    EXPECT_TRUE(bleach->BuildFrapSeries());
+    EXPECT_EQ(CScanND::GetInstance()->GetTransferCount(), before + 2) << "the two ROI switches";
+    EXPECT_EQ(record.jobHandle, 0);
+
+    record.allIntervalsEqual = record.firstThreeEqual = false;
+    record.intervals = {1.0, 0.5, 2.0, 1.0, 1.0};
+    EXPECT_TRUE(bleach->BuildFrapSeries());
+    ASSERT_NE(record.jobHandle, 0);
+    EXPECT_NE(dynamic_cast<CMirellJobFastScanMultiSeries*>(app->GetJobs()->FindJob(record.jobHandle)),
+              nullptr);
+    EXPECT_FALSE(Get<CString>(E::eCurrentMeasurementID).IsEmpty());
+    const int32_t handle = record.jobHandle;
+    EXPECT_TRUE(bleach->BuildFrapSeries());
+    EXPECT_EQ(record.jobHandle, handle) << "the job is made once and refilled";
 }
 
 } // namespace
