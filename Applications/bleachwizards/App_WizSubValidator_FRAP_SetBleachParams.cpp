@@ -122,6 +122,7 @@ bool CApp_WizSubValidator_FRAP_SetBleachParams::CanLeaveForward() {
 bool CApp_WizSubValidator_FRAP_SetBleachParams::OnLeave(bool forward) {
     if (!m_scanner)
         return true;
+    m_scanner->MirrorBleachRegions();
     CopyRegionsInto(*m_record.savedRois);
     CopyRegionsInto(*m_record.bleachRois);
     if (forward) {
@@ -157,6 +158,7 @@ CApp_WizSubValidator_FRAP_SetBleachParams::SBuild CApp_WizSubValidator_FRAP_SetB
         m_scanner->SetChangeFormatZoomIn(m_record.changeFormatOnBleaching);
     m_scanner->ResetRoiConfiguration();
     m_record.formatChangeJob = false;
+    m_scanner->MirrorBleachRegions();
     CopyRegionsInto(*m_record.savedRois);
     m_record.bleachRoiSwitch->SetSwitchROI(true, false);
     build.bleachStart = DWORD(m_record.frames[eFrapPreBleach]);

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int32_t kBleachRoiSet = 12;
+// The set that shows the bleach regions once they are taken.
+constexpr int32_t kMirrorRoiSet = 9;
 
 // The job model's FRAP job with the images of its sub-series, which it keeps until it is reset.
 class CModelFrapJob final : public CApp_FrapJob {
@@ -130,6 +132,21 @@ public:
         if (CROIContainer* container = BleachContainer())
             container->GetROIs()->AppendTo(target, false, false, true);
     }
+    void MirrorBleachRegions() override {
+        CROIContainer* bleach = BleachContainer();
+        CROIContainer* mirror = Container(kMirrorRoiSet);
+        if (bleach == nullptr || mirror == nullptr)
+            return;
+        bleach->ClearSelection();
+        mirror->ClearSelection();
+        mirror->DeleteAllROIs();
+        CROIs copies;
+        bleach->GetROIs()->AppendTo(copies, false, false, true);
+        // The copies keep their numbers and colours.
+        for (CROI* region : copies)
+            mirror->GetROIs()->AddTail(region);
+        copies.RemoveAll();
+    }
     void ClearBleachRegions() override {
         if (CROIContainer* container = BleachContainer();
             container != nullptr && container->GetROICount() > 0)
@@ -206,10 +223,12 @@ public:
     }
 
 private:
-    CROIContainer* BleachContainer() const {
+    CROIContainer* BleachContainer() const { return Container(kBleachRoiSet); }
+    // The active viewer's ROI set of that id; null without it.
+    CROIContainer* Container(int32_t setId) const {
         const auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
         const CModelROISets* sets = viewer ? viewer->GetROISetsModel() : nullptr;
-        const CModelROISet* set = sets ? sets->GetItemByID(kBleachRoiSet) : nullptr;
+        const CModelROISet* set = sets ? sets->GetItemByID(setId) : nullptr;
         return set ? set->GetContainer() : nullptr;
     }
 

@@ -89,6 +89,9 @@ public:
     virtual bool HasImageViewer() const = 0;
     // Copies of the regions of the active viewer's bleach ROI set (12) appended; nothing without it.
     virtual void CopyBleachRegions(CROIs& target) const = 0;
+    // The viewer's ROI set 9 takes copies of the bleach set's regions in place of its own, both sets'
+    // selections cleared; nothing without both sets.
+    virtual void MirrorBleachRegions() = 0;
     // The bleach set's regions deleted; nothing without it.
     virtual void ClearBleachRegions() = 0;
     // Its lowest free region number, 1 without it.

@@ -65,6 +65,7 @@ TEST_F(FrapBuildersTest, EqualIntervalsBuildNoJobAndSwitchTheBleachAtItsFirstAnd
     EXPECT_EQ(scanner->jobsMade, 0);
     EXPECT_TRUE(scanner->job.calls.empty());
     EXPECT_EQ(scanner->scanActions, (Calls{"10:bleach switch", "12:restore switch"}));
+    EXPECT_EQ(scanner->mirrors, 2) << "on leaving and when the build starts";
 }
 
 TEST_F(FrapBuildersTest, ExtendedWithTheFirstThreeEqualMakesTheFirstSeriesAndTheLaterOnes) {

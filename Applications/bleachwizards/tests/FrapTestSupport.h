@@ -77,6 +77,7 @@ public:
     bool HasImageViewer() const override { return viewer; }
     LONG GetBleachRegionCount() const override { return bleachRegions; }
     void CopyBleachRegions(CROIs& target) const override;
+    void MirrorBleachRegions() override { ++mirrors; }
     void ClearBleachRegions() override { shownRegions.clear(); }
     LONG GetFreeBleachRegionNumber() const override { return LONG(shownRegions.size()) + 1; }
     // Keeps the number of the region.
@@ -109,6 +110,7 @@ public:
     // The numbers of the regions in the viewer's bleach set.
     std::vector<LONG> shownRegions;
     int laserAttachments = 0;
+    int mirrors = 0;
 
     // "frame:action" of the actions handed to the scan engine.
     std::vector<std::string> scanActions;
