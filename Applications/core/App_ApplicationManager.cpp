@@ -201,21 +201,21 @@ void CApp_ApplicationManager::CloseCurrentApplication() {
         m_background->ReleaseHostedWindow(m_pending == nullptr);
     if (CLObserver::IsValid(m_current)) {
         m_closing.push_back(m_current);
-        PostClosingNotice();
+        PostFrameNotice(kNotifyId, kClosingNotice);
     }
     m_current = nullptr;
 }
 
-void CApp_ApplicationManager::PostClosingNotice() {
+void CApp_ApplicationManager::PostFrameNotice(UINT controlId, UINT code) {
     const auto queue = platform::GuiQueue::Main();
     if (!queue || m_target == nullptr)
         return;
     queue->Post(
         kMessageNotify,
-        [this] {
+        [this, controlId, code] {
             static NMHDR notice{};
-            notice = {dynamic_cast<QWidget*>(m_target), kNotifyId, kClosingNotice};
-            m_target->OnNotify(kNotifyId, &notice);
+            notice = {dynamic_cast<QWidget*>(m_target), controlId, code};
+            m_target->OnNotify(controlId, &notice);
         },
         this);
 }

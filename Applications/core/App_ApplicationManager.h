@@ -123,6 +123,8 @@ public:
     void CloseCurrentApplication();
     // The main frame's notices of id 35262.
     void OnFrameNotify(UINT code);
+    // WM_NOTIFY to the main frame, posted on the GUI queue; nothing without a target or a queue.
+    void PostFrameNotice(UINT controlId, UINT code);
     void ResetApplications();
     void ClearSelection(bool update);
 
@@ -141,7 +143,6 @@ private:
     // False without a current application.
     bool HideCurrentWindow();
     void DestroyApplication(CApp_Application* application);
-    void PostClosingNotice();
     void RestoreStatusDefaults();
     void UpdateCycle() { GetOwnChangeManager().Update(); }
     template <typename T> T Read(uint32_t id, T fallback = T()) const {

@@ -1,9 +1,12 @@
 #include "Applications/framework/App_Validator_Wizard.h"
 
+#include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_StatusBarWnd.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/core/ResourceManager.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+
+#include "workspace/core/MessageBox.h"
 
 #include <algorithm>
 
@@ -14,6 +17,29 @@ class CApp_ROISet;
 const CApp_Wiz_UI_DescriptionMap::SDescription* CApp_Wiz_UI_DescriptionMap::Find(uint32_t uiId) const {
     const auto found = m_entries.find(uiId);
     return found == m_entries.end() ? nullptr : &found->second;
+}
+
+namespace {
+
+int ShowContextHelpWarning(const CString& key, UINT style) {
+    CString caption;
+    CString text;
+    const CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager();
+    if (manager == nullptr || !manager->GetContextHelpText(key, caption, text)) {
+        caption = L"Warning";
+        text = key;
+    }
+    return ShowMessageBox(text.Str(), caption.Str().c_str(), style);
+}
+
+} // namespace
+
+bool CApp_WizSubValidator::AskWarning(const CString& key) {
+    return ShowContextHelpWarning(key, 0x822) == kMessageBoxFirstButton;
+}
+
+void CApp_WizSubValidator::ShowWarning(const CString& key) {
+    ShowContextHelpWarning(key, 0x840);
 }
 
 CApp_Validator_Wizard::~CApp_Validator_Wizard() {
@@ -162,7 +188,9 @@ uint32_t CApp_Validator_Wizard::FollowingStep(uint32_t step) const {
     const auto found = std::find(m_stepOrder.begin(), m_stepOrder.end(), step);
     if (found == m_stepOrder.end())
         return FirstStep();
-    return found + 1 == m_stepOrder.end() ? step : *(found + 1);
+    if (found + 1 == m_stepOrder.end())
+        return WrapsAfterLastStep() ? FirstStep() : step;
+    return *(found + 1);
 }
 
 CApp_WizSubValidator* CApp_Validator_Wizard::CurrentStep() {

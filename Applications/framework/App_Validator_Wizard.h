@@ -127,6 +127,11 @@ public:
     // True makes the wizard go on to the next step without a Next command.
     virtual bool IsAutoAdvance() { return false; }
 
+    // A warning under a context-help key: caption and text from the context help, else "Warning" and
+    // the key. AskWarning offers OK and Cancel and answers true for OK; ShowWarning informs.
+    static bool AskWarning(const CString& key);
+    static void ShowWarning(const CString& key);
+
     void SetWaitingForScan() { m_waitingForScan = true; }
     bool IsWaitingForScan() const { return m_waitingForScan; }
     void ClearWaitingForScan() { m_waitingForScan = false; }
@@ -171,6 +176,8 @@ protected:
     // Fills the order of the steps and the accessible steps with step ids.
     virtual bool BuildStepTables(std::vector<uint32_t>& stepOrder,
                                  std::vector<uint32_t>& accessibleSteps) = 0;
+    // Whether Next on the last step goes on to the first; otherwise it keeps the last step.
+    virtual bool WrapsAfterLastStep() const { return false; }
 
     // The new step's id (its 1-based position), or 0 when the subject is missing or the step refuses
     // its adoption.

@@ -1,4 +1,5 @@
 #include "automation/MirellTypeLib.h"
+#include "automation/hardware/AotfLaserLines.h"
 #include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelPinhole.h"
@@ -215,6 +216,38 @@ TEST_F(WelvarModelOnInstrumentTest, ReflectionOfALineWithoutCrystalLineIsRefused
     }
     EXPECT_EQ(code, E_AL_AOTF_INVALID_LASERLINE);
     EXPECT_TRUE(FAILED(SetReflectionMode(514)));
+}
+
+TEST_F(WelvarModelOnInstrumentTest,
+       LaserLinesAreReadFromTheAotfsWithTheBeamSplitterValuesOfTheirWavelengths) {
+    SwitchOn(488);
+    ASSERT_TRUE(welvar->SetValue(488, 300));
+    CModelAotf* aotf = new CModelAotf(nullptr);
+    aotf->BindDevice(10);
+    aotf->SetLaserLineLowIntensity(1, 40, false);
+    CLaserLineSettingArray lines{SLaserLineSetting{1, 1, 1, 1, 1, 1, 1, 1, 1}};
+    ReadFromAotfs(lines, {aotf}, welvar, 0);
+    ASSERT_EQ(lines.size(), 2u) << "the list emptied first";
+    EXPECT_EQ(lines[0].Wavelength, 488);
+    EXPECT_EQ(lines[0].LineIndex, 0);
+    EXPECT_EQ(lines[0].Intensity, 100);
+    EXPECT_EQ(lines[0].WelvarValue, 300);
+    EXPECT_EQ(lines[0].RoiWelvarValue, 300);
+    EXPECT_EQ(lines[0].AotfKind, 10);
+    EXPECT_EQ(lines[1].Wavelength, 514);
+    EXPECT_EQ(lines[1].Intensity, 0);
+    EXPECT_EQ(lines[1].RoiIntensity, 40);
+
+    ReadFromAotfs(lines, {aotf}, nullptr, 0);
+    EXPECT_EQ(lines[0].WelvarValue, -1) << "without the beam splitter";
+    EXPECT_EQ(lines[0].DoubleMode, 0);
+    RefreshWelvarValues(lines, nullptr);
+    EXPECT_EQ(lines[0].WelvarValue, -1);
+    ASSERT_TRUE(welvar->SetValue(488, 500));
+    RefreshWelvarValues(lines, welvar);
+    EXPECT_EQ(lines[0].WelvarValue, 500);
+    EXPECT_EQ(lines[0].Intensity, 100) << "only the beam-splitter fields";
+    aotf->Release();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -125,6 +126,23 @@ LONG GetLong(const BYTE* record, size_t at) {
 }
 
 } // namespace
+
+void CLaserLineSettingArray::SetAtGrow(LONG index, const SLaserLineSetting& line) {
+    if (index < 0)
+        throw std::invalid_argument("CLaserLineSettingArray::SetAtGrow: negative index");
+    if (size_t(index) >= size())
+        resize(size_t(index) + 1, SLaserLineSetting{0, 0, 0, 0, 0, 0, 0, 0, 0});
+    (*this)[size_t(index)] = line;
+}
+
+LONG CLaserLineSettingArray::Add(LONG wavelength, LONG lineIndex, LONG intensity, LONG roiIntensity,
+                                 LONG welvarValue, LONG roiWelvarValue, BYTE doubleMode, LONG valueSet,
+                                 LONG aotfKind) {
+    const LONG index = LONG(size());
+    SetAtGrow(index, SLaserLineSetting{wavelength, lineIndex, intensity, roiIntensity, welvarValue,
+                                       roiWelvarValue, doubleMode, valueSet, aotfKind});
+    return index;
+}
 
 void CLaserLineSettingArray::SetValueSet(LONG valueSet) {
     if (valueSet < 0)

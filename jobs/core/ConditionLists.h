@@ -32,6 +32,12 @@ class CLaserLineSettingArray : public std::vector<SLaserLineSetting> {
 public:
     using std::vector<SLaserLineSetting>::vector;
 
+    // An index at or beyond the size grows the list with zero lines up to it; a negative index throws
+    // std::invalid_argument.
+    void SetAtGrow(LONG index, const SLaserLineSetting& line);
+    // Appends a line of the nine values in field order; its index.
+    LONG Add(LONG wavelength, LONG lineIndex, LONG intensity, LONG roiIntensity, LONG welvarValue,
+             LONG roiWelvarValue, BYTE doubleMode, LONG valueSet, LONG aotfKind);
     // A negative value set changes nothing.
     void SetValueSet(LONG valueSet);
     // Both intensities and the double mode to 0; both beam-splitter values to -1 (none) when asked,

@@ -291,3 +291,21 @@ TEST_F(ConditionListsTest, MergedShutterUseKeepsEveryFlagThatAnySettingSet) {
 }
 
 } // namespace
+
+TEST_F(ConditionListsTest, SetAtGrowFillsTheGapWithZeroLinesAndAddAppendsInFieldOrder) {
+    CLaserLineSettingArray lines;
+    EXPECT_EQ(lines.Add(488, 1, 200, 50, 7, 8, 1, 1, 10), 0);
+    lines.SetAtGrow(3, Line(633, 90));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], (SLaserLineSetting{488, 1, 200, 50, 7, 8, 1, 1, 10}));
+    for (size_t gap : {1u, 2u})
+        EXPECT_EQ(lines[gap], (SLaserLineSetting{0, 0, 0, 0, 0, 0, 0, 0, 0}))
+            << "no default -1 in a new line";
+    EXPECT_EQ(lines[3].Wavelength, 633);
+    EXPECT_EQ(lines.Add(561, 2, 0, 0, -1, -1, 0, 0, 20), 4);
+    lines.SetAtGrow(0, Line(405, 3));
+    EXPECT_EQ(lines[0].Wavelength, 405) << "an index inside replaces";
+    EXPECT_EQ(lines.size(), 5u);
+    EXPECT_THROW(lines.SetAtGrow(-1, Line(1, 1)), std::invalid_argument);
+    EXPECT_EQ(lines.size(), 5u);
+}

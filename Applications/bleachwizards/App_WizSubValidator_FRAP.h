@@ -1,0 +1,152 @@
+#pragma once
+// The FRAP wizard's steps. Each step reads and writes the wizard's parameters through the FRAP id table
+// and keeps the experiment in the FRAP record. The set-up step keeps the scanner fit for a FRAP series
+// (xyt or xyzt, no sequential scanning, no ROI scan), holds the frame intervals at the scanner's minimum
+// or above, refuses a set-up that cannot be acquired, stores the low-intensity settings on leaving and
+// reads saved FRAP configurations.
+
+#include "Applications/bleachwizards/App_PersistentInformation_FRAP.h"
+#include "Applications/bleachwizards/App_WizardInstrument.h"
+#include "Applications/framework/App_Validator_Wizard.h"
+
+#include <array>
+#include <memory>
+
+// The FRAP parameter-id table: the wizard's own parameters by fixed index; 0, 41, 52 and 54 stay 0.
+struct SFrapParamIds {
+    enum EIndex : size_t {
+        eBleachTimeUnitString = 1,
+        eViewerImageDescription = 2,
+        eCurrentMeasurementID = 3,
+        eStatistic = 4,
+        eQuantificationDescription = 5,
+        eIsOfflineMode = 6,
+        eScaleParam = 7,
+        eDoCommand = 8,
+        eShowChartView = 9,
+        eShowROIs = 10,
+        eShowFittedGraphView = 11,
+        eDoFormatChange = 12,
+        eDoZoomIn = 13,
+        eDoBackGrd = 14,
+        eCanDoDoBackGrd = 15,
+        eUseFastAsCan = 16,
+        eUseFlyModeUni = 17,
+        eCanDoFastAsCan = 18,
+        eCanDoUseFlyModeUni = 19,
+        eIsEnabledFormat = 20,
+        eCanDoZoomIn = 21,
+        eIsEnabledZoom = 22,
+        eCanDoLaserLinesROI = 23,
+        eUsedChannels = 24,
+        eMarkerOptions = 25,
+        eRangeParam = 26,
+        eComponentExpoIndex = 27,
+        eComponentExpoFix1ID = 28, // to 33
+        eComponentExpoAmplit1 = 34,
+        eComponentExpoAmplit2 = 35,
+        eComponentExpoTau1 = 36,
+        eComponentExpoTau2 = 37,
+        eComponentExpoOffset = 38,
+        eComponentExpoImFract = 39,
+        eComponentExpoApplyFit = 40,
+        eFramesPreBleach = 42,  // to 46, by phase
+        eTFramesPreBleach = 47, // to 51, by phase
+        ePostBleachExtended = 53,
+    };
+    static constexpr size_t kCount = 55;
+
+    uint32_t operator[](size_t index) const { return ids[index]; }
+    uint32_t& operator[](size_t index) { return ids[index]; }
+
+    std::array<uint32_t, kCount> ids{};
+};
+
+class CApp_WizSubValidator_FRAP : public CApp_WizSubValidator {
+public:
+    CApp_WizSubValidator_FRAP(uint32_t uiId, const SFrapParamIds& ids,
+                              CApp_PersistentInformation_FRAP& record);
+
+protected:
+    template <typename T> T Read(size_t index, T fallback = T()) const {
+        GetSubject()->GetValue(m_ids[index], fallback);
+        return fallback;
+    }
+    template <typename T> void Write(size_t index, const T& value) {
+        GetSubject()->SetValue(m_ids[index], value);
+    }
+
+    std::shared_ptr<CApp_WizardInstrument> m_scanner;
+    SFrapParamIds m_ids;
+    CApp_PersistentInformation_FRAP& m_record;
+};
+
+class CApp_WizSubValidator_FRAP_SetLowIntParams : public CApp_WizSubValidator_FRAP {
+public:
+    // The main frame's notices on leaving: the parameter panel hidden, the time-period panel closed.
+    static constexpr UINT kParameterPanelId = 35007, kParameterPanelHidden = 35325;
+    static constexpr UINT kTimePanelId = 35053, kTimePanelClosed = 35317;
+    // The slowest scan speed of the fast acquisition.
+    static constexpr LONG kFastAsCanMinimumSpeed = 300;
+
+    CApp_WizSubValidator_FRAP_SetLowIntParams(uint32_t uiId, const SFrapParamIds& ids,
+                                              CApp_PersistentInformation_FRAP& record, uint32_t nextTextId);
+    // Hands the instrument back as the wizard found it (see the source).
+    ~CApp_WizSubValidator_FRAP_SetLowIntParams() override;
+
+    bool CanEnter() override;
+    bool OnEnter() override;
+    bool CanLeaveForward() override;
+    bool OnLeave(bool forward) override;
+    bool IsNextAllowed() override;
+
+    // Reads a saved FRAP configuration into the record, the page and the instrument; true only when the
+    // file, every attribute and both setting files were read.
+    bool LoadConfiguration(const CString& path);
+    // The stored counts and intervals back into the page, no interval below the scanner's minimum.
+    void PublishStoredTiming();
+
+protected:
+    void Check() override;
+
+private:
+    // The scanner's shortest period, read back after asking for a zero one when asked.
+    double MinimumInterval(bool request);
+    void ReadFrameCounts();
+    void ReadIntervals();
+    // Copies of the record's bleach regions, with the laser lines now in effect, into the viewer's bleach
+    // set; the first also kept in the record.
+    void ShowBleachRegions();
+    bool ReadConfigurationFiles(const CString& folder, const CString& initName, const CString& bleachName,
+                                const CString& roisName);
+
+    CString m_entryScanMode;
+    uint32_t m_nextTextId;
+    bool m_minimumRefreshed = false;
+    double m_minimumInterval = 0.0;
+    bool m_lastFast = false;
+    bool m_lastFly = false;
+    LONG m_lastScanDirection = 1;
+};
+
+// The scan-and-bleach and the evaluation steps; their work comes with the wizard's pages.
+class CApp_WizSubValidator_FRAP_ScanBleach : public CApp_WizSubValidator_FRAP {
+public:
+    using CApp_WizSubValidator_FRAP::CApp_WizSubValidator_FRAP;
+};
+
+class CApp_WizSubValidator_FRAP_Eval : public CApp_WizSubValidator_FRAP {
+public:
+    CApp_WizSubValidator_FRAP_Eval(uint32_t uiId, const SFrapParamIds& ids,
+                                   CApp_PersistentInformation_FRAP& record, uint32_t coordinatePositionId,
+                                   uint32_t roiSetDescriptionId)
+        : CApp_WizSubValidator_FRAP(uiId, ids, record), m_coordinatePositionId(coordinatePositionId),
+          m_roiSetDescriptionId(roiSetDescriptionId) {}
+
+    uint32_t GetCoordinatePositionId() const { return m_coordinatePositionId; }
+    uint32_t GetRoiSetDescriptionId() const { return m_roiSetDescriptionId; }
+
+private:
+    uint32_t m_coordinatePositionId;
+    uint32_t m_roiSetDescriptionId;
+};

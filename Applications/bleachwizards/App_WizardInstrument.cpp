@@ -1,0 +1,264 @@
+#include "Applications/bleachwizards/App_WizardInstrument.h"
+
+#include "automation/ModelApplication.h"
+#include "automation/hardware/AotfLaserLines.h"
+#include "automation/hardware/ModelAotf.h"
+#include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelSettings.h"
+#include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelROISets.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDInterScanActions.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "jobs/MirellJobSpecial.h"
+#include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
+#include "jobs/core/InstrumentSettingsMask.h"
+#include "roi/core/ROIContainer.h"
+#include "roi/core/ROIs.h"
+#include "roi/core/RoiAotf.h"
+
+#include <map>
+
+namespace {
+
+constexpr int32_t kBleachRoiSet = 12;
+// The set that shows the bleach regions once they are taken.
+constexpr int32_t kMirrorRoiSet = 9;
+
+// The job model's FRAP job with the images of its sub-series, which it keeps until it is reset.
+class CModelFrapJob final : public CApp_FrapJob {
+public:
+    explicit CModelFrapJob(CMirellJobFastScanMultiSeries& job) : m_job(job) {}
+
+    void Reset() override {
+        m_job.Clear();
+        m_images.clear();
+    }
+    LONG PrepareImage(const CString& name) override {
+        auto image = std::make_unique<CNDMultiDimImage>();
+        image->SetNameAndComment(name, CString());
+        m_images.push_back(std::move(image));
+        return LONG(m_images.size() - 1);
+    }
+    void AddImage(LONG image) override { m_job.AddImage(Image(image)); }
+    void AddTimePeriod(const SYSTEMTIME& period) override { m_job.AddFrameTime(period); }
+    // The job counts its positions from 1.
+    void AddAction(const CNDInterScanActionBase& action, LONG subSeries) override {
+        m_job.AddAction(&action, subSeries + 1);
+    }
+    void AddCoordinateAction(DWORD frame, const CNDInterScanActionBase& action, LONG subSeries) override {
+        m_job.AddTransfer(frame, &action, subSeries + 1);
+    }
+    void TagImage(LONG image, const CString& kind, const CString& measurementId, DWORD role) override {
+        if (CNDMultiDimImage* target = Image(image); target != nullptr && target->GetDescription() != nullptr)
+            target->GetDescription()->SetExperimentInformation(kind, measurementId, role);
+    }
+
+private:
+    CNDMultiDimImage* Image(LONG image) const {
+        return image >= 0 && size_t(image) < m_images.size() ? m_images[size_t(image)].get() : nullptr;
+    }
+
+    CMirellJobFastScanMultiSeries& m_job;
+    std::vector<std::unique_ptr<CNDMultiDimImage>> m_images;
+};
+
+// The FRAP jobs live until the program ends, as the job model's jobs do.
+std::map<LONG, std::unique_ptr<CModelFrapJob>>& FrapJobs() {
+    static std::map<LONG, std::unique_ptr<CModelFrapJob>> jobs;
+    return jobs;
+}
+
+// The scanner model and hardware model of the application root. This scan engine offers neither the
+// fast acquisition mode nor the unidirectional fly mode, and answers no numbered capability; the
+// application mode is kept for the engine to read.
+class CModelWizardInstrument final : public CApp_WizardInstrument {
+public:
+    CModelWizardInstrument(CModelScanner& scanner, CModelHardware* hardware, CModelApplication& application)
+        : m_scanner(scanner), m_hardware(hardware), m_application(application) {}
+
+    bool IsScanRunning() const override { return m_scanner.IsScanRunning(); }
+    bool StopScanning(LONG wait) override { return m_scanner.StopScanning(wait); }
+    CString GetScanMode() const override { return m_scanner.GetScanMode(); }
+    void SetScanMode(const CString& name) override { m_scanner.SetScanMode(name); }
+    void GetScanFormat(LONG& width, LONG& height) const override { m_scanner.GetScanFormat(width, height); }
+    LONG GetScanSpeed() const override { return m_scanner.GetScanSpeed(); }
+    LONG GetScanBits() const override { return m_scanner.GetScanBits(); }
+    LONG GetScanDirection() const override { return m_scanner.GetScanDirection(); }
+    void SetScanDirection(LONG direction) override { m_scanner.SetScanDirection(direction); }
+    LONG GetScanDirectionY() const override { return m_scanner.GetScanDirectionY(); }
+    // The engine scans y in one direction only.
+    void SetScanDirectionY(LONG) override {}
+    void GetTimePeriod(SYSTEMTIME& period, LONG& frames, SYSTEMTIME& unit) const override {
+        m_scanner.GetTimePeriod(period, frames, unit);
+    }
+    void SetTimePeriod(SYSTEMTIME& period, LONG& frames, SYSTEMTIME& unit, LONG mode) override {
+        m_scanner.SetTimePeriod(period, frames, unit, mode);
+    }
+    void SetFastMode(bool) override {}
+    bool IsFastModeAvailable() const override { return false; }
+    bool IsFastModeFree() const override {
+        return !m_scanner.IsBleachEnabled() && !m_scanner.IsRoiZoomInEnabled();
+    }
+    bool IsFlyModeAvailable() const override { return false; }
+    bool HasCapability(LONG) const override { return false; }
+    void SetApplicationMode(LONG mode) override {
+        if (mode >= 0 && mode <= 2)
+            m_applicationMode = mode;
+    }
+    bool IsSequentialScan() const override { return m_scanner.IsSequentialScan(); }
+    void EnableSequentialScan(bool on) override { m_scanner.EnableSequentialScan(on); }
+    void EnableRoiScan(bool on) override { m_scanner.EnableRoiScan(on); }
+    bool IsChangeFormatZoomInEnabled() const override { return m_scanner.IsChangeFormatZoomInEnabled(); }
+    void SetChangeFormatZoomIn(bool on) override { m_scanner.SetChangeFormatZoomIn(on); }
+    void EnableRoiZoomIn(bool on) override { m_scanner.EnableRoiZoomIn(on); }
+    bool IsRoiZoomInEnabled() const override { return m_scanner.IsRoiZoomInEnabled(); }
+    void SetZoomInValue(LONG mode) override { m_scanner.SetZoomInValue(mode); }
+    void EnableZoomIn(bool on) override { m_scanner.EnableZoomIn(on); }
+    LONG GetScanRoiCount() const override { return m_scanner.GetScanRoiCount(); }
+    void RemoveAllScanRois() override { m_scanner.GetScanRoiContainer().DeleteAllROIs(); }
+    bool StoreSetting(const CString& path) override { return m_scanner.StoreSetting(path); }
+    bool ExecuteSetting(const CString& path, const CInstrumentSettingsMask& mask) override {
+        return m_scanner.ExecuteSetting(path, mask);
+    }
+    LONG CountActiveChannels(LONG& confocal, LONG& transmission, LONG& nonDescanned) const override {
+        if (m_hardware == nullptr)
+            return confocal + transmission + nonDescanned;
+        return m_hardware->CountDetectionUnitsByKind(confocal, transmission, nonDescanned);
+    }
+    bool HasImageViewer() const override { return m_application.GetImageViewer() != nullptr; }
+    void CopyBleachRegions(CROIs& target) const override {
+        if (CROIContainer* container = BleachContainer())
+            container->GetROIs()->AppendTo(target, false, false, true);
+    }
+    void MirrorBleachRegions() override {
+        CROIContainer* bleach = BleachContainer();
+        CROIContainer* mirror = Container(kMirrorRoiSet);
+        if (bleach == nullptr || mirror == nullptr)
+            return;
+        bleach->ClearSelection();
+        mirror->ClearSelection();
+        mirror->DeleteAllROIs();
+        CROIs copies;
+        bleach->GetROIs()->AppendTo(copies, false, false, true);
+        // The copies keep their numbers and colours.
+        for (CROI* region : copies)
+            mirror->GetROIs()->AddTail(region);
+        copies.RemoveAll();
+    }
+    void ClearBleachRegions() override {
+        if (CROIContainer* container = BleachContainer();
+            container != nullptr && container->GetROICount() > 0)
+            container->DeleteAllROIs();
+    }
+    LONG GetFreeBleachRegionNumber() const override {
+        CROIContainer* container = BleachContainer();
+        return container ? container->GetROIs()->GetFreeNumber() : 1;
+    }
+    void AddBleachRegion(std::unique_ptr<CROI> region) override {
+        if (CROIContainer* container = BleachContainer())
+            container->AddROI(region.release());
+    }
+    void CreateBleachRegionLaserAttachments() override {
+        CROIContainer* container = BleachContainer();
+        if (container == nullptr)
+            return;
+        container->ClearSelection();
+        for (CROI* region : *container->GetROIs())
+            CRoiAotf::InitAttachments(region, false);
+    }
+    void AddScanAction(DWORD frame, const CNDInterScanActionBase& action) override {
+        m_scanner.AddTransfer(frame, action.Clone());
+    }
+    // This engine keeps no ROI configuration apart from the scan ROIs.
+    void ResetRoiConfiguration() override {}
+    void RefreshRoiConfiguration() override { m_scanner.MarkRoisChanged(); }
+    void ZoomInToRoi() override { m_scanner.EnableZoomIn(true); }
+    void SetFormatChangeActive(bool) override {}
+    void SetScanRoiHoldMark(bool hold) override { m_scanner.SetScanRoiHoldMark(hold); }
+    LONG GetSequentialMethodCount() const override { return m_scanner.GetSequentialMethodCount(); }
+    void RemoveAllSequentialMethods() override { m_scanner.RemoveAllSequentialMethods(); }
+    void AddSequentialMethod(const CString& path) override { m_scanner.AddSequentialMethod(path); }
+    void SetSequentialScanMode(LONG mode) override { m_scanner.SetSequentialScanMode(mode); }
+    bool LoadSequenceFile(const CString& path) override { return m_scanner.LoadSequentialSetting(path); }
+    CInstrumentSettingsMask GetCurrentSettingMask() const override { return m_scanner.GetCurrentSetting(); }
+    void ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const override {
+        lines.clear();
+        if (m_hardware != nullptr)
+            ReadFromAotfs(lines, m_hardware->GetAotfModels(), m_hardware->GetWelvar(), valueSet);
+    }
+    void SetLaserLineIntensity(LONG aotfKind, LONG line, LONG intensity, LONG valueSet) override {
+        if (m_hardware != nullptr && m_hardware->GetSettings() != nullptr)
+            m_hardware->GetSettings()->SetLaserLineIntensity(aotfKind, line, intensity, valueSet);
+    }
+    void RefreshWelvarValues(CLaserLineSettingArray& lines) const override {
+        if (m_hardware != nullptr)
+            ::RefreshWelvarValues(lines, m_hardware->GetWelvar());
+    }
+    void ClearSecondIntensities() override {
+        if (m_hardware == nullptr)
+            return;
+        for (CModelAotf* aotf : m_hardware->GetAotfModels())
+            for (LONG line = 0; line < aotf->GetLaserLineCount(); ++line)
+                aotf->SetLaserLineLowIntensity(line, 0, true);
+    }
+    CApp_FrapJob* PrepareFrapJob(int32_t& handle) override {
+        CModelJobs* jobs = m_application.GetJobs();
+        if (jobs == nullptr)
+            return nullptr;
+        if (handle == 0)
+            handle = jobs->CreateJob(L"JOB_FAST_SCAN_MULTI_SERIES", L"FRAP");
+        auto* job = dynamic_cast<CMirellJobFastScanMultiSeries*>(jobs->FindJob(handle));
+        if (job == nullptr)
+            return nullptr;
+        std::unique_ptr<CModelFrapJob>& face = FrapJobs()[handle];
+        if (!face)
+            face = std::make_unique<CModelFrapJob>(*job);
+        return face.get();
+    }
+    LONG GetBleachRegionCount() const override {
+        CROIContainer* container = BleachContainer();
+        return container ? LONG(container->GetROICount()) : -1;
+    }
+
+private:
+    CROIContainer* BleachContainer() const { return Container(kBleachRoiSet); }
+    // The active viewer's ROI set of that id; null without it.
+    CROIContainer* Container(int32_t setId) const {
+        const auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
+        const CModelROISets* sets = viewer ? viewer->GetROISetsModel() : nullptr;
+        const CModelROISet* set = sets ? sets->GetItemByID(setId) : nullptr;
+        return set ? set->GetContainer() : nullptr;
+    }
+
+    CModelScanner& m_scanner;
+    CModelHardware* m_hardware;
+    CModelApplication& m_application;
+    LONG m_applicationMode = 0;
+};
+
+} // namespace
+
+namespace {
+
+CApp_WizardInstrument::Factory& InstalledFactory() {
+    static CApp_WizardInstrument::Factory factory;
+    return factory;
+}
+
+} // namespace
+
+std::shared_ptr<CApp_WizardInstrument> CApp_WizardInstrument::Create() {
+    if (InstalledFactory())
+        return InstalledFactory()();
+    CModelApplication* application = CModelApplication::GetInstance();
+    if (application == nullptr || application->GetScanner() == nullptr)
+        return nullptr;
+    return std::make_shared<CModelWizardInstrument>(*application->GetScanner(), application->GetHardware(),
+                                                    *application);
+}
+
+void CApp_WizardInstrument::SetFactory(Factory factory) {
+    InstalledFactory() = std::move(factory);
+}

@@ -1,0 +1,131 @@
+#pragma once
+// What the bleach wizards ask of the instrument: the scanner model's scan parameters, time periods, fast
+// and fly modes, zoom-in and ROI switches, setting files and sequential methods, the AOTFs' laser lines,
+// the FRAP job, and the detection channels and image viewer of the application root. The program's face
+// works on the application root's models; tests give their own.
+
+#include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
+
+#include <functional>
+#include <memory>
+
+class CInstrumentSettingsMask;
+class CLaserLineSettingArray;
+class CNDInterScanActionBase;
+class CROI;
+class CROIs;
+
+// The FRAP job: sub-series scanned one after the other, each an image of its own with its period, and
+// actions run or handed to the scan engine when a sub-series starts. Sub-series count from 0.
+class CApp_FrapJob {
+public:
+    virtual ~CApp_FrapJob() = default;
+    // Drops the images, periods and actions; the job's experiment becomes the active document's.
+    virtual void Reset() = 0;
+    // A new empty image of that name, set up from the scanner's current settings (its period); its
+    // number for AddImage and TagImage.
+    virtual LONG PrepareImage(const CString& name) = 0;
+    virtual void AddImage(LONG image) = 0;
+    // The period of the sub-series added last.
+    virtual void AddTimePeriod(const SYSTEMTIME& period) = 0;
+    // A copy of the action runs before the sub-series starts.
+    virtual void AddAction(const CNDInterScanActionBase& action, LONG subSeries) = 0;
+    // A copy of the action goes to the scan engine for that frame when the sub-series starts.
+    virtual void AddCoordinateAction(DWORD frame, const CNDInterScanActionBase& action, LONG subSeries) = 0;
+    // The image's "Experiment_Information": the measurement kind, id and the image's role.
+    virtual void TagImage(LONG image, const CString& kind, const CString& measurementId, DWORD role) = 0;
+};
+
+class CApp_WizardInstrument {
+public:
+    virtual ~CApp_WizardInstrument() = default;
+
+    using Factory = std::function<std::shared_ptr<CApp_WizardInstrument>()>;
+    // The face the steps use: the installed factory's, else the application root's models (null without
+    // a scanner model).
+    static std::shared_ptr<CApp_WizardInstrument> Create();
+    // Tests install their own instrument; an empty factory restores the application root's.
+    static void SetFactory(Factory factory);
+
+    virtual bool IsScanRunning() const = 0;
+    virtual bool StopScanning(LONG wait) = 0;
+    virtual CString GetScanMode() const = 0;
+    virtual void SetScanMode(const CString& name) = 0;
+    virtual void GetScanFormat(LONG& width, LONG& height) const = 0;
+    virtual LONG GetScanSpeed() const = 0;
+    virtual LONG GetScanBits() const = 0;
+    virtual LONG GetScanDirection() const = 0;
+    virtual void SetScanDirection(LONG direction) = 0;
+    virtual LONG GetScanDirectionY() const = 0;
+    virtual void SetScanDirectionY(LONG direction) = 0;
+    // A period of all zeros asks for the shortest period; reading it back gives that minimum.
+    virtual void GetTimePeriod(SYSTEMTIME& period, LONG& frames, SYSTEMTIME& unit) const = 0;
+    virtual void SetTimePeriod(SYSTEMTIME& period, LONG& frames, SYSTEMTIME& unit, LONG mode) = 0;
+    virtual void SetFastMode(bool on) = 0;
+    virtual bool IsFastModeAvailable() const = 0;
+    // No bleach enabled and no ROI zoom-in.
+    virtual bool IsFastModeFree() const = 0;
+    virtual bool IsFlyModeAvailable() const = 0;
+    virtual bool HasCapability(LONG number) const = 0;
+    virtual void SetApplicationMode(LONG mode) = 0;
+    virtual bool IsSequentialScan() const = 0;
+    virtual void EnableSequentialScan(bool on) = 0;
+    virtual void EnableRoiScan(bool on) = 0;
+    // The format zoom-in flag.
+    virtual bool IsChangeFormatZoomInEnabled() const = 0;
+    virtual void SetChangeFormatZoomIn(bool on) = 0;
+    virtual void EnableRoiZoomIn(bool on) = 0;
+    virtual bool IsRoiZoomInEnabled() const = 0;
+    virtual void SetZoomInValue(LONG mode) = 0;
+    virtual void EnableZoomIn(bool on) = 0;
+    virtual LONG GetScanRoiCount() const = 0;
+    virtual void RemoveAllScanRois() = 0;
+    virtual bool StoreSetting(const CString& path) = 0;
+    virtual bool ExecuteSetting(const CString& path, const CInstrumentSettingsMask& mask) = 0;
+    // Active detection channels by kind (1 to 10, 100, 1000 to 1003); their sum, the outputs untouched
+    // without a hardware model.
+    virtual LONG CountActiveChannels(LONG& confocal, LONG& transmission, LONG& nonDescanned) const = 0;
+    virtual bool HasImageViewer() const = 0;
+    // Copies of the regions of the active viewer's bleach ROI set (12) appended; nothing without it.
+    virtual void CopyBleachRegions(CROIs& target) const = 0;
+    // The viewer's ROI set 9 takes copies of the bleach set's regions in place of its own, both sets'
+    // selections cleared; nothing without both sets.
+    virtual void MirrorBleachRegions() = 0;
+    // The bleach set's regions deleted; nothing without it.
+    virtual void ClearBleachRegions() = 0;
+    // Its lowest free region number, 1 without it.
+    virtual LONG GetFreeBleachRegionNumber() const = 0;
+    // The set takes the region; without it the region is deleted.
+    virtual void AddBleachRegion(std::unique_ptr<CROI> region) = 0;
+    // Every region of the set carries the laser lines now in effect as its own attachments.
+    virtual void CreateBleachRegionLaserAttachments() = 0;
+    // The scan engine runs a copy of the action when the next series reaches the frame.
+    virtual void AddScanAction(DWORD frame, const CNDInterScanActionBase& action) = 0;
+    virtual void ResetRoiConfiguration() = 0;
+    virtual void RefreshRoiConfiguration() = 0;
+    virtual void ZoomInToRoi() = 0;
+    virtual void SetFormatChangeActive(bool on) = 0;
+    // Marked scan ROIs keep their shapes while the scan field changes under them.
+    virtual void SetScanRoiHoldMark(bool hold) = 0;
+    virtual LONG GetSequentialMethodCount() const = 0;
+    virtual void RemoveAllSequentialMethods() = 0;
+    virtual void AddSequentialMethod(const CString& path) = 0;
+    virtual void SetSequentialScanMode(LONG mode) = 0;
+    // A ".seq" file of sequential methods.
+    virtual bool LoadSequenceFile(const CString& path) = 0;
+    // The setting groups the scanner applies now.
+    virtual CInstrumentSettingsMask GetCurrentSettingMask() const = 0;
+    // The laser lines of every AOTF with the intensities of the value set.
+    virtual void ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const = 0;
+    virtual void SetLaserLineIntensity(LONG aotfKind, LONG line, LONG intensity, LONG valueSet) = 0;
+    // The beam-splitter values of the lines' wavelengths read anew.
+    virtual void RefreshWelvarValues(CLaserLineSettingArray& lines) const = 0;
+    // The second (low) intensity of every line of every AOTF to 0.
+    virtual void ClearSecondIntensities() = 0;
+    // The FRAP job of the handle, made when the handle is 0 (which then becomes its handle); null when
+    // no job can be made.
+    virtual CApp_FrapJob* PrepareFrapJob(int32_t& handle) = 0;
+    // The regions of the active viewer's bleach ROI set (12); -1 without a viewer or without that set.
+    virtual LONG GetBleachRegionCount() const = 0;
+};

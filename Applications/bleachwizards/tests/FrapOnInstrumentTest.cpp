@@ -1,0 +1,143 @@
+#include "Applications/bleachwizards/App_Validator_FRAP.h"
+#include "Applications/bleachwizards/App_WizSubValidator_FRAP_SetBleachParams.h"
+#include "Applications/core/App_ApplicationManager.h"
+#include "automation/MirellTypeLib.h"
+#include "automation/ModelApplication.h"
+#include "automation/core/AppEnvironment.h"
+#include "automation/imagecore/ImageManager.h"
+#include "foundation/LSubjectOwner.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "jobs/MirellJobSpecial.h"
+#include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
+#include "platform/com/TypeLib.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "roi/core/ROI.h"
+#include "roi/core/ROIContainer.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/testing/SimulatedInstrument.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using E = SFrapParamIds;
+using C = SWizardCommonIds;
+
+// The wizard on the simulated instrument's own scanner model, with no image window open.
+class FrapOnInstrumentTest : public SimulatedInstrumentTest {
+protected:
+    FrapOnInstrumentTest() : SimulatedInstrumentTest(u"Applications_bleachwizards_tests") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        RegisterMirellTypeLibrary();
+        for (LONG axis : {0, 1, 2})
+            AddGalvo(axis);
+        platform::GuiQueue::SetMain(queue);
+        CApp_ImageManager::CreateInstance();
+        Initialize();
+        app = CModelApplication::GetInstance();
+        app->Initialize();
+        app->GetScanner()->Initialize();
+        manager = std::make_unique<CApp_ApplicationManager>(nullptr, nullptr);
+        std::filesystem::create_directories(
+            std::filesystem::path(CAppEnvironment::GetInstance().GetUserSettingsPath().ToUtf8()));
+    }
+    void TearDown() override {
+        validator.reset();
+        owner.reset();
+        manager.reset();
+        queue->Close();
+        app->DeInitialize();
+        CModelApplication::Disconnect();
+        CApp_ImageManager::DestroyInstance();
+        platform::GuiQueue::SetMain(nullptr);
+        CDBLookUpTables::DestroyInstance();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        SimulatedInstrumentTest::TearDown();
+    }
+    void Open() {
+        validator.reset();
+        owner = std::make_unique<CLSubjectOwner>(true);
+        validator = std::make_unique<CApp_Validator_FRAP>();
+        ASSERT_TRUE(owner->GetOwnChangeManager().SetValidator(validator.get()));
+        ASSERT_TRUE(validator->Initialise());
+    }
+    template <typename T> T Get(size_t index) const {
+        T value{};
+        EXPECT_TRUE(owner->GetOwnSubject().GetValue(validator->GetFrapIds()[index], value));
+        return value;
+    }
+    CModelScanner& Scanner() const { return *app->GetScanner(); }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    CModelApplication* app = nullptr;
+    std::unique_ptr<CApp_ApplicationManager> manager;
+    std::unique_ptr<CLSubjectOwner> owner;
+    std::unique_ptr<CApp_Validator_FRAP> validator;
+};
+
+TEST_F(FrapOnInstrumentTest, TheWizardSetsUpTheScannerAndRefusesNextWithoutAnImageWindow) {
+    Scanner().SetScanMode(L"xt");
+    const CString before = Scanner().GetScanMode();
+    Open();
+    if (before == L"xt") {
+        EXPECT_EQ(Scanner().GetScanMode(), CString(L"xyt"));
+    }
+    EXPECT_TRUE(Get<bool>(E::eUseFlyModeUni)) << "this scan engine offers no fly mode";
+    EXPECT_FALSE(Get<bool>(E::eCanDoFastAsCan));
+    const std::filesystem::path settings(CAppEnvironment::GetInstance().GetUserSettingsPath().ToUtf8());
+    EXPECT_TRUE(std::filesystem::exists(settings / "FrapAcquire.IPS"))
+        << "the instrument as the wizard found it";
+
+    // A change makes the step measure the scanner's shortest interval; no interval stays below it.
+    owner->GetFullAccess()->SetValue(validator->GetFrapIds()[E::eTFramesPreBleach], 0.0);
+    SYSTEMTIME period{};
+    LONG frames = 0;
+    SYSTEMTIME unit{};
+    Scanner().GetTimePeriod(period, frames, unit);
+    const double minimum = period.wSecond + period.wMilliseconds * 0.001;
+    for (size_t phase = 0; phase < 5; ++phase)
+        EXPECT_GE(Get<double>(E::eTFramesPreBleach + phase), minimum);
+
+    owner->GetFullAccess()->SetValue(validator->GetCommonIds()[C::eStepButtonCommand], C::kCommandNext);
+    uint32_t step = 0;
+    owner->GetOwnSubject().GetValue(validator->GetCommonIds()[C::eStepID], step);
+    EXPECT_EQ(step, 1u);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, L"__Wizard_Error_NoViewer");
+    EXPECT_EQ(boxes.Shown()[0].caption, L"Warning");
+
+    Scanner().GetScanRoiContainer().AddROI(new CROI());
+    ASSERT_GT(Scanner().GetScanRoiCount(), 0);
+    validator.reset();
+    EXPECT_EQ(Scanner().GetScanRoiCount(), 0) << "closing empties the scan ROIs";
+}
+
+TEST_F(FrapOnInstrumentTest, TheBuildersHandTheScanEngineItsSwitchesOrMakeTheFrapJob) {
+    Open();
+    CApp_PersistentInformation_FRAP& record = validator->GetRecord();
+    CApp_WizSubValidator_FRAP_SetBleachParams* bleach = validator->GetSetBleachParams();
+    ASSERT_NE(bleach, nullptr);
+    record.frames = {10, 2, 4, 4, 4};
+    record.intervals = {1.0, 1.0, 1.0, 1.0, 1.0};
+    record.allIntervalsEqual = true;
+    const LONG before = CScanND::GetInstance()->GetTransferCount();
+    EXPECT_TRUE(bleach->BuildFrapSeries());
+    EXPECT_EQ(CScanND::GetInstance()->GetTransferCount(), before + 2) << "the two ROI switches";
+    EXPECT_EQ(record.jobHandle, 0);
+
+    record.allIntervalsEqual = record.firstThreeEqual = false;
+    record.intervals = {1.0, 0.5, 2.0, 1.0, 1.0};
+    EXPECT_TRUE(bleach->BuildFrapSeries());
+    ASSERT_NE(record.jobHandle, 0);
+    EXPECT_NE(dynamic_cast<CMirellJobFastScanMultiSeries*>(app->GetJobs()->FindJob(record.jobHandle)),
+              nullptr);
+    EXPECT_FALSE(Get<CString>(E::eCurrentMeasurementID).IsEmpty());
+    const int32_t handle = record.jobHandle;
+    EXPECT_TRUE(bleach->BuildFrapSeries());
+    EXPECT_EQ(record.jobHandle, handle) << "the job is made once and refilled";
+}
+
+} // namespace

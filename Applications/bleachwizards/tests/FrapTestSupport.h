@@ -1,0 +1,193 @@
+#pragma once
+// What the FRAP tests share: the simulated instrument's scan engine (for real setting files), a scanner
+// face whose answers the test sets and which records what the steps did, an application manager with a
+// notification target that records the main frame's notices, and the wizard's validator on a subject.
+
+#include "Applications/bleachwizards/App_Validator_FRAP.h"
+#include "Applications/bleachwizards/App_WizardInstrument.h"
+#include "Applications/core/App_ApplicationManager.h"
+#include "foundation/LSubjectOwner.h"
+#include "jobs/core/ConditionLists.h"
+#include "jobs/core/InstrumentSettingsMask.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "scanning/testing/SimulatedInstrument.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Records what a build asks of the FRAP job, one line per call; actions by their names in the record.
+class FakeFrapJob : public CApp_FrapJob {
+public:
+    void Reset() override { calls.push_back("reset"); }
+    LONG PrepareImage(const CString& name) override;
+    void AddImage(LONG image) override;
+    void AddTimePeriod(const SYSTEMTIME& period) override;
+    void AddAction(const CNDInterScanActionBase& action, LONG subSeries) override;
+    void AddCoordinateAction(DWORD frame, const CNDInterScanActionBase& action, LONG subSeries) override;
+    void TagImage(LONG image, const CString& kind, const CString& measurementId, DWORD role) override;
+
+    std::function<std::string(const CNDInterScanActionBase&)> nameOf = [](const auto&) { return "action"; };
+    // The period the scanner had when each image was prepared, in seconds.
+    std::function<double()> currentPeriod = [] { return 0.0; };
+    std::vector<std::string> names;
+    std::vector<std::string> calls;
+};
+
+class FakeWizardInstrument : public CApp_WizardInstrument {
+public:
+    bool IsScanRunning() const override { return scanRunning; }
+    bool StopScanning(LONG wait) override;
+    CString GetScanMode() const override { return scanMode; }
+    void SetScanMode(const CString& name) override { scanMode = name; }
+    void GetScanFormat(LONG& w, LONG& h) const override { w = width, h = height; }
+    LONG GetScanSpeed() const override { return speed; }
+    LONG GetScanBits() const override { return bits; }
+    LONG GetScanDirection() const override { return direction; }
+    void SetScanDirection(LONG value) override { direction = value; }
+    LONG GetScanDirectionY() const override { return directionY; }
+    void SetScanDirectionY(LONG value) override { directionY = value; }
+    // The shortest period is the minimum the test sets; any other period is kept.
+    void GetTimePeriod(SYSTEMTIME& p, LONG& n, SYSTEMTIME& unit) const override;
+    void SetTimePeriod(SYSTEMTIME& p, LONG& n, SYSTEMTIME& unit, LONG mode) override;
+    void SetFastMode(bool on) override { fastMode = on; }
+    bool IsFastModeAvailable() const override { return fastAvailable; }
+    bool IsFastModeFree() const override { return fastFree; }
+    bool IsFlyModeAvailable() const override { return flyAvailable; }
+    bool HasCapability(LONG number) const override;
+    void SetApplicationMode(LONG mode) override { applicationMode = mode; }
+    bool IsSequentialScan() const override { return sequential; }
+    void EnableSequentialScan(bool on) override { sequential = on; }
+    void EnableRoiScan(bool on) override { roiScan = on; }
+    bool IsChangeFormatZoomInEnabled() const override { return formatZoomIn; }
+    void SetChangeFormatZoomIn(bool on) override { formatZoomIn = on; }
+    void EnableRoiZoomIn(bool on) override { roiZoomIn = on; }
+    bool IsRoiZoomInEnabled() const override { return roiZoomIn; }
+    void SetZoomInValue(LONG mode) override { zoomInMode = mode; }
+    void EnableZoomIn(bool on) override { zoomIn = on; }
+    LONG GetScanRoiCount() const override { return scanRois; }
+    void RemoveAllScanRois() override { scanRois = 0; }
+    // The simulated instrument's settings into a real setting file.
+    bool StoreSetting(const CString& path) override;
+    bool ExecuteSetting(const CString& path, const CInstrumentSettingsMask& mask) override;
+    LONG CountActiveChannels(LONG& a, LONG& b, LONG& c) const override;
+    bool HasImageViewer() const override { return viewer; }
+    LONG GetBleachRegionCount() const override { return bleachRegions; }
+    void CopyBleachRegions(CROIs& target) const override;
+    void MirrorBleachRegions() override { ++mirrors; }
+    void ClearBleachRegions() override { shownRegions.clear(); }
+    LONG GetFreeBleachRegionNumber() const override { return LONG(shownRegions.size()) + 1; }
+    // Keeps the number of the region.
+    void AddBleachRegion(std::unique_ptr<CROI> region) override;
+    void CreateBleachRegionLaserAttachments() override { ++laserAttachments; }
+    void AddScanAction(DWORD frame, const CNDInterScanActionBase& action) override;
+    void ResetRoiConfiguration() override {}
+    void RefreshRoiConfiguration() override {}
+    // The format becomes the zoomed one.
+    void ZoomInToRoi() override;
+    void SetFormatChangeActive(bool on) override { formatChangeActive = on; }
+    void SetScanRoiHoldMark(bool) override {}
+    LONG GetSequentialMethodCount() const override { return LONG(sequentialMethods.size()); }
+    void RemoveAllSequentialMethods() override { sequentialMethods.clear(); }
+    void AddSequentialMethod(const CString& path) override { sequentialMethods.push_back(path.Str()); }
+    void SetSequentialScanMode(LONG) override {}
+    bool LoadSequenceFile(const CString& path) override;
+    CInstrumentSettingsMask GetCurrentSettingMask() const override;
+    CApp_FrapJob* PrepareFrapJob(int32_t& handle) override;
+    void ReadLaserLines(CLaserLineSettingArray& lines, LONG valueSet) const override;
+    void SetLaserLineIntensity(LONG kind, LONG line, LONG intensity, LONG valueSet) override;
+    void ClearSecondIntensities() override { ++secondIntensityClears; }
+    // The beam splitter gives every line the value 77.
+    void RefreshWelvarValues(CLaserLineSettingArray& lines) const override;
+
+    // The AOTFs' lines at value set 0; "kind/line/intensity/set" of what was written to them.
+    CLaserLineSettingArray laserLines;
+    std::vector<std::string> intensitiesSet;
+    int secondIntensityClears = 0;
+    // The numbers of the regions in the viewer's bleach set.
+    std::vector<LONG> shownRegions;
+    int laserAttachments = 0;
+    int mirrors = 0;
+
+    // "frame:action" of the actions handed to the scan engine.
+    std::vector<std::string> scanActions;
+    std::function<std::string(const CNDInterScanActionBase&)> nameOf = [](const auto&) { return "action"; };
+    FakeFrapJob job;
+    int32_t jobsMade = 0;
+    LONG zoomedWidth = 512, zoomedHeight = 512;
+    bool formatChangeActive = false;
+    std::vector<std::wstring> sequentialMethods;
+
+    bool scanRunning = false;
+    std::vector<LONG> stops;
+    CString scanMode{L"xyt"};
+    LONG width = 512, height = 512, speed = 400, bits = 8, direction = 1, directionY = 1;
+    double minimumInterval = 0.5;
+    SYSTEMTIME period{};
+    LONG periodFrames = 0;
+    bool fastMode = false, fastAvailable = false, fastFree = true, flyAvailable = false;
+    std::vector<LONG> capabilities;
+    LONG applicationMode = 0;
+    bool sequential = false, roiScan = false, formatZoomIn = false, roiZoomIn = false, zoomIn = false;
+    LONG zoomInMode = -1;
+    LONG scanRois = 0;
+    std::vector<std::wstring> executed;
+    LONG confocalChannels = 1;
+    bool viewer = true;
+    LONG bleachRegions = 1;
+};
+
+// Records the main frame's notices as "id/code".
+class NoticeRecorder : public CApp_NotificationTarget {
+public:
+    BOOL OnNotify(WPARAM controlId, const NMHDR* header) override;
+    std::vector<std::string> notices;
+};
+
+class FrapTest : public SimulatedInstrumentTest {
+protected:
+    FrapTest() : SimulatedInstrumentTest(u"Applications_bleachwizards_tests") {}
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new wizard on a fresh subject, as the application opens it; the old one closes first.
+    void OpenWizard();
+    void CloseWizard();
+    template <typename T> T Get(size_t index) const {
+        T value{};
+        EXPECT_TRUE(owner->GetOwnSubject().GetValue(validator->GetFrapIds()[index], value));
+        return value;
+    }
+    template <typename T> void Set(size_t index, const T& value) {
+        owner->GetFullAccess()->SetValue(validator->GetFrapIds()[index], value);
+    }
+    template <typename T> T GetCommon(SWizardCommonIds::EIndex index) const {
+        T value{};
+        EXPECT_TRUE(owner->GetOwnSubject().GetValue(validator->GetCommonIds()[index], value));
+        return value;
+    }
+    template <typename T> void SetCommon(SWizardCommonIds::EIndex index, const T& value) {
+        owner->GetFullAccess()->SetValue(validator->GetCommonIds()[index], value);
+    }
+    void Next() { SetCommon(SWizardCommonIds::eStepButtonCommand, SWizardCommonIds::kCommandNext); }
+    void Back() { SetCommon(SWizardCommonIds::eStepButtonCommand, SWizardCommonIds::kCommandBack); }
+    uint32_t Step() const { return GetCommon<uint32_t>(SWizardCommonIds::eStepID); }
+    // The texts of the message boxes shown since the last call.
+    std::vector<std::wstring> TakeBoxes();
+    std::vector<std::string> DrainNotices();
+    std::filesystem::path UserSettings() const;
+    CApp_PersistentInformation_FRAP& Record() const { return validator->GetRecord(); }
+
+    std::shared_ptr<FakeWizardInstrument> scanner;
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    NoticeRecorder frame;
+    std::unique_ptr<CApp_ApplicationManager> manager;
+    std::unique_ptr<CLSubjectOwner> owner;
+    std::unique_ptr<CApp_Validator_FRAP> validator;
+
+private:
+    size_t m_boxesSeen = 0;
+};
