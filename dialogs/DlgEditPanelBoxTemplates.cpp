@@ -181,7 +181,7 @@ void CDlgEditPanelBoxTemplates::StoreDefault(const CString& name) {
         data->SetPanelTemplateName(name);
     if (CProfileStore* store = CProfileStore::Get())
         store->NotifySettingsChanged(true);
-    RebuildTemplateTree();
+    FillTemplateTree();
 }
 
 void CDlgEditPanelBoxTemplates::OnSetDefaultTemplate() {

@@ -40,8 +40,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Empties the tree and fills it again.
     void FillTemplateTree();
-    void RebuildTemplateTree() { FillTemplateTree(); }
     void AddTemplatesOfFolder(QTreeWidgetItem& group, const CString& folder, int baseImage);
     // The text of the selected item's group; empty for a group item or no selection.
     CString SelectedGroup() const;

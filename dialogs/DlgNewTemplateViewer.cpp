@@ -19,10 +19,7 @@ constexpr int kIconSize = 32;
 const QColor kMarkColour(200, 220, 255);
 
 QIcon TemplateIcon(int image) {
-    // 525 for the user's templates, 528 for the program's.
-    return QIcon(FileTreeIcon(image == CDlgNewTemplateViewer::kUserImage ? 544 : 543)
-                     .pixmap(20, 20)
-                     .scaled(kIconSize, kIconSize));
+    return FileTreeIcon(image == CDlgNewTemplateViewer::kUserImage ? 525 : 528);
 }
 
 } // namespace

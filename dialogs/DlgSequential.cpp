@@ -91,10 +91,11 @@ void CTreeCtrlSequential::keyPressEvent(QKeyEvent* event) {
 }
 
 void CTreeCtrlSequential::mousePressEvent(QMouseEvent* event) {
-    QTreeWidget::mousePressEvent(event);
+    // Only over the item that was selected before the click.
     const QTreeWidgetItem* selected = currentItem();
-    if (event->button() == Qt::RightButton && selected != nullptr &&
-        itemAt(event->position().toPoint()) == selected) {
+    const bool onSelected = selected != nullptr && itemAt(event->position().toPoint()) == selected;
+    QTreeWidget::mousePressEvent(event);
+    if (event->button() == Qt::RightButton && onSelected) {
         const QPoint screen = viewport()->mapToGlobal(event->position().toPoint());
         m_dialog.ShowContextMenu(screen.x(), screen.y());
     }

@@ -37,6 +37,7 @@ QIcon FileTreeIcon(UINT resourceId) {
         DrawFolder(painter, QColor(230, 190, 60));
         break;
     case 543:
+    case 528:
     case 865:
         DrawPage(painter, QColor(70, 110, 200));
         break;

@@ -8,8 +8,8 @@
 #include <QTreeWidgetItem>
 #include <vector>
 
-// The icon of the id, drawn in code: a folder for a group, a page for a file, a marked page for the
-// default one, a sheet of lines for a macro.
+// The icon of the id, drawn in code: a folder for a group, a page for a file (blue lines for the
+// program's, yellow for the user's), a marked page for the default one, a green-edged page for a macro.
 QIcon FileTreeIcon(UINT resourceId);
 
 // The tree's images by index, as icon ids; an item shows one of them and keeps its index.

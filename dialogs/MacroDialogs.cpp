@@ -7,7 +7,6 @@
 #include "workspace/core/MessageBox.h"
 
 #include <QGridLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 

@@ -404,6 +404,10 @@ TEST_F(SequentialDialogTest, LoadListsBothFoldersWithTheStartupSettingMarkedAndK
         // The company's settings offer only Load, and cannot be deleted.
         RightClick(tree, Setting(tree, 0, "Beads"));
         RightClick(tree, Setting(tree, 1, "Mine"));
+        // Not over the selected item: no menu.
+        tree.setCurrentItem(Setting(tree, 0, "Beads"));
+        QTest::mouseClick(tree.viewport(), Qt::RightButton, {},
+                          tree.visualItemRect(Setting(tree, 1, "Mine")).center());
         EXPECT_EQ(menus, (std::vector<size_t>{1, 3}));
         tree.setCurrentItem(Setting(tree, 0, "Cells"));
         QTest::keyClick(&tree, Qt::Key_Delete);
