@@ -935,10 +935,15 @@ TEST_F(FrameDialogsTest, ThePanelBoxBarsEditLoadsATemplateFromItsDialogIntoThePa
         void ResumeProcessing() override {}
         void LoadAssignment(const CString& path) override { loaded.push_back(path); }
         void SaveAssignment(const CString&) override {}
-        LONG GetAssignmentCount() const override { return 0; }
+        // The loaded template puts the zoom on the first knob.
+        LONG GetAssignmentCount() const override { return loaded.empty() ? 0 : 1; }
         void SetAssignment(LONG, const CString&) override {}
-        CKnobHandlerFace* GetHandler(LONG) const override { return nullptr; }
+        CKnobHandlerFace* GetHandler(LONG) const override { return const_cast<Zoom*>(&zoom); }
         std::vector<HandlerEntry> GetHandlers() const override { return {}; }
+        struct Zoom : CKnobHandlerFace {
+            CString GetName() const override { return L"Zoom"; }
+            void GetKnobInfo(SKnobInfo&) override {}
+        } zoom;
         std::vector<CString> loaded;
     } manager;
     struct PanelBoxApp : CMyAppClass {
@@ -965,8 +970,9 @@ TEST_F(FrameDialogsTest, ThePanelBoxBarsEditLoadsATemplateFromItsDialogIntoThePa
     QToolButton* edit = frame->GetPanelBoxBar()->GetButton(CPanelBoxBar::kEditTemplatesId);
     ASSERT_NE(edit, nullptr);
     edit->click();
-    CEventManagerFace::Set(nullptr);
     EXPECT_EQ(manager.loaded, std::vector<CString>{folder + L"/Knobs.pbo"});
+    EXPECT_EQ(frame->GetPanelBoxBar()->GetPartText(1), CString(L"Zoom")) << "the knob texts follow";
+    CEventManagerFace::Set(nullptr);
     EXPECT_TRUE(m_boxes.Shown().empty());
     frame->OnClose();
 }
