@@ -462,6 +462,36 @@ TEST_F(SequentialDialogTest, ARenameNeverReplacesAFileAndDeletingTheStartupSetti
     EXPECT_EQ(macro[0], L"\t' RemoveOneFilterSetting:" + startup.Str());
 }
 
+TEST_F(SequentialDialogTest, ADoubleClickOrTheMenusLoadChoosesTheSettingWithItsGroup) {
+    platform::testing::DialogDriver driver;
+    driver.SetFallback([](const platform::DialogRequest& request) {
+        platform::DialogAnswer answer;
+        if (request.kind == platform::DialogRequest::Kind::PopupMenu) {
+            answer.result = IDOK;
+            answer.command = CDlgSequential::kMenuLoad;
+        }
+        return answer;
+    });
+    driver.Next([](QDialog& dialog) {
+        auto& tree = dynamic_cast<CDlgSequential&>(dialog).GetTree();
+        const QPoint at = tree.visualItemRect(Setting(tree, 1, "Mine")).center();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+    });
+    driver.Next([this](QDialog& dialog) {
+        auto& tree = dynamic_cast<CDlgSequential&>(dialog).GetTree();
+        const QPoint at = tree.visualItemRect(Setting(tree, 0, "Cells")).center();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+        RightClick(tree, Setting(tree, 0, "Cells"));
+    });
+    for (const auto& [group, name] : {std::pair{L"User", L"Mine"}, std::pair{L"Varnok", L"Cells"}}) {
+        CDlgSequential dialog(CDlgSequential::kLoadMode);
+        ASSERT_EQ(dialog.DoModal(), IDOK) << name;
+        EXPECT_EQ(dialog.GetGroup(), CString(group));
+        EXPECT_EQ(dialog.GetName(), CString(name));
+    }
+}
+
 TEST_F(SequentialDialogTest, SavingUnderANameThatDiffersOnlyInCaseAsksToOverwrite) {
     for (const int answer : {kMessageBoxFirstButton, kMessageBoxSecondButton, kMessageBoxFirstButton})
         boxes.Answer(answer);
