@@ -9,15 +9,17 @@
 #include "dialogs/BarDialogs.h"
 #include "dialogs/DlgAVIFrameRate.h"
 #include "dialogs/DlgCalHadrel2Motor.h"
+#include "dialogs/DlgCalSDKMic.h"
 #include "dialogs/DlgCalXBlanking.h"
 #include "dialogs/DlgCalibrationPhase.h"
 #include "dialogs/DlgCreateRepairDisk.h"
 #include "dialogs/DlgEditLegendEntries.h"
+#include "dialogs/DlgEditPanelBoxTemplates.h"
+#include "dialogs/DlgHadrel2Controller.h"
+#include "dialogs/DlgNewTemplateViewer.h"
+#include "dialogs/DlgObjective.h"
 #include "dialogs/DlgSMCalXBlanking.h"
 #include "dialogs/DlgStains.h"
-#include "dialogs/DlgHadrel2Controller.h"
-#include "dialogs/DlgCalSDKMic.h"
-#include "dialogs/DlgObjective.h"
 #include "dialogs/DlgTraceControl.h"
 #include "dialogs/PanelDialogs.h"
 #include "dialogs/StandDialogs.h"
@@ -27,9 +29,11 @@
 #include "drivers/stand/core/ZDriveRangeCalibration.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
+#include "platform/dc/WindowHandles.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/core/DockLegende.h"
+#include "workspace/core/StatusBars.h"
 
 #include <QString>
 #include <memory>
@@ -239,6 +243,12 @@ void RegisterDialogMakers() {
     RegisterScanHeadServiceDialogs();
     RegisterPlain<CDlgStains>(CDlgStains::kId);
     RegisterPlain<CDlgCreateRepairDisk>(CDlgCreateRepairDisk::kId);
+    RegisterPlain<CDlgNewTemplateViewer>(CDlgNewTemplateViewer::kId);
+    // The panel-box bar that asks refreshes its knob texts after a load.
+    CDialogMakers::Register(CDlgEditPanelBoxTemplates::kId, [](const Request& request) {
+        return std::make_unique<CDlgEditPanelBoxTemplates>(
+            dynamic_cast<CPanelBoxBar*>(platform::WindowOf(request.owner)));
+    });
     CDialogMakers::Register(CDlgEditLegendEntries::kId,
                             [](const Request&) { return MakeLegendEntriesDialog(); });
 }

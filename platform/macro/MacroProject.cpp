@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace platform::macro {
 
@@ -33,6 +34,35 @@ std::wstring SubName(std::wstring_view line) {
     throw MacroError("line " + std::to_string(line) + ": " + reason);
 }
 
+// The lines of a project's text one after the other, without their line ends, with the offsets of
+// each line's start and of the next line's.
+class TextLine {
+public:
+    explicit TextLine(std::wstring_view text) : m_text(text) {}
+    bool More() {
+        if (m_next >= m_text.size())
+            return false;
+        m_start = m_next;
+        size_t end = m_text.find(L'\n', m_start);
+        m_next = end == std::wstring_view::npos ? m_text.size() : end + 1;
+        if (end == std::wstring_view::npos)
+            end = m_text.size();
+        m_line = m_text.substr(m_start, end - m_start);
+        if (!m_line.empty() && m_line.back() == L'\r')
+            m_line.remove_suffix(1);
+        return true;
+    }
+    std::wstring_view Line() const { return m_line; }
+    size_t Start() const { return m_start; }
+    size_t Next() const { return m_next; }
+
+private:
+    std::wstring_view m_text;
+    std::wstring_view m_line;
+    size_t m_start = 0;
+    size_t m_next = 0;
+};
+
 } // namespace
 
 MacroProject::MacroProject(std::wstring text) : m_text(std::move(text)) {
@@ -55,16 +85,9 @@ void MacroProject::Parse() {
     m_macros.clear();
     Macro* open = nullptr;
     size_t number = 0;
-    size_t start = 0;
-    while (start < m_text.size()) {
-        size_t end = m_text.find(L'\n', start);
-        if (end == std::wstring::npos)
-            end = m_text.size();
-        std::wstring_view line(m_text.data() + start, end - start);
-        start = end + 1;
+    for (TextLine next{m_text}; next.More();) {
+        const std::wstring_view line = next.Line();
         ++number;
-        if (!line.empty() && line.back() == L'\r')
-            line.remove_suffix(1);
         if (line.size() > kMaxLineLength)
             Fail(number, "the line is too long");
         const std::wstring_view text = Trimmed(line);
@@ -151,6 +174,24 @@ void MacroProject::Append(const std::wstring& name, const std::vector<std::wstri
     std::wstring text = m_text + block;
     MacroProject checked(text);
     *this = std::move(checked);
+}
+
+bool MacroProject::Remove(std::wstring_view name) {
+    const std::wstring wanted = FoldCase(name);
+    std::optional<size_t> begin;
+    for (TextLine next{m_text}; next.More();) {
+        const std::wstring_view text = Trimmed(next.Line());
+        if (const std::wstring sub = SubName(text); !sub.empty()) {
+            if (FoldCase(sub) == wanted)
+                begin = next.Start();
+        } else if (begin && FoldCase(text) == L"end sub") {
+            std::wstring rest = m_text;
+            rest.erase(*begin, next.Next() - *begin);
+            *this = MacroProject(std::move(rest));
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace platform::macro

@@ -46,6 +46,9 @@ public:
     const Macro* Find(std::wstring_view name) const;
     // A new block at the end; the name must be a word of the language that no macro has yet.
     void Append(const std::wstring& name, const std::vector<std::wstring>& lines);
+    // Takes the macro's block, from its "Sub" line to its "End Sub" line, out of the text; the name
+    // compares without regard to case. False when the project has no such macro.
+    bool Remove(std::wstring_view name);
 
     static bool IsMacroName(std::wstring_view name);
 

@@ -41,6 +41,16 @@ bool CVBAProjectDoc::Save(std::wstring* reason) const {
     }
 }
 
+bool CVBAProjectDoc::RemoveMacro(const std::wstring& name, std::wstring* reason) {
+    platform::macro::MacroProject kept = m_project;
+    if (!m_project.Remove(name))
+        return false;
+    if (Save(reason))
+        return true;
+    m_project = std::move(kept);
+    return false;
+}
+
 void CVBAProjectDoc::PauseRecording() {
     if (m_state == eRecording)
         m_state = ePaused;

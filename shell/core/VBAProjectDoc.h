@@ -30,6 +30,12 @@ public:
     const std::filesystem::path& GetPath() const { return m_path; }
     const platform::macro::MacroProject& GetProject() const { return m_project; }
 
+    // Takes the macro out of the project and saves it; false when the project has no such macro or the
+    // file cannot be written (the project then keeps it).
+    bool RemoveMacro(const std::wstring& name, std::wstring* reason = nullptr);
+    // The name of the project's one module: its file's title.
+    std::wstring GetModuleName() const { return m_path.stem().wstring(); }
+
     platform::macro::MacroResult RunMacro(const std::wstring& name) { return m_host.Run(m_project, name); }
 
     bool IsRecording() const { return m_state == eRecording; }

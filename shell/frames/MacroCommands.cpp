@@ -3,8 +3,8 @@
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/UserEnvironment.h"
 #include "commands/core/CommandLogic.h"
+#include "dialogs/MacroDialogs.h"
 #include "foundation/gui/HyperlinkStatic.h"
-#include "platform/DialogHook.h"
 #include "platform/Folders.h"
 #include "platform/Utf.h"
 #include "shell/core/MyAppClass.h"
@@ -31,11 +31,6 @@ std::filesystem::path UserMacroFile() {
     const CUserEnvironment& user = CUserEnvironment::GetInstance();
     return std::filesystem::path(user.GetMacrosFolder().ToUtf8()) /
            (user.GetUserMacroName() + CAppEnvironment::GetInstance().GetMacroExtension()).ToUtf8();
-}
-
-std::wstring RecordText(const platform::DialogRecord& record, UINT item) {
-    const auto found = record.find(item);
-    return found != record.end() ? found->second : std::wstring();
 }
 
 void ShowMacroFailure(const std::wstring& text) {
@@ -126,15 +121,16 @@ void CMacroCommands::Update(UINT id, QAction& entry) const {
 }
 
 void CMacroCommands::OnRecordMacro() {
-    platform::DialogRecord record{{kRecordNameItem, L"Macro1"},
-                                  {kRecordDescriptionItem, RecordDescription().toStdWString()}};
+    CDlgRecordMacro dialog;
+    dialog.SetMacroName(L"Macro1");
+    dialog.SetDescription(RecordDescription().toStdWString().c_str());
     for (;;) {
         CVBAProjectDoc* project = UserProject();
-        if (project == nullptr || platform::DoModalDialog(kRecordDialogId, record) != IDOK)
+        if (project == nullptr || dialog.DoModal() != IDOK)
             return;
         std::wstring reason;
-        const HRESULT result = project->StartRecording(RecordText(record, kRecordNameItem),
-                                                       RecordText(record, kRecordDescriptionItem), &reason);
+        const HRESULT result =
+            project->StartRecording(dialog.GetMacroName().Str(), dialog.GetDescription().Str(), &reason);
         if (FAILED(result)) {
             ShowMacroFailure(reason.empty() ? L"The macro recording could not start." : reason);
             if (result == kMacroNameInvalid || result == kMacroNameTaken)
@@ -161,20 +157,11 @@ void CMacroCommands::OnRunMacros() {
     const CMyAppClass* app = CMyAppClass::GetApp();
     if (!IsHostReady())
         return;
-    platform::DialogRecord record;
-    if (platform::DoModalDialog(kRunDialogId, record) != IDOK)
+    CDlgRunMacros dialog(app->GetCompanyMacroProject(), app->GetUserMacroProject());
+    if (dialog.DoModal() != IDOK)
         return;
-    const std::wstring choice = RecordText(record, kRunChoiceItem);
-    const std::size_t dot = choice.find(L'.');
-    const std::wstring projectName = choice.substr(0, dot);
-    CVBAProjectDoc* project = projectName == L"User"     ? app->GetUserMacroProject()
-                              : projectName == L"Varnok" ? app->GetCompanyMacroProject()
-                                                         : nullptr;
-    if (project == nullptr || dot == std::wstring::npos || dot + 1 == choice.size()) {
-        ShowMacroFailure(L"Can't run the selected macro.");
-        return;
-    }
-    const platform::macro::MacroResult result = project->RunMacro(choice.substr(dot + 1));
+    // A project holds one module, so the macro's name finds it.
+    const platform::macro::MacroResult result = dialog.GetProject()->RunMacro(dialog.GetMacroName().Str());
     if (FAILED(result.hr))
         ShowMacroFailure(result.message);
 }

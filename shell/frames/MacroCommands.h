@@ -16,11 +16,6 @@ public:
     static constexpr UINT kRunMacros = 37097, kRecordMacro = 37075, kPauseRecording = 37076,
                           kStopRecording = 37093, kPause = 37094, kResume = 37092, kMacroEditor = 37078,
                           kMacroDialog = 37074;
-    // The record dialog with its name and description, and the run dialog whose tree answers the
-    // chosen macro as "project.macro" ("Varnok" the company's project, "User" the user's).
-    static constexpr UINT kRecordDialogId = 788, kRecordNameItem = 1290, kRecordDescriptionItem = 1233;
-    static constexpr UINT kRunDialogId = 831, kRunChoiceItem = 1444;
-
     // showToolBar(1) shows the macro bar, (0) hides it.
     explicit CMacroCommands(std::function<void(int)> showToolBar) : m_showToolBar(std::move(showToolBar)) {}
 

@@ -16,6 +16,7 @@
 #include "platform/DialogHook.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/WindowHandles.h"
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/TemplateFolders.h"
 
@@ -322,6 +323,10 @@ void CPanelBoxBar::OnLoadTemplate() {
     if (chosen <= kFirstTemplateItem || chosen > kFirstTemplateItem + paths.size())
         return;
     LoadTemplate(paths[chosen - kFirstTemplateItem - 1]);
+    RefreshKnobTexts();
+}
+
+void CPanelBoxBar::RefreshKnobTexts() {
     RefreshKnobPanes();
     CModelHardwareFace::RefreshPanelbox();
 }
@@ -354,7 +359,8 @@ void CPanelBoxBar::OnSaveTemplate() {
 void CPanelBoxBar::OnEditTemplates() {
     platform::DialogRecord record;
     try {
-        platform::DoModalDialog(kEditTemplatesDialogId, record);
+        // The dialog refreshes this bar's knob texts after a load.
+        platform::DoModalDialog(kEditTemplatesDialogId, record, platform::HandleOf(this));
     } catch (const CLErrorPtr& error) {
         ShowError(error);
     }

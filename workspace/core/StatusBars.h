@@ -178,6 +178,8 @@ public:
 
     // Pane p shows the name of the handler of knob p - 1, empty without one.
     void RefreshKnobPanes();
+    // After a template was loaded: the panes and the panel box's own display.
+    void RefreshKnobTexts();
     // The first of the pane count's parts that holds the point, or -1.
     int HitTestPane(QPoint point) const;
     int GetPressedPane() const { return m_pressedPane; }

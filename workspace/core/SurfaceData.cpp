@@ -52,9 +52,10 @@ CString CSurfaceData::FindPanelTemplateFile() const {
     const CString extension = environment.GetPanelboxExtension();
     for (const CString& folder : {environment.GetPanelboxTemplatesPath(),
                                   CUserEnvironment::GetInstance().GetPanelboxTemplatesFolder()}) {
-        auto names = TemplateNames(folder, extension);
-        if (std::find(names.begin(), names.end(), m_panelTemplateName) != names.end())
-            return TemplateFile(folder, m_panelTemplateName, extension);
+        // The file as it is spelled: its extension may be in either case.
+        if (const CString file = ExistingTemplateFile(folder, m_panelTemplateName, extension);
+            !file.IsEmpty())
+            return file;
     }
     return {};
 }

@@ -139,4 +139,18 @@ TEST_F(MacroHostTest, ProjectsTheLanguageDoesNotAllowAreRefused) {
     EXPECT_THROW(MacroProject::Load(Root() / "missing.MAC"), MacroError);
 }
 
+TEST(MacroProjectTest, RemoveTakesOutOnlyTheNamedBlockAndKeepsTheRestOfTheText) {
+    MacroProject project(L"' header\r\nSub First()\r\n  Level = 1\r\nEnd Sub\r\n"
+                         L"  sub second()\r\n  Level = 2\r\n  end sub\r\nSub Third()\r\nEnd Sub");
+    EXPECT_FALSE(project.Remove(L"Fourth"));
+    EXPECT_TRUE(project.Remove(L"SECOND")) << "names compare without regard to case";
+    EXPECT_EQ(project.Text(), L"' header\r\nSub First()\r\n  Level = 1\r\nEnd Sub\r\nSub Third()\r\nEnd Sub");
+    EXPECT_EQ(project.MacroNames(), (std::vector<std::wstring>{L"First", L"Third"}));
+    // The last block, without a line end of its own.
+    EXPECT_TRUE(project.Remove(L"Third"));
+    EXPECT_EQ(project.Text(), L"' header\r\nSub First()\r\n  Level = 1\r\nEnd Sub\r\n");
+    ASSERT_NE(project.Find(L"First"), nullptr);
+    EXPECT_EQ(project.Find(L"First")->lines.front().number, 3u);
+}
+
 } // namespace

@@ -10,6 +10,8 @@
 #include "platform/testing/HermeticTest.h"
 #include "platform/testing/MessageBoxRecorder.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +48,25 @@ TEST_F(VBAProjectDocTest, TheRecorderMovesThroughItsStatesAndAnswersItsCodes) {
     EXPECT_EQ(reason, L"a macro \"Macro1\" exists already");
     EXPECT_EQ(m_doc.StartRecording(L"Two words", L"no name"), kMacroNameInvalid);
     EXPECT_EQ(m_doc.StopRecording(), kRecorderNotRecording);
+}
+
+TEST_F(VBAProjectDocTest, ARemovedMacroIsSavedAwayAndKeptWhenTheFileCannotBeWritten) {
+    const std::filesystem::path folder = Root() / "Macros";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "Operator.MAC";
+    std::ofstream(file, std::ios::binary) << "Sub One()\r\nEnd Sub\r\nSub Two()\r\nEnd Sub\r\n";
+    ASSERT_TRUE(m_doc.OpenOrCreate(file, false, nullptr));
+    EXPECT_EQ(m_doc.GetModuleName(), L"Operator");
+    EXPECT_FALSE(m_doc.RemoveMacro(L"Three"));
+    ASSERT_TRUE(m_doc.RemoveMacro(L"One"));
+    EXPECT_EQ(platform::testing::ReadFileText(file), "Sub Two()\r\nEnd Sub\r\n");
+    // The folder gives way to a file: nothing can be saved, and the macro stays.
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    std::wstring reason;
+    EXPECT_FALSE(m_doc.RemoveMacro(L"Two", &reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_NE(m_doc.GetProject().Find(L"Two"), nullptr);
 }
 
 TEST_F(VBAProjectDocTest, AProjectIsOpenedFromItsFileOrMadeAndSaved) {

@@ -18,6 +18,7 @@
 #include "controls/Button.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/DlgEditLegendEntries.h"
+#include "dialogs/DlgEditPanelBoxTemplates.h"
 #include "dialogs/TextDialogs.h"
 #include "dialogs/ValueDialogs.h"
 #include "foundation/LMessageManager.h"
@@ -69,6 +70,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -898,6 +901,80 @@ TEST_F(FrameMainTest, WithAPanelBoxTheSavedDefaultTemplateLoadsUnlessTheCompanyP
     }
     CEventManagerFace::Set(nullptr);
     CUserEnvironment::ReleaseInstance();
+}
+
+// The dialogs by id made by the dialogs' library and driven in place of the operator.
+class FrameDialogsTest : public FrameMainTest {
+protected:
+    void SetUp() override {
+        FrameMainTest::SetUp();
+        RegisterDialogMakers();
+        driver.SetFallback([this](const platform::DialogRequest& request) {
+            return CDialogMakers::RunModal(request, [this](QDialog& dialog) { return driver.Run(dialog); });
+        });
+        CUserEnvironment::GetInstance().Initialize(true);
+    }
+    void TearDown() override {
+        CUserEnvironment::ReleaseInstance();
+        FrameMainTest::TearDown();
+    }
+    static void Touch(const CString& folder, const char* name) {
+        std::filesystem::create_directories(folder.ToUtf8());
+        std::ofstream(std::filesystem::path(folder.ToUtf8()) / name) << "x";
+    }
+
+    platform::testing::DialogDriver driver;
+};
+
+TEST_F(FrameDialogsTest, ThePanelBoxBarsEditLoadsATemplateFromItsDialogIntoThePanelBox) {
+    struct EventManager : CEventManagerFace {
+        bool IsInitialized() const override { return true; }
+        bool IsBusy() const override { return false; }
+        CString GetAssignmentFile() const override { return {}; }
+        void PauseProcessing() override {}
+        void ResumeProcessing() override {}
+        void LoadAssignment(const CString& path) override { loaded.push_back(path); }
+        void SaveAssignment(const CString&) override {}
+        // The loaded template puts the zoom on the first knob.
+        LONG GetAssignmentCount() const override { return loaded.empty() ? 0 : 1; }
+        void SetAssignment(LONG, const CString&) override {}
+        CKnobHandlerFace* GetHandler(LONG) const override { return const_cast<Zoom*>(&zoom); }
+        std::vector<HandlerEntry> GetHandlers() const override { return {}; }
+        struct Zoom : CKnobHandlerFace {
+            CString GetName() const override { return L"Zoom"; }
+            void GetKnobInfo(SKnobInfo&) override {}
+        } zoom;
+        std::vector<CString> loaded;
+    } manager;
+    struct PanelBoxApp : CMyAppClass {
+        bool IsPanelBoxUsable() const override { return true; }
+    } app;
+    const CString folder = CUserEnvironment::GetInstance().GetPanelboxTemplatesFolder();
+    Touch(folder, "Knobs.pbo");
+    Touch(CAppEnvironment::GetInstance().GetPanelboxTemplatesPath(), "Shipped.PBO");
+    auto frame = CreatedFrame();
+    CEventManagerFace::Set(&manager);
+    driver.Next([](QDialog& dialog) {
+        auto& templates = dynamic_cast<CDlgEditPanelBoxTemplates&>(dialog);
+        QTreeWidget& tree = templates.GetTree();
+        const QList<QTreeWidgetItem*> knobs = tree.findItems("Knobs", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(knobs.size(), 1);
+        EXPECT_EQ(knobs.front()->parent()->text(0), "User");
+        const QPoint at = tree.visualItemRect(knobs.front()).center();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+        platform::testing::DialogDriver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR,
+                                                    "panelbox-templates.png");
+        platform::testing::DialogDriver::Click(dialog, IDOK);
+    });
+    QToolButton* edit = frame->GetPanelBoxBar()->GetButton(CPanelBoxBar::kEditTemplatesId);
+    ASSERT_NE(edit, nullptr);
+    edit->click();
+    EXPECT_EQ(manager.loaded, std::vector<CString>{folder + L"/Knobs.pbo"});
+    EXPECT_EQ(frame->GetPanelBoxBar()->GetPartText(1), CString(L"Zoom")) << "the knob texts follow";
+    CEventManagerFace::Set(nullptr);
+    EXPECT_TRUE(m_boxes.Shown().empty());
+    frame->OnClose();
 }
 
 TEST_F(FrameMainTest, TheMacroToolbarFloatsOnlyWhenItIsShownFromHidden) {

@@ -6,6 +6,9 @@
 #include "commands/core/CommandManager.h"
 #include "commands/core/GuiAction.h"
 #include "commands/core/tests/TestCommands.h"
+#include "dialogs/DialogRegistry.h"
+#include "dialogs/DlgNewTemplateViewer.h"
+#include "dialogs/MacroDialogs.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/gui/HyperlinkStatic.h"
 #include "platform/com/tests/Gadget.h"
@@ -27,11 +30,13 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -187,15 +192,15 @@ TEST_F(FrameMenuTest, AMacroIsRecordedWithPausesAndStopsAndRunReplaysIt) {
     EXPECT_TRUE(record->isEnabled());
     EXPECT_FALSE(pause->isEnabled());
     // A name that is no macro name brings the dialog back with what was entered.
-    dialogs.AnswerRecord({{CMacroCommands::kRecordNameItem, L"Two words"}});
-    dialogs.AnswerRecord({{CMacroCommands::kRecordNameItem, L"Tally"}});
+    dialogs.AnswerRecord({{CDlgRecordMacro::kItemName, L"Two words"}});
+    dialogs.AnswerRecord({{CDlgRecordMacro::kItemName, L"Tally"}});
     record->trigger();
     const auto asked = dialogs.Asked();
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].id, CMacroCommands::kRecordDialogId);
-    EXPECT_EQ(asked[0].record.at(CMacroCommands::kRecordNameItem), L"Macro1");
-    EXPECT_EQ(asked[0].record.at(CMacroCommands::kRecordDescriptionItem).rfind(L"Macro recorded ", 0), 0u);
-    EXPECT_EQ(asked[1].record.at(CMacroCommands::kRecordNameItem), L"Two words");
+    EXPECT_EQ(asked[0].id, CDlgRecordMacro::kId);
+    EXPECT_EQ(asked[0].record.at(CDlgRecordMacro::kItemName), L"Macro1");
+    EXPECT_EQ(asked[0].record.at(CDlgRecordMacro::kItemDescription).rfind(L"Macro recorded ", 0), 0u);
+    EXPECT_EQ(asked[1].record.at(CDlgRecordMacro::kItemName), L"Two words");
     ASSERT_EQ(boxes.Shown().size(), 1u);
     ASSERT_TRUE(app.GetUserMacroProject()->IsRecording());
     ASSERT_NE(frame.GetMacroToolBar(), nullptr);
@@ -217,14 +222,26 @@ TEST_F(FrameMenuTest, AMacroIsRecordedWithPausesAndStopsAndRunReplaysIt) {
     EXPECT_FALSE(app.GetUserMacroProject()->IsRecording());
     EXPECT_FALSE(GetCommandLogic()->IsRecording());
 
+    // The run dialog lists the new macro in the user's module: a root runs nothing, the macro replays.
     app.gadget->level = 0;
-    dialogs.AnswerRecord({{CMacroCommands::kRunChoiceItem, L"User.Tally"}});
+    platform::testing::DialogDriver driver;
+    driver.Next([&](QDialog& dialog) {
+        QTreeWidget& tree = dynamic_cast<CDlgRunMacros&>(dialog).GetTree();
+        QTreeWidgetItem* module = tree.topLevelItem(1)->child(0);
+        ASSERT_NE(module, nullptr);
+        EXPECT_EQ(module->text(0).toStdWString(), app.GetUserMacroProject()->GetModuleName());
+        const QList<QTreeWidgetItem*> tally = tree.findItems("Tally", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(tally.size(), 1);
+        tree.setCurrentItem(tree.topLevelItem(1));
+        platform::testing::DialogDriver::Click(dialog, IDOK);
+        EXPECT_EQ(boxes.Shown().back().text, L"Can't run the selected macro.");
+        tree.setCurrentItem(tally.front());
+        platform::testing::DialogDriver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR,
+                                                    "run-macros-in-frame.png");
+        platform::testing::DialogDriver::Click(dialog, IDOK);
+    });
     run->trigger();
-    EXPECT_EQ(dialogs.Asked().back().id, CMacroCommands::kRunDialogId);
     EXPECT_EQ(app.gadget->level, 7);
-    dialogs.AnswerRecord({{CMacroCommands::kRunChoiceItem, L"Elsewhere.Tally"}});
-    run->trigger();
-    EXPECT_EQ(boxes.Shown().back().text, L"Can't run the selected macro.");
 }
 
 TEST_F(FrameMenuTest, AReadOnlyMacroFileIsToldAndTheEditorOpensOnlyWhenTheOperatorGoesOn) {
@@ -275,7 +292,7 @@ TEST_F(FrameMenuTest, TheToolsEntriesSayWhatIsNotAvailableYet) {
     platform::testing::MessageBoxRecorder boxes;
     CFrameMain& frame = Frame();
     for (const char* text : {"Objective... \tCtrl+J", "&Microscope... \tCtrl+M", "S&tains... \tCtrl+T",
-                             "New (Template)...", "Find XY Offset (in Image)"}) {
+                             "Find XY Offset (in Image)"}) {
         QAction* entry = Entry(QString::fromUtf8(text));
         ASSERT_NE(entry, nullptr) << text;
         entry->trigger();
@@ -283,13 +300,13 @@ TEST_F(FrameMenuTest, TheToolsEntriesSayWhatIsNotAvailableYet) {
         EXPECT_NE(boxes.Shown().back().text.find(L" is not available yet."), std::wstring::npos) << text;
     }
     EXPECT_EQ(boxes.Shown()[0].text, L"\"Objective...\" is not available yet.");
-    EXPECT_EQ(boxes.Shown().size(), 5u);
+    EXPECT_EQ(boxes.Shown().size(), 4u);
     // The keys reach the same commands.
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_J, Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::Key_T})
         QTest::keyClick(&frame, key.key(), key.keyboardModifiers());
-    EXPECT_EQ(boxes.Shown().size(), 8u);
+    EXPECT_EQ(boxes.Shown().size(), 7u);
     EXPECT_TRUE(m_ran.empty());
     EXPECT_EQ(app.saves, 0);
 }
@@ -341,6 +358,34 @@ TEST_F(FrameMenuTest, TheToolsDialogsRunOnceTheirMakersAreRegistered) {
     EXPECT_TRUE(second.isNull());
     for (const UINT id : {394u, 782u, 164u, 523u})
         CDialogMakers::Register(id, {});
+}
+
+TEST_F(FrameMenuTest, NewFromTemplateChoosesAmongTheTemplatesOfBothFoldersAndRunsNewOnlyWhenConfirmed) {
+    using Driver = platform::testing::DialogDriver;
+    RegisterDialogMakers();
+    Driver driver;
+    driver.SetFallback([&driver](const platform::DialogRequest& request) {
+        return CDialogMakers::RunModal(request, [&driver](QDialog& dialog) { return driver.Run(dialog); });
+    });
+    CUserEnvironment::GetInstance().Initialize(true);
+    for (const CString& folder : {CAppEnvironment::GetInstance().GetTemplatesPath(),
+                                  CUserEnvironment::GetInstance().GetTemplatesFolder()}) {
+        std::filesystem::create_directories(folder.ToUtf8());
+        std::ofstream(std::filesystem::path(folder.ToUtf8()) / "Own.PRT") << "x";
+    }
+    Frame();
+    driver.Next([](QDialog& dialog) {
+        auto& list = dynamic_cast<CDlgNewTemplateViewer&>(dialog).GetList();
+        ASSERT_EQ(list.count(), 2) << "a namesake in both folders is listed twice";
+        list.item(1)->setSelected(true);
+        Driver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR, "viewer-template-new.png");
+        Driver::Click(dialog, IDOK);
+    });
+    driver.Next([](QDialog& dialog) { Driver::Click(dialog, IDCANCEL); });
+    Entry("New (Template)...")->trigger();
+    Entry("Open (Template)...")->trigger();
+    EXPECT_EQ(m_ran, std::vector<UINT>{35021});
+    CUserEnvironment::ReleaseInstance();
 }
 
 TEST_F(FrameMenuTest, TheToolsMenuEndsWithTheServicePopup) {
