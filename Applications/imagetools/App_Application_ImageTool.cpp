@@ -168,7 +168,7 @@ bool CApp_Application_ImageTool::CreateResultPreview() {
 }
 
 bool CApp_Application_ImageTool::CreateSourcePreview(CApp_PreView* calculated, uint32_t imageDescriptionId,
-                                                     bool reduceToWindow) {
+                                                     bool reduceToWindow, CApp_ViewerDecorator* decorator) {
     CApp_PreViewManager* manager = GetPreviewManager();
     if (!manager)
         return false;
@@ -181,6 +181,8 @@ bool CApp_Application_ImageTool::CreateSourcePreview(CApp_PreView* calculated, u
     layouter->SetParameterIds(m_ids.previewStatusOriginal, m_ids.previewStatusCalc, m_ids.channels,
                               m_ids.coordinatePosition, m_ids.showTwoViews, 0, 0, 0, 0,
                               m_ids.dataAtMousePosition, 0, m_ids.validAndEditAllowed);
+    if (decorator)
+        layouter->SetExternalDecorator(decorator);
     GetOwnChangeManager().AddObserver(layouter);
     manager->SetPreviewViewer(layouter);
     manager->SelectPreview();
