@@ -142,8 +142,8 @@ void CApp_Validator_PointUnmixing::Check() {
     subject->SetValue(m_ids.numPoints, int32_t(m_record->m_points.size()));
 }
 
-std::vector<uint32_t> CApp_Validator_PointUnmixing::Measure(const CImageAnalyser& image, CROI& region,
-                                                            const CROIAttachmentSlicePositions& slice) const {
+std::vector<uint32_t> CApp_Validator_PointUnmixing::MeasureSpectrum(const CImageAnalyser& image, CROI& region,
+                                                                    const CROIAttachmentSlicePositions& slice) {
     uint64_t offset = 0;
     size_t next = 0;
     for (int32_t i = 0; i < image.GetDimensionCount(); ++i) {
@@ -195,7 +195,7 @@ void CApp_Validator_PointUnmixing::AddPoint(CLSubject& subject) {
     CROIAttachmentSlicePositions slice;
     if (!region || !region->GetAttachment(slice))
         slice = m_lastSlice;
-    std::vector<uint32_t> spectrum = region ? Measure(image, *region, slice) : std::vector<uint32_t>();
+    std::vector<uint32_t> spectrum = region ? MeasureSpectrum(image, *region, slice) : std::vector<uint32_t>();
     points.push_back(std::move(spectrum));
     // An all-zero spectrum has no direction: the matrix would be all NaN.
     const CLMatrix<double> spectra = NormalisedSpectra(points);

@@ -62,6 +62,10 @@ public:
 
     // The spectra as columns, each divided by its Euclidean length; empty when a spectrum is all zero.
     static CLMatrix<double> NormalisedSpectra(const std::vector<std::vector<uint32_t>>& points);
+    // The region's summed value in every spectral channel on the slice at those positions of the
+    // non-planar, non-spectral dimensions; empty when it cannot be measured.
+    static std::vector<uint32_t> MeasureSpectrum(const CImageAnalyser& image, CROI& region,
+                                                 const CROIAttachmentSlicePositions& slice);
 
 protected:
     void Check() override;
@@ -73,9 +77,6 @@ private:
     static CROIAttachmentSlicePositions SlicePositions(const CImageAnalyser& image, const CLSubject& position);
     void AddPoint(CLSubject& subject);
     void Clear(CLSubject& subject);
-    // The spectrum of the region on the shown slice; empty when it cannot be measured.
-    std::vector<uint32_t> Measure(const CImageAnalyser& image, CROI& region,
-                                  const CROIAttachmentSlicePositions& slice) const;
     void WriteMatrix(CLSubject& subject);
 
     SIds m_ids;
