@@ -19,7 +19,9 @@
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
+#include "viewer/appviewer/App_GraphFaces.h"
 #include "viewer/appviewer/App_ViewerDecorator_PointPosition.h"
+#include "viewer/appviewer/App_ViewerLayouter_Graph.h"
 #include "workspace/core/MessageBox.h"
 
 #include <algorithm>
@@ -225,6 +227,25 @@ void CApp_Validator_PointUnmixing::WriteMatrix(CLSubject& subject) {
     subject.SetValue(m_ids.matrix, written);
 }
 
+// --- spectra graph ---
+
+CApp_ViewerLayouter_Graph* MakeSpectraGraph(CApp_Application_ImageTool& application) {
+    const auto idOf = [&application](const wchar_t* name) {
+        const CLParam* param = application.GetOwnSubject().FindParamByName(name);
+        return param ? param->GetId() : 0u;
+    };
+    CApp_ViewerLayouter_Graph::SParentIds ids;
+    ids.scaleParam = idOf(L"ScaleParam");
+    ids.quantificationDescription = idOf(L"QuantificationDescription");
+    ids.charts = idOf(L"OutputGraph");
+    ids.graphShowOption = idOf(L"GraphShowOption");
+    ids.exportGraphOption = idOf(L"GraphExportOption");
+    auto* graph = new CApp_ViewerLayouter_Graph(&application, 0);
+    graph->SetParameterIds(ids);
+    application.GetOwnChangeManager().AddObserver(graph);
+    return graph;
+}
+
 // --- application ---
 
 CApp_Application* CApp_Application_ImageTool_PointUnmixing::SAppDescription::CreateApplication() const {
@@ -236,6 +257,7 @@ CApp_Application_ImageTool_PointUnmixing::CApp_Application_ImageTool_PointUnmixi
     : CApp_Application_ImageTool(description, true) {
     CLSubject& subject = GetOwnSubject();
     subject.AddParamTyped(L"OutputGraph", CLSubject());
+    subject.AddParamTyped(L"QuantificationDescription", SQuantificationDescription{});
     m_viewerImageDescriptionId = subject.AddParamTyped(L"ViewerImageDescription", SImageDescription{});
     m_ids.thirdDimension = subject.AddParamTyped(L"ThirdDimension", CROIAttachmentSlicePositions{});
     m_xId = subject.AddParamTyped(L"ViewerXPosition", 0.5);
@@ -309,7 +331,9 @@ bool CApp_Application_ImageTool_PointUnmixing::CreateApplicationForms() {
     created = AddForm(rescale) && created;
     AddPreviewForms(false);
     AddResetApplyForm();
-    return CreateSourcePreview(nullptr, m_viewerImageDescriptionId, true, m_decorator.get()) && created;
+    return CreateSourcePreview(nullptr, m_viewerImageDescriptionId, true, m_decorator.get(),
+                               MakeSpectraGraph(*this)) &&
+           created;
 }
 
 void CApp_Application_ImageTool_PointUnmixing::OnOwnSubjectChanged() {

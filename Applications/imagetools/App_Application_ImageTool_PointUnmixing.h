@@ -14,6 +14,7 @@
 #include <vector>
 
 class CApp_ViewerDecorator_PointPosition_Points;
+class CApp_ViewerLayouter_Graph;
 class CImageAnalyser;
 class CROI;
 
@@ -85,6 +86,11 @@ private:
     CROIAttachmentSlicePositions m_lastSlice;
     bool m_restorePending = true;
 };
+
+// The spectra graph of the multicolour applications over their parameters "ScaleParam",
+// "QuantificationDescription", "OutputGraph", "GraphShowOption" and "GraphExportOption" (those the
+// application has), registered with its change manager.
+CApp_ViewerLayouter_Graph* MakeSpectraGraph(CApp_Application_ImageTool& application);
 
 class CApp_Application_ImageTool_PointUnmixing : public CApp_Application_ImageTool {
 public:

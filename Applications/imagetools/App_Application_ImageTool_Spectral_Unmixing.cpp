@@ -22,7 +22,9 @@
 #include "roi/core/ROIAttachmentSlicePositions.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
+#include "viewer/appviewer/App_GraphFaces.h"
 #include "viewer/appviewer/App_ViewerDecorator_PointPosition.h"
+#include "viewer/appviewer/App_ViewerLayouter_Graph.h"
 #include "workspace/core/MessageBox.h"
 
 #include <fmt/xchar.h>
@@ -121,7 +123,7 @@ CApp_Application_ImageTool_Spectral_Unmixing::CApp_Application_ImageTool_Spectra
     const SAppDescription& description)
     : CApp_Application_ImageTool(description, true) {
     CLSubject& subject = GetOwnSubject();
-    subject.AddParamTyped(L"QuantificationDescription", SROISetDescription{});
+    subject.AddParamTyped(L"QuantificationDescription", SQuantificationDescription{});
     m_ids.outputGraph = subject.AddParamTyped(L"OutputGraph", CLSubject());
     m_viewerImageDescriptionId = subject.AddParamTyped(L"ViewerImageDescription", SImageDescription{});
     m_thirdDimensionId = subject.AddParamTyped(L"ThirdDimension", CROIAttachmentSlicePositions{});
@@ -202,7 +204,9 @@ bool CApp_Application_ImageTool_Spectral_Unmixing::CreateApplicationForms() {
     created = AddForm(addStain) && created;
     AddPreviewForms(true);
     AddResetApplyForm();
-    return CreateSourcePreview(nullptr, m_viewerImageDescriptionId, true, m_decorator.get()) && created;
+    return CreateSourcePreview(nullptr, m_viewerImageDescriptionId, true, m_decorator.get(),
+                               MakeSpectraGraph(*this)) &&
+           created;
 }
 
 void CApp_Application_ImageTool_Spectral_Unmixing::OnOwnSubjectChanged() {

@@ -5,9 +5,11 @@
 #include "Applications/imagetools/App_FormView_ImageTool_PointUnmixing.h"
 
 #include "Applications/core/App_GraphParams.h"
+#include "Applications/core/App_SplitterFrameWnd.h"
 #include "Applications/imagetools/App_Application_ImageTool_Crosstalk.h"
 #include "Applications/imagetools/tests/MulticolourTestSupport.h"
 #include "numerics/core/MatrixAlgebra.h"
+#include "viewer/appviewer/App_ViewerLayouter_Graph.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,15 @@ TEST_F(PointUnmixingApplicationTest, ThreePointsOnThreeDyesGiveThePseudoInverseO
                 sum += matrix.Get(r + 1, c + 1) * spectra(c, dye);
             EXPECT_NEAR(sum, r == dye ? 1.0 : 0.0, 1e-9) << r << "," << dye;
         }
+    // The spectra graph over the image, in a splitter layout.
+    CApp_SplitterFrameWnd* splitter = nullptr;
+    for (QWidget* child : app->findChildren<QWidget*>())
+        if (auto* frame = dynamic_cast<CApp_SplitterFrameWnd*>(child))
+            splitter = frame;
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->GetRowCount(), 2);
+    ASSERT_EQ(splitter->GetPanes().size(), 2u);
+    EXPECT_NE(dynamic_cast<CApp_ViewerLayouter_Graph*>(splitter->GetPanes()[0]->GetViewer()), nullptr);
     SaveArtifact(*host, "point-unmixing.png");
 }
 
