@@ -13,7 +13,9 @@ CApp_SplitterFrameWnd::CApp_SplitterFrameWnd(QWidget* parent) : QWidget(parent) 
     setWindowTitle(QStringLiteral("Quantify"));
 }
 
-CApp_SplitterFrameWnd::~CApp_SplitterFrameWnd() { RemovePanes(); }
+CApp_SplitterFrameWnd::~CApp_SplitterFrameWnd() {
+    RemovePanes();
+}
 
 void CApp_SplitterFrameWnd::SetEntries(const std::vector<SEntry>& entries) {
     m_entries = entries;
@@ -116,4 +118,6 @@ void CApp_SplitterFrameWnd::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), palette().button());
 }
 
-void CApp_SplitterFrameWnd::closeEvent(QCloseEvent* event) { event->ignore(); }
+void CApp_SplitterFrameWnd::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}

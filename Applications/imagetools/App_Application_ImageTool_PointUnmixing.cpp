@@ -83,8 +83,8 @@ CROIAttachmentSlicePositions CApp_Validator_PointUnmixing::SlicePositions(const 
     return slice;
 }
 
-CLMatrix<double> CApp_Validator_PointUnmixing::NormalisedSpectra(
-    const std::vector<std::vector<uint32_t>>& points) {
+CLMatrix<double>
+CApp_Validator_PointUnmixing::NormalisedSpectra(const std::vector<std::vector<uint32_t>>& points) {
     CLMatrix<double> spectra;
     if (points.empty() || !spectra.Create(int32_t(points.front().size()), int32_t(points.size())))
         return {};
@@ -144,8 +144,9 @@ void CApp_Validator_PointUnmixing::Check() {
     subject->SetValue(m_ids.numPoints, int32_t(m_record->m_points.size()));
 }
 
-std::vector<uint32_t> CApp_Validator_PointUnmixing::MeasureSpectrum(const CImageAnalyser& image, CROI& region,
-                                                                    const CROIAttachmentSlicePositions& slice) {
+std::vector<uint32_t>
+CApp_Validator_PointUnmixing::MeasureSpectrum(const CImageAnalyser& image, CROI& region,
+                                              const CROIAttachmentSlicePositions& slice) {
     uint64_t offset = 0;
     size_t next = 0;
     for (int32_t i = 0; i < image.GetDimensionCount(); ++i) {
@@ -197,7 +198,8 @@ void CApp_Validator_PointUnmixing::AddPoint(CLSubject& subject) {
     CROIAttachmentSlicePositions slice;
     if (!region || !region->GetAttachment(slice))
         slice = m_lastSlice;
-    std::vector<uint32_t> spectrum = region ? MeasureSpectrum(image, *region, slice) : std::vector<uint32_t>();
+    std::vector<uint32_t> spectrum =
+        region ? MeasureSpectrum(image, *region, slice) : std::vector<uint32_t>();
     points.push_back(std::move(spectrum));
     // An all-zero spectrum has no direction: the matrix would be all NaN.
     const CLMatrix<double> spectra = NormalisedSpectra(points);
@@ -349,7 +351,8 @@ void CApp_Application_ImageTool_PointUnmixing::OnOwnSubjectChanged() {
 
 void CApp_Application_ImageTool_PointUnmixing::EditMatrix() {
     CApp_ApplicationManager* manager = GetManager();
-    CApp_PersistentInformation_Crosstalk* crosstalk = CApp_Application_ImageTool_Crosstalk::FindRecord(manager);
+    CApp_PersistentInformation_Crosstalk* crosstalk =
+        CApp_Application_ImageTool_Crosstalk::FindRecord(manager);
     if (!manager || !crosstalk)
         return;
     crosstalk->m_matrix = Read<CChannelCrossTalkManipulationMatrix>(m_ids.matrix);
@@ -357,5 +360,6 @@ void CApp_Application_ImageTool_PointUnmixing::EditMatrix() {
     crosstalk->m_matrix.GetSize(columns, rows);
     crosstalk->m_tracingMethod = e_ITCManualMatrixInput;
     crosstalk->m_stainNumber = rows;
-    manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().applicationTreeSel, CString(kCrosstalkPath));
+    manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().applicationTreeSel,
+                                              CString(kCrosstalkPath));
 }

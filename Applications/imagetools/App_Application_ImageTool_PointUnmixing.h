@@ -75,7 +75,8 @@ private:
     // The spectral dimension: "la" when the image has one, else "ch"; 0 for neither.
     static uint32_t SpectralKind(const CImageAnalyser& image);
     // The viewer's position along every dimension of the image but x, y and the spectral ones.
-    static CROIAttachmentSlicePositions SlicePositions(const CImageAnalyser& image, const CLSubject& position);
+    static CROIAttachmentSlicePositions SlicePositions(const CImageAnalyser& image,
+                                                       const CLSubject& position);
     void AddPoint(CLSubject& subject);
     void Clear(CLSubject& subject);
     void WriteMatrix(CLSubject& subject);

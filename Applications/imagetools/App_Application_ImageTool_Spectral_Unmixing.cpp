@@ -64,7 +64,8 @@ void CITSpectralUnmixingValidator::Check() {
     subject->GetValue(m_ids.source, name);
     const CImageAnalyser image(ITChannelLists::FindSourceImage(name));
     uint32_t stride = 0, steps = 0;
-    const bool lambda = image.IsImageValid() && image.GetDimensionStrideAndSize(NDKind::Lambda, stride, steps);
+    const bool lambda =
+        image.IsImageValid() && image.GetDimensionStrideAndSize(NDKind::Lambda, stride, steps);
     if (image.IsImageValid())
         subject->SetValue(m_ids.graphShowOption,
                           lambda ? App_Quantification::eGraphCurves : App_Quantification::eGraphBars);
@@ -159,8 +160,8 @@ bool CApp_Application_ImageTool_Spectral_Unmixing::OnApplicationHook() {
         m_selectedIds.push_back(ParamId(CImageTool_SpectralUnmixing::FormatStainSelectedName(slot)));
     }
     m_decorator = std::make_unique<CApp_ViewerDecorator_PointPosition_Points>(kCommandAddStain);
-    m_decorator->SetParameterIds(GetBaseIds().dataAtMousePosition, m_xId, m_yId, m_roiSetId, m_thirdDimensionId,
-                                 m_commandId, m_maxPointsId, m_radiusId);
+    m_decorator->SetParameterIds(GetBaseIds().dataAtMousePosition, m_xId, m_yId, m_roiSetId,
+                                 m_thirdDimensionId, m_commandId, m_maxPointsId, m_radiusId);
     GetOwnChangeManager().AddObserver(m_decorator.get());
     m_decorator->UpdateWithoutIds();
     return true;
@@ -234,7 +235,8 @@ void CApp_Application_ImageTool_Spectral_Unmixing::EditMatrix() {
     CModelImageTool* model = GetModel();
     const CNDMultiDimImage* image = ITChannelLists::FindSourceImage(Read<CString>(m_ids.source));
     CApp_ApplicationManager* manager = GetManager();
-    CApp_PersistentInformation_Crosstalk* crosstalk = CApp_Application_ImageTool_Crosstalk::FindRecord(manager);
+    CApp_PersistentInformation_Crosstalk* crosstalk =
+        CApp_Application_ImageTool_Crosstalk::FindRecord(manager);
     if (!model || !image || !crosstalk)
         return;
     const std::vector<CString> names = StainNames();
@@ -257,8 +259,9 @@ void CApp_Application_ImageTool_Spectral_Unmixing::EditMatrix() {
     crosstalk->m_matrix.GetSize(columns, rows);
     crosstalk->m_tracingMethod = e_ITCManualMatrixInput;
     crosstalk->m_stainNumber = rows;
-    manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().applicationTreeSel,
-                                              CString(CApp_Application_ImageTool_PointUnmixing::kCrosstalkPath));
+    manager->GetSubjectFullAccess()->SetValue(
+        manager->GetParamIds().applicationTreeSel,
+        CString(CApp_Application_ImageTool_PointUnmixing::kCrosstalkPath));
 }
 
 void CApp_Application_ImageTool_Spectral_Unmixing::AddStain() {
@@ -267,12 +270,14 @@ void CApp_Application_ImageTool_Spectral_Unmixing::AddStain() {
     CApp_ROISet* set = GetROISetManager().GetObject(Read<SROISetDescription>(m_roiSetId).id);
     CROIs* regions = set ? set->GetROIContainer().GetROIs() : nullptr;
     CNDDimensionSingle lambda;
-    if (!image.IsImageValid() || !regions || regions->GetCount() == 0 || !image.FindDimension(NDKind::Lambda, lambda))
+    if (!image.IsImageValid() || !regions || regions->GetCount() == 0 ||
+        !image.FindDimension(NDKind::Lambda, lambda))
         return;
     const std::vector<uint32_t> spectrum = CApp_Validator_PointUnmixing::MeasureSpectrum(
         image, **regions->begin(), Read<CROIAttachmentSlicePositions>(m_thirdDimensionId));
-    const std::vector<SStainSpectrumPoint> records = SpectralStains::Records(
-        spectrum, lambda.GetOrigin().GetValue(), lambda.GetOrigin().GetValue() + lambda.GetLength().GetValue());
+    const std::vector<SStainSpectrumPoint> records =
+        SpectralStains::Records(spectrum, lambda.GetOrigin().GetValue(),
+                                lambda.GetOrigin().GetValue() + lambda.GetLength().GetValue());
     if (records.empty())
         return;
     std::wstring text;

@@ -4,9 +4,9 @@
 // application, and the spectrum measured in the viewer's region can be offered to the stain dialog as a
 // new stain.
 
+#include "Applications/core/HardwareInformation.h"
 #include "Applications/imagetools/App_Application_ImageTool.h"
 #include "foundation/LSubjectValidator.h"
-#include "Applications/core/HardwareInformation.h"
 
 #include <memory>
 #include <vector>

@@ -35,7 +35,8 @@ protected:
         window.reset();
         WidgetsTest::TearDown();
     }
-    template <class Pane> static std::vector<CApp_ViewerLayouter*> ViewersOf(const std::vector<Pane*>& panes) {
+    template <class Pane>
+    static std::vector<CApp_ViewerLayouter*> ViewersOf(const std::vector<Pane*>& panes) {
         std::vector<CApp_ViewerLayouter*> viewers;
         for (CApp_ViewerWnd* pane : panes)
             viewers.push_back(pane->GetViewer());

@@ -26,7 +26,7 @@ class PointUnmixingApplicationTest : public MulticolourTest {
 protected:
     CApp_Application_ImageTool_PointUnmixing* Open(const CString& source) {
         auto* app = ApplicationManagerTest::Open<CApp_Application_ImageTool_PointUnmixing>(L"__PointUnmixing",
-                                                                                             source);
+                                                                                           source);
         if (app) {
             Write(*app, L"ROIRadius", int32_t{3});
             QApplication::processEvents();
@@ -47,7 +47,8 @@ protected:
             for (uint32_t step = 0; step < kSteps; ++step)
                 squares += std::pow(std::lround(Emission(uint32_t(dye), step)), 2);
             for (uint32_t step = 0; step < kSteps; ++step)
-                spectra(int32_t(step), dye) = double(std::lround(Emission(uint32_t(dye), step))) / std::sqrt(squares);
+                spectra(int32_t(step), dye) =
+                    double(std::lround(Emission(uint32_t(dye), step))) / std::sqrt(squares);
         }
         return spectra;
     }
@@ -68,9 +69,10 @@ TEST_F(PointUnmixingApplicationTest, TheSpectralDimensionSetsThePointLimitExport
     };
     auto* app = Open(Image(L"lambda", NDKind::Lambda, kSteps));
     ASSERT_NE(app, nullptr);
-    for (const SCase& source : {SCase{L"lambda", NDKind::Lambda, kSteps, true, App_Quantification::eGraphCurves},
-                                SCase{L"four", NDKind::Channel, 4, false, App_Quantification::eGraphBars},
-                                SCase{L"one step", NDKind::Lambda, 1, false, App_Quantification::eGraphCurves}}) {
+    for (const SCase& source :
+         {SCase{L"lambda", NDKind::Lambda, kSteps, true, App_Quantification::eGraphCurves},
+          SCase{L"four", NDKind::Channel, 4, false, App_Quantification::eGraphBars},
+          SCase{L"one step", NDKind::Lambda, 1, false, App_Quantification::eGraphCurves}}) {
         SCOPED_TRACE(source.size);
         Write(*app, L"Source_Image", Image(source.name, source.kind, source.size));
         EXPECT_EQ(Read<int32_t>(*app, L"MaxPoints"), int32_t(source.size));
@@ -136,8 +138,8 @@ TEST_F(PointUnmixingApplicationTest, PointsThatCannotServeAreRefusedAndTheListSt
 
     // A dark spot has no spectrum to normalise: the matrix would be all NaN.
     Write(*app, L"Source_Image", Image(L"dark", NDKind::Lambda, kSteps, [](uint64_t index) {
-              return index % kSide < 10 ? BYTE(0) : Spots(index);
-          }));
+        return index % kSide < 10 ? BYTE(0) : Spots(index);
+    }));
     AddPointAt(*app, 5);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[1].text, L"Can't add");

@@ -21,8 +21,8 @@ using namespace multicolour_testing;
 class SpectralUnmixingApplicationTest : public MulticolourTest {
 protected:
     CApp_Application_ImageTool_Spectral_Unmixing* Open(const CString& source) {
-        auto* app = ApplicationManagerTest::Open<CApp_Application_ImageTool_Spectral_Unmixing>(L"__Unmixing",
-                                                                                                 source);
+        auto* app =
+            ApplicationManagerTest::Open<CApp_Application_ImageTool_Spectral_Unmixing>(L"__Unmixing", source);
         if (app)
             QApplication::processEvents();
         return app;
@@ -78,7 +78,8 @@ TEST_F(SpectralUnmixingApplicationTest, OnlyALambdaStackKeepsTheDataAndCanGiveIt
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(Read<bool>(*app, L"CanExportSpectrum"));
     EXPECT_TRUE(Read<bool>(*app, L"ApplicationDataValid"));
-    EXPECT_EQ(Read<App_Quantification::EGraphShowOption>(*app, L"GraphShowOption"), App_Quantification::eGraphCurves);
+    EXPECT_EQ(Read<App_Quantification::EGraphShowOption>(*app, L"GraphShowOption"),
+              App_Quantification::eGraphCurves);
 
     Write(*app, L"Source_Image", Image(L"one step", NDKind::Lambda, 1));
     EXPECT_FALSE(Read<bool>(*app, L"CanExportSpectrum"));
@@ -89,7 +90,8 @@ TEST_F(SpectralUnmixingApplicationTest, OnlyALambdaStackKeepsTheDataAndCanGiveIt
     EXPECT_FALSE(Read<bool>(*app, L"ApplicationDataValid"));
     EXPECT_FALSE(Read<bool>(*app, L"ApplicationDataIsValidAndEditAllowedID"));
     EXPECT_EQ(Read<CLSubject>(*app, L"OutputGraph").FindParamByName(L"Chart"), nullptr);
-    EXPECT_EQ(Read<App_Quantification::EGraphShowOption>(*app, L"GraphShowOption"), App_Quantification::eGraphBars);
+    EXPECT_EQ(Read<App_Quantification::EGraphShowOption>(*app, L"GraphShowOption"),
+              App_Quantification::eGraphBars);
 }
 
 TEST_F(SpectralUnmixingApplicationTest, EditMatrixWithoutASelectedStainIsRefused) {
@@ -128,8 +130,8 @@ TEST_F(SpectralUnmixingApplicationTest, AMeasuredSpectrumBecomesAStainInTheFirst
 }
 
 TEST(SpectralStainsTest, SubStepsSlotsAndRecordsOfAMeasuredSpectrum) {
-    for (const auto& [spacing, steps] : std::vector<std::pair<double, int32_t>>{
-             {20e-9, 3}, {5e-9, 1}, {8e-9, 1}, {1e-6, 25}, {0.0, 1}})
+    for (const auto& [spacing, steps] :
+         std::vector<std::pair<double, int32_t>>{{20e-9, 3}, {5e-9, 1}, {8e-9, 1}, {1e-6, 25}, {0.0, 1}})
         EXPECT_EQ(SpectralStains::SubSteps(spacing), steps) << spacing;
 
     const std::vector<SStainSpectrumPoint> records = SpectralStains::Records({2, 4}, 500e-9, 520e-9);
