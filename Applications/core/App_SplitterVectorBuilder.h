@@ -3,23 +3,17 @@
 // numbered groups and laid out, group after group, each in a pane window of its own between splitter
 // bars. A single viewer fills the whole area without bars.
 
+#include "Applications/core/App_SplitterFrameWnd.h"
 #include "viewer/appviewer/App_ViewerLayouter.h"
 
 #include <QPointer>
 
 #include <vector>
 
-class QWidget;
-
 class CApp_SplitterVectorBuilder : public CApp_ViewerLayouter {
 public:
-    static constexpr int kMaxPanes = 50;
-
-    struct SEntry {
-        int32_t m_row;
-        int32_t m_column;
-        CApp_ViewerLayouter* m_viewer;
-    };
+    static constexpr int kMaxPanes = CApp_SplitterFrameWnd::kMaxLines;
+    using SEntry = CApp_SplitterFrameWnd::SEntry;
 
     CApp_SplitterVectorBuilder(int groupCount, bool stacked);
     ~CApp_SplitterVectorBuilder() override;
@@ -33,8 +27,10 @@ public:
     void Draw(CDC& dc) override;
 
     const std::vector<SEntry>& GetEntries() const { return m_entries; }
-    // The pane windows shown now, in the entries' order.
+    // The pane windows shown now, row by row.
     std::vector<CApp_ViewerWnd*> GetPanes() const;
+    // Null until the layouter is attached to a window.
+    CApp_SplitterFrameWnd* GetFrame() const { return m_frame; }
 
 private:
     struct SGroup {
@@ -43,13 +39,10 @@ private:
     };
 
     void BuildEntries();
-    void LayOut();
-    void RemovePanes();
 
     std::vector<SGroup> m_groups;
     bool m_stacked;
     std::vector<SEntry> m_entries;
     // The frame holding the panes, a child of the host window.
-    QPointer<QWidget> m_frame;
-    std::vector<QPointer<CApp_ViewerWnd>> m_panes;
+    QPointer<CApp_SplitterFrameWnd> m_frame;
 };

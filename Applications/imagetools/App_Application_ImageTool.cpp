@@ -2,6 +2,7 @@
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_PreViewManager.h"
+#include "Applications/core/App_SplitterVectorBuilder.h"
 #include "Applications/core/App_StatusBarWnd.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/framework/App_FormWidgets.h"
@@ -168,7 +169,8 @@ bool CApp_Application_ImageTool::CreateResultPreview() {
 }
 
 bool CApp_Application_ImageTool::CreateSourcePreview(CApp_PreView* calculated, uint32_t imageDescriptionId,
-                                                     bool reduceToWindow) {
+                                                     bool reduceToWindow, CApp_ViewerDecorator* decorator,
+                                                     CApp_ViewerLayouter* above) {
     CApp_PreViewManager* manager = GetPreviewManager();
     if (!manager)
         return false;
@@ -181,8 +183,16 @@ bool CApp_Application_ImageTool::CreateSourcePreview(CApp_PreView* calculated, u
     layouter->SetParameterIds(m_ids.previewStatusOriginal, m_ids.previewStatusCalc, m_ids.channels,
                               m_ids.coordinatePosition, m_ids.showTwoViews, 0, 0, 0, 0,
                               m_ids.dataAtMousePosition, 0, m_ids.validAndEditAllowed);
+    if (decorator)
+        layouter->SetExternalDecorator(decorator);
     GetOwnChangeManager().AddObserver(layouter);
-    manager->SetPreviewViewer(layouter);
+    if (above) {
+        auto* splitter = new CApp_SplitterVectorBuilder(1, true);
+        splitter->SetRowPanes(0, {above, layouter}, true);
+        manager->SetPreviewViewer(splitter);
+    } else {
+        manager->SetPreviewViewer(layouter);
+    }
     manager->SelectPreview();
     return true;
 }

@@ -22,6 +22,8 @@ class CApp_PreViewManager;
 class CApp_FormView_ImageTool_DoButton;
 class CLFormViewEx;
 class CApp_UpdateGUISubsrciption;
+class CApp_ViewerDecorator;
+class CApp_ViewerLayouter;
 class CModelImageTool;
 
 class CApp_Application_ImageTool : public CApp_ApplicationFrameWnd {
@@ -107,9 +109,11 @@ protected:
     void AddPreviewForms(bool withAutoPreview);
     void AddResetApplyForm();
     // The tool's calculated preview (made and connected by the tool, may be null) beside a preview of
-    // the image of the description parameter, titled "Original" and "Preview", as the "Preview" view.
-    // True once shown.
-    bool CreateSourcePreview(CApp_PreView* calculated, uint32_t imageDescriptionId, bool reduceToWindow);
+    // the image of the description parameter, titled "Original" and "Preview", as the "Preview" view,
+    // with the decorator (not owned, may be null) over both; a viewer given as `above` (taken over) is
+    // stacked over them in a splitter layout. True once shown.
+    bool CreateSourcePreview(CApp_PreView* calculated, uint32_t imageDescriptionId, bool reduceToWindow,
+                             CApp_ViewerDecorator* decorator = nullptr, CApp_ViewerLayouter* above = nullptr);
     // The source preview beside `adjusted`, which the application keeps: both follow the image of the
     // description parameter, `adjusted` maps its channels through the settings of the channel list.
     bool CreateAdjustedPreview(std::unique_ptr<CApp_PreView_ChannelPointOperation> adjusted,

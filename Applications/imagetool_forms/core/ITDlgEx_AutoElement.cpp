@@ -146,7 +146,8 @@ void CITDlgEx_Auto_PreDefineComboBox::SetTexts(const CStringQue& texts) {
 }
 
 CITDlgEx_Auto_PreDefineComboBox::EMatch CITDlgEx_Auto_PreDefineComboBox::SelectText(const CString& text) {
-    int found = SelectString(-1, text.GetString());
+    // Every item begins with an empty text: the walk below would end on the last one.
+    int found = text.IsEmpty() ? CB_ERR : SelectString(-1, text.GetString());
     if (found == CB_ERR) {
         SetCurSel(0);
         return EMatch::eNone;

@@ -1,0 +1,158 @@
+// The spectral-unmixing application opened by its tree path on lambda images of the real store: the
+// stain lists that follow the catalogue, the data switched off without lambda dimension, the refused
+// matrix, and a measured spectrum offered to the stain dialog as a new stain.
+#include "Applications/imagetools/App_Application_ImageTool_Spectral_Unmixing.h"
+#include "Applications/imagetools/App_FormView_ImageTool_Spectral_Unmixing.h"
+
+#include "Applications/core/App_GraphParams.h"
+#include "Applications/core/HardwareInformationStains.h"
+#include "Applications/imagetools/tests/MulticolourTestSupport.h"
+#include "automation/imagetool/ModelImageTool.h"
+#include "platform/testing/DialogRecorder.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace T = SpectralUnmixingFormTemplates;
+using namespace multicolour_testing;
+
+class SpectralUnmixingApplicationTest : public MulticolourTest {
+protected:
+    CApp_Application_ImageTool_Spectral_Unmixing* Open(const CString& source) {
+        auto* app =
+            ApplicationManagerTest::Open<CApp_Application_ImageTool_Spectral_Unmixing>(L"__Unmixing", source);
+        if (app)
+            QApplication::processEvents();
+        return app;
+    }
+    static void AddStainToCatalogue(const wchar_t* name) {
+        auto stain = std::make_unique<CBase>();
+        stain->SetName(name);
+        CApp_Application_ImageTool::GetModel()->GetStains().Add(std::move(stain));
+    }
+    static QStringList ComboTexts(QWidget& app, UINT id) {
+        QStringList texts;
+        for (QComboBox* combo : app.findChildren<QComboBox*>())
+            if (GetDlgCtrlID(*combo) == id)
+                for (int i = 0; i < combo->count(); ++i)
+                    texts << combo->itemText(i);
+        return texts;
+    }
+    static QString ComboShown(QWidget& app, UINT id) {
+        for (QComboBox* combo : app.findChildren<QComboBox*>())
+            if (GetDlgCtrlID(*combo) == id)
+                return combo->currentText();
+        return {};
+    }
+
+    platform::testing::DialogRecorder dialogs;
+};
+
+TEST_F(SpectralUnmixingApplicationTest, TheStainListsFollowTheCatalogueAndKeepTheSelectedNames) {
+    ASSERT_NE(CApp_Application_ImageTool::GetModel(), nullptr);
+    AddStainToCatalogue(L"DAPI");
+    AddStainToCatalogue(L"FITC");
+    auto* app = Open(Image(L"lambda", NDKind::Lambda, kSteps));
+    ASSERT_NE(app, nullptr);
+    for (const UINT combo : T::kCombos)
+        EXPECT_EQ(ComboTexts(*app, combo), (QStringList{"---", "DAPI", "FITC"})) << combo;
+
+    Write(*app, L"Stain2", CString(L"FITC"));
+    // Offered at the form's next update.
+    AddStainToCatalogue(L"Cy5");
+    Write(*app, L"StainSelected1", true);
+    QApplication::processEvents();
+    for (const UINT combo : T::kCombos)
+        EXPECT_EQ(ComboTexts(*app, combo), (QStringList{"---", "DAPI", "FITC", "Cy5"})) << combo;
+    EXPECT_EQ(ComboShown(*app, T::kCombos[1]), "FITC");
+    // An empty slot shows the free entry.
+    EXPECT_EQ(ComboShown(*app, T::kCombos[0]), "---");
+    EXPECT_EQ(Read<CString>(*app, L"Stain2"), CString(L"FITC"));
+    SaveArtifact(*host, "spectral-unmixing.png");
+}
+
+TEST_F(SpectralUnmixingApplicationTest, OnlyALambdaStackKeepsTheDataAndCanGiveItsSpectrum) {
+    auto* app = Open(Image(L"lambda", NDKind::Lambda, kSteps));
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(Read<bool>(*app, L"CanExportSpectrum"));
+    EXPECT_TRUE(Read<bool>(*app, L"ApplicationDataValid"));
+    EXPECT_EQ(Read<App_Quantification::EGraphShowOption>(*app, L"GraphShowOption"),
+              App_Quantification::eGraphCurves);
+
+    Write(*app, L"Source_Image", Image(L"one step", NDKind::Lambda, 1));
+    EXPECT_FALSE(Read<bool>(*app, L"CanExportSpectrum"));
+    EXPECT_TRUE(Read<bool>(*app, L"ApplicationDataValid"));
+
+    Write(*app, L"Source_Image", Image(L"four", NDKind::Channel, 4));
+    EXPECT_FALSE(Read<bool>(*app, L"CanExportSpectrum"));
+    EXPECT_FALSE(Read<bool>(*app, L"ApplicationDataValid"));
+    EXPECT_FALSE(Read<bool>(*app, L"ApplicationDataIsValidAndEditAllowedID"));
+    EXPECT_EQ(Read<CLSubject>(*app, L"OutputGraph").FindParamByName(L"Chart"), nullptr);
+    EXPECT_EQ(Read<App_Quantification::EGraphShowOption>(*app, L"GraphShowOption"),
+              App_Quantification::eGraphBars);
+}
+
+TEST_F(SpectralUnmixingApplicationTest, EditMatrixWithoutASelectedStainIsRefused) {
+    auto* app = Open(Image(L"lambda", NDKind::Lambda, kSteps));
+    ASSERT_NE(app, nullptr);
+    Click(*app, T::kEditMatrix);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, L"No Stain selected !");
+    EXPECT_EQ(boxes.Shown()[0].caption, L"Image Tool");
+    EXPECT_EQ(Read<int32_t>(*app, L"Command"), 0);
+    EXPECT_EQ(manager->GetCurrentApplication(), app);
+}
+
+TEST_F(SpectralUnmixingApplicationTest, AMeasuredSpectrumBecomesAStainInTheFirstFreeSlot) {
+    auto* app = Open(Image(L"lambda", NDKind::Lambda, kSteps));
+    ASSERT_NE(app, nullptr);
+    Write(*app, L"ROIRadius", int32_t{3});
+    for (const wchar_t* slot : {L"Stain1", L"Stain2", L"Stain3"})
+        Write(*app, slot, CString(L"DAPI"));
+    Write(*app, L"Stain4", CString(T::kFreeSlot));
+    ClickInViewer(*app, 15);
+
+    dialogs.Answer(platform::DialogAnswer{
+        IDOK, {{CApp_Application_ImageTool_Spectral_Unmixing::kStainNameField, L"Measured"}}});
+    Write(*app, L"Command", CApp_Application_ImageTool_Spectral_Unmixing::kCommandAddStain);
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CApp_Application_ImageTool_Spectral_Unmixing::kStainDialogId);
+    // One line per lambda step and sub-step (the test images span 0.1 mm), the middle dye's peak at 1.
+    const std::wstring spectrum =
+        dialogs.Asked()[0].record.at(CApp_Application_ImageTool_Spectral_Unmixing::kStainSpectrumField);
+    EXPECT_EQ(std::count(spectrum.begin(), spectrum.end(), L'\n'),
+              kSteps * SpectralStains::SubSteps(1e-4 / (kSteps - 1)));
+    EXPECT_NE(spectrum.find(L" 1.000000\n"), std::wstring::npos);
+    EXPECT_EQ(Read<CString>(*app, L"Stain4"), CString(L"Measured"));
+    EXPECT_EQ(Read<int32_t>(*app, L"Command"), 0);
+}
+
+TEST(SpectralStainsTest, SubStepsSlotsAndRecordsOfAMeasuredSpectrum) {
+    for (const auto& [spacing, steps] :
+         std::vector<std::pair<double, int32_t>>{{20e-9, 3}, {5e-9, 1}, {8e-9, 1}, {1e-6, 25}, {0.0, 1}})
+        EXPECT_EQ(SpectralStains::SubSteps(spacing), steps) << spacing;
+
+    const std::vector<SStainSpectrumPoint> records = SpectralStains::Records({2, 4}, 500e-9, 520e-9);
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[0].wavelength, 500);
+    EXPECT_EQ(records[1].wavelength, 507);
+    EXPECT_EQ(records[3].wavelength, 520);
+    EXPECT_DOUBLE_EQ(records[2].value, 0.5);
+    EXPECT_DOUBLE_EQ(records[5].value, 1.0);
+    // No NaN intensities from a dark spectrum, nothing from a single value.
+    EXPECT_TRUE(SpectralStains::Records({0, 0, 0}, 500e-9, 520e-9).empty());
+    EXPECT_TRUE(SpectralStains::Records({7}, 500e-9, 500e-9).empty());
+
+    const std::vector<CString> taken(8, CString(L"DAPI"));
+    std::vector<CString> fourthFree = taken;
+    fourthFree[3] = L"---";
+    std::vector<CString> sixthEmpty = taken;
+    sixthEmpty[5] = CString();
+    EXPECT_EQ(SpectralStains::SlotForNewStain(fourthFree), 3);
+    EXPECT_EQ(SpectralStains::SlotForNewStain(sixthEmpty), 5);
+    EXPECT_EQ(SpectralStains::SlotForNewStain(taken), 7);
+}
+
+} // namespace
