@@ -10,6 +10,8 @@
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/DeviceAccess.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/DlgBleach.h"
 #include "dialogs/DlgImageProperties.h"
@@ -318,6 +320,8 @@ TEST_F(FrameOnInstrumentTest, AfterAScanTheHistogramButtonOpensTheQuantification
 }
 
 TEST_F(FrameOnInstrumentTest, TheAreaAnalysisOfAScannedImageFillsTheQuantificationWindowsTable) {
+    for (LONG channel : {1, 2})
+        GetDetectionUnit(channel)->Activate(false);
     ASSERT_TRUE(frame->GetDescriptorSurface()->Initialize());
     const auto previousViewers = CDescriptorMirellViewer::SetFrameCreator({});
     const auto previousQuantifications = CDescriptorMirellQuantification::SetFrameCreator({});
