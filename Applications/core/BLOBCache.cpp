@@ -25,8 +25,9 @@ size_t CBLOBCache::GetBLOBCount() {
 }
 
 uint32_t CBLOBCache::GetKey(int32_t slot) const {
-    const auto found = std::find_if(m_references.begin(), m_references.end(),
-                                    [slot](const LOCALREFERENCE& reference) { return reference.slot == slot; });
+    const auto found =
+        std::find_if(m_references.begin(), m_references.end(),
+                     [slot](const LOCALREFERENCE& reference) { return reference.slot == slot; });
     return found == m_references.end() ? 0 : found->key;
 }
 
@@ -57,8 +58,9 @@ CCachedObject* CBLOBCache::ReleaseBLOB(uint32_t key) {
 }
 
 uint32_t CBLOBCache::RemoveReference(int32_t slot) {
-    const auto found = std::find_if(m_references.begin(), m_references.end(),
-                                    [slot](const LOCALREFERENCE& reference) { return reference.slot == slot; });
+    const auto found =
+        std::find_if(m_references.begin(), m_references.end(),
+                     [slot](const LOCALREFERENCE& reference) { return reference.slot == slot; });
     if (found == m_references.end())
         return 0;
     const uint32_t key = found->key;

@@ -24,9 +24,8 @@ struct SCytofluorogramData {
     static constexpr uint32_t kValidStamp = 0x43594644;
     // The parts of the source and colour-table checksums in the keys: creation and geometry, and the
     // samples, so that images of the same shape with other contents never share an object.
-    static constexpr uint32_t kSourceChecksumAspects = CNDAImage::kCheckSumCreation |
-                                                       CNDAImage::kCheckSumGeometry |
-                                                       CNDAImage::kCheckSumSamples;
+    static constexpr uint32_t kSourceChecksumAspects =
+        CNDAImage::kCheckSumCreation | CNDAImage::kCheckSumGeometry | CNDAImage::kCheckSumSamples;
     static constexpr uint32_t kColourTableChecksumAspects = kSourceChecksumAspects | CNDAImage::kCheckSumData;
     static constexpr int32_t kMaxChannels = 3;
     using SRange = std::pair<uint32_t, uint32_t>;

@@ -110,7 +110,8 @@ uint32_t SCytofluorogramData::ComputeKey(int32_t slot) {
     return key.Value();
 }
 
-template <typename Compute> void SCytofluorogramData::Refresh(int32_t slot, bool prerequisite, Compute compute) {
+template <typename Compute>
+void SCytofluorogramData::Refresh(int32_t slot, bool prerequisite, Compute compute) {
     CBLOBCache& cache = GetCache();
     if (!prerequisite) {
         if (cache.ReleaseBLOB(cache.GetKey(slot)))

@@ -19,7 +19,8 @@ std::vector<CNDMultiDimImage*> Images(const CNDImageCollection& collection) {
     return images;
 }
 
-OwnedImage NewImage(const std::vector<CNDDimensionSingle>& dimensions, int32_t bytes, int32_t bits, int32_t kind) {
+OwnedImage NewImage(const std::vector<CNDDimensionSingle>& dimensions, int32_t bytes, int32_t bits,
+                    int32_t kind) {
     OwnedImage owned(new CNDMultiDimImage);
     auto* image = owned->AsMultiDimImage();
     for (const CNDDimensionSingle& dimension : dimensions)

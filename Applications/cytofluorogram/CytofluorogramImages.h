@@ -14,6 +14,7 @@
 CNDMultiDimImage* ImageAt(const CNDImageCollection* collection, int32_t index);
 std::vector<CNDMultiDimImage*> Images(const CNDImageCollection& collection);
 // A zeroed image in the store of those dimensions and samples; null when it cannot be made.
-OwnedImage NewImage(const std::vector<CNDDimensionSingle>& dimensions, int32_t bytes, int32_t bits, int32_t kind);
+OwnedImage NewImage(const std::vector<CNDDimensionSingle>& dimensions, int32_t bytes, int32_t bits,
+                    int32_t kind);
 // An image of the model's dimensions, to hold one sample per pixel of it.
 OwnedImage NewImageLike(const CNDMultiDimImage& model, int32_t bytes, int32_t bits, int32_t kind);

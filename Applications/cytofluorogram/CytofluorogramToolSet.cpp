@@ -13,8 +13,8 @@ CCytofluorogramToolSet& CCytofluorogramToolSet::GetDefault() {
     return tools;
 }
 
-std::unique_ptr<CNDIAPackedHistogram> CCytofluorogramToolSet::CreatePackedHistogram(CNDImageCollection& source,
-                                                                                    CPointSets* region) {
+std::unique_ptr<CNDIAPackedHistogram>
+CCytofluorogramToolSet::CreatePackedHistogram(CNDImageCollection& source, CPointSets* region) {
     CNDILToolPackedHistogram tool;
     tool.SetSource(&source);
     tool.regions = region && region->GetCount() > 0 ? region : nullptr;
@@ -23,8 +23,8 @@ std::unique_ptr<CNDIAPackedHistogram> CCytofluorogramToolSet::CreatePackedHistog
     return tool.DetachHistogram();
 }
 
-std::unique_ptr<CNDIAPackedHistogram> CCytofluorogramToolSet::CreateSubset(CNDIAPackedHistogram& parent, BYTE mark,
-                                                                           const SFilter& filter) {
+std::unique_ptr<CNDIAPackedHistogram> CCytofluorogramToolSet::CreateSubset(CNDIAPackedHistogram& parent,
+                                                                           BYTE mark, const SFilter& filter) {
     auto subset = std::make_unique<CNDIAPackedHistogramSubSet>();
     if (!subset->Attach(parent, true))
         return nullptr;
@@ -101,7 +101,8 @@ OwnedImage CCytofluorogramToolSet::CreateChannelHistograms(CNDImageCollection& s
     CNDImageCollection* collection = histograms->AsImageCollection();
     for (int32_t i = 0; i < source.GetCount(); ++i) {
         CNDMultiDimImage* image = ImageAt(&source, i);
-        std::unique_ptr<CNDMultiDimImage> histogram = image ? CreateHistogram(image, image->GetBitsPerSample()) : nullptr;
+        std::unique_ptr<CNDMultiDimImage> histogram =
+            image ? CreateHistogram(image, image->GetBitsPerSample()) : nullptr;
         if (!histogram || !FillHistogram(histogram.get(), image, nullptr))
             return nullptr;
         collection->Add(histogram.release());

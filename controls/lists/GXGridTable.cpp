@@ -25,7 +25,8 @@ class CBorderDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
         const QRect cell = option.rect.adjusted(0, 0, -1, -1);
         painter->save();
@@ -157,8 +158,9 @@ void CGXGridTable::Present(uint32_t row, uint32_t column) {
     const SGXStyle& style = cell.style;
     QTableWidgetItem* shown = ItemAt(row, column);
     if (cell.numeric)
-        shown->setText(ToQString(FormatNumber(cell.number, style.numberFormat.value_or(EGXNumberFormat::kGeneral),
-                                              style.decimals.value_or(-1))));
+        shown->setText(
+            ToQString(FormatNumber(cell.number, style.numberFormat.value_or(EGXNumberFormat::kGeneral),
+                                   style.decimals.value_or(-1))));
     if (style.background)
         shown->setBackground(ToQColor(*style.background));
     if (style.borderColour)
@@ -180,7 +182,8 @@ void CGXGridTable::Present(uint32_t row, uint32_t column) {
         shown->setTextAlignment(kAlignments[int32_t(*style.alignment)] | Qt::AlignVCenter);
     }
     const Qt::ItemFlags flags = shown->flags();
-    shown->setFlags(style.readOnly.value_or(false) ? flags & ~Qt::ItemIsEditable : flags | Qt::ItemIsEditable);
+    shown->setFlags(style.readOnly.value_or(false) ? flags & ~Qt::ItemIsEditable
+                                                   : flags | Qt::ItemIsEditable);
 }
 
 CString CGXGridTable::FormatNumber(double value, EGXNumberFormat format, int32_t decimals) {

@@ -49,7 +49,9 @@ private:
         double number = 0;
     };
 
-    bool Holds(uint32_t row, uint32_t column) const { return row <= GetRowCount() && column <= GetColCount(); }
+    bool Holds(uint32_t row, uint32_t column) const {
+        return row <= GetRowCount() && column <= GetColCount();
+    }
     SCell& CellAt(uint32_t row, uint32_t column);
     const SCell* FindCell(uint32_t row, uint32_t column) const;
     QTableWidgetItem* ItemAt(uint32_t row, uint32_t column);

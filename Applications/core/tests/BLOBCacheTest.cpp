@@ -11,7 +11,8 @@ namespace {
 // A cached value that notes its end.
 class CNotedValue : public CCachedIntegralType<unsigned int> {
 public:
-    CNotedValue(unsigned int value, int& ended) : CCachedIntegralType(new unsigned int(value)), m_ended(ended) {}
+    CNotedValue(unsigned int value, int& ended)
+        : CCachedIntegralType(new unsigned int(value)), m_ended(ended) {}
     ~CNotedValue() override { ++m_ended; }
 
 private:

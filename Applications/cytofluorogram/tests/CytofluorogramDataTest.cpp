@@ -41,7 +41,8 @@ public:
         return CCytofluorogramToolSet::CreateColourTable(histogram, tableA, colourFlag, tableB, tableC,
                                                          colourParameter, frequencyScale);
     }
-    OwnedImage CreateMaskImage(CNDImageCollection& source, CNDIAPackedHistogram& subset, bool invert) override {
+    OwnedImage CreateMaskImage(CNDImageCollection& source, CNDIAPackedHistogram& subset,
+                               bool invert) override {
         ++runs["mask"];
         return CCytofluorogramToolSet::CreateMaskImage(source, subset, invert);
     }
@@ -101,7 +102,8 @@ protected:
         m_channels.clear();
         m_luts.clear();
         for (int32_t c = 0; c < 2; ++c) {
-            m_channels.push_back(GreyImage(4, 4, 8, [c, &sample](uint32_t x, uint32_t y) { return sample(c, x, y); }));
+            m_channels.push_back(
+                GreyImage(4, 4, 8, [c, &sample](uint32_t x, uint32_t y) { return sample(c, x, y); }));
             m_source.Add(m_channels.back().get());
             m_luts.push_back(IndexTable(256));
             m_lutCollection.Add(m_luts.back().get());

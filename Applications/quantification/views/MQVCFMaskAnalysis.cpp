@@ -174,7 +174,8 @@ void CMQVCFMaskAnalysis::FillTable(CGXGridWnd& grid) {
     row(5, L"#Pixels", count, [](const SRecord& r) { return r.pixelCount; });
     row(6, L"#Pixels, mask", count, [](const SRecord& r) { return r.maskedCount; });
     row(7, measure + L" [" + unit + L"]", decimal, [scale](const SRecord& r) { return r.size * scale; });
-    row(8, measure + L", mask [" + unit + L"]", decimal, [scale](const SRecord& r) { return r.maskedSize * scale; });
+    row(8, measure + L", mask [" + unit + L"]", decimal,
+        [scale](const SRecord& r) { return r.maskedSize * scale; });
     row(9, L"Mask " + Lower(measure) + L" rate", rate, [](const SRecord& r) { return r.maskedFraction; });
 
     grid.SetValueRange(11, 1, L"Densitometric Analysis:");
@@ -194,7 +195,8 @@ void CMQVCFMaskAnalysis::FillTable(CGXGridWnd& grid) {
             return c < r.channels.size() ? r.channels[c].*member : 0.0;
         };
         row(first + 1, L"Intensity sum", count, [&](const SRecord& r) { return of(r, &SChannel::sum); });
-        row(first + 2, L"Intensity sum, mask", count, [&](const SRecord& r) { return of(r, &SChannel::maskedSum); });
+        row(first + 2, L"Intensity sum, mask", count,
+            [&](const SRecord& r) { return of(r, &SChannel::maskedSum); });
         row(first + 3, L"Mean intensity", decimal, [&](const SRecord& r) { return of(r, &SChannel::mean); });
         row(first + 4, L"Mean intensity, mask", decimal,
             [&](const SRecord& r) { return of(r, &SChannel::maskedMean); });

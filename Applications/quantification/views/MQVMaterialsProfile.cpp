@@ -68,7 +68,8 @@ CNDAImage* CMQVMaterialsProfile::CreateResult(CMIVContext& context) {
     return profiles;
 }
 
-bool CMQVMaterialsProfile::ComputeResult(CMIVContext& context, CNDAImage& result, CMIVProgressReporter* progress) {
+bool CMQVMaterialsProfile::ComputeResult(CMIVContext& context, CNDAImage& result,
+                                         CMIVProgressReporter* progress) {
     const CMIVProgressReporter::CShare whole(progress, 1.0);
     CROI* roi = ProfileROI(context);
     CNDImageCollection* profiles = result.AsImageCollection();
@@ -165,6 +166,7 @@ void CMQVMaterialsProfile::RememberResult() {
     m_remembered.emplace_back(Named(L"  h(%s)", m_position1), m_height1);
     m_remembered.emplace_back(Named(L"  h(%s)", m_position2), m_height2);
     CString name;
-    name.Format(L" dh(%s,%s)", FormatQuantity(m_position1).GetString(), FormatQuantity(m_position2).GetString());
+    name.Format(L" dh(%s,%s)", FormatQuantity(m_position1).GetString(),
+                FormatQuantity(m_position2).GetString());
     m_remembered.emplace_back(name, m_height2 - m_height1);
 }

@@ -36,7 +36,8 @@ CQuantity StepOf(const CNDMultiDimImage& image, int32_t index) {
 CQuantity VoxelVolume(const CNDMultiDimImage& heights) {
     const int32_t bits = std::clamp(heights.GetBitsPerSample(), 1, 32);
     const CQuantity levels = Dimensionless(std::ldexp(1.0, bits) - 1.0);
-    const CQuantity height = heights.GetDescription()->GetSampleDescription().GetRange().Interpolate(1.0) / levels;
+    const CQuantity height =
+        heights.GetDescription()->GetSampleDescription().GetRange().Interpolate(1.0) / levels;
     return Dimensionless(1) * StepOf(heights, 0) * StepOf(heights, 1) * height;
 }
 
@@ -98,7 +99,8 @@ void CMQVMaterialsVolumeCurve::ComputeStatistics(std::vector<CParameterPool>& po
     const bool measured = ComputeSurfaceArea(heights, surface);
     if (measured)
         pool.emplace_back(L"Surface Area: A´", surface);
-    pool.emplace_back(L"Ratio A´/A", measured && scanned.GetValue() != 0 ? surface / scanned : Dimensionless(0));
+    pool.emplace_back(L"Ratio A´/A",
+                      measured && scanned.GetValue() != 0 ? surface / scanned : Dimensionless(0));
 
     const std::optional<SMarkers> markers = IsTwoPointMeasurement() ? ReadMarkers() : std::nullopt;
     CNDDimensionSingle bins;

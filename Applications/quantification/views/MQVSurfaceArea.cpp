@@ -15,7 +15,14 @@ namespace {
 // The rows of a block before the height steps.
 constexpr uint32_t kFirstStepRow = 10;
 
-enum EStatistic { kCount = 0, kMean = 1, kStandardDeviation = 3, kAverageDeviation = 4, kMaximum = 8, kMinimum = 9 };
+enum EStatistic {
+    kCount = 0,
+    kMean = 1,
+    kStandardDeviation = 3,
+    kAverageDeviation = 4,
+    kMaximum = 8,
+    kMinimum = 9
+};
 
 } // namespace
 
@@ -68,7 +75,8 @@ void CMQVSurfaceArea::FillTable(CGXGridWnd& grid) {
                 grid.SetValueRange(1, label, text);
                 text.Format(L"%s:", name.GetString());
                 grid.SetValueRange(2, label, text);
-                grid.SetStyleRange(SGXRange::Cells(2, label, 2, label + 2), GridHeadingStyle(HeadingColour(colour)));
+                grid.SetStyleRange(SGXRange::Cells(2, label, 2, label + 2),
+                                   GridHeadingStyle(HeadingColour(colour)));
                 if (!values)
                     continue;
                 const SStatisticValues& v = *values;

@@ -351,7 +351,8 @@ TEST_F(FrameOnInstrumentTest, TheAreaAnalysisOfAScannedImageFillsTheQuantificati
         double left;
     } drawn[] = {{L"Left", RGB(255, 0, 0), 4}, {L"Right", RGB(0, 128, 255), 40}};
     for (const auto& box : drawn) {
-        std::unique_ptr<CROI> roi = roi_testing::PolygonROI(roi_testing::Square(box.left, 4, box.left + 30, 34));
+        std::unique_ptr<CROI> roi =
+            roi_testing::PolygonROI(roi_testing::Square(box.left, 4, box.left + 30, 34));
         roi->SetName(box.name);
         roi->SetColour(box.colour);
         regions->AddROI(roi.release());
@@ -359,7 +360,8 @@ TEST_F(FrameOnInstrumentTest, TheAreaAnalysisOfAScannedImageFillsTheQuantificati
     viewer.UpdateGUI();
     CDescriptorSurface& surface = *frame->GetDescriptorSurface();
     ASSERT_TRUE(DrainUntil([&] { return surface.FindWindowDescriptor(quantification) != nullptr; }));
-    auto* quantify = dynamic_cast<CFrameMirellQuantify*>(surface.FindWindowDescriptor(quantification)->GetFrame());
+    auto* quantify =
+        dynamic_cast<CFrameMirellQuantify*>(surface.FindWindowDescriptor(quantification)->GetFrame());
     ASSERT_NE(quantify, nullptr);
     EXPECT_EQ(quantification->GetTitle(), CString(L"Area based Analysis"));
     CViewQCtrl* table = quantify->GetTable();

@@ -74,8 +74,10 @@ TEST_F(AreaTablesTest, ThePixelAreaIsTheProductOfTheSpansOverTheElementsAndTheTi
     EXPECT_EQ(FormatQuantity(GetPixelArea(*image)), FormatQuantity(Q(1, L"µm") * Q(1, L"µm")));
     struct {
         COLORREF colour, tint;
-    } tints[] = {{kRed, RGB(255, 230, 220)}, {RGB(0, 0, 255), RGB(230, 220, 255)},
-                 {RGB(0, 0, 0), RGB(234, 230, 220)}, {kWhite, RGB(234, 232, 228)},
+    } tints[] = {{kRed, RGB(255, 230, 220)},
+                 {RGB(0, 0, 255), RGB(230, 220, 255)},
+                 {RGB(0, 0, 0), RGB(234, 230, 220)},
+                 {kWhite, RGB(234, 232, 228)},
                  {RGB(220, 220, 220), RGB(234, 232, 228)}};
     for (const auto& t : tints)
         EXPECT_EQ(MakeTintColour(t.colour), t.tint) << std::hex << t.colour;
@@ -248,7 +250,8 @@ TEST_F(AreaTablesTest, RoughnessBlocksRunChannelByChannelWithHeightStepsToEveryE
         uint32_t column;
         const wchar_t* channel;
         const wchar_t* roi;
-    } blocks[] = {{1, L"chan 1", L"A:"}, {4, L"chan 1", L"B:"}, {7, L"chan 2", L"A:"}, {10, L"chan 2", L"B:"}};
+    } blocks[] = {
+        {1, L"chan 1", L"A:"}, {4, L"chan 1", L"B:"}, {7, L"chan 2", L"A:"}, {10, L"chan 2", L"B:"}};
     for (const auto& b : blocks) {
         EXPECT_EQ(Cell(1, b.column), CString(b.channel));
         EXPECT_EQ(Cell(2, b.column), CString(b.roi));

@@ -89,10 +89,15 @@ TEST_F(CFMaskAnalysisTest, TwoROIsAndTwoChannelsGiveTheGeometricAndTwoDensitomet
     EXPECT_NE(grid->GetStyleRowCol(2, 3).background, RGB(220, 220, 220));
     EXPECT_EQ(grid->GetStyleRowCol(2, 2).background, RGB(220, 220, 220));
     EXPECT_EQ(grid->GetStyleRowCol(2, 2).bold, true);
-    const wchar_t* labels[][2] = {{L"3", L"Geometric Analysis"}, {L"5", L"#Pixels"}, {L"6", L"#Pixels, mask"},
-                                  {L"7", L"Area [µm²]"},         {L"8", L"Area, mask [µm²]"},
-                                  {L"9", L"Mask area rate"},     {L"11", L"Densitometric Analysis:"},
-                                  {L"14", L"Intensity sum"},     {L"17", L"Mean intensity, mask"},
+    const wchar_t* labels[][2] = {{L"3", L"Geometric Analysis"},
+                                  {L"5", L"#Pixels"},
+                                  {L"6", L"#Pixels, mask"},
+                                  {L"7", L"Area [µm²]"},
+                                  {L"8", L"Area, mask [µm²]"},
+                                  {L"9", L"Mask area rate"},
+                                  {L"11", L"Densitometric Analysis:"},
+                                  {L"14", L"Intensity sum"},
+                                  {L"17", L"Mean intensity, mask"},
                                   {L"25", L"Mask intensity rate"}};
     for (const auto& label : labels)
         EXPECT_EQ(Cell(uint32_t(std::stoi(label[0])), 1), CString(label[1])) << label[0];

@@ -119,8 +119,8 @@ TEST_F(MaterialsViewsTest, TheVolumeCurveCountsThePixelsAtOrBelowEveryOneOf256He
 TEST_F(MaterialsViewsTest, VolumeMarkersInEitherOrderGiveTheSameDifferencesAndTwoImagesNoPane) {
     CExposed<CMQVMaterialsVolumeCurve> view;
     std::vector<std::unique_ptr<CNDMultiDimImage>> maps;
-    maps.push_back(RawImage({{NDKind::X, 4, Q(0, L"µm"), Q(4, L"µm")}, {NDKind::Y, 4, Q(0, L"µm"), Q(4, L"µm")}},
-                            1, 8));
+    maps.push_back(
+        RawImage({{NDKind::X, 4, Q(0, L"µm"), Q(4, L"µm")}, {NDKind::Y, 4, Q(0, L"µm"), Q(4, L"µm")}}, 1, 8));
     WriteSamples<uint8_t>(*maps.back(), [](size_t i) { return uint8_t(i * 16); });
     Analysed(std::move(maps));
     CNDMultiDimImage* curve = Computed(view);
