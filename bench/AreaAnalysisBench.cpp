@@ -2,6 +2,7 @@
 // the half of the frame, against a plain loop summing the same samples of the same ROIs in the same
 // run (goal: within 1.5 times). Runs against the service program in a private folder of its own.
 
+#include "Applications/core/GXGridWnd.h"
 #include "Applications/quantification/views/MQVAreaAnalysis.h"
 #include "Applications/quantification/views/tests/StateWindow.h"
 #include "bench/BenchRegions.h"

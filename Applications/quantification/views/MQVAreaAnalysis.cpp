@@ -51,12 +51,19 @@ void CMQVAreaAnalysis::FillTable(CGXGridWnd& grid) {
     if (!own || own->IsEmpty() || !listed) {
         grid.SetValueRange(1, 1, L"Please define ROIs");
     } else {
-        std::vector<std::vector<SChannelStatistics>> records;
-        for (CROI* roi : *listed) {
-            std::vector<SChannelStatistics>& record = records.emplace_back(channels);
-            for (uint32_t c = 0; c < channels; ++c)
-                if (CNDMultiDimImage* image = ImageElement(input, int32_t(c)); image && roi)
-                    record[c] = StatisticsInROI(*image, *roi);
+        std::vector<std::vector<SChannelStatistics>> records(roiCount,
+                                                             std::vector<SChannelStatistics>(channels));
+        for (uint32_t c = 0; c < channels; ++c) {
+            CNDMultiDimImage* image = ImageElement(input, int32_t(c));
+            if (!image)
+                continue;
+            CROIStatistics statistics(*image);
+            uint32_t r = 0;
+            for (CROI* roi : *listed) {
+                if (roi)
+                    records[r][c] = statistics.In(*roi);
+                ++r;
+            }
         }
 
         grid.SetStyleRange(SGXRange::Cells(1, 1, 1, columns), GridHeaderStyle());

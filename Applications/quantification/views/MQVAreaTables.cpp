@@ -4,9 +4,12 @@
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/VeskReleasing.h"
 #include "render3d/core/MIVContext.h"
 #include "roi/core/ROIs.h"
 #include "viewer/miv/MIVInteractionModel.h"
+
+#include <cstring>
 
 namespace {
 
@@ -88,14 +91,24 @@ CNDMultiDimImage* ImageElement(CNDAImage* collection, int32_t index) {
     return element ? element->AsMultiDimImage() : nullptr;
 }
 
-std::optional<SStatisticValues> StatisticsInROI(CNDMultiDimImage& image, CROI& roi) {
-    std::unique_ptr<CNDMultiDimImage> histogram = CreateHistogram(&image, image.GetBitsPerSample());
-    if (!histogram)
+CROIStatistics::CROIStatistics(CNDMultiDimImage& image)
+    : m_image(image), m_histogram(CreateHistogram(&image, image.GetBitsPerSample())) {}
+
+std::optional<SStatisticValues> CROIStatistics::In(CROI& roi) {
+    if (!m_histogram)
         return std::nullopt;
+    {
+        // The counts of a region add to what the bins hold.
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> counts(
+            m_histogram->GetDataPointer(KetraVessamo::VeskFlushSync));
+        if (!counts)
+            return std::nullopt;
+        std::memset(counts->GetMemoryPtr(), 0, counts->GetSize());
+    }
     // Samples of other widths leave the counts 0.
-    FillHistogram(histogram.get(), &image, &roi);
+    FillHistogram(m_histogram.get(), &m_image, &roi);
     SStatisticValues values;
-    if (!ComputeHistogramStatistics(histogram.get(), values))
+    if (!ComputeHistogramStatistics(m_histogram.get(), values))
         return std::nullopt;
     return values;
 }

@@ -7,6 +7,7 @@
 #include "foundation/Quantity.h"
 #include "imagetools/processing/core/HistogramTools.h"
 
+#include <memory>
 #include <optional>
 
 class CMIVContext;
@@ -40,9 +41,18 @@ CROIs* ROIsOfSet(CMIVContext& context, int32_t set);
 // The element as a multi-dimensional image, null beyond the collection or for another kind.
 CNDMultiDimImage* ImageElement(CNDAImage* collection, int32_t index);
 
-// Counts of the image's samples inside the ROI in every plane, as statistics in the image's value
-// unit; none when the image has no histogram.
-std::optional<SStatisticValues> StatisticsInROI(CNDMultiDimImage& image, CROI& roi);
+// The statistics of one image's samples inside ROIs, counted in every plane into one histogram of the
+// image's depth that serves every ROI in turn.
+class CROIStatistics {
+public:
+    explicit CROIStatistics(CNDMultiDimImage& image);
+    // In the image's value unit; none when the image has no histogram.
+    std::optional<SStatisticValues> In(CROI& roi);
+
+private:
+    CNDMultiDimImage& m_image;
+    std::unique_ptr<CNDMultiDimImage> m_histogram;
+};
 
 // The value and unit of the quantity as the tables show them.
 CString FormatQuantity(const CQuantity& quantity);

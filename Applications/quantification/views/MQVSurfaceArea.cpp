@@ -60,6 +60,10 @@ void CMQVSurfaceArea::FillTable(CGXGridWnd& grid) {
         grid.SetValueRange(1, 1, L"Please define ROIs");
     } else {
         std::vector<CQuantity> averages(size_t(channels) * roiCount);
+        std::vector<std::optional<CROIStatistics>> statistics(channels);
+        for (uint32_t c = 0; c < channels; ++c)
+            if (CNDMultiDimImage* image = ImageElement(input, int32_t(c)))
+                statistics[c].emplace(*image);
         CString text;
         for (uint32_t k = 0; k < analysed.size(); ++k) {
             CROI* roi = analysed[k];
@@ -69,7 +73,7 @@ void CMQVSurfaceArea::FillTable(CGXGridWnd& grid) {
             for (uint32_t c = 0; c < channels; ++c) {
                 CNDMultiDimImage* image = ImageElement(input, int32_t(c));
                 const std::optional<SStatisticValues> values =
-                    image && roi ? StatisticsInROI(*image, *roi) : std::nullopt;
+                    statistics[c] && roi ? statistics[c]->In(*roi) : std::nullopt;
                 const uint32_t label = 3 * (c * roiCount + k) + 1;
                 text.Format(L"chan %d", int32_t(c + 1));
                 grid.SetValueRange(1, label, text);
