@@ -103,8 +103,6 @@ void CMQVMaterialsProfile::Level(CNDImageCollection& result) {
                 markers && markers->scaleEnd != markers->scaleStart) {
                 const uint64_t samples = SampleCount(*profile);
                 const uint32_t scale = markers->scaleEnd - markers->scaleStart;
-                m_scaleStart = markers->scaleStart;
-                m_scaleEnd = markers->scaleEnd;
                 m_markerIndex1 = uint32_t(samples * markers->first / scale);
                 m_markerIndex2 = uint32_t(samples * markers->second / scale);
             }

@@ -34,8 +34,6 @@ private:
 
     uint32_t m_markerIndex1 = 0;
     uint32_t m_markerIndex2 = 0;
-    uint32_t m_scaleStart = 0;
-    uint32_t m_scaleEnd = 0;
     CQuantity m_position1;
     CQuantity m_position2;
     CQuantity m_height1;
