@@ -3,13 +3,13 @@
 #include "automation/core/Model.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
-#include "imagemodel/VeskReleasing.h"
 #include "render3d/core/MIVContext.h"
 #include "roi/core/ROIs.h"
 #include "viewer/miv/MIVInteractionModel.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -91,25 +91,22 @@ CNDMultiDimImage* ImageElement(CNDAImage* collection, int32_t index) {
     return element ? element->AsMultiDimImage() : nullptr;
 }
 
-CROIStatistics::CROIStatistics(CNDMultiDimImage& image)
-    : m_image(image), m_histogram(CreateHistogram(&image, image.GetBitsPerSample())) {}
+CROIStatistics::CROIStatistics(CNDMultiDimImage& image) : m_image(image) {
+    // The bins CreateHistogram gives an image of that depth.
+    const int32_t bits = image.GetBitsPerSample();
+    if (bits >= 1 && bits <= 24)
+        m_counts.resize(bits == 24 ? 768u : size_t(1) << bits);
+}
 
 std::optional<SStatisticValues> CROIStatistics::In(CROI& roi) {
-    if (!m_histogram)
+    if (m_counts.empty() || !m_image.GetDescription())
         return std::nullopt;
-    {
-        // The counts of a region add to what the bins hold.
-        VeskHeld<KetraVessamo::CVeskMemoryAccess> counts(
-            m_histogram->GetDataPointer(KetraVessamo::VeskFlushSync));
-        if (!counts)
-            return std::nullopt;
-        std::memset(counts->GetMemoryPtr(), 0, counts->GetSize());
-    }
+    std::fill(m_counts.begin(), m_counts.end(), 0u);
     // Samples of other widths leave the counts 0.
-    FillHistogram(m_histogram.get(), &m_image, &roi);
+    AccumulateRegionCounts(m_image, roi, m_counts.data(), m_counts.size());
     SStatisticValues values;
-    if (!ComputeHistogramStatistics(m_histogram.get(), values))
-        return std::nullopt;
+    ComputeCountStatistics(m_image.GetDescription()->GetSampleDescription().GetRange(),
+                           uint32_t(m_counts.size()), m_counts.data(), values);
     return values;
 }
 

@@ -7,8 +7,8 @@
 #include "foundation/Quantity.h"
 #include "imagetools/processing/core/HistogramTools.h"
 
-#include <memory>
 #include <optional>
+#include <vector>
 
 class CMIVContext;
 class CModel;
@@ -41,17 +41,17 @@ CROIs* ROIsOfSet(CMIVContext& context, int32_t set);
 // The element as a multi-dimensional image, null beyond the collection or for another kind.
 CNDMultiDimImage* ImageElement(CNDAImage* collection, int32_t index);
 
-// The statistics of one image's samples inside ROIs, counted in every plane into one histogram of the
-// image's depth that serves every ROI in turn.
+// The statistics of one image's samples inside ROIs, counted in every plane into the bins of a
+// histogram of the image's depth, kept in memory and serving every ROI in turn.
 class CROIStatistics {
 public:
     explicit CROIStatistics(CNDMultiDimImage& image);
-    // In the image's value unit; none when the image has no histogram.
+    // In the image's value unit; none for an image of a depth no histogram has.
     std::optional<SStatisticValues> In(CROI& roi);
 
 private:
     CNDMultiDimImage& m_image;
-    std::unique_ptr<CNDMultiDimImage> m_histogram;
+    std::vector<uint32_t> m_counts;
 };
 
 // The value and unit of the quantity as the tables show them.
