@@ -26,6 +26,20 @@ int64_t Truncated(double value) {
 
 } // namespace
 
+COLORREF MakeTintColour(COLORREF colour) {
+    constexpr double kDepth = 35.0;
+    if ((colour & 0xFFFFFF) == 0xFFFFFF)
+        colour = RGB(220, 220, 220);
+    const double a = 255.0 - GetRValue(colour);
+    const double b = 255.0 - GetGValue(colour);
+    const double c = 255.0 - double(colour >> 16);
+    const double a1 = kDepth * a / std::sqrt(a * a + b * b + c * c);
+    const double b1 = kDepth * b / std::sqrt(a1 * a1 + b * b + c * c);
+    const double c1 = kDepth * c / std::sqrt(a1 * a1 + b1 * b1 + c * c);
+    auto component = [](double scaled) { return BYTE(int32_t(255.0 - scaled) & 0xFF); };
+    return RGB(component(a1), component(b1), component(c1));
+}
+
 CMQVQuantificationChart::~CMQVQuantificationChart() {
     ClearDisplay();
 }

@@ -18,6 +18,11 @@ class CNDAImage;
 class CNDImageCollection;
 class CNDMultiDimImage;
 
+// The pale tint of a ROI colour that the value cells of the statistics tables take; white counts as
+// light grey RGB(220, 220, 220). The three components are scaled one after the other, each against the
+// ones already scaled, not as one vector.
+COLORREF MakeTintColour(COLORREF colour);
+
 // A named value of a view's statistics.
 class CParameter {
 public:

@@ -1,5 +1,6 @@
 #include "Applications/cytofluorogram/CytofluorogramComputation.h"
 
+#include "Applications/cytofluorogram/CytofluorogramImages.h"
 #include "foundation/LMessageManager.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
@@ -35,50 +36,6 @@ const CRuntimeClass kComputationClass{CCytofluorogramCalculator::kClassName,
                                       int32_t(sizeof(CCytofluorogramComputation)), kNoArchiveSchema,
                                       &CreateComputation, nullptr};
 const CRuntimeClassRegistration kRegistration(kComputationClass);
-
-CNDMultiDimImage* ImageAt(const CNDImageCollection* collection, int32_t index) {
-    if (!collection || index < 0 || index >= collection->GetCount() || !collection->GetAt(index))
-        return nullptr;
-    return collection->GetAt(index)->AsMultiDimImage();
-}
-
-// A zeroed image in the store of those dimensions and samples; null when it cannot be made.
-OwnedImage NewImage(const std::vector<CNDDimensionSingle>& dimensions, int32_t bytes, int32_t bits,
-                    int32_t kind) {
-    OwnedImage owned(new CNDMultiDimImage);
-    auto* image = owned->AsMultiDimImage();
-    for (const CNDDimensionSingle& dimension : dimensions)
-        image->AddDimension(dimension, 0);
-    image->GetDescription()->SetBytesPerSample(bytes);
-    image->GetDescription()->SetBitsPerSample(bits);
-    image->GetDescription()->GetSampleDescription().SetKind(kind);
-    if (!image->CreateData())
-        return nullptr;
-    Access access(image->GetDataPointer(KetraVessamo::VeskFlushSync));
-    if (!access)
-        return nullptr;
-    std::memset(access->GetMemoryPtr(), 0, access->GetSize());
-    return owned;
-}
-
-std::vector<CNDMultiDimImage*> Images(const CNDImageCollection& collection) {
-    std::vector<CNDMultiDimImage*> images;
-    for (int32_t i = 0; i < collection.GetCount(); ++i)
-        if (CNDMultiDimImage* image = ImageAt(&collection, i))
-            images.push_back(image);
-    return images;
-}
-
-// An image of the first one's dimensions, to hold one sample per pixel of it.
-OwnedImage NewImageLike(const CNDMultiDimImage& model, int32_t bytes, int32_t bits, int32_t kind) {
-    std::vector<CNDDimensionSingle> dimensions;
-    for (int32_t i = 0; i < model.GetDimensionCount(); ++i) {
-        CNDDimensionSingle dimension;
-        if (model.GetDimension(i, dimension))
-            dimensions.push_back(dimension);
-    }
-    return NewImage(dimensions, bytes, bits, kind);
-}
 
 OwnedImage NewSquare(uint32_t side) {
     CNDDimensionSingle x, y;

@@ -66,7 +66,7 @@ public:
     int32_t GetTraceCount() const;
     CString GetTitle() const;
     // 0 without a window, while it plays its panes directly or while the application is busy.
-    int32_t GetIdleQuantificationMode() const;
+    int32_t GetIdleQuantificationMode() const override;
     bool ShowsIntervalMarks() const;
     // The current view rebuilds the table from an empty grid, unpainted until it is done.
     void FillTable(CGXGridWnd* grid) const;
@@ -93,7 +93,7 @@ public:
     void PaintPane(CDC& dc, int32_t pane, const RECT& rect);
 
     void GetMarkers(uint32_t& first, uint32_t& second, uint32_t& rangeLow, uint32_t& rangeHigh, int32_t pane,
-                    uint8_t& shown) const;
+                    uint8_t& shown) const override;
     // Into every data pane when the chart links its markers.
     void SetMarkers(uint32_t first, uint32_t second, uint32_t rangeLow, uint32_t rangeHigh, int32_t pane,
                     uint8_t shown);

@@ -125,6 +125,8 @@ void CMIVContext::Reset() {
     while (!m_toolAttachments.empty())
         m_toolAttachments.pop_back();
     m_meshContext.reset();
+    // The record borrows the stages' images.
+    m_cytofluorogramData.reset();
     // Later stages borrow the images of earlier ones: last first.
     while (!m_stages.empty())
         m_stages.pop_back();

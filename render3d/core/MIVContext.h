@@ -3,6 +3,7 @@
 // image collection with its parallel collection of look-up tables), the panes that show the last
 // stage, and what the strategies remember of the image shown. It is the window's critical section.
 
+#include "Applications/core/CytofluorogramData.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/OwnedImage.h"
 #include "platform/classlib/CString.h"
@@ -131,6 +132,8 @@ public:
     CNDImageCollection* GetCurrentStageLUTs() { return m_stages.empty() ? nullptr : &m_stages.back()->luts; }
     // The images split by channel (stage 1); null while the stages do not reach it.
     CNDImageCollection* GetStage1Collection() { return GetStageCount() > 1 ? &m_stages[1]->images : nullptr; }
+    // The colour tables of the current stage, one per channel; null without a stage.
+    CNDImageCollection* GetLUTCollection() { return GetCurrentStageLUTs(); }
     // The analysed images and their look-up tables (stage 3); null while the stages do not reach it.
     CNDImageCollection* GetStage3Collection() { return GetStageCount() > 3 ? &m_stages[3]->images : nullptr; }
     CNDImageCollection* GetStage3Item() { return GetStageCount() > 3 ? &m_stages[3]->luts : nullptr; }
@@ -193,6 +196,15 @@ public:
     uint32_t GetDecorationFlags() const { return m_decorationFlags; }
     void SetDecorationFlags(uint32_t flags) { m_decorationFlags = flags; }
 
+    // The inputs and the cache of the cytofluorogram computations, made on first use and made anew
+    // when the record no longer carries its stamp; a reset discards it.
+    SCytofluorogramData& GetCytofluorogramData() {
+        if (!m_cytofluorogramData || !m_cytofluorogramData->IsValid())
+            m_cytofluorogramData = std::make_unique<SCytofluorogramData>();
+        return *m_cytofluorogramData;
+    }
+    CBLOBCache& GetBLOBCache() { return GetCytofluorogramData().GetCache(); }
+
     // Both 0 while no cytofluorogram was computed.
     void GetCytoFreqDataRange(int32_t& lower, int32_t& upper) const {
         lower = m_cytoLower;
@@ -235,6 +247,7 @@ private:
     int32_t m_cytoLower = 0;
     int32_t m_cytoUpper = 0;
     int32_t m_cytoScale = 0;
+    std::unique_ptr<SCytofluorogramData> m_cytofluorogramData;
     std::unique_ptr<CMIVROISets> m_roiSets;
     std::unique_ptr<CROI> m_rotationIndicator;
 };

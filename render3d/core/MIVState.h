@@ -285,6 +285,15 @@ public:
     // The panes show their topography level view.
     bool GetTopoViewFlag() const { return m_topoViewFlag; }
     void SetTopoViewFlag(bool shown) { m_topoViewFlag = shown; }
+    // How the depth-map profile is levelled: 0 not, 1 automatically along a line, 2 through the two
+    // points the operator marks; frozen, the points last read stay.
+    static constexpr int32_t kLevelNone = 0;
+    static constexpr int32_t kLevelAutomatic = 1;
+    static constexpr int32_t kLevelInteractive = 2;
+    int32_t GetLevellingMode() const { return m_levellingMode; }
+    void SetLevellingMode(int32_t mode) { m_levellingMode = mode; }
+    bool GetLevellingFrozen() const { return m_levellingFrozen; }
+    void SetLevellingFrozen(bool frozen) { m_levellingFrozen = frozen; }
     int32_t Get3DProjectionType() const { return m_3DProjectionType; }
     void Set3DProjectionType(int32_t type) { m_3DProjectionType = type; }
     // A channel's grey values shown in the cytofluorogram, normalised to 0..1; std::invalid_argument
@@ -403,6 +412,8 @@ private:
     int32_t m_topoMethod = 1;
     bool m_topoOption = false;
     bool m_topoViewFlag = false;
+    int32_t m_levellingMode = kLevelNone;
+    bool m_levellingFrozen = false;
     SCalculationSettings m_calculation;
     int32_t m_quantificationMethod = kNoQuantification;
     int32_t m_selectedFrame = 0;

@@ -152,11 +152,22 @@ bool ComputeHistogramStatistics(const CNDMultiDimImage* histogram, SStatisticVal
     if (!data)
         return false;
     const auto n = uint32_t(std::min<size_t>(axisDimension.GetSize(), data->GetSize() / sizeof(uint32_t)));
+    ComputeCountStatistics(axisDimension.GetRange(), n,
+                           reinterpret_cast<const uint32_t*>(data->GetMemoryPtr()), values);
+    return true;
+}
+
+bool AccumulateRegionCounts(CNDMultiDimImage& image, CROI& roi, uint32_t* counts, size_t binCount) {
+    CPointSet* mask = roi.GetPointSet();
+    return mask && CountInsideRegion(image, *mask, counts, binCount, nullptr);
+}
+
+void ComputeCountStatistics(const CQuantityRange& range, uint32_t n, const uint32_t* counts,
+                            SStatisticValues& values) {
     SHistogramMoments moments;
-    ComputeHistogramMoments(n, reinterpret_cast<const uint32_t*>(data->GetMemoryPtr()), moments);
+    ComputeHistogramMoments(n, counts, moments);
     const double total = moments.total;
     const double divisor = total > 0 ? total : 1;
-    const CQuantityRange& range = axisDimension.GetRange();
     const CQuantity span = GetAbsoluteSpan(range);
     // A single bin spans nothing: its value is the origin.
     const double s = n > 1 ? double(n - 1) : 1.0;
@@ -178,5 +189,4 @@ bool ComputeHistogramStatistics(const CNDMultiDimImage* histogram, SStatisticVal
                                  : 0.0,
                              L"");
     values[7] = skewness;
-    return true;
 }

@@ -49,6 +49,12 @@ bool FillCumulativeHistogram(CNDMultiDimImage* histogram, CNDMultiDimImage* imag
 void ComputeHistogramMoments(uint32_t binCount, const uint32_t* counts, SHistogramMoments& moments);
 // False, leaving the record, for a histogram that has not exactly one dimension or no bins.
 bool ComputeHistogramStatistics(const CNDMultiDimImage* histogram, SStatisticValues& values);
+// The same statistics of n counts whose bins span the range.
+void ComputeCountStatistics(const CQuantityRange& range, uint32_t n, const uint32_t* counts,
+                            SStatisticValues& values);
+// Adds the counts of the image's samples under the region's mask in every plane, folded into the bins
+// as FillHistogram does; false as FillHistogram with a region.
+bool AccumulateRegionCounts(CNDMultiDimImage& image, CROI& roi, uint32_t* counts, size_t binCount);
 
 // Adds one to the bin of every sample >> shift of the first image of every run, skipping values
 // without a bin.

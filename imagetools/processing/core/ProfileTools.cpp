@@ -246,8 +246,12 @@ bool ComputeProfileStatistics(const CNDMultiDimImage* profile, SStatisticValues&
     return true;
 }
 
-std::unique_ptr<CNDMultiDimImage> LevelProfileByTwoPoints(const CNDMultiDimImage* profile, uint32_t first,
-                                                          uint32_t second) {
+namespace {
+
+// A copy of the profile with the line of the slope the function finds in its samples subtracted and the
+// smallest value moved to 0.
+template <typename Slope>
+std::unique_ptr<CNDMultiDimImage> LevelProfileBySlope(const CNDMultiDimImage* profile, Slope slopeOf) {
     if (!profile)
         return nullptr;
     std::unique_ptr<CNDMultiDimImage> result = ImageUtilities::CloneImage(profile);
@@ -260,13 +264,8 @@ std::unique_ptr<CNDMultiDimImage> LevelProfileByTwoPoints(const CNDMultiDimImage
     const uint32_t n = uint32_t(std::min<size_t>(ProfileLength(*result), data->GetSize() / sizeof(uint32_t)));
     if (n == 0)
         return result;
-    if (first >= n || second >= n) {
-        first = 0;
-        second = n - 1;
-    }
     std::vector<double> y(samples, samples + n);
-    // Two equal points give no direction: the profile is only moved to 0.
-    const double slope = first == second ? 0.0 : (y[second] - y[first]) / (double(second) - double(first));
+    const double slope = slopeOf(y);
     double lowest = 1e36;
     for (uint32_t i = 0; i < n; ++i) {
         y[i] -= double(i) * slope;
@@ -275,4 +274,35 @@ std::unique_ptr<CNDMultiDimImage> LevelProfileByTwoPoints(const CNDMultiDimImage
     for (uint32_t i = 0; i < n; ++i)
         samples[i] = uint32_t(y[i] - lowest);
     return result;
+}
+
+} // namespace
+
+std::unique_ptr<CNDMultiDimImage> LevelProfileByTwoPoints(const CNDMultiDimImage* profile, uint32_t first,
+                                                          uint32_t second) {
+    return LevelProfileBySlope(profile, [first, second](const std::vector<double>& y) mutable {
+        const uint32_t n = uint32_t(y.size());
+        if (first >= n || second >= n) {
+            first = 0;
+            second = n - 1;
+        }
+        // Two equal points give no direction: the profile is only moved to 0.
+        return first == second ? 0.0 : (y[second] - y[first]) / (double(second) - double(first));
+    });
+}
+
+std::unique_ptr<CNDMultiDimImage> LevelProfileAutomatically(const CNDMultiDimImage* profile) {
+    return LevelProfileBySlope(profile, [](const std::vector<double>& y) {
+        // The least-squares line over all samples.
+        const double n = double(y.size());
+        double sumX = 0, sumY = 0, sumXY = 0, sumXX = 0;
+        for (size_t i = 0; i < y.size(); ++i) {
+            sumX += double(i);
+            sumY += y[i];
+            sumXY += double(i) * y[i];
+            sumXX += double(i) * double(i);
+        }
+        const double denominator = n * sumXX - sumX * sumX;
+        return denominator == 0 ? 0.0 : (n * sumXY - sumX * sumY) / denominator;
+    });
 }

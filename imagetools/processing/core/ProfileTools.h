@@ -47,3 +47,5 @@ bool ComputeProfileStatistics(const CNDMultiDimImage* profile, SStatisticValues&
 // 0. Null without a profile.
 std::unique_ptr<CNDMultiDimImage> LevelProfileByTwoPoints(const CNDMultiDimImage* profile, uint32_t first,
                                                           uint32_t second);
+// A copy of the profile with its least-squares line subtracted and the smallest value moved to 0.
+std::unique_ptr<CNDMultiDimImage> LevelProfileAutomatically(const CNDMultiDimImage* profile);

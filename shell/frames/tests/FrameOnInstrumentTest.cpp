@@ -11,6 +11,8 @@
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/DeviceAccess.h"
 #include "dialogs/DialogRegistry.h"
 #include "dialogs/DlgBleach.h"
 #include "dialogs/DlgCalibrationXYZ.h"
@@ -32,6 +34,7 @@
 #include "shell/frames/FrameMirellQuantify.h"
 #include "shell/frames/FrameMirellViewer.h"
 #include "shell/frames/MiniFrames.h"
+#include "shell/views/ViewQCtrl.h"
 #include "shell/views/ViewViewerLUTInteractor.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/core/SurfaceData.h"
@@ -57,6 +60,7 @@
 #include "render3d/core/MIVROISets.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
+#include "roi/core/tests/ROIFixtures.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ProfileFolder.h"
@@ -324,6 +328,79 @@ TEST_F(FrameOnInstrumentTest, AfterAScanTheHistogramButtonOpensTheQuantification
     EXPECT_EQ(viewer.GetQuantificationView(), nullptr);
     EXPECT_TRUE(DrainUntil([&] { return window.isNull(); }));
 
+    CDescriptorMirellQuantification::SetFrameCreator(previousQuantifications);
+    CDescriptorMirellViewer::SetFrameCreator(previousViewers);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, TheAreaAnalysisOfAScannedImageFillsTheQuantificationWindowsTable) {
+    for (LONG channel : {1, 2})
+        GetDetectionUnit(channel)->Activate(false);
+    ASSERT_TRUE(frame->GetDescriptorSurface()->Initialize());
+    const auto previousViewers = CDescriptorMirellViewer::SetFrameCreator({});
+    const auto previousQuantifications = CDescriptorMirellQuantification::SetFrameCreator({});
+    CFrameMirellViewer::RegisterAsViewerFrames();
+    CFrameMirellQuantify::RegisterAsQuantificationFrames();
+    CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
+    ASSERT_NE(single, nullptr);
+    ASSERT_TRUE(ScanThrough([single] { QTest::mouseClick(single, Qt::LeftButton); }));
+    ASSERT_TRUE(DrainUntil([] {
+        const CDescriptorSurface* surface = CDescriptorSurface::Get();
+        return surface && dynamic_cast<CFrameMirellViewer*>(surface->GetActiveViewFrame()) != nullptr;
+    }));
+    auto& viewerFrame =
+        dynamic_cast<CFrameMirellViewer&>(*frame->GetDescriptorSurface()->GetActiveViewFrame());
+    CModelImageViewer& viewer = *viewerFrame.GetImageViewerModel();
+
+    // The area analysis is the window's quantification method 9; two regions in its set.
+    constexpr int32_t kAreaAnalysis = 9;
+    viewer.SetQuantificationMethod(kAreaAnalysis);
+    queue->Drain();
+    auto* quantification = dynamic_cast<CModelQuantificationViewer*>(viewer.GetQuantificationView());
+    ASSERT_NE(quantification, nullptr);
+    CROIContainer* regions = viewer.GetContext().GetROISet(e_ROISET_QUANTIFY_AREAANALYSIS)->GetContainer();
+    const struct {
+        const wchar_t* name;
+        COLORREF colour;
+        double left;
+    } drawn[] = {{L"Left", RGB(255, 0, 0), 4}, {L"Right", RGB(0, 128, 255), 40}};
+    for (const auto& box : drawn) {
+        std::unique_ptr<CROI> roi =
+            roi_testing::PolygonROI(roi_testing::Square(box.left, 4, box.left + 30, 34));
+        roi->SetName(box.name);
+        roi->SetColour(box.colour);
+        regions->AddROI(roi.release());
+    }
+    viewer.UpdateGUI();
+    CDescriptorSurface& surface = *frame->GetDescriptorSurface();
+    ASSERT_TRUE(DrainUntil([&] { return surface.FindWindowDescriptor(quantification) != nullptr; }));
+    auto* quantify =
+        dynamic_cast<CFrameMirellQuantify*>(surface.FindWindowDescriptor(quantification)->GetFrame());
+    ASSERT_NE(quantify, nullptr);
+    EXPECT_EQ(quantification->GetTitle(), CString(L"Area based Analysis"));
+    CViewQCtrl* table = quantify->GetTable();
+    ASSERT_NE(table, nullptr);
+    table->OnInitialUpdate();
+    queue->Drain();
+
+    // One row per region after the header, and per channel of the scan a mean and a sum.
+    const int32_t channels = viewer.GetContext().GetStage3Collection()->GetCount();
+    ASSERT_GE(channels, 2);
+    EXPECT_EQ(table->GetRowCount(), 3u);
+    EXPECT_EQ(table->GetValueRowCol(1, 2), CString(L"Area"));
+    EXPECT_EQ(table->GetValueRowCol(1, 3), CString(L"mean chan 1"));
+    EXPECT_EQ(table->GetValueRowCol(2, 1), CString(L"Left:"));
+    EXPECT_EQ(table->GetValueRowCol(3, 1), CString(L"Right:"));
+    EXPECT_EQ(table->GetValueRowCol(1, 2 * uint32_t(channels) + 3), CString(L"chan 2 / chan 1"));
+    EXPECT_FALSE(table->GetValueRowCol(2, 3).IsEmpty());
+    quantify->resize(900, 300);
+    const QImage shown = table->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/quantification-area-table.png"));
+
+    viewer.SetQuantificationMethod(CMIVState::kNoQuantification);
+    EXPECT_TRUE(DrainUntil([&] { return surface.FindWindowDescriptor(quantification) == nullptr; }));
     CDescriptorMirellQuantification::SetFrameCreator(previousQuantifications);
     CDescriptorMirellViewer::SetFrameCreator(previousViewers);
     EXPECT_TRUE(boxes.Shown().empty());

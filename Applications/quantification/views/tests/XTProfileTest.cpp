@@ -3,48 +3,21 @@
 
 #include "Applications/core/MIVProgressReporter.h"
 #include "Applications/quantification/views/MQVXTProfile.h"
-#include "automation/core/Model.h"
+#include "Applications/quantification/views/tests/ViewFixtures.h"
 #include "imagemodel/NDImageCollection.h"
 #include "render3d/core/MIVContext.h"
 #include "roi/analyses/tests/AnalysisFixtures.h"
 #include "roi/core/ROI.h"
-#include "viewer/miv/MIVInteractionModel.h"
 
 namespace {
 
 using namespace analysis_testing;
+using view_testing::CStateWindow;
 
 class CXTView : public CMQVXTProfile {
 public:
     using CMQVXTProfile::ComputeResult;
     using CMQVXTProfile::CreateResult;
-};
-
-// An image window as far as the views read it: its display state.
-class CStateWindow : public CModel, public CMIVInteractionModel {
-public:
-    CMIVState& GetState() override { return state; }
-    CMIVContext& GetContext() override { return context; }
-    CNDMultiDimImage* GetShownImage() override { return nullptr; }
-    CMIVPane* GetPaneAt(int32_t, int32_t) override { return nullptr; }
-    void MakePaneCurrent(int32_t) override {}
-    void UpdateGUI() override {}
-    void RefreshWindow() override {}
-    bool PaintOnView(const std::function<RECT(CDC&, const RECT&)>&) override { return false; }
-    void SetInteractionMode(int32_t) override {}
-    bool IsScaleBarMode() const override { return false; }
-    bool IsXYZCalibrationMode() const override { return false; }
-    bool IsZoomInEnabled() const override { return false; }
-    void AddROIToSet(int32_t, CROI*) override {}
-    void DeleteROIOfSet(int32_t, CROI*) override {}
-    void SelectROIsOfSet(int32_t, const CROIs&, bool) override {}
-    void DeleteAllROIsOfSet(int32_t) override {}
-    void DeleteSelectedROIsOfSet(int32_t) override {}
-    void InsertROIsIntoSet(int32_t, const CROIs&) override {}
-    std::unique_ptr<CROI> NewRegionForScannerMode() override { return nullptr; }
-
-    CMIVState state;
-    CMIVContext context;
 };
 
 class XTProfileTest : public AnalysisTest {
