@@ -172,10 +172,17 @@ void CApp_Application_Wizard::PublishStatus(CLSubject& target) {
 
 bool CApp_Application_Wizard::AddPreview(uint32_t imageDescriptionId, const CString& title,
                                          const CNDLUTAttachment& luts, bool writeBackLUTs) {
+    return AddPreviewViewer(imageDescriptionId, title, luts, writeBackLUTs) != nullptr;
+}
+
+CApp_ViewerLayouter_SliceAndGallery* CApp_Application_Wizard::AddPreviewViewer(uint32_t imageDescriptionId,
+                                                                               const CString& title,
+                                                                               const CNDLUTAttachment& luts,
+                                                                               bool writeBackLUTs) {
     using E = SWizardCommonIds;
     CApp_PreViewManager* previewManager = GetPreviewManager();
     if (!previewManager)
-        return false;
+        return nullptr;
     auto preview = std::make_unique<CApp_PreView_Image>(true);
     preview->ConnectParam(imageDescriptionId, m_commonIds[E::ePreViewDataStatus], 0);
     if (luts.GetSize() > 0) {
@@ -199,7 +206,7 @@ bool CApp_Application_Wizard::AddPreview(uint32_t imageDescriptionId, const CStr
     if (m_commonIds[E::eViewerShowStatusBar] != 0)
         GetOwnSubject().SetValue(m_commonIds[E::eViewerShowStatusBar], false);
     GetOwnChangeManager().Update();
-    return true;
+    return layouter;
 }
 
 void CApp_Application_Wizard::AddWindowHint(QWidget* window,

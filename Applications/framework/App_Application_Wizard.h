@@ -20,6 +20,7 @@
 class CApp_PreView;
 class CApp_PreViewManager;
 class CApp_ScanStopObserver;
+class CApp_ViewerLayouter_SliceAndGallery;
 class CIToolCtrl_ProgressCtrlRef;
 class CNDLUTAttachment;
 
@@ -50,6 +51,10 @@ public:
     // the attachment the preview shows those and, with writeBackLUTs, stores them with the image.
     bool AddPreview(uint32_t imageDescriptionId, const CString& title, const CNDLUTAttachment& luts,
                     bool writeBackLUTs);
+    // The same, answering the preview's layouter (null when there is no preview manager), so that
+    // the caller can give it a decorator.
+    CApp_ViewerLayouter_SliceAndGallery* AddPreviewViewer(uint32_t imageDescriptionId, const CString& title,
+                                                          const CNDLUTAttachment& luts, bool writeBackLUTs);
     // A hint beside the window over its whole height, with the help key's context help as its text.
     void AddWindowHint(QWidget* window, CApp_Wiz_UI_DescriptionMap::SDescription& description,
                        const CString& helpKey);
