@@ -19,7 +19,6 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "panels/ips/IPSLaserControlView.h"
 #include "shell/core/App_FcsCtrl.h"
-#include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
 #include "workspace/core/MessageBox.h"
 
 #include <QLabel>
@@ -46,6 +45,10 @@ CString HelpText(const CString& key) {
 }
 
 } // namespace
+
+SFcsOverlayHolder::SFcsOverlayHolder() : m_overlay(std::make_unique<CFcsPointOverlay>()) {}
+
+SFcsOverlayHolder::~SFcsOverlayHolder() = default;
 
 CApp_Application* CApp_Application_FCS::SAppDescription::CreateApplication() const {
     return new CApp_Application_FCS(*this);
@@ -89,14 +92,13 @@ bool CApp_Application_FCS::OnApplicationHook() {
     GetOwnChangeManager().Update();
     const SFcsParamIds& p = m_validator.GetFcsIds();
     const SWizardCommonIds& c = GetCommonIds();
-    m_overlay = std::make_unique<CFcsPointOverlay>();
     m_overlay->SetParameterIds(c[SWizardCommonIds::eViewerDataAtMousePosition], p.positionX, p.positionY,
                                c[SWizardCommonIds::eROISetDesc], 0);
     GetOwnChangeManager().AddObserver(m_overlay.get());
     m_overlay->UpdateWithoutIds();
     m_fcsCtrl = std::make_unique<CApp_FcsCtrl>(p.doCommand);
-    GetOwnChangeManager().AddObserver(m_fcsCtrl.get());
     m_fcsCtrl->SetParameterID(p.doCommand);
+    GetOwnChangeManager().AddObserver(m_fcsCtrl.get());
     return true;
 }
 
@@ -130,10 +132,8 @@ bool CApp_Application_FCS::CreatePages() {
     running->resize(GetFormWidth(), 40);
     experiment->AddWindow(running);
 
-    CApp_ViewerLayouter_SliceAndGallery* viewer = AddPreviewViewer(
-        m_validator.GetFcsIds().viewerImageDescription, L"Viewer", CNDLUTAttachment(), false);
-    if (viewer && m_overlay)
-        viewer->SetExternalDecorator(m_overlay.get());
+    AddPreview(m_validator.GetFcsIds().viewerImageDescription, L"Viewer", CNDLUTAttachment(), false,
+               m_overlay.get());
     return true;
 }
 

@@ -17,7 +17,14 @@ class CApp_FormView_FCS_Acquis;
 class CFcsPointOverlay;
 class CIPSLaserControlView;
 
-class CApp_Application_FCS : public CApp_Application_Wizard, public CLSubscriber {
+// The point overlay outlives the wizard base: the base's viewers draw with it until they go.
+struct SFcsOverlayHolder {
+    SFcsOverlayHolder();
+    ~SFcsOverlayHolder();
+    std::unique_ptr<CFcsPointOverlay> m_overlay;
+};
+
+class CApp_Application_FCS : private SFcsOverlayHolder, public CApp_Application_Wizard, public CLSubscriber {
 public:
     class SAppDescription : public CApp_Application::SAppDescription {
     public:
@@ -71,7 +78,6 @@ private:
     void Shutdown();
 
     CApp_Validator_FCS m_validator;
-    std::unique_ptr<CFcsPointOverlay> m_overlay;
     std::unique_ptr<CApp_FcsCtrl> m_fcsCtrl;
     CApp_FormView_FCS_Acquis* m_form = nullptr;
     CIPSLaserControlView* m_laserViews[2] = {nullptr, nullptr};

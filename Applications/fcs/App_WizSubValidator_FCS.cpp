@@ -6,6 +6,7 @@
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "workspace/core/MessageBox.h"
 
 SFcsImageGeometry SFcsImageGeometry::Of(const CNDMultiDimImage* image) {
     SFcsImageGeometry geometry;
@@ -40,4 +41,9 @@ CNDMultiDimImage* CApp_WizSubValidator_FCS::GetActiveImage() {
     CModelImageViewerFace* viewer = application ? application->GetImageViewer() : nullptr;
     CNDAImage* image = viewer ? viewer->GetImage() : nullptr;
     return image ? image->AsMultiDimImage() : nullptr;
+}
+
+void CApp_WizSubValidator_FCS::ShowError(const CLErrorPtr& error) {
+    // Filed in the general message list when it was raised.
+    ShowMessageBox(error->GetText().Str(), nullptr, 0x301);
 }

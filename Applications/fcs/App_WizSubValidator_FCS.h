@@ -4,6 +4,7 @@
 
 #include "Applications/fcs/App_Validator_FCS.h"
 #include "Applications/framework/App_Validator_Wizard.h"
+#include "foundation/LErrorPtr.h"
 
 class CApp_PersistentInformation_FCS;
 class CModelScanner;
@@ -31,6 +32,16 @@ public:
     static CNDMultiDimImage* GetActiveImage();
 
 protected:
+    // Runs the instrument work; an error of the models is shown, and the work ends there.
+    template <class Work> static void ShowingErrors(Work work) {
+        try {
+            work();
+        } catch (const CLErrorPtr& error) {
+            ShowError(error);
+        }
+    }
+    static void ShowError(const CLErrorPtr& error);
+
     template <typename T> T Get(uint32_t id, T fallback) const {
         if (GetSubject())
             GetSubject()->GetValue(id, fallback);

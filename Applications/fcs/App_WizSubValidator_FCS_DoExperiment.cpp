@@ -35,15 +35,18 @@ CApp_WizSubValidator_FCS_DoExperiment::CApp_WizSubValidator_FCS_DoExperiment(
 
 CApp_WizSubValidator_FCS_DoExperiment::~CApp_WizSubValidator_FCS_DoExperiment() {
     m_thread->Stop();
-    ClearTriggers();
-    CFcsSettingSnapshots snapshots(m_hardware, m_scanner);
-    snapshots.SetMeasurementWheel(1);
-    if (m_scanner && m_scanner->GetBleachModel())
-        CBleacher::DeleteBleachRois();
+    ShowingErrors([this] {
+        ClearTriggers();
+        CFcsSettingSnapshots(m_hardware, m_scanner).SetMeasurementWheel(1);
+        if (m_scanner && m_scanner->GetBleachModel())
+            CBleacher::DeleteBleachRois();
+    });
     m_thread.reset();
     // The scan mode set again applies the scan settings once more.
-    if (m_scanner)
-        m_scanner->SetScanMode(m_scanner->GetScanMode());
+    ShowingErrors([this] {
+        if (m_scanner)
+            m_scanner->SetScanMode(m_scanner->GetScanMode());
+    });
 }
 
 void CApp_WizSubValidator_FCS_DoExperiment::Check() {
@@ -51,13 +54,17 @@ void CApp_WizSubValidator_FCS_DoExperiment::Check() {
 }
 
 bool CApp_WizSubValidator_FCS_DoExperiment::OnEnter() {
-    CFcsSettingSnapshots(m_hardware, m_scanner).SetMeasurementWheel(2);
-    return RunMeasurement();
+    bool started = false;
+    ShowingErrors([&] {
+        CFcsSettingSnapshots(m_hardware, m_scanner).SetMeasurementWheel(2);
+        started = RunMeasurement();
+    });
+    return started;
 }
 
 bool CApp_WizSubValidator_FCS_DoExperiment::OnLeave(bool /*forward*/) {
     const bool stopped = m_thread->Stop();
-    ClearTriggers();
+    ShowingErrors([this] { ClearTriggers(); });
     return stopped;
 }
 

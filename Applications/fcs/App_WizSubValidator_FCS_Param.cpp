@@ -47,6 +47,12 @@ CApp_WizSubValidator_FCS_Param::CApp_WizSubValidator_FCS_Param(uint32_t uiId, co
     : CApp_WizSubValidator_FCS(uiId, ids, common, persistent), m_snapshots(HardwareModel(), m_scanner) {
     if (CApp_ImageManager* images = CApp_ImageManager::GetInstance())
         m_imageHandle = images->RegisterImage(L"FCSImage");
+    ShowingErrors([this] { TakeInitialSettings(); });
+    Subscribe(typeid(TM_JobBeforesScan), kSubscribeDecoupled);
+    Subscribe(typeid(TM_SCN_BleachROIState), kSubscribeDecoupled);
+}
+
+void CApp_WizSubValidator_FCS_Param::TakeInitialSettings() {
     m_snapshots.SaveAotfValues(m_imaging.aotf);
     m_snapshots.SaveWelvarValues(m_imaging.welvar);
     if (m_persistent && !m_persistent->aotfValues.empty()) {
@@ -72,7 +78,6 @@ CApp_WizSubValidator_FCS_Param::CApp_WizSubValidator_FCS_Param(uint32_t uiId, co
     m_snapshots.ReadShutters(m_measurement.shutters);
     m_snapshots.SaveWelvarValues(m_measurement.welvar);
     m_snapshots.SetWelvarForMeasurement();
-    Subscribe(typeid(TM_JobBeforesScan), kSubscribeDecoupled);
     if (m_scanner) {
         m_imagingScanMode = m_scanner->GetScanMode();
         m_scanner->GetScanFormat(m_imagingFormatX, m_imagingFormatY);
@@ -96,14 +101,15 @@ CApp_WizSubValidator_FCS_Param::CApp_WizSubValidator_FCS_Param(uint32_t uiId, co
         m_persistent->pixelOffsetX = m_snapshots.GetZoomRatio() * m_persistent->offsetX * sizeX;
         m_persistent->pixelOffsetY = m_snapshots.GetZoomRatio() * m_persistent->offsetY * sizeY;
     }
-    Subscribe(typeid(TM_SCN_BleachROIState), kSubscribeDecoupled);
 }
 
 CApp_WizSubValidator_FCS_Param::~CApp_WizSubValidator_FCS_Param() {
     if (CApp_ImageManager* images = CApp_ImageManager::GetInstance())
         images->RemoveImage(m_imageHandle);
-    StoreSettings();
-    RestoreImagingSettings();
+    ShowingErrors([this] {
+        StoreSettings();
+        RestoreImagingSettings();
+    });
     Unsubscribe(typeid(TM_JobBeforesScan));
     Unsubscribe(typeid(TM_SCN_BleachROIState));
 }
@@ -152,7 +158,7 @@ void CApp_WizSubValidator_FCS_Param::ShowNote(const wchar_t* text) {
 void CApp_WizSubValidator_FCS_Param::OnMessage(CLSubscriptive* message) {
     if (dynamic_cast<TM_JobBeforesScan*>(message)) {
         if (!m_scanEndPending)
-            m_snapshots.SwitchToImaging(m_imaging, m_measurement);
+            ShowingErrors([this] { m_snapshots.SwitchToImaging(m_imaging, m_measurement); });
         return;
     }
     const auto* roi = dynamic_cast<TM_SCN_BleachROIState*>(message);
@@ -209,6 +215,10 @@ void CApp_WizSubValidator_FCS_Param::FollowFrame() {
 }
 
 void CApp_WizSubValidator_FCS_Param::Check() {
+    ShowingErrors([this] { FollowRequests(); });
+}
+
+void CApp_WizSubValidator_FCS_Param::FollowRequests() {
     CNDMultiDimImage* image = GetActiveImage();
     const SFcsImageGeometry geometry = SFcsImageGeometry::Of(image);
     if (geometry.valid && m_persistent) {
@@ -445,7 +455,7 @@ bool CApp_WizSubValidator_FCS_Param::OnEnter() {
         if (Get(m_ids.fineCalib, false))
             StartCalibrationBleach();
     } catch (const CLErrorPtr& error) {
-        ShowMessageBox(error->GetText().Str(), nullptr, 0x301);
+        ShowError(error);
     }
     return true;
 }
@@ -469,6 +479,12 @@ bool CApp_WizSubValidator_FCS_Param::CanLeaveForward() {
 }
 
 bool CApp_WizSubValidator_FCS_Param::OnLeave(bool /*forward*/) {
+    bool applied = false;
+    ShowingErrors([&] { applied = TakeMeasurementSettings(); });
+    return applied;
+}
+
+bool CApp_WizSubValidator_FCS_Param::TakeMeasurementSettings() {
     m_snapshots.SaveAotfValues(m_measurement.aotf);
     if (Get(m_ids.fineCalib, false)) {
         m_snapshots.SaveAotfValues(m_bleachAotf);
@@ -489,7 +505,7 @@ bool CApp_WizSubValidator_FCS_Param::IsNextAllowed() {
     m_nextAllowed = !scanning;
     if (!scanning && m_scanEndPending) {
         m_scanEndPending = false;
-        m_snapshots.RestoreMeasurement(m_measurement);
+        ShowingErrors([this] { m_snapshots.RestoreMeasurement(m_measurement); });
         if (m_calibrationBleachPending) {
             m_calibrationBleachPending = false;
             ShowNote(L"Please place the cross cursor in the image viewer window over the bleached spot!\n\n"

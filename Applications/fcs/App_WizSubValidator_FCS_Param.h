@@ -42,6 +42,11 @@ protected:
     void Check() override;
 
 private:
+    // The cursor, the frame, the calibration and the point-list requests, in this order.
+    void FollowRequests();
+    // The measurement settings taken and applied when the step is left: the calibration's bleach
+    // AOTF values during a fine calibration. The answer of applying the shutters.
+    bool TakeMeasurementSettings();
     // One axis of the cursor: the cursor and position fractions, the pixel offset, and the measurement
     // point clamped so that point and offset stay inside the image.
     void FollowCursor(uint32_t kind, uint32_t size, double offset, double& cursor, double& position,
@@ -51,6 +56,9 @@ private:
     void StartCalibrationBleach();
     void ClearBleachRois();
     void ShowNote(const wchar_t* text);
+    // The imaging settings found now, the measurement settings of the last run, the checks of the
+    // image and scan mode, and the pixel offsets of the calibration file.
+    void TakeInitialSettings();
     void StoreSettings();
     void RestoreImagingSettings();
 

@@ -171,18 +171,12 @@ void CApp_Application_Wizard::PublishStatus(CLSubject& target) {
 }
 
 bool CApp_Application_Wizard::AddPreview(uint32_t imageDescriptionId, const CString& title,
-                                         const CNDLUTAttachment& luts, bool writeBackLUTs) {
-    return AddPreviewViewer(imageDescriptionId, title, luts, writeBackLUTs) != nullptr;
-}
-
-CApp_ViewerLayouter_SliceAndGallery* CApp_Application_Wizard::AddPreviewViewer(uint32_t imageDescriptionId,
-                                                                               const CString& title,
-                                                                               const CNDLUTAttachment& luts,
-                                                                               bool writeBackLUTs) {
+                                         const CNDLUTAttachment& luts, bool writeBackLUTs,
+                                         CApp_ViewerDecorator* decorator) {
     using E = SWizardCommonIds;
     CApp_PreViewManager* previewManager = GetPreviewManager();
     if (!previewManager)
-        return nullptr;
+        return false;
     auto preview = std::make_unique<CApp_PreView_Image>(true);
     preview->ConnectParam(imageDescriptionId, m_commonIds[E::ePreViewDataStatus], 0);
     if (luts.GetSize() > 0) {
@@ -201,12 +195,14 @@ CApp_ViewerLayouter_SliceAndGallery* CApp_Application_Wizard::AddPreviewViewer(u
                               m_commonIds[E::eViewerDataAtMousePosition],
                               m_commonIds[E::eViewerShowStatusBar], 0);
     layouter->SetTitles(CString(), CString());
+    if (decorator)
+        layouter->SetExternalDecorator(decorator);
     GetOwnChangeManager().AddObserver(layouter);
     previewManager->AddViewer(layouter, title);
     if (m_commonIds[E::eViewerShowStatusBar] != 0)
         GetOwnSubject().SetValue(m_commonIds[E::eViewerShowStatusBar], false);
     GetOwnChangeManager().Update();
-    return layouter;
+    return true;
 }
 
 void CApp_Application_Wizard::AddWindowHint(QWidget* window,
