@@ -70,8 +70,7 @@ void CApp_Application_FCS::Shutdown() {
     m_shutDown = true;
     if (m_fcsCtrl)
         GetOwnChangeManager().RemoveObserver(m_fcsCtrl.get());
-    if (m_overlay)
-        GetOwnChangeManager().RemoveObserver(m_overlay.get());
+    GetOwnChangeManager().RemoveObserver(m_overlay.get());
 }
 
 void CApp_Application_FCS::Destroy() {
@@ -176,10 +175,8 @@ void CApp_Application_FCS::ExecuteDoCommand() {
             break;
         case kShowAllPoints:
             ShowAllPoints();
-            if (m_overlay) {
-                m_overlay->ShowFirstOnly(false);
-                m_overlay->UpdateWithoutIds();
-            }
+            m_overlay->ShowFirstOnly(false);
+            m_overlay->UpdateWithoutIds();
             break;
         case kSinglePoint:
             SetSinglePointMode();
@@ -209,22 +206,19 @@ void CApp_Application_FCS::OnMessage(CLSubscriptive* message) {
         GetOwnSubject().SetValue(p.positionX, std::get<1>(points[size_t(index)]));
         GetOwnSubject().SetValue(p.positionY, std::get<2>(points[size_t(index)]));
     }
-    if (m_overlay)
-        m_overlay->UpdateWithoutIds();
+    m_overlay->UpdateWithoutIds();
     GetOwnChangeManager().Update();
 }
 
 void CApp_Application_FCS::ShowLastPoint() {
     const FcsPoints::CViewerPointList points = m_validator.GetViewerPointList();
-    if (points.empty() || !m_overlay)
+    if (points.empty())
         return;
     m_overlay->AddNamedPoint(std::get<0>(points.back()));
     m_overlay->UpdateWithoutIds();
 }
 
 void CApp_Application_FCS::ShowAllPoints() {
-    if (!m_overlay)
-        return;
     const SFcsParamIds& p = m_validator.GetFcsIds();
     m_overlay->ClearNamedPoints();
     for (const auto& [name, x, y] : m_validator.GetViewerPointList()) {
@@ -237,12 +231,10 @@ void CApp_Application_FCS::ShowAllPoints() {
 
 void CApp_Application_FCS::SetSinglePointMode() {
     const SFcsParamIds& p = m_validator.GetFcsIds();
-    if (m_overlay)
-        m_overlay->ShowFirstOnly(true);
+    m_overlay->ShowFirstOnly(true);
     GetOwnSubject().SetValue(p.positionX, 0.25);
     GetOwnSubject().SetValue(p.positionY, 0.25);
-    if (m_overlay)
-        m_overlay->UpdateWithoutIds();
+    m_overlay->UpdateWithoutIds();
 }
 
 void CApp_Application_FCS::LoadPoints() {

@@ -7,8 +7,6 @@
 #include <fmt/format.h>
 
 #include <cerrno>
-#include <clocale>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <locale>

@@ -313,7 +313,6 @@ TEST_F(FcsApplicationTest, TheFormFollowsTheCalibrationAndTheMultiPointMode) {
     ASSERT_NE(fcs, nullptr);
     CApp_FormView_FCS_Acquis& form = *fcs->GetForm();
     boxes.Answer(IDNO);
-    Write(*fcs, L"ROIoffsetX", 0.0125);
     Write(*fcs, L"FineCalib", true);
     // "No" to the specimen question ends the calibration before it began.
     EXPECT_FALSE(Read<bool>(*fcs, L"FineCalib"));
@@ -322,6 +321,7 @@ TEST_F(FcsApplicationTest, TheFormFollowsTheCalibrationAndTheMultiPointMode) {
     EXPECT_NE(boxes.Shown().back().text.find(L"prepared a specimen"), std::wstring::npos);
 
     boxes.Answer(IDYES);
+    Record(*fcs).offsetX = 0.25;
     Write(*fcs, L"FineCalib", true);
     ASSERT_TRUE(Read<bool>(*fcs, L"FineCalib"));
     EXPECT_TRUE(ParamStep(*fcs).IsCalibrating());
@@ -329,8 +329,8 @@ TEST_F(FcsApplicationTest, TheFormFollowsTheCalibrationAndTheMultiPointMode) {
     EXPECT_FALSE(Control(*fcs, CApp_FormView_FCS_Acquis::kMultiPoint)->isEnabled());
     EXPECT_FALSE(Control(*fcs, CApp_FormView_FCS_Acquis::kAddPoint)->isVisible());
     EXPECT_TRUE(Control(*fcs, CApp_FormView_FCS_Acquis::kOffsetX)->isVisible());
-    EXPECT_EQ(static_cast<QLabel*>(Control(*fcs, CApp_FormView_FCS_Acquis::kOffsetX))->text(),
-              QString::fromStdWString(Record(*fcs).offsetX == 0.0 ? L" 0.000" : L""));
+    EXPECT_EQ(static_cast<QLabel*>(Control(*fcs, CApp_FormView_FCS_Acquis::kOffsetX))->text(), " 0.250");
+    EXPECT_EQ(static_cast<QLabel*>(Control(*fcs, CApp_FormView_FCS_Acquis::kOffsetY))->text(), " 0.000");
     // Set Calibration waits for the calibration bleach.
     EXPECT_FALSE(Control(*fcs, CApp_FormView_FCS_Acquis::kSetCalib)->isEnabled());
     EXPECT_TRUE(SaveShot(form, "fcs-form-calibration.png"));
