@@ -114,6 +114,20 @@ CApp_PageWnd* CApp_Application_FCS::AddStepPage(uint32_t uiId, const wchar_t* he
     description.text = HelpText(helpKey);
     description.preview = true;
     AddWindowHint(laser, description, L"__FCS_SetParam_Group_Laser");
+
+    // The scan, expander, beam-splitter and pinhole commands of the main frame.
+    using L = CApp_Button_Container_List;
+    auto* buttons = new L(page, &GetHelpTipMap());
+    if (buttons->Create(page, RECT{0, 0, GetFormWidth(), 100})) {
+        for (const auto& [command, key] : {std::pair{35001u, L"_BUTTON_Single"}, {35107u, L"__FCS_SetParam_Group_Exp"},
+                                           {35122u, L"__FCS_SetParam_Group_Welvar"},
+                                           {35014u, L"__FCS_SetParam_Group_Pinhole"}})
+            buttons->AddCommandButton(command, key, L::eSameRow);
+        int top = 0;
+        int bottom = 0;
+        buttons->resize(GetFormWidth(), buttons->GetRowExtent(top, bottom) ? bottom + 5 : 0);
+        page->AddWindow(buttons);
+    }
     return page;
 }
 

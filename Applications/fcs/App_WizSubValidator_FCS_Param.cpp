@@ -6,7 +6,9 @@
 #include "automation/hardware/ModelHardware.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/support/BleachMessages.h"
+#include "commands/core/MainWindow.h"
 #include "foundation/LErrorPtr.h"
+#include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "jobs/Bleacher.h"
@@ -19,6 +21,8 @@
 namespace {
 
 constexpr UINT kNoteStyle = 2113;
+constexpr UINT kInstrumentPanelAction = 35007;
+constexpr UINT kHidePanelCode = 35325;
 constexpr UINT kQuestionStyle = 2180;
 const wchar_t* const kXyImageNote = L"Please acquire an xy image before starting the FCS measurement!";
 
@@ -232,13 +236,9 @@ void CApp_WizSubValidator_FCS_Param::FollowRequests() {
                          m_ids.positionY);
         FollowFrame();
     }
-    if (m_scanner && m_scanner->IsScanRunning()) {
-        m_scanSeen = true;
+    // A scan makes a new image: the check of the image found at the start no longer holds.
+    if (m_scanner && m_scanner->IsScanRunning())
         m_notAnXyImage = false;
-    } else if (m_scanSeen) {
-        ++m_scanCount;
-        m_scanSeen = false;
-    }
     if (CApp_ImageManager* images = CApp_ImageManager::GetInstance()) {
         images->SetImage(m_imageHandle, image);
         Set(m_ids.viewerImageDescription,
@@ -440,7 +440,6 @@ bool CApp_WizSubValidator_FCS_Param::OnEnter() {
                 m_scanner->EnableSequentialScan(false);
             m_scanner->EnableRoiScan(false);
         }
-        m_scanSeen = false;
         if (!HasImageViewer()) {
             m_nextAllowed = false;
             ShowNote(L"There is no viewer open!\n\nPlease acquire an xy image before starting the FCS "
@@ -452,6 +451,9 @@ bool CApp_WizSubValidator_FCS_Param::OnEnter() {
             ShowNote(L"Please acquire an xy image before appling the Start button!");
         if (m_scanner && m_scanner->GetZUseMode() == 2)
             ShowNote(L"Note: Scrolling a z-Stack in z-Wide mode is not supported yet.");
+        // The instrument-parameter panel gives way to the wizard's own laser controls.
+        if (QWidget* main = GetMainWnd())
+            SendNotify(main, nullptr, kInstrumentPanelAction, kHidePanelCode);
         if (Get(m_ids.fineCalib, false))
             StartCalibrationBleach();
     } catch (const CLErrorPtr& error) {

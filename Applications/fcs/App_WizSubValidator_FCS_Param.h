@@ -67,8 +67,6 @@ private:
     SFcsSettingSnapshot m_measurement;
     std::vector<int> m_bleachAotf;
     LONG m_imageHandle = 0;
-    bool m_scanSeen = false;
-    int m_scanCount = 0;
     bool m_nextAllowed = true;
     bool m_scanEndPending = false;
     bool m_calibrating = false;

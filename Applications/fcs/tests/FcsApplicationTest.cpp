@@ -29,6 +29,7 @@
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "jobs/scancore/RoiBleach.h"
+#include "panels/ips/IPSLaserControlView.h"
 #include "platform/com/TypeLib.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
@@ -50,6 +51,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <sstream>
 
@@ -232,6 +234,13 @@ TEST_F(FcsApplicationTest, TheProgramMeasuresOnePointWithTriggerLineSevenAndRetu
     EXPECT_EQ(Read<CString>(*fcs, L"StepBTNs_NextText"), CString(L"Start"));
     ASSERT_NE(fcs->GetLaserView(CApp_Validator_FCS::kParamPage), nullptr);
     ASSERT_NE(fcs->GetForm(), nullptr);
+    // The page holds the laser lines, the command buttons and the form.
+    QWidget* page = fcs->GetForm()->parentWidget();
+    EXPECT_EQ(fcs->GetLaserView(CApp_Validator_FCS::kParamPage)->parentWidget(), page);
+    const QList<QWidget*> children = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    EXPECT_TRUE(std::any_of(children.begin(), children.end(), [](QWidget* child) {
+        return dynamic_cast<CApp_Button_Container_List*>(child) != nullptr;
+    }));
     EXPECT_TRUE(SaveShot(*frame, "fcs-wizard.png"));
 
     CTriggerAtRoi trigger(controller);
