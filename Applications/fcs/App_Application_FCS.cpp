@@ -119,7 +119,8 @@ CApp_PageWnd* CApp_Application_FCS::AddStepPage(uint32_t uiId, const wchar_t* he
     using L = CApp_Button_Container_List;
     auto* buttons = new L(page, &GetHelpTipMap());
     if (buttons->Create(page, RECT{0, 0, GetFormWidth(), 100})) {
-        for (const auto& [command, key] : {std::pair{35001u, L"_BUTTON_Single"}, {35107u, L"__FCS_SetParam_Group_Exp"},
+        for (const auto& [command, key] : {std::pair{35001u, L"_BUTTON_Single"},
+                                           {35107u, L"__FCS_SetParam_Group_Exp"},
                                            {35122u, L"__FCS_SetParam_Group_Welvar"},
                                            {35014u, L"__FCS_SetParam_Group_Pinhole"}})
             buttons->AddCommandButton(command, key, L::eSameRow);

@@ -16,7 +16,8 @@ namespace {
 constexpr double kSixtyDaysSeconds = 5.184e6;
 constexpr int kRow = 26;
 
-template <class Widget> Widget* Place(QWidget& parent, UINT id, int x, int y, int width, const QString& text = {}) {
+template <class Widget>
+Widget* Place(QWidget& parent, UINT id, int x, int y, int width, const QString& text = {}) {
     auto* widget = new Widget(&parent);
     if constexpr (std::is_base_of_v<QAbstractButton, Widget> || std::is_same_v<Widget, QLabel>)
         widget->setText(text);
@@ -54,10 +55,9 @@ CApp_FormView_FCS_Acquis::CApp_FormView_FCS_Acquis(CApp_HelpTipMap* helpTips)
     const uint32_t units = s.AddParamTyped(L"Units", CString(L"s"));
     const uint32_t showMax = s.AddParamTyped(L"ShowMax", kSixtyDaysSeconds);
     s.AddParamTyped(L"IsEnabled", true);
-    for (const wchar_t* name :
-         {L"FineCalib", L"StartCalib", L"SetCalib", L"ResetCalib", L"SetMultiPoint", L"AddMultiPoint",
-          L"RemoveMultiPoint", L"RemoveAllMultiPoint", L"PositionMultiPoint", L"SaveMultiPoint", L"LoadMultiPoint",
-          L"UpdatePoints"})
+    for (const wchar_t* name : {L"FineCalib", L"StartCalib", L"SetCalib", L"ResetCalib", L"SetMultiPoint",
+                                L"AddMultiPoint", L"RemoveMultiPoint", L"RemoveAllMultiPoint",
+                                L"PositionMultiPoint", L"SaveMultiPoint", L"LoadMultiPoint", L"UpdatePoints"})
         s.AddParamTyped(name, false);
     s.AddParamTyped(L"PointSelection", std::vector<int>());
     s.AddParamTyped(L"PointFrame", FcsPoints::CSBleachPointList());
@@ -145,7 +145,8 @@ void CApp_FormView_FCS_Acquis::BuildControls() {
     time->setDecimals(3);
     time->setRange(0.0, kSixtyDaysSeconds);
     time->setSingleStep(1.0);
-    QObject::connect(time, &QDoubleSpinBox::valueChanged, time, [this](double value) { Write(L"Time", value); });
+    QObject::connect(time, &QDoubleSpinBox::valueChanged, time,
+                     [this](double value) { Write(L"Time", value); });
     auto* units = Place<QComboBox>(w, kUnitsCombo, 170, 8, 70);
     for (const char* unit : {"ms", "s", "min", "h"})
         units->addItem(unit);
@@ -161,7 +162,8 @@ void CApp_FormView_FCS_Acquis::BuildControls() {
         });
         x.AddToElementGroup(group, id);
     };
-    const auto button = [&](UINT id, const char* caption, const wchar_t* param, int group, int left, int top) {
+    const auto button = [&](UINT id, const char* caption, const wchar_t* param, int group, int left,
+                            int top) {
         auto* push = Place<QPushButton>(w, id, left, top, 130, caption);
         QObject::connect(push, &QPushButton::clicked, push, [this, id, param] {
             if (param)
@@ -186,7 +188,8 @@ void CApp_FormView_FCS_Acquis::BuildControls() {
 
     Place<QLabel>(w, kPointsLabel, 10, 5 * kRow + 8, 60, "Points");
     m_pointCombo = Place<QComboBox>(w, kPointCombo, 70, 5 * kRow + 8, 215);
-    QObject::connect(m_pointCombo, &QComboBox::activated, m_pointCombo, [this](int index) { OnSelChangePoints(index); });
+    QObject::connect(m_pointCombo, &QComboBox::activated, m_pointCombo,
+                     [this](int index) { OnSelChangePoints(index); });
     x.AddIdsToElementGroup(m_multiPointGroup, {kPointsLabel, kPointCombo});
     button(kAddPoint, "Add Point", L"AddMultiPoint", m_multiPointGroup, 10, 6 * kRow + 8);
     button(kRemovePoint, "Remove Point", L"RemoveMultiPoint", m_multiPointGroup, 155, 6 * kRow + 8);
@@ -196,14 +199,21 @@ void CApp_FormView_FCS_Acquis::BuildControls() {
     button(kLoadPoint, "Load Point", L"LoadMultiPoint", m_multiPointGroup, 155, 8 * kRow + 8);
     button(kSnapshot, "Snapshot", L"Snapshot", m_multiPointGroup, 10, 9 * kRow + 8);
 
-    for (const auto& [id, key] : {std::pair{kTimeEdit, L"__FCS_DURATION"}, {kUnitsCombo, L"__FCS_TIME"},
-                                  {kFineCalib, L"__FCS_START_CALIB"}, {kMultiPoint, L"__FCS_MULTI_POINT"},
-                                  {kSetCalib, L"__FCS_SET_CALIB"}, {kResetCalib, L"__FCS_RESET_CALIB"},
-                                  {kAddPoint, L"__FCS_MULTI_ADD_POINT"}, {kRemovePoint, L"__FCS_MULTI_REMOVE_POINT"},
+    for (const auto& [id, key] : {std::pair{kTimeEdit, L"__FCS_DURATION"},
+                                  {kUnitsCombo, L"__FCS_TIME"},
+                                  {kFineCalib, L"__FCS_START_CALIB"},
+                                  {kMultiPoint, L"__FCS_MULTI_POINT"},
+                                  {kSetCalib, L"__FCS_SET_CALIB"},
+                                  {kResetCalib, L"__FCS_RESET_CALIB"},
+                                  {kAddPoint, L"__FCS_MULTI_ADD_POINT"},
+                                  {kRemovePoint, L"__FCS_MULTI_REMOVE_POINT"},
                                   {kPositionPoint, L"__FCS_MULTI_POSITION_POINT"},
-                                  {kRemoveAll, L"__FCS_MULTI_REMOVE_ALL_POINT"}, {kSavePoint, L"__FCS_MULTI_SAVE_POINT"},
-                                  {kLoadPoint, L"__FCS_MULTI_LOAD_POINT"}, {kSnapshot, L"__FCS_MULTI_SNAPSHOT"},
-                                  {kXLabel, L"__FCS_X_OFFSET"}, {kYLabel, L"__FCS_Y_OFFSET"},
+                                  {kRemoveAll, L"__FCS_MULTI_REMOVE_ALL_POINT"},
+                                  {kSavePoint, L"__FCS_MULTI_SAVE_POINT"},
+                                  {kLoadPoint, L"__FCS_MULTI_LOAD_POINT"},
+                                  {kSnapshot, L"__FCS_MULTI_SNAPSHOT"},
+                                  {kXLabel, L"__FCS_X_OFFSET"},
+                                  {kYLabel, L"__FCS_Y_OFFSET"},
                                   {kPointCombo, L"__FCS_MULTI_COMBO"}})
         SetControlValue(id, key);
 }

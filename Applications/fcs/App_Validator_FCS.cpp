@@ -30,14 +30,16 @@ constexpr UINT kErrorStyle = 0x101;
 CApp_PersistentInformation_FCS* FindRecord() {
     const TCApp_PersistentInformationDecription<CApp_PersistentInformation_FCS> description;
     CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager();
-    return manager ? static_cast<CApp_PersistentInformation_FCS*>(manager->FindPersistentInformation(description))
-                   : nullptr;
+    return manager
+               ? static_cast<CApp_PersistentInformation_FCS*>(manager->FindPersistentInformation(description))
+               : nullptr;
 }
 
 // A new file goes into a folder of its own name beside it: D/run.XML becomes D/run/run.XML. Empty
 // when that folder cannot be made.
 CString PathForNewFile(const CString& chosen) {
-    const CString folder = CLPath::GetDrive(chosen) + CLPath::GetDirectory(chosen) + CLPath::GetFileTitle(chosen);
+    const CString folder =
+        CLPath::GetDrive(chosen) + CLPath::GetDirectory(chosen) + CLPath::GetFileTitle(chosen);
     std::error_code error;
     std::filesystem::create_directory(std::filesystem::path(folder.Str()), error);
     if (!std::filesystem::is_directory(std::filesystem::path(folder.Str()))) {
@@ -72,13 +74,18 @@ bool CApp_Validator_FCS::AddOwnParameters() {
     p.positionX = s->AddParamTyped(L"ROIPositionX", 0.5);
     p.positionY = s->AddParamTyped(L"ROIPositionY", 0.5);
     p.doCommand = s->AddParamTyped(L"DoCommand", int32_t(0));
-    for (auto [id, name] : {std::pair{&p.fineCalib, L"FineCalib"}, {&p.startCalib, L"StartCalib"},
-                            {&p.setCalib, L"SetCalib"}, {&p.resetCalib, L"ResetCalib"},
-                            {&p.setMultiPoint, L"SetMultiPoint"}, {&p.addMultiPoint, L"AddMultiPoint"},
+    for (auto [id, name] : {std::pair{&p.fineCalib, L"FineCalib"},
+                            {&p.startCalib, L"StartCalib"},
+                            {&p.setCalib, L"SetCalib"},
+                            {&p.resetCalib, L"ResetCalib"},
+                            {&p.setMultiPoint, L"SetMultiPoint"},
+                            {&p.addMultiPoint, L"AddMultiPoint"},
                             {&p.removeMultiPoint, L"RemoveMultiPoint"},
                             {&p.removeAllMultiPoint, L"RemoveAllMultiPoint"},
-                            {&p.positionMultiPoint, L"PositionMultiPoint"}, {&p.saveMultiPoint, L"SaveMultiPoint"},
-                            {&p.loadMultiPoint, L"LoadMultiPoint"}, {&p.updatePoints, L"UpdatePoints"}})
+                            {&p.positionMultiPoint, L"PositionMultiPoint"},
+                            {&p.saveMultiPoint, L"SaveMultiPoint"},
+                            {&p.loadMultiPoint, L"LoadMultiPoint"},
+                            {&p.updatePoints, L"UpdatePoints"}})
         *id = s->AddParamTyped(name, false);
     p.pointFrame = s->AddParamTyped(L"PointFrame", FcsPoints::CSBleachPointList());
     p.pointSelection = s->AddParamTyped(L"PointSelection", std::vector<int>());
@@ -94,14 +101,15 @@ bool CApp_Validator_FCS::AddOwnParameters() {
 }
 
 bool CApp_Validator_FCS::CreateStepValidators() {
-    m_paramStepId = AddStepValidator(std::make_unique<CApp_WizSubValidator_FCS_Param>(
-        kParamPage, m_fcsIds, GetCommonIds(), m_persistent));
+    m_paramStepId = AddStepValidator(
+        std::make_unique<CApp_WizSubValidator_FCS_Param>(kParamPage, m_fcsIds, GetCommonIds(), m_persistent));
     m_experimentStepId = AddStepValidator(std::make_unique<CApp_WizSubValidator_FCS_DoExperiment>(
         kExperimentPage, m_fcsIds, GetCommonIds(), m_persistent));
     return m_paramStepId != 0 && m_experimentStepId != 0;
 }
 
-bool CApp_Validator_FCS::BuildStepTables(std::vector<uint32_t>& stepOrder, std::vector<uint32_t>& accessibleSteps) {
+bool CApp_Validator_FCS::BuildStepTables(std::vector<uint32_t>& stepOrder,
+                                         std::vector<uint32_t>& accessibleSteps) {
     stepOrder = {m_paramStepId, m_experimentStepId};
     accessibleSteps = stepOrder;
     return true;

@@ -34,7 +34,8 @@ CApp_WizSubValidator_FCS::CApp_WizSubValidator_FCS(uint32_t uiId, const SFcsPara
                                                    const SWizardCommonIds& common,
                                                    CApp_PersistentInformation_FCS* persistent)
     : CApp_WizSubValidator(uiId), m_ids(ids), m_common(common), m_persistent(persistent),
-      m_scanner(CModelApplication::GetInstance() ? CModelApplication::GetInstance()->GetScanner() : nullptr) {}
+      m_scanner(CModelApplication::GetInstance() ? CModelApplication::GetInstance()->GetScanner() : nullptr) {
+}
 
 CNDMultiDimImage* CApp_WizSubValidator_FCS::GetActiveImage() {
     CModelApplication* application = CModelApplication::GetInstance();

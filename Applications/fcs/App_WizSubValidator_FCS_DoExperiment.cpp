@@ -29,7 +29,8 @@ CModelHardware* HardwareModel() {
 } // namespace
 
 CApp_WizSubValidator_FCS_DoExperiment::CApp_WizSubValidator_FCS_DoExperiment(
-    uint32_t uiId, const SFcsParamIds& ids, const SWizardCommonIds& common, CApp_PersistentInformation_FCS* persistent)
+    uint32_t uiId, const SFcsParamIds& ids, const SWizardCommonIds& common,
+    CApp_PersistentInformation_FCS* persistent)
     : CApp_WizSubValidator_FCS(uiId, ids, common, persistent), m_hardware(HardwareModel()),
       m_thread(std::make_unique<CApp_FCSBleacherThread>()) {}
 
@@ -116,7 +117,8 @@ bool CApp_WizSubValidator_FCS_DoExperiment::RunMeasurement() {
         AddBleachPoint(point, 0);
     }
     Set(m_ids.doCommand, int32_t(1));
-    return m_persistent && m_thread->Start(triggerInput, m_persistent->pixelOffsetX, m_persistent->pixelOffsetY);
+    return m_persistent &&
+           m_thread->Start(triggerInput, m_persistent->pixelOffsetX, m_persistent->pixelOffsetY);
 }
 
 bool CApp_WizSubValidator_FCS_DoExperiment::AddBleachPoint(const FcsPoints::SBleachPoint& point, int index) {

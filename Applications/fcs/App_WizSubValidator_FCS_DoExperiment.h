@@ -14,7 +14,8 @@ class CModelHardware;
 
 class CApp_WizSubValidator_FCS_DoExperiment : public CApp_WizSubValidator_FCS {
 public:
-    CApp_WizSubValidator_FCS_DoExperiment(uint32_t uiId, const SFcsParamIds& ids, const SWizardCommonIds& common,
+    CApp_WizSubValidator_FCS_DoExperiment(uint32_t uiId, const SFcsParamIds& ids,
+                                          const SWizardCommonIds& common,
                                           CApp_PersistentInformation_FCS* persistent);
     ~CApp_WizSubValidator_FCS_DoExperiment() override;
 

@@ -178,7 +178,8 @@ void CApp_WizSubValidator_FCS_Param::OnMessage(CLSubscriptive* message) {
 }
 
 void CApp_WizSubValidator_FCS_Param::FollowCursor(uint32_t kind, uint32_t size, double offset, double& cursor,
-                                                  double& position, double& pixelOffset, uint32_t positionId) {
+                                                  double& position, double& pixelOffset,
+                                                  uint32_t positionId) {
     const double n = double(size);
     if (n <= 0.0)
         return;
@@ -356,9 +357,10 @@ void CApp_WizSubValidator_FCS_Param::SetCalibration() {
     if (fieldNm != 0.0) {
         const double limit = kOffsetLimitNm / fieldNm;
         if (zoomRatio * std::abs(r.offsetX) >= limit || zoomRatio * std::abs(r.offsetY) >= limit)
-            ShowNote(L"Note: Measured offset exceeds 2000 nanometer! \nThe system is not propperly calibrated "
-                     L"!\nPlease contact your service representative.\n\nNote: As a result of inpropper "
-                     L"offsets the measurement points close to borders are not selectable by the user.");
+            ShowNote(
+                L"Note: Measured offset exceeds 2000 nanometer! \nThe system is not propperly calibrated "
+                L"!\nPlease contact your service representative.\n\nNote: As a result of inpropper "
+                L"offsets the measurement points close to borders are not selectable by the user.");
     }
     r.WriteCalibrationFile(zoomRatio * r.offsetX * fieldNm, zoomRatio * r.offsetY * fieldNm);
     for (uint32_t id : {m_ids.setCalib, m_ids.startCalib, m_ids.setMultiPoint, m_ids.fineCalib})

@@ -161,7 +161,8 @@ bool CFcsSettingSnapshots::ReadShutters(SFcsShutters& shutters) {
     CModelSettings* settings = m_hardware ? m_hardware->GetSettings() : nullptr;
     if (!settings)
         return true;
-    const SFcsShutters read{settings->GetVisibleShutter(), settings->GetMPShutter(), settings->GetUVShutter()};
+    const SFcsShutters read{settings->GetVisibleShutter(), settings->GetMPShutter(),
+                            settings->GetUVShutter()};
     if (read.visible != shutters.visible)
         CLPublisher::PublishNew(new TM_SCN_VisibleShutter(read.visible));
     if (read.uv != shutters.uv)
@@ -232,7 +233,8 @@ void CFcsSettingSnapshots::Capture(SFcsSettingSnapshot& measurement) {
     ReadShutters(measurement.shutters);
 }
 
-void CFcsSettingSnapshots::SwitchToImaging(const SFcsSettingSnapshot& imaging, SFcsSettingSnapshot& measurement) {
+void CFcsSettingSnapshots::SwitchToImaging(const SFcsSettingSnapshot& imaging,
+                                           SFcsSettingSnapshot& measurement) {
     Capture(measurement);
     RestoreAotfValues(imaging.aotf);
     SetPinhole(imaging.pinhole);

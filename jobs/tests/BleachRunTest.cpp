@@ -149,7 +149,8 @@ TEST_F(BleachRunTest, APointRunAnnouncesEachRoiWithTheTriggerLineSetAndTheOffset
 
 TEST_F(BleachRunTest, AbortBleachEndsAPointRunInItsWait) {
     LoadPoints(BleachPointXml("a", 10, 10, 1, 3) + BleachPointXml("b", 50, 50, 1, 3));
-    std::future<bool> run = std::async(std::launch::async, [&] { return bleacher->RunPointBleach(7, -1, 0, 0); });
+    std::future<bool> run =
+        std::async(std::launch::async, [&] { return bleacher->RunPointBleach(7, -1, 0, 0); });
     ASSERT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "Position 2"; }));
     bleacher->AbortBleach();
     ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready);

@@ -138,7 +138,8 @@ protected:
         }));
         return fcs;
     }
-    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node, const wchar_t* id) {
+    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
+                                                    const wchar_t* id) {
         if (node->data.treeId == id)
             return node;
         for (const auto& child : node->children)
@@ -179,7 +180,9 @@ protected:
             names.push_back(point.name);
         return names;
     }
-    static int ImageCount(CModelExperiment& experiment) { return experiment.GetImageCollection()->GetCount(); }
+    static int ImageCount(CModelExperiment& experiment) {
+        return experiment.GetImageCollection()->GetCount();
+    }
     static CString ImageName(CModelExperiment& experiment, int index) {
         return experiment.GetImageCollection()->GetAt(index)->GetName();
     }
@@ -193,7 +196,8 @@ protected:
     // Waits for the run of the experiment step to end and the wizard to be back on its first step.
     bool BackOnParameters(CApp_Application_FCS& fcs) {
         return DrainUntil([&] {
-            return !ExperimentStep(fcs).GetThread()->IsBusy() && StepId(fcs) == fcs.GetValidator().GetParamStepId();
+            return !ExperimentStep(fcs).GetThread()->IsBusy() &&
+                   StepId(fcs) == fcs.GetValidator().GetParamStepId();
         });
     }
 
@@ -426,10 +430,11 @@ TEST_F(FcsApplicationTest, ACalibrationWritesTheOffsetInNanometresAndTheCheckUse
         EXPECT_NEAR(record.offsetY, c.y, 1e-12) << c.what;
         EXPECT_FALSE(Read<bool>(*fcs, L"SetCalib")) << c.what;
         EXPECT_EQ(boxes.Shown().size() > shown, c.warned) << c.what;
-        std::istringstream line(platform::testing::ReadFileText(CApp_PersistentInformation_FCS::CalibrationFilePath())
-                                    .substr(platform::testing::ReadFileText(
-                                                CApp_PersistentInformation_FCS::CalibrationFilePath())
-                                                .rfind('\n') + 1));
+        std::istringstream line(
+            platform::testing::ReadFileText(CApp_PersistentInformation_FCS::CalibrationFilePath())
+                .substr(platform::testing::ReadFileText(CApp_PersistentInformation_FCS::CalibrationFilePath())
+                            .rfind('\n') +
+                        1));
         double rawX = 0, rawY = 0, nmX = 0, nmY = 0;
         line >> rawX >> rawY >> nmX >> nmY;
         EXPECT_NEAR(nmX, zoomRatio * c.x * fieldNm, 1e-5) << c.what;
@@ -575,7 +580,8 @@ TEST_F(FcsApplicationTest, SnapshotsLeaveNegativeValuesAndClosedShuttersAloneAnd
     EXPECT_EQ(model.GetLaserLineIntensity(0, 0), model.GetIntensityDevMax());
 
     CMessageLog log;
-    log.Record<TM_SCN_VisibleShutter>([](TM_SCN_VisibleShutter& m) { return m.GetValue() ? "visible 1" : "visible 0"; });
+    log.Record<TM_SCN_VisibleShutter>(
+        [](TM_SCN_VisibleShutter& m) { return m.GetValue() ? "visible 1" : "visible 0"; });
     log.Record<TM_SCN_UVShutter>([](TM_SCN_UVShutter&) { return std::string("uv"); });
     log.Record<TM_SCN_MPShutter>([](TM_SCN_MPShutter&) { return std::string("mp"); });
     SFcsShutters states;

@@ -105,11 +105,13 @@ TEST_F(FcsPointFileTest, AMissingAttributeOrACommentChildMakesTheReadFailButHand
         size_t read;
     };
     const SCase cases[] = {
-        {"no frame", good + "<Point name=\"P2\" x=\"0.5\" y=\"0.5\" xv=\"0.5\" yv=\"0.5\" z=\"0\" "
-                            "durationTime=\"1\" index=\"2\"/>",
+        {"no frame",
+         good + "<Point name=\"P2\" x=\"0.5\" y=\"0.5\" xv=\"0.5\" yv=\"0.5\" z=\"0\" "
+                "durationTime=\"1\" index=\"2\"/>",
          2},
-        {"x not a number", "<Point name=\"P2\" x=\"left\" y=\"0.5\" xv=\"0.5\" yv=\"0.5\" z=\"0\" "
-                           "durationTime=\"1\" frame=\"1\" index=\"2\"/>",
+        {"x not a number",
+         "<Point name=\"P2\" x=\"left\" y=\"0.5\" xv=\"0.5\" yv=\"0.5\" z=\"0\" "
+         "durationTime=\"1\" frame=\"1\" index=\"2\"/>",
          1},
         {"a comment child", good + "<!--a note-->", 2},
     };
