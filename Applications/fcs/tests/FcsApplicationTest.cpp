@@ -37,6 +37,7 @@
 #include "platform/testing/FileText.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "platform/testing/VirtualWaitClock.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
@@ -346,6 +347,12 @@ TEST_F(FcsApplicationTest, TheFormFollowsTheCalibrationAndTheMultiPointMode) {
     EXPECT_EQ(static_cast<QLabel*>(Control(*fcs, CApp_FormView_FCS_Acquis::kOffsetY))->text(), " 0.000");
     // Set Calibration waits for the calibration bleach.
     EXPECT_FALSE(Control(*fcs, CApp_FormView_FCS_Acquis::kSetCalib)->isEnabled());
+    // While calibrating the cursor marks the raw position: the stored offset is not applied.
+    const SFcsImageGeometry geometry = SFcsImageGeometry::Of(CApp_WizSubValidator_FCS::GetActiveImage());
+    CApp_StatusBarWnd::SPositionalData data;
+    data.m_positionalValues = {{NDKind::X, double(geometry.sizeX) - 1.0, {}, true}};
+    Write(*fcs, L"ViewerDataAtMousePosition", data);
+    EXPECT_EQ(Record(*fcs).pixelOffsetX, 0.0);
     EXPECT_TRUE(SaveShot(form, "fcs-form-calibration.png"));
     Write(*fcs, L"FineCalib", false);
     // The time before the calibration comes back.
@@ -593,6 +600,17 @@ TEST_F(FcsApplicationTest, SnapshotsLeaveNegativeValuesAndClosedShuttersAloneAnd
     snapshots.ReadShutters(states);
     ASSERT_EQ(log.Entries().size(), first + 1);
     EXPECT_TRUE(log.Entries().back().starts_with("visible"));
+
+    // Only a filter change waits for the wheel's travel, on the wait clock.
+    platform::testing::VirtualWaitClock clock;
+    const double start = clock.Now();
+    SFcsSettingSnapshot imaging;
+    SFcsSettingSnapshot measurement;
+    snapshots.SwitchToImaging(imaging, measurement);
+    EXPECT_TRUE(clock.Waits().empty());
+    imaging.filterName = L"BP 505";
+    snapshots.SwitchToImaging(imaging, measurement);
+    EXPECT_NEAR(clock.Now() - start, CFcsSettingSnapshots::kWheelTravelSeconds, 1e-9);
 }
 
 } // namespace
