@@ -1,6 +1,5 @@
 #include "Applications/fcs/App_Application_FCS.h"
 
-#include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/core/ReportPicture.h"
@@ -35,14 +34,6 @@ const bool kRegistered = [] {
     });
     return true;
 }();
-
-CString HelpText(const CString& key) {
-    CString caption;
-    CString text;
-    if (CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
-        manager->GetContextHelpText(key, caption, text);
-    return text;
-}
 
 } // namespace
 
@@ -111,7 +102,7 @@ CApp_PageWnd* CApp_Application_FCS::AddStepPage(uint32_t uiId, const wchar_t* he
     page->AddWindow(laser);
     m_laserViews[uiId == CApp_Validator_FCS::kParamPage ? 0 : 1] = laser;
     auto& description = GetDescriptions()[uiId];
-    description.text = HelpText(helpKey);
+    description.text = ContextHelpText(helpKey);
     description.preview = true;
     AddWindowHint(laser, description, L"__FCS_SetParam_Group_Laser");
 

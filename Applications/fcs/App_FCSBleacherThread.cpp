@@ -42,6 +42,8 @@ void SetTriggerWatch(LONG triggerInputLine) {
 CApp_FCSBleacherThread::CApp_FCSBleacherThread() : CThread(false, "FCSBleacherThread") {}
 
 CApp_FCSBleacherThread::~CApp_FCSBleacherThread() {
+    // A run holds the beam for its whole time unless the bleacher is told to stop.
+    Stop();
     StopAndWait();
 }
 

@@ -24,14 +24,6 @@ namespace {
 
 constexpr RECT kInitialRect{0, 0, 100, 100};
 
-CString ContextHelpText(const CString& key) {
-    CString caption;
-    CString text;
-    if (const CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
-        manager->GetContextHelpText(key, caption, text);
-    return text;
-}
-
 } // namespace
 
 CApp_Application_Wizard::CApp_Application_Wizard(const SApplicationDescription& description)
@@ -203,6 +195,14 @@ bool CApp_Application_Wizard::AddPreview(uint32_t imageDescriptionId, const CStr
         GetOwnSubject().SetValue(m_commonIds[E::eViewerShowStatusBar], false);
     GetOwnChangeManager().Update();
     return true;
+}
+
+CString CApp_Application_Wizard::ContextHelpText(const CString& key) {
+    CString caption;
+    CString text;
+    if (const CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
+        manager->GetContextHelpText(key, caption, text);
+    return text;
 }
 
 void CApp_Application_Wizard::AddWindowHint(QWidget* window,
