@@ -368,12 +368,16 @@ TEST_F(FcsApplicationTest, TheFormFollowsTheCalibrationAndTheMultiPointMode) {
 }
 
 TEST_F(FcsApplicationTest, TheParameterStepKeepsThePointInsideTheImageAndEditsTheList) {
+    // A wide image: the x clamp goes by the image's width.
+    app->GetScanner()->SetScanSize(512, 128);
     ASSERT_NE(Scan(), nullptr);
     CApp_Application_FCS* fcs = Open();
     ASSERT_NE(fcs, nullptr);
     CApp_PersistentInformation_FCS& record = Record(*fcs);
     const SFcsImageGeometry geometry = SFcsImageGeometry::Of(CApp_WizSubValidator_FCS::GetActiveImage());
     ASSERT_TRUE(geometry.valid);
+    ASSERT_EQ(geometry.sizeX, 512u);
+    ASSERT_EQ(geometry.sizeY, 128u);
     const double n = double(geometry.sizeX);
     const double zoomRatio = ParamStep(*fcs).GetSnapshots().GetZoomRatio();
     ASSERT_GT(zoomRatio, 0.0);
