@@ -6,6 +6,7 @@
 #include "automation/hardware/ModelHardware.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/support/BleachMessages.h"
+#include "commands/cmd/ScanCommands.h"
 #include "commands/core/MainWindow.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/gui/WindowMessage.h"
@@ -36,6 +37,13 @@ bool IsNotXy(const CString& code) {
 CModelHardware* HardwareModel() {
     CModelApplication* application = CModelApplication::GetInstance();
     return application ? application->GetHardware() : nullptr;
+}
+
+// The series scan of the calibration specimen, where the scanner can start one.
+void StartSeriesScan() {
+    CCmdScanSeries series;
+    if (series.CanExecute(nullptr))
+        series.Execute(false);
 }
 
 bool HasImageViewer() {
@@ -321,6 +329,7 @@ void CApp_WizSubValidator_FCS_Param::StartFineCalibration() {
         m_scanner->SetScanSize(1024, 1024);
     }
     SetWaitingForScan();
+    StartSeriesScan();
     m_snapshots.SetPinhole(m_measurement.pinhole);
     m_snapshots.RestoreAotfValues(m_measurement.aotf);
     m_snapshots.RestoreWelvarValues(m_measurement.welvar);
@@ -330,6 +339,7 @@ void CApp_WizSubValidator_FCS_Param::StartCalibrationBleach() {
     m_calibrationBleachPending = true;
     m_snapshots.SwitchToImaging(m_imaging, m_measurement);
     SetWaitingForScan();
+    StartSeriesScan();
     Set(m_ids.startCalib, true);
     Set(m_ids.triggMsg, true);
     m_snapshots.SetPinhole(m_measurement.pinhole);
@@ -375,6 +385,7 @@ void CApp_WizSubValidator_FCS_Param::SetCalibration() {
             m_scanner->SetZoom(m_imagingZoom);
     }
     SetWaitingForScan();
+    StartSeriesScan();
 }
 
 void CApp_WizSubValidator_FCS_Param::AddPoint() {

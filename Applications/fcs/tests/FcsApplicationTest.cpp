@@ -339,6 +339,9 @@ TEST_F(FcsApplicationTest, TheFormFollowsTheCalibrationAndTheMultiPointMode) {
     Write(*fcs, L"FineCalib", true);
     ASSERT_TRUE(Read<bool>(*fcs, L"FineCalib"));
     EXPECT_TRUE(ParamStep(*fcs).IsCalibrating());
+    // The calibration specimen is scanned as a series at the largest zoom.
+    EXPECT_TRUE(app->GetJobs()->IsBusy() || app->GetScanner()->IsScanRunning());
+    EXPECT_EQ(app->GetScanner()->GetZoom(), app->GetScanner()->GetZoomMax());
     EXPECT_DOUBLE_EQ(Read<double>(*fcs, L"Time"), CApp_WizSubValidator_FCS_Param::kCalibrationTime);
     EXPECT_FALSE(Control(*fcs, CApp_FormView_FCS_Acquis::kMultiPoint)->isEnabled());
     EXPECT_FALSE(Control(*fcs, CApp_FormView_FCS_Acquis::kAddPoint)->isVisible());
