@@ -124,6 +124,17 @@ FcsPoints::CViewerPointList CApp_Validator_FCS::GetViewerPointList() const {
     return m_persistent ? m_persistent->GetViewerPointList() : FcsPoints::CViewerPointList();
 }
 
+void CApp_Validator_FCS::WritePoints(const CString& chosen) {
+    const CString path = FileExists(chosen) ? chosen : PathForNewFile(chosen);
+    if (path.IsEmpty())
+        return;
+    CFcsPointFile file;
+    for (const FcsPoints::SBleachPoint& point : m_persistent->GetPoints())
+        file.WritePoint(point);
+    if (!file.Save(path))
+        ShowMessageBox(L"The point file " + path.Str() + L" could not be written.", nullptr, kErrorStyle);
+}
+
 void CApp_Validator_FCS::SavePoints() {
     platform::FileDialogOptions options;
     options.open = false;
@@ -134,26 +145,13 @@ void CApp_Validator_FCS::SavePoints() {
     options.pathMustExist = true;
     std::wstring chosen;
     if (platform::DoFileDialog(options, chosen) == IDOK && m_persistent) {
-        CString path(chosen.c_str());
-        if (!std::filesystem::path(chosen).is_absolute()) {
+        if (m_persistent->GetPoints().empty())
+            ShowMessageBox(L"No valid multi point data available for saving the file", nullptr,
+                           kInformationStyle);
+        else if (!std::filesystem::path(chosen).is_absolute())
             ShowMessageBox(L"The point file needs a full path: " + chosen, nullptr, kErrorStyle);
-            path.Empty();
-        } else if (!FileExists(path)) {
-            path = PathForNewFile(path);
-        }
-        if (!path.IsEmpty()) {
-            if (m_persistent->GetPoints().empty()) {
-                ShowMessageBox(L"No valid multi point data available for saving the file", nullptr,
-                               kInformationStyle);
-            } else {
-                CFcsPointFile file;
-                for (const FcsPoints::SBleachPoint& point : m_persistent->GetPoints())
-                    file.WritePoint(point);
-                if (!file.Save(path))
-                    ShowMessageBox(L"The point file " + path.Str() + L" could not be written.", nullptr,
-                                   kErrorStyle);
-            }
-        }
+        else
+            WritePoints(CString(chosen.c_str()));
     }
     GetSubject()->SetValue(m_fcsIds.saveMultiPoint, false);
 }

@@ -54,6 +54,9 @@ protected:
     bool BuildStepTables(std::vector<uint32_t>& stepOrder, std::vector<uint32_t>& accessibleSteps) override;
 
 private:
+    // The list into the chosen file, or into a folder of its name when it is new.
+    void WritePoints(const CString& chosen);
+
     uint32_t m_paramStepId = 0;
     uint32_t m_experimentStepId = 0;
     CApp_PersistentInformation_FCS* m_persistent = nullptr;

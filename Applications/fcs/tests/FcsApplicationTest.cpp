@@ -462,10 +462,16 @@ TEST_F(FcsApplicationTest, ThePointListIsSavedIntoAFolderOfItsNameAndABadFileLea
     ASSERT_NE(fcs, nullptr);
     platform::testing::DialogRecorder dialogs;
     CApp_PersistentInformation_FCS& record = Record(*fcs);
-    record.AppendPoint(Point(1));
-    record.AppendPoint(Point(2, 3));
     const std::filesystem::path folder = Root() / "D";
     std::filesystem::create_directories(folder);
+    // An empty list is not saved, and no folder is made for it.
+    dialogs.AnswerPath((folder / "empty.XML").wstring());
+    Write(*fcs, L"DoCommand", int32_t(CApp_Application_FCS::kSavePoints));
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().text, L"No valid multi point data available for saving the file");
+    EXPECT_FALSE(std::filesystem::exists(folder / "empty"));
+    record.AppendPoint(Point(1));
+    record.AppendPoint(Point(2, 3));
     dialogs.AnswerPath((folder / "pts.XML").wstring());
     Write(*fcs, L"DoCommand", int32_t(CApp_Application_FCS::kSavePoints));
     const std::filesystem::path saved = folder / "pts" / "pts.XML";
