@@ -237,6 +237,7 @@ TEST_F(FcsApplicationTest, TheProgramMeasuresOnePointWithTriggerLineSevenAndRetu
     ASSERT_NE(fcs, nullptr);
     EXPECT_EQ(StepId(*fcs), fcs->GetValidator().GetParamStepId());
     EXPECT_EQ(Read<CString>(*fcs, L"StepBTNs_NextText"), CString(L"Start"));
+    EXPECT_EQ(fcs->GetDescriptions()[CApp_Validator_FCS::kParamPage].text, CString(L"Point and time"));
     ASSERT_NE(fcs->GetLaserView(CApp_Validator_FCS::kParamPage), nullptr);
     ASSERT_NE(fcs->GetForm(), nullptr);
     // The page holds the laser lines, the command buttons and the form.
