@@ -4,6 +4,8 @@
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ProgramSingleton.h"
 #include "automation/support/BleachMessages.h"
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/LErrorPtr.h"
 #include "scanning/configurators/BleachConfigurator.h"
 #include "scanning/engine/ScanND.h"
@@ -28,6 +30,29 @@ public:
 private:
     CBleachConfigurator& m_configurator;
     ULONG m_id;
+};
+
+// Sets the controller's AOTF trigger output line while it lives.
+class CAotfTriggerLine {
+public:
+    explicit CAotfTriggerLine(LONG line) : m_line(line), m_unit(GetScanCtrlUnit()) {
+        if (m_unit)
+            m_unit->SetAotfTriggerOut(m_line, true, true);
+    }
+    CAotfTriggerLine(const CAotfTriggerLine&) = delete;
+    CAotfTriggerLine& operator=(const CAotfTriggerLine&) = delete;
+    ~CAotfTriggerLine() {
+        try {
+            if (m_unit)
+                m_unit->SetAotfTriggerOut(m_line, false, true);
+        } catch (const CLErrorPtr&) {
+            // Filed in the general message list when it was raised.
+        }
+    }
+
+private:
+    LONG m_line;
+    CScanCtrlUnit* m_unit;
 };
 
 CBleachInterface& Interface() {
@@ -72,6 +97,20 @@ bool CBleacher::Bleach() {
     m_pConfigurator->GetBleachIDs(ids);
     ExecuteRun(
         m_pConfigurator->GetContainer().HoldsROIs(), int32_t(ids.size()), false,
+        [&](int32_t index) { BleachRoi(ids[size_t(index)]); }, [] { Responder().ReapplyScanMode(); });
+    return true;
+}
+
+bool CBleacher::RunPointBleach(LONG aotfTriggerLine, LONG triggerInputLine, double offsetX, double offsetY) {
+    std::vector<ULONG> ids;
+    m_pConfigurator->GetBleachIDs(ids);
+    for (ULONG id : ids)
+        m_pConfigurator->SetPointOffset(id, offsetX, offsetY);
+    // The input line needs nothing here: the controller holds each park until its armed input fires.
+    (void)triggerInputLine;
+    const CAotfTriggerLine trigger(aotfTriggerLine);
+    ExecuteRun(
+        m_pConfigurator->GetContainer().HoldsROIs(), int32_t(ids.size()), true,
         [&](int32_t index) { BleachRoi(ids[size_t(index)]); }, [] { Responder().ReapplyScanMode(); });
     return true;
 }

@@ -43,6 +43,8 @@ public:
     // Asks a running bleach to stop: sets the flag and wakes the waiter, nothing else.
     void Abort();
     bool IsStopRequested() const { return m_bStopRequested; }
+    // The point measurement's stop: the same request as Abort.
+    void AbortBleach() { Abort(); }
 
     // One run over every bleach ROI in container order: each gets its own setting (shutters and AOTFs)
     // applied, the beam parked on it and the scan path opened for its bleach time. Without ROIs it
@@ -50,6 +52,12 @@ public:
     // is closed, the scan mode applied again and the mirrors put back before the state false is
     // published; the error then passes on. True.
     bool Bleach();
+
+    // The point measurement: one run over the bleach ROIs, each announced before its bleach, with the
+    // pixel offset added to every ROI's park position and the controller's AOTF trigger output line set
+    // for the run. With an input line (not -1) the controller's armed trigger watch gates each point.
+    // Returns when the run has ended or was aborted; the line is cleared on every way out. True.
+    bool RunPointBleach(LONG aotfTriggerLine, LONG triggerInputLine, double offsetX, double offsetY);
 
     // Before a run: the field centre of the bleach ROIs from the mirrors, the actuators' current
     // positions saved, then their bleach activation.

@@ -1,18 +1,17 @@
 #pragma once
-// The bus message the FCS application's background thread publishes once at the end of each
-// bleach-and-measure run.
+// The bus message the FCS application's measurement thread posts once at the end of each run. It owns
+// what it carries, so that it stays valid however long its delivery takes.
 
 #include "foundation/LSubscriptive.h"
 
-#include <cstdint>
-
 class TM_Fcs : public CLSubscriptive {
 public:
-    explicit TM_Fcs(uintptr_t word = 0) : m_word(word) {}
+    explicit TM_Fcs(bool aborted = false) : m_aborted(aborted) {}
 
-    // Filled by the publisher; the receivers read nothing of the message but its class.
-    uintptr_t GetWord() const { return m_word; }
+    // Whether the run was stopped before its end; the receivers read nothing of the message but its
+    // class.
+    bool IsAborted() const { return m_aborted; }
 
 private:
-    uintptr_t m_word;
+    bool m_aborted;
 };

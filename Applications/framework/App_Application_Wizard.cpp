@@ -24,14 +24,6 @@ namespace {
 
 constexpr RECT kInitialRect{0, 0, 100, 100};
 
-CString ContextHelpText(const CString& key) {
-    CString caption;
-    CString text;
-    if (const CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
-        manager->GetContextHelpText(key, caption, text);
-    return text;
-}
-
 } // namespace
 
 CApp_Application_Wizard::CApp_Application_Wizard(const SApplicationDescription& description)
@@ -171,7 +163,8 @@ void CApp_Application_Wizard::PublishStatus(CLSubject& target) {
 }
 
 bool CApp_Application_Wizard::AddPreview(uint32_t imageDescriptionId, const CString& title,
-                                         const CNDLUTAttachment& luts, bool writeBackLUTs) {
+                                         const CNDLUTAttachment& luts, bool writeBackLUTs,
+                                         CApp_ViewerDecorator* decorator) {
     using E = SWizardCommonIds;
     CApp_PreViewManager* previewManager = GetPreviewManager();
     if (!previewManager)
@@ -194,12 +187,22 @@ bool CApp_Application_Wizard::AddPreview(uint32_t imageDescriptionId, const CStr
                               m_commonIds[E::eViewerDataAtMousePosition],
                               m_commonIds[E::eViewerShowStatusBar], 0);
     layouter->SetTitles(CString(), CString());
+    if (decorator)
+        layouter->SetExternalDecorator(decorator);
     GetOwnChangeManager().AddObserver(layouter);
     previewManager->AddViewer(layouter, title);
     if (m_commonIds[E::eViewerShowStatusBar] != 0)
         GetOwnSubject().SetValue(m_commonIds[E::eViewerShowStatusBar], false);
     GetOwnChangeManager().Update();
     return true;
+}
+
+CString CApp_Application_Wizard::ContextHelpText(const CString& key) {
+    CString caption;
+    CString text;
+    if (const CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
+        manager->GetContextHelpText(key, caption, text);
+    return text;
 }
 
 void CApp_Application_Wizard::AddWindowHint(QWidget* window,

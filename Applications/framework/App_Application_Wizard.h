@@ -20,6 +20,7 @@
 class CApp_PreView;
 class CApp_PreViewManager;
 class CApp_ScanStopObserver;
+class CApp_ViewerDecorator;
 class CIToolCtrl_ProgressCtrlRef;
 class CNDLUTAttachment;
 
@@ -47,9 +48,12 @@ public:
     // Null without a text view.
     CApp_PreViewManager* GetPreviewManager() const;
     // A preview of the image parameter in the text view's preview window under the title; with LUTs in
-    // the attachment the preview shows those and, with writeBackLUTs, stores them with the image.
+    // the attachment the preview shows those and, with writeBackLUTs, stores them with the image; a
+    // decorator given draws over its slices in place of the layout's own.
     bool AddPreview(uint32_t imageDescriptionId, const CString& title, const CNDLUTAttachment& luts,
-                    bool writeBackLUTs);
+                    bool writeBackLUTs, CApp_ViewerDecorator* decorator = nullptr);
+    // The help key's text in the context help; empty without one.
+    static CString ContextHelpText(const CString& key);
     // A hint beside the window over its whole height, with the help key's context help as its text.
     void AddWindowHint(QWidget* window, CApp_Wiz_UI_DescriptionMap::SDescription& description,
                        const CString& helpKey);

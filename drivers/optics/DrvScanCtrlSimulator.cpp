@@ -232,7 +232,9 @@ void CDrvScanCtrlSimulator::GetOutputTriggerQualifiers(CTriggerQualifierList& li
 }
 
 void CDrvScanCtrlSimulator::SetAotfTriggerOut(LONG qualifier, bool on, bool /*send*/) {
-    SetTriggerBit(m_triggerOutMask, TriggerQualifierBit(qualifier, eOutTrigger1), on);
+    BYTE mask = m_triggerOutMask;
+    SetTriggerBit(mask, TriggerQualifierBit(qualifier, eOutTrigger1), on);
+    m_triggerOutMask = mask;
 }
 
 LONG CDrvScanCtrlSimulator::GetSystemType() {

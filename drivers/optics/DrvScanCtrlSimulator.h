@@ -125,6 +125,8 @@ public:
     void GetOutputTriggerQualifiers(CTriggerQualifierList& list) override;
     void SetAotfTriggerOut(LONG qualifier, bool on, bool send) override;
     void SetAotfTriggerMask(LONG /*mask*/) override {}
+    // The AOTF trigger output lines set now (lines 4 to 7 as the bits 1, 2, 4, 8).
+    BYTE GetAotfTriggerOutMask() const { return m_triggerOutMask; }
     bool HasTriggerFirst() override { return true; }
     void SetTriggerFirst(LONG /*a*/, LONG /*b*/) override {}
     LONG ReadFcsTrigger() override { return 0; }
@@ -203,7 +205,7 @@ private:
     double m_internalMagnification = 0.6;
     LONG m_photoDiodeCounter = 0;
     std::atomic<BYTE> m_triggerInState{0};
-    BYTE m_triggerOutMask = 0;
+    std::atomic<BYTE> m_triggerOutMask{0};
     BYTE m_triggerInMask = 0;
     LONG m_systemType = -1;
     LONG m_realtimePeriod = 0;

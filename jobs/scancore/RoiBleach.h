@@ -60,6 +60,8 @@ public:
     virtual CString GetPositionKind() const { return L"POS"; }
 
     void SetBleachOffset(double dx, double dy);
+    double GetBleachOffsetX() const { return m_offsetX; }
+    double GetBleachOffsetY() const { return m_offsetY; }
     const SBleachRecord& GetBleachRecord() const { return m_record; }
     void SetBleachRecord(const SBleachRecord& record) { m_record = record; }
 

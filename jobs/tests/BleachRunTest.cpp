@@ -1,5 +1,8 @@
 #include "jobs/Bleacher.h"
 
+#include "jobs/scancore/RoiBleach.h"
+#include "jobs/scancore/RoiBleachContainer.h"
+
 #include "automation/support/BleachMessages.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/DrvScanActuatorDevice.h"
@@ -118,6 +121,42 @@ TEST_F(BleachRunTest, AnAbortInTheSecondWaitClosesItsShuttersAndSkipsTheThird) {
     EXPECT_FALSE(CScanLowLevel::GetInstance()->IsScanning());
     EXPECT_FALSE(bleacher->IsBleaching());
     EXPECT_TRUE(ScanModeRestored());
+    ExpectMirrorsBack();
+}
+
+TEST_F(BleachRunTest, APointRunAnnouncesEachRoiWithTheTriggerLineSetAndTheOffsetAdded) {
+    LoadPoints(BleachPointXml("a", 10, 10, 0, 0) + BleachPointXml("b", 50, 50, 0, 0));
+    std::vector<std::pair<int32_t, BYTE>> announced;
+    log.Record<TM_SCN_BleachROIState>([&](TM_SCN_BleachROIState& message) {
+        announced.emplace_back(message.GetRoiIndex(), controller->GetAotfTriggerOutMask());
+        return "Roi";
+    });
+    std::vector<ULONG> ids;
+    CBleacher::GetBleachIDs(ids);
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_TRUE(bleacher->RunPointBleach(7, -1, 3.0, -2.0));
+    // Line 7 is the fourth output line.
+    EXPECT_EQ(announced, (std::vector<std::pair<int32_t, BYTE>>{{0, 8}, {1, 8}}));
+    EXPECT_EQ(controller->GetAotfTriggerOutMask(), 0);
+    EXPECT_EQ(Entries("State"), (std::vector<std::string>{"State true", "State false"}));
+    auto* rois = static_cast<CRoiBleachContainer*>(CBleacher::GetBleachRois());
+    for (ULONG id : ids) {
+        EXPECT_EQ(rois->FindByBleachId(id)->GetBleachOffsetX(), 3.0) << id;
+        EXPECT_EQ(rois->FindByBleachId(id)->GetBleachOffsetY(), -2.0) << id;
+    }
+    ExpectMirrorsBack();
+}
+
+TEST_F(BleachRunTest, AbortBleachEndsAPointRunInItsWait) {
+    LoadPoints(BleachPointXml("a", 10, 10, 1, 3) + BleachPointXml("b", 50, 50, 1, 3));
+    std::future<bool> run =
+        std::async(std::launch::async, [&] { return bleacher->RunPointBleach(7, -1, 0, 0); });
+    ASSERT_TRUE(log.WaitFor([](const std::string& entry) { return entry == "Position 2"; }));
+    bleacher->AbortBleach();
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_TRUE(run.get());
+    EXPECT_EQ(controller->GetAotfTriggerOutMask(), 0);
+    EXPECT_FALSE(bleacher->IsBleaching());
     ExpectMirrorsBack();
 }
 
