@@ -288,20 +288,11 @@ TEST_F(FrameOnInstrumentTest, AfterAScanTheImagePropertiesCommandShowsTheScansPa
 }
 
 TEST_F(FrameOnInstrumentTest, AfterAScanTheHistogramButtonOpensTheQuantificationWindowAndItsCloseEndsIt) {
-    ASSERT_TRUE(frame->GetDescriptorSurface()->Initialize());
-    const auto previousViewers = CDescriptorMirellViewer::SetFrameCreator({});
     const auto previousQuantifications = CDescriptorMirellQuantification::SetFrameCreator({});
-    CFrameMirellViewer::RegisterAsViewerFrames();
     CFrameMirellQuantify::RegisterAsQuantificationFrames();
-    CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
-    ASSERT_NE(single, nullptr);
-    ASSERT_TRUE(ScanThrough([single] { QTest::mouseClick(single, Qt::LeftButton); }));
-    ASSERT_TRUE(DrainUntil([] {
-        const CDescriptorSurface* surface = CDescriptorSurface::Get();
-        return surface && dynamic_cast<CFrameMirellViewer*>(surface->GetActiveViewFrame()) != nullptr;
-    }));
-    auto& viewerFrame =
-        dynamic_cast<CFrameMirellViewer&>(*frame->GetDescriptorSurface()->GetActiveViewFrame());
+    CFrameMirellViewer* scanned = ScannedViewerFrame();
+    ASSERT_NE(scanned, nullptr);
+    CFrameMirellViewer& viewerFrame = *scanned;
     CModelImageViewer& viewer = *viewerFrame.GetImageViewerModel();
 
     SendNotify(frame.get(), &viewerFrame, 35060, UINT(kButtonLatched));
@@ -329,27 +320,17 @@ TEST_F(FrameOnInstrumentTest, AfterAScanTheHistogramButtonOpensTheQuantification
     EXPECT_TRUE(DrainUntil([&] { return window.isNull(); }));
 
     CDescriptorMirellQuantification::SetFrameCreator(previousQuantifications);
-    CDescriptorMirellViewer::SetFrameCreator(previousViewers);
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(FrameOnInstrumentTest, TheAreaAnalysisOfAScannedImageFillsTheQuantificationWindowsTable) {
     for (LONG channel : {1, 2})
         GetDetectionUnit(channel)->Activate(false);
-    ASSERT_TRUE(frame->GetDescriptorSurface()->Initialize());
-    const auto previousViewers = CDescriptorMirellViewer::SetFrameCreator({});
     const auto previousQuantifications = CDescriptorMirellQuantification::SetFrameCreator({});
-    CFrameMirellViewer::RegisterAsViewerFrames();
     CFrameMirellQuantify::RegisterAsQuantificationFrames();
-    CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
-    ASSERT_NE(single, nullptr);
-    ASSERT_TRUE(ScanThrough([single] { QTest::mouseClick(single, Qt::LeftButton); }));
-    ASSERT_TRUE(DrainUntil([] {
-        const CDescriptorSurface* surface = CDescriptorSurface::Get();
-        return surface && dynamic_cast<CFrameMirellViewer*>(surface->GetActiveViewFrame()) != nullptr;
-    }));
-    auto& viewerFrame =
-        dynamic_cast<CFrameMirellViewer&>(*frame->GetDescriptorSurface()->GetActiveViewFrame());
+    CFrameMirellViewer* scanned = ScannedViewerFrame();
+    ASSERT_NE(scanned, nullptr);
+    CFrameMirellViewer& viewerFrame = *scanned;
     CModelImageViewer& viewer = *viewerFrame.GetImageViewerModel();
 
     // The area analysis is the window's quantification method 9; two regions in its set.
@@ -402,7 +383,6 @@ TEST_F(FrameOnInstrumentTest, TheAreaAnalysisOfAScannedImageFillsTheQuantificati
     viewer.SetQuantificationMethod(CMIVState::kNoQuantification);
     EXPECT_TRUE(DrainUntil([&] { return surface.FindWindowDescriptor(quantification) == nullptr; }));
     CDescriptorMirellQuantification::SetFrameCreator(previousQuantifications);
-    CDescriptorMirellViewer::SetFrameCreator(previousViewers);
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
