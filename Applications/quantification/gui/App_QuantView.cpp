@@ -130,6 +130,9 @@ bool CApp_QuantView::Create(QWidget* parent) {
     SynchronizeConnectors({});
     GetOwnChangeManager().Update();
     CreateControls();
+    // A window made at its size hears of no size change until it changes again.
+    m_toolPanel.Arrange(GetToolPanelRect(false));
+    LayoutControls();
     return true;
 }
 

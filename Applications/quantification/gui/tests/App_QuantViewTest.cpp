@@ -46,8 +46,8 @@ protected:
     void SetUp() override {
         WidgetsTest::SetUp();
         view = std::make_unique<CTestTableView>();
-        ASSERT_TRUE(view->Create(nullptr));
         view->resize(800, 600);
+        ASSERT_TRUE(view->Create(nullptr));
     }
 
     SViewToggleState ToggleState() {
@@ -94,11 +94,11 @@ TEST_F(QuantViewTest, ClickOnArrowFoldsOnlyItsOwnKind) {
     SetToggleState(SViewToggleState{false, true, true, false});
     Click(CentreOf(view->GetToggleArrowRect()));
     EXPECT_EQ(ToggleState(), (SViewToggleState{false, true, false, false}));
-    EXPECT_EQ(view->layouts, 1);
+    EXPECT_EQ(view->layouts, 2) << "once at creation, once for the fold";
     EXPECT_EQ(view->top->geometry().width(), 0);
 
     Click(QPoint(400, 20)); // in the view area: nothing
-    EXPECT_EQ(view->layouts, 1);
+    EXPECT_EQ(view->layouts, 2);
 
     Click(CentreOf(view->GetToggleArrowRect()));
     EXPECT_EQ(ToggleState(), (SViewToggleState{false, true, true, false}));
