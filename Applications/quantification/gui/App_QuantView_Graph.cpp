@@ -4,11 +4,14 @@
 #include "Applications/core/ReportPicture.h"
 #include "Applications/framework/App_ObserverWidgets.h"
 #include "Applications/quantification/App_DrawGraph.h"
+#include "Applications/quantification/App_QuantiMathTool_RatioFormula.h"
 #include "Applications/quantification/App_Validator_QuantView.h"
+#include "Applications/quantification/gui/App_Dialog_RatioFormula.h"
 #include "automation/reports/App_Report.h"
 #include "foundation/gui/RectHelpers.h"
 #include "foundation/gui/WindowMessage.h"
 #include "panels/core/StageButton.h"
+#include "platform/UiHooks.h"
 #include "platform/dc/DC.h"
 #include "viewer/appviewer/App_GraphFaces.h"
 #include "viewer/appviewer/App_Observer_Charts.h"
@@ -28,6 +31,11 @@ using App_Quantification::EMarkerOption;
 constexpr int kTop = SToolPanelLayout::kAnchorTop;
 constexpr int kBottom = SToolPanelLayout::kAnchorBottom;
 constexpr LONG kChartInset = 10;
+constexpr UINT kMessageStyle = 0x800;
+
+using SRatioFormulaDescription =
+    TCApp_QuantiMathToolWithParamDescription<CApp_QuantiMathTool_RatioFormula,
+                                             CApp_QuantiMathTool_RatioFormula::SParam>;
 
 CString PictureName(int index) {
     wchar_t name[32];
@@ -206,7 +214,50 @@ void CApp_QuantView_Graph::ApplyLockToRange() {
 
 void CApp_QuantView_Graph::OnOwnSubjectChanged() {
     ApplyLockToRange();
+    bool calculate = false;
+    if (GetOwnSubject().GetValue(m_calculateId, calculate) && calculate) {
+        GetOwnSubject().SetValue(m_calculateId, false);
+        AddRatioFormula();
+    }
     CApp_QuantView::OnOwnSubjectChanged();
+}
+
+void CApp_QuantView_Graph::AddRatioFormula() {
+    CApp_Dialog_RatioFormula dialog;
+    dialog.Connect(GetOwnIds().QuantificationDescription);
+    GetOwnChangeManager().AddObserver(&dialog);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CApp_QuantiMathTool_RatioFormula::SParam parameter;
+    const auto take = [](bool read, uint32_t element, double constant, uint32_t& key, double& value) {
+        key = element;
+        if (element == 0)
+            value = constant;
+        return read;
+    };
+    uint32_t element = 0;
+    double constant = 0;
+    bool all = take(dialog.GetNumerator1(element, constant), element, constant, parameter.numerator1Key,
+                    parameter.numerator1Constant);
+    all = take(dialog.GetNumerator2(element, constant), element, constant, parameter.numerator2Key,
+               parameter.numerator2Constant) &&
+          all;
+    all = take(dialog.GetDenominator1(element, constant), element, constant, parameter.denominator1Key,
+               parameter.denominator1Constant) &&
+          all;
+    all = take(dialog.GetDenominator2(element, constant), element, constant, parameter.denominator2Key,
+               parameter.denominator2Constant) &&
+          all;
+    parameter.globalFactor = dialog.GetGlobalFactor();
+    if (!all) {
+        platform::ShowMessageBox(L"Can't read all values", L"", kMessageStyle);
+        return;
+    }
+    CApp_Quantification* quantification = FindApplicationQuantification();
+    if (!quantification)
+        return;
+    m_lastMathToolId = quantification->AddMathTool(SRatioFormulaDescription(parameter));
+    PublishQuantificationChange(*quantification);
 }
 
 CApp_Quantification* CApp_QuantView_Graph::FindApplicationQuantification() const {
@@ -224,6 +275,8 @@ void CApp_QuantView_Graph::PublishQuantificationChange(CApp_Quantification& quan
     if (access.GetSubject() && access->GetValue(m_applicationIds.quantification, description)) {
         description.stamp = quantification.GetStamp();
         access->SetValue(m_applicationIds.quantification, description);
+        // The own copy agrees at once, so that no transfer takes the old stamp back to the application.
+        GetOwnSubject().SetValue(GetOwnIds().QuantificationDescription, description);
     }
 }
 

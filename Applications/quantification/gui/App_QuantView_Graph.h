@@ -35,6 +35,7 @@ public:
     uint32_t GetCalculateId() const { return m_calculateId; }
     CApp_ViewerWnd* GetChartWindow() const { return m_chartWindow; }
     CApp_Observer_Charts* GetChartsObserver() const { return m_charts.get(); }
+    uint32_t GetLastMathToolId() const { return m_lastMathToolId; }
 
 protected:
     void CreateControls() override;
@@ -61,12 +62,15 @@ private:
     // Tells every observer of the application's description that the quantification changed.
     void PublishQuantificationChange(CApp_Quantification& quantification);
     void RemoveChartElement(uint32_t elementId);
+    // Asks for the terms of a ratio curve and adds it to the quantification as a math tool.
+    void AddRatioFormula();
 
     bool m_showChannels;
     bool m_showROIs;
     uint32_t m_calculateId = 0;
     uint32_t m_chartsId = 0;
     SApplicationIds m_applicationIds;
+    uint32_t m_lastMathToolId = 0;
     CApp_ViewerWnd* m_chartWindow = nullptr; // a child window
     std::unique_ptr<CApp_Observer_Charts> m_charts;
     std::unique_ptr<CApp_Validator_QuantView_Graph> m_validator;

@@ -5,11 +5,14 @@
 #include "Applications/framework/App_ObserverWidgets.h"
 #include "Applications/quantification/App_QuantiCalculation_Dummy.h"
 #include "Applications/quantification/App_QuantiMathTool_RatioFormula.h"
+#include "Applications/quantification/gui/App_Dialog_RatioFormula.h"
 #include "Applications/quantification/tests/QuantificationFixture.h"
 #include "automation/reports/App_ROISet.h"
 #include "automation/reports/App_Report.h"
 #include "foundation/gui/WindowMessage.h"
 #include "panels/core/StageButton.h"
+#include "platform/testing/DialogRecorder.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "roi/analyses/tests/AnalysisFixtures.h"
 #include "roi/core/ROIContainer.h"
@@ -132,7 +135,7 @@ protected:
         return value;
     }
     template <typename T> void SetOwn(uint32_t id, const T& value) {
-        CLSubjectFullAccess access = m_view->GetFullAccess();
+        CLSubjectFullAccess access = m_view->CLSubjectOwner::GetFullAccess();
         access->SetValue(id, value);
     }
     static CString Path(const fs::path& path) { return CString::FromUtf8(path.string()); }
@@ -241,6 +244,74 @@ TEST_F(QuantViewGraphTest, EveryChartBecomesAPictureOfTheReport) {
 
     view.GetOwnSubject().SetValue(view.GetOwnIds().GraphReportState, false);
     EXPECT_FALSE(view.AddToReport(report, entry));
+}
+
+TEST_F(QuantViewGraphTest, TheRatioDialogOffersEveryElementSortedAndParsesItsTerms) {
+    AddRatio();
+    CApplicationHost caller;
+    caller.Set(caller.ids.QuantificationDescription, SQuantificationDescription{m_id, 0});
+    CApp_Dialog_RatioFormula dialog;
+    dialog.Connect(caller.ids.QuantificationDescription);
+    caller.GetOwnChangeManager().AddObserver(&dialog);
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CApp_Dialog_RatioFormula::kNumerator1Id, L"I(Channel_1,R2)"},
+                          {CApp_Dialog_RatioFormula::kNumerator2Id, L"2.5"},
+                          {CApp_Dialog_RatioFormula::kDenominator1Id, L"abc"},
+                          {CApp_Dialog_RatioFormula::kDenominator2Id, L"Calculation 1"},
+                          {CApp_Dialog_RatioFormula::kFactorId, L"3"}});
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CApp_Dialog_RatioFormula::kTemplateId);
+    EXPECT_EQ(dialogs.Asked()[0].record.at(CApp_Dialog_RatioFormula::kFactorId), L"1");
+    std::vector<std::string> entries;
+    for (const CString& entry : dialog.GetEntries())
+        entries.push_back(entry.ToUtf8());
+    EXPECT_EQ(entries, (std::vector<std::string>{"0", "1", "Calculation 1", "I(Channel_1,R1)",
+                                                 "I(Channel_1,R2)", "I(Channel_1,Whole Frame)"}));
+    uint32_t element = 0;
+    double constant = 0;
+    EXPECT_TRUE(dialog.GetNumerator1(element, constant));
+    EXPECT_EQ(element, m_quantification->FindElementInfo(0, 1));
+    EXPECT_TRUE(dialog.GetNumerator2(element, constant));
+    EXPECT_EQ(element, 0u);
+    EXPECT_DOUBLE_EQ(constant, 2.5);
+    EXPECT_FALSE(dialog.GetDenominator1(element, constant)) << "neither an entry nor a number";
+    EXPECT_TRUE(dialog.GetDenominator2(element, constant));
+    EXPECT_EQ(element, m_quantification->GetMathToolIds()[0]);
+    EXPECT_DOUBLE_EQ(dialog.GetGlobalFactor(), 3.0);
+}
+
+TEST_F(QuantViewGraphTest, CalculateAddsTheRatioAndRepublishesOrChangesNothing) {
+    MakeView();
+    platform::testing::DialogRecorder dialogs;
+    platform::testing::MessageBoxRecorder boxes;
+    const uint32_t stamp = m_quantification->GetStamp();
+    const size_t tools = m_quantification->GetMathToolIds().size();
+    dialogs.Answer(platform::DialogAnswer{}); // cancelled
+    dialogs.AnswerRecord({{CApp_Dialog_RatioFormula::kNumerator1Id, L"I(Channel_1,R1)"},
+                          {CApp_Dialog_RatioFormula::kNumerator2Id, L"abc"},
+                          {CApp_Dialog_RatioFormula::kDenominator1Id, L"1"},
+                          {CApp_Dialog_RatioFormula::kDenominator2Id, L"0"}});
+    dialogs.AnswerRecord({{CApp_Dialog_RatioFormula::kNumerator1Id, L"I(Channel_1,R1)"},
+                          {CApp_Dialog_RatioFormula::kNumerator2Id, L"0"},
+                          {CApp_Dialog_RatioFormula::kDenominator1Id, L"I(Channel_1,R2)"},
+                          {CApp_Dialog_RatioFormula::kDenominator2Id, L"0"}});
+    for (int i = 0; i < 2; ++i) {
+        SetOwn(m_view->GetCalculateId(), true);
+        EXPECT_FALSE(Own<bool>(m_view->GetCalculateId()));
+        EXPECT_EQ(m_quantification->GetStamp(), stamp);
+        EXPECT_EQ(m_quantification->GetMathToolIds().size(), tools);
+    }
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, L"Can't read all values");
+
+    SetOwn(m_view->GetCalculateId(), true);
+    ASSERT_EQ(m_quantification->GetMathToolIds().size(), tools + 1);
+    EXPECT_EQ(m_view->GetLastMathToolId(), m_quantification->GetMathToolIds().back());
+    const auto published = host.Get<SQuantificationDescription>(host.ids.QuantificationDescription);
+    EXPECT_EQ(published.stamp, m_quantification->GetStamp());
+    EXPECT_NE(published.stamp, stamp);
+    EXPECT_EQ(dialogs.Asked().size(), 3u);
 }
 
 TEST_F(QuantViewGraphTest, TheViewShowsItsChartsInAHostWindow) {
