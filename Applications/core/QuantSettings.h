@@ -32,6 +32,17 @@ struct SQuantCalcSettings {
     friend bool operator==(const SQuantCalcSettings&, const SQuantCalcSettings&) = default;
 };
 
+// Which view kinds show their tool panel: byte 0 the image viewer view, 1 the graph view, 2 the table
+// view, 3 the report view. All views share one parameter of it, so every copy of a kind folds together.
+struct SViewToggleState {
+    bool viewer = true;
+    bool graph = true;
+    bool table = true;
+    bool report = true;
+
+    friend bool operator==(const SViewToggleState&, const SViewToggleState&) = default;
+};
+
 // The parameter ids of a quantifying application's subject, filled as the parameters are added; the
 // views, the tab window, the validators and the persistent record bind themselves to the same ids. An
 // id the application does not have stays 0.

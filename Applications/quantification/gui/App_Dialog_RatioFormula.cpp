@@ -1,0 +1,117 @@
+#include "Applications/quantification/gui/App_Dialog_RatioFormula.h"
+
+#include "Applications/core/QuantificationManager.h"
+#include "platform/DialogHook.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+using SQuantificationDescription = TCApp_ResourceManager<CApp_Quantification>::SResourceDescription;
+
+std::wstring NumberText(double value) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%g", value);
+    return text;
+}
+
+} // namespace
+
+CApp_Dialog_RatioFormula::CApp_Dialog_RatioFormula() : CApp_Dialog(kTemplateId) {
+    setWindowTitle(QStringLiteral("Calculation"));
+    CLSubject& own = GetOwnSubject();
+    m_quantificationId = own.AddParamTyped(L"QuantificationDescription", SQuantificationDescription{});
+    m_terms[0] = {kNumerator1Id, own.AddParamTyped(L"Numerator1", CString())};
+    m_terms[1] = {kNumerator2Id, own.AddParamTyped(L"Numerator2", CString())};
+    m_terms[2] = {kDenominator1Id, own.AddParamTyped(L"Denominator1", CString())};
+    m_terms[3] = {kDenominator2Id, own.AddParamTyped(L"Denominator2", CString())};
+    m_factorId = own.AddParamTyped(L"GlobalFactor", 1.0);
+}
+
+void CApp_Dialog_RatioFormula::Connect(uint32_t parentQuantificationId) {
+    ConnectSubjectID(parentQuantificationId, m_quantificationId);
+}
+
+void CApp_Dialog_RatioFormula::FillEntries() {
+    m_termElements.clear();
+    m_entries.clear();
+    SQuantificationDescription description;
+    GetOwnSubject().GetValue(m_quantificationId, description);
+    CApp_QuantificationManager* manager = GetQuantificationManager();
+    if (CApp_Quantification* quantification =
+            manager && description.id != 0 ? manager->GetObject(description.id) : nullptr) {
+        for (int channel = 0; channel < quantification->GetChannelCount(); ++channel)
+            for (int roi = 0; roi < quantification->GetROICount(); ++roi) {
+                CString text;
+                text.Format(L"I(Channel_%d,%s)", channel + 1,
+                            quantification->GetROIName(uint32_t(roi)).GetString());
+                m_termElements[text] = quantification->FindElementInfo(channel, roi);
+            }
+        int number = 0;
+        for (const uint32_t tool : quantification->GetMathToolIds()) {
+            CString text;
+            text.Format(L"Calculation %d", ++number);
+            m_termElements[text] = tool;
+        }
+    }
+    for (const auto& [text, element] : m_termElements)
+        m_entries.push_back(text);
+    m_entries.push_back(L"0");
+    m_entries.push_back(L"1");
+    std::sort(m_entries.begin(), m_entries.end());
+}
+
+int CApp_Dialog_RatioFormula::DoModal() {
+    SynchronizeConnectors({});
+    FillEntries();
+    CLSubject& own = GetOwnSubject();
+    platform::DialogRecord record{{kFactorId, NumberText(GetGlobalFactor())}};
+    for (const STerm& term : m_terms) {
+        CString text;
+        own.GetValue(term.paramId, text);
+        record[term.itemId] = text.GetString();
+    }
+    const int result = platform::DoModalDialog(kTemplateId, record);
+    if (result != IDOK)
+        return result;
+    for (const STerm& term : m_terms)
+        own.SetValue(term.paramId, CString(record[term.itemId].c_str()));
+    double factor = 0;
+    if (std::swscanf(record[kFactorId].c_str(), L"%lf", &factor) == 1)
+        own.SetValue(m_factorId, factor);
+    return result;
+}
+
+bool CApp_Dialog_RatioFormula::ParseTerm(const STerm& term, uint32_t& element, double& constant) const {
+    element = 0;
+    constant = 0;
+    CString text;
+    const_cast<CApp_Dialog_RatioFormula*>(this)->GetOwnSubject().GetValue(term.paramId, text);
+    if (const auto found = m_termElements.find(text); found != m_termElements.end()) {
+        element = found->second;
+        return element > 0;
+    }
+    return std::swscanf(text.GetString(), L"%lf", &constant) == 1;
+}
+
+bool CApp_Dialog_RatioFormula::GetNumerator1(uint32_t& element, double& constant) const {
+    return ParseTerm(m_terms[0], element, constant);
+}
+bool CApp_Dialog_RatioFormula::GetNumerator2(uint32_t& element, double& constant) const {
+    return ParseTerm(m_terms[1], element, constant);
+}
+bool CApp_Dialog_RatioFormula::GetDenominator1(uint32_t& element, double& constant) const {
+    return ParseTerm(m_terms[2], element, constant);
+}
+bool CApp_Dialog_RatioFormula::GetDenominator2(uint32_t& element, double& constant) const {
+    return ParseTerm(m_terms[3], element, constant);
+}
+
+double CApp_Dialog_RatioFormula::GetGlobalFactor() const {
+    double factor = 1.0;
+    return const_cast<CApp_Dialog_RatioFormula*>(this)->GetOwnSubject().GetValue(m_factorId, factor) ? factor
+                                                                                                     : 1.0;
+}

@@ -1,0 +1,335 @@
+#include "Applications/quantification/gui/App_QuantView_Graph.h"
+
+#include "Applications/core/App_SplitterVectorBuilder.h"
+#include "Applications/core/QuantificationManager.h"
+#include "Applications/framework/App_ObserverWidgets.h"
+#include "Applications/quantification/App_QuantiCalculation_Dummy.h"
+#include "Applications/quantification/App_QuantiMathTool_RatioFormula.h"
+#include "Applications/quantification/gui/App_Dialog_RatioFormula.h"
+#include "Applications/quantification/tests/QuantificationFixture.h"
+#include "automation/reports/App_ROISet.h"
+#include "automation/reports/App_Report.h"
+#include "foundation/gui/WindowMessage.h"
+#include "panels/core/StageButton.h"
+#include "platform/testing/DialogRecorder.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/QtTestApp.h"
+#include "roi/analyses/tests/AnalysisFixtures.h"
+#include "roi/core/ROIContainer.h"
+#include "viewer/appviewer/App_GraphFaces.h"
+#include "viewer/appviewer/App_ViewerLayouter_Graph.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QListWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+
+namespace {
+
+using namespace analysis_testing;
+namespace fs = std::filesystem;
+using SRatioDescription = TCApp_QuantiMathToolWithParamDescription<CApp_QuantiMathTool_RatioFormula,
+                                                                   CApp_QuantiMathTool_RatioFormula::SParam>;
+
+// The parameters of a quantifying application that the graph view connects to.
+struct CApplicationHost : CLSubjectOwner {
+    CApplicationHost() : CLSubjectOwner(true) {
+        CLSubject& own = GetOwnSubject();
+        ids.QuantificationDescription =
+            own.AddParamTyped(L"QuantificationDescription", SQuantificationDescription{});
+        ids.RangeParam = own.AddParamTyped(L"RangeParam", SApp_RangeParams{});
+        ids.LockMarker = own.AddParamTyped(L"LockMarker", false);
+        ids.MarkerOptions = own.AddParamTyped(L"MarkerOption", App_Quantification::eMarkerNone);
+        ids.GraphChannelSortState = own.AddParamTyped<int32_t>(L"GraphChannelSortState", 0);
+        ids.ToolBarToggleState = own.AddParamTyped(L"ToolBarToggleState", SViewToggleState{});
+    }
+    template <typename T> void Set(uint32_t id, const T& value) {
+        CLSubjectFullAccess access = GetFullAccess();
+        access->SetValue(id, value);
+    }
+    template <typename T> T Get(uint32_t id) {
+        T value{};
+        GetOwnSubject().GetValue(id, value);
+        return value;
+    }
+    SApp_QuantParamIDs ids;
+};
+
+class QuantViewGraphTest : public QuantificationFixture<AnalysisTest> {
+protected:
+    void SetUp() override {
+        QuantificationFixture<AnalysisTest>::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        ASSERT_TRUE(CreateQuantificationManager());
+        for (const auto& [name, x] : {std::pair{L"R1", 0.0}, std::pair{L"R2", 4.0}}) {
+            auto roi = Box(x, 0, x + 3, 3);
+            roi->SetName(name);
+            m_set.GetROIContainer().AddROI(roi.release());
+        }
+        m_setId = GetROISetManager().RegisterName(L"regions");
+        GetROISetManager().SetObject(m_setId, &m_set);
+        m_image = RawImage({{NDKind::X, 8}, {NDKind::Y, 4}, {NDKind::Channel, 2}}, 1, 8);
+        WriteSamples<uint8_t>(*m_image, [](size_t i) { return uint8_t(10 + i % 13); });
+        m_handle = Images().RegisterImage(L"input");
+        Images().SetImage(m_handle, m_image.get());
+        m_quantification = std::make_unique<CApp_Quantification>();
+        m_quantification->SetCalculation(TCApp_QuantiCalculationDescription<CApp_QuantiCalculation_Dummy>());
+        auto* calculation =
+            dynamic_cast<CApp_QuantiCalculation_OneImageStandard*>(m_quantification->GetCalculation());
+        ASSERT_NE(calculation, nullptr);
+        calculation->SetInputImage(uint32_t(m_handle), 0);
+        CLSubject selection(true);
+        GetROISetById(m_setId, selection);
+        calculation->SetROIs(selection);
+        m_quantification->UpdateAll();
+        m_input = m_quantification->FindElementInfo(0, 0);
+        ASSERT_NE(m_input, 0u);
+        m_id = GetQuantificationManager()->RegisterName(L"quantification");
+        GetQuantificationManager()->SetObject(m_id, m_quantification.get());
+    }
+    void TearDown() override {
+        m_view.reset();
+        GetQuantificationManager()->Unregister(m_id);
+        m_quantification.reset();
+        GetROISetManager().Unregister(m_setId);
+        Images().RemoveImage(m_handle);
+        m_image.reset();
+        DestroyQuantificationManager();
+        QuantificationFixture<AnalysisTest>::TearDown();
+    }
+
+    // The view bound to the host and created in a window of 800 x 600.
+    CApp_QuantView_Graph& MakeView() {
+        m_view = std::make_unique<CApp_QuantView_Graph>(true, true);
+        m_view->BindToApplication(host.ids);
+        host.GetOwnChangeManager().AddObserver(m_view.get());
+        m_view->resize(800, 600);
+        EXPECT_TRUE(m_view->Create(nullptr));
+        host.Set(host.ids.QuantificationDescription,
+                 SQuantificationDescription{m_id, m_quantification->GetStamp()});
+        return *m_view;
+    }
+    uint32_t AddRatio() {
+        CApp_QuantiMathTool_RatioFormula::SParam parameter;
+        parameter.numerator1Key = m_input;
+        const uint32_t id = m_quantification->AddMathTool(SRatioDescription(parameter));
+        m_quantification->UpdateAll();
+        return id;
+    }
+    template <class Control> std::vector<Control*> Controls() {
+        std::vector<Control*> found;
+        for (const SToolPanelEntry& entry : m_view->GetToolPanelLayout().entries)
+            if (auto* control = dynamic_cast<Control*>(entry.window))
+                found.push_back(control);
+        return found;
+    }
+    template <typename T> T Own(uint32_t id) {
+        T value{};
+        m_view->GetOwnSubject().GetValue(id, value);
+        return value;
+    }
+    template <typename T> void SetOwn(uint32_t id, const T& value) {
+        CLSubjectFullAccess access = m_view->CLSubjectOwner::GetFullAccess();
+        access->SetValue(id, value);
+    }
+    static CString Path(const fs::path& path) { return CString::FromUtf8(path.string()); }
+
+    CApplicationHost host;
+    CApp_ROISet m_set{L"regions", 1};
+    int32_t m_setId = 0;
+    std::unique_ptr<CNDMultiDimImage> m_image;
+    LONG m_handle = 0;
+    std::unique_ptr<CApp_Quantification> m_quantification;
+    uint32_t m_input = 0;
+    int32_t m_id = 0;
+    std::unique_ptr<CApp_QuantView_Graph> m_view;
+};
+
+TEST_F(QuantViewGraphTest, WithoutRangeMarkersThereIsNoLockBoxAndTheSortingFollowsTheLists) {
+    MakeView();
+    std::vector<CApp_Observer_Button*> buttons = Controls<CApp_Observer_Button>();
+    ASSERT_EQ(buttons.size(), 2u) << "Calculate and the report box only";
+    std::vector<CApp_Observer_CheckListBox*> lists = Controls<CApp_Observer_CheckListBox>();
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0]->geometry(), QRect(15, 20, 160, 175));
+    EXPECT_EQ(lists[1]->geometry(), QRect(15, 205, 160, 175));
+    std::vector<CApp_Observer_RadioButtons*> sorting = Controls<CApp_Observer_RadioButtons>();
+    ASSERT_EQ(sorting.size(), 1u);
+    EXPECT_EQ(sorting[0]->geometry(), QRect(30, 390, 130, 40));
+    EXPECT_EQ(buttons[1]->geometry(), QRect(30, 555, 130, 25)) << "the report box at the bottom";
+    EXPECT_EQ(m_view->GetChartWindow()->geometry(), QRect(205, 20, 575, 560));
+
+    host.Set(host.ids.MarkerOptions, App_Quantification::eMarkerRange);
+    CApp_QuantView_Graph withMarker(true, true);
+    withMarker.BindToApplication(host.ids);
+    host.GetOwnChangeManager().AddObserver(&withMarker);
+    withMarker.resize(800, 600);
+    withMarker.Create(nullptr);
+    int checkBoxes = 0;
+    for (const SToolPanelEntry& entry : withMarker.GetToolPanelLayout().entries)
+        if (auto* button = dynamic_cast<CApp_Observer_Button*>(entry.window); button && button->GetCheckBox())
+            checkBoxes += button->GetCheckBox()->text() == QString("Lock Range Marker");
+    EXPECT_EQ(checkBoxes, 1);
+}
+
+TEST_F(QuantViewGraphTest, TheLockWritesTheRangeOnlyWhenItDiffers) {
+    MakeView();
+    const uint32_t before = host.GetOwnSubject().GetParamChangeCount(host.ids.RangeParam);
+    host.Set(host.ids.LockMarker, true);
+    EXPECT_TRUE(host.Get<SApp_RangeParams>(host.ids.RangeParam).m_second);
+    const uint32_t locked = host.GetOwnSubject().GetParamChangeCount(host.ids.RangeParam);
+    EXPECT_NE(locked, before);
+    host.Set(host.ids.LockMarker, true);
+    host.Set(host.ids.GraphChannelSortState, int32_t(1));
+    EXPECT_EQ(host.GetOwnSubject().GetParamChangeCount(host.ids.RangeParam), locked);
+    host.Set(host.ids.LockMarker, false);
+    EXPECT_FALSE(host.Get<SApp_RangeParams>(host.ids.RangeParam).m_second);
+}
+
+TEST_F(QuantViewGraphTest, ACloseNoticeRemovesItsElementAndCodeZeroNothing) {
+    const uint32_t ratio = AddRatio();
+    MakeView();
+    const uint32_t stamp = m_quantification->GetStamp();
+    SendNotify(m_view.get(), nullptr, CApp_ViewerInteractor_Graph::kCloseNotice, 0);
+    EXPECT_EQ(m_quantification->GetStamp(), stamp);
+    EXPECT_NE(m_quantification->GetElementStamp(ratio), 0u);
+
+    EXPECT_EQ(SendNotify(m_view.get(), nullptr, CApp_ViewerInteractor_Graph::kCloseNotice, ratio), 1);
+    EXPECT_EQ(m_quantification->GetElementStamp(ratio), 0u);
+    const auto published = host.Get<SQuantificationDescription>(host.ids.QuantificationDescription);
+    EXPECT_EQ(published.id, m_id);
+    EXPECT_EQ(published.stamp, m_quantification->GetStamp());
+    EXPECT_NE(published.stamp, stamp);
+}
+
+TEST_F(QuantViewGraphTest, EveryChartBecomesAPictureOfTheReport) {
+    MakeView();
+    CLSubject charts(true);
+    for (const wchar_t* name : {L"First", L"Second", L"Third"}) {
+        CLSubject chart(true);
+        chart.AddParamTyped<uint32_t>(L"1", m_input);
+        charts.AddParamTyped<CLSubject>(name, chart);
+    }
+    CApp_QuantView_Graph view(true, true); // unbound: its charts are the ones written here
+    view.GetOwnSubject().SetValue(view.GetChartsId(), charts);
+    view.GetOwnSubject().SetValue(view.GetOwnIds().QuantificationDescription,
+                                  SQuantificationDescription{m_id, 0});
+
+    CApp_Report report{SUserData{}};
+    report.CreateDocument(Path(Root() / "run" / "run.xml"));
+    // A file of the operator's of the first picture's name stays.
+    fs::create_directories(Root() / "run");
+    { std::ofstream(Root() / "run" / "Graphs_1.jpg") << "mine"; }
+    const KetraVessamo::CXML_DOMNode entry = report.AddBrief(L"Graphs");
+    ASSERT_TRUE(view.AddToReport(report, entry));
+    KetraVessamo::CVeskString text;
+    entry.GetNodeAsString(text);
+    const std::string xml = text.ToUtf8();
+    for (const char* brief : {"First", "Second", "Third"})
+        EXPECT_NE(xml.find(std::string("Brief=\"") + brief + "\""), std::string::npos) << xml;
+    for (const char* name : {"Graphs_1", "Graphs_2", "Graphs_3"})
+        EXPECT_TRUE(std::regex_search(xml, std::regex(std::string("Name=\"") + name + "[_0-9]*\\.jpg\"")))
+            << xml;
+    ASSERT_TRUE(report.Save());
+    std::ifstream mine(Root() / "run" / "Graphs_1.jpg");
+    std::string content;
+    mine >> content;
+    EXPECT_EQ(content, "mine");
+
+    view.GetOwnSubject().SetValue(view.GetOwnIds().GraphReportState, false);
+    EXPECT_FALSE(view.AddToReport(report, entry));
+}
+
+TEST_F(QuantViewGraphTest, TheRatioDialogOffersEveryElementSortedAndParsesItsTerms) {
+    AddRatio();
+    CApplicationHost caller;
+    caller.Set(caller.ids.QuantificationDescription, SQuantificationDescription{m_id, 0});
+    CApp_Dialog_RatioFormula dialog;
+    dialog.Connect(caller.ids.QuantificationDescription);
+    caller.GetOwnChangeManager().AddObserver(&dialog);
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CApp_Dialog_RatioFormula::kNumerator1Id, L"I(Channel_1,R2)"},
+                          {CApp_Dialog_RatioFormula::kNumerator2Id, L"2.5"},
+                          {CApp_Dialog_RatioFormula::kDenominator1Id, L"abc"},
+                          {CApp_Dialog_RatioFormula::kDenominator2Id, L"Calculation 1"},
+                          {CApp_Dialog_RatioFormula::kFactorId, L"3"}});
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CApp_Dialog_RatioFormula::kTemplateId);
+    EXPECT_EQ(dialogs.Asked()[0].record.at(CApp_Dialog_RatioFormula::kFactorId), L"1");
+    std::vector<std::string> entries;
+    for (const CString& entry : dialog.GetEntries())
+        entries.push_back(entry.ToUtf8());
+    EXPECT_EQ(entries, (std::vector<std::string>{"0", "1", "Calculation 1", "I(Channel_1,R1)",
+                                                 "I(Channel_1,R2)", "I(Channel_1,Whole Frame)"}));
+    uint32_t element = 0;
+    double constant = 0;
+    EXPECT_TRUE(dialog.GetNumerator1(element, constant));
+    EXPECT_EQ(element, m_quantification->FindElementInfo(0, 1));
+    EXPECT_TRUE(dialog.GetNumerator2(element, constant));
+    EXPECT_EQ(element, 0u);
+    EXPECT_DOUBLE_EQ(constant, 2.5);
+    EXPECT_FALSE(dialog.GetDenominator1(element, constant)) << "neither an entry nor a number";
+    EXPECT_TRUE(dialog.GetDenominator2(element, constant));
+    EXPECT_EQ(element, m_quantification->GetMathToolIds()[0]);
+    EXPECT_DOUBLE_EQ(dialog.GetGlobalFactor(), 3.0);
+}
+
+TEST_F(QuantViewGraphTest, CalculateAddsTheRatioAndRepublishesOrChangesNothing) {
+    MakeView();
+    platform::testing::DialogRecorder dialogs;
+    platform::testing::MessageBoxRecorder boxes;
+    const uint32_t stamp = m_quantification->GetStamp();
+    const size_t tools = m_quantification->GetMathToolIds().size();
+    dialogs.Answer(platform::DialogAnswer{}); // cancelled
+    dialogs.AnswerRecord({{CApp_Dialog_RatioFormula::kNumerator1Id, L"I(Channel_1,R1)"},
+                          {CApp_Dialog_RatioFormula::kNumerator2Id, L"abc"},
+                          {CApp_Dialog_RatioFormula::kDenominator1Id, L"1"},
+                          {CApp_Dialog_RatioFormula::kDenominator2Id, L"0"}});
+    dialogs.AnswerRecord({{CApp_Dialog_RatioFormula::kNumerator1Id, L"I(Channel_1,R1)"},
+                          {CApp_Dialog_RatioFormula::kNumerator2Id, L"0"},
+                          {CApp_Dialog_RatioFormula::kDenominator1Id, L"I(Channel_1,R2)"},
+                          {CApp_Dialog_RatioFormula::kDenominator2Id, L"0"}});
+    for (int i = 0; i < 2; ++i) {
+        SetOwn(m_view->GetCalculateId(), true);
+        EXPECT_FALSE(Own<bool>(m_view->GetCalculateId()));
+        EXPECT_EQ(m_quantification->GetStamp(), stamp);
+        EXPECT_EQ(m_quantification->GetMathToolIds().size(), tools);
+    }
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, L"Can't read all values");
+
+    SetOwn(m_view->GetCalculateId(), true);
+    ASSERT_EQ(m_quantification->GetMathToolIds().size(), tools + 1);
+    EXPECT_EQ(m_view->GetLastMathToolId(), m_quantification->GetMathToolIds().back());
+    const auto published = host.Get<SQuantificationDescription>(host.ids.QuantificationDescription);
+    EXPECT_EQ(published.stamp, m_quantification->GetStamp());
+    EXPECT_NE(published.stamp, stamp);
+    EXPECT_EQ(dialogs.Asked().size(), 3u);
+}
+
+TEST_F(QuantViewGraphTest, TheViewShowsItsChartsInAHostWindow) {
+    AddRatio();
+    QWidget window;
+    window.resize(800, 600);
+    MakeView();
+    m_view->setParent(&window);
+    m_view->show();
+    window.show();
+    for (CApp_ViewerWnd* pane :
+         dynamic_cast<CApp_SplitterVectorBuilder*>(m_view->GetChartWindow()->GetViewer())->GetPanes())
+        pane->RedrawNow();
+    fs::create_directories(QUANT_GUI_ARTIFACT_DIR);
+    EXPECT_TRUE(window.grab().save(QString(QUANT_GUI_ARTIFACT_DIR) + "/quant-graph-view.png"));
+    const CLSubject charts = Own<CLSubject>(m_view->GetChartsId());
+    EXPECT_GT(charts.GetParamCount(), 0);
+    m_view->setParent(nullptr);
+}
+
+} // namespace
