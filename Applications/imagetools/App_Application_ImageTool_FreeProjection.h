@@ -54,6 +54,7 @@ public:
         // leaves, the visual groups' leaves and their galleries; none for another leaf.
         static std::optional<SFreeProjectionSetup> SetupOf(const CString& treeId, const CString& path);
 
+        // No window yet: the leaves offer their thumbnails in the chooser, and opening one does nothing.
         CApp_Application* CreateApplication() const override { return nullptr; }
         CPreviewImageCreating* CreatePreviewCreator() const override;
         // 42005 SFP, 42028 HCCDOF, 42003 parallel.
