@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSlider>
 
 namespace VariantToolFormTemplates {
 
@@ -16,14 +17,15 @@ namespace {
 constexpr int32_t kWidth = 188;
 
 template <class Item>
-void Add(QWidget& form, UINT id, int32_t x, int32_t y, int32_t width, int32_t height,
-         const wchar_t* text = nullptr) {
+Item* Add(QWidget& form, UINT id, int32_t x, int32_t y, int32_t width, int32_t height,
+          const wchar_t* text = nullptr) {
     auto* item = new Item(&form);
     SetDlgCtrlID(*item, id);
     const RECT place = AppFormTemplates::FromDialogUnits(x, y, width, height);
     item->setGeometry(place.left, place.top, place.right - place.left, place.bottom - place.top);
     if (text)
         AppFormTemplates::SetItemText(form, id, text);
+    return item;
 }
 
 int32_t BuildMask(QWidget& form) {
@@ -48,6 +50,18 @@ int32_t BuildLocalThreshold(QWidget& form) {
     return height;
 }
 
+int32_t BuildWaveletDenoising(QWidget& form) {
+    Add<QGroupBox>(form, kThresholdingGroup, 2, 2, kWidth - 4, 24, L" Thresholding Method");
+    Add<QRadioButton>(form, kHard, 10, 13, 60, 10, L"Hard");
+    Add<QRadioButton>(form, kSoft, 80, 13, 60, 10, L"Soft");
+    const int32_t height = 66;
+    Add<QGroupBox>(form, kThresholdGroup, 2, 30, kWidth - 4, height - 32, L"Threshold");
+    Add<QLineEdit>(form, kThresholdEdit, 10, 43, 50, 12);
+    Add<CLUpDownCtrl>(form, kThresholdSpin, 60, 43, 10, 12);
+    Add<QSlider>(form, kThresholdSlider, 76, 43, kWidth - 86, 14)->setOrientation(Qt::Horizontal);
+    return height;
+}
+
 } // namespace
 
 bool Build(UINT templateId, QWidget& form, SIZE& size) {
@@ -56,6 +70,8 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         height = BuildMask(form);
     else if (templateId == kLocalThreshold)
         height = BuildLocalThreshold(form);
+    else if (templateId == kWaveletDenoising)
+        height = BuildWaveletDenoising(form);
     else
         return false;
     const RECT whole = AppFormTemplates::FromDialogUnits(0, 0, kWidth, height);

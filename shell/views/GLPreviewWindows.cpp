@@ -1,7 +1,11 @@
 #include "shell/views/GLPreviewWindows.h"
 
+#include "automation/documents/SpezExperimentsAnalyser.h"
+#include "foundation/LChangeManager.h"
+#include "foundation/LSubject.h"
 #include "imagemodel/NDAImage.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/ImageToolEnums.h"
 #include "platform/dc/DC.h"
 #include "render3d/core/Matrix.h"
 #include "render3d/core/Transformation3D.h"
@@ -105,6 +109,52 @@ void CGLLightPreViewWnd::PrepareRoot(C3DFrame&, const CMatrix&) {
 CGLRotationViewWnd::CGLRotationViewWnd(QWidget* parent) : CGLPreviewWnd(parent) {
     m_timer.setInterval(kTimerMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, [this] { Step(); });
+    SetActive(true);
+}
+
+void CGLRotationViewWnd::ObserveRotation(const std::array<uint32_t, 5>& ids, uint32_t extraId) {
+    m_rotationIds = ids;
+    for (uint32_t id : ids)
+        AddObservedID(id);
+    AddObservedID(extraId);
+}
+
+void CGLRotationViewWnd::ObserveAnimation(const std::array<uint32_t, 5>& ids) {
+    m_animationIds = ids;
+    for (uint32_t id : ids)
+        AddObservedID(id);
+    m_animationObserved = true;
+}
+
+void CGLRotationViewWnd::OnUpdate(const std::vector<uint32_t>&) {
+    const CLSubject* subject = GetChangeManager() ? GetChangeManager()->GetSubject() : nullptr;
+    if (!subject)
+        return;
+    CString name;
+    double x = 0.0, y = 0.0, z = 0.0;
+    subject->GetValue(m_rotationIds[0], name);
+    subject->GetValue(m_rotationIds[1], x);
+    subject->GetValue(m_rotationIds[2], y);
+    subject->GetValue(m_rotationIds[3], z);
+    bool animate = false;
+    int32_t frames = 0;
+    double tilt = 0.0, customRange = 0.0;
+    EITRotationOptionTyp choice = eITCRotateFullTurn;
+    if (m_animationObserved) {
+        subject->GetValue(m_animationIds[0], animate);
+        subject->GetValue(m_animationIds[1], frames);
+        subject->GetValue(m_animationIds[2], tilt);
+        subject->GetValue(m_animationIds[3], choice);
+        subject->GetValue(m_animationIds[4], customRange);
+    }
+    SetImage(name.IsEmpty() ? nullptr : CSpezExperimentsAnalyser().FindInExperiments(name));
+    const double range = choice == eITCRotateFullTurn     ? 360.0
+                         : choice == eITCRotateHalfTurn   ? 180.0
+                         : choice == eITCRotateQuaterTurn ? 90.0
+                                                          : customRange;
+    const double half = animate ? range / 2.0 : 0.0;
+    SetRotation(float(x), float(-y), float(-z));
+    SetAnimation(animate, -tilt, frames, -half, half);
 }
 
 CGLRotationViewWnd::~CGLRotationViewWnd() {

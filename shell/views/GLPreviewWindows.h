@@ -4,6 +4,7 @@
 // image's volume as a box that follows the free projection's angles or, animated, turns step by step.
 // Each pass renders the scene into a picture; without a 3-D renderer the window shows its face colour.
 
+#include "foundation/LObserver.h"
 #include "render3d/core/Node3D.h"
 
 #include <QTimer>
@@ -57,12 +58,21 @@ private:
     std::array<float, 3> m_direction{};
 };
 
-class CGLRotationViewWnd : public CGLPreviewWnd {
+// As an observer of a tool's parameters it follows the image name and the angles there.
+class CGLRotationViewWnd : public CGLPreviewWnd, public CLObserver {
 public:
     static constexpr int kTimerMilliseconds = 200;
 
     explicit CGLRotationViewWnd(QWidget* parent = nullptr);
     ~CGLRotationViewWnd() override;
+
+    // The image name, the rotations about x, y and z and a further id, observed with the extra id.
+    void ObserveRotation(const std::array<uint32_t, 5>& ids, uint32_t extraId);
+    // The animate flag, the frame count, the axis tilt, the range choice (full, half, quarter turn or
+    // the custom range) and the custom range.
+    void ObserveAnimation(const std::array<uint32_t, 5>& ids);
+    // Reads the observed parameters and shows their image and angles.
+    void OnUpdate(const std::vector<uint32_t>& changedIds) override;
 
     // A new image builds a new scene: its bounding box and the volume preview; an image whose volume
     // cannot be read leaves no scene.
@@ -80,6 +90,7 @@ public:
     bool IsAnimating() const { return m_timer.isActive(); }
     double GetCurrentAngle() const { return m_angle; }
     double GetStep() const { return m_step; }
+    const std::array<float, 3>& GetRotation() const { return m_rotation; }
 
 protected:
     C3DFrame* Root() override { return m_root.get(); }
@@ -100,4 +111,7 @@ private:
     double m_angle = 0.0, m_step = 0.0;
     std::array<float, 3> m_rotation{};
     QTimer m_timer;
+    std::array<uint32_t, 5> m_rotationIds{};
+    std::array<uint32_t, 5> m_animationIds{};
+    bool m_animationObserved = false;
 };

@@ -2,10 +2,12 @@
 // each leaf's settings, the forms that follow the source image, the reset to the leaf's settings, the
 // real run and the chooser's thumbnails made from each leaf's settings.
 
+#include "Applications/imagetools/App_Application_ImageTool_FreeProjection.h"
 #include "Applications/imagetools/App_Application_ImageTool_Leveling.h"
 #include "Applications/imagetools/App_Application_ImageTool_Local_Threshold.h"
 #include "Applications/imagetools/App_Application_ImageTool_Morphologie.h"
 #include "Applications/imagetools/App_Application_ImageTool_Topo.h"
+#include "Applications/imagetools/App_Application_ImageTool_Wavelet_Denoising.h"
 
 #include "Applications/framework/App_FormWidgets.h"
 #include "Applications/imagetool_forms/App_Application_ImageToolSelection.h"
@@ -22,6 +24,7 @@
 #include "workspace/documents/ThumbnailWnd.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -33,6 +36,8 @@ namespace {
 using documents_testing::SDimension;
 namespace T = VariantToolFormTemplates;
 using Morphologie = CApp_Application_ImageTool_Morphologie;
+using Wavelet = CApp_Application_ImageTool_Wavelet_Denoising;
+using WaveletForm = CApp_FormView_ImageTool_Wavelet_Denoising;
 
 class VariantToolApplicationTest : public ApplicationManagerTest {
 protected:
@@ -104,6 +109,38 @@ protected:
         QApplication::processEvents();
         QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
         EXPECT_TRUE(window.grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/" + name));
+    }
+
+    // The chooser on the gallery shows one thumbnail of the current image per numbered leaf, each drawn
+    // from the leaf's own settings once its placeholder time is over.
+    void ExpectGalleryOfCurrentImage(const wchar_t* galleryId, const wchar_t* leafPrefix, int leaves,
+                                     const char* artifact,
+                                     const std::vector<SDimension>& dimensions = {
+                                         {NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}}) {
+        const CString source = Image(L"Scan", dimensions);
+        const CApp_Application_Tree::SNode* gallery = Find(manager->GetTree().GetRoot(), galleryId);
+        ASSERT_NE(gallery, nullptr);
+        manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().documentTreeSel, source);
+        WriteManager(manager->GetParamIds().applicationTreeSel, manager->GetTree().GetNodePath(gallery));
+        auto* chooser = dynamic_cast<CApp_Application_ImageToolSelection*>(manager->GetCurrentApplication());
+        ASSERT_NE(chooser, nullptr);
+        CWnd_ImagePreView_ToolPreview* grid = chooser->GetToolPreview();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->GetThumbnailCount(), leaves);
+        for (int leaf = 1; leaf <= leaves; ++leaf) {
+            CString treeId;
+            treeId.Format(L"%s%d", leafPrefix, leaf);
+            const uint32_t id = grid->FindEntryId(treeId);
+            ASSERT_NE(id, 0u) << treeId.GetString();
+            CThumbnailWnd* thumbnail = grid->FindThumbnail(id);
+            ASSERT_NE(thumbnail, nullptr);
+            EXPECT_EQ(thumbnail->GetSourceText(), source);
+            thumbnail->grab();
+            QMetaObject::invokeMethod(&thumbnail->PendingTimer(), "timeout");
+            thumbnail->grab();
+            EXPECT_NE(thumbnail->GetPreviewImage(), nullptr) << treeId.GetString();
+        }
+        SaveArtifact(*chooser->GetAppWindow(), artifact);
     }
 
     CModelExperiment* experiment = nullptr;
@@ -237,31 +274,7 @@ TEST_F(VariantToolApplicationTest, TheMorphologyThumbnailAppliesTheLeafsMaskOnce
 }
 
 TEST_F(VariantToolApplicationTest, TheErosionGalleryShowsFifteenThumbnailsOfTheCurrentImage) {
-    const CString source = Image(L"Scan", {{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
-    const CApp_Application_Tree::SNode* gallery = Find(manager->GetTree().GetRoot(), L"__ErosionGallery");
-    ASSERT_NE(gallery, nullptr);
-    manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().documentTreeSel, source);
-    WriteManager(manager->GetParamIds().applicationTreeSel, manager->GetTree().GetNodePath(gallery));
-    auto* chooser = dynamic_cast<CApp_Application_ImageToolSelection*>(manager->GetCurrentApplication());
-    ASSERT_NE(chooser, nullptr);
-    CWnd_ImagePreView_ToolPreview* grid = chooser->GetToolPreview();
-    ASSERT_NE(grid, nullptr);
-    ASSERT_EQ(grid->GetThumbnailCount(), 15);
-    for (int leaf = 1; leaf <= 15; ++leaf) {
-        CString treeId;
-        treeId.Format(L"__Erosion%d", leaf);
-        const uint32_t id = grid->FindEntryId(treeId);
-        ASSERT_NE(id, 0u) << treeId.GetString();
-        CThumbnailWnd* thumbnail = grid->FindThumbnail(id);
-        ASSERT_NE(thumbnail, nullptr);
-        EXPECT_EQ(thumbnail->GetSourceText(), source);
-        // Once its placeholder time is over the thumbnail draws the leaf's preview.
-        thumbnail->grab();
-        QMetaObject::invokeMethod(&thumbnail->PendingTimer(), "timeout");
-        thumbnail->grab();
-        EXPECT_NE(thumbnail->GetPreviewImage(), nullptr) << treeId.GetString();
-    }
-    SaveArtifact(*chooser->GetAppWindow(), "morphology-erosion-gallery.png");
+    ExpectGalleryOfCurrentImage(L"__ErosionGallery", L"__Erosion", 15, "morphology-erosion-gallery.png");
 }
 
 // ---- local threshold
@@ -391,6 +404,264 @@ TEST_F(VariantToolApplicationTest, TopographyNeedsAStackAndItsResetRestoresTheLe
     SaveArtifact(*app, "topography.png");
 }
 
+// ---- wavelet denoising
+
+TEST_F(VariantToolApplicationTest, EveryWaveletLeafCarriesItsBasisAndThreshold) {
+    struct SCase {
+        const wchar_t* treeId;
+        std::optional<SWaveletDenoisingSetup> setup;
+    };
+    const SCase cases[] = {
+        {L"__FilterWaveletTool", SWaveletDenoisingSetup{eITHaar, 1, 20.0, true}},
+        {L"__Haar", SWaveletDenoisingSetup{eITHaar, 1, 20.0, false}},
+        {L"__Haar1", SWaveletDenoisingSetup{eITHaar, 1, 0.1, false}},
+        {L"__Haar10", SWaveletDenoisingSetup{eITHaar, 1, 60.0, false}},
+        {L"__Daubechies", SWaveletDenoisingSetup{eITDaubechies_10, 1, 20.0, false}},
+        {L"__Daubechies2", SWaveletDenoisingSetup{eITDaubechies_10, 1, 0.5, false}},
+        {L"__Daubechies7", SWaveletDenoisingSetup{eITDaubechies_10, 1, 30.0, false}},
+        {L"__Pseudocoiflet", SWaveletDenoisingSetup{eITPseudocoiflet_4_4, 1, 20.0, false}},
+        {L"__Pseudocoiflet4", SWaveletDenoisingSetup{eITPseudocoiflet_4_4, 1, 5.0, false}},
+        {L"__Pseudocoiflet9", SWaveletDenoisingSetup{eITPseudocoiflet_4_4, 1, 50.0, false}},
+        {L"__Haar0", std::nullopt},
+        {L"__Haar11", std::nullopt},
+        {L"__HaarGallery", std::nullopt},
+        {L"__FilterWavelet", std::nullopt}};
+    for (const SCase& entry : cases)
+        EXPECT_EQ(Wavelet::SAppDescription::SetupOf(entry.treeId), entry.setup) << entry.treeId;
+    // The tree holds all thirty-four leaves, each made by the same rule.
+    std::vector<CString> leaves = {L"__FilterWaveletTool", L"__Haar", L"__Daubechies", L"__Pseudocoiflet"};
+    for (const wchar_t* basis : {L"__Haar", L"__Daubechies", L"__Pseudocoiflet"})
+        for (int number = 1; number <= 10; ++number) {
+            CString id;
+            id.Format(L"%s%d", basis, number);
+            leaves.push_back(id);
+        }
+    ASSERT_EQ(leaves.size(), 34u);
+    for (const CString& id : leaves) {
+        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), id);
+        ASSERT_NE(node, nullptr) << id.GetString();
+        const auto* description = dynamic_cast<const Wavelet::SAppDescription*>(node->data.description);
+        ASSERT_NE(description, nullptr) << id.GetString();
+        EXPECT_EQ(description->GetSetup(), Wavelet::SAppDescription::SetupOf(id)) << id.GetString();
+        EXPECT_EQ(description->GetOperationId(), 42021);
+    }
+}
+
+TEST_F(VariantToolApplicationTest,
+       WaveletLeafWithoutBasisChoiceSetsItsBasisAndResetKeepsTheAutomaticPreview) {
+    const CString plane = Image(L"Plane", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Channel, 2}});
+    auto* app = Open<Wavelet>(L"__Daubechies5", plane);
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(Forms<CApp_FormViewComboBox>(*app).empty());
+    EXPECT_TRUE(app->findChildren<QComboBox*>().isEmpty());
+    EXPECT_EQ(Read<EITWaveletDenoisingFilterTyp>(*app, L"Basis"), eITDaubechies_10);
+    EXPECT_EQ(Read<int32_t>(*app, L"Thresholding_Option"), 1);
+    EXPECT_DOUBLE_EQ(Read<double>(*app, L"rel_Threshold"), 10.0);
+    EXPECT_TRUE(ButtonIn(*app, T::kSoft)->isChecked());
+    QLineEdit* threshold = EditIn(*app, T::kThresholdEdit);
+    ASSERT_NE(threshold, nullptr);
+    EXPECT_EQ(threshold->text(), QStringLiteral("10.00"));
+
+    // The method follows the buttons; the threshold takes 0 to 1000 with two decimals.
+    ButtonIn(*app, T::kHard)->click();
+    Deliver();
+    EXPECT_EQ(Read<int32_t>(*app, L"Thresholding_Option"), 0);
+    struct SCase {
+        const char* typed;
+        double value;
+    };
+    for (const SCase& entry : {SCase{"3.456", 3.46}, SCase{"1000", 1000.0}, SCase{"1234.5", 1000.0},
+                               SCase{"-2", 0.0}, SCase{"0.01", 0.01}}) {
+        Type(*threshold, entry.typed);
+        Deliver();
+        EXPECT_NEAR(Read<double>(*app, L"rel_Threshold"), entry.value, 1e-9) << entry.typed;
+    }
+    ASSERT_EQ(Forms<WaveletForm>(*app).size(), 1u);
+    EXPECT_EQ(Forms<WaveletForm>(*app).front()->findChildren<QSlider*>().size(), 1);
+    // Without editing neither the method nor the threshold can be changed.
+    Write(*app, L"ApplicationEditAllowed", false);
+    EXPECT_FALSE(ButtonIn(*app, T::kHard)->isEnabled());
+    EXPECT_FALSE(threshold->isEnabled());
+    Write(*app, L"ApplicationEditAllowed", true);
+    EXPECT_TRUE(threshold->isEnabled());
+
+    // A reset brings back the leaf's values and leaves the automatic preview as it is.
+    Write(*app, L"ApplicationAutoPrev", true);
+    Write(*app, L"Basis", eITHaar);
+    Button(*app, QStringLiteral("Reset"))->click();
+    Deliver();
+    EXPECT_EQ(Read<EITWaveletDenoisingFilterTyp>(*app, L"Basis"), eITDaubechies_10);
+    EXPECT_EQ(Read<int32_t>(*app, L"Thresholding_Option"), 1);
+    EXPECT_DOUBLE_EQ(Read<double>(*app, L"rel_Threshold"), 10.0);
+    EXPECT_TRUE(Read<bool>(*app, L"ApplicationAutoPrev"));
+    EXPECT_TRUE(ButtonIn(*app, T::kSoft)->isChecked());
+    Write(*app, L"ApplicationAutoPrev", false);
+
+    const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+    Button(*app, QStringLiteral("Apply"))->click();
+    Deliver();
+    EXPECT_TRUE(boxes.Shown().empty());
+    CNDMultiDimImage* result = ImageNamed(output + L"_00");
+    ASSERT_NE(result, nullptr) << output.GetString();
+    EXPECT_EQ(Samples(*result).size(), 32u * 32u * 2u);
+    SaveArtifact(*app, "wavelet-denoising.png");
+}
+
+TEST_F(VariantToolApplicationTest, TheWaveletToolLeafOffersTheThirteenBases) {
+    const CString plane = Image(L"Plane", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Channel, 1}});
+    auto* app = Open<Wavelet>(L"__FilterWaveletTool", plane);
+    ASSERT_NE(app, nullptr);
+    const QList<QComboBox*> combos = app->findChildren<QComboBox*>();
+    ASSERT_EQ(combos.size(), 1);
+    QComboBox& bases = *combos.front();
+    ASSERT_EQ(bases.count(), 13);
+    EXPECT_EQ(bases.itemText(0), QStringLiteral("Battle-Lemarie"));
+    EXPECT_EQ(bases.itemText(12), QStringLiteral("Pseudocoiflet4_4"));
+    EXPECT_EQ(bases.currentText(), QStringLiteral("Haar"));
+    // The choice and the basis follow each other.
+    Write(*app, L"Basis", eITDaubechies_6);
+    EXPECT_EQ(bases.currentText(), QStringLiteral("Daubechies6"));
+    bases.setCurrentIndex(2);
+    emit bases.activated(2);
+    Deliver();
+    EXPECT_EQ(Read<EITWaveletDenoisingFilterTyp>(*app, L"Basis"), eITCoiflet_2);
+    Button(*app, QStringLiteral("Reset"))->click();
+    Deliver();
+    EXPECT_EQ(Read<EITWaveletDenoisingFilterTyp>(*app, L"Basis"), eITHaar);
+    EXPECT_EQ(bases.currentText(), QStringLiteral("Haar"));
+    // The combo box stands above the wavelet form.
+    ASSERT_EQ(Forms<WaveletForm>(*app).size(), 1u);
+    EXPECT_LT(bases.mapTo(app, QPoint(0, 0)).y(),
+              Forms<WaveletForm>(*app).front()->mapTo(app, QPoint(0, 0)).y());
+    SaveArtifact(*app, "wavelet-denoising-bases.png");
+}
+
+TEST_F(VariantToolApplicationTest, TheWaveletThumbnailDenoisesPlanesWithTheLeafsSettings) {
+    const CPreviewImageCreating_Wavelet_Denoising creator({eITPseudocoiflet_4_4, 0, 40.0, false});
+    const CNDILToolCPWavelet_Denoising::SParameters parameters = creator.ToolParameters();
+    EXPECT_EQ(parameters.axes, (std::array{true, true, false}));
+    EXPECT_EQ(parameters.basis, eITPseudocoiflet_4_4);
+    EXPECT_DOUBLE_EQ(parameters.threshold, 40.0);
+    EXPECT_EQ(parameters.option, 0);
+}
+
+TEST_F(VariantToolApplicationTest, TheHaarGalleryShowsTenThumbnailsOfTheCurrentImage) {
+    ExpectGalleryOfCurrentImage(L"__HaarGallery", L"__Haar", 10, "wavelet-haar-gallery.png");
+}
+
+// ---- free projection
+
+TEST_F(VariantToolApplicationTest, FreeProjectionDescriptionsNormaliseTheirRecordAndPickTheOperation) {
+    using Description = CApp_Application_ImageTool_FreeProjection::SAppDescription;
+    SFreeProjectionSetup stereoDepth;
+    stereoDepth.hccdof = stereoDepth.stereoOn = true;
+    SFreeProjectionSetup fixedView;
+    fixedView.freeRotation = false;
+    fixedView.xRotation = 30.0;
+    fixedView.yRotation = 40.0;
+    fixedView.zRotation = 50.0;
+    SFreeProjectionSetup freeView = fixedView;
+    freeView.freeRotation = true;
+    SFreeProjectionSetup light;
+    light.sfp = light.hccdof = true;
+    struct SCase {
+        const char* name;
+        SFreeProjectionSetup given;
+        bool stereo;
+        std::array<double, 3> rotations;
+        int operation;
+    };
+    for (const SCase& entry : {SCase{"HCCDOF with stereo", stereoDepth, false, {0, 0, 0}, 42028},
+                               SCase{"fixed view", fixedView, false, {0, 0, 0}, 42003},
+                               SCase{"free view", freeView, false, {30, 40, 50}, 42003},
+                               SCase{"SFP before HCCDOF", light, false, {0, 0, 0}, 42005}}) {
+        const Description description(entry.given, L"__Any");
+        const SFreeProjectionSetup& setup = description.GetSetup();
+        EXPECT_EQ(setup.stereoOn, entry.stereo) << entry.name;
+        EXPECT_EQ((std::array{setup.xRotation, setup.yRotation, setup.zRotation}), entry.rotations)
+            << entry.name;
+        EXPECT_EQ(description.GetOperationId(), entry.operation) << entry.name;
+    }
+}
+
+TEST_F(VariantToolApplicationTest, TheProjectionGroupsHoldTheirLeavesWithTheGroupsFlags) {
+    const auto leavesOf = [this](const wchar_t* groupId) {
+        const CApp_Application_Tree::SNode* group = Find(manager->GetTree().GetRoot(), groupId);
+        std::vector<const CApp_Application_Tree::SNode*> leaves;
+        if (group)
+            for (const auto& child : group->children)
+                leaves.push_back(child.get());
+        return leaves;
+    };
+    using Description = CApp_Application_ImageTool_FreeProjection::SAppDescription;
+    struct SCase {
+        const wchar_t* group;
+        size_t count;
+        const wchar_t* suffix;
+        bool animation, stereo, freeRotation;
+    };
+    for (const SCase& entry : {SCase{L"__VisualProjections", 6, L"Free", false, false, true},
+                               SCase{L"__VisualMovie", 6, L"Movie", true, false, true},
+                               SCase{L"__VisualStereo", 4, L"Stereo", false, true, true},
+                               SCase{L"__VisualStereoMovies", 4, L"StereoMovie", true, true, true},
+                               SCase{L"__ExtendedFocus", 6, L"", false, false, false}}) {
+        const auto leaves = leavesOf(entry.group);
+        ASSERT_EQ(leaves.size(), entry.count) << entry.group;
+        for (const CApp_Application_Tree::SNode* leaf : leaves) {
+            const CString id = leaf->data.treeId;
+            const auto* description = dynamic_cast<const Description*>(leaf->data.description);
+            ASSERT_NE(description, nullptr) << id.GetString();
+            EXPECT_EQ(id.Right(CString(entry.suffix).GetLength()), entry.suffix) << id.GetString();
+            EXPECT_EQ(description->GetSetup().freeRotation, entry.freeRotation) << id.GetString();
+            if (entry.freeRotation) {
+                EXPECT_EQ(description->GetSetup().animationOn, entry.animation) << id.GetString();
+                EXPECT_EQ(description->GetSetup().stereoOn, entry.stereo) << id.GetString();
+            } else {
+                // The extended focus has either a fixed stereo pair or a small animation.
+                EXPECT_NE(description->GetSetup().animationOn, description->GetSetup().stereoOn)
+                    << id.GetString();
+            }
+        }
+    }
+    const auto setupOf = [this](const wchar_t* treeId) {
+        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), treeId);
+        const auto* description = node ? dynamic_cast<const Description*>(node->data.description) : nullptr;
+        return description ? description->GetSetup() : SFreeProjectionSetup{};
+    };
+    EXPECT_EQ(setupOf(L"__ProjAverageFree").projectionOption, 1);
+    EXPECT_EQ(setupOf(L"__ProjMaximumMovie").projectionOption, 0);
+    EXPECT_TRUE(setupOf(L"__ProjHCCDOFFree").hccdof);
+    EXPECT_TRUE(setupOf(L"__ProjSFPShadowMovie").shadowOn);
+    EXPECT_DOUBLE_EQ(setupOf(L"__ProjSFPShadowMovie").xLightRotation, 5.0);
+    EXPECT_EQ(setupOf(L"__ProjTransparentStereoFix").projectionOption, 2);
+    EXPECT_TRUE(setupOf(L"__ProjTransparentStereoFix").stereoOn);
+    EXPECT_TRUE(setupOf(L"__ProjTransparentSmallRot").animationOn);
+    EXPECT_DOUBLE_EQ(setupOf(L"__ProjTransp1").transparentFactor, 1.0 / 15);
+    EXPECT_DOUBLE_EQ(setupOf(L"__ProjTransp15").transparentFactor, 1.0);
+    EXPECT_DOUBLE_EQ(setupOf(L"__SFPMaterials15").lightFactor, 1.0);
+    EXPECT_NEAR(setupOf(L"__ShadowSFP1").xLightRotation, 0.4952, 1e-4);
+    EXPECT_NEAR(setupOf(L"__ShadowSFP1").yLightRotation, 0.4463, 1e-4);
+    EXPECT_NEAR(setupOf(L"__ShadowSFP15").xLightRotation, -0.0637, 1e-4);
+    EXPECT_NEAR(setupOf(L"__ShadowSFP15").yLightRotation, 9.9998, 1e-4);
+    // A gallery leaf takes its visual group's flags from its path.
+    EXPECT_EQ(Description::SetupOf(L"__ProjTransp3", L"__Processing\\__Visual\\__VisualStereoMovies\\"
+                                                     L"__ProjTransparentStereoMovie\\__ProjTranspGallery")
+                  ->animationOn,
+              true);
+    EXPECT_EQ(
+        Description::SetupOf(L"__ProjTransp3", L"__Processing\\__Visual\\__VisualStereo\\x")->animationOn,
+        false);
+    EXPECT_EQ(Description::SetupOf(L"__ProjHCCDOFStereo", L"__Processing\\__Visual\\__VisualStereo"),
+              std::nullopt);
+    EXPECT_EQ(Description::SetupOf(L"__ProjTransp16", L"__Processing\\__Visual\\__VisualMovie"),
+              std::nullopt);
+}
+
+TEST_F(VariantToolApplicationTest, TheTransparentGalleryShowsFifteenProjectionsOfTheCurrentStack) {
+    ExpectGalleryOfCurrentImage(L"__ProjTranspGallery", L"__ProjTransp", 15, "free-projection-gallery.png",
+                                {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 6}, {NDKind::Channel, 2}});
+}
+
 // ---- thumbnails
 
 TEST_F(VariantToolApplicationTest, ThumbnailsAreMadeOnlyOfImagesWithAChannelDimension) {
@@ -407,8 +678,9 @@ TEST_F(VariantToolApplicationTest, ThumbnailsAreMadeOnlyOfImagesWithAChannelDime
         }
     const Morphologie::SAppDescription morphology({0, 2, 7}, L"__Erosion");
     const CApp_Application_ImageTool_Local_Threshold::SAppDescription localThreshold(L"__LocThreshold");
+    const Wavelet::SAppDescription wavelet({eITDaubechies_10, 1, 5.0, false}, L"__Daubechies4");
     for (const SImageToolDescription* description :
-         std::initializer_list<const SImageToolDescription*>{&morphology, &localThreshold})
+         std::initializer_list<const SImageToolDescription*>{&morphology, &localThreshold, &wavelet})
         for (const auto& [name, path, made] :
              {std::tuple{L"Two", two, true}, std::tuple{L"Flat", flat, false}}) {
             CPreviewImageSource source;

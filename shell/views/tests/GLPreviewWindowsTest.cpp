@@ -1,5 +1,8 @@
 #include "shell/views/GLPreviewWindows.h"
 
+#include "foundation/LChangeManager.h"
+#include "foundation/LSubject.h"
+#include "imagetools/framework/core/ImageToolEnums.h"
 #include "platform/testing/QtTestApp.h"
 
 #include <QImage>
@@ -29,6 +32,45 @@ TEST_F(GLPreviewWindowsTest, TheAnimatedRotationStepsThroughItsRangeAndStartsAga
     view.SetAnimation(true, 0.0, 0, -90.0, 90.0);
     EXPECT_FALSE(view.IsAnimating());
     view.SetAnimation(false, 0.0, 5, 0.0, 0.0);
+    EXPECT_FALSE(view.IsAnimating());
+}
+
+TEST_F(GLPreviewWindowsTest, TheRotationViewFollowsTheObservedAnglesAndAnimation) {
+    CLSubject subject(true);
+    const std::array<uint32_t, 5> rotation{
+        subject.AddParamTyped(L"Source_Image", CString(L"Nowhere/Stack")),
+        subject.AddParamTyped(L"XRotation", 10.0), subject.AddParamTyped(L"YRotation", 20.0),
+        subject.AddParamTyped(L"ZRotation", 30.0), subject.AddParamTyped(L"DepthFactor", 1.0)};
+    const std::array<uint32_t, 5> animation{subject.AddParamTyped(L"AnimationOn", true),
+                                            subject.AddParamTyped(L"AnimationNumber", int32_t{5}),
+                                            subject.AddParamTyped(L"ZAnimationDegree", 15.0),
+                                            subject.AddParamTyped(L"Rotation_Option", eITCRotateHalfTurn),
+                                            subject.AddParamTyped(L"FreeRotationDegree", 40.0)};
+    const uint32_t enabled = subject.AddParamTyped(L"IsEnabled", true);
+    CLChangeManager manager(&subject, nullptr);
+    CGLRotationViewWnd view;
+    view.ObserveRotation(rotation, enabled);
+    manager.AddObserver(&view);
+    view.UpdateWithoutIds();
+    // The y and z angles turn the other way; without animation ids the view stands still.
+    EXPECT_EQ(view.GetRotation(), (std::array<float, 3>{10.0f, -20.0f, -30.0f}));
+    EXPECT_FALSE(view.IsAnimating());
+    // An image the experiments do not hold gives no scene.
+    EXPECT_EQ(view.GetImage(), nullptr);
+
+    view.ObserveAnimation(animation);
+    manager.AddObserver(&view);
+    view.UpdateWithoutIds();
+    // Half a turn in five frames: six steps of 30 from -90.
+    EXPECT_TRUE(view.IsAnimating());
+    EXPECT_DOUBLE_EQ(view.GetStep(), 30.0);
+    EXPECT_DOUBLE_EQ(view.GetCurrentAngle(), -90.0);
+    // The custom range serves the free angle.
+    subject.SetValue(animation[3], eITCRotateFreeAngle);
+    manager.Update();
+    EXPECT_DOUBLE_EQ(view.GetStep(), 40.0 / 6);
+    subject.SetValue(animation[0], false);
+    manager.Update();
     EXPECT_FALSE(view.IsAnimating());
 }
 
