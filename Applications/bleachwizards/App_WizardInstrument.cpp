@@ -110,6 +110,9 @@ public:
     bool IsSequentialScan() const override { return m_scanner.IsSequentialScan(); }
     void EnableSequentialScan(bool on) override { m_scanner.EnableSequentialScan(on); }
     void EnableRoiScan(bool on) override { m_scanner.EnableRoiScan(on); }
+    void SetTMinimize(bool on) override { m_scanner.SetTMinimize(on, true); }
+    bool IsTimingErrorEnabled() const override { return m_scanner.IsTimingErrorEnabled(); }
+    void EnableTimingError(bool on) override { m_scanner.EnableTimingError(on); }
     bool IsChangeFormatZoomInEnabled() const override { return m_scanner.IsChangeFormatZoomInEnabled(); }
     void SetChangeFormatZoomIn(bool on) override { m_scanner.SetChangeFormatZoomIn(on); }
     void EnableRoiZoomIn(bool on) override { m_scanner.EnableRoiZoomIn(on); }

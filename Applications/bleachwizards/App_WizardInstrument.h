@@ -72,6 +72,10 @@ public:
     virtual bool IsSequentialScan() const = 0;
     virtual void EnableSequentialScan(bool on) = 0;
     virtual void EnableRoiScan(bool on) = 0;
+    // The scanner's minimise-time setting and its reporting of timing errors.
+    virtual void SetTMinimize(bool on) = 0;
+    virtual bool IsTimingErrorEnabled() const = 0;
+    virtual void EnableTimingError(bool on) = 0;
     // The format zoom-in flag.
     virtual bool IsChangeFormatZoomInEnabled() const = 0;
     virtual void SetChangeFormatZoomIn(bool on) = 0;

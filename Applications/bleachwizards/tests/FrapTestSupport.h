@@ -62,6 +62,9 @@ public:
     bool IsSequentialScan() const override { return sequential; }
     void EnableSequentialScan(bool on) override { sequential = on; }
     void EnableRoiScan(bool on) override { roiScan = on; }
+    void SetTMinimize(bool on) override { tMinimize = on; }
+    bool IsTimingErrorEnabled() const override { return timingError; }
+    void EnableTimingError(bool on) override { timingError = on; }
     bool IsChangeFormatZoomInEnabled() const override { return formatZoomIn; }
     void SetChangeFormatZoomIn(bool on) override { formatZoomIn = on; }
     void EnableRoiZoomIn(bool on) override { roiZoomIn = on; }
@@ -131,6 +134,7 @@ public:
     bool fastMode = false, fastAvailable = false, fastFree = true, flyAvailable = false;
     std::vector<LONG> capabilities;
     LONG applicationMode = 0;
+    bool tMinimize = true, timingError = true;
     bool sequential = false, roiScan = false, formatZoomIn = false, roiZoomIn = false, zoomIn = false;
     LONG zoomInMode = -1;
     LONG scanRois = 0;
