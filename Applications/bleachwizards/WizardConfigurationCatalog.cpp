@@ -57,9 +57,9 @@ std::vector<SWizardConfigurationEntry> CWizardConfigurationCatalog::List(const C
     return found;
 }
 
-CWizardConfigurationCatalog::ERemoval CWizardConfigurationCatalog::Remove(
-    const CString& path, const char16_t* rootName,
-    std::initializer_list<std::initializer_list<const char16_t*>> attributeSets) {
+CWizardConfigurationCatalog::ERemoval
+CWizardConfigurationCatalog::Remove(const CString& path, const char16_t* rootName,
+                                    const std::vector<std::vector<const char16_t*>>& attributeSets) {
     CWizardConfigurationFile file(rootName);
     if (path.IsEmpty() || !file.Load(path, rootName))
         return ERemoval::eNotRemoved;

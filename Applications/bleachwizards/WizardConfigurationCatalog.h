@@ -6,7 +6,6 @@
 
 #include "platform/classlib/CString.h"
 
-#include <initializer_list>
 #include <vector>
 
 struct SWizardConfigurationEntry {
@@ -36,5 +35,5 @@ public:
     // Removes the configuration whose root element has the name: the companions that the first complete
     // attribute set names, then the file, then the folder when it is empty.
     static ERemoval Remove(const CString& path, const char16_t* rootName,
-                           std::initializer_list<std::initializer_list<const char16_t*>> attributeSets);
+                           const std::vector<std::vector<const char16_t*>>& attributeSets);
 };
