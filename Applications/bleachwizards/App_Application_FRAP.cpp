@@ -1,9 +1,11 @@
 #include "Applications/bleachwizards/App_Application_FRAP.h"
 
+#include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
 #include "Applications/framework/App_FormWidgets.h"
 #include "foundation/LErrorPtr.h"
+#include "foundation/gui/DialogRun.h"
 #include "workspace/core/DescriptorControl.h"
 
 namespace {
@@ -195,6 +197,9 @@ void CApp_Application_FRAP::OnOwnSubjectChanged() {
 
 void CApp_Application_FRAP::ExecuteCommand(EFRAP_Command command) {
     switch (command) {
+    case eFRAP_LoadConfiguration:
+        LoadConfiguration();
+        break;
     case eFRAP_OfflineEvaluation:
         Evaluate();
         break;
@@ -202,9 +207,15 @@ void CApp_Application_FRAP::ExecuteCommand(EFRAP_Command command) {
         m_validator->StopRunningScan();
         break;
     default:
-        // Loading, saving, the report and the FRAP image come with their dialogs; others mean nothing.
+        // Saving, the report and the FRAP image come with their own parts; others mean nothing.
         break;
     }
+}
+
+void CApp_Application_FRAP::LoadConfiguration() {
+    CApp_Dialog_FRAP_Load dialog;
+    if (RunDialog(dialog, CApp_Dialog_FRAP_Load::kTemplateId) == IDOK)
+        m_validator->LoadConfiguration(dialog.GetSelectedConfiguration());
 }
 
 void CApp_Application_FRAP::Evaluate() {

@@ -46,6 +46,8 @@ private:
     CApp_FormViewCheckBox* AddCheckBox(CApp_PageWnd& page, uint32_t valueId, uint32_t enableId,
                                        const CString& labelKey);
     void ExecuteCommand(EFRAP_Command command);
+    // Chooses a saved configuration in the load dialog; the set-up step reads it while it is current.
+    void LoadConfiguration();
     // Jumps to the evaluation step, which then works on images already acquired.
     void Evaluate();
     void ShowConfigButton();

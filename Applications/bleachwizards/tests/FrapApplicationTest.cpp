@@ -2,12 +2,14 @@
 // instrument's scan engine with the recording scanner face.
 
 #include "Applications/bleachwizards/App_Application_FRAP.h"
+#include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "Applications/bleachwizards/tests/FrapTestSupport.h"
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_Application_Tree.h"
 #include "Applications/core/App_ManagerFaces.h"
 #include "Applications/framework/App_FormWidgets.h"
+#include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "workspace/core/DescriptorControl.h"
 
@@ -155,6 +157,20 @@ TEST_F(FrapApplicationTest, ACommandRunsOnceAndAnUnknownOneIsOnlyReset) {
     EXPECT_EQ(Read<EFRAP_Command>(*app, command), eFRAP_None);
     EXPECT_TRUE(Read<bool>(*app, Frap(*app, E::eIsOfflineMode)));
     EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(3));
+}
+
+TEST_F(FrapApplicationTest, TheLoadCommandAsksTheLoadDialogAndItsCancelChangesNothing) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    platform::testing::DialogRecorder dialogs;
+    const uint32_t frames = Frap(*app, E::eFramesPreBleach);
+    const int32_t before = Read<int32_t>(*app, frames);
+    Write(*app, Frap(*app, E::eDoCommand), eFRAP_LoadConfiguration);
+    EXPECT_EQ(Read<EFRAP_Command>(*app, Frap(*app, E::eDoCommand)), eFRAP_None);
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CApp_Dialog_FRAP_Load::kTemplateId);
+    EXPECT_EQ(Read<int32_t>(*app, frames), before);
+    EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(0));
 }
 
 TEST_F(FrapApplicationTest, TheConfigButtonShowsOnlyWhileTheRegionsDoNotCarryTheLaserLines) {
