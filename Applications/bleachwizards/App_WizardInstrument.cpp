@@ -7,6 +7,8 @@
 #include "automation/hardware/ModelSettings.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelROISets.h"
+#include "commands/cmd/ScanCommands.h"
+#include "commands/core/CommandLogic.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDInterScanActions.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -219,6 +221,21 @@ public:
         if (!face)
             face = std::make_unique<CModelFrapJob>(*job);
         return face.get();
+    }
+    bool CanStartSeriesScan() const override {
+        CCmdScanSeries command;
+        return command.CanExecute(nullptr);
+    }
+    bool StartSeriesScan() override {
+        CCommandLogic* logic = GetCommandLogic();
+        if (logic == nullptr || !CanStartSeriesScan())
+            return false;
+        logic->ExecuteAndRelease(new CCmdScanSeries);
+        return true;
+    }
+    bool StartJob(int32_t handle) override {
+        CModelJobs* jobs = m_application.GetJobs();
+        return jobs != nullptr && handle != 0 && jobs->SelectJobByNumber(handle) && jobs->Start();
     }
     LONG GetBleachRegionCount() const override {
         CROIContainer* container = BleachContainer();

@@ -130,6 +130,11 @@ public:
     // The FRAP job of the handle, made when the handle is 0 (which then becomes its handle); null when
     // no job can be made.
     virtual CApp_FrapJob* PrepareFrapJob(int32_t& handle) = 0;
+    // The series scan command: whether it may start now, and its start; false when it did not start.
+    virtual bool CanStartSeriesScan() const = 0;
+    virtual bool StartSeriesScan() = 0;
+    // Starts the job of the handle; false when no job has it.
+    virtual bool StartJob(int32_t handle) = 0;
     // The regions of the active viewer's bleach ROI set (12); -1 without a viewer or without that set.
     virtual LONG GetBleachRegionCount() const = 0;
 };

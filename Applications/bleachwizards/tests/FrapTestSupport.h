@@ -62,6 +62,15 @@ public:
     bool IsSequentialScan() const override { return sequential; }
     void EnableSequentialScan(bool on) override { sequential = on; }
     void EnableRoiScan(bool on) override { roiScan = on; }
+    bool CanStartSeriesScan() const override { return seriesScanPossible; }
+    bool StartSeriesScan() override {
+        starts.push_back("series");
+        return seriesScanPossible;
+    }
+    bool StartJob(int32_t handle) override {
+        starts.push_back("job " + std::to_string(handle));
+        return handle != 0 && handle == jobHandle;
+    }
     void SetTMinimize(bool on) override { tMinimize = on; }
     bool IsTimingErrorEnabled() const override { return timingError; }
     void EnableTimingError(bool on) override { timingError = on; }
@@ -135,6 +144,9 @@ public:
     std::vector<LONG> capabilities;
     LONG applicationMode = 0;
     bool tMinimize = true, timingError = true;
+    bool seriesScanPossible = true;
+    int32_t jobHandle = 7;
+    std::vector<std::string> starts;
     bool sequential = false, roiScan = false, formatZoomIn = false, roiZoomIn = false, zoomIn = false;
     LONG zoomInMode = -1;
     LONG scanRois = 0;
