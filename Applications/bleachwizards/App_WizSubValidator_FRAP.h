@@ -146,6 +146,9 @@ public:
 
     // Whether the acquisition runs as one series scan rather than as the FRAP job.
     bool UsesSeriesScan() const;
+    // The active image as the first image of a new measurement, renamed "name_NN"; its path in the
+    // experiment, empty when there is no image.
+    CString TagActiveSeries(const CString& name);
 
 private:
     bool m_started = false;

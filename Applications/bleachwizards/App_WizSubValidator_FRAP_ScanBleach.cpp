@@ -1,9 +1,11 @@
 #include "Applications/bleachwizards/App_WizSubValidator_FRAP.h"
 
 #include "foundation/LErrorPtr.h"
+#include "foundation/SystemUtilities.h"
 
 namespace {
 
+using E = SFrapParamIds;
 constexpr const wchar_t* kNotStartedKey = L"__FRAP_Error_ScanNotStarted";
 
 } // namespace
@@ -45,6 +47,8 @@ bool CApp_WizSubValidator_FRAP_ScanBleach::OnLeave(bool forward) {
     try {
         if (!forward && m_scanner->IsScanRunning())
             m_scanner->StopScanning(0);
+        if (forward && !m_record.useFastAsCan && UsesSeriesScan())
+            TagActiveSeries(L"FRAP Series");
         m_scanner->SetZoomInValue(0);
         m_scanner->EnableRoiScan(false);
         m_scanner->SetFastMode(false);
@@ -53,4 +57,14 @@ bool CApp_WizSubValidator_FRAP_ScanBleach::OnLeave(bool forward) {
     } catch (const CLErrorPtr&) {
     }
     return true;
+}
+
+CString CApp_WizSubValidator_FRAP_ScanBleach::TagActiveSeries(const CString& name) {
+    CString measurementId;
+    if (!CreateUniqueID(measurementId))
+        return CString();
+    Write(E::eCurrentMeasurementID, measurementId);
+    if (!m_scanner->TagActiveImage(L"FRAP", measurementId, 1))
+        return CString();
+    return m_scanner->RenameActiveImage(name);
 }

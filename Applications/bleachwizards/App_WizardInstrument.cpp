@@ -1,6 +1,7 @@
 #include "Applications/bleachwizards/App_WizardInstrument.h"
 
 #include "automation/ModelApplication.h"
+#include "automation/documents/ModelExperiment.h"
 #include "automation/hardware/AotfLaserLines.h"
 #include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelHardware.h"
@@ -237,12 +238,34 @@ public:
         CModelJobs* jobs = m_application.GetJobs();
         return jobs != nullptr && handle != 0 && jobs->SelectJobByNumber(handle) && jobs->Start();
     }
+    bool TagActiveImage(const CString& kind, const CString& measurementId, DWORD role) override {
+        CNDAImage* image = ActiveImage();
+        CNDImageDescription* description = image ? image->GetDescription() : nullptr;
+        if (description == nullptr)
+            return false;
+        description->SetExperimentInformation(kind, measurementId, role);
+        return true;
+    }
+    CString RenameActiveImage(const CString& base) override {
+        auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
+        CNDAImage* image = ActiveImage();
+        if (image == nullptr)
+            return CString();
+        const CString name = viewer->GetUniqueImageName(base);
+        image->SetNameAndComment(name, CString());
+        CModelExperiment* experiment = viewer->GetExperiment();
+        return experiment ? experiment->GetName() + L"/" + name : name;
+    }
     LONG GetBleachRegionCount() const override {
         CROIContainer* container = BleachContainer();
         return container ? LONG(container->GetROICount()) : -1;
     }
 
 private:
+    CNDAImage* ActiveImage() const {
+        auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
+        return viewer ? viewer->GetImage() : nullptr;
+    }
     CROIContainer* BleachContainer() const { return Container(kBleachRoiSet); }
     // The active viewer's ROI set of that id; null without it.
     CROIContainer* Container(int32_t setId) const {

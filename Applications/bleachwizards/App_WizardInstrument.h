@@ -135,6 +135,11 @@ public:
     virtual bool StartSeriesScan() = 0;
     // Starts the job of the handle; false when no job has it.
     virtual bool StartJob(int32_t handle) = 0;
+    // The active viewer's image tagged as a measurement's image of the role; false without one.
+    virtual bool TagActiveImage(const CString& kind, const CString& measurementId, DWORD role) = 0;
+    // The active viewer's image renamed to the viewer's first free "base_NN" with an empty description;
+    // the answer is "experiment/name", empty without an image.
+    virtual CString RenameActiveImage(const CString& base) = 0;
     // The regions of the active viewer's bleach ROI set (12); -1 without a viewer or without that set.
     virtual LONG GetBleachRegionCount() const = 0;
 };

@@ -37,6 +37,22 @@ TEST_F(FrapScanBleachTest, EqualIntervalsRunTheSeriesScanAndItsEndMovesOnToTheEv
     EXPECT_EQ(scanner->direction, 1);
     EXPECT_FALSE(scanner->fastMode);
     EXPECT_TRUE(TakeBoxes().empty());
+    // The series is the first image of a new measurement.
+    const CString id = Get<CString>(E::eCurrentMeasurementID);
+    EXPECT_FALSE(id.IsEmpty());
+    EXPECT_EQ(scanner->tags, std::vector<std::string>{"FRAP " + id.ToUtf8() + " 1"});
+}
+
+TEST_F(FrapScanBleachTest, EachRunIsANewMeasurement) {
+    ToScanning({0.5, 0.5, 0.5, 0.5, 0.5});
+    ScanEnds();
+    const CString first = Get<CString>(E::eCurrentMeasurementID);
+    Next();
+    ASSERT_EQ(Step(), 1u);
+    ToScanning({0.5, 0.5, 0.5, 0.5, 0.5});
+    ScanEnds();
+    ASSERT_EQ(scanner->tags.size(), 2u);
+    EXPECT_NE(Get<CString>(E::eCurrentMeasurementID), first);
 }
 
 TEST_F(FrapScanBleachTest, UnequalIntervalsStartTheFrapJobOfTheRecord) {

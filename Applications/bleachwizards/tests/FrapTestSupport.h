@@ -67,6 +67,13 @@ public:
         starts.push_back("series");
         return seriesScanPossible;
     }
+    bool TagActiveImage(const CString& kind, const CString& measurementId, DWORD role) override {
+        tags.push_back(kind.ToUtf8() + " " + measurementId.ToUtf8() + " " + std::to_string(role));
+        return viewer;
+    }
+    CString RenameActiveImage(const CString& base) override {
+        return viewer ? CString(L"Experiment/") + base + L"_00" : CString();
+    }
     bool StartJob(int32_t handle) override {
         starts.push_back("job " + std::to_string(handle));
         return handle != 0 && handle == jobHandle;
@@ -146,7 +153,7 @@ public:
     bool tMinimize = true, timingError = true;
     bool seriesScanPossible = true;
     int32_t jobHandle = 7;
-    std::vector<std::string> starts;
+    std::vector<std::string> starts, tags;
     bool sequential = false, roiScan = false, formatZoomIn = false, roiZoomIn = false, zoomIn = false;
     LONG zoomInMode = -1;
     LONG scanRois = 0;
