@@ -36,6 +36,8 @@ public:
     const SFrapParamIds& GetFrapIds() const { return m_ids; }
     CApp_PersistentInformation_FRAP& GetRecord() const { return *m_record; }
     uint32_t GetStepNumber(size_t index) const { return m_steps[index]; }
+    // The page that shows the step of the index.
+    uint32_t GetPageId(size_t index) const { return m_pageIds[index]; }
     // The set-up and the bleach step; null before the steps exist.
     CApp_WizSubValidator_FRAP_SetLowIntParams* GetSetLowIntParams() const;
     CApp_WizSubValidator_FRAP_SetBleachParams* GetSetBleachParams() const;

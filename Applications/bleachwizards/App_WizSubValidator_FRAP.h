@@ -129,11 +129,32 @@ private:
     LONG m_lastScanDirection = 1;
 };
 
-// The scan-and-bleach and the evaluation steps; their work comes with the wizard's pages.
+// The scan-and-bleach step: starts the acquisition that the bleach step built, as one series scan or as
+// the FRAP job, waits for its end and then lets the wizard go on to the evaluation by itself. A step
+// whose acquisition could not start is not entered, or, when its job has gone, stays idle with a
+// warning, so that Back is not kept waiting for a scan that never comes.
 class CApp_WizSubValidator_FRAP_ScanBleach : public CApp_WizSubValidator_FRAP {
 public:
     using CApp_WizSubValidator_FRAP::CApp_WizSubValidator_FRAP;
+
+    bool CanEnter() override;
+    bool OnEnter() override;
+    bool CanLeaveForward() override { return !IsWaitingForScan(); }
+    bool OnLeave(bool forward) override;
+    bool IsNextAllowed() override { return false; }
+    bool IsAutoAdvance() override { return m_started && !IsWaitingForScan(); }
+
+    // Whether the acquisition runs as one series scan rather than as the FRAP job.
+    bool UsesSeriesScan() const;
+    // The active image as the first image of a new measurement, renamed "name_NN"; its path in the
+    // experiment, empty when there is no image.
+    CString TagActiveSeries(const CString& name);
+
+private:
+    bool m_started = false;
 };
+
+// The evaluation step; its work comes with the result page.
 
 class CApp_WizSubValidator_FRAP_Eval : public CApp_WizSubValidator_FRAP {
 public:

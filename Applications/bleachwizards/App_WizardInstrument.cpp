@@ -1,12 +1,15 @@
 #include "Applications/bleachwizards/App_WizardInstrument.h"
 
 #include "automation/ModelApplication.h"
+#include "automation/documents/ModelExperiment.h"
 #include "automation/hardware/AotfLaserLines.h"
 #include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSettings.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelROISets.h"
+#include "commands/cmd/ScanCommands.h"
+#include "commands/core/CommandLogic.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDInterScanActions.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -110,6 +113,9 @@ public:
     bool IsSequentialScan() const override { return m_scanner.IsSequentialScan(); }
     void EnableSequentialScan(bool on) override { m_scanner.EnableSequentialScan(on); }
     void EnableRoiScan(bool on) override { m_scanner.EnableRoiScan(on); }
+    void SetTMinimize(bool on) override { m_scanner.SetTMinimize(on, true); }
+    bool IsTimingErrorEnabled() const override { return m_scanner.IsTimingErrorEnabled(); }
+    void EnableTimingError(bool on) override { m_scanner.EnableTimingError(on); }
     bool IsChangeFormatZoomInEnabled() const override { return m_scanner.IsChangeFormatZoomInEnabled(); }
     void SetChangeFormatZoomIn(bool on) override { m_scanner.SetChangeFormatZoomIn(on); }
     void EnableRoiZoomIn(bool on) override { m_scanner.EnableRoiZoomIn(on); }
@@ -217,12 +223,49 @@ public:
             face = std::make_unique<CModelFrapJob>(*job);
         return face.get();
     }
+    bool CanStartSeriesScan() const override {
+        CCmdScanSeries command;
+        return command.CanExecute(nullptr);
+    }
+    bool StartSeriesScan() override {
+        CCommandLogic* logic = GetCommandLogic();
+        if (logic == nullptr || !CanStartSeriesScan())
+            return false;
+        logic->ExecuteAndRelease(new CCmdScanSeries);
+        return true;
+    }
+    bool StartJob(int32_t handle) override {
+        CModelJobs* jobs = m_application.GetJobs();
+        return jobs != nullptr && handle != 0 && jobs->SelectJobByNumber(handle) && jobs->Start();
+    }
+    bool TagActiveImage(const CString& kind, const CString& measurementId, DWORD role) override {
+        CNDAImage* image = ActiveImage();
+        CNDImageDescription* description = image ? image->GetDescription() : nullptr;
+        if (description == nullptr)
+            return false;
+        description->SetExperimentInformation(kind, measurementId, role);
+        return true;
+    }
+    CString RenameActiveImage(const CString& base) override {
+        auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
+        CNDAImage* image = ActiveImage();
+        if (image == nullptr)
+            return CString();
+        const CString name = viewer->GetUniqueImageName(base);
+        image->SetNameAndComment(name, CString());
+        CModelExperiment* experiment = viewer->GetExperiment();
+        return experiment ? experiment->GetName() + L"/" + name : name;
+    }
     LONG GetBleachRegionCount() const override {
         CROIContainer* container = BleachContainer();
         return container ? LONG(container->GetROICount()) : -1;
     }
 
 private:
+    CNDAImage* ActiveImage() const {
+        auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
+        return viewer ? viewer->GetImage() : nullptr;
+    }
     CROIContainer* BleachContainer() const { return Container(kBleachRoiSet); }
     // The active viewer's ROI set of that id; null without it.
     CROIContainer* Container(int32_t setId) const {

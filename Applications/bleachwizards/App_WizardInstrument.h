@@ -72,6 +72,10 @@ public:
     virtual bool IsSequentialScan() const = 0;
     virtual void EnableSequentialScan(bool on) = 0;
     virtual void EnableRoiScan(bool on) = 0;
+    // The scanner's minimise-time setting and its reporting of timing errors.
+    virtual void SetTMinimize(bool on) = 0;
+    virtual bool IsTimingErrorEnabled() const = 0;
+    virtual void EnableTimingError(bool on) = 0;
     // The format zoom-in flag.
     virtual bool IsChangeFormatZoomInEnabled() const = 0;
     virtual void SetChangeFormatZoomIn(bool on) = 0;
@@ -126,6 +130,16 @@ public:
     // The FRAP job of the handle, made when the handle is 0 (which then becomes its handle); null when
     // no job can be made.
     virtual CApp_FrapJob* PrepareFrapJob(int32_t& handle) = 0;
+    // The series scan command: whether it may start now, and its start; false when it did not start.
+    virtual bool CanStartSeriesScan() const = 0;
+    virtual bool StartSeriesScan() = 0;
+    // Starts the job of the handle; false when no job has it.
+    virtual bool StartJob(int32_t handle) = 0;
+    // The active viewer's image tagged as a measurement's image of the role; false without one.
+    virtual bool TagActiveImage(const CString& kind, const CString& measurementId, DWORD role) = 0;
+    // The active viewer's image renamed to the viewer's first free "base_NN" with an empty description;
+    // the answer is "experiment/name", empty without an image.
+    virtual CString RenameActiveImage(const CString& base) = 0;
     // The regions of the active viewer's bleach ROI set (12); -1 without a viewer or without that set.
     virtual LONG GetBleachRegionCount() const = 0;
 };

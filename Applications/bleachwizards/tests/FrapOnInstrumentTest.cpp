@@ -1,6 +1,9 @@
+#include "Applications/bleachwizards/App_Application_FRAP.h"
 #include "Applications/bleachwizards/App_Validator_FRAP.h"
 #include "Applications/bleachwizards/App_WizSubValidator_FRAP_SetBleachParams.h"
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_DescriptionMakers.h"
+#include "Applications/core/App_ManagerFaces.h"
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
@@ -12,11 +15,14 @@
 #include "jobs/ModelScanner.h"
 #include "platform/com/TypeLib.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/QtTestApp.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 #include "scanning/engine/ScanND.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
+#include <QApplication>
+#include <QWidget>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -138,6 +144,49 @@ TEST_F(FrapOnInstrumentTest, TheBuildersHandTheScanEngineItsSwitchesOrMakeTheFra
     const int32_t handle = record.jobHandle;
     EXPECT_TRUE(bleach->BuildFrapSeries());
     EXPECT_EQ(record.jobHandle, handle) << "the job is made once and refilled";
+}
+
+} // namespace
+
+namespace {
+
+// The document area of the test: the wizard's window fills it.
+class WizardHost : public QWidget, public CApplicationHost {
+public:
+    void SetHostedWindow(QWidget* window) override {
+        window->setParent(this);
+        window->setGeometry(rect());
+    }
+    void SetHostedExtent(SIZE) override {}
+    void ReleaseHostedWindow(bool) override {}
+    QWidget* GetHostedWindow() const override { return nullptr; }
+};
+
+TEST_F(FrapOnInstrumentTest, TheWindowOpenedFromTheTreeLeavesTheScannerAsItFoundItWhenItCloses) {
+    platform::testing::EnsureWidgetsApplication();
+    WizardHost host;
+    host.resize(1000, 700);
+    manager = std::make_unique<CApp_ApplicationManager>(nullptr, &host);
+    Scanner().EnableTimingError(false);
+    // The leaf's description as the tree of operations asks for it.
+    const auto description = CApp_DescriptionMakers::Make(
+        {L"CApp_Application_FRAP", L"__FRAP_XYT_ROI", L"\\__Applications\\__FRAP_XYT_ROI", 2, 0});
+    manager->SelectApplication(description.get());
+    queue->Drain();
+    auto* frap = dynamic_cast<CApp_Application_FRAP*>(manager->GetCurrentApplication());
+    ASSERT_NE(frap, nullptr);
+    EXPECT_FALSE(Scanner().GetTMinimize()) << "no minimum time while the wizard is open";
+    // What a sequential scan of the wizard leaves behind.
+    Scanner().EnableSequentialScan(true);
+    ASSERT_TRUE(Scanner().IsSequentialScan());
+    Scanner().EnableTimingError(true);
+    manager->ResetApplications();
+    manager->OnFrameNotify(CApp_ApplicationManager::kClosingNotice);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Scanner().IsSequentialScan());
+    EXPECT_FALSE(Scanner().IsTimingErrorEnabled());
+    EXPECT_TRUE(Scanner().GetTMinimize());
+    manager.reset();
 }
 
 } // namespace

@@ -62,6 +62,25 @@ public:
     bool IsSequentialScan() const override { return sequential; }
     void EnableSequentialScan(bool on) override { sequential = on; }
     void EnableRoiScan(bool on) override { roiScan = on; }
+    bool CanStartSeriesScan() const override { return seriesScanPossible; }
+    bool StartSeriesScan() override {
+        starts.push_back("series");
+        return seriesScanPossible;
+    }
+    bool TagActiveImage(const CString& kind, const CString& measurementId, DWORD role) override {
+        tags.push_back(kind.ToUtf8() + " " + measurementId.ToUtf8() + " " + std::to_string(role));
+        return viewer;
+    }
+    CString RenameActiveImage(const CString& base) override {
+        return viewer ? CString(L"Experiment/") + base + L"_00" : CString();
+    }
+    bool StartJob(int32_t handle) override {
+        starts.push_back("job " + std::to_string(handle));
+        return handle != 0 && handle == jobHandle;
+    }
+    void SetTMinimize(bool on) override { tMinimize = on; }
+    bool IsTimingErrorEnabled() const override { return timingError; }
+    void EnableTimingError(bool on) override { timingError = on; }
     bool IsChangeFormatZoomInEnabled() const override { return formatZoomIn; }
     void SetChangeFormatZoomIn(bool on) override { formatZoomIn = on; }
     void EnableRoiZoomIn(bool on) override { roiZoomIn = on; }
@@ -131,6 +150,10 @@ public:
     bool fastMode = false, fastAvailable = false, fastFree = true, flyAvailable = false;
     std::vector<LONG> capabilities;
     LONG applicationMode = 0;
+    bool tMinimize = true, timingError = true;
+    bool seriesScanPossible = true;
+    int32_t jobHandle = 7;
+    std::vector<std::string> starts, tags;
     bool sequential = false, roiScan = false, formatZoomIn = false, roiZoomIn = false, zoomIn = false;
     LONG zoomInMode = -1;
     LONG scanRois = 0;

@@ -50,7 +50,14 @@ TEST_F(FrapValidatorTest, NextWalksTheFourStepsAndWrapsWhileBackReadsBackThenRes
     EXPECT_EQ(Step(), 1u);
     EXPECT_EQ(GetCommon<CString>(C::eNextText), CString(L"Next"));
     for (const auto& [step, back] : walk) {
-        Next();
+        if (step == 4) {
+            // The scanning step waits for its scan's end and then goes on by itself.
+            Next();
+            EXPECT_EQ(Step(), 3u) << "Next is refused while the scan runs";
+            SetCommon(C::eScanEndCount, GetCommon<int32_t>(C::eScanEndCount) + 1);
+        } else {
+            Next();
+        }
         EXPECT_EQ(Step(), step);
         EXPECT_EQ(GetCommon<uint32_t>(C::eUserInterfaceID), step) << "page ids 1 to 4";
         EXPECT_EQ(GetCommon<CString>(C::eBackText), CString(back)) << "at step " << step;

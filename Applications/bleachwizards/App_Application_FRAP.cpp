@@ -1,0 +1,232 @@
+#include "Applications/bleachwizards/App_Application_FRAP.h"
+
+#include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_DescriptionMakers.h"
+#include "Applications/framework/App_FormWidgets.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/gui/DialogRun.h"
+#include "workspace/core/DescriptorControl.h"
+
+namespace {
+
+using E = SFrapParamIds;
+using C = SWizardCommonIds;
+
+const bool kRegistered = [] {
+    CApp_DescriptionMakers::Register(L"CApp_Application_FRAP", [](const CString& treeId, const CString&) {
+        return std::make_unique<CApp_Application_FRAP::SAppDescription>(treeId);
+    });
+    return true;
+}();
+
+// The pages' context-help keys by step, in the order of the validator's steps.
+constexpr const wchar_t* kPageKeys[] = {L"__FRAP_BaseConfig", L"__FRAP_BleachConfig", L"__FRAP_Scanning",
+                                        L"__FRAP_Evaluation"};
+
+// A command button of a bar; the caption serves when the button pool does not have the command.
+struct SBarButton {
+    UINT commandId;
+    const wchar_t* helpKey;
+    const wchar_t* caption;
+};
+
+constexpr SBarButton kSetUpButtons[] = {{35001, L"_BUTTON_Single", L"Single"},
+                                        {35003, L"_BUTTON_Conti", L"Conti"},
+                                        {35007, L"_BUTTON_IPS", L"IPS"}};
+constexpr SBarButton kBleachButtons[] = {
+    {35062, L"_BUTTON_Rect", L"Rect"},
+    {35063, L"_BUTTON_Ellipse", L"Ellipse"},
+    {35064, L"_BUTTON_Polygon", L"Polygon"},
+    {35065, L"_BUTTON_Clear", L"Clear"},
+    {35095, L"_BUTTON_ROISelect", L"Select"},
+    {CApp_Application_FRAP::kConfigButtonId, L"_BUTTON_Config", L"Config"}};
+constexpr SIZE kButtonSize{48, 48};
+
+void AddBarButton(CApp_Button_Container_List& bar, const SBarButton& button) {
+    CDescriptorControl probe;
+    probe.SetCommandId(button.commandId);
+    if (probe.IsKnownToButtonPool())
+        bar.AddCommandButton(button.commandId, button.helpKey, CApp_Button_Container_List::eSameRow);
+    else
+        bar.AddItem(CApp_Button_Container::MakeStandardButton(button.commandId, kButtonSize, button.caption,
+                                                              0, false),
+                    button.helpKey, CApp_Button_Container_List::eSameRow);
+}
+
+// Runs a scanner call whose failure must not stop the window from closing.
+template <typename F> void IgnoringErrors(F&& call) {
+    try {
+        call();
+    } catch (const CLErrorPtr&) {
+    }
+}
+
+} // namespace
+
+CApp_Application* CApp_Application_FRAP::SAppDescription::CreateApplication() const {
+    return new CApp_Application_FRAP(*this);
+}
+
+CApp_Application_FRAP::CApp_Application_FRAP(const SApplicationDescription& description)
+    : CApp_Application_Wizard(description), m_scanner(CApp_WizardInstrument::Create()) {
+    if (m_scanner)
+        m_timingErrorAtOpening = m_scanner->IsTimingErrorEnabled();
+}
+
+CApp_Application_FRAP::~CApp_Application_FRAP() {
+    if (m_scanner) {
+        IgnoringErrors([this] {
+            m_scanner->SetTMinimize(true);
+            m_scanner->SetZoomInValue(0);
+        });
+    }
+    GetOwnChangeManager().SetValidator(nullptr);
+    m_validator.reset();
+    if (!m_scanner)
+        return;
+    IgnoringErrors([this] {
+        m_scanner->SetFastMode(false);
+        if (!m_scanner->IsFlyModeAvailable())
+            m_scanner->SetScanDirection(1);
+        if (m_scanner->IsSequentialScan()) {
+            m_scanner->RemoveAllSequentialMethods();
+            m_scanner->EnableSequentialScan(false);
+        }
+        m_scanner->SetApplicationMode(0);
+        m_scanner->EnableTimingError(m_timingErrorAtOpening);
+    });
+}
+
+bool CApp_Application_FRAP::InstallValidator(SWizardCommonIds& ids) {
+    m_validator = std::make_unique<CApp_Validator_FRAP>();
+    if (!GetOwnChangeManager().SetValidator(m_validator.get()))
+        return false;
+    // A set-up the scanner cannot take yet still opens the wizard; its first step tells why.
+    m_validator->Initialise();
+    ids = m_validator->GetCommonIds();
+    if (m_scanner)
+        IgnoringErrors([this] { m_scanner->SetTMinimize(false); });
+    return true;
+}
+
+CApp_PageWnd* CApp_Application_FRAP::AddPage(uint32_t stepId) {
+    auto* page = new CApp_PageWnd(int(stepId));
+    GetPageContainer()->AddPage(page);
+    return page;
+}
+
+CApp_Button_Container_List* CApp_Application_FRAP::CreateButtonBar(CApp_PageWnd& page, EButtonBar kind) {
+    auto* bar = new CApp_Button_Container_List(this, &GetHelpTipMap());
+    bar->SetStatusId(GetCommonIds()[C::eGlobalButtonStatus]);
+    GetOwnChangeManager().AddObserver(bar);
+    bar->Create(&page, RECT{0, 0, GetFormWidth(), 100});
+    const auto add = [bar](const auto& buttons) {
+        for (const SBarButton& button : buttons)
+            AddBarButton(*bar, button);
+    };
+    if (kind == eSetUpBar)
+        add(kSetUpButtons);
+    else if (kind == eBleachBar)
+        add(kBleachButtons);
+    int top = 0;
+    int bottom = 0;
+    const int height = bar->GetRowExtent(top, bottom) ? bottom + 5 : 5;
+    page.Place(bar, GetFormWidth(), height, false, false);
+    bar->show();
+    return bar;
+}
+
+CApp_FormViewCheckBox* CApp_Application_FRAP::AddCheckBox(CApp_PageWnd& page, uint32_t valueId,
+                                                          uint32_t enableId, const CString& labelKey) {
+    auto* box = new CApp_FormViewCheckBox(false, false, &GetHelpTipMap());
+    CApp_FormViewCheckBox::SInitInfo info;
+    info.valueId = valueId;
+    info.enableId = enableId;
+    info.checkBoxHelpKey = labelKey;
+    box->SetInitInfo(info);
+    GetOwnChangeManager().AddObserver(box);
+    box->Create(RECT{0, 0, box->width(), box->height()}, &page, m_nextFormId++);
+    page.Place(box, GetFormWidth(), box->height(), false, false);
+    box->show();
+    return box;
+}
+
+bool CApp_Application_FRAP::CreatePages() {
+    if (!m_validator)
+        return false;
+    for (size_t step = 0; step < std::size(kPageKeys); ++step) {
+        CString caption;
+        CString text;
+        if (const CApp_ApplicationManager* manager = GetManager())
+            manager->GetContextHelpText(kPageKeys[step], caption, text);
+        GetDescriptions()[m_validator->GetPageId(step)].text = text;
+    }
+    CApp_PageWnd* setUp = AddPage(m_validator->GetPageId(0));
+    CreateButtonBar(*setUp, eSetUpBar);
+
+    CApp_PageWnd* bleach = AddPage(m_validator->GetPageId(1));
+    m_roiButtons = CreateButtonBar(*bleach, eBleachBar);
+    AddCheckBox(*bleach, FrapId(E::eCanDoLaserLinesROI), 0, L"__FRAP_SetLaserLines");
+    AddCheckBox(*bleach, FrapId(E::eDoBackGrd), FrapId(E::eCanDoDoBackGrd), L"__FRAP_SetBackground");
+
+    AddPage(m_validator->GetPageId(2));
+
+    CApp_PageWnd* evaluation = AddPage(m_validator->GetPageId(3));
+    CreateButtonBar(*evaluation, eEvaluationBar);
+
+    ShowConfigButton();
+    if (CApp_ApplicationManager* manager = GetManager())
+        manager->PostFrameNotice(kSettingsPanelId, kSettingsPanelClose);
+    return true;
+}
+
+void CApp_Application_FRAP::OnOwnSubjectChanged() {
+    CApp_Application_Wizard::OnOwnSubjectChanged();
+    if (!m_validator)
+        return;
+    EFRAP_Command command = eFRAP_None;
+    GetOwnSubject().GetValue(FrapId(E::eDoCommand), command);
+    if (command > eFRAP_None) {
+        GetOwnSubject().SetValue(FrapId(E::eDoCommand), eFRAP_None);
+        ExecuteCommand(command);
+        GetOwnChangeManager().Update();
+    }
+    ShowConfigButton();
+}
+
+void CApp_Application_FRAP::ExecuteCommand(EFRAP_Command command) {
+    switch (command) {
+    case eFRAP_LoadConfiguration:
+        LoadConfiguration();
+        break;
+    case eFRAP_OfflineEvaluation:
+        Evaluate();
+        break;
+    case eFRAP_StopScan:
+        m_validator->StopRunningScan();
+        break;
+    default:
+        // Saving, the report and the FRAP image come with their own parts; others mean nothing.
+        break;
+    }
+}
+
+void CApp_Application_FRAP::LoadConfiguration() {
+    CApp_Dialog_FRAP_Load dialog;
+    if (RunDialog(dialog, CApp_Dialog_FRAP_Load::kTemplateId) == IDOK)
+        m_validator->LoadConfiguration(dialog.GetSelectedConfiguration());
+}
+
+void CApp_Application_FRAP::Evaluate() {
+    GetOwnSubject().SetValue(FrapId(E::eIsOfflineMode), true);
+    GetOwnSubject().SetValue(GetCommonIds()[C::eStepID], m_validator->GetStepNumber(3));
+}
+
+void CApp_Application_FRAP::ShowConfigButton() {
+    if (!m_roiButtons || !m_roiButtons->IsCreated())
+        return;
+    bool laserLinesFromRois = true;
+    GetOwnSubject().GetValue(FrapId(E::eCanDoLaserLinesROI), laserLinesFromRois);
+    m_roiButtons->SetButtonState(kConfigButtonId, true, 1, !laserLinesFromRois, L"Config");
+}

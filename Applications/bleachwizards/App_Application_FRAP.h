@@ -1,0 +1,61 @@
+#pragma once
+// The FRAP wizard's window, opened from the tree of operations: it owns the wizard's validator, builds
+// the four pages (set-up, bleach, scanning, evaluation) with their button bars and switches, carries out
+// the page commands written into "DoCommand" once each, and gives the scanner back its ordinary state
+// when it closes.
+
+#include "Applications/bleachwizards/App_Validator_FRAP.h"
+#include "Applications/framework/App_Application_Wizard.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class CApp_FormViewCheckBox;
+
+class CApp_Application_FRAP : public CApp_Application_Wizard {
+public:
+    class SAppDescription : public CApp_Application::SAppDescription {
+    public:
+        using CApp_Application::SAppDescription::SAppDescription;
+        CApp_Application* CreateApplication() const override;
+    };
+
+    // The bleach page's button that opens the laser-line configuration.
+    static constexpr UINT kConfigButtonId = 35109;
+    // The notice that closes the instrument-parameter-settings window once the pages are built.
+    static constexpr UINT kSettingsPanelId = 35007, kSettingsPanelClose = 35312;
+    // The button bars by page: set-up, bleach, evaluation.
+    enum EButtonBar { eSetUpBar = 0, eBleachBar = 1, eEvaluationBar = 4 };
+
+    explicit CApp_Application_FRAP(const SApplicationDescription& description);
+    ~CApp_Application_FRAP() override;
+
+    CApp_Validator_FRAP* GetValidator() const { return m_validator.get(); }
+    // The bleach page's button bar; null before the pages exist.
+    CApp_Button_Container_List* GetRoiButtonBar() const { return m_roiButtons; }
+
+protected:
+    bool InstallValidator(SWizardCommonIds& ids) override;
+    bool CreatePages() override;
+    void OnOwnSubjectChanged() override;
+
+private:
+    CApp_PageWnd* AddPage(uint32_t stepId);
+    CApp_Button_Container_List* CreateButtonBar(CApp_PageWnd& page, EButtonBar kind);
+    CApp_FormViewCheckBox* AddCheckBox(CApp_PageWnd& page, uint32_t valueId, uint32_t enableId,
+                                       const CString& labelKey);
+    void ExecuteCommand(EFRAP_Command command);
+    // Chooses a saved configuration in the load dialog; the set-up step reads it while it is current.
+    void LoadConfiguration();
+    // Jumps to the evaluation step, which then works on images already acquired.
+    void Evaluate();
+    void ShowConfigButton();
+    uint32_t FrapId(size_t index) const { return m_validator->GetFrapIds()[index]; }
+
+    std::unique_ptr<CApp_Validator_FRAP> m_validator;
+    std::shared_ptr<CApp_WizardInstrument> m_scanner;
+    QPointer<CApp_Button_Container_List> m_roiButtons;
+    bool m_timingErrorAtOpening = false;
+    UINT m_nextFormId = 100;
+};

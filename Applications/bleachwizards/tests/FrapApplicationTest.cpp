@@ -1,0 +1,214 @@
+// The FRAP wizard's window as the operator opens it from the tree of operations, on the simulated
+// instrument's scan engine with the recording scanner face.
+
+#include "Applications/bleachwizards/App_Application_FRAP.h"
+#include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
+#include "Applications/bleachwizards/tests/FrapTestSupport.h"
+
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_Application_Tree.h"
+#include "Applications/core/App_ManagerFaces.h"
+#include "Applications/framework/App_FormWidgets.h"
+#include "platform/testing/DialogRecorder.h"
+#include "platform/testing/QtTestApp.h"
+#include "workspace/core/DescriptorControl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using E = SFrapParamIds;
+using C = SWizardCommonIds;
+
+// The document area: the hosted window fills it.
+class Host : public QWidget, public CApplicationHost {
+public:
+    void SetHostedWindow(QWidget* window) override {
+        hosted = window;
+        window->setParent(this);
+        window->setGeometry(rect());
+    }
+    void SetHostedExtent(SIZE) override {}
+    void ReleaseHostedWindow(bool) override { hosted = nullptr; }
+    QWidget* GetHostedWindow() const override { return hosted; }
+
+    QPointer<QWidget> hosted;
+};
+
+class FrapApplicationTest : public FrapTest {
+protected:
+    void SetUp() override {
+        platform::testing::EnsureWidgetsApplication();
+        FrapTest::SetUp();
+        // The window makes its own wizard.
+        CloseWizard();
+        manager.reset();
+        host = std::make_unique<Host>();
+        host->resize(1100, 800);
+        host->show();
+        manager = std::make_unique<CApp_ApplicationManager>(&frame, host.get());
+        DrainNotices();
+    }
+    void TearDown() override {
+        // The window goes before the manager that keeps the wizard's record.
+        Close();
+        manager.reset();
+        host.reset();
+        FrapTest::TearDown();
+    }
+
+    // Opens the leaf as the tree of operations does.
+    CApp_Application_FRAP* Open() {
+        const CApp_Application_Tree::SNode* node = Find(tree.GetRoot(), L"__FRAP_XYT_ROI");
+        EXPECT_NE(node, nullptr);
+        if (!node || !node->data.description)
+            return nullptr;
+        EXPECT_EQ(node->data.nodeId, 0x90000363u);
+        EXPECT_EQ(node->data.imageIndex, 1046);
+        manager->SelectApplication(node->data.description);
+        queue->Drain();
+        return dynamic_cast<CApp_Application_FRAP*>(manager->GetCurrentApplication());
+    }
+    // Closes the window as the main frame does on the manager's closing notice.
+    void Close() {
+        manager->ResetApplications();
+        queue->Drain();
+        manager->OnFrameNotify(CApp_ApplicationManager::kClosingNotice);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        queue->Drain();
+    }
+    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
+                                                    const wchar_t* id) {
+        if (node->data.treeId == id)
+            return node;
+        for (const auto& child : node->children)
+            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
+                return found;
+        return nullptr;
+    }
+    template <typename T> static T Read(CApp_Application_FRAP& app, uint32_t id) {
+        T value{};
+        EXPECT_TRUE(app.GetOwnSubject().GetValue(id, value)) << id;
+        return value;
+    }
+    template <typename T> static void Write(CApp_Application_FRAP& app, uint32_t id, const T& value) {
+        EXPECT_TRUE(app.GetOwnSubject().SetValue(id, value)) << id;
+        app.GetOwnChangeManager().Update();
+    }
+    static uint32_t Frap(CApp_Application_FRAP& app, size_t index) {
+        return app.GetValidator()->GetFrapIds()[index];
+    }
+    static QWidget* ConfigButton(CApp_Application_FRAP& app) {
+        CApp_Button_Container_List* bar = app.GetRoiButtonBar();
+        CDescriptorControl* button = bar ? bar->FindButton(CApp_Application_FRAP::kConfigButtonId) : nullptr;
+        return button ? button->GetWindow() : nullptr;
+    }
+
+    CApp_Application_Tree tree{CApp_Application_Tree::SHardware{100, false, false}};
+    std::unique_ptr<Host> host;
+};
+
+TEST_F(FrapApplicationTest, OpeningFromTheTreeShowsFourPagesAndClosesTheSettingsWindow) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(app->isVisible());
+    ASSERT_NE(app->GetPageContainer(), nullptr);
+    EXPECT_EQ(app->GetPageContainer()->GetPageCount(), 4);
+    const std::vector<std::string> notices = DrainNotices();
+    EXPECT_NE(std::find(notices.begin(), notices.end(), "35007/35312"), notices.end());
+    // The scanner keeps no minimum time while the wizard is open.
+    EXPECT_FALSE(scanner->tMinimize);
+    // The set-up page first.
+    EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(0));
+    QDir().mkpath(BLEACHWIZARDS_ARTIFACT_DIR);
+    EXPECT_TRUE(host->grab().save(QString(BLEACHWIZARDS_ARTIFACT_DIR) + "/frap-wizard.png"));
+}
+
+TEST_F(FrapApplicationTest, ACommandRunsOnceAndAnUnknownOneIsOnlyReset) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    const uint32_t command = Frap(*app, E::eDoCommand);
+    const uint32_t step = Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]);
+    // The set-up step stops the scanner when it is entered.
+    scanner->stops.clear();
+
+    Write(*app, command, EFRAP_Command(7));
+    EXPECT_EQ(Read<EFRAP_Command>(*app, command), eFRAP_None);
+    EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), step);
+    EXPECT_FALSE(Read<bool>(*app, Frap(*app, E::eIsOfflineMode)));
+    EXPECT_TRUE(scanner->stops.empty());
+
+    scanner->scanRunning = true;
+    Write(*app, command, eFRAP_StopScan);
+    EXPECT_EQ(Read<EFRAP_Command>(*app, command), eFRAP_None);
+    EXPECT_EQ(scanner->stops.size(), 1u);
+    // Without a running scan there is nothing to stop.
+    Write(*app, command, eFRAP_StopScan);
+    EXPECT_EQ(scanner->stops.size(), 1u);
+
+    // Offline evaluation jumps to the evaluation step on images already acquired.
+    Write(*app, command, eFRAP_OfflineEvaluation);
+    EXPECT_EQ(Read<EFRAP_Command>(*app, command), eFRAP_None);
+    EXPECT_TRUE(Read<bool>(*app, Frap(*app, E::eIsOfflineMode)));
+    EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(3));
+}
+
+TEST_F(FrapApplicationTest, TheLoadCommandAsksTheLoadDialogAndItsCancelChangesNothing) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    platform::testing::DialogRecorder dialogs;
+    const uint32_t frames = Frap(*app, E::eFramesPreBleach);
+    const int32_t before = Read<int32_t>(*app, frames);
+    Write(*app, Frap(*app, E::eDoCommand), eFRAP_LoadConfiguration);
+    EXPECT_EQ(Read<EFRAP_Command>(*app, Frap(*app, E::eDoCommand)), eFRAP_None);
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CApp_Dialog_FRAP_Load::kTemplateId);
+    EXPECT_EQ(Read<int32_t>(*app, frames), before);
+    EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(0));
+}
+
+TEST_F(FrapApplicationTest, TheConfigButtonShowsOnlyWhileTheRegionsDoNotCarryTheLaserLines) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    QWidget* config = ConfigButton(*app);
+    ASSERT_NE(config, nullptr);
+    const uint32_t fromRois = Frap(*app, E::eCanDoLaserLinesROI);
+    Write(*app, fromRois, true);
+    EXPECT_TRUE(config->isHidden());
+    Write(*app, fromRois, false);
+    EXPECT_FALSE(config->isHidden());
+    Write(*app, fromRois, true);
+    EXPECT_TRUE(config->isHidden());
+}
+
+TEST_F(FrapApplicationTest, ClosingGivesTheScannerBackItsOrdinaryState) {
+    scanner->timingError = false;
+    scanner->flyAvailable = false;
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    // What a sequential FRAP scan leaves behind.
+    scanner->sequential = true;
+    scanner->sequentialMethods = {L"a.seq", L"b.seq"};
+    scanner->timingError = true;
+    scanner->applicationMode = 2;
+    scanner->direction = 2;
+    scanner->fastMode = true;
+    Close();
+    EXPECT_EQ(manager->GetCurrentApplication(), nullptr);
+    EXPECT_FALSE(scanner->sequential);
+    EXPECT_TRUE(scanner->sequentialMethods.empty());
+    EXPECT_FALSE(scanner->timingError);
+    EXPECT_TRUE(scanner->tMinimize);
+    EXPECT_EQ(scanner->applicationMode, 0);
+    EXPECT_EQ(scanner->direction, 1);
+    EXPECT_FALSE(scanner->fastMode);
+    EXPECT_EQ(scanner->zoomInMode, 0);
+}
+
+} // namespace
