@@ -128,6 +128,10 @@ public:
         return m_hardware->CountDetectionUnitsByKind(confocal, transmission, nonDescanned);
     }
     bool HasImageViewer() const override { return m_application.GetImageViewer() != nullptr; }
+    bool HasActiveImage() const override {
+        CModelImageViewerFace* viewer = m_application.GetImageViewer();
+        return viewer != nullptr && viewer->GetImage() != nullptr;
+    }
     void CopyBleachRegions(CROIs& target) const override {
         if (CROIContainer* container = BleachContainer())
             container->GetROIs()->AppendTo(target, false, false, true);

@@ -87,6 +87,8 @@ public:
     // without a hardware model.
     virtual LONG CountActiveChannels(LONG& confocal, LONG& transmission, LONG& nonDescanned) const = 0;
     virtual bool HasImageViewer() const = 0;
+    // The active viewer shows an image.
+    virtual bool HasActiveImage() const = 0;
     // Copies of the regions of the active viewer's bleach ROI set (12) appended; nothing without it.
     virtual void CopyBleachRegions(CROIs& target) const = 0;
     // The viewer's ROI set 9 takes copies of the bleach set's regions in place of its own, both sets'

@@ -75,6 +75,7 @@ public:
     bool ExecuteSetting(const CString& path, const CInstrumentSettingsMask& mask) override;
     LONG CountActiveChannels(LONG& a, LONG& b, LONG& c) const override;
     bool HasImageViewer() const override { return viewer; }
+    bool HasActiveImage() const override { return viewer && activeImage; }
     LONG GetBleachRegionCount() const override { return bleachRegions; }
     void CopyBleachRegions(CROIs& target) const override;
     void MirrorBleachRegions() override { ++mirrors; }
@@ -137,6 +138,7 @@ public:
     std::vector<std::wstring> executed;
     LONG confocalChannels = 1;
     bool viewer = true;
+    bool activeImage = true;
     LONG bleachRegions = 1;
 };
 

@@ -1,0 +1,267 @@
+#include "Applications/bleachwizards/App_WizSubValidator_FRET.h"
+
+#include "Applications/core/App_ApplicationManager.h"
+#include "jobs/core/InstrumentSettingsMask.h"
+#include "roi/core/ROIs.h"
+
+#include <array>
+
+namespace {
+
+using E = SFretParamIds;
+
+constexpr int kLambdaConfig = 7000;
+// The groups of the scan's geometry, detection and averaging that only a full dye setting applies.
+constexpr std::array<int, 15> kFullDyeGroups{5000,  10000, 11000, 19000, 20000, 21000, 12000, 24000,
+                                             13000, 22000, 27000, 15500, 16000, 18000, 8000};
+constexpr int kGalvoZoom = 20000;
+
+} // namespace
+
+CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET(uint32_t uiId, const SFretParamIds& ids,
+                                                     CApp_PersistentInformation_FRET& record)
+    : CApp_WizSubValidator(uiId), m_scanner(CApp_WizardInstrument::Create()), m_ids(ids), m_record(record) {}
+
+bool CApp_WizSubValidator_FRET::Refuse(const wchar_t* key) {
+    ShowWarning(key);
+    return false;
+}
+
+bool CApp_WizSubValidator_FRET::IsXyzMode() const {
+    return m_scanner && m_scanner->GetScanMode().CompareNoCase(L"xyz") == 0;
+}
+
+void CApp_WizSubValidator_FRET::StopRunningScan() {
+    if (m_scanner && m_scanner->IsScanRunning())
+        m_scanner->StopScanning(1);
+}
+
+CApp_WizSubValidator_FRETSetDonor::CApp_WizSubValidator_FRETSetDonor(uint32_t uiId, const SFretParamIds& ids,
+                                                                     CApp_PersistentInformation_FRET& record)
+    : CApp_WizSubValidator_FRET(uiId, ids, record) {
+    GetSettingMask(false);
+}
+
+CApp_WizSubValidator_FRETSetDonor::~CApp_WizSubValidator_FRETSetDonor() = default;
+
+const CInstrumentSettingsMask& CApp_WizSubValidator_FRETSetDonor::GetSettingMask(bool full) {
+    if (!m_mask) {
+        m_mask = std::make_unique<CInstrumentSettingsMask>();
+        m_mask->Initialize();
+        m_mask->SetGroup(kLambdaConfig, false);
+        m_maskFull = !full;
+    }
+    if (full != m_maskFull) {
+        for (int group : kFullDyeGroups)
+            m_mask->SetGroup(group, full);
+        m_maskFull = full;
+    }
+    m_mask->SetGroup(kGalvoZoom, !(m_entered && !full));
+    return *m_mask;
+}
+
+const CString& CApp_WizSubValidator_FRETSetDonor::SettingPath(int32_t dye) const {
+    return m_record.settingPaths[dye == eAcceptor ? 1 : 0];
+}
+
+void CApp_WizSubValidator_FRETSetDonor::ApplyDyeSetting(int32_t dye, bool full) {
+    WizardWorkingCopies::ExecuteSetting(m_scanner.get(), SettingPath(dye), GetSettingMask(full));
+}
+
+void CApp_WizSubValidator_FRETSetDonor::SwitchDyeScanMode(int32_t dye) {
+    m_record.currentDye = dye;
+    Write(E::eCurDyeScanMode, dye);
+    // The dye being left keeps what the instrument shows now.
+    const int32_t left = dye == eAcceptor ? eDonor : eAcceptor;
+    bool& leftStored = left == eDonor ? m_record.donorStored : m_record.acceptorStored;
+    if (WizardWorkingCopies::StoreCurrentSettings(m_scanner.get(), SettingPath(left)))
+        leftStored = true;
+    m_record.CountDyeChannels(m_scanner.get(), left == eDonor);
+    if (dye == eDonor ? m_record.donorStored : m_record.acceptorStored)
+        ApplyDyeSetting(dye, false);
+}
+
+bool CApp_WizSubValidator_FRETSetDonor::OnEnter() {
+    Write(E::eIsOfflineMode, false);
+    StopRunningScan();
+    if (m_scanner) {
+        if (m_scanner->IsSequentialScan())
+            m_scanner->EnableSequentialScan(false);
+        m_scanner->SetScanMode(L"xyz");
+        m_scanner->EnableRoiScan(false);
+    }
+    if (m_record.resetAveragesOnEntry) {
+        m_record.resetAveragesOnEntry = false;
+        m_record.frameAverage = m_record.lineAverage = m_record.sections = 1;
+    }
+    if (m_record.lastPageEntered != m_record.lastPageLeft) {
+        // The validator switched it off when the wizard opened.
+        m_record.formatZoomInWasOn =
+            m_record.formatZoomInAtOpening || (m_scanner && m_scanner->IsChangeFormatZoomInEnabled());
+    } else if (m_record.currentDye == eAcceptor ? m_record.acceptorStored : m_record.donorStored) {
+        ApplyDyeSetting(m_record.currentDye, false);
+    }
+    Write(E::eSequMethod, m_record.sequentialMethodPath);
+    m_record.lastPageEntered = eFretPageDyes;
+    m_entered = true;
+    return true;
+}
+
+void CApp_WizSubValidator_FRETSetDonor::Check() {
+    int32_t dye = Read<int32_t>(E::eCurDyeScanMode);
+    if (dye != eDonor && dye != eAcceptor)
+        dye = eDonor;
+    if (dye != m_record.currentDye)
+        SwitchDyeScanMode(dye);
+    if (Read<int32_t>(E::eDoLoadSaveConfig) == 1)
+        Write(E::eDoLoadSaveConfig, int32_t(0));
+    Write(E::eEnableConfigDialog, !(m_scanner && m_scanner->IsScanRunning()));
+}
+
+bool CApp_WizSubValidator_FRETSetDonor::IsNextAllowed() {
+    return !(m_scanner && m_scanner->IsScanRunning());
+}
+
+bool CApp_WizSubValidator_FRETSetDonor::CanLeaveForward() {
+    if (Read<bool>(E::eIsOfflineMode))
+        return true;
+    bool ok = m_record.donorStored && m_record.acceptorStored;
+    if (m_record.currentDye == eDonor) {
+        m_record.CountDyeChannels(m_scanner.get(), true);
+        if (!m_record.acceptorStored)
+            return Refuse(L"__Wizard_Error_NoDonorSettings");
+    } else {
+        m_record.CountDyeChannels(m_scanner.get(), false);
+        // The acceptor's settings are stored on leaving.
+        if (!m_record.acceptorStored)
+            ok = true;
+    }
+    if (m_record.donorChannelCount != 1)
+        return Refuse(L"__Wizard_Error_ToMuchDonorChannels");
+    if (m_record.acceptorChannelCount < 1 || m_record.acceptorChannelCount > 2)
+        return Refuse(L"__Wizard_Error_ToMuchAcceptorChannels");
+    if (!m_scanner || !m_scanner->HasImageViewer())
+        return Refuse(L"__Wizard_Error_NoViewer");
+    if (!m_scanner->HasActiveImage())
+        return Refuse(L"__No_Image_Selected");
+    if (!IsXyzMode())
+        return Refuse(L"__FRET_Error_NoXYZ_Mode");
+    return ok;
+}
+
+bool CApp_WizSubValidator_FRETSetDonor::OnLeave(bool /*forward*/) {
+    m_record.lastPageLeft = eFretPageDyes;
+    StopRunningScan();
+    // Donor first, then the acceptor, whose settings the instrument shows at the end.
+    if (m_record.currentDye == eDonor)
+        SwitchDyeScanMode(eAcceptor);
+    SwitchDyeScanMode(eDonor);
+    SwitchDyeScanMode(eAcceptor);
+    if (m_scanner) {
+        m_scanner->EnableSequentialScan(true);
+        m_scanner->RemoveAllSequentialMethods();
+        m_scanner->AddSequentialMethod(SettingPath(eDonor));
+        m_scanner->AddSequentialMethod(SettingPath(eAcceptor));
+        m_scanner->SetSequentialScanMode(0);
+    }
+    m_record.donorSetting.Load(SettingPath(eDonor));
+    m_record.acceptorSetting.Load(SettingPath(eAcceptor));
+    m_record.entrySetting.Capture();
+    m_entered = false;
+    if (CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
+        manager->PostFrameNotice(kParameterPanelId, kParameterPanelClosed);
+    return true;
+}
+
+CApp_WizSubValidator_FRETSetBleachConfig::CApp_WizSubValidator_FRETSetBleachConfig(
+    uint32_t uiId, const SFretParamIds& ids, CApp_PersistentInformation_FRET& record, uint32_t nextTextId)
+    : CApp_WizSubValidator_FRET(uiId, ids, record), m_nextTextId(nextTextId) {}
+
+bool CApp_WizSubValidator_FRETSetBleachConfig::CanEnter() {
+    if (!m_scanner || !m_scanner->HasImageViewer())
+        return Refuse(L"__Wizard_Error_NoViewer");
+    return true;
+}
+
+void CApp_WizSubValidator_FRETSetBleachConfig::PrepareBleachScan() {
+    m_scanner->ClearSecondIntensities();
+    m_scanner->EnableRoiScan(true);
+    CApp_ScannerSettings& source =
+        m_record.bleachLaserStored ? m_record.bleachLaserSetting : m_record.acceptorSetting;
+    if (source.GetScannerSetting() != nullptr)
+        source.Apply(&m_record.GetBleachSettingMask());
+}
+
+bool CApp_WizSubValidator_FRETSetBleachConfig::OnEnter() {
+    PrepareBleachScan();
+    m_record.lastPageEntered = eFretPageBleach;
+    GetSubject()->SetValue(m_nextTextId, CString(L"Run"));
+    m_scanner->EnableZoomIn(false);
+    if (!m_scanner->IsRoiZoomInEnabled())
+        m_scanner->EnableRoiZoomIn(true);
+    return true;
+}
+
+void CApp_WizSubValidator_FRETSetBleachConfig::Check() {
+    m_record.bleachAverageNumber = Read<int32_t>(E::eBleachAverageNumber, m_record.bleachAverageNumber);
+    m_record.regulator = Read<bool>(E::eRegulator, m_record.regulator);
+    m_record.intensityLevel = Read<double>(E::eIntensityLevel, m_record.intensityLevel);
+    if (Read<EFRET_AB_Command>(E::eDoCommand) == eFRET_AB_SaveConfiguration &&
+        !(CanLeaveForward() && ApplyBleachConfiguration(true)))
+        Write(E::eDoCommand, eFRET_AB_None);
+}
+
+bool CApp_WizSubValidator_FRETSetBleachConfig::CanLeaveForward() {
+    if (!m_scanner || !m_scanner->HasImageViewer())
+        return Refuse(L"__Wizard_Error_NoViewer");
+    const LONG regions = m_scanner->GetBleachRegionCount();
+    if (regions < 0)
+        return Refuse(L"__Wizard_Error_NoROIScan");
+    if (regions == 0)
+        return Refuse(L"__Wizard_Error_NoROI");
+    if (!IsXyzMode())
+        return Refuse(L"__FRET_Error_NoXYZ_Mode");
+    return true;
+}
+
+bool CApp_WizSubValidator_FRETSetBleachConfig::OnLeave(bool forward) {
+    m_record.lastPageLeft = eFretPageBleach;
+    GetSubject()->SetValue(m_nextTextId, CString(L"Next"));
+    return ApplyBleachConfiguration(forward);
+}
+
+bool CApp_WizSubValidator_FRETSetBleachConfig::ApplyBleachConfiguration(bool forward) {
+    m_scanner->EnableZoomIn(false);
+    if (!m_scanner->IsRoiZoomInEnabled())
+        m_scanner->EnableRoiZoomIn(true);
+    if (!forward) {
+        m_record.bleachLaserSetting.Capture();
+        m_record.bleachLaserStored = true;
+        m_record.bleachStored = false;
+        return true;
+    }
+    m_record.bleachRois->DeleteAll();
+    m_scanner->CopyBleachRegions(*m_record.bleachRois);
+    m_record.bleachRoiCopy->DeleteAll();
+    m_scanner->CopyBleachRegions(*m_record.bleachRoiCopy);
+    if (m_scanner->IsRoiZoomInEnabled()) {
+        m_record.bleachLaserSetting.Capture();
+        m_record.bleachLaserStored = true;
+    }
+    m_record.bleachSetting.Capture();
+    if (m_record.regulator)
+        StoreRegulatedSettings();
+    m_record.bleachStored = true;
+    if (Read<EFRET_AB_Command>(E::eDoCommand) != eFRET_AB_SaveConfiguration)
+        m_scanner->EnableRoiScan(false);
+    return true;
+}
+
+void CApp_WizSubValidator_FRETSetBleachConfig::StoreRegulatedSettings() {
+    CApp_WizardInstrument* scanner = m_scanner.get();
+    const CString& bleach = m_record.settingPaths[2];
+    WizardWorkingCopies::StoreCurrentSettings(scanner, bleach);
+    WizardWorkingCopies::ExecuteSetting(scanner, m_record.settingPaths[1], m_record.GetBleachSettingMask());
+    WizardWorkingCopies::StoreCurrentSettings(scanner, m_record.settingPaths[3]);
+    WizardWorkingCopies::ExecuteSetting(scanner, bleach, m_record.GetBleachSettingMask());
+}
