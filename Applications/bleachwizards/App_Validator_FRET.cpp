@@ -1,5 +1,6 @@
 #include "Applications/bleachwizards/App_Validator_FRET.h"
 
+#include "Applications/bleachwizards/FretConfigurationAttributes.h"
 #include "Applications/bleachwizards/WizardConfigurationFile.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/IgnoreAotfUpdate.h"
@@ -17,16 +18,7 @@ namespace {
 
 using E = SFretParamIds;
 
-// The names of a FRET configuration file: its root, the attributes naming the companion files and
-// those files' fixed names.
-namespace Attributes {
-inline constexpr const char16_t* kRoot = u"FRETExperimentFiles";
-inline constexpr std::array<const char16_t*, 5> kFiles{u"Donor", u"Acceptor", u"Bleach", u"BleachLaser",
-                                                       u"BleachRois"};
-inline constexpr std::array<const wchar_t*, 5> kFileNames{L"Donor.IPS", L"Acceptor.IPS", L"Bleach.IPS",
-                                                          L"BLaser.IPS", L"BleachRois.roi"};
-inline constexpr const char16_t* kBleachAverageNumber = u"BleachAverageNumber";
-} // namespace Attributes
+namespace Attributes = FretConfigurationAttributes;
 
 // The record of the program run: in the main manager's list, else in a list of the process (the steps
 // outlive the validator's own members, so the record must outlive the validator).
@@ -165,6 +157,13 @@ void CApp_Validator_FRET::Check() {
     CApp_Validator_Wizard::Check();
 }
 
+bool CApp_Validator_FRET::LoadConfiguration(const CString& path) {
+    auto* dyes = dynamic_cast<CApp_WizSubValidator_FRETSetDonor*>(GetStepValidator(m_steps[eSetDonor]));
+    if (GetCurrentStep() != m_steps[eSetDonor] || dyes == nullptr)
+        return true;
+    return dyes->LoadConfiguration(path);
+}
+
 bool CApp_Validator_FRET::SaveConfiguration(const CString& path) {
     try {
         WriteConfiguration(path);
@@ -196,5 +195,5 @@ void CApp_Validator_FRET::WriteConfiguration(const CString& path) {
         if (!settings[index]->Save(target, false))
             throw failed(target);
     }
-    CRoiXMLWriter().Write(folder + Attributes::kFileNames[4], *record.bleachRois, true);
+    CRoiXMLWriter().Write(folder + Attributes::kFileNames[Attributes::eBleachRois], *record.bleachRois, true);
 }

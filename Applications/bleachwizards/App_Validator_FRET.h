@@ -25,6 +25,8 @@ public:
 
     bool Reset() override;
 
+    // Read by the dye step while it is current; elsewhere nothing changes and the answer is true.
+    bool LoadConfiguration(const CString& path);
     // The configuration file and its five companion files beside it; an error is shown (style 0x800)
     // and answered false.
     bool SaveConfiguration(const CString& path);

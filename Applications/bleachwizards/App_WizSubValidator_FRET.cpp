@@ -1,8 +1,13 @@
 #include "Applications/bleachwizards/App_WizSubValidator_FRET.h"
 
+#include "Applications/bleachwizards/FretConfigurationAttributes.h"
+#include "Applications/bleachwizards/WizardConfigurationFile.h"
 #include "Applications/core/App_ApplicationManager.h"
+#include "foundation/LErrorPtr.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "roi/core/ROIs.h"
+#include "roi/core/RoiAotf.h"
+#include "roi/core/RoiXMLWriter.h"
 
 #include <array>
 
@@ -171,6 +176,82 @@ bool CApp_WizSubValidator_FRETSetDonor::OnLeave(bool /*forward*/) {
     if (CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
         manager->PostFrameNotice(kParameterPanelId, kParameterPanelClosed);
     return true;
+}
+
+bool CApp_WizSubValidator_FRETSetDonor::LoadConfiguration(const CString& path) {
+    namespace A = FretConfigurationAttributes;
+    CWizardConfigurationFile file(A::kRoot);
+    if (!file.Load(path, A::kRoot))
+        return false;
+    std::array<CString, A::kFileCount> names;
+    int32_t frames = 0;
+    for (size_t index = 0; index < names.size(); ++index)
+        if (!file.GetAttribute(A::kFiles[index], names[index]))
+            return false;
+    if (!file.GetAttribute(A::kBleachAverageNumber, frames))
+        return false;
+    m_record.bleachAverageNumber = frames;
+    Write(E::eBleachAverageNumber, frames);
+    try {
+        return ReadCompanionFiles(CWizardConfigurationFile::FolderOf(path), names);
+    } catch (const CLErrorPtr&) {
+        return false;
+    }
+}
+
+bool CApp_WizSubValidator_FRETSetDonor::ReadCompanionFiles(const CString& folder,
+                                                           const std::array<CString, 5>& names) {
+    namespace A = FretConfigurationAttributes;
+    std::array<CString, A::kFileCount> paths;
+    for (size_t index = 0; index < names.size(); ++index)
+        if (!CWizardConfigurationFile::CompanionPath(folder, names[index], paths[index]))
+            return false;
+    // Each setting is kept in the record and, but for the bleach laser's, in its working copy; a
+    // failing one stops the later ones.
+    struct SSetting {
+        CApp_ScannerSettings& setting;
+        const CString* copy;
+        bool& stored;
+    };
+    const std::array<SSetting, 4> settings{
+        SSetting{m_record.donorSetting, &m_record.settingPaths[0], m_record.donorStored},
+        SSetting{m_record.acceptorSetting, &m_record.settingPaths[1], m_record.acceptorStored},
+        SSetting{m_record.bleachSetting, &m_record.settingPaths[2], m_record.bleachStored},
+        SSetting{m_record.bleachLaserSetting, nullptr, m_record.bleachLaserStored}};
+    for (size_t index = 0; index < settings.size(); ++index) {
+        const SSetting& entry = settings[index];
+        if (!entry.setting.Load(paths[index]) || (entry.copy && !entry.setting.Save(*entry.copy, false)))
+            return false;
+        entry.stored = true;
+    }
+    const int32_t other = m_record.currentDye == eDonor ? eAcceptor : eDonor;
+    ApplyDyeSetting(other, true);
+    m_record.CountDyeChannels(m_scanner.get(), other == eDonor);
+    if (std::unique_ptr<CROIs> rois = CRoiXMLWriter().Read(paths[A::eBleachRois])) {
+        m_record.bleachRois->DeleteAll();
+        m_record.bleachRois = std::move(rois);
+    }
+    if (m_scanner) {
+        m_scanner->ClearBleachRegions();
+        if (m_scanner->GetScanRoiCount() > 0)
+            m_scanner->RemoveAllScanRois();
+    }
+    m_record.bleachLaserSetting.Apply(&m_record.GetBleachSettingMask());
+    ShowBleachRegions();
+    m_record.bleachLaserSetting.Apply(&m_record.GetRoiConfigurationMask());
+    ApplyDyeSetting(m_record.currentDye, true);
+    m_record.CountDyeChannels(m_scanner.get(), m_record.currentDye == eDonor);
+    return true;
+}
+
+void CApp_WizSubValidator_FRETSetDonor::ShowBleachRegions() {
+    if (!m_scanner)
+        return;
+    for (const CROI* region : *m_record.bleachRois) {
+        auto copy = std::make_unique<CRoiAotf>(*region, false);
+        copy->SetNumber(m_scanner->GetFreeBleachRegionNumber(), true);
+        m_scanner->AddBleachRegion(std::move(copy));
+    }
 }
 
 CApp_WizSubValidator_FRETSetBleachConfig::CApp_WizSubValidator_FRETSetBleachConfig(

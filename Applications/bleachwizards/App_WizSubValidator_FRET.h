@@ -110,12 +110,17 @@ public:
     void ApplyDyeSetting(int32_t dye, bool full);
     // Stores the settings of the dye being left, then shows the new dye's when they are stored.
     void SwitchDyeScanMode(int32_t dye);
+    // Reads a saved FRET configuration into the record, the viewer's bleach regions and the instrument;
+    // true only when the file, every attribute and every companion file were read.
+    bool LoadConfiguration(const CString& path);
 
 protected:
     void Check() override;
 
 private:
     const CString& SettingPath(int32_t dye) const;
+    bool ReadCompanionFiles(const CString& folder, const std::array<CString, 5>& names);
+    void ShowBleachRegions();
 
     std::unique_ptr<CInstrumentSettingsMask> m_mask;
     bool m_maskFull = true;

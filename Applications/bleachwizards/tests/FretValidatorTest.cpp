@@ -264,6 +264,47 @@ TEST_F(FretValidatorTest, SavingWritesTheFiveCompanionFilesAndShowsAFailedSave) 
     EXPECT_EQ(TakeBoxes().size(), 1u);
 }
 
+TEST_F(FretValidatorTest, LoadingReadsASavedConfigurationOnlyInTheDyeStep) {
+    ToBleachPage();
+    Put(E::eBleachAverageNumber, int32_t(7));
+    Forward();
+    const std::filesystem::path folder = UserSettings() / "fret-load";
+    std::filesystem::create_directories(folder);
+    const CString path = CString::FromUtf8((folder / "Saved.xml").string());
+    ASSERT_TRUE(fret->SaveConfiguration(path));
+    EXPECT_TRUE(fret->LoadConfiguration(CString::FromUtf8((folder / "none.xml").string())))
+        << "ignored outside the dye step";
+
+    Fret().Reset();
+    Put(C::eStepButtonCommand, C::kCommandBack);
+    ASSERT_EQ(Current(), StepOf(V::eSetDonor));
+    ASSERT_TRUE(fret->LoadConfiguration(path));
+    EXPECT_TRUE(Fret().donorStored && Fret().acceptorStored && Fret().bleachStored &&
+                Fret().bleachLaserStored);
+    EXPECT_EQ(Fret().bleachAverageNumber, 7);
+    EXPECT_EQ(Value<int32_t>(E::eBleachAverageNumber), 7);
+    EXPECT_TRUE(std::filesystem::exists(Fret().settingPaths[2].ToUtf8())) << "the bleach's working copy";
+    EXPECT_EQ(scanner->executed.back(), Fret().settingPaths[size_t(Fret().currentDye)].Str())
+        << "the current dye's setting, in full";
+
+    const auto write = [&](const char* name, const std::string& attributes) {
+        std::ofstream(folder / name) << "<?xml version=\"1.0\"?><" << attributes << "/>";
+        return CString::FromUtf8((folder / name).string());
+    };
+    const std::string files =
+        " Donor=\"Donor.IPS\" Acceptor=\"Acceptor.IPS\" Bleach=\"Bleach.IPS\" BleachLaser=\"BLaser.IPS\"";
+    Fret().Reset();
+    EXPECT_FALSE(fret->LoadConfiguration(
+        write("root.xml",
+              "FRAPExperimentFiles" + files + " BleachRois=\"BleachRois.roi\" BleachAverageNumber=\"2\"")));
+    EXPECT_FALSE(fret->LoadConfiguration(
+        write("short.xml", "FRETExperimentFiles" + files + " BleachAverageNumber=\"2\"")));
+    EXPECT_FALSE(fret->LoadConfiguration(write(
+        "outside.xml", "FRETExperimentFiles" + files + " BleachRois=\"../x.roi\" BleachAverageNumber=\"2\"")))
+        << "companions only beside the file";
+    EXPECT_FALSE(Fret().donorStored);
+}
+
 TEST_F(FretValidatorTest, FormatZoomInIsOffWhileTheWizardIsOpenAndRestoredOnlyWhenRecorded) {
     fret.reset();
     scanner->formatZoomIn = true;
