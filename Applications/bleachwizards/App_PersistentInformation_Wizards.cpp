@@ -180,6 +180,7 @@ void CApp_PersistentInformation_FRET::Reset() {
     donorStored = acceptorStored = bleachStored = bleachLaserStored = false;
     regulator = formatZoomInWasOn = false;
     donorChannelCount = acceptorChannelCount = 0;
+    dyeFrameProduct = bleachFrameProduct = 1;
 }
 
 int32_t CApp_PersistentInformation_FRET::CountDyeChannels(CApp_WizardInstrument* instrument, bool donor) {

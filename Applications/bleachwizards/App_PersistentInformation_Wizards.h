@@ -144,6 +144,8 @@ public:
     bool formatZoomInAtOpening = false;
     bool formatZoomInWasOn = false;
     int32_t donorChannelCount = 0, acceptorChannelCount = 0;
+    // Frames of one dye scan and of the bleach, as the set-up steps leave them.
+    int32_t dyeFrameProduct = 1, bleachFrameProduct = 1;
     std::unique_ptr<CROIs> bleachRois;
     std::unique_ptr<CROIs> bleachRoiCopy;
     std::unique_ptr<CROIs> zoomRois;

@@ -122,8 +122,12 @@ bool CApp_Validator_FRET::CreateStepValidators() {
         AddStepValidator(std::make_unique<CApp_WizSubValidator_FRETSetDonor>(m_pageIds[0], m_ids, record));
     m_steps[eSetBleachConfig] = AddStepValidator(std::make_unique<CApp_WizSubValidator_FRETSetBleachConfig>(
         m_pageIds[1], m_ids, record, common[SWizardCommonIds::eNextText]));
-    m_steps[eScanDonorAcceptor_Pre] = AddStepValidator(
-        std::make_unique<CApp_WizSubValidator_FRETScanDonorAcceptor_Pre>(m_pageIds[2], m_ids, record));
+    const CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::SCommonIds scanIds{
+        common[SWizardCommonIds::eEnableScanStopButton], common[SWizardCommonIds::eScanProgressRelations],
+        common[SWizardCommonIds::eStartProgressCount]};
+    m_steps[eScanDonorAcceptor_Pre] =
+        AddStepValidator(std::make_unique<CApp_WizSubValidator_FRETScanDonorAcceptor_Pre>(m_pageIds[2], m_ids,
+                                                                                          record, scanIds));
     m_steps[eScanDonorAcceptor_Post] = AddStepValidator(
         std::make_unique<CApp_WizSubValidator_FRETScanDonorAcceptor_Post>(m_pageIds[2], m_ids, record));
     m_steps[eBleach_ROI] =

@@ -4,6 +4,7 @@
 #include "Applications/bleachwizards/WizardConfigurationFile.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "foundation/LErrorPtr.h"
+#include "foundation/SystemUtilities.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "roi/core/ROIs.h"
 #include "roi/core/RoiAotf.h"
@@ -172,6 +173,7 @@ bool CApp_WizSubValidator_FRETSetDonor::OnLeave(bool /*forward*/) {
     m_record.donorSetting.Load(SettingPath(eDonor));
     m_record.acceptorSetting.Load(SettingPath(eAcceptor));
     m_record.entrySetting.Capture();
+    m_record.dyeFrameProduct = m_record.sections * m_record.lineAverage * m_record.frameAverage;
     m_entered = false;
     if (CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
         manager->PostFrameNotice(kParameterPanelId, kParameterPanelClosed);
@@ -307,6 +309,7 @@ bool CApp_WizSubValidator_FRETSetBleachConfig::CanLeaveForward() {
 
 bool CApp_WizSubValidator_FRETSetBleachConfig::OnLeave(bool forward) {
     m_record.lastPageLeft = eFretPageBleach;
+    m_record.bleachFrameProduct = m_record.sections * m_record.lineAverage * m_record.bleachAverageNumber;
     GetSubject()->SetValue(m_nextTextId, CString(L"Next"));
     return ApplyBleachConfiguration(forward);
 }
@@ -345,4 +348,60 @@ void CApp_WizSubValidator_FRETSetBleachConfig::StoreRegulatedSettings() {
     WizardWorkingCopies::ExecuteSetting(scanner, m_record.settingPaths[1], m_record.GetBleachSettingMask());
     WizardWorkingCopies::StoreCurrentSettings(scanner, m_record.settingPaths[3]);
     WizardWorkingCopies::ExecuteSetting(scanner, bleach, m_record.GetBleachSettingMask());
+}
+
+CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::CApp_WizSubValidator_FRETScanDonorAcceptor_Pre(
+    uint32_t uiId, const SFretParamIds& ids, CApp_PersistentInformation_FRET& record,
+    const SCommonIds& common)
+    : CApp_WizSubValidator_FRET(uiId, ids, record), m_common(common) {}
+
+std::vector<std::pair<CString, double>>
+CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::ProgressWeights(int32_t dyeFrames, int32_t bleachFrames,
+                                                                bool regulated) {
+    const double n = dyeFrames;
+    if (regulated) {
+        // The regulated bleach counts as four frames.
+        const double k = 1.0 / (5 * n + 4);
+        return {{L"Pre", 2 * n * k}, {L"PreBleach", n * k}, {L"Bleach", 4 * k}, {L"Post", 2 * n * k}};
+    }
+    const double k = 1.0 / (4 * n + bleachFrames);
+    return {{L"Pre", 2 * n * k}, {L"Bleach", bleachFrames * k}, {L"Post", 2 * n * k}};
+}
+
+bool CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::CanEnter() {
+    if (!m_scanner || !m_scanner->HasImageViewer())
+        return Refuse(L"__Wizard_Error_NoViewer");
+    StopRunningScan();
+    if (!m_scanner->CanStartSingleScan())
+        return Refuse(L"__Wizard_Error_ScanNotStarted");
+    return true;
+}
+
+bool CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::OnEnter() {
+    CString id;
+    CreateUniqueID(id);
+    Write(E::eCurrentMeasurementID, id);
+    StopRunningScan();
+    CLSubject relations(true);
+    for (const auto& [name, weight] :
+         ProgressWeights(m_record.dyeFrameProduct, m_record.bleachFrameProduct, m_record.regulator))
+        relations.AddParamTyped(name, weight);
+    CLSubject* subject = GetSubject();
+    subject->SetValue(m_common.scanProgressRelations, relations);
+    int32_t starts = 0;
+    subject->GetValue(m_common.startProgressCount, starts);
+    subject->SetValue(m_common.startProgressCount, starts + 1);
+    m_scanner->EnableSequentialScan(true);
+    SetWaitingForScan();
+    if (!m_scanner->StartSingleScan()) {
+        ClearWaitingForScan();
+        ShowWarning(L"__Wizard_Error_ScanNotStarted");
+    }
+    subject->SetValue(m_common.enableScanStopButton, false);
+    return true;
+}
+
+bool CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::OnLeave(bool /*forward*/) {
+    m_scanner->EnableSequentialScan(false);
+    return true;
 }

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // The FRET parameter-id table: the wizard's own parameters by fixed index; 5, 6 and 9 stay 0.
 struct SFretParamIds {
@@ -151,11 +153,33 @@ private:
     uint32_t m_nextTextId;
 };
 
-// The acquisition and evaluation steps; their work comes with the scanning and result pages.
+// Donor and acceptor imaged before the bleach under a new measurement id; the wizard moves on when the
+// scan has ended. A scan the engine would refuse keeps the wizard where it is.
 class CApp_WizSubValidator_FRETScanDonorAcceptor_Pre : public CApp_WizSubValidator_FRET {
 public:
-    using CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET;
+    struct SCommonIds {
+        uint32_t enableScanStopButton = 0, scanProgressRelations = 0, startProgressCount = 0;
+    };
+    CApp_WizSubValidator_FRETScanDonorAcceptor_Pre(uint32_t uiId, const SFretParamIds& ids,
+                                                   CApp_PersistentInformation_FRET& record,
+                                                   const SCommonIds& common);
+
+    // The share of the run's frames of each acquisition, by name, in the order of the run.
+    static std::vector<std::pair<CString, double>> ProgressWeights(int32_t dyeFrames, int32_t bleachFrames,
+                                                                   bool regulated);
+
+    bool CanEnter() override;
+    bool OnEnter() override;
+    bool CanLeaveForward() override { return !IsWaitingForScan(); }
+    bool OnLeave(bool forward) override;
+    bool IsNextAllowed() override { return false; }
+    bool IsAutoAdvance() override { return !IsWaitingForScan(); }
+
+private:
+    SCommonIds m_common;
 };
+
+// The remaining acquisition and evaluation steps; their work comes with the scanning and result pages.
 class CApp_WizSubValidator_FRET_PreBleach_ROI : public CApp_WizSubValidator_FRET {
 public:
     using CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET;

@@ -80,6 +80,8 @@ public:
 
     bool IsScanRunning() const override { return m_scanner.IsScanRunning(); }
     bool StopScanning(LONG wait) override { return m_scanner.StopScanning(wait); }
+    bool CanStartSingleScan() const override { return m_scanner.CanStartSingleScan(); }
+    bool StartSingleScan() override { return SUCCEEDED(m_scanner.StartSingleScan(FALSE)); }
     CString GetScanMode() const override { return m_scanner.GetScanMode(); }
     void SetScanMode(const CString& name) override { m_scanner.SetScanMode(name); }
     void GetScanFormat(LONG& width, LONG& height) const override { m_scanner.GetScanFormat(width, height); }

@@ -41,6 +41,8 @@ class FakeWizardInstrument : public CApp_WizardInstrument {
 public:
     bool IsScanRunning() const override { return scanRunning; }
     bool StopScanning(LONG wait) override;
+    bool CanStartSingleScan() const override { return singleScanAccepted; }
+    bool StartSingleScan() override { return singleScanAccepted && ++singleScans > 0; }
     CString GetScanMode() const override { return scanMode; }
     void SetScanMode(const CString& name) override { scanMode = name; }
     void GetScanFormat(LONG& w, LONG& h) const override { w = width, h = height; }
@@ -123,6 +125,8 @@ public:
     std::vector<std::wstring> sequentialMethods;
 
     bool scanRunning = false;
+    bool singleScanAccepted = true;
+    int singleScans = 0;
     std::vector<LONG> stops;
     CString scanMode{L"xyt"};
     LONG width = 512, height = 512, speed = 400, bits = 8, direction = 1, directionY = 1;

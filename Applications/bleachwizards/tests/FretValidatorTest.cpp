@@ -305,6 +305,62 @@ TEST_F(FretValidatorTest, LoadingReadsASavedConfigurationOnlyInTheDyeStep) {
     EXPECT_FALSE(Fret().donorStored);
 }
 
+TEST(FretProgressWeights, TheRunsFramesAreSharedOutWithTheRegulatedBleachAsFourFrames) {
+    using Pre = CApp_WizSubValidator_FRETScanDonorAcceptor_Pre;
+    struct SCase {
+        int32_t dye, bleach;
+        bool regulated;
+        std::vector<std::pair<CString, double>> weights;
+    };
+    const std::vector<SCase> cases{
+        {2,
+         99,
+         true,
+         {{L"Pre", 4 / 14.0}, {L"PreBleach", 2 / 14.0}, {L"Bleach", 4 / 14.0}, {L"Post", 4 / 14.0}}},
+        {1, 10, false, {{L"Pre", 2 / 14.0}, {L"Bleach", 10 / 14.0}, {L"Post", 2 / 14.0}}},
+    };
+    for (const SCase& c : cases) {
+        const auto weights = Pre::ProgressWeights(c.dye, c.bleach, c.regulated);
+        ASSERT_EQ(weights.size(), c.weights.size());
+        for (size_t i = 0; i < weights.size(); ++i) {
+            EXPECT_EQ(weights[i].first, c.weights[i].first);
+            EXPECT_DOUBLE_EQ(weights[i].second, c.weights[i].second);
+        }
+    }
+}
+
+TEST_F(FretValidatorTest, ThePreBleachScanRunsUnderANewMeasurementIdAndMovesOnWhenItEnds) {
+    ToBleachPage();
+    scanner->singleScanAccepted = false;
+    Forward();
+    EXPECT_EQ(Current(), StepOf(V::eSetBleachConfig)) << "a scan the engine refuses is not entered";
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"__Wizard_Error_ScanNotStarted"});
+    EXPECT_TRUE(Value<CString>(E::eCurrentMeasurementID).IsEmpty());
+
+    scanner->singleScanAccepted = true;
+    const int32_t starts = Common<int32_t>(C::eStartProgressCount);
+    Forward();
+    ASSERT_EQ(Current(), StepOf(V::eScanDonorAcceptor_Pre));
+    EXPECT_EQ(scanner->singleScans, 1);
+    EXPECT_TRUE(scanner->sequential);
+    EXPECT_FALSE(Value<CString>(E::eCurrentMeasurementID).IsEmpty());
+    EXPECT_EQ(Common<int32_t>(C::eStartProgressCount), starts + 1);
+    EXPECT_FALSE(Common<bool>(C::eEnableScanStopButton));
+    const CLSubject relations = Common<CLSubject>(C::eScanProgressRelations);
+    double pre = 0, bleach = 0;
+    EXPECT_TRUE(relations.GetValueByName(L"Pre", pre));
+    EXPECT_TRUE(relations.GetValueByName(L"Bleach", bleach));
+    EXPECT_DOUBLE_EQ(pre, 2 / 5.0);
+    EXPECT_DOUBLE_EQ(bleach, 1 / 5.0);
+    EXPECT_FALSE(relations.HasParam(L"PreBleach"));
+
+    Forward();
+    EXPECT_EQ(Current(), StepOf(V::eScanDonorAcceptor_Pre)) << "busy until the scan ends";
+    Put(C::eScanEndCount, Common<int32_t>(C::eScanEndCount) + 1);
+    EXPECT_EQ(Current(), StepOf(V::eBleach_ROI));
+    EXPECT_FALSE(scanner->sequential);
+}
+
 TEST_F(FretValidatorTest, FormatZoomInIsOffWhileTheWizardIsOpenAndRestoredOnlyWhenRecorded) {
     fret.reset();
     scanner->formatZoomIn = true;
