@@ -350,10 +350,34 @@ void CApp_WizSubValidator_FRETSetBleachConfig::StoreRegulatedSettings() {
     WizardWorkingCopies::ExecuteSetting(scanner, bleach, m_record.GetBleachSettingMask());
 }
 
+CApp_WizSubValidator_FRETSingleScan::CApp_WizSubValidator_FRETSingleScan(
+    uint32_t uiId, const SFretParamIds& ids, CApp_PersistentInformation_FRET& record,
+    uint32_t enableScanStopButtonId)
+    : CApp_WizSubValidator_FRET(uiId, ids, record), m_enableScanStopButtonId(enableScanStopButtonId) {}
+
+bool CApp_WizSubValidator_FRETSingleScan::CanEnter() {
+    if (!m_scanner || !m_scanner->HasImageViewer())
+        return Refuse(L"__Wizard_Error_NoViewer");
+    StopRunningScan();
+    if (!m_scanner->CanStartSingleScan())
+        return Refuse(L"__Wizard_Error_ScanNotStarted");
+    return true;
+}
+
+void CApp_WizSubValidator_FRETSingleScan::StartDyeScan() {
+    m_scanner->EnableSequentialScan(true);
+    SetWaitingForScan();
+    if (!m_scanner->StartSingleScan()) {
+        ClearWaitingForScan();
+        ShowWarning(L"__Wizard_Error_ScanNotStarted");
+    }
+    GetSubject()->SetValue(m_enableScanStopButtonId, false);
+}
+
 CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::CApp_WizSubValidator_FRETScanDonorAcceptor_Pre(
     uint32_t uiId, const SFretParamIds& ids, CApp_PersistentInformation_FRET& record,
     const SCommonIds& common)
-    : CApp_WizSubValidator_FRET(uiId, ids, record), m_common(common) {}
+    : CApp_WizSubValidator_FRETSingleScan(uiId, ids, record, common.enableScanStopButton), m_common(common) {}
 
 std::vector<std::pair<CString, double>>
 CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::ProgressWeights(int32_t dyeFrames, int32_t bleachFrames,
@@ -366,15 +390,6 @@ CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::ProgressWeights(int32_t dyeFrame
     }
     const double k = 1.0 / (4 * n + bleachFrames);
     return {{L"Pre", 2 * n * k}, {L"Bleach", bleachFrames * k}, {L"Post", 2 * n * k}};
-}
-
-bool CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::CanEnter() {
-    if (!m_scanner || !m_scanner->HasImageViewer())
-        return Refuse(L"__Wizard_Error_NoViewer");
-    StopRunningScan();
-    if (!m_scanner->CanStartSingleScan())
-        return Refuse(L"__Wizard_Error_ScanNotStarted");
-    return true;
 }
 
 bool CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::OnEnter() {
@@ -391,17 +406,16 @@ bool CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::OnEnter() {
     int32_t starts = 0;
     subject->GetValue(m_common.startProgressCount, starts);
     subject->SetValue(m_common.startProgressCount, starts + 1);
-    m_scanner->EnableSequentialScan(true);
-    SetWaitingForScan();
-    if (!m_scanner->StartSingleScan()) {
-        ClearWaitingForScan();
-        ShowWarning(L"__Wizard_Error_ScanNotStarted");
-    }
-    subject->SetValue(m_common.enableScanStopButton, false);
+    StartDyeScan();
     return true;
 }
 
 bool CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::OnLeave(bool /*forward*/) {
     m_scanner->EnableSequentialScan(false);
+    return true;
+}
+
+bool CApp_WizSubValidator_FRETScanDonorAcceptor_Post::OnEnter() {
+    StartDyeScan();
     return true;
 }

@@ -153,9 +153,29 @@ private:
     uint32_t m_nextTextId;
 };
 
-// Donor and acceptor imaged before the bleach under a new measurement id; the wizard moves on when the
-// scan has ended. A scan the engine would refuse keeps the wizard where it is.
-class CApp_WizSubValidator_FRETScanDonorAcceptor_Pre : public CApp_WizSubValidator_FRET {
+// A step that acquires with one single scan and stays busy until it has ended; the wizard then moves on
+// by itself. A scan the engine would refuse keeps the wizard where it is.
+class CApp_WizSubValidator_FRETSingleScan : public CApp_WizSubValidator_FRET {
+public:
+    CApp_WizSubValidator_FRETSingleScan(uint32_t uiId, const SFretParamIds& ids,
+                                        CApp_PersistentInformation_FRET& record,
+                                        uint32_t enableScanStopButtonId);
+
+    bool CanEnter() override;
+    bool CanLeaveForward() override { return !IsWaitingForScan(); }
+    bool IsNextAllowed() override { return false; }
+    bool IsAutoAdvance() override { return !IsWaitingForScan(); }
+
+protected:
+    // Donor and acceptor as the two sequential methods, busy while the scan runs.
+    void StartDyeScan();
+
+private:
+    uint32_t m_enableScanStopButtonId;
+};
+
+// Donor and acceptor imaged before the bleach, under a new measurement id.
+class CApp_WizSubValidator_FRETScanDonorAcceptor_Pre : public CApp_WizSubValidator_FRETSingleScan {
 public:
     struct SCommonIds {
         uint32_t enableScanStopButton = 0, scanProgressRelations = 0, startProgressCount = 0;
@@ -168,15 +188,19 @@ public:
     static std::vector<std::pair<CString, double>> ProgressWeights(int32_t dyeFrames, int32_t bleachFrames,
                                                                    bool regulated);
 
-    bool CanEnter() override;
     bool OnEnter() override;
-    bool CanLeaveForward() override { return !IsWaitingForScan(); }
     bool OnLeave(bool forward) override;
-    bool IsNextAllowed() override { return false; }
-    bool IsAutoAdvance() override { return !IsWaitingForScan(); }
 
 private:
     SCommonIds m_common;
+};
+
+// Donor and acceptor imaged again after the bleach.
+class CApp_WizSubValidator_FRETScanDonorAcceptor_Post : public CApp_WizSubValidator_FRETSingleScan {
+public:
+    using CApp_WizSubValidator_FRETSingleScan::CApp_WizSubValidator_FRETSingleScan;
+
+    bool OnEnter() override;
 };
 
 // The remaining acquisition and evaluation steps; their work comes with the scanning and result pages.
@@ -185,10 +209,6 @@ public:
     using CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET;
 };
 class CApp_WizSubValidator_FRETBleach_ROI : public CApp_WizSubValidator_FRET {
-public:
-    using CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET;
-};
-class CApp_WizSubValidator_FRETScanDonorAcceptor_Post : public CApp_WizSubValidator_FRET {
 public:
     using CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET;
 };

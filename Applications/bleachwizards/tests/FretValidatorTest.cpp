@@ -329,7 +329,7 @@ TEST(FretProgressWeights, TheRunsFramesAreSharedOutWithTheRegulatedBleachAsFourF
     }
 }
 
-TEST_F(FretValidatorTest, ThePreBleachScanRunsUnderANewMeasurementIdAndMovesOnWhenItEnds) {
+TEST_F(FretValidatorTest, TheDyeScansRunUnderANewMeasurementIdAndMoveOnWhenTheyEnd) {
     ToBleachPage();
     scanner->singleScanAccepted = false;
     Forward();
@@ -359,6 +359,13 @@ TEST_F(FretValidatorTest, ThePreBleachScanRunsUnderANewMeasurementIdAndMovesOnWh
     Put(C::eScanEndCount, Common<int32_t>(C::eScanEndCount) + 1);
     EXPECT_EQ(Current(), StepOf(V::eBleach_ROI));
     EXPECT_FALSE(scanner->sequential);
+
+    Forward();
+    ASSERT_EQ(Current(), StepOf(V::eScanDonorAcceptor_Post));
+    EXPECT_EQ(scanner->singleScans, 2);
+    EXPECT_TRUE(scanner->sequential);
+    Put(C::eScanEndCount, Common<int32_t>(C::eScanEndCount) + 1);
+    EXPECT_EQ(Current(), StepOf(V::eEvaluation));
 }
 
 TEST_F(FretValidatorTest, FormatZoomInIsOffWhileTheWizardIsOpenAndRestoredOnlyWhenRecorded) {
