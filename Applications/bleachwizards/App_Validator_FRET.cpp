@@ -131,8 +131,8 @@ bool CApp_Validator_FRET::CreateStepValidators() {
     m_steps[eScanDonorAcceptor_Post] =
         AddStepValidator(std::make_unique<CApp_WizSubValidator_FRETScanDonorAcceptor_Post>(
             m_pageIds[2], m_ids, record, scanIds.enableScanStopButton));
-    m_steps[eBleach_ROI] =
-        AddStepValidator(std::make_unique<CApp_WizSubValidator_FRETBleach_ROI>(m_pageIds[2], m_ids, record));
+    m_steps[eBleach_ROI] = AddStepValidator(std::make_unique<CApp_WizSubValidator_FRETBleach_ROI>(
+        m_pageIds[2], m_ids, record, scanIds.enableScanStopButton));
     m_steps[ePreBleach_ROI] = AddStepValidator(
         std::make_unique<CApp_WizSubValidator_FRET_PreBleach_ROI>(m_pageIds[2], m_ids, record));
     m_steps[eEvaluation] =

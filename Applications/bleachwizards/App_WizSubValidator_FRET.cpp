@@ -3,6 +3,7 @@
 #include "Applications/bleachwizards/FretConfigurationAttributes.h"
 #include "Applications/bleachwizards/WizardConfigurationFile.h"
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/IgnoreAotfUpdate.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/SystemUtilities.h"
 #include "jobs/core/InstrumentSettingsMask.h"
@@ -350,34 +351,76 @@ void CApp_WizSubValidator_FRETSetBleachConfig::StoreRegulatedSettings() {
     WizardWorkingCopies::ExecuteSetting(scanner, bleach, m_record.GetBleachSettingMask());
 }
 
-CApp_WizSubValidator_FRETSingleScan::CApp_WizSubValidator_FRETSingleScan(
-    uint32_t uiId, const SFretParamIds& ids, CApp_PersistentInformation_FRET& record,
-    uint32_t enableScanStopButtonId)
-    : CApp_WizSubValidator_FRET(uiId, ids, record), m_enableScanStopButtonId(enableScanStopButtonId) {}
+CApp_WizSubValidator_FRETScan::CApp_WizSubValidator_FRETScan(uint32_t uiId, const SFretParamIds& ids,
+                                                             CApp_PersistentInformation_FRET& record,
+                                                             uint32_t enableScanStopButtonId, bool continuous)
+    : CApp_WizSubValidator_FRET(uiId, ids, record), m_enableScanStopButtonId(enableScanStopButtonId),
+      m_continuous(continuous) {}
 
-bool CApp_WizSubValidator_FRETSingleScan::CanEnter() {
+bool CApp_WizSubValidator_FRETScan::CanEnter() {
     if (!m_scanner || !m_scanner->HasImageViewer())
         return Refuse(L"__Wizard_Error_NoViewer");
     StopRunningScan();
-    if (!m_scanner->CanStartSingleScan())
+    if (!m_scanner->CanStartScan(m_continuous))
         return Refuse(L"__Wizard_Error_ScanNotStarted");
     return true;
 }
 
-void CApp_WizSubValidator_FRETSingleScan::StartDyeScan() {
-    m_scanner->EnableSequentialScan(true);
+void CApp_WizSubValidator_FRETScan::StartStepScan(bool stopButton) {
+    EnableStopButton(stopButton);
     SetWaitingForScan();
-    if (!m_scanner->StartSingleScan()) {
+    if (!m_scanner->StartScan(m_continuous)) {
         ClearWaitingForScan();
         ShowWarning(L"__Wizard_Error_ScanNotStarted");
     }
-    GetSubject()->SetValue(m_enableScanStopButtonId, false);
+}
+
+void CApp_WizSubValidator_FRETScan::StartDyeScan() {
+    m_scanner->EnableSequentialScan(true);
+    StartStepScan(false);
+}
+
+void CApp_WizSubValidator_FRETScan::EnableStopButton(bool on) {
+    GetSubject()->SetValue(m_enableScanStopButtonId, on);
+}
+
+void CApp_WizSubValidator_FRETBleach_ROI::PublishAotfUpdateIgnore(bool ignore) {
+    CLPublisher::PublishNew(new TM_UI_IGNORE_TM_HW_AotfUpdate(ignore));
+}
+
+bool CApp_WizSubValidator_FRETBleach_ROI::OnEnter() {
+    m_scanner->ClearSecondIntensities();
+    m_scanner->EnableRoiScan(true);
+    if (m_record.regulator) {
+        m_record.ApplyRegulatedSequence(m_scanner.get(), true);
+        m_scanner->EnableSequentialScan(true);
+        PublishAotfUpdateIgnore(true);
+    } else if (m_record.bleachSetting.GetScannerSetting() != nullptr) {
+        m_record.bleachSetting.Apply(&m_record.GetBleachScanMask(*m_scanner));
+    }
+    StartStepScan(true);
+    // A bleach that did not start has nothing to stop the laser views following the AOTFs for.
+    if (m_record.regulator && !IsWaitingForScan())
+        PublishAotfUpdateIgnore(false);
+    return true;
+}
+
+bool CApp_WizSubValidator_FRETBleach_ROI::OnLeave(bool /*forward*/) {
+    if (m_record.regulator)
+        PublishAotfUpdateIgnore(false);
+    EnableStopButton(false);
+    m_scanner->EnableRoiScan(false);
+    if (m_record.regulator)
+        m_record.ApplyRegulatedSequence(m_scanner.get(), false);
+    else if (m_record.entrySetting.GetScannerSetting() != nullptr)
+        m_record.entrySetting.Apply(&m_record.GetBleachScanMask(*m_scanner));
+    return true;
 }
 
 CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::CApp_WizSubValidator_FRETScanDonorAcceptor_Pre(
     uint32_t uiId, const SFretParamIds& ids, CApp_PersistentInformation_FRET& record,
     const SCommonIds& common)
-    : CApp_WizSubValidator_FRETSingleScan(uiId, ids, record, common.enableScanStopButton), m_common(common) {}
+    : CApp_WizSubValidator_FRETScan(uiId, ids, record, common.enableScanStopButton), m_common(common) {}
 
 std::vector<std::pair<CString, double>>
 CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::ProgressWeights(int32_t dyeFrames, int32_t bleachFrames,

@@ -153,13 +153,13 @@ private:
     uint32_t m_nextTextId;
 };
 
-// A step that acquires with one single scan and stays busy until it has ended; the wizard then moves on
-// by itself. A scan the engine would refuse keeps the wizard where it is.
-class CApp_WizSubValidator_FRETSingleScan : public CApp_WizSubValidator_FRET {
+// A step that acquires with one scan and stays busy until it has ended; the wizard then moves on by
+// itself. A scan the engine would refuse keeps the wizard where it is.
+class CApp_WizSubValidator_FRETScan : public CApp_WizSubValidator_FRET {
 public:
-    CApp_WizSubValidator_FRETSingleScan(uint32_t uiId, const SFretParamIds& ids,
-                                        CApp_PersistentInformation_FRET& record,
-                                        uint32_t enableScanStopButtonId);
+    CApp_WizSubValidator_FRETScan(uint32_t uiId, const SFretParamIds& ids,
+                                  CApp_PersistentInformation_FRET& record, uint32_t enableScanStopButtonId,
+                                  bool continuous = false);
 
     bool CanEnter() override;
     bool CanLeaveForward() override { return !IsWaitingForScan(); }
@@ -167,15 +167,19 @@ public:
     bool IsAutoAdvance() override { return !IsWaitingForScan(); }
 
 protected:
-    // Donor and acceptor as the two sequential methods, busy while the scan runs.
+    // Busy while the scan runs; the stop button enabled as given.
+    void StartStepScan(bool stopButton);
+    // Donor and acceptor as the two sequential methods.
     void StartDyeScan();
+    void EnableStopButton(bool on);
 
 private:
     uint32_t m_enableScanStopButtonId;
+    bool m_continuous;
 };
 
 // Donor and acceptor imaged before the bleach, under a new measurement id.
-class CApp_WizSubValidator_FRETScanDonorAcceptor_Pre : public CApp_WizSubValidator_FRETSingleScan {
+class CApp_WizSubValidator_FRETScanDonorAcceptor_Pre : public CApp_WizSubValidator_FRETScan {
 public:
     struct SCommonIds {
         uint32_t enableScanStopButton = 0, scanProgressRelations = 0, startProgressCount = 0;
@@ -196,9 +200,9 @@ private:
 };
 
 // Donor and acceptor imaged again after the bleach.
-class CApp_WizSubValidator_FRETScanDonorAcceptor_Post : public CApp_WizSubValidator_FRETSingleScan {
+class CApp_WizSubValidator_FRETScanDonorAcceptor_Post : public CApp_WizSubValidator_FRETScan {
 public:
-    using CApp_WizSubValidator_FRETSingleScan::CApp_WizSubValidator_FRETSingleScan;
+    using CApp_WizSubValidator_FRETScan::CApp_WizSubValidator_FRETScan;
 
     bool OnEnter() override;
 };
@@ -208,9 +212,19 @@ class CApp_WizSubValidator_FRET_PreBleach_ROI : public CApp_WizSubValidator_FRET
 public:
     using CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET;
 };
-class CApp_WizSubValidator_FRETBleach_ROI : public CApp_WizSubValidator_FRET {
+// The acceptor bleached inside the regions with a continuous scan; regulated, the laser views stop
+// following the AOTFs while it runs.
+class CApp_WizSubValidator_FRETBleach_ROI : public CApp_WizSubValidator_FRETScan {
 public:
-    using CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET;
+    CApp_WizSubValidator_FRETBleach_ROI(uint32_t uiId, const SFretParamIds& ids,
+                                        CApp_PersistentInformation_FRET& record,
+                                        uint32_t enableScanStopButtonId)
+        : CApp_WizSubValidator_FRETScan(uiId, ids, record, enableScanStopButtonId, true) {}
+
+    bool OnEnter() override;
+    bool OnLeave(bool forward) override;
+
+    static void PublishAotfUpdateIgnore(bool ignore);
 };
 class CApp_WizSubValidator_FRETEvaluation : public CApp_WizSubValidator_FRET {
 public:

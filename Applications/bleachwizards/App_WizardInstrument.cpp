@@ -80,8 +80,12 @@ public:
 
     bool IsScanRunning() const override { return m_scanner.IsScanRunning(); }
     bool StopScanning(LONG wait) override { return m_scanner.StopScanning(wait); }
-    bool CanStartSingleScan() const override { return m_scanner.CanStartSingleScan(); }
-    bool StartSingleScan() override { return SUCCEEDED(m_scanner.StartSingleScan(FALSE)); }
+    bool CanStartScan(bool continuous) const override {
+        return continuous ? m_scanner.CanStartContinuousScan() : m_scanner.CanStartSingleScan();
+    }
+    bool StartScan(bool continuous) override {
+        return SUCCEEDED(continuous ? m_scanner.StartContinuousScan() : m_scanner.StartSingleScan(FALSE));
+    }
     CString GetScanMode() const override { return m_scanner.GetScanMode(); }
     void SetScanMode(const CString& name) override { m_scanner.SetScanMode(name); }
     void GetScanFormat(LONG& width, LONG& height) const override { m_scanner.GetScanFormat(width, height); }

@@ -50,9 +50,10 @@ public:
 
     virtual bool IsScanRunning() const = 0;
     virtual bool StopScanning(LONG wait) = 0;
-    // Whether the scan engine would start a single scan now, and starting one without waiting for it.
-    virtual bool CanStartSingleScan() const = 0;
-    virtual bool StartSingleScan() = 0;
+    // Whether the scan engine would start a continuous or a single scan now, and starting one without
+    // waiting for it.
+    virtual bool CanStartScan(bool continuous) const = 0;
+    virtual bool StartScan(bool continuous) = 0;
     virtual CString GetScanMode() const = 0;
     virtual void SetScanMode(const CString& name) = 0;
     virtual void GetScanFormat(LONG& width, LONG& height) const = 0;

@@ -41,8 +41,11 @@ class FakeWizardInstrument : public CApp_WizardInstrument {
 public:
     bool IsScanRunning() const override { return scanRunning; }
     bool StopScanning(LONG wait) override;
-    bool CanStartSingleScan() const override { return singleScanAccepted; }
-    bool StartSingleScan() override { return singleScanAccepted && ++singleScans > 0; }
+    bool CanStartScan(bool) const override { return scanAccepted; }
+    // Counts the scans started by kind.
+    bool StartScan(bool continuous) override {
+        return scanAccepted && ++(continuous ? continuousScans : singleScans) > 0;
+    }
     CString GetScanMode() const override { return scanMode; }
     void SetScanMode(const CString& name) override { scanMode = name; }
     void GetScanFormat(LONG& w, LONG& h) const override { w = width, h = height; }
@@ -125,8 +128,8 @@ public:
     std::vector<std::wstring> sequentialMethods;
 
     bool scanRunning = false;
-    bool singleScanAccepted = true;
-    int singleScans = 0;
+    bool scanAccepted = true;
+    int singleScans = 0, continuousScans = 0;
     std::vector<LONG> stops;
     CString scanMode{L"xyt"};
     LONG width = 512, height = 512, speed = 400, bits = 8, direction = 1, directionY = 1;

@@ -331,13 +331,13 @@ TEST(FretProgressWeights, TheRunsFramesAreSharedOutWithTheRegulatedBleachAsFourF
 
 TEST_F(FretValidatorTest, TheDyeScansRunUnderANewMeasurementIdAndMoveOnWhenTheyEnd) {
     ToBleachPage();
-    scanner->singleScanAccepted = false;
+    scanner->scanAccepted = false;
     Forward();
     EXPECT_EQ(Current(), StepOf(V::eSetBleachConfig)) << "a scan the engine refuses is not entered";
     EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"__Wizard_Error_ScanNotStarted"});
     EXPECT_TRUE(Value<CString>(E::eCurrentMeasurementID).IsEmpty());
 
-    scanner->singleScanAccepted = true;
+    scanner->scanAccepted = true;
     const int32_t starts = Common<int32_t>(C::eStartProgressCount);
     Forward();
     ASSERT_EQ(Current(), StepOf(V::eScanDonorAcceptor_Pre));
@@ -359,13 +359,46 @@ TEST_F(FretValidatorTest, TheDyeScansRunUnderANewMeasurementIdAndMoveOnWhenTheyE
     Put(C::eScanEndCount, Common<int32_t>(C::eScanEndCount) + 1);
     EXPECT_EQ(Current(), StepOf(V::eBleach_ROI));
     EXPECT_FALSE(scanner->sequential);
+    EXPECT_EQ(scanner->continuousScans, 1) << "the bleach";
 
-    Forward();
+    Put(C::eScanEndCount, Common<int32_t>(C::eScanEndCount) + 1);
     ASSERT_EQ(Current(), StepOf(V::eScanDonorAcceptor_Post));
     EXPECT_EQ(scanner->singleScans, 2);
     EXPECT_TRUE(scanner->sequential);
     Put(C::eScanEndCount, Common<int32_t>(C::eScanEndCount) + 1);
     EXPECT_EQ(Current(), StepOf(V::eEvaluation));
+}
+
+TEST_F(FretValidatorTest, ARegulatedBleachHasTheLaserViewsIgnoreTheAotfsWhileItRuns) {
+    ToBleachPage();
+    Put(E::eRegulator, true);
+    Put(E::eIntensityLevel, 0.5);
+    Forward();
+    Put(C::eScanEndCount, Common<int32_t>(C::eScanEndCount) + 1);
+    ASSERT_EQ(Current(), StepOf(V::ePreBleach_ROI));
+    CIgnoreRecorder ignores;
+    scanner->scanAccepted = false;
+    Forward();
+    EXPECT_EQ(Current(), StepOf(V::ePreBleach_ROI));
+    EXPECT_TRUE(ignores.flags.empty());
+    TakeBoxes();
+
+    scanner->scanAccepted = true;
+    Forward();
+    ASSERT_EQ(Current(), StepOf(V::eBleach_ROI));
+    EXPECT_EQ(scanner->continuousScans, 1);
+    EXPECT_TRUE(scanner->roiScan);
+    EXPECT_TRUE(Common<bool>(C::eEnableScanStopButton));
+    EXPECT_EQ(scanner->sequentialMethods,
+              (std::vector<std::wstring>{Fret().settingPaths[2].Str(), Fret().settingPaths[3].Str()}));
+    EXPECT_EQ(ignores.flags, std::vector<bool>{true});
+
+    Put(C::eScanEndCount, Common<int32_t>(C::eScanEndCount) + 1);
+    EXPECT_EQ(Current(), StepOf(V::eScanDonorAcceptor_Post));
+    EXPECT_EQ(ignores.flags, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(scanner->roiScan);
+    EXPECT_EQ(scanner->sequentialMethods,
+              (std::vector<std::wstring>{Fret().settingPaths[0].Str(), Fret().settingPaths[1].Str()}));
 }
 
 TEST_F(FretValidatorTest, FormatZoomInIsOffWhileTheWizardIsOpenAndRestoredOnlyWhenRecorded) {
