@@ -462,3 +462,8 @@ bool CApp_WizSubValidator_FRETScanDonorAcceptor_Post::OnEnter() {
     StartDyeScan();
     return true;
 }
+
+bool CApp_WizSubValidator_FRETEvaluation::OnEnter() {
+    m_record.lastPageEntered = eFretPageEvaluation;
+    return true;
+}

@@ -207,7 +207,7 @@ public:
     bool OnEnter() override;
 };
 
-// The remaining acquisition and evaluation steps; their work comes with the scanning and result pages.
+// The regulated pre-bleach region scan; its work comes with the bleach regulator.
 class CApp_WizSubValidator_FRET_PreBleach_ROI : public CApp_WizSubValidator_FRET {
 public:
     using CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET;
@@ -226,7 +226,11 @@ public:
 
     static void PublishAotfUpdateIgnore(bool ignore);
 };
+// The results of the run; its calculations come with the result page.
 class CApp_WizSubValidator_FRETEvaluation : public CApp_WizSubValidator_FRET {
 public:
     using CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET;
+
+    bool OnEnter() override;
+    bool IsNextAllowed() override { return false; }
 };

@@ -367,6 +367,8 @@ TEST_F(FretValidatorTest, TheDyeScansRunUnderANewMeasurementIdAndMoveOnWhenTheyE
     EXPECT_TRUE(scanner->sequential);
     Put(C::eScanEndCount, Common<int32_t>(C::eScanEndCount) + 1);
     EXPECT_EQ(Current(), StepOf(V::eEvaluation));
+    EXPECT_EQ(Fret().lastPageEntered, eFretPageEvaluation);
+    EXPECT_FALSE(Common<bool>(C::eNextAllowed));
 }
 
 TEST_F(FretValidatorTest, ARegulatedBleachHasTheLaserViewsIgnoreTheAotfsWhileItRuns) {
