@@ -177,6 +177,19 @@ void CApp_PersistentInformation_FRET::Reset() {
     intensityLevel = 0.5;
     maximumImageValue = MaximumImageValue();
     resetAveragesOnEntry = true;
+    donorStored = acceptorStored = bleachStored = bleachLaserStored = false;
+    regulator = formatZoomInWasOn = false;
+    donorChannelCount = acceptorChannelCount = 0;
+    dyeFrameProduct = bleachFrameProduct = 1;
+}
+
+int32_t CApp_PersistentInformation_FRET::CountDyeChannels(CApp_WizardInstrument* instrument, bool donor) {
+    LONG confocal = 0, transmission = 0, nonDescanned = 0;
+    const int32_t total = instrument != nullptr
+                              ? int32_t(instrument->CountActiveChannels(confocal, transmission, nonDescanned))
+                              : 0;
+    (donor ? donorChannelCount : acceptorChannelCount) = total;
+    return total;
 }
 
 bool CApp_PersistentInformation_FRET::ApplyRegulatedSequence(CApp_WizardInstrument* instrument,

@@ -104,6 +104,9 @@ public:
     // The sequential methods: the bleach and bleach-measuring settings (regulated) or the donor and
     // acceptor settings, the first of them applied with the ROI-scan mask; false without an instrument.
     bool ApplyRegulatedSequence(CApp_WizardInstrument* instrument, bool regulated);
+    // The active detection channels into the donor's or the acceptor's count; their total, 0 without an
+    // instrument.
+    int32_t CountDyeChannels(CApp_WizardInstrument* instrument, bool donor);
 
     // Every group but the detectors', the stack, the zoom and the reference correction.
     const CInstrumentSettingsMask& GetBleachSettingMask();
@@ -133,6 +136,16 @@ public:
     // 2^bits - 1 of the scan, 255 without a scanner.
     int32_t maximumImageValue = 255;
     bool resetAveragesOnEntry = false;
+    // What the set-up steps have kept; reset with the record.
+    bool donorStored = false, acceptorStored = false, bleachStored = false, bleachLaserStored = false;
+    bool regulator = false;
+    // The scanner's format zoom-in when the wizard opened, and as the dye step recorded it on its first
+    // entry; closing restores the recorded one.
+    bool formatZoomInAtOpening = false;
+    bool formatZoomInWasOn = false;
+    int32_t donorChannelCount = 0, acceptorChannelCount = 0;
+    // Frames of one dye scan and of the bleach, as the set-up steps leave them.
+    int32_t dyeFrameProduct = 1, bleachFrameProduct = 1;
     std::unique_ptr<CROIs> bleachRois;
     std::unique_ptr<CROIs> bleachRoiCopy;
     std::unique_ptr<CROIs> zoomRois;

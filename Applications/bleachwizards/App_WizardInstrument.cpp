@@ -83,6 +83,12 @@ public:
 
     bool IsScanRunning() const override { return m_scanner.IsScanRunning(); }
     bool StopScanning(LONG wait) override { return m_scanner.StopScanning(wait); }
+    bool CanStartScan(bool continuous) const override {
+        return continuous ? m_scanner.CanStartContinuousScan() : m_scanner.CanStartSingleScan();
+    }
+    bool StartScan(bool continuous) override {
+        return SUCCEEDED(continuous ? m_scanner.StartContinuousScan() : m_scanner.StartSingleScan(FALSE));
+    }
     CString GetScanMode() const override { return m_scanner.GetScanMode(); }
     void SetScanMode(const CString& name) override { m_scanner.SetScanMode(name); }
     void GetScanFormat(LONG& width, LONG& height) const override { m_scanner.GetScanFormat(width, height); }
@@ -134,6 +140,10 @@ public:
         return m_hardware->CountDetectionUnitsByKind(confocal, transmission, nonDescanned);
     }
     bool HasImageViewer() const override { return m_application.GetImageViewer() != nullptr; }
+    bool HasActiveImage() const override {
+        CModelImageViewerFace* viewer = m_application.GetImageViewer();
+        return viewer != nullptr && viewer->GetImage() != nullptr;
+    }
     void CopyBleachRegions(CROIs& target) const override {
         if (CROIContainer* container = BleachContainer())
             container->GetROIs()->AppendTo(target, false, false, true);

@@ -50,6 +50,10 @@ public:
 
     virtual bool IsScanRunning() const = 0;
     virtual bool StopScanning(LONG wait) = 0;
+    // Whether the scan engine would start a continuous or a single scan now, and starting one without
+    // waiting for it.
+    virtual bool CanStartScan(bool continuous) const = 0;
+    virtual bool StartScan(bool continuous) = 0;
     virtual CString GetScanMode() const = 0;
     virtual void SetScanMode(const CString& name) = 0;
     virtual void GetScanFormat(LONG& width, LONG& height) const = 0;
@@ -91,6 +95,8 @@ public:
     // without a hardware model.
     virtual LONG CountActiveChannels(LONG& confocal, LONG& transmission, LONG& nonDescanned) const = 0;
     virtual bool HasImageViewer() const = 0;
+    // The active viewer shows an image.
+    virtual bool HasActiveImage() const = 0;
     // Copies of the regions of the active viewer's bleach ROI set (12) appended; nothing without it.
     virtual void CopyBleachRegions(CROIs& target) const = 0;
     // The viewer's ROI set 9 takes copies of the bleach set's regions in place of its own, both sets'

@@ -182,6 +182,8 @@ protected:
     // The new step's id (its 1-based position), or 0 when the subject is missing or the step refuses
     // its adoption.
     uint32_t AddStepValidator(std::unique_ptr<CApp_WizSubValidator> step);
+    // The step tables are built anew at the end of the next validation.
+    void InvalidateStepTables() { m_tablesBuilt = false; }
 
     // A common parameter's value; false without subject or with another type.
     template <typename T> bool Read(SWizardCommonIds::EIndex index, T& value) const {

@@ -41,6 +41,11 @@ class FakeWizardInstrument : public CApp_WizardInstrument {
 public:
     bool IsScanRunning() const override { return scanRunning; }
     bool StopScanning(LONG wait) override;
+    bool CanStartScan(bool) const override { return scanAccepted; }
+    // Counts the scans started by kind.
+    bool StartScan(bool continuous) override {
+        return scanAccepted && ++(continuous ? continuousScans : singleScans) > 0;
+    }
     CString GetScanMode() const override { return scanMode; }
     void SetScanMode(const CString& name) override { scanMode = name; }
     void GetScanFormat(LONG& w, LONG& h) const override { w = width, h = height; }
@@ -94,6 +99,7 @@ public:
     bool ExecuteSetting(const CString& path, const CInstrumentSettingsMask& mask) override;
     LONG CountActiveChannels(LONG& a, LONG& b, LONG& c) const override;
     bool HasImageViewer() const override { return viewer; }
+    bool HasActiveImage() const override { return viewer && activeImage; }
     LONG GetBleachRegionCount() const override { return bleachRegions; }
     void CopyBleachRegions(CROIs& target) const override;
     void MirrorBleachRegions() override { ++mirrors; }
@@ -141,6 +147,8 @@ public:
     std::vector<std::wstring> sequentialMethods;
 
     bool scanRunning = false;
+    bool scanAccepted = true;
+    int singleScans = 0, continuousScans = 0;
     std::vector<LONG> stops;
     CString scanMode{L"xyt"};
     LONG width = 512, height = 512, speed = 400, bits = 8, direction = 1, directionY = 1;
@@ -160,6 +168,7 @@ public:
     std::vector<std::wstring> executed;
     LONG confocalChannels = 1;
     bool viewer = true;
+    bool activeImage = true;
     LONG bleachRegions = 1;
 };
 

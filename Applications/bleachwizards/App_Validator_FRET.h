@@ -1,0 +1,54 @@
+#pragma once
+// The FRET acceptor-photobleaching wizard's validator: the wizard's parameters, its seven steps in their
+// order (the pre-bleach region scan only when the bleach is regulated), the FRET record it finds for the
+// program run, and the configuration commands. Opening switches the scanner's format zoom-in off;
+// closing hands the instrument back without the wizard's scans, sequential methods and working files.
+
+#include "Applications/bleachwizards/App_WizSubValidator_FRET.h"
+
+class CApp_Validator_FRET : public CApp_Validator_Wizard {
+public:
+    // The steps by their place in the creation order.
+    enum EStep : size_t {
+        eSetDonor,
+        eSetBleachConfig,
+        eScanDonorAcceptor_Pre,
+        eScanDonorAcceptor_Post,
+        eBleach_ROI,
+        ePreBleach_ROI,
+        eEvaluation,
+        kStepCount
+    };
+
+    explicit CApp_Validator_FRET(int32_t applicationMode = 0);
+    ~CApp_Validator_FRET() override;
+
+    bool Reset() override;
+
+    // Read by the dye step while it is current; elsewhere nothing changes and the answer is true.
+    bool LoadConfiguration(const CString& path);
+    // The configuration file and its five companion files beside it; an error is shown (style 0x800)
+    // and answered false.
+    bool SaveConfiguration(const CString& path);
+
+    const SFretParamIds& GetFretIds() const { return m_ids; }
+    CApp_PersistentInformation_FRET& GetRecord() const { return *m_record; }
+    uint32_t GetStepNumber(EStep step) const { return m_steps[step]; }
+
+protected:
+    void Check() override;
+    bool AddOwnParameters() override;
+    bool CreateStepValidators() override;
+    bool BuildStepTables(std::vector<uint32_t>& stepOrder, std::vector<uint32_t>& accessibleSteps) override;
+
+private:
+    void WriteConfiguration(const CString& path);
+
+    std::shared_ptr<CApp_WizardInstrument> m_scanner;
+    CApp_PersistentInformation_FRET* m_record;
+    bool m_lastRegulator = false;
+    SFretParamIds m_ids;
+    std::array<uint32_t, kStepCount> m_steps{};
+    // Configuration, bleach configuration, scanning, evaluation.
+    std::array<uint32_t, 4> m_pageIds{1, 2, 3, 4};
+};

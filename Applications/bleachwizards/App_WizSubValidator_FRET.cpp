@@ -1,0 +1,469 @@
+#include "Applications/bleachwizards/App_WizSubValidator_FRET.h"
+
+#include "Applications/bleachwizards/FretConfigurationAttributes.h"
+#include "Applications/bleachwizards/WizardConfigurationFile.h"
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/IgnoreAotfUpdate.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/SystemUtilities.h"
+#include "jobs/core/InstrumentSettingsMask.h"
+#include "roi/core/ROIs.h"
+#include "roi/core/RoiAotf.h"
+#include "roi/core/RoiXMLWriter.h"
+
+#include <array>
+
+namespace {
+
+using E = SFretParamIds;
+
+constexpr int kLambdaConfig = 7000;
+// The groups of the scan's geometry, detection and averaging that only a full dye setting applies.
+constexpr std::array<int, 15> kFullDyeGroups{5000,  10000, 11000, 19000, 20000, 21000, 12000, 24000,
+                                             13000, 22000, 27000, 15500, 16000, 18000, 8000};
+constexpr int kGalvoZoom = 20000;
+
+} // namespace
+
+CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET(uint32_t uiId, const SFretParamIds& ids,
+                                                     CApp_PersistentInformation_FRET& record)
+    : CApp_WizSubValidator(uiId), m_scanner(CApp_WizardInstrument::Create()), m_ids(ids), m_record(record) {}
+
+bool CApp_WizSubValidator_FRET::Refuse(const wchar_t* key) {
+    ShowWarning(key);
+    return false;
+}
+
+bool CApp_WizSubValidator_FRET::IsXyzMode() const {
+    return m_scanner && m_scanner->GetScanMode().CompareNoCase(L"xyz") == 0;
+}
+
+void CApp_WizSubValidator_FRET::StopRunningScan() {
+    if (m_scanner && m_scanner->IsScanRunning())
+        m_scanner->StopScanning(1);
+}
+
+CApp_WizSubValidator_FRETSetDonor::CApp_WizSubValidator_FRETSetDonor(uint32_t uiId, const SFretParamIds& ids,
+                                                                     CApp_PersistentInformation_FRET& record)
+    : CApp_WizSubValidator_FRET(uiId, ids, record) {
+    GetSettingMask(false);
+}
+
+CApp_WizSubValidator_FRETSetDonor::~CApp_WizSubValidator_FRETSetDonor() = default;
+
+const CInstrumentSettingsMask& CApp_WizSubValidator_FRETSetDonor::GetSettingMask(bool full) {
+    if (!m_mask) {
+        m_mask = std::make_unique<CInstrumentSettingsMask>();
+        m_mask->Initialize();
+        m_mask->SetGroup(kLambdaConfig, false);
+        m_maskFull = !full;
+    }
+    if (full != m_maskFull) {
+        for (int group : kFullDyeGroups)
+            m_mask->SetGroup(group, full);
+        m_maskFull = full;
+    }
+    m_mask->SetGroup(kGalvoZoom, !(m_entered && !full));
+    return *m_mask;
+}
+
+const CString& CApp_WizSubValidator_FRETSetDonor::SettingPath(int32_t dye) const {
+    return m_record.settingPaths[dye == eAcceptor ? 1 : 0];
+}
+
+void CApp_WizSubValidator_FRETSetDonor::ApplyDyeSetting(int32_t dye, bool full) {
+    WizardWorkingCopies::ExecuteSetting(m_scanner.get(), SettingPath(dye), GetSettingMask(full));
+}
+
+void CApp_WizSubValidator_FRETSetDonor::SwitchDyeScanMode(int32_t dye) {
+    m_record.currentDye = dye;
+    Write(E::eCurDyeScanMode, dye);
+    // The dye being left keeps what the instrument shows now.
+    const int32_t left = dye == eAcceptor ? eDonor : eAcceptor;
+    bool& leftStored = left == eDonor ? m_record.donorStored : m_record.acceptorStored;
+    if (WizardWorkingCopies::StoreCurrentSettings(m_scanner.get(), SettingPath(left)))
+        leftStored = true;
+    m_record.CountDyeChannels(m_scanner.get(), left == eDonor);
+    if (dye == eDonor ? m_record.donorStored : m_record.acceptorStored)
+        ApplyDyeSetting(dye, false);
+}
+
+bool CApp_WizSubValidator_FRETSetDonor::OnEnter() {
+    Write(E::eIsOfflineMode, false);
+    StopRunningScan();
+    if (m_scanner) {
+        if (m_scanner->IsSequentialScan())
+            m_scanner->EnableSequentialScan(false);
+        m_scanner->SetScanMode(L"xyz");
+        m_scanner->EnableRoiScan(false);
+    }
+    if (m_record.resetAveragesOnEntry) {
+        m_record.resetAveragesOnEntry = false;
+        m_record.frameAverage = m_record.lineAverage = m_record.sections = 1;
+    }
+    if (m_record.lastPageEntered != m_record.lastPageLeft) {
+        // The validator switched it off when the wizard opened.
+        m_record.formatZoomInWasOn =
+            m_record.formatZoomInAtOpening || (m_scanner && m_scanner->IsChangeFormatZoomInEnabled());
+    } else if (m_record.currentDye == eAcceptor ? m_record.acceptorStored : m_record.donorStored) {
+        ApplyDyeSetting(m_record.currentDye, false);
+    }
+    Write(E::eSequMethod, m_record.sequentialMethodPath);
+    m_record.lastPageEntered = eFretPageDyes;
+    m_entered = true;
+    return true;
+}
+
+void CApp_WizSubValidator_FRETSetDonor::Check() {
+    int32_t dye = Read<int32_t>(E::eCurDyeScanMode);
+    if (dye != eDonor && dye != eAcceptor)
+        dye = eDonor;
+    if (dye != m_record.currentDye)
+        SwitchDyeScanMode(dye);
+    if (Read<int32_t>(E::eDoLoadSaveConfig) == 1)
+        Write(E::eDoLoadSaveConfig, int32_t(0));
+    Write(E::eEnableConfigDialog, !(m_scanner && m_scanner->IsScanRunning()));
+}
+
+bool CApp_WizSubValidator_FRETSetDonor::IsNextAllowed() {
+    return !(m_scanner && m_scanner->IsScanRunning());
+}
+
+bool CApp_WizSubValidator_FRETSetDonor::CanLeaveForward() {
+    if (Read<bool>(E::eIsOfflineMode))
+        return true;
+    bool ok = m_record.donorStored && m_record.acceptorStored;
+    if (m_record.currentDye == eDonor) {
+        m_record.CountDyeChannels(m_scanner.get(), true);
+        if (!m_record.acceptorStored)
+            return Refuse(L"__Wizard_Error_NoDonorSettings");
+    } else {
+        m_record.CountDyeChannels(m_scanner.get(), false);
+        // The acceptor's settings are stored on leaving.
+        if (!m_record.acceptorStored)
+            ok = true;
+    }
+    if (m_record.donorChannelCount != 1)
+        return Refuse(L"__Wizard_Error_ToMuchDonorChannels");
+    if (m_record.acceptorChannelCount < 1 || m_record.acceptorChannelCount > 2)
+        return Refuse(L"__Wizard_Error_ToMuchAcceptorChannels");
+    if (!m_scanner || !m_scanner->HasImageViewer())
+        return Refuse(L"__Wizard_Error_NoViewer");
+    if (!m_scanner->HasActiveImage())
+        return Refuse(L"__No_Image_Selected");
+    if (!IsXyzMode())
+        return Refuse(L"__FRET_Error_NoXYZ_Mode");
+    return ok;
+}
+
+bool CApp_WizSubValidator_FRETSetDonor::OnLeave(bool /*forward*/) {
+    m_record.lastPageLeft = eFretPageDyes;
+    StopRunningScan();
+    // Donor first, then the acceptor, whose settings the instrument shows at the end.
+    if (m_record.currentDye == eDonor)
+        SwitchDyeScanMode(eAcceptor);
+    SwitchDyeScanMode(eDonor);
+    SwitchDyeScanMode(eAcceptor);
+    if (m_scanner) {
+        m_scanner->EnableSequentialScan(true);
+        m_scanner->RemoveAllSequentialMethods();
+        m_scanner->AddSequentialMethod(SettingPath(eDonor));
+        m_scanner->AddSequentialMethod(SettingPath(eAcceptor));
+        m_scanner->SetSequentialScanMode(0);
+    }
+    m_record.donorSetting.Load(SettingPath(eDonor));
+    m_record.acceptorSetting.Load(SettingPath(eAcceptor));
+    m_record.entrySetting.Capture();
+    m_record.dyeFrameProduct = m_record.sections * m_record.lineAverage * m_record.frameAverage;
+    m_entered = false;
+    if (CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
+        manager->PostFrameNotice(kParameterPanelId, kParameterPanelClosed);
+    return true;
+}
+
+bool CApp_WizSubValidator_FRETSetDonor::LoadConfiguration(const CString& path) {
+    namespace A = FretConfigurationAttributes;
+    CWizardConfigurationFile file(A::kRoot);
+    if (!file.Load(path, A::kRoot))
+        return false;
+    std::array<CString, A::kFileCount> names;
+    int32_t frames = 0;
+    for (size_t index = 0; index < names.size(); ++index)
+        if (!file.GetAttribute(A::kFiles[index], names[index]))
+            return false;
+    if (!file.GetAttribute(A::kBleachAverageNumber, frames))
+        return false;
+    m_record.bleachAverageNumber = frames;
+    Write(E::eBleachAverageNumber, frames);
+    try {
+        return ReadCompanionFiles(CWizardConfigurationFile::FolderOf(path), names);
+    } catch (const CLErrorPtr&) {
+        return false;
+    }
+}
+
+bool CApp_WizSubValidator_FRETSetDonor::ReadCompanionFiles(const CString& folder,
+                                                           const std::array<CString, 5>& names) {
+    namespace A = FretConfigurationAttributes;
+    std::array<CString, A::kFileCount> paths;
+    for (size_t index = 0; index < names.size(); ++index)
+        if (!CWizardConfigurationFile::CompanionPath(folder, names[index], paths[index]))
+            return false;
+    // Each setting is kept in the record and, but for the bleach laser's, in its working copy; a
+    // failing one stops the later ones.
+    struct SSetting {
+        CApp_ScannerSettings& setting;
+        const CString* copy;
+        bool& stored;
+    };
+    const std::array<SSetting, 4> settings{
+        SSetting{m_record.donorSetting, &m_record.settingPaths[0], m_record.donorStored},
+        SSetting{m_record.acceptorSetting, &m_record.settingPaths[1], m_record.acceptorStored},
+        SSetting{m_record.bleachSetting, &m_record.settingPaths[2], m_record.bleachStored},
+        SSetting{m_record.bleachLaserSetting, nullptr, m_record.bleachLaserStored}};
+    for (size_t index = 0; index < settings.size(); ++index) {
+        const SSetting& entry = settings[index];
+        if (!entry.setting.Load(paths[index]) || (entry.copy && !entry.setting.Save(*entry.copy, false)))
+            return false;
+        entry.stored = true;
+    }
+    const int32_t other = m_record.currentDye == eDonor ? eAcceptor : eDonor;
+    ApplyDyeSetting(other, true);
+    m_record.CountDyeChannels(m_scanner.get(), other == eDonor);
+    if (std::unique_ptr<CROIs> rois = CRoiXMLWriter().Read(paths[A::eBleachRois])) {
+        m_record.bleachRois->DeleteAll();
+        m_record.bleachRois = std::move(rois);
+    }
+    if (m_scanner) {
+        m_scanner->ClearBleachRegions();
+        if (m_scanner->GetScanRoiCount() > 0)
+            m_scanner->RemoveAllScanRois();
+    }
+    m_record.bleachLaserSetting.Apply(&m_record.GetBleachSettingMask());
+    ShowBleachRegions();
+    m_record.bleachLaserSetting.Apply(&m_record.GetRoiConfigurationMask());
+    ApplyDyeSetting(m_record.currentDye, true);
+    m_record.CountDyeChannels(m_scanner.get(), m_record.currentDye == eDonor);
+    return true;
+}
+
+void CApp_WizSubValidator_FRETSetDonor::ShowBleachRegions() {
+    if (!m_scanner)
+        return;
+    for (const CROI* region : *m_record.bleachRois) {
+        auto copy = std::make_unique<CRoiAotf>(*region, false);
+        copy->SetNumber(m_scanner->GetFreeBleachRegionNumber(), true);
+        m_scanner->AddBleachRegion(std::move(copy));
+    }
+}
+
+CApp_WizSubValidator_FRETSetBleachConfig::CApp_WizSubValidator_FRETSetBleachConfig(
+    uint32_t uiId, const SFretParamIds& ids, CApp_PersistentInformation_FRET& record, uint32_t nextTextId)
+    : CApp_WizSubValidator_FRET(uiId, ids, record), m_nextTextId(nextTextId) {}
+
+bool CApp_WizSubValidator_FRETSetBleachConfig::CanEnter() {
+    if (!m_scanner || !m_scanner->HasImageViewer())
+        return Refuse(L"__Wizard_Error_NoViewer");
+    return true;
+}
+
+void CApp_WizSubValidator_FRETSetBleachConfig::PrepareBleachScan() {
+    m_scanner->ClearSecondIntensities();
+    m_scanner->EnableRoiScan(true);
+    CApp_ScannerSettings& source =
+        m_record.bleachLaserStored ? m_record.bleachLaserSetting : m_record.acceptorSetting;
+    if (source.GetScannerSetting() != nullptr)
+        source.Apply(&m_record.GetBleachSettingMask());
+}
+
+bool CApp_WizSubValidator_FRETSetBleachConfig::OnEnter() {
+    PrepareBleachScan();
+    m_record.lastPageEntered = eFretPageBleach;
+    GetSubject()->SetValue(m_nextTextId, CString(L"Run"));
+    m_scanner->EnableZoomIn(false);
+    if (!m_scanner->IsRoiZoomInEnabled())
+        m_scanner->EnableRoiZoomIn(true);
+    return true;
+}
+
+void CApp_WizSubValidator_FRETSetBleachConfig::Check() {
+    m_record.bleachAverageNumber = Read<int32_t>(E::eBleachAverageNumber, m_record.bleachAverageNumber);
+    m_record.regulator = Read<bool>(E::eRegulator, m_record.regulator);
+    m_record.intensityLevel = Read<double>(E::eIntensityLevel, m_record.intensityLevel);
+    if (Read<EFRET_AB_Command>(E::eDoCommand) == eFRET_AB_SaveConfiguration &&
+        !(CanLeaveForward() && ApplyBleachConfiguration(true)))
+        Write(E::eDoCommand, eFRET_AB_None);
+}
+
+bool CApp_WizSubValidator_FRETSetBleachConfig::CanLeaveForward() {
+    if (!m_scanner || !m_scanner->HasImageViewer())
+        return Refuse(L"__Wizard_Error_NoViewer");
+    const LONG regions = m_scanner->GetBleachRegionCount();
+    if (regions < 0)
+        return Refuse(L"__Wizard_Error_NoROIScan");
+    if (regions == 0)
+        return Refuse(L"__Wizard_Error_NoROI");
+    if (!IsXyzMode())
+        return Refuse(L"__FRET_Error_NoXYZ_Mode");
+    return true;
+}
+
+bool CApp_WizSubValidator_FRETSetBleachConfig::OnLeave(bool forward) {
+    m_record.lastPageLeft = eFretPageBleach;
+    m_record.bleachFrameProduct = m_record.sections * m_record.lineAverage * m_record.bleachAverageNumber;
+    GetSubject()->SetValue(m_nextTextId, CString(L"Next"));
+    return ApplyBleachConfiguration(forward);
+}
+
+bool CApp_WizSubValidator_FRETSetBleachConfig::ApplyBleachConfiguration(bool forward) {
+    m_scanner->EnableZoomIn(false);
+    if (!m_scanner->IsRoiZoomInEnabled())
+        m_scanner->EnableRoiZoomIn(true);
+    if (!forward) {
+        m_record.bleachLaserSetting.Capture();
+        m_record.bleachLaserStored = true;
+        m_record.bleachStored = false;
+        return true;
+    }
+    m_record.bleachRois->DeleteAll();
+    m_scanner->CopyBleachRegions(*m_record.bleachRois);
+    m_record.bleachRoiCopy->DeleteAll();
+    m_scanner->CopyBleachRegions(*m_record.bleachRoiCopy);
+    if (m_scanner->IsRoiZoomInEnabled()) {
+        m_record.bleachLaserSetting.Capture();
+        m_record.bleachLaserStored = true;
+    }
+    m_record.bleachSetting.Capture();
+    if (m_record.regulator)
+        StoreRegulatedSettings();
+    m_record.bleachStored = true;
+    if (Read<EFRET_AB_Command>(E::eDoCommand) != eFRET_AB_SaveConfiguration)
+        m_scanner->EnableRoiScan(false);
+    return true;
+}
+
+void CApp_WizSubValidator_FRETSetBleachConfig::StoreRegulatedSettings() {
+    CApp_WizardInstrument* scanner = m_scanner.get();
+    const CString& bleach = m_record.settingPaths[2];
+    WizardWorkingCopies::StoreCurrentSettings(scanner, bleach);
+    WizardWorkingCopies::ExecuteSetting(scanner, m_record.settingPaths[1], m_record.GetBleachSettingMask());
+    WizardWorkingCopies::StoreCurrentSettings(scanner, m_record.settingPaths[3]);
+    WizardWorkingCopies::ExecuteSetting(scanner, bleach, m_record.GetBleachSettingMask());
+}
+
+CApp_WizSubValidator_FRETScan::CApp_WizSubValidator_FRETScan(uint32_t uiId, const SFretParamIds& ids,
+                                                             CApp_PersistentInformation_FRET& record,
+                                                             uint32_t enableScanStopButtonId, bool continuous)
+    : CApp_WizSubValidator_FRET(uiId, ids, record), m_enableScanStopButtonId(enableScanStopButtonId),
+      m_continuous(continuous) {}
+
+bool CApp_WizSubValidator_FRETScan::CanEnter() {
+    if (!m_scanner || !m_scanner->HasImageViewer())
+        return Refuse(L"__Wizard_Error_NoViewer");
+    StopRunningScan();
+    if (!m_scanner->CanStartScan(m_continuous))
+        return Refuse(L"__Wizard_Error_ScanNotStarted");
+    return true;
+}
+
+void CApp_WizSubValidator_FRETScan::StartStepScan(bool stopButton) {
+    EnableStopButton(stopButton);
+    SetWaitingForScan();
+    if (!m_scanner->StartScan(m_continuous)) {
+        ClearWaitingForScan();
+        ShowWarning(L"__Wizard_Error_ScanNotStarted");
+    }
+}
+
+void CApp_WizSubValidator_FRETScan::StartDyeScan() {
+    m_scanner->EnableSequentialScan(true);
+    StartStepScan(false);
+}
+
+void CApp_WizSubValidator_FRETScan::EnableStopButton(bool on) {
+    GetSubject()->SetValue(m_enableScanStopButtonId, on);
+}
+
+void CApp_WizSubValidator_FRETBleach_ROI::PublishAotfUpdateIgnore(bool ignore) {
+    CLPublisher::PublishNew(new TM_UI_IGNORE_TM_HW_AotfUpdate(ignore));
+}
+
+bool CApp_WizSubValidator_FRETBleach_ROI::OnEnter() {
+    m_scanner->ClearSecondIntensities();
+    m_scanner->EnableRoiScan(true);
+    if (m_record.regulator) {
+        m_record.ApplyRegulatedSequence(m_scanner.get(), true);
+        m_scanner->EnableSequentialScan(true);
+        PublishAotfUpdateIgnore(true);
+    } else if (m_record.bleachSetting.GetScannerSetting() != nullptr) {
+        m_record.bleachSetting.Apply(&m_record.GetBleachScanMask(*m_scanner));
+    }
+    StartStepScan(true);
+    // A bleach that did not start has nothing to stop the laser views following the AOTFs for.
+    if (m_record.regulator && !IsWaitingForScan())
+        PublishAotfUpdateIgnore(false);
+    return true;
+}
+
+bool CApp_WizSubValidator_FRETBleach_ROI::OnLeave(bool /*forward*/) {
+    if (m_record.regulator)
+        PublishAotfUpdateIgnore(false);
+    EnableStopButton(false);
+    m_scanner->EnableRoiScan(false);
+    if (m_record.regulator)
+        m_record.ApplyRegulatedSequence(m_scanner.get(), false);
+    else if (m_record.entrySetting.GetScannerSetting() != nullptr)
+        m_record.entrySetting.Apply(&m_record.GetBleachScanMask(*m_scanner));
+    return true;
+}
+
+CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::CApp_WizSubValidator_FRETScanDonorAcceptor_Pre(
+    uint32_t uiId, const SFretParamIds& ids, CApp_PersistentInformation_FRET& record,
+    const SCommonIds& common)
+    : CApp_WizSubValidator_FRETScan(uiId, ids, record, common.enableScanStopButton), m_common(common) {}
+
+std::vector<std::pair<CString, double>>
+CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::ProgressWeights(int32_t dyeFrames, int32_t bleachFrames,
+                                                                bool regulated) {
+    const double n = dyeFrames;
+    if (regulated) {
+        // The regulated bleach counts as four frames.
+        const double k = 1.0 / (5 * n + 4);
+        return {{L"Pre", 2 * n * k}, {L"PreBleach", n * k}, {L"Bleach", 4 * k}, {L"Post", 2 * n * k}};
+    }
+    const double k = 1.0 / (4 * n + bleachFrames);
+    return {{L"Pre", 2 * n * k}, {L"Bleach", bleachFrames * k}, {L"Post", 2 * n * k}};
+}
+
+bool CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::OnEnter() {
+    CString id;
+    CreateUniqueID(id);
+    Write(E::eCurrentMeasurementID, id);
+    StopRunningScan();
+    CLSubject relations(true);
+    for (const auto& [name, weight] :
+         ProgressWeights(m_record.dyeFrameProduct, m_record.bleachFrameProduct, m_record.regulator))
+        relations.AddParamTyped(name, weight);
+    CLSubject* subject = GetSubject();
+    subject->SetValue(m_common.scanProgressRelations, relations);
+    int32_t starts = 0;
+    subject->GetValue(m_common.startProgressCount, starts);
+    subject->SetValue(m_common.startProgressCount, starts + 1);
+    StartDyeScan();
+    return true;
+}
+
+bool CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::OnLeave(bool /*forward*/) {
+    m_scanner->EnableSequentialScan(false);
+    return true;
+}
+
+bool CApp_WizSubValidator_FRETScanDonorAcceptor_Post::OnEnter() {
+    StartDyeScan();
+    return true;
+}
+
+bool CApp_WizSubValidator_FRETEvaluation::OnEnter() {
+    m_record.lastPageEntered = eFretPageEvaluation;
+    return true;
+}

@@ -1,0 +1,236 @@
+#pragma once
+// The FRET acceptor-photobleaching wizard's steps. Each step reads and writes the wizard's parameters
+// through the FRET id table and keeps its progress in the FRET record. The dye step stores the donor's
+// and the acceptor's settings and makes them the two sequential methods; the bleach step keeps the
+// regions and the bleach settings.
+
+#include "Applications/bleachwizards/App_PersistentInformation_Wizards.h"
+#include "Applications/bleachwizards/App_WizardInstrument.h"
+#include "Applications/framework/App_Validator_Wizard.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The FRET parameter-id table: the wizard's own parameters by fixed index; 5, 6 and 9 stay 0.
+struct SFretParamIds {
+    enum EIndex : size_t {
+        eBleachTimeCount = 0,
+        ePreBleachTimeCount = 1,
+        eMaxTimeCount = 2,
+        eBleachTimeUnitString = 3,
+        eAquireAcceptorPre = 4,
+        eSequMethod = 7,
+        eSequMode = 8,
+        eIsOfflineMode = 10,
+        eCurDyeScanMode = 11,
+        eDoCommand = 12,
+        eDoLoadSaveConfig = 13,
+        eGraphsAndStatitic = 14,
+        eEnableConfigDialog = 15,
+        eIntensityLevel = 16,
+        eBleachAverageNumber = 17,
+        eRegulator = 18,
+        eCurrentMeasurementID = 19,
+        eNameDonorAndAcceptorPre = 20,
+        eNameAcceptorBleach = 21,
+        eNameDonorAndAcceptorPost = 22,
+        eNameFRET_Eff = 23,
+        eViewerImageDescription_Eff = 24,
+        eViewerImageDescription_DonorPre = 25,
+        eViewerImageDescription_AcceptorPre = 26,
+        eViewerImageDescription_DonorPost = 27,
+        eViewerImageDescription_AcceptorPost = 28,
+        eCalcFRET_Threshold = 29,
+        eCalcFRET_DoFiltering = 30,
+        eCalcFRET_FilterMaskSize = 31,
+        eMaximumImageValue = 32,
+    };
+    static constexpr size_t kCount = 33;
+
+    uint32_t operator[](size_t index) const { return ids[index]; }
+    uint32_t& operator[](size_t index) { return ids[index]; }
+
+    std::array<uint32_t, kCount> ids{};
+};
+
+// The commands a page writes into "DoCommand".
+enum EFRET_AB_Command : int32_t {
+    eFRET_AB_None = 0,
+    eFRET_AB_LoadConfiguration = 1,
+    eFRET_AB_SaveConfiguration = 2,
+    eFRET_AB_Report = 3,
+    eFRET_AB_OfflineQuantification = 4,
+};
+
+// The pages the record remembers as last entered and last left.
+enum EFretPage : int32_t { eFretPageDyes = 1, eFretPageBleach = 2, eFretPageEvaluation = 3 };
+
+class CApp_WizSubValidator_FRET : public CApp_WizSubValidator {
+public:
+    CApp_WizSubValidator_FRET(uint32_t uiId, const SFretParamIds& ids,
+                              CApp_PersistentInformation_FRET& record);
+
+protected:
+    template <typename T> T Read(size_t index, T fallback = T()) const {
+        GetSubject()->GetValue(m_ids[index], fallback);
+        return fallback;
+    }
+    template <typename T> void Write(size_t index, const T& value) {
+        GetSubject()->SetValue(m_ids[index], value);
+    }
+    // Shows the key as a warning and answers false.
+    static bool Refuse(const wchar_t* key);
+    bool IsXyzMode() const;
+    void StopRunningScan();
+
+    std::shared_ptr<CApp_WizardInstrument> m_scanner;
+    SFretParamIds m_ids;
+    CApp_PersistentInformation_FRET& m_record;
+};
+
+// The donor's and the acceptor's settings: "CurDyeScanMode" says which one the instrument shows.
+class CApp_WizSubValidator_FRETSetDonor : public CApp_WizSubValidator_FRET {
+public:
+    enum EDye : int32_t { eDonor = 0, eAcceptor = 1 };
+    // The main frame's notice on leaving: the instrument-parameter window closed.
+    static constexpr UINT kParameterPanelId = 35007, kParameterPanelClosed = 35312;
+
+    CApp_WizSubValidator_FRETSetDonor(uint32_t uiId, const SFretParamIds& ids,
+                                      CApp_PersistentInformation_FRET& record);
+    ~CApp_WizSubValidator_FRETSetDonor() override;
+
+    bool OnEnter() override;
+    bool CanLeaveForward() override;
+    bool OnLeave(bool forward) override;
+    bool IsNextAllowed() override;
+
+    // The mask a stored dye setting is applied with: every group but the lambda configuration, and in
+    // the reduced form none of the scan's geometry, detection and averaging.
+    const CInstrumentSettingsMask& GetSettingMask(bool full);
+    void ApplyDyeSetting(int32_t dye, bool full);
+    // Stores the settings of the dye being left, then shows the new dye's when they are stored.
+    void SwitchDyeScanMode(int32_t dye);
+    // Reads a saved FRET configuration into the record, the viewer's bleach regions and the instrument;
+    // true only when the file, every attribute and every companion file were read.
+    bool LoadConfiguration(const CString& path);
+
+protected:
+    void Check() override;
+
+private:
+    const CString& SettingPath(int32_t dye) const;
+    bool ReadCompanionFiles(const CString& folder, const std::array<CString, 5>& names);
+    void ShowBleachRegions();
+
+    std::unique_ptr<CInstrumentSettingsMask> m_mask;
+    bool m_maskFull = true;
+    bool m_entered = false;
+};
+
+// The bleach regions and the bleach settings, optionally regulated down to an intensity level.
+class CApp_WizSubValidator_FRETSetBleachConfig : public CApp_WizSubValidator_FRET {
+public:
+    CApp_WizSubValidator_FRETSetBleachConfig(uint32_t uiId, const SFretParamIds& ids,
+                                             CApp_PersistentInformation_FRET& record, uint32_t nextTextId);
+
+    bool CanEnter() override;
+    bool OnEnter() override;
+    bool CanLeaveForward() override;
+    bool OnLeave(bool forward) override;
+
+    // Keeps the bleach settings (forward) or the bleach laser's settings (backward).
+    bool ApplyBleachConfiguration(bool forward);
+
+protected:
+    void Check() override;
+
+private:
+    void PrepareBleachScan();
+    void StoreRegulatedSettings();
+
+    uint32_t m_nextTextId;
+};
+
+// A step that acquires with one scan and stays busy until it has ended; the wizard then moves on by
+// itself. A scan the engine would refuse keeps the wizard where it is.
+class CApp_WizSubValidator_FRETScan : public CApp_WizSubValidator_FRET {
+public:
+    CApp_WizSubValidator_FRETScan(uint32_t uiId, const SFretParamIds& ids,
+                                  CApp_PersistentInformation_FRET& record, uint32_t enableScanStopButtonId,
+                                  bool continuous = false);
+
+    bool CanEnter() override;
+    bool CanLeaveForward() override { return !IsWaitingForScan(); }
+    bool IsNextAllowed() override { return false; }
+    bool IsAutoAdvance() override { return !IsWaitingForScan(); }
+
+protected:
+    // Busy while the scan runs; the stop button enabled as given.
+    void StartStepScan(bool stopButton);
+    // Donor and acceptor as the two sequential methods.
+    void StartDyeScan();
+    void EnableStopButton(bool on);
+
+private:
+    uint32_t m_enableScanStopButtonId;
+    bool m_continuous;
+};
+
+// Donor and acceptor imaged before the bleach, under a new measurement id.
+class CApp_WizSubValidator_FRETScanDonorAcceptor_Pre : public CApp_WizSubValidator_FRETScan {
+public:
+    struct SCommonIds {
+        uint32_t enableScanStopButton = 0, scanProgressRelations = 0, startProgressCount = 0;
+    };
+    CApp_WizSubValidator_FRETScanDonorAcceptor_Pre(uint32_t uiId, const SFretParamIds& ids,
+                                                   CApp_PersistentInformation_FRET& record,
+                                                   const SCommonIds& common);
+
+    // The share of the run's frames of each acquisition, by name, in the order of the run.
+    static std::vector<std::pair<CString, double>> ProgressWeights(int32_t dyeFrames, int32_t bleachFrames,
+                                                                   bool regulated);
+
+    bool OnEnter() override;
+    bool OnLeave(bool forward) override;
+
+private:
+    SCommonIds m_common;
+};
+
+// Donor and acceptor imaged again after the bleach.
+class CApp_WizSubValidator_FRETScanDonorAcceptor_Post : public CApp_WizSubValidator_FRETScan {
+public:
+    using CApp_WizSubValidator_FRETScan::CApp_WizSubValidator_FRETScan;
+
+    bool OnEnter() override;
+};
+
+// The regulated pre-bleach region scan; its work comes with the bleach regulator.
+class CApp_WizSubValidator_FRET_PreBleach_ROI : public CApp_WizSubValidator_FRET {
+public:
+    using CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET;
+};
+// The acceptor bleached inside the regions with a continuous scan; regulated, the laser views stop
+// following the AOTFs while it runs.
+class CApp_WizSubValidator_FRETBleach_ROI : public CApp_WizSubValidator_FRETScan {
+public:
+    CApp_WizSubValidator_FRETBleach_ROI(uint32_t uiId, const SFretParamIds& ids,
+                                        CApp_PersistentInformation_FRET& record,
+                                        uint32_t enableScanStopButtonId)
+        : CApp_WizSubValidator_FRETScan(uiId, ids, record, enableScanStopButtonId, true) {}
+
+    bool OnEnter() override;
+    bool OnLeave(bool forward) override;
+
+    static void PublishAotfUpdateIgnore(bool ignore);
+};
+// The results of the run; its calculations come with the result page.
+class CApp_WizSubValidator_FRETEvaluation : public CApp_WizSubValidator_FRET {
+public:
+    using CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET;
+
+    bool OnEnter() override;
+    bool IsNextAllowed() override { return false; }
+};
