@@ -15,14 +15,7 @@
 
 namespace {
 
-template <class Item>
-Item* AddItem(QWidget& form, UINT id, int32_t x, int32_t y, int32_t width, int32_t height) {
-    auto* item = new Item(&form);
-    SetDlgCtrlID(*item, id);
-    const RECT place = AppFormTemplates::FromDialogUnits(x, y, width, height);
-    item->setGeometry(place.left, place.top, place.right - place.left, place.bottom - place.top);
-    return item;
-}
+using AppFormTemplates::Add;
 
 void Resize(QWidget& form, int32_t width, int32_t height) {
     const RECT extent = AppFormTemplates::FromDialogUnits(0, 0, width, height);
@@ -34,12 +27,12 @@ void Resize(QWidget& form, int32_t width, int32_t height) {
 CApp_FormView_CameraExposure::CApp_FormView_CameraExposure(CApp_HelpTipMap* helpTipMap)
     : CApp_FormViewWidget(kTemplateId, helpTipMap) {
     QWidget& form = *ItemWindow();
-    AddItem<QGroupBox>(form, kGroup, 2, 2, 184, 76);
-    AddItem<QLineEdit>(form, kEdit, 8, 15, 56, 12);
-    AddItem<CLUpDownCtrl>(form, kSpin, 64, 15, 10, 12);
-    AddItem<QLabel>(form, kUnit, 80, 17, 100, 10);
-    AddItem<QSlider>(form, kSlider, 8, 34, 172, 16)->setOrientation(Qt::Horizontal);
-    AddItem<QCheckBox>(form, kCheck, 8, 56, 172, 12);
+    Add<QGroupBox>(form, kGroup, 2, 2, 184, 76);
+    Add<QLineEdit>(form, kEdit, 8, 15, 56, 12);
+    Add<CLUpDownCtrl>(form, kSpin, 64, 15, 10, 12);
+    Add<QLabel>(form, kUnit, 80, 17, 100, 10);
+    Add<QSlider>(form, kSlider, 8, 34, 172, 16)->setOrientation(Qt::Horizontal);
+    Add<QCheckBox>(form, kCheck, 8, 56, 172, 12);
     Resize(form, 188, 80);
     resize(form.size());
 }
@@ -120,9 +113,9 @@ void CApp_FormView_CameraExposure::UpdateControlStates() {
 CApp_FormView_CameraMirror::CApp_FormView_CameraMirror(CApp_HelpTipMap* helpTipMap)
     : CApp_FormViewWidget(kTemplateId, helpTipMap) {
     QWidget& form = *ItemWindow();
-    AddItem<QGroupBox>(form, kGroup, 2, 2, 184, 34);
-    AddItem<QCheckBox>(form, kFirst, 8, 16, 80, 12);
-    AddItem<QCheckBox>(form, kSecond, 96, 16, 80, 12);
+    Add<QGroupBox>(form, kGroup, 2, 2, 184, 34);
+    Add<QCheckBox>(form, kFirst, 8, 16, 80, 12);
+    Add<QCheckBox>(form, kSecond, 96, 16, 80, 12);
     Resize(form, 188, 38);
     resize(form.size());
 }

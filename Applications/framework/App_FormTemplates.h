@@ -3,8 +3,11 @@
 // ids, texts and places in dialog units (of the dialogs' 8-point font: 4 units across are 6 pixels,
 // 8 units down 13 pixels).
 
+#include "foundation/gui/ControlId.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
+
+#include <cstdint>
 
 class QWidget;
 
@@ -38,5 +41,18 @@ bool Build(UINT templateId, QWidget& form, SIZE& size);
 // The text of a group box, button or static item; nothing for another item or none.
 void SetItemText(QWidget& form, UINT id, const CString& text);
 CString GetItemText(const QWidget& form, UINT id);
+
+// A new item of the form with its id, placed in dialog units, with the text when one is given.
+template <class Item>
+Item* Add(QWidget& form, UINT id, int32_t x, int32_t y, int32_t width, int32_t height,
+          const wchar_t* text = nullptr) {
+    auto* item = new Item(&form);
+    SetDlgCtrlID(*item, id);
+    const RECT place = FromDialogUnits(x, y, width, height);
+    item->setGeometry(place.left, place.top, place.right - place.left, place.bottom - place.top);
+    if (text)
+        SetItemText(form, id, text);
+    return item;
+}
 
 } // namespace AppFormTemplates

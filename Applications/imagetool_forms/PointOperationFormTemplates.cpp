@@ -16,17 +16,7 @@ namespace PointOperationFormTemplates {
 
 namespace {
 
-template <class Item>
-Item* Add(QWidget& form, UINT id, int32_t x, int32_t y, int32_t width, int32_t height,
-          const wchar_t* text = nullptr) {
-    auto* item = new Item(&form);
-    SetDlgCtrlID(*item, id);
-    const RECT place = AppFormTemplates::FromDialogUnits(x, y, width, height);
-    item->setGeometry(place.left, place.top, place.right - place.left, place.bottom - place.top);
-    if (text)
-        AppFormTemplates::SetItemText(form, id, text);
-    return item;
-}
+using AppFormTemplates::Add;
 
 // A numeric edit with its up-down control and a horizontal slider below, at the row's top.
 void AddEditRow(QWidget& form, int32_t top, int32_t width, UINT edit, UINT spin, UINT slider) {

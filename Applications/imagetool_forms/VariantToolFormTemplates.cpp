@@ -16,17 +16,7 @@ namespace {
 
 constexpr int32_t kWidth = 188;
 
-template <class Item>
-Item* Add(QWidget& form, UINT id, int32_t x, int32_t y, int32_t width, int32_t height,
-          const wchar_t* text = nullptr) {
-    auto* item = new Item(&form);
-    SetDlgCtrlID(*item, id);
-    const RECT place = AppFormTemplates::FromDialogUnits(x, y, width, height);
-    item->setGeometry(place.left, place.top, place.right - place.left, place.bottom - place.top);
-    if (text)
-        AppFormTemplates::SetItemText(form, id, text);
-    return item;
-}
+using AppFormTemplates::Add;
 
 int32_t BuildMask(QWidget& form) {
     const int32_t height = 28;

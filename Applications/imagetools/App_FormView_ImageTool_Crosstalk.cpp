@@ -23,17 +23,7 @@ namespace {
 
 constexpr int32_t kFormWidth = 188;
 
-template <class Item>
-Item* Add(QWidget& form, UINT id, int32_t x, int32_t y, int32_t width, int32_t height,
-          const wchar_t* text = nullptr) {
-    auto* item = new Item(&form);
-    SetDlgCtrlID(*item, id);
-    const RECT place = AppFormTemplates::FromDialogUnits(x, y, width, height);
-    item->setGeometry(place.left, place.top, place.right - place.left, place.bottom - place.top);
-    if (text)
-        AppFormTemplates::SetItemText(form, id, text);
-    return item;
-}
+using AppFormTemplates::Add;
 
 CString Numbered(const wchar_t* format, int32_t number) {
     CString text;
@@ -74,7 +64,8 @@ void BuildMatrix(QWidget& form) {
 
 // --- dye separation ---
 
-void CApp_FormView_ImageTool_Dye_Seperation_Validator::Configure(uint32_t stainNumberId, uint32_t maxNumberId) {
+void CApp_FormView_ImageTool_Dye_Seperation_Validator::Configure(uint32_t stainNumberId,
+                                                                 uint32_t maxNumberId) {
     m_stainNumberId = stainNumberId;
     m_maxNumberId = maxNumberId;
     CountChange();
@@ -123,7 +114,8 @@ void CApp_FormView_ImageTool_Dye_Seperation::UpdateControls() {
     stains.min1 = stains.min2 = 1;
     stains.max1 = stains.max2 = 2;
     stains.rangeCheck = true;
-    list.AddControledEdit(stains, 0, {CString(), L"MaxNumberOfStains", CString(), L"MaxNumberOfStains"}, group);
+    list.AddControledEdit(stains, 0, {CString(), L"MaxNumberOfStains", CString(), L"MaxNumberOfStains"},
+                          group);
     SetControlValue(T::kStrong, L"__MeanSpectralTraces");
     SetControlValue(T::kWeak, L"__BoundarySpectralTraces");
     SetControlValue(T::kManual, L"__CrosstalkManual");

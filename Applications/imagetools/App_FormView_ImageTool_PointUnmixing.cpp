@@ -16,14 +16,7 @@ namespace {
 
 constexpr int32_t kFormWidth = 188;
 
-template <class Item>
-void Add(QWidget& form, UINT id, int32_t x, int32_t y, int32_t width, int32_t height, const wchar_t* text) {
-    auto* item = new Item(&form);
-    SetDlgCtrlID(*item, id);
-    const RECT place = AppFormTemplates::FromDialogUnits(x, y, width, height);
-    item->setGeometry(place.left, place.top, place.right - place.left, place.bottom - place.top);
-    AppFormTemplates::SetItemText(form, id, text);
-}
+using AppFormTemplates::Add;
 
 void Build(QWidget& form) {
     Add<QGroupBox>(form, T::kGroup, 2, 2, kFormWidth - 4, 62, L"Define Sample Points");

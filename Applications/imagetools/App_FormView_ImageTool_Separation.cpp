@@ -22,17 +22,7 @@ namespace {
 constexpr int32_t kFormWidth = 160;
 constexpr int32_t kResetX = 100;
 
-template <class Item>
-Item* Add(QWidget& form, UINT id, int32_t x, int32_t y, int32_t width, int32_t height,
-          const wchar_t* text = nullptr) {
-    auto* item = new Item(&form);
-    SetDlgCtrlID(*item, id);
-    const RECT place = AppFormTemplates::FromDialogUnits(x, y, width, height);
-    item->setGeometry(place.left, place.top, place.right - place.left, place.bottom - place.top);
-    if (text)
-        AppFormTemplates::SetItemText(form, id, text);
-    return item;
-}
+using AppFormTemplates::Add;
 
 void Resize(CApp_FormView_ImageTool& form, int32_t height) {
     const RECT whole = AppFormTemplates::FromDialogUnits(0, 0, kFormWidth, height);
@@ -49,7 +39,8 @@ struct SRow {
     UINT edit, spin, label, value;
 };
 const SRow kRows[] = {
-    {L"Start", L"Start %s:", L"__SeparateStart", T::kStartEdit, T::kStartSpin, T::kStartLabel, T::kStartValue},
+    {L"Start", L"Start %s:", L"__SeparateStart", T::kStartEdit, T::kStartSpin, T::kStartLabel,
+     T::kStartValue},
     {L"End", L"End %s:", L"__SeparateEnd", T::kEndEdit, T::kEndSpin, T::kEndLabel, T::kEndValue},
     {L"Step", L"Step %s:", L"__SeparateStep", T::kStepEdit, T::kStepSpin, T::kStepLabel, T::kStepValue},
 };
@@ -172,8 +163,10 @@ void CApp_FormView_ImageTool_Separation_Dimension::ShowPhysicalValues() {
     GetOwnSubject().GetValueByName(L"End", end);
     GetOwnSubject().GetValueByName(L"Step", step);
     QWidget& items = *ItemWindow();
-    AppFormTemplates::SetItemText(items, T::kStartValue, PhysicalValue(origin, elementLength, start - 1).Format());
-    AppFormTemplates::SetItemText(items, T::kEndValue, PhysicalValue(origin, elementLength, end - 1).Format());
+    AppFormTemplates::SetItemText(items, T::kStartValue,
+                                  PhysicalValue(origin, elementLength, start - 1).Format());
+    AppFormTemplates::SetItemText(items, T::kEndValue,
+                                  PhysicalValue(origin, elementLength, end - 1).Format());
     AppFormTemplates::SetItemText(items, T::kStepValue, elementLength.Multiply(step).Format());
 }
 
