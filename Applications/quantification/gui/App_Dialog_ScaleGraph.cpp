@@ -17,7 +17,9 @@ std::wstring NumberText(double value) {
     return text;
 }
 
-bool ReadNumber(const std::wstring& text, double& value) { return std::swscanf(text.c_str(), L"%lf", &value) == 1; }
+bool ReadNumber(const std::wstring& text, double& value) {
+    return std::swscanf(text.c_str(), L"%lf", &value) == 1;
+}
 
 // The face the graph layouter runs: it puts the dialog under the change manager it is registered with.
 class CApp_ScaleGraphFace : public CApp_GraphScalingDialog {
@@ -55,7 +57,9 @@ CApp_Dialog_ScaleGraph::CApp_Dialog_ScaleGraph() : CApp_Dialog(kTemplateId) {
     GetOwnChangeManager().SetValidator(&m_validator);
 }
 
-CApp_Dialog_ScaleGraph::~CApp_Dialog_ScaleGraph() { GetOwnChangeManager().SetValidator(nullptr); }
+CApp_Dialog_ScaleGraph::~CApp_Dialog_ScaleGraph() {
+    GetOwnChangeManager().SetValidator(nullptr);
+}
 
 template <typename T> T CApp_Dialog_ScaleGraph::Own(uint32_t id) {
     T value{};
@@ -136,9 +140,13 @@ std::vector<CString> CApp_Dialog_ScaleGraph::UnitEntries(const CString& unitText
     return entries;
 }
 
-bool CApp_Dialog_ScaleGraph::AreLimitsEnabled() { return Own<bool>(m_enabledId) && !Own<bool>(m_autoId); }
+bool CApp_Dialog_ScaleGraph::AreLimitsEnabled() {
+    return Own<bool>(m_enabledId) && !Own<bool>(m_autoId);
+}
 
-bool CApp_Dialog_ScaleGraph::IsUnitListEnabled() { return AreLimitsEnabled() && Own<int32_t>(m_axisId) == 1; }
+bool CApp_Dialog_ScaleGraph::IsUnitListEnabled() {
+    return AreLimitsEnabled() && Own<int32_t>(m_axisId) == 1;
+}
 
 int CApp_Dialog_ScaleGraph::DoModal() {
     SynchronizeConnectors({});

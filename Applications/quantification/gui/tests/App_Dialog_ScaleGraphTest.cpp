@@ -6,6 +6,8 @@
 #include "platform/testing/QtTestApp.h"
 #include "viewer/appviewer/App_GraphFaces.h"
 #include "viewer/appviewer/App_GraphRecords.h"
+#include "viewer/appviewer/App_ViewerLayouter_Graph.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,54 @@ TEST(ScaleGraphDialogUnits, TheUnitListOffersPrefixesOrExponents) {
     EXPECT_EQ(CApp_Dialog_ScaleGraph::UnitEntries(L"m"), metres);
     const std::vector<CString> exponents{L" 0", L"-3", L"-6", L"-9", L"-12"};
     EXPECT_EQ(CApp_Dialog_ScaleGraph::UnitEntries(CString()), exponents);
+}
+
+} // namespace
+
+namespace {
+
+// The graph layouter's scaling command opens this dialog, and what the operator types reaches the
+// host's scale.
+class ScaleGraphFromLayouterTest : public platform::testing::WidgetsTest {
+protected:
+    ScaleGraphFromLayouterTest() : host(true) {
+        CLSubject& own = host.GetOwnSubject();
+        ids.scaleParam = own.AddParamTyped<SApp_ScaleParams>(L"ScaleParam", {});
+        ids.graphShowOption = own.AddParamTyped(L"GraphShowOption", App_Quantification::eGraphCurves);
+    }
+    CLSubjectOwner host;
+    CApp_ViewerLayouter_Graph::SParentIds ids;
+};
+
+TEST_F(ScaleGraphFromLayouterTest, TheXScalingCommandRunsTheDialogAndKeepsTheTypedLimits) {
+    QWidget receiver;
+    CApp_ViewerLayouter_Graph layouter{&receiver, 0};
+    layouter.SetParameterIds(ids);
+    host.GetOwnChangeManager().AddObserver(&layouter);
+    CApp_ViewerWnd window{false, false};
+    window.resize(300, 200);
+    window.SetViewer(&layouter);
+
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CApp_Dialog_ScaleGraph::kAutoId, L"0"},
+                          {CApp_Dialog_ScaleGraph::kMinimumId, L"10"},
+                          {CApp_Dialog_ScaleGraph::kMaximumId, L"20"},
+                          {CApp_Dialog_ScaleGraph::kUnitListId, L"0"}});
+    layouter.GetGraphInteractor().OnCommand(&window, window.GetClientRect(),
+                                            CApp_ViewerInteractor_Graph::eXScaling, 0);
+    const std::vector<platform::DialogRequest> asked = dialogs.Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].id, CApp_Dialog_ScaleGraph::kTemplateId);
+    SApp_ScaleParams scale;
+    host.GetOwnSubject().GetValue(ids.scaleParam, scale);
+    EXPECT_FALSE(scale.m_autoX);
+    EXPECT_EQ(scale.m_dialogAxis, 1);
+    EXPECT_DOUBLE_EQ(scale.m_xLow, 10.0);
+    EXPECT_DOUBLE_EQ(scale.m_xHigh, 20.0);
+    EXPECT_TRUE(scale.m_autoY);
+
+    window.SetViewer(nullptr);
+    host.GetOwnChangeManager().RemoveObserver(&layouter);
 }
 
 } // namespace
