@@ -3,6 +3,7 @@
 
 #include "Applications/bleachwizards/App_Application_FRAP.h"
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_Config.h"
 #include "Applications/bleachwizards/tests/FrapTestSupport.h"
 
 #include "Applications/core/App_ApplicationManager.h"
@@ -11,11 +12,13 @@
 #include "Applications/framework/App_FormWidgets.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "foundation/gui/ControlId.h"
 #include "workspace/core/DescriptorControl.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -171,6 +174,41 @@ TEST_F(FrapApplicationTest, TheLoadCommandAsksTheLoadDialogAndItsCancelChangesNo
     EXPECT_EQ(dialogs.Asked()[0].id, CApp_Dialog_FRAP_Load::kTemplateId);
     EXPECT_EQ(Read<int32_t>(*app, frames), before);
     EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(0));
+}
+
+TEST_F(FrapApplicationTest, TheSetUpPageButtonsLoadAConfigurationAndEnterTheOfflineEvaluation) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    CApp_FormView_FRAP_Config* form = nullptr;
+    for (QWidget* child : app->findChildren<QWidget*>())
+        if (auto* config = dynamic_cast<CApp_FormView_FRAP_Config*>(child))
+            form = config;
+    ASSERT_NE(form, nullptr);
+    const auto button = [form](UINT id) {
+        return qobject_cast<QPushButton*>(GetDlgItem(*form->ItemWindow(), id));
+    };
+    QPushButton* load = button(CApp_FormView_FRAP_Config::kLoadButton);
+    QPushButton* offline = button(CApp_FormView_FRAP_Config::kOfflineButton);
+    ASSERT_NE(load, nullptr);
+    ASSERT_NE(offline, nullptr);
+    EXPECT_EQ(load->text(), "Load Configuration");
+    EXPECT_EQ(offline->text(), "Offline Quant.");
+    EXPECT_TRUE(load->isVisible() && load->isEnabled() && offline->isVisible() && offline->isEnabled());
+    QDir().mkpath(BLEACHWIZARDS_ARTIFACT_DIR);
+    EXPECT_TRUE(host->grab().save(QString(BLEACHWIZARDS_ARTIFACT_DIR) + "/frap-wizard-config.png"));
+
+    platform::testing::DialogRecorder dialogs;
+    load->click();
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CApp_Dialog_FRAP_Load::kTemplateId);
+    EXPECT_EQ(Read<EFRAP_Command>(*app, Frap(*app, E::eDoCommand)), eFRAP_None);
+    EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(0));
+
+    offline->click();
+    EXPECT_EQ(Read<EFRAP_Command>(*app, Frap(*app, E::eDoCommand)), eFRAP_None);
+    EXPECT_TRUE(Read<bool>(*app, Frap(*app, E::eIsOfflineMode)));
+    EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(3));
+    EXPECT_EQ(dialogs.Asked().size(), 1u);
 }
 
 TEST_F(FrapApplicationTest, TheConfigButtonShowsOnlyWhileTheRegionsDoNotCarryTheLaserLines) {
