@@ -2,6 +2,7 @@
 
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Config.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_Settings.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
 #include "Applications/framework/App_FormWidgets.h"
@@ -172,6 +173,20 @@ bool CApp_Application_FRAP::CreatePages() {
     config->ObserveCommand(FrapId(E::eDoCommand));
     PlaceForm(*setUp, config);
     CreateButtonBar(*setUp, eSetUpBar);
+    auto* settings = new CApp_FormView_FRAP_Settings(&GetHelpTipMap());
+    CApp_FormView_FRAP_Settings::SWizardIds ids;
+    for (size_t series = 0; series < 5; ++series) {
+        ids.frames[series] = FrapId(E::eFramesPreBleach + series);
+        ids.times[series] = FrapId(E::eTFramesPreBleach + series);
+    }
+    ids.postBleachExtended = FrapId(E::ePostBleachExtended);
+    ids.useFastAsCan = FrapId(E::eUseFastAsCan);
+    ids.canDoFastAsCan = FrapId(E::eCanDoFastAsCan);
+    ids.canDoZoomIn = FrapId(E::eCanDoZoomIn);
+    ids.useFlyModeUni = FrapId(E::eUseFlyModeUni);
+    ids.canDoUseFlyModeUni = FrapId(E::eCanDoUseFlyModeUni);
+    settings->ConnectParameters(ids);
+    PlaceForm(*setUp, settings);
 
     CApp_PageWnd* bleach = AddPage(m_validator->GetPageId(1));
     m_roiButtons = CreateButtonBar(*bleach, eBleachBar);

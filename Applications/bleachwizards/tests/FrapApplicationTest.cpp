@@ -4,6 +4,7 @@
 #include "Applications/bleachwizards/App_Application_FRAP.h"
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Config.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_Settings.h"
 #include "Applications/bleachwizards/tests/FrapTestSupport.h"
 
 #include "Applications/core/App_ApplicationManager.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -209,6 +211,48 @@ TEST_F(FrapApplicationTest, TheSetUpPageButtonsLoadAConfigurationAndEnterTheOffl
     EXPECT_TRUE(Read<bool>(*app, Frap(*app, E::eIsOfflineMode)));
     EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(3));
     EXPECT_EQ(dialogs.Asked().size(), 1u);
+}
+
+TEST_F(FrapApplicationTest, TheTimeSettingsFollowTheExtendedAndFastOptions) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    using S = CApp_FormView_FRAP_Settings;
+    S* form = nullptr;
+    for (QWidget* child : app->findChildren<QWidget*>())
+        if (auto* settings = dynamic_cast<S*>(child))
+            form = settings;
+    ASSERT_NE(form, nullptr);
+    const auto item = [form](UINT id) { return GetDlgItem(*form->ItemWindow(), id); };
+    const auto visible = [&item](UINT id) { return item(id) && !item(id)->isHidden(); };
+
+    Write(*app, Frap(*app, E::ePostBleachExtended), false);
+    EXPECT_FALSE(visible(S::kFrameEdits[3]));
+    EXPECT_FALSE(visible(S::kTimeEdits[4]));
+    Write(*app, Frap(*app, E::ePostBleachExtended), true);
+    EXPECT_TRUE(visible(S::kFrameEdits[3]));
+    EXPECT_TRUE(visible(S::kTimeEdits[4]));
+
+    Write(*app, Frap(*app, E::eCanDoFastAsCan), false);
+    EXPECT_FALSE(visible(S::kFlyMode));
+    EXPECT_TRUE(visible(S::kTimeEdits[0]));
+    Write(*app, Frap(*app, E::eCanDoFastAsCan), true);
+    Write(*app, Frap(*app, E::eUseFastAsCan), true);
+    if (Read<bool>(*app, Frap(*app, E::eUseFastAsCan))) {
+        EXPECT_TRUE(visible(S::kFlyMode));
+        for (UINT id : {S::kTimeEdits[0], S::kTimeEdits[1], S::kTimeEdits[2], S::kTimeHeading})
+            EXPECT_FALSE(visible(id)) << id;
+    }
+    QDir().mkpath(BLEACHWIZARDS_ARTIFACT_DIR);
+    EXPECT_TRUE(host->grab().save(QString(BLEACHWIZARDS_ARTIFACT_DIR) + "/frap-wizard-settings.png"));
+
+    // The frame counts keep their least value.
+    Write(*app, Frap(*app, E::eUseFastAsCan), false);
+    auto* preBleach = qobject_cast<QLineEdit*>(item(S::kFrameEdits[0]));
+    ASSERT_NE(preBleach, nullptr);
+    preBleach->setFocus();
+    preBleach->setText("0");
+    emit preBleach->editingFinished();
+    EXPECT_EQ(Read<int32_t>(*app, Frap(*app, E::eFramesPreBleach)), 1);
 }
 
 TEST_F(FrapApplicationTest, TheConfigButtonShowsOnlyWhileTheRegionsDoNotCarryTheLaserLines) {
