@@ -247,12 +247,19 @@ TEST_F(FrapApplicationTest, TheTimeSettingsFollowTheExtendedAndFastOptions) {
 
     // The frame counts keep their least value.
     Write(*app, Frap(*app, E::eUseFastAsCan), false);
-    auto* preBleach = qobject_cast<QLineEdit*>(item(S::kFrameEdits[0]));
-    ASSERT_NE(preBleach, nullptr);
-    preBleach->setFocus();
-    preBleach->setText("0");
-    emit preBleach->editingFinished();
-    EXPECT_EQ(Read<int32_t>(*app, Frap(*app, E::eFramesPreBleach)), 1);
+    const struct {
+        int series;
+        const char* typed;
+        int32_t kept;
+    } typings[] = {{0, "0", 1}, {2, "1", 2}};
+    for (const auto& typing : typings) {
+        auto* edit = qobject_cast<QLineEdit*>(item(S::kFrameEdits[typing.series]));
+        ASSERT_NE(edit, nullptr) << typing.series;
+        edit->setText(typing.typed);
+        emit edit->editingFinished();
+        EXPECT_EQ(Read<int32_t>(*app, Frap(*app, E::eFramesPreBleach + typing.series)), typing.kept)
+            << typing.series;
+    }
 }
 
 TEST_F(FrapApplicationTest, TheConfigButtonShowsOnlyWhileTheRegionsDoNotCarryTheLaserLines) {
