@@ -1,6 +1,7 @@
 #include "Applications/bleachwizards/App_Application_FRAP.h"
 
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_BleachSettings.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Config.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Settings.h"
 #include "Applications/core/App_ApplicationManager.h"
@@ -190,6 +191,10 @@ bool CApp_Application_FRAP::CreatePages() {
 
     CApp_PageWnd* bleach = AddPage(m_validator->GetPageId(1));
     m_roiButtons = CreateButtonBar(*bleach, eBleachBar);
+    auto* options = new CApp_FormView_FRAP_BleachSettings(&GetHelpTipMap());
+    options->ConnectParameters({FrapId(E::eDoZoomIn), FrapId(E::eIsEnabledZoom), FrapId(E::eDoFormatChange),
+                                FrapId(E::eIsEnabledFormat), FrapId(E::eCanDoZoomIn)});
+    PlaceForm(*bleach, options);
     AddCheckBox(*bleach, FrapId(E::eCanDoLaserLinesROI), 0, L"__FRAP_SetLaserLines");
     AddCheckBox(*bleach, FrapId(E::eDoBackGrd), FrapId(E::eCanDoDoBackGrd), L"__FRAP_SetBackground");
 

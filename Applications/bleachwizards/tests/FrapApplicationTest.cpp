@@ -3,6 +3,7 @@
 
 #include "Applications/bleachwizards/App_Application_FRAP.h"
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_BleachSettings.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Config.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Settings.h"
 #include "Applications/bleachwizards/tests/FrapTestSupport.h"
@@ -260,6 +261,32 @@ TEST_F(FrapApplicationTest, TheTimeSettingsFollowTheExtendedAndFastOptions) {
         EXPECT_EQ(Read<int32_t>(*app, Frap(*app, E::eFramesPreBleach + typing.series)), typing.kept)
             << typing.series;
     }
+}
+
+TEST_F(FrapApplicationTest, TheBleachOptionsZoomInOnlyWhereTheScannerCan) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    using B = CApp_FormView_FRAP_BleachSettings;
+    B* form = nullptr;
+    for (QWidget* child : app->findChildren<QWidget*>())
+        if (auto* options = dynamic_cast<B*>(child))
+            form = options;
+    ASSERT_NE(form, nullptr);
+    QWidget* zoom = GetDlgItem(*form->ItemWindow(), B::kZoomIn);
+    QWidget* format = GetDlgItem(*form->ItemWindow(), B::kFormatChange);
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_NE(format, nullptr);
+    Write(*app, Frap(*app, E::eCanDoZoomIn), false);
+    EXPECT_FALSE(zoom->isEnabled());
+    Write(*app, Frap(*app, E::eCanDoZoomIn), true);
+    EXPECT_TRUE(zoom->isEnabled());
+    EXPECT_TRUE(format->isEnabled());
+    // Fast acquisition allows neither.
+    Write(*app, Frap(*app, E::eCanDoFastAsCan), true);
+    Write(*app, Frap(*app, E::eUseFastAsCan), true);
+    ASSERT_TRUE(Read<bool>(*app, Frap(*app, E::eUseFastAsCan)));
+    EXPECT_FALSE(zoom->isEnabled());
+    EXPECT_FALSE(format->isEnabled());
 }
 
 TEST_F(FrapApplicationTest, TheConfigButtonShowsOnlyWhileTheRegionsDoNotCarryTheLaserLines) {
