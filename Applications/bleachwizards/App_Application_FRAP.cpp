@@ -1,6 +1,9 @@
 #include "Applications/bleachwizards/App_Application_FRAP.h"
 
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_BleachSettings.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_Config.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_Settings.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
 #include "Applications/framework/App_FormWidgets.h"
@@ -145,11 +148,15 @@ CApp_FormViewCheckBox* CApp_Application_FRAP::AddCheckBox(CApp_PageWnd& page, ui
     info.enableId = enableId;
     info.checkBoxHelpKey = labelKey;
     box->SetInitInfo(info);
-    GetOwnChangeManager().AddObserver(box);
-    box->Create(RECT{0, 0, box->width(), box->height()}, &page, m_nextFormId++);
-    page.Place(box, GetFormWidth(), box->height(), false, false);
-    box->show();
-    return box;
+    return PlaceForm(page, box);
+}
+
+template <class Form> Form* CApp_Application_FRAP::PlaceForm(CApp_PageWnd& page, Form* form) {
+    GetOwnChangeManager().AddObserver(form);
+    form->Create(RECT{0, 0, form->width(), form->height()}, &page, m_nextFormId++);
+    page.Place(form, GetFormWidth(), form->height(), false, false);
+    form->show();
+    return form;
 }
 
 bool CApp_Application_FRAP::CreatePages() {
@@ -163,10 +170,31 @@ bool CApp_Application_FRAP::CreatePages() {
         GetDescriptions()[m_validator->GetPageId(step)].text = text;
     }
     CApp_PageWnd* setUp = AddPage(m_validator->GetPageId(0));
+    auto* config = new CApp_FormView_FRAP_Config(&GetHelpTipMap());
+    config->ObserveCommand(FrapId(E::eDoCommand));
+    PlaceForm(*setUp, config);
     CreateButtonBar(*setUp, eSetUpBar);
+    auto* settings = new CApp_FormView_FRAP_Settings(&GetHelpTipMap());
+    CApp_FormView_FRAP_Settings::SWizardIds ids;
+    for (size_t series = 0; series < 5; ++series) {
+        ids.frames[series] = FrapId(E::eFramesPreBleach + series);
+        ids.times[series] = FrapId(E::eTFramesPreBleach + series);
+    }
+    ids.postBleachExtended = FrapId(E::ePostBleachExtended);
+    ids.useFastAsCan = FrapId(E::eUseFastAsCan);
+    ids.canDoFastAsCan = FrapId(E::eCanDoFastAsCan);
+    ids.canDoZoomIn = FrapId(E::eCanDoZoomIn);
+    ids.useFlyModeUni = FrapId(E::eUseFlyModeUni);
+    ids.canDoUseFlyModeUni = FrapId(E::eCanDoUseFlyModeUni);
+    settings->ConnectParameters(ids);
+    PlaceForm(*setUp, settings);
 
     CApp_PageWnd* bleach = AddPage(m_validator->GetPageId(1));
     m_roiButtons = CreateButtonBar(*bleach, eBleachBar);
+    auto* options = new CApp_FormView_FRAP_BleachSettings(&GetHelpTipMap());
+    options->ConnectParameters({FrapId(E::eDoZoomIn), FrapId(E::eIsEnabledZoom), FrapId(E::eDoFormatChange),
+                                FrapId(E::eIsEnabledFormat), FrapId(E::eCanDoZoomIn)});
+    PlaceForm(*bleach, options);
     AddCheckBox(*bleach, FrapId(E::eCanDoLaserLinesROI), 0, L"__FRAP_SetLaserLines");
     AddCheckBox(*bleach, FrapId(E::eDoBackGrd), FrapId(E::eCanDoDoBackGrd), L"__FRAP_SetBackground");
 

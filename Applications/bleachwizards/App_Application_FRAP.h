@@ -45,6 +45,8 @@ private:
     CApp_Button_Container_List* CreateButtonBar(CApp_PageWnd& page, EButtonBar kind);
     CApp_FormViewCheckBox* AddCheckBox(CApp_PageWnd& page, uint32_t valueId, uint32_t enableId,
                                        const CString& labelKey);
+    // Registers the form with the wizard's change manager and stacks its window on the page.
+    template <class Form> Form* PlaceForm(CApp_PageWnd& page, Form* form);
     void ExecuteCommand(EFRAP_Command command);
     // Chooses a saved configuration in the load dialog; the set-up step reads it while it is current.
     void LoadConfiguration();

@@ -3,6 +3,9 @@
 
 #include "Applications/bleachwizards/App_Application_FRAP.h"
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_BleachSettings.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_Config.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_Settings.h"
 #include "Applications/bleachwizards/tests/FrapTestSupport.h"
 
 #include "Applications/core/App_ApplicationManager.h"
@@ -11,11 +14,14 @@
 #include "Applications/framework/App_FormWidgets.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "foundation/gui/ControlId.h"
 #include "workspace/core/DescriptorControl.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -171,6 +177,116 @@ TEST_F(FrapApplicationTest, TheLoadCommandAsksTheLoadDialogAndItsCancelChangesNo
     EXPECT_EQ(dialogs.Asked()[0].id, CApp_Dialog_FRAP_Load::kTemplateId);
     EXPECT_EQ(Read<int32_t>(*app, frames), before);
     EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(0));
+}
+
+TEST_F(FrapApplicationTest, TheSetUpPageButtonsLoadAConfigurationAndEnterTheOfflineEvaluation) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    CApp_FormView_FRAP_Config* form = nullptr;
+    for (QWidget* child : app->findChildren<QWidget*>())
+        if (auto* config = dynamic_cast<CApp_FormView_FRAP_Config*>(child))
+            form = config;
+    ASSERT_NE(form, nullptr);
+    const auto button = [form](UINT id) {
+        return qobject_cast<QPushButton*>(GetDlgItem(*form->ItemWindow(), id));
+    };
+    QPushButton* load = button(CApp_FormView_FRAP_Config::kLoadButton);
+    QPushButton* offline = button(CApp_FormView_FRAP_Config::kOfflineButton);
+    ASSERT_NE(load, nullptr);
+    ASSERT_NE(offline, nullptr);
+    EXPECT_EQ(load->text(), "Load Configuration");
+    EXPECT_EQ(offline->text(), "Offline Quant.");
+    EXPECT_TRUE(load->isVisible() && load->isEnabled() && offline->isVisible() && offline->isEnabled());
+    QDir().mkpath(BLEACHWIZARDS_ARTIFACT_DIR);
+    EXPECT_TRUE(host->grab().save(QString(BLEACHWIZARDS_ARTIFACT_DIR) + "/frap-wizard-config.png"));
+
+    platform::testing::DialogRecorder dialogs;
+    load->click();
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CApp_Dialog_FRAP_Load::kTemplateId);
+    EXPECT_EQ(Read<EFRAP_Command>(*app, Frap(*app, E::eDoCommand)), eFRAP_None);
+    EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(0));
+
+    offline->click();
+    EXPECT_EQ(Read<EFRAP_Command>(*app, Frap(*app, E::eDoCommand)), eFRAP_None);
+    EXPECT_TRUE(Read<bool>(*app, Frap(*app, E::eIsOfflineMode)));
+    EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(3));
+    EXPECT_EQ(dialogs.Asked().size(), 1u);
+}
+
+TEST_F(FrapApplicationTest, TheTimeSettingsFollowTheExtendedAndFastOptions) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    using S = CApp_FormView_FRAP_Settings;
+    S* form = nullptr;
+    for (QWidget* child : app->findChildren<QWidget*>())
+        if (auto* settings = dynamic_cast<S*>(child))
+            form = settings;
+    ASSERT_NE(form, nullptr);
+    const auto item = [form](UINT id) { return GetDlgItem(*form->ItemWindow(), id); };
+    const auto visible = [&item](UINT id) { return item(id) && !item(id)->isHidden(); };
+
+    Write(*app, Frap(*app, E::ePostBleachExtended), false);
+    EXPECT_FALSE(visible(S::kFrameEdits[3]));
+    EXPECT_FALSE(visible(S::kTimeEdits[4]));
+    Write(*app, Frap(*app, E::ePostBleachExtended), true);
+    EXPECT_TRUE(visible(S::kFrameEdits[3]));
+    EXPECT_TRUE(visible(S::kTimeEdits[4]));
+
+    Write(*app, Frap(*app, E::eCanDoFastAsCan), false);
+    EXPECT_FALSE(visible(S::kFlyMode));
+    EXPECT_TRUE(visible(S::kTimeEdits[0]));
+    Write(*app, Frap(*app, E::eCanDoFastAsCan), true);
+    Write(*app, Frap(*app, E::eUseFastAsCan), true);
+    if (Read<bool>(*app, Frap(*app, E::eUseFastAsCan))) {
+        EXPECT_TRUE(visible(S::kFlyMode));
+        for (UINT id : {S::kTimeEdits[0], S::kTimeEdits[1], S::kTimeEdits[2], S::kTimeHeading})
+            EXPECT_FALSE(visible(id)) << id;
+    }
+    QDir().mkpath(BLEACHWIZARDS_ARTIFACT_DIR);
+    EXPECT_TRUE(host->grab().save(QString(BLEACHWIZARDS_ARTIFACT_DIR) + "/frap-wizard-settings.png"));
+
+    // The frame counts keep their least value.
+    Write(*app, Frap(*app, E::eUseFastAsCan), false);
+    const struct {
+        int series;
+        const char* typed;
+        int32_t kept;
+    } typings[] = {{0, "0", 1}, {2, "1", 2}};
+    for (const auto& typing : typings) {
+        auto* edit = qobject_cast<QLineEdit*>(item(S::kFrameEdits[typing.series]));
+        ASSERT_NE(edit, nullptr) << typing.series;
+        edit->setText(typing.typed);
+        emit edit->editingFinished();
+        EXPECT_EQ(Read<int32_t>(*app, Frap(*app, E::eFramesPreBleach + typing.series)), typing.kept)
+            << typing.series;
+    }
+}
+
+TEST_F(FrapApplicationTest, TheBleachOptionsZoomInOnlyWhereTheScannerCan) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    using B = CApp_FormView_FRAP_BleachSettings;
+    B* form = nullptr;
+    for (QWidget* child : app->findChildren<QWidget*>())
+        if (auto* options = dynamic_cast<B*>(child))
+            form = options;
+    ASSERT_NE(form, nullptr);
+    QWidget* zoom = GetDlgItem(*form->ItemWindow(), B::kZoomIn);
+    QWidget* format = GetDlgItem(*form->ItemWindow(), B::kFormatChange);
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_NE(format, nullptr);
+    Write(*app, Frap(*app, E::eCanDoZoomIn), false);
+    EXPECT_FALSE(zoom->isEnabled());
+    Write(*app, Frap(*app, E::eCanDoZoomIn), true);
+    EXPECT_TRUE(zoom->isEnabled());
+    EXPECT_TRUE(format->isEnabled());
+    // Fast acquisition allows neither.
+    Write(*app, Frap(*app, E::eCanDoFastAsCan), true);
+    Write(*app, Frap(*app, E::eUseFastAsCan), true);
+    ASSERT_TRUE(Read<bool>(*app, Frap(*app, E::eUseFastAsCan)));
+    EXPECT_FALSE(zoom->isEnabled());
+    EXPECT_FALSE(format->isEnabled());
 }
 
 TEST_F(FrapApplicationTest, TheConfigButtonShowsOnlyWhileTheRegionsDoNotCarryTheLaserLines) {
