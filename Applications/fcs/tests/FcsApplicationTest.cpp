@@ -121,7 +121,9 @@ protected:
         bool finished = false;
         EXPECT_TRUE(DrainUntil([&] {
             finished = finished || app->GetJobs()->WaitForFinished();
-            return finished && !app->GetScanner()->IsScanRunning() && app->GetImageViewer();
+            // The job list lets go of the finished job a moment later; until then no scan can start.
+            return finished && !app->GetScanner()->IsScanRunning() && !app->GetJobs()->IsBusy() &&
+                   app->GetImageViewer();
         }));
         return app->GetExperiments()->GetExperiment(0);
     }
