@@ -3,15 +3,13 @@
 #include "Applications/core/App_SplitterVectorBuilder.h"
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/quantification/App_QuantiCalculation_Dummy.h"
-#include "Applications/quantification/tests/QuantificationFixture.h"
+#include "Applications/quantification/tests/CalculationFixture.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/MirellExperiment.h"
-#include "automation/reports/App_ROISet.h"
 #include "foundation/gui/RectHelpers.h"
 #include "foundation/gui/ScrollChartAxis.h"
 #include "platform/DialogHook.h"
 #include "platform/testing/QtTestApp.h"
-#include "roi/analyses/tests/AnalysisFixtures.h"
 #include "viewer/appviewer/App_Observer_Charts.h"
 #include "viewer/appviewer/App_ViewerLayouter_Graph.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
@@ -109,26 +107,16 @@ public:
     int refreshes = 0;
 };
 
-class DrawGraphTest : public QuantificationFixture<AnalysisTest> {
+class DrawGraphTest : public CalculationTest {
 protected:
     void SetUp() override {
-        QuantificationFixture<AnalysisTest>::SetUp();
+        CalculationTest::SetUp();
         platform::testing::EnsureWidgetsApplication();
         ASSERT_TRUE(CreateQuantificationManager());
-        m_setId = GetROISetManager().RegisterName(L"regions");
-        GetROISetManager().SetObject(m_setId, &m_set);
-        m_image = RawImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 1}}, 1, 8);
-        m_handle = Images().RegisterImage(L"input");
-        Images().SetImage(m_handle, m_image.get());
-        m_quantification = std::make_unique<CApp_Quantification>();
-        m_quantification->SetCalculation(TCApp_QuantiCalculationDescription<CApp_QuantiCalculation_Dummy>());
-        auto* calculation =
-            dynamic_cast<CApp_QuantiCalculation_OneImageStandard*>(m_quantification->GetCalculation());
-        ASSERT_NE(calculation, nullptr);
-        calculation->SetInputImage(uint32_t(m_handle), 0);
-        CLSubject selection(true);
-        GetROISetById(m_setId, selection);
-        calculation->SetROIs(selection);
+        const LONG handle = Register(RawImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 1}}, 1, 8));
+        auto& calculation = Create<CApp_QuantiCalculation_Dummy>();
+        calculation.SetInputImage(uint32_t(handle), 0);
+        SelectRegions(calculation);
         m_quantification->UpdateAll();
         m_input = m_quantification->FindElementInfo(0, 0);
         ASSERT_NE(m_input, 0u);
@@ -140,11 +128,8 @@ protected:
         m_chart.reset();
         GetQuantificationManager()->Unregister(int32_t(m_id));
         m_quantification.reset();
-        GetROISetManager().Unregister(m_setId);
-        Images().RemoveImage(m_handle);
-        m_image.reset();
         DestroyQuantificationManager();
-        QuantificationFixture<AnalysisTest>::TearDown();
+        CalculationTest::TearDown();
     }
     // An element whose result images are the curves.
     uint32_t AddElement(std::vector<SCurveSpec> curves) {
@@ -192,11 +177,6 @@ protected:
         return count;
     }
 
-    CApp_ROISet m_set{L"regions", 1};
-    int32_t m_setId = 0;
-    std::unique_ptr<CNDMultiDimImage> m_image;
-    LONG m_handle = 0;
-    std::unique_ptr<CApp_Quantification> m_quantification;
     uint32_t m_input = 0;
     uint32_t m_id = 0;
     std::unique_ptr<CApp_DrawGraph> m_chart;
