@@ -13,7 +13,7 @@ IMPLEMENT_DYNCREATE(CMQVAreaAnalysis, CObject)
 namespace {
 
 // The statistics of one ROI in one channel; none for a channel that is no image.
-using SChannelStatistics = std::optional<SStatisticValues>;
+using SChannelStatistics = std::optional<CROIStatistics::SMean>;
 
 CString Formatted(const wchar_t* format, double value) {
     CString text;
@@ -57,13 +57,11 @@ void CMQVAreaAnalysis::FillTable(CGXGridWnd& grid) {
             CNDMultiDimImage* image = ImageElement(input, int32_t(c));
             if (!image)
                 continue;
-            CROIStatistics statistics(*image);
-            uint32_t r = 0;
-            for (CROI* roi : *listed) {
-                if (roi)
-                    records[r][c] = statistics.In(*roi);
-                ++r;
-            }
+            const std::vector<CROI*> rois(listed->begin(), listed->end());
+            const auto means = CROIStatistics(*image).MeansIn(rois);
+            for (uint32_t r = 0; means && r < roiCount; ++r)
+                if (rois[r])
+                    records[r][c] = (*means)[r];
         }
 
         grid.SetStyleRange(SGXRange::Cells(1, 1, 1, columns), GridHeaderStyle());
@@ -93,8 +91,8 @@ void CMQVAreaAnalysis::FillTable(CGXGridWnd& grid) {
             grid.SetValueRange(row, 1, text);
             grid.SetStyleRange(SGXRange::Cell(row, 1), GridLabelStyle(tint));
             grid.SetStyleRange(SGXRange::Cells(row, 2, row, columns), GridValueStyle(tint));
-            auto count = [&](uint32_t c) { return record[c] ? (*record[c])[0].GetValue() : 0.0; };
-            auto mean = [&](uint32_t c) { return record[c] ? (*record[c])[1].GetValue() : 0.0; };
+            auto count = [&](uint32_t c) { return record[c] ? record[c]->pixels : 0.0; };
+            auto mean = [&](uint32_t c) { return record[c] ? record[c]->mean : 0.0; };
             if (first && channels > 0 && record[0])
                 grid.SetValueRange(row, 2, FormatQuantity(pixelArea.Multiply(count(0))));
             for (uint32_t c = 0; c < channels; ++c) {

@@ -110,6 +110,23 @@ std::optional<SStatisticValues> CROIStatistics::In(CROI& roi) {
     return values;
 }
 
+std::optional<std::vector<CROIStatistics::SMean>> CROIStatistics::MeansIn(const std::vector<CROI*>& rois) {
+    if (m_counts.empty() || !m_image.GetDescription())
+        return std::nullopt;
+    std::vector<SRegionBinSum> sums;
+    SumRegionBins(m_image, rois, m_counts.size(), sums);
+    sums.resize(rois.size());
+    // As the histogram's statistics interpolate the mean bin over the sample range.
+    const CQuantityRange& range = m_image.GetDescription()->GetSampleDescription().GetRange();
+    const double lastBin = m_counts.size() > 1 ? double(m_counts.size() - 1) : 1.0;
+    std::vector<SMean> means;
+    for (const SRegionBinSum& sum : sums) {
+        const double meanBin = double(sum.binSum) / double(sum.count > 0 ? sum.count : 1) / lastBin;
+        means.push_back({double(sum.count), range.Interpolate(meanBin).GetValue()});
+    }
+    return means;
+}
+
 CString FormatQuantity(const CQuantity& quantity) {
     return quantity.Format(0, 0, 5, 2);
 }

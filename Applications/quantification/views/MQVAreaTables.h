@@ -48,6 +48,12 @@ public:
     explicit CROIStatistics(CNDMultiDimImage& image);
     // In the image's value unit; none for an image of a depth no histogram has.
     std::optional<SStatisticValues> In(CROI& roi);
+    // Only the counted pixels and the mean of each ROI, which need no histogram; none as In.
+    struct SMean {
+        double pixels = 0;
+        double mean = 0;
+    };
+    std::optional<std::vector<SMean>> MeansIn(const std::vector<CROI*>& rois);
 
 private:
     CNDMultiDimImage& m_image;

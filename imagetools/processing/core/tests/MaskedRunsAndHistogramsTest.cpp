@@ -96,6 +96,41 @@ TEST_F(MaskedRunsAndHistogramsTest, HistogramsCountTheImageOrAddTheRegionOfEvery
     }
 }
 
+TEST_F(MaskedRunsAndHistogramsTest, RegionSumsAgreeWithTheRegionsCountedIntoBins) {
+    // Two planes of 8 and 16-bit samples, each into bins for every value, and 12-bit samples whose
+    // values from 4096 on have no bin.
+    struct SCase {
+        int32_t bytes, bits;
+        size_t bins;
+    };
+    for (const auto& [bytes, bits, bins] : {SCase{1, 8, 256}, {2, 16, 65536}, {2, 12, 4096}}) {
+        const auto image = StoredImage({{NDKind::X, 16}, {NDKind::Y, 8}, {NDKind::Z, 2}}, bytes, bits);
+        if (bytes == 1)
+            WriteSamples<uint8_t>(*image, [](size_t i) { return (i * 7) % 256; });
+        else
+            WriteSamples<uint16_t>(*image, [](size_t i) { return (i * 997) % 6000; });
+        const auto left = PolygonROI(Square(0, 0, 9, 8));
+        const auto right = PolygonROI(Square(6, 2, 16, 7));
+        const std::vector<CROI*> rois{left.get(), nullptr, right.get()};
+        std::vector<SRegionBinSum> sums;
+        ASSERT_TRUE(SumRegionBins(*image, rois, bins, sums));
+        ASSERT_EQ(sums.size(), 3u);
+        EXPECT_EQ(sums[1].count, 0u);
+        for (size_t r : {size_t(0), size_t(2)}) {
+            std::vector<uint32_t> counts(bins);
+            ASSERT_TRUE(AccumulateRegionCounts(*image, *rois[r], counts.data(), bins));
+            uint64_t count = 0, binSum = 0;
+            for (size_t bin = 0; bin < bins; ++bin) {
+                count += counts[bin];
+                binSum += counts[bin] * bin;
+            }
+            EXPECT_GT(count, 0u);
+            EXPECT_EQ(sums[r].count, count) << bits << " " << r;
+            EXPECT_EQ(sums[r].binSum, binSum) << bits << " " << r;
+        }
+    }
+}
+
 TEST_F(MaskedRunsAndHistogramsTest, StatisticsOfTwoOccupiedBins) {
     const auto image = StoredImage({{NDKind::X, 10}}, 1, 2, NDSampleKind::Single);
     image->GetDescription()->GetSampleDescription().SetMinimumValue(0, L"");
