@@ -1,0 +1,109 @@
+#pragma once
+// The FRET acceptor-bleach wizard's own forms: the dye page's choice of the active setting with its
+// load and offline buttons, the bleach page's regulation (a number of frames, or an intensity the
+// regulated bleach goes down to), and the evaluation page's results with the efficiency formula and
+// its report and save buttons. Each form's parameters are connected to the wizard's by the window.
+
+#include "Applications/bleachwizards/App_WizSubValidator_FRET.h"
+#include "Applications/framework/App_FormView.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class CApp_ViewerLayouter_Table;
+class CApp_ViewerWnd;
+
+// Paints one of the shipped formula pictures centred on a background colour; it goes with its window.
+class CApp_Formula_Window : public QWidget {
+public:
+    static constexpr UINT kFretEfficiencyFormula = 1190;
+
+    CApp_Formula_Window(UINT bitmapId, COLORREF background, QWidget* parent);
+
+    // The picture by its id; null for an unknown id.
+    static QImage Picture(UINT bitmapId);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_picture;
+    COLORREF m_background;
+};
+
+// A form whose buttons write command values into its "DoCommand", which the window connects to the
+// wizard's.
+class CApp_FormView_FRET_CommandForm : public CApp_FormView {
+public:
+    CApp_FormView_FRET_CommandForm(UINT templateId, CApp_HelpTipMap* helpTipMap);
+
+    void ObserveCommand(uint32_t doCommandId) { ConnectSubjectID(doCommandId, m_commandId); }
+
+protected:
+    void Fire(EFRET_AB_Command command);
+    bool ReadBool(const wchar_t* name, bool fallback) const;
+
+private:
+    uint32_t m_commandId;
+};
+
+class CApp_FormView_FRET_Config : public CApp_FormView_FRET_CommandForm {
+public:
+    static constexpr UINT kTemplateId = 1163, kOfflineButton = 2119, kLoadButton = 2118, kDonor = 2117,
+                          kAcceptor = 1193;
+
+    explicit CApp_FormView_FRET_Config(CApp_HelpTipMap* helpTipMap);
+
+    void ConnectParameters(uint32_t curDyeScanModeId, uint32_t enableConfigDialogId, uint32_t doCommandId);
+
+    void UpdateControls() override;
+    void UpdateControlStates() override;
+    void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
+
+private:
+    uint32_t m_dyeId, m_enableId;
+    int m_group = -1;
+};
+
+class CApp_FormView_FRET_Regulator : public CApp_FormView {
+public:
+    static constexpr UINT kTemplateId = 1196, kIntensityEdit = 1292, kIntensitySpin = 1777, kRegulator = 2142,
+                          kFramesEdit = 1291, kFramesSpin = 1776;
+
+    explicit CApp_FormView_FRET_Regulator(CApp_HelpTipMap* helpTipMap);
+
+    void ConnectParameters(uint32_t bleachAverageNumberId, uint32_t intensityLevelId, uint32_t regulatorId);
+
+    void UpdateControls() override;
+    void UpdateControlStates() override;
+
+private:
+    uint32_t m_framesId, m_intensityId, m_regulatorId;
+    int m_regulatorGroup = -1, m_framesGroup = -1, m_intensityGroup = -1;
+};
+
+class CApp_FormView_FRET_Result : public CApp_FormView_FRET_CommandForm {
+public:
+    static constexpr UINT kTemplateId = 1186, kResultsGroup = 2122, kFormulaFrame = 2128, kTableArea = 2120,
+                          kSaveGroup = 2121, kReportButton = 2123, kSaveButton = 2124;
+
+    explicit CApp_FormView_FRET_Result(CApp_HelpTipMap* helpTipMap);
+    ~CApp_FormView_FRET_Result() override;
+
+    void ConnectParameters(uint32_t graphsAndStatisticId, uint32_t isOfflineModeId, uint32_t doCommandId);
+
+    void UpdateControls() override;
+    void UpdateControlStates() override;
+    void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
+
+    CApp_ViewerWnd* GetTableWindow() const { return m_tableWindow.get(); }
+    CApp_ViewerLayouter_Table* GetTable() const { return m_table.get(); }
+
+private:
+    uint32_t m_tableId, m_offlineId;
+    int m_reportGroup = -1, m_saveGroup = -1;
+    std::unique_ptr<CApp_ViewerLayouter_Table> m_table;
+    std::unique_ptr<CApp_ViewerWnd> m_tableWindow;
+};
