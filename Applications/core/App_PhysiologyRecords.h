@@ -1,8 +1,9 @@
 #pragma once
 // What the physiology application shares with the scan control of its job: the operator's commands and
-// user modes, the job's last state report as the application keeps it, the block of the application's
-// parameter ids, and the record that keeps the job and the paused-at frame for the program run.
+// user modes, the block of the application's parameter ids, and the record that keeps the job and the
+// paused-at frame for the program run.
 
+#include "Applications/core/App_JobObservers.h"
 #include "Applications/core/App_PersistentInformation.h"
 
 #include <array>
@@ -28,32 +29,6 @@ enum EPhysiology_Command : int32_t {
 
 // "UserMode": the basic or the advanced step.
 enum EPhysiology_UserMode : int32_t { ePhysioUserModeBasic = 1, ePhysioUserModeAdvanced = 2 };
-
-class CApp_PhysiologyJobObserver {
-public:
-    // The physiology job's last state report ("PhysiologyJobInfo"); all 0 before the first.
-    struct SPhysiologyJobInfo {
-        uint32_t previousJob = 0;
-        // The setting the job runs now; 0 when none.
-        uint32_t currentJob = 0;
-        uint32_t frameCount = 0;
-        double progress1 = 0.0;
-        double progress2 = 0.0;
-        int32_t state = 0;
-        // Seconds since the job's scan timer started.
-        double elapsedTime = 0.0;
-        friend bool operator==(const SPhysiologyJobInfo&, const SPhysiologyJobInfo&) = default;
-    };
-    // The states of a report.
-    enum EState : int32_t {
-        ePaused = 1,
-        eSettingChanged = 2,
-        eErrorPause = 3,
-        eStopped = 4,
-        eWaitingForTrigger = 5,
-        ePauseEnded = 6,
-    };
-};
 
 // The physiology application's parameter ids, in the order in which its validator adds them.
 struct SPhysiologyParamIds {
