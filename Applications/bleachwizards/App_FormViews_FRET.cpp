@@ -8,6 +8,7 @@
 #include "foundation/gui/ControlId.h"
 #include "viewer/appviewer/App_ViewerLayouter_Table.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
+#include "foundation/LChangeManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,6 +68,19 @@ QImage DrawFretEfficiencyFormula() {
     return picture;
 }
 
+// The sensitized-emission efficiency, FRET_eff = (B - b * A - (c - a * b) * C) / C, on white.
+QImage DrawSensitizedEmissionFormula() {
+    QImage picture(251, 22, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("FRET_eff = (B - b*A - (c - a*b)*C) / C"));
+    return picture;
+}
+
 } // namespace
 
 CApp_Formula_Window::CApp_Formula_Window(UINT bitmapId, COLORREF background, QWidget* parent)
@@ -78,7 +92,9 @@ QImage CApp_Formula_Window::Picture(UINT bitmapId) {
     QImage shipped = LoadBitmapResource(WORD(bitmapId));
     if (!shipped.isNull())
         return shipped;
-    return bitmapId == kFretEfficiencyFormula ? DrawFretEfficiencyFormula() : QImage();
+    if (bitmapId == kFretEfficiencyFormula)
+        return DrawFretEfficiencyFormula();
+    return bitmapId == kFretSensitizedEmissionFormula ? DrawSensitizedEmissionFormula() : QImage();
 }
 
 void CApp_Formula_Window::paintEvent(QPaintEvent*) {
@@ -100,20 +116,34 @@ void CApp_Formula_Window::paintEvent(QPaintEvent*) {
     painter.drawImage(left, top, shown);
 }
 
-CApp_FormView_FRET_CommandForm::CApp_FormView_FRET_CommandForm(UINT templateId, CApp_HelpTipMap* helpTipMap)
-    : CApp_FormView(templateId, helpTipMap), m_commandId(GetOwnSubject().AddParamTyped(L"DoCommand", eFRET_AB_None)) {
+CApp_FRET_ResultArea::~CApp_FRET_ResultArea() {
+    if (m_window)
+        m_window->SetViewer(nullptr);
+    if (m_table && m_manager)
+        m_manager->RemoveObserver(m_table.get());
 }
 
-void CApp_FormView_FRET_CommandForm::Fire(EFRET_AB_Command command) {
-    GetOwnSubject().SetValue(m_commandId, command);
-    GetOwnChangeManager().Update();
-}
-
-bool CApp_FormView_FRET_CommandForm::ReadBool(const wchar_t* name, bool fallback) const {
-    bool value = fallback;
-    return const_cast<CApp_FormView_FRET_CommandForm*>(this)->GetOwnSubject().GetValueByName(name, value)
-               ? value
-               : fallback;
+void CApp_FRET_ResultArea::Create(QWidget& items, UINT formulaFrame, FormulaMaker makeFormula, UINT tableArea,
+                                  uint32_t tableParamId, CLChangeManager& manager) {
+    if (QWidget* frame = GetDlgItem(items, formulaFrame)) {
+        const QColor face = QApplication::palette().color(QPalette::Button);
+        QWidget* formula = makeFormula(RGB(face.red(), face.green(), face.blue()), frame);
+        formula->setGeometry(frame->contentsRect());
+        formula->show();
+    }
+    m_window = std::make_unique<CApp_ViewerWnd>(false, false, &items);
+    m_window->show();
+    if (QWidget* area = GetDlgItem(items, tableArea)) {
+        const QRect place = area->geometry();
+        m_window->MoveTo(RECT{place.left(), place.top(), place.right() + 1, place.bottom() + 1});
+        m_window->StartPlayTimer();
+    }
+    m_manager = &manager;
+    m_table = std::make_unique<CApp_ViewerLayouter_Table>();
+    m_table->SetTableId(tableParamId);
+    manager.AddObserver(m_table.get());
+    m_table->UpdateWithoutIds();
+    m_window->SetViewer(m_table.get());
 }
 
 CApp_FormView_FRET_Config::CApp_FormView_FRET_Config(CApp_HelpTipMap* helpTipMap)
@@ -234,15 +264,6 @@ CApp_FormView_FRET_Result::CApp_FormView_FRET_Result(CApp_HelpTipMap* helpTipMap
     ResizeToDialogUnits(*this, 187, 204);
 }
 
-CApp_FormView_FRET_Result::~CApp_FormView_FRET_Result() {
-    if (m_tableWindow)
-        m_tableWindow->SetViewer(nullptr);
-    if (m_table)
-        GetOwnChangeManager().RemoveObserver(m_table.get());
-    m_tableWindow.reset();
-    m_table.reset();
-}
-
 void CApp_FormView_FRET_Result::ConnectParameters(uint32_t graphsAndStatisticId, uint32_t isOfflineModeId,
                                                   uint32_t doCommandId) {
     ConnectSubjectIDLists({graphsAndStatisticId, isOfflineModeId}, {m_tableId, m_offlineId});
@@ -253,27 +274,9 @@ void CApp_FormView_FRET_Result::UpdateControls() {
     CApp_FormView::UpdateControls();
     m_reportGroup = Exchanger().CreateElementGroup(-1);
     m_saveGroup = Exchanger().CreateElementGroup(-1);
-    QWidget& items = *ItemWindow();
-    if (QWidget* frame = GetDlgItem(items, kFormulaFrame)) {
-        const QColor face = QApplication::palette().color(QPalette::Button);
-        auto* formula = new CApp_Formula_Window(CApp_Formula_Window::kFretEfficiencyFormula,
-                                                RGB(face.red(), face.green(), face.blue()), frame);
-        formula->setGeometry(frame->contentsRect());
-        formula->show();
-        SetControlValue(kFormulaFrame, L"__FRET_Eff_Formula");
-    }
-    m_tableWindow = std::make_unique<CApp_ViewerWnd>(false, false, &items);
-    m_tableWindow->show();
-    if (QWidget* area = GetDlgItem(items, kTableArea)) {
-        const QRect place = area->geometry();
-        m_tableWindow->MoveTo(RECT{place.left(), place.top(), place.right() + 1, place.bottom() + 1});
-        m_tableWindow->StartPlayTimer();
-    }
-    m_table = std::make_unique<CApp_ViewerLayouter_Table>();
-    m_table->SetTableId(m_tableId);
-    GetOwnChangeManager().AddObserver(m_table.get());
-    m_table->UpdateWithoutIds();
-    m_tableWindow->SetViewer(m_table.get());
+    m_results.Create(*ItemWindow(), kFormulaFrame, &CApp_Formula_Window::Make, kTableArea, m_tableId,
+                     GetOwnChangeManager());
+    SetControlValue(kFormulaFrame, L"__FRET_Eff_Formula");
     Exchanger().AddButton(kReportButton, m_reportGroup);
     Exchanger().AddButton(kSaveButton, m_saveGroup);
     SetControlValue(kSaveButton, L"__FRET_SaveConfig");

@@ -14,16 +14,21 @@
 
 class CApp_ViewerLayouter_Table;
 class CApp_ViewerWnd;
+class CLChangeManager;
 
 // Paints one of the shipped formula pictures centred on a background colour; it goes with its window.
 class CApp_Formula_Window : public QWidget {
 public:
-    static constexpr UINT kFretEfficiencyFormula = 1190;
+    static constexpr UINT kFretEfficiencyFormula = 1190, kFretSensitizedEmissionFormula = 1198;
 
     CApp_Formula_Window(UINT bitmapId, COLORREF background, QWidget* parent);
 
     // The picture by its id; null for an unknown id.
     static QImage Picture(UINT bitmapId);
+    // The acceptor-bleach formula's window.
+    static QWidget* Make(COLORREF background, QWidget* frame) {
+        return new CApp_Formula_Window(kFretEfficiencyFormula, background, frame);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,21 +38,52 @@ private:
     COLORREF m_background;
 };
 
-// A form whose buttons write command values into its "DoCommand", which the window connects to the
-// wizard's.
-class CApp_FormView_FRET_CommandForm : public CApp_FormView {
+// The results table of a form: a viewer window over the form's table area with a table layouter bound
+// to the form's table parameter; the formula picture goes into the form's formula frame.
+class CApp_FRET_ResultArea {
 public:
-    CApp_FormView_FRET_CommandForm(UINT templateId, CApp_HelpTipMap* helpTipMap);
+    CApp_FRET_ResultArea() = default;
+    ~CApp_FRET_ResultArea();
+
+    // Makes the formula window on the background colour inside its frame.
+    using FormulaMaker = QWidget* (*)(COLORREF background, QWidget* frame);
+
+    // Without the formula frame no formula is shown; without the table area the table keeps its place.
+    void Create(QWidget& items, UINT formulaFrame, FormulaMaker makeFormula, UINT tableArea,
+                uint32_t tableParamId, CLChangeManager& manager);
+
+    CApp_ViewerWnd* GetTableWindow() const { return m_window.get(); }
+    CApp_ViewerLayouter_Table* GetTable() const { return m_table.get(); }
+
+private:
+    CLChangeManager* m_manager = nullptr;
+    std::unique_ptr<CApp_ViewerLayouter_Table> m_table;
+    std::unique_ptr<CApp_ViewerWnd> m_window;
+};
+
+// A form whose buttons write command values into its "DoCommand", which the window connects to the
+// wizard's; the command type is the wizard's.
+template <class Command> class TCApp_FormView_FRET_CommandForm : public CApp_FormView {
+public:
+    TCApp_FormView_FRET_CommandForm(UINT templateId, CApp_HelpTipMap* helpTipMap)
+        : CApp_FormView(templateId, helpTipMap), m_commandId(GetOwnSubject().AddParamTyped(L"DoCommand", Command{})) {}
 
     void ObserveCommand(uint32_t doCommandId) { ConnectSubjectID(doCommandId, m_commandId); }
 
 protected:
-    void Fire(EFRET_AB_Command command);
-    bool ReadBool(const wchar_t* name, bool fallback) const;
+    void Fire(Command command) {
+        GetOwnSubject().SetValue(m_commandId, command);
+        GetOwnChangeManager().Update();
+    }
+    bool ReadBool(const wchar_t* name, bool fallback) {
+        bool value = fallback;
+        return GetOwnSubject().GetValueByName(name, value) ? value : fallback;
+    }
 
 private:
     uint32_t m_commandId;
 };
+using CApp_FormView_FRET_CommandForm = TCApp_FormView_FRET_CommandForm<EFRET_AB_Command>;
 
 class CApp_FormView_FRET_Config : public CApp_FormView_FRET_CommandForm {
 public:
@@ -90,7 +126,6 @@ public:
                           kSaveGroup = 2121, kReportButton = 2123, kSaveButton = 2124;
 
     explicit CApp_FormView_FRET_Result(CApp_HelpTipMap* helpTipMap);
-    ~CApp_FormView_FRET_Result() override;
 
     void ConnectParameters(uint32_t graphsAndStatisticId, uint32_t isOfflineModeId, uint32_t doCommandId);
 
@@ -98,12 +133,10 @@ public:
     void UpdateControlStates() override;
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
 
-    CApp_ViewerWnd* GetTableWindow() const { return m_tableWindow.get(); }
-    CApp_ViewerLayouter_Table* GetTable() const { return m_table.get(); }
+    CApp_ViewerWnd* GetTableWindow() const { return m_results.GetTableWindow(); }
 
 private:
     uint32_t m_tableId, m_offlineId;
     int m_reportGroup = -1, m_saveGroup = -1;
-    std::unique_ptr<CApp_ViewerLayouter_Table> m_table;
-    std::unique_ptr<CApp_ViewerWnd> m_tableWindow;
+    CApp_FRET_ResultArea m_results;
 };
