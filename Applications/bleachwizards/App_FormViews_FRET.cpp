@@ -146,53 +146,71 @@ void CApp_FRET_ResultArea::Create(QWidget& items, UINT formulaFrame, FormulaMake
     m_window->SetViewer(m_table.get());
 }
 
-CApp_FormView_FRET_Config::CApp_FormView_FRET_Config(CApp_HelpTipMap* helpTipMap)
-    : CApp_FormView_FRET_CommandForm(kTemplateId, helpTipMap),
-      m_dyeId(GetOwnSubject().AddParamTyped(L"CurDyeScanMode", int32_t(0))),
-      m_enableId(GetOwnSubject().AddParamTyped(L"Enable", true)) {
-    GetOwnSubject().SetLocked(true);
-    QWidget& items = *ItemWindow();
-    AddGroup(items, 0, 3, 0, 180, 34, L"");
-    T::Add<QPushButton>(items, kOfflineButton, 12, 9, 76, 20, L"Offline Quant.");
-    T::Add<QPushButton>(items, kLoadButton, 98, 9, 76, 20, L"Load Configuration");
+template <class Command>
+TCApp_FormView_FRET_DyeChoice<Command>::TCApp_FormView_FRET_DyeChoice(const SLayout& layout,
+                                                                      CApp_HelpTipMap* helpTipMap)
+    : TCApp_FormView_FRET_CommandForm<Command>(layout.templateId, helpTipMap), m_layout(layout),
+      m_dyeId(this->GetOwnSubject().AddParamTyped(layout.dyeName, int32_t(0))),
+      m_enableId(this->GetOwnSubject().AddParamTyped(L"Enable", true)) {
+    this->GetOwnSubject().SetLocked(true);
+    QWidget& items = *this->ItemWindow();
+    AddGroup(items, 0, 3, 0, 180, 34, layout.buttonsTitle);
+    T::Add<QPushButton>(items, layout.secondButton, 12, 9, 76, 20, layout.secondCaption);
+    T::Add<QPushButton>(items, kLoadButton, 98, 9, 76, 20, layout.loadCaption);
     AddGroup(items, 0, 3, 38, 180, 40, L"Active Configuration");
-    T::Add<QRadioButton>(items, kDonor, 22, 54, 60, 12, L"Donor");
+    T::Add<QRadioButton>(items, kDonor, 22, 54, 70, 12, layout.donorCaption);
     T::Add<QRadioButton>(items, kAcceptor, 105, 54, 60, 12, L"Acceptor");
-    ResizeToDialogUnits(*this, 187, 81);
+    ResizeToDialogUnits(*this, 187, layout.height);
 }
 
-void CApp_FormView_FRET_Config::ConnectParameters(uint32_t curDyeScanModeId, uint32_t enableConfigDialogId,
-                                                  uint32_t doCommandId) {
-    ConnectSubjectIDLists({curDyeScanModeId, enableConfigDialogId}, {m_dyeId, m_enableId});
-    ObserveCommand(doCommandId);
+template <class Command>
+void TCApp_FormView_FRET_DyeChoice<Command>::ConnectParameters(uint32_t dyeId, uint32_t enableConfigDialogId,
+                                                               uint32_t doCommandId) {
+    this->ConnectSubjectIDLists({dyeId, enableConfigDialogId}, {m_dyeId, m_enableId});
+    this->ObserveCommand(doCommandId);
 }
 
-void CApp_FormView_FRET_Config::UpdateControls() {
+template <class Command> void TCApp_FormView_FRET_DyeChoice<Command>::UpdateControls() {
     CApp_FormView::UpdateControls();
-    m_group = Exchanger().CreateElementGroup(-1);
-    GetAutoElementList()->AddRadioButtons(L"CurDyeScanMode", {kDonor, kAcceptor}, 0, m_group);
-    Exchanger().AddButton(kOfflineButton, m_group);
-    Exchanger().AddButton(kLoadButton, m_group);
-    SetControlValue(kOfflineButton, L"__FRET_OfflineMode");
-    SetControlValue(kLoadButton, L"__FRET_Button_LoadConfig");
-    SetControlValue(kDonor, L"__FRET_Button_Donor");
-    SetControlValue(kAcceptor, L"__FRET_Button_Acceptor");
+    m_group = this->Exchanger().CreateElementGroup(-1);
+    this->GetAutoElementList()->AddRadioButtons(m_layout.dyeName, {kDonor, kAcceptor}, 0, m_group);
+    this->Exchanger().AddButton(m_layout.secondButton, m_group);
+    this->Exchanger().AddButton(kLoadButton, m_group);
+    this->SetControlValue(m_layout.secondButton, m_layout.secondHelp);
+    this->SetControlValue(kLoadButton, L"__FRET_Button_LoadConfig");
+    this->SetControlValue(kDonor, L"__FRET_Button_Donor");
+    this->SetControlValue(kAcceptor, L"__FRET_Button_Acceptor");
     UpdateControlStates();
 }
 
-void CApp_FormView_FRET_Config::UpdateControlStates() {
+template <class Command> void TCApp_FormView_FRET_DyeChoice<Command>::UpdateControlStates() {
     if (m_group < 0)
         return;
-    Exchanger().SetElementGroupActive(m_group, ReadBool(L"Enable", true));
-    Exchanger().EnableElementGroups();
+    this->Exchanger().SetElementGroupActive(m_group, this->ReadBool(L"Enable", true));
+    this->Exchanger().EnableElementGroups();
 }
 
-void CApp_FormView_FRET_Config::OnControlChanged(bool, int32_t id, CLExchangeDialogCtrl*) {
+template <class Command>
+void TCApp_FormView_FRET_DyeChoice<Command>::OnControlChanged(bool, int32_t id, CLExchangeDialogCtrl*) {
     if (id == int32_t(kLoadButton))
-        Fire(eFRET_AB_LoadConfiguration);
-    else if (id == int32_t(kOfflineButton))
-        Fire(eFRET_AB_OfflineQuantification);
+        this->Fire(Command(1));
+    else if (id == int32_t(m_layout.secondButton))
+        this->Fire(m_layout.secondCommand);
 }
+
+template class TCApp_FormView_FRET_DyeChoice<EFRET_AB_Command>;
+template class TCApp_FormView_FRET_DyeChoice<EFRET_SEM_Command>;
+
+CApp_FormView_FRET_Config::CApp_FormView_FRET_Config(CApp_HelpTipMap* helpTipMap)
+    : TCApp_FormView_FRET_DyeChoice({kTemplateId, 81, L"CurDyeScanMode", L"", L"Donor", L"Load Configuration",
+                                     kOfflineButton, L"Offline Quant.", L"__FRET_OfflineMode",
+                                     eFRET_AB_OfflineQuantification},
+                                    helpTipMap) {}
+
+CApp_FormView_FRET_SEM_Config::CApp_FormView_FRET_SEM_Config(CApp_HelpTipMap* helpTipMap)
+    : TCApp_FormView_FRET_DyeChoice({kTemplateId, 85, L"CalibScanMode", L"Configuration", L"Donor-FRET", L"Load", kSaveButton,
+                                     L"Save", L"__FRET_SaveConfig", eFRET_SEM_SaveConfiguration},
+                                    helpTipMap) {}
 
 CApp_FormView_FRET_Regulator::CApp_FormView_FRET_Regulator(CApp_HelpTipMap* helpTipMap)
     : CApp_FormView(kTemplateId, helpTipMap),

@@ -85,22 +85,66 @@ private:
 };
 using CApp_FormView_FRET_CommandForm = TCApp_FormView_FRET_CommandForm<EFRET_AB_Command>;
 
-class CApp_FormView_FRET_Config : public CApp_FormView_FRET_CommandForm {
+// "DoCommand" of the sensitized-emission wizard.
+enum EFRET_SEM_Command : int32_t {
+    eFRET_SEM_None = 0,
+    eFRET_SEM_LoadConfiguration = 1,
+    eFRET_SEM_SaveConfiguration = 2,
+    eFRET_SEM_Report = 3,
+    eFRET_SEM_Nothing = 4,
+    eFRET_SEM_ClearROIs = 5,
+    eFRET_SEM_OfflineEvaluation = 6,
+    eFRET_SEM_ComputeFRETImage = 7,
+    eFRET_SEM_ComputeEfficiencyImage = 8,
+    eFRET_SEM_ApplyZoom = 9,
+    eFRET_SEM_LoadCalibration = 10,
+    eFRET_SEM_SaveCalibration = 11,
+};
+
+// The dye page's form of both FRET wizards: the active setting (donor or acceptor), "Load" and a second
+// command button, enabled together while the wizard allows.
+template <class Command> class TCApp_FormView_FRET_DyeChoice : public TCApp_FormView_FRET_CommandForm<Command> {
 public:
-    static constexpr UINT kTemplateId = 1163, kOfflineButton = 2119, kLoadButton = 2118, kDonor = 2117,
-                          kAcceptor = 1193;
+    static constexpr UINT kLoadButton = 2118, kDonor = 2117, kAcceptor = 1193;
+    struct SLayout {
+        UINT templateId;
+        int32_t height;
+        // The own parameter of the dye choice.
+        const wchar_t* dyeName;
+        // The group box around the two buttons.
+        const wchar_t* buttonsTitle;
+        const wchar_t* donorCaption;
+        const wchar_t* loadCaption;
+        UINT secondButton;
+        const wchar_t* secondCaption;
+        const wchar_t* secondHelp;
+        Command secondCommand;
+    };
 
-    explicit CApp_FormView_FRET_Config(CApp_HelpTipMap* helpTipMap);
+    TCApp_FormView_FRET_DyeChoice(const SLayout& layout, CApp_HelpTipMap* helpTipMap);
 
-    void ConnectParameters(uint32_t curDyeScanModeId, uint32_t enableConfigDialogId, uint32_t doCommandId);
+    void ConnectParameters(uint32_t dyeId, uint32_t enableConfigDialogId, uint32_t doCommandId);
 
     void UpdateControls() override;
     void UpdateControlStates() override;
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
 
 private:
+    SLayout m_layout;
     uint32_t m_dyeId, m_enableId;
     int m_group = -1;
+};
+
+class CApp_FormView_FRET_Config : public TCApp_FormView_FRET_DyeChoice<EFRET_AB_Command> {
+public:
+    static constexpr UINT kTemplateId = 1163, kOfflineButton = 2119;
+    explicit CApp_FormView_FRET_Config(CApp_HelpTipMap* helpTipMap);
+};
+
+class CApp_FormView_FRET_SEM_Config : public TCApp_FormView_FRET_DyeChoice<EFRET_SEM_Command> {
+public:
+    static constexpr UINT kTemplateId = 1203, kSaveButton = 2124;
+    explicit CApp_FormView_FRET_SEM_Config(CApp_HelpTipMap* helpTipMap);
 };
 
 class CApp_FormView_FRET_Regulator : public CApp_FormView {

@@ -81,6 +81,32 @@ int32_t RoundValue(double value) {
 
 } // namespace
 
+CApp_FormView_FRET_SEM_Acquisition::CApp_FormView_FRET_SEM_Acquisition(CApp_HelpTipMap* helpTipMap)
+    : CApp_FormView(kTemplateId, helpTipMap), m_specimenId(GetOwnSubject().AddParamTyped(L"SpecimenType", int32_t(0))),
+      m_acquireId(GetOwnSubject().AddParamTyped(L"AcquireFRET", true)) {
+    GetOwnSubject().SetLocked(true);
+    QWidget& items = *ItemWindow();
+    AddGroupBox(items, 0, 3, 0, 96, 60, L"Specimen");
+    T::Add<QRadioButton>(items, kFret, 10, 12, 80, 12, L"FRET");
+    T::Add<QRadioButton>(items, kDonorOnly, 10, 27, 80, 12, L"Donor only");
+    T::Add<QRadioButton>(items, kAcceptorOnly, 10, 42, 80, 12, L"Acceptor only");
+    ResizeToDialogUnits(*this, 101, 64);
+}
+
+void CApp_FormView_FRET_SEM_Acquisition::ConnectParameters(uint32_t specimenTypeId, uint32_t acquireFretId) {
+    ConnectSubjectIDLists({specimenTypeId, acquireFretId}, {m_specimenId, m_acquireId});
+}
+
+void CApp_FormView_FRET_SEM_Acquisition::UpdateControls() {
+    CApp_FormView::UpdateControls();
+    const int group = Exchanger().CreateElementGroup(-1);
+    GetAutoElementList()->AddRadioButtons(L"SpecimenType", {kFret, kDonorOnly, kAcceptorOnly}, 0, group);
+    SetControlValue(kDonorOnly, L"__FRET_SEM_DONOR_ONLY");
+    SetControlValue(kAcceptorOnly, L"__FRET_SEM_ACCEPTOR_ONLY");
+    SetControlValue(kFret, L"__FRET_SEM_FRET");
+    Exchanger().EnableElementGroups();
+}
+
 CApp_FormView_FRET_SEM_Calib::CValidator::CValidator(const SIds& ids, const std::array<SRow, kRows>& rows)
     : m_ids(ids), m_rows(rows) {}
 

@@ -12,22 +12,6 @@
 
 class CApp_QuantiCalculation_FRETSensitizedEmission;
 
-// "DoCommand" of the sensitized-emission wizard.
-enum EFRET_SEM_Command : int32_t {
-    eFRET_SEM_None = 0,
-    eFRET_SEM_LoadConfiguration = 1,
-    eFRET_SEM_SaveConfiguration = 2,
-    eFRET_SEM_Report = 3,
-    eFRET_SEM_Nothing = 4,
-    eFRET_SEM_ClearROIs = 5,
-    eFRET_SEM_OfflineEvaluation = 6,
-    eFRET_SEM_ComputeFRETImage = 7,
-    eFRET_SEM_ComputeEfficiencyImage = 8,
-    eFRET_SEM_ApplyZoom = 9,
-    eFRET_SEM_LoadCalibration = 10,
-    eFRET_SEM_SaveCalibration = 11,
-};
-
 class CApp_Formula_WindowFRETsens : public CApp_Formula_Window {
 public:
     CApp_Formula_WindowFRETsens(COLORREF background, QWidget* parent)
@@ -35,6 +19,21 @@ public:
     static QWidget* Make(COLORREF background, QWidget* frame) {
         return new CApp_Formula_WindowFRETsens(background, frame);
     }
+};
+
+// Which specimen the acquisition scans: the FRET sample, the donor only or the acceptor only.
+class CApp_FormView_FRET_SEM_Acquisition : public CApp_FormView {
+public:
+    static constexpr UINT kTemplateId = 1266, kFret = 2425, kDonorOnly = 2423, kAcceptorOnly = 2424;
+
+    explicit CApp_FormView_FRET_SEM_Acquisition(CApp_HelpTipMap* helpTipMap);
+
+    void ConnectParameters(uint32_t specimenTypeId, uint32_t acquireFretId);
+
+    void UpdateControls() override;
+
+private:
+    uint32_t m_specimenId, m_acquireId;
 };
 
 class CApp_FormView_FRET_SEM_Calib : public TCApp_FormView_FRET_CommandForm<EFRET_SEM_Command> {

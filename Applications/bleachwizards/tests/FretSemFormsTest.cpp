@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -179,6 +180,46 @@ TEST_F(FretSemFormsTest, TheHelpButtonShowsTheFormulasLineByLine) {
         ++lines;
     EXPECT_EQ(lines, 14u);
     EXPECT_NE(text.substr(text.size() - 2), L"\r\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FretSemFormsTest, TheDyeAndSpecimenFormsChooseTheirSettingAndWriteTheirCommands) {
+    CLSubject& subject = wizard.GetOwnSubject();
+    const uint32_t enable = subject.AddParamTyped(L"EnableConfigDialog", true);
+    const uint32_t specimen = subject.AddParamTyped(L"SpecimenType", int32_t(0));
+    const uint32_t acquire = subject.AddParamTyped(L"AcquireFRET", false);
+    auto* config = new CApp_FormView_FRET_SEM_Config(nullptr);
+    config->ConnectParameters(mode, enable, command);
+    Place(config, 0);
+    auto* acquisition = new CApp_FormView_FRET_SEM_Acquisition(nullptr);
+    acquisition->ConnectParameters(specimen, acquire);
+    Place(acquisition, 140);
+
+    const UINT controls[] = {CApp_FormView_FRET_SEM_Config::kDonor, CApp_FormView_FRET_SEM_Config::kAcceptor,
+                             CApp_FormView_FRET_SEM_Config::kLoadButton, CApp_FormView_FRET_SEM_Config::kSaveButton};
+    for (const bool enabled : {false, true}) {
+        Put(enable, enabled);
+        for (const UINT id : controls)
+            EXPECT_EQ(Item(*config, id)->isEnabled(), enabled) << id;
+    }
+    qobject_cast<QRadioButton*>(Item(*config, CApp_FormView_FRET_SEM_Config::kAcceptor))->click();
+    EXPECT_EQ(Value<int32_t>(mode), 1);
+    qobject_cast<QPushButton*>(Item(*config, CApp_FormView_FRET_SEM_Config::kSaveButton))->click();
+    EXPECT_EQ(Value<EFRET_SEM_Command>(command), eFRET_SEM_SaveConfiguration);
+    qobject_cast<QPushButton*>(Item(*config, CApp_FormView_FRET_SEM_Config::kLoadButton))->click();
+    EXPECT_EQ(Value<EFRET_SEM_Command>(command), eFRET_SEM_LoadConfiguration);
+
+    const std::pair<UINT, int32_t> specimens[] = {{CApp_FormView_FRET_SEM_Acquisition::kAcceptorOnly, 2},
+                                                  {CApp_FormView_FRET_SEM_Acquisition::kDonorOnly, 1},
+                                                  {CApp_FormView_FRET_SEM_Acquisition::kFret, 0}};
+    for (const auto& [radio, value] : specimens) {
+        qobject_cast<QRadioButton*>(Item(*acquisition, radio))->click();
+        EXPECT_EQ(Value<int32_t>(specimen), value) << radio;
+    }
+    SaveScreenshot("fret-se-config.png");
 }
 
 } // namespace
