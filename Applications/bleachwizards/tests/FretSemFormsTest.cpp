@@ -4,6 +4,7 @@
 #include "Applications/bleachwizards/App_FormViews_FRET_SEM.h"
 
 #include "Applications/core/QuantificationManager.h"
+#include "Applications/quantification/App_QuantiCalculation_FRETSensitizedEmission.h"
 #include "automation/reports/App_QuantTable.h"
 #include "foundation/LSubjectOwner.h"
 #include "foundation/gui/ControlId.h"
@@ -220,6 +221,64 @@ TEST_F(FretSemFormsTest, TheDyeAndSpecimenFormsChooseTheirSettingAndWriteTheirCo
         EXPECT_EQ(Value<int32_t>(specimen), value) << radio;
     }
     SaveScreenshot("fret-se-config.png");
+}
+
+} // namespace
+
+namespace {
+
+// The wizard's quantification with its sensitized-emission calculation, published by id.
+class FretSemCalibrationSlotsTest : public FretSemFormsTest {
+protected:
+    void SetUp() override {
+        FretSemFormsTest::SetUp();
+        CApp_QuantificationManager::CreateInstance();
+        quantificationObject = std::make_unique<CApp_Quantification>();
+        quantificationObject->SetCalculation(
+            TCApp_QuantiCalculationDescription<CApp_QuantiCalculation_FRETSensitizedEmission>());
+        calculation =
+            dynamic_cast<CApp_QuantiCalculation_FRETSensitizedEmission*>(quantificationObject->GetCalculation());
+        id = GetQuantificationManager()->RegisterName(L"FRET SE");
+        GetQuantificationManager()->SetObject(id, quantificationObject.get());
+    }
+    void TearDown() override {
+        page.reset();
+        GetQuantificationManager()->Unregister(id);
+        quantificationObject.reset();
+        CApp_QuantificationManager::ReleaseInstance();
+    }
+
+    std::unique_ptr<CApp_Quantification> quantificationObject;
+    CApp_QuantiCalculation_FRETSensitizedEmission* calculation = nullptr;
+    int32_t id = 0;
+};
+
+TEST_F(FretSemCalibrationSlotsTest, TheFirstValidationFillsTheRowsAndLaterOnesPushThem) {
+    ASSERT_NE(calculation, nullptr);
+    ASSERT_TRUE(calculation->SetMeasurement(eDonorSignal, 100.4, 50.5, 10.0));
+    ASSERT_TRUE(calculation->SetMeasurement(eFRETBackground, 3.6, 2.2, 1.0));
+    auto* form = new Calib(nullptr);
+    form->ConnectParameters(mode, command, quantification);
+    Place(form, 0);
+    Put(quantification, QuantificationDescription{id, 1});
+    // Half up, toward zero.
+    EXPECT_EQ(Own(*form, L"DonorSignal_A"), 100);
+    EXPECT_EQ(Own(*form, L"DonorSignal_B"), 51);
+    EXPECT_EQ(Own(*form, L"DonorSignal_C"), 10);
+    EXPECT_EQ(Own(*form, L"SampleBackground_A"), 4);
+    // Without region means the chosen row says only "ROI:".
+    EXPECT_EQ(qobject_cast<QLabel*>(Item(*form, form->GetRow(0).roiText))->text(), "ROI:");
+
+    // A row typed later goes into its slot; Reset all Values pushes zeros.
+    form->GetOwnSubject().SetValueByName(L"DonorSignal_A", int32_t(7));
+    form->GetOwnChangeManager().Update();
+    double a = 0, b = 0, c = 0;
+    ASSERT_TRUE(calculation->GetMeasurement(eDonorSignal, a, b, c));
+    EXPECT_DOUBLE_EQ(a, 7.0);
+    EXPECT_DOUBLE_EQ(b, 51.0);
+    qobject_cast<QPushButton*>(Item(*form, Calib::kResetAll))->click();
+    ASSERT_TRUE(calculation->GetMeasurement(eFRETBackground, a, b, c));
+    EXPECT_DOUBLE_EQ(a + b + c, 0.0);
 }
 
 } // namespace
