@@ -34,6 +34,8 @@ public:
     const SFretParamIds& GetFretIds() const { return m_ids; }
     CApp_PersistentInformation_FRET& GetRecord() const { return *m_record; }
     uint32_t GetStepNumber(EStep step) const { return m_steps[step]; }
+    // The user-interface id of a page: 0 dyes, 1 bleach configuration, 2 scanning, 3 evaluation.
+    uint32_t GetPageId(size_t page) const { return m_pageIds[page]; }
 
 protected:
     void Check() override;

@@ -1,0 +1,52 @@
+#pragma once
+// What the physiology scan control asks of the program: the scanner model's sequential scanning, scan
+// state, format, mode and scan timer, the job list with the physiology job, the safety interlock, a new
+// experiment as File New makes it, and the experiment the job's images go to, whose last measurement
+// image is shown when the job stops. The program's face works on the application root's models; tests
+// give their own.
+
+#include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
+
+#include <functional>
+#include <memory>
+
+class CMirellExperiment;
+class CMirellJobPhysiologie;
+
+class CApp_PhysiologyInstrument {
+public:
+    virtual ~CApp_PhysiologyInstrument() = default;
+
+    using Factory = std::function<std::shared_ptr<CApp_PhysiologyInstrument>()>;
+    // The installed factory's face, else the application root's (null without a scanner model).
+    static std::shared_ptr<CApp_PhysiologyInstrument> Create();
+    // An empty factory restores the application root's.
+    static void SetFactory(Factory factory);
+
+    virtual bool IsSequentialScan() const = 0;
+    virtual void EnableSequentialScan(bool on) = 0;
+    // While locked, the program's sequential-scan command is not offered.
+    virtual void LockSequentialScan(bool lock) = 0;
+    virtual bool IsScanRunning() const = 0;
+    virtual void GetScanFormat(LONG& width, LONG& height) const = 0;
+    virtual void SetScanMode(const CString& name) = 0;
+    // False while the scan timer does not run.
+    virtual bool GetElapsedScanTime(double& seconds) const = 0;
+
+    // A new physiology job in the job list: its number, or 0.
+    virtual int32_t CreatePhysiologyJob() = 0;
+    // Null when the number names no physiology job.
+    virtual CMirellJobPhysiologie* FindPhysiologyJob(int32_t handle) const = 0;
+    virtual bool SelectJob(int32_t handle) = 0;
+    virtual bool StartCurrentJob() = 0;
+    virtual bool IsSafetyInterlockActive() const = 0;
+
+    // A new experiment as File New makes it; whether an image viewer exists afterwards.
+    virtual bool NewExperiment() = 0;
+    // The active document when it is an experiment, remembered for ShowLastImage; else null.
+    virtual CMirellExperiment* RememberActiveExperiment() = 0;
+    // The last image of the remembered experiment tagged with that measurement, shown in its windows;
+    // false when the experiment is gone or holds none.
+    virtual bool ShowLastImage(const CString& kind, const CString& measurementId, DWORD role) = 0;
+};
