@@ -142,7 +142,8 @@ TEST_F(QuantViewReportTest, TheButtonsStandAboveTheNavigationAndThePageFollowsTh
     host.Set(host.ids.WebBrowserAdress, m_report.GetFullPath());
     ASSERT_NE(m_view->GetBrowser()->GetBrowser(), nullptr);
     EXPECT_EQ(m_view->GetBrowser()->GetAddress(), m_report.GetFullPath());
-    EXPECT_TRUE(m_view->GetBrowser()->GetBrowser()->source().isLocalFile());
+    const QString page = m_view->GetBrowser()->GetBrowser()->toPlainText();
+    EXPECT_TRUE(page.contains("Statistics")) << page.toStdString();
     Screenshot(*m_view, "quant-report-view.png");
 }
 
