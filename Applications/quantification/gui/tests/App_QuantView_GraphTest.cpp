@@ -8,8 +8,10 @@
 #include "Applications/quantification/gui/tests/QuantViewFixture.h"
 #include "automation/reports/App_ROISet.h"
 #include "automation/reports/App_Report.h"
+#include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
 #include "panels/core/StageButton.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -20,7 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QListWidget>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -225,6 +230,40 @@ TEST_F(QuantViewGraphTest, CalculateAddsTheRatioAndRepublishesOrChangesNothing) 
     EXPECT_EQ(published.stamp, m_quantification->GetStamp());
     EXPECT_NE(published.stamp, stamp);
     EXPECT_EQ(dialogs.Asked().size(), 3u);
+}
+
+TEST_F(QuantViewGraphTest, TheCalculateButtonOpensTheCalculationWindowWhoseChoiceBecomesARatioCurve) {
+    MakeView();
+    m_view->show();
+    const size_t tools = m_quantification->GetMathToolIds().size();
+    platform::testing::DialogDriver driver;
+    driver.Next([](QDialog& shown) {
+        EXPECT_EQ(shown.windowTitle(), QString("Calculation"));
+        auto* numerator =
+            dynamic_cast<QComboBox*>(GetDlgItem(shown, CApp_Dialog_RatioFormula::kNumerator1Id));
+        ASSERT_NE(numerator, nullptr);
+        QStringList offered;
+        for (int i = 0; i < numerator->count(); ++i)
+            offered << numerator->itemText(i);
+        EXPECT_EQ(offered, (QStringList{"0", "1", "I(Channel_1,R1)", "I(Channel_1,R2)", "I(Channel_2,R1)",
+                                        "I(Channel_2,R2)"}));
+        numerator->setCurrentIndex(numerator->findText("I(Channel_2,R1)"));
+        auto* denominator =
+            dynamic_cast<QComboBox*>(GetDlgItem(shown, CApp_Dialog_RatioFormula::kDenominator1Id));
+        denominator->setCurrentIndex(denominator->findText("I(Channel_1,R1)"));
+        platform::testing::DialogDriver::Type(shown, CApp_Dialog_RatioFormula::kNumerator2Id, "0");
+        platform::testing::DialogDriver::Type(shown, CApp_Dialog_RatioFormula::kDenominator2Id, "0.5");
+        platform::testing::DialogDriver::Type(shown, CApp_Dialog_RatioFormula::kFactorId, "2");
+        platform::testing::DialogDriver::Screenshot(shown, QUANT_GUI_ARTIFACT_DIR, "quant-ratio-dialog.png");
+        platform::testing::DialogDriver::Click(shown, IDOK);
+    });
+    for (CApp_Observer_Button* button : Controls<CApp_Observer_Button>())
+        if (button->GetStageButton())
+            QTest::mouseClick(button->GetStageButton(), Qt::LeftButton);
+    ASSERT_EQ(driver.Asked().size(), 1u);
+    ASSERT_EQ(m_quantification->GetMathToolIds().size(), tools + 1);
+    EXPECT_EQ(m_view->GetLastMathToolId(), m_quantification->GetMathToolIds().back());
+    EXPECT_NE(m_quantification->GetElementInfo(m_view->GetLastMathToolId()), nullptr);
 }
 
 TEST_F(QuantViewGraphTest, TheViewShowsItsChartsInAHostWindow) {
