@@ -281,6 +281,12 @@ TEST_F(QuantViewGraphTest, TheViewShowsItsChartsInAHostWindow) {
     EXPECT_TRUE(window.grab().save(QString(QUANT_GUI_ARTIFACT_DIR) + "/quant-graph-view.png"));
     const CLSubject charts = Own<CLSubject>(m_view->GetChartsId());
     EXPECT_GT(charts.GetParamCount(), 0);
+    // Each chart names its elements by their ids, which the panes draw.
+    CLSubject first(true);
+    ASSERT_TRUE(charts.GetValueByName(L"Channel 2", first));
+    uint32_t element = 0;
+    ASSERT_TRUE(first.GetValue(first.GetIdAt(1), element));
+    EXPECT_EQ(element, m_quantification->FindElementInfo(1, 1));
     m_view->setParent(nullptr);
 }
 
