@@ -1,9 +1,12 @@
 #include "Applications/quantification/gui/App_QuantView_Report.h"
+#include "Applications/quantification/gui/App_QuantView_Graph.h"
+#include "Applications/quantification/gui/App_QuantView_Table.h"
 #include "Applications/quantification/gui/tests/QuantViewFixture.h"
 
 #include "Applications/framework/App_ObserverWidgets.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/MirellExperiment.h"
+#include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_Report.h"
 #include "foundation/gui/HyperlinkStatic.h"
 #include "panels/core/StageButton.h"
@@ -23,6 +26,7 @@
 #include <QUrl>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -98,13 +102,16 @@ protected:
                 stage && CaptionOf(*stage) == CString(caption))
                 QTest::mouseClick(stage, Qt::LeftButton);
     }
-    // A report with one entry in the report folder the browser may show.
-    void MakeReport(const wchar_t* name = L"run") {
-        const fs::path file =
-            platform::DataDir() / "Reports" / CString(name).ToUtf8() / (CString(name).ToUtf8() + ".xml");
+    // A saved report in the report folder the browser may show, with the entries the filler adds or
+    // one empty entry.
+    void MakeReport(const std::function<void(CApp_Report&)>& fill = {}) {
+        const fs::path file = platform::DataDir() / "Reports" / "run" / "run.xml";
         fs::create_directories(file.parent_path());
         m_report.CreateDocument(Path(file));
-        m_report.AddBrief(L"Statistics");
+        if (fill)
+            fill(m_report);
+        else
+            m_report.AddBrief(L"Statistics");
         ASSERT_TRUE(m_report.Save());
     }
     bool AllReset() {
@@ -138,12 +145,27 @@ TEST_F(QuantViewReportTest, TheButtonsStandAboveTheNavigationAndThePageFollowsTh
     EXPECT_EQ(navigation[0]->geometry(), QRect(20, 535, 150, 45));
     EXPECT_EQ(m_view->GetBrowserWindow()->geometry(), QRect(205, 20, 575, 560));
 
-    MakeReport();
+    // The statistics table and the graphs of the quantification, as the application reports them.
+    CApp_TableManager::CreateInstance();
+    {
+        CApp_QuantView_Table table;
+        Open(table);
+        CApp_QuantView_Graph graph(true, true);
+        Open(graph);
+        MakeReport([&](CApp_Report& report) {
+            EXPECT_TRUE(table.AddToReport(report, report.AddBrief(L"Statistics")));
+            EXPECT_TRUE(graph.AddToReport(report, report.AddBrief(L"Graphs")));
+        });
+        host.GetOwnChangeManager().RemoveObserver(&table);
+        host.GetOwnChangeManager().RemoveObserver(&graph);
+    }
+    CApp_TableManager::ReleaseInstance();
     host.Set(host.ids.WebBrowserAdress, m_report.GetFullPath());
     ASSERT_NE(m_view->GetBrowser()->GetBrowser(), nullptr);
     EXPECT_EQ(m_view->GetBrowser()->GetAddress(), m_report.GetFullPath());
     const QString page = m_view->GetBrowser()->GetBrowser()->toPlainText();
-    EXPECT_TRUE(page.contains("Statistics")) << page.toStdString();
+    for (const char* shown : {"Statistics_00", "Graphs_00", "Mean", "Channel 2"})
+        EXPECT_TRUE(page.contains(shown)) << shown << ": " << page.toStdString();
     Screenshot(*m_view, "quant-report-view.png");
 }
 
