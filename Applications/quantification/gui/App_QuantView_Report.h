@@ -37,6 +37,8 @@ public:
     uint32_t GetExportId() const { return m_actions.exportText; }
     uint32_t GetBackId() const { return m_actions.back; }
     uint32_t GetForwardId() const { return m_actions.forward; }
+    // Whether the browser can go back or forward, as it reports.
+    uint32_t GetBackPossibleId() const { return m_actions.backPossible; }
 
 protected:
     void CreateControls() override;

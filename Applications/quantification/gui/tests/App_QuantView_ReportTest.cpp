@@ -169,6 +169,25 @@ TEST_F(QuantViewReportTest, TheButtonsStandAboveTheNavigationAndThePageFollowsTh
     Screenshot(*m_view, "quant-report-view.png");
 }
 
+TEST_F(QuantViewReportTest, BackAndForwardMoveThroughThePagesShown) {
+    MakeView();
+    const fs::path folder = platform::DataDir() / "Reports" / "pages";
+    fs::create_directories(folder);
+    for (const char* name : {"first", "second"})
+        std::ofstream(folder / (std::string(name) + ".html")) << "<p>" << name << " page</p>";
+    QTextBrowser* browser = m_view->GetBrowser()->GetBrowser();
+    host.Set(host.ids.WebBrowserAdress, Path(folder / "first.html"));
+    host.Set(host.ids.WebBrowserAdress, Path(folder / "second.html"));
+    EXPECT_EQ(browser->toPlainText(), QString("second page"));
+    EXPECT_TRUE(Own<bool>(*m_view, m_view->GetBackPossibleId())) << "the browser can go back";
+    SetOwn(*m_view, m_view->GetBackId(), true);
+    EXPECT_FALSE(Own<bool>(*m_view, m_view->GetBackId()));
+    EXPECT_EQ(browser->toPlainText(), QString("first page"));
+    SetOwn(*m_view, m_view->GetForwardId(), true);
+    EXPECT_FALSE(Own<bool>(*m_view, m_view->GetForwardId()));
+    EXPECT_EQ(browser->toPlainText(), QString("second page"));
+}
+
 TEST_F(QuantViewReportTest, WithoutAWriterOpenAndSaveOnlyResetTheirParameters) {
     MakeView();
     MakeReport();
