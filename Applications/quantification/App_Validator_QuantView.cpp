@@ -97,14 +97,14 @@ void CApp_Validator_QuantView_Graph::Check() {
             const int roi = sortState == 0 ? member.index : row.index;
             CString name;
             name.Format(L"SubName_%d", ++number);
-            nested.AddParamTyped<unsigned long>(name, quantification->FindElementInfo(channel, roi));
+            nested.AddParamTyped<uint32_t>(name, quantification->FindElementInfo(channel, roi));
         }
         charts.AddParamTyped<CLSubject>(row.name, nested);
     }
     int tools = 0;
     for (const uint32_t tool : quantification->GetMathToolIds()) {
         CLSubject nested(true);
-        nested.AddParamTyped<unsigned long>(L"Dummy", tool);
+        nested.AddParamTyped<uint32_t>(L"Dummy", tool);
         CString name = L"Calculation";
         if (++tools > 1)
             name.Format(L"Calculation_%d", tools);

@@ -1,5 +1,7 @@
 #include "controls/lists/ColorCheckListBox.h"
 
+#include "foundation/gui/ControlId.h"
+#include "foundation/gui/WindowMessage.h"
 #include "platform/dc/DC.h"
 
 #include <QKeyEvent>
@@ -204,16 +206,21 @@ bool CLColorCheckListBox::IsEnabled(int index) const {
 
 void CLColorCheckListBox::ToggleCheck(int index) {
     const SColorCheckRecord* record = Record(index);
-    if (Entry(index) && isEnabled() && IsEnabled(index) && (!record || record->checkShown))
-        SetCheck(index, !GetCheck(index));
+    if (!Entry(index) || !isEnabled() || !IsEnabled(index) || (record && !record->checkShown))
+        return;
+    SetCheck(index, !GetCheck(index));
+    SendMessage(parentWidget(), WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(*this)), kCheckChange),
+                PointerParam(this));
 }
 
 void CLColorCheckListBox::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const QModelIndex index = indexAt(point);
-    if (index.isValid() && point.x() - visualRect(index).left() < m_checkWidth + 2)
-        ToggleCheck(index.row());
+    const bool onCheck = index.isValid() && point.x() - visualRect(index).left() < m_checkWidth + 2;
+    // The click selects its entry first, so that the parent told of the check finds it current.
     QListWidget::mousePressEvent(event);
+    if (onCheck)
+        ToggleCheck(index.row());
 }
 
 void CLColorCheckListBox::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,9 @@
 #pragma once
 // A check list whose entries can carry a colour swatch beside the check box and can hide their check
 // box; a hidden check box of a coloured entry leaves its place to the swatch. Each entry's record
-// (colour, switches and the caller's item data) lives and dies with the entry.
+// (colour, switches and the caller's item data) lives and dies with the entry. A check the user
+// toggles (click on the check box or the space key) is told to the parent as WM_COMMAND with code
+// kCheckChange and the list's id; checks set by code are not.
 
 #include "platform/wintypes.h"
 
@@ -21,6 +23,7 @@ class CLColorCheckListBox : public QListWidget {
 public:
     static constexpr int kError = -1; // the list box's answer for an invalid index
     static constexpr COLORREF kDisabledText = RGB(128, 128, 128);
+    static constexpr WORD kCheckChange = 40;
 
     // Without strings, the entries are added by their item data alone.
     explicit CLColorCheckListBox(bool hasStrings = true, QWidget* parent = nullptr);
@@ -63,7 +66,7 @@ private:
     SColorCheckRecord& EnsureRecord(CItem& entry);
     int Insert(int index, std::unique_ptr<CItem> entry);
     void RepaintEntry(int index);
-    // Toggles the check of an enabled entry whose check box is shown.
+    // Toggles the check of an enabled entry whose check box is shown and tells the parent.
     void ToggleCheck(int index);
 
     bool m_hasStrings;

@@ -82,7 +82,11 @@ bool SetDialogItemValue(QWidget& dialog, UINT id, const std::wstring& value) {
     } else if (auto* spin = qobject_cast<QSpinBox*>(item)) {
         spin->setValue(ToQString(value).toInt());
     } else if (auto* combo = qobject_cast<QComboBox*>(item)) {
-        combo->setCurrentIndex(combo->findText(ToQString(value)));
+        const int index = combo->findText(ToQString(value));
+        combo->setCurrentIndex(index);
+        // A drop-down combo box keeps a text of its own in its edit.
+        if (index < 0 && combo->isEditable())
+            combo->setEditText(ToQString(value));
     } else if (auto* list = qobject_cast<QListWidget*>(item)) {
         const auto found = list->findItems(ToQString(value), Qt::MatchExactly);
         list->setCurrentItem(found.isEmpty() ? nullptr : found.front());

@@ -14,8 +14,9 @@ class QDialog;
 class QWidget;
 
 // The value of a dialog item as text: an edit's or static's text, "1"/"0" for a check box or radio
-// button, a slider's or spin box's number, a combo box's or list's current entry. Push buttons hold
-// none. Empty when the dialog has no item with the id or the item holds no value.
+// button, a slider's or spin box's number, a combo box's or list's current entry (an editable combo
+// box's text, which need not be an entry). Push buttons hold none. Empty when the dialog has no item with the
+// id or the item holds no value.
 std::optional<std::wstring> GetDialogItemValue(const QWidget& dialog, UINT id);
 // False when there is no such item or it takes no value.
 bool SetDialogItemValue(QWidget& dialog, UINT id, const std::wstring& value);

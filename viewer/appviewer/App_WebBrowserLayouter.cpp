@@ -1,5 +1,6 @@
 #include "viewer/appviewer/App_WebBrowserLayouter.h"
 
+#include "automation/reports/App_ReportDisplay.h"
 #include "foundation/LMessageManager.h"
 #include "platform/Folders.h"
 #include "platform/dc/DC.h"
@@ -21,6 +22,10 @@ bool IsBelow(const std::filesystem::path& file, const std::filesystem::path& fol
         return false;
     const auto relative = file.lexically_relative(root);
     return !relative.empty() && *relative.begin() != "..";
+}
+
+bool IsReport(const std::filesystem::path& file) {
+    return QString::fromStdString(file.extension().string()).compare(".xml", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -66,6 +71,10 @@ void CApp_WebBrowserLayouter::Navigate() {
     if (!m_browser)
         return;
     const std::filesystem::path file = AllowedFile(m_address);
+    if (!file.empty() && IsReport(file)) {
+        ShowReport(file);
+        return;
+    }
     if (!file.empty()) {
         m_browser->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
         return;
@@ -74,6 +83,20 @@ void CApp_WebBrowserLayouter::Navigate() {
         CLMessageManager::GetInstance()->AddGenericError(
             L"The browser shows only local report and help files; refused: " + m_address, __FILE__, __LINE__);
     m_browser->clear();
+}
+
+void CApp_WebBrowserLayouter::ShowReport(const std::filesystem::path& file) {
+    CString html;
+    CString error;
+    if (!CApp_ReportDisplay::Transform(CString::FromUtf8(file.string()), html, error)) {
+        CLMessageManager::GetInstance()->AddGenericError(L"The report cannot be shown: " + error, __FILE__,
+                                                         __LINE__);
+        m_browser->clear();
+        return;
+    }
+    // The report's pictures lie beside it.
+    m_browser->setSearchPaths({QString::fromStdString(file.parent_path().string())});
+    m_browser->setHtml(QString::fromStdWString(html.GetString()));
 }
 
 void CApp_WebBrowserLayouter::Attach(CApp_ViewerWnd* window, const RECT& rect) {

@@ -1,7 +1,8 @@
 #pragma once
 // A layouter that fills its rectangle with a browser of local pages: the address held in a parameter
 // is shown when it is "about:blank" or a file below the program's help or report folders; any other
-// address shows "about:blank" and is logged. No scripts and no network.
+// address shows "about:blank" and is logged. A report (an XML file) is shown as the HTML its style
+// sheet makes of it. No scripts and no network.
 
 #include "viewer/appviewer/App_ViewerLayouter.h"
 
@@ -42,6 +43,7 @@ public:
 
 private:
     void Navigate();
+    void ShowReport(const std::filesystem::path& file);
     void SetPossible(uint32_t id, bool state);
 
     // A child of the host window, which may take it down first.

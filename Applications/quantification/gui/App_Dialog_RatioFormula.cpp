@@ -1,7 +1,14 @@
 #include "Applications/quantification/gui/App_Dialog_RatioFormula.h"
 
 #include "Applications/core/QuantificationManager.h"
-#include "platform/DialogHook.h"
+#include "Applications/framework/App_FormTemplates.h"
+#include "foundation/gui/DialogRun.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +36,30 @@ CApp_Dialog_RatioFormula::CApp_Dialog_RatioFormula() : CApp_Dialog(kTemplateId) 
     m_terms[2] = {kDenominator1Id, own.AddParamTyped(L"Denominator1", CString())};
     m_terms[3] = {kDenominator2Id, own.AddParamTyped(L"Denominator2", CString())};
     m_factorId = own.AddParamTyped(L"GlobalFactor", 1.0);
+    BuildItems();
+}
+
+void CApp_Dialog_RatioFormula::BuildItems() {
+    using AppFormTemplates::Add;
+    const RECT size = AppFormTemplates::FromDialogUnits(0, 0, 347, 100);
+    setFixedSize(size.right, size.bottom);
+    auto* ok = Add<QPushButton>(*this, IDOK, 290, 7, 50, 14, L"OK");
+    auto* cancel = Add<QPushButton>(*this, IDCANCEL, 290, 24, 50, 14, L"Cancel");
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+    QObject::connect(cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
+    Add<QLineEdit>(*this, kFactorId, 17, 61, 37, 14);
+    Add<QLabel>(*this, 0, 61, 64, 8, 8)->setText(QStringLiteral("*"));
+    const POINT places[4] = {{86, 53}, {214, 53}, {86, 73}, {214, 73}};
+    for (int i = 0; i < 4; ++i) {
+        auto* list = Add<QComboBox>(*this, m_terms[i].itemId, places[i].x, places[i].y, 95, 14);
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+    }
+    Add<QLabel>(*this, 0, 194, 56, 8, 8)->setText(QStringLiteral("-"));
+    Add<QLabel>(*this, 0, 194, 75, 8, 8)->setText(QStringLiteral("-"));
+    auto* bar = Add<QFrame>(*this, 2120, 77, 69, 245, 1);
+    bar->setFrameShape(QFrame::HLine);
 }
 
 void CApp_Dialog_RatioFormula::Connect(uint32_t parentQuantificationId) {
@@ -64,25 +95,35 @@ void CApp_Dialog_RatioFormula::FillEntries() {
     std::sort(m_entries.begin(), m_entries.end());
 }
 
+void CApp_Dialog_RatioFormula::ShowValues() {
+    CLSubject& own = GetOwnSubject();
+    for (const STerm& term : m_terms) {
+        auto* list = static_cast<QComboBox*>(GetDlgItem(*this, term.itemId));
+        list->clear();
+        for (const CString& entry : m_entries)
+            list->addItem(QString::fromStdWString(entry.GetString()));
+        CString text;
+        own.GetValue(term.paramId, text);
+        SetDialogItemValue(*this, term.itemId, text.GetString());
+    }
+    SetDialogItemValue(*this, kFactorId, NumberText(GetGlobalFactor()));
+}
+
 int CApp_Dialog_RatioFormula::DoModal() {
     SynchronizeConnectors({});
     FillEntries();
+    ShowValues();
+    return RunDialog(*this, kTemplateId, ReadDialogItems(*this));
+}
+
+void CApp_Dialog_RatioFormula::accept() {
     CLSubject& own = GetOwnSubject();
-    platform::DialogRecord record{{kFactorId, NumberText(GetGlobalFactor())}};
-    for (const STerm& term : m_terms) {
-        CString text;
-        own.GetValue(term.paramId, text);
-        record[term.itemId] = text.GetString();
-    }
-    const int result = platform::DoModalDialog(kTemplateId, record);
-    if (result != IDOK)
-        return result;
     for (const STerm& term : m_terms)
-        own.SetValue(term.paramId, CString(record[term.itemId].c_str()));
+        own.SetValue(term.paramId, CString(GetDialogItemValue(*this, term.itemId).value_or(L"").c_str()));
     double factor = 0;
-    if (std::swscanf(record[kFactorId].c_str(), L"%lf", &factor) == 1)
+    if (std::swscanf(GetDialogItemValue(*this, kFactorId).value_or(L"").c_str(), L"%lf", &factor) == 1)
         own.SetValue(m_factorId, factor);
-    return result;
+    CApp_Dialog::accept();
 }
 
 bool CApp_Dialog_RatioFormula::ParseTerm(const STerm& term, uint32_t& element, double& constant) const {

@@ -23,6 +23,8 @@ public:
     void Connect(uint32_t parentQuantificationId);
     // Offers the entries and the values, and takes the answered ones when the dialog ends with OK.
     int DoModal();
+    // Takes the terms and the factor the operator typed or chose, then closes with OK.
+    void accept() override;
 
     // The entries the term lists offer, sorted.
     const std::vector<CString>& GetEntries() const { return m_entries; }
@@ -38,7 +40,10 @@ private:
         UINT itemId;
         uint32_t paramId;
     };
+    void BuildItems();
     void FillEntries();
+    // The entries in the term lists and the values in the items.
+    void ShowValues();
     // An entry of an element gives its id (success when not 0); other text is read as a number.
     bool ParseTerm(const STerm& term, uint32_t& element, double& constant) const;
 

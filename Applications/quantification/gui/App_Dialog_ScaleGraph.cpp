@@ -1,9 +1,18 @@
 #include "Applications/quantification/gui/App_Dialog_ScaleGraph.h"
 
 #include "Applications/core/App_GraphParams.h"
-#include "platform/DialogHook.h"
+#include "Applications/framework/App_FormTemplates.h"
+#include "foundation/gui/DialogRun.h"
 #include "viewer/appviewer/App_GraphFaces.h"
 #include "viewer/appviewer/App_GraphRecords.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 
 #include <cmath>
 #include <cstdio>
@@ -55,6 +64,31 @@ CApp_Dialog_ScaleGraph::CApp_Dialog_ScaleGraph() : CApp_Dialog(kTemplateId) {
     m_axisId = own.AddParamTyped<int32_t>(L"AxisType", 0);
     m_showOptionId = own.AddParamTyped(L"GraphShowOption", App_Quantification::EGraphShowOption{});
     GetOwnChangeManager().SetValidator(&m_validator);
+    BuildItems();
+}
+
+void CApp_Dialog_ScaleGraph::BuildItems() {
+    using AppFormTemplates::Add;
+    const RECT size = AppFormTemplates::FromDialogUnits(0, 0, 189, 116);
+    setFixedSize(size.right, size.bottom);
+    Add<QGroupBox>(*this, 1991, 5, 5, 179, 80)->setTitle(QStringLiteral("Graph Scaling"));
+    auto* automatic = Add<QCheckBox>(*this, kAutoId, 159, 21, 12, 10);
+    Add<QLabel>(*this, 2136, 137, 21, 20, 8, L"Auto");
+    Add<QLabel>(*this, 2081, 11, 23, 18, 8, L"Min");
+    auto* minimum = Add<QLineEdit>(*this, kMinimumId, 30, 19, 40, 15);
+    Add<QLabel>(*this, 2082, 10, 52, 18, 8, L"Max");
+    auto* maximum = Add<QLineEdit>(*this, kMaximumId, 30, 48, 40, 15);
+    Add<QLabel>(*this, 0, 109, 50, 18, 8)->setText(QStringLiteral("Unit"));
+    auto* units = Add<QComboBox>(*this, kUnitListId, 128, 49, 42, 14);
+    auto* ok = Add<QPushButton>(*this, IDOK, 17, 95, 50, 14, L"OK");
+    auto* cancel = Add<QPushButton>(*this, IDCANCEL, 121, 95, 50, 14, L"Cancel");
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+    QObject::connect(cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
+    QObject::connect(automatic, &QCheckBox::toggled, this, [this] { TakeAuto(); });
+    QObject::connect(units, &QComboBox::activated, this, [this] { TakeUnit(); });
+    for (QLineEdit* limit : {minimum, maximum})
+        QObject::connect(limit, &QLineEdit::editingFinished, this, [this] { TakeLimits(); });
 }
 
 CApp_Dialog_ScaleGraph::~CApp_Dialog_ScaleGraph() {
@@ -65,6 +99,11 @@ template <typename T> T CApp_Dialog_ScaleGraph::Own(uint32_t id) {
     T value{};
     GetOwnSubject().GetValue(id, value);
     return value;
+}
+
+template <typename T> void CApp_Dialog_ScaleGraph::Write(uint32_t id, const T& value) {
+    CLSubjectFullAccess access = CLSubjectOwner::GetFullAccess();
+    access->SetValue(id, value);
 }
 
 void CApp_Dialog_ScaleGraph::Bind(uint32_t showOptionId, uint32_t scaleId, uint32_t enabledId,
@@ -148,29 +187,75 @@ bool CApp_Dialog_ScaleGraph::IsUnitListEnabled() {
     return AreLimitsEnabled() && Own<int32_t>(m_axisId) == 1;
 }
 
+double CApp_Dialog_ScaleGraph::ShownFactor() {
+    const double factor = Own<double>(m_factorId);
+    return factor > 0 ? factor : 1.0;
+}
+
+void CApp_Dialog_ScaleGraph::ShowValues() {
+    auto* automatic = static_cast<QCheckBox*>(GetDlgItem(*this, kAutoId));
+    auto* units = static_cast<QComboBox*>(GetDlgItem(*this, kUnitListId));
+    const QSignalBlocker quietBox(automatic);
+    const QSignalBlocker quietList(units);
+    automatic->setChecked(Own<bool>(m_autoId));
+    units->clear();
+    for (const CString& entry : UnitEntries(m_unitText))
+        units->addItem(QString::fromStdWString(entry.GetString()));
+    units->setCurrentIndex(Own<int32_t>(m_unitIndexId));
+    SetDialogItemValue(*this, kMinimumId, NumberText(Own<double>(m_minimumId) / ShownFactor()));
+    SetDialogItemValue(*this, kMaximumId, NumberText(Own<double>(m_maximumId) / ShownFactor()));
+}
+
+void CApp_Dialog_ScaleGraph::UpdateControlStates() {
+    for (const UINT id : {kMinimumId, kMaximumId})
+        GetDlgItem(*this, id)->setEnabled(AreLimitsEnabled());
+    GetDlgItem(*this, kUnitListId)->setEnabled(IsUnitListEnabled());
+    GetDlgItem(*this, kAutoId)->setEnabled(Own<bool>(m_enabledId));
+}
+
+void CApp_Dialog_ScaleGraph::TakeAuto() {
+    Write(m_autoId, static_cast<QCheckBox*>(GetDlgItem(*this, kAutoId))->isChecked());
+    UpdateControlStates();
+}
+
+void CApp_Dialog_ScaleGraph::TakeUnit() {
+    const int index = static_cast<QComboBox*>(GetDlgItem(*this, kUnitListId))->currentIndex();
+    if (index < 0 || index == Own<int32_t>(m_unitIndexId))
+        return;
+    // The validator gives the unit its factor: the limits stay and are shown in the new unit.
+    Write(m_unitIndexId, int32_t(index));
+    ShowValues();
+}
+
+void CApp_Dialog_ScaleGraph::TakeLimits() {
+    {
+        // Both in one step, so that the validator judges the new pair, not half of it.
+        CLSubjectFullAccess access = CLSubjectOwner::GetFullAccess();
+        for (const auto& [itemId, paramId] :
+             {std::pair{kMinimumId, m_minimumId}, std::pair{kMaximumId, m_maximumId}}) {
+            const std::wstring text = GetDialogItemValue(*this, itemId).value_or(L"");
+            double value = 0;
+            // An edit that still shows its value keeps it exactly.
+            if (text != NumberText(Own<double>(paramId) / ShownFactor()) && ReadNumber(text, value))
+                access->SetValue(paramId, value * ShownFactor());
+        }
+    }
+    // The validator may have reverted a pair whose minimum lies above its maximum.
+    ShowValues();
+}
+
 int CApp_Dialog_ScaleGraph::DoModal() {
     SynchronizeConnectors({});
-    const double factor = Own<double>(m_factorId);
-    const double shown = factor > 0 ? factor : 1.0;
-    platform::DialogRecord record{
-        {kAutoId, Own<bool>(m_autoId) ? L"1" : L"0"},
-        {kMinimumId, NumberText(Own<double>(m_minimumId) / shown)},
-        {kMaximumId, NumberText(Own<double>(m_maximumId) / shown)},
-        {kUnitListId, std::to_wstring(Own<int32_t>(m_unitIndexId))},
-    };
-    const int result = platform::DoModalDialog(kTemplateId, record);
-    if (result != IDOK)
-        return result;
-    CLSubjectFullAccess access = CLSubjectOwner::GetFullAccess();
-    access->SetValue(m_autoId, record[kAutoId] == L"1");
-    double value = 0;
-    if (ReadNumber(record[kMinimumId], value))
-        access->SetValue(m_minimumId, value * shown);
-    if (ReadNumber(record[kMaximumId], value))
-        access->SetValue(m_maximumId, value * shown);
-    if (ReadNumber(record[kUnitListId], value))
-        access->SetValue(m_unitIndexId, int32_t(value));
-    return result;
+    ShowValues();
+    UpdateControlStates();
+    return RunDialog(*this, kTemplateId, ReadDialogItems(*this));
+}
+
+void CApp_Dialog_ScaleGraph::accept() {
+    TakeAuto();
+    TakeUnit();
+    TakeLimits();
+    CApp_Dialog::accept();
 }
 
 namespace {

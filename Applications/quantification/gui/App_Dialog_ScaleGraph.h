@@ -1,7 +1,8 @@
 #pragma once
 // The modal "Scaling" dialog of a graph: the automatic flag and the fixed limits of one axis, shown in
 // a unit the operator picks. It follows the graph's "ScaleParam" and scale information and writes every
-// change of its own state back into "ScaleParam" at once.
+// change of its own state back into "ScaleParam" at once: a ticked box, a picked unit and a limit whose
+// edit the operator leaves.
 
 #include "Applications/framework/App_Dialog.h"
 #include "Applications/quantification/gui/App_SpectrumGen_MinMax_Validator.h"
@@ -22,6 +23,8 @@ public:
     // The owner's ids; an id of 0 is skipped.
     void Bind(uint32_t showOptionId, uint32_t scaleId, uint32_t enabledId, uint32_t graphInfoId);
     int DoModal();
+    // Takes what the items hold, then closes with OK.
+    void accept() override;
 
     // The entries of the unit list: the unit with its milli to pico prefixes, or the exponents when
     // there is no unit text.
@@ -30,12 +33,22 @@ public:
     bool AreLimitsEnabled();
     bool IsUnitListEnabled();
 
+    void UpdateControlStates() override;
+
 protected:
     void SynchronizeConnectors(const std::vector<uint32_t>& changedParentIds) override;
     void OnOwnSubjectChanged() override;
 
 private:
     template <typename T> T Own(uint32_t id);
+    template <typename T> void Write(uint32_t id, const T& value);
+    void BuildItems();
+    // The own values in the items, the limits in the unit shown.
+    void ShowValues();
+    double ShownFactor();
+    void TakeAuto();
+    void TakeUnit();
+    void TakeLimits();
 
     uint32_t m_ownerScaleId = 0;
     uint32_t m_ownerInfoId = 0;

@@ -1,12 +1,18 @@
 #include "Applications/quantification/gui/App_QuantView.h"
 
+#include "Applications/framework/App_ObserverWidgets.h"
 #include "foundation/LSubjectConnector.h"
 #include "foundation/gui/RectHelpers.h"
+#include "panels/core/StageButton.h"
 #include "platform/dc/DC.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
 #include "workspace/core/ColorFactory.h"
 
+#include <QCheckBox>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -22,6 +28,7 @@ constexpr int kArrowBoxHeight = 25;
 constexpr int kFrameCorner = 20;
 // Entries pushed past the panel stop this far inside its edge.
 constexpr int kPanelClampInset = 5;
+constexpr LONG kViewAreaInset = 10;
 
 bool* ToggleByteOf(SViewToggleState& state, int kind) {
     switch (kind) {
@@ -269,4 +276,57 @@ void CApp_QuantView::leaveEvent(QEvent* /*event*/) {
 void CApp_QuantView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_toolPanel.Arrange(GetToolPanelRect(false));
+    LayoutControls();
+}
+
+void CApp_QuantView::AddPanelControl(QWidget* control, int order, int inset, int height, int anchor) {
+    m_toolPanel.AddControl(control, order, inset, height, anchor);
+    control->show();
+}
+
+CApp_Observer_CheckListBox* CApp_QuantView::AddPanelCheckList(uint32_t id, const wchar_t* caption,
+                                                              UINT controlId, int order) {
+    auto* list = new CApp_Observer_CheckListBox;
+    list->SetParamId(id);
+    GetOwnChangeManager().AddObserver(list);
+    if (!list->Create(caption, RECT{}, this, controlId,
+                      CApp_Observer_CheckListBox::kCaption | CApp_Observer_CheckListBox::kButtons)) {
+        GetOwnChangeManager().RemoveObserver(list);
+        delete list;
+        return nullptr;
+    }
+    AddPanelControl(list, order, 5, 175, SToolPanelLayout::kAnchorTop);
+    return list;
+}
+
+CApp_Observer_Button* CApp_QuantView::AddPanelButton(uint32_t id, const wchar_t* caption, int32_t kind,
+                                                     UINT controlId, int order, int inset, int height,
+                                                     int anchor) {
+    auto* button = new CApp_Observer_Button;
+    button->SetIds(id, 0);
+    GetOwnChangeManager().AddObserver(button);
+    if (!button->Create(caption, kind, RECT{}, this, controlId)) {
+        GetOwnChangeManager().RemoveObserver(button);
+        delete button;
+        return nullptr;
+    }
+    AddPanelControl(button, order, inset, height, anchor);
+    return button;
+}
+
+CApp_ViewerWnd* CApp_QuantView::CreateViewAreaWindow(CApp_ViewerLayouter* layouter) {
+    // The window goes with this view and takes the layouter with it.
+    auto* window = new CApp_ViewerWnd(false, true, this);
+    window->MoveTo(InflatedRect(GetViewAreaRect(false), -kViewAreaInset, -kViewAreaInset));
+    window->SetViewer(layouter);
+    window->show();
+    return window;
+}
+
+void CApp_QuantView::ArrangeControls(CApp_ViewerWnd* viewAreaWindow) {
+    m_toolPanel.Arrange(GetToolPanelRect(false));
+    if (!viewAreaWindow)
+        return;
+    viewAreaWindow->MoveTo(InflatedRect(GetViewAreaRect(false), -kViewAreaInset, -kViewAreaInset));
+    viewAreaWindow->RedrawNow();
 }

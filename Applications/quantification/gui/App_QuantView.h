@@ -15,7 +15,11 @@
 
 #include <vector>
 
+class CApp_Observer_Button;
+class CApp_Observer_CheckListBox;
 class CApp_Report;
+class CApp_ViewerLayouter;
+class CApp_ViewerWnd;
 
 // One control of the tool panel, stacked from the top or from the bottom.
 struct SToolPanelEntry {
@@ -85,6 +89,19 @@ protected:
     virtual void CreateControls() {}
     // Re-places the view area's window after a size change or a fold.
     virtual void LayoutControls() {}
+
+    // Tool-panel controls bound to the own subject, registered with its change manager and shown; null
+    // when the control could not be made.
+    CApp_Observer_CheckListBox* AddPanelCheckList(uint32_t id, const wchar_t* caption, UINT controlId,
+                                                  int order);
+    // A push button (kind 0) or another kind of CApp_Observer_Button.
+    CApp_Observer_Button* AddPanelButton(uint32_t id, const wchar_t* caption, int32_t kind, UINT controlId,
+                                         int order, int inset, int height, int anchor);
+    void AddPanelControl(QWidget* control, int order, int inset, int height, int anchor);
+    // A child window that shows the layouter (and owns it) in the view area, 10 pixels inside it.
+    CApp_ViewerWnd* CreateViewAreaWindow(CApp_ViewerLayouter* layouter);
+    // Arranges the tool panel and moves the window, when there is one, into the view area.
+    void ArrangeControls(CApp_ViewerWnd* viewAreaWindow);
 
     void SetViewKind(int kind) { m_viewKind = kind; }
     SApp_QuantParamIDs& OwnIds() { return m_ownIds; }

@@ -30,7 +30,6 @@ using App_Quantification::EMarkerOption;
 
 constexpr int kTop = SToolPanelLayout::kAnchorTop;
 constexpr int kBottom = SToolPanelLayout::kAnchorBottom;
-constexpr LONG kChartInset = 10;
 constexpr UINT kMessageStyle = 0x800;
 
 using SRatioFormulaDescription =
@@ -116,50 +115,25 @@ CApp_QuantView* CApp_QuantView_Graph::Clone() const {
     return clone;
 }
 
-template <class Control>
-Control* CApp_QuantView_Graph::AddPanelControl(Control* control, int order, int inset, int height,
-                                               int anchor) {
-    GetToolPanelLayout().AddControl(control, order, inset, height, anchor);
-    control->show();
-    return control;
-}
-
 void CApp_QuantView_Graph::CreateControls() {
     const SApp_QuantParamIDs& ids = GetOwnIds();
-    CLChangeManager& manager = GetOwnChangeManager();
-    const RECT none{};
-    const auto addList = [&](uint32_t id, const wchar_t* caption, UINT controlId, int order) {
-        auto* list = new CApp_Observer_CheckListBox;
-        list->SetParamId(id);
-        manager.AddObserver(list);
-        if (list->Create(caption, none, this, controlId,
-                         CApp_Observer_CheckListBox::kCaption | CApp_Observer_CheckListBox::kButtons))
-            AddPanelControl(list, order, 5, 175, kTop);
-    };
-    const auto addButton = [&](uint32_t id, const wchar_t* caption, int32_t kind, UINT controlId, int order,
-                               int height, int anchor) {
-        auto* button = new CApp_Observer_Button;
-        button->SetIds(id, 0);
-        manager.AddObserver(button);
-        if (button->Create(caption, kind, none, this, controlId))
-            AddPanelControl(button, order, 20, height, anchor);
-    };
     if (m_showChannels)
-        addList(ids.ChartChanSelection, L"Channel Selection", 11, 1);
+        AddPanelCheckList(ids.ChartChanSelection, L"Channel Selection", 11, 1);
     if (m_showROIs)
-        addList(ids.ChartRoiSelection, L"ROI Selection", 12, 2);
+        AddPanelCheckList(ids.ChartRoiSelection, L"ROI Selection", 12, 2);
     EMarkerOption marker = App_Quantification::eMarkerNone;
     GetOwnSubject().GetValue(ids.MarkerOptions, marker);
     if (marker != App_Quantification::eMarkerNone)
-        addButton(ids.LockMarker, L"Lock Range Marker", CApp_Observer_Button::kCheckBoxKind, 15, 3, 25, kTop);
+        AddPanelButton(ids.LockMarker, L"Lock Range Marker", CApp_Observer_Button::kCheckBoxKind, 15, 3, 20,
+                       25, kTop);
     auto* sorting = new CApp_Observer_RadioButtons;
     sorting->Connect(ids.GraphChannelSortState, 0);
-    manager.AddObserver(sorting);
-    if (sorting->Create({L"Channel Sort", L"ROI Sort"}, none, this, 13))
+    GetOwnChangeManager().AddObserver(sorting);
+    if (sorting->Create({L"Channel Sort", L"ROI Sort"}, RECT{}, this, 13))
         AddPanelControl(sorting, 4, 20, 40, kTop);
-    addButton(m_calculateId, L"Calculate", 0, 2, 5, 40, kTop);
-    addButton(ids.GraphReportState, L"Add view to report", CApp_Observer_Button::kCheckBoxKind, 13, 6, 25,
-              kBottom);
+    AddPanelButton(m_calculateId, L"Calculate", 0, 2, 5, 20, 40, kTop);
+    AddPanelButton(ids.GraphReportState, L"Add view to report", CApp_Observer_Button::kCheckBoxKind, 13, 6,
+                   20, 25, kBottom);
     CreateCharts();
 }
 
@@ -179,24 +153,11 @@ void CApp_QuantView_Graph::CreateCharts() {
     m_charts->SetParameterIds(chartIds);
     GetOwnChangeManager().AddObserver(m_charts.get());
     m_charts->OnUpdate({});
-    // The window goes with this view and takes the splitter layout with it.
-    m_chartWindow = new CApp_ViewerWnd(false, true, this);
-    m_chartWindow->MoveTo(InflatedRect(GetViewAreaRect(false), -kChartInset, -kChartInset));
-    m_chartWindow->SetViewer(builder);
-    m_chartWindow->show();
+    m_chartWindow = CreateViewAreaWindow(builder);
 }
 
 void CApp_QuantView_Graph::LayoutControls() {
-    GetToolPanelLayout().Arrange(GetToolPanelRect(false));
-    if (!m_chartWindow)
-        return;
-    m_chartWindow->MoveTo(InflatedRect(GetViewAreaRect(false), -kChartInset, -kChartInset));
-    m_chartWindow->RedrawNow();
-}
-
-void CApp_QuantView_Graph::resizeEvent(QResizeEvent* event) {
-    CApp_QuantView::resizeEvent(event);
-    LayoutControls();
+    ArrangeControls(m_chartWindow);
 }
 
 void CApp_QuantView_Graph::ApplyLockToRange() {

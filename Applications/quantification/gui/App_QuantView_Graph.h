@@ -42,7 +42,6 @@ protected:
     void LayoutControls() override;
     void OnOwnSubjectChanged() override;
     bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Remembered of the application's subject when bound: the ids at 0, 1, 21 and 34.
@@ -53,8 +52,6 @@ private:
         uint32_t lockMarker = 0;
     };
 
-    template <class Control>
-    Control* AddPanelControl(Control* control, int order, int inset, int height, int anchor);
     void CreateCharts();
     void ApplyLockToRange();
     // The application's quantification, null when it has none.

@@ -43,7 +43,21 @@
   <xsl:template match="Report">
     <hr/>
     <h2><xsl:value-of select="@Brief"/></h2>
-    <xsl:apply-templates select="Images|InfoPic"/>
+    <xsl:apply-templates select="Images|InfoPic|Table"/>
+  </xsl:template>
+
+  <xsl:template match="Table">
+    <table border="1" cellspacing="0" cellpadding="2">
+      <xsl:if test="@Head or @Brief">
+        <tr><th colspan="3"><xsl:value-of select="@Head"/><xsl:text> </xsl:text><xsl:value-of select="@Brief"/></th></tr>
+      </xsl:if>
+      <xsl:for-each select="Entry">
+        <tr><td><xsl:value-of select="@Name"/></td><td><xsl:value-of select="@Value"/></td><td><xsl:value-of select="@Unit"/></td></tr>
+      </xsl:for-each>
+      <xsl:if test="Table">
+        <tr><td colspan="3"><xsl:apply-templates select="Table"/></td></tr>
+      </xsl:if>
+    </table>
   </xsl:template>
 
   <xsl:template match="Images|InfoPic">

@@ -1,4 +1,6 @@
 #include "controls/lists/ColorCheckListBox.h"
+#include "controls/lists/tests/MessageRecorder.h"
+#include "foundation/gui/ControlId.h"
 #include "platform/dc/DC.h"
 #include "platform/testing/QtTestApp.h"
 
@@ -128,6 +130,60 @@ TEST_F(ColorCheckListBoxTest, ClickOnAShownCheckBoxOrSpaceTogglesIt) {
     list->Enable(2, false);
     QTest::keyClick(&*list, Qt::Key_Space);
     EXPECT_TRUE(list->GetCheck(2));
+}
+
+// Keeps each check-change notice with the row that was current when it came.
+class CheckChangeRecorder : public QWidget {
+public:
+    struct SNotice {
+        UINT id;
+        int currentRow;
+        bool checked;
+    };
+    std::vector<SNotice> notices;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != CWindowMessageEvent::EventType())
+            return QWidget::event(event);
+        const auto& m = static_cast<CWindowMessageEvent&>(*event);
+        auto* list = ParamPointer<CLColorCheckListBox>(m.LParam());
+        if (m.Message() == WM_COMMAND && HIWORD(DWORD(m.WParam())) == CLColorCheckListBox::kCheckChange)
+            notices.push_back(
+                {LOWORD(DWORD(m.WParam())), list->currentRow(), list->GetCheck(list->currentRow())});
+        return true;
+    }
+};
+
+TEST_F(ColorCheckListBoxTest, AToggleByTheUserTellsTheParentWithTheEntryCurrentButACheckByCodeDoesNot) {
+    CheckChangeRecorder parent;
+    parent.resize(400, 300);
+    list->setParent(&parent);
+    SetDlgCtrlID(*list, 678);
+    parent.show();
+    list->SetCheck(0, true);
+    EXPECT_TRUE(parent.notices.empty());
+
+    const QRect rect = EntryRect(2);
+    Press(*list->viewport(), QPoint(rect.left() + 3, rect.center().y()));
+    ASSERT_EQ(parent.notices.size(), 1u);
+    EXPECT_EQ(parent.notices[0].id, 678u);
+    EXPECT_EQ(parent.notices[0].currentRow, 2) << "the clicked entry is current when the parent hears";
+    EXPECT_TRUE(parent.notices[0].checked);
+
+    Press(*list->viewport(), QPoint(rect.right() - 3, Middle(1))); // on the text: selects only
+    EXPECT_EQ(parent.notices.size(), 1u);
+    QTest::keyClick(&*list, Qt::Key_Space);
+    ASSERT_EQ(parent.notices.size(), 2u);
+    EXPECT_EQ(parent.notices[1].currentRow, 1);
+    EXPECT_TRUE(parent.notices[1].checked);
+
+    list->Enable(1, false);
+    QTest::keyClick(&*list, Qt::Key_Space);
+    list->ShowItemCheck(2, false);
+    Press(*list->viewport(), QPoint(rect.left() + 3, rect.center().y()));
+    EXPECT_EQ(parent.notices.size(), 2u) << "disabled and hidden checks do not toggle";
+    list->setParent(nullptr);
 }
 
 } // namespace

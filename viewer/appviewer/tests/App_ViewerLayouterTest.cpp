@@ -11,8 +11,10 @@
 #include "viewer/appviewer/tests/ViewerTestSupport.h"
 
 #include <QDir>
+#include <QImage>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -317,6 +319,35 @@ TEST_F(App_WebBrowserLayouterTest, OnlyLocalReportAndHelpFilesAreShown) {
         m_app.Set(m_app.address, CString::FromUtf8(address));
         EXPECT_TRUE(Shown().isEmpty()) << address;
     }
+}
+
+TEST_F(App_WebBrowserLayouterTest, AReportIsShownAsTheHtmlOfItsStyleSheetWithItsPicturesBesideIt) {
+    m_window.SetViewer(&m_layouter);
+    const auto folder = platform::DataDir() / "Reports" / "run";
+    std::filesystem::create_directories(folder);
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder / "picture.png").string())));
+    std::ofstream(folder / "run.xml") << "<?xml version=\"1.0\"?>\n"
+                                         "<?xml-stylesheet type=\"text/xsl\" href=\"run.xsl\"?>\n"
+                                         "<ReportList><Report Brief=\"Statistics_00\"/></ReportList>";
+    std::ofstream(folder / "run.xsl")
+        << "<?xml version=\"1.0\"?>\n<xsl:stylesheet version=\"1.0\" "
+           "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:template match=\"/\"><p><xsl:value-of "
+           "select=\"ReportList/Report/@Brief\"/></p><img "
+           "src=\"picture.png\"/></xsl:template></xsl:stylesheet>";
+    m_app.Set(m_app.address, CString::FromUtf8((folder / "run.xml").string()));
+    EXPECT_TRUE(Shown().contains("Statistics_00")) << "the report's HTML";
+    EXPECT_FALSE(Shown().contains("ReportList")) << "not its XML";
+    const QVariant bytes =
+        m_layouter.GetBrowser()->loadResource(QTextDocument::ImageResource, QUrl("picture.png"));
+    EXPECT_EQ(QImage::fromData(bytes.toByteArray()).size(), QSize(4, 3)) << "found beside the report";
+
+    // A report its style sheet cannot transform shows nothing.
+    std::ofstream(folder / "run.xsl") << "not a style sheet";
+    m_app.Set(m_app.address, CString(L"about:blank"));
+    m_app.Set(m_app.address, CString::FromUtf8((folder / "run.xml").string()));
+    EXPECT_TRUE(Shown().isEmpty());
 }
 
 TEST_F(App_WebBrowserLayouterTest, PrintingPutsThePageOnTheSheetsOfThePrinterChosen) {

@@ -2,6 +2,8 @@
 
 #include "Applications/core/App_GraphParams.h"
 #include "foundation/LSubjectOwner.h"
+#include "foundation/gui/ControlId.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "viewer/appviewer/App_GraphFaces.h"
@@ -10,6 +12,10 @@
 #include "viewer/appviewer/App_ViewerWnd.h"
 
 #include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 
 namespace {
 
@@ -65,7 +71,7 @@ TEST_F(ScaleGraphDialogTest, FixedXLimitsAreShownInTheAxisUnitAndWrittenBackInBa
                                   {{CApp_Dialog_ScaleGraph::kAutoId, L"0"},
                                    {CApp_Dialog_ScaleGraph::kMinimumId, L"3"},
                                    {CApp_Dialog_ScaleGraph::kMaximumId, L"5"},
-                                   {CApp_Dialog_ScaleGraph::kUnitListId, L"2"}}});
+                                   {CApp_Dialog_ScaleGraph::kUnitListId, L"\u00b5m"}}});
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(shown[CApp_Dialog_ScaleGraph::kMinimumId], L"2");
     EXPECT_EQ(shown[CApp_Dialog_ScaleGraph::kMaximumId], L"8");
@@ -102,6 +108,65 @@ TEST_F(ScaleGraphDialogTest, AnUnknownAxisWritesNothing) {
     SetScale(scale);
     RunDialog({IDOK, {{CApp_Dialog_ScaleGraph::kAutoId, L"1"}, {CApp_Dialog_ScaleGraph::kMinimumId, L"9"}}});
     EXPECT_EQ(Scale(), scale);
+}
+
+TEST_F(ScaleGraphDialogTest, TheWindowAppliesEachChangeAtOnceAndEnablesItsItemsByAxisAndAuto) {
+    SApp_ScaleParams scale;
+    scale.m_autoX = false;
+    scale.m_xLow = 2e-6;
+    scale.m_xHigh = 8e-6;
+    scale.m_dialogAxis = 1;
+    SetScale(scale);
+    std::unique_ptr<CApp_GraphScalingDialog> dialog = CApp_GraphScalingDialog::Create();
+    dialog->SetParameterIds(showOption, scaleId, infoId);
+    owner.GetOwnChangeManager().AddObserver(dialog.get());
+    platform::testing::DialogDriver driver;
+    driver.Next([this](QDialog& shown) {
+        using platform::testing::DialogDriver;
+        EXPECT_EQ(shown.windowTitle(), QString("Scaling"));
+        EXPECT_EQ(DialogDriver::Text(shown, CApp_Dialog_ScaleGraph::kMinimumId), QString("2"));
+        auto* units = dynamic_cast<QComboBox*>(GetDlgItem(shown, CApp_Dialog_ScaleGraph::kUnitListId));
+        ASSERT_NE(units, nullptr);
+        EXPECT_TRUE(units->isEnabled()) << "axis 1 with fixed limits";
+        EXPECT_EQ(units->currentText(), QString("\u00b5m"));
+        DialogDriver::Screenshot(shown, QUANT_GUI_ARTIFACT_DIR, "quant-scaling-dialog.png");
+        // Another unit shows the same limits in it.
+        units->setCurrentIndex(3);
+        emit units->activated(3);
+        EXPECT_EQ(DialogDriver::Text(shown, CApp_Dialog_ScaleGraph::kMaximumId), QString("8000"));
+        EXPECT_NEAR(Scale().m_xHigh, 8e-6, 1e-15);
+        // A limit left is applied at once, in the unit shown.
+        DialogDriver::Type(shown, CApp_Dialog_ScaleGraph::kMaximumId, "6000");
+        emit dynamic_cast<QLineEdit*>(GetDlgItem(shown, CApp_Dialog_ScaleGraph::kMaximumId))
+            ->editingFinished();
+        EXPECT_NEAR(Scale().m_xHigh, 6e-6, 1e-15);
+        // Auto applies at once and disables the limits and the units.
+        DialogDriver::Click(shown, CApp_Dialog_ScaleGraph::kAutoId);
+        EXPECT_TRUE(Scale().m_autoX);
+        EXPECT_FALSE(GetDlgItem(shown, CApp_Dialog_ScaleGraph::kMinimumId)->isEnabled());
+        EXPECT_FALSE(units->isEnabled());
+        DialogDriver::Click(shown, IDCANCEL);
+    });
+    EXPECT_NE(dialog->DoModal(), IDOK);
+    EXPECT_EQ(driver.Asked().size(), 1u);
+    owner.GetOwnChangeManager().RemoveObserver(dialog.get());
+
+    scale.m_dialogAxis = 0;
+    scale.m_autoY = false;
+    SetScale(scale);
+    dialog = CApp_GraphScalingDialog::Create();
+    dialog->SetParameterIds(showOption, scaleId, infoId);
+    owner.GetOwnChangeManager().AddObserver(dialog.get());
+    driver.Next([](QDialog& shown) {
+        EXPECT_TRUE(GetDlgItem(shown, CApp_Dialog_ScaleGraph::kMinimumId)->isEnabled());
+        EXPECT_FALSE(GetDlgItem(shown, CApp_Dialog_ScaleGraph::kUnitListId)->isEnabled()) << "axis 0";
+        platform::testing::DialogDriver::Type(shown, CApp_Dialog_ScaleGraph::kMinimumId, "-1");
+        platform::testing::DialogDriver::Click(shown, IDOK);
+    });
+    EXPECT_EQ(dialog->DoModal(), IDOK);
+    EXPECT_DOUBLE_EQ(Scale().m_yLow, -1.0);
+    EXPECT_NEAR(Scale().m_xLow, 2e-6, 1e-15) << "axis 1 is left alone";
+    owner.GetOwnChangeManager().RemoveObserver(dialog.get());
 }
 
 TEST(ScaleGraphDialogUnits, TheUnitListOffersPrefixesOrExponents) {
@@ -141,7 +206,7 @@ TEST_F(ScaleGraphFromLayouterTest, TheXScalingCommandRunsTheDialogAndKeepsTheTyp
     dialogs.AnswerRecord({{CApp_Dialog_ScaleGraph::kAutoId, L"0"},
                           {CApp_Dialog_ScaleGraph::kMinimumId, L"10"},
                           {CApp_Dialog_ScaleGraph::kMaximumId, L"20"},
-                          {CApp_Dialog_ScaleGraph::kUnitListId, L"0"}});
+                          {CApp_Dialog_ScaleGraph::kUnitListId, L"m"}});
     layouter.GetGraphInteractor().OnCommand(&window, window.GetClientRect(),
                                             CApp_ViewerInteractor_Graph::eXScaling, 0);
     const std::vector<platform::DialogRequest> asked = dialogs.Asked();

@@ -3,19 +3,18 @@
 #include "Applications/core/App_SplitterVectorBuilder.h"
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/framework/App_ObserverWidgets.h"
-#include "Applications/quantification/App_QuantiCalculation_Dummy.h"
 #include "Applications/quantification/App_QuantiMathTool_RatioFormula.h"
 #include "Applications/quantification/gui/App_Dialog_RatioFormula.h"
-#include "Applications/quantification/tests/QuantificationFixture.h"
+#include "Applications/quantification/gui/tests/QuantViewFixture.h"
 #include "automation/reports/App_ROISet.h"
 #include "automation/reports/App_Report.h"
+#include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
 #include "panels/core/StageButton.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
-#include "roi/analyses/tests/AnalysisFixtures.h"
-#include "roi/core/ROIContainer.h"
 #include "viewer/appviewer/App_GraphFaces.h"
 #include "viewer/appviewer/App_ViewerLayouter_Graph.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
@@ -23,7 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QListWidget>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -32,87 +34,20 @@
 
 namespace {
 
-using namespace analysis_testing;
 namespace fs = std::filesystem;
 using SRatioDescription = TCApp_QuantiMathToolWithParamDescription<CApp_QuantiMathTool_RatioFormula,
                                                                    CApp_QuantiMathTool_RatioFormula::SParam>;
 
-// The parameters of a quantifying application that the graph view connects to.
-struct CApplicationHost : CLSubjectOwner {
-    CApplicationHost() : CLSubjectOwner(true) {
-        CLSubject& own = GetOwnSubject();
-        ids.QuantificationDescription =
-            own.AddParamTyped(L"QuantificationDescription", SQuantificationDescription{});
-        ids.RangeParam = own.AddParamTyped(L"RangeParam", SApp_RangeParams{});
-        ids.LockMarker = own.AddParamTyped(L"LockMarker", false);
-        ids.MarkerOptions = own.AddParamTyped(L"MarkerOption", App_Quantification::eMarkerNone);
-        ids.GraphChannelSortState = own.AddParamTyped<int32_t>(L"GraphChannelSortState", 0);
-        ids.ToolBarToggleState = own.AddParamTyped(L"ToolBarToggleState", SViewToggleState{});
-    }
-    template <typename T> void Set(uint32_t id, const T& value) {
-        CLSubjectFullAccess access = GetFullAccess();
-        access->SetValue(id, value);
-    }
-    template <typename T> T Get(uint32_t id) {
-        T value{};
-        GetOwnSubject().GetValue(id, value);
-        return value;
-    }
-    SApp_QuantParamIDs ids;
-};
-
-class QuantViewGraphTest : public QuantificationFixture<AnalysisTest> {
+class QuantViewGraphTest : public QuantViewFixture {
 protected:
-    void SetUp() override {
-        QuantificationFixture<AnalysisTest>::SetUp();
-        platform::testing::EnsureWidgetsApplication();
-        ASSERT_TRUE(CreateQuantificationManager());
-        for (const auto& [name, x] : {std::pair{L"R1", 0.0}, std::pair{L"R2", 4.0}}) {
-            auto roi = Box(x, 0, x + 3, 3);
-            roi->SetName(name);
-            m_set.GetROIContainer().AddROI(roi.release());
-        }
-        m_setId = GetROISetManager().RegisterName(L"regions");
-        GetROISetManager().SetObject(m_setId, &m_set);
-        m_image = RawImage({{NDKind::X, 8}, {NDKind::Y, 4}, {NDKind::Channel, 2}}, 1, 8);
-        WriteSamples<uint8_t>(*m_image, [](size_t i) { return uint8_t(10 + i % 13); });
-        m_handle = Images().RegisterImage(L"input");
-        Images().SetImage(m_handle, m_image.get());
-        m_quantification = std::make_unique<CApp_Quantification>();
-        m_quantification->SetCalculation(TCApp_QuantiCalculationDescription<CApp_QuantiCalculation_Dummy>());
-        auto* calculation =
-            dynamic_cast<CApp_QuantiCalculation_OneImageStandard*>(m_quantification->GetCalculation());
-        ASSERT_NE(calculation, nullptr);
-        calculation->SetInputImage(uint32_t(m_handle), 0);
-        CLSubject selection(true);
-        GetROISetById(m_setId, selection);
-        calculation->SetROIs(selection);
-        m_quantification->UpdateAll();
-        m_input = m_quantification->FindElementInfo(0, 0);
-        ASSERT_NE(m_input, 0u);
-        m_id = GetQuantificationManager()->RegisterName(L"quantification");
-        GetQuantificationManager()->SetObject(m_id, m_quantification.get());
-    }
     void TearDown() override {
         m_view.reset();
-        GetQuantificationManager()->Unregister(m_id);
-        m_quantification.reset();
-        GetROISetManager().Unregister(m_setId);
-        Images().RemoveImage(m_handle);
-        m_image.reset();
-        DestroyQuantificationManager();
-        QuantificationFixture<AnalysisTest>::TearDown();
+        QuantViewFixture::TearDown();
     }
 
-    // The view bound to the host and created in a window of 800 x 600.
     CApp_QuantView_Graph& MakeView() {
         m_view = std::make_unique<CApp_QuantView_Graph>(true, true);
-        m_view->BindToApplication(host.ids);
-        host.GetOwnChangeManager().AddObserver(m_view.get());
-        m_view->resize(800, 600);
-        EXPECT_TRUE(m_view->Create(nullptr));
-        host.Set(host.ids.QuantificationDescription,
-                 SQuantificationDescription{m_id, m_quantification->GetStamp()});
+        Open(*m_view);
         return *m_view;
     }
     uint32_t AddRatio() {
@@ -123,31 +58,13 @@ protected:
         return id;
     }
     template <class Control> std::vector<Control*> Controls() {
-        std::vector<Control*> found;
-        for (const SToolPanelEntry& entry : m_view->GetToolPanelLayout().entries)
-            if (auto* control = dynamic_cast<Control*>(entry.window))
-                found.push_back(control);
-        return found;
+        return QuantViewFixture::Controls<Control>(*m_view);
     }
-    template <typename T> T Own(uint32_t id) {
-        T value{};
-        m_view->GetOwnSubject().GetValue(id, value);
-        return value;
-    }
+    template <typename T> T Own(uint32_t id) { return QuantViewFixture::Own<T>(*m_view, id); }
     template <typename T> void SetOwn(uint32_t id, const T& value) {
-        CLSubjectFullAccess access = m_view->CLSubjectOwner::GetFullAccess();
-        access->SetValue(id, value);
+        QuantViewFixture::SetOwn(*m_view, id, value);
     }
-    static CString Path(const fs::path& path) { return CString::FromUtf8(path.string()); }
 
-    CApplicationHost host;
-    CApp_ROISet m_set{L"regions", 1};
-    int32_t m_setId = 0;
-    std::unique_ptr<CNDMultiDimImage> m_image;
-    LONG m_handle = 0;
-    std::unique_ptr<CApp_Quantification> m_quantification;
-    uint32_t m_input = 0;
-    int32_t m_id = 0;
     std::unique_ptr<CApp_QuantView_Graph> m_view;
 };
 
@@ -254,7 +171,7 @@ TEST_F(QuantViewGraphTest, TheRatioDialogOffersEveryElementSortedAndParsesItsTer
     dialog.Connect(caller.ids.QuantificationDescription);
     caller.GetOwnChangeManager().AddObserver(&dialog);
     platform::testing::DialogRecorder dialogs;
-    dialogs.AnswerRecord({{CApp_Dialog_RatioFormula::kNumerator1Id, L"I(Channel_1,R2)"},
+    dialogs.AnswerRecord({{CApp_Dialog_RatioFormula::kNumerator1Id, L"I(Channel_2,R2)"},
                           {CApp_Dialog_RatioFormula::kNumerator2Id, L"2.5"},
                           {CApp_Dialog_RatioFormula::kDenominator1Id, L"abc"},
                           {CApp_Dialog_RatioFormula::kDenominator2Id, L"Calculation 1"},
@@ -267,11 +184,12 @@ TEST_F(QuantViewGraphTest, TheRatioDialogOffersEveryElementSortedAndParsesItsTer
     for (const CString& entry : dialog.GetEntries())
         entries.push_back(entry.ToUtf8());
     EXPECT_EQ(entries, (std::vector<std::string>{"0", "1", "Calculation 1", "I(Channel_1,R1)",
-                                                 "I(Channel_1,R2)", "I(Channel_1,Whole Frame)"}));
+                                                 "I(Channel_1,R2)", "I(Channel_2,R1)", "I(Channel_2,R2)"}));
     uint32_t element = 0;
     double constant = 0;
     EXPECT_TRUE(dialog.GetNumerator1(element, constant));
-    EXPECT_EQ(element, m_quantification->FindElementInfo(0, 1));
+    EXPECT_EQ(element, m_quantification->FindElementInfo(1, 1));
+    EXPECT_NE(element, m_quantification->FindElementInfo(0, 1));
     EXPECT_TRUE(dialog.GetNumerator2(element, constant));
     EXPECT_EQ(element, 0u);
     EXPECT_DOUBLE_EQ(constant, 2.5);
@@ -314,6 +232,40 @@ TEST_F(QuantViewGraphTest, CalculateAddsTheRatioAndRepublishesOrChangesNothing) 
     EXPECT_EQ(dialogs.Asked().size(), 3u);
 }
 
+TEST_F(QuantViewGraphTest, TheCalculateButtonOpensTheCalculationWindowWhoseChoiceBecomesARatioCurve) {
+    MakeView();
+    m_view->show();
+    const size_t tools = m_quantification->GetMathToolIds().size();
+    platform::testing::DialogDriver driver;
+    driver.Next([](QDialog& shown) {
+        EXPECT_EQ(shown.windowTitle(), QString("Calculation"));
+        auto* numerator =
+            dynamic_cast<QComboBox*>(GetDlgItem(shown, CApp_Dialog_RatioFormula::kNumerator1Id));
+        ASSERT_NE(numerator, nullptr);
+        QStringList offered;
+        for (int i = 0; i < numerator->count(); ++i)
+            offered << numerator->itemText(i);
+        EXPECT_EQ(offered, (QStringList{"0", "1", "I(Channel_1,R1)", "I(Channel_1,R2)", "I(Channel_2,R1)",
+                                        "I(Channel_2,R2)"}));
+        numerator->setCurrentIndex(numerator->findText("I(Channel_2,R1)"));
+        auto* denominator =
+            dynamic_cast<QComboBox*>(GetDlgItem(shown, CApp_Dialog_RatioFormula::kDenominator1Id));
+        denominator->setCurrentIndex(denominator->findText("I(Channel_1,R1)"));
+        platform::testing::DialogDriver::Type(shown, CApp_Dialog_RatioFormula::kNumerator2Id, "0");
+        platform::testing::DialogDriver::Type(shown, CApp_Dialog_RatioFormula::kDenominator2Id, "0.5");
+        platform::testing::DialogDriver::Type(shown, CApp_Dialog_RatioFormula::kFactorId, "2");
+        platform::testing::DialogDriver::Screenshot(shown, QUANT_GUI_ARTIFACT_DIR, "quant-ratio-dialog.png");
+        platform::testing::DialogDriver::Click(shown, IDOK);
+    });
+    for (CApp_Observer_Button* button : Controls<CApp_Observer_Button>())
+        if (button->GetStageButton())
+            QTest::mouseClick(button->GetStageButton(), Qt::LeftButton);
+    ASSERT_EQ(driver.Asked().size(), 1u);
+    ASSERT_EQ(m_quantification->GetMathToolIds().size(), tools + 1);
+    EXPECT_EQ(m_view->GetLastMathToolId(), m_quantification->GetMathToolIds().back());
+    EXPECT_NE(m_quantification->GetElementInfo(m_view->GetLastMathToolId()), nullptr);
+}
+
 TEST_F(QuantViewGraphTest, TheViewShowsItsChartsInAHostWindow) {
     AddRatio();
     QWidget window;
@@ -329,6 +281,12 @@ TEST_F(QuantViewGraphTest, TheViewShowsItsChartsInAHostWindow) {
     EXPECT_TRUE(window.grab().save(QString(QUANT_GUI_ARTIFACT_DIR) + "/quant-graph-view.png"));
     const CLSubject charts = Own<CLSubject>(m_view->GetChartsId());
     EXPECT_GT(charts.GetParamCount(), 0);
+    // Each chart names its elements by their ids, which the panes draw.
+    CLSubject first(true);
+    ASSERT_TRUE(charts.GetValueByName(L"Channel 2", first));
+    uint32_t element = 0;
+    ASSERT_TRUE(first.GetValue(first.GetIdAt(1), element));
+    EXPECT_EQ(element, m_quantification->FindElementInfo(1, 1));
     m_view->setParent(nullptr);
 }
 
