@@ -284,13 +284,21 @@ void CMQVQuantificationChart::GetRanges(CQuantity& xMin, CQuantity& xMax, CQuant
     const SRange& range = m_paneRanges[size_t(std::min(pane, int32_t(m_paneRanges.size()) - 1))];
     xMin = range.xMin;
     xMax = range.xMax;
-    // Outward to multiples of five of the smaller decade, truncating toward zero.
-    const int32_t decade = std::min(range.yMin.GetDecade(), range.yMax.GetDecade());
+    yMin = range.yMin;
+    yMax = range.yMax;
+    RoundYRangeOutward(yMin, yMax);
+}
+
+void CMQVQuantificationChart::RoundYRangeOutward(CQuantity& yMin, CQuantity& yMax) {
+    // Multiples of five of the smaller decade, truncating toward zero.
+    const int32_t decade = std::min(yMin.GetDecade(), yMax.GetDecade());
     const double scale = std::pow(10.0, decade);
-    const int64_t a = Truncated(range.yMax.GetValue() / scale);
-    const int64_t b = Truncated(range.yMin.GetValue() / scale);
-    yMax = CQuantity(scale * double((a / 5 + 1) * 5), range.yMax.GetUnit());
-    yMin = CQuantity(scale * double((b / 5) * 5 - 5), range.yMax.GetUnit());
+    const double inverse = std::pow(10.0, -decade);
+    const int64_t a = Truncated(yMax.GetValue() * inverse);
+    const int64_t b = Truncated(yMin.GetValue() * inverse);
+    const CUnit unit = yMax.GetUnit();
+    yMax = CQuantity(scale * double((a / 5 + 1) * 5), unit);
+    yMin = CQuantity(scale * double((b / 5) * 5 - 5), unit);
 }
 
 void CMQVQuantificationChart::GetAxisRanges(CQuantity& xMin, CQuantity& xMax, CQuantity& yMin, CQuantity& yMax,

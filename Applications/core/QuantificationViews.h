@@ -183,6 +183,9 @@ public:
     // The pane's ranges with the y range rounded outward to multiples of five of a power of ten; for
     // pane -1 the chart-wide ranges as they are.
     void GetRanges(CQuantity& xMin, CQuantity& xMax, CQuantity& yMin, CQuantity& yMax, int32_t pane) const;
+    // The y range widened to multiples of five units of the smaller of its ends' decades: 0 to 7.5 becomes
+    // -5 to 10, 0.25 to 0.75 becomes 0.245 to 0.755.
+    static void RoundYRangeOutward(CQuantity& yMin, CQuantity& yMax);
     // GetRanges, exchanged with the image window's display state for a pane: its automatic scale keeps
     // the rounded y range, its manual scale gives the y range instead.
     void GetAxisRanges(CQuantity& xMin, CQuantity& xMax, CQuantity& yMin, CQuantity& yMax, int32_t pane);
