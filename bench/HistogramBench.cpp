@@ -31,8 +31,10 @@ public:
         Context().PushStage(std::move(analysed));
         Context().SetPaneCount(1);
         Context().GetPane(0).SetAuxiliaryViewKind(e_ROISET_QUANTIFY_HISTOGRAMM);
-        Context().GetROISet(e_ROISET_QUANTIFY_HISTOGRAMM)->GetContainer()->AddROI(
-            RectangleContourROI(0, 0, kSide, kSide).release());
+        Context()
+            .GetROISet(e_ROISET_QUANTIFY_HISTOGRAMM)
+            ->GetContainer()
+            ->AddROI(RectangleContourROI(0, 0, kSide, kSide).release());
         view->SetOwners(m_window, nullptr);
     }
     ~Channel() {

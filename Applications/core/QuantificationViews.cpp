@@ -129,7 +129,8 @@ const PaneData* CMQVQuantificationChart::GetPaneRecord(int32_t pane) const {
     return pane >= 0 && pane < int32_t(m_panes.size()) ? &m_panes[size_t(pane)] : nullptr;
 }
 
-CNDMultiDimImage* CMQVQuantificationChart::GetResultImageAt(int32_t index, CNDImageCollection* collection) const {
+CNDMultiDimImage* CMQVQuantificationChart::GetResultImageAt(int32_t index,
+                                                            CNDImageCollection* collection) const {
     if (!collection || index < 0 || index >= collection->GetCount())
         return nullptr;
     return SingleImageOf(collection->GetAt(index));
@@ -147,7 +148,8 @@ bool CMQVQuantificationChart::ComputeResult(CMIVContext& context, CMQVResultHold
 
 void CMQVQuantificationChart::MeasureROIsInAnalysedImages(CMIVContext& context) {
     CNDImageCollection* analysed = context.GetStage3Collection();
-    CNDMultiDimImage* first = analysed && analysed->GetCount() > 0 ? SingleImageOf(analysed->GetAt(0)) : nullptr;
+    CNDMultiDimImage* first =
+        analysed && analysed->GetCount() > 0 ? SingleImageOf(analysed->GetAt(0)) : nullptr;
     if (!first || !context.IsValidPaneIndex(0))
         return;
     CMIVROISet* set = context.GetROISet(context.GetPane(0).GetAuxiliaryViewKind());
@@ -301,8 +303,8 @@ void CMQVQuantificationChart::RoundYRangeOutward(CQuantity& yMin, CQuantity& yMa
     yMin = CQuantity(scale * double((b / 5) * 5 - 5), unit);
 }
 
-void CMQVQuantificationChart::GetAxisRanges(CQuantity& xMin, CQuantity& xMax, CQuantity& yMin, CQuantity& yMax,
-                                            int32_t pane) {
+void CMQVQuantificationChart::GetAxisRanges(CQuantity& xMin, CQuantity& xMax, CQuantity& yMin,
+                                            CQuantity& yMax, int32_t pane) {
     GetRanges(xMin, xMax, yMin, yMax, pane);
     CMIVInteractionModel* window = WindowOf(GetImageViewer());
     if (!window || pane < 0 || pane >= CMIVState::kChartDimensions)
@@ -386,9 +388,9 @@ void CMQVQuantificationChart::FillTable(CGXGridWnd& grid) {
                 grid.SetStyleRange(SGXRange::Cells(2, column, 2, last), heading);
                 const CParameterPool& pool = statistics[j];
                 if (!pool.empty())
-                    grid.SetStyleRange(SGXRange::Cells(kHeadingRows + 1, column,
-                                                       kHeadingRows + uint32_t(pool.size()), last),
-                                       values);
+                    grid.SetStyleRange(
+                        SGXRange::Cells(kHeadingRows + 1, column, kHeadingRows + uint32_t(pool.size()), last),
+                        values);
                 for (size_t k = 0; k < pool.size(); ++k) {
                     const auto row = uint32_t(kHeadingRows + 1 + k);
                     grid.SetValueRange(row, column, pool[k].GetName());

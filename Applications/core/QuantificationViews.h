@@ -194,7 +194,8 @@ public:
 
     // The holder's form of the result slots, over the ones below.
     bool CreateResult(CMIVContext& context, CMQVResultHolder& result) override;
-    bool ComputeResult(CMIVContext& context, CMQVResultHolder& result, CMIVProgressReporter* progress) override;
+    bool ComputeResult(CMIVContext& context, CMQVResultHolder& result,
+                       CMIVProgressReporter* progress) override;
 
 protected:
     CMQVQuantificationChart() = default;

@@ -112,7 +112,8 @@ private:
     bool Holds(uint32_t row, uint32_t column) const { return row <= m_rows && column <= m_columns; }
     // Cells outside the new size are gone.
     void Forget() {
-        std::erase_if(m_cells, [this](const auto& entry) { return !Holds(entry.first.first, entry.first.second); });
+        std::erase_if(m_cells,
+                      [this](const auto& entry) { return !Holds(entry.first.first, entry.first.second); });
     }
 
     uint32_t m_rows = 0;

@@ -15,6 +15,7 @@
 #include "viewer/miv/MIVInteractionModel.h"
 
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CMQVHistogramm, CObject)
 
@@ -53,7 +54,8 @@ bool CMQVHistogramm::CreateResult(CMIVContext& context, CMQVResultHolder& result
     result.Reset(histograms);
     for (int32_t i = 0; i < analysed->GetCount(); ++i)
         if (CNDMultiDimImage* image = SingleImageOf(analysed->GetAt(i)))
-            if (std::unique_ptr<CNDMultiDimImage> histogram = CreateHistogram(image, image->GetBitsPerSample()))
+            if (std::unique_ptr<CNDMultiDimImage> histogram =
+                    CreateHistogram(image, image->GetBitsPerSample()))
                 histograms->Add(histogram.release());
     return true;
 }
@@ -75,35 +77,24 @@ bool CMQVHistogramm::ComputeResult(CMIVContext& context, CMQVResultHolder& resul
     if (rois && (rois->IsEmpty() || (window && window->GetState().GetLayoutMode() == kLayoutIgnoringROIs)))
         rois = nullptr;
 
+    // Without ROIs one pass over whole images (a null region); with them a pass per ROI adds its counts.
+    std::vector<CROI*> regions{nullptr};
+    if (rois)
+        regions.assign(rois->begin(), rois->end());
     const int32_t channels = analysed->GetCount();
-    const int32_t passes = channels * (rois ? rois->GetCount() : 1);
+    const double share = 1.0 / double(channels * int32_t(regions.size()));
     CIToolCtrl_Progress* whole = progress ? progress->CreateProgress(1.0, false) : nullptr;
-    auto share = [&] { return whole ? whole->CreateSubProgress(1.0 / passes, false) : nullptr; };
-    if (!rois) {
+    for (size_t r = 0; r < regions.size(); ++r) {
         for (int32_t i = 0; i < channels; ++i) {
+            CIToolCtrl_Progress* part = whole ? whole->CreateSubProgress(share, false) : nullptr;
             CNDMultiDimImage* histogram = GetResultImageAt(i, histograms);
-            CIToolCtrl_Progress* part = share();
             if (!histogram)
                 continue;
-            ClearBins(*histogram);
-            if (CNDMultiDimImage* source = SingleImageOf(analysed->GetAt(i)))
-                FillHistogram(histogram, source, nullptr, part);
-        }
-        return true;
-    }
-    bool first = true;
-    for (CROI* roi : *rois) {
-        for (int32_t i = 0; i < channels; ++i) {
-            CNDMultiDimImage* histogram = GetResultImageAt(i, histograms);
-            CIToolCtrl_Progress* part = share();
-            if (!histogram)
-                continue;
-            if (first)
+            if (r == 0)
                 ClearBins(*histogram);
             if (CNDMultiDimImage* source = SingleImageOf(analysed->GetAt(i)))
-                FillHistogram(histogram, source, roi, part);
+                FillHistogram(histogram, source, regions[r], part);
         }
-        first = false;
     }
     return true;
 }
@@ -116,7 +107,18 @@ void CMQVHistogramm::ComputeStatistics(std::vector<CParameterPool>& pools, CNDMu
     CNDImageCollection* input = context.GetCurrentStageInput();
     CNDMultiDimImage* frame = input && input->GetCount() > 0 ? SingleImageOf(input->GetAt(0)) : nullptr;
     const CQuantity pixelArea = frame ? PixelArea(*frame) : CQuantity(0, CUnit());
-    enum { kPixels, kMean, kVariance, kDeviation, kAverageDeviation, kEnergy, kRMS, kSkewness, kMaximum, kMinimum };
+    enum {
+        kPixels,
+        kMean,
+        kVariance,
+        kDeviation,
+        kAverageDeviation,
+        kEnergy,
+        kRMS,
+        kSkewness,
+        kMaximum,
+        kMinimum
+    };
     const CQuantity pixels(values[kPixels].GetValue(), CUnit());
     pools.push_back({CParameter(L"# Pixel", pixels), CParameter(L"Area", pixelArea * pixels),
                      CParameter(L"Mean", values[kMean]), CParameter(L"Maximum", values[kMaximum]),

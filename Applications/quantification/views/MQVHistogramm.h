@@ -21,9 +21,10 @@ public:
     bool CreateResult(CMIVContext& context, CMQVResultHolder& result) override;
     // Counts every analysed image into its histogram; false without analysed images, without a result
     // or when the ROI list of the set cannot be had.
-    bool ComputeResult(CMIVContext& context, CMQVResultHolder& result, CMIVProgressReporter* progress) override;
+    bool ComputeResult(CMIVContext& context, CMQVResultHolder& result,
+                       CMIVProgressReporter* progress) override;
 
 protected:
-    void ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage& histogram, CMIVContext& context,
-                           int32_t pane, int32_t element) override;
+    void ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage& histogram,
+                           CMIVContext& context, int32_t pane, int32_t element) override;
 };

@@ -7,6 +7,8 @@
 #include "Applications/quantification/views/tests/ViewFixtures.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
+#include "roi/core/ROIContainer.h"
+#include "roi/core/ROIContext.h"
 
 #include <gtest/gtest.h>
 
@@ -48,12 +50,18 @@ public:
     CString GetTitle() const override { return L"Given"; }
     int32_t GetROISetIndex() const override { return e_ROISET_QUANTIFY_PROFILE; }
     bool SupportsStatistics() const override { return statistics; }
+    bool NeedsNewResult(CMIVContext&, const CMQVResultHolder& result) override { return renew || !result; }
 
     std::function<CNDAImage*()> make;
     bool statistics = true;
+    bool renew = true;
+    int32_t created = 0;
 
 protected:
-    CNDAImage* CreateResult(CMIVContext&) override { return make(); }
+    CNDAImage* CreateResult(CMIVContext&) override {
+        ++created;
+        return make();
+    }
     void ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage&, int32_t,
                            int32_t element) override {
         pools.push_back({CParameter(L"Index", Number(element))});
@@ -90,7 +98,7 @@ TEST_F(ChartBaseTest, TintsScaleEachComponentAgainstTheOnesAlreadyScaled) {
     const struct {
         COLORREF colour, tint;
     } cases[] = {
-        {kRed, RGB(255, 230, 220)},       {RGB(0, 0, 255), RGB(230, 220, 255)},
+        {kRed, RGB(255, 230, 220)},         {RGB(0, 0, 255), RGB(230, 220, 255)},
         {RGB(0, 0, 0), RGB(234, 230, 220)}, {kWhite, RGB(234, 232, 228)},
         {kLightGrey, RGB(234, 232, 228)},
     };
@@ -161,8 +169,8 @@ TEST_F(ChartBaseTest, PoolsOfPanesFollowOneAnotherWithChannelAndROIHeadingsAndTi
         uint32_t row, column;
         const wchar_t* text;
     } cells[] = {
-        {1, 1, L"chan 1"}, {1, 4, L""},  {1, 7, L"chan 2"}, {2, 1, L"Red:"}, {2, 4, L"Light:"},
-        {2, 7, L"Red:"},   {3, 1, L"Index"}, {3, 2, L"="},  {3, 4, L"Index"}, {3, 7, L"Index"},
+        {1, 1, L"chan 1"}, {1, 4, L""},      {1, 7, L"chan 2"}, {2, 1, L"Red:"},  {2, 4, L"Light:"},
+        {2, 7, L"Red:"},   {3, 1, L"Index"}, {3, 2, L"="},      {3, 4, L"Index"}, {3, 7, L"Index"},
     };
     for (const auto& c : cells)
         EXPECT_EQ(grid.GetValueRowCol(c.row, c.column), CString(c.text)) << c.row << "," << c.column;
@@ -179,6 +187,27 @@ TEST_F(ChartBaseTest, PoolsOfPanesFollowOneAnotherWithChannelAndROIHeadingsAndTi
     EXPECT_EQ(grid.redraws, 1);
     EXPECT_FALSE(grid.redrawnWhileLocked);
     EXPECT_FALSE(grid.IsLockUpdate());
+}
+
+TEST_F(ChartBaseTest, AnAnalysisMeasuresPaneZerosROIsInTheAnalysedImagesAndKeepsAResultItMayReuse) {
+    AddBox(e_ROISET_QUANTIFY_HISTOGRAMM, L"Red", kRed, 0, 0, 4, 4);
+    chart.make = [] { return Collection({Curve({1, 2})}); };
+    Show();
+    const CROIContext& geometry =
+        Context().GetROISet(e_ROISET_QUANTIFY_HISTOGRAMM)->GetContainer()->GetContext();
+    EXPECT_EQ(geometry.width, 8u);
+    EXPECT_EQ(geometry.height, 8u);
+    CNDAImage* first = chart.GetResult();
+    ASSERT_NE(first, nullptr);
+
+    // A view that may reuse its result computes into the same one.
+    chart.renew = false;
+    Show();
+    EXPECT_EQ(chart.GetResult(), first);
+    EXPECT_EQ(chart.created, 1);
+    chart.renew = true;
+    Show();
+    EXPECT_EQ(chart.created, 2);
 }
 
 TEST_F(ChartBaseTest, ATableOfAChartWithoutStatisticsOrResultIsOneCell) {

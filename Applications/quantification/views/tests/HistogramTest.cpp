@@ -129,10 +129,17 @@ TEST_F(HistogramTest, OverlappingROIsCountTheirCommonPixelsTwiceAndFillOnePoolPe
     // Channel 1 lies 50 above channel 0.
     EXPECT_NEAR(Statistic(1, 2) - Statistic(0, 2), 50, 1e-9);
 
-    const std::vector<std::wstring> rows{L"# Pixel",  L"Area",     L"Mean",
-                                         L"Maximum",  L"Minimum",  L"Variance",
-                                         L"Average Deviation", L"Standard Deviation", L"Mean Energy",
-                                         L"RMS",      L"Skewness"};
+    const std::vector<std::wstring> rows{L"# Pixel",
+                                         L"Area",
+                                         L"Mean",
+                                         L"Maximum",
+                                         L"Minimum",
+                                         L"Variance",
+                                         L"Average Deviation",
+                                         L"Standard Deviation",
+                                         L"Mean Energy",
+                                         L"RMS",
+                                         L"Skewness"};
     CRecordingGrid grid;
     view.FillTable(grid);
     ASSERT_EQ(grid.GetColCount(), 6u);
