@@ -34,7 +34,11 @@ void CMIVProgressReporter::Begin(const CString& text) {
 
 void CMIVProgressReporter::End(const CString& /*text*/) {
     m_message->SetDone(true);
-    SetFraction(1.0);
+    // Work that came to 100 % already still closes its run: the displays learn that it ended.
+    if (Publishes() && m_message->GetPosition() == 100)
+        PublishMessage();
+    else
+        SetFraction(1.0);
     m_message->SetDone(false);
     m_active = false;
     ResetProgressTree();

@@ -28,7 +28,8 @@ public:
     // Opens a run with that text at 0 %; the opening message goes out only when the last run ended
     // elsewhere than 0 %.
     void Begin(const CString& text);
-    // Closes the run at 100 % with the end flag; the text is not used.
+    // Closes the run at 100 % with the end flag, also when it stood at 100 % already; the text is not
+    // used.
     void End(const CString& text);
     // Ends an open run with its text and stops publishing.
     void Finish();

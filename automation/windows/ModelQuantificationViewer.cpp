@@ -180,10 +180,7 @@ void CModelQuantificationViewer::Recalculate() {
             m_progress.Enable();
             m_progress.Begin(kAnalysing);
             m_progress.SetText(kAnalysing);
-            {
-                CMIVProgressReporter::CShare whole(&m_progress, 1.0);
-                view->Analyse(viewer->GetContext(), &m_progress);
-            }
+            view->Analyse(viewer->GetContext(), &m_progress);
             m_progress.End(kAnalysing);
             m_progress.Reset();
         } else {

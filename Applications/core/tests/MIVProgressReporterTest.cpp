@@ -86,6 +86,16 @@ TEST_F(MIVProgressReporterTest, ARunPublishesNewPercentagesAndTextsAndEndsAtAHun
     EXPECT_EQ(Reports(), (std::vector<SReport>{{0, L"Again", true, false}}));
     progress.Finish();
     EXPECT_EQ(Reports().back(), (SReport{100, L"Again", false, true}));
+
+    // Work that reached 100 % still closes its run with the end flag.
+    Reports().clear();
+    progress.Enable();
+    progress.Begin(L"Whole");
+    progress.SetFraction(1.0);
+    progress.End(L"");
+    EXPECT_EQ(Reports(), (std::vector<SReport>{{0, L"Whole", true, false},
+                                               {100, L"Whole", false, false},
+                                               {100, L"Whole", false, true}}));
 }
 
 TEST_F(MIVProgressReporterTest, ReportsOutsideAnEnabledRunAreIgnored) {
