@@ -1,6 +1,7 @@
 #include "Applications/core/QuantificationViews.h"
 
 #include "Applications/core/GXGridWnd.h"
+#include "automation/core/ApplicationFace.h"
 #include "automation/core/Model.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageCollection.h"
@@ -250,7 +251,10 @@ void CMQVQuantificationChart::AddCurve(PaneData& pane, CNDMultiDimImage* image, 
     range.yMax = CQuantity(high, intensityUnit);
     range.xMin = first.GetRange().GetMinimum();
     range.xMax = first.GetRange().GetMaximum();
-    pane.curves.push_back(std::make_unique<CNDGraph>(image, GetCurveColour(index), true, false));
+    // The data points are marked while nothing runs on the instrument.
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    const bool markers = !application || !application->IsBusy();
+    pane.curves.push_back(std::make_unique<CNDGraph>(image, GetCurveColour(index), markers, false));
 }
 
 COLORREF CMQVQuantificationChart::GetCurveColour(int32_t index) const {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -208,6 +209,43 @@ TEST_F(ChartBaseTest, AnAnalysisMeasuresPaneZerosROIsInTheAnalysedImagesAndKeeps
     chart.renew = true;
     Show();
     EXPECT_EQ(chart.created, 2);
+}
+
+// A grid that asks, while the table is written, whether another thread could take the view's lock.
+class CLockProbingGrid : public CRecordingGrid {
+public:
+    explicit CLockProbingGrid(std::recursive_mutex& lock) : m_lock(lock) {}
+    void SetRowCount(uint32_t rows) override {
+        std::thread([this] {
+            if (m_lock.try_lock()) {
+                m_lock.unlock();
+                takenElsewhere = true;
+            }
+        }).join();
+        CRecordingGrid::SetRowCount(rows);
+    }
+    bool takenElsewhere = false;
+
+private:
+    std::recursive_mutex& m_lock;
+};
+
+TEST_F(ChartBaseTest, TheViewLockIsHeldWhileTheTableIsWritten) {
+    chart.make = [] { return Collection({Curve({1, 2})}); };
+    Show();
+    CLockProbingGrid grid(chart.GetViewLock());
+    chart.FillTable(grid);
+    EXPECT_EQ(grid.GetColCount(), 3u);
+    EXPECT_FALSE(grid.takenElsewhere);
+    // Free again afterwards.
+    bool free = false;
+    std::thread([&] {
+        if (chart.GetViewLock().try_lock()) {
+            chart.GetViewLock().unlock();
+            free = true;
+        }
+    }).join();
+    EXPECT_TRUE(free);
 }
 
 TEST_F(ChartBaseTest, ATableOfAChartWithoutStatisticsOrResultIsOneCell) {
