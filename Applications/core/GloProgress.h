@@ -22,6 +22,11 @@ public:
     int32_t GetPosition() const { return m_position; }
     bool IsStart() const { return m_start; }
     bool IsDone() const { return m_done; }
+    // For a publisher that sends one message again and again.
+    void SetText(const CString& text) { m_text = text; }
+    void SetPosition(int32_t position) { m_position = position; }
+    void SetStart(bool start) { m_start = start; }
+    void SetDone(bool done) { m_done = done; }
     // The start a display measures the operation from, given the one it measured from so far: a new
     // operation's own range start, also below the previous one's; else the range start never moves back.
     int32_t MeasuredStart(int32_t previous) const {

@@ -1,10 +1,20 @@
 #include "Applications/core/QuantificationViews.h"
 
+#include "Applications/core/GXGridWnd.h"
+#include "automation/core/ApplicationFace.h"
+#include "automation/core/Model.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "render3d/core/MIVContext.h"
+#include "render3d/core/MIVROISets.h"
+#include "render3d/core/MIVState.h"
+#include "roi/analyses/FRETROIAnalyse.h"
+#include "roi/core/ROI.h"
+#include "roi/core/ROIContainer.h"
+#include "roi/core/ROIContext.h"
+#include "viewer/miv/MIVInteractionModel.h"
 #include "viewer/ndtools/NDGraphs.h"
 
 #include <algorithm>
@@ -24,6 +34,54 @@ int64_t Truncated(double value) {
     return int64_t(std::clamp(value, -kLimit, kLimit));
 }
 
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kLightGrey = 0xDCDCDC;
+// Three columns per statistics pool: name, "=", value; two heading rows above the values.
+constexpr uint32_t kPoolColumns = 3;
+constexpr uint32_t kHeadingRows = 2;
+// The number a pane's heading takes when no visible channel belongs to it.
+constexpr int32_t kNoChannelNumber = 16;
+
+bool IsWhite(COLORREF colour) {
+    return (colour & kWhite) == kWhite;
+}
+
+CMIVInteractionModel* WindowOf(CModel* imageViewer) {
+    return dynamic_cast<CMIVInteractionModel*>(imageViewer);
+}
+
+} // namespace
+
+void CMQVResultHolder::Destroy(CNDAImage* result) {
+    if (result)
+        result->Destroy();
+}
+
+CMIVContext* CMQVBase::GetImageViewerContext() const {
+    CMIVInteractionModel* window = WindowOf(m_imageViewer);
+    return window ? &window->GetContext() : nullptr;
+}
+
+CROIs* CMQVBase::GetROIsOfSet(CMIVContext& context, int32_t set) {
+    CMIVROISet* rois = context.GetROISet(set);
+    CROIContainer* container = rois ? rois->GetContainer() : nullptr;
+    return container ? container->GetROIs() : nullptr;
+}
+
+CROIs* CMQVBase::GetPaneROIs(CMIVContext& context) {
+    return context.IsValidPaneIndex(0) ? GetROIsOfSet(context, context.GetPane(0).GetAuxiliaryViewKind())
+                                       : nullptr;
+}
+
+namespace {
+
+// The ROI at that index of the list; null beyond it.
+CROI* ROIAt(CROIs* rois, int32_t index) {
+    if (!rois || index < 0 || index >= rois->GetCount())
+        return nullptr;
+    return *std::next(rois->begin(), index);
+}
+
 } // namespace
 
 COLORREF MakeTintColour(COLORREF colour) {
@@ -41,12 +99,9 @@ COLORREF MakeTintColour(COLORREF colour) {
 }
 
 CMQVQuantificationChart::~CMQVQuantificationChart() {
+    const std::lock_guard lock(GetViewLock());
     ClearDisplay();
-}
-
-void CMQVQuantificationChart::DestroyImage(CNDAImage* image) {
-    if (image)
-        image->Destroy();
+    m_result.Reset();
 }
 
 CMQVQuantificationChart::SRange CMQVQuantificationChart::EmptyRange() {
@@ -56,8 +111,8 @@ CMQVQuantificationChart::SRange CMQVQuantificationChart::EmptyRange() {
 
 CNDAImage* CMQVQuantificationChart::GetResultElement(int32_t index) const {
     if (index < 0)
-        return m_result.get();
-    CNDImageCollection* collection = m_result ? m_result->AsImageCollection() : nullptr;
+        return m_result.Get();
+    CNDImageCollection* collection = m_result ? m_result.Get()->AsImageCollection() : nullptr;
     if (!collection || index >= collection->GetCount())
         return nullptr;
     return collection->GetAt(index);
@@ -75,12 +130,47 @@ const PaneData* CMQVQuantificationChart::GetPaneRecord(int32_t pane) const {
     return pane >= 0 && pane < int32_t(m_panes.size()) ? &m_panes[size_t(pane)] : nullptr;
 }
 
+CNDMultiDimImage* CMQVQuantificationChart::GetResultImageAt(int32_t index,
+                                                            CNDImageCollection* collection) const {
+    if (!collection || index < 0 || index >= collection->GetCount())
+        return nullptr;
+    return SingleImageOf(collection->GetAt(index));
+}
+
+bool CMQVQuantificationChart::CreateResult(CMIVContext& context, CMQVResultHolder& result) {
+    result.Reset(CreateResult(context));
+    return bool(result);
+}
+
+bool CMQVQuantificationChart::ComputeResult(CMIVContext& context, CMQVResultHolder& result,
+                                            CMIVProgressReporter* progress) {
+    return result && ComputeResult(context, *result.Get(), progress);
+}
+
+void CMQVQuantificationChart::MeasureROIsInAnalysedImages(CMIVContext& context) {
+    CNDImageCollection* analysed = context.GetStage3Collection();
+    CNDMultiDimImage* first =
+        analysed && analysed->GetCount() > 0 ? SingleImageOf(analysed->GetAt(0)) : nullptr;
+    if (!first || !context.IsValidPaneIndex(0))
+        return;
+    CMIVROISet* set = context.GetROISet(context.GetPane(0).GetAuxiliaryViewKind());
+    CROIContainer* container = set ? set->GetContainer() : nullptr;
+    CROIContext geometry;
+    if (container && InitROIContextForImage(first, geometry))
+        container->SetContext(geometry, true);
+}
+
 void CMQVQuantificationChart::Analyse(CMIVContext& context, CMIVProgressReporter* progress) {
+    const std::lock_guard lock(GetViewLock());
     // The curves draw the old result's images: they go before it.
     ClearDisplay();
-    m_result.reset(CreateResult(context));
-    if (m_result && !ComputeResult(context, *m_result, progress))
-        m_result.reset();
+    MeasureROIsInAnalysedImages(context);
+    if (NeedsNewResult(context, m_result)) {
+        m_result.Reset();
+        CreateResult(context, m_result);
+    }
+    if (m_result && !ComputeResult(context, m_result, progress))
+        m_result.Reset();
 }
 
 void CMQVQuantificationChart::ClearDisplay() {
@@ -90,6 +180,7 @@ void CMQVQuantificationChart::ClearDisplay() {
 
 void CMQVQuantificationChart::UpdateDisplay(CMIVContext& context) {
     ClearDisplay();
+    const std::lock_guard lock(GetViewLock());
     CNDImageCollection* analysed = context.GetStage3Collection();
     m_imagePaneCount = analysed ? analysed->GetCount() : 1;
     const int32_t count = GetTotalPaneCount();
@@ -125,7 +216,7 @@ void CMQVQuantificationChart::UpdateDisplay(CMIVContext& context) {
             m_chartRange.yMax = range.yMax;
     }
     if (hasData)
-        ComputeAllStatistics();
+        ComputeAllStatistics(context);
 }
 
 void CMQVQuantificationChart::FillPane(PaneData& pane, CNDAImage* element, SRange& range) {
@@ -160,20 +251,29 @@ void CMQVQuantificationChart::AddCurve(PaneData& pane, CNDMultiDimImage* image, 
     range.yMax = CQuantity(high, intensityUnit);
     range.xMin = first.GetRange().GetMinimum();
     range.xMax = first.GetRange().GetMaximum();
-    pane.curves.push_back(std::make_unique<CNDGraph>(image, GetCurveColour(index), true, false));
+    // The data points are marked while nothing runs on the instrument.
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    const bool markers = !application || !application->IsBusy();
+    pane.curves.push_back(std::make_unique<CNDGraph>(image, GetCurveColour(index), markers, false));
 }
 
-void CMQVQuantificationChart::ComputeAllStatistics() {
+COLORREF CMQVQuantificationChart::GetCurveColour(int32_t index) const {
+    CMIVContext* context = GetImageViewerContext();
+    const CROI* roi = context ? ROIAt(GetPaneROIs(*context), index) : nullptr;
+    return roi && !IsWhite(roi->GetColour()) ? roi->GetColour() : RGB(0, 0, 0);
+}
+
+void CMQVQuantificationChart::ComputeAllStatistics(CMIVContext& context) {
     for (int32_t i = 0; i < std::min(GetTotalPaneCount(), int32_t(m_panes.size())); ++i) {
         CNDAImage* element = GetResultElement(i);
         std::vector<CParameterPool>& pools = m_panes[size_t(i)].statistics;
         if (CNDMultiDimImage* image = SingleImageOf(element)) {
-            ComputeStatistics(pools, *image, i, 0);
+            ComputeStatistics(pools, *image, context, i, 0);
         } else if (CNDImageCollection* curves = CurvesOf(element)) {
             pools.clear();
             for (int32_t j = 0; j < curves->GetCount(); ++j)
                 if (CNDMultiDimImage* curve = SingleImageOf(curves->GetAt(j)))
-                    ComputeStatistics(pools, *curve, i, j);
+                    ComputeStatistics(pools, *curve, context, i, j);
         }
     }
 }
@@ -190,11 +290,126 @@ void CMQVQuantificationChart::GetRanges(CQuantity& xMin, CQuantity& xMax, CQuant
     const SRange& range = m_paneRanges[size_t(std::min(pane, int32_t(m_paneRanges.size()) - 1))];
     xMin = range.xMin;
     xMax = range.xMax;
-    // Outward to multiples of five of the smaller decade, truncating toward zero.
-    const int32_t decade = std::min(range.yMin.GetDecade(), range.yMax.GetDecade());
+    yMin = range.yMin;
+    yMax = range.yMax;
+    RoundYRangeOutward(yMin, yMax);
+}
+
+void CMQVQuantificationChart::RoundYRangeOutward(CQuantity& yMin, CQuantity& yMax) {
+    // Multiples of five of the smaller decade, truncating toward zero.
+    const int32_t decade = std::min(yMin.GetDecade(), yMax.GetDecade());
     const double scale = std::pow(10.0, decade);
-    const int64_t a = Truncated(range.yMax.GetValue() / scale);
-    const int64_t b = Truncated(range.yMin.GetValue() / scale);
-    yMax = CQuantity(scale * double((a / 5 + 1) * 5), range.yMax.GetUnit());
-    yMin = CQuantity(scale * double((b / 5) * 5 - 5), range.yMax.GetUnit());
+    const double inverse = std::pow(10.0, -decade);
+    const int64_t a = Truncated(yMax.GetValue() * inverse);
+    const int64_t b = Truncated(yMin.GetValue() * inverse);
+    const CUnit unit = yMax.GetUnit();
+    yMax = CQuantity(scale * double((a / 5 + 1) * 5), unit);
+    yMin = CQuantity(scale * double((b / 5) * 5 - 5), unit);
+}
+
+void CMQVQuantificationChart::GetAxisRanges(CQuantity& xMin, CQuantity& xMax, CQuantity& yMin,
+                                            CQuantity& yMax, int32_t pane) {
+    GetRanges(xMin, xMax, yMin, yMax, pane);
+    CMIVInteractionModel* window = WindowOf(GetImageViewer());
+    if (!window || pane < 0 || pane >= CMIVState::kChartDimensions)
+        return;
+    CMIVState& state = window->GetState();
+    if (state.IsManualChartScaling())
+        std::tie(yMin, yMax) = state.GetChartRange(pane);
+    else
+        state.SetChartRange(pane, yMin, yMax);
+}
+
+CString CMQVQuantificationChart::ChannelHeading(int32_t pane) const {
+    CMIVInteractionModel* window = WindowOf(GetImageViewer());
+    const int32_t channels = GetImagePaneCount();
+    int32_t number = kNoChannelNumber;
+    if (window) {
+        // The (pane + 1)-th channel of the image that the window shows.
+        for (int32_t channel = 0, visible = 0; channel < channels; ++channel)
+            if (window->GetState().IsChannelEnabled(channel) && visible++ == pane) {
+                number = channel + 1;
+                break;
+            }
+        if (number > channels && (window->GetState().GetOverlayFlags() & CMIVState::kFlagRatio))
+            return L"Physiology";
+    } else if (pane < channels) {
+        number = pane + 1;
+    }
+    CString heading;
+    heading.Format(L"chan %d", number);
+    return heading;
+}
+
+void CMQVQuantificationChart::FillTable(CGXGridWnd& grid) {
+    const std::lock_guard lock(GetViewLock());
+    const bool wasLocked = grid.LockUpdate(true);
+    SGXStyle readOnly;
+    readOnly.readOnly = true;
+    SGXStyle bold;
+    bold.bold = true;
+    if (!SupportsStatistics()) {
+        grid.SetRowCount(1);
+        grid.SetColCount(1);
+        grid.SetValueRange(1, 1, L"Statistic not supported in this mode!");
+    } else {
+        CMIVContext* context = GetImageViewerContext();
+        CROIs* rois = context ? GetPaneROIs(*context) : nullptr;
+        // The pools of every pane one after the other; a pane without pools takes no columns.
+        const int32_t panes = std::min(GetTotalPaneCount(), int32_t(m_panes.size()));
+        uint32_t pools = 0;
+        uint32_t rows = 1;
+        for (int32_t i = 0; i < panes; ++i) {
+            for (const CParameterPool& pool : m_panes[size_t(i)].statistics)
+                rows = std::max(rows, uint32_t(pool.size()) + kHeadingRows);
+            pools += uint32_t(m_panes[size_t(i)].statistics.size());
+        }
+        grid.SetRowCount(rows);
+        grid.SetColCount(std::max(pools * kPoolColumns, 1u));
+        SGXStyle writable;
+        writable.readOnly = false;
+        grid.SetStyleRange(grid.GetTableRange(), writable);
+        grid.SetValueRange(grid.GetTableRange(), CString());
+        uint32_t column = 1;
+        for (int32_t i = 0; i < panes; ++i) {
+            const std::vector<CParameterPool>& statistics = m_panes[size_t(i)].statistics;
+            for (size_t j = 0; j < statistics.size(); ++j, column += kPoolColumns) {
+                const uint32_t last = column + kPoolColumns - 1;
+                if (j == 0)
+                    grid.SetValueRange(1, column, ChannelHeading(i));
+                const CROI* roi = ROIAt(rois, int32_t(j));
+                SGXStyle heading = bold;
+                SGXStyle values;
+                if (roi) {
+                    grid.SetValueRange(2, column, roi->GetName() + L":");
+                    heading.background = IsWhite(roi->GetColour()) ? kLightGrey : roi->GetColour();
+                    values.background = MakeTintColour(roi->GetColour());
+                } else {
+                    heading.background = kLightGrey;
+                    values.background = kLightGrey;
+                }
+                grid.SetStyleRange(SGXRange::Cells(1, column, 1, last), bold);
+                grid.SetStyleRange(SGXRange::Cells(2, column, 2, last), heading);
+                const CParameterPool& pool = statistics[j];
+                if (!pool.empty())
+                    grid.SetStyleRange(
+                        SGXRange::Cells(kHeadingRows + 1, column, kHeadingRows + uint32_t(pool.size()), last),
+                        values);
+                for (size_t k = 0; k < pool.size(); ++k) {
+                    const auto row = uint32_t(kHeadingRows + 1 + k);
+                    grid.SetValueRange(row, column, pool[k].GetName());
+                    grid.SetValueRange(row, column + 1, L"=");
+                    grid.SetValueRange(row, column + 2, pool[k].GetValue().Format(0, 0, 5, 2));
+                }
+            }
+        }
+    }
+    grid.ResizeColWidthsToFit();
+    grid.ResizeRowHeightsToFit();
+    // The grid's own header row and column stay hidden.
+    grid.SetColWidth(0, 0, 0);
+    grid.SetRowHeight(0, 0, 0);
+    grid.SetStyleRange(grid.GetTableRange(), readOnly);
+    grid.LockUpdate(wasLocked);
+    grid.Redraw();
 }

@@ -8,6 +8,7 @@
 #include "platform/classlib/CObject.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CGXGridWnd;
@@ -17,6 +18,7 @@ class CModel;
 class CNDAImage;
 class CNDImageCollection;
 class CNDMultiDimImage;
+class CROIs;
 
 // The pale tint of a ROI colour that the value cells of the statistics tables take; white counts as
 // light grey RGB(220, 220, 220). The three components are scaled one after the other, each against the
@@ -51,9 +53,39 @@ struct PaneData {
     std::vector<CParameterPool> statistics;
 };
 
+// The result a view computes: one image or a collection, owned, and destroyed with its elements.
+class CMQVResultHolder {
+public:
+    CNDAImage* Get() const { return m_result.get(); }
+    explicit operator bool() const { return m_result != nullptr; }
+    // Destroys the held result and takes the new one.
+    void Reset(CNDAImage* result = nullptr) { m_result.reset(result); }
+
+private:
+    static void Destroy(CNDAImage* result);
+    std::unique_ptr<CNDAImage, void (*)(CNDAImage*)> m_result{nullptr, Destroy};
+};
+
 class CMQVBase : public CObject {
 public:
     ~CMQVBase() override = default;
+
+    // Whether an analysis starts from a new result object; a view that can reuse its result says no.
+    virtual bool NeedsNewResult(CMIVContext& /*context*/, const CMQVResultHolder& /*result*/) { return true; }
+    // Makes the view's result object into the holder; false for none.
+    virtual bool CreateResult(CMIVContext& /*context*/, CMQVResultHolder& /*result*/) { return false; }
+    // Computes the quantification into the held result; the reporter may be null.
+    virtual bool ComputeResult(CMIVContext& /*context*/, CMQVResultHolder& /*result*/,
+                               CMIVProgressReporter* /*progress*/) {
+        return false;
+    }
+    // The view's kind, which is also the index of the context's ROI set it evaluates.
+    virtual int32_t GetViewKind() const { return GetROISetIndex(); }
+    virtual bool SupportsStatistics() const { return true; }
+    // Whether the two-point measurement applies to the view's curves.
+    virtual bool SupportsMeasurement() const { return true; }
+    // Held while the view's result or panes are made, read or destroyed.
+    std::recursive_mutex& GetViewLock() const { return m_viewLock; }
 
     // The image window whose images the view evaluates and the quantification window that owns the
     // view (neither owned); the image window may be null.
@@ -77,18 +109,26 @@ public:
     virtual void Analyse(CMIVContext& /*context*/, CMIVProgressReporter* /*progress*/) {}
     virtual int32_t GetImagePaneCount() const { return 0; }
     // The histogram and the online time course answer false.
-    virtual bool ShowsIntervalMarks() const { return true; }
+    virtual bool ShowsIntervalMarks() const { return SupportsMeasurement(); }
     // Writes the view's statistics table into the grid, which comes empty; views without one leave it.
     virtual void FillTable(CGXGridWnd& /*grid*/) {}
 
 protected:
     CMQVBase() = default;
 
+    // The image window's context; null without a window.
+    CMIVContext* GetImageViewerContext() const;
+    // The ROI list of the context's set of that index; null for a missing set or container.
+    static CROIs* GetROIsOfSet(CMIVContext& context, int32_t set);
+    // The ROIs of the set that what pane 0 shows belongs to; null without pane 0 or without the list.
+    static CROIs* GetPaneROIs(CMIVContext& context);
+
     CParameterPool m_remembered;
 
 private:
     CModel* m_imageViewer = nullptr;
     CModel* m_quantificationViewer = nullptr;
+    mutable std::recursive_mutex m_viewLock;
 };
 
 // A view that shows a table only.
@@ -108,7 +148,12 @@ public:
     // Rebuilds the panes, curves, ranges and statistics from the result.
     void UpdateDisplay(CMIVContext& context) override;
     void ClearDisplay() override;
+    // Measures the ROIs of pane 0's set in the analysed images' geometry, then makes or reuses the
+    // result and computes it; a failed computation leaves no result.
     void Analyse(CMIVContext& context, CMIVProgressReporter* progress) override;
+    // The statistics of every curve: per pool three columns of name, "=" and value under the pane's
+    // channel and the ROI's name, the pools of all panes one after the other.
+    void FillTable(CGXGridWnd& grid) override;
     // The analysed images of the context at the last display; 1 without them.
     int32_t GetImagePaneCount() const override { return m_imagePaneCount; }
 
@@ -122,7 +167,7 @@ public:
     }
 
     // Null before the first calculation.
-    CNDAImage* GetResult() const { return m_result.get(); }
+    CNDAImage* GetResult() const { return m_result.Get(); }
     // The result itself for a negative index; else the collection's element, null beyond it.
     CNDAImage* GetResultElement(int32_t index) const;
     // What pane p shows: its single curve image or the collection of its ROI curves (else both null).
@@ -134,15 +179,29 @@ public:
     int32_t GetPaneCount() const { return GetTotalPaneCount(); }
     // Null outside the panes built by the last display.
     const PaneData* GetPaneRecord(int32_t pane) const;
+    PaneData* GetPane(int32_t pane) { return const_cast<PaneData*>(GetPaneRecord(pane)); }
     // The pane's ranges with the y range rounded outward to multiples of five of a power of ten; for
     // pane -1 the chart-wide ranges as they are.
     void GetRanges(CQuantity& xMin, CQuantity& xMax, CQuantity& yMin, CQuantity& yMax, int32_t pane) const;
+    // The y range widened to multiples of five units of the smaller of its ends' decades: 0 to 7.5 becomes
+    // -5 to 10, 0.25 to 0.75 becomes 0.245 to 0.755.
+    static void RoundYRangeOutward(CQuantity& yMin, CQuantity& yMax);
+    // GetRanges, exchanged with the image window's display state for a pane: its automatic scale keeps
+    // the rounded y range, its manual scale gives the y range instead.
+    void GetAxisRanges(CQuantity& xMin, CQuantity& xMax, CQuantity& yMin, CQuantity& yMax, int32_t pane);
+    // The collection's element as an image; null beyond it or for another kind of element.
+    virtual CNDMultiDimImage* GetResultImageAt(int32_t index, CNDImageCollection* collection) const;
+
+    // The holder's form of the result slots, over the ones below.
+    bool CreateResult(CMIVContext& context, CMQVResultHolder& result) override;
+    bool ComputeResult(CMIVContext& context, CMQVResultHolder& result,
+                       CMIVProgressReporter* progress) override;
 
 protected:
     CMQVQuantificationChart() = default;
 
     // A new result object for the calculation, which the chart takes over; null for none.
-    virtual CNDAImage* CreateResult(CMIVContext& context) = 0;
+    virtual CNDAImage* CreateResult(CMIVContext& /*context*/) { return nullptr; }
     virtual bool ComputeResult(CMIVContext& /*context*/, CNDAImage& /*result*/,
                                CMIVProgressReporter* /*progress*/) {
         return true;
@@ -150,8 +209,14 @@ protected:
     // Appends one pool per curve; nothing here.
     virtual void ComputeStatistics(std::vector<CParameterPool>& /*pools*/, CNDMultiDimImage& /*curve*/,
                                    int32_t /*pane*/, int32_t /*element*/) {}
-    // The colour of the curve of that ROI index.
-    virtual COLORREF GetCurveColour(int32_t /*index*/) const { return RGB(0, 0, 0); }
+    // The same with the image window's context; the form above without it.
+    virtual void ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage& curve,
+                                   CMIVContext& /*context*/, int32_t pane, int32_t element) {
+        ComputeStatistics(pools, curve, pane, element);
+    }
+    // The colour of the curve of that ROI index: the ROI's of pane 0's set, white drawn black; black
+    // without that ROI.
+    virtual COLORREF GetCurveColour(int32_t index) const;
 
 private:
     struct SRange {
@@ -160,13 +225,16 @@ private:
     static SRange EmptyRange();
     void FillPane(PaneData& pane, CNDAImage* element, SRange& range);
     void AddCurve(PaneData& pane, CNDMultiDimImage* image, int32_t index, SRange& range);
-    void ComputeAllStatistics();
+    void ComputeAllStatistics(CMIVContext& context);
+    // Gives the ROIs of pane 0's set the geometry of the first analysed image.
+    void MeasureROIsInAnalysedImages(CMIVContext& context);
+    // The heading of pane i's first pool: its visible channel's number, or "Physiology" for the extra
+    // pane of a ratio display.
+    CString ChannelHeading(int32_t pane) const;
 
-    std::unique_ptr<CNDAImage, void (*)(CNDAImage*)> m_result{nullptr, DestroyImage};
+    CMQVResultHolder m_result;
     std::vector<PaneData> m_panes;
     SRange m_chartRange{};
     std::vector<SRange> m_paneRanges;
     int32_t m_imagePaneCount = 1;
-
-    static void DestroyImage(CNDAImage* image);
 };

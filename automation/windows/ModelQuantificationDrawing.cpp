@@ -161,8 +161,8 @@ void CModelQuantificationViewer::PaintPane(CDC& dc, int32_t pane, const RECT& re
 }
 
 void CModelQuantificationViewer::ReadRanges(int32_t pane) {
-    if (const CMQVQuantificationChart* chart = GetCurrentChart())
-        chart->GetRanges(m_xMin, m_xMax, m_yMin, m_yMax, pane);
+    if (CMQVQuantificationChart* chart = GetCurrentChart())
+        chart->GetAxisRanges(m_xMin, m_xMax, m_yMin, m_yMax, pane);
 }
 
 void CModelQuantificationViewer::PaintPaneContents(CDC& dc, int32_t pane, const RECT& rect) {

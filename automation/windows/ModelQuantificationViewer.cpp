@@ -177,13 +177,11 @@ void CModelQuantificationViewer::Recalculate() {
         // Only an idle window reports the calculation's progress.
         if (!viewer->GetState().IsDirectRender() && !IsBusy()) {
             constexpr const wchar_t* kAnalysing = L"Analyse...";
-            m_progress.SwitchOn();
+            m_progress.Enable();
+            m_progress.Begin(kAnalysing);
             m_progress.SetText(kAnalysing);
-            {
-                CMIVProgressReporter::CShare whole(&m_progress, 1.0);
-                view->Analyse(viewer->GetContext(), &m_progress);
-            }
-            m_progress.SetText(kAnalysing);
+            view->Analyse(viewer->GetContext(), &m_progress);
+            m_progress.End(kAnalysing);
             m_progress.Reset();
         } else {
             view->Analyse(viewer->GetContext(), nullptr);

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
+#include <QTimer>
 
 namespace {
 
@@ -71,6 +72,9 @@ int CFrameMirellQuantify::GraphCount() const {
 void CFrameMirellQuantify::DestroyPanes() {
     m_panesBuilt = false;
     m_graphs.clear();
+    // The splitter takes its rows with it, the table among them; a lone table goes by itself.
+    if (m_splitter)
+        m_table = nullptr;
     delete std::exchange(m_splitter, nullptr);
     delete std::exchange(m_table, nullptr);
 }
@@ -118,10 +122,17 @@ void CFrameMirellQuantify::OnCreateClient(int cx, int cy) {
 }
 
 void CFrameMirellQuantify::UpdateFromModel() {
-    if (GraphCount() != m_paneCount) {
-        OnCreateClient(width(), height());
-        if (CModelQuantificationViewer* model = GetQuantificationViewer())
-            model->UpdateGUI();
+    // The update may come while the panes' own subscriptions are being served: they are rebuilt after it.
+    if (GraphCount() != m_paneCount && !m_rebuildPending) {
+        m_rebuildPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rebuildPending = false;
+            if (GraphCount() == m_paneCount)
+                return;
+            OnCreateClient(width(), height());
+            if (CModelQuantificationViewer* model = GetQuantificationViewer())
+                model->UpdateGUI();
+        });
     }
     RefreshTitle();
     update();

@@ -57,6 +57,7 @@ private:
     CViewQCtrl* m_table = nullptr;
     std::vector<CViewQGraph*> m_graphs;
     bool m_panesBuilt = false;
+    bool m_rebuildPending = false;
     int m_paneCount = -1;
     int m_rowHeight = 0;
     int m_cascadeOffset = 0;

@@ -163,6 +163,7 @@ void CViewQGraph::ShowContextMenu(const QPoint& at) {
         std::move(sendTo), {0, L"", platform::MF_SEPARATOR}, {kExport, L"Export.."}};
     if (IsPrintAvailable())
         menu.push_back({kPrint, L"Print.."});
+    menu.push_back({kAnalyse, L"Analyse..."});
     const QPoint global = mapToGlobal(at);
     OnCommand(platform::TrackPopupMenu(menu, POINT{global.x(), global.y()}, platform::HandleOf(this)));
 }
@@ -197,6 +198,12 @@ void CViewQGraph::OnCommand(UINT id) {
     case kPrint:
         ActivateModel();
         logic->ExecuteAndRelease(new CCmdPrintQuantification());
+        break;
+    case kAnalyse:
+        if (CModelQuantificationViewer* quantification = GetQuantificationViewer()) {
+            quantification->Recalculate();
+            quantification->UpdateGUI();
+        }
         break;
     default:
         break;

@@ -21,6 +21,8 @@ public:
     static constexpr UINT kSendToDocument = 36132;
     static constexpr UINT kPrint = 36135;
     static constexpr UINT kExport = 36137;
+    // Runs the quantification of the image window's current images again.
+    static constexpr UINT kAnalyse = 36138;
 
     explicit CViewQGraph(QWidget* parent = nullptr);
     ~CViewQGraph() override;

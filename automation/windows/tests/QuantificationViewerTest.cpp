@@ -4,6 +4,7 @@
 #include "automation/windows/ModelImages.h"
 #include "automation/windows/tests/QuantificationCharts.h"
 #include "automation/windows/tests/WindowModelFixture.h"
+#include "foundation/LSubscriber.h"
 #include "foundation/gui/Marks.h"
 #include "platform/dc/DC.h"
 #include "platform/profile/Profile.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -399,6 +401,22 @@ TEST_F(QuantificationViewerTest, AnIdleWindowReportsTheAnalysisWhileItRuns) {
     EXPECT_EQ(chart->reportedText, CString(L"Analyse..."));
     EXPECT_FALSE(quantification.GetProgressReporter().IsShown());
     EXPECT_NE(chart->GetResult(), nullptr);
+
+    // The bus hears the run end at 100 % under its text.
+    struct CProgressRecorder : CLSubscriber {
+        CProgressRecorder() { Subscribe(typeid(TM_GLO_Progress), kSubscribeDirect); }
+        ~CProgressRecorder() override { Unsubscribe(typeid(TM_GLO_Progress)); }
+        void OnMessage(CLSubscriptive* message) override {
+            const auto* progress = static_cast<const TM_GLO_Progress*>(message);
+            last = {progress->GetPosition(), progress->GetText().GetString(), progress->IsDone()};
+            ++count;
+        }
+        std::tuple<int32_t, std::wstring, bool> last;
+        int32_t count = 0;
+    } recorder;
+    quantification.Recalculate();
+    EXPECT_GT(recorder.count, 0);
+    EXPECT_EQ(recorder.last, std::make_tuple(100, std::wstring(L"Analyse..."), true));
 
     // While the window plays its panes directly the chart is calculated all the same, unreported.
     m_viewer->GetState().ToggleDirectRender();

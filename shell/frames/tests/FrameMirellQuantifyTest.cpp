@@ -178,9 +178,10 @@ TEST_F(FrameMirellQuantifyTest, TheContextMenuOffersTheAnnotationOnlyWhenThereIs
         EXPECT_FALSE(asked.empty());
         const std::vector<platform::MenuItem>& menu = asked.back().menu;
         // The program prints wherever it runs: "Print.." closes the menu.
-        EXPECT_EQ(menu.size(), 4u);
+        EXPECT_EQ(menu.size(), 5u);
         EXPECT_EQ(menu.at(2).text, L"Export..");
         EXPECT_EQ(menu.at(3).text, L"Print..");
+        EXPECT_EQ(menu.at(4).text, L"Analyse...");
         std::vector<std::wstring> targets;
         for (const platform::MenuItem& item : menu.at(0).subMenu)
             targets.push_back(item.text);

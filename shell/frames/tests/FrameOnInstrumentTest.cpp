@@ -3,6 +3,7 @@
 
 #include "shell/frames/FrameMain.h"
 
+#include "Applications/core/QuantificationViews.h"
 #include "automation/support/ModelHighLevelXYZCalibration.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelQuantificationViewer.h"
@@ -35,6 +36,7 @@
 #include "shell/frames/FrameMirellViewer.h"
 #include "shell/frames/MiniFrames.h"
 #include "shell/views/ViewQCtrl.h"
+#include "shell/views/ViewQGraph.h"
 #include "shell/views/ViewViewerLUTInteractor.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/core/SurfaceData.h"
@@ -45,9 +47,11 @@
 #include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "automation/documents/tests/DocumentsTestSupport.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDAImage.h"
+#include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "jobs/ModelJobs.h"
@@ -379,6 +383,73 @@ TEST_F(FrameOnInstrumentTest, TheAreaAnalysisOfAScannedImageFillsTheQuantificati
     ASSERT_FALSE(shown.isNull());
     QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
     EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/quantification-area-table.png"));
+
+    viewer.SetQuantificationMethod(CMIVState::kNoQuantification);
+    EXPECT_TRUE(DrainUntil([&] { return surface.FindWindowDescriptor(quantification) == nullptr; }));
+    CDescriptorMirellQuantification::SetFrameCreator(previousQuantifications);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, AHistogramSetThroughAutomationIsAnalysedFromItsGraphPaneIntoOnePanePerChannel) {
+    GetDetectionUnit(2)->Activate(false);
+    const auto previousQuantifications = CDescriptorMirellQuantification::SetFrameCreator({});
+    CFrameMirellQuantify::RegisterAsQuantificationFrames();
+    CFrameMirellViewer* scanned = ScannedViewerFrame();
+    ASSERT_NE(scanned, nullptr);
+    CModelImageViewer& viewer = *scanned->GetImageViewerModel();
+
+    // The histogram is the window's quantification method 4.
+    constexpr LONG kHistogram = 4;
+    CComPtr<IDispatch> window = documents_testing::DispatchOf(&viewer);
+    ASSERT_EQ(platform::com::testing::CallByName(window.Get(), u"SetQuantificationMethod", DISPATCH_METHOD,
+                                                 {COleVariant(kHistogram)})
+                  .hr,
+              S_OK);
+    viewer.UpdateGUI();
+    queue->Drain();
+    auto* quantification = dynamic_cast<CModelQuantificationViewer*>(viewer.GetQuantificationView());
+    ASSERT_NE(quantification, nullptr);
+    EXPECT_EQ(quantification->GetTitle(), CString(L"Histogram"));
+    CDescriptorSurface& surface = *frame->GetDescriptorSurface();
+    ASSERT_TRUE(DrainUntil([&] { return surface.FindWindowDescriptor(quantification) != nullptr; }));
+    auto* quantify =
+        dynamic_cast<CFrameMirellQuantify*>(surface.FindWindowDescriptor(quantification)->GetFrame());
+    ASSERT_NE(quantify, nullptr);
+    quantify->resize(600, 700);
+    queue->Drain();
+    ASSERT_FALSE(quantify->GetGraphs().empty());
+
+    // "Analyse..." from the first graph pane's context menu.
+    {
+        platform::testing::DialogRecorder menus;
+        menus.AnswerCommand(CViewQGraph::kAnalyse);
+        CViewQGraph* graph = quantify->GetGraphs().front();
+        QTest::mousePress(graph, Qt::RightButton, {}, QPoint(20, 20));
+        ASSERT_FALSE(menus.Asked().empty());
+    }
+    queue->Drain();
+    const int32_t channels = viewer.GetContext().GetStage3Collection()->GetCount();
+    EXPECT_EQ(channels, 2);
+    CMQVQuantificationChart* chart = quantification->GetCurrentChart();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->GetTotalPaneCount(), channels);
+    for (int32_t pane = 0; pane < channels; ++pane) {
+        const PaneData* record = chart->GetPaneRecord(pane);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->curves.size(), 1u) << pane;
+        CNDMultiDimImage* histogram = CMQVQuantificationChart::SingleImageOf(chart->GetPaneResult(pane));
+        ASSERT_NE(histogram, nullptr);
+        CNDDimensionSingle bins;
+        ASSERT_TRUE(histogram->GetDimension(0, bins));
+        EXPECT_EQ(bins.GetSize(), 256u) << pane;
+    }
+    // The frame rebuilds its panes for the new graph count once the update that told it is over.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quantify->GetGraphs().size() == size_t(channels); }, 5000));
+    queue->Drain();
+    const QImage shown = quantify->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/quantification-histogram.png"));
 
     viewer.SetQuantificationMethod(CMIVState::kNoQuantification);
     EXPECT_TRUE(DrainUntil([&] { return surface.FindWindowDescriptor(quantification) == nullptr; }));

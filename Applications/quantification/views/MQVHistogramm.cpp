@@ -1,0 +1,130 @@
+#include "Applications/quantification/views/MQVHistogramm.h"
+
+#include "Applications/core/MIVProgressReporter.h"
+#include "automation/core/Model.h"
+#include "imagemodel/NDDimensionSingle.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/VeskReleasing.h"
+#include "imagetools/processing/core/HistogramTools.h"
+#include "render3d/core/MIVContext.h"
+#include "render3d/core/MIVROISets.h"
+#include "render3d/core/MIVState.h"
+#include "roi/core/ROIContainer.h"
+#include "roi/core/ROIs.h"
+#include "viewer/miv/MIVInteractionModel.h"
+
+#include <cstring>
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CMQVHistogramm, CObject)
+
+namespace {
+
+// The layout of the image window in which its ROIs do not apply to the histogram.
+constexpr int32_t kLayoutIgnoringROIs = CMIVState::kLayoutGallery;
+
+void ClearBins(CNDMultiDimImage& histogram) {
+    VeskHeld<KetraVessamo::CVeskMemoryAccess> data(histogram.GetDataPointer(KetraVessamo::VeskFlushSync));
+    if (data)
+        std::memset(data->GetMemoryPtr(), 0, data->GetSize());
+}
+
+// The area one pixel of the frame covers: the frame's area over its pixels.
+CQuantity PixelArea(const CNDMultiDimImage& frame) {
+    CNDDimensionSingle x, y;
+    if (!frame.GetDimension(0, x) || !frame.GetDimension(1, y))
+        return CQuantity(0, CUnit());
+    const uint32_t pixels = x.GetSize() * y.GetSize();
+    const CQuantity area = GetAbsoluteSpan(x.GetRange()) * GetAbsoluteSpan(y.GetRange());
+    return pixels ? area / CQuantity(double(pixels), CUnit()) : CQuantity(0, area.GetUnit());
+}
+
+} // namespace
+
+int32_t CMQVHistogramm::GetROISetIndex() const {
+    return e_ROISET_QUANTIFY_HISTOGRAMM;
+}
+
+bool CMQVHistogramm::CreateResult(CMIVContext& context, CMQVResultHolder& result) {
+    CNDImageCollection* analysed = context.GetStage3Collection();
+    if (!analysed)
+        return false;
+    auto* histograms = new CNDImageCollection;
+    result.Reset(histograms);
+    for (int32_t i = 0; i < analysed->GetCount(); ++i)
+        if (CNDMultiDimImage* image = SingleImageOf(analysed->GetAt(i)))
+            if (std::unique_ptr<CNDMultiDimImage> histogram =
+                    CreateHistogram(image, image->GetBitsPerSample()))
+                histograms->Add(histogram.release());
+    return true;
+}
+
+bool CMQVHistogramm::ComputeResult(CMIVContext& context, CMQVResultHolder& result,
+                                   CMIVProgressReporter* progress) {
+    CNDImageCollection* analysed = context.GetStage3Collection();
+    CNDImageCollection* histograms = result ? result.Get()->AsImageCollection() : nullptr;
+    if (!analysed || !histograms)
+        return false;
+    CROIs* rois = nullptr;
+    if (CMIVROISet* set = context.GetROISet(GetViewKind())) {
+        CROIContainer* container = set->GetContainer();
+        rois = container ? container->GetROIs() : nullptr;
+        if (!rois)
+            return false;
+    }
+    auto* window = dynamic_cast<CMIVInteractionModel*>(GetImageViewer());
+    if (rois && (rois->IsEmpty() || (window && window->GetState().GetLayoutMode() == kLayoutIgnoringROIs)))
+        rois = nullptr;
+
+    // Without ROIs one pass over whole images (a null region); with them a pass per ROI adds its counts.
+    std::vector<CROI*> regions{nullptr};
+    if (rois)
+        regions.assign(rois->begin(), rois->end());
+    const int32_t channels = analysed->GetCount();
+    const double share = 1.0 / double(channels * int32_t(regions.size()));
+    CIToolCtrl_Progress* whole = progress ? progress->CreateProgress(1.0, false) : nullptr;
+    for (size_t r = 0; r < regions.size(); ++r) {
+        for (int32_t i = 0; i < channels; ++i) {
+            CIToolCtrl_Progress* part = whole ? whole->CreateSubProgress(share, false) : nullptr;
+            CNDMultiDimImage* histogram = GetResultImageAt(i, histograms);
+            if (!histogram)
+                continue;
+            if (r == 0)
+                ClearBins(*histogram);
+            if (CNDMultiDimImage* source = SingleImageOf(analysed->GetAt(i)))
+                FillHistogram(histogram, source, regions[r], part);
+        }
+    }
+    return true;
+}
+
+void CMQVHistogramm::ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage& histogram,
+                                       CMIVContext& context, int32_t /*pane*/, int32_t /*element*/) {
+    SStatisticValues values;
+    if (!ComputeHistogramStatistics(&histogram, values))
+        return;
+    CNDImageCollection* input = context.GetCurrentStageInput();
+    CNDMultiDimImage* frame = input && input->GetCount() > 0 ? SingleImageOf(input->GetAt(0)) : nullptr;
+    const CQuantity pixelArea = frame ? PixelArea(*frame) : CQuantity(0, CUnit());
+    enum {
+        kPixels,
+        kMean,
+        kVariance,
+        kDeviation,
+        kAverageDeviation,
+        kEnergy,
+        kRMS,
+        kSkewness,
+        kMaximum,
+        kMinimum
+    };
+    const CQuantity pixels(values[kPixels].GetValue(), CUnit());
+    pools.push_back({CParameter(L"# Pixel", pixels), CParameter(L"Area", pixelArea * pixels),
+                     CParameter(L"Mean", values[kMean]), CParameter(L"Maximum", values[kMaximum]),
+                     CParameter(L"Minimum", values[kMinimum]), CParameter(L"Variance", values[kVariance]),
+                     CParameter(L"Average Deviation", values[kAverageDeviation]),
+                     CParameter(L"Standard Deviation", values[kDeviation]),
+                     CParameter(L"Mean Energy", values[kEnergy]), CParameter(L"RMS", values[kRMS]),
+                     CParameter(L"Skewness", values[kSkewness])});
+}

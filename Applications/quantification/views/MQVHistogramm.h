@@ -1,0 +1,30 @@
+#pragma once
+// The histogram view: one pane per analysed channel with the counts of its sample values, inside the
+// ROIs of the histogram set (a pixel inside two ROIs counts twice) or over the whole image, and per
+// histogram the statistics "# Pixel", "Area", "Mean" and the rest.
+
+#include "Applications/core/QuantificationViews.h"
+#include "platform/classlib/RuntimeClass.h"
+
+class CMQVHistogramm : public CMQVQuantificationChart {
+    DECLARE_DYNCREATE(CMQVHistogramm)
+public:
+    CMQVHistogramm() = default;
+    ~CMQVHistogramm() override = default;
+
+    CString GetTitle() const override { return L"Histogram"; }
+    int32_t GetROISetIndex() const override;
+    bool SupportsMeasurement() const override { return false; }
+    int32_t GetPaneLayout(int32_t /*pane*/) const override { return kBarAlongX; }
+
+    // One empty histogram per analysed image, of one bin per sample value; false without analysed images.
+    bool CreateResult(CMIVContext& context, CMQVResultHolder& result) override;
+    // Counts every analysed image into its histogram; false without analysed images, without a result
+    // or when the ROI list of the set cannot be had.
+    bool ComputeResult(CMIVContext& context, CMQVResultHolder& result,
+                       CMIVProgressReporter* progress) override;
+
+protected:
+    void ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage& histogram,
+                           CMIVContext& context, int32_t pane, int32_t element) override;
+};
