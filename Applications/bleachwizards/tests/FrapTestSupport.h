@@ -127,6 +127,33 @@ public:
     void ClearSecondIntensities() override { ++secondIntensityClears; }
     // The beam splitter gives every line the value 77.
     void RefreshWelvarValues(CLaserLineSettingArray& lines) const override;
+    void SetScanSize(LONG w, LONG h) override { width = w, height = h; }
+    void GetXTSeries(LONG& lines, LONG& perFrame) const override { lines = xtLines, perFrame = xtLinesPerFrame; }
+    // The duration is the lines times the line period.
+    double SetXTSeries(LONG lines, LONG perFrame) override {
+        xtLines = lines, xtLinesPerFrame = perFrame;
+        return lines * linePeriod;
+    }
+    void EnableMaxXTLines(bool on) override { maxXTLines = on; }
+    LONG QueryZPositioner() const override { return zPosition; }
+    void SetZPosition(LONG position) override { zPosition = position; }
+    void EnableYLineSelection(bool on) override { yLineSelection = on; }
+    void SetViewerInteractionMode(LONG mode) override { interactionMode = mode; }
+    CString GetActiveImageDimensionCode() const override { return HasActiveImage() ? dimensionCode : CString(); }
+    CString GetActiveImageName() const override { return HasActiveImage() ? imageName : CString(); }
+    bool SetActiveImageParameter(const CString& name, int32_t value) override {
+        imageParameters.push_back(name.ToUtf8() + "=" + std::to_string(value));
+        return HasActiveImage();
+    }
+
+    LONG xtLines = 0, xtLinesPerFrame = 0;
+    double linePeriod = 1.0 / 64;
+    bool maxXTLines = false, yLineSelection = false;
+    LONG zPosition = 2048;
+    LONG interactionMode = 0;
+    CString dimensionCode{L"xyt"};
+    CString imageName{L"Image"};
+    std::vector<std::string> imageParameters;
 
     // The AOTFs' lines at value set 0; "kind/line/intensity/set" of what was written to them.
     CLaserLineSettingArray laserLines;
