@@ -6,6 +6,7 @@
 #include "Applications/core/ImageDescription.h"
 #include "Applications/core/ResourceManager.h"
 #include "foundation/LErrorPtr.h"
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 
 class CApp_Quantification;
 class CApp_QuantTable;
@@ -101,7 +102,7 @@ bool CApp_Validator_FRAPXT::AddOwnParameters() {
     add(E::eCurrentMeasurementID, L"CurrentMeasurementID", CString());
     m_ids[E::eShowROIs] = GetCommonIds()[SWizardCommonIds::eShowROIs];
     m_ids[X::eROIShapeMode] = GetCommonIds()[SWizardCommonIds::eROIShapeMode];
-    subject->SetValue(m_ids[X::eROIShapeMode], int32_t(0));
+    subject->SetValue(m_ids[X::eROIShapeMode], CApp_ViewerDecorator_ROI::eSelectAndMove);
     return true;
 }
 

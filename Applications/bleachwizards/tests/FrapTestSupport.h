@@ -10,6 +10,7 @@
 #include "jobs/core/ConditionLists.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "roi/core/ROI.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <filesystem>
@@ -103,7 +104,10 @@ public:
     LONG GetBleachRegionCount() const override { return bleachRegions; }
     void CopyBleachRegions(CROIs& target) const override;
     void MirrorBleachRegions() override { ++mirrors; }
-    void ClearBleachRegions() override { shownRegions.clear(); }
+    void ClearBleachRegions() override {
+        shownRegions.clear();
+        addedRegions.clear();
+    }
     LONG GetFreeBleachRegionNumber() const override { return LONG(shownRegions.size()) + 1; }
     // Keeps the number of the region.
     void AddBleachRegion(std::unique_ptr<CROI> region) override;
@@ -159,8 +163,11 @@ public:
     CLaserLineSettingArray laserLines;
     std::vector<std::string> intensitiesSet;
     int secondIntensityClears = 0;
-    // The numbers of the regions in the viewer's bleach set.
+    // The numbers of the regions in the viewer's bleach set, and the regions themselves.
     std::vector<LONG> shownRegions;
+    std::vector<std::unique_ptr<CROI>> addedRegions;
+    // What the viewer's bleach set hands out as copies.
+    std::vector<std::unique_ptr<CROI>> bleachSet;
     int laserAttachments = 0;
     int mirrors = 0;
 
