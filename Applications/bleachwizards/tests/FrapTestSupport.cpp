@@ -39,8 +39,9 @@ void FakeFrapJob::TagImage(LONG image, const CString& kind, const CString& measu
 }
 
 void FakeWizardInstrument::CopyBleachRegions(CROIs& target) const {
-    for (const auto& region : bleachSet)
-        target.AddTail(region->Clone().release());
+    for (const auto* regions : {&bleachSet, &addedRegions})
+        for (const auto& region : *regions)
+            target.AddTail(region->Clone().release());
 }
 
 bool FakeWizardInstrument::LoadSequenceFile(const CString& path) {

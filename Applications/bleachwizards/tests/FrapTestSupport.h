@@ -166,7 +166,7 @@ public:
     // The numbers of the regions in the viewer's bleach set, and the regions themselves.
     std::vector<LONG> shownRegions;
     std::vector<std::unique_ptr<CROI>> addedRegions;
-    // What the viewer's bleach set hands out as copies.
+    // What the viewer's bleach set hands out as copies, besides the regions added to it.
     std::vector<std::unique_ptr<CROI>> bleachSet;
     int laserAttachments = 0;
     int mirrors = 0;
