@@ -1,6 +1,5 @@
 #include "Applications/bleachwizards/App_Validator_FRAPXT.h"
 
-#include "Applications/bleachwizards/App_Validator_FRAP.h"
 #include "Applications/bleachwizards/WizardRecord.h"
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/ImageDescription.h"

@@ -4,6 +4,7 @@
 // configuration commands. Opening empties the scanner's scan ROIs; closing leaves the scanner in "xyt"
 // with its xt series as the steps found it, no scan ROIs, no ROI scan and no y-line selection.
 
+#include "Applications/bleachwizards/App_Validator_FRAP.h"
 #include "Applications/bleachwizards/App_WizSubValidator_FRAPXT.h"
 
 class CApp_Validator_FRAPXT : public CApp_Validator_Wizard {
