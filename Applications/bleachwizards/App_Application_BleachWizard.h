@@ -16,12 +16,21 @@
 
 class CApp_FormViewCheckBox;
 
-// A trigger button writing a wizard command: the wizard's "DoCommand" is of the command's type.
+// A trigger button writing a wizard command: the wizard's "DoCommand" is of the command's type. Its
+// caption is the help key's, else the one given.
 template <class Command> class TCApp_FormView_CommandTrigger : public CApp_FormView_TriggerButton {
 public:
-    TCApp_FormView_CommandTrigger(UINT templateId, CApp_HelpTipMap* helpTipMap, uint32_t commandId, Command value)
-        : CApp_FormView_TriggerButton(templateId, helpTipMap), m_commandId(commandId), m_value(value) {
+    TCApp_FormView_CommandTrigger(UINT templateId, CApp_HelpTipMap* helpTipMap, uint32_t commandId, Command value,
+                                  const CString& helpKey, const CString& caption)
+        : CApp_FormView_TriggerButton(templateId, helpTipMap), m_commandId(commandId), m_value(value),
+          m_helpKey(helpKey), m_caption(caption) {
         SetParams(commandId, 0, int(value));
+        SetHelpKey(helpKey);
+    }
+    void UpdateControls() override {
+        CApp_FormView_TriggerButton::UpdateControls();
+        if (GetHelpCaption(m_helpKey).IsEmpty())
+            SetItemText(AppFormTemplates::kTriggerButton, m_caption);
     }
     void OnControlChanged(bool, int32_t id, CLExchangeDialogCtrl*) override {
         if (id != int32_t(AppFormTemplates::kTriggerButton) || !IsEnabled())
@@ -34,6 +43,8 @@ public:
 private:
     uint32_t m_commandId;
     Command m_value;
+    CString m_helpKey;
+    CString m_caption;
 };
 
 class CApp_Application_BleachWizard : public CApp_Application_Wizard {
@@ -62,10 +73,9 @@ protected:
     }
     template <class Command>
     void AddCommandButton(CApp_PageWnd& page, UINT templateId, uint32_t commandId, Command value,
-                          const CString& helpKey) {
-        auto* trigger = new TCApp_FormView_CommandTrigger<Command>(templateId, &GetHelpTipMap(), commandId, value);
-        trigger->SetHelpKey(helpKey);
-        PlaceForm(page, trigger);
+                          const CString& helpKey, const CString& caption) {
+        PlaceForm(page, new TCApp_FormView_CommandTrigger<Command>(templateId, &GetHelpTipMap(), commandId, value,
+                                                                  helpKey, caption));
     }
     // The ROI tool buttons on the wizard's ROI parameters, 320 x 40.
     template <class Buttons> Buttons* AddRoiButtons(CApp_PageWnd& page, Buttons* buttons) {

@@ -59,8 +59,10 @@ bool CApp_Application_FLIP::CreatePages() {
                                 m_validator->GetPageId(3)};
     DescribePages(kPageKeys, pageIds);
     CApp_PageWnd* setUp = AddPage(pageIds[0]);
-    AddCommandButton(*setUp, T::kTriggerLoad, Id(F::eDoCommand), eFLIP_LoadConfiguration, L"__FLIP_LoadConfig");
-    AddCommandButton(*setUp, T::kTriggerSave, Id(F::eDoCommand), eFLIP_OfflineEvaluation, L"__FLIP_Evaluate");
+    AddCommandButton(*setUp, T::kTriggerLoad, Id(F::eDoCommand), eFLIP_LoadConfiguration, L"__FLIP_LoadConfig",
+                     L"Load Configuration");
+    AddCommandButton(*setUp, T::kTriggerSave, Id(F::eDoCommand), eFLIP_OfflineEvaluation, L"__FLIP_Evaluate",
+                     L"Offline Quant.");
     CreateButtonBar(*setUp, kSetUpButtons);
     m_settings = new CApp_FormView_FLIP_Settings(&GetHelpTipMap());
     m_settings->ConnectParameters(Id(F::eFramesBleach), Id(F::eTFramesBleach));

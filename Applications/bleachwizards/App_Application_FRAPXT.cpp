@@ -63,8 +63,10 @@ bool CApp_Application_FRAPXT::CreatePages() {
                                 m_validator->GetPageId(3)};
     DescribePages(kPageKeys, pageIds);
     CApp_PageWnd* setUp = AddPage(pageIds[0]);
-    AddCommandButton(*setUp, T::kTriggerLoad, Id(E::eDoCommand), eFRAP_LoadConfiguration, L"__FRAPXT_LoadConfig");
-    AddCommandButton(*setUp, T::kTriggerSave, Id(E::eDoCommand), eFRAP_OfflineEvaluation, L"__FRAPXT_Evaluate");
+    AddCommandButton(*setUp, T::kTriggerLoad, Id(E::eDoCommand), eFRAP_LoadConfiguration, L"__FRAPXT_LoadConfig",
+                     L"Load Configuration");
+    AddCommandButton(*setUp, T::kTriggerSave, Id(E::eDoCommand), eFRAP_OfflineEvaluation, L"__FRAPXT_Evaluate",
+                     L"Offline Quant.");
     CreateButtonBar(*setUp, kSetUpButtons);
 
     CApp_PageWnd* bleach = AddPage(pageIds[1]);

@@ -6,11 +6,14 @@
 #include "Applications/bleachwizards/App_FormView_FLIP.h"
 #include "Applications/bleachwizards/App_FormView_FRAPXT_Settings.h"
 #include "Applications/bleachwizards/tests/WizardApplicationTestSupport.h"
+#include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "foundation/gui/ControlId.h"
+#include "platform/testing/DialogRecorder.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -122,6 +125,26 @@ TEST_F(BleachWizardApplicationsTest, TheFlipWizardOpensWithItsPagesAndKeepsItsFr
         EXPECT_EQ(Read<int32_t>(*app, frames), kept) << typed;
     }
     SaveScreenshot("flip-wizard.png");
+
+    // The set-up page's buttons: the FLIP load dialog, then the evaluation of images already taken.
+    std::vector<QPushButton*> buttons;
+    for (QWidget* child : app->findChildren<QWidget*>())
+        if (dynamic_cast<TCApp_FormView_CommandTrigger<EFLIP_Command>*>(child))
+            buttons.push_back(qobject_cast<QPushButton*>(
+                GetDlgItem(*static_cast<CApp_FormView_TriggerButton*>(child)->ItemWindow(),
+                           AppFormTemplates::kTriggerButton)));
+    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_TRUE(buttons[0] && buttons[1]);
+    EXPECT_EQ(buttons[0]->text(), "Load Configuration");
+    EXPECT_EQ(buttons[1]->text(), "Offline Quant.");
+    platform::testing::DialogRecorder dialogs;
+    buttons[0]->click();
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CApp_Dialog_FLIP_Load::kTemplateId);
+    buttons[1]->click();
+    EXPECT_TRUE(Read<bool>(*app, app->GetValidator()->GetIds()[F::eIsOfflineMode]));
+    EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(3));
+    EXPECT_EQ(Read<EFLIP_Command>(*app, app->GetValidator()->GetIds()[F::eDoCommand]), eFLIP_None);
 
     // The result page's chart switch and the command of its report button.
     CApp_FormView_FLIP_Result* result = app->GetResult();
