@@ -1,11 +1,15 @@
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "panels/ips/IPSLaserControlView.h"
 #include "workspace/core/DescriptorControl.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr SIZE kButtonSize{48, 48};
+constexpr UINT kLaserViewId = 40;
 
 void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_BleachWizard::SBarButton& button) {
     CDescriptorControl probe;
@@ -46,6 +50,17 @@ CApp_Button_Container_List* CApp_Application_BleachWizard::CreateButtonBar(CApp_
     page.Place(bar, GetFormWidth(), height, false, false);
     bar->show();
     return bar;
+}
+
+CIPSLaserControlView* CApp_Application_BleachWizard::AddLaserView(CApp_PageWnd& page, uint32_t pageId,
+                                                                 const CString& hintKey) {
+    auto* laser = new CIPSLaserControlView;
+    laser->SetBackgroundColor(RGB(240, 240, 240));
+    laser->Create(RECT{0, 0, GetFormWidth(), CIPSLaserControlView::kHeight}, &page, kLaserViewId);
+    laser->resize(std::max(laser->GetRequiredWidth(), GetFormWidth()), CIPSLaserControlView::kHeight);
+    page.AddWindow(laser);
+    AddWindowHint(laser, GetDescriptions()[pageId], hintKey);
+    return laser;
 }
 
 CApp_FormViewCheckBox* CApp_Application_BleachWizard::AddCheckBox(CApp_PageWnd& page, uint32_t valueId,

@@ -15,6 +15,7 @@
 #include <span>
 
 class CApp_FormViewCheckBox;
+class CIPSLaserControlView;
 
 // A trigger button writing a wizard command: the wizard's "DoCommand" is of the command's type. Its
 // caption is the help key's, else the one given.
@@ -77,6 +78,8 @@ protected:
         PlaceForm(page, new TCApp_FormView_CommandTrigger<Command>(templateId, &GetHelpTipMap(), commandId, value,
                                                                   helpKey, caption));
     }
+    // The laser-line panel for the bleach intensities, with its hint in the page's description.
+    CIPSLaserControlView* AddLaserView(CApp_PageWnd& page, uint32_t pageId, const CString& hintKey);
     // The ROI tool buttons on the wizard's ROI parameters, 320 x 40.
     template <class Buttons> Buttons* AddRoiButtons(CApp_PageWnd& page, Buttons* buttons) {
         const SWizardCommonIds& c = GetCommonIds();

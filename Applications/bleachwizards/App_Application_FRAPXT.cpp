@@ -70,6 +70,7 @@ bool CApp_Application_FRAPXT::CreatePages() {
     CreateButtonBar(*setUp, kSetUpButtons);
 
     CApp_PageWnd* bleach = AddPage(pageIds[1]);
+    AddLaserView(*bleach, pageIds[1], L"__FRAP_Bleach_Laser");
     CreateButtonBar(*bleach, kBleachButtons);
     m_settings = new CApp_FormView_FRAPXT_Settings(&GetHelpTipMap());
     m_settings->ConnectParameters({Id(E::eFramesPreBleach), Id(X::eFramesBleach), Id(X::eFramesPostBleach1)},
