@@ -260,8 +260,12 @@ bool CApp_WizSubValidator_FLIP_SetBleachParams::AcceptSelection() {
     for (size_t i = 0; i < kRegionCount && selection != nullptr; ++i)
         if (selection->Contains(regions[i]))
             selected = selected ? selected : i;
+    // Without a selection the regions still tell the bleach region when an earlier pass drew only the
+    // watched one transparent; otherwise nothing says which region to bleach.
+    if (!selected && IsTransparent(*regions[0]) != IsTransparent(*regions[1]))
+        selected = IsTransparent(*regions[0]) ? 1 : 0;
     if (!selected)
-        return !(IsTransparent(*regions[0]) && IsTransparent(*regions[1]));
+        return false;
     m_selectedRegion = *selected;
     for (size_t i = 0; i < kRegionCount; ++i)
         regions[i]->SetName(CString(L"ROI " + std::to_wstring(i + 1)));

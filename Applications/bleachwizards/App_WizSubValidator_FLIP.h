@@ -100,7 +100,8 @@ protected:
     void Check() override;
 
 private:
-    // True when the operator's regions are two with the bleach region known; then the names are set.
+    // True when the operator's regions are two with the bleach region known, by the selection or by the
+    // drawing an earlier pass left; then the names are set.
     bool AcceptSelection();
     // Succeeds only leniently with two regions; the warnings name what is missing.
     bool TestBleachConditions(bool strict);

@@ -105,6 +105,7 @@ TEST_F(FlipWizardTest, TheBleachPageWantsTwoRegionsWithTheBleachOneKnown) {
     for (const SCase& c : {SCase{0, -1, false, L"__Wizard_Error_BleachCondition1"},
                            SCase{1, 0, false, L"__Wizard_Error_BleachCondition3"},
                            SCase{3, 0, false, L"__Wizard_Error_BleachCondition2"},
+                           SCase{2, -1, false, L"__Wizard_Error_BleachCondition2"},
                            SCase{2, -1, true, L"__Wizard_Error_BleachCondition2"}}) {
         Draw(c.count, c.selected, c.transparent);
         Forward();
@@ -118,7 +119,7 @@ TEST_F(FlipWizardTest, TheSelectedRegionIsBleachedAndTheOtherWatchedThroughTheSc
     Draw(2, 1);
     Forward();
     ASSERT_TRUE(IsAt(2));
-    const auto* step = wizard->GetSetBleachParams();
+    auto* step = wizard->GetSetBleachParams();
     EXPECT_EQ(step->GetBleachRegion(), 1u);
     EXPECT_EQ(step->GetImagingRegion(), 0u);
     std::vector<bool> transparent;
@@ -143,6 +144,11 @@ TEST_F(FlipWizardTest, TheSelectedRegionIsBleachedAndTheOtherWatchedThroughTheSc
     EXPECT_EQ(wizard->GetRecord().bleachImageName, L"Experiment/FLIP Image_00");
     EXPECT_EQ(Common<CString>(C::eBackText), L"Back");
     EXPECT_FALSE(scanner->roiScan);
+
+    // Back on the page without a selection, the regions still say which one is bleached.
+    Regions().GetSelection()->RemoveAll();
+    EXPECT_TRUE(step->CanLeaveForward());
+    EXPECT_EQ(step->GetSelectedRegion(), 1u);
 }
 
 TEST_F(FlipWizardTest, ClosingFromTheScanGoesBackToTheImagingSetUpAndThenThePreWizardSettings) {
