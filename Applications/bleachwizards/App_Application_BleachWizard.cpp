@@ -17,8 +17,8 @@ void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_Bleach
     if (probe.IsKnownToButtonPool())
         bar.AddCommandButton(button.commandId, button.helpKey, CApp_Button_Container_List::eSameRow);
     else
-        bar.AddItem(CApp_Button_Container::MakeStandardButton(button.commandId, kButtonSize, button.caption, 0,
-                                                              false),
+        bar.AddItem(CApp_Button_Container::MakeStandardButton(button.commandId, kButtonSize, button.caption,
+                                                              0, false),
                     button.helpKey, CApp_Button_Container_List::eSameRow);
 }
 
@@ -36,8 +36,8 @@ CApp_PageWnd* CApp_Application_BleachWizard::AddPage(uint32_t stepId) {
     return page;
 }
 
-CApp_Button_Container_List* CApp_Application_BleachWizard::CreateButtonBar(CApp_PageWnd& page,
-                                                                          std::span<const SBarButton> buttons) {
+CApp_Button_Container_List*
+CApp_Application_BleachWizard::CreateButtonBar(CApp_PageWnd& page, std::span<const SBarButton> buttons) {
     auto* bar = new CApp_Button_Container_List(this, &GetHelpTipMap());
     bar->SetStatusId(GetCommonIds()[SWizardCommonIds::eGlobalButtonStatus]);
     GetOwnChangeManager().AddObserver(bar);
@@ -53,7 +53,7 @@ CApp_Button_Container_List* CApp_Application_BleachWizard::CreateButtonBar(CApp_
 }
 
 CIPSLaserControlView* CApp_Application_BleachWizard::AddLaserView(CApp_PageWnd& page, uint32_t pageId,
-                                                                 const CString& hintKey) {
+                                                                  const CString& hintKey) {
     auto* laser = new CIPSLaserControlView;
     laser->SetBackgroundColor(RGB(240, 240, 240));
     laser->Create(RECT{0, 0, GetFormWidth(), CIPSLaserControlView::kHeight}, &page, kLaserViewId);
@@ -64,7 +64,8 @@ CIPSLaserControlView* CApp_Application_BleachWizard::AddLaserView(CApp_PageWnd& 
 }
 
 CApp_FormViewCheckBox* CApp_Application_BleachWizard::AddCheckBox(CApp_PageWnd& page, uint32_t valueId,
-                                                                  uint32_t enableId, const CString& labelKey) {
+                                                                  uint32_t enableId,
+                                                                  const CString& labelKey) {
     auto* box = new CApp_FormViewCheckBox(false, false, &GetHelpTipMap());
     CApp_FormViewCheckBox::SInitInfo info;
     info.valueId = valueId;

@@ -21,8 +21,8 @@ class CIPSLaserControlView;
 // caption is the help key's, else the one given.
 template <class Command> class TCApp_FormView_CommandTrigger : public CApp_FormView_TriggerButton {
 public:
-    TCApp_FormView_CommandTrigger(UINT templateId, CApp_HelpTipMap* helpTipMap, uint32_t commandId, Command value,
-                                  const CString& helpKey, const CString& caption)
+    TCApp_FormView_CommandTrigger(UINT templateId, CApp_HelpTipMap* helpTipMap, uint32_t commandId,
+                                  Command value, const CString& helpKey, const CString& caption)
         : CApp_FormView_TriggerButton(templateId, helpTipMap), m_commandId(commandId), m_value(value),
           m_helpKey(helpKey), m_caption(caption) {
         SetParams(commandId, 0, int(value));
@@ -75,8 +75,8 @@ protected:
     template <class Command>
     void AddCommandButton(CApp_PageWnd& page, UINT templateId, uint32_t commandId, Command value,
                           const CString& helpKey, const CString& caption) {
-        PlaceForm(page, new TCApp_FormView_CommandTrigger<Command>(templateId, &GetHelpTipMap(), commandId, value,
-                                                                  helpKey, caption));
+        PlaceForm(page, new TCApp_FormView_CommandTrigger<Command>(templateId, &GetHelpTipMap(), commandId,
+                                                                   value, helpKey, caption));
     }
     // The laser-line panel for the bleach intensities, with its hint in the page's description.
     CIPSLaserControlView* AddLaserView(CApp_PageWnd& page, uint32_t pageId, const CString& hintKey);

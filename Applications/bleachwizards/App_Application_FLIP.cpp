@@ -55,12 +55,12 @@ bool CApp_Application_FLIP::InstallValidator(SWizardCommonIds& ids) {
 bool CApp_Application_FLIP::CreatePages() {
     if (!m_validator)
         return false;
-    const uint32_t pageIds[] = {m_validator->GetPageId(0), m_validator->GetPageId(1), m_validator->GetPageId(2),
-                                m_validator->GetPageId(3)};
+    const uint32_t pageIds[] = {m_validator->GetPageId(0), m_validator->GetPageId(1),
+                                m_validator->GetPageId(2), m_validator->GetPageId(3)};
     DescribePages(kPageKeys, pageIds);
     CApp_PageWnd* setUp = AddPage(pageIds[0]);
-    AddCommandButton(*setUp, T::kTriggerLoad, Id(F::eDoCommand), eFLIP_LoadConfiguration, L"__FLIP_LoadConfig",
-                     L"Load Configuration");
+    AddCommandButton(*setUp, T::kTriggerLoad, Id(F::eDoCommand), eFLIP_LoadConfiguration,
+                     L"__FLIP_LoadConfig", L"Load Configuration");
     AddCommandButton(*setUp, T::kTriggerSave, Id(F::eDoCommand), eFLIP_OfflineEvaluation, L"__FLIP_Evaluate",
                      L"Offline Quant.");
     CreateButtonBar(*setUp, kSetUpButtons);

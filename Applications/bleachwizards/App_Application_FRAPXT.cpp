@@ -59,23 +59,23 @@ bool CApp_Application_FRAPXT::InstallValidator(SWizardCommonIds& ids) {
 bool CApp_Application_FRAPXT::CreatePages() {
     if (!m_validator)
         return false;
-    const uint32_t pageIds[] = {m_validator->GetPageId(0), m_validator->GetPageId(1), m_validator->GetPageId(2),
-                                m_validator->GetPageId(3)};
+    const uint32_t pageIds[] = {m_validator->GetPageId(0), m_validator->GetPageId(1),
+                                m_validator->GetPageId(2), m_validator->GetPageId(3)};
     DescribePages(kPageKeys, pageIds);
     CApp_PageWnd* setUp = AddPage(pageIds[0]);
-    AddCommandButton(*setUp, T::kTriggerLoad, Id(E::eDoCommand), eFRAP_LoadConfiguration, L"__FRAPXT_LoadConfig",
-                     L"Load Configuration");
-    AddCommandButton(*setUp, T::kTriggerSave, Id(E::eDoCommand), eFRAP_OfflineEvaluation, L"__FRAPXT_Evaluate",
-                     L"Offline Quant.");
+    AddCommandButton(*setUp, T::kTriggerLoad, Id(E::eDoCommand), eFRAP_LoadConfiguration,
+                     L"__FRAPXT_LoadConfig", L"Load Configuration");
+    AddCommandButton(*setUp, T::kTriggerSave, Id(E::eDoCommand), eFRAP_OfflineEvaluation,
+                     L"__FRAPXT_Evaluate", L"Offline Quant.");
     CreateButtonBar(*setUp, kSetUpButtons);
 
     CApp_PageWnd* bleach = AddPage(pageIds[1]);
     AddLaserView(*bleach, pageIds[1], L"__FRAP_Bleach_Laser");
     CreateButtonBar(*bleach, kBleachButtons);
     m_settings = new CApp_FormView_FRAPXT_Settings(&GetHelpTipMap());
-    m_settings->ConnectParameters({Id(E::eFramesPreBleach), Id(X::eFramesBleach), Id(X::eFramesPostBleach1)},
-                                  {Id(E::eTFramesPreBleach), Id(X::eTFramesBleach), Id(X::eTFramesPostBleach1),
-                                   Id(X::eTFramesTotal)});
+    m_settings->ConnectParameters(
+        {Id(E::eFramesPreBleach), Id(X::eFramesBleach), Id(X::eFramesPostBleach1)},
+        {Id(E::eTFramesPreBleach), Id(X::eTFramesBleach), Id(X::eTFramesPostBleach1), Id(X::eTFramesTotal)});
     PlaceForm(*bleach, m_settings.data());
 
     AddPage(pageIds[2]);

@@ -20,7 +20,8 @@ namespace {
 
 constexpr double kFramesMaximum = 1000, kTimeMaximum = 5184000; // 60 days
 
-void AddLabel(QWidget& items, UINT id, int32_t x, int32_t y, int32_t width, int32_t height, const wchar_t* text) {
+void AddLabel(QWidget& items, UINT id, int32_t x, int32_t y, int32_t width, int32_t height,
+              const wchar_t* text) {
     T::Add<QLabel>(items, id, x, y, width, height)->setText(QString::fromWCharArray(text));
 }
 
@@ -59,8 +60,8 @@ void CApp_FormView_FLIP_Settings::UpdateControls() {
     CApp_FormView::UpdateControls();
     m_group = Exchanger().CreateElementGroup(-1);
     CITDlgEx_AutoElement_List& elements = *GetAutoElementList();
-    elements.AddControledEditRange(L"Frames_Bleach", kFramesEdit, kFramesSpin, 0, true, 1, kFramesMaximum, 1, 0,
-                                   m_group);
+    elements.AddControledEditRange(L"Frames_Bleach", kFramesEdit, kFramesSpin, 0, true, 1, kFramesMaximum, 1,
+                                   0, m_group);
     elements.AddControledEditRange(L"tFrames_Bleach", kTimeEdit, kTimeSpin, 0, true, 0, kTimeMaximum, 1, 3,
                                    m_group);
     SetControlValue(kFramesEdit, L"__FLIP_BLEACH_FRAMES");

@@ -19,8 +19,8 @@ constexpr std::array<const wchar_t*, 3> kTimeHelp{L"__FRAPXT_PREBLEACH_TFRAMES",
                                                   L"__FRAPXT_POSTBLEACH_TFRAMES"};
 constexpr std::array<int32_t, 3> kColumnX{51, 97, 143};
 
-void AddLabel(QWidget& items, UINT id, int32_t x, int32_t y, int32_t width, int32_t height, const wchar_t* text,
-              Qt::Alignment alignment = Qt::AlignLeft) {
+void AddLabel(QWidget& items, UINT id, int32_t x, int32_t y, int32_t width, int32_t height,
+              const wchar_t* text, Qt::Alignment alignment = Qt::AlignLeft) {
     auto* label = T::Add<QLabel>(items, id, x, y, width, height);
     label->setText(QString::fromWCharArray(text));
     label->setAlignment(alignment | Qt::AlignVCenter);
@@ -79,8 +79,8 @@ void CApp_FormView_FRAPXT_Settings::UpdateControls() {
     for (size_t phase = 0; phase < kLineEdits.size(); ++phase) {
         elements.AddControledEditRange(kLineNames[phase], kLineEdits[phase], 0, 0, false, kLinesMinimum,
                                        kLinesMaximum, 1, 0, m_group);
-        elements.AddControledEditRange(kTimeNames[phase], kTimeEdits[phase], 0, 0, true, 0, kTimeMaximum, 1, 4,
-                                       m_group);
+        elements.AddControledEditRange(kTimeNames[phase], kTimeEdits[phase], 0, 0, true, 0, kTimeMaximum, 1,
+                                       4, m_group);
         SetControlValue(kLineEdits[phase], kLineHelp[phase]);
         SetControlValue(kTimeEdits[phase], kTimeHelp[phase]);
     }

@@ -21,7 +21,8 @@ using ROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescripti
 } // namespace
 
 CApp_Validator_FLIP::CApp_Validator_FLIP()
-    : m_scanner(CApp_WizardInstrument::Create()), m_record(FindWizardRecord<CApp_PersistentInformation_FLIP>()),
+    : m_scanner(CApp_WizardInstrument::Create()),
+      m_record(FindWizardRecord<CApp_PersistentInformation_FLIP>()),
       m_roiSet(std::make_unique<CApp_ROISet>(L"FLIP", 4)) {
     m_roiSetResourceId = GetROISetManager().RegisterName(CString::FromUtf8(typeid(this).name()));
     GetROISetManager().SetObject(m_roiSetResourceId, m_roiSet.get());
@@ -97,14 +98,15 @@ bool CApp_Validator_FLIP::CreateStepValidators() {
         m_pageIds[0], m_ids, *m_record, nextTextId));
     m_steps[1] = AddStepValidator(std::make_unique<CApp_WizSubValidator_FLIP_SetBleachParams>(
         m_pageIds[1], m_ids, *m_record, nextTextId, roiSetId));
-    m_steps[2] =
-        AddStepValidator(std::make_unique<CApp_WizSubValidator_FLIP_ScanBleach>(m_pageIds[2], m_ids, *m_record));
+    m_steps[2] = AddStepValidator(
+        std::make_unique<CApp_WizSubValidator_FLIP_ScanBleach>(m_pageIds[2], m_ids, *m_record));
     m_steps[3] = AddStepValidator(std::make_unique<CApp_WizSubValidator_FLIP_Eval>(
         m_pageIds[3], m_ids, *m_record, GetCommonIds()[SWizardCommonIds::eViewerCoorPosition], roiSetId));
     return true;
 }
 
-bool CApp_Validator_FLIP::BuildStepTables(std::vector<uint32_t>& stepOrder, std::vector<uint32_t>& accessibleSteps) {
+bool CApp_Validator_FLIP::BuildStepTables(std::vector<uint32_t>& stepOrder,
+                                          std::vector<uint32_t>& accessibleSteps) {
     stepOrder.assign(m_steps.begin(), m_steps.end());
     accessibleSteps = {m_steps[0], m_steps[1], m_steps[3]};
     return true;

@@ -138,10 +138,10 @@ bool CApp_Validator_FRAPXT::LoadConfiguration(const CString& path) {
 
 bool CApp_Validator_FRAPXT::SaveConfiguration(const CString& path) {
     auto& r = *m_record;
-    return BleachWizardSteps::WriteConfiguration(
-        path, kRoot, kAttributes, kFileNames,
-        {r.initSetting, r.initSettingValid, r.initSettingPath, r.bleachSetting, r.bleachSettingValid,
-         r.bleachSettingPath, r.bleachRois, r.firstBleachRoi, r.GetAcquireMask()});
+    return BleachWizardSteps::WriteConfiguration(path, kRoot, kAttributes, kFileNames,
+                                                 {r.initSetting, r.initSettingValid, r.initSettingPath,
+                                                  r.bleachSetting, r.bleachSettingValid, r.bleachSettingPath,
+                                                  r.bleachRois, r.firstBleachRoi, r.GetAcquireMask()});
 }
 
 void CApp_Validator_FRAPXT::StopRunningScan() {

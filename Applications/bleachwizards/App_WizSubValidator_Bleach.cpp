@@ -74,7 +74,8 @@ bool ReadConfiguration(CApp_WizardInstrument* scanner, const CString& path, cons
     std::array<CString, 3> paths;
     for (size_t i = 0; i < attributes.size(); ++i) {
         CString name;
-        if (!file.GetAttribute(attributes[i], name) || !CWizardConfigurationFile::CompanionPath(folder, name, paths[i]))
+        if (!file.GetAttribute(attributes[i], name) ||
+            !CWizardConfigurationFile::CompanionPath(folder, name, paths[i]))
             return false;
     }
     const auto& [initPath, bleachPath, roisPath] = paths;
@@ -121,7 +122,8 @@ bool ReadConfiguration(CApp_WizardInstrument* scanner, const CString& path, cons
     return target.initSettingValid && target.bleachSettingValid;
 }
 
-bool WriteConfiguration(const CString& path, const char16_t* root, const std::array<const char16_t*, 3>& attributes,
+bool WriteConfiguration(const CString& path, const char16_t* root,
+                        const std::array<const char16_t*, 3>& attributes,
                         const std::array<const wchar_t*, 3>& fileNames, const SConfigurationTarget& source) {
     try {
         CWizardConfigurationFile file(root);

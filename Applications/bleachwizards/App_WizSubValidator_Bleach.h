@@ -62,7 +62,8 @@ CString TagAcquiredImage(CApp_WizardInstrument& scanner, const CString& kind, DW
 // A configuration under the root with the three attributes naming the companion files, which are
 // written beside it: the two settings reloaded from their working copies, and the regions without their
 // attachments. An error is shown (style 0x800) and answered false.
-bool WriteConfiguration(const CString& path, const char16_t* root, const std::array<const char16_t*, 3>& attributes,
+bool WriteConfiguration(const CString& path, const char16_t* root,
+                        const std::array<const char16_t*, 3>& attributes,
                         const std::array<const wchar_t*, 3>& fileNames, const SConfigurationTarget& source);
 // A text in the application's message box, style 0x841.
 void Tell(const wchar_t* text);
@@ -79,7 +80,9 @@ protected:
         GetSubject()->GetValue(m_ids[index], fallback);
         return fallback;
     }
-    template <typename T> void Write(size_t index, const T& value) { GetSubject()->SetValue(m_ids[index], value); }
+    template <typename T> void Write(size_t index, const T& value) {
+        GetSubject()->SetValue(m_ids[index], value);
+    }
     bool KeepImagingSettings() {
         return BleachWizardSteps::KeepImagingSettings(m_scanner.get(), m_record.initSetting,
                                                       m_record.initSettingValid, m_record.initSettingPath);

@@ -116,7 +116,8 @@ void CApp_WizSubValidator_FLIP_SetLowIntParams::Check() {
     LONG height = 0;
     m_scanner->GetScanFormat(width, height);
     const LONG direction = m_scanner->GetScanDirection();
-    if (speed != m_lastSpeed || width != m_lastWidth || height != m_lastHeight || direction != m_lastDirection) {
+    if (speed != m_lastSpeed || width != m_lastWidth || height != m_lastHeight ||
+        direction != m_lastDirection) {
         m_lastSpeed = speed;
         m_lastWidth = width;
         m_lastHeight = height;
@@ -178,10 +179,10 @@ bool CApp_WizSubValidator_FLIP_SetLowIntParams::OnLeave(bool) {
 
 bool CApp_WizSubValidator_FLIP_SetLowIntParams::LoadConfiguration(const CString& path) {
     auto& r = m_record;
-    return BleachWizardSteps::ReadConfiguration(
-        m_scanner.get(), path, kRoot, kAttributes,
-        {r.initSetting, r.initSettingValid, r.initSettingPath, r.bleachSetting, r.bleachSettingValid,
-         r.bleachSettingPath, r.loadedRegions, r.firstLoadedRegion, r.GetAcquireMask()});
+    return BleachWizardSteps::ReadConfiguration(m_scanner.get(), path, kRoot, kAttributes,
+                                                {r.initSetting, r.initSettingValid, r.initSettingPath,
+                                                 r.bleachSetting, r.bleachSettingValid, r.bleachSettingPath,
+                                                 r.loadedRegions, r.firstLoadedRegion, r.GetAcquireMask()});
 }
 
 // Step 2 -------------------------------------------------------------------------------------------------
@@ -237,7 +238,8 @@ bool CApp_WizSubValidator_FLIP_SetBleachParams::OnEnter() {
         ShowErrorBox(error);
         return false;
     }
-    GetSubject()->SetValue(m_roiSetDescriptionId, ROISetDescription{m_roiSetResourceId, m_roiSet->GetChangeStamp()});
+    GetSubject()->SetValue(m_roiSetDescriptionId,
+                           ROISetDescription{m_roiSetResourceId, m_roiSet->GetChangeStamp()});
     return true;
 }
 
@@ -269,7 +271,8 @@ bool CApp_WizSubValidator_FLIP_SetBleachParams::AcceptSelection() {
     m_selectedRegion = *selected;
     for (size_t i = 0; i < kRegionCount; ++i)
         regions[i]->SetName(CString(L"ROI " + std::to_wstring(i + 1)));
-    GetSubject()->SetValue(m_roiSetDescriptionId, ROISetDescription{m_roiSetResourceId, m_roiSet->GetChangeStamp()});
+    GetSubject()->SetValue(m_roiSetDescriptionId,
+                           ROISetDescription{m_roiSetResourceId, m_roiSet->GetChangeStamp()});
     return true;
 }
 
@@ -336,7 +339,8 @@ void CApp_WizSubValidator_FLIP_SetBleachParams::PrepareLaserLines() {
     int32_t common = 0;
     for (size_t i = 0; i < imaging.size() && i < bleach.size(); ++i)
         if (imaging[i].Wavelength > 0 && imaging[i].Wavelength == bleach[i].Wavelength &&
-            imaging[i].AotfKind == bleach[i].AotfKind && imaging[i].Intensity >= 1 && bleach[i].Intensity >= 1)
+            imaging[i].AotfKind == bleach[i].AotfKind && imaging[i].Intensity >= 1 &&
+            bleach[i].Intensity >= 1)
             ++common;
     m_record.commonLines = common;
     // The scan engine's ROI configuration starts anew for each region that carries its own lines.
@@ -369,10 +373,11 @@ void CApp_WizSubValidator_FLIP_SetBleachParams::MergeCombinedLines() {
     if (imaging.size() != bleach.size())
         return;
     for (const SLaserLineSetting& line : imaging) {
-        const auto match = std::find_if(bleach.begin(), bleach.end(), [&line](const SLaserLineSetting& entry) {
-            return entry.Wavelength == line.Wavelength && entry.ValueSet == line.ValueSet &&
-                   entry.AotfKind == line.AotfKind;
-        });
+        const auto match =
+            std::find_if(bleach.begin(), bleach.end(), [&line](const SLaserLineSetting& entry) {
+                return entry.Wavelength == line.Wavelength && entry.ValueSet == line.ValueSet &&
+                       entry.AotfKind == line.AotfKind;
+            });
         if (match == bleach.end())
             return;
         SLaserLineSetting merged = *match;
@@ -452,7 +457,8 @@ bool CApp_WizSubValidator_FLIP_Eval::OnEnter() {
     Write(F::eShowChartView, true);
     if (!m_scanner || !m_scanner->HasImageViewer())
         return true;
-    const CROIs& regions = Read<bool>(F::eIsOfflineMode) ? *m_record.bleachTimeRegions : *m_record.committedRegions;
+    const CROIs& regions =
+        Read<bool>(F::eIsOfflineMode) ? *m_record.bleachTimeRegions : *m_record.committedRegions;
     if (Read<bool>(F::eIsOfflineMode) || m_record.commonLines != 0) {
         m_scanner->ClearBleachRegions();
         for (const CROI* region : regions)

@@ -34,10 +34,12 @@ struct SFlipParamIds : TWizardParamIds<27> {
 namespace FlipConfiguration {
 inline constexpr const char16_t* kRoot = u"FLIPExperimentFiles";
 inline constexpr std::array<const char16_t*, 3> kAttributes{u"FLIPInit", u"FLIPBleach", u"FLIPBleachRois"};
-inline constexpr std::array<const wchar_t*, 3> kFileNames{L"FLIPInit.IPS", L"FLIPBleach.IPS", L"FLIPBleachRois.roi"};
+inline constexpr std::array<const wchar_t*, 3> kFileNames{L"FLIPInit.IPS", L"FLIPBleach.IPS",
+                                                          L"FLIPBleachRois.roi"};
 } // namespace FlipConfiguration
 
-using CApp_WizSubValidator_FLIP = TCApp_WizSubValidator_Bleach<SFlipParamIds, CApp_PersistentInformation_FLIP>;
+using CApp_WizSubValidator_FLIP =
+    TCApp_WizSubValidator_Bleach<SFlipParamIds, CApp_PersistentInformation_FLIP>;
 
 class CApp_WizSubValidator_FLIP_SetLowIntParams : public CApp_WizSubValidator_FLIP {
 public:
@@ -135,8 +137,9 @@ private:
 // Shows the regions of the measurement again; the evaluation comes with the result page.
 class CApp_WizSubValidator_FLIP_Eval : public CApp_WizSubValidator_FLIP {
 public:
-    CApp_WizSubValidator_FLIP_Eval(uint32_t uiId, const SFlipParamIds& ids, CApp_PersistentInformation_FLIP& record,
-                                   uint32_t coordinatePositionId, uint32_t roiSetDescriptionId)
+    CApp_WizSubValidator_FLIP_Eval(uint32_t uiId, const SFlipParamIds& ids,
+                                   CApp_PersistentInformation_FLIP& record, uint32_t coordinatePositionId,
+                                   uint32_t roiSetDescriptionId)
         : CApp_WizSubValidator_FLIP(uiId, ids, record), m_coordinatePositionId(coordinatePositionId),
           m_roiSetDescriptionId(roiSetDescriptionId) {}
 

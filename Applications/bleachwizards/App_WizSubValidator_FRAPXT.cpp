@@ -95,7 +95,8 @@ bool CApp_WizSubValidator_FRAPXT_SetLowIntParams::CanLeaveForward() {
         ShowWarning(L"__Wizard_Error_NoViewer");
         return false;
     }
-    if (!m_scannedHere && m_scanner->HasActiveImage() && m_scanner->GetActiveImageDimensionCode() == L"xtNt") {
+    if (!m_scannedHere && m_scanner->HasActiveImage() &&
+        m_scanner->GetActiveImageDimensionCode() == L"xtNt") {
         Tell(L"Please acquire an xy image!");
         return false;
     }
@@ -108,10 +109,10 @@ bool CApp_WizSubValidator_FRAPXT_SetLowIntParams::OnLeave(bool) {
 
 bool CApp_WizSubValidator_FRAPXT_SetLowIntParams::LoadConfiguration(const CString& path) {
     auto& r = m_record;
-    return BleachWizardSteps::ReadConfiguration(
-        m_scanner.get(), path, kRoot, kAttributes,
-        {r.initSetting, r.initSettingValid, r.initSettingPath, r.bleachSetting, r.bleachSettingValid,
-         r.bleachSettingPath, r.bleachRois, r.firstBleachRoi, r.GetAcquireMask()});
+    return BleachWizardSteps::ReadConfiguration(m_scanner.get(), path, kRoot, kAttributes,
+                                                {r.initSetting, r.initSettingValid, r.initSettingPath,
+                                                 r.bleachSetting, r.bleachSettingValid, r.bleachSettingPath,
+                                                 r.bleachRois, r.firstBleachRoi, r.GetAcquireMask()});
 }
 
 // Step 2 -------------------------------------------------------------------------------------------------
@@ -173,7 +174,8 @@ bool CApp_WizSubValidator_FRAPXT_SetBleachParams::OnEnter() {
 }
 
 CApp_WizSubValidator_FRAPXT_SetBleachParams::SPageBreak
-CApp_WizSubValidator_FRAPXT_SetBleachParams::BreakIntoPages(int32_t pre, int32_t bleach, int32_t requestedPost) {
+CApp_WizSubValidator_FRAPXT_SetBleachParams::BreakIntoPages(int32_t pre, int32_t bleach,
+                                                            int32_t requestedPost) {
     const int32_t rest = kXTPageLines - pre - bleach;
     int32_t pages = (requestedPost - rest) / kXTPageLines;
     if (pages * kXTPageLines + rest < requestedPost)

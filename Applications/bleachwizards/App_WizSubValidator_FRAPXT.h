@@ -24,7 +24,8 @@ struct SFrapXTParamIds : TWizardParamIds<SFrapParamIds::kCount> {
 // A FRAP-XT configuration: the FRAP root with its own attributes naming the companion files.
 namespace FrapXTConfiguration {
 inline constexpr const char16_t* kRoot = u"FRAPExperimentFiles";
-inline constexpr std::array<const char16_t*, 3> kAttributes{u"FrapXTInit", u"FrapXTBleach", u"FrapXTBleachRois"};
+inline constexpr std::array<const char16_t*, 3> kAttributes{u"FrapXTInit", u"FrapXTBleach",
+                                                            u"FrapXTBleachRois"};
 inline constexpr std::array<const wchar_t*, 3> kFileNames{L"FrapXTInit.IPS", L"FrapXTBleach.IPS",
                                                           L"FrapXTBleachRois.roi"};
 } // namespace FrapXTConfiguration
@@ -34,12 +35,14 @@ inline constexpr int32_t kXTPageLines = 1024;
 // The least lines of an experiment.
 inline constexpr int32_t kXTLeastLines = 32;
 
-using CApp_WizSubValidator_FRAPXT = TCApp_WizSubValidator_Bleach<SFrapXTParamIds, CApp_PersistentInformation_FRAPXT>;
+using CApp_WizSubValidator_FRAPXT =
+    TCApp_WizSubValidator_Bleach<SFrapXTParamIds, CApp_PersistentInformation_FRAPXT>;
 
 class CApp_WizSubValidator_FRAPXT_SetLowIntParams : public CApp_WizSubValidator_FRAPXT {
 public:
     CApp_WizSubValidator_FRAPXT_SetLowIntParams(uint32_t uiId, const SFrapXTParamIds& ids,
-                                                CApp_PersistentInformation_FRAPXT& record, uint32_t nextTextId)
+                                                CApp_PersistentInformation_FRAPXT& record,
+                                                uint32_t nextTextId)
         : CApp_WizSubValidator_FRAPXT(uiId, ids, record), m_nextTextId(nextTextId) {}
 
     bool CanEnter() override;
@@ -67,7 +70,8 @@ public:
 
     // Keeps the z positioner's state in the record.
     CApp_WizSubValidator_FRAPXT_SetBleachParams(uint32_t uiId, const SFrapXTParamIds& ids,
-                                                CApp_PersistentInformation_FRAPXT& record, uint32_t nextTextId);
+                                                CApp_PersistentInformation_FRAPXT& record,
+                                                uint32_t nextTextId);
     // ROI scan and ROI zoom-in off.
     ~CApp_WizSubValidator_FRAPXT_SetBleachParams() override;
 

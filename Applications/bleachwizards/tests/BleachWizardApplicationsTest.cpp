@@ -3,10 +3,10 @@
 
 #include "Applications/bleachwizards/App_Application_FLIP.h"
 #include "Applications/bleachwizards/App_Application_FRAPXT.h"
+#include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "Applications/bleachwizards/App_FormView_FLIP.h"
 #include "Applications/bleachwizards/App_FormView_FRAPXT_Settings.h"
 #include "Applications/bleachwizards/tests/WizardApplicationTestSupport.h"
-#include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/testing/DialogRecorder.h"
 
@@ -149,7 +149,8 @@ TEST_F(BleachWizardApplicationsTest, TheFlipWizardOpensWithItsPagesAndKeepsItsFr
     // The result page's chart switch and the command of its report button.
     CApp_FormView_FLIP_Result* result = app->GetResult();
     ASSERT_NE(result, nullptr);
-    auto* chart = qobject_cast<QCheckBox*>(GetDlgItem(*result->ItemWindow(), CApp_FormView_FLIP_Result::kChartView));
+    auto* chart =
+        qobject_cast<QCheckBox*>(GetDlgItem(*result->ItemWindow(), CApp_FormView_FLIP_Result::kChartView));
     ASSERT_NE(chart, nullptr);
     const uint32_t showChart = app->GetValidator()->GetIds()[F::eShowChartView];
     Write(*app, showChart, true);

@@ -49,7 +49,8 @@ TEST_F(FlipWizardTest, TheBackButtonReadsBackOnTheEvaluationStepAndOpeningSwitch
 }
 
 TEST_F(FlipWizardTest, TheSetUpKeepsASeriesMode) {
-    for (const auto& [entered, kept, rank] : {std::tuple{L"xyzt", L"xyzt", 5}, {L"xzt", L"xyt", 4}, {L"xyt", L"xyt", 4}}) {
+    for (const auto& [entered, kept, rank] :
+         {std::tuple{L"xyzt", L"xyzt", 5}, {L"xzt", L"xyt", 4}, {L"xyt", L"xyt", 4}}) {
         CloseBleachWizard();
         scanner->scanMode = entered;
         OpenBleachWizard();

@@ -1,10 +1,10 @@
 #include "Applications/bleachwizards/App_Validator_FRAPXT.h"
-#include "Applications/bleachwizards/tests/BleachWizardTestSupport.h"
 #include "Applications/bleachwizards/WizardConfigurationFile.h"
+#include "Applications/bleachwizards/tests/BleachWizardTestSupport.h"
+#include "jobs/scancore/ISAChangeConditions.h"
 #include "roi/core/PSRepParametric.h"
 #include "roi/core/PointSet.h"
 #include "roi/core/ROIs.h"
-#include "jobs/scancore/ISAChangeConditions.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +93,8 @@ TEST_F(FrapXTWizardTest, TheSetUpFitsUneditedLineCountsToTheYFormat) {
         std::array<int32_t, 3> counts;
         bool restricted;
     };
-    for (const SCase& c : {SCase{128, {32, 16, 80}, false}, SCase{40, {16, 8, 16}, false},
-                           SCase{1200, {32, 16, 976}, true}}) {
+    for (const SCase& c :
+         {SCase{128, {32, 16, 80}, false}, SCase{40, {16, 8, 16}, false}, SCase{1200, {32, 16, 976}, true}}) {
         scanner->height = c.height;
         OpenOnResetRecord();
         EXPECT_EQ(Counts(), c.counts) << "y " << c.height;

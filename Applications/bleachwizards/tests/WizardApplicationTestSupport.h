@@ -71,7 +71,8 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         queue->Drain();
     }
-    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node, const wchar_t* id) {
+    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
+                                                    const wchar_t* id) {
         if (node->data.treeId == id)
             return node;
         for (const auto& child : node->children)
