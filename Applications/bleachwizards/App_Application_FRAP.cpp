@@ -89,8 +89,8 @@ CApp_Button_Container_List* CApp_Application_FRAP::CreateButtonBar(CApp_PageWnd&
 bool CApp_Application_FRAP::CreatePages() {
     if (!m_validator)
         return false;
-    const uint32_t pageIds[] = {m_validator->GetPageId(0), m_validator->GetPageId(1), m_validator->GetPageId(2),
-                                m_validator->GetPageId(3)};
+    const uint32_t pageIds[] = {m_validator->GetPageId(0), m_validator->GetPageId(1),
+                                m_validator->GetPageId(2), m_validator->GetPageId(3)};
     DescribePages(kPageKeys, pageIds);
     CApp_PageWnd* setUp = AddPage(m_validator->GetPageId(0));
     auto* config = new CApp_FormView_FRAP_Config(&GetHelpTipMap());

@@ -4,8 +4,8 @@
 // the page commands written into "DoCommand" once each, and gives the scanner back its ordinary state
 // when it closes.
 
-#include "Applications/bleachwizards/App_Validator_FRAP.h"
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
+#include "Applications/bleachwizards/App_Validator_FRAP.h"
 
 #include <QPointer>
 

@@ -132,7 +132,9 @@ public:
     // The beam splitter gives every line the value 77.
     void RefreshWelvarValues(CLaserLineSettingArray& lines) const override;
     void SetScanSize(LONG w, LONG h) override { width = w, height = h; }
-    void GetXTSeries(LONG& lines, LONG& perFrame) const override { lines = xtLines, perFrame = xtLinesPerFrame; }
+    void GetXTSeries(LONG& lines, LONG& perFrame) const override {
+        lines = xtLines, perFrame = xtLinesPerFrame;
+    }
     // The duration is the lines times the line period.
     double SetXTSeries(LONG lines, LONG perFrame) override {
         xtLines = lines, xtLinesPerFrame = perFrame;
@@ -143,7 +145,9 @@ public:
     void SetZPosition(LONG position) override { zPosition = position; }
     void EnableYLineSelection(bool on) override { yLineSelection = on; }
     void SetViewerInteractionMode(LONG mode) override { interactionMode = mode; }
-    CString GetActiveImageDimensionCode() const override { return HasActiveImage() ? dimensionCode : CString(); }
+    CString GetActiveImageDimensionCode() const override {
+        return HasActiveImage() ? dimensionCode : CString();
+    }
     CString GetActiveImageName() const override { return HasActiveImage() ? imageName : CString(); }
     bool SetActiveImageParameter(const CString& name, int32_t value) override {
         imageParameters.push_back(name.ToUtf8() + "=" + std::to_string(value));
