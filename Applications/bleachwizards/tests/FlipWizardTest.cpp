@@ -152,6 +152,21 @@ TEST_F(FlipWizardTest, TheSelectedRegionIsBleachedAndTheOtherWatchedThroughTheSc
     EXPECT_EQ(step->GetSelectedRegion(), 1u);
 }
 
+TEST_F(FlipWizardTest, BackFromARunningScanStopsItAndTagsNothing) {
+    EnterBleachPage();
+    Draw(2, 0);
+    Forward();
+    ASSERT_TRUE(IsAt(2));
+    scanner->scanRunning = true;
+    scanner->stops.clear();
+    Backward();
+    EXPECT_TRUE(IsAt(0));
+    EXPECT_FALSE(scanner->stops.empty());
+    EXPECT_FALSE(scanner->scanRunning);
+    EXPECT_TRUE(scanner->tags.empty());
+    EXPECT_EQ(Common<CString>(C::eBackText), L"Back");
+}
+
 TEST_F(FlipWizardTest, ClosingFromTheScanGoesBackToTheImagingSetUpAndThenThePreWizardSettings) {
     EnterBleachPage();
     Draw(2, 0);

@@ -119,8 +119,13 @@ TEST_F(FrapXTWizardTest, AnXtImageWithNothingScannedOnTheSetUpIsRefused) {
     scanner->scanRunning = true;
     Revalidate();
     scanner->scanRunning = false;
+    DrainNotices();
     Forward();
     EXPECT_TRUE(IsAt(1));
+    // Leaving the set-up hides the parameter panel and closes the time-period panel.
+    const std::vector<std::string> notices = DrainNotices();
+    for (const char* notice : {"35007/35325", "35053/35317"})
+        EXPECT_NE(std::find(notices.begin(), notices.end(), notice), notices.end()) << notice;
 }
 
 TEST_F(FrapXTWizardTest, TheBleachPageKeepsTheLineCountsConsistent) {
