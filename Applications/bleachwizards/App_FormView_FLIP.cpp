@@ -77,7 +77,7 @@ void CApp_FormView_FLIP_Settings::UpdateControlStates() {
 CApp_FormView_FLIP_Bleach::CApp_FormView_FLIP_Bleach(CApp_HelpTipMap* helpTipMap)
     : CApp_FormView(kTemplateId, helpTipMap) {
     GetOwnSubject().SetLocked(true);
-    AddLabel(*ItemWindow(), kTip, 9, 15, 69, 10, L"Tip: Get a bagel ROI ?");
+    AddLabel(*ItemWindow(), kTip, 9, 15, 84, 10, L"Tip: Get a bagel ROI ?");
     Resize(*this, 94, 40);
 }
 

@@ -155,6 +155,18 @@ TEST_F(BleachWizardApplicationsTest, TheFlipWizardOpensWithItsPagesAndKeepsItsFr
     const uint32_t showChart = app->GetValidator()->GetIds()[F::eShowChartView];
     Write(*app, showChart, true);
     EXPECT_TRUE(chart->isChecked());
+    SaveScreenshot("flip-wizard-result.png");
+
+    // The regions page with its hint and ROI tools.
+    Write(*app, app->GetCommonIds()[C::eStepButtonCommand], C::kCommandBack);
+    Write(*app, app->GetCommonIds()[C::eStepButtonCommand], C::kCommandNext);
+    ASSERT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(1));
+    CApp_FormView_FLIP_Bleach* hint = FindForm<CApp_FormView_FLIP_Bleach>(*app);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    SaveScreenshot("flip-wizard-regions.png");
+    // From a later step the set-up step's imaging state comes back first; the window itself keeps the rest.
+    Write(*app, app->GetCommonIds()[C::eStepButtonCommand], C::kCommandBack);
 
     LeaveScanState();
     Close();
