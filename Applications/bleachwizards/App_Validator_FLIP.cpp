@@ -4,7 +4,9 @@
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/core/ResourceManager.h"
+#include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_ROISet.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "foundation/LErrorPtr.h"
 
 #include <typeinfo>
@@ -26,6 +28,8 @@ CApp_Validator_FLIP::CApp_Validator_FLIP()
       m_roiSet(std::make_unique<CApp_ROISet>(L"FLIP", 4)) {
     m_roiSetResourceId = GetROISetManager().RegisterName(CString::FromUtf8(typeid(this).name()));
     GetROISetManager().SetObject(m_roiSetResourceId, m_roiSet.get());
+    if (CApp_ImageManager* images = CApp_ImageManager::GetInstance())
+        m_imageHandle = images->RegisterImage(CString::FromUtf8(typeid(this).name()));
     if (!m_scanner)
         return;
     m_record->formatZoomInAtOpening = m_scanner->IsChangeFormatZoomInEnabled();
@@ -44,6 +48,10 @@ CApp_Validator_FLIP::~CApp_Validator_FLIP() {
         }
     }
     GetROISetManager().Unregister(m_roiSetResourceId);
+    if (CApp_ImageManager* images = CApp_ImageManager::GetInstance(); images && m_imageHandle != 0) {
+        images->SetImage(m_imageHandle, nullptr, 1);
+        images->RemoveImage(m_imageHandle);
+    }
 }
 
 bool CApp_Validator_FLIP::Initialise() {
@@ -61,8 +69,16 @@ bool CApp_Validator_FLIP::Reset() {
 
 void CApp_Validator_FLIP::Check() {
     CApp_Validator_Wizard::Check();
-    if (IsActive())
-        Write(SWizardCommonIds::eBackText, m_record->backCaption);
+    if (!IsActive())
+        return;
+    Write(SWizardCommonIds::eBackText, m_record->backCaption);
+    CApp_ImageManager* images = CApp_ImageManager::GetInstance();
+    CNDMultiDimImage* image = m_scanner ? m_scanner->GetActiveImageObject() : nullptr;
+    if (images && image && m_imageHandle != 0) {
+        images->SetImage(m_imageHandle, image);
+        GetSubject()->SetValue(m_ids[F::eViewerImageDescription],
+                               SImageDescription(image->GetName(), m_imageHandle, 0));
+    }
 }
 
 bool CApp_Validator_FLIP::AddOwnParameters() {

@@ -34,11 +34,13 @@ public:
     CApp_PersistentInformation_FLIP& GetRecord() const { return *m_record; }
     uint32_t GetStepNumber(size_t index) const { return m_steps[index]; }
     uint32_t GetPageId(size_t index) const { return m_pageIds[index]; }
+    // The handle the wizard's viewer image is bound to; 0 without the image manager.
+    LONG GetImageHandle() const { return m_imageHandle; }
     CApp_WizSubValidator_FLIP_SetLowIntParams* GetSetLowIntParams() const;
     CApp_WizSubValidator_FLIP_SetBleachParams* GetSetBleachParams() const;
 
 protected:
-    // The base's validation, then the record's Back caption.
+    // The base's validation, then the record's Back caption and the viewer's image.
     void Check() override;
     bool AddOwnParameters() override;
     bool CreateStepValidators() override;
@@ -50,6 +52,7 @@ private:
     CApp_PersistentInformation_FLIP* m_record;
     std::unique_ptr<CApp_ROISet> m_roiSet;
     int32_t m_roiSetResourceId = 0;
+    LONG m_imageHandle = 0;
     SFlipParamIds m_ids;
     std::array<uint32_t, 4> m_steps{};
     std::array<uint32_t, 4> m_pageIds{1, 2, 3, 4};

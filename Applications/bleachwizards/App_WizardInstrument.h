@@ -12,6 +12,7 @@
 
 class CInstrumentSettingsMask;
 class CLaserLineSettingArray;
+class CNDMultiDimImage;
 class CNDInterScanActionBase;
 class CROI;
 class CROIs;
@@ -163,6 +164,8 @@ public:
     virtual void SetViewerInteractionMode(LONG mode) = 0;
     // The active image's dimension letters but the channel's ("xyt", "xtNt"); empty without an image.
     virtual CString GetActiveImageDimensionCode() const = 0;
+    // The active viewer's image; null without one.
+    virtual CNDMultiDimImage* GetActiveImageObject() const = 0;
     // The active image's name; empty without one.
     virtual CString GetActiveImageName() const = 0;
     // A 32-bit "Experiment_Parameter" of the active image (empty unit, record id 0); false without one.

@@ -1,5 +1,7 @@
 #include "Applications/bleachwizards/App_Validator_FLIP.h"
 #include "Applications/bleachwizards/tests/BleachWizardTestSupport.h"
+#include "Applications/core/ImageDescription.h"
+#include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_ROISet.h"
 #include "roi/core/PSRepParametric.h"
 #include "roi/core/PointSet.h"
@@ -46,6 +48,21 @@ TEST_F(FlipWizardTest, TheBackButtonReadsBackOnTheEvaluationStepAndOpeningSwitch
     EXPECT_EQ(Common<CString>(C::eBackText), L"Back");
     Backward();
     EXPECT_TRUE(IsAt(0));
+}
+
+TEST_F(FlipWizardTest, TheWizardsImageHandleLivesAsLongAsTheWizard) {
+    const bool made = CApp_ImageManager::GetInstance() == nullptr && CApp_ImageManager::CreateInstance();
+    OpenBleachWizard();
+    const LONG handle = wizard->GetImageHandle();
+    EXPECT_NE(handle, 0);
+    EXPECT_TRUE(CApp_ImageManager::GetInstance()->IsRegistered(handle));
+    // Without an image in the viewer the description stays empty.
+    Revalidate();
+    EXPECT_EQ(Value<SImageDescription>(F::eViewerImageDescription), SImageDescription());
+    CloseBleachWizard();
+    EXPECT_FALSE(CApp_ImageManager::GetInstance()->IsRegistered(handle));
+    if (made)
+        CApp_ImageManager::DestroyInstance();
 }
 
 TEST_F(FlipWizardTest, TheSetUpKeepsASeriesMode) {

@@ -148,6 +148,7 @@ public:
     CString GetActiveImageDimensionCode() const override {
         return HasActiveImage() ? dimensionCode : CString();
     }
+    CNDMultiDimImage* GetActiveImageObject() const override { return nullptr; }
     CString GetActiveImageName() const override { return HasActiveImage() ? imageName : CString(); }
     bool SetActiveImageParameter(const CString& name, int32_t value) override {
         imageParameters.push_back(name.ToUtf8() + "=" + std::to_string(value));
