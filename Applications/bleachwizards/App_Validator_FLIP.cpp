@@ -6,8 +6,8 @@
 #include "Applications/core/ResourceManager.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_ROISet.h"
-#include "imagemodel/NDMultiDimImage.h"
 #include "foundation/LErrorPtr.h"
+#include "imagemodel/NDMultiDimImage.h"
 
 #include <typeinfo>
 

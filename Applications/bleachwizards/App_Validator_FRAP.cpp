@@ -24,7 +24,8 @@ using E = SFrapParamIds;
 } // namespace
 
 CApp_Validator_FRAP::CApp_Validator_FRAP()
-    : m_scanner(CApp_WizardInstrument::Create()), m_record(FindWizardRecord<CApp_PersistentInformation_FRAP>()) {
+    : m_scanner(CApp_WizardInstrument::Create()),
+      m_record(FindWizardRecord<CApp_PersistentInformation_FRAP>()) {
     m_record->formatZoomInAtOpening = m_scanner && m_scanner->IsChangeFormatZoomInEnabled();
 }
 

@@ -304,7 +304,9 @@ public:
         CNDImageDescription* description = image ? image->GetDescription() : nullptr;
         return description ? description->GetDimensionCodeText() : CString();
     }
-    CNDMultiDimImage* GetActiveImageObject() const override { return dynamic_cast<CNDMultiDimImage*>(ActiveImage()); }
+    CNDMultiDimImage* GetActiveImageObject() const override {
+        return dynamic_cast<CNDMultiDimImage*>(ActiveImage());
+    }
     CString GetActiveImageName() const override {
         CNDAImage* image = ActiveImage();
         return image ? image->GetName() : CString();
