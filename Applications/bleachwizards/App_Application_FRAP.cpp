@@ -9,7 +9,6 @@
 #include "Applications/framework/App_FormWidgets.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/gui/DialogRun.h"
-#include "workspace/core/DescriptorControl.h"
 
 namespace {
 
@@ -27,12 +26,7 @@ const bool kRegistered = [] {
 constexpr const wchar_t* kPageKeys[] = {L"__FRAP_BaseConfig", L"__FRAP_BleachConfig", L"__FRAP_Scanning",
                                         L"__FRAP_Evaluation"};
 
-// A command button of a bar; the caption serves when the button pool does not have the command.
-struct SBarButton {
-    UINT commandId;
-    const wchar_t* helpKey;
-    const wchar_t* caption;
-};
+using SBarButton = CApp_Application_BleachWizard::SBarButton;
 
 constexpr SBarButton kSetUpButtons[] = {{35001, L"_BUTTON_Single", L"Single"},
                                         {35003, L"_BUTTON_Conti", L"Conti"},
@@ -44,26 +38,6 @@ constexpr SBarButton kBleachButtons[] = {
     {35065, L"_BUTTON_Clear", L"Clear"},
     {35095, L"_BUTTON_ROISelect", L"Select"},
     {CApp_Application_FRAP::kConfigButtonId, L"_BUTTON_Config", L"Config"}};
-constexpr SIZE kButtonSize{48, 48};
-
-void AddBarButton(CApp_Button_Container_List& bar, const SBarButton& button) {
-    CDescriptorControl probe;
-    probe.SetCommandId(button.commandId);
-    if (probe.IsKnownToButtonPool())
-        bar.AddCommandButton(button.commandId, button.helpKey, CApp_Button_Container_List::eSameRow);
-    else
-        bar.AddItem(CApp_Button_Container::MakeStandardButton(button.commandId, kButtonSize, button.caption,
-                                                              0, false),
-                    button.helpKey, CApp_Button_Container_List::eSameRow);
-}
-
-// Runs a scanner call whose failure must not stop the window from closing.
-template <typename F> void IgnoringErrors(F&& call) {
-    try {
-        call();
-    } catch (const CLErrorPtr&) {
-    }
-}
 
 } // namespace
 
@@ -72,33 +46,25 @@ CApp_Application* CApp_Application_FRAP::SAppDescription::CreateApplication() co
 }
 
 CApp_Application_FRAP::CApp_Application_FRAP(const SApplicationDescription& description)
-    : CApp_Application_Wizard(description), m_scanner(CApp_WizardInstrument::Create()) {
-    if (m_scanner)
-        m_timingErrorAtOpening = m_scanner->IsTimingErrorEnabled();
-}
+    : CApp_Application_BleachWizard(description) {}
 
 CApp_Application_FRAP::~CApp_Application_FRAP() {
-    if (m_scanner) {
-        IgnoringErrors([this] {
-            m_scanner->SetTMinimize(true);
-            m_scanner->SetZoomInValue(0);
-        });
-    }
+    GiveMinimizeBack();
+    if (m_scanner)
+        IgnoringScannerErrors([this] { m_scanner->SetZoomInValue(0); });
     GetOwnChangeManager().SetValidator(nullptr);
     m_validator.reset();
-    if (!m_scanner)
-        return;
-    IgnoringErrors([this] {
-        m_scanner->SetFastMode(false);
-        if (!m_scanner->IsFlyModeAvailable())
-            m_scanner->SetScanDirection(1);
-        if (m_scanner->IsSequentialScan()) {
-            m_scanner->RemoveAllSequentialMethods();
-            m_scanner->EnableSequentialScan(false);
-        }
-        m_scanner->SetApplicationMode(0);
-        m_scanner->EnableTimingError(m_timingErrorAtOpening);
-    });
+    if (m_scanner)
+        IgnoringScannerErrors([this] {
+            m_scanner->SetFastMode(false);
+            if (!m_scanner->IsFlyModeAvailable())
+                m_scanner->SetScanDirection(1);
+            if (m_scanner->IsSequentialScan()) {
+                m_scanner->RemoveAllSequentialMethods();
+                m_scanner->EnableSequentialScan(false);
+            }
+        });
+    GiveScannerBack();
 }
 
 bool CApp_Application_FRAP::InstallValidator(SWizardCommonIds& ids) {
@@ -108,67 +74,24 @@ bool CApp_Application_FRAP::InstallValidator(SWizardCommonIds& ids) {
     // A set-up the scanner cannot take yet still opens the wizard; its first step tells why.
     m_validator->Initialise();
     ids = m_validator->GetCommonIds();
-    if (m_scanner)
-        IgnoringErrors([this] { m_scanner->SetTMinimize(false); });
+    TakeScanner();
     return true;
 }
 
-CApp_PageWnd* CApp_Application_FRAP::AddPage(uint32_t stepId) {
-    auto* page = new CApp_PageWnd(int(stepId));
-    GetPageContainer()->AddPage(page);
-    return page;
-}
-
 CApp_Button_Container_List* CApp_Application_FRAP::CreateButtonBar(CApp_PageWnd& page, EButtonBar kind) {
-    auto* bar = new CApp_Button_Container_List(this, &GetHelpTipMap());
-    bar->SetStatusId(GetCommonIds()[C::eGlobalButtonStatus]);
-    GetOwnChangeManager().AddObserver(bar);
-    bar->Create(&page, RECT{0, 0, GetFormWidth(), 100});
-    const auto add = [bar](const auto& buttons) {
-        for (const SBarButton& button : buttons)
-            AddBarButton(*bar, button);
-    };
     if (kind == eSetUpBar)
-        add(kSetUpButtons);
-    else if (kind == eBleachBar)
-        add(kBleachButtons);
-    int top = 0;
-    int bottom = 0;
-    const int height = bar->GetRowExtent(top, bottom) ? bottom + 5 : 5;
-    page.Place(bar, GetFormWidth(), height, false, false);
-    bar->show();
-    return bar;
-}
-
-CApp_FormViewCheckBox* CApp_Application_FRAP::AddCheckBox(CApp_PageWnd& page, uint32_t valueId,
-                                                          uint32_t enableId, const CString& labelKey) {
-    auto* box = new CApp_FormViewCheckBox(false, false, &GetHelpTipMap());
-    CApp_FormViewCheckBox::SInitInfo info;
-    info.valueId = valueId;
-    info.enableId = enableId;
-    info.checkBoxHelpKey = labelKey;
-    box->SetInitInfo(info);
-    return PlaceForm(page, box);
-}
-
-template <class Form> Form* CApp_Application_FRAP::PlaceForm(CApp_PageWnd& page, Form* form) {
-    GetOwnChangeManager().AddObserver(form);
-    form->Create(RECT{0, 0, form->width(), form->height()}, &page, m_nextFormId++);
-    page.Place(form, GetFormWidth(), form->height(), false, false);
-    form->show();
-    return form;
+        return CreateButtonBar(page, kSetUpButtons);
+    if (kind == eBleachBar)
+        return CreateButtonBar(page, kBleachButtons);
+    return CreateButtonBar(page, std::span<const SBarButton>());
 }
 
 bool CApp_Application_FRAP::CreatePages() {
     if (!m_validator)
         return false;
-    for (size_t step = 0; step < std::size(kPageKeys); ++step) {
-        CString caption;
-        CString text;
-        if (const CApp_ApplicationManager* manager = GetManager())
-            manager->GetContextHelpText(kPageKeys[step], caption, text);
-        GetDescriptions()[m_validator->GetPageId(step)].text = text;
-    }
+    const uint32_t pageIds[] = {m_validator->GetPageId(0), m_validator->GetPageId(1),
+                                m_validator->GetPageId(2), m_validator->GetPageId(3)};
+    DescribePages(kPageKeys, pageIds);
     CApp_PageWnd* setUp = AddPage(m_validator->GetPageId(0));
     auto* config = new CApp_FormView_FRAP_Config(&GetHelpTipMap());
     config->ObserveCommand(FrapId(E::eDoCommand));

@@ -4,8 +4,8 @@
 // the page commands written into "DoCommand" once each, and gives the scanner back its ordinary state
 // when it closes.
 
+#include "Applications/bleachwizards/App_Application_BleachWizard.h"
 #include "Applications/bleachwizards/App_Validator_FRAP.h"
-#include "Applications/framework/App_Application_Wizard.h"
 
 #include <QPointer>
 
@@ -13,7 +13,7 @@
 
 class CApp_FormViewCheckBox;
 
-class CApp_Application_FRAP : public CApp_Application_Wizard {
+class CApp_Application_FRAP : public CApp_Application_BleachWizard {
 public:
     class SAppDescription : public CApp_Application::SAppDescription {
     public:
@@ -41,12 +41,8 @@ protected:
     void OnOwnSubjectChanged() override;
 
 private:
-    CApp_PageWnd* AddPage(uint32_t stepId);
+    using CApp_Application_BleachWizard::CreateButtonBar;
     CApp_Button_Container_List* CreateButtonBar(CApp_PageWnd& page, EButtonBar kind);
-    CApp_FormViewCheckBox* AddCheckBox(CApp_PageWnd& page, uint32_t valueId, uint32_t enableId,
-                                       const CString& labelKey);
-    // Registers the form with the wizard's change manager and stacks its window on the page.
-    template <class Form> Form* PlaceForm(CApp_PageWnd& page, Form* form);
     void ExecuteCommand(EFRAP_Command command);
     // Chooses a saved configuration in the load dialog; the set-up step reads it while it is current.
     void LoadConfiguration();
@@ -56,8 +52,5 @@ private:
     uint32_t FrapId(size_t index) const { return m_validator->GetFrapIds()[index]; }
 
     std::unique_ptr<CApp_Validator_FRAP> m_validator;
-    std::shared_ptr<CApp_WizardInstrument> m_scanner;
     QPointer<CApp_Button_Container_List> m_roiButtons;
-    bool m_timingErrorAtOpening = false;
-    UINT m_nextFormId = 100;
 };

@@ -2,6 +2,9 @@
 
 #include "Applications/bleachwizards/App_WizardInstrument.h"
 #include "jobs/core/InstrumentSettingsMask.h"
+#include "jobs/scancore/ISAChangeConditions.h"
+#include "jobs/scancore/ISAScanField.h"
+#include "roi/core/ROI.h"
 #include "roi/core/ROIs.h"
 
 namespace {
@@ -68,7 +71,8 @@ std::unique_ptr<CInstrumentSettingsMask> FretRoiScanMask() {
 
 CApp_PersistentInformation_FLIP::CApp_PersistentInformation_FLIP(const CString& name)
     : CApp_PersistentInformation(name), loadedRegions(std::make_unique<CROIs>()),
-      bleachTimeRegions(std::make_unique<CROIs>()), committedRegions(std::make_unique<CROIs>()) {
+      bleachTimeRegions(std::make_unique<CROIs>()), committedRegions(std::make_unique<CROIs>()),
+      bleachRoiSwitch(std::make_unique<CISASwitchROI>()) {
     Reset();
 }
 
@@ -87,6 +91,7 @@ void CApp_PersistentInformation_FLIP::Reset() {
     coordinateRank = 4;
     bleachFrames = 4;
     periods = {};
+    bleachPeriodMilliseconds = 0;
     formatChange = false;
     initSettingPath = PathOf(L"FLIPInit.IPS");
     bleachSettingPath = PathOf(L"FLIPBleach.IPS");
@@ -108,7 +113,8 @@ const CInstrumentSettingsMask& CApp_PersistentInformation_FLIP::GetBleachLightMa
 
 CApp_PersistentInformation_FRAPXT::CApp_PersistentInformation_FRAPXT(const CString& name)
     : CApp_PersistentInformation(name), bleachRois(std::make_unique<CROIs>()),
-      secondRois(std::make_unique<CROIs>()) {
+      secondRois(std::make_unique<CROIs>()), imagingAction(std::make_unique<CISAChangeSeqHighAotf>()),
+      bleachAction(std::make_unique<CISAChangeSeqHighAotf>()) {
     Reset();
 }
 

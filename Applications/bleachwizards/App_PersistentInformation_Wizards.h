@@ -10,6 +10,7 @@
 #include <memory>
 
 class CApp_WizardInstrument;
+class CISAChangeSeqHighAotf;
 
 class CApp_PersistentInformation_FLIP : public CApp_PersistentInformation {
 public:
@@ -49,6 +50,14 @@ public:
     CString bleachImageName;
     CString backCaption{L"Back"};
     int32_t commonLines = 0;
+    // The time series given to the scanner and the millisecond part of the bleach period.
+    int32_t seriesFrames = 0;
+    int32_t bleachPeriodMilliseconds = 0;
+    std::unique_ptr<CROI> firstLoadedRegion;
+    // Switches ROI scanning on for the bleach frames.
+    std::unique_ptr<CISASwitchROI> bleachRoiSwitch;
+
+    double& BleachPeriod() { return periods[1]; }
 
 private:
     std::unique_ptr<CInstrumentSettingsMask> m_acquireMask;
@@ -89,6 +98,14 @@ public:
     CString initSettingPath;
     CString bleachSettingPath;
     CString backCaption{L"Back"};
+    // The scanner's xt series as the steps found it, handed back when the wizard closes.
+    int32_t seriesCount = 0;
+    int32_t seriesLines = 0;
+    // The AOTF values of the imaging and of the bleach lines, switched by the scan engine.
+    std::unique_ptr<CISAChangeSeqHighAotf> imagingAction;
+    std::unique_ptr<CISAChangeSeqHighAotf> bleachAction;
+    std::unique_ptr<CROI> firstBleachRoi;
+    bool zoomOutOnLeaving = false;
 
 private:
     std::unique_ptr<CInstrumentSettingsMask> m_acquireMask;

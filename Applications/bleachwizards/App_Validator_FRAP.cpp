@@ -3,6 +3,7 @@
 #include "Applications/bleachwizards/App_WizSubValidator_FRAP_SetBleachParams.h"
 #include "Applications/bleachwizards/FrapConfigurationAttributes.h"
 #include "Applications/bleachwizards/WizardConfigurationFile.h"
+#include "Applications/bleachwizards/WizardRecord.h"
 #include "Applications/bleachwizards/WizardTiming.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_GraphParams.h"
@@ -20,20 +21,11 @@ namespace {
 
 using E = SFrapParamIds;
 
-// The record of the program run: in the main manager's list, else in a list of the process (the steps
-// outlive the validator's own members, so the record must outlive the validator).
-CApp_PersistentInformation_FRAP* FindRecord() {
-    const TCApp_PersistentInformationDecription<CApp_PersistentInformation_FRAP> description;
-    if (CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
-        return static_cast<CApp_PersistentInformation_FRAP*>(manager->FindPersistentInformation(description));
-    static CApp_PersistentInformationVector records;
-    return static_cast<CApp_PersistentInformation_FRAP*>(records.Find(description));
-}
-
 } // namespace
 
 CApp_Validator_FRAP::CApp_Validator_FRAP()
-    : m_scanner(CApp_WizardInstrument::Create()), m_record(FindRecord()) {
+    : m_scanner(CApp_WizardInstrument::Create()),
+      m_record(FindWizardRecord<CApp_PersistentInformation_FRAP>()) {
     m_record->formatZoomInAtOpening = m_scanner && m_scanner->IsChangeFormatZoomInEnabled();
 }
 

@@ -1,5 +1,6 @@
 #include "Applications/bleachwizards/App_WizardInstrument.h"
 
+#include "Applications/bleachwizards/WizardTiming.h"
 #include "automation/ModelApplication.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/hardware/AotfLaserLines.h"
@@ -10,6 +11,7 @@
 #include "automation/windows/ModelROISets.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandLogic.h"
+#include "foundation/LVariant.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDInterScanActions.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -26,6 +28,8 @@
 namespace {
 
 constexpr int32_t kBleachRoiSet = 12;
+// The xt series' duration computed from its line count.
+constexpr LONG kXTDurationFromCount = 2;
 // The set that shows the bleach regions once they are taken.
 constexpr int32_t kMirrorRoiSet = 9;
 
@@ -269,6 +273,49 @@ public:
     LONG GetBleachRegionCount() const override {
         CROIContainer* container = BleachContainer();
         return container ? LONG(container->GetROICount()) : -1;
+    }
+    void SetScanSize(LONG width, LONG height) override { m_scanner.SetScanSize(width, height); }
+    void GetXTSeries(LONG& lines, LONG& linesPerFrame) const override {
+        SYSTEMTIME period{};
+        SYSTEMTIME complete{};
+        LONG pages = 0;
+        m_scanner.GetLinePeriod(period, lines, linesPerFrame, pages, complete);
+    }
+    double SetXTSeries(LONG lines, LONG linesPerFrame) override {
+        SYSTEMTIME period{};
+        SYSTEMTIME complete{};
+        LONG pages = 0;
+        m_scanner.SetLinePeriod(period, lines, linesPerFrame, pages, complete, kXTDurationFromCount);
+        return WizardTiming::ToSeconds(complete);
+    }
+    void EnableMaxXTLines(bool on) override { m_scanner.EnableMaxXTLines(on); }
+    LONG QueryZPositioner() const override { return m_scanner.QueryZPositioner(); }
+    void SetZPosition(LONG position) override { m_scanner.SetPosition(position, true); }
+    void EnableYLineSelection(bool on) override {
+        if (m_hardware != nullptr)
+            m_hardware->EnableYLineSelection(on);
+    }
+    void SetViewerInteractionMode(LONG mode) override {
+        if (CModelImageViewerFace* viewer = m_application.GetImageViewer())
+            viewer->SetInteractionMode(mode);
+    }
+    CString GetActiveImageDimensionCode() const override {
+        CNDAImage* image = ActiveImage();
+        CNDImageDescription* description = image ? image->GetDescription() : nullptr;
+        return description ? description->GetDimensionCodeText() : CString();
+    }
+    CNDMultiDimImage* GetActiveImageObject() const override {
+        return dynamic_cast<CNDMultiDimImage*>(ActiveImage());
+    }
+    CString GetActiveImageName() const override {
+        CNDAImage* image = ActiveImage();
+        return image ? image->GetName() : CString();
+    }
+    bool SetActiveImageParameter(const CString& name, int32_t value) override {
+        CNDAImage* image = ActiveImage();
+        CNDImageDescription* description = image ? image->GetDescription() : nullptr;
+        const CLVariant variant(value);
+        return description != nullptr && description->SetExperimentParameter(name, &variant, L"", 0);
     }
 
 private:

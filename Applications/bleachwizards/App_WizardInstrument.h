@@ -12,6 +12,7 @@
 
 class CInstrumentSettingsMask;
 class CLaserLineSettingArray;
+class CNDMultiDimImage;
 class CNDInterScanActionBase;
 class CROI;
 class CROIs;
@@ -148,4 +149,25 @@ public:
     virtual CString RenameActiveImage(const CString& base) = 0;
     // The regions of the active viewer's bleach ROI set (12); -1 without a viewer or without that set.
     virtual LONG GetBleachRegionCount() const = 0;
+
+    // The line-scan wizard's needs: the scan size, the xt series (lines in frames of lines per frame,
+    // their duration computed by the scanner), the maximum-xt-lines mode, the z positioner's state and
+    // the move back to it, the hardware's y-line selection and the active viewer's interaction mode.
+    virtual void SetScanSize(LONG width, LONG height) = 0;
+    virtual void GetXTSeries(LONG& lines, LONG& linesPerFrame) const = 0;
+    // The series' duration in seconds.
+    virtual double SetXTSeries(LONG lines, LONG linesPerFrame) = 0;
+    virtual void EnableMaxXTLines(bool on) = 0;
+    virtual LONG QueryZPositioner() const = 0;
+    virtual void SetZPosition(LONG position) = 0;
+    virtual void EnableYLineSelection(bool on) = 0;
+    virtual void SetViewerInteractionMode(LONG mode) = 0;
+    // The active image's dimension letters but the channel's ("xyt", "xtNt"); empty without an image.
+    virtual CString GetActiveImageDimensionCode() const = 0;
+    // The active viewer's image; null without one.
+    virtual CNDMultiDimImage* GetActiveImageObject() const = 0;
+    // The active image's name; empty without one.
+    virtual CString GetActiveImageName() const = 0;
+    // A 32-bit "Experiment_Parameter" of the active image (empty unit, record id 0); false without one.
+    virtual bool SetActiveImageParameter(const CString& name, int32_t value) = 0;
 };

@@ -6,7 +6,7 @@
 #include "Applications/bleachwizards/App_FormView_FRAP_BleachSettings.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Config.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Settings.h"
-#include "Applications/bleachwizards/tests/FrapTestSupport.h"
+#include "Applications/bleachwizards/tests/WizardApplicationTestSupport.h"
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_Application_Tree.h"
@@ -32,72 +32,9 @@ namespace {
 using E = SFrapParamIds;
 using C = SWizardCommonIds;
 
-// The document area: the hosted window fills it.
-class Host : public QWidget, public CApplicationHost {
-public:
-    void SetHostedWindow(QWidget* window) override {
-        hosted = window;
-        window->setParent(this);
-        window->setGeometry(rect());
-    }
-    void SetHostedExtent(SIZE) override {}
-    void ReleaseHostedWindow(bool) override { hosted = nullptr; }
-    QWidget* GetHostedWindow() const override { return hosted; }
-
-    QPointer<QWidget> hosted;
-};
-
-class FrapApplicationTest : public FrapTest {
+class FrapApplicationTest : public WizardApplicationTest {
 protected:
-    void SetUp() override {
-        platform::testing::EnsureWidgetsApplication();
-        FrapTest::SetUp();
-        // The window makes its own wizard.
-        CloseWizard();
-        manager.reset();
-        host = std::make_unique<Host>();
-        host->resize(1100, 800);
-        host->show();
-        manager = std::make_unique<CApp_ApplicationManager>(&frame, host.get());
-        DrainNotices();
-    }
-    void TearDown() override {
-        // The window goes before the manager that keeps the wizard's record.
-        Close();
-        manager.reset();
-        host.reset();
-        FrapTest::TearDown();
-    }
-
-    // Opens the leaf as the tree of operations does.
-    CApp_Application_FRAP* Open() {
-        const CApp_Application_Tree::SNode* node = Find(tree.GetRoot(), L"__FRAP_XYT_ROI");
-        EXPECT_NE(node, nullptr);
-        if (!node || !node->data.description)
-            return nullptr;
-        EXPECT_EQ(node->data.nodeId, 0x90000363u);
-        EXPECT_EQ(node->data.imageIndex, 1046);
-        manager->SelectApplication(node->data.description);
-        queue->Drain();
-        return dynamic_cast<CApp_Application_FRAP*>(manager->GetCurrentApplication());
-    }
-    // Closes the window as the main frame does on the manager's closing notice.
-    void Close() {
-        manager->ResetApplications();
-        queue->Drain();
-        manager->OnFrameNotify(CApp_ApplicationManager::kClosingNotice);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        queue->Drain();
-    }
-    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
-                                                    const wchar_t* id) {
-        if (node->data.treeId == id)
-            return node;
-        for (const auto& child : node->children)
-            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
-                return found;
-        return nullptr;
-    }
+    CApp_Application_FRAP* Open() { return OpenLeaf<CApp_Application_FRAP>(L"__FRAP_XYT_ROI", 0x90000363); }
     template <typename T> static T Read(CApp_Application_FRAP& app, uint32_t id) {
         T value{};
         EXPECT_TRUE(app.GetOwnSubject().GetValue(id, value)) << id;
@@ -115,9 +52,6 @@ protected:
         CDescriptorControl* button = bar ? bar->FindButton(CApp_Application_FRAP::kConfigButtonId) : nullptr;
         return button ? button->GetWindow() : nullptr;
     }
-
-    CApp_Application_Tree tree{CApp_Application_Tree::SHardware{100, false, false}};
-    std::unique_ptr<Host> host;
 };
 
 TEST_F(FrapApplicationTest, OpeningFromTheTreeShowsFourPagesAndClosesTheSettingsWindow) {

@@ -5,6 +5,7 @@
 #include "automation/core/AppEnvironment.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "roi/core/ROI.h"
+#include "roi/core/ROIs.h"
 #include "scanning/engine/ScanND.h"
 
 #include <algorithm>
@@ -37,7 +38,11 @@ void FakeFrapJob::TagImage(LONG image, const CString& kind, const CString& measu
                     (measurementId.IsEmpty() ? " without id" : ""));
 }
 
-void FakeWizardInstrument::CopyBleachRegions(CROIs&) const {}
+void FakeWizardInstrument::CopyBleachRegions(CROIs& target) const {
+    for (const auto* regions : {&bleachSet, &addedRegions})
+        for (const auto& region : *regions)
+            target.AddTail(region->Clone().release());
+}
 
 bool FakeWizardInstrument::LoadSequenceFile(const CString& path) {
     sequentialMethods = {L"loaded " + path.Str()};
@@ -54,6 +59,7 @@ CInstrumentSettingsMask FakeWizardInstrument::GetCurrentSettingMask() const {
 
 void FakeWizardInstrument::AddBleachRegion(std::unique_ptr<CROI> region) {
     shownRegions.push_back(region->GetNumber());
+    addedRegions.push_back(std::move(region));
 }
 
 void FakeWizardInstrument::AddScanAction(DWORD frame, const CNDInterScanActionBase& action) {

@@ -10,6 +10,7 @@
 #include "jobs/core/ConditionLists.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "roi/core/ROI.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <filesystem>
@@ -103,7 +104,10 @@ public:
     LONG GetBleachRegionCount() const override { return bleachRegions; }
     void CopyBleachRegions(CROIs& target) const override;
     void MirrorBleachRegions() override { ++mirrors; }
-    void ClearBleachRegions() override { shownRegions.clear(); }
+    void ClearBleachRegions() override {
+        shownRegions.clear();
+        addedRegions.clear();
+    }
     LONG GetFreeBleachRegionNumber() const override { return LONG(shownRegions.size()) + 1; }
     // Keeps the number of the region.
     void AddBleachRegion(std::unique_ptr<CROI> region) override;
@@ -127,13 +131,48 @@ public:
     void ClearSecondIntensities() override { ++secondIntensityClears; }
     // The beam splitter gives every line the value 77.
     void RefreshWelvarValues(CLaserLineSettingArray& lines) const override;
+    void SetScanSize(LONG w, LONG h) override { width = w, height = h; }
+    void GetXTSeries(LONG& lines, LONG& perFrame) const override {
+        lines = xtLines, perFrame = xtLinesPerFrame;
+    }
+    // The duration is the lines times the line period.
+    double SetXTSeries(LONG lines, LONG perFrame) override {
+        xtLines = lines, xtLinesPerFrame = perFrame;
+        return lines * linePeriod;
+    }
+    void EnableMaxXTLines(bool on) override { maxXTLines = on; }
+    LONG QueryZPositioner() const override { return zPosition; }
+    void SetZPosition(LONG position) override { zPosition = position; }
+    void EnableYLineSelection(bool on) override { yLineSelection = on; }
+    void SetViewerInteractionMode(LONG mode) override { interactionMode = mode; }
+    CString GetActiveImageDimensionCode() const override {
+        return HasActiveImage() ? dimensionCode : CString();
+    }
+    CNDMultiDimImage* GetActiveImageObject() const override { return nullptr; }
+    CString GetActiveImageName() const override { return HasActiveImage() ? imageName : CString(); }
+    bool SetActiveImageParameter(const CString& name, int32_t value) override {
+        imageParameters.push_back(name.ToUtf8() + "=" + std::to_string(value));
+        return HasActiveImage();
+    }
+
+    LONG xtLines = 0, xtLinesPerFrame = 0;
+    double linePeriod = 1.0 / 64;
+    bool maxXTLines = false, yLineSelection = false;
+    LONG zPosition = 2048;
+    LONG interactionMode = 0;
+    CString dimensionCode{L"xyt"};
+    CString imageName{L"Image"};
+    std::vector<std::string> imageParameters;
 
     // The AOTFs' lines at value set 0; "kind/line/intensity/set" of what was written to them.
     CLaserLineSettingArray laserLines;
     std::vector<std::string> intensitiesSet;
     int secondIntensityClears = 0;
-    // The numbers of the regions in the viewer's bleach set.
+    // The numbers of the regions in the viewer's bleach set, and the regions themselves.
     std::vector<LONG> shownRegions;
+    std::vector<std::unique_ptr<CROI>> addedRegions;
+    // What the viewer's bleach set hands out as copies, besides the regions added to it.
+    std::vector<std::unique_ptr<CROI>> bleachSet;
     int laserAttachments = 0;
     int mirrors = 0;
 

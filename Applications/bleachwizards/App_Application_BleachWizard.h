@@ -1,0 +1,136 @@
+#pragma once
+// What the bleach wizards' windows share: their pages with button bars and stacked forms, command
+// buttons that write a command into the wizard's "DoCommand", the page texts from the context help,
+// and the scanner's minimise-time flag, application mode and timing-error reporting, which the window
+// takes while it is open and gives back when it closes.
+
+#include "Applications/bleachwizards/App_WizardInstrument.h"
+#include "Applications/framework/App_Application_Wizard.h"
+#include "Applications/framework/App_FormTemplates.h"
+#include "Applications/framework/App_FormWidgets.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/gui/DialogRun.h"
+
+#include <memory>
+#include <span>
+
+class CApp_FormViewCheckBox;
+class CIPSLaserControlView;
+
+// A trigger button writing a wizard command: the wizard's "DoCommand" is of the command's type. Its
+// caption is the help key's, else the one given.
+template <class Command> class TCApp_FormView_CommandTrigger : public CApp_FormView_TriggerButton {
+public:
+    TCApp_FormView_CommandTrigger(UINT templateId, CApp_HelpTipMap* helpTipMap, uint32_t commandId,
+                                  Command value, const CString& helpKey, const CString& caption)
+        : CApp_FormView_TriggerButton(templateId, helpTipMap), m_commandId(commandId), m_value(value),
+          m_helpKey(helpKey), m_caption(caption) {
+        SetParams(commandId, 0, int(value));
+        SetHelpKey(helpKey);
+    }
+    void UpdateControls() override {
+        CApp_FormView_TriggerButton::UpdateControls();
+        if (GetHelpCaption(m_helpKey).IsEmpty())
+            SetItemText(AppFormTemplates::kTriggerButton, m_caption);
+    }
+    void OnControlChanged(bool, int32_t id, CLExchangeDialogCtrl*) override {
+        if (id != int32_t(AppFormTemplates::kTriggerButton) || !IsEnabled())
+            return;
+        CLSubjectFullAccess access = GetFullAccess();
+        if (CLSubject* subject = access.GetSubject())
+            subject->SetValue(m_commandId, m_value);
+    }
+
+private:
+    uint32_t m_commandId;
+    Command m_value;
+    CString m_helpKey;
+    CString m_caption;
+};
+
+class CApp_Application_BleachWizard : public CApp_Application_Wizard {
+public:
+    // A command button of a bar; the caption serves when the button pool does not have the command.
+    struct SBarButton {
+        UINT commandId;
+        const wchar_t* helpKey;
+        const wchar_t* caption;
+    };
+
+    explicit CApp_Application_BleachWizard(const SApplicationDescription& description);
+
+protected:
+    CApp_PageWnd* AddPage(uint32_t stepId);
+    CApp_Button_Container_List* CreateButtonBar(CApp_PageWnd& page, std::span<const SBarButton> buttons);
+    CApp_FormViewCheckBox* AddCheckBox(CApp_PageWnd& page, uint32_t valueId, uint32_t enableId,
+                                       const CString& labelKey);
+    // Registers the form with the wizard's change manager and stacks its window on the page.
+    template <class Form> Form* PlaceForm(CApp_PageWnd& page, Form* form) {
+        GetOwnChangeManager().AddObserver(form);
+        form->Create(RECT{0, 0, form->width(), form->height()}, &page, m_nextFormId++);
+        page.Place(form, GetFormWidth(), form->height(), false, false);
+        form->show();
+        return form;
+    }
+    template <class Command>
+    void AddCommandButton(CApp_PageWnd& page, UINT templateId, uint32_t commandId, Command value,
+                          const CString& helpKey, const CString& caption) {
+        PlaceForm(page, new TCApp_FormView_CommandTrigger<Command>(templateId, &GetHelpTipMap(), commandId,
+                                                                   value, helpKey, caption));
+    }
+    // The laser-line panel for the bleach intensities, with its hint in the page's description.
+    CIPSLaserControlView* AddLaserView(CApp_PageWnd& page, uint32_t pageId, const CString& hintKey);
+    // The ROI tool buttons on the wizard's ROI parameters, 320 x 40.
+    template <class Buttons> Buttons* AddRoiButtons(CApp_PageWnd& page, Buttons* buttons) {
+        const SWizardCommonIds& c = GetCommonIds();
+        const uint32_t ids[7] = {c[SWizardCommonIds::eROIShapeMode], c[SWizardCommonIds::eROIIsEditable],
+                                 c[SWizardCommonIds::eROICanCopy],   c[SWizardCommonIds::eROICanPaste],
+                                 c[SWizardCommonIds::eShowROIs],     c[SWizardCommonIds::eROITrigger],
+                                 c[SWizardCommonIds::eROISetDesc]};
+        buttons->SetSubjects(ids, 0);
+        GetOwnChangeManager().AddObserver(buttons);
+        buttons->Create(&page, RECT{0, 0, 320, 40});
+        page.Place(buttons, GetFormWidth(), 40, false, false);
+        buttons->show();
+        return buttons;
+    }
+    // The command a page wrote into "DoCommand", which is reset so that it runs once; none is 0.
+    template <class Command> Command TakeCommand(uint32_t doCommandId) {
+        Command command{};
+        GetOwnSubject().GetValue(doCommandId, command);
+        if (command > Command{})
+            GetOwnSubject().SetValue(doCommandId, Command{});
+        return command;
+    }
+    // A saved configuration chosen in the load dialog goes to the validator, whose set-up step reads it
+    // while it is current.
+    template <class Dialog, class Validator> void LoadConfiguration(Validator& validator) {
+        Dialog dialog;
+        if (RunDialog(dialog, Dialog::kTemplateId) == IDOK)
+            validator.LoadConfiguration(dialog.GetSelectedConfiguration());
+    }
+    // Jumps to the evaluation step, which then works on images already acquired.
+    void EvaluateOffline(uint32_t offlineModeId, uint32_t evaluationStep);
+    // The page texts of the steps from the context help, by page id.
+    void DescribePages(std::span<const wchar_t* const> keys, std::span<const uint32_t> pageIds);
+    // The scanner without the minimise-time flag while the wizard is open.
+    void TakeScanner();
+    // The minimise-time flag back; then, once the validator has gone, application mode 0 and the timing-
+    // error reporting as the window found it.
+    void GiveMinimizeBack();
+    void GiveScannerBack();
+
+    std::shared_ptr<CApp_WizardInstrument> m_scanner;
+
+private:
+    bool m_timingErrorAtOpening = false;
+    UINT m_nextFormId = 100;
+};
+
+// Runs a scanner call whose failure must not stop the window from closing.
+template <typename F> void IgnoringScannerErrors(F&& call) {
+    try {
+        call();
+    } catch (const CLErrorPtr&) {
+    }
+}
