@@ -1,0 +1,216 @@
+// The operator's road to a histogram on the simulated instrument's main frame: a single scan, the scan
+// chosen in the experiment tree, "__QHistogram" opened through the tree of operations, a rectangle, the
+// statistics of its pixels, and the report with the picture of the image.
+
+#include "Applications/quantification/gui/App_Quantification_Kinds.h"
+
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/QuantificationManager.h"
+#include "Applications/quantification/gui/App_QuantTabBtn.h"
+#include "Applications/quantification/gui/App_QuantView.h"
+#include "Applications/quantification/gui/App_QuantViewMakers.h"
+#include "Applications/quantification/gui/App_Quantification_TabWnd.h"
+#include "automation/MirellTypeLib.h"
+#include "automation/ModelApplication.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
+#include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_QuantTable.h"
+#include "automation/reports/App_ROISet.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
+#include "platform/DialogHook.h"
+#include "platform/com/TypeLib.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/gui_queue/WindowMessages.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/QtTestApp.h"
+#include "roi/core/ROIContainer.h"
+#include "roi/core/tests/ROIFixtures.h"
+#include "scanning/testing/SimulatedInstrument.h"
+#include "shell/frames/tests/FrameControls.h"
+#include "shell/frames/tests/ShownMainFrame.h"
+#include "commands/core/CommandLogic.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
+
+// Where the report view is not part of the program yet, a view of its kind stands in for it.
+class CReportViewStandIn : public CApp_QuantView {
+public:
+    CReportViewStandIn() {
+        SetViewKind(eReport);
+        AddToggleStateParam();
+    }
+    CApp_QuantView* Clone() const override { return new CReportViewStandIn; }
+};
+
+class QuantificationOnInstrumentTest : public SimulatedInstrumentTest {
+protected:
+    QuantificationOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        if (std::unique_ptr<CApp_QuantView> existing(CApp_QuantViewMakers::Make(CApp_QuantView::eReport, {}, 0));
+            !existing)
+            CApp_QuantViewMakers::Register(CApp_QuantView::eReport, [](const SApp_QuantParamIDs&, uint8_t) {
+                return static_cast<CApp_QuantView*>(new CReportViewStandIn);
+            });
+        RegisterMirellTypeLibrary();
+        for (LONG axis : {0, 1, 2})
+            AddGalvo(axis);
+        platform::GuiQueue::SetMain(queue);
+        // The program makes these at start-up.
+        CApp_ImageManager::CreateInstance();
+        CApp_QuantificationManager::CreateInstance();
+        CApp_TableManager::CreateInstance();
+        Initialize();
+        app = CModelApplication::GetInstance();
+        app->Initialize();
+        app->GetScanner()->Initialize();
+        frame = ShownMainFrame(Root());
+        ASSERT_NE(frame, nullptr);
+        frame->resize(1280, 960);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(
+            DrainUntil([this] { return !app->GetScanner()->IsScanRunning() && !app->GetJobs()->IsBusy(); }));
+        if (frame)
+            frame->OnClose();
+        frame.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CCommandManager::SetTableRows({});
+        queue->Close();
+        app->DeInitialize();
+        CModelApplication::Disconnect();
+        platform::GuiQueue::SetMain(nullptr);
+        CApp_TableManager::ReleaseInstance();
+        CApp_QuantificationManager::ReleaseInstance();
+        CApp_ImageManager::DestroyInstance();
+        CDBLookUpTables::DestroyInstance();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        SimulatedInstrumentTest::TearDown();
+    }
+    static bool DrainUntil(const std::function<bool()>& done) {
+        for (int slice = 0; slice < 20; ++slice)
+            if (platform::DeliverMessagesUntil(done, 1s))
+                return true;
+        return false;
+    }
+    CApp_ApplicationManager& Manager() const { return *frame->GetApplicationManager(); }
+    template <class App> App* Current() const { return dynamic_cast<App*>(Manager().GetCurrentApplication()); }
+    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node, const wchar_t* id) {
+        if (node->data.treeId == id)
+            return node;
+        for (const auto& child : node->children)
+            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
+                return found;
+        return nullptr;
+    }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    CModelApplication* app = nullptr;
+    std::unique_ptr<CFrameMain> frame;
+    platform::testing::MessageBoxRecorder boxes;
+};
+
+TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPixelsAndReportsWithThePicture) {
+    app->GetScanner()->PrepareWaitForScanEnd();
+    QTest::mouseClick(ToolBarButton(*frame, CFrameMain::kCommandScanSingle), Qt::LeftButton);
+    bool finished = false;
+    ASSERT_TRUE(DrainUntil([&] {
+        finished = finished || app->GetJobs()->WaitForFinished();
+        return finished && !app->GetScanner()->IsScanRunning();
+    }));
+    CModelExperiment* experiment = app->GetExperiments()->GetExperiment(0);
+    ASSERT_NE(experiment, nullptr);
+    ASSERT_EQ(experiment->GetImageCollection()->GetCount(), 1);
+    CNDMultiDimImage* scan = experiment->GetImageCollection()->GetAt(0)->AsMultiDimImage();
+    const CString scanPath = CSpezExperimentsAnalyser::MakeImagePath(experiment, scan);
+
+    // The experiment tree names the scan; the tree of operations opens the histogram.
+    const CApp_Application_Tree::SNode* leaf = Find(Manager().GetTree().GetRoot(), L"__QHistogram");
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(Manager().GetTree().GetNodePath(leaf).Left(CString(L"__Quantify").GetLength()),
+              CString(L"__Quantify"));
+    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().documentTreeSel, scanPath);
+    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().applicationTreeSel,
+                                               Manager().GetTree().GetNodePath(leaf));
+    ASSERT_TRUE(DrainUntil([&] { return Current<CApp_Quantification_Histogram>() != nullptr; }));
+    CApp_Quantification_Histogram& histogram = *Current<CApp_Quantification_Histogram>();
+    EXPECT_TRUE(histogram.isVisible());
+    CString source;
+    histogram.GetOwnSubject().GetValueByName(L"SourceImage", source);
+    EXPECT_EQ(source, scanPath);
+
+    // A rectangle of 10 x 8 pixels in the window's ROI set, as the drawing tool leaves it there.
+    SROISetDescription roiSet;
+    histogram.GetOwnSubject().GetValueByName(L"ROI_ROISetDesc", roiSet);
+    CApp_ROISet* set = GetROISetManager().GetObject(roiSet.id);
+    ASSERT_NE(set, nullptr);
+    set->GetROIContainer().AddROI(roi_testing::PolygonROI(roi_testing::Square(4, 4, 14, 12)).release());
+    histogram.GetOwnSubject().SetValueByName(L"ROI_ROISetDesc", SROISetDescription{roiSet.id, set->GetChangeStamp()});
+    histogram.GetOwnChangeManager().Update();
+
+    TCApp_ResourceManager<CApp_Quantification>::SResourceDescription described;
+    histogram.GetOwnSubject().GetValueByName(L"QuantificationDescription", described);
+    CApp_Quantification* quantification = GetQuantificationManager()->GetObject(described.id);
+    ASSERT_NE(quantification, nullptr);
+    ASSERT_GE(quantification->GetROICount(), 1);
+    CLSubject values(true);
+    COLORREF colour = 0;
+    bool updated = false;
+    ASSERT_EQ(quantification->GetROICount(), 2);
+    ASSERT_TRUE(quantification->GetElementData(quantification->FindElementInfo(0, 0), values, colour, updated));
+    CString pixels;
+    ASSERT_TRUE(values.GetValueByName(L"Pixel Num.", pixels));
+    EXPECT_EQ(pixels.Left(2), CString(L"80")) << pixels.ToUtf8();
+
+    // "Generate Report": the report is there while its dialog shows, with the image's picture.
+    CApp_Quantification_TabWnd& tabs = *histogram.GetTabWindow();
+    CQuantTabBtn* report = nullptr;
+    for (const auto& tab : tabs.GetTabs())
+        if (tab.button->GetCommand() == CQuantTabBtn::kReportCommand)
+            report = tab.button;
+    ASSERT_NE(report, nullptr);
+    fs::path written;
+    std::vector<std::string> files;
+    auto previous = platform::SetDialogHandler([&](const platform::DialogRequest& request) {
+        CString address;
+        histogram.GetOwnSubject().GetValueByName(L"WebBrowserAdress", address);
+        written = fs::path(address.ToUtf8());
+        if (fs::exists(written))
+            for (const auto& entry : fs::directory_iterator(written.parent_path()))
+                files.push_back(entry.path().filename().string());
+        EXPECT_EQ(request.id, 1202u);
+        return platform::DialogAnswer{};
+    });
+    QTest::mouseClick(report, Qt::LeftButton, {}, QPoint(10, report->height() / 2));
+    platform::SetDialogHandler(previous);
+    EXPECT_EQ(written.filename(), "QuantReport.xml");
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                            [](const std::string& name) { return name.rfind("Quant_Image", 0) == 0; }))
+        << ::testing::PrintToString(files);
+    // Closing the dialog withdraws the report.
+    EXPECT_FALSE(fs::exists(written));
+
+    const fs::path folder = QUANT_GUI_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    frame->grab().save(QString::fromStdString((folder / "quantification-histogram.png").string()));
+}
+
+} // namespace
