@@ -93,6 +93,9 @@ CApp_QuantView_Viewer::~CApp_QuantView_Viewer() {
     if (m_preview)
         GetOwnChangeManager().RemoveObserver(m_preview.get());
     m_preview.reset();
+    if (m_decorator)
+        GetOwnChangeManager().RemoveObserver(m_decorator.get());
+    m_decorator.reset();
 }
 
 void CApp_QuantView_Viewer::BindToApplication(const SApp_QuantParamIDs& application) {
@@ -189,6 +192,12 @@ void CApp_QuantView_Viewer::CreateControls() {
 void CApp_QuantView_Viewer::CreateViewArea() {
     const SApp_QuantParamIDs& ids = GetOwnIds();
     CLChangeManager& manager = GetOwnChangeManager();
+    m_decorator = std::make_unique<CApp_ViewerDecorator_ROI>(m_decoratorFlag);
+    m_decorator->SetSubjects(ids.ROI_ShapeMode, ids.ROI_IsEditable, ids.ROI_CanCopy, ids.ROI_CanPaste, ids.ROI_Trigger,
+                             ids.ROI_ROISetDesc);
+    manager.AddObserver(m_decorator.get());
+    m_decorator->UpdateWithoutIds();
+    m_decorator->PublishROISet();
     m_preview = std::make_unique<CApp_PreView_Image>();
     m_preview->ConnectParam(ids.ViewerTempImageDescription, ids.PreViewStruct,
                             ids.ApplicationDataIsValidAndEditAllowedID);
@@ -198,6 +207,7 @@ void CApp_QuantView_Viewer::CreateViewArea() {
     m_layouter->SetParameterIds(ids.PreViewStruct, 0, ids.ViewerChannels, ids.ViewerCoorPosition,
                                 ids.ViewerShowTwoViews, ids.TempProgress, 0, 0, 0, ids.ROI_DataAtMousePosition,
                                 m_statusButtonId, ids.ApplicationDataIsValidAndEditAllowedID);
+    m_layouter->SetExternalDecorator(m_decorator.get());
     manager.AddObserver(m_layouter.get());
     m_window = new CApp_ViewerWnd(false, false, this);
     m_window->MoveTo(InflatedRect(GetViewAreaRect(false), -kViewerInset, -kViewerInset));

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CApp_PreView_Image;
+class CApp_ViewerDecorator_ROI;
 class CApp_Quant_Buttons;
 class CApp_ViewerLayouter_SliceAndGallery;
 class CApp_ViewerWnd;
@@ -34,6 +35,7 @@ public:
 
     CApp_Quant_Buttons* GetButtons() const { return m_buttons; }
     CApp_ViewerWnd* GetViewerWindow() const { return m_window; }
+    CApp_ViewerDecorator_ROI* GetDecorator() const { return m_decorator.get(); }
     QWidget* GetSpectrumButton() const;
     uint32_t GetReportId() const { return m_reportId; }
 
@@ -58,6 +60,7 @@ private:
     uint32_t m_reportId = 0;
     uint32_t m_statusButtonId = 0;
     SApp_QuantParamIDs m_applicationIds;
+    std::unique_ptr<CApp_ViewerDecorator_ROI> m_decorator;
     std::unique_ptr<CApp_PreView_Image> m_preview;
     std::unique_ptr<CApp_ViewerLayouter_SliceAndGallery> m_layouter;
     CApp_ViewerWnd* m_window = nullptr;        // a child window

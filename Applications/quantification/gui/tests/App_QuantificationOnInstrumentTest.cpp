@@ -7,6 +7,7 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/quantification/gui/App_QuantTabBtn.h"
+#include "Applications/quantification/gui/App_QuantView_Viewer.h"
 #include "Applications/quantification/gui/App_QuantView.h"
 #include "Applications/quantification/gui/App_QuantViewMakers.h"
 #include "Applications/quantification/gui/App_Quantification_TabWnd.h"
@@ -30,13 +31,16 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "roi/core/ROIContainer.h"
-#include "roi/core/tests/ROIFixtures.h"
+#include "platform/dc/DC.h"
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ShownMainFrame.h"
 #include "commands/core/CommandLogic.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -157,15 +161,29 @@ TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPix
     histogram.GetOwnSubject().GetValueByName(L"SourceImage", source);
     EXPECT_EQ(source, scanPath);
 
-    // A rectangle of 10 x 8 pixels in the window's ROI set, as the drawing tool leaves it there.
-    SROISetDescription roiSet;
-    histogram.GetOwnSubject().GetValueByName(L"ROI_ROISetDesc", roiSet);
-    CApp_ROISet* set = GetROISetManager().GetObject(roiSet.id);
-    ASSERT_NE(set, nullptr);
-    set->GetROIContainer().AddROI(roi_testing::PolygonROI(roi_testing::Square(4, 4, 14, 12)).release());
-    histogram.GetOwnSubject().SetValueByName(L"ROI_ROISetDesc", SROISetDescription{roiSet.id, set->GetChangeStamp()});
+    // A rectangle dragged over the viewer's picture with the rectangle tool of the kind.
+    CApp_QuantView_Viewer* viewer = nullptr;
+    for (const auto& tab : histogram.GetTabWindow()->GetTabs())
+        if (auto* shown = dynamic_cast<CApp_QuantView_Viewer*>(tab.view.data()))
+            viewer = shown;
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_NE(viewer->GetViewerWindow(), nullptr);
+    // The picture is laid out when the window paints; the slice has a window of its own.
+    viewer->GetViewerWindow()->grab();
+    ASSERT_FALSE(IsRectEmpty(viewer->GetDecorator()->GetGeometry().m_imageRect));
+    ASSERT_NE(viewer->GetDecorator()->GetGeometry().m_window, nullptr);
+    CApp_ViewerWnd& window = *viewer->GetDecorator()->GetGeometry().m_window;
+    const RECT image = viewer->GetDecorator()->GetGeometry().m_imageRect;
+    const QPoint from(int(image.left) + 40, int(image.top) + 30);
+    const QPoint to(int(image.left) + 140, int(image.top) + 90);
+    const POINT first = viewer->GetDecorator()->WindowToPixel(POINT{from.x(), from.y()});
+    const POINT last = viewer->GetDecorator()->WindowToPixel(POINT{to.x(), to.y()});
+    QTest::mousePress(&window, Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), QPointF(window.mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&window, &drag);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
     histogram.GetOwnChangeManager().Update();
-
     TCApp_ResourceManager<CApp_Quantification>::SResourceDescription described;
     histogram.GetOwnSubject().GetValueByName(L"QuantificationDescription", described);
     CApp_Quantification* quantification = GetQuantificationManager()->GetObject(described.id);
@@ -178,7 +196,9 @@ TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPix
     ASSERT_TRUE(quantification->GetElementData(quantification->FindElementInfo(0, 0), values, colour, updated));
     CString pixels;
     ASSERT_TRUE(values.GetValueByName(L"Pixel Num.", pixels));
-    EXPECT_EQ(pixels.Left(2), CString(L"80")) << pixels.ToUtf8();
+    CString expected;
+    expected.Format(L"%d", int((last.x - first.x) * (last.y - first.y)));
+    EXPECT_EQ(pixels.Left(expected.GetLength()), expected) << pixels.ToUtf8();
 
     // "Generate Report": the report is there while its dialog shows, with the image's picture.
     CApp_Quantification_TabWnd& tabs = *histogram.GetTabWindow();
