@@ -5,10 +5,13 @@
 #include "Applications/imagetools/tests/ApplicationManagerTest.h"
 #include "Applications/quantification/App_Validator_Quantification.h"
 #include "Applications/quantification/gui/App_PersistentInformation_Quantification.h"
+#include "Applications/quantification/gui/App_QuantFrameWnd.h"
+#include "Applications/quantification/gui/App_QuantTabBtn.h"
 #include "Applications/quantification/gui/App_QuantView.h"
 #include "Applications/quantification/gui/App_QuantWindowState.h"
 #include "Applications/quantification/gui/App_Quantification_TabWnd.h"
 #include "automation/windows/ModelViews.h"
+#include "foundation/gui/WindowMessage.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/reports/App_QuantTable.h"
@@ -216,6 +219,37 @@ TEST_F(QuantificationApplicationTest, ASecondWindowOfAKindStartsWithTheFirstOnes
     ASSERT_NE(ROIsOf(*second), nullptr);
     EXPECT_EQ(ROIsOf(*second)->GetROICount(), 1);
     EXPECT_EQ(Value<CString>(*second, L"SourceImage"), source);
+}
+
+TEST_F(QuantificationApplicationTest, AFrameStillOpenAtTheCloseReopensWithTheNextWindowOfTheKindOnly) {
+    const CString source = ShownImage(kPlane);
+    CApp_Application_Quantification* first = OpenKind(L"__QHistogram", source);
+    ASSERT_NE(first, nullptr);
+    const auto floatTab = [](CApp_Application_Quantification& app, int kind) {
+        for (const auto& tab : app.GetTabWindow()->GetTabs())
+            if (tab.view && tab.view->GetViewKind() == kind)
+                SendMessage(app.GetTabWindow(), WM_COMMAND, MAKEWPARAM(WORD(tab.id), WORD(CQuantTabBtn::kFloatCommand)),
+                            0);
+    };
+    floatTab(*first, CApp_QuantView::eGraph);
+    floatTab(*first, CApp_QuantView::eViewer);
+    std::vector<CApp_QuantFrameWnd*> frames = first->GetTabWindow()->GetFloatingFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    // The operator closes the graph's copy; the viewer's stays open.
+    frames[0]->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    CApp_Application_Quantification* profile = OpenKind(L"__QProfile", source);
+    ASSERT_NE(profile, nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(profile->GetTabWindow()->GetFloatingFrames().empty());
+
+    CApp_Application_Quantification* second = OpenKind(L"__QHistogram", source);
+    ASSERT_NE(second, nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frames = second->GetTabWindow()->GetFloatingFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]->windowTitle(), QStringLiteral("Quantification Viewer (1)"));
 }
 
 TEST_F(QuantificationApplicationTest, AReportRequestWritesOneReportIntoThePrivateFolderAndWithdrawingItDeletesIt) {
