@@ -147,7 +147,8 @@ void CApp_ROI_Buttons::UpdateButtonStates() {
         if (QWidget* window = button->GetWindow())
             window->show();
         if (meaning.means != SROIButtonMeaning::kNone) {
-            const int32_t current = meaning.means == SROIButtonMeaning::kShape ? int32_t(shape) : int32_t(trigger);
+            const int32_t current =
+                meaning.means == SROIButtonMeaning::kShape ? int32_t(shape) : int32_t(trigger);
             const int state = current == meaning.value ? CDescriptorControl::kStateChecked
                                                        : CDescriptorControl::kStateNormal;
             if (state != button->GetState())

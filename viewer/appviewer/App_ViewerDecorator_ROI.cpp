@@ -24,8 +24,9 @@ constexpr COLORREF kDragColour = 0x00FFFF;
 
 CApp_ViewerDecorator_ROI::CApp_ViewerDecorator_ROI(bool flag) : m_flag(flag) {}
 
-void CApp_ViewerDecorator_ROI::SetSubjects(uint32_t shapeModeId, uint32_t /*editableId*/, uint32_t /*canCopyId*/,
-                                           uint32_t /*canPasteId*/, uint32_t triggerId, uint32_t roiSetId) {
+void CApp_ViewerDecorator_ROI::SetSubjects(uint32_t shapeModeId, uint32_t /*editableId*/,
+                                           uint32_t /*canCopyId*/, uint32_t /*canPasteId*/,
+                                           uint32_t triggerId, uint32_t roiSetId) {
     m_shapeModeId = shapeModeId;
     m_triggerId = triggerId;
     m_roiSetId = roiSetId;
@@ -61,8 +62,8 @@ void CApp_ViewerDecorator_ROI::OnUpdate(const std::vector<uint32_t>& changedIds)
         m_shapeMode = shape;
     ETriggerMode trigger = eTriggerNone;
     subject->GetValue(m_triggerId, trigger);
-    const bool triggerChanged = trigger != m_trigger &&
-                                (changedIds.empty() || std::find(changedIds.begin(), changedIds.end(),
+    const bool triggerChanged =
+        trigger != m_trigger && (changedIds.empty() || std::find(changedIds.begin(), changedIds.end(),
                                                                  m_triggerId) != changedIds.end());
     m_trigger = trigger;
     CApp_ROISet* set = FindROISet();
@@ -87,7 +88,8 @@ void CApp_ViewerDecorator_ROI::SetContext() {
     const SROIRect pixels{0.0, 0.0, double(geometry.m_pixelSize.cx) - 1, double(geometry.m_pixelSize.cy) - 1};
     const RECT& image = geometry.m_imageRect;
     m_context.imageRect = pixels;
-    m_context.displayRect = SROIRect{double(image.left), double(image.top), double(image.right), double(image.bottom)};
+    m_context.displayRect =
+        SROIRect{double(image.left), double(image.top), double(image.right), double(image.bottom)};
     m_context.boundsRect = pixels.Inflated(pixels.Width() / 2, pixels.Height() / 2);
     const BYTE noOptions[2] = {0, 0};
     m_context.SetFlagPair(noOptions);
@@ -145,8 +147,8 @@ bool CApp_ViewerDecorator_ROI::OnLButtonDown(QWidget* window, const RECT&, UINT,
     // hands on comes in that window's coordinates.
     if (window != static_cast<QWidget*>(GetGeometry().m_window))
         return true;
-    m_dragging = PtInRect(GetGeometry().m_imageRect, point) &&
-                 (m_shapeMode == eRectangle || m_shapeMode == eEllipse);
+    m_dragging =
+        PtInRect(GetGeometry().m_imageRect, point) && (m_shapeMode == eRectangle || m_shapeMode == eEllipse);
     m_dragStart = m_dragEnd = point;
     return true;
 }

@@ -9,8 +9,8 @@
 #include "Applications/quantification/App_QuantCalcROI.h"
 #include "Applications/quantification/App_Validator_Quantification.h"
 #include "Applications/quantification/gui/App_PersistentInformation_Quantification.h"
-#include "Applications/quantification/gui/App_QuantViewMakers.h"
 #include "Applications/quantification/gui/App_QuantView.h"
+#include "Applications/quantification/gui/App_QuantViewMakers.h"
 #include "Applications/quantification/gui/App_QuantWindowState.h"
 #include "Applications/quantification/gui/App_Quantification_TabWnd.h"
 #include "automation/imagecore/ImageManager.h"
@@ -57,7 +57,8 @@ void CApp_Application_Quantification::AddQuantificationParams(CLSubject& s, SApp
                                                               bool forRecord) {
     using Selection = std::vector<SQuantSelection>;
     ids = SApp_QuantParamIDs{};
-    ids.QuantificationDescription = s.AddParamTyped(L"QuantificationDescription", SQuantificationDescription{});
+    ids.QuantificationDescription =
+        s.AddParamTyped(L"QuantificationDescription", SQuantificationDescription{});
     ids.SourceImage = s.AddParamTyped(L"SourceImage", CString());
     ids.GlobalButtonStatus = s.AddParamTyped<int32_t>(L"GlobalButtonStatus", 0);
     ids.ViewerTempImageDescription = s.AddParamTyped(L"ViewerTempImageDescription", SImageDescription{});
@@ -76,7 +77,8 @@ void CApp_Application_Quantification::AddQuantificationParams(CLSubject& s, SApp
     ids.ROI_AllowClosedContourPasting = s.AddParamTyped(L"ROI_AllowClosedContourPasting", true);
     ids.ApplicationDataValid = s.AddParamTyped(L"ApplicationDataValid", true);
     ids.ApplicationEditAllowed = s.AddParamTyped(L"ApplicationEditAllowed", true);
-    ids.ApplicationDataIsValidAndEditAllowedID = s.AddParamTyped(L"ApplicationDataIsValidAndEditAllowedID", true);
+    ids.ApplicationDataIsValidAndEditAllowedID =
+        s.AddParamTyped(L"ApplicationDataIsValidAndEditAllowedID", true);
     ids.ScaleParam = s.AddParamTyped(L"ScaleParam", SApp_ScaleParams{});
     ids.RangeParam = s.AddParamTyped(L"RangeParam", SApp_RangeParams{});
     ids.PreViewGraph = s.AddParamTyped(L"PreViewGraph", PreViewGraph());
@@ -204,15 +206,14 @@ void CApp_Application_Quantification::SelectApplicationPath(const CString& path)
 CNDMultiDimImage* CApp_Application_Quantification::GetViewerImage() const {
     SImageDescription description;
     CApp_ImageManager* images = CApp_ImageManager::GetInstance();
-    if (!images ||
-        !const_cast<CApp_Application_Quantification*>(this)->GetOwnSubject().GetValue(
-            m_ids.ViewerTempImageDescription, description))
+    if (!images || !const_cast<CApp_Application_Quantification*>(this)->GetOwnSubject().GetValue(
+                       m_ids.ViewerTempImageDescription, description))
         return nullptr;
     return images->GetImage(description.firstReference);
 }
 
-bool CApp_Application_Quantification::SetUpCalculationChain(const CApp_QuantiCalculationDescription& calculation,
-                                                           uint32_t fifthId) {
+bool CApp_Application_Quantification::SetUpCalculationChain(
+    const CApp_QuantiCalculationDescription& calculation, uint32_t fifthId) {
     if (!CApp_ApplicationFrameWnd::OnApplicationHook())
         return false;
     GetOwnChangeManager().Update();
@@ -228,9 +229,10 @@ bool CApp_Application_Quantification::SetUpCalculationChain(const CApp_QuantiCal
     m_quantValidator->SetSubValidator(std::move(singleImage));
     subValidator->AddCalculationDescription(calculation);
     GetOwnChangeManager().Update();
-    m_roiCalculation = std::make_unique<CApp_QuantCalcROI>(std::make_unique<CApp_QuantificationCalc_Profile>());
-    m_roiCalculation->SetParamIds(m_ids.ViewerTempImageDescription, m_ids.ROI_ROISetDesc, m_ids.ViewerChannels,
-                                  m_ids.ViewerCoorPosition, m_ids.GraphsAndStatitic);
+    m_roiCalculation =
+        std::make_unique<CApp_QuantCalcROI>(std::make_unique<CApp_QuantificationCalc_Profile>());
+    m_roiCalculation->SetParamIds(m_ids.ViewerTempImageDescription, m_ids.ROI_ROISetDesc,
+                                  m_ids.ViewerChannels, m_ids.ViewerCoorPosition, m_ids.GraphsAndStatitic);
     GetOwnChangeManager().AddObserver(m_roiCalculation.get());
     m_roiCalculation->OnUpdate({});
     return true;
@@ -240,8 +242,8 @@ bool CApp_Application_Quantification::CreateApplicationForms() {
     if (CApp_ApplicationManager* manager = GetManager(); manager && !GetRecordName().IsEmpty()) {
         const TCApp_PersistentInformationDecription<CApp_PersistentInformation_Quantification> description(
             GetRecordName());
-        m_record =
-            dynamic_cast<CApp_PersistentInformation_Quantification*>(manager->FindPersistentInformation(description));
+        m_record = dynamic_cast<CApp_PersistentInformation_Quantification*>(
+            manager->FindPersistentInformation(description));
         if (m_record)
             m_record->Restore(GetOwnSubject());
     }
@@ -358,7 +360,8 @@ void CApp_Application_Quantification::resizeEvent(QResizeEvent* event) {
 void CApp_Application_Quantification::paintEvent(QPaintEvent* /*event*/) {
     const RECT client{0, 0, width(), height()};
     CDC target(*this);
-    CDC* dc = m_buffer.GetDC(target, int32_t(client.right), int32_t(client.bottom), GetSysColor(COLOR_3DFACE));
+    CDC* dc =
+        m_buffer.GetDC(target, int32_t(client.right), int32_t(client.bottom), GetSysColor(COLOR_3DFACE));
     if (!dc)
         return;
     dc->SelectPen(LogPen{PS_SOLID, 1, Colors().GetMidGreyColor()});
@@ -369,7 +372,8 @@ void CApp_Application_Quantification::paintEvent(QPaintEvent* /*event*/) {
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kBlack);
     dc->SelectFont(Fonts().GetFontTahoma18BoldUnderline()->GetLogFont());
-    dc->DrawText(caption.GetString(), RECT{client.left + 5, client.top + 5, client.right - 5, client.top + 30},
+    dc->DrawText(caption.GetString(),
+                 RECT{client.left + 5, client.top + 5, client.right - 5, client.top + 30},
                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc->SelectFont(Fonts().GetFontTahoma12()->GetLogFont());
     dc->DrawText(text.GetString(), RECT{client.left + 5, client.top + 30, client.right - 5, client.top + 50},

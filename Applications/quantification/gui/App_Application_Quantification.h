@@ -93,6 +93,6 @@ private:
     std::unique_ptr<CApp_QuantCalcROI> m_roiCalculation;
     std::unique_ptr<CApp_Report> m_report;
     CApp_PersistentInformation_Quantification* m_record = nullptr; // the manager's
-    CApp_Quantification_TabWnd* m_tabWindow = nullptr; // a child window
+    CApp_Quantification_TabWnd* m_tabWindow = nullptr;             // a child window
     CDisplayBuffer m_buffer;
 };

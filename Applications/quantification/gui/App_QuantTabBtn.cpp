@@ -170,8 +170,7 @@ void CQuantTabBtn::DrawSelectTab(CDC& dc, const RECT& client) {
 
 void CQuantTabBtn::DrawFloatSymbol(CDC& dc) {
     const COLORREF fill = m_selected ? kDark : CColorFactory::kPaleBackground;
-    const COLORREF outline =
-        m_floatHot ? (m_selected ? CColorFactory::kPaleBackground : kDark) : kSilver;
+    const COLORREF outline = m_floatHot ? (m_selected ? CColorFactory::kPaleBackground : kDark) : kSilver;
     dc.SelectPen(LogPen{PS_SOLID, 2, outline});
     dc.SelectBrush(LogBrush{false, fill});
     dc.Ellipse(GetFloatRect());

@@ -14,12 +14,12 @@
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/RectHelpers.h"
 #include "foundation/gui/WindowMessage.h"
+#include "panels/core/StageButton.h"
 #include "platform/dc/DC.h"
 #include "viewer/appviewer/App_GraphFaces.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
-#include "panels/core/StageButton.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -49,7 +49,8 @@ CApp_QuantView_Viewer::CApp_QuantView_Viewer(bool decoratorFlag, bool reportFlag
     SetViewKind(eViewer);
     CLSubject& own = GetOwnSubject();
     SApp_QuantParamIDs& ids = OwnIds();
-    ids.QuantificationDescription = own.AddParamTyped(L"QuantificationDescription", SQuantificationDescription{});
+    ids.QuantificationDescription =
+        own.AddParamTyped(L"QuantificationDescription", SQuantificationDescription{});
     ids.SourceImage = own.AddParamTyped(L"SourceImage", CString());
     ids.GlobalButtonStatus = own.AddParamTyped<int32_t>(L"GlobalButtonStatus", 0);
     ids.ViewerTempImageDescription = own.AddParamTyped(L"ViewerTempImageDescription", SImageDescription{});
@@ -69,7 +70,8 @@ CApp_QuantView_Viewer::CApp_QuantView_Viewer(bool decoratorFlag, bool reportFlag
     ids.ROI_AllowClosedContourPasting = own.AddParamTyped(L"ROI_AllowClosedContourPasting", true);
     ids.ApplicationDataValid = own.AddParamTyped(L"ApplicationDataValid", true);
     ids.ApplicationEditAllowed = own.AddParamTyped(L"ApplicationEditAllowed", true);
-    ids.ApplicationDataIsValidAndEditAllowedID = own.AddParamTyped(L"ApplicationDataIsValidAndEditAllowedID", true);
+    ids.ApplicationDataIsValidAndEditAllowedID =
+        own.AddParamTyped(L"ApplicationDataIsValidAndEditAllowedID", true);
     ids.QuantifyButtons = own.AddParamTyped(L"QuantifyButtons", CLSubject(true));
     ids.ViewerStatusBar = own.AddParamTyped(L"ViewerStatusBar", false);
     ids.LambdaTool = own.AddParamTyped(L"LambdaTool", false);
@@ -123,9 +125,10 @@ void CApp_QuantView_Viewer::BindToApplication(const SApp_QuantParamIDs& applicat
     };
     for (const auto& [applicationId, ownId] : pairs)
         ConnectSubjectID(applicationId, ownId);
-    const std::pair<uint32_t, uint32_t> optional[] = {{application.ViewerReportState, m_reportId},
-                                                      {application.StatusBarState, m_statusButtonId},
-                                                      {application.ToolBarToggleState, own.ToolBarToggleState}};
+    const std::pair<uint32_t, uint32_t> optional[] = {
+        {application.ViewerReportState, m_reportId},
+        {application.StatusBarState, m_statusButtonId},
+        {application.ToolBarToggleState, own.ToolBarToggleState}};
     for (const auto& [applicationId, ownId] : optional)
         if (applicationId != 0)
             ConnectSubjectID(applicationId, ownId);
@@ -164,8 +167,9 @@ void CApp_QuantView_Viewer::CreateControls() {
     const RECT panel = GetToolPanelRect(true);
     if (Read(ids.ShowROIButtons, true)) {
         m_buttons = new CApp_Quant_Buttons;
-        const uint32_t roiIds[7] = {ids.ROI_ShapeMode, ids.ROI_IsEditable, ids.ROI_CanCopy, ids.ROI_CanPaste, 0,
-                                    ids.ROI_Trigger,   ids.ROI_ROISetDesc};
+        const uint32_t roiIds[7] = {
+            ids.ROI_ShapeMode, ids.ROI_IsEditable, ids.ROI_CanCopy, ids.ROI_CanPaste, 0,
+            ids.ROI_Trigger,   ids.ROI_ROISetDesc};
         m_buttons->BindToParent(roiIds, ids.QuantifyButtons, 0);
         m_buttons->SetFrame(true, L"Tool Buttons");
         m_buttons->setWindowTitle(QStringLiteral("Tool Buttons"));
@@ -175,17 +179,17 @@ void CApp_QuantView_Viewer::CreateControls() {
         GetToolPanelLayout().AddControl(m_buttons, 1, 5, m_buttons->height(), kTop);
     }
     if (Read(ids.TopoTool, false))
-        AddButton(ids.TopoButton, L"Create Topo Image", CApp_Observer_Button::kToggleKind, kTopoButtonId, 2, 40,
-                  kTop);
-    if (Read(ids.ViewerStatusBar, true))
-        AddButton(m_statusButtonId, L"Display Pixel Values", CApp_Observer_Button::kToggleKind, kStatusButtonId, 3,
+        AddButton(ids.TopoButton, L"Create Topo Image", CApp_Observer_Button::kToggleKind, kTopoButtonId, 2,
                   40, kTop);
+    if (Read(ids.ViewerStatusBar, true))
+        AddButton(m_statusButtonId, L"Display Pixel Values", CApp_Observer_Button::kToggleKind,
+                  kStatusButtonId, 3, 40, kTop);
     m_spectrum = AddButton(ids.LambdaButton, L"Save Spectrum", 0, kSpectrumButtonId, 4, 40, kTop);
     if (m_spectrum)
         m_spectrum->setVisible(Read(ids.LambdaTool, false));
     if (m_reportFlag)
-        AddButton(m_reportId, L"Add view to report", CApp_Observer_Button::kCheckBoxKind, kReportCheckId, 5, 25,
-                  kBottom);
+        AddButton(m_reportId, L"Add view to report", CApp_Observer_Button::kCheckBoxKind, kReportCheckId, 5,
+                  25, kBottom);
     CreateViewArea();
 }
 
@@ -193,8 +197,8 @@ void CApp_QuantView_Viewer::CreateViewArea() {
     const SApp_QuantParamIDs& ids = GetOwnIds();
     CLChangeManager& manager = GetOwnChangeManager();
     m_decorator = std::make_unique<CApp_ViewerDecorator_ROI>(m_decoratorFlag);
-    m_decorator->SetSubjects(ids.ROI_ShapeMode, ids.ROI_IsEditable, ids.ROI_CanCopy, ids.ROI_CanPaste, ids.ROI_Trigger,
-                             ids.ROI_ROISetDesc);
+    m_decorator->SetSubjects(ids.ROI_ShapeMode, ids.ROI_IsEditable, ids.ROI_CanCopy, ids.ROI_CanPaste,
+                             ids.ROI_Trigger, ids.ROI_ROISetDesc);
     manager.AddObserver(m_decorator.get());
     m_decorator->UpdateWithoutIds();
     m_decorator->PublishROISet();
@@ -205,8 +209,9 @@ void CApp_QuantView_Viewer::CreateViewArea() {
     m_preview->UpdateWithoutIds();
     m_layouter = std::make_unique<CApp_ViewerLayouter_SliceAndGallery>(m_preview.get(), nullptr, nullptr);
     m_layouter->SetParameterIds(ids.PreViewStruct, 0, ids.ViewerChannels, ids.ViewerCoorPosition,
-                                ids.ViewerShowTwoViews, ids.TempProgress, 0, 0, 0, ids.ROI_DataAtMousePosition,
-                                m_statusButtonId, ids.ApplicationDataIsValidAndEditAllowedID);
+                                ids.ViewerShowTwoViews, ids.TempProgress, 0, 0, 0,
+                                ids.ROI_DataAtMousePosition, m_statusButtonId,
+                                ids.ApplicationDataIsValidAndEditAllowedID);
     m_layouter->SetExternalDecorator(m_decorator.get());
     manager.AddObserver(m_layouter.get());
     m_window = new CApp_ViewerWnd(false, false, this);

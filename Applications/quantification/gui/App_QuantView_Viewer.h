@@ -63,7 +63,7 @@ private:
     std::unique_ptr<CApp_ViewerDecorator_ROI> m_decorator;
     std::unique_ptr<CApp_PreView_Image> m_preview;
     std::unique_ptr<CApp_ViewerLayouter_SliceAndGallery> m_layouter;
-    CApp_ViewerWnd* m_window = nullptr;        // a child window
-    CApp_Quant_Buttons* m_buttons = nullptr;   // a child window
+    CApp_ViewerWnd* m_window = nullptr;         // a child window
+    CApp_Quant_Buttons* m_buttons = nullptr;    // a child window
     CApp_Observer_Button* m_spectrum = nullptr; // a child window
 };

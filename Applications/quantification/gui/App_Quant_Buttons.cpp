@@ -31,11 +31,11 @@ constexpr UINT kWizard = 30017;
 
 const std::vector<CApp_Quant_Buttons::SButtonRecord>& CApp_Quant_Buttons::ButtonTable() {
     static const std::vector<SButtonRecord> table{
-        {30012, 502, L"Line", L"_ROILine"},         {30013, 501, L"Rect", L"_ROIRect"},
-        {30014, 504, L"Ellip", L"_ROIEllipse"},     {30015, 503, L"Poly", L"_ROIPolygon"},
-        {30019, 1246, L"P.Line", L"_ROIPolyLine"},  {30018, 640, L"Range", L"_ROIRange"},
-        {kWizard, 645, L"Wiz", L"_ROIWizard"},      {30010, 642, L"Sel.", L"_ROISelAndMove"},
-        {30011, 776, L"Rot", L"_ROISelAndRotate"},  {30003, 1191, L"Clear", L"_ROIClear"},
+        {30012, 502, L"Line", L"_ROILine"},        {30013, 501, L"Rect", L"_ROIRect"},
+        {30014, 504, L"Ellip", L"_ROIEllipse"},    {30015, 503, L"Poly", L"_ROIPolygon"},
+        {30019, 1246, L"P.Line", L"_ROIPolyLine"}, {30018, 640, L"Range", L"_ROIRange"},
+        {kWizard, 645, L"Wiz", L"_ROIWizard"},     {30010, 642, L"Sel.", L"_ROISelAndMove"},
+        {30011, 776, L"Rot", L"_ROISelAndRotate"}, {30003, 1191, L"Clear", L"_ROIClear"},
         {30004, 692, L"Cl.All", L"_ROIClearAll"},
     };
     return table;
@@ -54,7 +54,7 @@ CApp_Quant_Buttons::CApp_Quant_Buttons(QWidget* parent) : CApp_Button_Container(
 }
 
 void CApp_Quant_Buttons::BindToParent(const uint32_t (&roiIds)[7], uint32_t buttonsId, uint32_t enabledId) {
-    const wchar_t* names[7] = {L"ROI_ShapeMode", L"ROI_IsEditable", L"ROI_CanCopy", L"ROI_CanPaste",
+    const wchar_t* names[7] = {L"ROI_ShapeMode", L"ROI_IsEditable", L"ROI_CanCopy",   L"ROI_CanPaste",
                                nullptr,          L"ROI_Trigger",    L"ROI_ROISetDesc"};
     CLSubject& own = GetOwnSubject();
     for (int i = 0; i < 7; ++i)
@@ -134,8 +134,8 @@ void CApp_Quant_Buttons::UpdateButtonStates() {
         const bool shape30 = id >= 30010 && id <= 30019 && id != kWizard;
         if (meaning.means != SROIButtonMeaning::kNone && (trigger30 || shape30)) {
             const int32_t current = trigger30 ? int32_t(trigger) : int32_t(shape);
-            const int state =
-                current == meaning.value ? CDescriptorControl::kStateChecked : CDescriptorControl::kStateNormal;
+            const int state = current == meaning.value ? CDescriptorControl::kStateChecked
+                                                       : CDescriptorControl::kStateNormal;
             if (state != button->GetState())
                 button->SetState(state);
         }
@@ -153,8 +153,9 @@ void CApp_Quant_Buttons::Rebuild() {
 
 void CApp_Quant_Buttons::OnUpdate(const std::vector<uint32_t>& changedIds) {
     CApp_Button_Container::OnUpdate(changedIds);
-    const bool rebuild = IsCreated() && m_parentButtonsId != 0 &&
-                         std::find(changedIds.begin(), changedIds.end(), m_parentButtonsId) != changedIds.end();
+    const bool rebuild =
+        IsCreated() && m_parentButtonsId != 0 &&
+        std::find(changedIds.begin(), changedIds.end(), m_parentButtonsId) != changedIds.end();
     if (rebuild)
         Rebuild();
     UpdateButtonStates();

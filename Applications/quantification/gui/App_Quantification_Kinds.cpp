@@ -104,8 +104,8 @@ bool CApp_Quantification_Profile::OnApplicationHook() {
         return false;
     WriteButtons();
     m_scanObserver = std::make_unique<CApp_ScanStopObserver>();
-    m_scanObserver->SetParameterIds(GetIds().IsSystemScanning, GetIds().ScanEndCount, GetIds().FrameEndCount, 0,
-                                    0, 0);
+    m_scanObserver->SetParameterIds(GetIds().IsSystemScanning, GetIds().ScanEndCount, GetIds().FrameEndCount,
+                                    0, 0, 0);
     GetOwnChangeManager().AddObserver(m_scanObserver.get());
     GetOwnChangeManager().Update();
     return true;
@@ -113,8 +113,8 @@ bool CApp_Quantification_Profile::OnApplicationHook() {
 
 bool CApp_Quantification_Profile::IsXTImage() const {
     const CImageAnalyser image(GetViewerImage());
-    return image.IsImageValid() && image.GetDimensionCount() >= 2 && image.GetDimensionIndex(NDKind::X) == 0 &&
-           image.GetDimensionIndex(NDKind::T) == 1;
+    return image.IsImageValid() && image.GetDimensionCount() >= 2 &&
+           image.GetDimensionIndex(NDKind::X) == 0 && image.GetDimensionIndex(NDKind::T) == 1;
 }
 
 void CApp_Quantification_Profile::WriteButtons() {
@@ -154,9 +154,10 @@ CApp_Quantification_StackProfile::CApp_Quantification_StackProfile(const SApplic
 }
 
 bool CApp_Quantification_StackProfile::OnApplicationHook() {
-    using SDescription =
-        TCApp_QuantiCalculationWithParamDescription<CApp_QuantiCalculation_StackProfile, std::vector<unsigned long>>;
-    const SDescription description(std::vector<unsigned long>{NDKind::Y, NDKind::Z, NDKind::Lambda, NDKind::T});
+    using SDescription = TCApp_QuantiCalculationWithParamDescription<CApp_QuantiCalculation_StackProfile,
+                                                                     std::vector<unsigned long>>;
+    const SDescription description(
+        std::vector<unsigned long>{NDKind::Y, NDKind::Z, NDKind::Lambda, NDKind::T});
     if (!SetUpCalculationChain(description, GetIds().RangeParam))
         return false;
     UpdateLambdaTool();

@@ -96,8 +96,9 @@ void CApp_Quantification_TabWnd::LayoutTabs() {
         STabEntry& entry = m_tabs[i];
         if (!entry.view)
             continue;
-        entry.view->setGeometry(int(client.left), int(client.top + kButtonBottom), int(Width(client)),
-                                std::max(0, int((client.bottom - kViewBottomGap) - (client.top + kButtonBottom))));
+        entry.view->setGeometry(
+            int(client.left), int(client.top + kButtonBottom), int(Width(client)),
+            std::max(0, int((client.bottom - kViewBottomGap) - (client.top + kButtonBottom))));
         RECT button{};
         if (entry.button->GetCommand() == kSelect) {
             const RECT area = entry.view->GetViewAreaRect(true);
@@ -123,7 +124,8 @@ void CApp_Quantification_TabWnd::resizeEvent(QResizeEvent* event) {
 void CApp_Quantification_TabWnd::paintEvent(QPaintEvent* /*event*/) {
     const RECT client = ClientOf(*this);
     CDC target(*this);
-    CDC* dc = m_buffer.GetDC(target, int32_t(client.right), int32_t(client.bottom), GetSysColor(COLOR_3DFACE));
+    CDC* dc =
+        m_buffer.GetDC(target, int32_t(client.right), int32_t(client.bottom), GetSysColor(COLOR_3DFACE));
     if (!dc)
         return;
     dc->SelectPen(LogPen{PS_SOLID, 1, CColorFactory::kMidGrey});
@@ -246,8 +248,9 @@ CApp_QuantFrameWnd* CApp_Quantification_TabWnd::FloatView(CApp_QuantView& view, 
 }
 
 CApp_QuantFrameWnd* CApp_Quantification_TabWnd::OpenFloatingView(CApp_QuantView& view,
-                                                                const SFloatingView& record) {
-    return OpenFrame(view, TitleWithNumber(view, record.number), record.number, record.rect, &record.viewState);
+                                                                 const SFloatingView& record) {
+    return OpenFrame(view, TitleWithNumber(view, record.number), record.number, record.rect,
+                     &record.viewState);
 }
 
 CApp_QuantFrameWnd* CApp_Quantification_TabWnd::OpenFrame(CApp_QuantView& view, const CString& title,
@@ -294,7 +297,8 @@ void CApp_Quantification_TabWnd::SaveFloatingViews() {
             return record.viewKind == view->GetViewKind() && record.number == frame->GetNumber();
         });
         if (found == records.end()) {
-            records.push_back(SFloatingView{view->GetViewKind(), frame->GetNumber(), {}, CLSubject(true), false});
+            records.push_back(
+                SFloatingView{view->GetViewKind(), frame->GetNumber(), {}, CLSubject(true), false});
             found = records.end() - 1;
         }
         found->rect = frame->GetWindowRect();
@@ -314,9 +318,8 @@ void CApp_Quantification_TabWnd::RegisterFloatingWnd(QWidget* frame, int frameId
 
 void CApp_Quantification_TabWnd::UnregisterFloatingWnd(int frameId) {
     SaveFloatingViews();
-    std::erase_if(m_registrations, [frameId](const SRegistration& registration) {
-        return registration.id == frameId;
-    });
+    std::erase_if(m_registrations,
+                  [frameId](const SRegistration& registration) { return registration.id == frameId; });
 }
 
 void CApp_Quantification_TabWnd::AddViewsToReport(CApp_Report& report, KetraVessamo::CXML_DOMNode node) {

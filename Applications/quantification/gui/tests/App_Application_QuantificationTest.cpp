@@ -10,12 +10,12 @@
 #include "Applications/quantification/gui/App_QuantView.h"
 #include "Applications/quantification/gui/App_QuantWindowState.h"
 #include "Applications/quantification/gui/App_Quantification_TabWnd.h"
-#include "automation/windows/ModelViews.h"
-#include "foundation/gui/WindowMessage.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
-#include "automation/windows/ModelImageViewer.h"
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
+#include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelViews.h"
+#include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
@@ -146,7 +146,8 @@ TEST_F(QuantificationApplicationTest, EachKindOpensFromItsLeafWithItsDefaults) {
 }
 
 TEST_F(QuantificationApplicationTest, TheProfileOfAnXTImageOffersTheRangeToolThird) {
-    CApp_Application_Quantification* app = OpenKind(L"__QProfile", ShownImage({{NDKind::X, 16}, {NDKind::T, 8}}));
+    CApp_Application_Quantification* app =
+        OpenKind(L"__QProfile", ShownImage({{NDKind::X, 16}, {NDKind::T, 8}}));
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(Buttons(*app), (std::vector<int32_t>{30012, 30019, 30018, 30010, 30011, 30003, 30004}));
 }
@@ -206,7 +207,8 @@ TEST_F(QuantificationApplicationTest, ASecondWindowOfAKindStartsWithTheFirstOnes
     ASSERT_NE(second, nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Value<SApp_ScaleParams>(*second, L"ScaleParam"), scale);
-    EXPECT_EQ(Value<App_Quantification::EMarkerOption>(*second, L"MarkerOptions"), App_Quantification::eMarkerRange);
+    EXPECT_EQ(Value<App_Quantification::EMarkerOption>(*second, L"MarkerOptions"),
+              App_Quantification::eMarkerRange);
     EXPECT_EQ(Value<SActiveView>(*second, L"ActiveView"), (SActiveView{0, 5, 0}));
     // The run-time values and the buttons are the new window's own.
     EXPECT_FALSE(Value<bool>(*second, L"IsSystemScanning"));
@@ -228,8 +230,8 @@ TEST_F(QuantificationApplicationTest, AFrameStillOpenAtTheCloseReopensWithTheNex
     const auto floatTab = [](CApp_Application_Quantification& app, int kind) {
         for (const auto& tab : app.GetTabWindow()->GetTabs())
             if (tab.view && tab.view->GetViewKind() == kind)
-                SendMessage(app.GetTabWindow(), WM_COMMAND, MAKEWPARAM(WORD(tab.id), WORD(CQuantTabBtn::kFloatCommand)),
-                            0);
+                SendMessage(app.GetTabWindow(), WM_COMMAND,
+                            MAKEWPARAM(WORD(tab.id), WORD(CQuantTabBtn::kFloatCommand)), 0);
     };
     floatTab(*first, CApp_QuantView::eGraph);
     floatTab(*first, CApp_QuantView::eViewer);
@@ -252,7 +254,8 @@ TEST_F(QuantificationApplicationTest, AFrameStillOpenAtTheCloseReopensWithTheNex
     EXPECT_EQ(frames[0]->windowTitle(), QStringLiteral("Quantification Viewer (1)"));
 }
 
-TEST_F(QuantificationApplicationTest, AReportRequestWritesOneReportIntoThePrivateFolderAndWithdrawingItDeletesIt) {
+TEST_F(QuantificationApplicationTest,
+       AReportRequestWritesOneReportIntoThePrivateFolderAndWithdrawingItDeletesIt) {
     CApp_Application_Quantification* app = OpenKind(L"__QHistogram", ShownImage(kPlane));
     ASSERT_NE(app, nullptr);
     Set(*app, L"m_ReportNow", int32_t{1});
@@ -279,7 +282,8 @@ TEST_F(QuantificationApplicationTest, AReportFolderOpenToOthersIsRefusedAndTheAd
     // Another user could have made the folder, or a link to a folder of theirs, before the first report.
     const fs::path planted = fs::temp_directory_path() / "planted";
     fs::create_directories(planted);
-    const fs::path folder = fs::temp_directory_path() / ("varnok-quantification-" + std::to_string(::getuid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("varnok-quantification-" + std::to_string(::getuid()));
     fs::remove_all(folder);
     fs::create_directory_symlink(planted, folder);
     EXPECT_TRUE(CApp_Application_Quantification::ReportFolder().empty());

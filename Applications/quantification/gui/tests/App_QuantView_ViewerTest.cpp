@@ -103,7 +103,8 @@ TEST_F(QuantViewerTest, TheCheckedToolFollowsTheShapeModeAndTheWizardKeepsItsSta
 TEST_F(QuantViewerTest, ClearSetsTheTriggerAndShowsCheckedUntilTheTriggerChanges) {
     application.SetButtons({30003, 30004});
     Press(30003);
-    EXPECT_EQ(Application<ETrigger>(application.ids.ROI_Trigger), CApp_ViewerDecorator_ROI::eTriggerDeleteSelected);
+    EXPECT_EQ(Application<ETrigger>(application.ids.ROI_Trigger),
+              CApp_ViewerDecorator_ROI::eTriggerDeleteSelected);
     EXPECT_EQ(Button(30003)->GetState(), CDescriptorControl::kStateChecked);
     application.GetOwnSubject().SetValue(application.ids.ROI_Trigger, CApp_ViewerDecorator_ROI::eTriggerNone);
     application.GetOwnChangeManager().Update();

@@ -7,9 +7,9 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/quantification/gui/App_QuantTabBtn.h"
-#include "Applications/quantification/gui/App_QuantView_Viewer.h"
 #include "Applications/quantification/gui/App_QuantView.h"
 #include "Applications/quantification/gui/App_QuantViewMakers.h"
+#include "Applications/quantification/gui/App_QuantView_Viewer.h"
 #include "Applications/quantification/gui/App_Quantification_TabWnd.h"
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
@@ -19,6 +19,7 @@
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
+#include "commands/core/CommandLogic.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -26,18 +27,17 @@
 #include "jobs/ModelScanner.h"
 #include "platform/DialogHook.h"
 #include "platform/com/TypeLib.h"
+#include "platform/dc/DC.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "roi/core/ROIContainer.h"
-#include "platform/dc/DC.h"
-#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
-#include "viewer/appviewer/App_ViewerWnd.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ShownMainFrame.h"
-#include "commands/core/CommandLogic.h"
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -69,7 +69,8 @@ protected:
     void SetUp() override {
         SimulatedInstrumentTest::SetUp();
         platform::testing::EnsureWidgetsApplication();
-        if (std::unique_ptr<CApp_QuantView> existing(CApp_QuantViewMakers::Make(CApp_QuantView::eReport, {}, 0));
+        if (std::unique_ptr<CApp_QuantView> existing(
+                CApp_QuantViewMakers::Make(CApp_QuantView::eReport, {}, 0));
             !existing)
             CApp_QuantViewMakers::Register(CApp_QuantView::eReport, [](const SApp_QuantParamIDs&, uint8_t) {
                 return static_cast<CApp_QuantView*>(new CReportViewStandIn);
@@ -116,8 +117,11 @@ protected:
         return false;
     }
     CApp_ApplicationManager& Manager() const { return *frame->GetApplicationManager(); }
-    template <class App> App* Current() const { return dynamic_cast<App*>(Manager().GetCurrentApplication()); }
-    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node, const wchar_t* id) {
+    template <class App> App* Current() const {
+        return dynamic_cast<App*>(Manager().GetCurrentApplication());
+    }
+    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
+                                                    const wchar_t* id) {
         if (node->data.treeId == id)
             return node;
         for (const auto& child : node->children)
@@ -179,8 +183,8 @@ TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPix
     const POINT first = viewer->GetDecorator()->WindowToPixel(POINT{from.x(), from.y()});
     const POINT last = viewer->GetDecorator()->WindowToPixel(POINT{to.x(), to.y()});
     QTest::mousePress(&window, Qt::LeftButton, {}, from);
-    QMouseEvent drag(QEvent::MouseMove, QPointF(to), QPointF(window.mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), QPointF(window.mapToGlobal(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drag);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
     histogram.GetOwnChangeManager().Update();
@@ -193,7 +197,8 @@ TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPix
     COLORREF colour = 0;
     bool updated = false;
     ASSERT_EQ(quantification->GetROICount(), 2);
-    ASSERT_TRUE(quantification->GetElementData(quantification->FindElementInfo(0, 0), values, colour, updated));
+    ASSERT_TRUE(
+        quantification->GetElementData(quantification->FindElementInfo(0, 0), values, colour, updated));
     CString pixels;
     ASSERT_TRUE(values.GetValueByName(L"Pixel Num.", pixels));
     CString expected;
@@ -222,9 +227,9 @@ TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPix
     QTest::mouseClick(report, Qt::LeftButton, {}, QPoint(10, report->height() / 2));
     platform::SetDialogHandler(previous);
     EXPECT_EQ(written.filename(), "QuantReport.xml");
-    EXPECT_TRUE(std::any_of(files.begin(), files.end(),
-                            [](const std::string& name) { return name.rfind("Quant_Image", 0) == 0; }))
-        << ::testing::PrintToString(files);
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& name) {
+        return name.rfind("Quant_Image", 0) == 0;
+    })) << ::testing::PrintToString(files);
     // Closing the dialog withdraws the report.
     EXPECT_FALSE(fs::exists(written));
 

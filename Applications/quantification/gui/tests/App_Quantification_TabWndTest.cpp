@@ -108,7 +108,9 @@ protected:
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&widget, &release);
     }
-    static CString TitleOf(const QWidget* window) { return CString(window->windowTitle().toStdWString().c_str()); }
+    static CString TitleOf(const QWidget* window) {
+        return CString(window->windowTitle().toStdWString().c_str());
+    }
 
     CStateOwner owner;
     std::unique_ptr<QWidget> host;
@@ -219,8 +221,8 @@ TEST_F(TabWndTest, FloatingFramesAreNumberedPerKindAndCascade) {
 TEST_F(TabWndTest, ASavedRecordReopensAtItsRectangleWithItsSettings) {
     CLSubject saved(true);
     saved.AddParamTyped<int32_t>(L"Zoom", 7);
-    owner.GetOwnSubject().SetValue(owner.floatingWnds,
-                                   std::vector<SFloatingView>{{101, 1, RECT{40, 50, 440, 350}, saved, false}});
+    owner.GetOwnSubject().SetValue(
+        owner.floatingWnds, std::vector<SFloatingView>{{101, 1, RECT{40, 50, 440, 350}, saved, false}});
     Command(1, 1232);
     ASSERT_EQ(tabs->GetFloatingFrames().size(), 1u);
     CApp_QuantFrameWnd* frame = tabs->GetFloatingFrames()[0];
