@@ -1,6 +1,7 @@
 #include "Applications/quantification/gui/App_QuantViewMakers.h"
 
 #include "Applications/quantification/gui/App_QuantView_Graph.h"
+#include "Applications/quantification/gui/App_QuantView_Viewer.h"
 
 #include <map>
 
@@ -8,6 +9,12 @@ namespace {
 
 std::map<int, CApp_QuantViewMakers::Maker>& Makers() {
     static std::map<int, CApp_QuantViewMakers::Maker> makers{
+        {CApp_QuantView::eViewer,
+         [](const SApp_QuantParamIDs& ids, uint8_t flag) -> CApp_QuantView* {
+             auto* view = new CApp_QuantView_Viewer(flag != 0, true);
+             view->BindToApplication(ids);
+             return view;
+         }},
         {CApp_QuantView::eGraph, [](const SApp_QuantParamIDs& ids, uint8_t) -> CApp_QuantView* {
              auto* view = new CApp_QuantView_Graph(true, true);
              view->BindToApplication(ids);

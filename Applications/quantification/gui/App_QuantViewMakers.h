@@ -1,7 +1,7 @@
 #pragma once
 // The makers of the quantification views by view kind (100 viewer, 101 graphs, 102 statistics, 103
-// report): each view's file registers its own at start-up, so that an application asks for the views
-// it shows without naming their classes. A maker builds the view bound to the application's ids; the
+// report), so that an application asks for the views it shows without naming their classes. The
+// viewer and graph views are known here; a further view registers its own maker at start-up. A maker builds the view bound to the application's ids; the
 // viewer also takes the application's ROI decorator flag.
 
 #include "Applications/core/QuantSettings.h"

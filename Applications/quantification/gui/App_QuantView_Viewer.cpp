@@ -6,7 +6,6 @@
 #include "Applications/core/ReportPicture.h"
 #include "Applications/framework/App_ObserverWidgets.h"
 #include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
-#include "Applications/quantification/gui/App_QuantViewMakers.h"
 #include "Applications/quantification/gui/App_Quant_Buttons.h"
 #include "automation/reports/App_ROISet.h"
 #include "automation/reports/App_Report.h"
@@ -31,16 +30,6 @@ using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescript
 constexpr int kTop = SToolPanelLayout::kAnchorTop;
 constexpr int kBottom = SToolPanelLayout::kAnchorBottom;
 constexpr LONG kViewerInset = 10;
-
-const bool kRegistered = [] {
-    CApp_QuantViewMakers::Register(CApp_QuantView::eViewer,
-                                   [](const SApp_QuantParamIDs& ids, uint8_t flag) -> CApp_QuantView* {
-                                       auto* view = new CApp_QuantView_Viewer(flag != 0, true);
-                                       view->BindToApplication(ids);
-                                       return view;
-                                   });
-    return true;
-}();
 
 } // namespace
 
