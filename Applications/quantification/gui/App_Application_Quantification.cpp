@@ -4,7 +4,6 @@
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/FontFactory.h"
 #include "Applications/core/ImageDescription.h"
-#include "Applications/core/QuantificationManager.h"
 #include "Applications/imagetool_forms/core/ITParamValidator.h"
 #include "Applications/quantification/App_QuantCalcROI.h"
 #include "Applications/quantification/App_Validator_Quantification.h"
@@ -37,7 +36,6 @@ namespace {
 using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 using STableDescription = TCApp_ResourceManager<CApp_QuantTable>::SResourceDescription;
 using EShape = CApp_ViewerDecorator_ROI::EROIShapeMode;
-using ETrigger = CApp_ViewerDecorator_ROI::ETriggerMode;
 
 constexpr UINT kErrorStyle = 0x30;
 constexpr COLORREF kBlack = 0x000000;

@@ -139,8 +139,7 @@ void CQuantTabBtn::DrawSelectTab(CDC& dc, const RECT& client) {
     dc.SelectPen(LogPen{PS_SOLID, 1, kDark});
     dc.SelectBrush(LogBrush{false, kDark});
     dc.RoundRect(RECT{client.left + 1, client.top + 1, client.right, client.bottom}, kCorner);
-    const COLORREF outline = m_selected ? kSelectedFace : m_hovered ? kSelectedFace : kDark;
-    dc.SelectPen(LogPen{PS_SOLID, 1, m_selected ? kSelectedFace : outline});
+    dc.SelectPen(LogPen{PS_SOLID, 1, m_hovered && !m_selected ? kSelectedFace : kDark});
     dc.SelectBrush(LogBrush{false, m_selected ? kSelectedFace : CColorFactory::kPaleBackground});
     dc.RoundRect(RECT{client.left, client.top, client.right - 1, client.bottom - 1}, kCorner);
 
