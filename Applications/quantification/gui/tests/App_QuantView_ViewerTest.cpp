@@ -2,13 +2,17 @@
 
 #include "Applications/quantification/gui/App_Application_Quantification.h"
 #include "Applications/quantification/gui/App_Quant_Buttons.h"
+#include "automation/reports/App_ROISet.h"
 #include "controls/Button.h"
 #include "foundation/LChangeManager.h"
 #include "foundation/LSubjectOwner.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/NotifyHeader.h"
 #include "platform/testing/QtTestApp.h"
+#include "roi/core/ROIContainer.h"
+#include "roi/core/tests/ROIFixtures.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
 #include "workspace/core/DescriptorControl.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +113,27 @@ TEST_F(QuantViewerTest, ClearSetsTheTriggerAndShowsCheckedUntilTheTriggerChanges
     application.GetOwnSubject().SetValue(application.ids.ROI_Trigger, CApp_ViewerDecorator_ROI::eTriggerNone);
     application.GetOwnChangeManager().Update();
     EXPECT_EQ(Button(30003)->GetState(), CDescriptorControl::kStateNormal);
+}
+
+TEST_F(QuantViewerTest, ClearAllEmptiesTheApplicationsROISetAndPublishesItAnew) {
+    using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
+    CApp_ROISet set(L"regions", 1);
+    const int32_t id = GetROISetManager().RegisterName(L"regions");
+    GetROISetManager().SetObject(id, &set);
+    for (double x : {0.0, 10.0})
+        set.GetROIContainer().AddROI(roi_testing::PolygonROI(roi_testing::Square(x, 0, x + 5, 5)).release());
+    const uint32_t before = set.GetChangeStamp();
+    application.GetOwnSubject().SetValue(application.ids.ROI_ROISetDesc, SROISetDescription{id, before});
+    application.SetButtons({30004});
+    ASSERT_NE(view->GetDecorator(), nullptr);
+
+    Press(30004);
+    EXPECT_EQ(set.GetROIContainer().GetROICount(), 0);
+    const auto published = Application<SROISetDescription>(application.ids.ROI_ROISetDesc);
+    EXPECT_EQ(published.id, id);
+    EXPECT_NE(published.stamp, before);
+    GetROISetManager().SetObject(id, nullptr);
+    GetROISetManager().Unregister(id);
 }
 
 TEST_F(QuantViewerTest, AFramedBarPutsTwoButtonsARowAndGrowsForTheSeventhAndTheViewResizesItsEntry) {
