@@ -128,12 +128,11 @@ void CApp_Quant_Buttons::UpdateButtonStates() {
     for (const auto& [button, name] : GetButtons()) {
         if (QWidget* window = button->GetWindow())
             window->show();
-        const UINT id = button->GetCommandId();
-        const SROIButtonMeaning meaning = ROIButtonMeaning(id);
-        const bool trigger30 = id >= 30001 && id <= 30004;
-        const bool shape30 = id >= 30010 && id <= 30019 && id != kWizard;
-        if (meaning.means != SROIButtonMeaning::kNone && (trigger30 || shape30)) {
-            const int32_t current = trigger30 ? int32_t(trigger) : int32_t(shape);
+        // The wizard and unknown ids have no checked state.
+        const SROIButtonMeaning meaning = ROIButtonMeaning(button->GetCommandId());
+        if (meaning.means != SROIButtonMeaning::kNone) {
+            const int32_t current =
+                meaning.means == SROIButtonMeaning::kTrigger ? int32_t(trigger) : int32_t(shape);
             const int state = current == meaning.value ? CDescriptorControl::kStateChecked
                                                        : CDescriptorControl::kStateNormal;
             if (state != button->GetState())
@@ -167,7 +166,7 @@ bool CApp_Quant_Buttons::OnNotify(const NMHDR& header) {
     if (header.code != CLButton::CLBN_CHECKED && header.code != CLButton::CLBN_RELEASED)
         return true;
     const SROIButtonMeaning meaning = ROIButtonMeaning(UINT(header.idFrom));
-    if (header.code == CLButton::CLBN_CHECKED && UINT(header.idFrom) != kWizard) {
+    if (header.code == CLButton::CLBN_CHECKED) {
         if (meaning.means == SROIButtonMeaning::kTrigger)
             GetOwnSubject().SetValue(m_triggerId, ETrigger(meaning.value));
         else if (meaning.means == SROIButtonMeaning::kShape)
