@@ -20,8 +20,6 @@ using EShape = CApp_ViewerDecorator_ROI::EROIShapeMode;
 using ETrigger = CApp_ViewerDecorator_ROI::ETriggerMode;
 using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 
-enum class EMeans { kNone, kShape, kTrigger };
-
 struct SButton {
     const wchar_t* name;
     UINT commandId;
@@ -36,44 +34,41 @@ constexpr SButton kShapes[] = {
     {L"_ROIRect", 30013, 501}, {L"_ROIEllipse", 30014, 504}, {L"_ROIPolygon", 30015, 503}};
 constexpr SButton kRange{L"_ROIRange", 30018, 640};
 
-struct SMeaning {
-    EMeans means;
-    int32_t value;
-};
+} // namespace
 
-// What a command of the bar writes; rows without a button here serve the decorator's other tools.
-SMeaning MeaningOf(UINT commandId) {
+SROIButtonMeaning ROIButtonMeaning(UINT commandId) {
+    using E = SROIButtonMeaning;
     switch (commandId) {
     case 30001:
-        return {EMeans::kTrigger, CApp_ViewerDecorator_ROI::eTriggerCopy};
+        return {E::kTrigger, CApp_ViewerDecorator_ROI::eTriggerCopy};
     case 30002:
-        return {EMeans::kTrigger, CApp_ViewerDecorator_ROI::eTriggerPaste};
+        return {E::kTrigger, CApp_ViewerDecorator_ROI::eTriggerPaste};
     case 30003:
-        return {EMeans::kTrigger, CApp_ViewerDecorator_ROI::eTriggerDeleteSelected};
+        return {E::kTrigger, CApp_ViewerDecorator_ROI::eTriggerDeleteSelected};
     case 30004:
-        return {EMeans::kTrigger, CApp_ViewerDecorator_ROI::eTriggerDeleteAll};
+        return {E::kTrigger, CApp_ViewerDecorator_ROI::eTriggerDeleteAll};
     case 30010:
-        return {EMeans::kShape, CApp_ViewerDecorator_ROI::eSelectAndMove};
+        return {E::kShape, CApp_ViewerDecorator_ROI::eSelectAndMove};
     case 30011:
-        return {EMeans::kShape, CApp_ViewerDecorator_ROI::eSelectAndRotate};
+        return {E::kShape, CApp_ViewerDecorator_ROI::eSelectAndRotate};
     case 30012:
-        return {EMeans::kShape, CApp_ViewerDecorator_ROI::eLine};
+        return {E::kShape, CApp_ViewerDecorator_ROI::eLine};
     case 30013:
-        return {EMeans::kShape, CApp_ViewerDecorator_ROI::eRectangle};
+        return {E::kShape, CApp_ViewerDecorator_ROI::eRectangle};
     case 30014:
-        return {EMeans::kShape, CApp_ViewerDecorator_ROI::eEllipse};
+        return {E::kShape, CApp_ViewerDecorator_ROI::eEllipse};
     case 30015:
-        return {EMeans::kShape, CApp_ViewerDecorator_ROI::ePolygon};
+        return {E::kShape, CApp_ViewerDecorator_ROI::ePolygon};
     case 30016:
-        return {EMeans::kShape, CApp_ViewerDecorator_ROI::ePoint};
+        return {E::kShape, CApp_ViewerDecorator_ROI::ePoint};
     case 30018:
-        return {EMeans::kShape, CApp_ViewerDecorator_ROI::eXTSquare};
+        return {E::kShape, CApp_ViewerDecorator_ROI::eXTSquare};
+    case 30019:
+        return {E::kShape, CApp_ViewerDecorator_ROI::ePolyline};
     default:
-        return {EMeans::kNone, 0};
+        return {E::kNone, 0};
     }
 }
-
-} // namespace
 
 CApp_ROI_Buttons::CApp_ROI_Buttons(bool withShapeButtons, CApp_HelpTipMap* helpTips, QWidget* parent)
     : CApp_ROI_Buttons(withShapeButtons, false, helpTips, parent) {}
@@ -148,11 +143,12 @@ void CApp_ROI_Buttons::UpdateButtonStates() {
     own.GetValue(m_triggerId, trigger);
     own.GetValue(m_roiIds[0], shape);
     for (const auto& [button, name] : GetButtons()) {
-        const SMeaning meaning = MeaningOf(button->GetCommandId());
+        const SROIButtonMeaning meaning = ROIButtonMeaning(button->GetCommandId());
         if (QWidget* window = button->GetWindow())
             window->show();
-        if (meaning.means != EMeans::kNone) {
-            const int32_t current = meaning.means == EMeans::kShape ? int32_t(shape) : int32_t(trigger);
+        if (meaning.means != SROIButtonMeaning::kNone) {
+            const int32_t current =
+                meaning.means == SROIButtonMeaning::kShape ? int32_t(shape) : int32_t(trigger);
             const int state = current == meaning.value ? CDescriptorControl::kStateChecked
                                                        : CDescriptorControl::kStateNormal;
             if (state != button->GetState())
@@ -170,11 +166,11 @@ void CApp_ROI_Buttons::OnUpdate(const std::vector<uint32_t>& changedIds) {
 bool CApp_ROI_Buttons::OnNotify(const NMHDR& header) {
     if (header.code != CLButton::CLBN_CHECKED && header.code != CLButton::CLBN_RELEASED)
         return true;
-    const SMeaning meaning = MeaningOf(header.idFrom);
+    const SROIButtonMeaning meaning = ROIButtonMeaning(header.idFrom);
     CLSubject& own = GetOwnSubject();
-    if (header.code == CLButton::CLBN_CHECKED && meaning.means == EMeans::kTrigger)
+    if (header.code == CLButton::CLBN_CHECKED && meaning.means == SROIButtonMeaning::kTrigger)
         own.SetValue(m_triggerId, ETrigger(meaning.value));
-    else if (header.code == CLButton::CLBN_CHECKED && meaning.means == EMeans::kShape)
+    else if (header.code == CLButton::CLBN_CHECKED && meaning.means == SROIButtonMeaning::kShape)
         own.SetValue(m_roiIds[0], EShape(meaning.value));
     GetOwnChangeManager().Update(nullptr);
     UpdateButtonStates();

@@ -9,6 +9,15 @@
 
 #include <cstdint>
 
+// What a ROI tool command writes: a shape mode, a trigger, or nothing. The bars of the applications and
+// of the quantification share it.
+struct SROIButtonMeaning {
+    enum EMeans { kNone, kShape, kTrigger };
+    EMeans means = kNone;
+    int32_t value = 0;
+};
+SROIButtonMeaning ROIButtonMeaning(UINT commandId);
+
 class CApp_ROI_Buttons : public CApp_Button_Container {
 public:
     static constexpr UINT kControlId = 15;

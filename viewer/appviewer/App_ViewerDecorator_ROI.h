@@ -1,10 +1,18 @@
 #pragma once
 // The ROI decorator of the application viewers: what the next drag on a viewer does and the one-shot
-// actions on its ROIs, as the decorator and the ROI tool buttons share them through parameters.
+// actions on its ROIs, as the decorator and the ROI tool buttons share them through parameters. The
+// decorator draws the ROIs of the application's ROI set over the slice, makes a rectangle or an ellipse
+// from a drag in those modes, carries out the clearing triggers and publishes the set with a new stamp
+// after each change.
+
+#include "roi/core/ROIContext.h"
+#include "viewer/appviewer/App_ViewerDecorator.h"
 
 #include <cstdint>
 
-class CApp_ViewerDecorator_ROI {
+class CApp_ROISet;
+
+class CApp_ViewerDecorator_ROI : public CApp_ViewerDecorator_OneSlice {
 public:
     enum EROIShapeMode : int32_t {
         eSelectAndMove = 0,
@@ -24,4 +32,42 @@ public:
         eTriggerDeleteSelected = 4,
         eTriggerDeleteAll = 5,
     };
+
+    // The flag is the applications' variant of the decorator; the profile kind passes true.
+    explicit CApp_ViewerDecorator_ROI(bool flag = false);
+
+    // The parameters of shape mode, editable, can copy, can paste, trigger and ROI-set description.
+    void SetSubjects(uint32_t shapeModeId, uint32_t editableId, uint32_t canCopyId, uint32_t canPasteId,
+                     uint32_t triggerId, uint32_t roiSetId);
+    // Writes the set's description with its current stamp, so that its readers compute again.
+    void PublishROISet();
+
+    void SetGeometry(const CApp_ViewerGeometry& geometry) override;
+    void Draw(CDC& dc) override;
+    void OnUpdate(const std::vector<uint32_t>& changedIds) override;
+
+    bool OnLButtonDown(QWidget* window, const RECT& client, UINT flags, POINT point) override;
+    bool OnMouseMove(QWidget* window, const RECT& client, UINT flags, POINT point) override;
+    bool OnLButtonUp(QWidget* window, const RECT& client, UINT flags, POINT point) override;
+
+    bool GetFlag() const { return m_flag; }
+    // The image pixel under a window point, clamped to the slice.
+    POINT WindowToPixel(POINT point) const;
+
+private:
+    CApp_ROISet* FindROISet() const;
+    void SetContext();
+    void AddShape(POINT from, POINT to);
+
+    bool m_flag;
+    uint32_t m_shapeModeId = 0;
+    uint32_t m_triggerId = 0;
+    uint32_t m_roiSetId = 0;
+    int32_t m_shapeMode = eSelectAndMove;
+    int32_t m_trigger = eTriggerNone;
+    int32_t m_roiSetResource = 0;
+    bool m_dragging = false;
+    POINT m_dragStart{0, 0};
+    POINT m_dragEnd{0, 0};
+    CROIContext m_context;
 };

@@ -1,0 +1,380 @@
+#include "Applications/quantification/gui/App_Application_Quantification.h"
+
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_GraphParams.h"
+#include "Applications/core/FontFactory.h"
+#include "Applications/core/ImageDescription.h"
+#include "Applications/imagetool_forms/core/ITParamValidator.h"
+#include "Applications/quantification/App_QuantCalcROI.h"
+#include "Applications/quantification/App_Validator_Quantification.h"
+#include "Applications/quantification/gui/App_PersistentInformation_Quantification.h"
+#include "Applications/quantification/gui/App_QuantView.h"
+#include "Applications/quantification/gui/App_QuantViewMakers.h"
+#include "Applications/quantification/gui/App_QuantWindowState.h"
+#include "Applications/quantification/gui/App_Quantification_TabWnd.h"
+#include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_QuantTable.h"
+#include "automation/reports/App_ROISet.h"
+#include "automation/reports/App_Report.h"
+#include "foundation/gui/DrawHelpers.h"
+#include "foundation/gui/RectHelpers.h"
+#include "platform/Folders.h"
+#include "platform/UiHooks.h"
+#include "platform/dc/DC.h"
+#include "viewer/appviewer/App_GraphFaces.h"
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+#include "workspace/core/DualMonitorPositioning.h"
+#include "workspace/core/SurfaceData.h"
+
+#include <QResizeEvent>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
+using STableDescription = TCApp_ResourceManager<CApp_QuantTable>::SResourceDescription;
+using EShape = CApp_ViewerDecorator_ROI::EROIShapeMode;
+
+constexpr UINT kErrorStyle = 0x30;
+constexpr COLORREF kBlack = 0x000000;
+
+CLSubject PreViewGraph() {
+    CLSubject preview(true);
+    preview.AddParamTyped<int32_t>(L"Channel", 0);
+    preview.AddParamTyped<int32_t>(L"Graph", 0);
+    CLSubject graph(true);
+    graph.AddParamTyped(L"PreView", preview);
+    return graph;
+}
+
+} // namespace
+
+void CApp_Application_Quantification::AddQuantificationParams(CLSubject& s, SApp_QuantParamIDs& ids,
+                                                              bool forRecord) {
+    using Selection = std::vector<SQuantSelection>;
+    ids = SApp_QuantParamIDs{};
+    ids.QuantificationDescription =
+        s.AddParamTyped(L"QuantificationDescription", SQuantificationDescription{});
+    ids.SourceImage = s.AddParamTyped(L"SourceImage", CString());
+    ids.GlobalButtonStatus = s.AddParamTyped<int32_t>(L"GlobalButtonStatus", 0);
+    ids.ViewerTempImageDescription = s.AddParamTyped(L"ViewerTempImageDescription", SImageDescription{});
+    ids.TempProgress = s.AddParamTyped(L"TempProgress", CLSubject(true));
+    ids.PreViewStruct = s.AddParamTyped<uint32_t>(L"PreViewStruct", 0);
+    ids.ViewerChannels = s.AddParamTyped(L"ViewerChannels", CLSubject(true));
+    ids.ViewerCoorPosition = s.AddParamTyped(L"ViewerCoorPosition", CLSubject(true));
+    ids.ViewerShowTwoViews = s.AddParamTyped(L"ViewerShowTwoViews", true);
+    // 9 has no tool button: the decorator's own mode of the material kind.
+    ids.ROI_ShapeMode = s.AddParamTyped(L"ROI_ShapeMode", EShape(9));
+    ids.ROI_IsEditable = s.AddParamTyped(L"ROI_IsEditable", false);
+    ids.ROI_CanCopy = s.AddParamTyped(L"ROI_CanCopy", false);
+    ids.ROI_CanPaste = s.AddParamTyped(L"ROI_CanPaste", false);
+    ids.ROI_Trigger = s.AddParamTyped(L"ROI_Trigger", CApp_ViewerDecorator_ROI::eTriggerNone);
+    ids.ROI_ROISetDesc = s.AddParamTyped(L"ROI_ROISetDesc", SROISetDescription{});
+    ids.ROI_AllowClosedContourPasting = s.AddParamTyped(L"ROI_AllowClosedContourPasting", true);
+    ids.ApplicationDataValid = s.AddParamTyped(L"ApplicationDataValid", true);
+    ids.ApplicationEditAllowed = s.AddParamTyped(L"ApplicationEditAllowed", true);
+    ids.ApplicationDataIsValidAndEditAllowedID =
+        s.AddParamTyped(L"ApplicationDataIsValidAndEditAllowedID", true);
+    ids.ScaleParam = s.AddParamTyped(L"ScaleParam", SApp_ScaleParams{});
+    ids.RangeParam = s.AddParamTyped(L"RangeParam", SApp_RangeParams{});
+    ids.PreViewGraph = s.AddParamTyped(L"PreViewGraph", PreViewGraph());
+    ids.GraphsAndStatitic = s.AddParamTyped(L"GraphsAndStatitic", STableDescription{});
+    ids.WebBrowserAdress = s.AddParamTyped(L"WebBrowserAdress", CString(kAboutBlank));
+    if (!forRecord)
+        ids.QuantifyButtons = s.AddParamTyped(L"QuantifyButtons", CLSubject(true));
+    ids.MarkerOptions = s.AddParamTyped(L"MarkerOptions", App_Quantification::eMarkerNone);
+    ids.LUTOptions = s.AddParamTyped(L"LUTOptions", App_Quantification::eLUTChannel);
+    ids.ViewerStatusBar = s.AddParamTyped(L"ViewerStatusBar", false);
+    ids.LambdaTool = s.AddParamTyped(L"LambdaTool", false);
+    ids.LambdaButton = s.AddParamTyped(L"LambdaButton", false);
+    ids.LockMarker = s.AddParamTyped(L"LockMarker", false);
+    ids.ShowROIButtons = s.AddParamTyped(L"ShowROIButtons", true);
+    ids.TopoButton = s.AddParamTyped(L"TopoButton", false);
+    ids.TopoTool = s.AddParamTyped(L"TopoTool", false);
+    ids.StatusBarState = s.AddParamTyped(L"StatusBarState", false);
+    ids.ViewerReportState = s.AddParamTyped(L"ViewerReportState", true);
+    ids.GraphReportState = s.AddParamTyped(L"GraphReportState", true);
+    ids.GraphChannelSortState = s.AddParamTyped<int32_t>(L"GraphChannelSortState", 0);
+    ids.TableReportState = s.AddParamTyped(L"TableReportState", true);
+    ids.ActiveView = s.AddParamTyped(L"ActiveView", SActiveView{});
+    ids.FloatingWnds = s.AddParamTyped(L"FloatingWnds", std::vector<SFloatingView>{});
+    ids.TableEntries = s.AddParamTyped(L"TableEntries", Selection{});
+    ids.ChartChanSelection = s.AddParamTyped(L"ChartChanSelection", Selection{});
+    ids.ChartRoiSelection = s.AddParamTyped(L"ChartRoiSelection", Selection{});
+    ids.TableChanSelection = s.AddParamTyped(L"TableChanSelection", Selection{});
+    ids.TableRoiSelection = s.AddParamTyped(L"TableRoiSelection", Selection{});
+    ids.ToolBarToggleState = s.AddParamTyped(L"ToolBarToggleState", SViewToggleState{});
+    if (forRecord)
+        return;
+    ids.IsSystemScanning = s.AddParamTyped(L"IsSystemScanning", false);
+    ids.ScanEndCount = s.AddParamTyped<int32_t>(L"ScanEndCount", 0);
+    ids.FrameEndCount = s.AddParamTyped<int32_t>(L"FrameEndCount", 0);
+}
+
+std::filesystem::path CApp_Application_Quantification::ReportFolder() {
+    const std::filesystem::path folder =
+        platform::TempPath() / ("varnok-quantification-" + std::to_string(::getuid()));
+    // Made closed to others; an existing one is taken only when it is the user's own and closed.
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return platform::IsPrivateFolder(folder) ? folder : std::filesystem::path();
+}
+
+CApp_Application_Quantification::CApp_Application_Quantification(const SApplicationDescription& description)
+    : CApp_ApplicationFrameWnd(description, false, false, false),
+      m_paramValidator(std::make_unique<CITParamValidator>()) {
+    AddQuantificationParams(GetOwnSubject(), m_ids, false);
+    m_reportNowId = GetOwnSubject().AddParamTyped<int32_t>(L"m_ReportNow", 0);
+    m_paramValidator->SetFlagIds(m_ids.ApplicationDataValid, m_ids.ApplicationEditAllowed,
+                                 m_ids.ApplicationDataIsValidAndEditAllowedID);
+    GetOwnChangeManager().SetValidator(m_paramValidator.get());
+}
+
+CApp_Application_Quantification::~CApp_Application_Quantification() {
+    DestroyWindowParts();
+    GetOwnChangeManager().SetValidator(nullptr);
+    m_paramValidator->SetSubValidator(nullptr);
+    m_paramValidator.reset();
+    m_quantValidator.reset();
+    RemoveReport();
+}
+
+void CApp_Application_Quantification::Destroy() {
+    // The manager that keeps the record may be gone when the object itself goes.
+    DestroyWindowParts();
+    if (m_record)
+        m_record->Save(GetOwnSubject());
+    m_record = nullptr;
+    CApp_ApplicationFrameWnd::Destroy();
+}
+
+void CApp_Application_Quantification::DestroyWindowParts() {
+    delete m_tabWindow;
+    m_tabWindow = nullptr;
+    if (m_roiCalculation) {
+        GetOwnChangeManager().RemoveObserver(m_roiCalculation.get());
+        m_roiCalculation.reset();
+    }
+}
+
+void CApp_Application_Quantification::ConnectSourceImage(uint32_t ownId) {
+    m_sourceImageId = ownId;
+    CApp_ApplicationManager* manager = GetManager();
+    if (!ownId || !manager)
+        return;
+    CString selected;
+    manager->GetSubject().GetValue(manager->GetParamIds().documentTreeSel, selected);
+    GetOwnSubject().SetValue(ownId, selected);
+    GetOwnChangeManager().Update();
+    AddObservedIDs({manager->GetParamIds().documentTreeSel, manager->GetParamIds().globalButtonStatus});
+    // A new observed id takes the application off the manager until it registers again.
+    manager->AddObserver(this);
+}
+
+void CApp_Application_Quantification::OnUpdate(const std::vector<uint32_t>& changedIds) {
+    CApp_ApplicationFrameWnd::OnUpdate(changedIds);
+    CApp_ApplicationManager* manager = GetManager();
+    if (!manager)
+        return;
+    const auto changed = [&](uint32_t id) {
+        return changedIds.empty() || std::find(changedIds.begin(), changedIds.end(), id) != changedIds.end();
+    };
+    bool update = false;
+    if (m_sourceImageId && changed(manager->GetParamIds().documentTreeSel)) {
+        CString selected;
+        manager->GetSubject().GetValue(manager->GetParamIds().documentTreeSel, selected);
+        update = !selected.IsEmpty() && GetOwnSubject().SetValue(m_sourceImageId, selected);
+    }
+    if (m_sourceImageId && changed(manager->GetParamIds().globalButtonStatus)) {
+        int32_t status = 0;
+        manager->GetSubject().GetValue(manager->GetParamIds().globalButtonStatus, status);
+        update = GetOwnSubject().SetValue(m_ids.GlobalButtonStatus, status) || update;
+    }
+    if (update)
+        GetOwnChangeManager().Update();
+}
+
+void CApp_Application_Quantification::SelectApplicationPath(const CString& path) {
+    if (CApp_ApplicationManager* manager = GetManager())
+        manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().applicationTreeSel, path);
+}
+
+CNDMultiDimImage* CApp_Application_Quantification::GetViewerImage() const {
+    SImageDescription description;
+    CApp_ImageManager* images = CApp_ImageManager::GetInstance();
+    if (!images || !const_cast<CApp_Application_Quantification*>(this)->GetOwnSubject().GetValue(
+                       m_ids.ViewerTempImageDescription, description))
+        return nullptr;
+    return images->GetImage(description.firstReference);
+}
+
+bool CApp_Application_Quantification::SetUpCalculationChain(
+    const CApp_QuantiCalculationDescription& calculation, uint32_t fifthId) {
+    if (!CApp_ApplicationFrameWnd::OnApplicationHook())
+        return false;
+    GetOwnChangeManager().Update();
+    ConnectSourceImage(m_ids.SourceImage);
+    m_paramValidator->AddImageRule(m_ids.SourceImage, true);
+    m_quantValidator = std::make_unique<CApp_Validator_Quantification>(L"Quant", 1);
+    m_quantValidator->SetParamIds(m_ids);
+    m_paramValidator->SetSubValidator(m_quantValidator.get());
+    auto singleImage = std::make_unique<CApp_SubValidator_QuantOneSingleImage>();
+    singleImage->SetParamIds(m_ids.ViewerTempImageDescription, m_ids.ROI_ROISetDesc, m_ids.ViewerCoorPosition,
+                             m_ids.QuantificationDescription, fifthId);
+    CApp_SubValidator_QuantOneSingleImage* subValidator = singleImage.get();
+    m_quantValidator->SetSubValidator(std::move(singleImage));
+    subValidator->AddCalculationDescription(calculation);
+    GetOwnChangeManager().Update();
+    m_roiCalculation =
+        std::make_unique<CApp_QuantCalcROI>(std::make_unique<CApp_QuantificationCalc_Profile>());
+    m_roiCalculation->SetParamIds(m_ids.ViewerTempImageDescription, m_ids.ROI_ROISetDesc,
+                                  m_ids.ViewerChannels, m_ids.ViewerCoorPosition, m_ids.GraphsAndStatitic);
+    GetOwnChangeManager().AddObserver(m_roiCalculation.get());
+    m_roiCalculation->OnUpdate({});
+    return true;
+}
+
+bool CApp_Application_Quantification::CreateApplicationForms() {
+    if (CApp_ApplicationManager* manager = GetManager(); manager && !GetRecordName().IsEmpty()) {
+        const TCApp_PersistentInformationDecription<CApp_PersistentInformation_Quantification> description(
+            GetRecordName());
+        m_record = dynamic_cast<CApp_PersistentInformation_Quantification*>(
+            manager->FindPersistentInformation(description));
+        if (m_record)
+            m_record->Restore(GetOwnSubject());
+    }
+    m_tabWindow = new CApp_Quantification_TabWnd;
+    m_tabWindow->SetStateParamIds(m_reportNowId, m_ids.ActiveView, m_ids.FloatingWnds);
+    GetOwnChangeManager().AddObserver(m_tabWindow);
+    m_tabWindow->Create(this);
+    SActiveView active;
+    GetOwnSubject().GetValue(m_ids.ActiveView, active);
+    struct SViewTab {
+        int kind;
+        const wchar_t* name;
+        const wchar_t* caption;
+        int showState;
+        int command;
+        int bitmap;
+    };
+    const SViewTab tabs[] = {
+        {CApp_QuantView::eViewer, L"Quantification Viewer", L"Viewer", active.viewer, 1230, 1203},
+        {CApp_QuantView::eGraph, L"Quantification Graph", L"Graphs", active.graph, 1230, 1204},
+        {CApp_QuantView::eTable, L"Quantification Statistics", L"Statistics", active.table, 1230, 1205},
+        {CApp_QuantView::eReport, L"Quantification Report", L"Generate Report", 0, 1231, 0},
+    };
+    for (const SViewTab& tab : tabs) {
+        CApp_QuantView* view = CApp_QuantViewMakers::Make(tab.kind, m_ids, m_viewerFlag);
+        if (view) {
+            GetOwnChangeManager().AddObserver(view);
+            view->setWindowTitle(QString::fromWCharArray(tab.name));
+            view->setGeometry(0, 0, 100, 100);
+            view->Create(m_tabWindow);
+        }
+        m_tabWindow->AddTab(view, tab.showState, tab.caption, tab.command, tab.bitmap);
+    }
+    m_tabWindow->RestoreFloatingViews();
+    m_tabWindow->setGeometry(5, 55, std::max(0, width() - 10), std::max(0, height() - 60));
+    return true;
+}
+
+void CApp_Application_Quantification::PublishStatus(CLSubject& target) {
+    CApp_ApplicationFrameWnd::PublishStatus(target);
+    CApp_ApplicationManager* manager = GetManager();
+    if (!manager)
+        return;
+    const CApp_ApplicationManager::SParamIds& ids = manager->GetParamIds();
+    target.SetValue(ids.needResetButton, true);
+    target.SetValue(ids.doProcessing, 0);
+    for (uint32_t id : {ids.activeViewer, ids.viewerMode, ids.hardwareControl, ids.hardwareStatus})
+        target.SetValue(id, uint32_t(0));
+}
+
+void CApp_Application_Quantification::OnReset() {
+    GetOwnChangeManager().Update();
+}
+
+void CApp_Application_Quantification::OnOwnSubjectChanged() {
+    CApp_ApplicationFrameWnd::OnOwnSubjectChanged();
+    int32_t request = 0;
+    GetOwnSubject().GetValue(m_reportNowId, request);
+    if (request == m_lastReportRequest)
+        return;
+    m_lastReportRequest = request;
+    OnReportRequest(request);
+}
+
+void CApp_Application_Quantification::RemoveReport() {
+    if (!m_report)
+        return;
+    m_report->DeleteFiles();
+    m_report.reset();
+}
+
+void CApp_Application_Quantification::OnReportRequest(int32_t request) {
+    if (request != 1) {
+        RemoveReport();
+        return;
+    }
+    if (!m_report) {
+        SUserData user;
+        if (const CSurfaceData* surface = CDualMonitorPositioning::GetMainSurfaceData())
+            surface->GetUserData(user);
+        m_report = std::make_unique<CApp_Report>(user);
+    }
+    if (!m_report->IsOpen()) {
+        m_report->DeleteFiles();
+        const std::filesystem::path folder = ReportFolder();
+        if (folder.empty()) {
+            platform::ShowMessageBox(L"The folder for the quantification report cannot be used.", L"",
+                                     kErrorStyle);
+            return;
+        }
+        const std::filesystem::path path = folder / (std::wstring(kReportBaseName) + L".xml");
+        m_report->CreateDocument(CString(path.wstring().c_str()));
+    }
+    const KetraVessamo::CXML_DOMNode brief = m_report->AddBrief(L"Profile");
+    if (!m_roiCalculation || !m_roiCalculation->WriteReport(*m_report, brief))
+        return;
+    if (m_tabWindow)
+        m_tabWindow->AddViewsToReport(*m_report, brief);
+    if (!m_report->Save()) {
+        platform::ShowMessageBox(L"The quantification report could not be saved.", L"", kErrorStyle);
+        return;
+    }
+    GetOwnSubject().SetValue(m_ids.WebBrowserAdress, m_report->GetFullPath());
+    GetOwnChangeManager().Update();
+}
+
+void CApp_Application_Quantification::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    update();
+    if (m_tabWindow)
+        m_tabWindow->setGeometry(5, 55, std::max(0, width() - 10), std::max(0, height() - 60));
+}
+
+void CApp_Application_Quantification::paintEvent(QPaintEvent* /*event*/) {
+    const RECT client{0, 0, width(), height()};
+    CDC target(*this);
+    CDC* dc =
+        m_buffer.GetDC(target, int32_t(client.right), int32_t(client.bottom), GetSysColor(COLOR_3DFACE));
+    if (!dc)
+        return;
+    dc->SelectPen(LogPen{PS_SOLID, 1, Colors().GetMidGreyColor()});
+    dc->SelectBrush(LogBrush{false, Colors().GetMidGreyColor()});
+    dc->RoundRect(RECT{client.left + 5, client.top + 5, client.right - 5, client.top + 50}, POINT{20, 20});
+    CString caption, text, tip;
+    GetTexts(caption, text, tip);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(kBlack);
+    dc->SelectFont(Fonts().GetFontTahoma18BoldUnderline()->GetLogFont());
+    dc->DrawText(caption.GetString(),
+                 RECT{client.left + 5, client.top + 5, client.right - 5, client.top + 30},
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc->SelectFont(Fonts().GetFontTahoma12()->GetLogFont());
+    dc->DrawText(text.GetString(), RECT{client.left + 5, client.top + 30, client.right - 5, client.top + 50},
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    m_buffer.Flush(target, client, true);
+}

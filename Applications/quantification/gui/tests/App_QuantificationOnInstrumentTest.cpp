@@ -1,0 +1,225 @@
+// The operator's road to a histogram on the simulated instrument's main frame: a single scan, the scan
+// chosen in the experiment tree, "__QHistogram" opened through the tree of operations, a rectangle, the
+// statistics of its pixels, and the report with the picture of the image.
+
+#include "Applications/quantification/gui/App_Quantification_Kinds.h"
+
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/QuantificationManager.h"
+#include "Applications/quantification/gui/App_QuantTabBtn.h"
+#include "Applications/quantification/gui/App_QuantView.h"
+#include "Applications/quantification/gui/App_QuantViewMakers.h"
+#include "Applications/quantification/gui/App_QuantView_Viewer.h"
+#include "Applications/quantification/gui/App_Quantification_TabWnd.h"
+#include "automation/MirellTypeLib.h"
+#include "automation/ModelApplication.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
+#include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_QuantTable.h"
+#include "automation/reports/App_ROISet.h"
+#include "commands/core/CommandLogic.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
+#include "platform/DialogHook.h"
+#include "platform/com/TypeLib.h"
+#include "platform/dc/DC.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/gui_queue/WindowMessages.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/QtTestApp.h"
+#include "roi/core/ROIContainer.h"
+#include "scanning/testing/SimulatedInstrument.h"
+#include "shell/frames/tests/FrameControls.h"
+#include "shell/frames/tests/ShownMainFrame.h"
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
+
+class QuantificationOnInstrumentTest : public SimulatedInstrumentTest {
+protected:
+    QuantificationOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        RegisterMirellTypeLibrary();
+        for (LONG axis : {0, 1, 2})
+            AddGalvo(axis);
+        platform::GuiQueue::SetMain(queue);
+        // The program makes these at start-up.
+        CApp_ImageManager::CreateInstance();
+        CApp_QuantificationManager::CreateInstance();
+        CApp_TableManager::CreateInstance();
+        Initialize();
+        app = CModelApplication::GetInstance();
+        app->Initialize();
+        app->GetScanner()->Initialize();
+        frame = ShownMainFrame(Root());
+        ASSERT_NE(frame, nullptr);
+        frame->resize(1280, 960);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(
+            DrainUntil([this] { return !app->GetScanner()->IsScanRunning() && !app->GetJobs()->IsBusy(); }));
+        if (frame)
+            frame->OnClose();
+        frame.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CCommandManager::SetTableRows({});
+        queue->Close();
+        app->DeInitialize();
+        CModelApplication::Disconnect();
+        platform::GuiQueue::SetMain(nullptr);
+        CApp_TableManager::ReleaseInstance();
+        CApp_QuantificationManager::ReleaseInstance();
+        CApp_ImageManager::DestroyInstance();
+        CDBLookUpTables::DestroyInstance();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        SimulatedInstrumentTest::TearDown();
+    }
+    static bool DrainUntil(const std::function<bool()>& done) {
+        for (int slice = 0; slice < 20; ++slice)
+            if (platform::DeliverMessagesUntil(done, 1s))
+                return true;
+        return false;
+    }
+    CApp_ApplicationManager& Manager() const { return *frame->GetApplicationManager(); }
+    template <class App> App* Current() const {
+        return dynamic_cast<App*>(Manager().GetCurrentApplication());
+    }
+    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
+                                                    const wchar_t* id) {
+        if (node->data.treeId == id)
+            return node;
+        for (const auto& child : node->children)
+            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
+                return found;
+        return nullptr;
+    }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    CModelApplication* app = nullptr;
+    std::unique_ptr<CFrameMain> frame;
+    platform::testing::MessageBoxRecorder boxes;
+};
+
+TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPixelsAndReportsWithThePicture) {
+    app->GetScanner()->PrepareWaitForScanEnd();
+    QTest::mouseClick(ToolBarButton(*frame, CFrameMain::kCommandScanSingle), Qt::LeftButton);
+    bool finished = false;
+    ASSERT_TRUE(DrainUntil([&] {
+        finished = finished || app->GetJobs()->WaitForFinished();
+        return finished && !app->GetScanner()->IsScanRunning();
+    }));
+    CModelExperiment* experiment = app->GetExperiments()->GetExperiment(0);
+    ASSERT_NE(experiment, nullptr);
+    ASSERT_EQ(experiment->GetImageCollection()->GetCount(), 1);
+    CNDMultiDimImage* scan = experiment->GetImageCollection()->GetAt(0)->AsMultiDimImage();
+    const CString scanPath = CSpezExperimentsAnalyser::MakeImagePath(experiment, scan);
+
+    // The experiment tree names the scan; the tree of operations opens the histogram.
+    const CApp_Application_Tree::SNode* leaf = Find(Manager().GetTree().GetRoot(), L"__QHistogram");
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(Manager().GetTree().GetNodePath(leaf).Left(CString(L"__Quantify").GetLength()),
+              CString(L"__Quantify"));
+    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().documentTreeSel, scanPath);
+    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().applicationTreeSel,
+                                               Manager().GetTree().GetNodePath(leaf));
+    ASSERT_TRUE(DrainUntil([&] { return Current<CApp_Quantification_Histogram>() != nullptr; }));
+    CApp_Quantification_Histogram& histogram = *Current<CApp_Quantification_Histogram>();
+    EXPECT_TRUE(histogram.isVisible());
+    CString source;
+    histogram.GetOwnSubject().GetValueByName(L"SourceImage", source);
+    EXPECT_EQ(source, scanPath);
+
+    // A rectangle dragged over the viewer's picture with the rectangle tool of the kind.
+    CApp_QuantView_Viewer* viewer = nullptr;
+    for (const auto& tab : histogram.GetTabWindow()->GetTabs())
+        if (auto* shown = dynamic_cast<CApp_QuantView_Viewer*>(tab.view.data()))
+            viewer = shown;
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_NE(viewer->GetViewerWindow(), nullptr);
+    // The picture is laid out when the window paints; the slice has a window of its own.
+    viewer->GetViewerWindow()->grab();
+    ASSERT_FALSE(IsRectEmpty(viewer->GetDecorator()->GetGeometry().m_imageRect));
+    ASSERT_NE(viewer->GetDecorator()->GetGeometry().m_window, nullptr);
+    CApp_ViewerWnd& window = *viewer->GetDecorator()->GetGeometry().m_window;
+    const RECT image = viewer->GetDecorator()->GetGeometry().m_imageRect;
+    const QPoint from(int(image.left) + 40, int(image.top) + 30);
+    const QPoint to(int(image.left) + 140, int(image.top) + 90);
+    const POINT first = viewer->GetDecorator()->WindowToPixel(POINT{from.x(), from.y()});
+    const POINT last = viewer->GetDecorator()->WindowToPixel(POINT{to.x(), to.y()});
+    QTest::mousePress(&window, Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), QPointF(window.mapToGlobal(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drag);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
+    histogram.GetOwnChangeManager().Update();
+    TCApp_ResourceManager<CApp_Quantification>::SResourceDescription described;
+    histogram.GetOwnSubject().GetValueByName(L"QuantificationDescription", described);
+    CApp_Quantification* quantification = GetQuantificationManager()->GetObject(described.id);
+    ASSERT_NE(quantification, nullptr);
+    ASSERT_GE(quantification->GetROICount(), 1);
+    CLSubject values(true);
+    COLORREF colour = 0;
+    bool updated = false;
+    ASSERT_EQ(quantification->GetROICount(), 2);
+    ASSERT_TRUE(
+        quantification->GetElementData(quantification->FindElementInfo(0, 0), values, colour, updated));
+    CString pixels;
+    ASSERT_TRUE(values.GetValueByName(L"Pixel Num.", pixels));
+    CString expected;
+    expected.Format(L"%d", int((last.x - first.x) * (last.y - first.y)));
+    EXPECT_EQ(pixels.Left(expected.GetLength()), expected) << pixels.ToUtf8();
+
+    // "Generate Report": the report is there while its dialog shows, with the image's picture.
+    CApp_Quantification_TabWnd& tabs = *histogram.GetTabWindow();
+    CQuantTabBtn* report = nullptr;
+    for (const auto& tab : tabs.GetTabs())
+        if (tab.button->GetCommand() == CQuantTabBtn::kReportCommand)
+            report = tab.button;
+    ASSERT_NE(report, nullptr);
+    fs::path written;
+    std::vector<std::string> files;
+    auto previous = platform::SetDialogHandler([&](const platform::DialogRequest& request) {
+        CString address;
+        histogram.GetOwnSubject().GetValueByName(L"WebBrowserAdress", address);
+        written = fs::path(address.ToUtf8());
+        if (fs::exists(written))
+            for (const auto& entry : fs::directory_iterator(written.parent_path()))
+                files.push_back(entry.path().filename().string());
+        EXPECT_EQ(request.id, 1202u);
+        return platform::DialogAnswer{};
+    });
+    QTest::mouseClick(report, Qt::LeftButton, {}, QPoint(10, report->height() / 2));
+    platform::SetDialogHandler(previous);
+    EXPECT_EQ(written.filename(), "QuantReport.xml");
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& name) {
+        return name.rfind("Quant_Image", 0) == 0;
+    })) << ::testing::PrintToString(files);
+    // Closing the dialog withdraws the report.
+    EXPECT_FALSE(fs::exists(written));
+
+    const fs::path folder = QUANT_GUI_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    frame->grab().save(QString::fromStdString((folder / "quantification-window-histogram.png").string()));
+}
+
+} // namespace
