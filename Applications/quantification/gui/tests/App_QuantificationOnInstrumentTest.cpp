@@ -8,7 +8,6 @@
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/quantification/gui/App_QuantTabBtn.h"
 #include "Applications/quantification/gui/App_QuantView.h"
-#include "Applications/quantification/gui/App_QuantViewMakers.h"
 #include "Applications/quantification/gui/App_QuantView_Viewer.h"
 #include "Applications/quantification/gui/App_Quantification_TabWnd.h"
 #include "automation/MirellTypeLib.h"
