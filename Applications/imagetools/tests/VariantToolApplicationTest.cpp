@@ -10,6 +10,8 @@
 #include "Applications/imagetools/App_Application_ImageTool_Wavelet_Denoising.h"
 
 #include "Applications/framework/App_FormWidgets.h"
+#include "Applications/imagetool_forms/App_FormView_ImageTool_FreeProjection.h"
+#include "Applications/imagetool_forms/FreeProjectionFormTemplates.h"
 #include "Applications/imagetool_forms/App_Application_ImageToolSelection.h"
 #include "Applications/imagetool_forms/VariantToolFormTemplates.h"
 #include "Applications/imagetools/tests/ApplicationManagerTest.h"
@@ -17,10 +19,14 @@
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
+#include "dialogs/DlgLutSelect.h"
 #include "foundation/gui/ControlId.h"
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagetools/processing/PreviewImageCreating.h"
+#include "platform/testing/DialogRecorder.h"
+#include "shell/views/GLPreviewWindows.h"
 #include "workspace/documents/ThumbnailWnd.h"
 
 #include <QAbstractButton>
@@ -29,6 +35,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTabBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +45,8 @@ namespace T = VariantToolFormTemplates;
 using Morphologie = CApp_Application_ImageTool_Morphologie;
 using Wavelet = CApp_Application_ImageTool_Wavelet_Denoising;
 using WaveletForm = CApp_FormView_ImageTool_Wavelet_Denoising;
+using Projection = CApp_Application_ImageTool_FreeProjection;
+namespace P = FreeProjectionFormTemplates;
 
 class VariantToolApplicationTest : public ApplicationManagerTest {
 protected:
@@ -660,6 +669,73 @@ TEST_F(VariantToolApplicationTest, TheProjectionGroupsHoldTheirLeavesWithTheGrou
 TEST_F(VariantToolApplicationTest, TheTransparentGalleryShowsFifteenProjectionsOfTheCurrentStack) {
     ExpectGalleryOfCurrentImage(L"__ProjTranspGallery", L"__ProjTransp", 15, "free-projection-gallery.png",
                                 {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 6}, {NDKind::Channel, 2}});
+}
+
+
+// The free projection's window, opened from its leaf on a stack.
+class FreeProjectionWindowTest : public VariantToolApplicationTest {
+protected:
+    Projection* OpenOnStack(const wchar_t* treeId, int32_t bits = 8) {
+        const CString stack =
+            Image(L"Stack", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 6}, {NDKind::Channel, 2}}, bits);
+        return Open<Projection>(treeId, stack);
+    }
+    // The captions of the tabs and, per page, the names of its form classes.
+    static std::vector<QString> TabCaptions(Projection& app) {
+        std::vector<QString> captions;
+        for (int tab = 0; tab < app.GetTabControl()->count(); ++tab)
+            captions.push_back(app.GetTabControl()->tabText(tab));
+        return captions;
+    }
+    template <class Form> static Form* FormOn(Projection& app, int page) {
+        QWidget* window = app.GetPages().Tabs().GetPage(page);
+        const std::vector<Form*> forms = window ? Forms<Form>(*window) : std::vector<Form*>{};
+        return forms.empty() ? nullptr : forms.front();
+    }
+};
+
+TEST_F(FreeProjectionWindowTest, EachLeafShowsItsPagesInTheirOrder) {
+    using Options = CApp_FormView_ImageTool_FreePrj_Options;
+    using Stereo = CApp_FormView_ImageTool_FreeProjection_Stereo;
+    using Depth = CApp_FormView_ImageTool_FreeProjection_HCCDOF;
+    struct SCase {
+        const wchar_t* treeId;
+        std::vector<const wchar_t*> pages;
+        bool stereo, depth;
+    };
+    const SCase cases[] = {
+        {L"__ProjMaximumFree", {L"__FreePrjTabSheetRotation", L"__FreePrjTabSheetOption"}, false, false},
+        {L"__ProjAverageFree", {L"__FreePrjTabSheetRotation", L"__FreePrjTabSheetOption"}, false, false},
+        {L"__ProjTransparentFree",
+         {L"__FreePrjTabSheetRotation", L"__FreePrjTabSheetFactor", L"__FreePrjTabSheetOption"},
+         false,
+         false},
+        {L"__ProjSFPMovie",
+         {L"__FreePrjTabSheetRotation", L"__FreePrjTabSheetAnimation", L"__FreePrjTabSheetLight",
+          L"__FreePrjTabSheetOption"},
+         false,
+         false},
+        {L"__ProjMaximumStereo", {L"__FreePrjTabSheetRotation", L"__FreePrjTabSheetOption"}, true, false},
+        {L"__ProjHCCDOFFree", {L"__FreePrjTabSheetRotation", L"__FreePrjTabSheetOption"}, false, true},
+        // A fixed view has neither a rotation nor an animation page.
+        {L"__ProjAverageSmallRot", {L"__FreePrjTabSheetOption"}, false, false},
+    };
+    for (const SCase& entry : cases) {
+        Projection* app = OpenOnStack(entry.treeId);
+        ASSERT_NE(app, nullptr) << entry.treeId;
+        std::vector<QString> expected;
+        for (const wchar_t* key : entry.pages) {
+            CString caption, tip;
+            manager->GetContextHelpText(key, caption, tip);
+            expected.push_back(QString::fromStdWString(caption.GetString()));
+        }
+        EXPECT_EQ(TabCaptions(*app), expected) << entry.treeId;
+        const int options = int(entry.pages.size()) - 1;
+        EXPECT_NE(FormOn<Options>(*app, options), nullptr) << entry.treeId;
+        EXPECT_EQ(FormOn<Stereo>(*app, options) != nullptr, entry.stereo) << entry.treeId;
+        EXPECT_EQ(FormOn<Depth>(*app, options) != nullptr, entry.depth) << entry.treeId;
+        EXPECT_EQ(Read<int32_t>(*app, L"ProjectionThreshold"), 163) << entry.treeId;
+    }
 }
 
 // ---- thumbnails
