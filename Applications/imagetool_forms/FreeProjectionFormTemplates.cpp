@@ -35,8 +35,8 @@ void AddPlaceholder(QWidget& form, UINT id, int32_t size) {
 }
 
 void AddChannel(QWidget& form, int32_t y) {
-    Add<QLabel>(form, kChannelLabel, 8, y + 2, 66, 10, L"Detection Channel:");
-    Add<QComboBox>(form, kChannelCombo, 76, y, 86, 12);
+    Add<QLabel>(form, kChannelLabel, 8, y + 2, 74, 10, L"Detection Channel:");
+    Add<QComboBox>(form, kChannelCombo, 84, y, 78, 12);
 }
 
 int32_t BuildOptions(QWidget& form) {
@@ -58,7 +58,7 @@ int32_t BuildRotation(QWidget& form) {
     AddNumber(form, kXLabel, kXEdit, kXSpin, 74, 6, 16, L"X:");
     AddNumber(form, kYLabel, kYEdit, kYSpin, 74, 22, 16, L"Y:");
     AddNumber(form, kZLabel, kZEdit, kZSpin, 74, 38, 16, L"Z:");
-    AddNumber(form, kDepthLabel, kDepthEdit, kDepthSpin, 6, 74, 50, L"Depth Factor:");
+    AddNumber(form, kDepthLabel, kDepthEdit, kDepthSpin, 6, 74, 58, L"Depth Factor:");
     return 90;
 }
 
@@ -74,9 +74,9 @@ int32_t BuildAnimation(QWidget& form) {
         Add<QRadioButton>(form, id, 78, y, 80, 10, text);
         y += 12;
     }
-    AddNumber(form, kFramesLabel, kFramesEdit, kFramesSpin, 6, 72, 50, L"Frames:");
-    AddNumber(form, kAxisLabel, kAxisEdit, kAxisSpin, 6, 88, 50, L"Rotation Axis:");
-    AddNumber(form, kAngleLabel, kAngleEdit, kAngleSpin, 6, 104, 50, L"Angle:");
+    AddNumber(form, kFramesLabel, kFramesEdit, kFramesSpin, 6, 72, 58, L"Frames:");
+    AddNumber(form, kAxisLabel, kAxisEdit, kAxisSpin, 6, 88, 58, L"Rotation Axis:");
+    AddNumber(form, kAngleLabel, kAngleEdit, kAngleSpin, 6, 104, 58, L"Angle:");
     return 120;
 }
 
@@ -90,10 +90,10 @@ int32_t BuildLight(QWidget& form) {
 
 int32_t BuildDepthColours(QWidget& form) {
     Add<QGroupBox>(form, kDepthColoursGroup, 2, 2, kWidth - 4, 54, L"Depth Coding");
-    Add<QLabel>(form, kLUTLabel, 8, 16, 40, 10, L"Depth LUT:");
-    Add<CApp_Button_DepthLUT>(form, kLUTButton, 50, 14, 110, 12, L"LUT");
+    Add<QLabel>(form, kLUTLabel, 8, 16, 46, 10, L"Depth LUT:");
+    Add<CApp_Button_DepthLUT>(form, kLUTButton, 56, 14, 104, 12, L"LUT");
     // Two items of one id: their texts are set on each, not looked up by id.
-    Add<QLabel>(form, kStatic, 50, 27, 30, 8)->setText(QStringLiteral("Front"));
+    Add<QLabel>(form, kStatic, 56, 27, 30, 8)->setText(QStringLiteral("Front"));
     QLabel* back = Add<QLabel>(form, kStatic, 130, 27, 30, 8);
     back->setText(QStringLiteral("Back"));
     back->setAlignment(Qt::AlignRight);
