@@ -737,6 +737,32 @@ TEST_F(FreeProjectionWindowTest, EachLeafShowsItsPagesInTheirOrder) {
     }
 }
 
+TEST_F(FreeProjectionWindowTest, TheStereoPairTakesEyeAnglesFromOneTo400AndAChannelOfTheImage) {
+    Projection* app = OpenOnStack(L"__ProjMaximumStereo");
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(Read<bool>(*app, L"StereoOn"));
+    const int options = app->GetTabControl()->count() - 1;
+    app->GetTabControl()->setCurrentIndex(options);
+    auto* stereo = FormOn<CApp_FormView_ImageTool_FreeProjection_Stereo>(*app, options);
+    ASSERT_NE(stereo, nullptr);
+    QLineEdit* eyeAngle = EditIn(*stereo, P::kEyeAngleEdit);
+    ASSERT_NE(eyeAngle, nullptr);
+    EXPECT_EQ(eyeAngle->text(), "6");
+    for (const auto& [typed, value] : {std::pair{"12", 12.0}, std::pair{"500", 400.0}, std::pair{"0", 1.0}}) {
+        Type(*eyeAngle, typed);
+        Deliver();
+        EXPECT_EQ(Read<double>(*app, L"StereoEyeAngle"), value) << typed;
+    }
+    auto* channels = dynamic_cast<QComboBox*>(GetDlgItem(*stereo->ItemWindow(), P::kChannelCombo));
+    ASSERT_NE(channels, nullptr);
+    EXPECT_EQ(channels->count(), 2);
+    channels->setCurrentIndex(1);
+    QMetaObject::invokeMethod(channels, "activated", Q_ARG(int, 1));
+    Deliver();
+    EXPECT_EQ(Read<int32_t>(*app, L"StereoProjectionChannel"), 1);
+    SaveArtifact(*app, "free-projection-stereo.png");
+}
+
 TEST_F(FreeProjectionWindowTest, AFixedViewAnimatesTenViewsTurningByFifteenDegrees) {
     Projection* app = OpenOnStack(L"__ProjMaximumSmallRot");
     ASSERT_NE(app, nullptr);
