@@ -7,8 +7,8 @@
 #include "Applications/imagetools/ITSliderEdits.h"
 #include "foundation/gui/ControlId.h"
 #include "imagemodel/NDSampleDescription.h"
-#include "imagetools/framework/ImageToolProjections.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/framework/core/ImageToolEnums.h"
 #include "imagetools/processing/PreviewTools.h"
 
 #include <QTabBar>
@@ -264,29 +264,6 @@ bool CApp_Application_ImageTool_FreeProjection::SetDefaultState() {
     return written;
 }
 
-CApp_PageWnd& CApp_Application_ImageTool_FreeProjection::AddPage(const wchar_t* helpKey) {
-    auto* page = new CApp_PageWnd(0);
-    m_pages.InsertTab(CLTabDialogCtrl::STabItem{helpKey, page});
-    return *page;
-}
-
-bool CApp_Application_ImageTool_FreeProjection::AddToPage(CApp_PageWnd& page, CLFormViewEx* form) {
-    if (auto* observer = dynamic_cast<CLObserver*>(form))
-        GetOwnChangeManager().AddObserver(observer);
-    // At the size of its template: the page stacks its windows as they are.
-    if (!form->Create(RECT{0, 0, form->width(), form->height()}, &page, 1))
-        return false;
-    page.AddWindow(form);
-    form->show();
-    return true;
-}
-
-bool CApp_Application_ImageTool_FreeProjection::AddToolFormToPage(CApp_PageWnd& page,
-                                                                  CApp_FormView_ImageTool* form) {
-    form->ConnectObservedIDs();
-    return AddToPage(page, form);
-}
-
 bool CApp_Application_ImageTool_FreeProjection::AddFactor(CApp_PageWnd& page, const wchar_t* name,
                                                           const wchar_t* labelKey) {
     auto* factor = new CApp_FormViewSliderEdit(true, true, &GetHelpTipMap());
@@ -311,7 +288,7 @@ bool CApp_Application_ImageTool_FreeProjection::CreateApplicationForms() {
     m_tabs->setGeometry(0, 0, 100, 100);
     m_pages.Tabs().Attach(area->ItemWindow(), m_tabs);
     m_pages.SetPageMargins((wide.cx - narrow.cx) / 2, kPageTopMargin);
-    QObject::connect(m_tabs, &QTabBar::currentChanged, m_tabs, [this](int index) { OnTabSelected(index); });
+    FollowTabs(*m_tabs, m_pages);
 
     const CApp_FormView_ImageTool_FreeProjection_AnimRot::SRotationIds rotation{
         source, ParamId(L"XRotation"), ParamId(L"YRotation"), ParamId(L"ZRotation"), ParamId(L"DepthFactor")};
@@ -374,9 +351,4 @@ bool CApp_Application_ImageTool_FreeProjection::CreateApplicationForms() {
     AddPreviewForms(true);
     AddResetApplyForm();
     return created;
-}
-
-void CApp_Application_ImageTool_FreeProjection::OnTabSelected(int index) {
-    if (index != -1)
-        m_pages.Tabs().SelectPage(index);
 }

@@ -77,8 +77,6 @@ public:
     const SFreeProjectionSetup& GetSetup() const { return m_setup; }
     CApp_TabDialogCtrl_PageWnd& GetPages() { return m_pages; }
     QTabBar* GetTabControl() const { return m_tabs; }
-    // The tab control's selection: its page is shown; -1 changes nothing.
-    void OnTabSelected(int index);
 
 protected:
     bool SetupToolParameters() override;
@@ -87,10 +85,7 @@ protected:
     bool CreateApplicationForms() override;
 
 private:
-    // A page behind a tab whose caption and tip are the key's.
-    CApp_PageWnd& AddPage(const wchar_t* helpKey);
-    bool AddToPage(CApp_PageWnd& page, CLFormViewEx* form);
-    bool AddToolFormToPage(CApp_PageWnd& page, CApp_FormView_ImageTool* form);
+    CApp_PageWnd& AddPage(const wchar_t* helpKey) { return AddTabPage(m_pages, helpKey); }
     // A percentage of 0 to 100 on the slider's 0 to 1.
     bool AddFactor(CApp_PageWnd& page, const wchar_t* name, const wchar_t* labelKey);
 

@@ -802,7 +802,8 @@ TEST_F(FreeProjectionWindowTest, ATabShowsItsPageAndNoSelectionChangesNothing) {
     EXPECT_EQ(pages.GetCurrentPage(), 2);
     EXPECT_TRUE(pages.GetPage(2)->isVisible());
     EXPECT_FALSE(pages.GetPage(0)->isVisible());
-    app->OnTabSelected(-1);
+    // As the tab control reports when it has no tab.
+    QMetaObject::invokeMethod(app->GetTabControl(), "currentChanged", Q_ARG(int, -1));
     EXPECT_EQ(pages.GetCurrentPage(), 2);
     // The factor page shows the transparent factor in per cent.
     app->GetTabControl()->setCurrentIndex(1);
@@ -971,16 +972,18 @@ TEST_F(FreeProjectionWindowTest, TheDepthLUTIsChosenInTheLUTSelectionAndShownOnI
     SaveArtifact(*app, "free-projection-depth-colours.png");
 }
 
-TEST_F(FreeProjectionWindowTest, ApplyProjectsTheStackIntoANewImage) {
-    Projection* app = OpenOnStack(L"__ProjMaximumFree");
-    ASSERT_NE(app, nullptr);
-    const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
-    Button(*app, QStringLiteral("Apply"))->click();
-    Deliver();
-    EXPECT_TRUE(boxes.Shown().empty());
-    CNDMultiDimImage* result = ImageNamed(output + L"_00");
-    ASSERT_NE(result, nullptr) << output.GetString();
-    SaveArtifact(*app, "free-projection-window.png");
+TEST_F(FreeProjectionWindowTest, ApplyProjectsTheStackIntoANewImageWithEachOperation) {
+    for (const wchar_t* treeId :
+         {L"__ProjMaximumFree", L"__ProjTransparentStereo", L"__ProjSFPShadowFree", L"__ProjHCCDOFFree"}) {
+        Projection* app = OpenOnStack(treeId);
+        ASSERT_NE(app, nullptr) << treeId;
+        const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+        Button(*app, QStringLiteral("Apply"))->click();
+        Deliver();
+        EXPECT_TRUE(boxes.Shown().empty()) << treeId;
+        EXPECT_NE(ImageNamed(output + L"_00"), nullptr) << treeId << " " << output.GetString();
+    }
+    SaveArtifact(*manager->GetCurrentApplication()->GetAppWindow(), "free-projection-window.png");
 }
 
 // ---- thumbnails
