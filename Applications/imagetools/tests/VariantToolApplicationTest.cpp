@@ -671,6 +671,11 @@ TEST_F(VariantToolApplicationTest, TheTransparentGalleryShowsFifteenProjectionsO
                                 {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 6}, {NDKind::Channel, 2}});
 }
 
+TEST_F(VariantToolApplicationTest, TheShadowGalleryShowsFifteenLitProjectionsOfTheCurrentStack) {
+    ExpectGalleryOfCurrentImage(L"__ShadowSFPGallery", L"__ShadowSFP", 15, "free-projection-shadow-gallery.png",
+                                {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 6}, {NDKind::Channel, 2}});
+}
+
 // The free projection's window, opened from its leaf on a stack.
 class FreeProjectionWindowTest : public VariantToolApplicationTest {
 protected:
