@@ -5,16 +5,13 @@
 #include "controls/exchange/UpDownCtrl.h"
 #include "dialogs/DialogWindow.h"
 #include "dialogs/DlgLutSelect.h"
+#include "dialogs/LUTPicture.h"
 #include "foundation/gui/DisplayBuffer.h"
 #include "foundation/gui/ItemPlacement.h"
-#include "imagemodel/DBLookUpTables.h"
-#include "imagemodel/NDLookUpTable.h"
 #include "imagemodel/NDMultiDimImage.h"
-#include "imagemodel/VeskReleasing.h"
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
-#include "store/client/VeskMemoryAccess.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -69,28 +66,6 @@ int32_t GreyValueCount(CModelImageViewer& viewer) {
     return bits > 0 ? int32_t(1u << uint32_t(bits)) : 256;
 }
 
-// The colour table's 256 entries as a strip; a null image when the catalogue has no such table.
-QImage LUTStrip(const CNDLUTDescription& description) {
-    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
-    CNDLookUpTable* lut = catalogue ? catalogue->AddLUTReference(description, 256, false) : nullptr;
-    if (!lut)
-        return {};
-    QImage strip;
-    {
-        VeskHeld<KetraVessamo::CVeskMemoryAccess> access(lut->GetDataPointer(KetraVessamo::VeskFlushSync));
-        if (access && access->GetSize() >= 256 * sizeof(uint32_t)) {
-            const auto* entries = reinterpret_cast<const uint32_t*>(access->GetMemoryPtr());
-            strip = QImage(256, 1, QImage::Format_RGB32);
-            for (int i = 0; i < 256; ++i)
-                strip.setPixel(i, 0,
-                               qRgb(int((entries[i] >> 16) & 0xFF), int((entries[i] >> 8) & 0xFF),
-                                    int(entries[i] & 0xFF)));
-        }
-    }
-    catalogue->ReleaseLUTReference(lut);
-    return strip;
-}
-
 void FramedFace(CDC& dc, const RECT& rect) {
     dc.FillSolidRect(rect, kButtonFace);
     const LogPen old = dc.SelectPen({PS_SOLID, 1, RGB(0, 0, 0)});
@@ -121,7 +96,7 @@ void CPropPagePhysiologyCalibrationButtonLUT::DrawItem() {
         return;
     FramedFace(*dc, RECT{0, 0, width(), height()});
     if (CModelImageViewer* viewer = GetViewer())
-        if (const QImage strip = LUTStrip(viewer->GetState().GetPhysiologySettings().GetLUT());
+        if (const QImage strip = LUTRowPicture(viewer->GetState().GetPhysiologySettings().GetLUT(), 256);
             !strip.isNull())
             dc->StretchBlt(2, 2, width() - 4, height() - 4, strip, 0, 0, strip.width(), strip.height(),
                            SRCCOPY);

@@ -331,6 +331,13 @@ void CApp_FormViewSliderEdit::UpdateControls() {
     CITDlgEx_Auto_ControledEdit* edit = GetAutoElementList()->AddControledEdit(
         desc, T::kGroup, {lower, upper, follow ? lower : CString(), follow ? upper : CString()},
         GetElementGroup());
+    if (edit && (m_info.lowerLimitId != 0 || m_info.upperLimitId != 0)) {
+        // Limit parameters are bounds: a typed value beyond them is brought back inside.
+        CLExchangeNumEditCtrl::SNumEditInfo numbers;
+        edit->GetNumEditInfo(numbers);
+        numbers.clip = true;
+        edit->SetNumEditInfo(numbers);
+    }
     if (edit && m_withSlider && m_curve)
         Exchanger().AddControl(CLExchangeMultiPointSlider::SInitInfo(T::kSlider, false, edit, *m_curve),
                                GetElementGroup());

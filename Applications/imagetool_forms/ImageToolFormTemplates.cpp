@@ -2,6 +2,7 @@
 
 #include "Applications/framework/App_FormTemplates.h"
 #include "Applications/imagetool_forms/CorrectionToolFormTemplates.h"
+#include "Applications/imagetool_forms/FreeProjectionFormTemplates.h"
 #include "Applications/imagetool_forms/LinearFilterFormTemplates.h"
 #include "Applications/imagetool_forms/PointOperationFormTemplates.h"
 #include "Applications/imagetool_forms/VariantToolFormTemplates.h"
@@ -69,6 +70,7 @@ bool Build(UINT templateId, QWidget& form, SIZE& size) {
         return PointOperationFormTemplates::Build(templateId, form, size) ||
                LinearFilterFormTemplates::Build(templateId, form, size) ||
                VariantToolFormTemplates::Build(templateId, form, size) ||
+               FreeProjectionFormTemplates::Build(templateId, form, size) ||
                CorrectionToolFormTemplates::Build(templateId, form, size) ||
                AppFormTemplates::Build(templateId, form, size);
     }

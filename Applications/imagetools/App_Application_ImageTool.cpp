@@ -6,6 +6,7 @@
 #include "Applications/core/App_StatusBarWnd.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/framework/App_FormWidgets.h"
+#include "Applications/framework/App_PageWnd.h"
 #include "Applications/framework/App_UpdateGUISubsrciption.h"
 #include "Applications/imagetool_forms/App_FormView_ImageTool.h"
 #include "Applications/imagetool_forms/ImageToolFormTemplates.h"
@@ -24,6 +25,8 @@
 #include "platform/UiHooks.h"
 #include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
 #include "workspace/core/ProgressInfoCtrl.h"
+
+#include <QTabBar>
 
 #include <string>
 
@@ -270,6 +273,36 @@ bool CApp_Application_ImageTool::PlaceForm(CLFormViewEx* form) {
 bool CApp_Application_ImageTool::AddToolForm(CApp_FormView_ImageTool* form) {
     form->ConnectObservedIDs();
     return AddForm(form);
+}
+
+CApp_PageWnd& CApp_Application_ImageTool::AddTabPage(CApp_TabDialogCtrl_PageWnd& pages,
+                                                     const wchar_t* helpKey) {
+    auto* page = new CApp_PageWnd(0);
+    pages.InsertTab(CLTabDialogCtrl::STabItem{helpKey, page});
+    return *page;
+}
+
+bool CApp_Application_ImageTool::AddToPage(CApp_PageWnd& page, CLFormViewEx* form) {
+    if (auto* observer = dynamic_cast<CLObserver*>(form))
+        GetOwnChangeManager().AddObserver(observer);
+    // At the size of its template: the page stacks its windows as they are.
+    if (!form->Create(RECT{0, 0, form->width(), form->height()}, &page, 1))
+        return false;
+    page.AddWindow(form);
+    form->show();
+    return true;
+}
+
+bool CApp_Application_ImageTool::AddToolFormToPage(CApp_PageWnd& page, CApp_FormView_ImageTool* form) {
+    form->ConnectObservedIDs();
+    return AddToPage(page, form);
+}
+
+void CApp_Application_ImageTool::FollowTabs(QTabBar& tabs, CApp_TabDialogCtrl_PageWnd& pages) {
+    QObject::connect(&tabs, &QTabBar::currentChanged, &tabs, [&pages](int index) {
+        if (index != -1)
+            pages.Tabs().SelectPage(index);
+    });
 }
 
 void CApp_Application_ImageTool::AddPreviewForms(bool withAutoPreview) {

@@ -15,6 +15,9 @@
 #include <memory>
 
 class CApp_FormView_ImageTool;
+class CApp_PageWnd;
+class CApp_TabDialogCtrl_PageWnd;
+class QTabBar;
 class CApp_PreView;
 class CApp_PreView_ChannelPointOperation;
 class CApp_PreView_Image;
@@ -123,6 +126,14 @@ protected:
     static bool MeasureFormSize(UINT templateId, SIZE& size);
     // Connects the form's ids, registers it, creates it under the previous form and shows it.
     bool AddToolForm(CApp_FormView_ImageTool* form);
+    // A new page behind a tab whose caption and tip are the help key's.
+    static CApp_PageWnd& AddTabPage(CApp_TabDialogCtrl_PageWnd& pages, const wchar_t* helpKey);
+    // The form at its template's size below the page's windows, observing the application's subject.
+    bool AddToPage(CApp_PageWnd& page, CLFormViewEx* form);
+    // A tool form's own parameters connected first.
+    bool AddToolFormToPage(CApp_PageWnd& page, CApp_FormView_ImageTool* form);
+    // The tab control's selection shows its page; a selection of -1 (no tab) changes nothing.
+    static void FollowTabs(QTabBar& tabs, CApp_TabDialogCtrl_PageWnd& pages);
     // A form already given its parameters: registered, created under the previous form and shown.
     template <class Form> bool AddForm(Form* form) {
         GetOwnChangeManager().AddObserver(form);

@@ -4,10 +4,16 @@
 // colour-coded extended depth of field (HCCDOF). Which of them a tree leaf offers, and with which
 // settings, its description's setup record says; the chooser's thumbnail renders the leaf's settings.
 
+#include "Applications/framework/App_PageWnd.h"
 #include "Applications/imagetools/App_Application_ImageTool.h"
 #include "imagetools/processing/PreviewImageCreating.h"
 
+#include <QPointer>
+
 #include <optional>
+
+class CApp_FormView_ImageTool;
+class QTabBar;
 
 // A leaf's ready-made settings.
 struct SFreeProjectionSetup {
@@ -44,7 +50,7 @@ private:
     SFreeProjectionSetup m_setup;
 };
 
-class CApp_Application_ImageTool_FreeProjection {
+class CApp_Application_ImageTool_FreeProjection : public CApp_Application_ImageTool {
 public:
     class SAppDescription : public CApp_Application_ImageTool::SAppDescription {
     public:
@@ -54,8 +60,7 @@ public:
         // leaves, the visual groups' leaves and their galleries; none for another leaf.
         static std::optional<SFreeProjectionSetup> SetupOf(const CString& treeId, const CString& path);
 
-        // No window yet: the leaves offer their thumbnails in the chooser, and opening one does nothing.
-        CApp_Application* CreateApplication() const override { return nullptr; }
+        CApp_Application* CreateApplication() const override;
         CPreviewImageCreating* CreatePreviewCreator() const override;
         // 42005 SFP, 42028 HCCDOF, 42003 parallel.
         int GetOperationId() const override;
@@ -64,4 +69,28 @@ public:
     private:
         SFreeProjectionSetup m_setup;
     };
+    static constexpr UINT kTabControlId = 1;
+
+    explicit CApp_Application_ImageTool_FreeProjection(const SAppDescription& description);
+    ~CApp_Application_ImageTool_FreeProjection() override;
+
+    const SFreeProjectionSetup& GetSetup() const { return m_setup; }
+    CApp_TabDialogCtrl_PageWnd& GetPages() { return m_pages; }
+    QTabBar* GetTabControl() const { return m_tabs; }
+
+protected:
+    bool SetupToolParameters() override;
+    // The leaf's settings; a fixed view also its animation of ten views turning by 15 degrees.
+    bool SetDefaultState() override;
+    bool CreateApplicationForms() override;
+
+private:
+    CApp_PageWnd& AddPage(const wchar_t* helpKey) { return AddTabPage(m_pages, helpKey); }
+    // A percentage of 0 to 100 on the slider's 0 to 1.
+    bool AddFactor(CApp_PageWnd& page, const wchar_t* name, const wchar_t* labelKey);
+
+    SFreeProjectionSetup m_setup;
+    CApp_TabDialogCtrl_PageWnd m_pages;
+    QPointer<QTabBar> m_tabs;
+    uint32_t m_maxIntensityId = 0;
 };

@@ -309,11 +309,7 @@ bool CApp_Application_ImageTool_Merging::CreateApplicationForms() {
     CApp_PageWnd* generalPage = m_dimensionForms->GetGeneralPage();
     if (!tabs || !generalPage)
         return false;
-    CApp_AutoFormViewTabCtrlContainer_Merging* container = m_dimensionForms.get();
-    QObject::connect(tabs, &QTabBar::currentChanged, tabs, [container](int index) {
-        if (index != -1)
-            container->GetPageControl().Tabs().SelectPage(index);
-    });
+    FollowTabs(*tabs, m_dimensionForms->GetPageControl());
 
     auto* general = new CApp_FormView_ImageTool_Merging_General(&GetHelpTipMap());
     general->ObserveParameters(ParamId(L"AmplitudeMin1"), ParamId(L"AmplitudeMax1"),

@@ -432,27 +432,10 @@ bool CApp_Application_ImageTool_Threshold::SetDefaultState() {
     return base && written;
 }
 
-CApp_PageWnd* CApp_Application_ImageTool_Threshold::AddPage(const wchar_t* helpKey) {
-    auto* page = new CApp_PageWnd(0);
-    m_pages.InsertTab(CLTabDialogCtrl::STabItem{helpKey, page});
-    return page;
-}
-
-bool CApp_Application_ImageTool_Threshold::AddToPage(CApp_PageWnd& page, CLFormViewEx* form) {
-    if (auto* observer = dynamic_cast<CLObserver*>(form))
-        GetOwnChangeManager().AddObserver(observer);
-    // At the size of its template: the page stacks its windows as they are.
-    if (!form->Create(RECT{0, 0, form->width(), form->height()}, &page, 1))
-        return false;
-    page.AddWindow(form);
-    form->show();
-    return true;
-}
-
 std::unique_ptr<CApp_AutoFormViewScrollContainer_Threshold>
 CApp_Application_ImageTool_Threshold::AddBoundPage(bool upper) {
     const uint32_t enabled = GetBaseIds().validAndEditAllowed;
-    CApp_PageWnd* page = AddPage(upper ? L"__ThresholdDomainMax" : L"__ThresholdDomainMin");
+    CApp_PageWnd* page = &AddTabPage(m_pages, upper ? L"__ThresholdDomainMax" : L"__ThresholdDomainMin");
     // Only the lower page offers the suggestion's button.
     auto* options = new CApp_FormViewCheckBox(true, !upper, &GetHelpTipMap());
     CApp_FormViewCheckBox::SInitInfo info;
@@ -490,10 +473,11 @@ bool CApp_Application_ImageTool_Threshold::CreateApplicationForms() {
     SetDlgCtrlID(*m_tabs, kTabControlId);
     m_tabs->setGeometry(0, 0, 100, 100);
     m_pages.Tabs().Attach(area->ItemWindow(), m_tabs);
+    FollowTabs(*m_tabs, m_pages);
     m_pages.SetPageMargins((wide - narrow) / 2, kPageSpacing);
     m_lowerForms = AddBoundPage(false);
     m_upperForms = AddBoundPage(true);
-    CApp_PageWnd* advancedPage = AddPage(L"__ThresholdAdvanced");
+    CApp_PageWnd* advancedPage = &AddTabPage(m_pages, L"__ThresholdAdvanced");
     auto* advanced = new CApp_FormView_ImageTool_Threshold_Advanced(&GetHelpTipMap());
     advanced->Connect(m_ids.suggestOption, enabled);
     created = AddToPage(*advancedPage, advanced) && created;

@@ -207,9 +207,6 @@ private:
 
     // The page of one bound; the container of its channel forms.
     std::unique_ptr<CApp_AutoFormViewScrollContainer_Threshold> AddBoundPage(bool upper);
-    // A page behind a tab whose caption is the key's; the forms go in with AddToPage.
-    CApp_PageWnd* AddPage(const wchar_t* helpKey);
-    bool AddToPage(CApp_PageWnd& page, CLFormViewEx* form);
 
     SIds m_ids;
     CITThresholdValidator m_toolValidator;

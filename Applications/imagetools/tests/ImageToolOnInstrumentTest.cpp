@@ -4,11 +4,13 @@
 
 #include "Applications/imagetool_forms/App_Application_ImageToolSelection.h"
 #include "Applications/imagetools/App_Application_ImageTool_Calculation.h"
+#include "Applications/imagetools/App_Application_ImageTool_FreeProjection.h"
 #include "Applications/imagetools/App_Application_ImageTool_PSF.h"
 #include "Applications/imagetools/App_Application_ImageTool_Seeding.h"
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_PreViewManager.h"
+#include "Applications/imagetool_forms/App_FormView_ImageTool_FreeProjection.h"
 #include "Applications/imagetool_forms/CorrectionToolFormTemplates.h"
 #include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
 #include "automation/MirellTypeLib.h"
@@ -43,12 +45,15 @@
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ShownMainFrame.h"
+#include "shell/views/GLPreviewWindows.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 #include "workspace/documents/ThumbnailWnd.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -317,6 +322,62 @@ TEST_F(ImageToolOnInstrumentTest,
     EXPECT_DOUBLE_EQ(aperture, 1.4);
     QApplication::processEvents();
     EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/psf-generator-on-instrument.png"));
+}
+
+} // namespace
+
+namespace {
+
+// Opened from its leaf in the tree of operations on a scanned stack, the free projection shows the
+// stack's volume turned as its rotation page says and projects it into the "Result" view. On an X
+// server the orientation view renders the volume's box.
+TEST_F(ImageToolOnInstrumentTest, TheFreeProjectionOfAScannedStackOpensFromItsLeafAndShowsItsResult) {
+    const CString stack = ScanStack(4);
+    ASSERT_FALSE(stack.IsEmpty());
+    auto* projection = OpenPath<CApp_Application_ImageTool_FreeProjection>(
+        stack, L"__Processing\\__Visual\\__VisualProjections\\__ProjMaximumFree");
+    ASSERT_NE(projection, nullptr);
+    EXPECT_TRUE(projection->isVisible());
+    CString source;
+    projection->GetOwnSubject().GetValueByName(L"Source_Image", source);
+    EXPECT_EQ(source, stack);
+    bool valid = false;
+    projection->GetOwnSubject().GetValueByName(L"ApplicationDataValid", valid);
+    EXPECT_TRUE(valid);
+
+    QWidget* page = projection->GetPages().Tabs().GetPage(0);
+    ASSERT_NE(page, nullptr);
+    CGLRotationViewWnd* view = nullptr;
+    for (QWidget* child : page->findChildren<QWidget*>())
+        if (auto* form = dynamic_cast<CApp_FormView_ImageTool_FreeProjection_Rotation*>(child))
+            view = form->GetRotationView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->GetImage(), nullptr);
+    projection->GetOwnSubject().SetValueByName(L"XRotation", 30.0);
+    projection->GetOwnSubject().SetValueByName(L"YRotation", 20.0);
+    projection->GetOwnChangeManager().Update();
+    EXPECT_EQ(view->GetRotation(), (std::array<float, 3>{30.0f, -20.0f, 0.0f}));
+
+    QAbstractButton* preview = nullptr;
+    for (QAbstractButton* candidate : projection->findChildren<QAbstractButton*>())
+        if (candidate->text() == QStringLiteral("Preview") && candidate->isVisibleTo(projection))
+            preview = candidate;
+    ASSERT_NE(preview, nullptr);
+    QTest::mouseClick(preview, Qt::LeftButton);
+    ASSERT_NE(projection->GetPreviewManager(), nullptr);
+    EXPECT_TRUE(DrainUntil(
+        [&] { return projection->GetPreviewManager()->GetSelectedId() == CApp_PreViewManager::kResultId; }));
+    projection->GetPreviewManager()->GetViewerWindow()->RedrawNow();
+    view->Redraw();
+    // The picture with the rendered view is the one of the X server's run.
+    const bool rendering = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (rendering) {
+        EXPECT_TRUE(view->HasRendered());
+    }
+    QApplication::processEvents();
+    QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
+    EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) +
+                                   (rendering ? "/free-projection.png" : "/free-projection-offscreen.png")));
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTabBar>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -396,6 +397,11 @@ TEST_F(PointOperationApplicationTest, ThresholdGivesEachChannelADefaultIntervalO
                   (std::vector<QString>{"Channel: 1", "Channel: 2", "Channel: 3"}));
     }
     EXPECT_EQ(app->GetPages().Tabs().GetPageCount(), 3);
+    // A tab shows its page.
+    app->GetTabControl()->setCurrentIndex(2);
+    EXPECT_EQ(app->GetPages().Tabs().Container().GetCurrentPage(), 2);
+    app->GetTabControl()->setCurrentIndex(0);
+    EXPECT_EQ(app->GetPages().Tabs().Container().GetCurrentPage(), 0);
 
     // The bounds show as fractions of the largest value of the source's depth.
     const auto shown = [&](bool upper) {

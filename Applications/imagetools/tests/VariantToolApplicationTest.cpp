@@ -11,16 +11,22 @@
 
 #include "Applications/framework/App_FormWidgets.h"
 #include "Applications/imagetool_forms/App_Application_ImageToolSelection.h"
+#include "Applications/imagetool_forms/App_FormView_ImageTool_FreeProjection.h"
+#include "Applications/imagetool_forms/FreeProjectionFormTemplates.h"
 #include "Applications/imagetool_forms/VariantToolFormTemplates.h"
 #include "Applications/imagetools/tests/ApplicationManagerTest.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
+#include "dialogs/DlgLutSelect.h"
 #include "foundation/gui/ControlId.h"
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagetools/processing/PreviewImageCreating.h"
+#include "platform/testing/DialogRecorder.h"
+#include "shell/views/GLPreviewWindows.h"
 #include "workspace/documents/ThumbnailWnd.h"
 
 #include <QAbstractButton>
@@ -29,6 +35,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTabBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +45,8 @@ namespace T = VariantToolFormTemplates;
 using Morphologie = CApp_Application_ImageTool_Morphologie;
 using Wavelet = CApp_Application_ImageTool_Wavelet_Denoising;
 using WaveletForm = CApp_FormView_ImageTool_Wavelet_Denoising;
+using Projection = CApp_Application_ImageTool_FreeProjection;
+namespace P = FreeProjectionFormTemplates;
 
 class VariantToolApplicationTest : public ApplicationManagerTest {
 protected:
@@ -662,6 +671,326 @@ TEST_F(VariantToolApplicationTest, TheTransparentGalleryShowsFifteenProjectionsO
                                 {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 6}, {NDKind::Channel, 2}});
 }
 
+TEST_F(VariantToolApplicationTest, TheShadowGalleryShowsFifteenLitProjectionsOfTheCurrentStack) {
+    ExpectGalleryOfCurrentImage(L"__ShadowSFPGallery", L"__ShadowSFP", 15, "free-projection-shadow-gallery.png",
+                                {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 6}, {NDKind::Channel, 2}});
+}
+
+// The free projection's window, opened from its leaf on a stack.
+class FreeProjectionWindowTest : public VariantToolApplicationTest {
+protected:
+    Projection* OpenOnStack(const wchar_t* treeId, int32_t bits = 8) {
+        const CString stack =
+            Image(L"Stack", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 6}, {NDKind::Channel, 2}}, bits);
+        return Open<Projection>(treeId, stack);
+    }
+    // The captions of the tabs and, per page, the names of its form classes.
+    static std::vector<QString> TabCaptions(Projection& app) {
+        std::vector<QString> captions;
+        for (int tab = 0; tab < app.GetTabControl()->count(); ++tab)
+            captions.push_back(app.GetTabControl()->tabText(tab));
+        return captions;
+    }
+    template <class Form> static Form* FormOn(Projection& app, int page) {
+        QWidget* window = app.GetPages().Tabs().GetPage(page);
+        const std::vector<Form*> forms = window ? Forms<Form>(*window) : std::vector<Form*>{};
+        return forms.empty() ? nullptr : forms.front();
+    }
+};
+
+TEST_F(FreeProjectionWindowTest, EachLeafShowsItsPagesInTheirOrder) {
+    using Options = CApp_FormView_ImageTool_FreePrj_Options;
+    using Stereo = CApp_FormView_ImageTool_FreeProjection_Stereo;
+    using Depth = CApp_FormView_ImageTool_FreeProjection_HCCDOF;
+    struct SCase {
+        const wchar_t* treeId;
+        std::vector<const wchar_t*> pages;
+        bool stereo, depth;
+    };
+    const SCase cases[] = {
+        {L"__ProjMaximumFree", {L"__FreePrjTabSheetRotation", L"__FreePrjTabSheetOption"}, false, false},
+        {L"__ProjAverageFree", {L"__FreePrjTabSheetRotation", L"__FreePrjTabSheetOption"}, false, false},
+        {L"__ProjTransparentFree",
+         {L"__FreePrjTabSheetRotation", L"__FreePrjTabSheetFactor", L"__FreePrjTabSheetOption"},
+         false,
+         false},
+        {L"__ProjSFPMovie",
+         {L"__FreePrjTabSheetRotation", L"__FreePrjTabSheetAnimation", L"__FreePrjTabSheetLight",
+          L"__FreePrjTabSheetOption"},
+         false,
+         false},
+        {L"__ProjMaximumStereo", {L"__FreePrjTabSheetRotation", L"__FreePrjTabSheetOption"}, true, false},
+        {L"__ProjHCCDOFFree", {L"__FreePrjTabSheetRotation", L"__FreePrjTabSheetOption"}, false, true},
+        // A fixed view has neither a rotation nor an animation page.
+        {L"__ProjAverageSmallRot", {L"__FreePrjTabSheetOption"}, false, false},
+    };
+    for (const SCase& entry : cases) {
+        Projection* app = OpenOnStack(entry.treeId);
+        ASSERT_NE(app, nullptr) << entry.treeId;
+        std::vector<QString> expected;
+        for (const wchar_t* key : entry.pages) {
+            CString caption, tip;
+            manager->GetContextHelpText(key, caption, tip);
+            expected.push_back(QString::fromStdWString(caption.GetString()));
+        }
+        EXPECT_EQ(TabCaptions(*app), expected) << entry.treeId;
+        const int options = int(entry.pages.size()) - 1;
+        EXPECT_NE(FormOn<Options>(*app, options), nullptr) << entry.treeId;
+        EXPECT_EQ(FormOn<Stereo>(*app, options) != nullptr, entry.stereo) << entry.treeId;
+        EXPECT_EQ(FormOn<Depth>(*app, options) != nullptr, entry.depth) << entry.treeId;
+        EXPECT_EQ(Read<int32_t>(*app, L"ProjectionThreshold"), 163) << entry.treeId;
+    }
+}
+
+TEST_F(FreeProjectionWindowTest, TheStereoPairTakesEyeAnglesFromOneTo400AndAChannelOfTheImage) {
+    Projection* app = OpenOnStack(L"__ProjMaximumStereo");
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(Read<bool>(*app, L"StereoOn"));
+    const int options = app->GetTabControl()->count() - 1;
+    app->GetTabControl()->setCurrentIndex(options);
+    auto* stereo = FormOn<CApp_FormView_ImageTool_FreeProjection_Stereo>(*app, options);
+    ASSERT_NE(stereo, nullptr);
+    QLineEdit* eyeAngle = EditIn(*stereo, P::kEyeAngleEdit);
+    ASSERT_NE(eyeAngle, nullptr);
+    EXPECT_EQ(eyeAngle->text(), "6");
+    for (const auto& [typed, value] : {std::pair{"12", 12.0}, std::pair{"500", 400.0}, std::pair{"0", 1.0}}) {
+        Type(*eyeAngle, typed);
+        Deliver();
+        EXPECT_EQ(Read<double>(*app, L"StereoEyeAngle"), value) << typed;
+    }
+    auto* channels = dynamic_cast<QComboBox*>(GetDlgItem(*stereo->ItemWindow(), P::kChannelCombo));
+    ASSERT_NE(channels, nullptr);
+    EXPECT_EQ(channels->count(), 2);
+    channels->setCurrentIndex(1);
+    QMetaObject::invokeMethod(channels, "activated", Q_ARG(int, 1));
+    Deliver();
+    EXPECT_EQ(Read<int32_t>(*app, L"StereoProjectionChannel"), 1);
+    SaveArtifact(*app, "free-projection-stereo.png");
+}
+
+TEST_F(FreeProjectionWindowTest, AFixedViewAnimatesTenViewsTurningByFifteenDegrees) {
+    Projection* app = OpenOnStack(L"__ProjMaximumSmallRot");
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(Read<bool>(*app, L"AnimationOn"));
+    EXPECT_EQ(Read<int32_t>(*app, L"AnimationNumber"), 10);
+    EXPECT_EQ(Read<double>(*app, L"ZAnimationDegree"), 0.0);
+    EXPECT_EQ(Read<EITRotationOptionTyp>(*app, L"Rotation_Option"), eITCRotateFreeAngle);
+    EXPECT_EQ(Read<double>(*app, L"FreeRotationDegree"), 15.0);
+    EXPECT_EQ(Read<double>(*app, L"DepthFactor"), 1.0);
+    EXPECT_EQ(Read<EITProjectionTyp>(*app, L"Projection_Option"), eITCMaxProjection);
+
+    // A global reset brings the leaf's settings back.
+    Write(*app, L"AnimationNumber", int32_t{3});
+    Write(*app, L"Projection_Option", eITCTransparentProjection);
+    Button(*app, QStringLiteral("Reset"))->click();
+    Deliver();
+    EXPECT_EQ(Read<int32_t>(*app, L"AnimationNumber"), 10);
+    EXPECT_EQ(Read<EITProjectionTyp>(*app, L"Projection_Option"), eITCMaxProjection);
+}
+
+TEST_F(FreeProjectionWindowTest, TheDepthColourCodingHasNoStereoPair) {
+    Projection* app = OpenOnStack(L"__ProjHCCDOFFree");
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->GetOperationId(), 42028);
+    EXPECT_FALSE(app->GetSetup().stereoOn);
+    // The depth-coding operation has no stereo switch to set.
+    EXPECT_EQ(app->GetOwnSubject().FindParamByName(L"StereoOn"), nullptr);
+    EXPECT_TRUE(Read<bool>(*app, L"ApplicationDataValid"));
+}
+
+TEST_F(FreeProjectionWindowTest, ATabShowsItsPageAndNoSelectionChangesNothing) {
+    Projection* app = OpenOnStack(L"__ProjTransparentFree");
+    ASSERT_NE(app, nullptr);
+    CLTabDialogContainer& pages = app->GetPages().Tabs().Container();
+    EXPECT_EQ(pages.GetCurrentPage(), 0);
+    app->GetTabControl()->setCurrentIndex(2);
+    EXPECT_EQ(pages.GetCurrentPage(), 2);
+    EXPECT_TRUE(pages.GetPage(2)->isVisible());
+    EXPECT_FALSE(pages.GetPage(0)->isVisible());
+    // As the tab control reports when it has no tab.
+    QMetaObject::invokeMethod(app->GetTabControl(), "currentChanged", Q_ARG(int, -1));
+    EXPECT_EQ(pages.GetCurrentPage(), 2);
+    // The factor page shows the transparent factor in per cent.
+    app->GetTabControl()->setCurrentIndex(1);
+    CApp_FormViewSliderEdit* factor = FormOn<CApp_FormViewSliderEdit>(*app, 1);
+    ASSERT_NE(factor, nullptr);
+    EXPECT_EQ(factor->findChildren<QLineEdit*>().front()->text(), "90");
+    Type(*factor->findChildren<QLineEdit*>().front(), "45");
+    EXPECT_DOUBLE_EQ(Read<double>(*app, L"TransparentFactor"), 0.45);
+}
+
+TEST_F(FreeProjectionWindowTest, TheThresholdEditStopsAtTheLargestValueWhileItsSliderSpansFourThousand) {
+    Projection* app = OpenOnStack(L"__ProjMaximumFree", 6);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(Read<int32_t>(*app, L"MaxIntensity"), 63);
+    const int options = app->GetTabControl()->count() - 1;
+    app->GetTabControl()->setCurrentIndex(options);
+    CApp_FormViewSliderEdit* threshold = FormOn<CApp_FormViewSliderEdit>(*app, options);
+    ASSERT_NE(threshold, nullptr);
+    QLineEdit* edit = threshold->findChildren<QLineEdit*>().front();
+    QSlider* slider = threshold->findChildren<QSlider*>().front();
+    struct SCase {
+        const char* typed;
+        int32_t value;
+    };
+    for (const SCase& entry : {SCase{"40", 40}, SCase{"300", 63}, SCase{"63", 63}, SCase{"-5", 0}}) {
+        Type(*edit, entry.typed);
+        Deliver();
+        EXPECT_EQ(Read<int32_t>(*app, L"ProjectionThreshold"), entry.value) << entry.typed;
+    }
+    // 63 of 4095 puts the thumb near the slider's start.
+    Type(*edit, "63");
+    Deliver();
+    const double expected = slider->minimum() + (slider->maximum() - slider->minimum()) * 63.0 / 4095.0;
+    EXPECT_NEAR(slider->value(), expected, 1.0);
+}
+
+TEST_F(FreeProjectionWindowTest, OnlyTheFreeAngleEnablesTheAngleEdit) {
+    Projection* app = OpenOnStack(L"__ProjMaximumMovie");
+    ASSERT_NE(app, nullptr);
+    app->GetTabControl()->setCurrentIndex(1);
+    auto* animation = FormOn<CApp_FormView_ImageTool_FreeProjection_Animation>(*app, 1);
+    ASSERT_NE(animation, nullptr);
+    QLineEdit* angle = EditIn(*animation, P::kAngleEdit);
+    QLineEdit* frames = EditIn(*animation, P::kFramesEdit);
+    ASSERT_NE(angle, nullptr);
+    ASSERT_NE(frames, nullptr);
+    struct SCase {
+        UINT button;
+        EITRotationOptionTyp option;
+        bool angleEnabled;
+    };
+    for (const SCase& entry :
+         {SCase{P::kFreeAngle, eITCRotateFreeAngle, true}, SCase{P::kHalfTurn, eITCRotateHalfTurn, false},
+          SCase{P::kQuarterTurn, eITCRotateQuaterTurn, false},
+          SCase{P::kFreeAngle, eITCRotateFreeAngle, true}, SCase{P::kFullTurn, eITCRotateFullTurn, false}}) {
+        ButtonIn(*animation, entry.button)->click();
+        Deliver();
+        EXPECT_EQ(Read<EITRotationOptionTyp>(*app, L"Rotation_Option"), entry.option) << entry.button;
+        EXPECT_EQ(angle->isEnabled(), entry.angleEnabled) << entry.button;
+        EXPECT_TRUE(frames->isEnabled()) << entry.button;
+    }
+    // Without editing nothing can be changed, whatever the option.
+    Write(*app, L"Rotation_Option", eITCRotateFreeAngle);
+    Write(*app, L"ApplicationEditAllowed", false);
+    EXPECT_FALSE(angle->isEnabled());
+    EXPECT_FALSE(frames->isEnabled());
+    EXPECT_FALSE(ButtonIn(*animation, P::kHalfTurn)->isEnabled());
+    Write(*app, L"ApplicationEditAllowed", true);
+    EXPECT_TRUE(angle->isEnabled());
+
+    // The orientation view turns with the animation's settings.
+    CGLRotationViewWnd* view = animation->GetRotationView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetImage(), ImageNamed(L"Stack"));
+    EXPECT_TRUE(view->IsAnimating());
+    Write(*app, L"AnimationOn", false);
+    EXPECT_FALSE(view->IsAnimating());
+}
+
+TEST_F(FreeProjectionWindowTest, TheRotationViewFollowsTheAnglesOfItsPage) {
+    Projection* app = OpenOnStack(L"__ProjAverageFree");
+    ASSERT_NE(app, nullptr);
+    auto* rotation = FormOn<CApp_FormView_ImageTool_FreeProjection_Rotation>(*app, 0);
+    ASSERT_NE(rotation, nullptr);
+    CGLRotationViewWnd* view = rotation->GetRotationView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(*view), CApp_FormView_ImageTool_FreeProjection_AnimRot::kViewId);
+    EXPECT_FALSE(GetDlgItem(*rotation->ItemWindow(), P::kViewPlaceholder)->isVisible());
+    Type(*EditIn(*rotation, P::kXEdit), "30");
+    Type(*EditIn(*rotation, P::kYEdit), "400");
+    Deliver();
+    EXPECT_DOUBLE_EQ(Read<double>(*app, L"XRotation"), 30.0);
+    // Beyond a full turn the edit stops at 360, which the validator keeps within half a turn.
+    EXPECT_DOUBLE_EQ(Read<double>(*app, L"YRotation"), 0.0);
+    EXPECT_EQ(view->GetRotation(), (std::array<float, 3>{30.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(view->IsAnimating());
+}
+
+TEST_F(FreeProjectionWindowTest, AFormWithoutThePlaceholderHasNoViewAndStillBindsItsValues) {
+    CApp_FormView_ImageTool_FreeProjection_AnimRot form(nullptr, T::kMorphMask, false);
+    EXPECT_EQ(form.GetOwnIDs().size(), 6u);
+    ASSERT_TRUE(form.Create(RECT{0, 0, 200, 100}, host.get(), 1));
+    EXPECT_EQ(form.GetRotationView(), nullptr);
+    EXPECT_TRUE(form.GetOwnSubject().SetValueByName(L"XRotation", 12.0));
+    double x = 0;
+    EXPECT_TRUE(form.GetOwnSubject().GetValueByName(L"XRotation", x));
+    EXPECT_EQ(x, 12.0);
+}
+
+TEST_F(FreeProjectionWindowTest, TheLightPreviewShowsTheDirectionOfTheLightEdits) {
+    Projection* app = OpenOnStack(L"__ProjSFPFree");
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->GetOperationId(), 42005);
+    app->GetTabControl()->setCurrentIndex(1);
+    auto* light = FormOn<CApp_FormView_ImageTool_FreeProjection_SFP>(*app, 1);
+    ASSERT_NE(light, nullptr);
+    CGLLightPreViewWnd* preview = light->GetLightPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetLightDirection(), (std::array<float, 3>{-0.0f, 0.0f, 0.0f}));
+    Type(*EditIn(*light, P::kLightXEdit), "35");
+    Deliver();
+    EXPECT_DOUBLE_EQ(Read<double>(*app, L"XLightRotation"), 35.0);
+    EXPECT_EQ(preview->GetLightDirection(), (std::array<float, 3>{-35.0f, 0.0f, 0.0f}));
+    Write(*app, L"YLightRotation", -20.0);
+    EXPECT_EQ(preview->GetLightDirection(), (std::array<float, 3>{-35.0f, -20.0f, 0.0f}));
+    ButtonIn(*light, P::kCastShadow)->click();
+    Deliver();
+    EXPECT_TRUE(Read<bool>(*app, L"ShadowON"));
+    SaveArtifact(*app, "free-projection-light.png");
+}
+
+TEST_F(FreeProjectionWindowTest, TheDepthLUTIsChosenInTheLUTSelectionAndShownOnItsButton) {
+    Projection* app = OpenOnStack(L"__ProjHCCDOFFree");
+    ASSERT_NE(app, nullptr);
+    const int options = app->GetTabControl()->count() - 1;
+    app->GetTabControl()->setCurrentIndex(options);
+    auto* depth = FormOn<CApp_FormView_ImageTool_FreeProjection_HCCDOF>(*app, options);
+    ASSERT_NE(depth, nullptr);
+    CApp_Button_DepthLUT* button = depth->GetLUTButton();
+    ASSERT_NE(button, nullptr);
+    const CString before = Read<CNDLUTDescription>(*app, L"HCCDOF_LUT_Desc").GetFullName();
+    EXPECT_EQ(button->GetLUT().GetFullName(), before);
+    const CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    ASSERT_GT(catalogue->GetLUTCount(), 1);
+    CString chosen = catalogue->GetLUTDescription(0).GetFullName();
+    if (chosen == before)
+        chosen = catalogue->GetLUTDescription(1).GetFullName();
+
+    platform::testing::DialogRecorder dialogs;
+    dialogs.Answer(platform::DialogAnswer{IDCANCEL, {}});
+    dialogs.AnswerRecord({{CDlgLutSelect::kItemLUT, chosen.Str()}});
+    button->click();
+    Deliver();
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked()[0].id, CDlgLutSelect::kId);
+    EXPECT_EQ(Read<CNDLUTDescription>(*app, L"HCCDOF_LUT_Desc").GetFullName(), before);
+    EXPECT_EQ(button->GetLUT().GetFullName(), before);
+
+    button->click();
+    Deliver();
+    EXPECT_EQ(Read<CNDLUTDescription>(*app, L"HCCDOF_LUT_Desc").GetFullName(), chosen);
+    EXPECT_EQ(button->GetLUT().GetFullName(), chosen);
+    const int paints = button->GetPaintCount();
+    button->grab();
+    EXPECT_GT(button->GetPaintCount(), paints);
+    SaveArtifact(*app, "free-projection-depth-colours.png");
+}
+
+TEST_F(FreeProjectionWindowTest, ApplyProjectsTheStackIntoANewImageWithEachOperation) {
+    for (const wchar_t* treeId :
+         {L"__ProjMaximumFree", L"__ProjTransparentStereo", L"__ProjSFPShadowFree", L"__ProjHCCDOFFree"}) {
+        Projection* app = OpenOnStack(treeId);
+        ASSERT_NE(app, nullptr) << treeId;
+        const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+        Button(*app, QStringLiteral("Apply"))->click();
+        Deliver();
+        EXPECT_TRUE(boxes.Shown().empty()) << treeId;
+        EXPECT_NE(ImageNamed(output + L"_00"), nullptr) << treeId << " " << output.GetString();
+    }
+    SaveArtifact(*manager->GetCurrentApplication()->GetAppWindow(), "free-projection-window.png");
+}
+
 // ---- thumbnails
 
 TEST_F(VariantToolApplicationTest, ThumbnailsAreMadeOnlyOfImagesWithAChannelDimension) {
@@ -676,6 +1005,16 @@ TEST_F(VariantToolApplicationTest, ThumbnailsAreMadeOnlyOfImagesWithAChannelDime
             creator.SetImageSource(&source);
             EXPECT_EQ(creator.CreatePreview(), nullptr) << int(method) << " " << name;
         }
+    // A stack with channels gives a height map by either method.
+    const CString stack =
+        Image(L"Stack", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 16}, {NDKind::Channel, 2}});
+    for (EITTopoMethod method : {eMaximumIntensity, eCenterOfMass}) {
+        CPreviewImageSource source;
+        ASSERT_TRUE(source.Prepare(stack, ImageNamed(L"Stack")));
+        CPreviewImageCreating_Topo creator(method);
+        creator.SetImageSource(&source);
+        EXPECT_NE(creator.CreatePreview(), nullptr) << int(method);
+    }
     const Morphologie::SAppDescription morphology({0, 2, 7}, L"__Erosion");
     const CApp_Application_ImageTool_Local_Threshold::SAppDescription localThreshold(L"__LocThreshold");
     const Wavelet::SAppDescription wavelet({eITDaubechies_10, 1, 5.0, false}, L"__Daubechies4");
