@@ -78,7 +78,8 @@ const PaneData* CMQVQuantificationChart::GetPaneRecord(int32_t pane) const {
 void CMQVQuantificationChart::Analyse(CMIVContext& context, CMIVProgressReporter* progress) {
     // The curves draw the old result's images: they go before it.
     ClearDisplay();
-    m_result.reset(CreateResult(context));
+    if (NeedsNewResult(context) || !m_result)
+        m_result.reset(CreateResult(context));
     if (m_result && !ComputeResult(context, *m_result, progress))
         m_result.reset();
 }

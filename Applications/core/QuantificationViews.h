@@ -80,6 +80,9 @@ public:
     virtual bool ShowsIntervalMarks() const { return true; }
     // Writes the view's statistics table into the grid, which comes empty; views without one leave it.
     virtual void FillTable(CGXGridWnd& /*grid*/) {}
+    // Whether the view has a statistics table and two-point measurement.
+    virtual bool SupportsStatistics() const { return true; }
+    virtual bool SupportsMeasurement() const { return true; }
 
 protected:
     CMQVBase() = default;
@@ -141,6 +144,8 @@ public:
 protected:
     CMQVQuantificationChart() = default;
 
+    // Whether the analysis starts from a new result; false computes the held one again in place.
+    virtual bool NeedsNewResult(CMIVContext& /*context*/) { return true; }
     // A new result object for the calculation, which the chart takes over; null for none.
     virtual CNDAImage* CreateResult(CMIVContext& context) = 0;
     virtual bool ComputeResult(CMIVContext& /*context*/, CNDAImage& /*result*/,
