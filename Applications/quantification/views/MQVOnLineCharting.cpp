@@ -10,12 +10,12 @@
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
-#include "imagetools/processing/core/ImageSelection.h"
-#include "imagetools/processing/core/PointSetRunIterator.h"
 #include "render3d/core/MIVContext.h"
 #include "render3d/core/MIVState.h"
+#include "roi/core/PointSet.h"
 #include "roi/core/ROIs.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "store/client/VeskMemoryAccess.h"
 #include "viewer/miv/MIVInteractionModel.h"
 
 #include <algorithm>
@@ -30,17 +30,85 @@ constexpr uint32_t kNumbersKind = NDKind::Pack(L'N', L'o');
 constexpr double kValueScale = 16.0;
 constexpr int32_t kValueBits = 4;
 
-template <typename Sample> void SumRuns(CPointSetRunIterator& runs, uint64_t& sum, uint64_t& count) {
-    for (PSRunCookie cursor = runs.Begin(); cursor != 0;) {
-        uint32_t length = 0;
-        const auto* samples = reinterpret_cast<const Sample*>(runs.GetRunFirstImage(cursor, length));
-        if (!samples)
-            continue;
-        for (uint32_t i = 0; i < length; ++i)
-            sum += samples[i];
-        count += length;
+// The samples of a frame, mapped once, as channels of planes that the runs of a shape address: the
+// runs lie in the first plane of a channel, as in the frame's selection of that channel.
+class CFrameSamples {
+public:
+    explicit CFrameSamples(CNDMultiDimImage& frame) {
+        const CNDImageDescription* description = frame.GetDescription();
+        if (!description)
+            return;
+        m_bytes = description->GetBytesPerSample();
+        for (int32_t d = 0; d < std::min(description->GetDimensionCount(), kPlaneDimensions); ++d) {
+            const CNDDimensionSingle* dimension = description->GetDimension(d);
+            m_strides.push_back(uint64_t(dimension->GetStride()) * uint64_t(m_bytes));
+            CPSRasterDescription raster;
+            // Point maps address their runs in 16 bits.
+            raster.SetCount(int32_t(std::min<uint32_t>(dimension->GetSize(), 0xFFFF)));
+            m_rasters.push_back(raster);
+        }
+        const int32_t channels = description->FindDimensionIndex(CNDDegreeOfFreedom(NDKind::Channel));
+        if (channels >= kPlaneDimensions) {
+            const CNDDimensionSingle* dimension = description->GetDimension(channels);
+            m_channels = int32_t(dimension->GetSize());
+            m_channelStride = uint64_t(dimension->GetStride()) * uint64_t(m_bytes);
+        }
+        m_data.reset(frame.GetDataPointer(KetraVessamo::VeskFlushNone));
     }
-}
+
+    int32_t GetChannelCount() const { return m_data && m_data->GetMemoryPtr() ? m_channels : 0; }
+
+    // 16 times the mean of the channel's samples inside the shape, rounded; 0 without samples inside
+    // or for samples neither 1 nor 2 bytes wide.
+    uint32_t ValueInside(CPointSet& shape, int32_t channel) {
+        if (channel >= GetChannelCount() || shape.GetDimension() > int32_t(m_rasters.size()))
+            return 0;
+        shape.SetRasterDescriptions(m_rasters.data());
+        // 64 bits: a large ROI of 16-bit samples overflows 32.
+        uint64_t sum = 0, count = 0;
+        const uint64_t base = uint64_t(channel) * m_channelStride;
+        if (m_bytes == 1)
+            Sum<uint8_t>(shape, base, sum, count);
+        else if (m_bytes == 2)
+            Sum<uint16_t>(shape, base, sum, count);
+        if (count == 0)
+            return 0;
+        return uint32_t(std::min(std::trunc(double(sum) * kValueScale / double(count) + 0.5), 4294967295.0));
+    }
+
+private:
+    static constexpr int32_t kPlaneDimensions = 2;
+
+    template <typename Sample> void Sum(CPointSet& shape, uint64_t base, uint64_t& sum, uint64_t& count) {
+        const BYTE* samples = m_data->GetMemoryPtr();
+        const uint64_t size = m_data->GetSize();
+        for (int32_t m = 0; m < shape.GetPointMapCount(); ++m) {
+            CPSRepPointMap* map = shape.GetPointMap(m);
+            for (PSRunCookie cursor = map ? map->GetFirstRun() : 0; cursor != 0;) {
+                const WORD* run = map->GetNextRun(cursor);
+                if (!run)
+                    break;
+                uint64_t offset = base;
+                for (int32_t d = 0; d < shape.GetDimension(); ++d)
+                    offset += uint64_t(run[1 + d]) * m_strides[size_t(d)];
+                // A run beyond the frame's samples is not counted.
+                if (offset + uint64_t(run[0]) * sizeof(Sample) > size)
+                    continue;
+                const auto* first = reinterpret_cast<const Sample*>(samples + offset);
+                for (uint32_t i = 0; i < run[0]; ++i)
+                    sum += first[i];
+                count += run[0];
+            }
+        }
+    }
+
+    VeskHeld<KetraVessamo::CVeskMemoryAccess> m_data;
+    std::vector<uint64_t> m_strides;
+    std::vector<CPSRasterDescription> m_rasters;
+    int32_t m_bytes = 0;
+    int32_t m_channels = 1;
+    uint64_t m_channelStride = 0;
+};
 
 // A one-dimensional curve of history samples of 32 bits named "Online Timelapse": its axis "No" runs
 // from -history to 0, its values over the source's range widened to the fixed-point scale.
@@ -71,32 +139,10 @@ bool CopyInto(const FIFOBuffer<uint32_t>& ring, CNDMultiDimImage& curve) {
            ring.CopyValues(reinterpret_cast<uint32_t*>(access->GetMemoryPtr()), access->GetSize() / 4);
 }
 
-bool HasChannels(const CNDMultiDimImage& frame) {
-    return frame.GetDescription() &&
-           frame.GetDescription()->FindDimensionIndex(CNDDegreeOfFreedom(NDKind::Channel)) >= 0;
-}
-
 } // namespace
 
 uint32_t OnlineROIValue(CNDMultiDimImage& channel, CPointSet& shape) {
-    CPointSetRunIterator runs;
-    runs.SetImage(&channel);
-    runs.AddPointSet(&shape);
-    // 64 bits: a large ROI of 16-bit samples overflows 32.
-    uint64_t sum = 0, count = 0;
-    switch (channel.GetDescription() ? channel.GetDescription()->GetBytesPerSample() : 0) {
-    case 1:
-        SumRuns<uint8_t>(runs, sum, count);
-        break;
-    case 2:
-        SumRuns<uint16_t>(runs, sum, count);
-        break;
-    default:
-        break;
-    }
-    if (count == 0)
-        return 0;
-    return uint32_t(std::min(std::trunc(double(sum) * kValueScale / double(count) + 0.5), 4294967295.0));
+    return CFrameSamples(channel).ValueInside(shape, 0);
 }
 
 CMQVOnLineCharting::CMQVOnLineCharting() {
@@ -151,19 +197,13 @@ void CMQVOnLineCharting::HandleFrame(CNDMultiDimImage& frame) {
     const std::lock_guard hold(m_shapesLock);
     if (m_shapes.empty())
         return;
-    const bool channels = HasChannels(frame);
-    for (int32_t channel = 0; channel < kChannels; ++channel) {
-        std::unique_ptr<CNDMultiDimImage> selection;
-        if (channels)
-            selection = CNDILAlgorithmIPSelect::CreateSelection(&frame, CNDDegreeOfFreedom(NDKind::Channel),
-                                                                channel, channel);
-        // A frame without channel dimension is its only channel.
-        CNDMultiDimImage* image = channels ? selection.get() : channel == 0 ? &frame : nullptr;
+    // A frame without channel dimension is its only channel; channels it lacks get 0.
+    CFrameSamples samples(frame);
+    for (int32_t channel = 0; channel < kChannels; ++channel)
         for (int32_t slot = 0; slot < kROISlots; ++slot) {
-            CPointSet* shape = image && slot < int32_t(m_shapes.size()) ? m_shapes[size_t(slot)].get() : nullptr;
-            Ring(channel, slot).Push(shape ? OnlineROIValue(*image, *shape) : 0);
+            CPointSet* shape = slot < int32_t(m_shapes.size()) ? m_shapes[size_t(slot)].get() : nullptr;
+            Ring(channel, slot).Push(shape ? samples.ValueInside(*shape, channel) : 0);
         }
-    }
 }
 
 void CMQVOnLineCharting::OnMessage(CLSubscriptive* message) {
