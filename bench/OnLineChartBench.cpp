@@ -29,7 +29,8 @@ std::pair<uint32_t, uint32_t> CornerOf(int32_t roi) {
 class Frame {
 public:
     Frame() : m_service("online_chart_bench") {
-        m_frame = NewStoredImage({{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Channel, kChannels}}, 2, 16);
+        m_frame =
+            NewStoredImage({{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Channel, kChannels}}, 2, 16);
         FillSamples<uint16_t>(*m_frame, [](size_t i) { return (i * 7) & 0xFFFF; });
         CROIContainer* rois = m_window->context.GetROISet(e_ROISET_QUANTIFY_LIVECELL)->GetContainer();
         for (int32_t r = 0; r < kROIs; ++r) {

@@ -253,7 +253,8 @@ CNDAImage* CMQVOnLineCharting::CreateResult(CMIVContext& context) {
     return result;
 }
 
-bool CMQVOnLineCharting::ComputeResult(CMIVContext& context, CNDAImage& result, CMIVProgressReporter* progress) {
+bool CMQVOnLineCharting::ComputeResult(CMIVContext& context, CNDAImage& result,
+                                       CMIVProgressReporter* progress) {
     const CMIVProgressReporter::CShare whole(progress, 1.0);
     CNDImageCollection* live = context.GetStage1Collection();
     CNDImageCollection* panes = result.AsImageCollection();

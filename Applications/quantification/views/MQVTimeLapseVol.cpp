@@ -14,7 +14,8 @@ int32_t CMQVTimeLapseVol::GetExtraPaneCount() const {
     return RatioPaneCount(GetImageViewer());
 }
 
-bool CMQVTimeLapseVol::ComputeResult(CMIVContext& context, CNDAImage& result, CMIVProgressReporter* progress) {
+bool CMQVTimeLapseVol::ComputeResult(CMIVContext& context, CNDAImage& result,
+                                     CMIVProgressReporter* progress) {
     constexpr double kProfileShare = 0.6;
     const CMIVProgressReporter::CShare whole(progress, 1.0);
     bool computed = false;

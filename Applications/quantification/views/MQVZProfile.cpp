@@ -110,8 +110,8 @@ bool CMQVZProfile::ComputeResult(CMIVContext& context, CNDAImage& result, CMIVPr
     return true;
 }
 
-void CMQVZProfile::ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage& curve, int32_t pane,
-                                     int32_t element) {
+void CMQVZProfile::ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage& curve,
+                                     int32_t pane, int32_t element) {
     enum {
         kMean = 1,
         kVariance = 2,

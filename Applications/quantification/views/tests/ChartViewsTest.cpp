@@ -71,7 +71,8 @@ protected:
 
     // An 8-bit image of 8 x 8 pixels over 8 x 8 µm, planes along z when asked, whose samples the
     // function of the sample index gives.
-    static std::unique_ptr<CNDMultiDimImage> Image(std::function<uint8_t(size_t)> sample, uint32_t planes = 1) {
+    static std::unique_ptr<CNDMultiDimImage> Image(std::function<uint8_t(size_t)> sample,
+                                                   uint32_t planes = 1) {
         std::vector<TestAxis> axes = {{NDKind::X, 8, Q(0, L"µm"), Q(8, L"µm")},
                                       {NDKind::Y, 8, Q(0, L"µm"), Q(8, L"µm")}};
         if (planes > 1)
@@ -132,9 +133,9 @@ TEST_F(ChartViewsTest, AProfileReportsItsLengthAndAmplitudesInOrder) {
     std::vector<CParameterPool> pools;
     profile->ComputeStatistics(pools, *curve, 0, 0);
     ASSERT_EQ(pools.size(), 1u);
-    EXPECT_EQ(Names(pools[0]), (std::vector<CString>{L"Length", L"Mean Amplitude", L"Max. Amplitude",
-                                                     L"Min. Amplitude", L"Avg. Deviation", L"Std. Deviation",
-                                                     L"Variance"}));
+    EXPECT_EQ(Names(pools[0]),
+              (std::vector<CString>{L"Length", L"Mean Amplitude", L"Max. Amplitude", L"Min. Amplitude",
+                                    L"Avg. Deviation", L"Std. Deviation", L"Variance"}));
     EXPECT_EQ(pools[0][0].GetValue().GetValue(), 12.5);
     EXPECT_TRUE(pools[0][0].GetValue() == Q(12.5, L"µm"));
     EXPECT_FALSE(pools[0][0].GetValue() == Q(12.5, L"s"));
@@ -189,8 +190,10 @@ TEST_F(ChartViewsTest, WithTheRatioDisplayOneImageGivesTheProfileAndTheRatioPane
     std::vector<std::unique_ptr<CNDMultiDimImage>> analysed;
     analysed.push_back(Image([](size_t i) { return uint8_t(i); }));
     Analysed(std::move(analysed));
-    Context().GetROISet(e_ROISET_QUANTIFY_PROFILE)->GetContainer()->AddROI(
-        roi_testing::PolygonROI({1, 2, 6, 2}, false).release());
+    Context()
+        .GetROISet(e_ROISET_QUANTIFY_PROFILE)
+        ->GetContainer()
+        ->AddROI(roi_testing::PolygonROI({1, 2, 6, 2}, false).release());
     profile->SetOwners(window, nullptr);
     for (const auto& [flags, panes] : {std::pair{0u, 1}, std::pair{CMIVState::kFlagRatio, 2}}) {
         SCOPED_TRACE(flags);
@@ -204,7 +207,8 @@ TEST_F(ChartViewsTest, WithTheRatioDisplayOneImageGivesTheProfileAndTheRatioPane
         EXPECT_EQ(profile->GetPaneCount(), panes);
         ASSERT_NE(profile->GetPaneRecord(0), nullptr);
         ASSERT_EQ(profile->GetPaneRecord(0)->statistics.size(), 1u);
-        EXPECT_GT(Find(profile->GetPaneRecord(0)->statistics[0], L"Max. Amplitude")->GetValue().GetValue(), 0);
+        EXPECT_GT(Find(profile->GetPaneRecord(0)->statistics[0], L"Max. Amplitude")->GetValue().GetValue(),
+                  0);
     }
     // Without a profile ROI there is nothing to show.
     Context().GetROISet(e_ROISET_QUANTIFY_PROFILE)->GetContainer()->DeleteAllROIs();
@@ -232,7 +236,8 @@ TEST_F(ChartViewsTest, TheLineByLineTimeLapseAddsTheRatioCurveAndCompletesItsPro
     EXPECT_EQ(progress.GetPosition(), 1.0);
     CNDImageCollection* panes = result->AsImageCollection();
     ASSERT_EQ(panes->GetCount(), 3);
-    const auto ratio = ReadSamples<uint32_t>(*panes->GetAt(2)->AsImageCollection()->GetAt(0)->AsMultiDimImage());
+    const auto ratio =
+        ReadSamples<uint32_t>(*panes->GetAt(2)->AsImageCollection()->GetAt(0)->AsMultiDimImage());
     EXPECT_GT(ratio.front(), 0u) << "20 over 40 in every line";
     EXPECT_EQ(ratio.front(), ratio.back());
     result->Destroy();
@@ -277,10 +282,10 @@ TEST_F(StackProfileTest, EachPaneGetsOneCurveOfPlaneMeansPerROI) {
     ASSERT_NE(pane, nullptr);
     ASSERT_EQ(pane->statistics.size(), 3u);
     const CParameterPool& large = pane->statistics[2];
-    EXPECT_EQ(Names(large), (std::vector<CString>{L"# Pixel(ROI)", L"Area", L"Length", L"Mean Amplitude",
-                                                  L"Max. Amplitude", L"Pos. Max. Ampl.", L"Min. Amplitude",
-                                                  L"Pos. Min. Ampl.", L"Avg. Deviation", L"Std. Deviation",
-                                                  L"Variance"}));
+    EXPECT_EQ(Names(large),
+              (std::vector<CString>{L"# Pixel(ROI)", L"Area", L"Length", L"Mean Amplitude", L"Max. Amplitude",
+                                    L"Pos. Max. Ampl.", L"Min. Amplitude", L"Pos. Min. Ampl.",
+                                    L"Avg. Deviation", L"Std. Deviation", L"Variance"}));
     // 16 pixels in every one of four planes, each of 1 µm².
     EXPECT_EQ(large[0].GetValue().GetValue(), 64);
     EXPECT_NEAR(large[1].GetValue().GetValue(), 64, 1e-9);
@@ -364,7 +369,8 @@ TEST_F(StackProfileTest, TheFrameByFrameTimeLapseUsesItsOwnSetAndAddsTheRatioPan
     CNDImageCollection* panes = lapse.GetResult()->AsImageCollection();
     ASSERT_EQ(panes->GetCount(), 3);
     // Both channels are equal: the ratio of every plane is the same.
-    const auto ratio = ReadSamples<uint32_t>(*panes->GetAt(2)->AsImageCollection()->GetAt(0)->AsMultiDimImage());
+    const auto ratio =
+        ReadSamples<uint32_t>(*panes->GetAt(2)->AsImageCollection()->GetAt(0)->AsMultiDimImage());
     ASSERT_EQ(ratio.size(), 4u);
     EXPECT_EQ(ratio.front(), ratio.back());
     lapse.UpdateDisplay(Context());

@@ -114,7 +114,9 @@ protected:
     static void Publish(CNDMultiDimImage& frame, LONG number) {
         CLPublisher::PublishNew(new TM_SCN_FrameReady(number, &frame));
     }
-    uint32_t Newest(int32_t package) const { return chart->GetPackage(package).GetValues().GetValues().back(); }
+    uint32_t Newest(int32_t package) const {
+        return chart->GetPackage(package).GetValues().GetValues().back();
+    }
     CNDMultiDimImage* CurveOf(int32_t pane, int32_t roi) const {
         CNDImageCollection* panes = CMQVQuantificationChart::CurvesOf(chart->GetResult());
         CNDImageCollection* curves = panes ? CMQVQuantificationChart::CurvesOf(panes->GetAt(pane)) : nullptr;
