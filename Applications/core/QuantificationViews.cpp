@@ -165,7 +165,8 @@ void CMQVQuantificationChart::Analyse(CMIVContext& context, CMIVProgressReporter
     // The curves draw the old result's images: they go before it.
     ClearDisplay();
     MeasureROIsInAnalysedImages(context);
-    if (NeedsNewResult(context, m_result)) {
+    // Asked even without a result: a view may keep what the question compares against.
+    if (NeedsNewResult(context, m_result) || !m_result) {
         m_result.Reset();
         CreateResult(context, m_result);
     }

@@ -4,6 +4,7 @@
 #include "shell/frames/FrameMain.h"
 
 #include "Applications/core/QuantificationViews.h"
+#include "Applications/quantification/views/MQVOnLineCharting.h"
 #include "automation/support/ModelHighLevelXYZCalibration.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelQuantificationViewer.h"
@@ -450,6 +451,115 @@ TEST_F(FrameOnInstrumentTest, AHistogramSetThroughAutomationIsAnalysedFromItsGra
     ASSERT_FALSE(shown.isNull());
     QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
     EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/quantification-histogram.png"));
+
+    viewer.SetQuantificationMethod(CMIVState::kNoQuantification);
+    EXPECT_TRUE(DrainUntil([&] { return surface.FindWindowDescriptor(quantification) == nullptr; }));
+    CDescriptorMirellQuantification::SetFrameCreator(previousQuantifications);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, TheProfileOfAScannedImageDrawsOneCurvePerChannelAlongTheLine) {
+    const auto previousQuantifications = CDescriptorMirellQuantification::SetFrameCreator({});
+    CFrameMirellQuantify::RegisterAsQuantificationFrames();
+    CFrameMirellViewer* scanned = ScannedViewerFrame();
+    ASSERT_NE(scanned, nullptr);
+    CModelImageViewer& viewer = *scanned->GetImageViewerModel();
+
+    // The profile is the window's quantification method 0; a line in its set.
+    constexpr int32_t kProfile = 0;
+    viewer.SetQuantificationMethod(kProfile);
+    queue->Drain();
+    auto* quantification = dynamic_cast<CModelQuantificationViewer*>(viewer.GetQuantificationView());
+    ASSERT_NE(quantification, nullptr);
+    std::unique_ptr<CROI> line = roi_testing::PolygonROI({4, 20, 60, 40}, false);
+    line->SetName(L"Line");
+    line->SetColour(RGB(255, 0, 0));
+    viewer.GetContext().GetROISet(e_ROISET_QUANTIFY_PROFILE)->GetContainer()->AddROI(line.release());
+    quantification->Recalculate();
+    EXPECT_EQ(quantification->GetTitle(), CString(L"Profile "));
+    const CMQVQuantificationChart* chart = quantification->GetCurrentChart();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->GetResult(), nullptr);
+    const int32_t channels = viewer.GetContext().GetStage3Collection()->GetCount();
+    ASSERT_GE(channels, 1);
+    EXPECT_EQ(chart->GetPaneCount(), channels);
+    for (int32_t pane = 0; pane < channels; ++pane) {
+        const PaneData* record = chart->GetPaneRecord(pane);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->curves.size(), 1u);
+        ASSERT_EQ(record->statistics.size(), 1u);
+        EXPECT_EQ(record->statistics[0].front().GetName(), CString(L"Length"));
+    }
+
+    viewer.UpdateGUI();
+    CDescriptorSurface& surface = *frame->GetDescriptorSurface();
+    ASSERT_TRUE(DrainUntil([&] { return surface.FindWindowDescriptor(quantification) != nullptr; }));
+    auto* quantify =
+        dynamic_cast<CFrameMirellQuantify*>(surface.FindWindowDescriptor(quantification)->GetFrame());
+    ASSERT_NE(quantify, nullptr);
+    EXPECT_EQ(int32_t(quantify->GetGraphs().size()), channels);
+    quantify->resize(600, 500);
+    queue->Drain();
+    const QImage shown = quantify->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/quantification-profile.png"));
+
+    viewer.SetQuantificationMethod(CMIVState::kNoQuantification);
+    EXPECT_TRUE(DrainUntil([&] { return surface.FindWindowDescriptor(quantification) == nullptr; }));
+    CDescriptorMirellQuantification::SetFrameCreator(previousQuantifications);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, TheOnlineChartFollowsTheROIsThroughTheFramesOfTheNextScan) {
+    const auto previousQuantifications = CDescriptorMirellQuantification::SetFrameCreator({});
+    CFrameMirellQuantify::RegisterAsQuantificationFrames();
+    CFrameMirellViewer* scanned = ScannedViewerFrame();
+    ASSERT_NE(scanned, nullptr);
+    CModelImageViewer& viewer = *scanned->GetImageViewerModel();
+
+    // The online chart is the window's quantification method 2; two regions in the time-lapse set.
+    viewer.SetQuantificationMethod(CMIVState::kQuantifyFastLiveCell);
+    queue->Drain();
+    auto* quantification = dynamic_cast<CModelQuantificationViewer*>(viewer.GetQuantificationView());
+    ASSERT_NE(quantification, nullptr);
+    auto* chart = dynamic_cast<CMQVOnLineCharting*>(quantification->GetCurrentView());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(quantification->GetTitle(), CString(L"Time Lapse Analysis"));
+    CROIContainer* regions = viewer.GetContext().GetROISet(e_ROISET_QUANTIFY_LIVECELL)->GetContainer();
+    for (const auto& [colour, left] : {std::pair{RGB(255, 0, 0), 4.0}, std::pair{RGB(0, 128, 255), 40.0}}) {
+        std::unique_ptr<CROI> roi = roi_testing::PolygonROI(roi_testing::Square(left, 4, left + 30, 34));
+        roi->SetColour(colour);
+        regions->AddROI(roi.release());
+    }
+    quantification->Recalculate();
+    ASSERT_NE(chart->GetResult(), nullptr);
+
+    // The next scan's frames reach the chart's rings; the next analysis shows them.
+    auto newest = [&](int32_t package) { return chart->GetPackage(package).GetValues().GetValues().back(); };
+    CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
+    ASSERT_NE(single, nullptr);
+    ASSERT_TRUE(ScanThrough([single] { QTest::mouseClick(single, Qt::LeftButton); }));
+    EXPECT_TRUE(newest(0) != 0 || newest(CMQVOnLineCharting::kROISlots) != 0);
+    EXPECT_EQ(newest(2), 0u) << "a third region was never drawn";
+    quantification->Recalculate();
+    const CNDImageCollection* panes = CMQVQuantificationChart::CurvesOf(chart->GetResult());
+    ASSERT_NE(panes, nullptr);
+    ASSERT_GE(panes->GetCount(), 1);
+    EXPECT_EQ(CMQVQuantificationChart::CurvesOf(panes->GetAt(0))->GetCount(), 2);
+
+    viewer.UpdateGUI();
+    CDescriptorSurface& surface = *frame->GetDescriptorSurface();
+    ASSERT_TRUE(DrainUntil([&] { return surface.FindWindowDescriptor(quantification) != nullptr; }));
+    auto* quantify =
+        dynamic_cast<CFrameMirellQuantify*>(surface.FindWindowDescriptor(quantification)->GetFrame());
+    ASSERT_NE(quantify, nullptr);
+    quantify->resize(600, 500);
+    queue->Drain();
+    const QImage shown = quantify->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/quantification-online.png"));
 
     viewer.SetQuantificationMethod(CMIVState::kNoQuantification);
     EXPECT_TRUE(DrainUntil([&] { return surface.FindWindowDescriptor(quantification) == nullptr; }));

@@ -22,15 +22,15 @@ protected:
     CMIVContext& Context() { return window->context; }
 
     // Stages 0 to 2 empty and the analysed stage 3, the current one, holding the images (owned here).
-    void Analysed(std::vector<std::unique_ptr<CNDMultiDimImage>> given) {
-        for (int32_t stage = 0; stage < 3; ++stage)
-            Context().PushStage(std::make_unique<CMIVContext::SStage>());
-        auto analysed = std::make_unique<CMIVContext::SStage>();
-        for (auto& image : given) {
-            analysed->images.Add(image.get());
-            images.push_back(std::move(image));
-        }
-        Context().PushStage(std::move(analysed));
+    void Analysed(std::vector<std::unique_ptr<CNDMultiDimImage>> given) { Stages({}, std::move(given)); }
+
+    // The live images in stage 1 and the analysed ones in stage 3, the current one (all owned here).
+    void Stages(std::vector<std::unique_ptr<CNDMultiDimImage>> live,
+                std::vector<std::unique_ptr<CNDMultiDimImage>> analysed) {
+        Context().PushStage(std::make_unique<CMIVContext::SStage>());
+        Context().PushStage(StageOf(std::move(live)));
+        Context().PushStage(std::make_unique<CMIVContext::SStage>());
+        Context().PushStage(StageOf(std::move(analysed)));
     }
 
     // Pane 0 shows the quantification of that ROI set.
@@ -47,6 +47,15 @@ protected:
         roi->SetColour(colour);
         Context().GetROISet(set)->GetContainer()->AddROI(roi);
         return roi;
+    }
+
+    std::unique_ptr<CMIVContext::SStage> StageOf(std::vector<std::unique_ptr<CNDMultiDimImage>> given) {
+        auto stage = std::make_unique<CMIVContext::SStage>();
+        for (auto& image : given) {
+            stage->images.Add(image.get());
+            images.push_back(std::move(image));
+        }
+        return stage;
     }
 
     CStateWindow* window = new CStateWindow;
