@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -246,21 +247,28 @@ TEST_F(FrapApplicationTest, TheTimeSettingsFollowTheExtendedAndFastOptions) {
     QDir().mkpath(BLEACHWIZARDS_ARTIFACT_DIR);
     EXPECT_TRUE(host->grab().save(QString(BLEACHWIZARDS_ARTIFACT_DIR) + "/frap-wizard-settings.png"));
 
-    // The frame counts keep their least value.
+    // The frame counts keep their least value once the edit is left; every series reaches the wizard.
     Write(*app, Frap(*app, E::eUseFastAsCan), false);
     const struct {
         int series;
         const char* typed;
         int32_t kept;
-    } typings[] = {{0, "0", 1}, {2, "1", 2}};
+    } typings[] = {{0, "5", 5}, {0, "0", 1}, {2, "6", 6}, {2, "1", 2},
+                   {3, "7", 7}, {3, "1", 2}, {4, "9", 9}, {4, "0", 0}};
     for (const auto& typing : typings) {
         auto* edit = qobject_cast<QLineEdit*>(item(S::kFrameEdits[typing.series]));
         ASSERT_NE(edit, nullptr) << typing.series;
         edit->setText(typing.typed);
-        emit edit->editingFinished();
+        QFocusEvent leaving(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &leaving);
         EXPECT_EQ(Read<int32_t>(*app, Frap(*app, E::eFramesPreBleach + typing.series)), typing.kept)
             << typing.series;
     }
+    // Leaving the page takes the typed counts into the acquisition.
+    Write(*app, app->GetCommonIds()[C::eStepButtonCommand], SWizardCommonIds::kCommandNext);
+    EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(1));
+    const auto& frames = app->GetValidator()->GetRecord().frames;
+    EXPECT_EQ(std::vector<int32_t>(frames.begin(), frames.end()), (std::vector<int32_t>{1, 2, 2, 2, 0}));
 }
 
 TEST_F(FrapApplicationTest, TheBleachOptionsZoomInOnlyWhereTheScannerCan) {
