@@ -3,12 +3,15 @@
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_BleachSettings.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Config.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_Result.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Settings.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
 #include "Applications/framework/App_FormWidgets.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/gui/DialogRun.h"
+#include "panels/ips/IPSLaserControlView.h"
+#include "viewer/appviewer/App_ROI_Buttons.h"
 #include "workspace/core/DescriptorControl.h"
 
 namespace {
@@ -27,7 +30,8 @@ const bool kRegistered = [] {
 constexpr const wchar_t* kPageKeys[] = {L"__FRAP_BaseConfig", L"__FRAP_BleachConfig", L"__FRAP_Scanning",
                                         L"__FRAP_Evaluation"};
 
-// A command button of a bar; the caption serves when the button pool does not have the command.
+// A command button of a bar, or with command 0 a help region over the buttons before it; the caption
+// serves when the button pool does not have the command.
 struct SBarButton {
     UINT commandId;
     const wchar_t* helpKey;
@@ -36,14 +40,21 @@ struct SBarButton {
 
 constexpr SBarButton kSetUpButtons[] = {{35001, L"_BUTTON_Single", L"Single"},
                                         {35003, L"_BUTTON_Conti", L"Conti"},
-                                        {35007, L"_BUTTON_IPS", L"IPS"}};
+                                        {0, L"__FRAP_BaseConfig_Group_Conti", nullptr},
+                                        {35007, L"_BUTTON_IPS", L"IPS"},
+                                        {0, L"__FRAP_BaseConfig_Group_IPS", nullptr}};
 constexpr SBarButton kBleachButtons[] = {
     {35062, L"_BUTTON_Rect", L"Rect"},
     {35063, L"_BUTTON_Ellipse", L"Ellipse"},
     {35064, L"_BUTTON_Polygon", L"Polygon"},
     {35065, L"_BUTTON_Clear", L"Clear"},
     {35095, L"_BUTTON_ROISelect", L"Select"},
-    {CApp_Application_FRAP::kConfigButtonId, L"_BUTTON_Config", L"Config"}};
+    {0, L"__FRAP_ROIConfig_ROI", nullptr},
+    {CApp_Application_FRAP::kConfigButtonId, L"_BUTTON_Config", L"Config"},
+    {0, L"__FRAP_ROIConfig_Laser", nullptr}};
+// The laser-line panel's control id on the bleach page, and the evaluation page's ROI bar size.
+constexpr UINT kLaserViewId = 12;
+constexpr SIZE kRoiButtonsSize{320, 40};
 constexpr SIZE kButtonSize{48, 48};
 
 void AddBarButton(CApp_Button_Container_List& bar, const SBarButton& button) {
@@ -124,9 +135,14 @@ CApp_Button_Container_List* CApp_Application_FRAP::CreateButtonBar(CApp_PageWnd&
     bar->SetStatusId(GetCommonIds()[C::eGlobalButtonStatus]);
     GetOwnChangeManager().AddObserver(bar);
     bar->Create(&page, RECT{0, 0, GetFormWidth(), 100});
-    const auto add = [bar](const auto& buttons) {
-        for (const SBarButton& button : buttons)
-            AddBarButton(*bar, button);
+    CApp_Wiz_UI_DescriptionMap::SDescription& description = GetDescriptions()[uint32_t(page.GetPageId())];
+    const auto add = [this, bar, &description](const auto& buttons) {
+        for (const SBarButton& button : buttons) {
+            if (button.commandId == 0)
+                AddButtonHint(*bar, description, button.helpKey);
+            else
+                AddBarButton(*bar, button);
+        }
     };
     if (kind == eSetUpBar)
         add(kSetUpButtons);
@@ -190,6 +206,7 @@ bool CApp_Application_FRAP::CreatePages() {
     PlaceForm(*setUp, settings);
 
     CApp_PageWnd* bleach = AddPage(m_validator->GetPageId(1));
+    AddLaserView(*bleach);
     m_roiButtons = CreateButtonBar(*bleach, eBleachBar);
     auto* options = new CApp_FormView_FRAP_BleachSettings(&GetHelpTipMap());
     options->ConnectParameters({FrapId(E::eDoZoomIn), FrapId(E::eIsEnabledZoom), FrapId(E::eDoFormatChange),
@@ -198,15 +215,58 @@ bool CApp_Application_FRAP::CreatePages() {
     AddCheckBox(*bleach, FrapId(E::eCanDoLaserLinesROI), 0, L"__FRAP_SetLaserLines");
     AddCheckBox(*bleach, FrapId(E::eDoBackGrd), FrapId(E::eCanDoDoBackGrd), L"__FRAP_SetBackground");
 
-    AddPage(m_validator->GetPageId(2));
+    CApp_PageWnd* scanning = AddPage(m_validator->GetPageId(2));
+    auto* stop = new CApp_FormView_FRAP_StopScan(&GetHelpTipMap());
+    stop->ObserveCommand(FrapId(E::eDoCommand));
+    PlaceForm(*scanning, stop);
 
     CApp_PageWnd* evaluation = AddPage(m_validator->GetPageId(3));
+    AddRoiButtons(*evaluation);
+    m_result = new CApp_FormView_FRAP_Result(&GetHelpTipMap());
+    CApp_FormView_FRAP_Result::SWizardIds result;
+    result.statistic = FrapId(E::eStatistic);
+    result.doCommand = FrapId(E::eDoCommand);
+    result.showChartView = FrapId(E::eShowChartView);
+    result.showFittedGraph = FrapId(E::eShowFittedGraphView);
+    result.componentIndex = FrapId(E::eComponentExpoIndex);
+    for (size_t fix = 0; fix < 6; ++fix)
+        result.fix[fix] = FrapId(E::eComponentExpoFix1ID + fix);
+    for (size_t value = 0; value < 6; ++value)
+        result.values[value] = FrapId(E::eComponentExpoAmplit1 + value);
+    result.applyFit = FrapId(E::eComponentExpoApplyFit);
+    m_result->ConnectParameters(result);
+    PlaceForm(*evaluation, m_result.data());
     CreateButtonBar(*evaluation, eEvaluationBar);
 
     ShowConfigButton();
     if (CApp_ApplicationManager* manager = GetManager())
         manager->PostFrameNotice(kSettingsPanelId, kSettingsPanelClose);
     return true;
+}
+
+void CApp_Application_FRAP::AddLaserView(CApp_PageWnd& page) {
+    auto* laser = new CIPSLaserControlView;
+    laser->SetBackgroundColor(RGB(240, 240, 240));
+    if (!laser->Create(RECT{0, 0, GetFormWidth(), CIPSLaserControlView::kHeight}, &page, kLaserViewId)) {
+        delete laser;
+        return;
+    }
+    laser->resize(std::max(laser->GetRequiredWidth(), GetFormWidth()), CIPSLaserControlView::kHeight);
+    page.Place(laser, laser->width(), laser->height(), false, false);
+    laser->show();
+    AddWindowHint(laser, GetDescriptions()[uint32_t(page.GetPageId())], L"__FRAP_Bleach_Laser");
+}
+
+void CApp_Application_FRAP::AddRoiButtons(CApp_PageWnd& page) {
+    const SWizardCommonIds& c = GetCommonIds();
+    auto* buttons = new CApp_ROI_Buttons(true, &GetHelpTipMap());
+    const uint32_t ids[7] = {c[C::eROIShapeMode], c[C::eROIIsEditable], c[C::eROICanCopy], c[C::eROICanPaste],
+                             c[C::eShowROIs],     c[C::eROITrigger],    c[C::eROISetDesc]};
+    buttons->SetSubjects(ids, 0);
+    GetOwnChangeManager().AddObserver(buttons);
+    buttons->Create(&page, RECT{0, 0, kRoiButtonsSize.cx, kRoiButtonsSize.cy});
+    page.Place(buttons, kRoiButtonsSize.cx, kRoiButtonsSize.cy, false, false);
+    buttons->show();
 }
 
 void CApp_Application_FRAP::OnOwnSubjectChanged() {

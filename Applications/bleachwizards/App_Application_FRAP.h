@@ -4,6 +4,7 @@
 // the page commands written into "DoCommand" once each, and gives the scanner back its ordinary state
 // when it closes.
 
+#include "Applications/bleachwizards/App_FormView_FRAP_Result.h"
 #include "Applications/bleachwizards/App_Validator_FRAP.h"
 #include "Applications/framework/App_Application_Wizard.h"
 
@@ -34,6 +35,8 @@ public:
     CApp_Validator_FRAP* GetValidator() const { return m_validator.get(); }
     // The bleach page's button bar; null before the pages exist.
     CApp_Button_Container_List* GetRoiButtonBar() const { return m_roiButtons; }
+    // The evaluation page's result form; null before the pages exist.
+    CApp_FormView_FRAP_Result* GetResultForm() const { return m_result; }
 
 protected:
     bool InstallValidator(SWizardCommonIds& ids) override;
@@ -43,6 +46,10 @@ protected:
 private:
     CApp_PageWnd* AddPage(uint32_t stepId);
     CApp_Button_Container_List* CreateButtonBar(CApp_PageWnd& page, EButtonBar kind);
+    // The bleach page's laser-line panel, with its help beside it; left out when it cannot be made.
+    void AddLaserView(CApp_PageWnd& page);
+    // The evaluation page's ROI tools, bound to the wizard's ROI parameters.
+    void AddRoiButtons(CApp_PageWnd& page);
     CApp_FormViewCheckBox* AddCheckBox(CApp_PageWnd& page, uint32_t valueId, uint32_t enableId,
                                        const CString& labelKey);
     // Registers the form with the wizard's change manager and stacks its window on the page.
@@ -58,6 +65,7 @@ private:
     std::unique_ptr<CApp_Validator_FRAP> m_validator;
     std::shared_ptr<CApp_WizardInstrument> m_scanner;
     QPointer<CApp_Button_Container_List> m_roiButtons;
+    QPointer<CApp_FormView_FRAP_Result> m_result;
     bool m_timingErrorAtOpening = false;
     UINT m_nextFormId = 100;
 };
