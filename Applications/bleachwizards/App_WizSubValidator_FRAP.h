@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 // The FRAP parameter-id table: the wizard's own parameters by fixed index; 0, 41, 52 and 54 stay 0.
 struct SFrapParamIds {
@@ -149,8 +150,18 @@ public:
     // The active image as the first image of a new measurement, renamed "name_NN"; its path in the
     // experiment, empty when there is no image.
     CString TagActiveSeries(const CString& name);
+    // The image as the measurement's image of the record id with that series' frame counts, and whether
+    // it holds the bleach channels. With a name the active image is renamed: "name_NN" for an image
+    // still called "Series...", else after its own name; the answer is its path then, else empty.
+    CString TagImage(CNDMultiDimImage* image, const CString& name, DWORD recordId, const CString& measurementId,
+                  std::optional<bool> noBleachChannels);
 
 private:
+    // The acquired images tagged by the way they were acquired.
+    void TagAcquisition();
+    // The viewer's bleach regions as drawn before a zoom-in or format change moved them.
+    void RestoreDrawnRegions();
+
     bool m_started = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "automation/ModelApplication.h"
 #include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
+#include "automation/documents/ModelImage.h"
 #include "automation/hardware/AotfLaserLines.h"
 #include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelHardware.h"
@@ -191,6 +193,7 @@ public:
     void ResetRoiConfiguration() override {}
     void RefreshRoiConfiguration() override { m_scanner.MarkRoisChanged(); }
     void ZoomInToRoi() override { m_scanner.EnableZoomIn(true); }
+    void ZoomOutOfRoi() override { m_scanner.EnableZoomIn(false); }
     void SetFormatChangeActive(bool) override {}
     void SetScanRoiHoldMark(bool hold) override { m_scanner.SetScanRoiHoldMark(hold); }
     LONG GetSequentialMethodCount() const override { return m_scanner.GetSequentialMethodCount(); }
@@ -248,13 +251,18 @@ public:
         CModelJobs* jobs = m_application.GetJobs();
         return jobs != nullptr && handle != 0 && jobs->SelectJobByNumber(handle) && jobs->Start();
     }
-    bool TagActiveImage(const CString& kind, const CString& measurementId, DWORD role) override {
+    CNDMultiDimImage* GetActiveImage() const override {
         CNDAImage* image = ActiveImage();
-        CNDImageDescription* description = image ? image->GetDescription() : nullptr;
-        if (description == nullptr)
-            return false;
-        description->SetExperimentInformation(kind, measurementId, role);
-        return true;
+        return image ? image->AsMultiDimImage() : nullptr;
+    }
+    CNDMultiDimImage* FindExperimentImage(const CString& kind, const CString& measurementId,
+                                          DWORD role) const override {
+        CModelExperiments* experiments = m_application.GetExperiments();
+        auto* model = experiments ? dynamic_cast<CModelImage*>(
+                                        experiments->FindImageByExperimentInformation(kind, measurementId, role))
+                                  : nullptr;
+        CNDAImage* image = model ? model->GetImage() : nullptr;
+        return image ? image->AsMultiDimImage() : nullptr;
     }
     CString RenameActiveImage(const CString& base) override {
         auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());

@@ -12,6 +12,7 @@
 
 class CInstrumentSettingsMask;
 class CLaserLineSettingArray;
+class CNDMultiDimImage;
 class CNDInterScanActionBase;
 class CROI;
 class CROIs;
@@ -115,6 +116,7 @@ public:
     virtual void ResetRoiConfiguration() = 0;
     virtual void RefreshRoiConfiguration() = 0;
     virtual void ZoomInToRoi() = 0;
+    virtual void ZoomOutOfRoi() = 0;
     virtual void SetFormatChangeActive(bool on) = 0;
     // Marked scan ROIs keep their shapes while the scan field changes under them.
     virtual void SetScanRoiHoldMark(bool hold) = 0;
@@ -141,8 +143,11 @@ public:
     virtual bool StartSeriesScan() = 0;
     // Starts the job of the handle; false when no job has it.
     virtual bool StartJob(int32_t handle) = 0;
-    // The active viewer's image tagged as a measurement's image of the role; false without one.
-    virtual bool TagActiveImage(const CString& kind, const CString& measurementId, DWORD role) = 0;
+    // The active viewer's image; null without one.
+    virtual CNDMultiDimImage* GetActiveImage() const = 0;
+    // The image of the open experiments that carries the measurement's tag; null when none does.
+    virtual CNDMultiDimImage* FindExperimentImage(const CString& kind, const CString& measurementId,
+                                                  DWORD role) const = 0;
     // The active viewer's image renamed to the viewer's first free "base_NN" with an empty description;
     // the answer is "experiment/name", empty without an image.
     virtual CString RenameActiveImage(const CString& base) = 0;

@@ -39,6 +39,35 @@ void FakeFrapJob::TagImage(LONG image, const CString& kind, const CString& measu
 
 void FakeWizardInstrument::CopyBleachRegions(CROIs&) const {}
 
+CNDMultiDimImage* FakeWizardInstrument::FindExperimentImage(const CString& kind, const CString& measurementId,
+                                                            DWORD role) const {
+    for (const auto& image : images) {
+        CString name;
+        CString text;
+        DWORD id = 0;
+        if (image->GetDescription()->GetExperimentInformation(name, text, id) && name == kind &&
+            text == measurementId && id == role)
+            return image.get();
+    }
+    return nullptr;
+}
+
+CString FakeWizardInstrument::RenameActiveImage(const CString& base) {
+    CNDMultiDimImage* image = GetActiveImage();
+    if (image == nullptr)
+        return CString();
+    image->SetNameAndComment(base + L"_00", CString());
+    return CString(L"Experiment/") + base + L"_00";
+}
+
+CNDMultiDimImage* FakeWizardInstrument::AddImage(const CString& name) {
+    images.push_back(std::make_unique<CNDMultiDimImage>());
+    images.back()->SetNameAndComment(name, CString());
+    if (shownImage == nullptr)
+        shownImage = images.back().get();
+    return images.back().get();
+}
+
 bool FakeWizardInstrument::LoadSequenceFile(const CString& path) {
     sequentialMethods = {L"loaded " + path.Str()};
     return true;

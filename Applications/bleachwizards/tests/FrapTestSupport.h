@@ -7,6 +7,7 @@
 #include "Applications/bleachwizards/App_WizardInstrument.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "foundation/LSubjectOwner.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "jobs/core/ConditionLists.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/gui_queue/GuiQueue.h"
@@ -72,13 +73,11 @@ public:
         starts.push_back("series");
         return seriesScanPossible;
     }
-    bool TagActiveImage(const CString& kind, const CString& measurementId, DWORD role) override {
-        tags.push_back(kind.ToUtf8() + " " + measurementId.ToUtf8() + " " + std::to_string(role));
-        return viewer;
-    }
-    CString RenameActiveImage(const CString& base) override {
-        return viewer ? CString(L"Experiment/") + base + L"_00" : CString();
-    }
+    CNDMultiDimImage* GetActiveImage() const override { return viewer && activeImage ? shownImage : nullptr; }
+    CNDMultiDimImage* FindExperimentImage(const CString& kind, const CString& measurementId,
+                                          DWORD role) const override;
+    // The shown image takes "base_00".
+    CString RenameActiveImage(const CString& base) override;
     bool StartJob(int32_t handle) override {
         starts.push_back("job " + std::to_string(handle));
         return handle != 0 && handle == jobHandle;
@@ -113,6 +112,7 @@ public:
     void RefreshRoiConfiguration() override {}
     // The format becomes the zoomed one.
     void ZoomInToRoi() override;
+    void ZoomOutOfRoi() override { zoomIn = false; }
     void SetFormatChangeActive(bool on) override { formatChangeActive = on; }
     void SetScanRoiHoldMark(bool) override {}
     LONG GetSequentialMethodCount() const override { return LONG(sequentialMethods.size()); }
@@ -127,6 +127,11 @@ public:
     void ClearSecondIntensities() override { ++secondIntensityClears; }
     // The beam splitter gives every line the value 77.
     void RefreshWelvarValues(CLaserLineSettingArray& lines) const override;
+
+    // An image of the experiment without data; the first one added is shown.
+    CNDMultiDimImage* AddImage(const CString& name);
+    std::vector<std::unique_ptr<CNDMultiDimImage>> images;
+    CNDMultiDimImage* shownImage = nullptr;
 
     // The AOTFs' lines at value set 0; "kind/line/intensity/set" of what was written to them.
     CLaserLineSettingArray laserLines;
@@ -161,7 +166,7 @@ public:
     bool tMinimize = true, timingError = true;
     bool seriesScanPossible = true;
     int32_t jobHandle = 7;
-    std::vector<std::string> starts, tags;
+    std::vector<std::string> starts;
     bool sequential = false, roiScan = false, formatZoomIn = false, roiZoomIn = false, zoomIn = false;
     LONG zoomInMode = -1;
     LONG scanRois = 0;
