@@ -70,8 +70,6 @@ bool CApp_WizSubValidator_FRAP_Eval::Initialise() {
     m_quantification->SetParamIds(m_roiSetDescriptionId, m_coordinatePositionId,
                                   m_ids[E::eQuantificationDescription]);
     AttachSubValidators();
-    m_quantification->AddCalculationDescription(TCApp_QuantiCalculationDescription<CApp_QuantiCalculation_FRAP>());
-    PublishRegions();
     return true;
 }
 
@@ -83,6 +81,12 @@ void CApp_WizSubValidator_FRAP_Eval::AttachSubValidators() {
                                           static_cast<CLSubjectValidator*>(m_quantification.get())})
         if (validator != nullptr && validator->GetSubject() == nullptr)
             validator->Attach(subject);
+    // The quantification is published into the subject, so it is made once the subject is there.
+    if (m_quantification && m_quantification->GetQuantification() == nullptr) {
+        m_quantification->AddCalculationDescription(
+            TCApp_QuantiCalculationDescription<CApp_QuantiCalculation_FRAP>());
+        PublishRegions();
+    }
 }
 
 void CApp_WizSubValidator_FRAP_Eval::PublishRegions() {
@@ -96,6 +100,7 @@ CApp_QuantiCalculation_FRAP* CApp_WizSubValidator_FRAP_Eval::GetCalculation() co
 }
 
 bool CApp_WizSubValidator_FRAP_Eval::OnEnter() {
+    AttachSubValidators();
     Write(E::eShowChartView, true);
     if (!m_scanner || !m_scanner->HasImageViewer() || m_scanner->GetBleachRegionCount() < 0)
         return true;

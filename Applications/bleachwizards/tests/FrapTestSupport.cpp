@@ -5,6 +5,7 @@
 #include "automation/core/AppEnvironment.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "roi/core/ROI.h"
+#include "roi/core/ROIs.h"
 #include "scanning/engine/ScanND.h"
 
 #include <algorithm>
@@ -37,7 +38,10 @@ void FakeFrapJob::TagImage(LONG image, const CString& kind, const CString& measu
                     (measurementId.IsEmpty() ? " without id" : ""));
 }
 
-void FakeWizardInstrument::CopyBleachRegions(CROIs&) const {}
+void FakeWizardInstrument::CopyBleachRegions(CROIs& target) const {
+    for (const auto& region : bleachSet)
+        target.AddTail(region->Clone().release());
+}
 
 CNDMultiDimImage* FakeWizardInstrument::FindExperimentImage(const CString& kind, const CString& measurementId,
                                                             DWORD role) const {
@@ -83,6 +87,7 @@ CInstrumentSettingsMask FakeWizardInstrument::GetCurrentSettingMask() const {
 
 void FakeWizardInstrument::AddBleachRegion(std::unique_ptr<CROI> region) {
     shownRegions.push_back(region->GetNumber());
+    bleachSet.push_back(std::move(region));
 }
 
 void FakeWizardInstrument::AddScanAction(DWORD frame, const CNDInterScanActionBase& action) {

@@ -8,6 +8,7 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "foundation/LSubjectOwner.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "roi/core/ROI.h"
 #include "jobs/core/ConditionLists.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/gui_queue/GuiQueue.h"
@@ -102,7 +103,10 @@ public:
     LONG GetBleachRegionCount() const override { return bleachRegions; }
     void CopyBleachRegions(CROIs& target) const override;
     void MirrorBleachRegions() override { ++mirrors; }
-    void ClearBleachRegions() override { shownRegions.clear(); }
+    void ClearBleachRegions() override {
+        shownRegions.clear();
+        bleachSet.clear();
+    }
     LONG GetFreeBleachRegionNumber() const override { return LONG(shownRegions.size()) + 1; }
     // Keeps the number of the region.
     void AddBleachRegion(std::unique_ptr<CROI> region) override;
@@ -139,6 +143,8 @@ public:
     int secondIntensityClears = 0;
     // The numbers of the regions in the viewer's bleach set.
     std::vector<LONG> shownRegions;
+    // The regions themselves, which copies of the bleach set take.
+    std::vector<std::unique_ptr<CROI>> bleachSet;
     int laserAttachments = 0;
     int mirrors = 0;
 
