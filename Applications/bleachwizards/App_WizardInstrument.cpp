@@ -11,6 +11,7 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelROISets.h"
 #include "commands/cmd/ScanCommands.h"
+#include "commands/cmd/ViewerAnalysisCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDInterScanActions.h"
@@ -235,6 +236,10 @@ public:
         if (!face)
             face = std::make_unique<CModelFrapJob>(*job);
         return face.get();
+    }
+    void EndQuantification() override {
+        if (CCommandLogic* logic = GetCommandLogic())
+            logic->ExecuteAndRelease(new CCmdSetQuantificationNone);
     }
     bool CanStartSeriesScan() const override {
         CCmdScanSeries command;

@@ -138,6 +138,8 @@ public:
     // The FRAP job of the handle, made when the handle is 0 (which then becomes its handle); null when
     // no job can be made.
     virtual CApp_FrapJob* PrepareFrapJob(int32_t& handle) = 0;
+    // Quantification switched off in the active viewer.
+    virtual void EndQuantification() = 0;
     // The series scan command: whether it may start now, and its start; false when it did not start.
     virtual bool CanStartSeriesScan() const = 0;
     virtual bool StartSeriesScan() = 0;

@@ -153,8 +153,11 @@ TEST_F(FrapScanBleachTest, BackDuringTheScanStopsIt) {
     ASSERT_EQ(Step(), 3u);
     scanner->scanRunning = true;
     scanner->stops.clear();
+    const int quantificationEnds = scanner->quantificationEnds;
     Back();
     EXPECT_EQ(Step(), 1u);
+    // The set-up shows the live image without a quantification.
+    EXPECT_EQ(scanner->quantificationEnds, quantificationEnds + 1);
     ASSERT_FALSE(scanner->stops.empty());
     EXPECT_EQ(scanner->stops.front(), 0);
 }

@@ -69,6 +69,7 @@ public:
     bool IsSequentialScan() const override { return sequential; }
     void EnableSequentialScan(bool on) override { sequential = on; }
     void EnableRoiScan(bool on) override { roiScan = on; }
+    void EndQuantification() override { ++quantificationEnds; }
     bool CanStartSeriesScan() const override { return seriesScanPossible; }
     bool StartSeriesScan() override {
         starts.push_back("series");
@@ -173,6 +174,7 @@ public:
     bool seriesScanPossible = true;
     int32_t jobHandle = 7;
     std::vector<std::string> starts;
+    int quantificationEnds = 0;
     bool sequential = false, roiScan = false, formatZoomIn = false, roiZoomIn = false, zoomIn = false;
     LONG zoomInMode = -1;
     LONG scanRois = 0;
