@@ -165,6 +165,10 @@ public:
     CString TagImage(CNDMultiDimImage* image, const CString& name, DWORD recordId, const CString& measurementId,
                   std::optional<bool> noBleachChannels);
 
+    // The image's first channel in its place under the name, the bleach channels left out; false, with
+    // the image kept, when it has at most one channel or the separation gives nothing.
+    bool SeparateBleachChannels(CNDMultiDimImage*& image, const CString& name);
+
 private:
     // The acquired images tagged by the way they were acquired.
     void TagAcquisition();

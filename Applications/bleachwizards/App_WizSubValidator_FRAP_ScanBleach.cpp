@@ -3,9 +3,15 @@
 #include "Applications/bleachwizards/FrapMeasurementTags.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/SystemUtilities.h"
+#include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/framework/core/ImageToolMultiDataTypes.h"
+#include "imagetools/processing/NDILToolCPSeparation.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIs.h"
+
+#include <atomic>
 
 namespace {
 
@@ -13,6 +19,7 @@ using E = SFrapParamIds;
 namespace Tags = FrapMeasurementTags;
 constexpr const wchar_t* kNotStartedKey = L"__FRAP_Error_ScanNotStarted";
 constexpr const wchar_t* kSeriesName = L"FRAP Series";
+constexpr int32_t kNewTarget = 2;
 
 } // namespace
 
@@ -77,15 +84,20 @@ void CApp_WizSubValidator_FRAP_ScanBleach::TagAcquisition() {
     const auto find = [&](DWORD record) { return m_scanner->FindExperimentImage(Tags::kKind, id, record); };
     if (m_record.useFastAsCan) {
         if (!m_record.postBleachExtended) {
+            if (CNDMultiDimImage* image = m_scanner->GetActiveImage())
+                SeparateBleachChannels(image, L"Series");
             TagActiveSeries(kSeriesName);
             return;
         }
-        for (DWORD record : {Tags::eSingle, Tags::ePostBleach2, Tags::ePostBleach3}) {
+        const DWORD records[] = {Tags::eSingle, Tags::ePostBleach2, Tags::ePostBleach3};
+        for (size_t series = 0; series < std::size(records); ++series) {
+            const DWORD record = records[series];
             if (record == Tags::ePostBleach3 && m_record.frames[eFrapPostBleach3] == 0)
                 break;
             CNDMultiDimImage* image = find(record);
             if (image == nullptr)
                 break;
+            SeparateBleachChannels(image, m_record.seriesNames[series]);
             TagImage(image, CString(), record, id, true);
         }
         return;
@@ -114,6 +126,43 @@ void CApp_WizSubValidator_FRAP_ScanBleach::TagAcquisition() {
     }
     if (CNDMultiDimImage* image = find(Tags::ePostBleach3))
         TagImage(image, CString(), Tags::ePostBleach3, id, false);
+}
+
+bool CApp_WizSubValidator_FRAP_ScanBleach::SeparateBleachChannels(CNDMultiDimImage*& image, const CString& name) {
+    if (image == nullptr)
+        return false;
+    const CImageAnalyser analyser(image);
+    std::pair<uint32_t, uint32_t> channels{};
+    if (!analyser.IsImageValid() || !analyser.GetDimensionRange(NDKind::Channel, channels) || channels.second <= 1)
+        return false;
+    CImageToolChannelSelection first;
+    first.SetChannelFlag(1, true);
+    CITDimensionList selection;
+    selection.Add(first);
+    CNDImageCollection source;
+    source.Add(image);
+    const std::atomic<uint32_t> neverAborted{0};
+    CNDILToolCPSeparation separation;
+    separation.SetSource(&source);
+    separation.SetSelection(&selection);
+    separation.SetAbortHandler(&neverAborted);
+    if (!separation.Run(kNewTarget))
+        return false;
+    // The first result is taken over; the collection destroys the others.
+    OwnedImage results = separation.TakeTarget();
+    CNDImageCollection* collection = results ? results->AsImageCollection() : nullptr;
+    if (collection == nullptr || collection->GetCount() == 0)
+        return false;
+    OwnedImage taken(collection->GetAt(0));
+    collection->RemoveAt(0);
+    results.reset();
+    if (!taken)
+        return false;
+    CNDMultiDimImage* held = m_scanner->ReplaceImage(*image, std::move(taken), name);
+    if (held == nullptr)
+        return false;
+    image = held;
+    return true;
 }
 
 void CApp_WizSubValidator_FRAP_ScanBleach::RestoreDrawnRegions() {

@@ -269,6 +269,21 @@ public:
         CNDAImage* image = model ? model->GetImage() : nullptr;
         return image ? image->AsMultiDimImage() : nullptr;
     }
+    CNDMultiDimImage* ReplaceImage(CNDMultiDimImage& source, OwnedImage image, const CString& name) override {
+        auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
+        CModelExperiment* experiment = viewer ? viewer->GetExperiment() : nullptr;
+        CNDMultiDimImage* held = image ? image->AsMultiDimImage() : nullptr;
+        if (experiment == nullptr || held == nullptr)
+            return nullptr;
+        const CString unique = experiment->MakeUniqueImageName(name);
+        held->SetNameAndComment(unique, CString());
+        if (!experiment->AddImage(image.release(), 0))
+            return nullptr;
+        experiment->RemoveImage(&source, true);
+        viewer->SelectImage(unique);
+        viewer->RefreshWindow();
+        return held;
+    }
     CString RenameActiveImage(const CString& base) override {
         auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
         CNDAImage* image = ActiveImage();

@@ -4,6 +4,7 @@
 // the FRAP job, and the detection channels and image viewer of the application root. The program's face
 // works on the application root's models; tests give their own.
 
+#include "imagemodel/OwnedImage.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
@@ -150,6 +151,9 @@ public:
     // The image of the open experiments that carries the measurement's tag; null when none does.
     virtual CNDMultiDimImage* FindExperimentImage(const CString& kind, const CString& measurementId,
                                                   DWORD role) const = 0;
+    // The active viewer's experiment takes the image under a name made unique from the name and shows it;
+    // the source leaves the experiment only once the image is in. The image held, null when it is not.
+    virtual CNDMultiDimImage* ReplaceImage(CNDMultiDimImage& source, OwnedImage image, const CString& name) = 0;
     // The active viewer's image renamed to the viewer's first free "base_NN" with an empty description;
     // the answer is "experiment/name", empty without an image.
     virtual CString RenameActiveImage(const CString& base) = 0;

@@ -11,6 +11,7 @@
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
 #include "imagemodel/NDTimeInfo.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
@@ -58,16 +59,18 @@ protected:
         FrapTest::TearDown();
     }
     // A 16-bit series of 8 x 8 pixels whose frame f holds value(f), stamped a second apart.
-    CNDMultiDimImage* AddSeries(const CString& name, uint32_t frames, const std::function<double(uint32_t)>& value) {
+    CNDMultiDimImage* AddSeries(const CString& name, uint32_t frames, const std::function<double(uint32_t)>& value,
+                                uint32_t channels = 1) {
         auto image = StoredImage({{NDKind::X, 8},
                                   {NDKind::Y, 8},
                                   {NDKind::T, frames, Q(0, L"s"), Q(frames - 1.0, L"s")},
-                                  {NDKind::Channel, 1}},
+                                  {NDKind::Channel, channels}},
                                  2, 16);
         CNDSampleDescription& samples = image->GetDescription()->GetSampleDescription();
         samples.SetMinimumValue(0, L"");
         samples.SetMaximumValue(65535, L"");
-        WriteIntegerSamples(*image, 2, [&](size_t i) { return uint16_t(std::lround(value(uint32_t(i / 64)))); });
+        WriteIntegerSamples(*image, 2,
+                            [&](size_t i) { return uint16_t(std::lround(value(uint32_t(i / 64 / channels)))); });
         std::vector<SYSTEMTIME> stamps;
         for (uint32_t f = 0; f < frames; ++f)
             stamps.push_back(SYSTEMTIME{2024, 3, 0, 5, 6, WORD(f / 60), WORD(f % 60), 0});
@@ -184,6 +187,28 @@ TEST_F(FrapEvaluationTest, OfflineTheViewerTakesTheRegionsLastDrawn) {
     Evaluate(true);
     EXPECT_EQ(scanner->shownRegions, std::vector<LONG>{4});
     EXPECT_EQ(Step4().GetROISet().GetROIContainer().GetROICount(), 1);
+}
+
+TEST_F(FrapEvaluationTest, SeparatingTheBleachChannelsKeepsTheFirstChannelInThePlaceOfTheSeries) {
+    auto& scanning = *dynamic_cast<CApp_WizSubValidator_FRAP_ScanBleach*>(
+        validator->GetStepValidator(validator->GetStepNumber(2)));
+    CNDMultiDimImage* single = AddSeries(L"Series", 3, [](uint32_t) { return 100.0; });
+    CNDMultiDimImage* kept = single;
+    EXPECT_FALSE(scanning.SeparateBleachChannels(kept, L"Series"));
+    EXPECT_EQ(kept, single);
+    EXPECT_EQ(scanner->images.size(), 1u);
+
+    CNDMultiDimImage* both = AddSeries(L"Series", 3, [](uint32_t) { return 100.0; }, 2);
+    Show(both);
+    CNDMultiDimImage* separated = both;
+    ASSERT_TRUE(scanning.SeparateBleachChannels(separated, L"FRAP Pb2 Series"));
+    ASSERT_NE(separated, both);
+    EXPECT_EQ(scanner->shownImage, separated);
+    EXPECT_EQ(separated->GetName(), L"FRAP Pb2 Series");
+    std::pair<uint32_t, uint32_t> channels{};
+    ASSERT_TRUE(CImageAnalyser(separated).GetDimensionRange(NDKind::Channel, channels));
+    EXPECT_EQ(channels.second, 1u);
+    EXPECT_EQ(scanner->images.size(), 2u) << "the two-channel source has left the experiment";
 }
 
 } // namespace

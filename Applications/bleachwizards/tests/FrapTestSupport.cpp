@@ -64,6 +64,20 @@ CString FakeWizardInstrument::RenameActiveImage(const CString& base) {
     return CString(L"Experiment/") + base + L"_00";
 }
 
+CNDMultiDimImage* FakeWizardInstrument::ReplaceImage(CNDMultiDimImage& source, OwnedImage image,
+                                                     const CString& name) {
+    auto* held = dynamic_cast<CNDMultiDimImage*>(image.get());
+    if (held == nullptr)
+        return nullptr;
+    image.release();
+    held->SetNameAndComment(name, CString());
+    images.emplace_back(held);
+    if (shownImage == &source)
+        shownImage = held;
+    std::erase_if(images, [&source](const auto& kept) { return kept.get() == &source; });
+    return held;
+}
+
 CNDMultiDimImage* FakeWizardInstrument::AddImage(const CString& name) {
     images.push_back(std::make_unique<CNDMultiDimImage>());
     images.back()->SetNameAndComment(name, CString());

@@ -78,6 +78,8 @@ public:
     CNDMultiDimImage* GetActiveImage() const override { return viewer && activeImage ? shownImage : nullptr; }
     CNDMultiDimImage* FindExperimentImage(const CString& kind, const CString& measurementId,
                                           DWORD role) const override;
+    // The image joins the experiment under the name and is shown; the source leaves.
+    CNDMultiDimImage* ReplaceImage(CNDMultiDimImage& source, OwnedImage image, const CString& name) override;
     // The shown image takes "base_00".
     CString RenameActiveImage(const CString& base) override;
     bool StartJob(int32_t handle) override {
