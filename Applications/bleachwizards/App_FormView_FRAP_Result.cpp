@@ -119,20 +119,23 @@ void CApp_FormView_FRAP_Result::UpdateControls() {
     CApp_FormView::UpdateControls();
     CLDialogExchanger& exchanger = Exchanger();
     m_group = exchanger.CreateElementGroup(-1);
-    QWidget& items = *ItemWindow();
-    m_viewer = new CApp_ViewerWnd(false, false, &items);
-    SetDlgCtrlID(*m_viewer, 1);
-    if (const QWidget* area = GetDlgItem(items, kResultArea)) {
-        const QRect place = area->geometry();
-        m_viewer->MoveTo(RECT{place.left(), place.top(), place.right() + 1, place.bottom() + 1});
-        m_viewer->StartPlayTimer();
+    // The result table over the results box, made once for the form.
+    if (m_viewer == nullptr) {
+        QWidget& items = *ItemWindow();
+        m_viewer = new CApp_ViewerWnd(false, false, &items);
+        SetDlgCtrlID(*m_viewer, 1);
+        if (const QWidget* area = GetDlgItem(items, kResultArea)) {
+            const QRect place = area->geometry();
+            m_viewer->MoveTo(RECT{place.left(), place.top(), place.right() + 1, place.bottom() + 1});
+            m_viewer->StartPlayTimer();
+        }
+        m_viewer->show();
+        m_table = std::make_unique<CApp_ViewerLayouter_Table>();
+        m_table->SetTableId(OwnId(L"Statistic"));
+        GetOwnChangeManager().AddObserver(m_table.get());
+        m_table->UpdateWithoutIds();
+        m_viewer->SetViewer(m_table.get());
     }
-    m_viewer->show();
-    m_table = std::make_unique<CApp_ViewerLayouter_Table>();
-    m_table->SetTableId(OwnId(L"Statistic"));
-    GetOwnChangeManager().AddObserver(m_table.get());
-    m_table->UpdateWithoutIds();
-    m_viewer->SetViewer(m_table.get());
 
     exchanger.AddButton(kReport, m_group);
     exchanger.AddButton(kSaveConfig, m_group);
