@@ -23,8 +23,9 @@ namespace {
 const wchar_t* const kFixNames[6] = {L"ComponentExpoFix1", L"ComponentExpoFix2", L"ComponentExpoFix3",
                                      L"ComponentExpoFix4", L"ComponentExpoFix5", L"ComponentExpoFix6"};
 // By the order of kValueEdits: A1, tau 1, Pre, A2, tau 2, C.
-const wchar_t* const kValueNames[6] = {L"ComponentExpoAmplit1", L"ComponentExpoTau1", L"ComponentExpoOffset",
-                                       L"ComponentExpoAmplit2", L"ComponentExpoTau2", L"ComponentExpoImFract"};
+const wchar_t* const kValueNames[6] = {L"ComponentExpoAmplit1", L"ComponentExpoTau1",
+                                       L"ComponentExpoOffset",  L"ComponentExpoAmplit2",
+                                       L"ComponentExpoTau2",    L"ComponentExpoImFract"};
 // The wizard ids come as A1, A2, tau 1, tau 2, offset, immobile fraction.
 constexpr size_t kWizardValueOf[6] = {0, 2, 4, 1, 3, 5};
 
@@ -149,8 +150,8 @@ void CApp_FormView_FRAP_Result::UpdateControls() {
     for (size_t row = 0; row < 6; ++row) {
         const SValueRow& r = kRows[row];
         elements.AddCheckBox(kFixNames[row], kFixBoxes[row], m_group);
-        elements.AddControledEditRange(kValueNames[row], kValueEdits[row], 0, 0, true, r.minimum, r.maximum, 1,
-                                       r.decimals, m_group);
+        elements.AddControledEditRange(kValueNames[row], kValueEdits[row], 0, 0, true, r.minimum, r.maximum,
+                                       1, r.decimals, m_group);
         SetControlValue(kValueEdits[row], r.helpKey);
         SetControlValue(r.label, r.helpKey);
         SetControlValue(kFixBoxes[row], r.fixHelpKey);
@@ -211,15 +212,19 @@ std::wstring CApp_FormView_FRAP_Result::FittingHelpText() {
         return line(L"\t" + label + L"\t" + text);
     };
     std::wstring first = line(L"FRAP Curve Fitting:") + line(L"") +
-                         line(L"Equation: I(t)= Pre - (A1*exp(-t/\u03c4 1) + A2*exp(-t/\u03c4 2) + C)") + line(L"");
+                         line(L"Equation: I(t)= Pre - (A1*exp(-t/\u03c4 1) + A2*exp(-t/\u03c4 2) + C)") +
+                         line(L"");
     const std::pair<const wchar_t*, const wchar_t*> terms[] = {
-        {L"A1:", L"Amplitude of exponential term 1"},    {L"\u03c4 1:", L"Time constant of exponential term 1"},
-        {L"A2:", L"Amplitude of exponential term 2"},    {L"\u03c4 2:", L"Time constant of exponential term 2"},
+        {L"A1:", L"Amplitude of exponential term 1"},
+        {L"\u03c4 1:", L"Time constant of exponential term 1"},
+        {L"A2:", L"Amplitude of exponential term 2"},
+        {L"\u03c4 2:", L"Time constant of exponential term 2"},
     };
     first += entry(L"Pre:", L"Mean Intensity of prebleach data");
     for (const auto& [label, text] : terms)
         first += entry(label, text);
-    first += entry(L"C:", L"Pre - Intensity for t -> infinity") + line(L"") + line(L"Result Table:") + line(L"");
+    first +=
+        entry(L"C:", L"Pre - Intensity for t -> infinity") + line(L"") + line(L"Result Table:") + line(L"");
     first += entry(L"Fi:", L"Immobile fraction,\tFi = C/(A1 + A2 + C)");
     for (const auto& [label, text] : terms)
         first += entry(label, text);
@@ -227,10 +232,10 @@ std::wstring CApp_FormView_FRAP_Result::FittingHelpText() {
     first += entry(L"\u03c4 1/2 2:", L"Halflife of exponential term 2");
     first += entry(L"R1:", L"Rate 1, R1 = 1/\u03c4 1");
     first += L"\tR2:\tRate 2, R2 = 1/\u03c4 2" + six;
-    const std::wstring second = L"\r\n" + (L"\tPost 1:\tFirst postbleach intensity" + five + L"\r\n") +
-                                (L"\tPost e:\tLast postbleach intensity" + five + L"\r\n") +
-                                (L"\tFor corrections use the Calculate-function available in the chart viewer." +
-                                 five + L"\n") +
-                                L"\t(Curve fitting on calculated graphs not implemented.)";
+    const std::wstring second =
+        L"\r\n" + (L"\tPost 1:\tFirst postbleach intensity" + five + L"\r\n") +
+        (L"\tPost e:\tLast postbleach intensity" + five + L"\r\n") +
+        (L"\tFor corrections use the Calculate-function available in the chart viewer." + five + L"\n") +
+        L"\t(Curve fitting on calculated graphs not implemented.)";
     return first + second;
 }

@@ -162,8 +162,8 @@ public:
     // The image as the measurement's image of the record id with that series' frame counts, and whether
     // it holds the bleach channels. With a name the active image is renamed: "name_NN" for an image
     // still called "Series...", else after its own name; the answer is its path then, else empty.
-    CString TagImage(CNDMultiDimImage* image, const CString& name, DWORD recordId, const CString& measurementId,
-                  std::optional<bool> noBleachChannels);
+    CString TagImage(CNDMultiDimImage* image, const CString& name, DWORD recordId,
+                     const CString& measurementId, std::optional<bool> noBleachChannels);
 
     // The image's first channel in its place under the name, the bleach channels left out; false, with
     // the image kept, when it has at most one channel or the separation gives nothing.

@@ -46,8 +46,8 @@ CApp_WizSubValidator_FRAP_Eval::CApp_WizSubValidator_FRAP_Eval(uint32_t uiId, co
                                                                uint32_t coordinatePositionId,
                                                                uint32_t roiSetDescriptionId)
     : CApp_WizSubValidator_FRAP(uiId, ids, record), m_coordinatePositionId(coordinatePositionId),
-      m_roiSetDescriptionId(roiSetDescriptionId),
-      m_handles(std::make_unique<CImageManagerEntryContainer>(kName, CImageManagerEntryContainer::kReleaseUnbind)),
+      m_roiSetDescriptionId(roiSetDescriptionId), m_handles(std::make_unique<CImageManagerEntryContainer>(
+                                                      kName, CImageManagerEntryContainer::kReleaseUnbind)),
       m_roiSet(std::make_unique<CApp_ROISet>(L"NoName", 0)) {
     m_roiSetId = GetROISetManager().RegisterName(kName);
     GetROISetManager().SetObject(m_roiSetId, m_roiSet.get());
@@ -91,12 +91,14 @@ void CApp_WizSubValidator_FRAP_Eval::AttachSubValidators() {
 
 void CApp_WizSubValidator_FRAP_Eval::PublishRegions() {
     if (GetSubject() != nullptr)
-        GetSubject()->SetValue(m_roiSetDescriptionId, ROISetDescription{m_roiSetId, m_roiSet->GetChangeStamp()});
+        GetSubject()->SetValue(m_roiSetDescriptionId,
+                               ROISetDescription{m_roiSetId, m_roiSet->GetChangeStamp()});
 }
 
 CApp_QuantiCalculation_FRAP* CApp_WizSubValidator_FRAP_Eval::GetCalculation() const {
     CApp_Quantification* quantification = m_quantification ? m_quantification->GetQuantification() : nullptr;
-    return quantification ? dynamic_cast<CApp_QuantiCalculation_FRAP*>(quantification->GetCalculation()) : nullptr;
+    return quantification ? dynamic_cast<CApp_QuantiCalculation_FRAP*>(quantification->GetCalculation())
+                          : nullptr;
 }
 
 bool CApp_WizSubValidator_FRAP_Eval::OnEnter() {
@@ -154,7 +156,8 @@ bool CApp_WizSubValidator_FRAP_Eval::AddMeasurementImage(std::vector<SInputImage
     return true;
 }
 
-void CApp_WizSubValidator_FRAP_Eval::UpdateValueScale(const CString& measurementId, const CNDMultiDimImage& image) {
+void CApp_WizSubValidator_FRAP_Eval::UpdateValueScale(const CString& measurementId,
+                                                      const CNDMultiDimImage& image) {
     if (measurementId == m_lastMeasurement || image.GetDescription() == nullptr)
         return;
     m_lastMeasurement = measurementId;
@@ -176,7 +179,8 @@ void CApp_WizSubValidator_FRAP_Eval::EvaluateMeasurement() {
         const auto& [measurementId, recordId] = *tag;
         Write(E::eCurrentMeasurementID, measurementId);
         UpdateValueScale(measurementId, *shown);
-        if (CNDMultiDimImage* single = m_scanner->FindExperimentImage(Tags::kKind, measurementId, Tags::eSingle)) {
+        if (CNDMultiDimImage* single =
+                m_scanner->FindExperimentImage(Tags::kKind, measurementId, Tags::eSingle)) {
             const auto pre = Tags::GetCount(single, Tags::kPreBleachFrames);
             const auto bleach = Tags::GetCount(single, Tags::kBleachFrames);
             if (pre && bleach) {
@@ -191,7 +195,8 @@ void CApp_WizSubValidator_FRAP_Eval::EvaluateMeasurement() {
             settings.postBleachSeriesCount = 1;
         } else {
             std::vector<SInputImage> separate;
-            CNDMultiDimImage* pre = m_scanner->FindExperimentImage(Tags::kKind, measurementId, Tags::ePreBleach);
+            CNDMultiDimImage* pre =
+                m_scanner->FindExperimentImage(Tags::kKind, measurementId, Tags::ePreBleach);
             const bool found = AddMeasurementImage(separate, measurementId, Tags::ePreBleach) &
                                AddMeasurementImage(separate, measurementId, Tags::ePostBleach1);
             if (found) {
@@ -205,7 +210,8 @@ void CApp_WizSubValidator_FRAP_Eval::EvaluateMeasurement() {
         if (recordId == Tags::ePostBleach2 || recordId == Tags::ePostBleach3) {
             if (AddMeasurementImage(inputs, measurementId, Tags::ePostBleach2))
                 settings.postBleachSeriesCount += 1;
-            if (recordId == Tags::ePostBleach3 && AddMeasurementImage(inputs, measurementId, Tags::ePostBleach3))
+            if (recordId == Tags::ePostBleach3 &&
+                AddMeasurementImage(inputs, measurementId, Tags::ePostBleach3))
                 settings.postBleachSeriesCount += 1;
         }
     }

@@ -128,12 +128,14 @@ void CApp_WizSubValidator_FRAP_ScanBleach::TagAcquisition() {
         TagImage(image, CString(), Tags::ePostBleach3, id, false);
 }
 
-bool CApp_WizSubValidator_FRAP_ScanBleach::SeparateBleachChannels(CNDMultiDimImage*& image, const CString& name) {
+bool CApp_WizSubValidator_FRAP_ScanBleach::SeparateBleachChannels(CNDMultiDimImage*& image,
+                                                                  const CString& name) {
     if (image == nullptr)
         return false;
     const CImageAnalyser analyser(image);
     std::pair<uint32_t, uint32_t> channels{};
-    if (!analyser.IsImageValid() || !analyser.GetDimensionRange(NDKind::Channel, channels) || channels.second <= 1)
+    if (!analyser.IsImageValid() || !analyser.GetDimensionRange(NDKind::Channel, channels) ||
+        channels.second <= 1)
         return false;
     CImageToolChannelSelection first;
     first.SetChannelFlag(1, true);

@@ -263,8 +263,8 @@ public:
     CNDMultiDimImage* FindExperimentImage(const CString& kind, const CString& measurementId,
                                           DWORD role) const override {
         CModelExperiments* experiments = m_application.GetExperiments();
-        auto* model = experiments ? dynamic_cast<CModelImage*>(
-                                        experiments->FindImageByExperimentInformation(kind, measurementId, role))
+        auto* model = experiments ? dynamic_cast<CModelImage*>(experiments->FindImageByExperimentInformation(
+                                        kind, measurementId, role))
                                   : nullptr;
         CNDAImage* image = model ? model->GetImage() : nullptr;
         return image ? image->AsMultiDimImage() : nullptr;

@@ -153,7 +153,8 @@ public:
                                                   DWORD role) const = 0;
     // The active viewer's experiment takes the image under a name made unique from the name and shows it;
     // the source leaves the experiment only once the image is in. The image held, null when it is not.
-    virtual CNDMultiDimImage* ReplaceImage(CNDMultiDimImage& source, OwnedImage image, const CString& name) = 0;
+    virtual CNDMultiDimImage* ReplaceImage(CNDMultiDimImage& source, OwnedImage image,
+                                           const CString& name) = 0;
     // The active viewer's image renamed to the viewer's first free "base_NN" with an empty description;
     // the answer is "experiment/name", empty without an image.
     virtual CString RenameActiveImage(const CString& base) = 0;

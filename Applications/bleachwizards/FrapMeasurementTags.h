@@ -15,7 +15,14 @@ namespace FrapMeasurementTags {
 
 inline constexpr const wchar_t* kKind = L"FRAP";
 // The record ids: one series (pre-bleach, bleach and first post-bleach), then the separate series.
-enum ERecord : DWORD { eSingle = 1, ePreBleach = 2, eBleach = 3, ePostBleach1 = 4, ePostBleach2 = 5, ePostBleach3 = 6 };
+enum ERecord : DWORD {
+    eSingle = 1,
+    ePreBleach = 2,
+    eBleach = 3,
+    ePostBleach1 = 4,
+    ePostBleach2 = 5,
+    ePostBleach3 = 6
+};
 inline constexpr const wchar_t* kPreBleachFrames = L"NumPreBleachFrames";
 inline constexpr const wchar_t* kBleachFrames = L"NumBleachFrames";
 inline constexpr const wchar_t* kNoBleachChannels = L"NoBleachChannelsIncluded";

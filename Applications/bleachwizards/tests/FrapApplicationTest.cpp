@@ -13,16 +13,16 @@
 #include "Applications/core/App_Application_Tree.h"
 #include "Applications/core/App_ManagerFaces.h"
 #include "Applications/framework/App_FormWidgets.h"
+#include "foundation/gui/ControlId.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
-#include "foundation/gui/ControlId.h"
 #include "workspace/core/DescriptorControl.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -405,13 +405,15 @@ TEST_F(FrapApplicationTest, TheFittingHelpTextIsLaidOutInTabbedColumns) {
         L"FRAP Curve Fitting:" + six + six +
         L"Equation: I(t)= Pre - (A1*exp(-t/\u03c4 1) + A2*exp(-t/\u03c4 2) + C)" + six + six +
         L"\tPre:\tMean Intensity of prebleach data" + six + L"\tA1:\tAmplitude of exponential term 1" + six +
-        L"\t\u03c4 1:\tTime constant of exponential term 1" + six + L"\tA2:\tAmplitude of exponential term 2" +
-        six + L"\t\u03c4 2:\tTime constant of exponential term 2" + six +
+        L"\t\u03c4 1:\tTime constant of exponential term 1" + six +
+        L"\tA2:\tAmplitude of exponential term 2" + six +
+        L"\t\u03c4 2:\tTime constant of exponential term 2" + six +
         L"\tC:\tPre - Intensity for t -> infinity" + six + six + L"Result Table:" + six + six +
         L"\tFi:\tImmobile fraction,\tFi = C/(A1 + A2 + C)" + six + L"\tA1:\tAmplitude of exponential term 1" +
         six + L"\t\u03c4 1:\tTime constant of exponential term 1" + six +
-        L"\tA2:\tAmplitude of exponential term 2" + six + L"\t\u03c4 2:\tTime constant of exponential term 2" +
-        six + L"\t\u03c4 1/2 1:\tHalflife of exponential term 1" + six +
+        L"\tA2:\tAmplitude of exponential term 2" + six +
+        L"\t\u03c4 2:\tTime constant of exponential term 2" + six +
+        L"\t\u03c4 1/2 1:\tHalflife of exponential term 1" + six +
         L"\t\u03c4 1/2 2:\tHalflife of exponential term 2" + six + L"\tR1:\tRate 1, R1 = 1/\u03c4 1" + six +
         L"\tR2:\tRate 2, R2 = 1/\u03c4 2\t\t\t\t\t\t" + L"\r\n\tPost 1:\tFirst postbleach intensity" + five +
         L"\tPost e:\tLast postbleach intensity" + five +

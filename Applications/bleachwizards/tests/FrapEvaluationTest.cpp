@@ -59,8 +59,8 @@ protected:
         FrapTest::TearDown();
     }
     // A 16-bit series of 8 x 8 pixels whose frame f holds value(f), stamped a second apart.
-    CNDMultiDimImage* AddSeries(const CString& name, uint32_t frames, const std::function<double(uint32_t)>& value,
-                                uint32_t channels = 1) {
+    CNDMultiDimImage* AddSeries(const CString& name, uint32_t frames,
+                                const std::function<double(uint32_t)>& value, uint32_t channels = 1) {
         auto image = StoredImage({{NDKind::X, 8},
                                   {NDKind::Y, 8},
                                   {NDKind::T, frames, Q(0, L"s"), Q(frames - 1.0, L"s")},
@@ -69,8 +69,8 @@ protected:
         CNDSampleDescription& samples = image->GetDescription()->GetSampleDescription();
         samples.SetMinimumValue(0, L"");
         samples.SetMaximumValue(65535, L"");
-        WriteIntegerSamples(*image, 2,
-                            [&](size_t i) { return uint16_t(std::lround(value(uint32_t(i / 64 / channels)))); });
+        WriteIntegerSamples(
+            *image, 2, [&](size_t i) { return uint16_t(std::lround(value(uint32_t(i / 64 / channels)))); });
         std::vector<SYSTEMTIME> stamps;
         for (uint32_t f = 0; f < frames; ++f)
             stamps.push_back(SYSTEMTIME{2024, 3, 0, 5, 6, WORD(f / 60), WORD(f % 60), 0});
@@ -88,7 +88,8 @@ protected:
         ASSERT_EQ(Step(), 4u);
     }
     CApp_WizSubValidator_FRAP_Eval& Step4() const {
-        return *dynamic_cast<CApp_WizSubValidator_FRAP_Eval*>(validator->GetStepValidator(validator->GetStepNumber(3)));
+        return *dynamic_cast<CApp_WizSubValidator_FRAP_Eval*>(
+            validator->GetStepValidator(validator->GetStepNumber(3)));
     }
     SFRAPSettings Settings() const {
         const CApp_QuantiCalculation_FRAP* calculation = Step4().GetCalculation();
@@ -198,7 +199,8 @@ TEST_F(FrapEvaluationTest, SeparatingTheBleachChannelsKeepsTheFirstChannelInTheP
     EXPECT_EQ(kept, single);
     EXPECT_EQ(scanner->images.size(), 1u);
 
-    CNDMultiDimImage* both = AddSeries(L"Series", 3, [](uint32_t) { return 100.0; }, 2);
+    CNDMultiDimImage* both = AddSeries(
+        L"Series", 3, [](uint32_t) { return 100.0; }, 2);
     Show(both);
     CNDMultiDimImage* separated = both;
     ASSERT_TRUE(scanning.SeparateBleachChannels(separated, L"FRAP Pb2 Series"));

@@ -8,10 +8,10 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "foundation/LSubjectOwner.h"
 #include "imagemodel/NDMultiDimImage.h"
-#include "roi/core/ROI.h"
 #include "jobs/core/ConditionLists.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "roi/core/ROI.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <filesystem>
