@@ -42,8 +42,13 @@ CApp_Application_BleachWizard::CreateButtonBar(CApp_PageWnd& page, std::span<con
     bar->SetStatusId(GetCommonIds()[SWizardCommonIds::eGlobalButtonStatus]);
     GetOwnChangeManager().AddObserver(bar);
     bar->Create(&page, RECT{0, 0, GetFormWidth(), 100});
-    for (const SBarButton& button : buttons)
-        AddBarButton(*bar, button);
+    CApp_Wiz_UI_DescriptionMap::SDescription& description = GetDescriptions()[uint32_t(page.GetPageId())];
+    for (const SBarButton& button : buttons) {
+        if (button.commandId == 0)
+            AddButtonHint(*bar, description, button.helpKey);
+        else
+            AddBarButton(*bar, button);
+    }
     int top = 0;
     int bottom = 0;
     const int height = bar->GetRowExtent(top, bottom) ? bottom + 5 : 5;

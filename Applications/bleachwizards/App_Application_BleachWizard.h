@@ -50,7 +50,8 @@ private:
 
 class CApp_Application_BleachWizard : public CApp_Application_Wizard {
 public:
-    // A command button of a bar; the caption serves when the button pool does not have the command.
+    // A command button of a bar, or with command 0 a help region over the buttons before it; the caption
+    // serves when the button pool does not have the command.
     struct SBarButton {
         UINT commandId;
         const wchar_t* helpKey;

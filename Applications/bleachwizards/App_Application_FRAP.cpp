@@ -9,6 +9,7 @@
 #include "Applications/framework/App_FormWidgets.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/gui/DialogRun.h"
+#include "viewer/appviewer/App_ROI_Buttons.h"
 
 namespace {
 
@@ -30,14 +31,18 @@ using SBarButton = CApp_Application_BleachWizard::SBarButton;
 
 constexpr SBarButton kSetUpButtons[] = {{35001, L"_BUTTON_Single", L"Single"},
                                         {35003, L"_BUTTON_Conti", L"Conti"},
-                                        {35007, L"_BUTTON_IPS", L"IPS"}};
+                                        {0, L"__FRAP_BaseConfig_Group_Conti", nullptr},
+                                        {35007, L"_BUTTON_IPS", L"IPS"},
+                                        {0, L"__FRAP_BaseConfig_Group_IPS", nullptr}};
 constexpr SBarButton kBleachButtons[] = {
     {35062, L"_BUTTON_Rect", L"Rect"},
     {35063, L"_BUTTON_Ellipse", L"Ellipse"},
     {35064, L"_BUTTON_Polygon", L"Polygon"},
     {35065, L"_BUTTON_Clear", L"Clear"},
     {35095, L"_BUTTON_ROISelect", L"Select"},
-    {CApp_Application_FRAP::kConfigButtonId, L"_BUTTON_Config", L"Config"}};
+    {0, L"__FRAP_ROIConfig_ROI", nullptr},
+    {CApp_Application_FRAP::kConfigButtonId, L"_BUTTON_Config", L"Config"},
+    {0, L"__FRAP_ROIConfig_Laser", nullptr}};
 
 } // namespace
 
@@ -113,6 +118,7 @@ bool CApp_Application_FRAP::CreatePages() {
     PlaceForm(*setUp, settings);
 
     CApp_PageWnd* bleach = AddPage(m_validator->GetPageId(1));
+    AddLaserView(*bleach, m_validator->GetPageId(1), L"__FRAP_Bleach_Laser");
     m_roiButtons = CreateButtonBar(*bleach, eBleachBar);
     auto* options = new CApp_FormView_FRAP_BleachSettings(&GetHelpTipMap());
     options->ConnectParameters({FrapId(E::eDoZoomIn), FrapId(E::eIsEnabledZoom), FrapId(E::eDoFormatChange),
@@ -121,9 +127,27 @@ bool CApp_Application_FRAP::CreatePages() {
     AddCheckBox(*bleach, FrapId(E::eCanDoLaserLinesROI), 0, L"__FRAP_SetLaserLines");
     AddCheckBox(*bleach, FrapId(E::eDoBackGrd), FrapId(E::eCanDoDoBackGrd), L"__FRAP_SetBackground");
 
-    AddPage(m_validator->GetPageId(2));
+    CApp_PageWnd* scanning = AddPage(m_validator->GetPageId(2));
+    auto* stop = new CApp_FormView_FRAP_StopScan(&GetHelpTipMap());
+    stop->ObserveCommand(FrapId(E::eDoCommand));
+    PlaceForm(*scanning, stop);
 
     CApp_PageWnd* evaluation = AddPage(m_validator->GetPageId(3));
+    AddRoiButtons(*evaluation, new CApp_ROI_Buttons(true, &GetHelpTipMap()));
+    m_result = new CApp_FormView_FRAP_Result(&GetHelpTipMap());
+    CApp_FormView_FRAP_Result::SWizardIds result;
+    result.statistic = FrapId(E::eStatistic);
+    result.doCommand = FrapId(E::eDoCommand);
+    result.showChartView = FrapId(E::eShowChartView);
+    result.showFittedGraph = FrapId(E::eShowFittedGraphView);
+    result.componentIndex = FrapId(E::eComponentExpoIndex);
+    for (size_t fix = 0; fix < 6; ++fix)
+        result.fix[fix] = FrapId(E::eComponentExpoFix1ID + fix);
+    for (size_t value = 0; value < 6; ++value)
+        result.values[value] = FrapId(E::eComponentExpoAmplit1 + value);
+    result.applyFit = FrapId(E::eComponentExpoApplyFit);
+    m_result->ConnectParameters(result);
+    PlaceForm(*evaluation, m_result.data());
     CreateButtonBar(*evaluation, eEvaluationBar);
 
     ShowConfigButton();

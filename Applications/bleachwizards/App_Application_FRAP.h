@@ -5,6 +5,7 @@
 // when it closes.
 
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_Result.h"
 #include "Applications/bleachwizards/App_Validator_FRAP.h"
 
 #include <QPointer>
@@ -34,6 +35,8 @@ public:
     CApp_Validator_FRAP* GetValidator() const { return m_validator.get(); }
     // The bleach page's button bar; null before the pages exist.
     CApp_Button_Container_List* GetRoiButtonBar() const { return m_roiButtons; }
+    // The evaluation page's result form; null before the pages exist.
+    CApp_FormView_FRAP_Result* GetResultForm() const { return m_result; }
 
 protected:
     bool InstallValidator(SWizardCommonIds& ids) override;
@@ -53,4 +56,5 @@ private:
 
     std::unique_ptr<CApp_Validator_FRAP> m_validator;
     QPointer<CApp_Button_Container_List> m_roiButtons;
+    QPointer<CApp_FormView_FRAP_Result> m_result;
 };

@@ -8,8 +8,7 @@
 namespace T = AppFormTemplates;
 
 CApp_FormView_FRAP_Config::CApp_FormView_FRAP_Config(CApp_HelpTipMap* helpTipMap)
-    : CApp_FormView(kTemplateId, helpTipMap),
-      m_commandId(GetOwnSubject().AddParamTyped(L"DoCommand", eFRAP_None)) {
+    : CApp_FormView_FRAP_Command(kTemplateId, helpTipMap) {
     QWidget& items = *ItemWindow();
     T::Add<QGroupBox>(items, 0, 3, 0, 180, 34);
     T::Add<QPushButton>(items, kLoadButton, 105, 9, 64, 20, L"Load Configuration");
@@ -17,10 +16,6 @@ CApp_FormView_FRAP_Config::CApp_FormView_FRAP_Config(CApp_HelpTipMap* helpTipMap
     const RECT size = T::FromDialogUnits(0, 0, 187, 37);
     resize(size.right - size.left, size.bottom - size.top);
     GetOwnSubject().SetLocked(true);
-}
-
-void CApp_FormView_FRAP_Config::ObserveCommand(uint32_t doCommandId) {
-    ConnectSubjectID(doCommandId, m_commandId);
 }
 
 void CApp_FormView_FRAP_Config::UpdateControls() {
@@ -37,9 +32,4 @@ void CApp_FormView_FRAP_Config::OnControlChanged(bool, int32_t id, CLExchangeDia
         Fire(eFRAP_LoadConfiguration);
     else if (id == int32_t(kOfflineButton))
         Fire(eFRAP_OfflineEvaluation);
-}
-
-void CApp_FormView_FRAP_Config::Fire(EFRAP_Command command) {
-    GetOwnSubject().SetValue(m_commandId, command);
-    GetOwnChangeManager().Update();
 }

@@ -73,7 +73,7 @@ void CApp_Validator_FLIP::Check() {
         return;
     Write(SWizardCommonIds::eBackText, m_record->backCaption);
     CApp_ImageManager* images = CApp_ImageManager::GetInstance();
-    CNDMultiDimImage* image = m_scanner ? m_scanner->GetActiveImageObject() : nullptr;
+    CNDMultiDimImage* image = m_scanner ? m_scanner->GetActiveImage() : nullptr;
     if (images && image && m_imageHandle != 0) {
         images->SetImage(m_imageHandle, image);
         GetSubject()->SetValue(m_ids[F::eViewerImageDescription],

@@ -97,6 +97,7 @@ bool CApp_WizSubValidator_FRAP_SetLowIntParams::OnEnter() {
     m_scanner->SetFastMode(m_lastFast);
     m_lastFly = Read<bool>(E::eUseFlyModeUni);
     MinimumInterval(true);
+    m_scanner->EndQuantification();
     PublishStoredTiming();
     return true;
 }

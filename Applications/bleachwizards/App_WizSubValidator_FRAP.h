@@ -11,6 +11,16 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
+
+class CApp_QuantiCalculation_FRAP;
+class CApp_ROISet;
+class CApp_SubValidator_QuantMultiImages;
+class CApp_SubValidator_TabelCreate;
+class CImageManagerEntryContainer;
+class CNDMultiDimImage;
+struct SInputImage;
 
 // The FRAP parameter-id table: the wizard's own parameters by fixed index; 0, 41, 52 and 54 stay 0.
 struct SFrapParamIds {
@@ -149,25 +159,65 @@ public:
     // The active image as the first image of a new measurement, renamed "name_NN"; its path in the
     // experiment, empty when there is no image.
     CString TagActiveSeries(const CString& name);
+    // The image as the measurement's image of the record id with that series' frame counts, and whether
+    // it holds the bleach channels. With a name the active image is renamed: "name_NN" for an image
+    // still called "Series...", else after its own name; the answer is its path then, else empty.
+    CString TagImage(CNDMultiDimImage* image, const CString& name, DWORD recordId,
+                     const CString& measurementId, std::optional<bool> noBleachChannels);
+
+    // The image's first channel in its place under the name, the bleach channels left out; false, with
+    // the image kept, when it has at most one channel or the separation gives nothing.
+    bool SeparateBleachChannels(CNDMultiDimImage*& image, const CString& name);
 
 private:
+    // The acquired images tagged by the way they were acquired.
+    void TagAcquisition();
+    // The viewer's bleach regions as drawn before a zoom-in or format change moved them.
+    void RestoreDrawnRegions();
+
     bool m_started = false;
 };
 
-// The evaluation step; its work comes with the result page.
-
+// The evaluation step: the recovery of the measurement shown in the viewer, over the bleach regions,
+// fitted by the FRAP calculation; the fit settings the page holds go to the fit and its results come back
+// into them. The measurement's images are found by their tags, as one series or as separate series.
 class CApp_WizSubValidator_FRAP_Eval : public CApp_WizSubValidator_FRAP {
 public:
     CApp_WizSubValidator_FRAP_Eval(uint32_t uiId, const SFrapParamIds& ids,
                                    CApp_PersistentInformation_FRAP& record, uint32_t coordinatePositionId,
-                                   uint32_t roiSetDescriptionId)
-        : CApp_WizSubValidator_FRAP(uiId, ids, record), m_coordinatePositionId(coordinatePositionId),
-          m_roiSetDescriptionId(roiSetDescriptionId) {}
+                                   uint32_t roiSetDescriptionId);
+    ~CApp_WizSubValidator_FRAP_Eval() override;
 
-    uint32_t GetCoordinatePositionId() const { return m_coordinatePositionId; }
-    uint32_t GetRoiSetDescriptionId() const { return m_roiSetDescriptionId; }
+    bool Initialise() override;
+    bool OnEnter() override;
+    bool OnLeave(bool forward) override;
+    bool IsNextAllowed() override { return false; }
+
+    void EvaluateMeasurement();
+    // The calculation of the step's quantification; null before Initialise.
+    CApp_QuantiCalculation_FRAP* GetCalculation() const;
+    // The images the last evaluation handed over, by label.
+    const std::vector<CString>& GetEvaluatedLabels() const { return m_labels; }
+    CApp_ROISet& GetROISet() const { return *m_roiSet; }
+
+protected:
+    void Check() override;
 
 private:
+    void AttachSubValidators();
+    // The image of the measurement's record id added to the inputs; false when it is not found.
+    bool AddMeasurementImage(std::vector<SInputImage>& inputs, const CString& measurementId, DWORD recordId);
+    void PublishRegions();
+    void UpdateValueScale(const CString& measurementId, const CNDMultiDimImage& image);
+
     uint32_t m_coordinatePositionId;
     uint32_t m_roiSetDescriptionId;
+    std::unique_ptr<CApp_SubValidator_TabelCreate> m_table;
+    std::unique_ptr<CApp_SubValidator_QuantMultiImages> m_quantification;
+    std::unique_ptr<CImageManagerEntryContainer> m_handles;
+    std::unique_ptr<CApp_ROISet> m_roiSet;
+    int32_t m_roiSetId = 0;
+    bool m_lastOffsetFixed = false;
+    CString m_lastMeasurement;
+    std::vector<CString> m_labels;
 };

@@ -3,6 +3,8 @@
 #include "Applications/bleachwizards/WizardTiming.h"
 #include "automation/ModelApplication.h"
 #include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
+#include "automation/documents/ModelImage.h"
 #include "automation/hardware/AotfLaserLines.h"
 #include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelHardware.h"
@@ -10,6 +12,7 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelROISets.h"
 #include "commands/cmd/ScanCommands.h"
+#include "commands/cmd/ViewerAnalysisCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "foundation/LVariant.h"
 #include "imagemodel/NDImageDescription.h"
@@ -195,6 +198,7 @@ public:
     void ResetRoiConfiguration() override {}
     void RefreshRoiConfiguration() override { m_scanner.MarkRoisChanged(); }
     void ZoomInToRoi() override { m_scanner.EnableZoomIn(true); }
+    void ZoomOutOfRoi() override { m_scanner.EnableZoomIn(false); }
     void SetFormatChangeActive(bool) override {}
     void SetScanRoiHoldMark(bool hold) override { m_scanner.SetScanRoiHoldMark(hold); }
     LONG GetSequentialMethodCount() const override { return m_scanner.GetSequentialMethodCount(); }
@@ -237,6 +241,10 @@ public:
             face = std::make_unique<CModelFrapJob>(*job);
         return face.get();
     }
+    void EndQuantification() override {
+        if (CCommandLogic* logic = GetCommandLogic())
+            logic->ExecuteAndRelease(new CCmdSetQuantificationNone);
+    }
     bool CanStartSeriesScan() const override {
         CCmdScanSeries command;
         return command.CanExecute(nullptr);
@@ -252,6 +260,10 @@ public:
         CModelJobs* jobs = m_application.GetJobs();
         return jobs != nullptr && handle != 0 && jobs->SelectJobByNumber(handle) && jobs->Start();
     }
+    CNDMultiDimImage* GetActiveImage() const override {
+        CNDAImage* image = ActiveImage();
+        return image ? image->AsMultiDimImage() : nullptr;
+    }
     bool TagActiveImage(const CString& kind, const CString& measurementId, DWORD role) override {
         CNDAImage* image = ActiveImage();
         CNDImageDescription* description = image ? image->GetDescription() : nullptr;
@@ -259,6 +271,30 @@ public:
             return false;
         description->SetExperimentInformation(kind, measurementId, role);
         return true;
+    }
+    CNDMultiDimImage* FindExperimentImage(const CString& kind, const CString& measurementId,
+                                          DWORD role) const override {
+        CModelExperiments* experiments = m_application.GetExperiments();
+        auto* model = experiments ? dynamic_cast<CModelImage*>(experiments->FindImageByExperimentInformation(
+                                        kind, measurementId, role))
+                                  : nullptr;
+        CNDAImage* image = model ? model->GetImage() : nullptr;
+        return image ? image->AsMultiDimImage() : nullptr;
+    }
+    CNDMultiDimImage* ReplaceImage(CNDMultiDimImage& source, OwnedImage image, const CString& name) override {
+        auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
+        CModelExperiment* experiment = viewer ? viewer->GetExperiment() : nullptr;
+        CNDMultiDimImage* held = image ? image->AsMultiDimImage() : nullptr;
+        if (experiment == nullptr || held == nullptr)
+            return nullptr;
+        const CString unique = experiment->MakeUniqueImageName(name);
+        held->SetNameAndComment(unique, CString());
+        if (!experiment->AddImage(image.release(), 0))
+            return nullptr;
+        experiment->RemoveImage(&source, true);
+        viewer->SelectImage(unique);
+        viewer->RefreshWindow();
+        return held;
     }
     CString RenameActiveImage(const CString& base) override {
         auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
@@ -303,9 +339,6 @@ public:
         CNDAImage* image = ActiveImage();
         CNDImageDescription* description = image ? image->GetDescription() : nullptr;
         return description ? description->GetDimensionCodeText() : CString();
-    }
-    CNDMultiDimImage* GetActiveImageObject() const override {
-        return dynamic_cast<CNDMultiDimImage*>(ActiveImage());
     }
     CString GetActiveImageName() const override {
         CNDAImage* image = ActiveImage();

@@ -4,6 +4,7 @@
 // the FRAP job, and the detection channels and image viewer of the application root. The program's face
 // works on the application root's models; tests give their own.
 
+#include "imagemodel/OwnedImage.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
@@ -116,6 +117,7 @@ public:
     virtual void ResetRoiConfiguration() = 0;
     virtual void RefreshRoiConfiguration() = 0;
     virtual void ZoomInToRoi() = 0;
+    virtual void ZoomOutOfRoi() = 0;
     virtual void SetFormatChangeActive(bool on) = 0;
     // Marked scan ROIs keep their shapes while the scan field changes under them.
     virtual void SetScanRoiHoldMark(bool hold) = 0;
@@ -137,13 +139,24 @@ public:
     // The FRAP job of the handle, made when the handle is 0 (which then becomes its handle); null when
     // no job can be made.
     virtual CApp_FrapJob* PrepareFrapJob(int32_t& handle) = 0;
+    // Quantification switched off in the active viewer.
+    virtual void EndQuantification() = 0;
     // The series scan command: whether it may start now, and its start; false when it did not start.
     virtual bool CanStartSeriesScan() const = 0;
     virtual bool StartSeriesScan() = 0;
     // Starts the job of the handle; false when no job has it.
     virtual bool StartJob(int32_t handle) = 0;
+    // The active viewer's image; null without one.
+    virtual CNDMultiDimImage* GetActiveImage() const = 0;
     // The active viewer's image tagged as a measurement's image of the role; false without one.
     virtual bool TagActiveImage(const CString& kind, const CString& measurementId, DWORD role) = 0;
+    // The image of the open experiments that carries the measurement's tag; null when none does.
+    virtual CNDMultiDimImage* FindExperimentImage(const CString& kind, const CString& measurementId,
+                                                  DWORD role) const = 0;
+    // The active viewer's experiment takes the image under a name made unique from the name and shows it;
+    // the source leaves the experiment only once the image is in. The image held, null when it is not.
+    virtual CNDMultiDimImage* ReplaceImage(CNDMultiDimImage& source, OwnedImage image,
+                                           const CString& name) = 0;
     // The active viewer's image renamed to the viewer's first free "base_NN" with an empty description;
     // the answer is "experiment/name", empty without an image.
     virtual CString RenameActiveImage(const CString& base) = 0;
@@ -164,8 +177,6 @@ public:
     virtual void SetViewerInteractionMode(LONG mode) = 0;
     // The active image's dimension letters but the channel's ("xyt", "xtNt"); empty without an image.
     virtual CString GetActiveImageDimensionCode() const = 0;
-    // The active viewer's image; null without one.
-    virtual CNDMultiDimImage* GetActiveImageObject() const = 0;
     // The active image's name; empty without one.
     virtual CString GetActiveImageName() const = 0;
     // A 32-bit "Experiment_Parameter" of the active image (empty unit, record id 0); false without one.

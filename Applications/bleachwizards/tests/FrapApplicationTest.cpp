@@ -5,6 +5,7 @@
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_BleachSettings.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Config.h"
+#include "Applications/bleachwizards/App_FormView_FRAP_Result.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Settings.h"
 #include "Applications/bleachwizards/tests/WizardApplicationTestSupport.h"
 
@@ -12,15 +13,16 @@
 #include "Applications/core/App_Application_Tree.h"
 #include "Applications/core/App_ManagerFaces.h"
 #include "Applications/framework/App_FormWidgets.h"
+#include "foundation/gui/ControlId.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
-#include "foundation/gui/ControlId.h"
 #include "workspace/core/DescriptorControl.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QPointer>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -180,21 +182,28 @@ TEST_F(FrapApplicationTest, TheTimeSettingsFollowTheExtendedAndFastOptions) {
     QDir().mkpath(BLEACHWIZARDS_ARTIFACT_DIR);
     EXPECT_TRUE(host->grab().save(QString(BLEACHWIZARDS_ARTIFACT_DIR) + "/frap-wizard-settings.png"));
 
-    // The frame counts keep their least value.
+    // The frame counts keep their least value once the edit is left; every series reaches the wizard.
     Write(*app, Frap(*app, E::eUseFastAsCan), false);
     const struct {
         int series;
         const char* typed;
         int32_t kept;
-    } typings[] = {{0, "0", 1}, {2, "1", 2}};
+    } typings[] = {{0, "5", 5}, {0, "0", 1}, {2, "6", 6}, {2, "1", 2},
+                   {3, "7", 7}, {3, "1", 2}, {4, "9", 9}, {4, "0", 0}};
     for (const auto& typing : typings) {
         auto* edit = qobject_cast<QLineEdit*>(item(S::kFrameEdits[typing.series]));
         ASSERT_NE(edit, nullptr) << typing.series;
         edit->setText(typing.typed);
-        emit edit->editingFinished();
+        QFocusEvent leaving(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &leaving);
         EXPECT_EQ(Read<int32_t>(*app, Frap(*app, E::eFramesPreBleach + typing.series)), typing.kept)
             << typing.series;
     }
+    // Leaving the page takes the typed counts into the acquisition.
+    Write(*app, app->GetCommonIds()[C::eStepButtonCommand], SWizardCommonIds::kCommandNext);
+    EXPECT_EQ(Read<uint32_t>(*app, app->GetCommonIds()[C::eStepID]), app->GetValidator()->GetStepNumber(1));
+    const auto& frames = app->GetValidator()->GetRecord().frames;
+    EXPECT_EQ(std::vector<int32_t>(frames.begin(), frames.end()), (std::vector<int32_t>{1, 2, 2, 2, 0}));
 }
 
 TEST_F(FrapApplicationTest, TheBleachOptionsZoomInOnlyWhereTheScannerCan) {
@@ -259,6 +268,119 @@ TEST_F(FrapApplicationTest, ClosingGivesTheScannerBackItsOrdinaryState) {
     EXPECT_EQ(scanner->direction, 1);
     EXPECT_FALSE(scanner->fastMode);
     EXPECT_EQ(scanner->zoomInMode, 0);
+}
+
+} // namespace
+
+namespace {
+
+using R = CApp_FormView_FRAP_Result;
+
+TEST_F(FrapApplicationTest, TheEvaluationPageShowsTheFitControlsAndRunsItsButtonsOnce) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    Write(*app, Frap(*app, E::eDoCommand), eFRAP_OfflineEvaluation);
+    R* form = app->GetResultForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isVisible());
+    const auto item = [form](UINT id) { return GetDlgItem(*form->ItemWindow(), id); };
+    // The result table lies over the results box.
+    ASSERT_NE(form->GetTableLayouter(), nullptr);
+    QWidget* table = GetDlgItem(*form->ItemWindow(), 1);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->geometry(), item(R::kResultArea)->geometry());
+    QDir().mkpath(BLEACHWIZARDS_ARTIFACT_DIR);
+    EXPECT_TRUE(host->grab().save(QString(BLEACHWIZARDS_ARTIFACT_DIR) + "/frap-wizard-result.png"));
+
+    // A value accepts input only while it is fixed; one component leaves A2 and tau 2 read-only.
+    enum { eA1, eTau1, ePre, eA2, eTau2, eC };
+    Write(*app, Frap(*app, E::eComponentExpoIndex), int32_t(1));
+    for (size_t fix = 0; fix < 6; ++fix)
+        Write(*app, Frap(*app, E::eComponentExpoFix1ID + fix), fix != eTau1);
+    for (size_t row = 0; row < 6; ++row)
+        EXPECT_EQ(item(R::kValueEdits[row])->isEnabled(), row != eTau1) << row;
+    Write(*app, Frap(*app, E::eComponentExpoIndex), int32_t(0));
+    for (UINT id : {R::kValueEdits[eA2], R::kValueEdits[eTau2], R::kFixBoxes[eA2], R::kFixBoxes[eTau2]}) {
+        EXPECT_FALSE(item(id)->isEnabled()) << id;
+        EXPECT_FALSE(item(id)->isHidden()) << id;
+    }
+    EXPECT_TRUE(item(R::kValueEdits[eA1])->isEnabled());
+    EXPECT_TRUE(item(R::kValueEdits[ePre])->isEnabled());
+    EXPECT_TRUE(item(R::kValueEdits[eC])->isEnabled());
+
+    // The wizard's fit results reach the edits in their order.
+    Write(*app, Frap(*app, E::eComponentExpoTau1), 5.25);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(item(R::kValueEdits[eTau1]))->text(), "5.250");
+    Write(*app, Frap(*app, E::eComponentExpoOffset), 812.5);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(item(R::kValueEdits[ePre]))->text(), "812.50");
+
+    // Each press of "Report" is a command of its own, reset by the window.
+    const uint32_t command = Frap(*app, E::eDoCommand);
+    const auto changes = [&] { return app->GetOwnSubject().FindParamById(command)->GetChangeCount(); };
+    const uint32_t before = changes();
+    for (int press = 0; press < 2; ++press)
+        qobject_cast<QPushButton*>(item(R::kReport))->click();
+    EXPECT_EQ(changes(), before + 4);
+    qobject_cast<QPushButton*>(item(R::kSaveConfig))->click();
+    EXPECT_EQ(changes(), before + 6);
+    EXPECT_EQ(Read<EFRAP_Command>(*app, command), eFRAP_None);
+
+    TakeBoxes();
+    qobject_cast<QPushButton*>(item(R::kHelpButton))->click();
+    const std::vector<std::wstring> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], R::FittingHelpText());
+}
+
+TEST_F(FrapApplicationTest, TheFittingHelpTextIsLaidOutInTabbedColumns) {
+    const std::wstring six = L"\t\t\t\t\t\t\r\n";
+    const std::wstring five = L"\t\t\t\t\t\r\n";
+    const std::wstring expected =
+        L"FRAP Curve Fitting:" + six + six +
+        L"Equation: I(t)= Pre - (A1*exp(-t/\u03c4 1) + A2*exp(-t/\u03c4 2) + C)" + six + six +
+        L"\tPre:\tMean Intensity of prebleach data" + six + L"\tA1:\tAmplitude of exponential term 1" + six +
+        L"\t\u03c4 1:\tTime constant of exponential term 1" + six +
+        L"\tA2:\tAmplitude of exponential term 2" + six +
+        L"\t\u03c4 2:\tTime constant of exponential term 2" + six +
+        L"\tC:\tPre - Intensity for t -> infinity" + six + six + L"Result Table:" + six + six +
+        L"\tFi:\tImmobile fraction,\tFi = C/(A1 + A2 + C)" + six + L"\tA1:\tAmplitude of exponential term 1" +
+        six + L"\t\u03c4 1:\tTime constant of exponential term 1" + six +
+        L"\tA2:\tAmplitude of exponential term 2" + six +
+        L"\t\u03c4 2:\tTime constant of exponential term 2" + six +
+        L"\t\u03c4 1/2 1:\tHalflife of exponential term 1" + six +
+        L"\t\u03c4 1/2 2:\tHalflife of exponential term 2" + six + L"\tR1:\tRate 1, R1 = 1/\u03c4 1" + six +
+        L"\tR2:\tRate 2, R2 = 1/\u03c4 2\t\t\t\t\t\t" + L"\r\n\tPost 1:\tFirst postbleach intensity" + five +
+        L"\tPost e:\tLast postbleach intensity" + five +
+        L"\tFor corrections use the Calculate-function available in the chart viewer.\t\t\t\t\t\n" +
+        L"\t(Curve fitting on calculated graphs not implemented.)";
+    EXPECT_EQ(R::FittingHelpText(), expected);
+}
+
+TEST_F(FrapApplicationTest, TheScanningPageStopsTheScanAndTheBarsCarryTheirHelpRegions) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    CApp_FormView_FRAP_StopScan* stop = nullptr;
+    for (QWidget* child : app->findChildren<QWidget*>())
+        if (auto* form = dynamic_cast<CApp_FormView_FRAP_StopScan*>(child))
+            stop = form;
+    ASSERT_NE(stop, nullptr);
+    auto* button = qobject_cast<QPushButton*>(GetDlgItem(*stop->ItemWindow(), stop->kStopButton));
+    ASSERT_NE(button, nullptr);
+    scanner->stops.clear();
+    scanner->scanRunning = true;
+    button->click();
+    EXPECT_EQ(scanner->stops.size(), 1u);
+    EXPECT_EQ(Read<EFRAP_Command>(*app, Frap(*app, E::eDoCommand)), eFRAP_None);
+
+    // Set-up: two regions of the bar; bleach: the laser panel's and the bar's two.
+    const auto map = Read<CApp_Wiz_UI_DescriptionMap>(*app, app->GetCommonIds()[C::eUIList]);
+    const auto hints = [&map](uint32_t page) {
+        const CApp_Wiz_UI_DescriptionMap::SDescription* description = map.Find(page);
+        return description ? description->hints.size() : 0u;
+    };
+    EXPECT_EQ(hints(app->GetValidator()->GetPageId(0)), 2u);
+    EXPECT_EQ(hints(app->GetValidator()->GetPageId(1)), 3u);
+    EXPECT_EQ(hints(app->GetValidator()->GetPageId(3)), 0u);
 }
 
 } // namespace

@@ -44,6 +44,50 @@ void FakeWizardInstrument::CopyBleachRegions(CROIs& target) const {
             target.AddTail(region->Clone().release());
 }
 
+CNDMultiDimImage* FakeWizardInstrument::FindExperimentImage(const CString& kind, const CString& measurementId,
+                                                            DWORD role) const {
+    for (const auto& image : images) {
+        CString name;
+        CString text;
+        DWORD id = 0;
+        if (image->GetDescription()->GetExperimentInformation(name, text, id) && name == kind &&
+            text == measurementId && id == role)
+            return image.get();
+    }
+    return nullptr;
+}
+
+// The name the viewer would give; an image added to the fake takes it too.
+CString FakeWizardInstrument::RenameActiveImage(const CString& base) {
+    if (!viewer)
+        return CString();
+    if (CNDMultiDimImage* image = GetActiveImage())
+        image->SetNameAndComment(base + L"_00", CString());
+    return CString(L"Experiment/") + base + L"_00";
+}
+
+CNDMultiDimImage* FakeWizardInstrument::ReplaceImage(CNDMultiDimImage& source, OwnedImage image,
+                                                     const CString& name) {
+    auto* held = dynamic_cast<CNDMultiDimImage*>(image.get());
+    if (held == nullptr)
+        return nullptr;
+    image.release();
+    held->SetNameAndComment(name, CString());
+    images.emplace_back(held);
+    if (shownImage == &source)
+        shownImage = held;
+    std::erase_if(images, [&source](const auto& kept) { return kept.get() == &source; });
+    return held;
+}
+
+CNDMultiDimImage* FakeWizardInstrument::AddImage(const CString& name) {
+    images.push_back(std::make_unique<CNDMultiDimImage>());
+    images.back()->SetNameAndComment(name, CString());
+    if (shownImage == nullptr)
+        shownImage = images.back().get();
+    return images.back().get();
+}
+
 bool FakeWizardInstrument::LoadSequenceFile(const CString& path) {
     sequentialMethods = {L"loaded " + path.Str()};
     return true;

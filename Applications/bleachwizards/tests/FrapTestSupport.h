@@ -7,6 +7,7 @@
 #include "Applications/bleachwizards/App_WizardInstrument.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "foundation/LSubjectOwner.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "jobs/core/ConditionLists.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "platform/gui_queue/GuiQueue.h"
@@ -68,18 +69,23 @@ public:
     bool IsSequentialScan() const override { return sequential; }
     void EnableSequentialScan(bool on) override { sequential = on; }
     void EnableRoiScan(bool on) override { roiScan = on; }
+    void EndQuantification() override { ++quantificationEnds; }
     bool CanStartSeriesScan() const override { return seriesScanPossible; }
     bool StartSeriesScan() override {
         starts.push_back("series");
         return seriesScanPossible;
     }
+    CNDMultiDimImage* GetActiveImage() const override { return viewer && activeImage ? shownImage : nullptr; }
     bool TagActiveImage(const CString& kind, const CString& measurementId, DWORD role) override {
         tags.push_back(kind.ToUtf8() + " " + measurementId.ToUtf8() + " " + std::to_string(role));
         return viewer;
     }
-    CString RenameActiveImage(const CString& base) override {
-        return viewer ? CString(L"Experiment/") + base + L"_00" : CString();
-    }
+    CNDMultiDimImage* FindExperimentImage(const CString& kind, const CString& measurementId,
+                                          DWORD role) const override;
+    // The image joins the experiment under the name and is shown; the source leaves.
+    CNDMultiDimImage* ReplaceImage(CNDMultiDimImage& source, OwnedImage image, const CString& name) override;
+    // The shown image takes "base_00".
+    CString RenameActiveImage(const CString& base) override;
     bool StartJob(int32_t handle) override {
         starts.push_back("job " + std::to_string(handle));
         return handle != 0 && handle == jobHandle;
@@ -107,6 +113,7 @@ public:
     void ClearBleachRegions() override {
         shownRegions.clear();
         addedRegions.clear();
+        bleachSet.clear();
     }
     LONG GetFreeBleachRegionNumber() const override { return LONG(shownRegions.size()) + 1; }
     // Keeps the number of the region.
@@ -117,6 +124,7 @@ public:
     void RefreshRoiConfiguration() override {}
     // The format becomes the zoomed one.
     void ZoomInToRoi() override;
+    void ZoomOutOfRoi() override { zoomIn = false; }
     void SetFormatChangeActive(bool on) override { formatChangeActive = on; }
     void SetScanRoiHoldMark(bool) override {}
     LONG GetSequentialMethodCount() const override { return LONG(sequentialMethods.size()); }
@@ -148,7 +156,6 @@ public:
     CString GetActiveImageDimensionCode() const override {
         return HasActiveImage() ? dimensionCode : CString();
     }
-    CNDMultiDimImage* GetActiveImageObject() const override { return nullptr; }
     CString GetActiveImageName() const override { return HasActiveImage() ? imageName : CString(); }
     bool SetActiveImageParameter(const CString& name, int32_t value) override {
         imageParameters.push_back(name.ToUtf8() + "=" + std::to_string(value));
@@ -163,6 +170,11 @@ public:
     CString dimensionCode{L"xyt"};
     CString imageName{L"Image"};
     std::vector<std::string> imageParameters;
+
+    // An image of the experiment without data; the first one added is shown.
+    CNDMultiDimImage* AddImage(const CString& name);
+    std::vector<std::unique_ptr<CNDMultiDimImage>> images;
+    CNDMultiDimImage* shownImage = nullptr;
 
     // The AOTFs' lines at value set 0; "kind/line/intensity/set" of what was written to them.
     CLaserLineSettingArray laserLines;
@@ -201,6 +213,7 @@ public:
     bool seriesScanPossible = true;
     int32_t jobHandle = 7;
     std::vector<std::string> starts, tags;
+    int quantificationEnds = 0;
     bool sequential = false, roiScan = false, formatZoomIn = false, roiZoomIn = false, zoomIn = false;
     LONG zoomInMode = -1;
     LONG scanRois = 0;
