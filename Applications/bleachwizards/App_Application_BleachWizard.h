@@ -114,6 +114,24 @@ protected:
     void EvaluateOffline(uint32_t offlineModeId, uint32_t evaluationStep);
     // The page texts of the steps from the context help, by page id.
     void DescribePages(std::span<const wchar_t* const> keys, std::span<const uint32_t> pageIds);
+    // Hands the made validator to the change manager, initialises it and takes the scanner; false when
+    // the manager refuses it. A set-up the scanner cannot take yet still opens the wizard: its first step
+    // tells why.
+    template <class Validator> bool InstallWizardValidator(Validator& validator, SWizardCommonIds& ids) {
+        if (!GetOwnChangeManager().SetValidator(&validator))
+            return false;
+        validator.Initialise();
+        ids = validator.GetCommonIds();
+        TakeScanner();
+        return true;
+    }
+    // What closing gives back: the minimise-time flag, then, without the validator, the scanner's state.
+    template <class Validator> void CloseWizard(std::unique_ptr<Validator>& validator) {
+        GiveMinimizeBack();
+        GetOwnChangeManager().SetValidator(nullptr);
+        validator.reset();
+        GiveScannerBack();
+    }
     // The scanner without the minimise-time flag while the wizard is open.
     void TakeScanner();
     // The minimise-time flag back; then, once the validator has gone, application mode 0 and the timing-

@@ -36,20 +36,12 @@ CApp_Application_FLIP::CApp_Application_FLIP(const SApplicationDescription& desc
     : CApp_Application_BleachWizard(description) {}
 
 CApp_Application_FLIP::~CApp_Application_FLIP() {
-    GiveMinimizeBack();
-    GetOwnChangeManager().SetValidator(nullptr);
-    m_validator.reset();
-    GiveScannerBack();
+    CloseWizard(m_validator);
 }
 
 bool CApp_Application_FLIP::InstallValidator(SWizardCommonIds& ids) {
     m_validator = std::make_unique<CApp_Validator_FLIP>();
-    if (!GetOwnChangeManager().SetValidator(m_validator.get()))
-        return false;
-    m_validator->Initialise();
-    ids = m_validator->GetCommonIds();
-    TakeScanner();
-    return true;
+    return InstallWizardValidator(*m_validator, ids);
 }
 
 bool CApp_Application_FLIP::CreatePages() {

@@ -74,13 +74,7 @@ CApp_Application_FRAP::~CApp_Application_FRAP() {
 
 bool CApp_Application_FRAP::InstallValidator(SWizardCommonIds& ids) {
     m_validator = std::make_unique<CApp_Validator_FRAP>();
-    if (!GetOwnChangeManager().SetValidator(m_validator.get()))
-        return false;
-    // A set-up the scanner cannot take yet still opens the wizard; its first step tells why.
-    m_validator->Initialise();
-    ids = m_validator->GetCommonIds();
-    TakeScanner();
-    return true;
+    return InstallWizardValidator(*m_validator, ids);
 }
 
 CApp_Button_Container_List* CApp_Application_FRAP::CreateButtonBar(CApp_PageWnd& page, EButtonBar kind) {

@@ -40,20 +40,12 @@ CApp_Application_FRAPXT::CApp_Application_FRAPXT(const SApplicationDescription& 
     : CApp_Application_BleachWizard(description) {}
 
 CApp_Application_FRAPXT::~CApp_Application_FRAPXT() {
-    GiveMinimizeBack();
-    GetOwnChangeManager().SetValidator(nullptr);
-    m_validator.reset();
-    GiveScannerBack();
+    CloseWizard(m_validator);
 }
 
 bool CApp_Application_FRAPXT::InstallValidator(SWizardCommonIds& ids) {
     m_validator = std::make_unique<CApp_Validator_FRAPXT>();
-    if (!GetOwnChangeManager().SetValidator(m_validator.get()))
-        return false;
-    m_validator->Initialise();
-    ids = m_validator->GetCommonIds();
-    TakeScanner();
-    return true;
+    return InstallWizardValidator(*m_validator, ids);
 }
 
 bool CApp_Application_FRAPXT::CreatePages() {

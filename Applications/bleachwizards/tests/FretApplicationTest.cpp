@@ -4,7 +4,7 @@
 #include "Applications/bleachwizards/App_Application_FRET.h"
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "Applications/bleachwizards/App_FormViews_FRET.h"
-#include "Applications/bleachwizards/tests/FrapTestSupport.h"
+#include "Applications/bleachwizards/tests/WizardApplicationTestSupport.h"
 
 #include "Applications/core/App_Application_Tree.h"
 #include "Applications/core/App_ManagerFaces.h"
@@ -32,66 +32,14 @@ namespace {
 using E = SFretParamIds;
 using C = SWizardCommonIds;
 
-// The document area: the hosted window fills it.
-class Host : public QWidget, public CApplicationHost {
-public:
-    void SetHostedWindow(QWidget* window) override {
-        hosted = window;
-        window->setParent(this);
-        window->setGeometry(rect());
-    }
-    void SetHostedExtent(SIZE) override {}
-    void ReleaseHostedWindow(bool) override { hosted = nullptr; }
-    QWidget* GetHostedWindow() const override { return hosted; }
-
-    QPointer<QWidget> hosted;
-};
-
-class FretApplicationTest : public FrapTest {
+class FretApplicationTest : public WizardApplicationTest {
 protected:
     void SetUp() override {
-        platform::testing::EnsureWidgetsApplication();
-        FrapTest::SetUp();
-        CloseWizard();
-        manager.reset();
-        host = std::make_unique<Host>();
-        host->resize(1100, 800);
-        host->show();
-        manager = std::make_unique<CApp_ApplicationManager>(&frame, host.get());
-        DrainNotices();
-        app = Open();
+        WizardApplicationTest::SetUp();
+        app = OpenLeaf<CApp_Application_FRET>(L"__FRET_PbDIM", 0x90000361u);
         ASSERT_NE(app, nullptr);
     }
-    void TearDown() override {
-        manager->ResetApplications();
-        queue->Drain();
-        manager->OnFrameNotify(CApp_ApplicationManager::kClosingNotice);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        queue->Drain();
-        manager.reset();
-        host.reset();
-        FrapTest::TearDown();
-    }
 
-    CApp_Application_FRET* Open() {
-        const CApp_Application_Tree::SNode* node = Find(tree.GetRoot(), L"__FRET_PbDIM");
-        EXPECT_NE(node, nullptr);
-        if (!node || !node->data.description)
-            return nullptr;
-        EXPECT_EQ(node->data.nodeId, 0x90000361u);
-        manager->SelectApplication(node->data.description);
-        queue->Drain();
-        return dynamic_cast<CApp_Application_FRET*>(manager->GetCurrentApplication());
-    }
-    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
-                                                    const wchar_t* id) {
-        if (node->data.treeId == id)
-            return node;
-        for (const auto& child : node->children)
-            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
-                return found;
-        return nullptr;
-    }
     template <typename T> T Read(uint32_t id) const {
         T value{};
         EXPECT_TRUE(app->GetOwnSubject().GetValue(id, value)) << id;
@@ -112,13 +60,7 @@ protected:
         Write(app->GetCommonIds()[C::eUserInterfaceID], app->GetValidator()->GetPageId(page));
         QApplication::processEvents();
     }
-    void SaveScreenshot(const char* name) {
-        QDir().mkpath(BLEACHWIZARDS_ARTIFACT_DIR);
-        EXPECT_TRUE(host->grab().save(QString(BLEACHWIZARDS_ARTIFACT_DIR) + "/" + name));
-    }
 
-    CApp_Application_Tree tree{CApp_Application_Tree::SHardware{100, false, false}};
-    std::unique_ptr<Host> host;
     CApp_Application_FRET* app = nullptr;
 };
 
