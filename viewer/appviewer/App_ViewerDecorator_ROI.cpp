@@ -4,11 +4,10 @@
 #include "foundation/LSubjectAccess.h"
 #include "foundation/gui/RectHelpers.h"
 #include "platform/dc/DC.h"
-#include "roi/core/PSRepParametric.h"
-#include "roi/core/PointSet.h"
-#include "roi/core/ROI.h"
+#include "platform/dc/WindowHandles.h"
 #include "roi/core/ROIContainer.h"
-#include "roi/core/ROIs.h"
+#include "roi/interaction/ROIInteractor.h"
+#include "viewer/appviewer/App_InteractionTranslatorROI.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 
 #include <algorithm>
@@ -18,16 +17,23 @@ namespace {
 
 using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 
-constexpr COLORREF kDragColour = 0x00FFFF;
-
 } // namespace
 
-CApp_ViewerDecorator_ROI::CApp_ViewerDecorator_ROI(bool flag) : m_flag(flag) {}
+CApp_ViewerDecorator_ROI::CApp_ViewerDecorator_ROI(bool flag)
+    : m_flag(flag), m_interactor(std::make_unique<CROIInteractor>()) {
+    auto* translator = new CApp_InteractionTranslatorROI(this, flag);
+    m_interactor->SetTranslator(translator);
+    translator->Release();
+}
 
-void CApp_ViewerDecorator_ROI::SetSubjects(uint32_t shapeModeId, uint32_t /*editableId*/,
-                                           uint32_t /*canCopyId*/, uint32_t /*canPasteId*/,
-                                           uint32_t triggerId, uint32_t roiSetId) {
+CApp_ViewerDecorator_ROI::~CApp_ViewerDecorator_ROI() = default;
+
+void CApp_ViewerDecorator_ROI::SetSubjects(uint32_t shapeModeId, uint32_t editableId, uint32_t canCopyId,
+                                           uint32_t canPasteId, uint32_t triggerId, uint32_t roiSetId) {
     m_shapeModeId = shapeModeId;
+    m_editableId = editableId;
+    m_canCopyId = canCopyId;
+    m_canPasteId = canPasteId;
     m_triggerId = triggerId;
     m_roiSetId = roiSetId;
     for (uint32_t id : {shapeModeId, triggerId, roiSetId})
@@ -66,14 +72,8 @@ void CApp_ViewerDecorator_ROI::OnUpdate(const std::vector<uint32_t>& changedIds)
         trigger != m_trigger && (changedIds.empty() || std::find(changedIds.begin(), changedIds.end(),
                                                                  m_triggerId) != changedIds.end());
     m_trigger = trigger;
-    CApp_ROISet* set = FindROISet();
-    if (triggerChanged && set && (trigger == eTriggerDeleteSelected || trigger == eTriggerDeleteAll)) {
-        if (trigger == eTriggerDeleteAll)
-            set->GetROIContainer().DeleteAllROIs();
-        else
-            set->GetROIContainer().DeleteSelectedROIs();
-        PublishROISet();
-    }
+    if (triggerChanged)
+        RunTrigger(trigger);
     if (GetGeometry().m_window)
         NotifyChanged();
 }
@@ -97,6 +97,9 @@ void CApp_ViewerDecorator_ROI::SetContext() {
     m_context.height = uint32_t(std::max<LONG>(geometry.m_pixelSize.cy, 0));
     m_context.xRange = geometry.m_xRange;
     m_context.yRange = geometry.m_yRange;
+    m_context.window = platform::HandleOf(static_cast<QWidget*>(geometry.m_window));
+    if (CROIInteractionTranslator* translator = m_interactor->GetTranslator())
+        translator->SetContext(m_context);
     if (CApp_ROISet* set = FindROISet())
         set->GetROIContainer().SetContext(m_context, false);
 }
@@ -112,82 +115,104 @@ POINT CApp_ViewerDecorator_ROI::WindowToPixel(POINT point) const {
                  LONG(std::lround(double(y) * geometry.m_pixelSize.cy / height))};
 }
 
-void CApp_ViewerDecorator_ROI::AddShape(POINT from, POINT to) {
+CROIContainer* CApp_ViewerDecorator_ROI::GetROIContainer() const {
     CApp_ROISet* set = FindROISet();
-    if (!set || (m_shapeMode != eRectangle && m_shapeMode != eEllipse))
+    return set ? &set->GetROIContainer() : nullptr;
+}
+
+void CApp_ViewerDecorator_ROI::ResetShapeMode() {
+    m_shapeMode = eSelectAndMove;
+    CLSubjectFullAccess access = CLObserver::GetFullAccess();
+    if (CLSubject* subject = access.GetSubject())
+        subject->SetValue(m_shapeModeId, EROIShapeMode(eSelectAndMove));
+}
+
+void CApp_ViewerDecorator_ROI::RunTrigger(int32_t trigger) {
+    CROIContainer* container = GetROIContainer();
+    if (!container)
         return;
-    const POINT a = WindowToPixel(from);
-    const POINT b = WindowToPixel(to);
-    if (a.x == b.x || a.y == b.y)
+    switch (trigger) {
+    case eTriggerCopy:
+        if (m_interactor->CanCopy())
+            m_interactor->Copy();
+        break;
+    case eTriggerPaste:
+        if (m_interactor->CanPaste(true))
+            m_interactor->Paste();
+        break;
+    case eTriggerDeleteSelected:
+        container->DeleteSelectedROIs();
+        container->IncrementChangeCount();
+        break;
+    case eTriggerDeleteAll:
+        container->DeleteAllROIs();
+        break;
+    default:
         return;
-    auto roi = std::make_unique<CROI>();
-    if (m_shapeMode == eRectangle)
-        roi->SetPointSet(std::make_unique<CPointSet>(MakeRepresentation<CPSRepSquare>()));
-    else
-        roi->SetPointSet(std::make_unique<CPointSet>(MakeRepresentation<CPSRepCircle>()));
-    roi->EnableRealWorldSize(false);
-    roi->EnableRealWorldPosition(false);
-    roi->SetVisible(true);
-    CROIContainer& container = set->GetROIContainer();
-    const LONG number = container.GetROIs()->GetFreeNumber();
-    roi->SetNumber(number, true);
-    roi->SetColour(ROIColourOfNumber(number));
-    // Centred on the drag, as wide and high as the drag.
-    const double centre[2] = {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
-    const double extent[2] = {double(std::abs(b.x - a.x)), double(std::abs(b.y - a.y))};
-    roi->SetTranslation(centre);
-    roi->SetSize(extent);
-    container.AddROI(roi.release());
+    }
     PublishROISet();
 }
 
-bool CApp_ViewerDecorator_ROI::OnLButtonDown(QWidget* window, const RECT&, UINT, POINT point) {
+bool CApp_ViewerDecorator_ROI::IsSliceWindow(QWidget* window) const {
+    return window && window == static_cast<QWidget*>(GetGeometry().m_window);
+}
+
+bool CApp_ViewerDecorator_ROI::OnLButtonDown(QWidget* window, const RECT&, UINT flags, POINT point) {
     Refresh();
-    // The picture's coordinates are those of the slice's own window; a press that an enclosing window
-    // hands on comes in that window's coordinates.
-    if (window != static_cast<QWidget*>(GetGeometry().m_window))
-        return true;
-    m_dragging =
-        PtInRect(GetGeometry().m_imageRect, point) && (m_shapeMode == eRectangle || m_shapeMode == eEllipse);
-    m_dragStart = m_dragEnd = point;
+    if (IsSliceWindow(window))
+        m_interactor->OnLButtonDown(flags, point);
     return true;
 }
 
 bool CApp_ViewerDecorator_ROI::OnMouseMove(QWidget* window, const RECT& client, UINT flags, POINT point) {
-    if (!m_dragging || window != static_cast<QWidget*>(GetGeometry().m_window))
-        return CApp_ViewerDecorator_OneSlice::OnMouseMove(window, client, flags, point);
-    m_dragEnd = point;
-    NotifyChanged();
+    CApp_ViewerDecorator_OneSlice::OnMouseMove(window, client, flags, point);
+    if (IsSliceWindow(window))
+        m_interactor->OnMouseMove(flags, point);
     return true;
 }
 
-bool CApp_ViewerDecorator_ROI::OnLButtonUp(QWidget* window, const RECT&, UINT, POINT point) {
-    if (!m_dragging || window != static_cast<QWidget*>(GetGeometry().m_window))
-        return true;
-    m_dragging = false;
-    AddShape(m_dragStart, point);
+bool CApp_ViewerDecorator_ROI::OnLButtonUp(QWidget* window, const RECT&, UINT flags, POINT point) {
+    Refresh();
+    if (IsSliceWindow(window))
+        m_interactor->OnLButtonUp(flags, point);
+    return true;
+}
+
+bool CApp_ViewerDecorator_ROI::OnLButtonDblClk(QWidget* window, const RECT&, UINT flags, POINT point) {
+    Refresh();
+    if (IsSliceWindow(window))
+        m_interactor->OnLButtonDblClk(flags, point);
+    return true;
+}
+
+bool CApp_ViewerDecorator_ROI::OnKeyDown(QWidget* window, const RECT&, UINT key, UINT repeat, UINT flags) {
+    Refresh();
+    if (IsSliceWindow(window))
+        m_interactor->OnKeyDown(key, repeat, flags);
     NotifyChanged();
     return true;
 }
 
 void CApp_ViewerDecorator_ROI::Draw(CDC& dc) {
     CApp_ROISet* set = FindROISet();
-    const RECT& image = GetGeometry().m_imageRect;
+    if (!set)
+        return;
     dc.SaveDC();
-    dc.IntersectClipRect(image);
-    if (set) {
-        SetContext();
-        set->GetROIContainer().Draw(dc);
-    }
-    if (m_dragging) {
-        dc.SelectPen(LogPen{PS_SOLID, 1, kDragColour});
-        dc.SelectBrush(LogBrush{true, 0});
-        const RECT band{std::min(m_dragStart.x, m_dragEnd.x), std::min(m_dragStart.y, m_dragEnd.y),
-                        std::max(m_dragStart.x, m_dragEnd.x), std::max(m_dragStart.y, m_dragEnd.y)};
-        if (m_shapeMode == eEllipse)
-            dc.Ellipse(band);
-        else
-            dc.Rectangle(band);
-    }
+    dc.IntersectClipRect(GetGeometry().m_imageRect);
+    SetContext();
+    set->GetROIContainer().Draw(dc);
     dc.RestoreDC(-1);
+    WriteToolStates();
+}
+
+void CApp_ViewerDecorator_ROI::WriteToolStates() {
+    CLSubjectFullAccess access = CLObserver::GetFullAccess();
+    CLSubject* subject = access.GetSubject();
+    if (!subject)
+        return;
+    m_trigger = eTriggerNone;
+    subject->SetValue(m_triggerId, ETriggerMode(eTriggerNone));
+    subject->SetValue(m_canCopyId, m_interactor->CanCopy());
+    subject->SetValue(m_canPasteId, m_interactor->CanPaste(true));
+    subject->SetValue(m_editableId, true);
 }

@@ -1,16 +1,20 @@
 #pragma once
 // The ROI decorator of the application viewers: what the next drag on a viewer does and the one-shot
 // actions on its ROIs, as the decorator and the ROI tool buttons share them through parameters. The
-// decorator draws the ROIs of the application's ROI set over the slice, makes a rectangle or an ellipse
-// from a drag in those modes, carries out the clearing triggers and publishes the set with a new stamp
-// after each change.
+// decorator draws the ROIs of the application's ROI set over the slice, hands the slice window's mouse
+// and keys to a ROI interactor that draws, selects, moves and reshapes ROIs with the tool of the shape
+// mode, carries out the copy, paste and clearing triggers and publishes the set with a new stamp after
+// each change.
 
 #include "roi/core/ROIContext.h"
 #include "viewer/appviewer/App_ViewerDecorator.h"
 
 #include <cstdint>
+#include <memory>
 
 class CApp_ROISet;
+class CROIContainer;
+class CROIInteractor;
 
 class CApp_ViewerDecorator_ROI : public CApp_ViewerDecorator_OneSlice {
 public:
@@ -35,6 +39,7 @@ public:
 
     // The flag is the applications' variant of the decorator; the profile kind passes true.
     explicit CApp_ViewerDecorator_ROI(bool flag = false);
+    ~CApp_ViewerDecorator_ROI() override;
 
     // The parameters of shape mode, editable, can copy, can paste, trigger and ROI-set description.
     void SetSubjects(uint32_t shapeModeId, uint32_t editableId, uint32_t canCopyId, uint32_t canPasteId,
@@ -49,6 +54,16 @@ public:
     bool OnLButtonDown(QWidget* window, const RECT& client, UINT flags, POINT point) override;
     bool OnMouseMove(QWidget* window, const RECT& client, UINT flags, POINT point) override;
     bool OnLButtonUp(QWidget* window, const RECT& client, UINT flags, POINT point) override;
+    bool OnLButtonDblClk(QWidget* window, const RECT& client, UINT flags, POINT point) override;
+    bool OnKeyDown(QWidget* window, const RECT& client, UINT key, UINT repeat, UINT flags) override;
+
+    // The container of the ROI set, or null without a valid set.
+    CROIContainer* GetROIContainer() const;
+    int32_t GetShapeMode() const { return m_shapeMode; }
+    // Back to selecting, also in the shape-mode parameter.
+    void ResetShapeMode();
+    void SetInteractionActive(bool active) { m_interactionActive = active; }
+    bool IsInteractionActive() const { return m_interactionActive; }
 
     bool GetFlag() const { return m_flag; }
     // The image pixel under a window point, clamped to the slice.
@@ -57,17 +72,23 @@ public:
 private:
     CApp_ROISet* FindROISet() const;
     void SetContext();
-    void AddShape(POINT from, POINT to);
+    // Only the slice's own window: the picture's coordinates are those of that window.
+    bool IsSliceWindow(QWidget* window) const;
+    void RunTrigger(int32_t trigger);
+    // What the tool buttons show: editable, whether copy and paste can run, the trigger used up.
+    void WriteToolStates();
 
     bool m_flag;
     uint32_t m_shapeModeId = 0;
+    uint32_t m_editableId = 0;
+    uint32_t m_canCopyId = 0;
+    uint32_t m_canPasteId = 0;
     uint32_t m_triggerId = 0;
     uint32_t m_roiSetId = 0;
     int32_t m_shapeMode = eSelectAndMove;
     int32_t m_trigger = eTriggerNone;
     int32_t m_roiSetResource = 0;
-    bool m_dragging = false;
-    POINT m_dragStart{0, 0};
-    POINT m_dragEnd{0, 0};
+    bool m_interactionActive = false;
     CROIContext m_context;
+    std::unique_ptr<CROIInteractor> m_interactor;
 };

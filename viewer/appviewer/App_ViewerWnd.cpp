@@ -424,9 +424,12 @@ void CApp_ViewerWnd::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CApp_ViewerWnd::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The double-click stands for the second press, as a Windows double-click does; the base would
+    // hand it on as one more press.
     if (event->button() == Qt::LeftButton)
         OnLButtonDblClk(MouseKeyFlags(*event), PointOf(*event));
-    QWidget::mouseDoubleClickEvent(event);
+    else
+        QWidget::mouseDoubleClickEvent(event);
 }
 
 void CApp_ViewerWnd::mouseMoveEvent(QMouseEvent* event) {

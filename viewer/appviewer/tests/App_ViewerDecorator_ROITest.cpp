@@ -1,0 +1,302 @@
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+
+#include "automation/reports/App_ROISet.h"
+#include "roi/core/PSRepContour.h"
+#include "roi/core/PSRepParametric.h"
+#include "roi/core/PointSet.h"
+#include "roi/core/ROI.h"
+#include "roi/core/ROIContainer.h"
+#include "roi/core/ROIs.h"
+#include "viewer/appviewer/App_Viewer.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
+#include "viewer/appviewer/tests/ArrayPreView.h"
+#include "viewer/appviewer/tests/ViewerTestSupport.h"
+
+#include "foundation/gui/RectHelpers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
+using EShape = CApp_ViewerDecorator_ROI::EROIShapeMode;
+using ETrigger = CApp_ViewerDecorator_ROI::ETriggerMode;
+
+// The application's side of a ROI decorator: its six parameters and a registered ROI set.
+struct ROIHost : ViewerHost {
+    ROIHost() {
+        CLSubject& own = GetOwnSubject();
+        shapeMode = own.AddParamTyped<EShape>(L"ROI_ShapeMode", CApp_ViewerDecorator_ROI::eLine);
+        editable = own.AddParamTyped<bool>(L"ROI_Editable", false);
+        canCopy = own.AddParamTyped<bool>(L"ROI_CanCopy", false);
+        canPaste = own.AddParamTyped<bool>(L"ROI_CanPaste", false);
+        trigger = own.AddParamTyped<ETrigger>(L"ROI_Trigger", CApp_ViewerDecorator_ROI::eTriggerNone);
+        roiSetId = GetROISetManager().RegisterName(L"decorator-test");
+        GetROISetManager().SetObject(roiSetId, &set);
+        roiSet = own.AddParamTyped<SROISetDescription>(L"ROI_ROISet", {roiSetId, 0});
+    }
+    ~ROIHost() {
+        GetROISetManager().SetObject(roiSetId, nullptr);
+        GetROISetManager().Unregister(roiSetId);
+    }
+    CApp_ROISet set{L"regions", 1};
+    int32_t roiSetId;
+    uint32_t shapeMode, editable, canCopy, canPaste, trigger, roiSet;
+};
+
+// The window shows the one viewer and hands it every event.
+struct OneViewerLayouter : CApp_ViewerLayouter {
+    void Draw(CDC& dc) override {
+        if (viewer)
+            viewer->Paint(dc);
+    }
+    CApp_ViewerInteractor* GetInteractorAt(POINT) override { return GetInteractor(); }
+    CApp_ViewerInteractor* GetInteractor() override { return viewer ? viewer->GetInteractor() : nullptr; }
+    void OnUpdate(const std::vector<uint32_t>&) override {}
+    CApp_Viewer_OneSlice* viewer = nullptr;
+};
+
+// A 256 x 256 slice shown in a 512-pixel square: a window pixel is half an image pixel.
+class ROIDecoratorTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        m_preview = std::make_unique<ArrayPreView>(std::vector<CNDDimensionSingle>{
+            MakeDimension(NDKind::X, 256, 256e-6, L"m"), MakeDimension(NDKind::Y, 256, 256e-6, L"m")});
+        m_decorator = std::make_unique<CApp_ViewerDecorator_ROI>(true);
+        m_decorator->SetSubjects(m_host.shapeMode, m_host.editable, m_host.canCopy, m_host.canPaste,
+                                 m_host.trigger, m_host.roiSet);
+        m_host.GetOwnChangeManager().AddObserver(m_decorator.get());
+        m_viewer = std::make_unique<CApp_Viewer_OneSlice>(m_preview.get(), true, CLSubject());
+        m_viewer->SetParameterIds(m_host.dataStatus, m_host.channels, 0, 0, 0, 0);
+        m_host.GetOwnChangeManager().AddObserver(m_viewer.get());
+        m_layouter.viewer = m_viewer.get();
+        m_window.resize(512, 512);
+        m_window.SetViewer(&m_layouter);
+        m_viewer->SetWindow(&m_window);
+        m_viewer->SetDecorator(m_decorator.get());
+        m_viewer->SetClientRect(true, RECT{0, 0, 512, 512});
+        m_viewer->UpdateWithoutIds();
+        m_decorator->UpdateWithoutIds();
+        m_window.show();
+        ASSERT_TRUE(m_viewer->GetImageRect() == (RECT{0, 0, 512, 512}));
+        ASSERT_EQ(m_viewer->GetInteractor(), m_decorator.get());
+    }
+    void TearDown() override {
+        m_window.SetViewer(nullptr);
+        m_viewer.reset();
+        m_decorator.reset();
+        WindowFixture::TearDown();
+    }
+    void SetShape(EShape shape) { m_host.Set(m_host.shapeMode, shape); }
+    void Trigger(ETrigger trigger) { m_host.Set(m_host.trigger, trigger); }
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButtons held,
+              Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), QPointF(m_window.mapToGlobal(at)), button, held, keys);
+        QApplication::sendEvent(&m_window, &event);
+    }
+    void Move(QPoint at, Qt::MouseButtons held = Qt::NoButton) { Send(QEvent::MouseMove, at, held); }
+    void Click(QPoint at) {
+        Send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        Send(QEvent::MouseButtonPress, from, Qt::LeftButton, keys);
+        Move((from + to) / 2, Qt::LeftButton);
+        Move(to, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, to, Qt::NoButton, keys);
+    }
+    std::vector<CROI*> Regions() {
+        CROIs* rois = m_host.set.GetROIContainer().GetROIs();
+        return std::vector<CROI*>(rois->begin(), rois->end());
+    }
+    static SROIRect Box(const CROI& roi) {
+        SROIRect box;
+        roi.GetBoundingBox(box);
+        return box.Ordered();
+    }
+    static void ExpectBox(const CROI& roi, const SROIRect& expected, const char* what) {
+        const SROIRect box = Box(roi);
+        EXPECT_NEAR(box.left, expected.left, 1.0) << what;
+        EXPECT_NEAR(box.top, expected.top, 1.0) << what;
+        EXPECT_NEAR(box.right, expected.right, 1.0) << what;
+        EXPECT_NEAR(box.bottom, expected.bottom, 1.0) << what;
+    }
+    static CPSRepContour* Contour(CROI& roi) { return roi.GetPointSet()->GetContour(0); }
+    uint32_t PublishedStamp() { return m_host.Get<SROISetDescription>(m_host.roiSet).stamp; }
+    QImage Picture() {
+        QImage picture(512, 512, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        CDC dc(picture);
+        m_viewer->Paint(dc);
+        return picture;
+    }
+
+    ROIHost m_host;
+    OneViewerLayouter m_layouter;
+    CApp_ViewerWnd m_window{false, false};
+    std::unique_ptr<ArrayPreView> m_preview;
+    std::unique_ptr<CApp_ViewerDecorator_ROI> m_decorator;
+    std::unique_ptr<CApp_Viewer_OneSlice> m_viewer;
+};
+
+TEST_F(ROIDecoratorTest, ADragDrawsTheShapeOfTheToolFromThePressToTheRelease) {
+    struct Case {
+        EShape shape;
+        const char* what;
+        SROIRect box; // in image pixels; the x-t range spans the full height
+    };
+    for (const Case& c : {Case{CApp_ViewerDecorator_ROI::eLine, "line", {50, 50, 150, 100}},
+                          Case{CApp_ViewerDecorator_ROI::eRectangle, "rectangle", {50, 50, 150, 100}},
+                          Case{CApp_ViewerDecorator_ROI::eEllipse, "ellipse", {50, 50, 150, 100}}}) {
+        m_host.set.GetROIContainer().DeleteAllROIs();
+        SetShape(c.shape);
+        const uint32_t before = PublishedStamp();
+        Drag(QPoint(100, 100), QPoint(300, 200));
+        const std::vector<CROI*> regions = Regions();
+        ASSERT_EQ(regions.size(), 1u) << c.what;
+        ExpectBox(*regions[0], c.box, c.what);
+        EXPECT_NE(PublishedStamp(), before) << c.what << ": the set is published anew";
+        EXPECT_EQ(m_host.Get<EShape>(m_host.shapeMode), c.shape) << c.what << ": the tool stays";
+        EXPECT_FALSE(m_decorator->IsInteractionActive()) << c.what;
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << c.what;
+    }
+}
+
+TEST_F(ROIDecoratorTest, ALineRunsFromThePressToTheReleaseWhicheverWayTheDragGoes) {
+    SetShape(CApp_ViewerDecorator_ROI::eLine);
+    for (const auto& [from, to] : {std::pair{QPoint(100, 100), QPoint(300, 200)},
+                                   std::pair{QPoint(300, 100), QPoint(100, 300)}}) {
+        m_host.set.GetROIContainer().DeleteAllROIs();
+        Drag(from, to);
+        const std::vector<CROI*> regions = Regions();
+        ASSERT_EQ(regions.size(), 1u);
+        CROI& line = *regions[0];
+        EXPECT_NE(dynamic_cast<const CPSRepLine*>(line.GetPointSet()->GetParametric(0)), nullptr);
+        double start[3] = {}, end[3] = {};
+        line.GetShapeHandle(0, start);
+        line.GetShapeHandle(4, end);
+        EXPECT_NEAR(start[0], from.x() / 2.0, 1.0);
+        EXPECT_NEAR(start[1], from.y() / 2.0, 1.0);
+        EXPECT_NEAR(end[0], to.x() / 2.0, 1.0);
+        EXPECT_NEAR(end[1], to.y() / 2.0, 1.0);
+    }
+}
+
+TEST_F(ROIDecoratorTest, TheRangeToolSpansTheFullHeightOfTheSlice) {
+    SetShape(CApp_ViewerDecorator_ROI::eXTSquare);
+    Drag(QPoint(100, 200), QPoint(300, 300));
+    const std::vector<CROI*> regions = Regions();
+    ASSERT_EQ(regions.size(), 1u);
+    const SROIRect box = Box(*regions[0]);
+    EXPECT_NEAR(box.left, 50, 1.0);
+    EXPECT_NEAR(box.right, 150, 1.0);
+    EXPECT_LE(box.top, 0.5);
+    EXPECT_GE(box.bottom, 254.5);
+}
+
+TEST_F(ROIDecoratorTest, ClicksDrawAPolygonThatClosesAndAPolylineThatStaysOpen) {
+    for (EShape shape : {CApp_ViewerDecorator_ROI::ePolygon, CApp_ViewerDecorator_ROI::ePolyline}) {
+        const bool polygon = shape == CApp_ViewerDecorator_ROI::ePolygon;
+        m_host.set.GetROIContainer().DeleteAllROIs();
+        SetShape(shape);
+        Click(QPoint(100, 100));
+        Move(QPoint(300, 100));
+        Click(QPoint(300, 100));
+        Move(QPoint(300, 300));
+        Click(QPoint(300, 300));
+        Move(QPoint(102, 101));
+        // The polyline's through the window system, which turns the second press into the
+        // double-click; the polygon's after the pointer closed it.
+        if (polygon)
+            QTest::mouseDClick(&m_window, Qt::LeftButton, Qt::NoModifier, QPoint(102, 101));
+        else
+            QTest::mouseDClick(m_window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(102, 101));
+        const std::vector<CROI*> regions = Regions();
+        ASSERT_EQ(regions.size(), 1u) << shape;
+        CPSRepContour* contour = Contour(*regions[0]);
+        ASSERT_NE(contour, nullptr) << shape;
+        EXPECT_EQ(contour->IsClosed(), polygon) << shape;
+        EXPECT_GE(contour->GetVertexCount(), 3) << shape;
+        ExpectBox(*regions[0], {50, 50, 150, 150}, polygon ? "polygon" : "polyline");
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << shape;
+    }
+}
+
+TEST_F(ROIDecoratorTest, TheSelectToolSelectsAndMovesARegionAndDeleteRemovesIt) {
+    SetShape(CApp_ViewerDecorator_ROI::eRectangle);
+    Drag(QPoint(100, 100), QPoint(200, 200));
+    Drag(QPoint(300, 300), QPoint(400, 400));
+    std::vector<CROI*> regions = Regions();
+    ASSERT_EQ(regions.size(), 2u);
+    SetShape(CApp_ViewerDecorator_ROI::eSelectAndMove);
+    const SROIRect other = Box(*regions[1]);
+    // Pressed on its outline.
+    Drag(QPoint(150, 100), QPoint(190, 160));
+    ASSERT_EQ(m_host.set.GetROIContainer().GetSelection()->GetCount(), 1);
+    ExpectBox(*regions[0], {70, 80, 120, 130}, "moved by the drag's half in image pixels");
+    EXPECT_EQ(Box(*regions[1]), other) << "the other stays";
+    QTest::keyClick(&m_window, Qt::Key_Delete);
+    regions = Regions();
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(Box(*regions[0]), other);
+}
+
+TEST_F(ROIDecoratorTest, TheCopyAndPasteTriggersDuplicateTheSelection) {
+    SetShape(CApp_ViewerDecorator_ROI::eRectangle);
+    Drag(QPoint(100, 100), QPoint(200, 200));
+    SetShape(CApp_ViewerDecorator_ROI::eSelectAndMove);
+    Click(QPoint(150, 100));
+    ASSERT_EQ(m_host.set.GetROIContainer().GetSelection()->GetCount(), 1);
+    Picture();
+    EXPECT_TRUE(m_host.Get<bool>(m_host.canCopy));
+    EXPECT_TRUE(m_host.Get<bool>(m_host.editable));
+    Trigger(CApp_ViewerDecorator_ROI::eTriggerCopy);
+    Picture();
+    EXPECT_EQ(m_host.Get<ETrigger>(m_host.trigger), CApp_ViewerDecorator_ROI::eTriggerNone)
+        << "drawing clears the trigger";
+    EXPECT_TRUE(m_host.Get<bool>(m_host.canPaste));
+    Trigger(CApp_ViewerDecorator_ROI::eTriggerPaste);
+    EXPECT_EQ(Regions().size(), 2u);
+}
+
+TEST_F(ROIDecoratorTest, TheDrawnShapesShowOverTheSlice) {
+    const struct {
+        EShape shape;
+        QPoint from, to;
+    } drawn[] = {{CApp_ViewerDecorator_ROI::eLine, {40, 40}, {200, 120}},
+                 {CApp_ViewerDecorator_ROI::eRectangle, {260, 40}, {460, 160}},
+                 {CApp_ViewerDecorator_ROI::eEllipse, {40, 260}, {220, 440}},
+                 {CApp_ViewerDecorator_ROI::eXTSquare, {300, 300}, {340, 320}}};
+    for (const auto& d : drawn) {
+        SetShape(d.shape);
+        Drag(d.from, d.to);
+    }
+    SetShape(CApp_ViewerDecorator_ROI::ePolyline);
+    Click(QPoint(380, 260));
+    Move(QPoint(480, 300));
+    Click(QPoint(480, 300));
+    Move(QPoint(420, 460));
+    QTest::mouseDClick(m_window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(420, 460));
+    ASSERT_EQ(Regions().size(), 5u);
+    const QImage picture = Picture();
+    // The slice is white; every region is drawn in a colour of its own over it.
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            coloured += c.red() != c.green() || c.green() != c.blue();
+        }
+    EXPECT_GT(coloured, 1000);
+    QDir().mkpath(VIEWER_APPVIEWER_ARTIFACT_DIR);
+    EXPECT_TRUE(picture.save(QString(VIEWER_APPVIEWER_ARTIFACT_DIR) + "/roi-decorator-shapes.png"));
+}
+
+} // namespace
