@@ -11,7 +11,6 @@
 #include "viewer/appviewer/App_ViewerWnd.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -102,17 +101,6 @@ void CApp_ViewerDecorator_ROI::SetContext() {
         translator->SetContext(m_context);
     if (CApp_ROISet* set = FindROISet())
         set->GetROIContainer().SetContext(m_context, false);
-}
-
-POINT CApp_ViewerDecorator_ROI::WindowToPixel(POINT point) const {
-    const CApp_ViewerGeometry& geometry = GetGeometry();
-    const RECT& image = geometry.m_imageRect;
-    const LONG width = std::max<LONG>(image.right - image.left, 1);
-    const LONG height = std::max<LONG>(image.bottom - image.top, 1);
-    const LONG x = std::clamp<LONG>(point.x - image.left, 0, width);
-    const LONG y = std::clamp<LONG>(point.y - image.top, 0, height);
-    return POINT{LONG(std::lround(double(x) * geometry.m_pixelSize.cx / width)),
-                 LONG(std::lround(double(y) * geometry.m_pixelSize.cy / height))};
 }
 
 CROIContainer* CApp_ViewerDecorator_ROI::GetROIContainer() const {

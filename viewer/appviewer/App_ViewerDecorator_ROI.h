@@ -66,8 +66,6 @@ public:
     bool IsInteractionActive() const { return m_interactionActive; }
 
     bool GetFlag() const { return m_flag; }
-    // The image pixel under a window point, clamped to the slice.
-    POINT WindowToPixel(POINT point) const;
 
 private:
     CApp_ROISet* FindROISet() const;

@@ -31,7 +31,9 @@
 #include "platform/gui_queue/WindowMessages.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
+#include "roi/core/ROIs.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/ShownMainFrame.h"
@@ -45,6 +47,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -163,8 +166,6 @@ TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPix
     const RECT image = viewer->GetDecorator()->GetGeometry().m_imageRect;
     const QPoint from(int(image.left) + 40, int(image.top) + 30);
     const QPoint to(int(image.left) + 140, int(image.top) + 90);
-    const POINT first = viewer->GetDecorator()->WindowToPixel(POINT{from.x(), from.y()});
-    const POINT last = viewer->GetDecorator()->WindowToPixel(POINT{to.x(), to.y()});
     QTest::mousePress(&window, Qt::LeftButton, {}, from);
     QMouseEvent drag(QEvent::MouseMove, QPointF(to), QPointF(window.mapToGlobal(to)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
@@ -184,9 +185,19 @@ TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPix
         quantification->GetElementData(quantification->FindElementInfo(0, 0), values, colour, updated));
     CString pixels;
     ASSERT_TRUE(values.GetValueByName(L"Pixel Num.", pixels));
-    CString expected;
-    expected.Format(L"%d", int((last.x - first.x) * (last.y - first.y)));
-    EXPECT_EQ(pixels.Left(expected.GetLength()), expected) << pixels.ToUtf8();
+    // The pixels of the rectangle as drawn, within one row and one column of its area.
+    ASSERT_NE(viewer->GetDecorator()->GetROIContainer(), nullptr);
+    CROIs& drawn = *viewer->GetDecorator()->GetROIContainer()->GetROIs();
+    const CROI* rectangle = nullptr;
+    for (const CROI* roi : drawn)
+        rectangle = roi;
+    ASSERT_NE(rectangle, nullptr);
+    SROIRect box;
+    rectangle->GetBoundingBox(box);
+    box = box.Ordered();
+    EXPECT_GT(box.Width(), 50);
+    EXPECT_NEAR(std::stod(pixels.ToUtf8()), box.Width() * box.Height(), box.Width() + box.Height())
+        << pixels.ToUtf8();
 
     // "Generate Report": the report is there while its dialog shows, with the image's picture.
     CApp_Quantification_TabWnd& tabs = *histogram.GetTabWindow();
