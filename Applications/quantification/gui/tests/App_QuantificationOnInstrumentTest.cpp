@@ -31,6 +31,8 @@
 #include "platform/gui_queue/WindowMessages.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "roi/core/PSRepParametric.h"
+#include "roi/core/PointSet.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
@@ -116,6 +118,68 @@ protected:
         return nullptr;
     }
 
+    // A single scan, selected in the document tree; its path, empty when the scan made no image.
+    CString ScanSingle() {
+        app->GetScanner()->PrepareWaitForScanEnd();
+        QTest::mouseClick(ToolBarButton(*frame, CFrameMain::kCommandScanSingle), Qt::LeftButton);
+        bool finished = false;
+        EXPECT_TRUE(DrainUntil([&] {
+            finished = finished || app->GetJobs()->WaitForFinished();
+            return finished && !app->GetScanner()->IsScanRunning();
+        }));
+        CModelExperiment* experiment = app->GetExperiments()->GetExperiment(0);
+        if (!experiment || experiment->GetImageCollection()->GetCount() != 1)
+            return CString();
+        CNDMultiDimImage* scan = experiment->GetImageCollection()->GetAt(0)->AsMultiDimImage();
+        const CString path = CSpezExperimentsAnalyser::MakeImagePath(experiment, scan);
+        Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().documentTreeSel, path);
+        return path;
+    }
+    // The kind opened through the tree of operations, under "__Quantify".
+    template <class Kind> Kind* Open(const wchar_t* treeId) {
+        const CApp_Application_Tree::SNode* leaf = Find(Manager().GetTree().GetRoot(), treeId);
+        if (!leaf)
+            return nullptr;
+        EXPECT_EQ(Manager().GetTree().GetNodePath(leaf).Left(CString(L"__Quantify").GetLength()),
+                  CString(L"__Quantify"));
+        Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().applicationTreeSel,
+                                                   Manager().GetTree().GetNodePath(leaf));
+        EXPECT_TRUE(DrainUntil([&] { return Current<Kind>() != nullptr; }));
+        return Current<Kind>();
+    }
+    // The viewer view among the window's tabs, its picture laid out; null when its slice is missing.
+    static CApp_QuantView_Viewer* ShownViewer(CApp_Application_Quantification& window) {
+        for (const auto& tab : window.GetTabWindow()->GetTabs())
+            if (auto* shown = dynamic_cast<CApp_QuantView_Viewer*>(tab.view.data())) {
+                if (!shown->GetViewerWindow())
+                    return nullptr;
+                // The picture is laid out when the window paints; the slice has a window of its own.
+                shown->GetViewerWindow()->grab();
+                const CApp_ViewerGeometry& geometry = shown->GetDecorator()->GetGeometry();
+                return geometry.m_window && !IsRectEmpty(geometry.m_imageRect) ? shown : nullptr;
+            }
+        return nullptr;
+    }
+    // A drag with the left button over the slice window, by offsets from the picture's corner.
+    static void DragOverPicture(CApp_QuantView_Viewer& viewer, QPoint from, QPoint to) {
+        CApp_ViewerWnd& window = *viewer.GetDecorator()->GetGeometry().m_window;
+        const RECT image = viewer.GetDecorator()->GetGeometry().m_imageRect;
+        const QPoint corner(int(image.left), int(image.top));
+        QTest::mousePress(&window, Qt::LeftButton, {}, corner + from);
+        for (const QPoint at : {corner + (from + to) / 2, corner + to}) {
+            QMouseEvent drag(QEvent::MouseMove, QPointF(at), QPointF(window.mapToGlobal(at)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&window, &drag);
+        }
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, corner + to);
+    }
+    static CApp_Quantification* QuantificationOf(CApp_Application_Quantification& window) {
+        window.GetOwnChangeManager().Update();
+        TCApp_ResourceManager<CApp_Quantification>::SResourceDescription described;
+        window.GetOwnSubject().GetValueByName(L"QuantificationDescription", described);
+        return GetQuantificationManager()->GetObject(described.id);
+    }
+
     std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
     CModelApplication* app = nullptr;
     std::unique_ptr<CFrameMain> frame;
@@ -123,58 +187,21 @@ protected:
 };
 
 TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPixelsAndReportsWithThePicture) {
-    app->GetScanner()->PrepareWaitForScanEnd();
-    QTest::mouseClick(ToolBarButton(*frame, CFrameMain::kCommandScanSingle), Qt::LeftButton);
-    bool finished = false;
-    ASSERT_TRUE(DrainUntil([&] {
-        finished = finished || app->GetJobs()->WaitForFinished();
-        return finished && !app->GetScanner()->IsScanRunning();
-    }));
-    CModelExperiment* experiment = app->GetExperiments()->GetExperiment(0);
-    ASSERT_NE(experiment, nullptr);
-    ASSERT_EQ(experiment->GetImageCollection()->GetCount(), 1);
-    CNDMultiDimImage* scan = experiment->GetImageCollection()->GetAt(0)->AsMultiDimImage();
-    const CString scanPath = CSpezExperimentsAnalyser::MakeImagePath(experiment, scan);
-
-    // The experiment tree names the scan; the tree of operations opens the histogram.
-    const CApp_Application_Tree::SNode* leaf = Find(Manager().GetTree().GetRoot(), L"__QHistogram");
-    ASSERT_NE(leaf, nullptr);
-    EXPECT_EQ(Manager().GetTree().GetNodePath(leaf).Left(CString(L"__Quantify").GetLength()),
-              CString(L"__Quantify"));
-    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().documentTreeSel, scanPath);
-    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().applicationTreeSel,
-                                               Manager().GetTree().GetNodePath(leaf));
-    ASSERT_TRUE(DrainUntil([&] { return Current<CApp_Quantification_Histogram>() != nullptr; }));
-    CApp_Quantification_Histogram& histogram = *Current<CApp_Quantification_Histogram>();
+    const CString scanPath = ScanSingle();
+    ASSERT_FALSE(scanPath.IsEmpty());
+    CApp_Quantification_Histogram* opened = Open<CApp_Quantification_Histogram>(L"__QHistogram");
+    ASSERT_NE(opened, nullptr);
+    CApp_Quantification_Histogram& histogram = *opened;
     EXPECT_TRUE(histogram.isVisible());
     CString source;
     histogram.GetOwnSubject().GetValueByName(L"SourceImage", source);
     EXPECT_EQ(source, scanPath);
 
     // A rectangle dragged over the viewer's picture with the rectangle tool of the kind.
-    CApp_QuantView_Viewer* viewer = nullptr;
-    for (const auto& tab : histogram.GetTabWindow()->GetTabs())
-        if (auto* shown = dynamic_cast<CApp_QuantView_Viewer*>(tab.view.data()))
-            viewer = shown;
+    CApp_QuantView_Viewer* viewer = ShownViewer(histogram);
     ASSERT_NE(viewer, nullptr);
-    ASSERT_NE(viewer->GetViewerWindow(), nullptr);
-    // The picture is laid out when the window paints; the slice has a window of its own.
-    viewer->GetViewerWindow()->grab();
-    ASSERT_FALSE(IsRectEmpty(viewer->GetDecorator()->GetGeometry().m_imageRect));
-    ASSERT_NE(viewer->GetDecorator()->GetGeometry().m_window, nullptr);
-    CApp_ViewerWnd& window = *viewer->GetDecorator()->GetGeometry().m_window;
-    const RECT image = viewer->GetDecorator()->GetGeometry().m_imageRect;
-    const QPoint from(int(image.left) + 40, int(image.top) + 30);
-    const QPoint to(int(image.left) + 140, int(image.top) + 90);
-    QTest::mousePress(&window, Qt::LeftButton, {}, from);
-    QMouseEvent drag(QEvent::MouseMove, QPointF(to), QPointF(window.mapToGlobal(to)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &drag);
-    QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
-    histogram.GetOwnChangeManager().Update();
-    TCApp_ResourceManager<CApp_Quantification>::SResourceDescription described;
-    histogram.GetOwnSubject().GetValueByName(L"QuantificationDescription", described);
-    CApp_Quantification* quantification = GetQuantificationManager()->GetObject(described.id);
+    DragOverPicture(*viewer, QPoint(40, 30), QPoint(140, 90));
+    CApp_Quantification* quantification = QuantificationOf(histogram);
     ASSERT_NE(quantification, nullptr);
     ASSERT_GE(quantification->GetROICount(), 1);
     CLSubject values(true);
@@ -230,6 +257,33 @@ TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPix
     const fs::path folder = QUANT_GUI_ARTIFACT_DIR;
     fs::create_directories(folder);
     frame->grab().save(QString::fromStdString((folder / "quantification-window-histogram.png").string()));
+}
+
+TEST_F(QuantificationOnInstrumentTest, AProfileIsDrawnAsALineOverTheScanAndMeasuredAlongIt) {
+    ASSERT_FALSE(ScanSingle().IsEmpty());
+    CApp_Quantification_Profile* profile = Open<CApp_Quantification_Profile>(L"__QProfile");
+    ASSERT_NE(profile, nullptr);
+    CApp_QuantView_Viewer* viewer = ShownViewer(*profile);
+    ASSERT_NE(viewer, nullptr);
+    // The profile draws lines unless the operator picks another tool.
+    EXPECT_EQ(viewer->GetDecorator()->GetShapeMode(), CApp_ViewerDecorator_ROI::eLine);
+    CApp_Quantification* quantification = QuantificationOf(*profile);
+    ASSERT_NE(quantification, nullptr);
+    const int32_t before = quantification->GetROICount();
+
+    DragOverPicture(*viewer, QPoint(20, 30), QPoint(220, 130));
+    ASSERT_NE(viewer->GetDecorator()->GetROIContainer(), nullptr);
+    const CROIs& drawn = *viewer->GetDecorator()->GetROIContainer()->GetROIs();
+    ASSERT_EQ(drawn.GetCount(), 1);
+    const CROI& line = **drawn.begin();
+    EXPECT_NE(dynamic_cast<const CPSRepLine*>(line.GetPointSet()->GetParametric(0)), nullptr);
+    quantification = QuantificationOf(*profile);
+    ASSERT_NE(quantification, nullptr);
+    EXPECT_EQ(quantification->GetROICount(), before + 1) << "the line is measured";
+
+    const fs::path folder = QUANT_GUI_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    frame->grab().save(QString::fromStdString((folder / "quantification-profile-line.png").string()));
 }
 
 } // namespace
