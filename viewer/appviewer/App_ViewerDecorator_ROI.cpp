@@ -6,13 +6,45 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "roi/core/ROIContainer.h"
+#include "platform/DialogHook.h"
+#include "roi/core/ROIs.h"
+#include "roi/interaction/ROIContextMenu.h"
 #include "roi/interaction/ROIInteractor.h"
 #include "viewer/appviewer/App_InteractionTranslatorROI.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 namespace {
+
+// The ROI menu without the properties and grid dialogs, which belong to the main image window.
+std::vector<platform::MenuItem> ViewerROIMenu(CROIInteractor& interactor) {
+    std::vector<platform::MenuItem> menu;
+    for (platform::MenuItem& item : roi_menu::BuildROIContextMenu(interactor)) {
+        if (item.command == roi_menu::kProperties || item.command == roi_menu::kInsertGrid)
+            continue;
+        const bool separator = item.command == 0 && item.subMenu.empty();
+        if (separator && (menu.empty() || (menu.back().command == 0 && menu.back().subMenu.empty())))
+            continue;
+        menu.push_back(std::move(item));
+    }
+    while (!menu.empty() && menu.back().command == 0 && menu.back().subMenu.empty())
+        menu.pop_back();
+    return menu;
+}
+
+std::wstring AskForROIFile(bool open, QWidget* window) {
+    platform::FileDialogOptions options{.open = open,
+                                        .title = open ? L"Open" : L"Save As",
+                                        .filter = L"ROI-File (*.roi) | *.roi||"};
+    options.defaultExtension = L"ROI";
+    options.owner = platform::HandleOf(window);
+    options.overwritePrompt = !open;
+    std::wstring path;
+    return platform::DoFileDialog(options, path) == IDOK ? path : std::wstring();
+}
 
 using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 
@@ -179,6 +211,69 @@ bool CApp_ViewerDecorator_ROI::OnKeyDown(QWidget* window, const RECT&, UINT key,
         m_interactor->OnKeyDown(key, repeat, flags);
     NotifyChanged();
     return true;
+}
+
+bool CApp_ViewerDecorator_ROI::OnRButtonDown(QWidget* window, const RECT&, UINT flags, POINT point) {
+    Refresh();
+    if (IsSliceWindow(window))
+        m_interactor->OnRButtonDown(flags, point);
+    return true;
+}
+
+bool CApp_ViewerDecorator_ROI::OnRButtonUp(QWidget* window, const RECT&, UINT flags, POINT point) {
+    Refresh();
+    if (!IsSliceWindow(window) || !GetROIContainer())
+        return true;
+    m_interactor->OnLButtonUp(flags, point);
+    const QPoint screen = window->mapToGlobal(QPoint(point.x, point.y));
+    const UINT command = platform::TrackPopupMenu(ViewerROIMenu(*m_interactor), POINT{screen.x(), screen.y()},
+                                                  platform::HandleOf(window));
+    if (RunMenuCommand(command, window)) {
+        m_interactor->CommitChange();
+        PublishROISet();
+    }
+    NotifyChanged();
+    return true;
+}
+
+bool CApp_ViewerDecorator_ROI::RunMenuCommand(UINT command, QWidget* window) {
+    switch (command) {
+    case roi_menu::kCopy:
+        // Copying leaves the ROIs as they are.
+        if (m_interactor->CanCopy())
+            m_interactor->Copy();
+        return false;
+    case roi_menu::kPaste:
+        return m_interactor->CanPaste(true) && m_interactor->Paste();
+    case roi_menu::kDelete:
+        if (!m_interactor->CanDelete())
+            return false;
+        m_interactor->DeleteSelected();
+        return true;
+    case roi_menu::kGroup:
+        return m_interactor->Group();
+    case roi_menu::kGroupAsBagel:
+        return m_interactor->GroupAsBagel();
+    case roi_menu::kUngroup:
+        return m_interactor->Ungroup();
+    case roi_menu::kDisableAutoScaling:
+    case roi_menu::kEnableAutoScaling:
+        m_interactor->EnableAutoScaling(command == roi_menu::kEnableAutoScaling);
+        return true;
+    case roi_menu::kOpen: {
+        const std::wstring path = AskForROIFile(true, window);
+        return !path.empty() && m_interactor->LoadROIs(CString(path));
+    }
+    case roi_menu::kSaveSelected:
+    case roi_menu::kSaveAll: {
+        const std::wstring path = AskForROIFile(false, window);
+        if (!path.empty())
+            m_interactor->SaveROIs(CString(path), command == roi_menu::kSaveSelected);
+        return false;
+    }
+    default:
+        return false;
+    }
 }
 
 void CApp_ViewerDecorator_ROI::Draw(CDC& dc) {

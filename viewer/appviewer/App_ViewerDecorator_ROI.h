@@ -55,6 +55,9 @@ public:
     bool OnMouseMove(QWidget* window, const RECT& client, UINT flags, POINT point) override;
     bool OnLButtonUp(QWidget* window, const RECT& client, UINT flags, POINT point) override;
     bool OnLButtonDblClk(QWidget* window, const RECT& client, UINT flags, POINT point) override;
+    // A right press selects as a left one does; its release ends a drag and opens the ROI menu.
+    bool OnRButtonDown(QWidget* window, const RECT& client, UINT flags, POINT point) override;
+    bool OnRButtonUp(QWidget* window, const RECT& client, UINT flags, POINT point) override;
     bool OnKeyDown(QWidget* window, const RECT& client, UINT key, UINT repeat, UINT flags) override;
 
     // The container of the ROI set, or null without a valid set.
@@ -73,6 +76,8 @@ private:
     // Only the slice's own window: the picture's coordinates are those of that window.
     bool IsSliceWindow(QWidget* window) const;
     void RunTrigger(int32_t trigger);
+    // A command of the ROI menu; false when it changed nothing.
+    bool RunMenuCommand(UINT command, QWidget* window);
     // What the tool buttons show: editable, whether copy and paste can run, the trigger used up.
     void WriteToolStates();
 

@@ -1,6 +1,8 @@
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 
 #include "automation/reports/App_ROISet.h"
+#include "platform/DialogHook.h"
+#include "roi/interaction/ROIContextMenu.h"
 #include "roi/core/PSRepContour.h"
 #include "roi/core/PSRepParametric.h"
 #include "roi/core/PointSet.h"
@@ -297,6 +299,48 @@ TEST_F(ROIDecoratorTest, TheDrawnShapesShowOverTheSlice) {
     EXPECT_GT(coloured, 1000);
     QDir().mkpath(VIEWER_APPVIEWER_ARTIFACT_DIR);
     EXPECT_TRUE(picture.save(QString(VIEWER_APPVIEWER_ARTIFACT_DIR) + "/roi-decorator-shapes.png"));
+}
+
+TEST_F(ROIDecoratorTest, TheMenuOfARightClickCopiesPastesAndDeletesTheROIUnderIt) {
+    SetShape(CApp_ViewerDecorator_ROI::eRectangle);
+    Drag(QPoint(100, 100), QPoint(200, 200));
+    SetShape(CApp_ViewerDecorator_ROI::eSelectAndMove);
+    std::vector<std::vector<platform::MenuItem>> shown;
+    std::vector<UINT> choices{roi_menu::kCopy, roi_menu::kPaste, roi_menu::kDelete};
+    auto previous = platform::SetDialogHandler([&](const platform::DialogRequest& request) {
+        platform::DialogAnswer answer;
+        if (request.kind == platform::DialogRequest::Kind::PopupMenu && shown.size() < choices.size()) {
+            answer.command = choices[shown.size()];
+            shown.push_back(request.menu);
+        }
+        return answer;
+    });
+    const auto rightClick = [&](QPoint at) {
+        QTest::mousePress(&m_window, Qt::RightButton, {}, at);
+        QTest::mouseRelease(&m_window, Qt::RightButton, {}, at);
+    };
+    rightClick(QPoint(150, 100));
+    ASSERT_EQ(shown.size(), 1u);
+    const auto enabled = [](const std::vector<platform::MenuItem>& menu, UINT command) {
+        for (const platform::MenuItem& item : menu)
+            if (item.command == command)
+                return (item.flags & platform::MF_GRAYED) == 0;
+        return false;
+    };
+    EXPECT_TRUE(enabled(shown[0], roi_menu::kCopy));
+    EXPECT_TRUE(enabled(shown[0], roi_menu::kDelete));
+    for (const platform::MenuItem& item : shown[0])
+        EXPECT_TRUE(item.command != roi_menu::kProperties && item.command != roi_menu::kInsertGrid)
+            << "the viewer has no dialogs for them";
+    EXPECT_EQ(Regions().size(), 1u) << "copying changes nothing";
+    const uint32_t before = PublishedStamp();
+    rightClick(QPoint(150, 100));
+    EXPECT_EQ(Regions().size(), 2u);
+    EXPECT_NE(PublishedStamp(), before);
+    rightClick(QPoint(150, 100));
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(Regions().size(), 1u);
+    platform::SetDialogHandler(previous);
 }
 
 } // namespace
