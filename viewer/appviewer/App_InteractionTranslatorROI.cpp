@@ -21,7 +21,7 @@ CApp_InteractionTranslatorROI::CApp_InteractionTranslatorROI(CApp_ViewerDecorato
 
 CApp_ViewerDecorator_ROI* CApp_InteractionTranslatorROI::Decorator() const {
     return CLValidObject<0>::IsValid(static_cast<CApp_ViewerInteractor*>(m_decorator)) ? m_decorator
-                                                                                        : nullptr;
+                                                                                       : nullptr;
 }
 
 CROIContainer* CApp_InteractionTranslatorROI::GetContainer() {

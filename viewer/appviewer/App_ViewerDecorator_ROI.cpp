@@ -3,10 +3,10 @@
 #include "automation/reports/App_ROISet.h"
 #include "foundation/LSubjectAccess.h"
 #include "foundation/gui/RectHelpers.h"
+#include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "roi/core/ROIContainer.h"
-#include "platform/DialogHook.h"
 #include "roi/core/ROIs.h"
 #include "roi/interaction/ROIContextMenu.h"
 #include "roi/interaction/ROIInteractor.h"
@@ -36,9 +36,8 @@ std::vector<platform::MenuItem> ViewerROIMenu(CROIInteractor& interactor) {
 }
 
 std::wstring AskForROIFile(bool open, QWidget* window) {
-    platform::FileDialogOptions options{.open = open,
-                                        .title = open ? L"Open" : L"Save As",
-                                        .filter = L"ROI-File (*.roi) | *.roi||"};
+    platform::FileDialogOptions options{
+        .open = open, .title = open ? L"Open" : L"Save As", .filter = L"ROI-File (*.roi) | *.roi||"};
     options.defaultExtension = L"ROI";
     options.owner = platform::HandleOf(window);
     options.overwritePrompt = !open;

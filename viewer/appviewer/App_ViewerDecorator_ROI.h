@@ -3,8 +3,8 @@
 // actions on its ROIs, as the decorator and the ROI tool buttons share them through parameters. The
 // decorator draws the ROIs of the application's ROI set over the slice, hands the slice window's mouse
 // and keys to a ROI interactor that draws, selects, moves and reshapes ROIs with the tool of the shape
-// mode, carries out the copy, paste and clearing triggers and publishes the set with a new stamp after
-// each change.
+// mode, offers the ROI menu on a right click, carries out the copy, paste and clearing triggers and
+// publishes the set with a new stamp after each change.
 
 #include "roi/core/ROIContext.h"
 #include "viewer/appviewer/App_ViewerDecorator.h"

@@ -2,13 +2,13 @@
 
 #include "automation/reports/App_ROISet.h"
 #include "platform/DialogHook.h"
-#include "roi/interaction/ROIContextMenu.h"
 #include "roi/core/PSRepContour.h"
 #include "roi/core/PSRepParametric.h"
 #include "roi/core/PointSet.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
+#include "roi/interaction/ROIContextMenu.h"
 #include "viewer/appviewer/App_Viewer.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 #include "viewer/appviewer/tests/ArrayPreView.h"
@@ -174,8 +174,8 @@ TEST_F(ROIDecoratorTest, ADragDrawsTheShapeOfTheToolFromThePressToTheRelease) {
 
 TEST_F(ROIDecoratorTest, ALineRunsFromThePressToTheReleaseWhicheverWayTheDragGoes) {
     SetShape(CApp_ViewerDecorator_ROI::eLine);
-    for (const auto& [from, to] : {std::pair{QPoint(100, 100), QPoint(300, 200)},
-                                   std::pair{QPoint(300, 100), QPoint(100, 300)}}) {
+    for (const auto& [from, to] :
+         {std::pair{QPoint(100, 100), QPoint(300, 200)}, std::pair{QPoint(300, 100), QPoint(100, 300)}}) {
         m_host.set.GetROIContainer().DeleteAllROIs();
         Drag(from, to);
         const std::vector<CROI*> regions = Regions();
