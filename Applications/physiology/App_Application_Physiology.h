@@ -1,0 +1,42 @@
+#pragma once
+// The physiology wizard's window, opened from the tree of operations: it owns the wizard's validator and
+// the job observer that turns the physiology job's reports into its parameters, builds the basic step's
+// page with its form, region buttons and scan button bar, and counts the automatic time update on the
+// frame's timer while a loaded measurement is shown.
+
+#include "Applications/bleachwizards/App_Application_BleachWizard.h"
+#include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
+#include "Applications/physiology/App_Validator_Physiology.h"
+
+class CApp_Application_Physiology : public CApp_Application_BleachWizard {
+public:
+    class SAppDescription : public CApp_Application::SAppDescription {
+    public:
+        using CApp_Application::SAppDescription::SAppDescription;
+        CApp_Application* CreateApplication() const override;
+    };
+
+    explicit CApp_Application_Physiology(const SApplicationDescription& description);
+    ~CApp_Application_Physiology() override;
+
+    CApp_Validator_Physiology* GetValidator() const { return m_validator.get(); }
+    CApp_FormView_Physio_Config_Simple* GetSimpleForm() const { return m_simple; }
+    CApp_PhysiologyJobObserver* GetJobObserver() const { return m_jobObserver.get(); }
+
+protected:
+    bool InstallValidator(SWizardCommonIds& ids) override;
+    bool OnApplicationHook() override;
+    bool CreatePages() override;
+    void OnOwnSubjectChanged() override;
+    // Every third tick raises "AutoTimeUpdateCounter" while "AutoTimeUpdate" is on.
+    void OnTimerTick() override;
+
+private:
+    uint32_t Id(size_t index) const { return m_validator->GetIds()[index]; }
+
+    std::unique_ptr<CApp_Validator_Physiology> m_validator;
+    std::unique_ptr<CApp_PhysiologyJobObserver> m_jobObserver;
+    QPointer<CApp_FormView_Physio_Config_Simple> m_simple;
+    bool m_started = false;
+    uint32_t m_ticks = 0;
+};

@@ -1,0 +1,152 @@
+// The physiology wizard opened from the tree of operations: its basic step's form, the commands on the
+// job list and the steps, and the run started and stopped through the scan control.
+
+#include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
+#include "Applications/physiology/tests/PhysiologyWizardFixture.h"
+#include "foundation/gui/ControlId.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using E = SPhysiologyParamIds;
+using C = SWizardCommonIds;
+using S = CApp_FormView_Physio_Config_Simple;
+
+QWidget* Item(S& form, UINT id) {
+    return GetDlgItem(*form.ItemWindow(), id);
+}
+
+QString Text(S& form, UINT id) {
+    if (auto* button = qobject_cast<QAbstractButton*>(Item(form, id)))
+        return button->text();
+    auto* label = qobject_cast<QLabel*>(Item(form, id));
+    return label ? label->text() : QString();
+}
+
+void ExpectEnabled(S& form, std::initializer_list<UINT> ids, bool enabled) {
+    for (const UINT id : ids) {
+        QWidget* item = Item(form, id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(item->isEnabled(), enabled) << id;
+    }
+}
+
+void Click(S& form, UINT id) {
+    auto* button = qobject_cast<QAbstractButton*>(Item(form, id));
+    ASSERT_NE(button, nullptr) << id;
+    button->click();
+}
+
+TEST_F(PhysiologyWizardTest, TheWizardOpensInTheBasicStepWithTheIdleControlsAndTheLastRunsEnd) {
+    CApp_Application_Physiology* app = Open();
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(app->isVisible());
+    ASSERT_NE(app->GetPageContainer(), nullptr);
+    EXPECT_EQ(app->GetPageContainer()->GetPageCount(), 2);
+    CApp_Validator_Physiology& validator = *app->GetValidator();
+    EXPECT_EQ(Step(*app),
+              validator.GetStepNumber(ePhysioUserModeBasic));
+    EXPECT_TRUE(instrument->sequentialLocked);
+    EXPECT_EQ(Read<EPhysiology_ScanModes>(*app, E::ePhysioScanMode), ePhysioScanIdle);
+
+    Write(*app, E::eEndTime, 3725.5);
+    Write(*app, E::eEndFrameNr, DWORD(42));
+    S* form = app->GetSimpleForm();
+    ASSERT_NE(form, nullptr);
+    ExpectEnabled(*form, {S::kStart, S::kAdvanced, S::kReport, S::kIntervalEdit}, true);
+    ExpectEnabled(*form, {S::kPause, S::kStop, S::kPrepare, S::kApply}, false);
+    EXPECT_EQ(Text(*form, S::kClock), "01:02:05:50");
+    EXPECT_EQ(Text(*form, S::kFrameCount), "42");
+    EXPECT_EQ(Text(*form, S::kPause), "Pause");
+    SaveScreenshot("physiology-wizard.png");
+
+    Close();
+    EXPECT_FALSE(instrument->sequentialLocked);
+}
+
+TEST_F(PhysiologyWizardTest, StartRunsTheFirstJobAndAPausedRunOffersRestartAndPrepare) {
+    CApp_Application_Physiology* app = Open();
+    ASSERT_NE(app, nullptr);
+    S* form = app->GetSimpleForm();
+    ASSERT_NE(form, nullptr);
+    const DWORD first = app->GetValidator()->GetRecord().GetFirstJob();
+    ASSERT_NE(first, 0u);
+
+    Click(*form, S::kStart);
+    EXPECT_EQ(Read<DWORD>(*app, E::eScanningSettingID), first);
+    EXPECT_EQ(Read<EPhysiology_Command>(*app, E::eDoCommand), ePhysioCmdNone);
+    EXPECT_EQ(instrument->calls, (std::vector<std::string>{"mode xyt", "start"}));
+    EXPECT_TRUE(Read<bool>(*app, E::eIsJobRunning));
+
+    Write(*app, E::ePhysioScanMode, ePhysioScanPaused);
+    EXPECT_EQ(Text(*form, S::kPause), "Restart");
+    ExpectEnabled(*form, {S::kPause, S::kStop, S::kPrepare}, true);
+    ExpectEnabled(*form, {S::kStart, S::kAdvanced, S::kReport, S::kIntervalEdit, S::kApply}, false);
+
+    // Prepare makes the first job the active one, which opens the interval and Apply; Apply ends it.
+    Click(*form, S::kPrepare);
+    EXPECT_TRUE(Read<bool>(*app, E::eSimplePrepareMode));
+    EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), first);
+    ExpectEnabled(*form, {S::kIntervalEdit, S::kApply}, true);
+    Click(*form, S::kApply);
+    EXPECT_FALSE(Read<bool>(*app, E::eSimplePrepareMode));
+    EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), 0u);
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(Item(*form, S::kPrepare))->isChecked());
+    EXPECT_EQ(Read<EPhysiology_Command>(*app, E::eDoCommand), ePhysioCmdNone);
+
+    Click(*form, S::kStop);
+    EXPECT_FALSE(Read<bool>(*app, E::eIsJobRunning));
+    Close();
+}
+
+TEST_F(PhysiologyWizardTest, NewJobsFollowTheFirstAndTheLastJobCannotBeDeleted) {
+    CApp_Application_Physiology* app = Open();
+    ASSERT_NE(app, nullptr);
+    CApp_PersistentInformation_Physiology& record = app->GetValidator()->GetRecord();
+    const DWORD first = record.GetFirstJob();
+
+    Write(*app, E::eDoCommand, ePhysioCmdAdvanced);
+    EXPECT_EQ(Read<EPhysiology_UserMode>(*app, E::eUserMode), ePhysioUserModeAdvanced);
+    EXPECT_EQ(Step(*app),
+              app->GetValidator()->GetStepNumber(ePhysioUserModeAdvanced));
+    Write(*app, E::eActiveSettingID, first);
+
+    // The only job stays, and the command is gone all the same.
+    Write(*app, E::eDoCommand, ePhysioCmdDeleteJob);
+    EXPECT_EQ(record.GetJobs(), std::vector<DWORD>{first});
+    EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), first);
+    EXPECT_EQ(Read<EPhysiology_Command>(*app, E::eDoCommand), ePhysioCmdNone);
+
+    Write(*app, E::eDoCommand, ePhysioCmdNewJob);
+    ASSERT_EQ(record.GetJobs().size(), 2u);
+    const DWORD second = record.GetJobs()[1];
+    EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), second);
+    CVirtualScannerSettings* added = store.GetAt(second);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetFollowOnId(), first);
+    EXPECT_EQ(added->GetFrameCount(), 1);
+    added->Release();
+    CLSubject jobs = Read<CLSubject>(*app, E::eJobs);
+    DWORD listed = 0;
+    EXPECT_TRUE(jobs.GetValueByName(L"2", listed));
+    EXPECT_EQ(listed, second);
+
+    Write(*app, E::eDoCommand, ePhysioCmdDeleteJob);
+    EXPECT_EQ(record.GetJobs(), std::vector<DWORD>{first});
+    EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), first);
+
+    // The step the wizard was left in is the one it opens in.
+    Close();
+    app = Open();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(Step(*app),
+              app->GetValidator()->GetStepNumber(ePhysioUserModeAdvanced));
+    Write(*app, E::eDoCommand, ePhysioCmdBasic);
+    EXPECT_EQ(record.userMode, ePhysioUserModeBasic);
+    Close();
+}
+
+} // namespace
