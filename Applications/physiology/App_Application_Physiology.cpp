@@ -66,8 +66,13 @@ bool CApp_Application_Physiology::CreatePages() {
         return false;
     const uint32_t pageIds[] = {m_validator->GetPageId(ePhysioUserModeBasic),
                                 m_validator->GetPageId(ePhysioUserModeAdvanced)};
-    const wchar_t* const keys[] = {kPageKey, kPageKey};
-    DescribePages(keys, pageIds);
+    // Both steps are described by the caption of the same help entry.
+    CString caption;
+    CString text;
+    if (const CApp_ApplicationManager* manager = GetManager())
+        manager->GetContextHelpText(kPageKey, caption, text);
+    for (const uint32_t pageId : pageIds)
+        GetDescriptions()[pageId].text = caption;
     CApp_PageWnd* basic = AddPage(pageIds[0]);
     m_simple = new CApp_FormView_Physio_Config_Simple(&GetHelpTipMap());
     m_simple->SetIds({Id(E::eDoCommand), Id(E::eShowChartView), Id(E::eShowEventsView), Id(E::eActiveSettingID),

@@ -66,9 +66,9 @@ CApp_FormView_Physio_Config_Simple::CApp_FormView_Physio_Config_Simple(CApp_Help
 
     QWidget& items = *ItemWindow();
     T::Add<QGroupBox>(items, 0, 2, 0, 176, 36, L"Job");
-    T::Add<QLabel>(items, kIntervalLabel, 8, 14, 62, 10)->setText("Time interval [s]:");
-    T::Add<QLineEdit>(items, kIntervalEdit, 72, 12, 50, 13);
-    T::Add<CLUpDownCtrl>(items, kIntervalSpin, 122, 13, 11, 11);
+    T::Add<QLabel>(items, kIntervalLabel, 8, 14, 70, 10)->setText("Time interval [s]:");
+    T::Add<QLineEdit>(items, kIntervalEdit, 80, 12, 50, 13);
+    T::Add<CLUpDownCtrl>(items, kIntervalSpin, 130, 13, 11, 11);
     T::Add<QGroupBox>(items, 0, 2, 38, 176, 58, L"Run");
     T::Add<QPushButton>(items, kStart, 8, 50, 52, 16, L"Start");
     T::Add<QPushButton>(items, kPause, 64, 50, 52, 16, L"Pause");
