@@ -69,8 +69,8 @@ bool CApp_Application_Physiology::CreatePages() {
     // Both steps are described by the caption of the same help entry.
     CString caption;
     CString text;
-    if (const CApp_ApplicationManager* manager = GetManager())
-        manager->GetContextHelpText(kPageKey, caption, text);
+    if (const CApp_ApplicationManager* manager = GetManager(); !manager || !manager->GetContextHelpText(kPageKey, caption, text))
+        caption.Empty();
     for (const uint32_t pageId : pageIds)
         GetDescriptions()[pageId].text = caption;
     CApp_PageWnd* basic = AddPage(pageIds[0]);
@@ -81,8 +81,12 @@ bool CApp_Application_Physiology::CreatePages() {
     PlaceForm(*basic, m_simple.data());
     AddRoiButtons(*basic, new CApp_ROI_Buttons(true, &GetHelpTipMap()));
     CreateButtonBar(*basic, kScanButtons);
-    // The advanced step's page, which holds the job list.
     CApp_PageWnd* advanced = AddPage(pageIds[1]);
+    m_advanced = new CApp_FormView_Physio_Config_Advanced(&GetHelpTipMap());
+    m_advanced->SetIds({Id(E::eDoCommand), Id(E::eShowChartView), Id(E::eShowEventsView), Id(E::eJobs),
+                        Id(E::eActiveSettingID), Id(E::eScanningSettingID), Id(E::ePhysioScanMode),
+                        Id(E::eEndFrameNr), Id(E::eEndTime), Id(E::eUserMode)});
+    PlaceForm(*advanced, m_advanced.data());
     AddRoiButtons(*advanced, new CApp_ROI_Buttons(true, &GetHelpTipMap()));
     CreateButtonBar(*advanced, kScanButtons);
     return true;

@@ -1,10 +1,11 @@
 #pragma once
 // The physiology wizard's window, opened from the tree of operations: it owns the wizard's validator and
-// the job observer that turns the physiology job's reports into its parameters, builds the basic step's
-// page with its form, region buttons and scan button bar, and counts the automatic time update on the
+// the job observer that turns the physiology job's reports into its parameters, builds the pages of the basic
+// and the advanced step with their forms, region buttons and scan button bars, and counts the automatic time update on the
 // frame's timer while a loaded measurement is shown.
 
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
+#include "Applications/physiology/App_FormView_Physio_Config_Advanced.h"
 #include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
 #include "Applications/physiology/App_Validator_Physiology.h"
 
@@ -21,6 +22,7 @@ public:
 
     CApp_Validator_Physiology* GetValidator() const { return m_validator.get(); }
     CApp_FormView_Physio_Config_Simple* GetSimpleForm() const { return m_simple; }
+    CApp_FormView_Physio_Config_Advanced* GetAdvancedForm() const { return m_advanced; }
     CApp_PhysiologyJobObserver* GetJobObserver() const { return m_jobObserver.get(); }
 
 protected:
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<CApp_Validator_Physiology> m_validator;
     std::unique_ptr<CApp_PhysiologyJobObserver> m_jobObserver;
     QPointer<CApp_FormView_Physio_Config_Simple> m_simple;
+    QPointer<CApp_FormView_Physio_Config_Advanced> m_advanced;
     bool m_started = false;
     uint32_t m_ticks = 0;
 };

@@ -2,8 +2,7 @@
 
 #include "Applications/bleachwizards/WizardRecord.h"
 #include "Applications/framework/App_FormTemplates.h"
-#include "automation/core/VirtualScannerSettings.h"
-#include "automation/core/VirtualScannerSettingsStore.h"
+#include "Applications/physiology/App_PhysioJobSettings.h"
 #include "controls/exchange/UpDownCtrl.h"
 #include "foundation/LParam.h"
 
@@ -26,25 +25,6 @@ void Resize(QWidget& form, int32_t width, int32_t height) {
     const RECT size = T::FromDialogUnits(0, 0, width, height);
     form.resize(size.right - size.left, size.bottom - size.top);
 }
-
-// The first job's settings record for the caller's use, released when it goes; null without one.
-class CFirstJob {
-public:
-    explicit CFirstJob(const CApp_PersistentInformation_Physiology& record) {
-        if (CVirtualScannerSettingsStore* store = CVirtualScannerSettingsStore::GetInstance())
-            m_job = store->GetAt(record.GetFirstJob());
-    }
-    ~CFirstJob() {
-        if (m_job)
-            m_job->Release();
-    }
-    CFirstJob(const CFirstJob&) = delete;
-    CFirstJob& operator=(const CFirstJob&) = delete;
-    CVirtualScannerSettings* get() const { return m_job; }
-
-private:
-    CVirtualScannerSettings* m_job = nullptr;
-};
 
 } // namespace
 
@@ -204,10 +184,10 @@ void CApp_FormView_Physio_Config_Simple::ShowRunEnd(double seconds, DWORD frame)
 }
 
 void CApp_FormView_Physio_Config_Simple::FollowJobInterval() {
-    const CFirstJob job(*m_record);
-    if (!job.get())
+    const CPhysioJobSettings job(m_record->GetFirstJob());
+    if (!job)
         return;
-    const double interval = job.get()->GetTimeInterval();
+    const double interval = job->GetTimeInterval();
     if (interval == m_lastInterval)
         return;
     m_lastInterval = interval;
@@ -215,9 +195,9 @@ void CApp_FormView_Physio_Config_Simple::FollowJobInterval() {
 }
 
 void CApp_FormView_Physio_Config_Simple::PassIntervalToJob() {
-    const CFirstJob job(*m_record);
-    if (!job.get())
+    const CPhysioJobSettings job(m_record->GetFirstJob());
+    if (!job)
         return;
     m_lastInterval = Own<double>(L"TimeInterval");
-    job.get()->SetTimeInterval(m_lastInterval);
+    job->SetTimeInterval(m_lastInterval);
 }

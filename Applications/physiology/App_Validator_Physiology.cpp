@@ -4,11 +4,9 @@
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/core/ResourceManager.h"
-#include "automation/core/VirtualScannerSettings.h"
-#include "automation/core/VirtualScannerSettingsStore.h"
+#include "Applications/physiology/App_PhysioJobSettings.h"
 #include "automation/reports/App_ExperimentAction.h"
 #include "automation/reports/App_ROISet.h"
-#include "foundation/LErrorPtr.h"
 
 class CApp_Quantification;
 class CApp_QuantTable;
@@ -20,26 +18,6 @@ using C = SWizardCommonIds;
 using SJobInfo = CApp_PhysiologyJobObserver::SPhysiologyJobInfo;
 using ROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 using EventsDescription = TCApp_ResourceManager<CApp_ExperimentActionTable>::SResourceDescription;
-
-// A settings record of the store for the caller's use; released when it goes.
-class CSettingsRecord {
-public:
-    explicit CSettingsRecord(DWORD id) {
-        if (CVirtualScannerSettingsStore* store = CVirtualScannerSettingsStore::GetInstance(); store && id != 0)
-            m_record = store->GetAt(id);
-    }
-    ~CSettingsRecord() {
-        if (m_record)
-            m_record->Release();
-    }
-    CSettingsRecord(const CSettingsRecord&) = delete;
-    CSettingsRecord& operator=(const CSettingsRecord&) = delete;
-    CVirtualScannerSettings* operator->() const { return m_record; }
-    explicit operator bool() const { return m_record != nullptr; }
-
-private:
-    CVirtualScannerSettings* m_record = nullptr;
-};
 
 // The name the validator's resources are registered under.
 constexpr const wchar_t* kResourceName = L"CApp_Validator_Physiology";
@@ -210,7 +188,7 @@ void CApp_Validator_Physiology::RunCommand() {
     case ePhysioCmdNewJob:
         if (const DWORD id = m_record->NewJob(); id != 0) {
             const DWORD first = m_record->GetFirstJob();
-            if (CSettingsRecord job(id); job && first != id) {
+            if (CPhysioJobSettings job(id); job && first != id) {
                 job->SetFollowOnId(first);
                 job->SetFrameCount(1);
             }
@@ -256,13 +234,7 @@ void CApp_Validator_Physiology::SwitchUserMode(EPhysiology_UserMode mode) {
 }
 
 void CApp_Validator_Physiology::CaptureFirstJob() {
-    if (CSettingsRecord job(m_record->GetFirstJob()); job) {
-        try {
-            job->CaptureFromHardware(false);
-        } catch (const CLErrorPtr&) {
-            // The job keeps its settings; the device layer logged why the instrument could not be read.
-        }
-    }
+    CPhysioJobSettings(m_record->GetFirstJob()).CaptureInstrument();
 }
 
 void CApp_Validator_Physiology::RebuildJobList() {

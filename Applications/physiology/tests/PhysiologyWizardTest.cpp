@@ -1,11 +1,20 @@
 // The physiology wizard opened from the tree of operations: its basic step's form, the commands on the
 // job list and the steps, and the run started and stopped through the scan control.
 
+#include "Applications/physiology/App_FormView_Physio_Config_Advanced.h"
 #include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
+#include "Applications/physiology/App_PhysioJobList.h"
 #include "Applications/physiology/tests/PhysiologyWizardFixture.h"
+#include "Applications/framework/App_FormTemplates.h"
+#include "Applications/physiology/App_PhysioJobSettings.h"
 #include "foundation/gui/ControlId.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 
@@ -15,18 +24,18 @@ using E = SPhysiologyParamIds;
 using C = SWizardCommonIds;
 using S = CApp_FormView_Physio_Config_Simple;
 
-QWidget* Item(S& form, UINT id) {
+using A = CApp_FormView_Physio_Config_Advanced;
+using J = CApp_FormView_Physio_Job;
+
+QWidget* Item(CApp_FormView& form, UINT id) {
     return GetDlgItem(*form.ItemWindow(), id);
 }
 
-QString Text(S& form, UINT id) {
-    if (auto* button = qobject_cast<QAbstractButton*>(Item(form, id)))
-        return button->text();
-    auto* label = qobject_cast<QLabel*>(Item(form, id));
-    return label ? label->text() : QString();
+QString Text(CApp_FormView& form, UINT id) {
+    return QString::fromStdWString(AppFormTemplates::GetItemText(*form.ItemWindow(), id).Str());
 }
 
-void ExpectEnabled(S& form, std::initializer_list<UINT> ids, bool enabled) {
+void ExpectEnabled(CApp_FormView& form, std::initializer_list<UINT> ids, bool enabled) {
     for (const UINT id : ids) {
         QWidget* item = Item(form, id);
         ASSERT_NE(item, nullptr) << id;
@@ -34,10 +43,31 @@ void ExpectEnabled(S& form, std::initializer_list<UINT> ids, bool enabled) {
     }
 }
 
-void Click(S& form, UINT id) {
+void Click(CApp_FormView& form, UINT id) {
     auto* button = qobject_cast<QAbstractButton*>(Item(form, id));
     ASSERT_NE(button, nullptr) << id;
     button->click();
+}
+
+// Typed into the form's edit, which is then left.
+void Type(CApp_FormView& form, UINT id, const char* text) {
+    auto* edit = qobject_cast<QLineEdit*>(Item(form, id));
+    ASSERT_NE(edit, nullptr) << id;
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(edit, &in);
+    edit->setText(text);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &out);
+}
+
+// The job list's forms in list order.
+std::vector<J*> JobForms(QWidget& window) {
+    std::vector<J*> forms;
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (auto* job = dynamic_cast<J*>(child))
+            forms.push_back(job);
+    std::sort(forms.begin(), forms.end(), [](J* a, J* b) { return Text(*a, J::kNumber) < Text(*b, J::kNumber); });
+    return forms;
 }
 
 TEST_F(PhysiologyWizardTest, TheWizardOpensInTheBasicStepWithTheIdleControlsAndTheLastRunsEnd) {
@@ -146,6 +176,81 @@ TEST_F(PhysiologyWizardTest, NewJobsFollowTheFirstAndTheLastJobCannotBeDeleted) 
               app->GetValidator()->GetStepNumber(ePhysioUserModeAdvanced));
     Write(*app, E::eDoCommand, ePhysioCmdBasic);
     EXPECT_EQ(record.userMode, ePhysioUserModeBasic);
+    Close();
+}
+
+TEST_F(PhysiologyWizardTest, TheAdvancedStepListsTheJobsAndEditsTheActiveOne) {
+    CApp_Application_Physiology* app = Open();
+    ASSERT_NE(app, nullptr);
+    Click(*app->GetSimpleForm(), S::kAdvanced);
+    ASSERT_EQ(Step(*app), app->GetValidator()->GetStepNumber(ePhysioUserModeAdvanced));
+    A* form = app->GetAdvancedForm();
+    ASSERT_NE(form, nullptr);
+    CApp_PersistentInformation_Physiology& record = app->GetValidator()->GetRecord();
+    const DWORD first = record.GetFirstJob();
+
+    // With nothing active the job's fields are closed; one job cannot be deleted.
+    EXPECT_EQ(Text(*form, A::kCurrentJob), "No Job selected");
+    ExpectEnabled(*form, {A::kIntervalEdit, A::kFramesEdit, A::kDelete, A::kApply}, false);
+    ExpectEnabled(*form, {A::kNew, A::kReport, A::kBasic}, true);
+    std::vector<J*> jobs = JobForms(*form);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(Text(*jobs[0], J::kNumber), "Job 1");
+
+    Click(*jobs[0], J::kDefine);
+    EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), first);
+    EXPECT_EQ(Text(*form, A::kCurrentJob), "Define Job: 1/1");
+    ExpectEnabled(*form, {A::kIntervalEdit, A::kFramesEdit}, true);
+    ExpectEnabled(*form, {A::kDelete}, false);
+    // Negative frames are stored as none; no frames leave no follow-up to choose.
+    Type(*form, A::kFramesEdit, "-4");
+    {
+        CPhysioJobSettings job(first);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->GetFrameCount(), 0);
+    }
+    EXPECT_FALSE(Item(*form, A::kFollowUp)->isEnabled());
+
+    Click(*form, A::kNew);
+    jobs = JobForms(*form);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(Text(*jobs[1], J::kNumber), "Job 2");
+    const DWORD second = record.GetJobs()[1];
+    EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), second);
+    EXPECT_EQ(Text(*form, A::kCurrentJob), "Define Job: 2/2");
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(Item(*jobs[1], J::kDefine))->isChecked());
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(Item(*jobs[0], J::kDefine))->isChecked());
+    ExpectEnabled(*form, {A::kDelete, A::kFollowUp}, true);
+    auto* followUp = qobject_cast<QComboBox*>(Item(*form, A::kFollowUp));
+    ASSERT_NE(followUp, nullptr);
+    EXPECT_EQ(followUp->count(), 3);
+    EXPECT_EQ(followUp->currentText(), "Job 1");
+    SaveScreenshot("physiology-wizard-advanced.png");
+
+    // Choosing "No" takes the follow-up away.
+    followUp->setCurrentIndex(0);
+    emit followUp->activated(0);
+    {
+        CPhysioJobSettings job(second);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->GetFollowOnId(), 0u);
+    }
+
+    // "define" on the active job leaves no job active.
+    Click(*jobs[1], J::kDefine);
+    EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), 0u);
+    EXPECT_EQ(Text(*form, A::kCurrentJob), "No Job selected");
+
+    // "do" on the scanning job keeps it scanning.
+    Click(*jobs[0], J::kDo);
+    EXPECT_EQ(Read<DWORD>(*app, E::eScanningSettingID), first);
+    EXPECT_EQ(Text(*form, A::kRunningJob), "Job 1");
+    Click(*jobs[0], J::kDo);
+    EXPECT_EQ(Read<DWORD>(*app, E::eScanningSettingID), first);
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(Item(*jobs[0], J::kDo))->isChecked());
+    Click(*form, A::kStop);
+    Click(*form, A::kBasic);
+    EXPECT_EQ(Step(*app), app->GetValidator()->GetStepNumber(ePhysioUserModeBasic));
     Close();
 }
 

@@ -1,0 +1,281 @@
+#include "Applications/physiology/App_FormView_Physio_Config_Advanced.h"
+
+#include "Applications/bleachwizards/WizardRecord.h"
+#include "Applications/framework/App_FormTemplates.h"
+#include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
+#include "Applications/physiology/App_PhysioJobList.h"
+#include "Applications/physiology/App_PhysioJobSettings.h"
+#include "controls/exchange/UpDownCtrl.h"
+#include "foundation/LParam.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace T = AppFormTemplates;
+
+namespace {
+
+constexpr double kIntervalMaximum = 10000000, kFramesMaximum = 10000;
+constexpr UINT kJobListId = 1;
+
+CString JobText(int position) {
+    CString text;
+    text.Format(L"Job %d", position + 1);
+    return text;
+}
+
+} // namespace
+
+CApp_FormView_Physio_Config_Advanced::CApp_FormView_Physio_Config_Advanced(CApp_HelpTipMap* helpTipMap)
+    : CApp_FormView(kTemplateId, helpTipMap), m_record(FindWizardRecord<CApp_PersistentInformation_Physiology>()),
+      m_jobList(std::make_unique<CApp_AutoFormViewScrollContainer_PhysioJobs>(helpTipMap)) {
+    CLSubject& own = GetOwnSubject();
+    own.AddParamTyped(L"Command", ePhysioCmdNone);
+    own.AddParamTyped(L"ShowChartView", false);
+    own.AddParamTyped(L"ActiveSettingID", DWORD(0));
+    own.AddParamTyped(L"ScanningSettingID", DWORD(0));
+    own.AddParamTyped(L"ShowEventsView", false);
+    own.AddParamTyped(L"PhysioScanMode", EPhysiology_ScanModes{});
+    own.AddParamTyped(L"EndFrameNr", DWORD(0));
+    own.AddParamTyped(L"EndTime", 0.0);
+    own.AddParamTyped(L"UserMode", EPhysiology_UserMode{});
+    own.AddParamTyped(L"TimeInterval", 1.0);
+    own.AddParamTyped(L"FrameNumber", int32_t(0));
+    own.AddParamTyped(L"Jobs", CLSubject(true));
+    own.SetLocked(true);
+
+    QWidget& items = *ItemWindow();
+    T::Add<QGroupBox>(items, 0, 2, 0, 176, 84, L"Jobs");
+    T::Add<QFrame>(items, kJobList, 6, 10, 120, 70);
+    T::Add<QPushButton>(items, kNew, 130, 12, 44, 16, L"New");
+    T::Add<QPushButton>(items, kDelete, 130, 32, 44, 16, L"Delete");
+    T::Add<QGroupBox>(items, kCurrentJob, 2, 86, 176, 84, L"No Job selected");
+    T::Add<QLabel>(items, 0, 8, 100, 70, 10)->setText("Time interval [s]:");
+    T::Add<QLineEdit>(items, kIntervalEdit, 80, 98, 50, 13);
+    T::Add<CLUpDownCtrl>(items, kIntervalSpin, 130, 99, 11, 11);
+    T::Add<QLabel>(items, 0, 8, 116, 70, 10)->setText("Frames:");
+    T::Add<QLineEdit>(items, kFramesEdit, 80, 114, 50, 13);
+    T::Add<CLUpDownCtrl>(items, kFramesSpin, 130, 115, 11, 11);
+    T::Add<QLabel>(items, 0, 8, 132, 70, 10)->setText("Next Job:");
+    m_followUp = T::Add<QComboBox>(items, kFollowUp, 80, 130, 61, 14);
+    T::Add<QPushButton>(items, kApply, 8, 150, 52, 16, L"Apply");
+    T::Add<QPushButton>(items, kApplyHardware, 64, 150, 80, 16, L"Apply HW to Job");
+    T::Add<QGroupBox>(items, 0, 2, 172, 176, 44, L"Run");
+    T::Add<QPushButton>(items, kPause, 8, 182, 52, 16, L"Pause");
+    T::Add<QPushButton>(items, kStop, 64, 182, 52, 16, L"Stop");
+    T::Add<QLabel>(items, kClock, 8, 202, 50, 10)->setText("00:00:00:00");
+    T::Add<QLabel>(items, kFrameCount, 62, 202, 30, 10)->setText("10000");
+    T::Add<QLabel>(items, 0, 100, 202, 44, 10)->setText("Running Job:");
+    T::Add<QLabel>(items, kRunningJob, 146, 202, 28, 10)->setText("-");
+    T::Add<QCheckBox>(items, kChartView, 8, 220, 60, 14, L"Chart View");
+    T::Add<QCheckBox>(items, kEvents, 72, 220, 50, 14, L"Events");
+    T::Add<QPushButton>(items, kReport, 8, 238, 80, 16, L"Report");
+    T::Add<QPushButton>(items, kBasic, 92, 238, 80, 16, L"Basic");
+    const RECT size = T::FromDialogUnits(0, 0, 182, 260);
+    resize(size.right - size.left, size.bottom - size.top);
+    QObject::connect(m_followUp, &QComboBox::activated, this, [this] {
+        WriteActiveJob();
+        GetOwnChangeManager().Update();
+    });
+}
+
+CApp_FormView_Physio_Config_Advanced::~CApp_FormView_Physio_Config_Advanced() = default;
+
+uint32_t CApp_FormView_Physio_Config_Advanced::OwnId(const wchar_t* name) {
+    const CLParam* param = GetOwnSubject().FindParamByName(name);
+    return param ? param->GetId() : 0;
+}
+
+void CApp_FormView_Physio_Config_Advanced::SetIds(const SIds& ids) {
+    const std::pair<uint32_t, const wchar_t*> links[] = {
+        {ids.doCommand, L"Command"},           {ids.showChartView, L"ShowChartView"},
+        {ids.showEventsView, L"ShowEventsView"}, {ids.jobs, L"Jobs"},
+        {ids.activeSettingId, L"ActiveSettingID"}, {ids.scanningSettingId, L"ScanningSettingID"},
+        {ids.scanMode, L"PhysioScanMode"},     {ids.endFrameNr, L"EndFrameNr"},
+        {ids.endTime, L"EndTime"},             {ids.userMode, L"UserMode"}};
+    for (const auto& [wizardId, name] : links)
+        ConnectSubjectID(wizardId, OwnId(name));
+    m_jobList->SetIds(OwnId(L"Jobs"), OwnId(L"ActiveSettingID"), OwnId(L"ScanningSettingID"));
+    GetOwnChangeManager().AddObserver(m_jobList.get());
+}
+
+int CApp_FormView_Physio_Config_Advanced::FindJobIndex(DWORD jobId, CLSubject& jobs) {
+    for (int position = 0; position < jobs.GetParamCount(); ++position) {
+        DWORD id = 0;
+        if (CLParam* param = jobs.GetParam(position); param && param->GetValue(id) && id == jobId)
+            return position;
+    }
+    return -1;
+}
+
+void CApp_FormView_Physio_Config_Advanced::UpdateControls() {
+    CApp_FormView::UpdateControls();
+    CLDialogExchanger& exchanger = Exchanger();
+    m_root = exchanger.CreateElementGroup(-1);
+    m_delete = exchanger.CreateElementGroup(m_root);
+    m_job = exchanger.CreateElementGroup(m_root);
+    m_report = exchanger.CreateElementGroup(m_root);
+    m_basic = exchanger.CreateElementGroup(m_root);
+    m_running = exchanger.CreateElementGroup(m_root);
+    m_apply = exchanger.CreateElementGroup(m_job);
+    m_followUpGroup = exchanger.CreateElementGroup(m_job);
+    CITDlgEx_AutoElement_List& elements = *GetAutoElementList();
+    elements.AddControledEditRange(L"TimeInterval", kIntervalEdit, kIntervalSpin, 0, true, 0, kIntervalMaximum, 1.0,
+                                   3, m_job);
+    elements.AddControledEditRange(L"FrameNumber", kFramesEdit, kFramesSpin, 0, true, 0, kFramesMaximum, 1, 0, m_job);
+    elements.AddCheckBox(L"ShowChartView", kChartView, m_root);
+    elements.AddCheckBox(L"ShowEventsView", kEvents, m_root);
+    exchanger.AddButton(kNew, m_root);
+    exchanger.AddButton(kDelete, m_delete);
+    exchanger.AddButton(kApply, m_apply);
+    exchanger.AddButton(kApplyHardware, m_job);
+    exchanger.AddButton(kPause, m_running);
+    exchanger.AddButton(kStop, m_running);
+    exchanger.AddButton(kReport, m_report);
+    exchanger.AddButton(kBasic, m_basic);
+    const std::pair<UINT, const wchar_t*> help[] = {
+        {kNew, L"__PHYSIO_NEW_JOB"},         {kDelete, L"__PHYSIO_DELETE_JOB"},
+        {kIntervalEdit, L"__PHYSIO_JOB_TIME_INTERVALL"}, {kFramesEdit, L"__PHYSIO_JOB_FRAMES"},
+        {kFollowUp, L"__PHYSIO_NEXT_JOB"},   {kApply, L"__PHYSIO_RECALL_BTN"},
+        {kApplyHardware, L"__PHYSIO_APPLY_HW_TO_JOB"}, {kChartView, L"__PHYSIO_SHOW_CHART_VIEWER"},
+        {kEvents, L"__PHYSIO_SHOW_EVENT_VIEWER"}, {kPause, L"__PHYSIO_PAUSE"},
+        {kStop, L"__PHYSIO_STOP_BTN"},       {kReport, L"__PHYSIO_REPORT_BTN"},
+        {kBasic, L"__PHYSIO_ADVANCED_SIMPLE_BTN"}};
+    for (const auto& [id, key] : help)
+        SetControlValue(id, key);
+    if (QWidget* place = GetDlgItem(*ItemWindow(), kJobList)) {
+        const QRect area = place->geometry();
+        if (QWidget* list = m_jobList->Create(ItemWindow(), RECT{area.left(), area.top(), area.right(), area.bottom()},
+                                              kJobListId))
+            list->show();
+        place->hide();
+    }
+    UpdateControlStates();
+}
+
+void CApp_FormView_Physio_Config_Advanced::UpdateControlStates() {
+    CApp_FormView::UpdateControlStates();
+    if (m_root < 0)
+        return;
+    const auto mode = Own<EPhysiology_ScanModes>(L"PhysioScanMode");
+    const bool running = mode == ePhysioScanRunning || mode == ePhysioScanPaused;
+    const auto active = Own<DWORD>(L"ActiveSettingID");
+    const auto scanning = Own<DWORD>(L"ScanningSettingID");
+    CLSubject jobs = Own<CLSubject>(L"Jobs", CLSubject(true));
+    const int activePosition = FindJobIndex(active, jobs);
+    T::SetItemText(*ItemWindow(), kPause, mode == ePhysioScanPaused ? L"Restart" : L"Pause");
+
+    const CPhysioJobSettings job(active);
+    CString caption = L"No Job selected";
+    if (job && activePosition >= 0)
+        caption.Format(L"Define Job: %d/%d", activePosition + 1, jobs.GetParamCount());
+    T::SetItemText(*ItemWindow(), kCurrentJob, caption);
+    ReadActiveJob(active);
+    const int scanningPosition = FindJobIndex(scanning, jobs);
+    T::SetItemText(*ItemWindow(), kRunningJob, scanningPosition >= 0 ? JobText(scanningPosition) : CString(L"-"));
+    if (!running) {
+        T::SetItemText(*ItemWindow(), kClock, CApp_FormView_Physio_Config_Simple::FormatClock(Own<double>(L"EndTime")));
+        T::SetItemText(*ItemWindow(), kFrameCount, CString::FromUtf8(std::to_string(Own<DWORD>(L"EndFrameNr"))));
+    }
+
+    CLDialogExchanger& exchanger = Exchanger();
+    exchanger.SetElementGroupActive(m_running, running);
+    exchanger.SetElementGroupActive(m_basic, !running);
+    exchanger.SetElementGroupActive(m_report, !running);
+    exchanger.SetElementGroupActive(m_delete, active != 0 && active != scanning && jobs.GetParamCount() > 1);
+    exchanger.SetElementGroupActive(m_job, active != 0);
+    exchanger.SetElementGroupActive(m_apply, running && active == scanning);
+    exchanger.SetElementGroupActive(m_followUpGroup, Own<int32_t>(L"FrameNumber") > 0);
+    exchanger.EnableElementGroups();
+    m_followUp->setEnabled(active != 0 && Own<int32_t>(L"FrameNumber") > 0);
+}
+
+void CApp_FormView_Physio_Config_Advanced::ReadActiveJob(DWORD activeId) {
+    const CPhysioJobSettings job(activeId);
+    if (activeId != m_shownJob && job) {
+        GetOwnSubject().SetValue(OwnId(L"TimeInterval"), job->GetTimeInterval());
+        GetOwnSubject().SetValue(OwnId(L"FrameNumber"), int32_t(job->GetFrameCount()));
+    }
+    m_shownJob = activeId;
+    FillFollowUpCombo();
+}
+
+void CApp_FormView_Physio_Config_Advanced::FillFollowUpCombo() {
+    CLSubject jobs = Own<CLSubject>(L"Jobs", CLSubject(true));
+    const CPhysioJobSettings job(Own<DWORD>(L"ActiveSettingID"));
+    const DWORD followUp = job ? job->GetFollowOnId() : 0;
+    const QSignalBlocker quiet(m_followUp);
+    m_followUp->clear();
+    m_followUp->addItem("No");
+    for (int position = 0; position < jobs.GetParamCount(); ++position)
+        m_followUp->addItem(QString::fromStdWString(JobText(position).Str()));
+    m_followUp->setCurrentIndex(followUp != 0 ? FindJobIndex(followUp, jobs) + 1 : 0);
+}
+
+void CApp_FormView_Physio_Config_Advanced::OnControlChanged(bool, int32_t id, CLExchangeDialogCtrl*) {
+    EPhysiology_Command command = ePhysioCmdNone;
+    switch (UINT(id)) {
+    case kStop:
+        command = ePhysioCmdStop;
+        break;
+    case kDelete:
+        command = ePhysioCmdDeleteJob;
+        break;
+    case kPause:
+        command = ePhysioCmdPause;
+        break;
+    case kApply:
+        command = ePhysioCmdApply;
+        break;
+    case kNew:
+        command = ePhysioCmdNewJob;
+        break;
+    case kApplyHardware:
+        command = ePhysioCmdApplyHardwareToJob;
+        CPhysioJobSettings(Own<DWORD>(L"ActiveSettingID")).CaptureInstrument();
+        // The job's fields show what it took over.
+        m_shownJob = 0;
+        break;
+    case kReport:
+        command = ePhysioCmdReport;
+        break;
+    case kBasic:
+        command = ePhysioCmdBasic;
+        break;
+    default:
+        break;
+    }
+    if (command != ePhysioCmdNone)
+        GetOwnSubject().SetValue(OwnId(L"Command"), command);
+    else
+        WriteActiveJob();
+    GetOwnChangeManager().Update();
+    UpdateControlStates();
+}
+
+void CApp_FormView_Physio_Config_Advanced::WriteActiveJob() {
+    const CPhysioJobSettings job(Own<DWORD>(L"ActiveSettingID"));
+    if (!job)
+        return;
+    job->SetTimeInterval(Own<double>(L"TimeInterval"));
+    const int32_t frames = std::max(Own<int32_t>(L"FrameNumber"), int32_t(0));
+    GetOwnSubject().SetValue(OwnId(L"FrameNumber"), frames);
+    job->SetFrameCount(frames);
+    const int chosen = m_followUp->currentIndex();
+    if (chosen < 0)
+        return;
+    CLSubject jobs = Own<CLSubject>(L"Jobs", CLSubject(true));
+    DWORD followUp = 0;
+    if (CLParam* entry = chosen > 0 ? jobs.GetParam(chosen - 1) : nullptr)
+        entry->GetValue(followUp);
+    job->SetFollowOnId(followUp);
+    if (followUp == 0)
+        m_followUp->setCurrentIndex(0);
+}
