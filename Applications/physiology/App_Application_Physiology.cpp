@@ -1,5 +1,6 @@
 #include "Applications/physiology/App_Application_Physiology.h"
 
+#include "Applications/bleachwizards/App_PhysiologyInstrument.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
 #include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
@@ -78,6 +79,7 @@ bool CApp_Application_Physiology::CreatePages() {
     m_simple->SetIds({Id(E::eDoCommand), Id(E::eShowChartView), Id(E::eShowEventsView), Id(E::eActiveSettingID),
                       Id(E::eScanningSettingID), Id(E::ePhysioScanMode), Id(E::eEndFrameNr), Id(E::eEndTime),
                       Id(E::eUserMode)});
+    m_simple->SetLiveSource(LiveSource());
     PlaceForm(*basic, m_simple.data());
     AddRoiButtons(*basic, new CApp_ROI_Buttons(true, &GetHelpTipMap()));
     CreateButtonBar(*basic, kScanButtons);
@@ -86,16 +88,29 @@ bool CApp_Application_Physiology::CreatePages() {
     m_advanced->SetIds({Id(E::eDoCommand), Id(E::eShowChartView), Id(E::eShowEventsView), Id(E::eJobs),
                         Id(E::eActiveSettingID), Id(E::eScanningSettingID), Id(E::ePhysioScanMode),
                         Id(E::eEndFrameNr), Id(E::eEndTime), Id(E::eUserMode)});
+    m_advanced->SetLiveSource(LiveSource());
     PlaceForm(*advanced, m_advanced.data());
     AddRoiButtons(*advanced, new CApp_ROI_Buttons(true, &GetHelpTipMap()));
     CreateButtonBar(*advanced, kScanButtons);
     return true;
 }
 
+CPhysioLiveCountThread::Source CApp_Application_Physiology::LiveSource() {
+    return [instrument = CApp_PhysiologyInstrument::Create(), frames = m_liveFrames](double& seconds, DWORD& count) {
+        if (!instrument || !instrument->GetElapsedScanTime(seconds))
+            return false;
+        count = frames->load();
+        return true;
+    };
+}
+
 void CApp_Application_Physiology::OnOwnSubjectChanged() {
     CApp_Application_Wizard::OnOwnSubjectChanged();
     if (!m_validator)
         return;
+    CApp_PhysiologyJobObserver::SPhysiologyJobInfo info;
+    if (GetOwnSubject().GetValue(Id(E::ePhysiologyJobInfo), info))
+        m_liveFrames->store(info.frameCount);
     // The validator and the scan control have acted on their commands; what is left runs once here.
     if (TakeCommand<EPhysiology_Command>(Id(E::eDoCommand)) != ePhysioCmdNone)
         GetOwnChangeManager().Update();

@@ -9,6 +9,9 @@
 #include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
 #include "Applications/physiology/App_Validator_Physiology.h"
 
+#include <atomic>
+#include <memory>
+
 class CApp_Application_Physiology : public CApp_Application_BleachWizard {
 public:
     class SAppDescription : public CApp_Application::SAppDescription {
@@ -34,6 +37,8 @@ protected:
     void OnTimerTick() override;
 
 private:
+    // The running job's time from the instrument and its frame count from the job's last report.
+    CPhysioLiveCountThread::Source LiveSource();
     uint32_t Id(size_t index) const { return m_validator->GetIds()[index]; }
 
     std::unique_ptr<CApp_Validator_Physiology> m_validator;
@@ -42,4 +47,6 @@ private:
     QPointer<CApp_FormView_Physio_Config_Advanced> m_advanced;
     bool m_started = false;
     uint32_t m_ticks = 0;
+    // Written on the GUI thread, read by the forms' live clocks.
+    std::shared_ptr<std::atomic<uint32_t>> m_liveFrames = std::make_shared<std::atomic<uint32_t>>(0);
 };

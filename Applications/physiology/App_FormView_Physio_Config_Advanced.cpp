@@ -2,7 +2,6 @@
 
 #include "Applications/bleachwizards/WizardRecord.h"
 #include "Applications/framework/App_FormTemplates.h"
-#include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
 #include "Applications/physiology/App_PhysioJobList.h"
 #include "Applications/physiology/App_PhysioJobSettings.h"
 #include "controls/exchange/UpDownCtrl.h"
@@ -150,6 +149,9 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControls() {
         {kBasic, L"__PHYSIO_ADVANCED_SIMPLE_BTN"}};
     for (const auto& [id, key] : help)
         SetControlValue(id, key);
+    m_liveCount = std::make_unique<CPhysioLiveCountThread>(qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kClock)),
+                                                           qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kFrameCount)),
+                                                           m_liveSource);
     if (QWidget* place = GetDlgItem(*ItemWindow(), kJobList)) {
         const QRect area = place->geometry();
         if (QWidget* list = m_jobList->Create(ItemWindow(), RECT{area.left(), area.top(), area.right(), area.bottom()},
@@ -164,6 +166,7 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControlStates() {
     CApp_FormView::UpdateControlStates();
     if (m_root < 0)
         return;
+    m_liveCount->SetCounting(Own<EPhysiology_UserMode>(L"UserMode") == ePhysioUserModeAdvanced);
     const auto mode = Own<EPhysiology_ScanModes>(L"PhysioScanMode");
     const bool running = mode == ePhysioScanRunning || mode == ePhysioScanPaused;
     const auto active = Own<DWORD>(L"ActiveSettingID");
@@ -180,10 +183,8 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControlStates() {
     ReadActiveJob(active);
     const int scanningPosition = FindJobIndex(scanning, jobs);
     T::SetItemText(*ItemWindow(), kRunningJob, scanningPosition >= 0 ? JobText(scanningPosition) : CString(L"-"));
-    if (!running) {
-        T::SetItemText(*ItemWindow(), kClock, CApp_FormView_Physio_Config_Simple::FormatClock(Own<double>(L"EndTime")));
-        T::SetItemText(*ItemWindow(), kFrameCount, CString::FromUtf8(std::to_string(Own<DWORD>(L"EndFrameNr"))));
-    }
+    if (!running)
+        m_liveCount->Display(Own<DWORD>(L"EndFrameNr"), Own<double>(L"EndTime"));
 
     CLDialogExchanger& exchanger = Exchanger();
     exchanger.SetElementGroupActive(m_running, running);

@@ -8,6 +8,7 @@
 #include "Applications/core/App_JobObservers.h"
 #include "Applications/core/App_PhysiologyRecords.h"
 #include "Applications/framework/App_FormView.h"
+#include "Applications/physiology/PhysioLiveCountThread.h"
 
 #include <memory>
 
@@ -32,6 +33,8 @@ public:
     ~CApp_FormView_Physio_Config_Advanced() override;
 
     void SetIds(const SIds& ids);
+    // Where the live clock reads the running job's time and frames; before the controls are made.
+    void SetLiveSource(CPhysioLiveCountThread::Source source) { m_liveSource = std::move(source); }
     void UpdateControls() override;
     void UpdateControlStates() override;
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
@@ -57,4 +60,6 @@ private:
     int m_root = -1, m_delete = -1, m_job = -1, m_apply = -1, m_followUpGroup = -1, m_report = -1, m_basic = -1,
         m_running = -1;
     DWORD m_shownJob = 0;
+    CPhysioLiveCountThread::Source m_liveSource;
+    std::unique_ptr<CPhysioLiveCountThread> m_liveCount;
 };

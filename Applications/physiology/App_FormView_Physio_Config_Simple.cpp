@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cmath>
-#include <cstdio>
 
 namespace T = AppFormTemplates;
 
@@ -65,6 +63,8 @@ CApp_FormView_Physio_Config_Simple::CApp_FormView_Physio_Config_Simple(CApp_Help
     Resize(*this, 182, 172);
 }
 
+CApp_FormView_Physio_Config_Simple::~CApp_FormView_Physio_Config_Simple() = default;
+
 uint32_t CApp_FormView_Physio_Config_Simple::OwnId(const wchar_t* name) {
     const CLParam* param = GetOwnSubject().FindParamByName(name);
     return param ? param->GetId() : 0;
@@ -112,6 +112,9 @@ void CApp_FormView_Physio_Config_Simple::UpdateControls() {
         {kReport, L"__PHYSIO_REPORT_BTN"},            {kAdvanced, L"__PHYSIO_SIMPLE_ADVANCED_BTN"}};
     for (const auto& [id, key] : help)
         SetControlValue(id, key);
+    m_liveCount = std::make_unique<CPhysioLiveCountThread>(qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kClock)),
+                                                           qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kFrameCount)),
+                                                           m_liveSource);
     UpdateControlStates();
 }
 
@@ -119,12 +122,13 @@ void CApp_FormView_Physio_Config_Simple::UpdateControlStates() {
     CApp_FormView::UpdateControlStates();
     if (m_root < 0)
         return;
+    m_liveCount->SetCounting(Own<EPhysiology_UserMode>(L"UserMode") == ePhysioUserModeBasic);
     const auto mode = Own<EPhysiology_ScanModes>(L"PhysioScanMode");
     const bool running = mode == ePhysioScanRunning || mode == ePhysioScanPaused;
     const auto active = Own<DWORD>(L"ActiveSettingID");
     T::SetItemText(*ItemWindow(), kPause, mode == ePhysioScanPaused ? L"Restart" : L"Pause");
     if (!running)
-        ShowRunEnd(Own<double>(L"EndTime"), Own<DWORD>(L"EndFrameNr"));
+        m_liveCount->Display(Own<DWORD>(L"EndFrameNr"), Own<double>(L"EndTime"));
     CLDialogExchanger& exchanger = Exchanger();
     exchanger.SetElementGroupActive(m_running, running);
     exchanger.SetElementGroupActive(m_idle, !running);
@@ -168,19 +172,6 @@ void CApp_FormView_Physio_Config_Simple::OnControlChanged(bool, int32_t id, CLEx
         GetOwnSubject().SetValue(OwnId(L"Command"), command);
     PassIntervalToJob();
     GetOwnChangeManager().Update();
-}
-
-CString CApp_FormView_Physio_Config_Simple::FormatClock(double seconds) {
-    const auto hundredths = static_cast<long long>(std::llround(std::max(seconds, 0.0) * 100.0));
-    char text[40];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", hundredths / 360000, hundredths / 6000 % 60,
-                  hundredths / 100 % 60, hundredths % 100);
-    return CString::FromUtf8(text);
-}
-
-void CApp_FormView_Physio_Config_Simple::ShowRunEnd(double seconds, DWORD frame) {
-    T::SetItemText(*ItemWindow(), kClock, FormatClock(seconds));
-    T::SetItemText(*ItemWindow(), kFrameCount, CString::FromUtf8(std::to_string(frame)));
 }
 
 void CApp_FormView_Physio_Config_Simple::FollowJobInterval() {

@@ -8,6 +8,9 @@
 #include "Applications/core/App_JobObservers.h"
 #include "Applications/core/App_PhysiologyRecords.h"
 #include "Applications/framework/App_FormView.h"
+#include "Applications/physiology/PhysioLiveCountThread.h"
+
+#include <memory>
 
 class CApp_FormView_Physio_Config_Simple : public CApp_FormView {
 public:
@@ -23,15 +26,16 @@ public:
     };
 
     explicit CApp_FormView_Physio_Config_Simple(CApp_HelpTipMap* helpTipMap);
+    ~CApp_FormView_Physio_Config_Simple() override;
 
     void SetIds(const SIds& ids);
+    // Where the live clock reads the running job's time and frames; before the controls are made.
+    void SetLiveSource(CPhysioLiveCountThread::Source source) { m_liveSource = std::move(source); }
+    CPhysioLiveCountThread* GetLiveCount() const { return m_liveCount.get(); }
     void UpdateControls() override;
     void UpdateControlStates() override;
     // The buttons write their command into "Command"; every change passes the time interval to the job.
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
-
-    // Elapsed seconds as hours, minutes, seconds and hundredths: "hh:mm:ss:cc".
-    static CString FormatClock(double seconds);
 
 private:
     template <typename T> T Own(const wchar_t* name, T fallback = T()) {
@@ -39,7 +43,6 @@ private:
         return fallback;
     }
     uint32_t OwnId(const wchar_t* name);
-    void ShowRunEnd(double seconds, DWORD frame);
     // The first job's time interval in "TimeInterval" when the job changed it.
     void FollowJobInterval();
     void PassIntervalToJob();
@@ -47,4 +50,6 @@ private:
     CApp_PersistentInformation_Physiology* m_record;
     int m_root = -1, m_prepare = -1, m_interval = -1, m_apply = -1, m_report = -1, m_idle = -1, m_running = -1;
     double m_lastInterval = -1.0;
+    CPhysioLiveCountThread::Source m_liveSource;
+    std::unique_ptr<CPhysioLiveCountThread> m_liveCount;
 };
