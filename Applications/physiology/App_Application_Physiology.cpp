@@ -12,9 +12,10 @@ using E = SPhysiologyParamIds;
 using SBarButton = CApp_Application_BleachWizard::SBarButton;
 
 const bool kRegistered = [] {
-    CApp_DescriptionMakers::Register(L"CApp_Application_Physiology", [](const CString& treeId, const CString&) {
-        return std::make_unique<CApp_Application_Physiology::SAppDescription>(treeId);
-    });
+    CApp_DescriptionMakers::Register(
+        L"CApp_Application_Physiology", [](const CString& treeId, const CString&) {
+            return std::make_unique<CApp_Application_Physiology::SAppDescription>(treeId);
+        });
     return true;
 }();
 
@@ -70,15 +71,16 @@ bool CApp_Application_Physiology::CreatePages() {
     // Both steps are described by the caption of the same help entry.
     CString caption;
     CString text;
-    if (const CApp_ApplicationManager* manager = GetManager(); !manager || !manager->GetContextHelpText(kPageKey, caption, text))
+    if (const CApp_ApplicationManager* manager = GetManager();
+        !manager || !manager->GetContextHelpText(kPageKey, caption, text))
         caption.Empty();
     for (const uint32_t pageId : pageIds)
         GetDescriptions()[pageId].text = caption;
     CApp_PageWnd* basic = AddPage(pageIds[0]);
     m_simple = new CApp_FormView_Physio_Config_Simple(&GetHelpTipMap());
-    m_simple->SetIds({Id(E::eDoCommand), Id(E::eShowChartView), Id(E::eShowEventsView), Id(E::eActiveSettingID),
-                      Id(E::eScanningSettingID), Id(E::ePhysioScanMode), Id(E::eEndFrameNr), Id(E::eEndTime),
-                      Id(E::eUserMode)});
+    m_simple->SetIds({Id(E::eDoCommand), Id(E::eShowChartView), Id(E::eShowEventsView),
+                      Id(E::eActiveSettingID), Id(E::eScanningSettingID), Id(E::ePhysioScanMode),
+                      Id(E::eEndFrameNr), Id(E::eEndTime), Id(E::eUserMode)});
     m_simple->SetLiveSource(LiveSource());
     PlaceForm(*basic, m_simple.data());
     AddRoiButtons(*basic, new CApp_ROI_Buttons(true, &GetHelpTipMap()));
@@ -96,7 +98,8 @@ bool CApp_Application_Physiology::CreatePages() {
 }
 
 CPhysioLiveCountThread::Source CApp_Application_Physiology::LiveSource() {
-    return [instrument = CApp_PhysiologyInstrument::Create(), frames = m_liveFrames](double& seconds, DWORD& count) {
+    return [instrument = CApp_PhysiologyInstrument::Create(), frames = m_liveFrames](double& seconds,
+                                                                                     DWORD& count) {
         if (!instrument || !instrument->GetElapsedScanTime(seconds))
             return false;
         count = frames->load();

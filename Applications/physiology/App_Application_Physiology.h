@@ -1,8 +1,8 @@
 #pragma once
 // The physiology wizard's window, opened from the tree of operations: it owns the wizard's validator and
 // the job observer that turns the physiology job's reports into its parameters, builds the pages of the basic
-// and the advanced step with their forms, region buttons and scan button bars, and counts the automatic time update on the
-// frame's timer while a loaded measurement is shown.
+// and the advanced step with their forms, region buttons and scan button bars, and counts the automatic time
+// update on the frame's timer while a loaded measurement is shown.
 
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
 #include "Applications/physiology/App_FormView_Physio_Config_Advanced.h"

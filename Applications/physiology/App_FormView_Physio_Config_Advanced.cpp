@@ -6,6 +6,8 @@
 #include "Applications/physiology/App_PhysioJobSettings.h"
 #include "controls/exchange/UpDownCtrl.h"
 #include "foundation/LParam.h"
+#include "jobs/core/VirtualScanUpdate.h"
+#include "shell/core/ShortCutMessage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +35,8 @@ CString JobText(int position) {
 } // namespace
 
 CApp_FormView_Physio_Config_Advanced::CApp_FormView_Physio_Config_Advanced(CApp_HelpTipMap* helpTipMap)
-    : CApp_FormView(kTemplateId, helpTipMap), m_record(FindWizardRecord<CApp_PersistentInformation_Physiology>()),
+    : CApp_FormView(kTemplateId, helpTipMap),
+      m_record(FindWizardRecord<CApp_PersistentInformation_Physiology>()),
       m_jobList(std::make_unique<CApp_AutoFormViewScrollContainer_PhysioJobs>(helpTipMap)) {
     CLSubject& own = GetOwnSubject();
     own.AddParamTyped(L"Command", ePhysioCmdNone);
@@ -49,6 +52,8 @@ CApp_FormView_Physio_Config_Advanced::CApp_FormView_Physio_Config_Advanced(CApp_
     own.AddParamTyped(L"FrameNumber", int32_t(0));
     own.AddParamTyped(L"Jobs", CLSubject(true));
     own.SetLocked(true);
+    Subscribe(typeid(TM_Virtual_Scan_Update), kSubscribeDecoupled);
+    Subscribe(typeid(TM_ShortCut_Message), kSubscribeDecoupled);
 
     QWidget& items = *ItemWindow();
     T::Add<QGroupBox>(items, 0, 2, 0, 176, 84, L"Jobs");
@@ -85,7 +90,10 @@ CApp_FormView_Physio_Config_Advanced::CApp_FormView_Physio_Config_Advanced(CApp_
     });
 }
 
-CApp_FormView_Physio_Config_Advanced::~CApp_FormView_Physio_Config_Advanced() = default;
+CApp_FormView_Physio_Config_Advanced::~CApp_FormView_Physio_Config_Advanced() {
+    Unsubscribe(typeid(TM_Virtual_Scan_Update));
+    Unsubscribe(typeid(TM_ShortCut_Message));
+}
 
 uint32_t CApp_FormView_Physio_Config_Advanced::OwnId(const wchar_t* name) {
     const CLParam* param = GetOwnSubject().FindParamByName(name);
@@ -93,12 +101,16 @@ uint32_t CApp_FormView_Physio_Config_Advanced::OwnId(const wchar_t* name) {
 }
 
 void CApp_FormView_Physio_Config_Advanced::SetIds(const SIds& ids) {
-    const std::pair<uint32_t, const wchar_t*> links[] = {
-        {ids.doCommand, L"Command"},           {ids.showChartView, L"ShowChartView"},
-        {ids.showEventsView, L"ShowEventsView"}, {ids.jobs, L"Jobs"},
-        {ids.activeSettingId, L"ActiveSettingID"}, {ids.scanningSettingId, L"ScanningSettingID"},
-        {ids.scanMode, L"PhysioScanMode"},     {ids.endFrameNr, L"EndFrameNr"},
-        {ids.endTime, L"EndTime"},             {ids.userMode, L"UserMode"}};
+    const std::pair<uint32_t, const wchar_t*> links[] = {{ids.doCommand, L"Command"},
+                                                         {ids.showChartView, L"ShowChartView"},
+                                                         {ids.showEventsView, L"ShowEventsView"},
+                                                         {ids.jobs, L"Jobs"},
+                                                         {ids.activeSettingId, L"ActiveSettingID"},
+                                                         {ids.scanningSettingId, L"ScanningSettingID"},
+                                                         {ids.scanMode, L"PhysioScanMode"},
+                                                         {ids.endFrameNr, L"EndFrameNr"},
+                                                         {ids.endTime, L"EndTime"},
+                                                         {ids.userMode, L"UserMode"}};
     for (const auto& [wizardId, name] : links)
         ConnectSubjectID(wizardId, OwnId(name));
     m_jobList->SetIds(OwnId(L"Jobs"), OwnId(L"ActiveSettingID"), OwnId(L"ScanningSettingID"));
@@ -126,9 +138,10 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControls() {
     m_apply = exchanger.CreateElementGroup(m_job);
     m_followUpGroup = exchanger.CreateElementGroup(m_job);
     CITDlgEx_AutoElement_List& elements = *GetAutoElementList();
-    elements.AddControledEditRange(L"TimeInterval", kIntervalEdit, kIntervalSpin, 0, true, 0, kIntervalMaximum, 1.0,
-                                   3, m_job);
-    elements.AddControledEditRange(L"FrameNumber", kFramesEdit, kFramesSpin, 0, true, 0, kFramesMaximum, 1, 0, m_job);
+    elements.AddControledEditRange(L"TimeInterval", kIntervalEdit, kIntervalSpin, 0, true, 0,
+                                   kIntervalMaximum, 1.0, 3, m_job);
+    elements.AddControledEditRange(L"FrameNumber", kFramesEdit, kFramesSpin, 0, true, 0, kFramesMaximum, 1, 0,
+                                   m_job);
     elements.AddCheckBox(L"ShowChartView", kChartView, m_root);
     elements.AddCheckBox(L"ShowEventsView", kEvents, m_root);
     exchanger.AddButton(kNew, m_root);
@@ -139,23 +152,28 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControls() {
     exchanger.AddButton(kStop, m_running);
     exchanger.AddButton(kReport, m_report);
     exchanger.AddButton(kBasic, m_basic);
-    const std::pair<UINT, const wchar_t*> help[] = {
-        {kNew, L"__PHYSIO_NEW_JOB"},         {kDelete, L"__PHYSIO_DELETE_JOB"},
-        {kIntervalEdit, L"__PHYSIO_JOB_TIME_INTERVALL"}, {kFramesEdit, L"__PHYSIO_JOB_FRAMES"},
-        {kFollowUp, L"__PHYSIO_NEXT_JOB"},   {kApply, L"__PHYSIO_RECALL_BTN"},
-        {kApplyHardware, L"__PHYSIO_APPLY_HW_TO_JOB"}, {kChartView, L"__PHYSIO_SHOW_CHART_VIEWER"},
-        {kEvents, L"__PHYSIO_SHOW_EVENT_VIEWER"}, {kPause, L"__PHYSIO_PAUSE"},
-        {kStop, L"__PHYSIO_STOP_BTN"},       {kReport, L"__PHYSIO_REPORT_BTN"},
-        {kBasic, L"__PHYSIO_ADVANCED_SIMPLE_BTN"}};
+    const std::pair<UINT, const wchar_t*> help[] = {{kNew, L"__PHYSIO_NEW_JOB"},
+                                                    {kDelete, L"__PHYSIO_DELETE_JOB"},
+                                                    {kIntervalEdit, L"__PHYSIO_JOB_TIME_INTERVALL"},
+                                                    {kFramesEdit, L"__PHYSIO_JOB_FRAMES"},
+                                                    {kFollowUp, L"__PHYSIO_NEXT_JOB"},
+                                                    {kApply, L"__PHYSIO_RECALL_BTN"},
+                                                    {kApplyHardware, L"__PHYSIO_APPLY_HW_TO_JOB"},
+                                                    {kChartView, L"__PHYSIO_SHOW_CHART_VIEWER"},
+                                                    {kEvents, L"__PHYSIO_SHOW_EVENT_VIEWER"},
+                                                    {kPause, L"__PHYSIO_PAUSE"},
+                                                    {kStop, L"__PHYSIO_STOP_BTN"},
+                                                    {kReport, L"__PHYSIO_REPORT_BTN"},
+                                                    {kBasic, L"__PHYSIO_ADVANCED_SIMPLE_BTN"}};
     for (const auto& [id, key] : help)
         SetControlValue(id, key);
-    m_liveCount = std::make_unique<CPhysioLiveCountThread>(qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kClock)),
-                                                           qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kFrameCount)),
-                                                           m_liveSource);
+    m_liveCount = std::make_unique<CPhysioLiveCountThread>(
+        qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kClock)),
+        qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kFrameCount)), m_liveSource);
     if (QWidget* place = GetDlgItem(*ItemWindow(), kJobList)) {
         const QRect area = place->geometry();
-        if (QWidget* list = m_jobList->Create(ItemWindow(), RECT{area.left(), area.top(), area.right(), area.bottom()},
-                                              kJobListId))
+        if (QWidget* list = m_jobList->Create(
+                ItemWindow(), RECT{area.left(), area.top(), area.right(), area.bottom()}, kJobListId))
             list->show();
         place->hide();
     }
@@ -182,7 +200,8 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControlStates() {
     T::SetItemText(*ItemWindow(), kCurrentJob, caption);
     ReadActiveJob(active);
     const int scanningPosition = FindJobIndex(scanning, jobs);
-    T::SetItemText(*ItemWindow(), kRunningJob, scanningPosition >= 0 ? JobText(scanningPosition) : CString(L"-"));
+    T::SetItemText(*ItemWindow(), kRunningJob,
+                   scanningPosition >= 0 ? JobText(scanningPosition) : CString(L"-"));
     if (!running)
         m_liveCount->Display(Own<DWORD>(L"EndFrameNr"), Own<double>(L"EndTime"));
 
@@ -279,4 +298,27 @@ void CApp_FormView_Physio_Config_Advanced::WriteActiveJob() {
     job->SetFollowOnId(followUp);
     if (followUp == 0)
         m_followUp->setCurrentIndex(0);
+}
+
+void CApp_FormView_Physio_Config_Advanced::OnMessage(CLSubscriptive* message) {
+    if (Own<EPhysiology_UserMode>(L"UserMode") != ePhysioUserModeAdvanced)
+        return;
+    if (dynamic_cast<TM_Virtual_Scan_Update*>(message)) {
+        UpdateControlStates();
+        return;
+    }
+    auto* shortcut = dynamic_cast<TM_ShortCut_Message*>(message);
+    if (!shortcut)
+        return;
+    if (const LONG number = shortcut->GetNumber(); number >= 3 && number <= 11) {
+        CLSubject jobs = Own<CLSubject>(L"Jobs", CLSubject(true));
+        DWORD id = 0;
+        if (CLParam* job = jobs.GetParam(int(number - 3)); job && job->GetValue(id))
+            GetOwnSubject().SetValue(OwnId(L"ActiveSettingID"), id);
+    }
+    if (shortcut->GetNumber() == 1)
+        GetOwnSubject().SetValue(OwnId(L"Command"), ePhysioCmdPause);
+    else if (shortcut->GetNumber() == 12)
+        GetOwnSubject().SetValue(OwnId(L"Command"), ePhysioCmdUserInput);
+    GetOwnChangeManager().Update();
 }

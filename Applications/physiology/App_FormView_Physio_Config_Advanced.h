@@ -9,20 +9,21 @@
 #include "Applications/core/App_PhysiologyRecords.h"
 #include "Applications/framework/App_FormView.h"
 #include "Applications/physiology/PhysioLiveCountThread.h"
+#include "foundation/LSubscriber.h"
 
 #include <memory>
 
 class CApp_AutoFormViewScrollContainer_PhysioJobs;
 class QComboBox;
 
-class CApp_FormView_Physio_Config_Advanced : public CApp_FormView {
+class CApp_FormView_Physio_Config_Advanced : public CApp_FormView, public CLSubscriber {
 public:
     static constexpr UINT kTemplateId = 1240;
     static constexpr UINT kNew = 2317, kDelete = 1014, kCurrentJob = 2323, kIntervalEdit = 2276,
                           kIntervalSpin = 2277, kFramesEdit = 2278, kFramesSpin = 2281, kFollowUp = 2318,
-                          kApply = 2280, kApplyHardware = 2333, kChartView = 2303, kEvents = 2304, kPause = 2279,
-                          kStop = 2322, kReport = 2334, kBasic = 2342, kClock = 2296, kFrameCount = 2298,
-                          kRunningJob = 2301, kJobList = 2319;
+                          kApply = 2280, kApplyHardware = 2333, kChartView = 2303, kEvents = 2304,
+                          kPause = 2279, kStop = 2322, kReport = 2334, kBasic = 2342, kClock = 2296,
+                          kFrameCount = 2298, kRunningJob = 2301, kJobList = 2319;
 
     struct SIds {
         uint32_t doCommand = 0, showChartView = 0, showEventsView = 0, jobs = 0, activeSettingId = 0,
@@ -38,6 +39,9 @@ public:
     void UpdateControls() override;
     void UpdateControlStates() override;
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
+    // While its step is current: a settings change of a job shows again, the number shortcuts select jobs 1
+    // to 9, Ctrl+Space pauses and Ctrl+E marks a user event.
+    void OnMessage(CLSubscriptive* message) override;
 
     CApp_AutoFormViewScrollContainer_PhysioJobs* GetJobList() const { return m_jobList.get(); }
     // The position (from 0) of the job in the list; -1 when it is not there.
@@ -57,8 +61,8 @@ private:
     CApp_PersistentInformation_Physiology* m_record;
     std::unique_ptr<CApp_AutoFormViewScrollContainer_PhysioJobs> m_jobList;
     QComboBox* m_followUp = nullptr;
-    int m_root = -1, m_delete = -1, m_job = -1, m_apply = -1, m_followUpGroup = -1, m_report = -1, m_basic = -1,
-        m_running = -1;
+    int m_root = -1, m_delete = -1, m_job = -1, m_apply = -1, m_followUpGroup = -1, m_report = -1,
+        m_basic = -1, m_running = -1;
     DWORD m_shownJob = 0;
     CPhysioLiveCountThread::Source m_liveSource;
     std::unique_ptr<CPhysioLiveCountThread> m_liveCount;

@@ -5,13 +5,14 @@
 #include "Applications/physiology/App_PhysioJobSettings.h"
 #include "controls/exchange/UpDownCtrl.h"
 #include "foundation/LParam.h"
+#include "jobs/core/VirtualScanUpdate.h"
+#include "shell/core/ShortCutMessage.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
 
 namespace T = AppFormTemplates;
 
@@ -27,7 +28,8 @@ void Resize(QWidget& form, int32_t width, int32_t height) {
 } // namespace
 
 CApp_FormView_Physio_Config_Simple::CApp_FormView_Physio_Config_Simple(CApp_HelpTipMap* helpTipMap)
-    : CApp_FormView(kTemplateId, helpTipMap), m_record(FindWizardRecord<CApp_PersistentInformation_Physiology>()) {
+    : CApp_FormView(kTemplateId, helpTipMap),
+      m_record(FindWizardRecord<CApp_PersistentInformation_Physiology>()) {
     CLSubject& own = GetOwnSubject();
     own.AddParamTyped(L"Command", ePhysioCmdNone);
     own.AddParamTyped(L"ShowChartView", false);
@@ -41,6 +43,8 @@ CApp_FormView_Physio_Config_Simple::CApp_FormView_Physio_Config_Simple(CApp_Help
     own.AddParamTyped(L"TimeInterval", 1.0);
     own.AddParamTyped(L"PrepareNextStep", false);
     own.SetLocked(true);
+    Subscribe(typeid(TM_Virtual_Scan_Update), kSubscribeDecoupled);
+    Subscribe(typeid(TM_ShortCut_Message), kSubscribeDecoupled);
 
     QWidget& items = *ItemWindow();
     T::Add<QGroupBox>(items, 0, 2, 0, 176, 36, L"Job");
@@ -63,7 +67,10 @@ CApp_FormView_Physio_Config_Simple::CApp_FormView_Physio_Config_Simple(CApp_Help
     Resize(*this, 182, 172);
 }
 
-CApp_FormView_Physio_Config_Simple::~CApp_FormView_Physio_Config_Simple() = default;
+CApp_FormView_Physio_Config_Simple::~CApp_FormView_Physio_Config_Simple() {
+    Unsubscribe(typeid(TM_Virtual_Scan_Update));
+    Unsubscribe(typeid(TM_ShortCut_Message));
+}
 
 uint32_t CApp_FormView_Physio_Config_Simple::OwnId(const wchar_t* name) {
     const CLParam* param = GetOwnSubject().FindParamByName(name);
@@ -71,12 +78,15 @@ uint32_t CApp_FormView_Physio_Config_Simple::OwnId(const wchar_t* name) {
 }
 
 void CApp_FormView_Physio_Config_Simple::SetIds(const SIds& ids) {
-    const std::pair<uint32_t, const wchar_t*> links[] = {
-        {ids.doCommand, L"Command"},         {ids.showChartView, L"ShowChartView"},
-        {ids.showEventsView, L"ShowEventsView"}, {ids.activeSettingId, L"ActiveSettingID"},
-        {ids.scanningSettingId, L"ScanningSettingID"}, {ids.scanMode, L"PhysioScanMode"},
-        {ids.endFrameNr, L"EndFrameNr"},     {ids.endTime, L"EndTime"},
-        {ids.userMode, L"UserMode"}};
+    const std::pair<uint32_t, const wchar_t*> links[] = {{ids.doCommand, L"Command"},
+                                                         {ids.showChartView, L"ShowChartView"},
+                                                         {ids.showEventsView, L"ShowEventsView"},
+                                                         {ids.activeSettingId, L"ActiveSettingID"},
+                                                         {ids.scanningSettingId, L"ScanningSettingID"},
+                                                         {ids.scanMode, L"PhysioScanMode"},
+                                                         {ids.endFrameNr, L"EndFrameNr"},
+                                                         {ids.endTime, L"EndTime"},
+                                                         {ids.userMode, L"UserMode"}};
     for (const auto& [wizardId, name] : links)
         ConnectSubjectID(wizardId, OwnId(name));
 }
@@ -92,8 +102,8 @@ void CApp_FormView_Physio_Config_Simple::UpdateControls() {
     m_idle = exchanger.CreateElementGroup(m_root);
     m_running = exchanger.CreateElementGroup(m_root);
     CITDlgEx_AutoElement_List& elements = *GetAutoElementList();
-    elements.AddControledEditRange(L"TimeInterval", kIntervalEdit, kIntervalSpin, 0, true, 0, kIntervalMaximum, 1.0,
-                                   3, m_interval);
+    elements.AddControledEditRange(L"TimeInterval", kIntervalEdit, kIntervalSpin, 0, true, 0,
+                                   kIntervalMaximum, 1.0, 3, m_interval);
     elements.AddCheckBox(L"ShowChartView", kChartView, m_root);
     elements.AddCheckBox(L"ShowEventsView", kEvents, m_root);
     elements.AddCheckBox(L"PrepareNextStep", kPrepare, m_prepare);
@@ -103,18 +113,23 @@ void CApp_FormView_Physio_Config_Simple::UpdateControls() {
     exchanger.AddButton(kStart, m_idle);
     exchanger.AddButton(kAdvanced, m_idle);
     exchanger.AddButton(kReport, m_report);
-    const std::pair<UINT, const wchar_t*> help[] = {
-        {kIntervalEdit, L"__PHYSIO_JOB_TIME_INTERVALL"}, {kIntervalSpin, L"__PHYSIO_JOB_TIME_INTERVALL"},
-        {kIntervalLabel, L"__PHYSIO_JOB_TIME_INTERVALL"}, {kPause, L"__PHYSIO_PAUSE"},
-        {kApply, L"__PHYSIO_RECALL_BTN"},             {kChartView, L"__PHYSIO_SHOW_CHART_VIEWER"},
-        {kEvents, L"__PHYSIO_SHOW_EVENT_VIEWER"},     {kPrepare, L"__PHYSIO_PREPARE_BTN"},
-        {kStop, L"__PHYSIO_STOP_BTN"},                {kStart, L"__PHYSIO_SIMPLE_START_BTN"},
-        {kReport, L"__PHYSIO_REPORT_BTN"},            {kAdvanced, L"__PHYSIO_SIMPLE_ADVANCED_BTN"}};
+    const std::pair<UINT, const wchar_t*> help[] = {{kIntervalEdit, L"__PHYSIO_JOB_TIME_INTERVALL"},
+                                                    {kIntervalSpin, L"__PHYSIO_JOB_TIME_INTERVALL"},
+                                                    {kIntervalLabel, L"__PHYSIO_JOB_TIME_INTERVALL"},
+                                                    {kPause, L"__PHYSIO_PAUSE"},
+                                                    {kApply, L"__PHYSIO_RECALL_BTN"},
+                                                    {kChartView, L"__PHYSIO_SHOW_CHART_VIEWER"},
+                                                    {kEvents, L"__PHYSIO_SHOW_EVENT_VIEWER"},
+                                                    {kPrepare, L"__PHYSIO_PREPARE_BTN"},
+                                                    {kStop, L"__PHYSIO_STOP_BTN"},
+                                                    {kStart, L"__PHYSIO_SIMPLE_START_BTN"},
+                                                    {kReport, L"__PHYSIO_REPORT_BTN"},
+                                                    {kAdvanced, L"__PHYSIO_SIMPLE_ADVANCED_BTN"}};
     for (const auto& [id, key] : help)
         SetControlValue(id, key);
-    m_liveCount = std::make_unique<CPhysioLiveCountThread>(qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kClock)),
-                                                           qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kFrameCount)),
-                                                           m_liveSource);
+    m_liveCount = std::make_unique<CPhysioLiveCountThread>(
+        qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kClock)),
+        qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kFrameCount)), m_liveSource);
     UpdateControlStates();
 }
 
@@ -191,4 +206,21 @@ void CApp_FormView_Physio_Config_Simple::PassIntervalToJob() {
         return;
     m_lastInterval = Own<double>(L"TimeInterval");
     job->SetTimeInterval(m_lastInterval);
+}
+
+void CApp_FormView_Physio_Config_Simple::OnMessage(CLSubscriptive* message) {
+    if (Own<EPhysiology_UserMode>(L"UserMode") != ePhysioUserModeBasic)
+        return;
+    if (dynamic_cast<TM_Virtual_Scan_Update*>(message)) {
+        UpdateControlStates();
+        return;
+    }
+    auto* shortcut = dynamic_cast<TM_ShortCut_Message*>(message);
+    if (!shortcut)
+        return;
+    if (shortcut->GetNumber() == 1)
+        GetOwnSubject().SetValue(OwnId(L"Command"), ePhysioCmdPause);
+    else if (shortcut->GetNumber() == 12)
+        GetOwnSubject().SetValue(OwnId(L"Command"), ePhysioCmdUserInput);
+    GetOwnChangeManager().Update();
 }

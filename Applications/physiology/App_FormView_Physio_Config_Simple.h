@@ -9,10 +9,11 @@
 #include "Applications/core/App_PhysiologyRecords.h"
 #include "Applications/framework/App_FormView.h"
 #include "Applications/physiology/PhysioLiveCountThread.h"
+#include "foundation/LSubscriber.h"
 
 #include <memory>
 
-class CApp_FormView_Physio_Config_Simple : public CApp_FormView {
+class CApp_FormView_Physio_Config_Simple : public CApp_FormView, public CLSubscriber {
 public:
     static constexpr UINT kTemplateId = 1255;
     static constexpr UINT kIntervalEdit = 2276, kIntervalSpin = 2277, kIntervalLabel = 2324, kPause = 2279,
@@ -36,6 +37,9 @@ public:
     void UpdateControlStates() override;
     // The buttons write their command into "Command"; every change passes the time interval to the job.
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
+    // While its step is current: a settings change of a job shows again, the number shortcuts Ctrl+Space
+    // pauses and Ctrl+E marks a user event.
+    void OnMessage(CLSubscriptive* message) override;
 
 private:
     template <typename T> T Own(const wchar_t* name, T fallback = T()) {
@@ -48,7 +52,8 @@ private:
     void PassIntervalToJob();
 
     CApp_PersistentInformation_Physiology* m_record;
-    int m_root = -1, m_prepare = -1, m_interval = -1, m_apply = -1, m_report = -1, m_idle = -1, m_running = -1;
+    int m_root = -1, m_prepare = -1, m_interval = -1, m_apply = -1, m_report = -1, m_idle = -1,
+        m_running = -1;
     double m_lastInterval = -1.0;
     CPhysioLiveCountThread::Source m_liveSource;
     std::unique_ptr<CPhysioLiveCountThread> m_liveCount;

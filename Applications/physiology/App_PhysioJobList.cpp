@@ -96,13 +96,15 @@ void CApp_FormView_Physio_Job::OnControlChanged(bool, int32_t id, CLExchangeDial
     GetOwnChangeManager().Update();
 }
 
-CApp_AutoFormViewScrollContainer_PhysioJobs::CApp_AutoFormViewScrollContainer_PhysioJobs(CApp_HelpTipMap* helpTips)
+CApp_AutoFormViewScrollContainer_PhysioJobs::CApp_AutoFormViewScrollContainer_PhysioJobs(
+    CApp_HelpTipMap* helpTips)
     : CApp_AutoFormViewScrollContainer(helpTips) {
     m_activeId = GetOwnSubject().AddParamTyped(L"ActiveSettingID", DWORD(0));
     m_scanningId = GetOwnSubject().AddParamTyped(L"ScanningSettingID", DWORD(0));
 }
 
-void CApp_AutoFormViewScrollContainer_PhysioJobs::SetIds(uint32_t jobsId, uint32_t activeId, uint32_t scanningId) {
+void CApp_AutoFormViewScrollContainer_PhysioJobs::SetIds(uint32_t jobsId, uint32_t activeId,
+                                                         uint32_t scanningId) {
     Connect(jobsId, 0);
     ConnectSubjectID(activeId, m_activeId);
     ConnectSubjectID(scanningId, m_scanningId);

@@ -31,7 +31,8 @@ private:
         return fallback;
     }
     // The switch follows its target when the target changed since last seen.
-    void FollowTarget(const wchar_t* target, const wchar_t* switchName, uint32_t& seenChangeCount, DWORD ownId);
+    void FollowTarget(const wchar_t* target, const wchar_t* switchName, uint32_t& seenChangeCount,
+                      DWORD ownId);
 
     uint32_t m_entryId = 0;
     int m_position = 0;

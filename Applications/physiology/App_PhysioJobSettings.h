@@ -9,7 +9,8 @@
 class CPhysioJobSettings {
 public:
     explicit CPhysioJobSettings(DWORD id) {
-        if (CVirtualScannerSettingsStore* store = CVirtualScannerSettingsStore::GetInstance(); store && id != 0)
+        if (CVirtualScannerSettingsStore* store = CVirtualScannerSettingsStore::GetInstance();
+            store && id != 0)
             m_record = store->GetAt(id);
     }
     ~CPhysioJobSettings() {

@@ -47,7 +47,8 @@ CApp_Validator_Physiology::~CApp_Validator_Physiology() {
     GetROISetManager().Unregister(m_evaluationSetId);
     GetROISetManager().SetObject(m_scanSetId, nullptr);
     GetROISetManager().Unregister(m_scanSetId);
-    if (CApp_ExperimentActionManager* events = CApp_ExperimentActionManager::GetInstance(); events && m_eventsId) {
+    if (CApp_ExperimentActionManager* events = CApp_ExperimentActionManager::GetInstance();
+        events && m_eventsId) {
         events->SetObject(m_eventsId, nullptr);
         events->Unregister(m_eventsId);
     }
@@ -58,7 +59,8 @@ bool CApp_Validator_Physiology::Initialise() {
         return true;
     if (!CApp_Validator_Wizard::Initialise())
         return false;
-    Write(E::eQuantificationROISetDesc, ROISetDescription{m_evaluationSetId, m_evaluationSet->GetChangeStamp()});
+    Write(E::eQuantificationROISetDesc,
+          ROISetDescription{m_evaluationSetId, m_evaluationSet->GetChangeStamp()});
     Write(E::eScannerROISetDesc, ROISetDescription{m_scanSetId, m_scanSet->GetChangeStamp()});
     RebuildJobList();
     return true;

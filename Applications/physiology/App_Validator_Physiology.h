@@ -30,7 +30,9 @@ public:
     CApp_PersistentInformation_Physiology& GetRecord() const { return *m_record; }
     // The page ids of the basic and the advanced step.
     uint32_t GetPageId(EPhysiology_UserMode mode) const { return m_pageIds[mode == ePhysioUserModeAdvanced]; }
-    uint32_t GetStepNumber(EPhysiology_UserMode mode) const { return m_steps[mode == ePhysioUserModeAdvanced]; }
+    uint32_t GetStepNumber(EPhysiology_UserMode mode) const {
+        return m_steps[mode == ePhysioUserModeAdvanced];
+    }
     CApp_WizSubValidator_Physio_ScanControl* GetScanControl() const { return m_scanControl.get(); }
     int32_t GetEvaluationSetId() const { return m_evaluationSetId; }
     int32_t GetScanSetId() const { return m_scanSetId; }
@@ -46,7 +48,9 @@ private:
         GetSubject()->GetValue(m_ids[index], fallback);
         return fallback;
     }
-    template <typename T> void Write(size_t index, const T& value) { GetSubject()->SetValue(m_ids[index], value); }
+    template <typename T> void Write(size_t index, const T& value) {
+        GetSubject()->SetValue(m_ids[index], value);
+    }
 
     void WriteBackShownRegions();
     void RunCommand();

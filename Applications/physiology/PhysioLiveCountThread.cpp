@@ -46,7 +46,8 @@ DWORD CPhysioLiveCountThread::Run() {
         if (m_source && m_queue && m_source(seconds, frames))
             m_queue->Post(
                 kDisplayMessage,
-                [this, clock = FormatClock(seconds), count = FrameText(frames)] { Show(clock, count); }, this);
+                [this, clock = FormatClock(seconds), count = FrameText(frames)] { Show(clock, count); },
+                this);
         if (WaitForStop(kPeriodMs) || m_stop)
             break;
     }
@@ -69,7 +70,7 @@ CString CPhysioLiveCountThread::FormatClock(double seconds) {
     const auto whole = static_cast<long long>(positive);
     const auto hundredths = static_cast<long long>((positive - double(whole)) * 100.0);
     char text[48];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", whole / 3600, whole % 3600 / 60, whole % 60,
-                  hundredths);
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", whole / 3600, whole % 3600 / 60,
+                  whole % 60, hundredths);
     return CString::FromUtf8(text);
 }

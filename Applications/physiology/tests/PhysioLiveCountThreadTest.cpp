@@ -29,9 +29,11 @@ protected:
 };
 
 TEST_F(PhysioLiveCountThreadTest, TheClockShowsHoursMinutesSecondsAndTruncatedHundredths) {
-    const std::pair<double, const char*> cases[] = {
-        {3725.5, "01:02:05:50"}, {0.0, "00:00:00:00"}, {59.999, "00:00:59:99"}, {-3.0, "00:00:00:00"},
-        {360000.25, "100:00:00:25"}};
+    const std::pair<double, const char*> cases[] = {{3725.5, "01:02:05:50"},
+                                                    {0.0, "00:00:00:00"},
+                                                    {59.999, "00:00:59:99"},
+                                                    {-3.0, "00:00:00:00"},
+                                                    {360000.25, "100:00:00:25"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(CPhysioLiveCountThread::FormatClock(seconds).ToUtf8(), text) << seconds;
 }
@@ -86,7 +88,8 @@ TEST_F(PhysioLiveCountThreadTest, WithoutARunningTimeNothingIsWritten) {
 TEST_F(PhysioLiveCountThreadTest, DestroyingWhileTheWorkerWaitsEndsItWithoutAsking) {
     std::atomic<int> calls{0};
     {
-        CPhysioLiveCountThread thread(&clock, &frames, [&](double&, DWORD&) { return ++calls > 0; }, queue);
+        CPhysioLiveCountThread thread(
+            &clock, &frames, [&](double&, DWORD&) { return ++calls > 0; }, queue);
         EXPECT_TRUE(thread.IsRunning() || thread.GetExitCode().has_value());
     }
     EXPECT_EQ(calls.load(), 0);

@@ -91,7 +91,8 @@ protected:
     }
 
     CVirtualScannerSettingsStore store;
-    std::shared_ptr<RecordingPhysiologyInstrument> instrument = std::make_shared<RecordingPhysiologyInstrument>();
+    std::shared_ptr<RecordingPhysiologyInstrument> instrument =
+        std::make_shared<RecordingPhysiologyInstrument>();
     std::unique_ptr<CScannerInstrument> recordInstrument;
     CMirellJobPhysiologie job{RecordingPhysiologyInstrument::kHandle};
 };

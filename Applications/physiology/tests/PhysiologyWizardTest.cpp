@@ -1,21 +1,23 @@
 // The physiology wizard opened from the tree of operations: its basic step's form, the commands on the
 // job list and the steps, and the run started and stopped through the scan control.
 
+#include "Applications/framework/App_FormTemplates.h"
 #include "Applications/physiology/App_FormView_Physio_Config_Advanced.h"
 #include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
 #include "Applications/physiology/App_PhysioJobList.h"
-#include "Applications/physiology/tests/PhysiologyWizardFixture.h"
-#include "Applications/framework/App_FormTemplates.h"
 #include "Applications/physiology/App_PhysioJobSettings.h"
+#include "Applications/physiology/tests/PhysiologyWizardFixture.h"
+#include "foundation/LPublisher.h"
 #include "foundation/gui/ControlId.h"
+#include "shell/core/ShortCutMessage.h"
 
 #include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -66,7 +68,8 @@ std::vector<J*> JobForms(QWidget& window) {
     for (QWidget* child : window.findChildren<QWidget*>())
         if (auto* job = dynamic_cast<J*>(child))
             forms.push_back(job);
-    std::sort(forms.begin(), forms.end(), [](J* a, J* b) { return Text(*a, J::kNumber) < Text(*b, J::kNumber); });
+    std::sort(forms.begin(), forms.end(),
+              [](J* a, J* b) { return Text(*a, J::kNumber) < Text(*b, J::kNumber); });
     return forms;
 }
 
@@ -77,8 +80,7 @@ TEST_F(PhysiologyWizardTest, TheWizardOpensInTheBasicStepWithTheIdleControlsAndT
     ASSERT_NE(app->GetPageContainer(), nullptr);
     EXPECT_EQ(app->GetPageContainer()->GetPageCount(), 2);
     CApp_Validator_Physiology& validator = *app->GetValidator();
-    EXPECT_EQ(Step(*app),
-              validator.GetStepNumber(ePhysioUserModeBasic));
+    EXPECT_EQ(Step(*app), validator.GetStepNumber(ePhysioUserModeBasic));
     EXPECT_TRUE(instrument->sequentialLocked);
     EXPECT_EQ(Read<EPhysiology_ScanModes>(*app, E::ePhysioScanMode), ePhysioScanIdle);
 
@@ -140,8 +142,7 @@ TEST_F(PhysiologyWizardTest, NewJobsFollowTheFirstAndTheLastJobCannotBeDeleted) 
 
     Write(*app, E::eDoCommand, ePhysioCmdAdvanced);
     EXPECT_EQ(Read<EPhysiology_UserMode>(*app, E::eUserMode), ePhysioUserModeAdvanced);
-    EXPECT_EQ(Step(*app),
-              app->GetValidator()->GetStepNumber(ePhysioUserModeAdvanced));
+    EXPECT_EQ(Step(*app), app->GetValidator()->GetStepNumber(ePhysioUserModeAdvanced));
     Write(*app, E::eActiveSettingID, first);
 
     // The only job stays, and the command is gone all the same.
@@ -172,8 +173,7 @@ TEST_F(PhysiologyWizardTest, NewJobsFollowTheFirstAndTheLastJobCannotBeDeleted) 
     Close();
     app = Open();
     ASSERT_NE(app, nullptr);
-    EXPECT_EQ(Step(*app),
-              app->GetValidator()->GetStepNumber(ePhysioUserModeAdvanced));
+    EXPECT_EQ(Step(*app), app->GetValidator()->GetStepNumber(ePhysioUserModeAdvanced));
     Write(*app, E::eDoCommand, ePhysioCmdBasic);
     EXPECT_EQ(record.userMode, ePhysioUserModeBasic);
     Close();
@@ -236,6 +236,16 @@ TEST_F(PhysiologyWizardTest, TheAdvancedStepListsTheJobsAndEditsTheActiveOne) {
         EXPECT_EQ(job->GetFollowOnId(), 0u);
     }
 
+    // Ctrl+1 selects the first job, Ctrl+9 names no job.
+    CLPublisher::PublishNew(new TM_ShortCut_Message(3));
+    queue->Drain();
+    EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), first);
+    CLPublisher::PublishNew(new TM_ShortCut_Message(11));
+    queue->Drain();
+    EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), first);
+    Click(*jobs[1], J::kDefine);
+    EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), second);
+
     // "define" on the active job leaves no job active.
     Click(*jobs[1], J::kDefine);
     EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), 0u);
@@ -251,6 +261,31 @@ TEST_F(PhysiologyWizardTest, TheAdvancedStepListsTheJobsAndEditsTheActiveOne) {
     Click(*form, A::kStop);
     Click(*form, A::kBasic);
     EXPECT_EQ(Step(*app), app->GetValidator()->GetStepNumber(ePhysioUserModeBasic));
+    Close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PhysiologyWizardTest, TheTimeUpdateCountsEveryThirdTickWhileOnAndLeftCommandsRunOnce) {
+    CApp_Application_Physiology* app = Open();
+    ASSERT_NE(app, nullptr);
+    const auto tick = [app](int times) {
+        for (int i = 0; i < times; ++i)
+            app->OnTimer(CApp_ApplicationFrameWnd::kTimerId);
+    };
+    tick(6);
+    EXPECT_EQ(Read<DWORD>(*app, E::eAutoTimeUpdateCounter), 0u);
+    Write(*app, E::eAutoTimeUpdate, true);
+    tick(2);
+    EXPECT_EQ(Read<DWORD>(*app, E::eAutoTimeUpdateCounter), 0u);
+    tick(1);
+    EXPECT_EQ(Read<DWORD>(*app, E::eAutoTimeUpdateCounter), 1u);
+
+    // A command neither the validator nor the scan control took is dropped once seen.
+    Write(*app, E::eDoCommand, EPhysiology_Command(42));
+    EXPECT_EQ(Read<EPhysiology_Command>(*app, E::eDoCommand), ePhysioCmdNone);
     Close();
 }
 
