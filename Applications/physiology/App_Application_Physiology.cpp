@@ -44,6 +44,7 @@ CApp_Application_Physiology::CApp_Application_Physiology(const SApplicationDescr
 }
 
 CApp_Application_Physiology::~CApp_Application_Physiology() {
+    delete m_eventMonitor.data();
     m_jobObserver.reset();
     CloseWizard(m_validator);
 }
@@ -59,6 +60,9 @@ bool CApp_Application_Physiology::OnApplicationHook() {
     m_jobObserver = std::make_unique<CApp_PhysiologyJobObserver>();
     m_jobObserver->SetIds(Id(E::ePhysiologyJobInfo), Id(E::ePhysioScanMode));
     GetOwnChangeManager().AddObserver(m_jobObserver.get());
+    m_eventMonitor = new CEventListDialogDlg(this);
+    m_eventMonitor->Connect(Id(E::eExperimentActionDescription), Id(E::eShowEventsView));
+    GetOwnChangeManager().AddObserver(m_eventMonitor);
     m_started = true;
     return true;
 }

@@ -5,9 +5,11 @@
 // update on the frame's timer while a loaded measurement is shown.
 
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
+#include "Applications/framework/EventListDialogDlg.h"
 #include "Applications/physiology/App_FormView_Physio_Config_Advanced.h"
 #include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
 #include "Applications/physiology/App_Validator_Physiology.h"
+#include "controls/lists/ListControl.h"
 
 #include <atomic>
 #include <memory>
@@ -27,6 +29,8 @@ public:
     CApp_FormView_Physio_Config_Simple* GetSimpleForm() const { return m_simple; }
     CApp_FormView_Physio_Config_Advanced* GetAdvancedForm() const { return m_advanced; }
     CApp_PhysiologyJobObserver* GetJobObserver() const { return m_jobObserver.get(); }
+    // The "Event Monitor" of the run, shown while "ShowEventsView" is on.
+    CEventListDialogDlg* GetEventMonitor() const { return m_eventMonitor; }
 
 protected:
     bool InstallValidator(SWizardCommonIds& ids) override;
@@ -45,6 +49,7 @@ private:
     std::unique_ptr<CApp_PhysiologyJobObserver> m_jobObserver;
     QPointer<CApp_FormView_Physio_Config_Simple> m_simple;
     QPointer<CApp_FormView_Physio_Config_Advanced> m_advanced;
+    QPointer<CEventListDialogDlg> m_eventMonitor;
     bool m_started = false;
     uint32_t m_ticks = 0;
     // Written on the GUI thread, read by the forms' live clocks.

@@ -95,6 +95,15 @@ TEST_F(PhysiologyWizardTest, TheWizardOpensInTheBasicStepWithTheIdleControlsAndT
     EXPECT_EQ(Text(*form, S::kPause), "Pause");
     SaveScreenshot("physiology-wizard.png");
 
+    // The event monitor follows the "Events" switch.
+    ASSERT_NE(app->GetEventMonitor(), nullptr);
+    EXPECT_FALSE(app->GetEventMonitor()->isVisible());
+    Click(*form, S::kEvents);
+    EXPECT_TRUE(Read<bool>(*app, E::eShowEventsView));
+    EXPECT_TRUE(app->GetEventMonitor()->isVisible());
+    Click(*form, S::kEvents);
+    EXPECT_FALSE(app->GetEventMonitor()->isVisible());
+
     Close();
     EXPECT_FALSE(instrument->sequentialLocked);
 }
