@@ -4,6 +4,7 @@
 #include "Applications/framework/App_FormTemplates.h"
 #include "Applications/physiology/App_PhysioJobList.h"
 #include "Applications/physiology/App_PhysioJobSettings.h"
+#include "automation/core/TriggerQualifier.h"
 #include "controls/exchange/UpDownCtrl.h"
 #include "foundation/LParam.h"
 #include "jobs/core/VirtualScanUpdate.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace T = AppFormTemplates;
 
@@ -25,6 +28,15 @@ namespace {
 
 constexpr double kIntervalMaximum = 10000000, kFramesMaximum = 10000;
 constexpr UINT kJobListId = 1;
+constexpr LONG kInputBase = eInTrigger1, kOutputBase = eOutTrigger1;
+constexpr const wchar_t* kInputPrefix = L"Input: ";
+constexpr const wchar_t* kOutputPrefix = L"Output: ";
+constexpr const wchar_t* kNoInput = L"No Input";
+constexpr const wchar_t* kNoOutput = L"No Output";
+
+QString ToQt(const CString& text) {
+    return QString::fromStdWString(text.Str());
+}
 
 CString JobText(int position) {
     CString text;
@@ -50,6 +62,8 @@ CApp_FormView_Physio_Config_Advanced::CApp_FormView_Physio_Config_Advanced(CApp_
     own.AddParamTyped(L"UserMode", EPhysiology_UserMode{});
     own.AddParamTyped(L"TimeInterval", 1.0);
     own.AddParamTyped(L"FrameNumber", int32_t(0));
+    own.AddParamTyped(L"TriggerCycle", int32_t(0));
+    own.AddParamTyped(L"TriggerOffset", int32_t(0));
     own.AddParamTyped(L"Jobs", CLSubject(true));
     own.SetLocked(true);
     Subscribe(typeid(TM_Virtual_Scan_Update), kSubscribeDecoupled);
@@ -60,7 +74,7 @@ CApp_FormView_Physio_Config_Advanced::CApp_FormView_Physio_Config_Advanced(CApp_
     T::Add<QFrame>(items, kJobList, 6, 10, 120, 70);
     T::Add<QPushButton>(items, kNew, 130, 12, 44, 16, L"New");
     T::Add<QPushButton>(items, kDelete, 130, 32, 44, 16, L"Delete");
-    T::Add<QGroupBox>(items, kCurrentJob, 2, 86, 176, 84, L"No Job selected");
+    T::Add<QGroupBox>(items, kCurrentJob, 2, 86, 176, 114, L"No Job selected");
     T::Add<QLabel>(items, 0, 8, 100, 70, 10)->setText("Time interval [s]:");
     T::Add<QLineEdit>(items, kIntervalEdit, 80, 98, 50, 13);
     T::Add<CLUpDownCtrl>(items, kIntervalSpin, 130, 99, 11, 11);
@@ -69,25 +83,36 @@ CApp_FormView_Physio_Config_Advanced::CApp_FormView_Physio_Config_Advanced(CApp_
     T::Add<CLUpDownCtrl>(items, kFramesSpin, 130, 115, 11, 11);
     T::Add<QLabel>(items, 0, 8, 132, 70, 10)->setText("Next Job:");
     m_followUp = T::Add<QComboBox>(items, kFollowUp, 80, 130, 61, 14);
-    T::Add<QPushButton>(items, kApply, 8, 150, 52, 16, L"Apply");
-    T::Add<QPushButton>(items, kApplyHardware, 64, 150, 80, 16, L"Apply HW to Job");
-    T::Add<QGroupBox>(items, 0, 2, 172, 176, 44, L"Run");
-    T::Add<QPushButton>(items, kPause, 8, 182, 52, 16, L"Pause");
-    T::Add<QPushButton>(items, kStop, 64, 182, 52, 16, L"Stop");
-    T::Add<QLabel>(items, kClock, 8, 202, 50, 10)->setText("00:00:00:00");
-    T::Add<QLabel>(items, kFrameCount, 62, 202, 30, 10)->setText("10000");
-    T::Add<QLabel>(items, 0, 100, 202, 44, 10)->setText("Running Job:");
-    T::Add<QLabel>(items, kRunningJob, 146, 202, 28, 10)->setText("-");
-    T::Add<QCheckBox>(items, kChartView, 8, 220, 60, 14, L"Chart View");
-    T::Add<QCheckBox>(items, kEvents, 72, 220, 50, 14, L"Events");
-    T::Add<QPushButton>(items, kReport, 8, 238, 80, 16, L"Report");
-    T::Add<QPushButton>(items, kBasic, 92, 238, 80, 16, L"Basic");
-    const RECT size = T::FromDialogUnits(0, 0, 182, 260);
+    T::Add<QLabel>(items, 0, 8, 148, 30, 10)->setText("Trigger:");
+    m_triggerIn = T::Add<QComboBox>(items, kTriggerIn, 40, 146, 64, 14);
+    m_triggerOut = T::Add<QComboBox>(items, kTriggerOut, 108, 146, 64, 14);
+    T::Add<QLabel>(items, 0, 8, 164, 44, 10)->setText("Cycle Frames:");
+    T::Add<QLineEdit>(items, kCycleEdit, 54, 162, 30, 13);
+    T::Add<CLUpDownCtrl>(items, kCycleSpin, 84, 163, 11, 11);
+    T::Add<QLabel>(items, 0, 100, 164, 40, 10)->setText("Start Frame:");
+    T::Add<QLineEdit>(items, kOffsetEdit, 140, 162, 24, 13);
+    T::Add<CLUpDownCtrl>(items, kOffsetSpin, 164, 163, 11, 11);
+    T::Add<QPushButton>(items, kApply, 8, 180, 52, 16, L"Apply");
+    T::Add<QPushButton>(items, kApplyHardware, 64, 180, 80, 16, L"Apply HW to Job");
+    T::Add<QGroupBox>(items, 0, 2, 202, 176, 44, L"Run");
+    T::Add<QPushButton>(items, kPause, 8, 212, 52, 16, L"Pause");
+    T::Add<QPushButton>(items, kStop, 64, 212, 52, 16, L"Stop");
+    T::Add<QLabel>(items, kClock, 8, 232, 50, 10)->setText("00:00:00:00");
+    T::Add<QLabel>(items, kFrameCount, 62, 232, 30, 10)->setText("10000");
+    T::Add<QLabel>(items, 0, 100, 232, 44, 10)->setText("Running Job:");
+    T::Add<QLabel>(items, kRunningJob, 146, 232, 28, 10)->setText("-");
+    T::Add<QCheckBox>(items, kChartView, 8, 250, 60, 14, L"Chart View");
+    T::Add<QCheckBox>(items, kEvents, 72, 250, 50, 14, L"Events");
+    T::Add<QPushButton>(items, kReport, 8, 268, 80, 16, L"Report");
+    T::Add<QPushButton>(items, kBasic, 92, 268, 80, 16, L"Basic");
+    const RECT size = T::FromDialogUnits(0, 0, 182, 290);
     resize(size.right - size.left, size.bottom - size.top);
-    QObject::connect(m_followUp, &QComboBox::activated, this, [this] {
-        WriteActiveJob();
-        GetOwnChangeManager().Update();
-    });
+    for (QComboBox* combo : {m_followUp, m_triggerIn, m_triggerOut})
+        QObject::connect(combo, &QComboBox::activated, this, [this] {
+            WriteActiveJob();
+            GetOwnChangeManager().Update();
+            UpdateControlStates();
+        });
 }
 
 CApp_FormView_Physio_Config_Advanced::~CApp_FormView_Physio_Config_Advanced() {
@@ -137,11 +162,16 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControls() {
     m_running = exchanger.CreateElementGroup(m_root);
     m_apply = exchanger.CreateElementGroup(m_job);
     m_followUpGroup = exchanger.CreateElementGroup(m_job);
+    m_triggerTiming = exchanger.CreateElementGroup(m_job);
     CITDlgEx_AutoElement_List& elements = *GetAutoElementList();
     elements.AddControledEditRange(L"TimeInterval", kIntervalEdit, kIntervalSpin, 0, true, 0,
                                    kIntervalMaximum, 1.0, 3, m_job);
     elements.AddControledEditRange(L"FrameNumber", kFramesEdit, kFramesSpin, 0, true, 0, kFramesMaximum, 1, 0,
                                    m_job);
+    elements.AddControledEditRange(L"TriggerCycle", kCycleEdit, kCycleSpin, 0, true, 0, kFramesMaximum, 1, 0,
+                                   m_triggerTiming);
+    elements.AddControledEditRange(L"TriggerOffset", kOffsetEdit, kOffsetSpin, 0, true, 0, kFramesMaximum, 1,
+                                   0, m_triggerTiming);
     elements.AddCheckBox(L"ShowChartView", kChartView, m_root);
     elements.AddCheckBox(L"ShowEventsView", kEvents, m_root);
     exchanger.AddButton(kNew, m_root);
@@ -164,7 +194,11 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControls() {
                                                     {kPause, L"__PHYSIO_PAUSE"},
                                                     {kStop, L"__PHYSIO_STOP_BTN"},
                                                     {kReport, L"__PHYSIO_REPORT_BTN"},
-                                                    {kBasic, L"__PHYSIO_ADVANCED_SIMPLE_BTN"}};
+                                                    {kBasic, L"__PHYSIO_ADVANCED_SIMPLE_BTN"},
+                                                    {kTriggerIn, L"__PHYSIO_INTRIGGER"},
+                                                    {kTriggerOut, L"__PHYSIO_OUTTRIGGER"},
+                                                    {kCycleEdit, L"__PHYSIO_ADVANCED_CYCLES"},
+                                                    {kOffsetEdit, L"__PHYSIO_ADVANCED_OFFSET"}};
     for (const auto& [id, key] : help)
         SetControlValue(id, key);
     m_liveCount = std::make_unique<CPhysioLiveCountThread>(
@@ -213,8 +247,12 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControlStates() {
     exchanger.SetElementGroupActive(m_job, active != 0);
     exchanger.SetElementGroupActive(m_apply, running && active == scanning);
     exchanger.SetElementGroupActive(m_followUpGroup, Own<int32_t>(L"FrameNumber") > 0);
+    const bool output = m_triggerOut->currentIndex() > 0;
+    exchanger.SetElementGroupActive(m_triggerTiming, output);
     exchanger.EnableElementGroups();
     m_followUp->setEnabled(active != 0 && Own<int32_t>(L"FrameNumber") > 0);
+    m_triggerIn->setEnabled(active != 0);
+    m_triggerOut->setEnabled(active != 0);
 }
 
 void CApp_FormView_Physio_Config_Advanced::ReadActiveJob(DWORD activeId) {
@@ -222,9 +260,62 @@ void CApp_FormView_Physio_Config_Advanced::ReadActiveJob(DWORD activeId) {
     if (activeId != m_shownJob && job) {
         GetOwnSubject().SetValue(OwnId(L"TimeInterval"), job->GetTimeInterval());
         GetOwnSubject().SetValue(OwnId(L"FrameNumber"), int32_t(job->GetFrameCount()));
+        LONG cycle = 0;
+        const LONG offset = job->GetTriggerOutTiming(cycle);
+        GetOwnSubject().SetValue(OwnId(L"TriggerCycle"), int32_t(std::max(cycle, LONG(0))));
+        GetOwnSubject().SetValue(OwnId(L"TriggerOffset"), int32_t(offset));
     }
     m_shownJob = activeId;
     FillFollowUpCombo();
+    FillTriggerCombos();
+}
+
+void CApp_FormView_Physio_Config_Advanced::FillTriggerCombos() {
+    const CPhysioJobSettings job(Own<DWORD>(L"ActiveSettingID"));
+    const CVirtualScannerSettingsStore* store = CVirtualScannerSettingsStore::GetInstance();
+    struct SLines {
+        QComboBox* combo;
+        const wchar_t* prefix;
+        const wchar_t* none;
+        LONG base;
+        LONG chosen;
+        std::vector<ETriggerQualifier> lines;
+    };
+    SLines both[] = {
+        {m_triggerIn, kInputPrefix, kNoInput, kInputBase, job ? job->GetTriggerIn() : LONG(eNoTrigger),
+         store ? store->GetTriggerInList() : std::vector<ETriggerQualifier>{}},
+        {m_triggerOut, kOutputPrefix, kNoOutput, kOutputBase, job ? job->GetTriggerOut() : LONG(eNoTrigger),
+         store ? store->GetTriggerOutList() : std::vector<ETriggerQualifier>{}}};
+    for (const SLines& kind : both) {
+        const QSignalBlocker quiet(kind.combo);
+        kind.combo->clear();
+        kind.combo->addItem(ToQt(kind.none));
+        for (const ETriggerQualifier line : kind.lines)
+            if (const CString text = GetTriggerText(kind.prefix, kind.none, line, kind.base);
+                text != kind.none)
+                kind.combo->addItem(ToQt(text));
+        const int chosen =
+            kind.combo->findText(ToQt(GetTriggerText(kind.prefix, kind.none, kind.chosen, kind.base)));
+        kind.combo->setCurrentIndex(std::max(chosen, 0));
+    }
+}
+
+CString CApp_FormView_Physio_Config_Advanced::GetTriggerText(const CString& prefix, const CString& none,
+                                                             LONG qualifier, LONG base) {
+    const LONG number = qualifier - base + 1;
+    if (number < 1 || number > 4)
+        return none;
+    return prefix + CString::FromUtf8(std::to_string(number));
+}
+
+LONG CApp_FormView_Physio_Config_Advanced::ParseTriggerText(const CString& prefix, const CString& text,
+                                                            LONG base) {
+    const std::wstring& whole = text.Str();
+    const std::wstring& start = prefix.Str();
+    if (whole.size() != start.size() + 1 || whole.compare(0, start.size(), start) != 0)
+        return eNoTrigger;
+    const wchar_t digit = whole.back();
+    return digit >= L'1' && digit <= L'4' ? base + LONG(digit - L'1') : LONG(eNoTrigger);
 }
 
 void CApp_FormView_Physio_Config_Advanced::FillFollowUpCombo() {
@@ -284,6 +375,19 @@ void CApp_FormView_Physio_Config_Advanced::WriteActiveJob() {
     const CPhysioJobSettings job(Own<DWORD>(L"ActiveSettingID"));
     if (!job)
         return;
+    const auto comboText = [](const QComboBox* combo) {
+        return CString(combo->currentText().toStdWString().c_str());
+    };
+    job->SetTriggerIn(ParseTriggerText(kInputPrefix, comboText(m_triggerIn), kInputBase));
+    job->SetTriggerOut(ParseTriggerText(kOutputPrefix, comboText(m_triggerOut), kOutputBase));
+    // An input line belongs to one job at most.
+    if (CVirtualScannerSettingsStore* store = CVirtualScannerSettingsStore::GetInstance())
+        store->ClaimTriggerIn(Own<DWORD>(L"ActiveSettingID"));
+    const int32_t cycle = std::max(Own<int32_t>(L"TriggerCycle"), int32_t(0));
+    const int32_t offset = std::max(Own<int32_t>(L"TriggerOffset"), int32_t(0));
+    GetOwnSubject().SetValue(OwnId(L"TriggerCycle"), cycle);
+    GetOwnSubject().SetValue(OwnId(L"TriggerOffset"), offset);
+    job->SetTriggerOutTiming(cycle, offset);
     job->SetTimeInterval(Own<double>(L"TimeInterval"));
     const int32_t frames = std::max(Own<int32_t>(L"FrameNumber"), int32_t(0));
     GetOwnSubject().SetValue(OwnId(L"FrameNumber"), frames);

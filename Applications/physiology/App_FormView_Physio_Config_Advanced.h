@@ -23,7 +23,9 @@ public:
                           kIntervalSpin = 2277, kFramesEdit = 2278, kFramesSpin = 2281, kFollowUp = 2318,
                           kApply = 2280, kApplyHardware = 2333, kChartView = 2303, kEvents = 2304,
                           kPause = 2279, kStop = 2322, kReport = 2334, kBasic = 2342, kClock = 2296,
-                          kFrameCount = 2298, kRunningJob = 2301, kJobList = 2319;
+                          kFrameCount = 2298, kRunningJob = 2301, kJobList = 2319, kTriggerIn = 2329,
+                          kTriggerOut = 2330, kCycleEdit = 2282, kCycleSpin = 2283, kOffsetEdit = 2430,
+                          kOffsetSpin = 2285;
 
     struct SIds {
         uint32_t doCommand = 0, showChartView = 0, showEventsView = 0, jobs = 0, activeSettingId = 0,
@@ -46,6 +48,10 @@ public:
     CApp_AutoFormViewScrollContainer_PhysioJobs* GetJobList() const { return m_jobList.get(); }
     // The position (from 0) of the job in the list; -1 when it is not there.
     static int FindJobIndex(DWORD jobId, CLSubject& jobs);
+    // Lines 1 to 4 counted from the base as the prefix and the number; any other the text for none.
+    static CString GetTriggerText(const CString& prefix, const CString& none, LONG qualifier, LONG base);
+    // The line a text of GetTriggerText names; -1 for none.
+    static LONG ParseTriggerText(const CString& prefix, const CString& text, LONG base);
 
 private:
     template <typename T> T Own(const wchar_t* name, T fallback = T()) {
@@ -54,6 +60,8 @@ private:
     }
     uint32_t OwnId(const wchar_t* name);
     void FillFollowUpCombo();
+    // The instrument's trigger lines with the text for none first, the active job's line chosen.
+    void FillTriggerCombos();
     // The active job's fields into the form when another job became active.
     void ReadActiveJob(DWORD activeId);
     void WriteActiveJob();
@@ -61,8 +69,10 @@ private:
     CApp_PersistentInformation_Physiology* m_record;
     std::unique_ptr<CApp_AutoFormViewScrollContainer_PhysioJobs> m_jobList;
     QComboBox* m_followUp = nullptr;
+    QComboBox* m_triggerIn = nullptr;
+    QComboBox* m_triggerOut = nullptr;
     int m_root = -1, m_delete = -1, m_job = -1, m_apply = -1, m_followUpGroup = -1, m_report = -1,
-        m_basic = -1, m_running = -1;
+        m_basic = -1, m_running = -1, m_triggerTiming = -1;
     DWORD m_shownJob = 0;
     CPhysioLiveCountThread::Source m_liveSource;
     std::unique_ptr<CPhysioLiveCountThread> m_liveCount;

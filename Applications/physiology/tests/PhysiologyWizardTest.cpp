@@ -299,3 +299,73 @@ TEST_F(PhysiologyWizardTest, TheTimeUpdateCountsEveryThirdTickWhileOnAndLeftComm
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PhysiologyWizardTest, TriggerTextsNameTheFourLinesOfEachKind) {
+    const struct {
+        const wchar_t* prefix;
+        LONG qualifier, base;
+        const char* text;
+    } cases[] = {{L"Input: ", 0, 0, "Input: 1"}, {L"Input: ", 3, 0, "Input: 4"},
+                 {L"Input: ", 4, 0, "none"},     {L"Output: ", 5, 4, "Output: 2"},
+                 {L"Output: ", -1, 4, "none"},   {L"Output: ", 8, 4, "none"}};
+    for (const auto& c : cases) {
+        const CString text = A::GetTriggerText(c.prefix, L"none", c.qualifier, c.base);
+        EXPECT_EQ(text.ToUtf8(), c.text) << c.qualifier;
+        const LONG parsed = A::ParseTriggerText(c.prefix, text, c.base);
+        EXPECT_EQ(parsed, text == L"none" ? LONG(-1) : c.qualifier) << c.qualifier;
+    }
+    EXPECT_EQ(A::ParseTriggerText(L"Input: ", L"Input: 5", 0), -1);
+    EXPECT_EQ(A::ParseTriggerText(L"Input: ", L"Output: 1", 0), -1);
+}
+
+TEST_F(PhysiologyWizardTest, AnInputLineBelongsToOneJobAndNoOutputClosesTheTriggerTiming) {
+    store.SetTriggerLists(nullptr, {eInTrigger1, eInTrigger2}, {eOutTrigger1});
+    CApp_Application_Physiology* app = Open();
+    ASSERT_NE(app, nullptr);
+    Write(*app, E::eDoCommand, ePhysioCmdAdvanced);
+    Write(*app, E::eDoCommand, ePhysioCmdNewJob);
+    A* form = app->GetAdvancedForm();
+    ASSERT_NE(form, nullptr);
+    const std::vector<DWORD> ids = app->GetValidator()->GetRecord().GetJobs();
+    ASSERT_EQ(ids.size(), 2u);
+    auto* input = qobject_cast<QComboBox*>(Item(*form, A::kTriggerIn));
+    auto* output = qobject_cast<QComboBox*>(Item(*form, A::kTriggerOut));
+    ASSERT_TRUE(input && output);
+    EXPECT_EQ(input->count(), 3);
+    EXPECT_EQ(output->count(), 2);
+    EXPECT_EQ(output->currentText(), "No Output");
+    ExpectEnabled(*form, {A::kCycleEdit, A::kOffsetEdit}, false);
+    const auto choose = [](QComboBox* combo, int index) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    };
+    const auto triggerIn = [](DWORD id) {
+        CPhysioJobSettings job(id);
+        return job ? job->GetTriggerIn() : LONG(-2);
+    };
+
+    choose(input, 1);
+    EXPECT_EQ(triggerIn(ids[1]), eInTrigger1);
+    Write(*app, E::eActiveSettingID, ids[0]);
+    EXPECT_EQ(input->currentText(), "No Input");
+    choose(input, 1);
+    EXPECT_EQ(triggerIn(ids[0]), eInTrigger1);
+    EXPECT_EQ(triggerIn(ids[1]), eNoTrigger);
+
+    choose(output, 1);
+    ExpectEnabled(*form, {A::kCycleEdit, A::kOffsetEdit}, true);
+    Type(*form, A::kCycleEdit, "-5");
+    {
+        CPhysioJobSettings job(ids[0]);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->GetTriggerOut(), eOutTrigger1);
+        LONG cycle = -9;
+        job->GetTriggerOutTiming(cycle);
+        EXPECT_EQ(cycle, 0);
+    }
+    Close();
+}
+
+} // namespace
