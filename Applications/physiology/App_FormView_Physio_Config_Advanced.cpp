@@ -86,12 +86,12 @@ CApp_FormView_Physio_Config_Advanced::CApp_FormView_Physio_Config_Advanced(CApp_
     T::Add<QLabel>(items, 0, 8, 148, 30, 10)->setText("Trigger:");
     m_triggerIn = T::Add<QComboBox>(items, kTriggerIn, 40, 146, 64, 14);
     m_triggerOut = T::Add<QComboBox>(items, kTriggerOut, 108, 146, 64, 14);
-    T::Add<QLabel>(items, 0, 8, 164, 44, 10)->setText("Cycle Frames:");
-    T::Add<QLineEdit>(items, kCycleEdit, 54, 162, 30, 13);
-    T::Add<CLUpDownCtrl>(items, kCycleSpin, 84, 163, 11, 11);
-    T::Add<QLabel>(items, 0, 100, 164, 40, 10)->setText("Start Frame:");
-    T::Add<QLineEdit>(items, kOffsetEdit, 140, 162, 24, 13);
-    T::Add<CLUpDownCtrl>(items, kOffsetSpin, 164, 163, 11, 11);
+    T::Add<QLabel>(items, 0, 8, 164, 50, 10)->setText("Cycle Frames:");
+    T::Add<QLineEdit>(items, kCycleEdit, 58, 162, 24, 13);
+    T::Add<CLUpDownCtrl>(items, kCycleSpin, 82, 163, 11, 11);
+    T::Add<QLabel>(items, 0, 96, 164, 48, 10)->setText("Start Frame:");
+    T::Add<QLineEdit>(items, kOffsetEdit, 144, 162, 22, 13);
+    T::Add<CLUpDownCtrl>(items, kOffsetSpin, 166, 163, 11, 11);
     T::Add<QPushButton>(items, kApply, 8, 180, 52, 16, L"Apply");
     T::Add<QPushButton>(items, kApplyHardware, 64, 180, 80, 16, L"Apply HW to Job");
     T::Add<QGroupBox>(items, 0, 2, 202, 176, 44, L"Run");
@@ -99,8 +99,8 @@ CApp_FormView_Physio_Config_Advanced::CApp_FormView_Physio_Config_Advanced(CApp_
     T::Add<QPushButton>(items, kStop, 64, 212, 52, 16, L"Stop");
     T::Add<QLabel>(items, kClock, 8, 232, 50, 10)->setText("00:00:00:00");
     T::Add<QLabel>(items, kFrameCount, 62, 232, 30, 10)->setText("10000");
-    T::Add<QLabel>(items, 0, 100, 232, 44, 10)->setText("Running Job:");
-    T::Add<QLabel>(items, kRunningJob, 146, 232, 28, 10)->setText("-");
+    T::Add<QLabel>(items, 0, 96, 232, 50, 10)->setText("Running Job:");
+    T::Add<QLabel>(items, kRunningJob, 148, 232, 28, 10)->setText("-");
     T::Add<QCheckBox>(items, kChartView, 8, 250, 60, 14, L"Chart View");
     T::Add<QCheckBox>(items, kEvents, 72, 250, 50, 14, L"Events");
     T::Add<QPushButton>(items, kReport, 8, 268, 80, 16, L"Report");
@@ -216,7 +216,7 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControls() {
 
 void CApp_FormView_Physio_Config_Advanced::UpdateControlStates() {
     CApp_FormView::UpdateControlStates();
-    if (m_root < 0)
+    if (m_root < 0 || !m_liveCount)
         return;
     m_liveCount->SetCounting(Own<EPhysiology_UserMode>(L"UserMode") == ePhysioUserModeAdvanced);
     const auto mode = Own<EPhysiology_ScanModes>(L"PhysioScanMode");

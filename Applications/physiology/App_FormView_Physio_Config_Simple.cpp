@@ -135,7 +135,7 @@ void CApp_FormView_Physio_Config_Simple::UpdateControls() {
 
 void CApp_FormView_Physio_Config_Simple::UpdateControlStates() {
     CApp_FormView::UpdateControlStates();
-    if (m_root < 0)
+    if (m_root < 0 || !m_liveCount)
         return;
     m_liveCount->SetCounting(Own<EPhysiology_UserMode>(L"UserMode") == ePhysioUserModeBasic);
     const auto mode = Own<EPhysiology_ScanModes>(L"PhysioScanMode");
