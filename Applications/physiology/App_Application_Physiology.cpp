@@ -93,7 +93,7 @@ bool CApp_Application_Physiology::CreatePages() {
     m_advanced = new CApp_FormView_Physio_Config_Advanced(&GetHelpTipMap());
     m_advanced->SetIds({Id(E::eDoCommand), Id(E::eShowChartView), Id(E::eShowEventsView), Id(E::eJobs),
                         Id(E::eActiveSettingID), Id(E::eScanningSettingID), Id(E::ePhysioScanMode),
-                        Id(E::eEndFrameNr), Id(E::eEndTime), Id(E::eUserMode)});
+                        Id(E::eEndFrameNr), Id(E::eEndTime), Id(E::eUserMode), Id(E::eROIShowMode)});
     m_advanced->SetLiveSource(LiveSource());
     PlaceForm(*advanced, m_advanced.data());
     AddRoiButtons(*advanced, new CApp_ROI_Buttons(true, &GetHelpTipMap()));

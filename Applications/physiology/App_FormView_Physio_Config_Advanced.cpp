@@ -4,6 +4,7 @@
 #include "Applications/framework/App_FormTemplates.h"
 #include "Applications/physiology/App_PhysioJobList.h"
 #include "Applications/physiology/App_PhysioJobSettings.h"
+#include "Applications/physiology/App_Validator_Physiology.h"
 #include "automation/core/TriggerQualifier.h"
 #include "controls/exchange/UpDownCtrl.h"
 #include "foundation/LParam.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <string>
@@ -62,6 +64,7 @@ CApp_FormView_Physio_Config_Advanced::CApp_FormView_Physio_Config_Advanced(CApp_
     own.AddParamTyped(L"UserMode", EPhysiology_UserMode{});
     own.AddParamTyped(L"TimeInterval", 1.0);
     own.AddParamTyped(L"FrameNumber", int32_t(0));
+    own.AddParamTyped(L"ROIShowMode", EPhysiology_ROIModes{});
     own.AddParamTyped(L"TriggerCycle", int32_t(0));
     own.AddParamTyped(L"TriggerOffset", int32_t(0));
     own.AddParamTyped(L"Jobs", CLSubject(true));
@@ -101,12 +104,20 @@ CApp_FormView_Physio_Config_Advanced::CApp_FormView_Physio_Config_Advanced(CApp_
     T::Add<QLabel>(items, kFrameCount, 62, 232, 30, 10)->setText("10000");
     T::Add<QLabel>(items, 0, 96, 232, 50, 10)->setText("Running Job:");
     T::Add<QLabel>(items, kRunningJob, 148, 232, 28, 10)->setText("-");
+    m_scanROIs = T::Add<QRadioButton>(items, kScanROIs, 8, 282, 70, 14, L"Scan ROIs");
+    m_evaluationROIs = T::Add<QRadioButton>(items, kEvaluationROIs, 84, 282, 80, 14, L"Evaluation ROIs");
     T::Add<QCheckBox>(items, kChartView, 8, 250, 60, 14, L"Chart View");
     T::Add<QCheckBox>(items, kEvents, 72, 250, 50, 14, L"Events");
     T::Add<QPushButton>(items, kReport, 8, 268, 80, 16, L"Report");
     T::Add<QPushButton>(items, kBasic, 92, 268, 80, 16, L"Basic");
-    const RECT size = T::FromDialogUnits(0, 0, 182, 290);
+    const RECT size = T::FromDialogUnits(0, 0, 182, 300);
     resize(size.right - size.left, size.bottom - size.top);
+    for (const auto& [radio, mode] :
+         {std::pair{m_scanROIs, ePhysioROIScan}, {m_evaluationROIs, ePhysioROIEvaluation}})
+        QObject::connect(radio, &QRadioButton::clicked, this, [this, mode] {
+            GetOwnSubject().SetValue(OwnId(L"ROIShowMode"), mode);
+            GetOwnChangeManager().Update();
+        });
     for (QComboBox* combo : {m_followUp, m_triggerIn, m_triggerOut})
         QObject::connect(combo, &QComboBox::activated, this, [this] {
             WriteActiveJob();
@@ -135,6 +146,7 @@ void CApp_FormView_Physio_Config_Advanced::SetIds(const SIds& ids) {
                                                          {ids.scanMode, L"PhysioScanMode"},
                                                          {ids.endFrameNr, L"EndFrameNr"},
                                                          {ids.endTime, L"EndTime"},
+                                                         {ids.roiShowMode, L"ROIShowMode"},
                                                          {ids.userMode, L"UserMode"}};
     for (const auto& [wizardId, name] : links)
         ConnectSubjectID(wizardId, OwnId(name));
@@ -252,6 +264,11 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControlStates() {
     exchanger.EnableElementGroups();
     m_followUp->setEnabled(active != 0 && Own<int32_t>(L"FrameNumber") > 0);
     m_triggerIn->setEnabled(active != 0);
+    // The scan regions belong to the job being edited.
+    m_scanROIs->setEnabled(active != 0);
+    const auto shown = Own<EPhysiology_ROIModes>(L"ROIShowMode");
+    m_scanROIs->setChecked(shown == ePhysioROIScan);
+    m_evaluationROIs->setChecked(shown == ePhysioROIEvaluation);
     m_triggerOut->setEnabled(active != 0);
 }
 

@@ -15,6 +15,7 @@
 
 class CApp_AutoFormViewScrollContainer_PhysioJobs;
 class QComboBox;
+class QRadioButton;
 
 class CApp_FormView_Physio_Config_Advanced : public CApp_FormView, public CLSubscriber {
 public:
@@ -24,12 +25,13 @@ public:
                           kApply = 2280, kApplyHardware = 2333, kChartView = 2303, kEvents = 2304,
                           kPause = 2279, kStop = 2322, kReport = 2334, kBasic = 2342, kClock = 2296,
                           kFrameCount = 2298, kRunningJob = 2301, kJobList = 2319, kTriggerIn = 2329,
-                          kTriggerOut = 2330, kCycleEdit = 2282, kCycleSpin = 2283, kOffsetEdit = 2430,
-                          kOffsetSpin = 2285;
+                          kTriggerOut = 2330, kScanROIs = 2320, kEvaluationROIs = 2321, kCycleEdit = 2282,
+                          kCycleSpin = 2283, kOffsetEdit = 2430, kOffsetSpin = 2285;
 
     struct SIds {
         uint32_t doCommand = 0, showChartView = 0, showEventsView = 0, jobs = 0, activeSettingId = 0,
-                 scanningSettingId = 0, scanMode = 0, endFrameNr = 0, endTime = 0, userMode = 0;
+                 scanningSettingId = 0, scanMode = 0, endFrameNr = 0, endTime = 0, userMode = 0,
+                 roiShowMode = 0;
     };
 
     explicit CApp_FormView_Physio_Config_Advanced(CApp_HelpTipMap* helpTipMap);
@@ -71,6 +73,8 @@ private:
     QComboBox* m_followUp = nullptr;
     QComboBox* m_triggerIn = nullptr;
     QComboBox* m_triggerOut = nullptr;
+    QRadioButton* m_scanROIs = nullptr;
+    QRadioButton* m_evaluationROIs = nullptr;
     int m_root = -1, m_delete = -1, m_job = -1, m_apply = -1, m_followUpGroup = -1, m_report = -1,
         m_basic = -1, m_running = -1, m_triggerTiming = -1;
     DWORD m_shownJob = 0;

@@ -7,6 +7,7 @@
 #include "Applications/physiology/App_PhysioJobList.h"
 #include "Applications/physiology/App_PhysioJobSettings.h"
 #include "Applications/physiology/tests/PhysiologyWizardFixture.h"
+#include "automation/reports/App_ROISet.h"
 #include "foundation/LPublisher.h"
 #include "foundation/gui/ControlId.h"
 #include "shell/core/ShortCutMessage.h"
@@ -209,6 +210,19 @@ TEST_F(PhysiologyWizardTest, TheAdvancedStepListsTheJobsAndEditsTheActiveOne) {
     Click(*jobs[0], J::kDefine);
     EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), first);
     EXPECT_EQ(Text(*form, A::kCurrentJob), "Define Job: 1/1");
+    // The viewer shows the scan regions of the job being edited, or the evaluation regions.
+    using ROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
+    const auto shownSet = [app] {
+        ROISetDescription shown;
+        app->GetOwnSubject().GetValue(app->GetCommonIds()[C::eROISetDesc], shown);
+        return shown.id;
+    };
+    EXPECT_EQ(shownSet(), app->GetValidator()->GetEvaluationSetId());
+    Click(*form, A::kScanROIs);
+    EXPECT_EQ(Read<EPhysiology_ROIModes>(*app, E::eROIShowMode), ePhysioROIScan);
+    EXPECT_EQ(shownSet(), app->GetValidator()->GetScanSetId());
+    Click(*form, A::kEvaluationROIs);
+    EXPECT_EQ(shownSet(), app->GetValidator()->GetEvaluationSetId());
     ExpectEnabled(*form, {A::kIntervalEdit, A::kFramesEdit}, true);
     ExpectEnabled(*form, {A::kDelete}, false);
     // Negative frames are stored as none; no frames leave no follow-up to choose.
