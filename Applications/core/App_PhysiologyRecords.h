@@ -5,9 +5,11 @@
 
 #include "Applications/core/App_JobObservers.h"
 #include "Applications/core/App_PersistentInformation.h"
+#include "platform/wintypes.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // "DoCommand" of the physiology application.
 enum EPhysiology_Command : int32_t {
@@ -74,14 +76,36 @@ struct SPhysiologyParamIds {
     std::array<uint32_t, kCount> ids{};
 };
 
-// Kept for the program run: the physiology job is made once per record and found again by its handle.
+// Kept for the program run: the physiology job is made once per record and found again by its handle;
+// the jobs of the advanced step are records of the virtual scanner settings store, which the record
+// removes from the store when it lets them go. A new record starts with one fresh job.
 class CApp_PersistentInformation_Physiology : public CApp_PersistentInformation {
 public:
-    using CApp_PersistentInformation::CApp_PersistentInformation;
+    explicit CApp_PersistentInformation_Physiology(const CString& name);
+    ~CApp_PersistentInformation_Physiology() override;
+    CApp_PersistentInformation_Physiology(const CApp_PersistentInformation_Physiology&) = delete;
+    CApp_PersistentInformation_Physiology& operator=(const CApp_PersistentInformation_Physiology&) = delete;
+
+    // A new job at the end of the list: its setting id, or 0 when the store makes none.
+    DWORD NewJob();
+    // Refused for 0, an id not in the list and the last job; a job that is the store's current record
+    // clears the current record first.
+    bool DeleteJob(DWORD id);
+    // 0 for an empty list.
+    DWORD GetFirstJob() const { return m_jobs.empty() ? 0 : m_jobs.front(); }
+    std::vector<DWORD> GetJobs() const { return m_jobs; }
+    void RemoveAllJobs();
+    // Every job removed and one new made; its id.
+    DWORD ResetJobs();
+    DWORD GetLastCreatedJob() const { return m_lastCreatedJob; }
 
     // The job list's number of the physiology job; 0 before it is made.
     int32_t jobHandle = 0;
     // The frame at which the last run paused; -1 for none.
     int32_t pausedAtCount = -1;
     EPhysiology_UserMode userMode = ePhysioUserModeBasic;
+
+private:
+    std::vector<DWORD> m_jobs;
+    DWORD m_lastCreatedJob = 0;
 };

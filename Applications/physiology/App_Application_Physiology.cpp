@@ -1,0 +1,138 @@
+#include "Applications/physiology/App_Application_Physiology.h"
+
+#include "Applications/bleachwizards/App_PhysiologyInstrument.h"
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_DescriptionMakers.h"
+#include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
+#include "viewer/appviewer/App_ROI_Buttons.h"
+
+namespace {
+
+using E = SPhysiologyParamIds;
+using SBarButton = CApp_Application_BleachWizard::SBarButton;
+
+const bool kRegistered = [] {
+    CApp_DescriptionMakers::Register(
+        L"CApp_Application_Physiology", [](const CString& treeId, const CString&) {
+            return std::make_unique<CApp_Application_Physiology::SAppDescription>(treeId);
+        });
+    return true;
+}();
+
+constexpr const wchar_t* kPageKey = L"__Physio_Set";
+// The scan settings the operator changes from the wizard.
+constexpr SBarButton kScanButtons[] = {{35028, L"_BUTTON_Speed", L"Speed"},
+                                       {35026, L"_BUTTON_Format", L"Format"},
+                                       {35033, L"_BUTTON_Zoom", L"Zoom"},
+                                       {35108, L"_BUTTON_LineAverage", L"Line Avg"},
+                                       {35005, L"_BUTTON_FrameAverage", L"Frame Avg"},
+                                       {35007, L"_BUTTON_IPS", L"IPS"},
+                                       {35003, L"_BUTTON_Conti", L"Conti"},
+                                       {35004, L"_BUTTON_Panning", L"Panning"},
+                                       {35074, L"_BUTTON_ZoomIn", L"Zoom In"}};
+constexpr uint32_t kTicksPerTimeUpdate = 3;
+
+} // namespace
+
+CApp_Application* CApp_Application_Physiology::SAppDescription::CreateApplication() const {
+    return new CApp_Application_Physiology(*this);
+}
+
+CApp_Application_Physiology::CApp_Application_Physiology(const SApplicationDescription& description)
+    : CApp_Application_BleachWizard(description) {
+    SetViewOptions(SWizardViewOptions{false, 1});
+}
+
+CApp_Application_Physiology::~CApp_Application_Physiology() {
+    delete m_eventMonitor.data();
+    m_jobObserver.reset();
+    CloseWizard(m_validator);
+}
+
+bool CApp_Application_Physiology::InstallValidator(SWizardCommonIds& ids) {
+    m_validator = std::make_unique<CApp_Validator_Physiology>();
+    return InstallWizardValidator(*m_validator, ids);
+}
+
+bool CApp_Application_Physiology::OnApplicationHook() {
+    if (!CApp_Application_BleachWizard::OnApplicationHook() || !m_validator)
+        return false;
+    m_jobObserver = std::make_unique<CApp_PhysiologyJobObserver>();
+    m_jobObserver->SetIds(Id(E::ePhysiologyJobInfo), Id(E::ePhysioScanMode));
+    GetOwnChangeManager().AddObserver(m_jobObserver.get());
+    m_eventMonitor = new CEventListDialogDlg(this);
+    m_eventMonitor->Connect(Id(E::eExperimentActionDescription), Id(E::eShowEventsView));
+    GetOwnChangeManager().AddObserver(m_eventMonitor);
+    m_started = true;
+    return true;
+}
+
+bool CApp_Application_Physiology::CreatePages() {
+    if (!m_validator)
+        return false;
+    const uint32_t pageIds[] = {m_validator->GetPageId(ePhysioUserModeBasic),
+                                m_validator->GetPageId(ePhysioUserModeAdvanced)};
+    // Both steps are described by the caption of the same help entry.
+    CString caption;
+    CString text;
+    if (const CApp_ApplicationManager* manager = GetManager();
+        !manager || !manager->GetContextHelpText(kPageKey, caption, text))
+        caption.Empty();
+    for (const uint32_t pageId : pageIds)
+        GetDescriptions()[pageId].text = caption;
+    CApp_PageWnd* basic = AddPage(pageIds[0]);
+    m_simple = new CApp_FormView_Physio_Config_Simple(&GetHelpTipMap());
+    m_simple->SetIds({Id(E::eDoCommand), Id(E::eShowChartView), Id(E::eShowEventsView),
+                      Id(E::eActiveSettingID), Id(E::eScanningSettingID), Id(E::ePhysioScanMode),
+                      Id(E::eEndFrameNr), Id(E::eEndTime), Id(E::eUserMode)});
+    m_simple->SetLiveSource(LiveSource());
+    PlaceForm(*basic, m_simple.data());
+    AddRoiButtons(*basic, new CApp_ROI_Buttons(true, &GetHelpTipMap()));
+    CreateButtonBar(*basic, kScanButtons);
+    CApp_PageWnd* advanced = AddPage(pageIds[1]);
+    m_advanced = new CApp_FormView_Physio_Config_Advanced(&GetHelpTipMap());
+    m_advanced->SetIds({Id(E::eDoCommand), Id(E::eShowChartView), Id(E::eShowEventsView), Id(E::eJobs),
+                        Id(E::eActiveSettingID), Id(E::eScanningSettingID), Id(E::ePhysioScanMode),
+                        Id(E::eEndFrameNr), Id(E::eEndTime), Id(E::eUserMode), Id(E::eROIShowMode)});
+    m_advanced->SetLiveSource(LiveSource());
+    PlaceForm(*advanced, m_advanced.data());
+    AddRoiButtons(*advanced, new CApp_ROI_Buttons(true, &GetHelpTipMap()));
+    CreateButtonBar(*advanced, kScanButtons);
+    return true;
+}
+
+CPhysioLiveCountThread::Source CApp_Application_Physiology::LiveSource() {
+    return [instrument = CApp_PhysiologyInstrument::Create(), frames = m_liveFrames](double& seconds,
+                                                                                     DWORD& count) {
+        if (!instrument || !instrument->GetElapsedScanTime(seconds))
+            return false;
+        count = frames->load();
+        return true;
+    };
+}
+
+void CApp_Application_Physiology::OnOwnSubjectChanged() {
+    CApp_Application_Wizard::OnOwnSubjectChanged();
+    if (!m_validator)
+        return;
+    CApp_PhysiologyJobObserver::SPhysiologyJobInfo info;
+    if (GetOwnSubject().GetValue(Id(E::ePhysiologyJobInfo), info))
+        m_liveFrames->store(info.frameCount);
+    // The validator and the scan control have acted on their commands; what is left runs once here.
+    if (TakeCommand<EPhysiology_Command>(Id(E::eDoCommand)) != ePhysioCmdNone)
+        GetOwnChangeManager().Update();
+}
+
+void CApp_Application_Physiology::OnTimerTick() {
+    CApp_Application_BleachWizard::OnTimerTick();
+    if (!m_validator || !m_started || ++m_ticks < kTicksPerTimeUpdate)
+        return;
+    m_ticks = 0;
+    bool autoUpdate = false;
+    if (!GetOwnSubject().GetValue(Id(E::eAutoTimeUpdate), autoUpdate) || !autoUpdate)
+        return;
+    DWORD counter = 0;
+    GetOwnSubject().GetValue(Id(E::eAutoTimeUpdateCounter), counter);
+    GetOwnSubject().SetValue(Id(E::eAutoTimeUpdateCounter), counter + 1);
+    GetOwnChangeManager().Update();
+}

@@ -1,0 +1,99 @@
+// The physiology forms' live clock: its worker hands the running job's time and frames to the GUI queue.
+
+#include "Applications/physiology/PhysioLiveCountThread.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class PhysioLiveCountThreadTest : public ::testing::Test {
+protected:
+    // The widgets' application before the fields.
+    struct SApplication {
+        SApplication() { platform::testing::EnsureWidgetsApplication(); }
+    } application;
+
+    // Runs the queue's messages until one has come or the generous time ran out.
+    size_t DrainOne() { return queue->WaitForMessage(10s) ? queue->Drain() : 0; }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    QLabel clock{"clock"};
+    QLabel frames{"frames"};
+};
+
+TEST_F(PhysioLiveCountThreadTest, TheClockShowsHoursMinutesSecondsAndTruncatedHundredths) {
+    const std::pair<double, const char*> cases[] = {{3725.5, "01:02:05:50"},
+                                                    {0.0, "00:00:00:00"},
+                                                    {59.999, "00:00:59:99"},
+                                                    {-3.0, "00:00:00:00"},
+                                                    {360000.25, "100:00:00:25"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(CPhysioLiveCountThread::FormatClock(seconds).ToUtf8(), text) << seconds;
+}
+
+TEST_F(PhysioLiveCountThreadTest, CountingShowsTheRunningTimeAndFramesOnTheGuiThread) {
+    std::atomic<bool> onGuiThread{true};
+    CPhysioLiveCountThread thread(
+        &clock, &frames,
+        [&](double& seconds, DWORD& count) {
+            onGuiThread = onGuiThread && queue->IsOwnerThread();
+            seconds = 3725.5;
+            count = 12;
+            return true;
+        },
+        queue);
+    thread.SetCounting(true);
+    EXPECT_GE(DrainOne(), 1u);
+    EXPECT_EQ(clock.text(), "01:02:05:50");
+    EXPECT_EQ(frames.text(), "12");
+    EXPECT_FALSE(onGuiThread);
+
+    // The form's end values are written at once on the GUI thread.
+    thread.SetCounting(false);
+    thread.Display(7, 1.25);
+    queue->Drain();
+    EXPECT_EQ(clock.text(), "00:00:01:25");
+}
+
+TEST_F(PhysioLiveCountThreadTest, WithoutARunningTimeNothingIsWritten) {
+    std::mutex lock;
+    std::condition_variable asked;
+    int calls = 0;
+    {
+        CPhysioLiveCountThread thread(
+            &clock, &frames,
+            [&](double&, DWORD&) {
+                std::lock_guard guard(lock);
+                ++calls;
+                asked.notify_all();
+                return false;
+            },
+            queue);
+        thread.SetCounting(true);
+        std::unique_lock wait(lock);
+        ASSERT_TRUE(asked.wait_for(wait, 10s, [&] { return calls >= 2; }));
+    }
+    EXPECT_EQ(queue->Drain(), 0u);
+    EXPECT_EQ(clock.text(), "clock");
+    EXPECT_EQ(frames.text(), "frames");
+}
+
+TEST_F(PhysioLiveCountThreadTest, DestroyingWhileTheWorkerWaitsEndsItWithoutAsking) {
+    std::atomic<int> calls{0};
+    {
+        CPhysioLiveCountThread thread(
+            &clock, &frames, [&](double&, DWORD&) { return ++calls > 0; }, queue);
+        EXPECT_TRUE(thread.IsRunning() || thread.GetExitCode().has_value());
+    }
+    EXPECT_EQ(calls.load(), 0);
+    EXPECT_EQ(queue->Drain(), 0u);
+}
+
+} // namespace
