@@ -74,14 +74,6 @@ fs::path CApp_Application_PSF_Analyser::ReportPath(const fs::path& chosen) {
 CApp_Application_PSF_Analyser::CApp_Application_PSF_Analyser(const SApplicationDescription& description)
     : CApp_ApplicationFrameWnd(description, true, false, true),
       m_paramValidator(std::make_unique<CITParamValidator>()) {
-    const TCApp_PersistentInformationDecription<CApp_PersistentInformation_PSF_Analyser> recordDescription;
-    if (CApp_ApplicationManager* manager = GetManager())
-        m_record = dynamic_cast<CApp_PersistentInformation_PSF_Analyser*>(
-            manager->FindPersistentInformation(recordDescription));
-    if (!m_record) {
-        m_ownRecord = std::make_unique<CApp_PersistentInformation_PSF_Analyser>(CString());
-        m_record = m_ownRecord.get();
-    }
     AddParameters();
     const std::vector<uint32_t> flags =
         GetParamIds({L"ApplicationDataValid", L"ApplicationEditAllowed", L"ApplicationDataIsValidAndEditAllowedID"});
@@ -96,10 +88,9 @@ CApp_Application_PSF_Analyser::CApp_Application_PSF_Analyser(const SApplicationD
         ids[0],  ids[1],  ids[2],  ids[3],  ids[4],  ids[5],  ids[6],  ids[7],  ids[8],  ids[9],  ids[10],
         ids[11], ids[12], ids[13], ids[14], ids[15], ids[16], ids[17], ids[18], ids[19], ids[20], ids[21],
         ids[22]};
+    m_validatorIds = validatorIds;
     m_commandId = validatorIds.command;
     m_showTableViewId = validatorIds.showTableView;
-    m_validator = std::make_unique<CApp_Validator_PSF_Analyser>(*m_record, validatorIds);
-    m_paramValidator->SetSubValidator(m_validator.get());
     GetOwnChangeManager().SetValidator(m_paramValidator.get());
 }
 
@@ -111,7 +102,8 @@ CApp_Application_PSF_Analyser::~CApp_Application_PSF_Analyser() {
 }
 
 void CApp_Application_PSF_Analyser::AddParameters() {
-    const CApp_PersistentInformation_PSF_Analyser& record = *m_record;
+    // The defaults; the record of an earlier opening is taken over when the manager is known.
+    const CApp_PersistentInformation_PSF_Analyser record{CString()};
     CLSubject& s = GetOwnSubject();
     m_sourceImageId = s.AddParamTyped(L"SourceImage", CString());
     s.AddParamTyped(L"ViewerTempImageDescription", SImageDescription{});
@@ -149,8 +141,7 @@ void CApp_Application_PSF_Analyser::AddParameters() {
     s.AddParamTyped<int32_t>(L"ScanEndCount", 0);
     s.AddParamTyped<int32_t>(L"FrameEndCount", 0);
     s.AddParamTyped<int32_t>(L"GlobalButtonStatus", 0);
-    const bool noROIs = m_record->GetROISet().GetROIContainer().GetROICount() == 0;
-    s.AddParamTyped(L"ROI_ShapeMode", noROIs ? EShape(9) : CApp_ViewerDecorator_ROI::eSelectAndMove);
+    s.AddParamTyped(L"ROI_ShapeMode", EShape(9));
     s.AddParamTyped(L"ROI_IsEditable", false);
     s.AddParamTyped(L"ROI_CanCopy", false);
     s.AddParamTyped(L"ROI_CanPaste", false);
@@ -160,9 +151,32 @@ void CApp_Application_PSF_Analyser::AddParameters() {
     s.AddParamTyped<uint32_t>(L"ROI_OnEndROIEditCount", 0);
 }
 
+void CApp_Application_PSF_Analyser::TakeRecord() {
+    const TCApp_PersistentInformationDecription<CApp_PersistentInformation_PSF_Analyser> description;
+    if (CApp_ApplicationManager* manager = GetManager())
+        m_record = dynamic_cast<CApp_PersistentInformation_PSF_Analyser*>(
+            manager->FindPersistentInformation(description));
+    if (!m_record) {
+        m_ownRecord = std::make_unique<CApp_PersistentInformation_PSF_Analyser>(CString());
+        m_record = m_ownRecord.get();
+    }
+    CLSubject& s = GetOwnSubject();
+    s.SetValueByName(L"Threshold", m_record->threshold);
+    s.SetValueByName(L"Width", m_record->width);
+    s.SetValueByName(L"ShowTableView", m_record->showTableView);
+    s.SetValueByName(L"Show_Thresholds", m_record->showThresholds);
+    s.SetValueByName(L"Show_HalfMaximas", m_record->showHalfMaxima);
+    s.SetValueByName(L"Show_Weight", m_record->showWeight);
+    if (m_record->GetROISet().GetROIContainer().GetROICount() > 0)
+        s.SetValueByName(L"ROI_ShapeMode", CApp_ViewerDecorator_ROI::eSelectAndMove);
+    m_validator = std::make_unique<CApp_Validator_PSF_Analyser>(*m_record, m_validatorIds);
+    m_paramValidator->SetSubValidator(m_validator.get());
+}
+
 bool CApp_Application_PSF_Analyser::OnApplicationHook() {
     if (!CApp_ApplicationFrameWnd::OnApplicationHook())
         return false;
+    TakeRecord();
     GetOwnChangeManager().Update();
     ConnectSourceImage();
     m_paramValidator->AddImageRule(m_sourceImageId, false);
@@ -344,7 +358,8 @@ bool CApp_Application_PSF_Analyser::WriteReport(const fs::path& path) {
     CApp_Report report(user);
     report.CreateDocument(FromPath(path));
     KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"PSF_Analyser");
-    m_validator->GetMarkers().WriteXML(brief);
+    if (m_validator)
+        m_validator->GetMarkers().WriteXML(brief);
     STableDescription statistic;
     CApp_TableManager* tables = CApp_TableManager::GetInstance();
     if (tables && GetOwnSubject().GetValueByName(L"Statistic", statistic))

@@ -5,6 +5,7 @@
 // filter as its factor and distance. Its ROIs and settings outlive the window for the program run.
 
 #include "Applications/analysers/App_FormView_PSF_Analyser.h"
+#include "Applications/analysers/App_Validator_PSF_Analyser.h"
 #include "Applications/core/App_Application.h"
 #include "Applications/framework/App_ApplicationFrameWnd.h"
 #include "Applications/quantification/gui/App_FloatingWndRegistration.h"
@@ -16,7 +17,6 @@
 
 class CApp_PersistentInformation_PSF_Analyser;
 class CApp_QuantFrameWnd;
-class CApp_Validator_PSF_Analyser;
 class CITParamValidator;
 
 class CApp_Application_PSF_Analyser : public CApp_ApplicationFrameWnd, public CApp_FloatingWndRegistration {
@@ -63,6 +63,8 @@ protected:
 
 private:
     void AddParameters();
+    // The record of the program run, the settings it holds and the validator that keeps it.
+    void TakeRecord();
     void ConnectSourceImage();
     void RunReport();
     void HandOverToDeconvolution();
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<CApp_Validator_PSF_Analyser> m_validator;
     QPointer<CApp_FormView_PSF_Analyser> m_form;
     QPointer<CApp_QuantFrameWnd> m_statisticsFrame;
+    CApp_Validator_PSF_Analyser::SParamIds m_validatorIds{};
     uint32_t m_sourceImageId = 0;
     uint32_t m_commandId = 0;
     uint32_t m_showTableViewId = 0;

@@ -106,12 +106,12 @@ protected:
         CApp_QuantificationManager::ReleaseInstance();
         ApplicationManagerTest::TearDown();
     }
-    // A bead along x in every row: a main peak at column 20 with side lobes of 12 % at 13 and 8 % at 28.
+    // A bead along y in every column: a main peak at row 20 with side lobes of 12 % at 13 and 8 % at 28.
     CString ShownBead(int32_t bytesPerSample = 1) {
         CModelExperiment& experiment = AddExperiment();
-        CNDMultiDimImage& image = AddImage(experiment, L"Bead", {{NDKind::X, 40}, {NDKind::Y, 8}},
+        CNDMultiDimImage& image = AddImage(experiment, L"Bead", {{NDKind::X, 8}, {NDKind::Y, 40}, {NDKind::Channel, 1}},
                                            bytesPerSample, [](uint64_t i) {
-                                               const double x = double(i % 40);
+                                               const double x = double(i / 8);
                                                const auto lobe = [x](double centre, double height) {
                                                    return height * std::exp(-(x - centre) * (x - centre) / 2.0);
                                                };
@@ -149,7 +149,7 @@ protected:
     }
     static void AddBeadROI(CApp_Application_PSF_Analyser& app) {
         app.GetRecord().GetROISet().GetROIContainer().AddROI(
-            roi_testing::PolygonROI(roi_testing::Square(2, 1, 38, 6)).release());
+            roi_testing::PolygonROI(roi_testing::Square(1, 2, 7, 38)).release());
         uint32_t edits = Value<uint32_t>(app, L"ROI_OnEndROIEditCount");
         Set(app, L"ROI_OnEndROIEditCount", edits + 1);
     }
@@ -182,6 +182,13 @@ TEST_F(PSFAnalyserApplicationTest, OpensFromItsLeafAndFindsTheBeadsSideLobes) {
     EXPECT_GT(app->GetValidator()->GetMarkers().GetCount(), 0);
     EXPECT_EQ(Value<SExperimentActionDescription>(*app, L"ExperimentActionDescription").stamp,
               uint32_t(app->GetValidator()->GetMarkers().GetChangeCount()));
+    // Below the side lobes the threshold finds them: 12 % and 8 % at 7 and 8 pixels.
+    Set(*app, L"Threshold", 0.05);
+    EXPECT_EQ(calculation->GetResults().size(), 3u);
+    EXPECT_TRUE(Value<bool>(*app, L"DeconvEnabled"));
+    EXPECT_NEAR(Value<double>(*app, L"DeconvSuggestedFactor"), -0.1, 0.005);
+    EXPECT_EQ(Value<int32_t>(*app, L"DeconvSuggestedDistance"), 8);
+    EXPECT_TRUE(Button(*app, CApp_FormView_PSF_Analyser::kDeconvolution)->isEnabled());
 
     const fs::path folder = fs::path(ARTIFACT_DIR);
     fs::create_directories(folder);
@@ -238,14 +245,20 @@ TEST_F(PSFAnalyserApplicationTest, TheStatisticToggleOpensAFrameAndClosingItTurn
     EXPECT_NE(app->GetStatisticsFrame(), nullptr);
 }
 
-TEST_F(PSFAnalyserApplicationTest, TheHandOverSwitchesToTheDeconvolutionLeafOfTheSameGroup) {
+TEST_F(PSFAnalyserApplicationTest, TheHandOverOpensTheDeconvolutionFilterWithTheSuggestedSideLobe) {
     CApp_Application_PSF_Analyser* app = OpenAnalyser(ShownBead());
     ASSERT_NE(app, nullptr);
-    Set(*app, L"Command", int32_t(ePSFCommandDeconvolution));
+    AddBeadROI(*app);
+    Set(*app, L"Threshold", 0.05);
+    ASSERT_TRUE(Value<bool>(*app, L"DeconvEnabled"));
+    const double factor = Value<double>(*app, L"DeconvSuggestedFactor");
+    Button(*app, CApp_FormView_PSF_Analyser::kDeconvolution)->click();
     Deliver();
-    EXPECT_TRUE(TreeSelection().Right(int(wcslen(CApp_Application_PSF_Analyser::kDeconvolutionLeaf))) ==
-                CApp_Application_PSF_Analyser::kDeconvolutionLeaf)
-        << TreeSelection().GetString();
+    EXPECT_EQ(TreeSelection(), CString(L"__Processing\\__Deconvolution\\__4PI_Deconv_Filter"));
+    auto* filter = dynamic_cast<CApp_Application_ImageTool*>(manager->GetCurrentApplication());
+    ASSERT_NE(filter, nullptr);
+    EXPECT_DOUBLE_EQ(Read<double>(*filter, L"Factor1"), factor);
+    EXPECT_EQ(Read<int32_t>(*filter, L"Distance1"), 8);
 }
 
 TEST_F(PSFAnalyserApplicationTest, AReportIsWrittenWithItsBrief) {
