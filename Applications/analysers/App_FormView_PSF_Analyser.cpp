@@ -46,17 +46,17 @@ CApp_FormView_PSF_Analyser::CApp_FormView_PSF_Analyser(CApp_HelpTipMap* helpTipM
     own.SetLocked(true);
 
     QWidget& items = *ItemWindow();
-    T::Add<QGroupBox>(items, 0, 4, 4, 100, 40, L"Average Projection");
+    T::Add<QGroupBox>(items, 0, 4, 4, 100, 40)->setTitle(QStringLiteral("Average Projection"));
     T::Add<QRadioButton>(items, kHorizontal, 10, 15, 80, 10, L"Horizontal");
     T::Add<QRadioButton>(items, kVertical, 10, 28, 80, 10, L"Vertical");
-    T::Add<QGroupBox>(items, 0, 4, 48, 100, 48, L"Peak Finder");
-    T::Add<QLabel>(items, kThresholdLabel, 10, 60, 36, 10, L"Threshold:");
-    T::Add<QLineEdit>(items, kThresholdEdit, 48, 58, 40, 13);
+    T::Add<QGroupBox>(items, 0, 4, 48, 100, 48)->setTitle(QStringLiteral("Peak Finder"));
+    T::Add<QLabel>(items, kThresholdLabel, 8, 60, 40, 10, L"Threshold:");
+    T::Add<QLineEdit>(items, kThresholdEdit, 50, 58, 38, 13);
     T::Add<CLUpDownCtrl>(items, kThresholdSpin, 88, 59, 11, 11);
-    T::Add<QLabel>(items, kWidthLabel, 10, 78, 36, 10, L"Width:");
-    T::Add<QLineEdit>(items, kWidthEdit, 48, 76, 40, 13);
+    T::Add<QLabel>(items, kWidthLabel, 8, 78, 40, 10, L"Width:");
+    T::Add<QLineEdit>(items, kWidthEdit, 50, 76, 38, 13);
     T::Add<CLUpDownCtrl>(items, kWidthSpin, 88, 77, 11, 11);
-    T::Add<QGroupBox>(items, 0, 4, 100, 100, 72, L"Graph Options");
+    T::Add<QGroupBox>(items, 0, 4, 100, 100, 72)->setTitle(QStringLiteral("Graph Options"));
     T::Add<QCheckBox>(items, kShowThresholds, 10, 112, 90, 10, L"Show Thresholds");
     T::Add<QCheckBox>(items, kShowHalfMaxima, 10, 125, 90, 10, L"Show Half Maxima");
     T::Add<QCheckBox>(items, kShowWeight, 10, 138, 90, 10, L"Show Weight");
