@@ -1,6 +1,8 @@
 #include "Applications/analysers/App_Application_PSF_Analyser.h"
 
+#include "Applications/analysers/App_AnalyserImageView.h"
 #include "Applications/analysers/App_PersistentInformation_PSF_Analyser.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
 #include "Applications/analysers/App_Validator_PSF_Analyser.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
@@ -25,6 +27,8 @@
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/SurfaceData.h"
 
+#include <QResizeEvent>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,6 +41,7 @@ constexpr int32_t kFormMargin = 10;
 constexpr UINT kFormId = 2000;
 constexpr UINT kErrorStyle = 0x30;
 constexpr int32_t kStatisticsFrameId = 0;
+constexpr int32_t kImageViewWidth = 400;
 
 const bool kRegistered = [] {
     CApp_DescriptionMakers::Register(CApp_Application_PSF_Analyser::kClassName,
@@ -72,7 +77,7 @@ fs::path CApp_Application_PSF_Analyser::ReportPath(const fs::path& chosen) {
 }
 
 CApp_Application_PSF_Analyser::CApp_Application_PSF_Analyser(const SApplicationDescription& description)
-    : CApp_ApplicationFrameWnd(description, true, false, true),
+    : CApp_ApplicationFrameWnd(description, false, false, true),
       m_paramValidator(std::make_unique<CITParamValidator>()) {
     AddParameters();
     const std::vector<uint32_t> flags =
@@ -96,6 +101,9 @@ CApp_Application_PSF_Analyser::CApp_Application_PSF_Analyser(const SApplicationD
 
 CApp_Application_PSF_Analyser::~CApp_Application_PSF_Analyser() {
     DestroyStatisticsFrame();
+    m_imageView.reset();
+    if (m_roiDecorator)
+        GetOwnChangeManager().RemoveObserver(m_roiDecorator.get());
     GetOwnChangeManager().SetValidator(nullptr);
     m_paramValidator->SetSubValidator(nullptr);
     m_validator.reset();
@@ -181,6 +189,12 @@ bool CApp_Application_PSF_Analyser::OnApplicationHook() {
     ConnectSourceImage();
     m_paramValidator->AddImageRule(m_sourceImageId, false);
     GetOwnChangeManager().Update();
+    const std::vector<uint32_t> roi = GetParamIds(
+        {L"ROI_ShapeMode", L"ROI_IsEditable", L"ROI_CanCopy", L"ROI_CanPaste", L"ROI_Trigger", L"ROI_ROISetDesc"});
+    m_roiDecorator = std::make_unique<CApp_ViewerDecorator_ROI>();
+    m_roiDecorator->SetSubjects(roi[0], roi[1], roi[2], roi[3], roi[4], roi[5]);
+    GetOwnChangeManager().AddObserver(m_roiDecorator.get());
+    m_roiDecorator->UpdateWithoutIds();
     return true;
 }
 
@@ -220,13 +234,29 @@ bool CApp_Application_PSF_Analyser::CreateApplicationForms() {
                         kHelpTipHeight + kFormMargin + extent.height()},
                    this, kFormId);
     m_form->show();
-    SetPreviewLeft(2 * kFormMargin + extent.width());
+    m_imageView = std::make_unique<CApp_AnalyserImageView>(GetOwnSubject(), GetOwnChangeManager(), *m_roiDecorator,
+                                                           this);
+    LayoutImageView();
     return true;
+}
+
+void CApp_Application_PSF_Analyser::LayoutImageView() {
+    if (!m_imageView || !m_form)
+        return;
+    const int32_t left = 2 * kFormMargin + m_form->width();
+    const int32_t top = kHelpTipHeight + kFormMargin;
+    m_imageView->MoveTo(RECT{left, top, std::max(left, width() - kFormMargin), std::max(top, height() - kFormMargin)});
+}
+
+void CApp_Application_PSF_Analyser::resizeEvent(QResizeEvent* event) {
+    CApp_ApplicationFrameWnd::resizeEvent(event);
+    LayoutImageView();
 }
 
 bool CApp_Application_PSF_Analyser::GetInitialSize(SIZE& size) {
     const QSize extent = m_form ? m_form->size() : QSize();
-    size = SIZE{2 * kFormMargin + extent.width(), kHelpTipHeight + 2 * kFormMargin + extent.height()};
+    size = SIZE{2 * kFormMargin + extent.width() + kImageViewWidth,
+                kHelpTipHeight + 2 * kFormMargin + extent.height()};
     return true;
 }
 

@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <memory>
 
+class CApp_AnalyserImageView;
 class CApp_PersistentInformation_PSF_Analyser;
+class CApp_ViewerDecorator_ROI;
 class CApp_QuantFrameWnd;
 class CITParamValidator;
 
@@ -49,6 +51,7 @@ public:
     CApp_FormView_PSF_Analyser* GetForm() const { return m_form; }
     CApp_Validator_PSF_Analyser* GetValidator() const { return m_validator.get(); }
     CApp_QuantFrameWnd* GetStatisticsFrame() const { return m_statisticsFrame; }
+    CApp_AnalyserImageView* GetImageView() const { return m_imageView.get(); }
     CApp_PersistentInformation_PSF_Analyser& GetRecord() const { return *m_record; }
 
     // The report with the brief "PSF_Analyser" at the path; false when it could not be saved.
@@ -60,6 +63,7 @@ protected:
     bool GetInitialSize(SIZE& size) override;
     void OnOwnSubjectChanged() override;
     void OnUpdate(const std::vector<uint32_t>& changedIds) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void AddParameters();
@@ -70,11 +74,14 @@ private:
     void HandOverToDeconvolution();
     void ShowStatisticsFrame(bool show);
     void DestroyStatisticsFrame();
+    void LayoutImageView();
 
     CApp_PersistentInformation_PSF_Analyser* m_record = nullptr; // the manager's, or the own one
     std::unique_ptr<CApp_PersistentInformation_PSF_Analyser> m_ownRecord;
     std::unique_ptr<CITParamValidator> m_paramValidator;
     std::unique_ptr<CApp_Validator_PSF_Analyser> m_validator;
+    std::unique_ptr<CApp_ViewerDecorator_ROI> m_roiDecorator;
+    std::unique_ptr<CApp_AnalyserImageView> m_imageView;
     QPointer<CApp_FormView_PSF_Analyser> m_form;
     QPointer<CApp_QuantFrameWnd> m_statisticsFrame;
     CApp_Validator_PSF_Analyser::SParamIds m_validatorIds{};
