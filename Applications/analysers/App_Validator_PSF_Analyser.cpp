@@ -1,16 +1,14 @@
 #include "Applications/analysers/App_Validator_PSF_Analyser.h"
 
+#include "Applications/analysers/App_AnalysedImage.h"
 #include "Applications/analysers/App_PersistentInformation_PSF_Analyser.h"
 #include "Applications/core/App_QuantiCalculation.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/quantification/App_Validator_Quantification.h"
-#include "automation/core/ApplicationFace.h"
-#include "automation/core/ModelImageViewerFace.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_ROISet.h"
 #include "imagemodel/NDMultiDimImage.h"
-#include "imagetools/framework/core/ImageAnalyser.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 #include "viewer/appviewer/App_GraphFaces.h"
@@ -33,15 +31,6 @@ void AddMarker(CApp_ExperimentActionTable& markers, const wchar_t* name, double 
 }
 
 using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
-
-// The image of the active image window; null when there is none or it shows no valid image.
-CNDMultiDimImage* ActiveImage() {
-    CMirellApplicationFace* application = CMirellApplicationFace::Get();
-    CModelImageViewerFace* viewer = application ? application->GetActiveImageViewer() : nullptr;
-    CNDAImage* image = viewer ? viewer->GetImage() : nullptr;
-    CNDMultiDimImage* shown = image ? image->AsMultiDimImage() : nullptr;
-    return CImageAnalyser(shown).IsImageValid() ? shown : nullptr;
-}
 
 template <typename V> V ReadOr(CLSubject& subject, uint32_t id, V fallback) {
     V value = fallback;
@@ -137,15 +126,9 @@ void CApp_Validator_PSF_Analyser::Check() {
 }
 
 void CApp_Validator_PSF_Analyser::PublishImage(CLSubject& subject) {
-    CNDMultiDimImage* image = ActiveImage();
-    const int32_t frameEnd = ReadOr<int32_t>(subject, m_ids.frameEndCount, 0);
-    // The frame count belongs to the description, so that every frame a scan ends computes again.
+    CNDMultiDimImage* image = AnalysedImage::Active();
     const SImageDescription description =
-        image ? SImageDescription{image->GetName(), int32_t(m_imageHandle),
-                                  int32_t(image->GetCheckSum(4) + uint32_t(frameEnd))}
-              : SImageDescription{};
-    if (CApp_ImageManager* images = CApp_ImageManager::GetInstance())
-        images->SetImage(m_imageHandle, image);
+        AnalysedImage::Publish(image, m_imageHandle, ReadOr<int32_t>(subject, m_ids.frameEndCount, 0));
     if (image && image->GetBitsPerSample() > 0 && image->GetBitsPerSample() <= 32)
         subject.SetValue(m_ids.imageMaxValue, std::ldexp(1.0, image->GetBitsPerSample()) - 1.0);
     subject.SetValue(m_ids.viewerTempImageDescription, description);

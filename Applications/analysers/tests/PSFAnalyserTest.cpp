@@ -2,23 +2,16 @@
 #include "Applications/analysers/App_PersistentInformation_PSF_Analyser.h"
 #include "Applications/analysers/App_Validator_PSF_Analyser.h"
 
-#include "Applications/core/QuantificationManager.h"
-#include "Applications/imagetools/tests/ApplicationManagerTest.h"
+#include "Applications/analysers/App_AnalysedImage.h"
+#include "Applications/analysers/tests/AnalyserApplicationTest.h"
 #include "Applications/quantification/gui/App_QuantFrameWnd.h"
-#include "automation/documents/SpezExperimentsAnalyser.h"
-#include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
-#include "automation/windows/ModelImageViewer.h"
-#include "automation/windows/ModelViews.h"
-#include "foundation/gui/ControlId.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
 #include "roi/core/tests/ROIFixtures.h"
 #include "viewer/appviewer/App_GraphFaces.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
-
-#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using documents_testing::SDimension;
 using EShape = CApp_ViewerDecorator_ROI::EROIShapeMode;
 using SShowOptions = CApp_Validator_PSF_Analyser::SShowOptions;
 
@@ -90,27 +82,12 @@ TEST(PSFAnalyserPaths, ANewReportGoesIntoAFolderOfItsTitleAnExistingOneStays) {
     fs::remove_all(folder);
 }
 
-class PSFAnalyserApplicationTest : public ApplicationManagerTest {
+class PSFAnalyserApplicationTest : public AnalyserApplicationTest {
 protected:
-    void SetUp() override {
-        ApplicationManagerTest::SetUp();
-        CApp_QuantificationManager::CreateInstance();
-        CApp_TableManager::CreateInstance();
-        CApp_ExperimentActionManager::CreateInstance();
-    }
-    void TearDown() override {
-        manager.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CApp_ExperimentActionManager::ReleaseInstance();
-        CApp_TableManager::ReleaseInstance();
-        CApp_QuantificationManager::ReleaseInstance();
-        ApplicationManagerTest::TearDown();
-    }
     // A bead along y in every column: a main peak at row 20 with side lobes of 12 % at 13 and 8 % at 28.
     CString ShownBead(int32_t bytesPerSample = 1) {
-        CModelExperiment& experiment = AddExperiment();
-        CNDMultiDimImage& image = AddImage(experiment, L"Bead", {{NDKind::X, 8}, {NDKind::Y, 40}, {NDKind::Channel, 1}},
-                                           bytesPerSample, [](uint64_t i) {
+        const CString path = ShownImage(L"Bead", {{NDKind::X, 8}, {NDKind::Y, 40}, {NDKind::Channel, 1}},
+                                        bytesPerSample, [](uint64_t i) {
                                                const double x = double(i / 8);
                                                const auto lobe = [x](double centre, double height) {
                                                    return height * std::exp(-(x - centre) * (x - centre) / 2.0);
@@ -119,33 +96,14 @@ protected:
                                                                        lobe(28, 16)));
                                            });
         if (bytesPerSample == 2)
-            image.GetDescription()->SetBitsPerSample(12);
-        auto& window = *dynamic_cast<CModelViews*>(experiment.GetWindows())->GetWindow(0);
-        window.SelectImage(L"Bead");
-        window.Activate();
-        return CSpezExperimentsAnalyser::MakeImagePath(&experiment, ImageNamed(experiment, L"Bead"));
+            AnalysedImage::Active()->GetDescription()->SetBitsPerSample(12);
+        return path;
     }
     CApp_Application_PSF_Analyser* OpenAnalyser(const CString& source) {
-        auto* app = Open<CApp_Application_PSF_Analyser>(L"__PSF_Analyser", source);
-        EXPECT_NE(app, nullptr);
-        if (app)
-            app->GetOwnChangeManager().Update();
-        return app;
-    }
-    template <typename V> static V Value(CApp_Application_PSF_Analyser& app, const wchar_t* name) {
-        V value{};
-        EXPECT_TRUE(app.GetOwnSubject().GetValueByName(name, value)) << name;
-        return value;
-    }
-    template <typename V> static void Set(CApp_Application_PSF_Analyser& app, const wchar_t* name, const V& value) {
-        EXPECT_TRUE(app.GetOwnSubject().SetValueByName(name, value)) << name;
-        app.GetOwnChangeManager().Update();
+        return AnalyserApplicationTest::OpenAnalyser<CApp_Application_PSF_Analyser>(L"__PSF_Analyser", source);
     }
     static QPushButton* Button(CApp_Application_PSF_Analyser& app, UINT id) {
-        for (QPushButton* button : app.GetForm()->findChildren<QPushButton*>())
-            if (GetDlgCtrlID(*button) == id)
-                return button;
-        return nullptr;
+        return AnalyserApplicationTest::Button(*app.GetForm(), id);
     }
     static void AddBeadROI(CApp_Application_PSF_Analyser& app) {
         app.GetRecord().GetROISet().GetROIContainer().AddROI(
@@ -153,11 +111,7 @@ protected:
         uint32_t edits = Value<uint32_t>(app, L"ROI_OnEndROIEditCount");
         Set(app, L"ROI_OnEndROIEditCount", edits + 1);
     }
-    CString TreeSelection() const {
-        CString path;
-        manager->GetSubject().GetValue(manager->GetParamIds().applicationTreeSel, path);
-        return path;
-    }
+    CString TreeSelection() const { return ManagerText(manager->GetParamIds().applicationTreeSel); }
 };
 
 TEST_F(PSFAnalyserApplicationTest, OpensFromItsLeafAndFindsTheBeadsSideLobes) {
@@ -190,9 +144,7 @@ TEST_F(PSFAnalyserApplicationTest, OpensFromItsLeafAndFindsTheBeadsSideLobes) {
     EXPECT_EQ(Value<int32_t>(*app, L"DeconvSuggestedDistance"), 8);
     EXPECT_TRUE(Button(*app, CApp_FormView_PSF_Analyser::kDeconvolution)->isEnabled());
 
-    const fs::path folder = fs::path(ARTIFACT_DIR);
-    fs::create_directories(folder);
-    app->grab().save(QString::fromStdString((folder / "psf-analyser.png").string()));
+    SaveArtifact(*app, "psf-analyser.png");
 
     // "Clear ROI" empties the remembered set and starts the drawing mode again.
     Button(*app, CApp_FormView_PSF_Analyser::kClearROI)->click();
