@@ -92,6 +92,12 @@ uint32_t CApp_Application_SimpleGraphAnalyser::OwnId(const wchar_t* name) {
     return param ? param->GetId() : 0;
 }
 
+CApp_Validator_SimpleGraphAnalyser::SParamIds CApp_Application_SimpleGraphAnalyser::GetAnalyserIds() {
+    return {OwnId(L"ViewerTempImageDescription"), OwnId(L"ROISetDesc"), OwnId(L"ViewerCoorPosition"),
+            OwnId(L"QuantificationDescription"),  OwnId(L"Statistic"),  OwnId(L"ViewerChannels"),
+            OwnId(L"XDimString"),                 OwnId(L"YDimString"), OwnId(L"FrameEndCount")};
+}
+
 void CApp_Application_SimpleGraphAnalyser::SetValidator(CLSubjectValidator* validator) {
     m_paramValidator->SetSubValidator(validator);
 }

@@ -4,6 +4,7 @@
 // statistics in the form, the profiles in a floating graph window, an XML report, and the commands of
 // the derived forms (Suggest, Graph, Close, Report).
 
+#include "Applications/analysers/App_Validator_SimpleGraphAnalyser.h"
 #include "Applications/core/App_Application.h"
 #include "Applications/framework/App_ApplicationFrameWnd.h"
 #include "Applications/quantification/gui/App_FloatingWndRegistration.h"
@@ -47,7 +48,7 @@ public:
     // Whether a horizontal and a vertical line go through the point.
     virtual std::pair<bool, bool> GetLineFlags() const = 0;
     // Lets the statistics table write itself into the brief; false without one.
-    bool FillReport(KetraVessamo::CXML_DOMNode& brief);
+    virtual bool FillReport(KetraVessamo::CXML_DOMNode& brief);
     // The report with the brief at the path; false when it could not be saved.
     bool WriteReport(const std::filesystem::path& path);
     // Closes the application when it is the one of the tree's selection, else steps back once.
@@ -70,6 +71,8 @@ protected:
     virtual QWidget* CreateForm() = 0;
     // The derived application's validator, checked under the parameter validator.
     void SetValidator(CLSubjectValidator* validator);
+    // The ids the point-profile validator works on.
+    CApp_Validator_SimpleGraphAnalyser::SParamIds GetAnalyserIds();
 
 private:
     void ShowGraphWindow();

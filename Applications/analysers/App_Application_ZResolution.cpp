@@ -50,11 +50,7 @@ CApp_Application_ZResolution::CApp_Application_ZResolution(const SApplicationDes
     CLSubject& s = GetOwnSubject();
     const uint32_t maxWidth = s.AddParamTyped(L"MaxWidth", 0.0);
     const uint32_t relation = s.AddParamTyped(L"Relation", 0.0);
-    const CApp_Validator_SimpleGraphAnalyser::SParamIds ids{
-        OwnId(L"ViewerTempImageDescription"), OwnId(L"ROISetDesc"),      OwnId(L"ViewerCoorPosition"),
-        OwnId(L"QuantificationDescription"),  OwnId(L"Statistic"),       OwnId(L"ViewerChannels"),
-        OwnId(L"XDimString"),                 OwnId(L"YDimString"),      OwnId(L"FrameEndCount")};
-    m_validator = std::make_unique<CApp_Validator_ZResolution>(ids, maxWidth, relation);
+    m_validator = std::make_unique<CApp_Validator_ZResolution>(GetAnalyserIds(), maxWidth, relation);
     SetValidator(m_validator.get());
 }
 

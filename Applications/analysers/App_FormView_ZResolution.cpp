@@ -16,36 +16,28 @@ class CApp_QuantTable;
 
 namespace {
 
-// (form parameter, application parameter)
-constexpr std::pair<const wchar_t*, const wchar_t*> kConnections[] = {
-    {L"Command", L"Command"},
-    {L"MaxWidth", L"MaxWidth"},
-    {L"Relation", L"Relation"},
-    {L"Statistic", L"Statistic"},
-    {L"IsEnabled", L"ApplicationDataIsValidAndEditAllowedID"}};
+constexpr int32_t kWidth = 151, kTableHeight = 200, kZResolutionButtonsTop = 234;
 
 } // namespace
 
-CApp_FormView_ZResolution::CApp_FormView_ZResolution(CApp_HelpTipMap* helpTipMap)
-    : CApp_FormView(kTemplateId, helpTipMap) {
+CApp_FormView_PointProfile::CApp_FormView_PointProfile(UINT templateId, int32_t buttonsTop,
+                                                       CApp_HelpTipMap* helpTipMap)
+    : CApp_FormView(templateId, helpTipMap) {
     CLSubject& own = GetOwnSubject();
     own.AddParamTyped(L"Command", int32_t(eSimpleCommandNone));
-    own.AddParamTyped(L"MaxWidth", 0.0);
-    own.AddParamTyped(L"Relation", 0.0);
     own.AddParamTyped(L"Statistic", TCApp_ResourceManager<CApp_QuantTable>::SResourceDescription{});
     own.AddParamTyped(L"IsEnabled", true);
-    own.SetLocked(true);
     QWidget& items = *ItemWindow();
     T::Add<QPushButton>(items, kSuggest, 7, 7, 137, 16, L"Suggest");
-    T::Add<QFrame>(items, kTableArea, 7, 28, 137, 200);
-    T::Add<QPushButton>(items, kGraph, 7, 234, 137, 16, L"Graph");
-    T::Add<QPushButton>(items, kReport, 7, 256, 137, 16, L"Report");
-    T::Add<QPushButton>(items, kClose, 7, 278, 137, 16, L"Close");
-    const RECT size = T::FromDialogUnits(0, 0, 151, 301);
+    T::Add<QFrame>(items, kTableArea, 7, 28, 137, kTableHeight);
+    T::Add<QPushButton>(items, kGraph, 7, buttonsTop, 137, 16, L"Graph");
+    T::Add<QPushButton>(items, kReport, 7, buttonsTop + 22, 137, 16, L"Report");
+    T::Add<QPushButton>(items, kClose, 7, buttonsTop + 44, 137, 16, L"Close");
+    const RECT size = T::FromDialogUnits(0, 0, kWidth, buttonsTop + 67);
     resize(size.right - size.left, size.bottom - size.top);
 }
 
-CApp_FormView_ZResolution::~CApp_FormView_ZResolution() {
+CApp_FormView_PointProfile::~CApp_FormView_PointProfile() {
     if (m_viewer)
         m_viewer->SetViewer(nullptr);
     delete m_viewer;
@@ -53,16 +45,18 @@ CApp_FormView_ZResolution::~CApp_FormView_ZResolution() {
         GetOwnChangeManager().RemoveObserver(m_table.get());
 }
 
-void CApp_FormView_ZResolution::ConnectParameters(CLSubject& application) {
-    for (const auto& [ownName, theirName] : kConnections) {
-        const CLParam* theirs = application.FindParamByName(theirName);
-        const CLParam* own = GetOwnSubject().FindParamByName(ownName);
+void CApp_FormView_PointProfile::ConnectParameters(CLSubject& application) {
+    for (int32_t i = 0; i < GetOwnSubject().GetParamCount(); ++i) {
+        const CString name = GetOwnSubject().GetNameAt(i);
+        const CLParam* theirs =
+            application.FindParamByName(name == L"IsEnabled" ? CString(L"ApplicationDataIsValidAndEditAllowedID") : name);
+        const CLParam* own = GetOwnSubject().FindParamByName(name);
         if (theirs && own)
             ConnectSubjectID(theirs->GetId(), own->GetId());
     }
 }
 
-void CApp_FormView_ZResolution::UpdateControls() {
+void CApp_FormView_PointProfile::UpdateControls() {
     CApp_FormView::UpdateControls();
     m_group = Exchanger().CreateElementGroup(-1);
     if (!m_viewer) {
@@ -88,7 +82,7 @@ void CApp_FormView_ZResolution::UpdateControls() {
     UpdateControlStates();
 }
 
-void CApp_FormView_ZResolution::UpdateControlStates() {
+void CApp_FormView_PointProfile::UpdateControlStates() {
     if (m_group < 0)
         return;
     bool enabled = true;
@@ -97,7 +91,7 @@ void CApp_FormView_ZResolution::UpdateControlStates() {
     Exchanger().EnableElementGroups();
 }
 
-void CApp_FormView_ZResolution::OnControlChanged(bool, int32_t id, CLExchangeDialogCtrl*) {
+void CApp_FormView_PointProfile::OnControlChanged(bool, int32_t id, CLExchangeDialogCtrl*) {
     ESimpleAnalyserCommand command = eSimpleCommandNone;
     if (id == int32_t(kSuggest))
         command = eSimpleCommandSuggest;
@@ -111,4 +105,11 @@ void CApp_FormView_ZResolution::OnControlChanged(bool, int32_t id, CLExchangeDia
         return;
     if (GetOwnSubject().SetValueByName(L"Command", int32_t(command)))
         GetOwnChangeManager().Update();
+}
+
+CApp_FormView_ZResolution::CApp_FormView_ZResolution(CApp_HelpTipMap* helpTipMap)
+    : CApp_FormView_PointProfile(kTemplateId, kZResolutionButtonsTop, helpTipMap) {
+    GetOwnSubject().AddParamTyped(L"MaxWidth", 0.0);
+    GetOwnSubject().AddParamTyped(L"Relation", 0.0);
+    GetOwnSubject().SetLocked(true);
 }
