@@ -397,3 +397,7 @@ bool CApp_Application_PSF_Analyser::WriteReport(const fs::path& path) {
             table->CopyTo(brief);
     return report.Save();
 }
+
+CApp_QuantFrameWnd* CApp_Application_PSF_Analyser::GetStatisticsFrame() const {
+    return m_statisticsFrame.data();
+}

@@ -50,8 +50,9 @@ public:
 
     CApp_FormView_PSF_Analyser* GetForm() const { return m_form; }
     CApp_Validator_PSF_Analyser* GetValidator() const { return m_validator.get(); }
-    CApp_QuantFrameWnd* GetStatisticsFrame() const { return m_statisticsFrame; }
+    CApp_QuantFrameWnd* GetStatisticsFrame() const;
     CApp_AnalyserImageView* GetImageView() const { return m_imageView.get(); }
+    CApp_ViewerDecorator_ROI* GetROIDecorator() const { return m_roiDecorator.get(); }
     CApp_PersistentInformation_PSF_Analyser& GetRecord() const { return *m_record; }
 
     // The report with the brief "PSF_Analyser" at the path; false when it could not be saved.
