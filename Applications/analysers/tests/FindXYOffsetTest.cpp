@@ -6,6 +6,8 @@
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDDimensionSingle.h"
 
+#include <QGroupBox>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,8 +60,8 @@ class FindXYOffsetTest : public AnalyserApplicationTest {
 protected:
     static constexpr uint32_t kSize = 40;
     // Two channels of Gaussian spots, the first at (20, 20), the second moved by (dx, dy) pixels.
-    CString ShownSpots(int dx, int dy) {
-        return ShownImage(L"Spots", {{NDKind::X, kSize}, {NDKind::Y, kSize}, {NDKind::Channel, 2}}, 1,
+    CString ShownSpots(int dx, int dy, uint32_t secondKind = NDKind::Y) {
+        return ShownImage(L"Spots", {{NDKind::X, kSize}, {secondKind, kSize}, {NDKind::Channel, 2}}, 1,
                           [dx, dy](uint64_t i) {
                               const double x = double(i % kSize), y = double((i / kSize) % kSize);
                               const bool second = i >= kSize * kSize;
@@ -106,6 +108,18 @@ TEST_F(FindXYOffsetTest, ExchangingTheChannelsFlipsBothSigns) {
     const double pixel = PixelSpacing();
     EXPECT_NEAR(Value<double>(*app, L"XOffset"), 3 * pixel, 0.1 * pixel);
     EXPECT_NEAR(Value<double>(*app, L"YOffset"), 2 * pixel, 0.1 * pixel);
+}
+
+TEST_F(FindXYOffsetTest, AnXZImageNamesTheSecondGroupAfterZ) {
+    EXY* app = OpenFinder(ShownSpots(3, 2, NDKind::Z));
+    ASSERT_NE(app, nullptr);
+    ShowChannels(*app, {true, true});
+    const QGroupBox* second = nullptr;
+    for (const QGroupBox* group : app->GetForm()->findChildren<QGroupBox*>())
+        if (GetDlgCtrlID(*group) == CApp_FormView_FindXYOffset::kYGroup)
+            second = group;
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->title(), QStringLiteral("z - Offset"));
 }
 
 TEST_F(FindXYOffsetTest, OneShownChannelGivesNoTextAndNoOffset) {
