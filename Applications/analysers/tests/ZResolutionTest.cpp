@@ -1,4 +1,5 @@
 #include "Applications/analysers/App_Application_ZResolution.h"
+#include "Applications/analysers/App_Application_PSF_Analyser.h"
 #include "Applications/analysers/App_FormView_ZResolution.h"
 
 #include "Applications/analysers/tests/AnalyserApplicationTest.h"
@@ -99,6 +100,18 @@ TEST_F(ZResolutionTest, CloseWithTheTreeSelectionAsTheGroupClosesAndEmptiesBoth)
     EXPECT_EQ(manager->GetCurrentApplication(), nullptr);
     EXPECT_EQ(ManagerText(ids.applicationTreeSel), CString());
     EXPECT_EQ(ManagerText(ids.globalApplicationTree), CString());
+}
+
+TEST_F(ZResolutionTest, CloseWithAnotherGroupStepsBackOnce) {
+    const CString source = ShownCornerImage();
+    ASSERT_NE(OpenAnalyser<CApp_Application_PSF_Analyser>(L"__PSF_Analyser", source), nullptr);
+    EZ* app = OpenZResolution(source);
+    ASSERT_NE(app, nullptr);
+    const auto& ids = manager->GetParamIds();
+    ASSERT_NE(ManagerText(ids.globalApplicationTree), ManagerText(ids.applicationTreeSel));
+    Button(*app, CApp_FormView_ZResolution::kClose)->click();
+    Deliver();
+    EXPECT_NE(dynamic_cast<CApp_Application_PSF_Analyser*>(manager->GetCurrentApplication()), nullptr);
 }
 
 TEST_F(ZResolutionTest, AReportNamesItsBriefFindXYOffset) {
