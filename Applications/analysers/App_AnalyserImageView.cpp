@@ -25,8 +25,9 @@ CApp_AnalyserImageView::CApp_AnalyserImageView(CLSubject& subject, CLChangeManag
     manager.AddObserver(m_preview.get());
     m_preview->UpdateWithoutIds();
     m_layouter = std::make_unique<CApp_ViewerLayouter_SliceAndGallery>(m_preview.get(), nullptr, nullptr);
-    m_layouter->SetParameterIds(status, 0, IdOf(subject, L"ViewerChannels"), IdOf(subject, L"ViewerCoorPosition"),
-                                IdOf(subject, L"ViewerShowTwoViews"), IdOf(subject, L"TempProgress"), 0, 0, 0,
+    m_layouter->SetParameterIds(status, 0, IdOf(subject, L"ViewerChannels"),
+                                IdOf(subject, L"ViewerCoorPosition"), IdOf(subject, L"ViewerShowTwoViews"),
+                                IdOf(subject, L"TempProgress"), 0, 0, 0,
                                 IdOf(subject, L"DataAtMousePosition"), 0, enabled);
     m_layouter->SetExternalDecorator(&decorator);
     manager.AddObserver(m_layouter.get());

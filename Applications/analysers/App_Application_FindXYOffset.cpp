@@ -15,11 +15,10 @@ namespace {
 constexpr UINT kFormId = 2000;
 
 const bool kRegistered = [] {
-    CApp_DescriptionMakers::Register(CApp_Application_FindXYOffset::kClassName,
-                                     [](const CString& treeId, const CString&) {
-                                         return std::make_unique<CApp_Application_FindXYOffset::SAppDescription>(
-                                             treeId);
-                                     });
+    CApp_DescriptionMakers::Register(
+        CApp_Application_FindXYOffset::kClassName, [](const CString& treeId, const CString&) {
+            return std::make_unique<CApp_Application_FindXYOffset::SAppDescription>(treeId);
+        });
     return true;
 }();
 
@@ -29,7 +28,8 @@ KetraVessamo::CVeskString Vesk(const CString& text) {
 
 KetraVessamo::CXML_DOMNode AppendScanInfo(KetraVessamo::CXML_DOMNode& parent, const CString& name,
                                           const CString& value) {
-    KetraVessamo::CXML_DOMNode info = parent.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"ScanInfo");
+    KetraVessamo::CXML_DOMNode info =
+        parent.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"ScanInfo");
     info.SetAttribute(u"Name", Vesk(name));
     info.SetAttribute(u"Value", Vesk(value));
     return info;
@@ -81,14 +81,15 @@ void CApp_Application_FindXYOffset::Suggest() {
     CNDDimensionSingle first, second;
     std::pair<uint32_t, uint32_t> channelStride;
     if (!image.IsImageValid() || channels.empty() || !image.GetImage()->GetDimension(0, first) ||
-        !image.GetImage()->GetDimension(1, second) || !image.GetDimensionRange(NDKind::Channel, channelStride))
+        !image.GetImage()->GetDimension(1, second) ||
+        !image.GetDimensionRange(NDKind::Channel, channelStride))
         return;
     const int32_t bytes = image.GetImageDescription()->GetBytesPerSample();
     double meanX = 0.0, meanY = 0.0;
     for (uint32_t channel : channels) {
-        const std::unique_ptr<CNDMultiDimImage> plane =
-            image.CreatePlaneImage(int32_t(channel * channelStride.first) * bytes,
-                                   first.GetDegreeOfFreedom().GetKind(), second.GetDegreeOfFreedom().GetKind());
+        const std::unique_ptr<CNDMultiDimImage> plane = image.CreatePlaneImage(
+            int32_t(channel * channelStride.first) * bytes, first.GetDegreeOfFreedom().GetKind(),
+            second.GetDegreeOfFreedom().GetKind());
         double x = 0, y = 0, z = 0;
         if (!plane || !ComputeCenterOfArea(plane.get(), x, y, z, true))
             return;
@@ -101,9 +102,11 @@ void CApp_Application_FindXYOffset::Suggest() {
 }
 
 bool CApp_Application_FindXYOffset::FillReport(KetraVessamo::CXML_DOMNode& brief) {
-    KetraVessamo::CXML_DOMNode parameter = brief.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"Parameter");
+    KetraVessamo::CXML_DOMNode parameter =
+        brief.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"Parameter");
     parameter.SetAttribute(u"Brief", u"Determine XY or XZ Channel Offset Results");
-    KetraVessamo::CXML_DOMNode infos = parameter.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"ScanInfos");
+    KetraVessamo::CXML_DOMNode infos =
+        parameter.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"ScanInfos");
     infos.SetAttribute(u"Mode", u"Parameters");
     CLSubject& s = GetOwnSubject();
     CString channels;

@@ -2,7 +2,6 @@
 
 #include "Applications/analysers/App_AnalyserImageView.h"
 #include "Applications/analysers/App_PersistentInformation_PSF_Analyser.h"
-#include "viewer/appviewer/App_ViewerWnd.h"
 #include "Applications/analysers/App_Validator_PSF_Analyser.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
@@ -17,13 +16,14 @@
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
 #include "automation/reports/App_Report.h"
-#include "roi/core/ROIContainer.h"
 #include "foundation/gui/HyperlinkStatic.h"
 #include "platform/DialogHook.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
+#include "roi/core/ROIContainer.h"
 #include "viewer/appviewer/App_GraphFaces.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/SurfaceData.h"
 
@@ -44,11 +44,10 @@ constexpr int32_t kStatisticsFrameId = 0;
 constexpr int32_t kImageViewWidth = 400;
 
 const bool kRegistered = [] {
-    CApp_DescriptionMakers::Register(CApp_Application_PSF_Analyser::kClassName,
-                                     [](const CString& treeId, const CString&) {
-                                         return std::make_unique<CApp_Application_PSF_Analyser::SAppDescription>(
-                                             treeId);
-                                     });
+    CApp_DescriptionMakers::Register(
+        CApp_Application_PSF_Analyser::kClassName, [](const CString& treeId, const CString&) {
+            return std::make_unique<CApp_Application_PSF_Analyser::SAppDescription>(treeId);
+        });
     return true;
 }();
 
@@ -80,19 +79,36 @@ CApp_Application_PSF_Analyser::CApp_Application_PSF_Analyser(const SApplicationD
     : CApp_ApplicationFrameWnd(description, false, false, true),
       m_paramValidator(std::make_unique<CITParamValidator>()) {
     AddParameters();
-    const std::vector<uint32_t> flags =
-        GetParamIds({L"ApplicationDataValid", L"ApplicationEditAllowed", L"ApplicationDataIsValidAndEditAllowedID"});
+    const std::vector<uint32_t> flags = GetParamIds(
+        {L"ApplicationDataValid", L"ApplicationEditAllowed", L"ApplicationDataIsValidAndEditAllowedID"});
     m_paramValidator->SetFlagIds(flags[0], flags[1], flags[2]);
-    const std::vector<uint32_t> ids = GetParamIds(
-        {L"Command", L"ViewerTempImageDescription", L"ImageMaxValue", L"AnalyserDirectionOption", L"Threshold",
-         L"Width", L"ShowTableView", L"Show_Thresholds", L"Show_HalfMaximas", L"Show_Weight", L"ClearROIEnabled",
-         L"DeconvEnabled", L"DeconvSuggestedFactor", L"DeconvSuggestedDistance", L"ExperimentActionDescription",
-         L"ROI_ShapeMode", L"ROI_OnEndROIEditCount", L"ROI_ROISetDesc", L"ViewerCoorPosition",
-         L"QuantificationDescription", L"FrameEndCount", L"Statistic", L"ViewerChannels"});
+    const std::vector<uint32_t> ids = GetParamIds({L"Command",
+                                                   L"ViewerTempImageDescription",
+                                                   L"ImageMaxValue",
+                                                   L"AnalyserDirectionOption",
+                                                   L"Threshold",
+                                                   L"Width",
+                                                   L"ShowTableView",
+                                                   L"Show_Thresholds",
+                                                   L"Show_HalfMaximas",
+                                                   L"Show_Weight",
+                                                   L"ClearROIEnabled",
+                                                   L"DeconvEnabled",
+                                                   L"DeconvSuggestedFactor",
+                                                   L"DeconvSuggestedDistance",
+                                                   L"ExperimentActionDescription",
+                                                   L"ROI_ShapeMode",
+                                                   L"ROI_OnEndROIEditCount",
+                                                   L"ROI_ROISetDesc",
+                                                   L"ViewerCoorPosition",
+                                                   L"QuantificationDescription",
+                                                   L"FrameEndCount",
+                                                   L"Statistic",
+                                                   L"ViewerChannels"});
     const CApp_Validator_PSF_Analyser::SParamIds validatorIds{
-        ids[0],  ids[1],  ids[2],  ids[3],  ids[4],  ids[5],  ids[6],  ids[7],  ids[8],  ids[9],  ids[10],
-        ids[11], ids[12], ids[13], ids[14], ids[15], ids[16], ids[17], ids[18], ids[19], ids[20], ids[21],
-        ids[22]};
+        ids[0],  ids[1],  ids[2],  ids[3],  ids[4],  ids[5],  ids[6],  ids[7],
+        ids[8],  ids[9],  ids[10], ids[11], ids[12], ids[13], ids[14], ids[15],
+        ids[16], ids[17], ids[18], ids[19], ids[20], ids[21], ids[22]};
     m_validatorIds = validatorIds;
     m_commandId = validatorIds.command;
     m_showTableViewId = validatorIds.showTableView;
@@ -189,8 +205,8 @@ bool CApp_Application_PSF_Analyser::OnApplicationHook() {
     ConnectSourceImage();
     m_paramValidator->AddImageRule(m_sourceImageId, false);
     GetOwnChangeManager().Update();
-    const std::vector<uint32_t> roi = GetParamIds(
-        {L"ROI_ShapeMode", L"ROI_IsEditable", L"ROI_CanCopy", L"ROI_CanPaste", L"ROI_Trigger", L"ROI_ROISetDesc"});
+    const std::vector<uint32_t> roi = GetParamIds({L"ROI_ShapeMode", L"ROI_IsEditable", L"ROI_CanCopy",
+                                                   L"ROI_CanPaste", L"ROI_Trigger", L"ROI_ROISetDesc"});
     m_roiDecorator = std::make_unique<CApp_ViewerDecorator_ROI>();
     m_roiDecorator->SetSubjects(roi[0], roi[1], roi[2], roi[3], roi[4], roi[5]);
     GetOwnChangeManager().AddObserver(m_roiDecorator.get());
@@ -234,8 +250,8 @@ bool CApp_Application_PSF_Analyser::CreateApplicationForms() {
                         kHelpTipHeight + kFormMargin + extent.height()},
                    this, kFormId);
     m_form->show();
-    m_imageView = std::make_unique<CApp_AnalyserImageView>(GetOwnSubject(), GetOwnChangeManager(), *m_roiDecorator,
-                                                           this);
+    m_imageView = std::make_unique<CApp_AnalyserImageView>(GetOwnSubject(), GetOwnChangeManager(),
+                                                           *m_roiDecorator, this);
     LayoutImageView();
     return true;
 }
@@ -245,7 +261,8 @@ void CApp_Application_PSF_Analyser::LayoutImageView() {
         return;
     const int32_t left = 2 * kFormMargin + m_form->width();
     const int32_t top = kHelpTipHeight + kFormMargin;
-    m_imageView->MoveTo(RECT{left, top, std::max(left, width() - kFormMargin), std::max(top, height() - kFormMargin)});
+    m_imageView->MoveTo(
+        RECT{left, top, std::max(left, width() - kFormMargin), std::max(top, height() - kFormMargin)});
 }
 
 void CApp_Application_PSF_Analyser::resizeEvent(QResizeEvent* event) {
@@ -371,8 +388,8 @@ void CApp_Application_PSF_Analyser::RunReport() {
         return;
     const fs::path path = ReportPath(fs::path(CString(chosen.c_str()).ToUtf8()));
     if (!WriteReport(path)) {
-        platform::ShowMessageBox(L"The report could not be saved as " + std::wstring(FromPath(path).GetString()) +
-                                     L".",
+        platform::ShowMessageBox(L"The report could not be saved as " +
+                                     std::wstring(FromPath(path).GetString()) + L".",
                                  L"", kErrorStyle);
         return;
     }

@@ -93,9 +93,15 @@ uint32_t CApp_Application_SimpleGraphAnalyser::OwnId(const wchar_t* name) {
 }
 
 CApp_Validator_SimpleGraphAnalyser::SParamIds CApp_Application_SimpleGraphAnalyser::GetAnalyserIds() {
-    return {OwnId(L"ViewerTempImageDescription"), OwnId(L"ROISetDesc"), OwnId(L"ViewerCoorPosition"),
-            OwnId(L"QuantificationDescription"),  OwnId(L"Statistic"),  OwnId(L"ViewerChannels"),
-            OwnId(L"XDimString"),                 OwnId(L"YDimString"), OwnId(L"FrameEndCount")};
+    return {OwnId(L"ViewerTempImageDescription"),
+            OwnId(L"ROISetDesc"),
+            OwnId(L"ViewerCoorPosition"),
+            OwnId(L"QuantificationDescription"),
+            OwnId(L"Statistic"),
+            OwnId(L"ViewerChannels"),
+            OwnId(L"XDimString"),
+            OwnId(L"YDimString"),
+            OwnId(L"FrameEndCount")};
 }
 
 void CApp_Application_SimpleGraphAnalyser::SetValidator(CLSubjectValidator* validator) {
@@ -159,7 +165,8 @@ void CApp_Application_SimpleGraphAnalyser::LayoutImageView() {
         return;
     const int32_t left = 2 * kFormMargin + m_form->width();
     const int32_t top = kHelpTipHeight + kFormMargin;
-    m_imageView->MoveTo(RECT{left, top, std::max(left, width() - kFormMargin), std::max(top, height() - kFormMargin)});
+    m_imageView->MoveTo(
+        RECT{left, top, std::max(left, width() - kFormMargin), std::max(top, height() - kFormMargin)});
 }
 
 void CApp_Application_SimpleGraphAnalyser::resizeEvent(QResizeEvent* event) {

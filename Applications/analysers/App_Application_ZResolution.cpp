@@ -12,11 +12,10 @@ namespace {
 constexpr UINT kFormId = 2000;
 
 const bool kRegistered = [] {
-    CApp_DescriptionMakers::Register(CApp_Application_ZResolution::kClassName,
-                                     [](const CString& treeId, const CString&) {
-                                         return std::make_unique<CApp_Application_ZResolution::SAppDescription>(
-                                             treeId);
-                                     });
+    CApp_DescriptionMakers::Register(
+        CApp_Application_ZResolution::kClassName, [](const CString& treeId, const CString&) {
+            return std::make_unique<CApp_Application_ZResolution::SAppDescription>(treeId);
+        });
     return true;
 }();
 
@@ -28,8 +27,9 @@ CApp_Validator_ZResolution::CApp_Validator_ZResolution(const SParamIds& ids, uin
 
 CApp_QuantiCalculation_ZResolution* CApp_Validator_ZResolution::GetCalculation() const {
     CApp_Quantification* quantification = GetQuantification();
-    return quantification ? dynamic_cast<CApp_QuantiCalculation_ZResolution*>(quantification->GetCalculation())
-                          : nullptr;
+    return quantification
+               ? dynamic_cast<CApp_QuantiCalculation_ZResolution*>(quantification->GetCalculation())
+               : nullptr;
 }
 
 void CApp_Validator_ZResolution::Evaluate(CLSubject& subject) {

@@ -17,7 +17,9 @@ public:
     CApp_QuantiCalculation_ZResolution* GetCalculation() const;
 
 protected:
-    const CApp_QuantiCalculationDescription& GetCalculationDescription() const override { return m_description; }
+    const CApp_QuantiCalculationDescription& GetCalculationDescription() const override {
+        return m_description;
+    }
     void Evaluate(CLSubject& subject) override;
 
 private:

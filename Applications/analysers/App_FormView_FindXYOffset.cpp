@@ -18,10 +18,10 @@ struct SAxisItems {
     const wchar_t *offset, *factor, *unitName, *code;
 };
 constexpr SAxisItems kAxes[] = {
-    {CApp_FormView_FindXYOffset::kXGroup, CApp_FormView_FindXYOffset::kXValue, CApp_FormView_FindXYOffset::kXUnit,
-     L"XOffset", L"OffsetFactorX", L"OffsetUnitX", L"XDimString"},
-    {CApp_FormView_FindXYOffset::kYGroup, CApp_FormView_FindXYOffset::kYValue, CApp_FormView_FindXYOffset::kYUnit,
-     L"YOffset", L"OffsetFactorY", L"OffsetUnitY", L"YDimString"}};
+    {CApp_FormView_FindXYOffset::kXGroup, CApp_FormView_FindXYOffset::kXValue,
+     CApp_FormView_FindXYOffset::kXUnit, L"XOffset", L"OffsetFactorX", L"OffsetUnitX", L"XDimString"},
+    {CApp_FormView_FindXYOffset::kYGroup, CApp_FormView_FindXYOffset::kYValue,
+     CApp_FormView_FindXYOffset::kYUnit, L"YOffset", L"OffsetFactorY", L"OffsetUnitY", L"YDimString"}};
 
 } // namespace
 

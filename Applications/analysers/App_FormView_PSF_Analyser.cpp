@@ -20,10 +20,10 @@ class CApp_QuantTable;
 namespace {
 
 // The parameters that the form shares with the application by name.
-constexpr const wchar_t* kShared[] = {L"Command",          L"AnalyserDirectionOption", L"Threshold",
-                                      L"Width",            L"ShowTableView",           L"Show_Thresholds",
-                                      L"Show_HalfMaximas", L"Show_Weight",             L"ImageMaxValue",
-                                      L"ClearROIEnabled",  L"DeconvEnabled"};
+constexpr const wchar_t* kShared[] = {
+    L"Command",       L"AnalyserDirectionOption", L"Threshold",        L"Width",
+    L"ShowTableView", L"Show_Thresholds",         L"Show_HalfMaximas", L"Show_Weight",
+    L"ImageMaxValue", L"ClearROIEnabled",         L"DeconvEnabled"};
 
 } // namespace
 

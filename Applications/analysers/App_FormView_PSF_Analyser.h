@@ -22,8 +22,8 @@ public:
     static constexpr UINT kTemplateId = 1258;
     static constexpr UINT kHorizontal = 2362, kVertical = 2361, kThresholdLabel = 2363, kThresholdEdit = 2364,
                           kThresholdSpin = 2365, kWidthLabel = 2368, kWidthEdit = 2366, kWidthSpin = 2367,
-                          kShowThresholds = 2369, kShowHalfMaxima = 2370, kShowWeight = 1211, kStatistic = 2372,
-                          kReport = 2123, kClearROI = 2124, kDeconvolution = 2125;
+                          kShowThresholds = 2369, kShowHalfMaxima = 2370, kShowWeight = 1211,
+                          kStatistic = 2372, kReport = 2123, kClearROI = 2124, kDeconvolution = 2125;
 
     explicit CApp_FormView_PSF_Analyser(CApp_HelpTipMap* helpTipMap);
 

@@ -48,8 +48,8 @@ CApp_FormView_PointProfile::~CApp_FormView_PointProfile() {
 void CApp_FormView_PointProfile::ConnectParameters(CLSubject& application) {
     for (int32_t i = 0; i < GetOwnSubject().GetParamCount(); ++i) {
         const CString name = GetOwnSubject().GetNameAt(i);
-        const CLParam* theirs =
-            application.FindParamByName(name == L"IsEnabled" ? CString(L"ApplicationDataIsValidAndEditAllowedID") : name);
+        const CLParam* theirs = application.FindParamByName(
+            name == L"IsEnabled" ? CString(L"ApplicationDataIsValidAndEditAllowedID") : name);
         const CLParam* own = GetOwnSubject().FindParamByName(name);
         if (theirs && own)
             ConnectSubjectID(theirs->GetId(), own->GetId());

@@ -28,9 +28,10 @@ bool CopySamples(const CNDMultiDimImage& source, CNDMultiDimImage& target) {
 
 } // namespace
 
-void CApp_QuantiCalculation_FindXYOffset::OnProfileStatistics(const CImageAnalyser& resultImage, uint32_t element,
-                                                              uint32_t channel, SProfileStatistics statistics,
-                                                              CLSubject&, SQuantCalcSettings&) {
+void CApp_QuantiCalculation_FindXYOffset::OnProfileStatistics(const CImageAnalyser& resultImage,
+                                                              uint32_t element, uint32_t channel,
+                                                              SProfileStatistics statistics, CLSubject&,
+                                                              SQuantCalcSettings&) {
     m_centroids[{element, channel}] = statistics[kCentroidField].GetValue();
     CNDDimensionSingle axis;
     if (resultImage.IsImageValid() && resultImage.GetImage()->GetDimension(0, axis))

@@ -60,7 +60,8 @@ void CApp_Validator_FindXYOffset::Evaluate(CLSubject& subject) {
     CLSubject shown(true);
     subject.GetValue(m_ids.viewerChannels, shown);
     const std::vector<uint32_t> channels = ChooseChannels(shown);
-    if (calculation->GetElementCount() == 2 && channels.size() == 2 && channels.size() <= calculation->GetChannelCount()) {
+    if (calculation->GetElementCount() == 2 && channels.size() == 2 &&
+        channels.size() <= calculation->GetChannelCount()) {
         channelsText.Format(L"%d & %d", int32_t(channels[0] + 1), int32_t(channels[1] + 1));
         xOffset = calculation->GetCentroid(0, channels[0]) - calculation->GetCentroid(0, channels[1]);
         yOffset = calculation->GetCentroid(1, channels[0]) - calculation->GetCentroid(1, channels[1]);

@@ -31,7 +31,9 @@ public:
     static CString OffsetText(double offset, const SAxisDisplay& display);
 
 protected:
-    const CApp_QuantiCalculationDescription& GetCalculationDescription() const override { return m_description; }
+    const CApp_QuantiCalculationDescription& GetCalculationDescription() const override {
+        return m_description;
+    }
     void Evaluate(CLSubject& subject) override;
 
 private:

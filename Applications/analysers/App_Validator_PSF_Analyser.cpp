@@ -42,7 +42,8 @@ template <typename V> V ReadOr(CLSubject& subject, uint32_t id, V fallback) {
 
 CApp_Validator_PSF_Analyser::CApp_Validator_PSF_Analyser(CApp_PersistentInformation_PSF_Analyser& record,
                                                          const SParamIds& ids)
-    : m_record(record), m_ids(ids), m_quantification(std::make_unique<CApp_SubValidator_QuantOneSingleImage>()),
+    : m_record(record), m_ids(ids),
+      m_quantification(std::make_unique<CApp_SubValidator_QuantOneSingleImage>()),
       m_table(std::make_unique<CApp_SubValidator_TabelCreate>()) {
     if (CApp_ImageManager* images = CApp_ImageManager::GetInstance())
         m_imageHandle = images->RegisterImage(L"CApp_Validator_PSF_Analyser");
@@ -69,8 +70,9 @@ CApp_Validator_PSF_Analyser::~CApp_Validator_PSF_Analyser() {
 
 CApp_QuantiCalculation_PSF_Analyser* CApp_Validator_PSF_Analyser::GetCalculation() const {
     CApp_Quantification* quantification = m_quantification->GetQuantification();
-    return quantification ? dynamic_cast<CApp_QuantiCalculation_PSF_Analyser*>(quantification->GetCalculation())
-                          : nullptr;
+    return quantification
+               ? dynamic_cast<CApp_QuantiCalculation_PSF_Analyser*>(quantification->GetCalculation())
+               : nullptr;
 }
 
 CApp_Validator_PSF_Analyser::SSuggestion
@@ -159,10 +161,11 @@ void CApp_Validator_PSF_Analyser::Evaluate(CLSubject& subject) {
     if (!calculation)
         return;
     calculation->SetAnalysisParameters(ReadOr<int32_t>(subject, m_ids.directionOption, 1) != 2,
-                                         ReadOr(subject, m_ids.threshold, 0.2),
-                                         ReadOr<int32_t>(subject, m_ids.width, 3));
+                                       ReadOr(subject, m_ids.threshold, 0.2),
+                                       ReadOr<int32_t>(subject, m_ids.width, 3));
     const SShowOptions show{ReadOr(subject, m_ids.showThresholds, true),
-                            ReadOr(subject, m_ids.showHalfMaxima, true), ReadOr(subject, m_ids.showWeight, true)};
+                            ReadOr(subject, m_ids.showHalfMaxima, true),
+                            ReadOr(subject, m_ids.showWeight, true)};
     m_quantification->Validate();
     const SSuggestion suggestion = EvaluatePeaks(calculation->GetResults(), show, m_markers);
     if (!suggestion.sideLobes) {

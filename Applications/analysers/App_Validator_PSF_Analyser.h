@@ -26,7 +26,8 @@ public:
         uint32_t command, viewerTempImageDescription, imageMaxValue, directionOption, threshold, width,
             showTableView, showThresholds, showHalfMaxima, showWeight, clearROIEnabled, deconvEnabled,
             deconvFactor, deconvDistance, experimentActionDescription, roiShapeMode, roiOnEndROIEditCount,
-            roiSetDesc, viewerCoorPosition, quantificationDescription, frameEndCount, statistic, viewerChannels;
+            roiSetDesc, viewerCoorPosition, quantificationDescription, frameEndCount, statistic,
+            viewerChannels;
     };
     struct SShowOptions {
         bool thresholds = true;

@@ -1,9 +1,9 @@
 #include "Applications/analysers/App_Validator_SimpleGraphAnalyser.h"
 
 #include "Applications/analysers/App_AnalysedImage.h"
-#include "foundation/LSubject.h"
 #include "Applications/quantification/App_Validator_Quantification.h"
 #include "automation/imagecore/ImageManager.h"
+#include "foundation/LSubject.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -63,7 +63,8 @@ void CApp_Validator_SimpleGraphAnalyser::Check() {
     int32_t frameEnd = 0;
     subject->GetValue(m_ids.frameEndCount, frameEnd);
     CNDMultiDimImage* image = AnalysedImage::Active();
-    subject->SetValue(m_ids.viewerTempImageDescription, AnalysedImage::Publish(image, m_imageHandle, frameEnd));
+    subject->SetValue(m_ids.viewerTempImageDescription,
+                      AnalysedImage::Publish(image, m_imageHandle, frameEnd));
     subject->SetValue(m_ids.xDimString, DimensionCode(image, 0));
     subject->SetValue(m_ids.yDimString, DimensionCode(image, 1));
     Evaluate(*subject);

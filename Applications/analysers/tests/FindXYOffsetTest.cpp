@@ -25,7 +25,8 @@ TEST(FindXYOffsetDisplay, TheAxisSpanChoosesThePrefix) {
         double minimum, maximum, factor;
         const wchar_t* unit;
     };
-    const SCase cases[] = {{0, 1e-4, 1e-6, L"µm"}, {5e-5, 5e-5, 1e-6, L"µm"}, {0, 0, 1, L" m"}, {0, 2e-2, 1e-3, L"mm"}};
+    const SCase cases[] = {
+        {0, 1e-4, 1e-6, L"µm"}, {5e-5, 5e-5, 1e-6, L"µm"}, {0, 0, 1, L" m"}, {0, 2e-2, 1e-3, L"mm"}};
     for (const SCase& c : cases) {
         const EValidator::SAxisDisplay display = EValidator::AxisDisplay(c.minimum, c.maximum);
         EXPECT_DOUBLE_EQ(display.factor, c.factor) << c.maximum;

@@ -53,8 +53,11 @@ TEST(PSFAnalyserPeaks, EachShownMarkerRaisesTheChangeCountByOne) {
         SShowOptions show;
         int32_t markersPerPeak;
     };
-    const SCase cases[] = {{{false, false, false}, 0}, {{true, false, false}, 2}, {{false, true, false}, 2},
-                           {{false, false, true}, 1},  {{true, true, true}, 5}};
+    const SCase cases[] = {{{false, false, false}, 0},
+                           {{true, false, false}, 2},
+                           {{false, true, false}, 2},
+                           {{false, false, true}, 1},
+                           {{true, true, true}, 5}};
     const std::vector<SPSFPeakRecord> peaks{Peak(12, 7, false), Peak(100, 0, true)};
     for (const SCase& c : cases) {
         CApp_ExperimentActionTable markers;
@@ -66,9 +69,11 @@ TEST(PSFAnalyserPeaks, EachShownMarkerRaisesTheChangeCountByOne) {
 }
 
 TEST(PSFAnalyserPaths, TheHandOverReplacesTheLastTreeElementOnly) {
-    EXPECT_EQ(CApp_Application_PSF_Analyser::DeconvolutionTreePath(L"__Processing\\__Deconvolution\\__PSF_Analyser"),
+    EXPECT_EQ(CApp_Application_PSF_Analyser::DeconvolutionTreePath(
+                  L"__Processing\\__Deconvolution\\__PSF_Analyser"),
               CString(L"__Processing\\__Deconvolution\\__4PI_Deconv_Filter"));
-    EXPECT_EQ(CApp_Application_PSF_Analyser::DeconvolutionTreePath(L"__PSF_Analyser"), CString(L"__PSF_Analyser"));
+    EXPECT_EQ(CApp_Application_PSF_Analyser::DeconvolutionTreePath(L"__PSF_Analyser"),
+              CString(L"__PSF_Analyser"));
     EXPECT_EQ(CApp_Application_PSF_Analyser::DeconvolutionTreePath(L"\\__PSF_Analyser"),
               CString(L"\\__PSF_Analyser"));
 }
@@ -86,21 +91,21 @@ class PSFAnalyserApplicationTest : public AnalyserApplicationTest {
 protected:
     // A bead along y in every column: a main peak at row 20 with side lobes of 12 % at 13 and 8 % at 28.
     CString ShownBead(int32_t bytesPerSample = 1) {
-        const CString path = ShownImage(L"Bead", {{NDKind::X, 8}, {NDKind::Y, 40}, {NDKind::Channel, 1}},
-                                        bytesPerSample, [](uint64_t i) {
-                                               const double x = double(i / 8);
-                                               const auto lobe = [x](double centre, double height) {
-                                                   return height * std::exp(-(x - centre) * (x - centre) / 2.0);
-                                               };
-                                               return BYTE(std::lround(10 + lobe(20, 200) + lobe(13, 24) +
-                                                                       lobe(28, 16)));
-                                           });
+        const CString path = ShownImage(
+            L"Bead", {{NDKind::X, 8}, {NDKind::Y, 40}, {NDKind::Channel, 1}}, bytesPerSample, [](uint64_t i) {
+                const double x = double(i / 8);
+                const auto lobe = [x](double centre, double height) {
+                    return height * std::exp(-(x - centre) * (x - centre) / 2.0);
+                };
+                return BYTE(std::lround(10 + lobe(20, 200) + lobe(13, 24) + lobe(28, 16)));
+            });
         if (bytesPerSample == 2)
             AnalysedImage::Active()->GetDescription()->SetBitsPerSample(12);
         return path;
     }
     CApp_Application_PSF_Analyser* OpenAnalyser(const CString& source) {
-        return AnalyserApplicationTest::OpenAnalyser<CApp_Application_PSF_Analyser>(L"__PSF_Analyser", source);
+        return AnalyserApplicationTest::OpenAnalyser<CApp_Application_PSF_Analyser>(L"__PSF_Analyser",
+                                                                                    source);
     }
     static QPushButton* Button(CApp_Application_PSF_Analyser& app, UINT id) {
         return AnalyserApplicationTest::Button(*app.GetForm(), id);
@@ -129,7 +134,8 @@ TEST_F(PSFAnalyserApplicationTest, OpensFromItsLeafAndFindsTheBeadsSideLobes) {
     AddBeadROI(*app);
     EXPECT_EQ(Value<EShape>(*app, L"ROI_ShapeMode"), CApp_ViewerDecorator_ROI::eSelectAndMove);
     EXPECT_TRUE(Value<bool>(*app, L"ClearROIEnabled"));
-    EXPECT_EQ(app->GetRecord().GetROISet().GetROIContainer().GetROIs()->GetHead()->GetName(), CString(L"ROI"));
+    EXPECT_EQ(app->GetRecord().GetROISet().GetROIContainer().GetROIs()->GetHead()->GetName(),
+              CString(L"ROI"));
     CApp_QuantiCalculation_PSF_Analyser* calculation = app->GetValidator()->GetCalculation();
     ASSERT_NE(calculation, nullptr);
     EXPECT_FALSE(calculation->GetResults().empty());

@@ -1,5 +1,5 @@
-#include "Applications/analysers/App_Application_ZResolution.h"
 #include "Applications/analysers/App_Application_PSF_Analyser.h"
+#include "Applications/analysers/App_Application_ZResolution.h"
 #include "Applications/analysers/App_FormView_ZResolution.h"
 
 #include "Applications/analysers/tests/AnalyserApplicationTest.h"
@@ -25,7 +25,9 @@ protected:
                           [](uint64_t i) { return BYTE(i % 32 < 12 && i / 32 < 9 ? 200 : 5); });
     }
     EZ* OpenZResolution(const CString& source) { return OpenAnalyser<EZ>(L"__ZResolutionApp", source); }
-    static QPushButton* Button(EZ& app, UINT id) { return AnalyserApplicationTest::Button(*app.GetForm(), id); }
+    static QPushButton* Button(EZ& app, UINT id) {
+        return AnalyserApplicationTest::Button(*app.GetForm(), id);
+    }
 };
 
 TEST_F(ZResolutionTest, OpensFromItsLeafWithThePointAtTheCentreAndAVerticalLineOnly) {
