@@ -1,0 +1,179 @@
+// The operator's road to a bead's profile on the simulated instrument's main frame: a single scan, the
+// scan chosen in the experiment tree, "__PSF_Analyser" opened through the tree of operations and a ROI
+// drawn over the scan, which the analyser names and profiles.
+
+#include "Applications/analysers/App_AnalyserImageView.h"
+#include "Applications/analysers/App_Application_PSF_Analyser.h"
+#include "Applications/analysers/App_PersistentInformation_PSF_Analyser.h"
+
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/QuantificationManager.h"
+#include "automation/MirellTypeLib.h"
+#include "automation/ModelApplication.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
+#include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_ExperimentAction.h"
+#include "automation/reports/App_QuantTable.h"
+#include "automation/reports/App_ROISet.h"
+#include "commands/core/CommandLogic.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "jobs/ModelJobs.h"
+#include "jobs/ModelScanner.h"
+#include "platform/com/TypeLib.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/gui_queue/WindowMessages.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/QtTestApp.h"
+#include "roi/core/ROI.h"
+#include "roi/core/ROIContainer.h"
+#include "roi/core/ROIs.h"
+#include "scanning/testing/SimulatedInstrument.h"
+#include "shell/frames/tests/FrameControls.h"
+#include "shell/frames/tests/ShownMainFrame.h"
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
+
+class PSFAnalyserOnInstrumentTest : public SimulatedInstrumentTest {
+protected:
+    PSFAnalyserOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        RegisterMirellTypeLibrary();
+        for (LONG axis : {0, 1, 2})
+            AddGalvo(axis);
+        platform::GuiQueue::SetMain(queue);
+        // The program makes these at start-up.
+        CApp_ImageManager::CreateInstance();
+        CApp_QuantificationManager::CreateInstance();
+        CApp_TableManager::CreateInstance();
+        CApp_ExperimentActionManager::CreateInstance();
+        Initialize();
+        app = CModelApplication::GetInstance();
+        app->Initialize();
+        app->GetScanner()->Initialize();
+        frame = ShownMainFrame(Root());
+        ASSERT_NE(frame, nullptr);
+        frame->resize(1280, 960);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(
+            DrainUntil([this] { return !app->GetScanner()->IsScanRunning() && !app->GetJobs()->IsBusy(); }));
+        if (frame)
+            frame->OnClose();
+        frame.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CCommandManager::SetTableRows({});
+        queue->Close();
+        app->DeInitialize();
+        CModelApplication::Disconnect();
+        platform::GuiQueue::SetMain(nullptr);
+        CApp_ExperimentActionManager::ReleaseInstance();
+        CApp_TableManager::ReleaseInstance();
+        CApp_QuantificationManager::ReleaseInstance();
+        CApp_ImageManager::DestroyInstance();
+        CDBLookUpTables::DestroyInstance();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        SimulatedInstrumentTest::TearDown();
+    }
+    static bool DrainUntil(const std::function<bool()>& done) {
+        for (int slice = 0; slice < 20; ++slice)
+            if (platform::DeliverMessagesUntil(done, 1s))
+                return true;
+        return false;
+    }
+    CApp_ApplicationManager& Manager() const { return *frame->GetApplicationManager(); }
+    template <class App> App* Current() const {
+        return dynamic_cast<App*>(Manager().GetCurrentApplication());
+    }
+    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
+                                                    const wchar_t* id) {
+        if (node->data.treeId == id)
+            return node;
+        for (const auto& child : node->children)
+            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
+                return found;
+        return nullptr;
+    }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    CModelApplication* app = nullptr;
+    std::unique_ptr<CFrameMain> frame;
+    platform::testing::MessageBoxRecorder boxes;
+};
+
+TEST_F(PSFAnalyserOnInstrumentTest, APSFAnalyserOpenedFromItsLeafProfilesARegionDrawnOverTheScan) {
+    app->GetScanner()->PrepareWaitForScanEnd();
+    QTest::mouseClick(ToolBarButton(*frame, CFrameMain::kCommandScanSingle), Qt::LeftButton);
+    bool finished = false;
+    ASSERT_TRUE(DrainUntil([&] {
+        finished = finished || app->GetJobs()->WaitForFinished();
+        return finished && !app->GetScanner()->IsScanRunning();
+    }));
+    CModelExperiment* experiment = app->GetExperiments()->GetExperiment(0);
+    ASSERT_NE(experiment, nullptr);
+    ASSERT_EQ(experiment->GetImageCollection()->GetCount(), 1);
+    CNDMultiDimImage* scan = experiment->GetImageCollection()->GetAt(0)->AsMultiDimImage();
+    const CString scanPath = CSpezExperimentsAnalyser::MakeImagePath(experiment, scan);
+
+    const CApp_Application_Tree::SNode* leaf = Find(Manager().GetTree().GetRoot(), L"__PSF_Analyser");
+    ASSERT_NE(leaf, nullptr);
+    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().documentTreeSel, scanPath);
+    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().applicationTreeSel,
+                                               Manager().GetTree().GetNodePath(leaf));
+    ASSERT_TRUE(DrainUntil([&] { return Current<CApp_Application_PSF_Analyser>() != nullptr; }));
+    CApp_Application_PSF_Analyser& analyser = *Current<CApp_Application_PSF_Analyser>();
+    EXPECT_TRUE(analyser.isVisible());
+    CString source;
+    analyser.GetOwnSubject().GetValueByName(L"SourceImage", source);
+    EXPECT_EQ(source, scanPath);
+
+    // A rectangle dragged over the picture in the drawing mode that an empty ROI set starts.
+    ASSERT_NE(analyser.GetImageView(), nullptr);
+    analyser.GetImageView()->GetWindow()->grab();
+    CApp_ViewerDecorator_ROI& decorator = *analyser.GetROIDecorator();
+    ASSERT_FALSE(IsRectEmpty(decorator.GetGeometry().m_imageRect));
+    ASSERT_NE(decorator.GetGeometry().m_window, nullptr);
+    CApp_ViewerWnd& window = *decorator.GetGeometry().m_window;
+    const RECT image = decorator.GetGeometry().m_imageRect;
+    const QPoint from(int(image.left) + 40, int(image.top) + 30);
+    const QPoint to(int(image.left) + 140, int(image.top) + 90);
+    QTest::mousePress(&window, Qt::LeftButton, {}, from);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), QPointF(window.mapToGlobal(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drag);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, to);
+    analyser.GetOwnChangeManager().Update();
+    CROIContainer& rois = analyser.GetRecord().GetROISet().GetROIContainer();
+    ASSERT_EQ(rois.GetROICount(), 1);
+    EXPECT_EQ(rois.GetROIs()->GetHead()->GetName(), CString(L"ROI"));
+    bool clearEnabled = false;
+    analyser.GetOwnSubject().GetValueByName(L"ClearROIEnabled", clearEnabled);
+    EXPECT_TRUE(clearEnabled);
+    ASSERT_NE(analyser.GetValidator()->GetCalculation(), nullptr);
+    EXPECT_FALSE(analyser.GetValidator()->GetCalculation()->GetResults().empty());
+
+    const fs::path folder(ARTIFACT_DIR);
+    fs::create_directories(folder);
+    frame->grab().save(QString::fromStdString((folder / "psf-analyser-on-instrument.png").string()));
+}
+
+} // namespace
