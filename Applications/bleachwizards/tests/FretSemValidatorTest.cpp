@@ -1,0 +1,205 @@
+#include "Applications/bleachwizards/App_FretSemCalibrationFile.h"
+#include "Applications/bleachwizards/App_Validator_FRET_SEM.h"
+#include "Applications/bleachwizards/tests/FrapTestSupport.h"
+#include "Applications/core/App_GraphParams.h"
+#include "imagetools/processing/NDILToolCPFRETSensCalc.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using E = SFretSemParamIds;
+using C = SWizardCommonIds;
+using V = CApp_Validator_FRET_SEM;
+
+// The sensitized-emission wizard on the FRAP tests' instrument, scanner face and application manager.
+class FretSemValidatorTest : public FrapTest {
+protected:
+    void SetUp() override {
+        FrapTest::SetUp();
+        CloseWizard();
+        scanner = std::make_shared<FakeWizardInstrument>();
+        OpenSem();
+    }
+    void TearDown() override {
+        CloseSem();
+        FrapTest::TearDown();
+    }
+    // The boxes shown while opening are dropped unless kept.
+    void OpenSem(bool keepBoxes = false) {
+        CloseSem();
+        semOwner = std::make_unique<CLSubjectOwner>(true);
+        sem = std::make_unique<V>();
+        ASSERT_TRUE(semOwner->GetOwnChangeManager().SetValidator(sem.get()));
+        record = &sem->GetRecord();
+        ASSERT_TRUE(sem->Initialise());
+        Put(C::eGlobalResetCount, int32_t(1));
+        if (!keepBoxes)
+            TakeBoxes();
+    }
+    void CloseSem() {
+        sem.reset();
+        semOwner.reset();
+    }
+    template <typename T> T Value(size_t index) const {
+        T value{};
+        EXPECT_TRUE(semOwner->GetOwnSubject().GetValue(sem->GetSemIds()[index], value));
+        return value;
+    }
+    template <typename T> void Put(size_t index, const T& value) {
+        semOwner->GetFullAccess()->SetValue(sem->GetSemIds()[index], value);
+    }
+    template <typename T> void Put(C::EIndex index, const T& value) {
+        semOwner->GetFullAccess()->SetValue(sem->GetCommonIds()[index], value);
+    }
+    void Forward() { Put(C::eStepButtonCommand, C::kCommandNext); }
+    uint32_t Current() const {
+        uint32_t step = 0;
+        semOwner->GetOwnSubject().GetValue(sem->GetCommonIds()[C::eStepID], step);
+        return step;
+    }
+    uint32_t StepOf(V::EStep step) const { return sem->GetStepNumber(step); }
+    // The donor's setting with its channel count and first channel, then the acceptor's; the donor is
+    // current again with the donor's channels.
+    void StoreDyes(LONG donorChannels, LONG donorFirst, LONG acceptorChannels, LONG acceptorFirst) {
+        scanner->confocalChannels = donorChannels, scanner->firstChannel = donorFirst;
+        Put(E::eCurDyeScanMode, int32_t(1));
+        scanner->confocalChannels = acceptorChannels, scanner->firstChannel = acceptorFirst;
+        Put(E::eCurDyeScanMode, int32_t(0));
+        scanner->confocalChannels = donorChannels, scanner->firstChannel = donorFirst;
+    }
+
+    std::unique_ptr<CLSubjectOwner> semOwner;
+    std::unique_ptr<V> sem;
+    CApp_PersistentInformation_FRET_SEM* record = nullptr;
+};
+
+TEST_F(FretSemValidatorTest, TheFourStepsFollowEachOtherAndAllAreAccessible) {
+    EXPECT_EQ(std::vector<uint32_t>(
+                  {StepOf(V::eSetDonor), StepOf(V::eAcquisition), StepOf(V::eCalibrate), StepOf(V::eCalc)}),
+              (std::vector<uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(sem->GetStepOrder(), (std::vector<uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(Current(), StepOf(V::eSetDonor));
+    EXPECT_EQ(sem->GetSemIds()[2], 0u);
+    EXPECT_EQ(sem->GetSemIds()[E::eViewerCoorPosition], sem->GetCommonIds()[C::eViewerCoorPosition]);
+    EXPECT_TRUE(Value<bool>(E::eFilterBeforCalc));
+    EXPECT_DOUBLE_EQ(Value<double>(E::eFactorEmission), 1.0);
+    EXPECT_DOUBLE_EQ(Value<SApp_ScaleParams>(E::eScaleParam).m_yHigh, 1.5);
+}
+
+TEST_F(FretSemValidatorTest, TwelveBitsAreChosenWhenOfferedAndTheOpeningDepthComesBackOnClose) {
+    EXPECT_EQ(scanner->bits, 12) << "at the first validation";
+    CloseSem();
+    EXPECT_EQ(scanner->bits, 8);
+
+    scanner->offeredBits = {8, 16};
+    OpenSem();
+    EXPECT_EQ(scanner->bits, 8);
+}
+
+TEST_F(FretSemValidatorTest, TheDyeStepRefusesSettingsThatCannotMeasureSensitizedEmission) {
+    struct SCase {
+        const char* what;
+        LONG donorChannels, donorFirst, acceptorChannels, acceptorFirst;
+        const wchar_t* key;
+    };
+    const std::vector<SCase> cases{
+        {"one donor channel", 1, 1, 1, 3, L"__Wizard_Error_LessDonorChannels"},
+        {"three donor channels", 3, 1, 1, 3, L"__Wizard_Error_ToMuchDonorChannels"},
+        {"two acceptor channels", 2, 1, 2, 3, L"__Wizard_Error_FRETSE_ToMuchAcceptorChannels"},
+        {"the same first channel", 2, 1, 1, 1, L"__Wizard_Error_SameChannels"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        record->Reset();
+        scanner = std::make_shared<FakeWizardInstrument>();
+        OpenSem();
+        StoreDyes(c.donorChannels, c.donorFirst, c.acceptorChannels, c.acceptorFirst);
+        Forward();
+        EXPECT_EQ(Current(), StepOf(V::eSetDonor));
+        EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{c.key});
+    }
+
+    // Two donor channels and one acceptor channel on another detector: the donor excitation's sequence
+    // step and the acceptor's setting become the two sequential methods.
+    record->Reset();
+    scanner = std::make_shared<FakeWizardInstrument>();
+    OpenSem();
+    StoreDyes(2, 1, 1, 3);
+    Forward();
+    EXPECT_EQ(Current(), StepOf(V::eAcquisition));
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_TRUE(scanner->sequential);
+    EXPECT_EQ(scanner->sequentialMethods,
+              (std::vector<std::wstring>{record->settingPaths[3].Str(), record->settingPaths[2].Str()}));
+}
+
+TEST_F(FretSemValidatorTest, TheDyeStepReducesA4KFormat) {
+    record->Reset();
+    scanner = std::make_shared<FakeWizardInstrument>();
+    scanner->width = scanner->height = 4096;
+    OpenSem(true);
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::wstring>{L"Current scan-format 4K * 4K does not apply for 2 channels. "
+                                        L"\nThe Format is reduced to 2K * 2K."});
+    EXPECT_EQ(scanner->width, 2048);
+    EXPECT_EQ(scanner->height, 2048);
+}
+
+TEST_F(FretSemValidatorTest, TheCalibrationPageChoosesWhatIsMeasured) {
+    record->Reset();
+    scanner = std::make_shared<FakeWizardInstrument>();
+    OpenSem();
+    StoreDyes(2, 1, 1, 3);
+    Forward();
+    // Without a 3- or 4-channel image the acquisition step keeps the wizard.
+    Forward();
+    EXPECT_EQ(Current(), StepOf(V::eAcquisition));
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::wstring>{
+                  L"Current image is not valid for calibration, please press the FRET Sequence button!"});
+}
+
+TEST_F(FretSemValidatorTest, TheCalibrationFileCarriesTheFactorsAndBackgrounds) {
+    const std::filesystem::path file = UserSettings() / "calibration.tqn";
+    const std::array<double, 3> factors{0.1, 0.2, 0.30000000000000004};
+    for (size_t index = 0; index < 3; ++index) {
+        Put(E::eFactorA + index, factors[index]);
+        Put(E::eBackground_A + index, 10.0 + double(index));
+    }
+    ASSERT_TRUE(sem->SaveCalibration(CString(file.wstring())));
+    for (size_t index = 0; index < 3; ++index) {
+        Put(E::eFactorA + index, 0.0);
+        Put(E::eBackground_A + index, 0.0);
+    }
+    ASSERT_TRUE(sem->LoadCalibration(CString(file.wstring())));
+    for (size_t index = 0; index < 3; ++index) {
+        EXPECT_EQ(Value<double>(E::eFactorA + index), factors[index]);
+        EXPECT_EQ(Value<double>(E::eBackground_A + index), 10.0 + double(index));
+    }
+    EXPECT_FALSE(sem->LoadCalibration(CString((UserSettings() / "missing.tqn").wstring())));
+    EXPECT_EQ(Value<double>(E::eFactorA), 0.1) << "a failed load changes nothing";
+}
+
+TEST_F(FretSemValidatorTest, TheFRETImagesUseTheThresholdsAndTheChosenFactorButNoBackground) {
+    Put(E::eFactorA, 0.1);
+    Put(E::eFactorA + 1, 0.2);
+    Put(E::eFactorA + 2, 0.3);
+    Put(E::eBackground_A, 50.0);
+    Put(E::eThreshold_A, 0.01);
+    Put(E::eThreshold_A + 2, 0.03);
+    Put(E::eFactorEmission, 2.0);
+    Put(E::eFactorEfficency, 3.0);
+    using Triple = std::array<double, 3>;
+    const SFRETSensParameters fret = sem->FRETImageParameters(false);
+    EXPECT_EQ((Triple{fret.factorA, fret.factorB, fret.factorC}), (Triple{0.1, 0.2, 0.3}));
+    EXPECT_EQ((Triple{fret.backgroundA, fret.backgroundB, fret.backgroundC}), Triple{});
+    EXPECT_EQ((Triple{fret.thresholdA, fret.thresholdB, fret.thresholdC}), (Triple{0.01, 0.0, 0.03}));
+    EXPECT_EQ(fret.scale, 2.0);
+    EXPECT_TRUE(fret.emissionMode);
+    const SFRETSensParameters efficiency = sem->FRETImageParameters(true);
+    EXPECT_EQ(efficiency.scale, 3.0);
+    EXPECT_FALSE(efficiency.emissionMode);
+}
+
+} // namespace
