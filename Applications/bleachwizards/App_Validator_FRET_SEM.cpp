@@ -234,6 +234,11 @@ void CApp_Validator_FRET_SEM::UpdateCalculation() {
     subject.GetValue(m_ids[E::eDoCalibrationCommand], command);
     subject.SetValue(m_ids[E::eDoCalibrationCommand], int32_t(0));
     CApp_QuantiCalculation_FRETSensitizedEmission* calculation = Calculation();
+    if (calculation == nullptr) {
+        // The quantification publishes itself when it is first validated.
+        m_quantification->Validate();
+        calculation = Calculation();
+    }
     if (calculation == nullptr)
         return;
     const auto mode = Value<EFRETSemQuantificationMode>(E::eQuantificationMode);

@@ -2,7 +2,15 @@
 #include "Applications/bleachwizards/App_Validator_FRET_SEM.h"
 #include "Applications/bleachwizards/tests/FrapTestSupport.h"
 #include "Applications/core/App_GraphParams.h"
+#include "Applications/quantification/App_QuantiCalculation_FRETSensitizedEmission.h"
+#include "Applications/core/QuantificationManager.h"
+#include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_QuantTable.h"
+#include "automation/reports/App_ROISet.h"
 #include "imagetools/processing/NDILToolCPFRETSensCalc.h"
+#include "numerics/imagecore/tests/StoredImages.h"
+#include "roi/core/ROIContainer.h"
+#include "roi/core/tests/ROIFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +26,21 @@ protected:
     void SetUp() override {
         FrapTest::SetUp();
         CloseWizard();
+        // The managers the program makes at start-up, before the wizard that registers with them.
+        CApp_ImageManager::CreateInstance();
+        CreateQuantificationManager();
+        CApp_TableManager::CreateInstance();
         scanner = std::make_shared<FakeWizardInstrument>();
         OpenSem();
     }
     void TearDown() override {
         CloseSem();
+        // The images go before the store does.
+        scanner->shownImage = nullptr;
+        scanner->images.clear();
+        CApp_TableManager::ReleaseInstance();
+        DestroyQuantificationManager();
+        CApp_ImageManager::DestroyInstance();
         FrapTest::TearDown();
     }
     // The boxes shown while opening are dropped unless kept.
@@ -68,6 +86,27 @@ protected:
         Put(E::eCurDyeScanMode, int32_t(0));
         scanner->confocalChannels = donorChannels, scanner->firstChannel = donorFirst;
     }
+
+    // The dyes set up and a three-channel image shown: the calibration step is current.
+    void ToCalibration() {
+        StoreDyes(2, 1, 1, 3);
+        Forward();
+        scanner->images.push_back(StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 3}}, 1, 8));
+        scanner->shownImage = scanner->images.back().get();
+        Forward();
+        ASSERT_EQ(Current(), StepOf(V::eCalibrate));
+    }
+    // A region drawn into the wizard's set, as the viewer publishes it.
+    void DrawRegion() {
+        CApp_ROISet& set = sem->GetROISet();
+        set.GetROIContainer().AddROI(roi_testing::PolygonROI(roi_testing::Square(1, 1, 4, 4)).release());
+        using Description = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
+        Description description;
+        semOwner->GetOwnSubject().GetValue(sem->GetCommonIds()[C::eROISetDesc], description);
+        description.stamp = set.GetChangeStamp();
+        Put(C::eROISetDesc, description);
+    }
+    int RegionCount() { return sem->GetROISet().GetROIContainer().GetROICount(); }
 
     std::unique_ptr<CLSubjectOwner> semOwner;
     std::unique_ptr<V> sem;
@@ -158,6 +197,32 @@ TEST_F(FretSemValidatorTest, TheCalibrationPageChoosesWhatIsMeasured) {
     EXPECT_EQ(TakeBoxes(),
               std::vector<std::wstring>{
                   L"Current image is not valid for calibration, please press the FRET Sequence button!"});
+}
+
+TEST_F(FretSemValidatorTest, TheCalibrationChoiceSetsWhatIsMeasuredAndEachModeKeepsItsRegions) {
+    ToCalibration();
+    Put(E::eCalibScanMode, int32_t(2));
+    EXPECT_EQ(Value<EFRETSemQuantificationMode>(E::eQuantificationMode), eAcceptorSignal);
+    Put(E::eCalibScanMode, int32_t(7));
+    EXPECT_EQ(Value<EFRETSemQuantificationMode>(E::eQuantificationMode), eAcceptorSignal);
+
+    Put(E::eCalibScanMode, int32_t(0));
+    DrawRegion();
+    EXPECT_EQ(RegionCount(), 1);
+    Put(E::eCalibScanMode, int32_t(2));
+    EXPECT_EQ(RegionCount(), 0) << "mode 3 has regions of its own";
+    DrawRegion();
+    DrawRegion();
+    Put(E::eCalibScanMode, int32_t(0));
+    EXPECT_EQ(RegionCount(), 1);
+    Put(E::eCalibScanMode, int32_t(2));
+    EXPECT_EQ(RegionCount(), 2);
+    EXPECT_TRUE(TakeBoxes().empty());
+
+    sem->ClearROIs();
+    EXPECT_EQ(RegionCount(), 0);
+    Put(E::eCalibScanMode, int32_t(0));
+    EXPECT_EQ(RegionCount(), 0);
 }
 
 TEST_F(FretSemValidatorTest, TheCalibrationFileCarriesTheFactorsAndBackgrounds) {
