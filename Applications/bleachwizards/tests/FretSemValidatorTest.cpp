@@ -225,6 +225,42 @@ TEST_F(FretSemValidatorTest, TheCalibrationChoiceSetsWhatIsMeasuredAndEachModeKe
     EXPECT_EQ(RegionCount(), 0);
 }
 
+TEST_F(FretSemValidatorTest, AFRETSeriesScansThirtyTimePointsAndARefusedOneIsWithdrawn) {
+    ToCalibration();
+    Forward();
+    ASSERT_EQ(Current(), StepOf(V::eCalc));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"__FRETSem_Cannot_Calculate"})
+        << "without a calibration the factors are entered by hand";
+    EXPECT_TRUE(Value<bool>(E::eManualCorrection));
+    EXPECT_EQ(scanner->scanMode, L"xyt");
+    EXPECT_EQ(Value<EFRETSemQuantificationMode>(E::eQuantificationMode), eFRET);
+    EXPECT_TRUE(Value<bool>(E::eShowFRETViewer));
+
+    scanner->periodFrames = 1;
+    scanner->seriesScanPossible = true;
+    Put(E::eScanAndCalc, true);
+    EXPECT_EQ(scanner->periodFrames, 30);
+    EXPECT_EQ(scanner->starts, std::vector<std::string>{"series"});
+    EXPECT_FALSE(Value<bool>(E::eShowFRETViewer));
+    EXPECT_FALSE(Value<CString>(E::eCurrentMeasurementID).IsEmpty());
+    scanner->scanRunning = true;
+    Put(E::eFactorEmission, 1.5);
+    scanner->scanRunning = false;
+    Put(E::eFactorEmission, 1.0);
+    EXPECT_FALSE(Value<bool>(E::eScanAndCalc)) << "the series has ended";
+    EXPECT_TRUE(Value<bool>(E::eShowFRETViewer));
+
+    // A changed factor asks to recover the calibrated ones; the engine then refuses the series.
+    Put(E::eFactorA, 0.7);
+    scanner->seriesScanPossible = false;
+    Put(E::eScanAndCalc, true);
+    EXPECT_FALSE(Value<bool>(E::eScanAndCalc));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::wstring>{
+                               L"The factors a,b,c are not the factors which were calculated in the calibration "
+                               L"step.\r\nDo you want to recover these factors",
+                               L"__Wizard_Error_ScanNotStarted"}));
+}
+
 TEST_F(FretSemValidatorTest, TheCalibrationFileCarriesTheFactorsAndBackgrounds) {
     const std::filesystem::path file = UserSettings() / "calibration.tqn";
     const std::array<double, 3> factors{0.1, 0.2, 0.30000000000000004};
