@@ -2,6 +2,8 @@
 
 #include "Applications/bleachwizards/App_FormViews_FRET.h"
 #include "Applications/bleachwizards/App_FretSemCalibrationFile.h"
+#include "Applications/bleachwizards/FretConfigurationAttributes.h"
+#include "Applications/bleachwizards/WizardConfigurationFile.h"
 #include "Applications/bleachwizards/WizardRecord.h"
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/ImageDescription.h"
@@ -10,6 +12,9 @@
 #include "Applications/quantification/App_Validator_Quantification.h"
 #include "automation/core/ScannerInterface.h"
 #include "automation/reports/App_ROISet.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageBase.h"
+#include "workspace/core/MessageBox.h"
 #include "imagetools/processing/NDILToolCPFRETSensCalc.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
@@ -30,6 +35,7 @@ using TableDescription = TCApp_ResourceManager<CApp_QuantTable>::SResourceDescri
 
 constexpr LONG kCalibrationBits = 12;
 constexpr int32_t kCommandAverage = 1, kCommandResetAll = 2;
+constexpr UINT kErrorStyle = 0x800;
 
 } // namespace
 
@@ -280,6 +286,47 @@ bool CApp_Validator_FRET_SEM::LoadConfiguration(const CString& path) {
     if (GetCurrentStep() != m_steps[eSetDonor] || dyes == nullptr)
         return true;
     return dyes->LoadConfiguration(path);
+}
+
+bool CApp_Validator_FRET_SEM::SaveConfiguration(const CString& path) {
+    namespace A = FretConfigurationAttributes;
+    CApp_PersistentInformation_FRET_SEM& record = *m_record;
+    struct SDye {
+        size_t attribute;
+        const CString& workingCopy;
+        const wchar_t* hint;
+    };
+    const std::array<SDye, 2> dyes{
+        SDye{A::eDonor, record.settingPaths[0],
+             L"\n\nPlease apply the Acceptor button to create the file, then retry Save"},
+        SDye{A::eAcceptor, record.settingPaths[2],
+             L"\n\nPlease apply the Donor button to create the file, then retry Save"}};
+    const CString folder = CWizardConfigurationFile::FolderOf(path);
+    CWizardConfigurationFile file(A::kRoot);
+    for (const SDye& dye : dyes) {
+        const CString name = A::kFileNames[dye.attribute];
+        file.SetAttribute(A::kFiles[dye.attribute], name);
+        CString failure;
+        try {
+            // The acceptor's working copy takes what the instrument shows while the acceptor is current.
+            const bool stored = dye.attribute != A::eAcceptor || record.currentDye != 1 ||
+                                (m_scanner && m_scanner->StoreSetting(dye.workingCopy));
+            CApp_ScannerSettings setting;
+            if (!stored || !setting.Load(dye.workingCopy) || !setting.Save(folder + name, false))
+                failure = dye.workingCopy;
+        } catch (const CLErrorPtr& error) {
+            failure = error.GetMessage() ? error->GetText() : dye.workingCopy;
+        }
+        if (!failure.IsEmpty()) {
+            ShowMessageBox((failure + dye.hint).Str(), nullptr, kErrorStyle);
+            return false;
+        }
+    }
+    if (!file.Save(path)) {
+        ShowMessageBox((CString(L"Cannot save ") + path).Str(), nullptr, kErrorStyle);
+        return false;
+    }
+    return true;
 }
 
 void CApp_Validator_FRET_SEM::ClearROIs() {

@@ -26,6 +26,10 @@ public:
 
     // Read by the dye step while it is current; elsewhere nothing changes and the answer is true.
     bool LoadConfiguration(const CString& path);
+    // The configuration file with the donor's and the acceptor's settings beside it. A setting that
+    // cannot be read or written is shown with the hint which button makes it, and nothing more is
+    // written; the answer is the outcome.
+    bool SaveConfiguration(const CString& path);
     // Empties the wizard's regions and the regions kept for every calibration mode.
     void ClearROIs();
     // The factors and backgrounds from and into the calibration file; a failure is shown and changes

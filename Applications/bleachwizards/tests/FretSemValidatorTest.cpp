@@ -261,6 +261,23 @@ TEST_F(FretSemValidatorTest, AFRETSeriesScansThirtyTimePointsAndARefusedOneIsWit
                                L"__Wizard_Error_ScanNotStarted"}));
 }
 
+TEST_F(FretSemValidatorTest, SavingAConfigurationNeedsBothDyesSettings) {
+    const std::filesystem::path folder = UserSettings() / "semconfig";
+    std::filesystem::create_directories(folder);
+    const CString path((folder / "FretSe.xml").wstring());
+    EXPECT_FALSE(sem->SaveConfiguration(path));
+    const std::vector<std::wstring> boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].ends_with(L"\n\nPlease apply the Acceptor button to create the file, then retry Save"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "FretSe.xml"));
+
+    StoreDyes(2, 1, 1, 3);
+    EXPECT_TRUE(sem->SaveConfiguration(path));
+    EXPECT_TRUE(TakeBoxes().empty());
+    for (const char* name : {"FretSe.xml", "Donor.IPS", "Acceptor.IPS"})
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+}
+
 TEST_F(FretSemValidatorTest, TheCalibrationFileCarriesTheFactorsAndBackgrounds) {
     const std::filesystem::path file = UserSettings() / "calibration.tqn";
     const std::array<double, 3> factors{0.1, 0.2, 0.30000000000000004};
