@@ -33,6 +33,7 @@ constexpr UINT kYesNoWarningStyle = 0x24;
 constexpr UINT kParameterPanelId = 35007, kParameterPanelClosedOnEntry = 35325, kParameterPanelClosed = 35312;
 // The time period is set from the time-point count.
 constexpr LONG kTimeFromCount = 3;
+constexpr DWORD kCalibrationImageKind = 3;
 enum ECalibrationPage : int32_t { eSemPageDyes = 1 };
 
 // A working copy that does not exist (yet) or cannot be read leaves the record's setting as it is.
@@ -82,6 +83,14 @@ bool CApp_WizSubValidator_FRET_SEM::RequireCalibrationImage() const {
         return true;
     platform::ShowMessageBox(kNotForCalibration, std::wstring(), kErrorStyle);
     return false;
+}
+
+CString CApp_WizSubValidator_FRET_SEM::NameAndTagActiveImage(const CString& base, DWORD kind) {
+    if (!m_scanner || !m_scanner->HasActiveImage())
+        return CString();
+    const CString name = m_scanner->RenameActiveImage(base);
+    m_scanner->TagActiveImage(L"FRET_Sensitized_Emission", Read<CString>(E::eCurrentMeasurementID), kind);
+    return name;
 }
 
 // Donor and acceptor settings.
@@ -320,6 +329,16 @@ void CApp_WizSubValidator_FRET_SEM_Calibrate::Check() {
     const int32_t calibration = Read<int32_t>(E::eCalibScanMode, -1);
     if (calibration >= 0 && calibration <= 4)
         Write(E::eQuantificationMode, EFRETSemQuantificationMode(calibration + 1));
+    // Every finished calibration scan is a measurement of its own.
+    if (IsScanRunning()) {
+        m_seenRunning = true;
+    } else if (m_seenRunning) {
+        m_seenRunning = false;
+        CString id;
+        CreateUniqueID(id);
+        Write(E::eCurrentMeasurementID, id);
+        NameAndTagActiveImage(L"FRET_SE_Calib", kCalibrationImageKind);
+    }
 }
 
 bool CApp_WizSubValidator_FRET_SEM_Calibrate::OnLeave(bool /*forward*/) {

@@ -71,6 +71,10 @@ public:
 
 protected:
     bool ActiveImageHasCalibrationChannels() const;
+    // The active image takes the first free name from the base (base, underscore, two digits) and the
+    // wizard's record with the current measurement id and the kind; the answer is the experiment's name,
+    // a slash and the image's name, empty without an active image.
+    CString NameAndTagActiveImage(const CString& base, DWORD kind);
 
     CApp_PersistentInformation_FRET_SEM& m_record;
 };
@@ -138,6 +142,9 @@ public:
 
 protected:
     void Check() override;
+
+private:
+    bool m_seenRunning = false;
 };
 
 // The FRET series: the calibrated factors handed to the calculation, the series scanned in "xyt".

@@ -219,6 +219,17 @@ TEST_F(FretSemValidatorTest, TheCalibrationChoiceSetsWhatIsMeasuredAndEachModeKe
     EXPECT_EQ(RegionCount(), 2);
     EXPECT_TRUE(TakeBoxes().empty());
 
+    // A finished calibration scan is named and tagged under a measurement id of its own.
+    scanner->scanRunning = true;
+    Put(E::eThreshold_A, 0.1);
+    EXPECT_TRUE(scanner->tags.empty());
+    scanner->scanRunning = false;
+    Put(E::eThreshold_A, 0.2);
+    const std::string id = Value<CString>(E::eCurrentMeasurementID).ToUtf8();
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(scanner->tags, std::vector<std::string>{"FRET_Sensitized_Emission " + id + " 3"});
+    EXPECT_EQ(scanner->shownImage->GetName(), L"FRET_SE_Calib_00");
+
     sem->ClearROIs();
     EXPECT_EQ(RegionCount(), 0);
     Put(E::eCalibScanMode, int32_t(0));
