@@ -14,11 +14,11 @@
 #include "automation/reports/App_ROISet.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
-#include "workspace/core/MessageBox.h"
 #include "imagetools/processing/NDILToolCPFRETSensCalc.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
 #include "viewer/appviewer/App_SubValidator_TabelCreate.h"
+#include "workspace/core/MessageBox.h"
 
 #include <algorithm>
 #include <typeinfo>

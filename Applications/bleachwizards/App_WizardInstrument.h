@@ -9,8 +9,8 @@
 #include "platform/wintypes.h"
 
 #include <functional>
-#include <vector>
 #include <memory>
+#include <vector>
 
 class CInstrumentSettingsMask;
 class CLaserLineSettingArray;

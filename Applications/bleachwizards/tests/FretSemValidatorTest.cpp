@@ -2,8 +2,8 @@
 #include "Applications/bleachwizards/App_Validator_FRET_SEM.h"
 #include "Applications/bleachwizards/tests/FrapTestSupport.h"
 #include "Applications/core/App_GraphParams.h"
-#include "Applications/quantification/App_QuantiCalculation_FRETSensitizedEmission.h"
 #include "Applications/core/QuantificationManager.h"
+#include "Applications/quantification/App_QuantiCalculation_FRETSensitizedEmission.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
@@ -199,6 +199,31 @@ TEST_F(FretSemValidatorTest, TheCalibrationPageChoosesWhatIsMeasured) {
                   L"Current image is not valid for calibration, please press the FRET Sequence button!"});
 }
 
+TEST_F(FretSemValidatorTest, TheSpecimenAcquisitionScansOneTimePointAndNamesTheImageAfterTheSpecimen) {
+    scanner->periodFrames = 5;
+    StoreDyes(2, 1, 1, 3);
+    Forward();
+    ASSERT_EQ(Current(), StepOf(V::eAcquisition));
+    EXPECT_EQ(scanner->periodFrames, 1);
+    scanner->images.push_back(StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 3}}, 1, 8));
+    scanner->shownImage = scanner->images.back().get();
+
+    Put(E::eSpecimenType, int32_t(1));
+    Put(E::eAcquireFRET, true);
+    EXPECT_EQ(scanner->starts, std::vector<std::string>{"series"});
+    scanner->scanRunning = true;
+    Put(E::eSpecimenType, int32_t(7));
+    scanner->scanRunning = false;
+    Put(E::eSpecimenType, int32_t(8));
+    EXPECT_FALSE(Value<bool>(E::eAcquireFRET));
+    EXPECT_EQ(scanner->shownImage->GetName(), L"Donor_Specimen_00");
+    EXPECT_TRUE(scanner->tags.empty()) << "a specimen image carries no record";
+
+    Forward();
+    ASSERT_EQ(Current(), StepOf(V::eCalibrate));
+    EXPECT_EQ(scanner->periodFrames, 5) << "given back on leaving";
+}
+
 TEST_F(FretSemValidatorTest, TheCalibrationChoiceSetsWhatIsMeasuredAndEachModeKeepsItsRegions) {
     ToCalibration();
     Put(E::eCalibScanMode, int32_t(2));
@@ -266,10 +291,11 @@ TEST_F(FretSemValidatorTest, AFRETSeriesScansThirtyTimePointsAndARefusedOneIsWit
     scanner->seriesScanPossible = false;
     Put(E::eScanAndCalc, true);
     EXPECT_FALSE(Value<bool>(E::eScanAndCalc));
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::wstring>{
-                               L"The factors a,b,c are not the factors which were calculated in the calibration "
-                               L"step.\r\nDo you want to recover these factors",
-                               L"__Wizard_Error_ScanNotStarted"}));
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::wstring>{
+                  L"The factors a,b,c are not the factors which were calculated in the calibration "
+                  L"step.\r\nDo you want to recover these factors",
+                  L"__Wizard_Error_ScanNotStarted"}));
 }
 
 TEST_F(FretSemValidatorTest, SavingAConfigurationNeedsBothDyesSettings) {
@@ -279,7 +305,8 @@ TEST_F(FretSemValidatorTest, SavingAConfigurationNeedsBothDyesSettings) {
     EXPECT_FALSE(sem->SaveConfiguration(path));
     const std::vector<std::wstring> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].ends_with(L"\n\nPlease apply the Acceptor button to create the file, then retry Save"));
+    EXPECT_TRUE(
+        boxes[0].ends_with(L"\n\nPlease apply the Acceptor button to create the file, then retry Save"));
     EXPECT_FALSE(std::filesystem::exists(folder / "FretSe.xml"));
 
     StoreDyes(2, 1, 1, 3);
