@@ -119,8 +119,6 @@ public:
     bool IsNextAllowed() override;
     bool CanLeaveForward() override;
 
-    const CString& GetSpecimenName() const { return m_specimenName; }
-
 protected:
     void Check() override;
 
