@@ -166,6 +166,7 @@ public:
     void SetScanDirection(LONG direction); // virtual
     LONG GetScanBits() const;
     void SetScanBits(LONG bits);
+    std::vector<LONG> GetScanBitsList() const;
     bool CanSelectYLine() const;
 
     // Shutters (virtual); the instrument switches at once while a scan runs.

@@ -268,6 +268,10 @@ LONG CModelScanner::GetScanBits() const {
     return Responder().GetScanBits();
 }
 
+std::vector<LONG> CModelScanner::GetScanBitsList() const {
+    return Responder().GetScanBitsList();
+}
+
 void CModelScanner::SetScanBits(LONG bits) {
     Responder().SetScanBits(bits);
     UpdateGUI();

@@ -1,5 +1,7 @@
 #include "Applications/bleachwizards/App_FormViews_FRET_SEM.h"
 
+#include "Applications/bleachwizards/App_WizSubValidator_FRET_SEM.h"
+
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/framework/App_FormTemplates.h"
 #include "Applications/quantification/App_QuantiCalculation_FRETSensitizedEmission.h"
@@ -111,14 +113,7 @@ CApp_FormView_FRET_SEM_Calib::CValidator::CValidator(const SIds& ids, const std:
     : m_ids(ids), m_rows(rows) {}
 
 CApp_QuantiCalculation_FRETSensitizedEmission* CApp_FormView_FRET_SEM_Calib::CValidator::FindCalculation() const {
-    QuantificationDescription description;
-    CApp_QuantificationManager* manager = GetQuantificationManager();
-    if (!GetSubject()->GetValue(m_ids.quantificationDescription, description) || description.id == 0 || !manager)
-        return nullptr;
-    CApp_Quantification* quantification = manager->GetObject(description.id);
-    return quantification
-               ? dynamic_cast<CApp_QuantiCalculation_FRETSensitizedEmission*>(quantification->GetCalculation())
-               : nullptr;
+    return FindFretSemCalculation(*GetSubject(), m_ids.quantificationDescription);
 }
 
 void CApp_FormView_FRET_SEM_Calib::CValidator::ShowCurrentMeans(

@@ -266,6 +266,25 @@ void CApp_PersistentInformation_FRET_SEM::Reset() {
     settingPaths = {PathOf(L"DonorLaserD.IPS"), PathOf(L"AcceptorLaserD.IPS"), PathOf(L"AcceptorLaserA.IPS"),
                     PathOf(L"DonorLaserDAcceptorLaserD.IPS")};
     channelSets.fill(CString(L"DonorExc1 AcceptorExc1Exc2"));
+    donorChannels = acceptorChannels = SDyeChannels{};
+    donorStored = acceptorStored = resetAveragesOnEntry = false;
+    frameAverage = lineAverage = sections = 1;
+    lastPageLeft = -1;
+    lastPageEntered = 0;
+}
+
+int32_t CApp_PersistentInformation_FRET_SEM::CountDyeChannels(CApp_WizardInstrument* instrument, bool donor) {
+    SDyeChannels& counts = donor ? donorChannels : acceptorChannels;
+    counts = SDyeChannels{};
+    if (instrument == nullptr)
+        return 0;
+    LONG confocal = 0, transmission = 0, nonDescanned = 0;
+    instrument->CountActiveChannels(confocal, transmission, nonDescanned);
+    counts.channels = int32_t(confocal + nonDescanned);
+    counts.detectors = int32_t(confocal);
+    counts.transmitted = int32_t(transmission);
+    counts.firstChannel = int32_t(instrument->GetFirstActiveChannel());
+    return counts.channels;
 }
 
 bool CApp_PersistentInformation_FRET_SEM::LoadSequentialMethod(CApp_WizardInstrument* instrument) {

@@ -188,6 +188,14 @@ public:
     void ClearRegionLists();
     // Modes 1 to 6; null otherwise.
     CROIs* GetRegionList(int mode) const;
+    // The active detection channels into the donor's or the acceptor's counts; the total, 0 without an
+    // instrument.
+    int32_t CountDyeChannels(CApp_WizardInstrument* instrument, bool donor);
+
+    // The counts of the donor's and the acceptor's settings as last counted.
+    struct SDyeChannels {
+        int32_t channels = 0, detectors = 0, firstChannel = 0, transmitted = 0;
+    };
 
     std::array<CApp_ScannerSettings, 3> settings; // entry, donor, acceptor
     CString sequentialMethodPath;
@@ -205,6 +213,14 @@ public:
     std::array<CString, 4> settingPaths;
     std::array<CString, 3> channelSets;
     std::array<std::array<double, 3>, 7> calibrationMeans{};
+    SDyeChannels donorChannels, acceptorChannels;
+    bool donorStored = false, acceptorStored = false;
+    bool formatZoomInAtOpening = false;
+    bool resetAveragesOnEntry = false;
+    int32_t frameAverage = 1, lineAverage = 1, sections = 1;
+    double zoom = 1.0;
+    int32_t lastPageLeft = -1, lastPageEntered = 0;
+    int32_t jobHandle = 0;
 
 private:
     std::array<std::unique_ptr<CROIs>, kRegionModes> m_regionLists;

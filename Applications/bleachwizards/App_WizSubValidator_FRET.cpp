@@ -17,54 +17,24 @@ namespace {
 
 using E = SFretParamIds;
 
-constexpr int kLambdaConfig = 7000;
-// The groups of the scan's geometry, detection and averaging that only a full dye setting applies.
-constexpr std::array<int, 15> kFullDyeGroups{5000,  10000, 11000, 19000, 20000, 21000, 12000, 24000,
-                                             13000, 22000, 27000, 15500, 16000, 18000, 8000};
-constexpr int kGalvoZoom = 20000;
-
 } // namespace
 
 CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET(uint32_t uiId, const SFretParamIds& ids,
                                                      CApp_PersistentInformation_FRET& record)
-    : CApp_WizSubValidator(uiId), m_scanner(CApp_WizardInstrument::Create()), m_ids(ids), m_record(record) {}
-
-bool CApp_WizSubValidator_FRET::Refuse(const wchar_t* key) {
-    ShowWarning(key);
-    return false;
-}
+    : TCApp_WizTableStep(uiId, ids), m_record(record) {}
 
 bool CApp_WizSubValidator_FRET::IsXyzMode() const {
     return m_scanner && m_scanner->GetScanMode().CompareNoCase(L"xyz") == 0;
 }
 
-void CApp_WizSubValidator_FRET::StopRunningScan() {
-    if (m_scanner && m_scanner->IsScanRunning())
-        m_scanner->StopScanning(1);
-}
-
 CApp_WizSubValidator_FRETSetDonor::CApp_WizSubValidator_FRETSetDonor(uint32_t uiId, const SFretParamIds& ids,
                                                                      CApp_PersistentInformation_FRET& record)
-    : CApp_WizSubValidator_FRET(uiId, ids, record) {
-    GetSettingMask(false);
-}
+    : CApp_WizSubValidator_FRET(uiId, ids, record) {}
 
 CApp_WizSubValidator_FRETSetDonor::~CApp_WizSubValidator_FRETSetDonor() = default;
 
 const CInstrumentSettingsMask& CApp_WizSubValidator_FRETSetDonor::GetSettingMask(bool full) {
-    if (!m_mask) {
-        m_mask = std::make_unique<CInstrumentSettingsMask>();
-        m_mask->Initialize();
-        m_mask->SetGroup(kLambdaConfig, false);
-        m_maskFull = !full;
-    }
-    if (full != m_maskFull) {
-        for (int group : kFullDyeGroups)
-            m_mask->SetGroup(group, full);
-        m_maskFull = full;
-    }
-    m_mask->SetGroup(kGalvoZoom, !(m_entered && !full));
-    return *m_mask;
+    return m_mask.Get(full, m_entered);
 }
 
 const CString& CApp_WizSubValidator_FRETSetDonor::SettingPath(int32_t dye) const {

@@ -6,6 +6,7 @@
 
 #include "Applications/bleachwizards/App_PersistentInformation_Wizards.h"
 #include "Applications/bleachwizards/App_WizardInstrument.h"
+#include "Applications/bleachwizards/DyeSettingMask.h"
 #include "Applications/framework/App_Validator_Wizard.h"
 
 #include <array>
@@ -67,10 +68,11 @@ enum EFRET_AB_Command : int32_t {
 // The pages the record remembers as last entered and last left.
 enum EFretPage : int32_t { eFretPageDyes = 1, eFretPageBleach = 2, eFretPageEvaluation = 3 };
 
-class CApp_WizSubValidator_FRET : public CApp_WizSubValidator {
+// A FRET wizard's step: the wizard's parameters by the index of its id table, and the instrument.
+template <typename TIds> class TCApp_WizTableStep : public CApp_WizSubValidator {
 public:
-    CApp_WizSubValidator_FRET(uint32_t uiId, const SFretParamIds& ids,
-                              CApp_PersistentInformation_FRET& record);
+    TCApp_WizTableStep(uint32_t uiId, const TIds& ids)
+        : CApp_WizSubValidator(uiId), m_scanner(CApp_WizardInstrument::Create()), m_ids(ids) {}
 
 protected:
     template <typename T> T Read(size_t index, T fallback = T()) const {
@@ -81,12 +83,28 @@ protected:
         GetSubject()->SetValue(m_ids[index], value);
     }
     // Shows the key as a warning and answers false.
-    static bool Refuse(const wchar_t* key);
-    bool IsXyzMode() const;
-    void StopRunningScan();
+    static bool Refuse(const wchar_t* key) {
+        ShowWarning(key);
+        return false;
+    }
+    bool IsScanRunning() const { return m_scanner && m_scanner->IsScanRunning(); }
+    void StopRunningScan() {
+        if (IsScanRunning())
+            m_scanner->StopScanning(1);
+    }
 
     std::shared_ptr<CApp_WizardInstrument> m_scanner;
-    SFretParamIds m_ids;
+    TIds m_ids;
+};
+
+class CApp_WizSubValidator_FRET : public TCApp_WizTableStep<SFretParamIds> {
+public:
+    CApp_WizSubValidator_FRET(uint32_t uiId, const SFretParamIds& ids,
+                              CApp_PersistentInformation_FRET& record);
+
+protected:
+    bool IsXyzMode() const;
+
     CApp_PersistentInformation_FRET& m_record;
 };
 
@@ -124,8 +142,7 @@ private:
     bool ReadCompanionFiles(const CString& folder, const std::array<CString, 5>& names);
     void ShowBleachRegions();
 
-    std::unique_ptr<CInstrumentSettingsMask> m_mask;
-    bool m_maskFull = true;
+    CDyeSettingMask m_mask;
     bool m_entered = false;
 };
 

@@ -101,6 +101,12 @@ public:
     void GetScanFormat(LONG& width, LONG& height) const override { m_scanner.GetScanFormat(width, height); }
     LONG GetScanSpeed() const override { return m_scanner.GetScanSpeed(); }
     LONG GetScanBits() const override { return m_scanner.GetScanBits(); }
+    void SetScanBits(LONG bits) override { m_scanner.SetScanBits(bits); }
+    std::vector<LONG> GetScanBitsList() const override { return m_scanner.GetScanBitsList(); }
+    bool CanChangeScanBits() const override { return m_scanner.CanChangeScanBits(); }
+    LONG GetFirstActiveChannel() const override {
+        return m_hardware != nullptr ? m_hardware->GetActiveDetectionUnitChannel(1) : 0;
+    }
     LONG GetScanDirection() const override { return m_scanner.GetScanDirection(); }
     void SetScanDirection(LONG direction) override { m_scanner.SetScanDirection(direction); }
     LONG GetScanDirectionY() const override { return m_scanner.GetScanDirectionY(); }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CInstrumentSettingsMask;
 class CLaserLineSettingArray;
@@ -61,6 +62,13 @@ public:
     virtual void GetScanFormat(LONG& width, LONG& height) const = 0;
     virtual LONG GetScanSpeed() const = 0;
     virtual LONG GetScanBits() const = 0;
+    virtual void SetScanBits(LONG bits) = 0;
+    // The bit depths the scan offers.
+    virtual std::vector<LONG> GetScanBitsList() const = 0;
+    // Ready and not scanning, so that the bit depth may change.
+    virtual bool CanChangeScanBits() const = 0;
+    // The channel of the first active detection unit, 0 without one.
+    virtual LONG GetFirstActiveChannel() const = 0;
     virtual LONG GetScanDirection() const = 0;
     virtual void SetScanDirection(LONG direction) = 0;
     virtual LONG GetScanDirectionY() const = 0;

@@ -219,6 +219,13 @@ LONG CScanSettingsResponder::GetScanBits() const {
     return m_lowLevel->GetBitDepth();
 }
 
+std::vector<LONG> CScanSettingsResponder::GetScanBitsList() const {
+    CheckInitialized();
+    std::vector<LONG> depths;
+    m_lowLevel->GetAvailableBitDepths(depths);
+    return depths;
+}
+
 LONG CScanSettingsResponder::GetBytesPerPixel() const {
     return (GetScanBits() + 7) / 8;
 }

@@ -256,6 +256,8 @@ public:
     void FitFormatToMode();
     void SetScanSize(LONG width, LONG height) override;
     LONG GetScanBits() const;
+    // The bit depths the scan electronics offer.
+    std::vector<LONG> GetScanBitsList() const;
     LONG GetBitDepth() const { return GetScanBits(); }
     LONG GetBytesPerPixel() const;
     LONG GetChannelCount() const;

@@ -53,6 +53,10 @@ public:
     void GetScanFormat(LONG& w, LONG& h) const override { w = width, h = height; }
     LONG GetScanSpeed() const override { return speed; }
     LONG GetScanBits() const override { return bits; }
+    void SetScanBits(LONG value) override { bits = value; }
+    std::vector<LONG> GetScanBitsList() const override { return offeredBits; }
+    bool CanChangeScanBits() const override { return !scanRunning; }
+    LONG GetFirstActiveChannel() const override { return firstChannel; }
     LONG GetScanDirection() const override { return direction; }
     void SetScanDirection(LONG value) override { direction = value; }
     LONG GetScanDirectionY() const override { return directionY; }
@@ -203,6 +207,8 @@ public:
     std::vector<LONG> stops;
     CString scanMode{L"xyt"};
     LONG width = 512, height = 512, speed = 400, bits = 8, direction = 1, directionY = 1;
+    std::vector<LONG> offeredBits{8, 12};
+    LONG firstChannel = 1;
     double minimumInterval = 0.5;
     SYSTEMTIME period{};
     LONG periodFrames = 0;
