@@ -1,14 +1,25 @@
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/ResourceManager.h"
+#include "automation/reports/App_QuantTable.h"
+#include "automation/reports/App_ROISet.h"
+#include "automation/reports/App_Report.h"
+#include "foundation/LSubject.h"
+#include "foundation/gui/HyperlinkStatic.h"
 #include "panels/ips/IPSLaserControlView.h"
+#include "platform/DialogHook.h"
 #include "workspace/core/DescriptorControl.h"
+#include "workspace/core/DualMonitorPositioning.h"
+#include "workspace/core/SurfaceData.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
 constexpr SIZE kButtonSize{48, 48};
+constexpr const wchar_t* kReportPictureName = L"Quant_Image.jpg";
 constexpr UINT kLaserViewId = 40;
 
 void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_BleachWizard::SBarButton& button) {
@@ -112,4 +123,66 @@ void CApp_Application_BleachWizard::GiveScannerBack() {
             m_scanner->SetApplicationMode(0);
             m_scanner->EnableTimingError(m_timingErrorAtOpening);
         });
+}
+
+bool CApp_Application_BleachWizard::AddImageToReport(CApp_Report& report,
+                                                     const KetraVessamo::CXML_DOMNode& brief, LONG handle,
+                                                     const CString& title) {
+    const SWizardCommonIds& c = GetCommonIds();
+    CLSubject channels(true);
+    CLSubject position(true);
+    TCApp_ResourceManager<CApp_ROISet>::SResourceDescription roiSet;
+    if (!GetOwnSubject().GetValue(c[SWizardCommonIds::eViewerChannels], channels) ||
+        !GetOwnSubject().GetValue(c[SWizardCommonIds::eViewerCoorPosition], position) ||
+        !GetOwnSubject().GetValue(c[SWizardCommonIds::eROISetDesc], roiSet))
+        return false;
+    const CApp_ROISet* set = GetROISetManager().GetObject(roiSet.id);
+    if (!set)
+        return false;
+    return CApp_ReportEntry(&report, brief)
+        .AddDrawnImage(handle, channels, position, set->GetSubject(), CString(), title, kReportPictureName);
+}
+
+bool CApp_Application_BleachWizard::AddStatisticToReport(KetraVessamo::CXML_DOMNode& brief,
+                                                         uint32_t statisticId) {
+    TCApp_ResourceManager<CApp_QuantTable>::SResourceDescription description;
+    CApp_TableManager* tables = CApp_TableManager::GetInstance();
+    if (!tables || !GetOwnSubject().GetValue(statisticId, description) || description.id == 0)
+        return false;
+    const CApp_QuantTable* table = tables->GetObject(description.id);
+    return table && table->CopyTo(brief);
+}
+
+void CApp_Application_BleachWizard::SaveAndOpenReport(CApp_Report& report) {
+    if (report.Save())
+        OpenDocumentWithShell(report.GetFullPath().GetString());
+}
+
+SUserData CApp_Application_BleachWizard::GetMainUserData() {
+    SUserData user;
+    if (const CSurfaceData* surface = CDualMonitorPositioning::GetMainSurfaceData())
+        surface->GetUserData(user);
+    return user;
+}
+
+bool CApp_Application_BleachWizard::ChooseReportFile(CString& path) {
+    platform::FileDialogOptions options;
+    options.open = false;
+    options.title = L"Save As";
+    options.filter = L"XML-File (*.xml) | *.xml||";
+    options.defaultExtension = L"XML";
+    options.overwritePrompt = true;
+    options.pathMustExist = true;
+    std::wstring chosen;
+    if (platform::DoFileDialog(options, chosen) != IDOK || chosen.empty())
+        return false;
+    std::filesystem::path file(chosen);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        const std::filesystem::path folder = file.parent_path() / file.stem();
+        std::filesystem::create_directory(folder, error);
+        file = folder / file.filename();
+    }
+    path = CString(file.wstring().c_str());
+    return true;
 }
