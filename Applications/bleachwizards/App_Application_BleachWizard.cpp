@@ -5,15 +5,18 @@
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
 #include "automation/reports/App_Report.h"
+#include "dialogs/TextDialogs.h"
 #include "foundation/LSubject.h"
 #include "foundation/gui/HyperlinkStatic.h"
 #include "panels/ips/IPSLaserControlView.h"
 #include "platform/DialogHook.h"
 #include "workspace/core/DescriptorControl.h"
 #include "workspace/core/DualMonitorPositioning.h"
+#include "workspace/core/MessageBox.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <filesystem>
 
 namespace {
@@ -31,6 +34,30 @@ void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_Bleach
         bar.AddItem(CApp_Button_Container::MakeStandardButton(button.commandId, kButtonSize, button.caption,
                                                               0, false),
                     button.helpKey, CApp_Button_Container_List::eSameRow);
+}
+
+// A name that stays one entry inside its folder.
+bool IsPlainName(const CString& name) {
+    const std::wstring text = name.GetString();
+    if (text.empty() || text == L"." || text.find(L"..") != std::wstring::npos)
+        return false;
+    return std::none_of(text.begin(), text.end(),
+                        [](wchar_t c) { return c == L'/' || c == L'\\' || std::iswcntrl(wint_t(c)); });
+}
+
+bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return std::towlower(wint_t(x)) == std::towlower(wint_t(y));
+           });
+}
+
+// The entry of the folder named like the name, letter case aside; empty when there is none.
+std::filesystem::path FindIgnoringCase(const std::filesystem::path& folder, const std::wstring& name) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (SameIgnoringCase(entry.path().filename().wstring(), name))
+            return entry.path();
+    return {};
 }
 
 } // namespace
@@ -185,4 +212,53 @@ bool CApp_Application_BleachWizard::ChooseReportFile(CString& path) {
     }
     path = CString(file.wstring().c_str());
     return true;
+}
+
+void CApp_Application_BleachWizard::SaveConfigurationAs(const SConfigurationSaving& saving,
+                                                        const std::function<bool(const CString&)>& write) {
+    // Without the user's folder a configuration would land wherever the program runs.
+    if (saving.folder.IsEmpty())
+        return;
+    CString name = saving.defaultName;
+    for (;;) {
+        CDlgNameOfFS dialog;
+        dialog.SetCaption(saving.title);
+        dialog.SetCentreWindow(this);
+        dialog.SetText(name);
+        const int result =
+            RunDialog(dialog, CDlgNameOfFS::kId, {{CDlgNameOfFS::kItemName, name.GetString()}});
+        if (result == IDCANCEL)
+            return;
+        if (result != IDOK) {
+            if (!saving.reportDialogFailures)
+                return;
+            CString text = L"Dialog box could not be created!\nYou may try it once more.";
+            if (result != -1)
+                text.Format(L"Dialog box could not be created!\nDialog function returned code=%d", result);
+            ShowMessageBox(text.GetString(), nullptr, 0x41);
+            return;
+        }
+        name = dialog.GetText();
+        if (IsPlainName(name))
+            break;
+        ShowMessageBox(L"Please enter a name without path separators, \"..\" or control characters.", nullptr,
+                       0x41);
+    }
+    const std::filesystem::path root(saving.folder.GetString());
+    const std::wstring fileName = (name + saving.extension).GetString();
+    std::filesystem::path folder = FindIgnoringCase(root, name.GetString());
+    std::filesystem::path mainFile;
+    if (folder.empty()) {
+        folder = root / name.GetString();
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+    } else {
+        mainFile = FindIgnoringCase(folder, fileName);
+    }
+    if (!mainFile.empty() &&
+        ShowMessageBox(saving.overwriteQuestion, nullptr, 0x884) != kMessageBoxFirstButton)
+        return;
+    if (mainFile.empty())
+        mainFile = folder / fileName;
+    write(CString(mainFile.wstring().c_str()));
 }

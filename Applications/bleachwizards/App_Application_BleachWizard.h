@@ -12,6 +12,7 @@
 #include "foundation/gui/DialogRun.h"
 #include "store/base/XML_DOMNode.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -148,6 +149,23 @@ protected:
     // The save dialog of the FRAP, FRAP-XT and FLIP reports: a new file gets a folder of its own named
     // like it, an existing one (whose overwriting the dialog confirmed) is written in place.
     static bool ChooseReportFile(CString& path);
+
+    // How a wizard saves its configuration under a typed name: in a folder of that name inside the
+    // user's configuration folder, the main file named like it with the extension.
+    struct SConfigurationSaving {
+        const wchar_t* title;
+        const wchar_t* defaultName;
+        const wchar_t* overwriteQuestion;
+        CString folder;
+        CString extension;
+        // Whether a name dialog that fails to open is reported.
+        bool reportDialogFailures = false;
+    };
+    // Asks for the name and, for an existing configuration (letter case aside), whether to overwrite
+    // it; then the writer gets the main file's path. A name that would leave the folder is refused
+    // and asked again.
+    void SaveConfigurationAs(const SConfigurationSaving& saving,
+                             const std::function<bool(const CString&)>& write);
 
     // The scanner without the minimise-time flag while the wizard is open.
     void TakeScanner();

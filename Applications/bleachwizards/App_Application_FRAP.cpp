@@ -8,6 +8,8 @@
 #include "Applications/core/App_DescriptionMakers.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/framework/App_FormWidgets.h"
+#include "automation/core/AppEnvironment.h"
+#include "automation/core/UserEnvironment.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_Report.h"
 #include "foundation/LErrorPtr.h"
@@ -175,6 +177,9 @@ void CApp_Application_FRAP::ExecuteCommand(EFRAP_Command command) {
     case eFRAP_LoadConfiguration:
         LoadConfiguration();
         break;
+    case eFRAP_SaveConfiguration:
+        SaveConfiguration();
+        break;
     case eFRAP_Report:
         BuildReport();
         break;
@@ -199,6 +204,17 @@ void CApp_Application_FRAP::LoadConfiguration() {
 void CApp_Application_FRAP::Evaluate() {
     GetOwnSubject().SetValue(FrapId(E::eIsOfflineMode), true);
     GetOwnSubject().SetValue(GetCommonIds()[C::eStepID], m_validator->GetStepNumber(3));
+}
+
+void CApp_Application_FRAP::SaveConfiguration() {
+    SConfigurationSaving saving{L"Save FRAP Config",
+                                L"MyFRAP",
+                                L"This FRAP Configuration already exists (The name is not case "
+                                L"sensitive).\n\nDo you want to overwrite ?",
+                                CUserEnvironment::GetInstance().GetFRAPConfigurationFolder(),
+                                CAppEnvironment::GetInstance().GetFRAPExtension(),
+                                true};
+    SaveConfigurationAs(saving, [this](const CString& path) { return m_validator->SaveConfiguration(path); });
 }
 
 void CApp_Application_FRAP::BuildReport() {

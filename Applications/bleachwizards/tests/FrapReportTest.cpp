@@ -1,23 +1,28 @@
-// The FRAP wizard's report command: the file chosen in the save dialog, the measurement's pictures, the
-// description of its scans and the statistics in one XML report, opened once written.
+// The FRAP wizard's report command (the file chosen in the save dialog, the measurement's pictures, the
+// description of its scans and the statistics in one XML report, opened once written) and its saving of
+// the configuration under a typed name.
 
 #include "Applications/bleachwizards/App_Application_FRAP.h"
 #include "Applications/bleachwizards/tests/WizardApplicationTestSupport.h"
 #include "Applications/core/ImageDescription.h"
 #include "automation/core/SettingStrings.h"
+#include "automation/core/UserEnvironment.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
+#include "dialogs/TextDialogs.h"
 #include "foundation/gui/HyperlinkStatic.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageDescription.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 #include "platform/testing/DialogRecorder.h"
 #include "store/base/XML_DOMDocument.h"
+#include "workspace/core/MessageBox.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,10 +54,18 @@ protected:
         channels.AddParamTyped(L"Channel 1", true);
         Write(app->GetCommonIds()[C::eViewerChannels], channels);
         folder = fs::path(UserSettings()).parent_path() / "reports";
+        // The user's folders inside the test's own home.
+        const char* home = std::getenv("HOME");
+        m_home = home ? home : "";
+        const fs::path testHome = folder.parent_path() / "home";
+        fs::create_directories(testHome);
+        setenv("HOME", testHome.c_str(), 1);
+        CUserEnvironment::GetInstance().Initialize(true);
         fs::create_directories(folder);
     }
     void TearDown() override {
         SetLinkOpener(m_previousOpener);
+        setenv("HOME", m_home.c_str(), 1);
         Close();
         CApp_TableManager::ReleaseInstance();
         CApp_ImageManager::DestroyInstance();
@@ -110,6 +123,7 @@ protected:
 
 private:
     LinkOpener m_previousOpener;
+    std::string m_home;
     LONG m_viewerHandle = 0;
 };
 
@@ -202,6 +216,54 @@ TEST_F(FrapReportTest, TheValidatorNeedsImageOneWithFastAcquisitionAndEveryRequi
     EXPECT_TRUE(describe());
     record.frames[eFrapPostBleach3] = 10;
     EXPECT_FALSE(describe());
+}
+
+TEST_F(FrapReportTest, SavingUnderAnExistingNameInAnyLetterCaseAsksBeforeOverwriting) {
+    const fs::path root(CUserEnvironment::GetInstance().GetFRAPConfigurationFolder().GetString());
+    ASSERT_EQ(root.string().rfind(folder.parent_path().string(), 0), 0u) << root;
+    const fs::path mainFile = root / "MyFRAP" / "MyFRAP.FRAP";
+    const auto save = [&](const wchar_t* name) {
+        dialogs.AnswerRecord({{CDlgNameOfFS::kItemName, name}});
+        Write(Frap(E::eDoCommand), eFRAP_SaveConfiguration);
+    };
+    TakeBoxes();
+    save(L"MyFRAP");
+    ASSERT_TRUE(fs::exists(mainFile));
+    EXPECT_EQ(dialogs.Asked().back().id, CDlgNameOfFS::kId);
+    EXPECT_EQ(dialogs.Asked().back().record.at(CDlgNameOfFS::kItemName), L"MyFRAP");
+    const std::wstring question = L"This FRAP Configuration already exists (The name is not case "
+                                  L"sensitive).\n\nDo you want to overwrite ?";
+    for (const wchar_t* name : {L"MyFRAP", L"myfrap"}) {
+        std::ofstream(mainFile) << "kept";
+        TakeBoxes();
+        boxes.Answer(kMessageBoxSecondButton);
+        save(name);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{question});
+        EXPECT_EQ(Text(mainFile), "kept");
+    }
+    boxes.Answer(kMessageBoxFirstButton);
+    save(L"myFrap");
+    EXPECT_NE(Text(mainFile), "kept");
+    EXPECT_FALSE(fs::exists(root / "myFrap"));
+
+    // Cancel writes nothing.
+    Write(Frap(E::eDoCommand), eFRAP_SaveConfiguration);
+    EXPECT_FALSE(fs::exists(root / "MyFRAP" / "MyFRAP"));
+}
+
+TEST_F(FrapReportTest, ANameThatWouldLeaveTheConfigurationFolderIsRefusedAndAskedAgain) {
+    const fs::path root(CUserEnvironment::GetInstance().GetFRAPConfigurationFolder().GetString());
+    for (const wchar_t* name : {L"../Outside", L"a/b", L"", L"Tab\tName"}) {
+        const size_t asked = dialogs.Asked().size();
+        TakeBoxes();
+        dialogs.AnswerRecord({{CDlgNameOfFS::kItemName, name}});
+        Write(Frap(E::eDoCommand), eFRAP_SaveConfiguration);
+        // The refusal, then the dialog once more, cancelled.
+        EXPECT_EQ(dialogs.Asked().size(), asked + 2);
+        EXPECT_EQ(TakeBoxes().size(), 1u);
+    }
+    EXPECT_FALSE(fs::exists(root.parent_path() / "Outside"));
+    EXPECT_FALSE(fs::exists(root / "a"));
 }
 
 } // namespace
