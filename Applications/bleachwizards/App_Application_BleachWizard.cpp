@@ -1,14 +1,28 @@
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/ResourceManager.h"
+#include "automation/reports/App_QuantTable.h"
+#include "automation/reports/App_ROISet.h"
+#include "automation/reports/App_Report.h"
+#include "dialogs/TextDialogs.h"
+#include "foundation/LSubject.h"
+#include "foundation/gui/HyperlinkStatic.h"
 #include "panels/ips/IPSLaserControlView.h"
+#include "platform/DialogHook.h"
 #include "workspace/core/DescriptorControl.h"
+#include "workspace/core/DualMonitorPositioning.h"
+#include "workspace/core/MessageBox.h"
+#include "workspace/core/SurfaceData.h"
 
 #include <algorithm>
+#include <cwctype>
+#include <filesystem>
 
 namespace {
 
 constexpr SIZE kButtonSize{48, 48};
+constexpr const wchar_t* kReportPictureName = L"Quant_Image.jpg";
 constexpr UINT kLaserViewId = 40;
 
 void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_BleachWizard::SBarButton& button) {
@@ -20,6 +34,30 @@ void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_Bleach
         bar.AddItem(CApp_Button_Container::MakeStandardButton(button.commandId, kButtonSize, button.caption,
                                                               0, false),
                     button.helpKey, CApp_Button_Container_List::eSameRow);
+}
+
+// A name that stays one entry inside its folder.
+bool IsPlainName(const CString& name) {
+    const std::wstring text = name.GetString();
+    if (text.empty() || text == L"." || text.find(L"..") != std::wstring::npos)
+        return false;
+    return std::none_of(text.begin(), text.end(),
+                        [](wchar_t c) { return c == L'/' || c == L'\\' || std::iswcntrl(wint_t(c)); });
+}
+
+bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return std::towlower(wint_t(x)) == std::towlower(wint_t(y));
+           });
+}
+
+// The entry of the folder named like the name, letter case aside; empty when there is none.
+std::filesystem::path FindIgnoringCase(const std::filesystem::path& folder, const std::wstring& name) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (SameIgnoringCase(entry.path().filename().wstring(), name))
+            return entry.path();
+    return {};
 }
 
 } // namespace
@@ -112,4 +150,115 @@ void CApp_Application_BleachWizard::GiveScannerBack() {
             m_scanner->SetApplicationMode(0);
             m_scanner->EnableTimingError(m_timingErrorAtOpening);
         });
+}
+
+bool CApp_Application_BleachWizard::AddImageToReport(CApp_Report& report,
+                                                     const KetraVessamo::CXML_DOMNode& brief, LONG handle,
+                                                     const CString& title) {
+    const SWizardCommonIds& c = GetCommonIds();
+    CLSubject channels(true);
+    CLSubject position(true);
+    TCApp_ResourceManager<CApp_ROISet>::SResourceDescription roiSet;
+    if (!GetOwnSubject().GetValue(c[SWizardCommonIds::eViewerChannels], channels) ||
+        !GetOwnSubject().GetValue(c[SWizardCommonIds::eViewerCoorPosition], position) ||
+        !GetOwnSubject().GetValue(c[SWizardCommonIds::eROISetDesc], roiSet))
+        return false;
+    const CApp_ROISet* set = GetROISetManager().GetObject(roiSet.id);
+    if (!set)
+        return false;
+    return CApp_ReportEntry(&report, brief)
+        .AddDrawnImage(handle, channels, position, set->GetSubject(), CString(), title, kReportPictureName);
+}
+
+bool CApp_Application_BleachWizard::AddStatisticToReport(KetraVessamo::CXML_DOMNode& brief,
+                                                         uint32_t statisticId) {
+    TCApp_ResourceManager<CApp_QuantTable>::SResourceDescription description;
+    CApp_TableManager* tables = CApp_TableManager::GetInstance();
+    if (!tables || !GetOwnSubject().GetValue(statisticId, description) || description.id == 0)
+        return false;
+    const CApp_QuantTable* table = tables->GetObject(description.id);
+    return table && table->CopyTo(brief);
+}
+
+void CApp_Application_BleachWizard::SaveAndOpenReport(CApp_Report& report) {
+    if (report.Save())
+        OpenDocumentWithShell(report.GetFullPath().GetString());
+}
+
+SUserData CApp_Application_BleachWizard::GetMainUserData() {
+    SUserData user;
+    if (const CSurfaceData* surface = CDualMonitorPositioning::GetMainSurfaceData())
+        surface->GetUserData(user);
+    return user;
+}
+
+bool CApp_Application_BleachWizard::ChooseReportFile(CString& path) {
+    platform::FileDialogOptions options;
+    options.open = false;
+    options.title = L"Save As";
+    options.filter = L"XML-File (*.xml) | *.xml||";
+    options.defaultExtension = L"XML";
+    options.overwritePrompt = true;
+    options.pathMustExist = true;
+    std::wstring chosen;
+    if (platform::DoFileDialog(options, chosen) != IDOK || chosen.empty())
+        return false;
+    std::filesystem::path file(chosen);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        const std::filesystem::path folder = file.parent_path() / file.stem();
+        std::filesystem::create_directory(folder, error);
+        file = folder / file.filename();
+    }
+    path = CString(file.wstring().c_str());
+    return true;
+}
+
+void CApp_Application_BleachWizard::SaveConfigurationAs(const SConfigurationSaving& saving,
+                                                        const std::function<bool(const CString&)>& write) {
+    // Without the user's folder a configuration would land wherever the program runs.
+    if (saving.folder.IsEmpty())
+        return;
+    CString name = saving.defaultName;
+    for (;;) {
+        CDlgNameOfFS dialog;
+        dialog.SetCaption(saving.title);
+        dialog.SetCentreWindow(this);
+        dialog.SetText(name);
+        const int result =
+            RunDialog(dialog, CDlgNameOfFS::kId, {{CDlgNameOfFS::kItemName, name.GetString()}});
+        if (result == IDCANCEL)
+            return;
+        if (result != IDOK) {
+            if (!saving.reportDialogFailures)
+                return;
+            CString text = L"Dialog box could not be created!\nYou may try it once more.";
+            if (result != -1)
+                text.Format(L"Dialog box could not be created!\nDialog function returned code=%d", result);
+            ShowMessageBox(text.GetString(), nullptr, 0x41);
+            return;
+        }
+        name = dialog.GetText();
+        if (IsPlainName(name))
+            break;
+        ShowMessageBox(L"Please enter a name without path separators, \"..\" or control characters.", nullptr,
+                       0x41);
+    }
+    const std::filesystem::path root(saving.folder.GetString());
+    const std::wstring fileName = (name + saving.extension).GetString();
+    std::filesystem::path folder = FindIgnoringCase(root, name.GetString());
+    std::filesystem::path mainFile;
+    if (folder.empty()) {
+        folder = root / name.GetString();
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+    } else {
+        mainFile = FindIgnoringCase(folder, fileName);
+    }
+    if (!mainFile.empty() &&
+        ShowMessageBox(saving.overwriteQuestion, nullptr, 0x884) != kMessageBoxFirstButton)
+        return;
+    if (mainFile.empty())
+        mainFile = folder / fileName;
+    write(CString(mainFile.wstring().c_str()));
 }

@@ -10,12 +10,16 @@
 #include "Applications/framework/App_FormWidgets.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/gui/DialogRun.h"
+#include "store/base/XML_DOMNode.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 
 class CApp_FormViewCheckBox;
+class CApp_Report;
 class CIPSLaserControlView;
+struct SUserData;
 
 // A trigger button writing a wizard command: the wizard's "DoCommand" is of the command's type. Its
 // caption is the help key's, else the one given.
@@ -132,6 +136,37 @@ protected:
         validator.reset();
         GiveScannerBack();
     }
+    // The report's picture of the image under the handle, drawn with the viewer's channels, plane and
+    // regions; false when those cannot be read (a picture that cannot be drawn is left out).
+    bool AddImageToReport(CApp_Report& report, const KetraVessamo::CXML_DOMNode& brief, LONG handle,
+                          const CString& title);
+    // A copy of the statistics table that the wizard's parameter names, appended to the brief.
+    bool AddStatisticToReport(KetraVessamo::CXML_DOMNode& brief, uint32_t statisticId);
+    // Writes the report and opens it with the desktop's program for it.
+    void SaveAndOpenReport(CApp_Report& report);
+    // The user data of the main frame, empty without one.
+    static SUserData GetMainUserData();
+    // The save dialog of the FRAP, FRAP-XT and FLIP reports: a new file gets a folder of its own named
+    // like it, an existing one (whose overwriting the dialog confirmed) is written in place.
+    static bool ChooseReportFile(CString& path);
+
+    // How a wizard saves its configuration under a typed name: in a folder of that name inside the
+    // user's configuration folder, the main file named like it with the extension.
+    struct SConfigurationSaving {
+        const wchar_t* title;
+        const wchar_t* defaultName;
+        const wchar_t* overwriteQuestion;
+        CString folder;
+        CString extension;
+        // Whether a name dialog that fails to open is reported.
+        bool reportDialogFailures = false;
+    };
+    // Asks for the name and, for an existing configuration (letter case aside), whether to overwrite
+    // it; then the writer gets the main file's path. A name that would leave the folder is refused
+    // and asked again.
+    void SaveConfigurationAs(const SConfigurationSaving& saving,
+                             const std::function<bool(const CString&)>& write);
+
     // The scanner without the minimise-time flag while the wizard is open.
     void TakeScanner();
     // The minimise-time flag back; then, once the validator has gone, application mode 0 and the timing-

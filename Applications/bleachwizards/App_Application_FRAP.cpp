@@ -6,10 +6,18 @@
 #include "Applications/bleachwizards/App_FormView_FRAP_Settings.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
+#include "Applications/core/ImageDescription.h"
 #include "Applications/framework/App_FormWidgets.h"
+#include "automation/core/AppEnvironment.h"
+#include "automation/core/UserEnvironment.h"
+#include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_Report.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/gui/DialogRun.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "viewer/appviewer/App_ROI_Buttons.h"
+#include "workspace/core/MessageBox.h"
 
 namespace {
 
@@ -169,6 +177,12 @@ void CApp_Application_FRAP::ExecuteCommand(EFRAP_Command command) {
     case eFRAP_LoadConfiguration:
         LoadConfiguration();
         break;
+    case eFRAP_SaveConfiguration:
+        SaveConfiguration();
+        break;
+    case eFRAP_Report:
+        BuildReport();
+        break;
     case eFRAP_OfflineEvaluation:
         Evaluate();
         break;
@@ -176,7 +190,7 @@ void CApp_Application_FRAP::ExecuteCommand(EFRAP_Command command) {
         m_validator->StopRunningScan();
         break;
     default:
-        // Saving, the report and the FRAP image come with their own parts; others mean nothing.
+        // Others mean nothing.
         break;
     }
 }
@@ -190,6 +204,76 @@ void CApp_Application_FRAP::LoadConfiguration() {
 void CApp_Application_FRAP::Evaluate() {
     GetOwnSubject().SetValue(FrapId(E::eIsOfflineMode), true);
     GetOwnSubject().SetValue(GetCommonIds()[C::eStepID], m_validator->GetStepNumber(3));
+}
+
+void CApp_Application_FRAP::SaveConfiguration() {
+    SConfigurationSaving saving{L"Save FRAP Config",
+                                L"MyFRAP",
+                                L"This FRAP Configuration already exists (The name is not case "
+                                L"sensitive).\n\nDo you want to overwrite ?",
+                                CUserEnvironment::GetInstance().GetFRAPConfigurationFolder(),
+                                CAppEnvironment::GetInstance().GetFRAPExtension(),
+                                true};
+    SaveConfigurationAs(saving, [this](const CString& path) { return m_validator->SaveConfiguration(path); });
+}
+
+void CApp_Application_FRAP::BuildReport() {
+    CString path;
+    if (!ChooseReportFile(path))
+        return;
+    CApp_Report report(GetMainUserData());
+    report.CreateDocument(path);
+    KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"Profile");
+    SImageDescription shown;
+    GetOwnSubject().GetValue(FrapId(E::eViewerImageDescription), shown);
+    CApp_ImageManager* images = CApp_ImageManager::GetInstance();
+    const CNDMultiDimImage* image = images ? images->GetImage(shown.firstReference) : nullptr;
+    CString kind;
+    CString measurementId;
+    DWORD role = 0;
+    if (image && image->GetDescription() &&
+        image->GetDescription()->GetExperimentInformation(kind, measurementId, role) && kind == L"FRAP" &&
+        !AddMeasurementImages(report, brief, measurementId)) {
+        ShowMessageBox(L"Invalid source image", L"FRAP Report", 0x900);
+        return;
+    }
+    m_validator->CreateReport(brief);
+    AddStatisticToReport(brief, FrapId(E::eStatistic));
+    SaveAndOpenReport(report);
+}
+
+bool CApp_Application_FRAP::AddMeasurementImages(CApp_Report& report, const KetraVessamo::CXML_DOMNode& brief,
+                                                 const CString& measurementId) {
+    if (!m_scanner)
+        return false;
+    const auto find = [&](DWORD role) {
+        return m_scanner->FindExperimentImage(L"FRAP", measurementId, role);
+    };
+    std::vector<std::pair<CNDMultiDimImage*, const wchar_t*>> pictures;
+    if (CNDMultiDimImage* single = find(1)) {
+        pictures.emplace_back(single, L"FRAP");
+    } else {
+        const std::pair<DWORD, const wchar_t*> series[] = {
+            {2, L"Pre Bleach"}, {3, L"Bleach"}, {4, L"Post Bleach"}};
+        for (const auto& [role, title] : series) {
+            CNDMultiDimImage* found = find(role);
+            if (!found)
+                return false;
+            pictures.emplace_back(found, title);
+        }
+    }
+    for (const auto& [role, title] :
+         {std::pair<DWORD, const wchar_t*>{5, L"Post Bleach 2"}, {6, L"Post Bleach 3"}})
+        if (CNDMultiDimImage* found = find(role))
+            pictures.emplace_back(found, title);
+    CApp_ImageManager* images = CApp_ImageManager::GetInstance();
+    const LONG handle = images->RegisterImage(L"CApp_Application_FRAP");
+    for (const auto& [picture, title] : pictures) {
+        images->SetImage(handle, picture);
+        AddImageToReport(report, brief, handle, title);
+    }
+    images->RemoveImage(handle);
+    return true;
 }
 
 void CApp_Application_FRAP::ShowConfigButton() {

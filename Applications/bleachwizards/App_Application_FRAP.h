@@ -51,6 +51,14 @@ private:
     void LoadConfiguration();
     // Jumps to the evaluation step, which then works on images already acquired.
     void Evaluate();
+    // The XML report of the measurement whose image the viewer shows: its pictures, the validator's
+    // description of the scans and the statistics, opened once written.
+    void BuildReport();
+    // The configuration under a name the operator types, in the user's FRAP configuration folder.
+    void SaveConfiguration();
+    // The measurement's pictures; false when its series are incomplete.
+    bool AddMeasurementImages(CApp_Report& report, const KetraVessamo::CXML_DOMNode& brief,
+                              const CString& measurementId);
     void ShowConfigButton();
     uint32_t FrapId(size_t index) const { return m_validator->GetFrapIds()[index]; }
 

@@ -1,5 +1,6 @@
 #include "Applications/bleachwizards/App_Validator_FRAP.h"
 
+#include "Applications/bleachwizards/App_Analysator_Images.h"
 #include "Applications/bleachwizards/App_WizSubValidator_FRAP_SetBleachParams.h"
 #include "Applications/bleachwizards/FrapConfigurationAttributes.h"
 #include "Applications/bleachwizards/WizardConfigurationFile.h"
@@ -13,6 +14,7 @@
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 #include "roi/core/RoiXMLWriter.h"
+#include "workspace/core/MessageBox.h"
 
 class CApp_Quantification;
 class CApp_QuantTable;
@@ -20,6 +22,12 @@ class CApp_QuantTable;
 namespace {
 
 using E = SFrapParamIds;
+
+constexpr UINT kNoDataStyle = 0x41;
+
+void ShowNoData() {
+    ShowMessageBox(L"No valid data for creating a report", nullptr, kNoDataStyle);
+}
 
 } // namespace
 
@@ -189,6 +197,53 @@ void CApp_Validator_FRAP::WriteConfiguration(const CString& path) {
     m_record->bleachSetting.Load(record.bleachSettingPath);
     m_record->bleachSetting.Save(folder + A::kBleachFile, false);
     CRoiXMLWriter().Write(folder + A::kBleachRoisFile, *record.bleachRois, true);
+}
+
+const CNDMultiDimImage* CApp_Validator_FRAP::FindImage(DWORD role) const {
+    CString measurementId;
+    const CLSubject* subject = GetSubject();
+    if (!m_scanner || !subject || !subject->GetValue(m_ids[E::eCurrentMeasurementID], measurementId))
+        return nullptr;
+    return m_scanner->FindExperimentImage(L"FRAP", measurementId, role);
+}
+
+bool CApp_Validator_FRAP::CreateReport(KetraVessamo::CXML_DOMNode& node) {
+    CApp_Analysator_FRAP_Images describer;
+    const CApp_PersistentInformation_FRAP& record = *m_record;
+    const CNDMultiDimImage* single = FindImage(1);
+    if (record.useFastAsCan && !single) {
+        ShowNoData();
+        return false;
+    }
+    if (single && (record.useFastAsCan || record.allIntervalsEqual))
+        describer.AddImage(single, record.useFastAsCan ? L"Pre-bleach, bleach and post-bleach"
+                                                       : L"Pre-Bleach, bleach and post-bleach");
+    else if (!DescribeSeries(describer)) {
+        ShowNoData();
+        return false;
+    }
+    return describer.AppendTo(node);
+}
+
+bool CApp_Validator_FRAP::DescribeSeries(CApp_Analysator_FRAP_Images& describer) const {
+    const CApp_PersistentInformation_FRAP& record = *m_record;
+    const CNDMultiDimImage* preBleach = FindImage(2);
+    const CNDMultiDimImage* bleach = FindImage(3);
+    const CNDMultiDimImage* postBleach = FindImage(4);
+    const bool second = record.postBleachExtended;
+    const bool third = second && record.frames[eFrapPostBleach3] != 0;
+    const CNDMultiDimImage* postBleach2 = second ? FindImage(5) : nullptr;
+    const CNDMultiDimImage* postBleach3 = third ? FindImage(6) : nullptr;
+    if (!preBleach || !bleach || !postBleach || (second && !postBleach2) || (third && !postBleach3))
+        return false;
+    describer.AddImage(preBleach, L"Pre-bleach");
+    describer.AddBleachImage(bleach, L"Bleach", record.frames[eFrapBleach]);
+    describer.AddPostBleachImage(postBleach, L"Post-bleach", record.frames[eFrapPostBleach1], 0);
+    if (second)
+        describer.AddPostBleachImage(postBleach2, L"Post-bleach 2", record.frames[eFrapPostBleach2], 1);
+    if (third)
+        describer.AddPostBleachImage(postBleach3, L"Post-bleach 3", record.frames[eFrapPostBleach3], 2);
+    return true;
 }
 
 void CApp_Validator_FRAP::StopRunningScan() {

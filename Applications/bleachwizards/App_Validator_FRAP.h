@@ -5,7 +5,9 @@
 // the format zoom-in it had when the wizard opened and empties its scan ROIs.
 
 #include "Applications/bleachwizards/App_WizSubValidator_FRAP.h"
+#include "store/base/XML_DOMNode.h"
 
+class CApp_Analysator_FRAP_Images;
 class CApp_WizSubValidator_FRAP_SetBleachParams;
 
 // The commands a page writes into "DoCommand".
@@ -31,6 +33,9 @@ public:
     // The configuration file and its companion files beside it; an error is shown (style 0x800) and
     // answered false.
     bool SaveConfiguration(const CString& path);
+    // The description of how the current measurement's images were scanned, appended to the report
+    // node; "No valid data for creating a report" when an image it needs is not open.
+    bool CreateReport(KetraVessamo::CXML_DOMNode& node);
     void StopRunningScan();
 
     const SFrapParamIds& GetFrapIds() const { return m_ids; }
@@ -51,6 +56,10 @@ protected:
 private:
     void AddComputedParameters(CLSubject& subject);
     void WriteConfiguration(const CString& path);
+    // The measurement's image of the role; null when it is not open.
+    const CNDMultiDimImage* FindImage(DWORD role) const;
+    // The pre-bleach, bleach and post-bleach series of a measurement scanned in separate series.
+    bool DescribeSeries(CApp_Analysator_FRAP_Images& describer) const;
 
     std::shared_ptr<CApp_WizardInstrument> m_scanner;
     CApp_PersistentInformation_FRAP* m_record;

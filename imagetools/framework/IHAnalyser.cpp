@@ -166,8 +166,10 @@ void CIHAnalyser_FilterSettingRecord_Laser::Reset() {
 bool CIHAnalyser_FilterSettingRecord_Laser::Analyse(const CFilterSettingRecord& record) {
     if (!IsDouble(record.m_Variant))
         return false;
-    if (DoubleOf(record.m_Variant) > 0.0 && record.m_csObjectName.Find(L"Welvar") < 0)
-        (record.m_csObjectName.Find(L"Low") >= 0 ? m_lowPowerLines : m_lines).push_back(L"Laser");
+    const double intensity = DoubleOf(record.m_Variant);
+    if (intensity > 0.0 && record.m_csObjectName.Find(L"Welvar") < 0)
+        (record.m_csObjectName.Find(L"Low") >= 0 ? m_lowPowerLines : m_lines)
+            .push_back(SIHLaserLine{L"Laser", int32_t(record.m_dwData), intensity});
     return true;
 }
 

@@ -160,18 +160,25 @@ private:
     int32_t m_endCount = 0;
 };
 
+// A laser line in use: its kind, wavelength in nm (the record's data) and intensity in percent.
+struct SIHLaserLine {
+    CString kind;
+    int32_t wavelength = 0;
+    double intensity = 0.0;
+};
+
 // One "Laser" entry per laser line with a positive intensity, the low-power lines apart.
 class CIHAnalyser_FilterSettingRecord_Laser : public CIHAnalyser_FilterSettingRecord {
 public:
     CIHAnalyser_FilterSettingRecord_Laser();
     void Reset() override;
     bool Analyse(const CFilterSettingRecord& record) override;
-    const std::vector<CString>& GetLines() const { return m_lines; }
-    const std::vector<CString>& GetLowPowerLines() const { return m_lowPowerLines; }
+    const std::vector<SIHLaserLine>& GetLines() const { return m_lines; }
+    const std::vector<SIHLaserLine>& GetLowPowerLines() const { return m_lowPowerLines; }
 
 private:
-    std::vector<CString> m_lines;
-    std::vector<CString> m_lowPowerLines;
+    std::vector<SIHLaserLine> m_lines;
+    std::vector<SIHLaserLine> m_lowPowerLines;
 };
 
 // Analysers registered by key (not owned), run over the settings of one image.

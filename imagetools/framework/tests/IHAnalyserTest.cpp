@@ -147,8 +147,12 @@ TEST_F(IHAnalyserTest, TheSetRoutesRecordsToTheAnalysersOfTheirKeys) {
     EXPECT_TRUE(detectors.IsTransmittedLightActive());
     ASSERT_EQ(bands.GetBands().size(), 1u);
     EXPECT_EQ(bands.GetBands()[0].endWavelength, 550.0);
-    EXPECT_EQ(lasers.GetLines().size(), 1u);
-    EXPECT_EQ(lasers.GetLowPowerLines().size(), 1u);
+    ASSERT_EQ(lasers.GetLines().size(), 1u);
+    EXPECT_EQ(lasers.GetLines()[0].kind, L"Laser");
+    EXPECT_EQ(lasers.GetLines()[0].wavelength, 488);
+    EXPECT_EQ(lasers.GetLines()[0].intensity, 30.0);
+    ASSERT_EQ(lasers.GetLowPowerLines().size(), 1u);
+    EXPECT_EQ(lasers.GetLowPowerLines()[0].wavelength, 405);
     CString text;
     EXPECT_TRUE(objective.GetValue(text));
     EXPECT_EQ(text, L"PL APO 20x");

@@ -1,0 +1,269 @@
+// The FRAP wizard's report command (the file chosen in the save dialog, the measurement's pictures, the
+// description of its scans and the statistics in one XML report, opened once written) and its saving of
+// the configuration under a typed name.
+
+#include "Applications/bleachwizards/App_Application_FRAP.h"
+#include "Applications/bleachwizards/tests/WizardApplicationTestSupport.h"
+#include "Applications/core/ImageDescription.h"
+#include "automation/core/SettingStrings.h"
+#include "automation/core/UserEnvironment.h"
+#include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_QuantTable.h"
+#include "automation/reports/App_ROISet.h"
+#include "dialogs/TextDialogs.h"
+#include "foundation/gui/HyperlinkStatic.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDImageDescription.h"
+#include "numerics/imagecore/tests/StoredImages.h"
+#include "platform/testing/DialogRecorder.h"
+#include "store/base/XML_DOMDocument.h"
+#include "workspace/core/MessageBox.h"
+
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using E = SFrapParamIds;
+using C = SWizardCommonIds;
+namespace fs = std::filesystem;
+
+class FrapReportTest : public WizardApplicationTest {
+protected:
+    void SetUp() override {
+        WizardApplicationTest::SetUp();
+        CApp_ImageManager::CreateInstance();
+        CApp_TableManager::CreateInstance();
+        m_previousOpener = SetLinkOpener([this](const QUrl& url) {
+            opened.push_back(url.toLocalFile().toStdWString());
+            return true;
+        });
+        app = OpenLeaf<CApp_Application_FRAP>(L"__FRAP_XYT_ROI", 0x90000363);
+        ASSERT_NE(app, nullptr);
+        const int32_t setId = GetROISetManager().RegisterName(L"regions");
+        GetROISetManager().SetObject(setId, &regions);
+        Write(app->GetCommonIds()[C::eROISetDesc],
+              TCApp_ResourceManager<CApp_ROISet>::SResourceDescription{setId, 1});
+        // The viewer shows its one channel.
+        CLSubject channels(true);
+        channels.AddParamTyped(L"Channel 1", true);
+        Write(app->GetCommonIds()[C::eViewerChannels], channels);
+        folder = fs::path(UserSettings()).parent_path() / "reports";
+        // The user's folders inside the test's own home.
+        const char* home = std::getenv("HOME");
+        m_home = home ? home : "";
+        const fs::path testHome = folder.parent_path() / "home";
+        fs::create_directories(testHome);
+        setenv("HOME", testHome.c_str(), 1);
+        CUserEnvironment::GetInstance().Initialize(true);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        SetLinkOpener(m_previousOpener);
+        setenv("HOME", m_home.c_str(), 1);
+        Close();
+        CApp_TableManager::ReleaseInstance();
+        CApp_ImageManager::DestroyInstance();
+        // The drawn pictures' colour tables live in the store that goes with the test.
+        CDBLookUpTables::DestroyInstance();
+        scanner->shownImage = nullptr;
+        scanner->images.clear();
+        WizardApplicationTest::TearDown();
+    }
+    template <typename T> void Write(uint32_t id, const T& value) {
+        EXPECT_TRUE(app->GetOwnSubject().SetValue(id, value)) << id;
+        app->GetOwnChangeManager().Update();
+    }
+    uint32_t Frap(size_t index) const { return app->GetValidator()->GetFrapIds()[index]; }
+    // An 8 x 8 image of the measurement "M1" in the role; the first one is shown in the viewer.
+    CNDMultiDimImage* AddMeasurementImage(DWORD role, const CString& kind = L"FRAP") {
+        auto image = StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 1}}, 1, 8);
+        WriteSamples<uint8_t>(*image, [](size_t i) { return uint8_t(i * 4); });
+        image->GetDescription()->SetExperimentInformation(kind, L"M1", role);
+        scanner->images.push_back(std::move(image));
+        CNDMultiDimImage* added = scanner->images.back().get();
+        if (m_viewerHandle == 0) {
+            m_viewerHandle = CApp_ImageManager::GetInstance()->RegisterImage(L"viewer");
+            CApp_ImageManager::GetInstance()->SetImage(m_viewerHandle, added);
+            Write(Frap(E::eViewerImageDescription), SImageDescription(L"image", m_viewerHandle, 1));
+            Write(Frap(E::eCurrentMeasurementID), CString(L"M1"));
+        }
+        return added;
+    }
+    void Report(const fs::path& chosen) {
+        dialogs.AnswerPath(chosen.wstring());
+        Write(Frap(E::eDoCommand), eFRAP_Report);
+    }
+    static std::string Text(const fs::path& path) {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    // The "Brief" texts of the report's image links in their order.
+    static std::vector<std::string> Pictures(const std::string& xml) {
+        std::vector<std::string> briefs;
+        for (size_t at = xml.find("<Link "); at != std::string::npos; at = xml.find("<Link ", at + 1)) {
+            const size_t brief = xml.find("Brief=\"", at) + 7;
+            briefs.push_back(xml.substr(brief, xml.find('"', brief) - brief));
+        }
+        return briefs;
+    }
+
+    CApp_Application_FRAP* app = nullptr;
+    CApp_ROISet regions{L"regions", 0};
+    platform::testing::DialogRecorder dialogs;
+    fs::path folder;
+    std::vector<std::wstring> opened;
+
+private:
+    LinkOpener m_previousOpener;
+    std::string m_home;
+    LONG m_viewerHandle = 0;
+};
+
+TEST_F(FrapReportTest, AConvertedImageGivesTheFrapPictureWithTheLaterPostBleachSeriesInANewFolder) {
+    AddMeasurementImage(1);
+    AddMeasurementImage(6);
+    AddMeasurementImage(5);
+    AddMeasurementImage(2, L"FLIP");
+    Report(folder / "Cells.xml");
+
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_TRUE(dialogs.Asked()[0].overwritePrompt);
+    EXPECT_EQ(dialogs.Asked()[0].defaultExtension, L"XML");
+    const fs::path written = folder / "Cells" / "Cells.xml";
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_FALSE(fs::exists(folder / "Cells.xml"));
+    EXPECT_EQ(opened, std::vector<std::wstring>{written.wstring()});
+    const std::string xml = Text(written);
+    EXPECT_EQ(Pictures(xml), (std::vector<std::string>{"FRAP", "Post Bleach 2", "Post Bleach 3"}));
+    for (const char* name : {"Quant_Image_00.jpg", "Quant_Image_01.jpg", "Quant_Image_02.jpg"})
+        EXPECT_NE(xml.find(name), std::string::npos) << name;
+    // One series with all intervals equal is described from image 1.
+    EXPECT_NE(xml.find("<ScanInfos Mode=\"Pre-Bleach, bleach and post-bleach\">"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("Brief=\"Hardware Parameters\""), std::string::npos);
+}
+
+TEST_F(FrapReportTest, SeparateSeriesArePicturedInOrderAndAnExistingReportIsWrittenInPlace) {
+    AddMeasurementImage(4);
+    AddMeasurementImage(3);
+    AddMeasurementImage(2);
+    const fs::path existing = folder / "Old.xml";
+    std::ofstream(existing) << "old";
+    Report(existing);
+    const std::string xml = Text(existing);
+    EXPECT_EQ(Pictures(xml), (std::vector<std::string>{"Pre Bleach", "Bleach", "Post Bleach"}));
+    EXPECT_FALSE(fs::exists(folder / "Old"));
+}
+
+TEST_F(FrapReportTest, AMissingSeriesImageIsRefusedWithoutAFileAndCancelWritesNothing) {
+    AddMeasurementImage(2);
+    AddMeasurementImage(4);
+    TakeBoxes();
+    Report(folder / "Cells.xml");
+    const auto shown = boxes.Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().text, L"Invalid source image");
+    EXPECT_EQ(shown.back().caption, L"FRAP Report");
+    EXPECT_EQ(shown.back().ownStyle.value_or(shown.back().style), 0x900u);
+    EXPECT_FALSE(fs::exists(folder / "Cells" / "Cells.xml"));
+    EXPECT_TRUE(opened.empty());
+
+    // Cancel in the save dialog: no report and no message.
+    TakeBoxes();
+    Write(Frap(E::eDoCommand), eFRAP_Report);
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(FrapReportTest, TheValidatorNeedsImageOneWithFastAcquisitionAndEveryRequiredSeriesOtherwise) {
+    for (DWORD role : {2u, 3u, 4u, 5u})
+        AddMeasurementImage(role);
+    CApp_PersistentInformation_FRAP& record = app->GetValidator()->GetRecord();
+    KetraVessamo::CXML_DOMDocument document;
+    KetraVessamo::CXML_DOMNode node =
+        document.GetAsNode().CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"Report");
+    const auto describe = [&] {
+        node.RemoveAllChildNodes();
+        TakeBoxes();
+        const bool described = app->GetValidator()->CreateReport(node);
+        EXPECT_EQ(described, node.GetNumberOfChildNodes() == 1);
+        EXPECT_EQ(TakeBoxes(), described ? std::vector<std::wstring>{}
+                                         : std::vector<std::wstring>{L"No valid data for creating a report"});
+        return described;
+    };
+    record.useFastAsCan = true;
+    EXPECT_FALSE(describe());
+    record.useFastAsCan = false;
+    record.allIntervalsEqual = false;
+    record.postBleachExtended = false;
+    EXPECT_TRUE(describe());
+    KetraVessamo::CVeskString xml;
+    node.GetNodeAsString(xml);
+    const std::string text = VeskStringToString(xml).ToUtf8();
+    EXPECT_NE(text.find("Mode=\"Pre-bleach\""), std::string::npos);
+    EXPECT_NE(text.find("Mode=\"Bleach\""), std::string::npos);
+    EXPECT_NE(text.find("Mode=\"Post-bleach\""), std::string::npos);
+    // Extended: image 5 is needed, and image 6 too while the third post-bleach phase has frames.
+    record.postBleachExtended = true;
+    record.frames[eFrapPostBleach3] = 0;
+    EXPECT_TRUE(describe());
+    record.frames[eFrapPostBleach3] = 10;
+    EXPECT_FALSE(describe());
+}
+
+TEST_F(FrapReportTest, SavingUnderAnExistingNameInAnyLetterCaseAsksBeforeOverwriting) {
+    const fs::path root(CUserEnvironment::GetInstance().GetFRAPConfigurationFolder().GetString());
+    ASSERT_EQ(root.string().rfind(folder.parent_path().string(), 0), 0u) << root;
+    const fs::path mainFile = root / "MyFRAP" / "MyFRAP.FRAP";
+    const auto save = [&](const wchar_t* name) {
+        dialogs.AnswerRecord({{CDlgNameOfFS::kItemName, name}});
+        Write(Frap(E::eDoCommand), eFRAP_SaveConfiguration);
+    };
+    TakeBoxes();
+    save(L"MyFRAP");
+    ASSERT_TRUE(fs::exists(mainFile));
+    EXPECT_EQ(dialogs.Asked().back().id, CDlgNameOfFS::kId);
+    EXPECT_EQ(dialogs.Asked().back().record.at(CDlgNameOfFS::kItemName), L"MyFRAP");
+    const std::wstring question = L"This FRAP Configuration already exists (The name is not case "
+                                  L"sensitive).\n\nDo you want to overwrite ?";
+    for (const wchar_t* name : {L"MyFRAP", L"myfrap"}) {
+        std::ofstream(mainFile) << "kept";
+        TakeBoxes();
+        boxes.Answer(kMessageBoxSecondButton);
+        save(name);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{question});
+        EXPECT_EQ(Text(mainFile), "kept");
+    }
+    boxes.Answer(kMessageBoxFirstButton);
+    save(L"myFrap");
+    EXPECT_NE(Text(mainFile), "kept");
+    EXPECT_FALSE(fs::exists(root / "myFrap"));
+
+    // Cancel writes nothing.
+    Write(Frap(E::eDoCommand), eFRAP_SaveConfiguration);
+    EXPECT_FALSE(fs::exists(root / "MyFRAP" / "MyFRAP"));
+}
+
+TEST_F(FrapReportTest, ANameThatWouldLeaveTheConfigurationFolderIsRefusedAndAskedAgain) {
+    const fs::path root(CUserEnvironment::GetInstance().GetFRAPConfigurationFolder().GetString());
+    for (const wchar_t* name : {L"../Outside", L"a/b", L"", L"Tab\tName"}) {
+        const size_t asked = dialogs.Asked().size();
+        TakeBoxes();
+        dialogs.AnswerRecord({{CDlgNameOfFS::kItemName, name}});
+        Write(Frap(E::eDoCommand), eFRAP_SaveConfiguration);
+        // The refusal, then the dialog once more, cancelled.
+        EXPECT_EQ(dialogs.Asked().size(), asked + 2);
+        EXPECT_EQ(TakeBoxes().size(), 1u);
+    }
+    EXPECT_FALSE(fs::exists(root.parent_path() / "Outside"));
+    EXPECT_FALSE(fs::exists(root / "a"));
+}
+
+} // namespace
