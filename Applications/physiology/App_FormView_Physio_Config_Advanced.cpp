@@ -1,6 +1,5 @@
 #include "Applications/physiology/App_FormView_Physio_Config_Advanced.h"
 
-#include "Applications/bleachwizards/WizardRecord.h"
 #include "Applications/framework/App_FormTemplates.h"
 #include "Applications/physiology/App_PhysioJobList.h"
 #include "Applications/physiology/App_PhysioJobSettings.h"
@@ -8,8 +7,6 @@
 #include "automation/core/TriggerQualifier.h"
 #include "controls/exchange/UpDownCtrl.h"
 #include "foundation/LParam.h"
-#include "jobs/core/VirtualScanUpdate.h"
-#include "shell/core/ShortCutMessage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,28 +46,15 @@ CString JobText(int position) {
 } // namespace
 
 CApp_FormView_Physio_Config_Advanced::CApp_FormView_Physio_Config_Advanced(CApp_HelpTipMap* helpTipMap)
-    : CApp_FormView(kTemplateId, helpTipMap),
-      m_record(FindWizardRecord<CApp_PersistentInformation_Physiology>()),
+    : CApp_FormView_Physio_Config(kTemplateId, helpTipMap, ePhysioUserModeAdvanced),
       m_jobList(std::make_unique<CApp_AutoFormViewScrollContainer_PhysioJobs>(helpTipMap)) {
     CLSubject& own = GetOwnSubject();
-    own.AddParamTyped(L"Command", ePhysioCmdNone);
-    own.AddParamTyped(L"ShowChartView", false);
-    own.AddParamTyped(L"ActiveSettingID", DWORD(0));
-    own.AddParamTyped(L"ScanningSettingID", DWORD(0));
-    own.AddParamTyped(L"ShowEventsView", false);
-    own.AddParamTyped(L"PhysioScanMode", EPhysiology_ScanModes{});
-    own.AddParamTyped(L"EndFrameNr", DWORD(0));
-    own.AddParamTyped(L"EndTime", 0.0);
-    own.AddParamTyped(L"UserMode", EPhysiology_UserMode{});
-    own.AddParamTyped(L"TimeInterval", 1.0);
     own.AddParamTyped(L"FrameNumber", int32_t(0));
     own.AddParamTyped(L"ROIShowMode", EPhysiology_ROIModes{});
     own.AddParamTyped(L"TriggerCycle", int32_t(0));
     own.AddParamTyped(L"TriggerOffset", int32_t(0));
     own.AddParamTyped(L"Jobs", CLSubject(true));
     own.SetLocked(true);
-    Subscribe(typeid(TM_Virtual_Scan_Update), kSubscribeDecoupled);
-    Subscribe(typeid(TM_ShortCut_Message), kSubscribeDecoupled);
 
     QWidget& items = *ItemWindow();
     T::Add<QGroupBox>(items, 0, 2, 0, 176, 84, L"Jobs");
@@ -126,16 +110,6 @@ CApp_FormView_Physio_Config_Advanced::CApp_FormView_Physio_Config_Advanced(CApp_
         });
 }
 
-CApp_FormView_Physio_Config_Advanced::~CApp_FormView_Physio_Config_Advanced() {
-    Unsubscribe(typeid(TM_Virtual_Scan_Update));
-    Unsubscribe(typeid(TM_ShortCut_Message));
-}
-
-uint32_t CApp_FormView_Physio_Config_Advanced::OwnId(const wchar_t* name) {
-    const CLParam* param = GetOwnSubject().FindParamByName(name);
-    return param ? param->GetId() : 0;
-}
-
 void CApp_FormView_Physio_Config_Advanced::SetIds(const SIds& ids) {
     const std::pair<uint32_t, const wchar_t*> links[] = {{ids.doCommand, L"Command"},
                                                          {ids.showChartView, L"ShowChartView"},
@@ -148,8 +122,7 @@ void CApp_FormView_Physio_Config_Advanced::SetIds(const SIds& ids) {
                                                          {ids.endTime, L"EndTime"},
                                                          {ids.roiShowMode, L"ROIShowMode"},
                                                          {ids.userMode, L"UserMode"}};
-    for (const auto& [wizardId, name] : links)
-        ConnectSubjectID(wizardId, OwnId(name));
+    ConnectByName(links);
     m_jobList->SetIds(OwnId(L"Jobs"), OwnId(L"ActiveSettingID"), OwnId(L"ScanningSettingID"));
     GetOwnChangeManager().AddObserver(m_jobList.get());
 }
@@ -211,11 +184,8 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControls() {
                                                     {kTriggerOut, L"__PHYSIO_OUTTRIGGER"},
                                                     {kCycleEdit, L"__PHYSIO_ADVANCED_CYCLES"},
                                                     {kOffsetEdit, L"__PHYSIO_ADVANCED_OFFSET"}};
-    for (const auto& [id, key] : help)
-        SetControlValue(id, key);
-    m_liveCount = std::make_unique<CPhysioLiveCountThread>(
-        qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kClock)),
-        qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kFrameCount)), m_liveSource);
+    SetHelpKeys(help);
+    StartLiveCount(kClock, kFrameCount);
     if (QWidget* place = GetDlgItem(*ItemWindow(), kJobList)) {
         const QRect area = place->geometry();
         if (QWidget* list = m_jobList->Create(
@@ -230,14 +200,11 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControlStates() {
     CApp_FormView::UpdateControlStates();
     if (m_root < 0 || !m_liveCount)
         return;
-    m_liveCount->SetCounting(Own<EPhysiology_UserMode>(L"UserMode") == ePhysioUserModeAdvanced);
-    const auto mode = Own<EPhysiology_ScanModes>(L"PhysioScanMode");
-    const bool running = mode == ePhysioScanRunning || mode == ePhysioScanPaused;
+    const bool running = FollowRun(kPause);
     const auto active = Own<DWORD>(L"ActiveSettingID");
     const auto scanning = Own<DWORD>(L"ScanningSettingID");
     CLSubject jobs = Own<CLSubject>(L"Jobs", CLSubject(true));
     const int activePosition = FindJobIndex(active, jobs);
-    T::SetItemText(*ItemWindow(), kPause, mode == ePhysioScanPaused ? L"Restart" : L"Pause");
 
     const CPhysioJobSettings job(active);
     CString caption = L"No Job selected";
@@ -248,8 +215,6 @@ void CApp_FormView_Physio_Config_Advanced::UpdateControlStates() {
     const int scanningPosition = FindJobIndex(scanning, jobs);
     T::SetItemText(*ItemWindow(), kRunningJob,
                    scanningPosition >= 0 ? JobText(scanningPosition) : CString(L"-"));
-    if (!running)
-        m_liveCount->Display(Own<DWORD>(L"EndFrameNr"), Own<double>(L"EndTime"));
 
     CLDialogExchanger& exchanger = Exchanger();
     exchanger.SetElementGroupActive(m_running, running);
@@ -421,25 +386,11 @@ void CApp_FormView_Physio_Config_Advanced::WriteActiveJob() {
         m_followUp->setCurrentIndex(0);
 }
 
-void CApp_FormView_Physio_Config_Advanced::OnMessage(CLSubscriptive* message) {
-    if (Own<EPhysiology_UserMode>(L"UserMode") != ePhysioUserModeAdvanced)
+void CApp_FormView_Physio_Config_Advanced::OnNumberShortcut(LONG number) {
+    if (number < 3 || number > 11)
         return;
-    if (dynamic_cast<TM_Virtual_Scan_Update*>(message)) {
-        UpdateControlStates();
-        return;
-    }
-    auto* shortcut = dynamic_cast<TM_ShortCut_Message*>(message);
-    if (!shortcut)
-        return;
-    if (const LONG number = shortcut->GetNumber(); number >= 3 && number <= 11) {
-        CLSubject jobs = Own<CLSubject>(L"Jobs", CLSubject(true));
-        DWORD id = 0;
-        if (CLParam* job = jobs.GetParam(int(number - 3)); job && job->GetValue(id))
-            GetOwnSubject().SetValue(OwnId(L"ActiveSettingID"), id);
-    }
-    if (shortcut->GetNumber() == 1)
-        GetOwnSubject().SetValue(OwnId(L"Command"), ePhysioCmdPause);
-    else if (shortcut->GetNumber() == 12)
-        GetOwnSubject().SetValue(OwnId(L"Command"), ePhysioCmdUserInput);
-    GetOwnChangeManager().Update();
+    CLSubject jobs = Own<CLSubject>(L"Jobs", CLSubject(true));
+    DWORD id = 0;
+    if (CLParam* job = jobs.GetParam(int(number - 3)); job && job->GetValue(id))
+        GetOwnSubject().SetValue(OwnId(L"ActiveSettingID"), id);
 }

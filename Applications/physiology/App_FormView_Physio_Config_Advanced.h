@@ -5,11 +5,7 @@
 // switches, and the clock, frame count and running job of the run. The fields go into the active job's
 // settings record.
 
-#include "Applications/core/App_JobObservers.h"
-#include "Applications/core/App_PhysiologyRecords.h"
-#include "Applications/framework/App_FormView.h"
-#include "Applications/physiology/PhysioLiveCountThread.h"
-#include "foundation/LSubscriber.h"
+#include "Applications/physiology/App_FormView_Physio_Config.h"
 
 #include <memory>
 
@@ -17,7 +13,7 @@ class CApp_AutoFormViewScrollContainer_PhysioJobs;
 class QComboBox;
 class QRadioButton;
 
-class CApp_FormView_Physio_Config_Advanced : public CApp_FormView, public CLSubscriber {
+class CApp_FormView_Physio_Config_Advanced : public CApp_FormView_Physio_Config {
 public:
     static constexpr UINT kTemplateId = 1240;
     static constexpr UINT kNew = 2317, kDelete = 1014, kCurrentJob = 2323, kIntervalEdit = 2276,
@@ -35,17 +31,11 @@ public:
     };
 
     explicit CApp_FormView_Physio_Config_Advanced(CApp_HelpTipMap* helpTipMap);
-    ~CApp_FormView_Physio_Config_Advanced() override;
 
     void SetIds(const SIds& ids);
-    // Where the live clock reads the running job's time and frames; before the controls are made.
-    void SetLiveSource(CPhysioLiveCountThread::Source source) { m_liveSource = std::move(source); }
     void UpdateControls() override;
     void UpdateControlStates() override;
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
-    // While its step is current: a settings change of a job shows again, the number shortcuts select jobs 1
-    // to 9, Ctrl+Space pauses and Ctrl+E marks a user event.
-    void OnMessage(CLSubscriptive* message) override;
 
     CApp_AutoFormViewScrollContainer_PhysioJobs* GetJobList() const { return m_jobList.get(); }
     // The position (from 0) of the job in the list; -1 when it is not there.
@@ -56,11 +46,8 @@ public:
     static LONG ParseTriggerText(const CString& prefix, const CString& text, LONG base);
 
 private:
-    template <typename T> T Own(const wchar_t* name, T fallback = T()) {
-        GetOwnSubject().GetValueByName(name, fallback);
-        return fallback;
-    }
-    uint32_t OwnId(const wchar_t* name);
+    // The number shortcuts Ctrl+1 to Ctrl+9 make jobs 1 to 9 the active one.
+    void OnNumberShortcut(LONG number) override;
     void FillFollowUpCombo();
     // The instrument's trigger lines with the text for none first, the active job's line chosen.
     void FillTriggerCombos();
@@ -68,7 +55,6 @@ private:
     void ReadActiveJob(DWORD activeId);
     void WriteActiveJob();
 
-    CApp_PersistentInformation_Physiology* m_record;
     std::unique_ptr<CApp_AutoFormViewScrollContainer_PhysioJobs> m_jobList;
     QComboBox* m_followUp = nullptr;
     QComboBox* m_triggerIn = nullptr;
@@ -78,6 +64,4 @@ private:
     int m_root = -1, m_delete = -1, m_job = -1, m_apply = -1, m_followUpGroup = -1, m_report = -1,
         m_basic = -1, m_running = -1, m_triggerTiming = -1;
     DWORD m_shownJob = 0;
-    CPhysioLiveCountThread::Source m_liveSource;
-    std::unique_ptr<CPhysioLiveCountThread> m_liveCount;
 };

@@ -1,12 +1,8 @@
 #include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
 
-#include "Applications/bleachwizards/WizardRecord.h"
 #include "Applications/framework/App_FormTemplates.h"
 #include "Applications/physiology/App_PhysioJobSettings.h"
 #include "controls/exchange/UpDownCtrl.h"
-#include "foundation/LParam.h"
-#include "jobs/core/VirtualScanUpdate.h"
-#include "shell/core/ShortCutMessage.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -28,23 +24,10 @@ void Resize(QWidget& form, int32_t width, int32_t height) {
 } // namespace
 
 CApp_FormView_Physio_Config_Simple::CApp_FormView_Physio_Config_Simple(CApp_HelpTipMap* helpTipMap)
-    : CApp_FormView(kTemplateId, helpTipMap),
-      m_record(FindWizardRecord<CApp_PersistentInformation_Physiology>()) {
+    : CApp_FormView_Physio_Config(kTemplateId, helpTipMap, ePhysioUserModeBasic) {
     CLSubject& own = GetOwnSubject();
-    own.AddParamTyped(L"Command", ePhysioCmdNone);
-    own.AddParamTyped(L"ShowChartView", false);
-    own.AddParamTyped(L"ActiveSettingID", DWORD(0));
-    own.AddParamTyped(L"ScanningSettingID", DWORD(0));
-    own.AddParamTyped(L"ShowEventsView", false);
-    own.AddParamTyped(L"PhysioScanMode", EPhysiology_ScanModes{});
-    own.AddParamTyped(L"EndFrameNr", DWORD(0));
-    own.AddParamTyped(L"EndTime", 0.0);
-    own.AddParamTyped(L"UserMode", EPhysiology_UserMode{});
-    own.AddParamTyped(L"TimeInterval", 1.0);
     own.AddParamTyped(L"PrepareNextStep", false);
     own.SetLocked(true);
-    Subscribe(typeid(TM_Virtual_Scan_Update), kSubscribeDecoupled);
-    Subscribe(typeid(TM_ShortCut_Message), kSubscribeDecoupled);
 
     QWidget& items = *ItemWindow();
     T::Add<QGroupBox>(items, 0, 2, 0, 176, 36, L"Job");
@@ -67,16 +50,6 @@ CApp_FormView_Physio_Config_Simple::CApp_FormView_Physio_Config_Simple(CApp_Help
     Resize(*this, 182, 172);
 }
 
-CApp_FormView_Physio_Config_Simple::~CApp_FormView_Physio_Config_Simple() {
-    Unsubscribe(typeid(TM_Virtual_Scan_Update));
-    Unsubscribe(typeid(TM_ShortCut_Message));
-}
-
-uint32_t CApp_FormView_Physio_Config_Simple::OwnId(const wchar_t* name) {
-    const CLParam* param = GetOwnSubject().FindParamByName(name);
-    return param ? param->GetId() : 0;
-}
-
 void CApp_FormView_Physio_Config_Simple::SetIds(const SIds& ids) {
     const std::pair<uint32_t, const wchar_t*> links[] = {{ids.doCommand, L"Command"},
                                                          {ids.showChartView, L"ShowChartView"},
@@ -87,8 +60,7 @@ void CApp_FormView_Physio_Config_Simple::SetIds(const SIds& ids) {
                                                          {ids.endFrameNr, L"EndFrameNr"},
                                                          {ids.endTime, L"EndTime"},
                                                          {ids.userMode, L"UserMode"}};
-    for (const auto& [wizardId, name] : links)
-        ConnectSubjectID(wizardId, OwnId(name));
+    ConnectByName(links);
 }
 
 void CApp_FormView_Physio_Config_Simple::UpdateControls() {
@@ -125,11 +97,8 @@ void CApp_FormView_Physio_Config_Simple::UpdateControls() {
                                                     {kStart, L"__PHYSIO_SIMPLE_START_BTN"},
                                                     {kReport, L"__PHYSIO_REPORT_BTN"},
                                                     {kAdvanced, L"__PHYSIO_SIMPLE_ADVANCED_BTN"}};
-    for (const auto& [id, key] : help)
-        SetControlValue(id, key);
-    m_liveCount = std::make_unique<CPhysioLiveCountThread>(
-        qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kClock)),
-        qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), kFrameCount)), m_liveSource);
+    SetHelpKeys(help);
+    StartLiveCount(kClock, kFrameCount);
     UpdateControlStates();
 }
 
@@ -137,13 +106,8 @@ void CApp_FormView_Physio_Config_Simple::UpdateControlStates() {
     CApp_FormView::UpdateControlStates();
     if (m_root < 0 || !m_liveCount)
         return;
-    m_liveCount->SetCounting(Own<EPhysiology_UserMode>(L"UserMode") == ePhysioUserModeBasic);
-    const auto mode = Own<EPhysiology_ScanModes>(L"PhysioScanMode");
-    const bool running = mode == ePhysioScanRunning || mode == ePhysioScanPaused;
+    const bool running = FollowRun(kPause);
     const auto active = Own<DWORD>(L"ActiveSettingID");
-    T::SetItemText(*ItemWindow(), kPause, mode == ePhysioScanPaused ? L"Restart" : L"Pause");
-    if (!running)
-        m_liveCount->Display(Own<DWORD>(L"EndFrameNr"), Own<double>(L"EndTime"));
     CLDialogExchanger& exchanger = Exchanger();
     exchanger.SetElementGroupActive(m_running, running);
     exchanger.SetElementGroupActive(m_idle, !running);
@@ -206,21 +170,4 @@ void CApp_FormView_Physio_Config_Simple::PassIntervalToJob() {
         return;
     m_lastInterval = Own<double>(L"TimeInterval");
     job->SetTimeInterval(m_lastInterval);
-}
-
-void CApp_FormView_Physio_Config_Simple::OnMessage(CLSubscriptive* message) {
-    if (Own<EPhysiology_UserMode>(L"UserMode") != ePhysioUserModeBasic)
-        return;
-    if (dynamic_cast<TM_Virtual_Scan_Update*>(message)) {
-        UpdateControlStates();
-        return;
-    }
-    auto* shortcut = dynamic_cast<TM_ShortCut_Message*>(message);
-    if (!shortcut)
-        return;
-    if (shortcut->GetNumber() == 1)
-        GetOwnSubject().SetValue(OwnId(L"Command"), ePhysioCmdPause);
-    else if (shortcut->GetNumber() == 12)
-        GetOwnSubject().SetValue(OwnId(L"Command"), ePhysioCmdUserInput);
-    GetOwnChangeManager().Update();
 }

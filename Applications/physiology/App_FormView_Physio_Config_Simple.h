@@ -5,15 +5,9 @@
 // Its parameters are connected to the wizard's of the same names; the time interval goes into the first
 // job's settings.
 
-#include "Applications/core/App_JobObservers.h"
-#include "Applications/core/App_PhysiologyRecords.h"
-#include "Applications/framework/App_FormView.h"
-#include "Applications/physiology/PhysioLiveCountThread.h"
-#include "foundation/LSubscriber.h"
+#include "Applications/physiology/App_FormView_Physio_Config.h"
 
-#include <memory>
-
-class CApp_FormView_Physio_Config_Simple : public CApp_FormView, public CLSubscriber {
+class CApp_FormView_Physio_Config_Simple : public CApp_FormView_Physio_Config {
 public:
     static constexpr UINT kTemplateId = 1255;
     static constexpr UINT kIntervalEdit = 2276, kIntervalSpin = 2277, kIntervalLabel = 2324, kPause = 2279,
@@ -27,34 +21,19 @@ public:
     };
 
     explicit CApp_FormView_Physio_Config_Simple(CApp_HelpTipMap* helpTipMap);
-    ~CApp_FormView_Physio_Config_Simple() override;
 
     void SetIds(const SIds& ids);
-    // Where the live clock reads the running job's time and frames; before the controls are made.
-    void SetLiveSource(CPhysioLiveCountThread::Source source) { m_liveSource = std::move(source); }
-    CPhysioLiveCountThread* GetLiveCount() const { return m_liveCount.get(); }
     void UpdateControls() override;
     void UpdateControlStates() override;
     // The buttons write their command into "Command"; every change passes the time interval to the job.
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
-    // While its step is current: a settings change of a job shows again, the number shortcuts Ctrl+Space
-    // pauses and Ctrl+E marks a user event.
-    void OnMessage(CLSubscriptive* message) override;
 
 private:
-    template <typename T> T Own(const wchar_t* name, T fallback = T()) {
-        GetOwnSubject().GetValueByName(name, fallback);
-        return fallback;
-    }
-    uint32_t OwnId(const wchar_t* name);
     // The first job's time interval in "TimeInterval" when the job changed it.
     void FollowJobInterval();
     void PassIntervalToJob();
 
-    CApp_PersistentInformation_Physiology* m_record;
     int m_root = -1, m_prepare = -1, m_interval = -1, m_apply = -1, m_report = -1, m_idle = -1,
         m_running = -1;
     double m_lastInterval = -1.0;
-    CPhysioLiveCountThread::Source m_liveSource;
-    std::unique_ptr<CPhysioLiveCountThread> m_liveCount;
 };
