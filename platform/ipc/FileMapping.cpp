@@ -54,7 +54,7 @@ bool MappedView::Flush() const {
         errno = EINVAL;
         return false;
     }
-    return msync(m_base, m_length, MS_SYNC) == 0;
+    return msync(m_base, m_length, MS_ASYNC) == 0;
 }
 
 void MappedView::Unmap() {

@@ -25,7 +25,8 @@ public:
     // The first byte asked for; null when nothing is mapped.
     std::byte* Data() const { return m_base ? m_base + m_skip : nullptr; }
     size_t Size() const { return m_size; }
-    // Writes the view's changed pages to the file and waits for it; false with errno.
+    // Schedules the view's changed pages for writing back to the file without waiting for the disk;
+    // every process mapping the file sees the changes at once either way. False with errno.
     bool Flush() const;
     void Unmap();
 
