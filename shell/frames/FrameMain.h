@@ -264,6 +264,8 @@ private:
     // The template chooser, then the file command (New or Open) with the chosen viewer template.
     void OnFromTemplate(UINT fileCommand);
     void OnTutorials();
+    // The application of that leaf of the tree of operations; when it is the one running, it closes.
+    void ToggleServiceApplication(const CString& leafPath);
     void RedrawDocumentArea();
     // Enabled while the dispatcher says the GUI action is.
     CommandUpdate GuiActionEnabled(UINT action);

@@ -3,6 +3,7 @@
 
 #include "shell/frames/FrameMain.h"
 
+#include "Applications/core/App_ApplicationManager.h"
 #include "automation/core/AppEnvironment.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ModelAccess.h"
@@ -78,6 +79,17 @@ void CFrameMain::AppendServiceMenu(QMenu& tools) {
     AddCommand(*service, "Determine Z Resolution (in Image)", kCommandDetermineZResolution);
 }
 
+void CFrameMain::ToggleServiceApplication(const CString& leafPath) {
+    const CApp_Application_Tree::SNode* leaf = m_applicationManager->GetTree().FindNode(leafPath);
+    if (leaf == nullptr || leaf->data.description == nullptr)
+        return;
+    const CApp_Application* current = m_applicationManager->GetCurrentApplication();
+    if (current != nullptr && current->GetTreeId() == leaf->data.treeId)
+        m_applicationManager->ResetApplications();
+    else
+        m_applicationManager->SelectApplication(leaf->data.description);
+}
+
 void CFrameMain::AddMacroCommand(QWidget& bar, const char* text, UINT id) {
     AddCommand(bar, text, id, [this, id](QAction& entry) {
         if (m_macros)
@@ -134,10 +146,12 @@ bool CFrameMain::OnToolCommand(UINT id) {
         OnClose();
         return true;
     case kCommandFindXYOffset:
-        ShowNotAvailable(QStringLiteral("Find XY Offset (in Image)"));
+        if (m_applicationManager)
+            ToggleServiceApplication(m_applicationManager->GetTree().GetFindXYOffsetPath());
         return true;
     case kCommandDetermineZResolution:
-        ShowNotAvailable(QStringLiteral("Determine Z Resolution (in Image)"));
+        if (m_applicationManager)
+            ToggleServiceApplication(m_applicationManager->GetTree().GetZResolutionPath());
         return true;
     case kCommandTutorials:
         OnTutorials();

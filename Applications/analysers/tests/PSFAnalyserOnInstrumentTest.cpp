@@ -3,7 +3,9 @@
 // drawn over the scan, which the analyser names and profiles.
 
 #include "Applications/analysers/App_AnalyserImageView.h"
+#include "Applications/analysers/App_Application_FindXYOffset.h"
 #include "Applications/analysers/App_Application_PSF_Analyser.h"
+#include "Applications/analysers/App_Application_ZResolution.h"
 #include "Applications/analysers/App_PersistentInformation_PSF_Analyser.h"
 
 #include "Applications/core/App_ApplicationManager.h"
@@ -174,6 +176,26 @@ TEST_F(PSFAnalyserOnInstrumentTest, APSFAnalyserOpenedFromItsLeafProfilesARegion
     const fs::path folder(ARTIFACT_DIR);
     fs::create_directories(folder);
     frame->grab().save(QString::fromStdString((folder / "psf-analyser-on-instrument.png").string()));
+}
+
+TEST_F(PSFAnalyserOnInstrumentTest, TheServiceEntriesOpenTheirAnalyserAndCloseItWhenChosenAgain) {
+    QAction* xyOffset = MenuEntry(*frame, QStringLiteral("Find XY Offset (in Image)"));
+    QAction* zResolution = MenuEntry(*frame, QStringLiteral("Determine Z Resolution (in Image)"));
+    ASSERT_TRUE(xyOffset && zResolution);
+
+    xyOffset->trigger();
+    ASSERT_TRUE(DrainUntil([&] { return Current<CApp_Application_FindXYOffset>() != nullptr; }));
+    EXPECT_TRUE(Current<CApp_Application_FindXYOffset>()->isVisible());
+    const fs::path folder(ARTIFACT_DIR);
+    fs::create_directories(folder);
+    frame->grab().save(QString::fromStdString((folder / "find-xy-offset-from-service-menu.png").string()));
+
+    // The other entry replaces the running analyser; choosing it again closes it.
+    zResolution->trigger();
+    ASSERT_TRUE(DrainUntil([&] { return Current<CApp_Application_ZResolution>() != nullptr; }));
+    zResolution->trigger();
+    ASSERT_TRUE(DrainUntil([&] { return Manager().GetCurrentApplication() == nullptr; }));
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 } // namespace

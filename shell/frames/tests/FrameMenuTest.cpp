@@ -291,8 +291,7 @@ TEST_F(FrameMenuTest, TheToolsEntriesSayWhatIsNotAvailableYet) {
     ToolsApp app;
     platform::testing::MessageBoxRecorder boxes;
     CFrameMain& frame = Frame();
-    for (const char* text : {"Objective... \tCtrl+J", "&Microscope... \tCtrl+M", "S&tains... \tCtrl+T",
-                             "Find XY Offset (in Image)"}) {
+    for (const char* text : {"Objective... \tCtrl+J", "&Microscope... \tCtrl+M", "S&tains... \tCtrl+T"}) {
         QAction* entry = Entry(QString::fromUtf8(text));
         ASSERT_NE(entry, nullptr) << text;
         entry->trigger();
@@ -300,13 +299,13 @@ TEST_F(FrameMenuTest, TheToolsEntriesSayWhatIsNotAvailableYet) {
         EXPECT_NE(boxes.Shown().back().text.find(L" is not available yet."), std::wstring::npos) << text;
     }
     EXPECT_EQ(boxes.Shown()[0].text, L"\"Objective...\" is not available yet.");
-    EXPECT_EQ(boxes.Shown().size(), 4u);
+    EXPECT_EQ(boxes.Shown().size(), 3u);
     // The keys reach the same commands.
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_J, Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::Key_T})
         QTest::keyClick(&frame, key.key(), key.keyboardModifiers());
-    EXPECT_EQ(boxes.Shown().size(), 7u);
+    EXPECT_EQ(boxes.Shown().size(), 6u);
     EXPECT_TRUE(m_ran.empty());
     EXPECT_EQ(app.saves, 0);
 }
