@@ -72,6 +72,17 @@ CMirellJobFastScanMultiSeries::CMirellJobFastScanMultiSeries(LONG number)
 
 CMirellJobFastScanMultiSeries::~CMirellJobFastScanMultiSeries() = default;
 
+CNDMultiDimImage* CMirellJobFastScanMultiSeries::PrepareImage(const CString& name) {
+    if (!GetExperiment())
+        return nullptr;
+    auto image = std::make_unique<CNDMultiDimImage>();
+    image->SetNameAndComment(name, L"");
+    if (!PrepareNamedImage(image.get()))
+        return nullptr;
+    m_prepared.push_back(std::move(image));
+    return m_prepared.back().get();
+}
+
 bool CMirellJobFastScanMultiSeries::AddImage(CNDMultiDimImage* image) {
     if (!image)
         return false;
@@ -108,6 +119,7 @@ bool CMirellJobFastScanMultiSeries::AddTransfer(DWORD value, const CNDInterScanA
 
 bool CMirellJobFastScanMultiSeries::Clear() {
     m_images.clear();
+    m_prepared.clear();
     m_frameTimes.clear();
     m_actions.clear();
     m_transfers.clear();
@@ -132,6 +144,10 @@ void CMirellJobFastScanMultiSeries::HandOverTransfersAt(LONG position) {
 
 bool CMirellJobFastScanMultiSeries::Run() {
     m_bStop = false;
+    if (!GetExperiment()) {
+        PublishJobsFinished();
+        return true;
+    }
     CScanJobEngine& engine = Engine();
     size_t scanned = 0;
     bool stopped = false;
@@ -144,6 +160,11 @@ bool CMirellJobFastScanMultiSeries::Run() {
             engine.SetTimeBetweenFrames(m_frameTimes[scanned]);
         m_completion.Reset();
         const bool last = scanned + 1 == m_images.size();
+        // The scan hands the image to the experiment, which holds it from then on.
+        for (std::unique_ptr<CNDMultiDimImage>& prepared : m_prepared)
+            if (prepared.get() == m_images[scanned])
+                static_cast<void>(prepared.release());
+        std::erase(m_prepared, nullptr);
         ScanIntoImage(m_images[scanned], &m_completion, kSeriesCallMode,
                       last ? kLastImageVariant : kFurtherImageVariant);
         m_completion.Wait();

@@ -37,17 +37,24 @@ public:
     explicit CMirellJobFastScanMultiSeries(LONG number);
     ~CMirellJobFastScanMultiSeries() override;
 
-    // Filled before the run, on the GUI thread. False for a null image.
+    // Filled before the run, on the GUI thread.
+    // A new image named after the name and a two-digit counter, set up from the scanner's current
+    // settings. The job keeps it until its scan hands it to the experiment, or drops it when cleared;
+    // null without an experiment or when the engine cannot set it up.
+    CNDMultiDimImage* PrepareImage(const CString& name);
+    // False for a null image.
     bool AddImage(CNDMultiDimImage* image);
     bool AddFrameTime(const SYSTEMTIME& time);
     // The action runs before the scan of the image at the position (from 1); the job keeps a copy.
     bool AddAction(const CNDInterScanActionBase* action, LONG position);
     // The engine gets the value and a copy of the action before the scan of the image at the position.
     bool AddTransfer(DWORD value, const CNDInterScanActionBase* action, LONG position);
-    // Forgets images, frame times, actions and transfers; answers false.
+    // Forgets images, frame times, actions and transfers, and drops the prepared images no scan took;
+    // answers false.
     bool Clear();
     // Ends the run after the image that is being scanned; from any thread.
     void RequestStop() { m_bStop = true; }
+    // Without an experiment nothing is scanned.
     bool Run() override;
 
 private:
@@ -68,6 +75,8 @@ private:
     std::vector<SISAAction> m_actions;
     std::vector<STransferISA> m_transfers;
     std::vector<CNDMultiDimImage*> m_images;
+    // The prepared images not yet scanned into the experiment.
+    std::vector<std::unique_ptr<CNDMultiDimImage>> m_prepared;
     std::vector<SYSTEMTIME> m_frameTimes;
     size_t m_nextAction = 0;
     platform::ManualResetEvent m_completion;

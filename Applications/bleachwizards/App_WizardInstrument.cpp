@@ -36,19 +36,26 @@ constexpr LONG kXTDurationFromCount = 2;
 // The set that shows the bleach regions once they are taken.
 constexpr int32_t kMirrorRoiSet = 9;
 
-// The job model's FRAP job with the images of its sub-series, which it keeps until it is reset.
+// The job model's FRAP job; its experiment is the active document's when it is reset.
 class CModelFrapJob final : public CApp_FrapJob {
 public:
-    explicit CModelFrapJob(CMirellJobFastScanMultiSeries& job) : m_job(job) {}
+    CModelFrapJob(CMirellJobFastScanMultiSeries& job, CModelApplication& application)
+        : m_job(job), m_application(application) {}
 
+    bool Serves(const CMirellJobFastScanMultiSeries& job, const CModelApplication& application) const {
+        return &m_job == &job && &m_application == &application;
+    }
     void Reset() override {
         m_job.Clear();
         m_images.clear();
+        m_job.SetExperiment(dynamic_cast<CModelExperiment*>(m_application.GetActiveDocument()));
     }
+    // -1 when the job can make no image.
     LONG PrepareImage(const CString& name) override {
-        auto image = std::make_unique<CNDMultiDimImage>();
-        image->SetNameAndComment(name, CString());
-        m_images.push_back(std::move(image));
+        CNDMultiDimImage* image = m_job.PrepareImage(name);
+        if (image == nullptr)
+            return -1;
+        m_images.push_back(image);
         return LONG(m_images.size() - 1);
     }
     void AddImage(LONG image) override { m_job.AddImage(Image(image)); }
@@ -67,11 +74,13 @@ public:
 
 private:
     CNDMultiDimImage* Image(LONG image) const {
-        return image >= 0 && size_t(image) < m_images.size() ? m_images[size_t(image)].get() : nullptr;
+        return image >= 0 && size_t(image) < m_images.size() ? m_images[size_t(image)] : nullptr;
     }
 
     CMirellJobFastScanMultiSeries& m_job;
-    std::vector<std::unique_ptr<CNDMultiDimImage>> m_images;
+    CModelApplication& m_application;
+    // The job's prepared images, which it owns.
+    std::vector<CNDMultiDimImage*> m_images;
 };
 
 // The FRAP jobs live until the program ends, as the job model's jobs do.
@@ -242,9 +251,10 @@ public:
         auto* job = dynamic_cast<CMirellJobFastScanMultiSeries*>(jobs->FindJob(handle));
         if (job == nullptr)
             return nullptr;
+        // A handle outlives its job when the job list is made anew.
         std::unique_ptr<CModelFrapJob>& face = FrapJobs()[handle];
-        if (!face)
-            face = std::make_unique<CModelFrapJob>(*job);
+        if (!face || !face->Serves(*job, m_application))
+            face = std::make_unique<CModelFrapJob>(*job, m_application);
         return face.get();
     }
     void EndQuantification() override {

@@ -110,6 +110,31 @@ TEST_F(SpecialScanJobTest, AStopDuringAMultiSeriesReleasesTheImagesNotScanned) {
     EXPECT_EQ(messages.Entries(), std::vector<std::string>{"finished"});
 }
 
+TEST_F(SpecialScanJobTest, AMultiSeriesHoldsItsPreparedImagesUntilTheirScansHandThemToTheExperiment) {
+    CMirellJobFastScanMultiSeries job(5);
+    EXPECT_EQ(job.PrepareImage(L"Pre"), nullptr) << "no experiment to name it in";
+    EXPECT_TRUE(job.Run());
+    EXPECT_TRUE(CallsOf({"scan"}).empty());
+
+    job.SetExperiment(&experiment);
+    std::vector<CNDMultiDimImage*> prepared;
+    for (const wchar_t* name : {L"Pre", L"Bleach", L"Post"}) {
+        prepared.push_back(job.PrepareImage(name));
+        ASSERT_NE(prepared.back(), nullptr);
+        job.AddImage(prepared.back());
+    }
+    EXPECT_EQ(prepared[0]->GetName().Left(3), CString(L"Pre"));
+    EXPECT_TRUE(experiment.Names().empty());
+    engine.onScan = [&](const std::vector<CNDMultiDimImage*>& targets) {
+        if (targets.front() == prepared[1])
+            job.RequestStop();
+    };
+    EXPECT_TRUE(job.Run());
+    // The two scanned images are the experiment's; the third is dropped with the next filling.
+    EXPECT_EQ(experiment.Names().size(), 2u);
+    EXPECT_FALSE(job.Clear());
+}
+
 TEST_F(SpecialScanJobTest, TheApplicationScanNamesItsImagesByTheImageNumber) {
     CMirellJobUbiqScan job(6);
     for (const auto& [number, name] : std::vector<std::pair<LONG, std::wstring>>{

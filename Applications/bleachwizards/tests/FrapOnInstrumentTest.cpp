@@ -7,8 +7,14 @@
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
 #include "automation/imagecore/ImageManager.h"
 #include "foundation/LSubjectOwner.h"
+#include "imagemodel/NDDimensionSingle.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "jobs/MirellJobSpecial.h"
 #include "jobs/ModelJobs.h"
@@ -144,6 +150,48 @@ TEST_F(FrapOnInstrumentTest, TheBuildersHandTheScanEngineItsSwitchesOrMakeTheFra
     const int32_t handle = record.jobHandle;
     EXPECT_TRUE(bleach->BuildFrapSeries());
     EXPECT_EQ(record.jobHandle, handle) << "the job is made once and refilled";
+}
+
+TEST_F(FrapOnInstrumentTest, TheFrapJobScansItsSeriesIntoTheActiveExperimentTaggedByTheirPhase) {
+    CModelExperiment* experiment = app->GetExperiments()->AddExperiment(L"FRAP");
+    ASSERT_NE(experiment, nullptr);
+    app->SetActiveDocument(experiment);
+    Open();
+    CApp_PersistentInformation_FRAP& record = validator->GetRecord();
+    record.frames = {2, 1, 3, 0, 0};
+    record.intervals = {0.0, 0.0, 0.0, 0.0, 0.0};
+    record.allIntervalsEqual = record.firstThreeEqual = false;
+    ASSERT_TRUE(validator->GetSetBleachParams()->BuildFrapSeries());
+    ASSERT_NE(record.jobHandle, 0);
+    EXPECT_EQ(experiment->GetImageCollection()->GetCount(), 0) << "each series joins with its scan";
+
+    ASSERT_TRUE(app->GetJobs()->StartJobByNumber(record.jobHandle));
+    CNDImageCollection& images = *experiment->GetImageCollection();
+    DrainGuiQueueUntil(*queue, [&] {
+        return images.GetCount() == 3 && !app->GetJobs()->IsBusy() && !Scanner().IsScanRunning();
+    });
+    ASSERT_EQ(images.GetCount(), 3);
+    const CString measurement = Get<CString>(E::eCurrentMeasurementID);
+    const struct {
+        const wchar_t* name;
+        uint32_t frames;
+        DWORD role;
+    } expected[] = {{L"FRAP Pre Series01", 2, 2}, {L"FRAP Bleach Series01", 1, 3}, {L"FRAP Pb1 Series01", 3, 4}};
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* image = static_cast<CNDMultiDimImage*>(images.GetAt(i));
+        EXPECT_EQ(image->GetName().ToUtf8(), CString(expected[i].name).ToUtf8());
+        CNDImageDescription& description = *image->GetDescription();
+        EXPECT_EQ(description.GetDimension(description.GetDimensionCount() - 1)->GetSize(), expected[i].frames)
+            << expected[i].name;
+        CString kind;
+        CString id;
+        DWORD role = 0;
+        ASSERT_TRUE(description.GetExperimentInformation(kind, id, role));
+        EXPECT_EQ(kind, CString(L"FRAP"));
+        EXPECT_EQ(id, measurement);
+        EXPECT_EQ(role, expected[i].role);
+    }
+    app->SetActiveDocument(nullptr);
 }
 
 } // namespace
