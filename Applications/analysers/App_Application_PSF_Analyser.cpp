@@ -319,20 +319,13 @@ void CApp_Application_PSF_Analyser::ShowStatisticsFrame(bool show) {
     }
     if (!show)
         return;
-    auto* frame = new CApp_QuantFrameWnd(this, kStatisticsFrameId, nullptr);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->Create(L"Statistic", RECT{0, 0, 800, 600});
     auto* view = new CApp_QuantView_Table;
     SApp_QuantParamIDs ids;
     ids.QuantificationDescription = GetParamIds({L"QuantificationDescription"}).front();
     view->BindToApplication(ids);
-    GetOwnChangeManager().AddObserver(view);
     view->setWindowTitle(QStringLiteral("Quantification Statistics"));
-    view->setGeometry(frame->rect());
-    view->Create(frame);
-    view->show();
-    frame->SetChildWindow(view);
-    m_statisticsFrame = frame;
+    m_statisticsFrame =
+        CApp_QuantFrameWnd::Open(this, kStatisticsFrameId, L"Statistic", view, GetOwnChangeManager());
 }
 
 void CApp_Application_PSF_Analyser::UnregisterFloatingWnd(int) {

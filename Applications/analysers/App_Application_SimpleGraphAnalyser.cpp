@@ -223,9 +223,6 @@ void CApp_Application_SimpleGraphAnalyser::OnOwnSubjectChanged() {
 void CApp_Application_SimpleGraphAnalyser::ShowGraphWindow() {
     if (m_graphFrame)
         return;
-    auto* frame = new CApp_QuantFrameWnd(this, kGraphFrameId, nullptr);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->Create(L"Graph", RECT{0, 0, 800, 600});
     auto* view = new CApp_QuantView_Graph(true, false);
     SApp_QuantParamIDs ids;
     ids.QuantificationDescription = OwnId(L"QuantificationDescription");
@@ -234,12 +231,7 @@ void CApp_Application_SimpleGraphAnalyser::ShowGraphWindow() {
     ids.MarkerOptions = OwnId(L"MarkerOptions");
     ids.LUTOptions = OwnId(L"LUTOptions");
     view->BindToApplication(ids);
-    GetOwnChangeManager().AddObserver(view);
-    view->setGeometry(frame->rect());
-    view->Create(frame);
-    view->show();
-    frame->SetChildWindow(view);
-    m_graphFrame = frame;
+    m_graphFrame = CApp_QuantFrameWnd::Open(this, kGraphFrameId, L"Graph", view, GetOwnChangeManager());
 }
 
 void CApp_Application_SimpleGraphAnalyser::UnregisterFloatingWnd(int) {

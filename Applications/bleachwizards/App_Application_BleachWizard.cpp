@@ -1,7 +1,10 @@
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/QuantSettings.h"
 #include "Applications/core/ResourceManager.h"
+#include "Applications/quantification/gui/App_QuantFrameWnd.h"
+#include "Applications/quantification/gui/App_QuantView_Graph.h"
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
 #include "automation/reports/App_Report.h"
@@ -24,6 +27,7 @@ namespace {
 constexpr SIZE kButtonSize{48, 48};
 constexpr const wchar_t* kReportPictureName = L"Quant_Image.jpg";
 constexpr UINT kLaserViewId = 40;
+constexpr int kGraphFrameId = 0;
 
 void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_BleachWizard::SBarButton& button) {
     CDescriptorControl probe;
@@ -66,6 +70,34 @@ CApp_Application_BleachWizard::CApp_Application_BleachWizard(const SApplicationD
     : CApp_Application_Wizard(description), m_scanner(CApp_WizardInstrument::Create()) {
     if (m_scanner)
         m_timingErrorAtOpening = m_scanner->IsTimingErrorEnabled();
+}
+
+CApp_Application_BleachWizard::~CApp_Application_BleachWizard() {
+    if (m_graphFrame) {
+        m_graphFrame->DetachRegistration();
+        delete m_graphFrame.data();
+    }
+}
+
+void CApp_Application_BleachWizard::FollowGraphSwitch(uint32_t switchId, const SApp_QuantParamIDs& ids) {
+    bool show = false;
+    GetOwnSubject().GetValue(switchId, show);
+    m_graphSwitchId = switchId;
+    if (m_graphFrame) {
+        m_graphFrame->setVisible(show);
+        return;
+    }
+    if (!show)
+        return;
+    auto* view = new CApp_QuantView_Graph(true, true);
+    view->BindToApplication(ids);
+    m_graphFrame = CApp_QuantFrameWnd::Open(this, kGraphFrameId, L"Graph", view, GetOwnChangeManager());
+}
+
+void CApp_Application_BleachWizard::UnregisterFloatingWnd(int) {
+    m_graphFrame = nullptr;
+    if (m_graphSwitchId != 0 && GetOwnSubject().SetValue(m_graphSwitchId, false))
+        GetOwnChangeManager().Update();
 }
 
 CApp_PageWnd* CApp_Application_BleachWizard::AddPage(uint32_t stepId) {

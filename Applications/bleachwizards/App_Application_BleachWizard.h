@@ -8,15 +8,20 @@
 #include "Applications/framework/App_Application_Wizard.h"
 #include "Applications/framework/App_FormTemplates.h"
 #include "Applications/framework/App_FormWidgets.h"
+#include "Applications/quantification/gui/App_FloatingWndRegistration.h"
+#include "Applications/quantification/gui/App_QuantFrameWnd.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/gui/DialogRun.h"
 #include "store/base/XML_DOMNode.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <span>
 
 class CApp_FormViewCheckBox;
+struct SApp_QuantParamIDs;
 class CApp_Report;
 class CIPSLaserControlView;
 struct SUserData;
@@ -52,7 +57,7 @@ private:
     CString m_caption;
 };
 
-class CApp_Application_BleachWizard : public CApp_Application_Wizard {
+class CApp_Application_BleachWizard : public CApp_Application_Wizard, public CApp_FloatingWndRegistration {
 public:
     // A command button of a bar, or with command 0 a help region over the buttons before it; the caption
     // serves when the button pool does not have the command.
@@ -63,6 +68,13 @@ public:
     };
 
     explicit CApp_Application_BleachWizard(const SApplicationDescription& description);
+    ~CApp_Application_BleachWizard() override;
+
+    // The floating graph window; null while there is none.
+    CApp_QuantFrameWnd* GetGraphWindow() const { return m_graphFrame; }
+    void RegisterFloatingWnd(QWidget*, int) override {}
+    // The operator closed the graph window: its switch goes off, so that it stays closed.
+    void UnregisterFloatingWnd(int frameId) override;
 
 protected:
     CApp_PageWnd* AddPage(uint32_t stepId);
@@ -116,6 +128,9 @@ protected:
     }
     // Jumps to the evaluation step, which then works on images already acquired.
     void EvaluateOffline(uint32_t offlineModeId, uint32_t evaluationStep);
+    // The graph window follows the wizard's switch: shown or hidden while it exists, made when the
+    // switch is first on, its chart bound to the quantification, scale, marker and range parameters.
+    void FollowGraphSwitch(uint32_t switchId, const SApp_QuantParamIDs& ids);
     // The page texts of the steps from the context help, by page id.
     void DescribePages(std::span<const wchar_t* const> keys, std::span<const uint32_t> pageIds);
     // Hands the made validator to the change manager, initialises it and takes the scanner; false when
@@ -177,6 +192,8 @@ protected:
     std::shared_ptr<CApp_WizardInstrument> m_scanner;
 
 private:
+    QPointer<CApp_QuantFrameWnd> m_graphFrame;
+    uint32_t m_graphSwitchId = 0;
     bool m_timingErrorAtOpening = false;
     UINT m_nextFormId = 100;
 };

@@ -7,6 +7,7 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
 #include "Applications/core/ImageDescription.h"
+#include "Applications/core/QuantSettings.h"
 #include "Applications/framework/App_FormWidgets.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/UserEnvironment.h"
@@ -169,6 +170,12 @@ void CApp_Application_FRAP::OnOwnSubjectChanged() {
         ExecuteCommand(command);
         GetOwnChangeManager().Update();
     }
+    SApp_QuantParamIDs graph;
+    graph.QuantificationDescription = FrapId(E::eQuantificationDescription);
+    graph.ScaleParam = FrapId(E::eScaleParam);
+    graph.MarkerOptions = FrapId(E::eMarkerOptions);
+    graph.RangeParam = FrapId(E::eRangeParam);
+    FollowGraphSwitch(FrapId(E::eShowChartView), graph);
     ShowConfigButton();
 }
 

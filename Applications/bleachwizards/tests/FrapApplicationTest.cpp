@@ -13,6 +13,8 @@
 #include "Applications/core/App_Application_Tree.h"
 #include "Applications/core/App_ManagerFaces.h"
 #include "Applications/framework/App_FormWidgets.h"
+#include "Applications/quantification/gui/App_QuantFrameWnd.h"
+#include "Applications/quantification/gui/App_QuantView_Graph.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -330,6 +332,49 @@ TEST_F(FrapApplicationTest, TheEvaluationPageShowsTheFitControlsAndRunsItsButton
     const std::vector<std::wstring> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], R::FittingHelpText());
+}
+
+TEST_F(FrapApplicationTest, TheEvaluationShowsTheGraphWindowWhichFollowsItsSwitchAndStaysClosedOnceClosed) {
+    CApp_Application_FRAP* app = Open();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->GetGraphWindow(), nullptr);
+    Write(*app, Frap(*app, E::eDoCommand), eFRAP_OfflineEvaluation);
+    R* form = app->GetResultForm();
+    ASSERT_NE(form, nullptr);
+    auto* chart = qobject_cast<QPushButton*>(GetDlgItem(*form->ItemWindow(), R::kChartView));
+    ASSERT_NE(chart, nullptr);
+
+    // The evaluation step switches the chart on.
+    ASSERT_TRUE(Read<bool>(*app, Frap(*app, E::eShowChartView)));
+    QPointer<CApp_QuantFrameWnd> graph = app->GetGraphWindow();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_TRUE(chart->isChecked());
+    EXPECT_EQ(graph->windowTitle(), "Graph");
+    EXPECT_EQ(graph->size(), QSize(800, 600));
+    EXPECT_NE(dynamic_cast<CApp_QuantView_Graph*>(graph->GetChildWindow()), nullptr);
+    QDir().mkpath(BLEACHWIZARDS_ARTIFACT_DIR);
+    EXPECT_TRUE(graph->grab().save(QString(BLEACHWIZARDS_ARTIFACT_DIR) + "/frap-wizard-graph.png"));
+
+    // The button hides the window and shows the same one again.
+    chart->click();
+    EXPECT_FALSE(Read<bool>(*app, Frap(*app, E::eShowChartView)));
+    EXPECT_FALSE(graph->isVisible());
+    chart->click();
+    EXPECT_EQ(app->GetGraphWindow(), graph.data());
+    EXPECT_TRUE(graph->isVisible());
+
+    // Closed by the operator, it is gone and its switch is off, so no change opens it again.
+    graph->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(graph.isNull());
+    EXPECT_EQ(app->GetGraphWindow(), nullptr);
+    EXPECT_FALSE(Read<bool>(*app, Frap(*app, E::eShowChartView)));
+    EXPECT_FALSE(chart->isChecked());
+    Write(*app, Frap(*app, E::eComponentExpoIndex), int32_t(1));
+    EXPECT_EQ(app->GetGraphWindow(), nullptr);
+    chart->click();
+    EXPECT_NE(app->GetGraphWindow(), nullptr) << "switched on again, a new window";
 }
 
 TEST_F(FrapApplicationTest, TheFittingHelpTextIsLaidOutInTabbedColumns) {

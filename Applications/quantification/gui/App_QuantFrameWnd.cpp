@@ -1,6 +1,8 @@
 #include "Applications/quantification/gui/App_QuantFrameWnd.h"
 
 #include "Applications/quantification/gui/App_FloatingWndRegistration.h"
+#include "Applications/quantification/gui/App_QuantView.h"
+#include "foundation/LChangeManager.h"
 
 CApp_QuantFrameWnd::CApp_QuantFrameWnd(CApp_FloatingWndRegistration* registration, int frameId,
                                        QWidget* parent)
@@ -23,6 +25,19 @@ void CApp_QuantFrameWnd::Create(const CString& title, const RECT& rect) {
         m_registration->RegisterFloatingWnd(this, m_frameId);
     else
         m_registration = nullptr;
+}
+
+CApp_QuantFrameWnd* CApp_QuantFrameWnd::Open(CApp_FloatingWndRegistration* registration, int frameId,
+                                             const CString& title, CApp_QuantView* view,
+                                             CLChangeManager& changes) {
+    auto* frame = new CApp_QuantFrameWnd(registration, frameId, nullptr);
+    frame->Create(title, RECT{0, 0, 800, 600});
+    changes.AddObserver(view);
+    view->setGeometry(frame->rect());
+    view->Create(frame);
+    view->show();
+    frame->SetChildWindow(view);
+    return frame;
 }
 
 RECT CApp_QuantFrameWnd::GetWindowRect() const {
