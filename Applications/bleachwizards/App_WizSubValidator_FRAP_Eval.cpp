@@ -106,6 +106,7 @@ bool CApp_WizSubValidator_FRAP_Eval::OnEnter() {
     Write(E::eShowChartView, true);
     if (!m_scanner || !m_scanner->HasImageViewer() || m_scanner->GetBleachRegionCount() < 0)
         return true;
+    m_scanner->ClearBleachSelection();
     if (Read<bool>(E::eIsOfflineMode)) {
         // The regions last drawn on the bleach page, perhaps in an earlier opening of the wizard.
         m_scanner->ClearBleachRegions();

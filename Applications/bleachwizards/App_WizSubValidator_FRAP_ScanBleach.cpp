@@ -8,6 +8,7 @@
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "imagetools/framework/core/ImageToolMultiDataTypes.h"
 #include "imagetools/processing/NDILToolCPSeparation.h"
+#include "jobs/scancore/ISAScanField.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIs.h"
 
@@ -68,6 +69,10 @@ bool CApp_WizSubValidator_FRAP_ScanBleach::OnLeave(bool forward) {
         }
         if (forward)
             TagAcquisition();
+        // The lasers as the bleach page set them, the scan regions kept meanwhile.
+        m_scanner->SetScanRoiHoldMark(true);
+        m_record.bleachRoiSwitch->Execute(nullptr);
+        m_scanner->SetScanRoiHoldMark(false);
         if (m_record.useRoiZoomIn || m_record.changeFormatOnBleaching)
             RestoreDrawnRegions();
         m_scanner->EnableRoiScan(false);
@@ -183,10 +188,13 @@ CString CApp_WizSubValidator_FRAP_ScanBleach::TagImage(CNDMultiDimImage* image, 
         return CString();
     if (noBleachChannels)
         Tags::SetCount(image, Tags::kNoBleachChannels, *noBleachChannels ? 1 : 0);
-    if (name.IsEmpty())
-        return CString();
-    const CString current = image->GetName();
-    return m_scanner->RenameActiveImage(current.Left(6) == L"Series" ? name : current);
+    CString renamed;
+    if (!name.IsEmpty()) {
+        const CString current = image->GetName();
+        renamed = m_scanner->RenameActiveImage(current.Left(6) == L"Series" ? name : current);
+    }
+    image->WriteHardwareSettings();
+    return renamed;
 }
 
 CString CApp_WizSubValidator_FRAP_ScanBleach::TagActiveSeries(const CString& name) {

@@ -190,6 +190,10 @@ public:
             container != nullptr && container->GetROICount() > 0)
             container->DeleteAllROIs();
     }
+    void ClearBleachSelection() override {
+        if (CROIContainer* container = BleachContainer())
+            container->ClearSelection();
+    }
     LONG GetFreeBleachRegionNumber() const override {
         CROIContainer* container = BleachContainer();
         return container ? container->GetROIs()->GetFreeNumber() : 1;

@@ -114,6 +114,8 @@ public:
     virtual void MirrorBleachRegions() = 0;
     // The bleach set's regions deleted; nothing without it.
     virtual void ClearBleachRegions() = 0;
+    // No region of the bleach set selected; nothing without it.
+    virtual void ClearBleachSelection() = 0;
     // Its lowest free region number, 1 without it.
     virtual LONG GetFreeBleachRegionNumber() const = 0;
     // The set takes the region; without it the region is deleted.

@@ -113,8 +113,9 @@ TEST_F(FrapEvaluationTest, ASingleSeriesIsFittedWithTheCountsItCarries) {
     EXPECT_EQ(Settings().postBleachSeriesCount, 1);
     EXPECT_NEAR(Get<double>(E::eComponentExpoTau1), 5.0, 0.05);
     EXPECT_NEAR(Get<double>(E::eComponentExpoAmplit1), 400.0, 4.0);
-    // The bleach regions are the ones evaluated.
+    // The bleach regions are the ones evaluated, none of them left selected.
     EXPECT_EQ(Step4().GetROISet().GetROIContainer().GetROICount(), 1);
+    EXPECT_EQ(scanner->selectionClears, 1);
     EXPECT_TRUE(GetCommon<bool>(C::eNextAllowed) == false);
 }
 
@@ -186,6 +187,7 @@ TEST_F(FrapEvaluationTest, OfflineTheViewerTakesTheRegionsLastDrawn) {
     drawn->SetNumber(4, true);
     Record().savedRois->AddTail(drawn.release());
     Evaluate(true);
+    EXPECT_EQ(scanner->selectionClears, 1);
     EXPECT_EQ(scanner->shownRegions, std::vector<LONG>{4});
     EXPECT_EQ(Step4().GetROISet().GetROIContainer().GetROICount(), 1);
 }

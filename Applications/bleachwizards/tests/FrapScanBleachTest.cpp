@@ -48,6 +48,7 @@ protected:
 TEST_F(FrapScanBleachTest, EqualIntervalsRunTheSeriesScanAndItsEndMovesOnToTheEvaluation) {
     ToScanning({0.5, 0.5, 0.5, 0.5, 0.5});
     ASSERT_EQ(Step(), 3u);
+    scanner->roiMarks.clear();
     EXPECT_EQ(scanner->starts, std::vector<std::string>{"series"});
     EXPECT_FALSE(scanner->timingError) << "timing errors are not reported during the run";
     EXPECT_FALSE(GetCommon<bool>(C::eNextAllowed));
@@ -57,6 +58,8 @@ TEST_F(FrapScanBleachTest, EqualIntervalsRunTheSeriesScanAndItsEndMovesOnToTheEv
     EXPECT_EQ(Step(), 4u);
     EXPECT_EQ(scanner->direction, 1);
     EXPECT_FALSE(scanner->fastMode);
+    // The bleach page's lasers come back while the scan regions are held.
+    EXPECT_EQ(scanner->roiMarks, (std::vector<bool>{true, false}));
     EXPECT_TRUE(TakeBoxes().empty());
     // The series is the first image of a new measurement.
     const CString id = Get<CString>(E::eCurrentMeasurementID);

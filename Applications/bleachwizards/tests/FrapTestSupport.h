@@ -119,6 +119,7 @@ public:
         addedRegions.clear();
         bleachSet.clear();
     }
+    void ClearBleachSelection() override { ++selectionClears; }
     LONG GetFreeBleachRegionNumber() const override { return LONG(shownRegions.size()) + 1; }
     // Keeps the number of the region.
     void AddBleachRegion(std::unique_ptr<CROI> region) override;
@@ -130,7 +131,7 @@ public:
     void ZoomInToRoi() override;
     void ZoomOutOfRoi() override { zoomIn = false; }
     void SetFormatChangeActive(bool on) override { formatChangeActive = on; }
-    void SetScanRoiHoldMark(bool) override {}
+    void SetScanRoiHoldMark(bool on) override { roiMarks.push_back(on); }
     LONG GetSequentialMethodCount() const override { return LONG(sequentialMethods.size()); }
     void RemoveAllSequentialMethods() override { sequentialMethods.clear(); }
     void AddSequentialMethod(const CString& path) override { sequentialMethods.push_back(path.Str()); }
@@ -191,6 +192,9 @@ public:
     std::vector<std::unique_ptr<CROI>> bleachSet;
     int laserAttachments = 0;
     int mirrors = 0;
+    int selectionClears = 0;
+    // The hold marks set on the scan regions, in order.
+    std::vector<bool> roiMarks;
 
     // "frame:action" of the actions handed to the scan engine.
     std::vector<std::string> scanActions;
