@@ -20,6 +20,7 @@ namespace {
 constexpr int kCellInset = 6;
 constexpr int kDeviceColumnWidth = 70;
 constexpr int kLineColumnWidth = 50;
+constexpr int kRowHeight = 22;
 
 // The rows of a CLListCtrl as it paints them.
 class CLListRowPainter : public QStyledItemDelegate {
@@ -54,6 +55,8 @@ QTableWidget& ReportList(QTableWidget& list, UINT id) {
     list.setSelectionBehavior(QAbstractItemView::SelectRows);
     list.setEditTriggers(QAbstractItemView::NoEditTriggers);
     list.verticalHeader()->hide();
+    list.verticalHeader()->setDefaultSectionSize(kRowHeight);
+    list.setWordWrap(false);
     list.setShowGrid(false);
     return list;
 }
