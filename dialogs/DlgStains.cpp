@@ -426,6 +426,19 @@ bool CDlgStains::AddStain(CString& name) {
     }
 }
 
+bool CDlgStains::AddStainWithSpectrum(const std::vector<CSpectrumBasePoint>& points, CString& name) {
+    if (!AddStain(name))
+        return false;
+    std::wstring text;
+    for (const CSpectrumBasePoint& point : points) {
+        CString line;
+        line.Format(L"%ld\t%f\r", long(point.position), point.value);
+        text += line.Str();
+    }
+    ApplySpectrumText(text);
+    return true;
+}
+
 void CDlgStains::OnDelete() {
     CStain* stain = GetSelectedStain();
     if (stain == nullptr)

@@ -8,10 +8,12 @@
 #include "foundation/LPublisher.h"
 
 #include <string>
+#include <vector>
 
 class CCtrlGridEdit;
 class CFlexGridTable;
 class CStain;
+struct CSpectrumBasePoint;
 class QComboBox;
 
 // Replaces the stain's emission spectrum by the lines of the text: "wavelength<tab>value" lines matched
@@ -52,6 +54,9 @@ public:
 
     // "Add...": true when a stain was created, with its name.
     bool AddStain(CString& name);
+    // "Add..." for a measured spectrum: the new stain gets the points (wavelength in nm, value) as a
+    // pasted table would give them. True when a stain was created, with its name.
+    bool AddStainWithSpectrum(const std::vector<CSpectrumBasePoint>& points, CString& name);
     void OnDelete();
     // The clipboard's text applied to the selected stain.
     void PasteSpectrum();

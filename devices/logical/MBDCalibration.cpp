@@ -143,7 +143,7 @@ bool CMBDCalibration::CalibrateUnit(CSpectrophotometerUnit& unit) {
         unit.ClearCalibrationData();
         for (m_nLaserLine = lines - 1; m_nLaserLine >= 0; --m_nLaserLine) {
             const LONG wavelength = m_aotf->GetLaserLineWavelength(m_nLaserLine);
-            if (!unit.IsLineActive(WORD(wavelength))) {
+            if (!unit.IsLaserLineActive(WORD(wavelength))) {
                 Report(L"Laserline %dnm not active", wavelength);
                 continue;
             }

@@ -38,8 +38,10 @@ public:
 
     // Also report the histogram of every image the edge searches evaluate.
     void SetVerbose(bool verbose) { m_bVerbose = verbose; }
+    bool IsVerbose() const { return m_bVerbose; }
     // 0 calibrates every band, in the pair order 3, 4, 2, 1, up to the first that fails.
     void SetRequestedPair(LONG pair) { m_nRequestedPair = pair; }
+    LONG GetRequestedPair() const { return m_nRequestedPair; }
     // Cleared at the end of Calibrate.
     void SetSpectrophotometer(CSpectrophotometer* spectrophotometer) {
         m_spectrophotometer = spectrophotometer;
@@ -47,7 +49,9 @@ public:
     // The time the scan is given before each image is read; 500 ms.
     void SetSettleTime(std::chrono::milliseconds settle) { m_settleTime = settle; }
 
-    void Calibrate();
+    // Virtual for the pages' tests, which stand in for the scanning run.
+    virtual void Calibrate();
+    CSpectrophotometer* GetSpectrophotometer() const { return m_spectrophotometer; }
 
     // The high voltage found per laser line index of the last band, -1 where none was found.
     const std::vector<LONG>& GetHighVoltages() const { return m_highVoltage; }

@@ -233,14 +233,19 @@ void CSpectrophotometerUnit::AddCalibrationRecord(LONG index, double wavelength,
         mirror->AddCalibrationRecord(index, wavelength, leftSteps, rightSteps);
 }
 
-void CSpectrophotometerUnit::CommitToController() {
-    if (IDrvMirrorDevice* mirror = Mirror())
-        mirror->CommitToController();
+void CSpectrophotometerUnit::LoadCalibrationFromController() {
+    LinkedCapability<IDrvMirrorDevice>(kUnit)->ReadCalibrationData();
 }
 
-void CSpectrophotometerUnit::ReadCalibrationData() {
-    if (IDrvMirrorDevice* mirror = Mirror())
-        mirror->ReadCalibrationData();
+void CSpectrophotometerUnit::SaveCalibrationPoints() {
+    LinkedCapability<IDrvMirrorDevice>(kUnit);
+    if (!UpdateCalibration())
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(
+            L"The calibration points of " + GetName() + L" could not be used", kUnit, __LINE__));
+}
+
+void CSpectrophotometerUnit::BurnCalibrationToFlash() {
+    LinkedCapability<IDrvMirrorDevice>(kUnit)->CommitToController();
 }
 
 // ---- channel and lines -----------------------------------------------------------------------------
@@ -270,7 +275,7 @@ long CSpectrophotometerUnit::FindLine(WORD line) const {
     return -1;
 }
 
-void CSpectrophotometerUnit::SetLineActive(WORD line, bool active) {
+void CSpectrophotometerUnit::SetLaserLineActive(WORD line, bool active) {
     const long index = FindLine(line);
     if (index >= 0) {
         m_lineActive[size_t(index)] = active;
@@ -281,20 +286,20 @@ void CSpectrophotometerUnit::SetLineActive(WORD line, bool active) {
     m_lineValues.push_back(0);
 }
 
-bool CSpectrophotometerUnit::IsLineActive(WORD line) const {
+bool CSpectrophotometerUnit::IsLaserLineActive(WORD line) const {
     const long index = FindLine(line);
     return index >= 0 && m_lineActive.at(size_t(index));
 }
 
-WORD CSpectrophotometerUnit::GetLineValue(WORD line) const {
+WORD CSpectrophotometerUnit::GetLaserLineVoltage(WORD line) const {
     const long index = FindLine(line);
     return index >= 0 ? m_lineValues.at(size_t(index)) : 0;
 }
 
-void CSpectrophotometerUnit::SetLineValue(WORD line, WORD value) {
+void CSpectrophotometerUnit::SetLaserLineVoltage(WORD line, WORD volts) {
     const long index = FindLine(line);
     if (index >= 0)
-        m_lineValues.at(size_t(index)) = value;
+        m_lineValues.at(size_t(index)) = volts;
 }
 
 // ---- settings --------------------------------------------------------------------------------------

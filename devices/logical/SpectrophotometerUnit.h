@@ -66,12 +66,14 @@ public:
     CString GetStainName() const { return m_stain; }
     void SetStain(const CString& stain) { m_stain = stain; }
 
-    // Laser lines, looked up from the last entry to the first.
-    void SetLineActive(WORD line, bool active);
-    bool IsLineActive(WORD line) const;
-    WORD GetLineValue(WORD line) const;
+    // The laser lines the calibration uses, by wavelength in nm, looked up from the last entry to the
+    // first; a line set active or inactive that the unit does not hold is appended with voltage 0.
+    void SetLaserLineActive(WORD line, bool active);
+    bool IsLaserLineActive(WORD line) const;
+    // The detector voltage the calibration uses with the line; 0 lets it find one itself.
+    WORD GetLaserLineVoltage(WORD line) const;
     // A line the unit does not hold is not added.
-    void SetLineValue(WORD line, WORD value);
+    void SetLaserLineVoltage(WORD line, WORD volts);
     const std::vector<WORD>& GetLines() const { return m_lines; }
 
     // The model of the prism: its (negated) deviation in radians, and the mirror position in metres.
@@ -106,8 +108,12 @@ public:
     bool HomeMirrors();
     void ClearCalibrationData();
     void AddCalibrationRecord(LONG index, double wavelength, LONG leftSteps, LONG rightSteps);
-    void CommitToController();
-    void ReadCalibrationData();
+    // The driver reads the calibration records from the controller, rebuilds the points from them and
+    // sends them to the controller, or has the controller keep them in its flash. Without a driver, and
+    // for records that cannot be used, each raises the program's error.
+    void LoadCalibrationFromController();
+    void SaveCalibrationPoints();
+    void BurnCalibrationToFlash();
 
     // The band a setting records for this unit, in metres; false unless both ends are there. A second
     // record of one end before the pair is complete raises 0x20002101.

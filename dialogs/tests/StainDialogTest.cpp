@@ -97,6 +97,25 @@ TEST_F(StainDialogTest, OnlyUserStainsAreListedButEveryNameBlocksANewOne) {
     EXPECT_FALSE(dialog->AddStain(name));
 }
 
+TEST_F(StainDialogTest, AMeasuredSpectrumBecomesTheNewStainsSpectrum) {
+    auto dialog = Open();
+    const std::vector<CSpectrumBasePoint> measured{{500, 4.0}, {510, 3.0}, {520, 2.0}};
+    CString name;
+    dialogs.Next([](QDialog& ask) { DialogDriver::Click(ask, IDCANCEL); });
+    EXPECT_FALSE(dialog->AddStainWithSpectrum(measured, name));
+    EXPECT_EQ(Listed(*dialog), (QStringList{"ALEXA", "MCHERRY"}));
+
+    dialogs.Next([](QDialog& ask) {
+        DialogDriver::Type(ask, CDlgAddStain::kItemName, "Measured");
+        DialogDriver::Click(ask, IDOK);
+    });
+    ASSERT_TRUE(dialog->AddStainWithSpectrum(measured, name));
+    EXPECT_EQ(name, CString(L"Measured"));
+    ASSERT_NE(dialog->GetSelectedStain(), nullptr);
+    EXPECT_EQ(dialog->GetSelectedStain()->GetName(), CString(L"Measured"));
+    EXPECT_EQ(NonZero(*dialog->GetSelectedStain()), (std::map<LONG, double>{{500, 1.0}, {510, 0.5}}));
+}
+
 TEST_F(StainDialogTest, APastedSpectrumIsMatchedToTheGridAndScaled) {
     struct Case {
         const wchar_t* text;

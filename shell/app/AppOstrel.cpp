@@ -34,6 +34,7 @@
 #include "platform/com/LocalServer.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "proppages/PropMicroController2.h"
+#include "proppages/PropScanHeadCalibration.h"
 #include "proppages/PropSheetCustomize.h"
 #include "proppages/PropSheetPreferences.h"
 #include "proppages/PropSheetGalvoCal.h"
@@ -369,6 +370,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         RegisterPreferencesSheet();
         RegisterGalvoCalibrationSheet();
         RegisterMicroControllerSheet();
+        RegisterScanHeadCalibrationSheet();
         RegisterViewerOptionsSheet();
         BuildPaths();
         InitMessageManager();

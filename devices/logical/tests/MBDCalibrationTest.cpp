@@ -212,7 +212,7 @@ protected:
             auto* band = Add<CSpectrophotometerUnit>(spectrophotometer);
             band->SetPhysicalDevice(mirror);
             for (WORD wavelength : {458, 488, 633})
-                band->SetLineActive(wavelength, true);
+                band->SetLaserLineActive(wavelength, true);
             image->m_detectors.push_back(
                 static_cast<CTestDetectorDriver*>(AddUnit(channel)->GetPhysicalDevice()));
         }

@@ -188,23 +188,40 @@ TEST_F(SpectrophotometerUnitTest, SettingsCarryTheBandAndTheStain) {
     EXPECT_FALSE(spectral->LoadFilterSetting(setting, mask));
 }
 
+TEST_F(SpectrophotometerUnitTest, LoadSaveAndBurnReachTheDriverAndFailLoudly) {
+    mirror->m_records = {{500.0, -0.0010, -0.0008}, {550.0, 0.0001, 0.0003}};
+    spectral->LoadCalibrationFromController();
+    spectral->SaveCalibrationPoints();
+    spectral->BurnCalibrationToFlash();
+    EXPECT_EQ(mirror->m_calls,
+              (std::vector<std::string>{"ReadCalibrationData", "WriteCalibrationData", "CommitToController"}));
+
+    // Records the points cannot be built from are an error, not a silent skip.
+    mirror->m_records.push_back({550.0, 0.0002, 0.0004});
+    EXPECT_THROW(spectral->SaveCalibrationPoints(), CLErrorPtr);
+    CSpectrophotometerUnit unlinked;
+    EXPECT_THROW(unlinked.LoadCalibrationFromController(), CLErrorPtr);
+    EXPECT_THROW(unlinked.SaveCalibrationPoints(), CLErrorPtr);
+    EXPECT_THROW(unlinked.BurnCalibrationToFlash(), CLErrorPtr);
+}
+
 TEST_F(SpectrophotometerUnitTest, LinesAreFoundFromTheLastEntry) {
-    spectral->SetLineActive(488, true);
-    spectral->SetLineActive(543, false);
-    spectral->SetLineValue(543, 7);
-    spectral->SetLineValue(633, 9);
-    spectral->SetLineActive(488, false);
+    spectral->SetLaserLineActive(488, true);
+    spectral->SetLaserLineActive(543, false);
+    spectral->SetLaserLineVoltage(543, 7);
+    spectral->SetLaserLineVoltage(633, 9);
+    spectral->SetLaserLineActive(488, false);
     EXPECT_EQ(spectral->GetLines(), (std::vector<WORD>{488, 543}));
-    EXPECT_FALSE(spectral->IsLineActive(488));
-    EXPECT_EQ(spectral->GetLineValue(543), 7);
-    EXPECT_EQ(spectral->GetLineValue(633), 0);
+    EXPECT_FALSE(spectral->IsLaserLineActive(488));
+    EXPECT_EQ(spectral->GetLaserLineVoltage(543), 7);
+    EXPECT_EQ(spectral->GetLaserLineVoltage(633), 0);
 }
 
 TEST_F(SpectrophotometerUnitTest, TheRecordKeepsLinesMarginAndMarker) {
-    spectral->SetLineActive(488, true);
-    spectral->SetLineActive(543, false);
-    spectral->SetLineActive(633, true);
-    spectral->SetLineValue(543, 7);
+    spectral->SetLaserLineActive(488, true);
+    spectral->SetLaserLineActive(543, false);
+    spectral->SetLaserLineActive(633, true);
+    spectral->SetLaserLineVoltage(543, 7);
     spectral->put_WaveLengthMarginMin(7.5);
     spectral->SetRelinkMarker(0);
     const std::vector<BYTE> stored = Store(*spectral);
@@ -212,8 +229,8 @@ TEST_F(SpectrophotometerUnitTest, TheRecordKeepsLinesMarginAndMarker) {
     CSpectrophotometerUnit copy;
     Load(copy, stored);
     EXPECT_EQ(copy.GetLines(), spectral->GetLines());
-    EXPECT_TRUE(copy.IsLineActive(633));
-    EXPECT_EQ(copy.GetLineValue(543), 7);
+    EXPECT_TRUE(copy.IsLaserLineActive(633));
+    EXPECT_EQ(copy.GetLaserLineVoltage(543), 7);
     EXPECT_EQ(copy.GetWaveLengthMarginMin(), 7.5);
     EXPECT_EQ(copy.GetRelinkMarker(), 0);
     EXPECT_EQ(copy.GetPhysicalDeviceName(), mirror->GetName());
@@ -224,7 +241,7 @@ TEST_F(SpectrophotometerUnitTest, TheRecordKeepsLinesMarginAndMarker) {
     CSpectrophotometerUnit old;
     Load(old, version2);
     EXPECT_EQ(old.GetLines().size(), 3u);
-    EXPECT_EQ(old.GetLineValue(543), 0);
+    EXPECT_EQ(old.GetLaserLineVoltage(543), 0);
     EXPECT_EQ(old.GetRelinkMarker(), -1);
 }
 
