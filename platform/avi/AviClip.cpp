@@ -235,10 +235,6 @@ HRESULT ReadVideoClip(const std::filesystem::path& path, VideoClip& clip) {
     return ReadVideoClip(bytes, clip);
 }
 
-} // namespace platform::avi
-
-namespace platform::avi {
-
 HRESULT WriteVideoClip(const std::filesystem::path& path, const VideoClip& clip) {
     const size_t pixels = size_t(std::max(clip.width, 0)) * size_t(std::max(clip.height, 0));
     if (clip.width <= 0 || clip.height <= 0 || clip.frames.empty())

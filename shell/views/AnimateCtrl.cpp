@@ -6,7 +6,6 @@
 #include <algorithm>
 
 CAnimateCtrl::CAnimateCtrl(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TranslucentBackground);
     QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Step(); });
 }
 

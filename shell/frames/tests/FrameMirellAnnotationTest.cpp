@@ -533,3 +533,33 @@ TEST_F(FrameMirellAnnotationTest, OnlyThePageOfTheCurrentAnnotationFollowsDrawLi
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameMirellAnnotationTest, ALinesSevenStylesComeBackUnchangedFromTheDialogConfirmedAsItOpened) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    view.OnCommand(CViewAnnotation::kAddLine);
+    auto& line = dynamic_cast<CLineObject&>(m_annotation->GetDrawList().GetObject(1));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{175, 175}));
+    ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &line);
+    line.SetArrowWidthStep(3);
+    line.SetArrowLengthStep(4);
+    line.SetEndArrow(2);
+    line.SetStartArrow(1);
+    line.SetPenWidth(12);
+    line.SetPenStyle(0);
+    line.SetRoundEnds(true);
+    StyleDriver dialogs;
+    dialogs.Next([](QDialog& dialog) { StyleDriver::Click(dialog, IDOK); });
+    view.OnCommand(CViewAnnotation::kStyle);
+    EXPECT_EQ(line.GetArrowWidthStep(), 3);
+    EXPECT_EQ(line.GetArrowLengthStep(), 4);
+    EXPECT_EQ(line.GetEndArrow(), 2);
+    EXPECT_EQ(line.GetStartArrow(), 1);
+    EXPECT_EQ(line.GetPenWidth(), 12);
+    EXPECT_EQ(line.GetPenStyle(), 0);
+    EXPECT_TRUE(line.GetRoundEnds());
+}
+
+} // namespace
