@@ -66,10 +66,16 @@ void CGLPreviewWnd::paintEvent(QPaintEvent*) {
         CDC target(picture);
         C3DSceneProcessor processor;
         processor.SetDC(&target);
-        if (processor.GetRenderer()) {
+        if (C3DRenderer* renderer = processor.GetRenderer()) {
             processor.SetBackgroundColor(kBlack);
             processor.SetViewportSize(picture.width(), picture.height());
-            processor.SetSceneExtent(C3DVector(2, 2, 2));
+            const C3DVector extent(2, 2, 2);
+            processor.SetSceneExtent(extent);
+            // Seen in parallel projection across the extent's diagonal, a scene within the extent stays
+            // whole in view however it is turned.
+            processor.SetOrthographic();
+            COrthoCamera& camera = renderer->GetOrthoCamera();
+            camera.viewWidth = camera.viewHeight = extent.Length();
             processor.Render(*root);
             m_rendered = true;
         }

@@ -254,6 +254,29 @@ bool EditShapeStyle(CDrawObject& shape, QWidget* owner) {
     return true;
 }
 
+// The colour dialog opened with the shape's colour; true when the shape took the chosen one.
+bool ChooseShapeColor(CDrawObject& shape, QWidget* owner) {
+    COLORREF color = shape.GetColor();
+    if (!platform::ChooseColour(color, platform::HandleOf(owner)))
+        return false;
+    shape.SetColor(color);
+    return true;
+}
+
+// The font dialog opened with the font and colour of a shape that writes text; true when the shape took
+// both back.
+bool ChooseShapeFont(CDrawObject& shape, QWidget* owner) {
+    LOGFONTW font{};
+    if (!shape.GetFontRecord(font))
+        return false;
+    COLORREF color = shape.GetColor();
+    if (!platform::ChooseFont(font, color, platform::HandleOf(owner)))
+        return false;
+    shape.SetFontRecord(font);
+    shape.SetColor(color);
+    return true;
+}
+
 } // namespace
 
 void CViewAnnotation::OnCommand(UINT id) {
@@ -288,10 +311,25 @@ void CViewAnnotation::OnCommand(UINT id) {
             document->SetModified(true);
         }
         break;
+    case kColor:
+        if (CDrawObject* shape = list.GetGrabbed(); shape && ChooseShapeColor(*shape, this))
+            document->SetModified(true);
+        break;
+    case kFont:
+        if (CDrawObject* shape = list.GetGrabbed(); shape && ChooseShapeFont(*shape, this))
+            document->SetModified(true);
+        break;
     case kStyle:
         if (CDrawObject* shape = list.GetGrabbed(); shape && EditShapeStyle(*shape, this))
             document->SetModified(true);
         break;
+    case kTransparent:
+        // The switch shows with the next paint.
+        if (CDrawObject* shape = list.GetGrabbed()) {
+            shape->SetTransparent(!shape->IsTransparent());
+            document->SetModified(true);
+        }
+        return;
     case kZoomDefault:
         SetZoom(1000);
         break;
@@ -317,7 +355,9 @@ void CViewAnnotation::OnCommand(UINT id) {
 void CViewAnnotation::OnMessage(CLSubscriptive* message) {
     const auto* changed = dynamic_cast<const TM_UI_DrawListUpdate*>(message);
     CModelAnnotationViewer* viewer = GetAnnotationViewer();
-    if (!changed || !viewer)
+    // Only the page of the application's current annotation follows the changes of the lists.
+    if (!changed || !viewer || !viewer->GetAnnotation() ||
+        viewer->GetAnnotation() != CModelApplication::GetInstance()->GetCurrentAnnotations())
         return;
     if (changed->GetRefresh())
         viewer->UpdateGUI();

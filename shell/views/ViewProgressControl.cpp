@@ -3,12 +3,15 @@
 #include "Applications/core/FontFactory.h"
 #include "Applications/core/GloProgress.h"
 #include "commands/core/ProgressView.h"
+#include "platform/Folders.h"
 #include "platform/dc/DC.h"
+#include "shell/views/AnimateCtrl.h"
 #include "shell/views/GuardedHandler.h"
 
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -55,9 +58,11 @@ void CViewProgressControl::OnCreate() {
     switch (m_operation) {
     case kProgressLoading:
         m_caption = L"Loading";
+        StartAnimation(kLoadingClip);
         break;
     case kProgressSaving:
         m_caption = L"Saving";
+        StartAnimation(kSavingClip);
         break;
     case kProgressPrinting:
         m_caption = L"Printing";
@@ -67,6 +72,22 @@ void CViewProgressControl::OnCreate() {
         break;
     }
     setCursor(Qt::WaitCursor);
+}
+
+std::filesystem::path CViewProgressControl::ClipFile(UINT clip) {
+    return platform::ShareDir() / "AVI" / (std::to_string(clip) + ".avi");
+}
+
+void CViewProgressControl::StartAnimation(UINT clip) {
+    if (!m_animation) {
+        m_animation = new CAnimateCtrl(this);
+        m_animation->setGeometry(kAnimationRect.left, kAnimationRect.top, Width(kAnimationRect),
+                                 kAnimationRect.bottom - kAnimationRect.top);
+        m_animation->show();
+    }
+    // A missing clip leaves the control empty.
+    if (m_animation->Open(ClipFile(clip)))
+        m_animation->Play(0, -1, -1);
 }
 
 void CViewProgressControl::SetProgress(uint32_t position, int32_t range) {

@@ -2,12 +2,16 @@
 
 #include "automation/core/ModelMessages.h"
 #include "automation/windows/ModelQuantificationViewer.h"
+#include "controls/lists/GXGridTable.h"
+#include "foundation/gui/ControlId.h"
 #include "shell/views/GuardedHandler.h"
 
-CViewQCtrl::CViewQCtrl(QWidget* parent) : CGXGridTable(parent) {
-    // The grid covers the whole pane.
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+CViewQCtrl::CViewQCtrl(QWidget* parent) : QWidget(parent), m_grid(new CGXGridTable(this)) {
+    SetDlgCtrlID(*m_grid, kGridId);
+    // The grid covers the whole pane: the form shows no scroll bars of its own.
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setGeometry(rect());
     Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDecoupled);
 }
 
@@ -18,7 +22,7 @@ CViewQCtrl::~CViewQCtrl() {
 void CViewQCtrl::OnInitialUpdate() {
     Guarded([this] {
         if (const auto* model = dynamic_cast<CModelQuantificationViewer*>(GetModel()))
-            model->FillTable(this);
+            model->FillTable(m_grid);
     });
 }
 
@@ -26,4 +30,8 @@ void CViewQCtrl::OnMessage(CLSubscriptive* message) {
     const auto* update = dynamic_cast<const TM_APPLOGIC_UpdateGUI*>(message);
     if (update && update->ContainsModel(GetModel()))
         OnInitialUpdate();
+}
+
+void CViewQCtrl::resizeEvent(QResizeEvent*) {
+    m_grid->setGeometry(rect());
 }

@@ -1,17 +1,32 @@
 #pragma once
-// The table pane of a quantification window: the statistics grid that the window's model fills when
-// the pane is made and at every GUI update of the model.
+// The table pane of a quantification window: a form (template 646) whose one control, the statistics
+// grid 1360, covers it whole; the window's model fills the grid when the pane is made and at every GUI
+// update of the model.
 
 #include "automation/core/ModelDependend.h"
-#include "controls/lists/GXGridTable.h"
 #include "foundation/LSubscriber.h"
+#include "platform/wintypes.h"
 
-class CViewQCtrl : public CGXGridTable, public CModelDependend, public CLSubscriber {
+#include <QWidget>
+
+class CGXGridTable;
+
+class CViewQCtrl : public QWidget, public CModelDependend, public CLSubscriber {
 public:
+    static constexpr UINT kTemplateId = 646;
+    static constexpr UINT kGridId = 1360;
+
     explicit CViewQCtrl(QWidget* parent = nullptr);
     ~CViewQCtrl() override;
 
+    CGXGridTable& GetGrid() const { return *m_grid; }
     // The model fills the grid.
     void OnInitialUpdate();
     void OnMessage(CLSubscriptive* message) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CGXGridTable* m_grid;
 };

@@ -86,6 +86,13 @@ public:
     virtual int32_t GetArrowWidthStep() const { return 0; }
     virtual void SetArrowLengthStep(int32_t /*step*/) {}
     virtual void SetArrowWidthStep(int32_t /*step*/) {}
+    // The font of the shapes that write text; false, with the record untouched, for the others, which
+    // ignore the setter.
+    virtual bool GetFontRecord(LOGFONTW& /*font*/) const { return false; }
+    virtual void SetFontRecord(const LOGFONTW& /*font*/) {}
+    // The switch of the shape's "Transparent" entry; shapes without one answer false and ignore it.
+    virtual bool IsTransparent() const { return false; }
+    virtual void SetTransparent(bool /*transparent*/) {}
 
     // Selects the rubber bands' pen: dotted and inverting, so that drawing a band twice leaves the
     // picture as it was; and no fill. Returns the level to restore.

@@ -34,12 +34,17 @@ public:
     const RECT& GetRect() const { return m_rect; }
     int32_t GetCaret() const { return m_caret; }
     const LOGFONTW& GetLogFont() const { return m_font; }
-    bool IsTransparent() const { return m_transparent != 0; }
+    bool GetFontRecord(LOGFONTW& font) const override {
+        font = m_font;
+        return true;
+    }
+    void SetFontRecord(const LOGFONTW& font) override { m_font = font; }
+    bool IsTransparent() const override { return m_transparent != 0; }
+    void SetTransparent(bool transparent) override { m_transparent = transparent ? 1 : 0; }
     void AppendMenuItems(std::vector<platform::MenuItem>& items) const override {
         items.push_back({kFontCommand, L"Font"});
         items.push_back({kTransparentCommand, L"Transparent", m_transparent > 0 ? platform::MF_CHECKED : 0u});
     }
-    void SetTransparent(int32_t transparent) { m_transparent = transparent; }
 
     // The text with "$User" replaced by the user's name and "$Year", "$Month", "$Day", "$Hour", "$Min"
     // and "$Sec" by the local time now.

@@ -1,5 +1,6 @@
 #include "shell/frames/FrameMain.h"
 
+#include "shell/views/AnimateCtrl.h"
 #include "shell/views/ViewProgressControl.h"
 
 #include "Applications/core/App_ApplicationManager.h"
@@ -380,6 +381,9 @@ TEST_F(FrameMainTest, TheCommandLayerOpensTheFramesOneProgressView) {
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->GetCaption(), CString(L"Saving"));
         ASSERT_NE(panel->GetProgressBar(), nullptr);
+        // Beside the caption the shipped clip of saving plays.
+        ASSERT_NE(panel->GetAnimation(), nullptr);
+        EXPECT_TRUE(panel->GetAnimation()->IsPlaying());
         const QImage shown = view->GetFrame()->grab().toImage();
         QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
         EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/progress-view.png"));

@@ -7,12 +7,14 @@
 #include "platform/testing/DialogDriver.h"
 
 #include "automation/documents/tests/DocumentsTestSupport.h"
+#include "foundation/LPublisher.h"
 #include "platform/dc/DC.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "render3d/core/PrintItem.h"
 #include "render3d/core/annotation/BitmapObject.h"
+#include "render3d/core/annotation/DrawListUpdate.h"
 #include "render3d/core/annotation/LineObject.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
@@ -391,6 +393,172 @@ TEST_F(FrameMirellAnnotationTest, TheStyleOfALineIsEditedInItsDialogAndCancelKee
     EXPECT_EQ(line.GetPenWidth(), 5);
     view.OnCommand(CViewAnnotation::kStyle);
     EXPECT_EQ(line.GetPenWidth(), 24);
+    EXPECT_TRUE(line.GetRoundEnds());
+}
+
+} // namespace
+
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+platform::DialogAnswer ChosenColor(COLORREF color) {
+    platform::DialogAnswer answer;
+    answer.result = IDOK;
+    answer.colour = color;
+    return answer;
+}
+
+TEST_F(FrameMirellAnnotationTest, TheColorEntryRecolorsTheSelectedRectangleOnOKOnly) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    view.OnCommand(CViewAnnotation::kAddRect);
+    auto& rect = dynamic_cast<CRectObject&>(m_annotation->GetDrawList().GetObject(1));
+    rect.SetColor(RGB(0, 0, 0));
+    const QPoint inside = OnScreen(POINT{200, 200});
+    QTest::mouseClick(&view, Qt::LeftButton, {}, inside);
+    ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &rect);
+    m_annotation->SetModified(false);
+
+    platform::testing::DialogRecorder dialogs;
+    // Cancelled first, then confirmed, each reached through the rectangle's own "Color" entry.
+    dialogs.AnswerCommand(CViewAnnotation::kColor);
+    dialogs.Answer(platform::DialogAnswer{});
+    dialogs.AnswerCommand(CViewAnnotation::kColor);
+    dialogs.Answer(ChosenColor(RGB(20, 160, 60)));
+    QTest::mouseClick(&view, Qt::RightButton, {}, inside);
+    EXPECT_EQ(rect.GetColor(), RGB(0, 0, 0));
+    EXPECT_FALSE(m_annotation->IsModified());
+    QTest::mouseClick(&view, Qt::RightButton, {}, inside);
+    ASSERT_EQ(dialogs.Asked().size(), 4u);
+    EXPECT_EQ(dialogs.Asked()[1].kind, platform::DialogRequest::Kind::Colour);
+    EXPECT_EQ(dialogs.Asked()[1].colour, RGB(0, 0, 0)) << "the dialog opens with the shape's colour";
+    EXPECT_EQ(rect.GetColor(), RGB(20, 160, 60));
+    EXPECT_TRUE(m_annotation->IsModified());
+    // Deselected, the filled rectangle shows its new colour.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{1500, 2500}));
+    EXPECT_EQ(Shown(view).pixel(OnScreen(POINT{300, 300})), qRgb(20, 160, 60));
+    const QString folder = QStringLiteral(SHELL_FRAMES_ARTIFACT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(Shown(frame).save(folder + QStringLiteral("/annotation-styles.png")));
+}
+
+TEST_F(FrameMirellAnnotationTest, TheFontEntryGivesATextBoxTheChosenFontAndColorAndTransparentToggles) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    view.OnCommand(CViewAnnotation::kAddText);
+    auto& text = dynamic_cast<CTextObject&>(m_annotation->GetDrawList().GetObject(1));
+    text.SetColor(RGB(0, 0, 255));
+    text.SetTransparent(false);
+    const QPoint inside = OnScreen(POINT{300, 300});
+    QTest::mouseClick(&view, Qt::LeftButton, {}, inside);
+    ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &text);
+    const LOGFONTW before = text.GetLogFont();
+
+    platform::testing::DialogRecorder dialogs;
+    platform::DialogAnswer chosen = ChosenColor(RGB(200, 0, 0));
+    chosen.font = text.GetLogFont();
+    chosen.font.lfHeight = -30;
+    chosen.font.lfWeight = 700;
+    dialogs.AnswerCommand(CViewAnnotation::kFont);
+    dialogs.Answer(chosen);
+    QTest::mouseClick(&view, Qt::RightButton, {}, inside);
+    const std::vector<platform::DialogRequest> requests = dialogs.Asked();
+    ASSERT_EQ(requests.size(), 2u);
+    const auto& menu = requests[0].menu;
+    ASSERT_GE(menu.size(), 2u);
+    EXPECT_EQ(menu[0].command, UINT(CViewAnnotation::kFont));
+    EXPECT_EQ(menu[1].command, UINT(CViewAnnotation::kTransparent));
+    EXPECT_EQ(menu[1].flags & platform::MF_CHECKED, 0u);
+    const platform::DialogRequest& asked = requests[1];
+    EXPECT_EQ(asked.kind, platform::DialogRequest::Kind::Font);
+    EXPECT_EQ(asked.colour, RGB(0, 0, 255));
+    EXPECT_EQ(asked.font.lfHeight, before.lfHeight) << "the dialog opens with the box's font";
+    EXPECT_EQ(text.GetLogFont().lfHeight, -30);
+    EXPECT_EQ(text.GetLogFont().lfWeight, 700);
+    EXPECT_EQ(text.GetColor(), RGB(200, 0, 0));
+
+    // "Transparent" switches the box's flag each time, and its entry shows the check.
+    view.OnCommand(CViewAnnotation::kTransparent);
+    EXPECT_TRUE(text.IsTransparent());
+    EXPECT_NE(view.ContextMenu()[1].flags & platform::MF_CHECKED, 0u);
+    view.OnCommand(CViewAnnotation::kTransparent);
+    EXPECT_FALSE(text.IsTransparent());
+}
+
+TEST_F(FrameMirellAnnotationTest, ShapesWithoutAFontOpenNoFontDialog) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    view.OnCommand(CViewAnnotation::kAddLine);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{175, 175}));
+    ASSERT_NE(m_annotation->GetDrawList().GetGrabbed(), nullptr);
+    platform::testing::DialogRecorder dialogs;
+    view.OnCommand(CViewAnnotation::kFont);
+    view.OnCommand(CViewAnnotation::kTransparent);
+    EXPECT_TRUE(dialogs.Asked().empty());
+    EXPECT_FALSE(m_annotation->GetDrawList().GetGrabbed()->IsTransparent());
+}
+
+TEST_F(FrameMirellAnnotationTest, OnlyThePageOfTheCurrentAnnotationFollowsDrawListUpdates) {
+    CModelAnnotation* other = Root().GetAnnotations()->CreateAnnotation(CString());
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(Root().GetCurrentAnnotations(), m_annotation);
+    CFrameMirellAnnotation otherFrame(other->GetViewer());
+    ASSERT_TRUE(otherFrame.Create(nullptr, CFrameMirellAnnotation::kMinClientWidth,
+                                  CFrameMirellAnnotation::kMinClientHeight));
+    CFrameMirellAnnotation& current = Frame();
+    m_queue->Drain();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    PaintCounter otherPaints(*otherFrame.GetView());
+    PaintCounter currentPaints(*current.GetView());
+
+    CLPublisher::PublishNew(new TM_UI_DrawListUpdate(true, true));
+    m_queue->Drain();
+    QApplication::processEvents();
+    EXPECT_EQ(otherPaints.count, 0);
+    EXPECT_GT(currentPaints.count, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameMirellAnnotationTest, ALinesSevenStylesComeBackUnchangedFromTheDialogConfirmedAsItOpened) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    view.OnCommand(CViewAnnotation::kAddLine);
+    auto& line = dynamic_cast<CLineObject&>(m_annotation->GetDrawList().GetObject(1));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{175, 175}));
+    ASSERT_EQ(m_annotation->GetDrawList().GetGrabbed(), &line);
+    line.SetArrowWidthStep(3);
+    line.SetArrowLengthStep(4);
+    line.SetEndArrow(2);
+    line.SetStartArrow(1);
+    line.SetPenWidth(12);
+    line.SetPenStyle(0);
+    line.SetRoundEnds(true);
+    StyleDriver dialogs;
+    dialogs.Next([](QDialog& dialog) { StyleDriver::Click(dialog, IDOK); });
+    view.OnCommand(CViewAnnotation::kStyle);
+    EXPECT_EQ(line.GetArrowWidthStep(), 3);
+    EXPECT_EQ(line.GetArrowLengthStep(), 4);
+    EXPECT_EQ(line.GetEndArrow(), 2);
+    EXPECT_EQ(line.GetStartArrow(), 1);
+    EXPECT_EQ(line.GetPenWidth(), 12);
+    EXPECT_EQ(line.GetPenStyle(), 0);
     EXPECT_TRUE(line.GetRoundEnds());
 }
 

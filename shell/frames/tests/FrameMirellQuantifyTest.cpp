@@ -7,6 +7,7 @@
 #include "automation/windows/tests/QuantificationCharts.h"
 #include "automation/windows/tests/WindowModelFixture.h"
 #include "controls/ranges/RangeSliderControl.h"
+#include "controls/lists/GXGridTable.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/Marks.h"
 #include "foundation/gui/WindowMessage.h"
@@ -110,7 +111,7 @@ TEST_F(FrameMirellQuantifyTest, TheTitleFollowsTheModelAndTheModelFillsTheTable)
     CFrameMirellQuantify& frame = Frame(Quantify(0), 400, 600);
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Area based Analysis"));
     EXPECT_TRUE(CFilledTable::filledWhileLocked);
-    CViewQCtrl& table = *frame.GetTable();
+    CGXGridTable& table = frame.GetTable()->GetGrid();
     EXPECT_FALSE(table.IsLockUpdate());
     EXPECT_EQ(table.GetRowCount(), 1u);
     EXPECT_EQ(table.GetValueRowCol(1, 1), CString(L"Area"));

@@ -23,6 +23,7 @@
 #include "dialogs/DlgScalebar.h"
 #include "dialogs/DlgTimeLapse.h"
 #include "dialogs/TextDialogs.h"
+#include "controls/lists/GXGridTable.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DialogRun.h"
 #include "foundation/gui/WindowMessage.h"
@@ -364,9 +365,12 @@ TEST_F(FrameOnInstrumentTest, TheAreaAnalysisOfAScannedImageFillsTheQuantificati
         dynamic_cast<CFrameMirellQuantify*>(surface.FindWindowDescriptor(quantification)->GetFrame());
     ASSERT_NE(quantify, nullptr);
     EXPECT_EQ(quantification->GetTitle(), CString(L"Area based Analysis"));
-    CViewQCtrl* table = quantify->GetTable();
-    ASSERT_NE(table, nullptr);
-    table->OnInitialUpdate();
+    CViewQCtrl* view = quantify->GetTable();
+    ASSERT_NE(view, nullptr);
+    // The form's grid is its control 1360.
+    ASSERT_EQ(GetDlgItem(*view, CViewQCtrl::kGridId), &view->GetGrid());
+    CGXGridTable* table = &view->GetGrid();
+    view->OnInitialUpdate();
     queue->Drain();
 
     // One row per region after the header, and per channel of the scan a mean and a sum.
@@ -380,7 +384,8 @@ TEST_F(FrameOnInstrumentTest, TheAreaAnalysisOfAScannedImageFillsTheQuantificati
     EXPECT_EQ(table->GetValueRowCol(1, 2 * uint32_t(channels) + 3), CString(L"chan 2 / chan 1"));
     EXPECT_FALSE(table->GetValueRowCol(2, 3).IsEmpty());
     quantify->resize(900, 300);
-    const QImage shown = table->grab().toImage();
+    EXPECT_EQ(table->geometry(), view->rect()) << "the grid covers the form";
+    const QImage shown = view->grab().toImage();
     ASSERT_FALSE(shown.isNull());
     QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
     EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/quantification-area-table.png"));

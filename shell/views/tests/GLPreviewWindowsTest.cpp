@@ -3,8 +3,12 @@
 #include "foundation/LChangeManager.h"
 #include "foundation/LSubject.h"
 #include "imagetools/framework/core/ImageToolEnums.h"
+#include "numerics/imagecore/tests/StoredImages.h"
 #include "platform/testing/QtTestApp.h"
+#include "store/client/testing/RealVessamoService.h"
 
+#include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -104,6 +108,45 @@ TEST_F(GLPreviewWindowsTest, ThePreviewsShowTheirFaceInsideTheSunkenBorderWhenNo
         EXPECT_EQ(QColor(shown.pixel(32, 32)), light.palette().color(QPalette::Button));
     }
     EXPECT_EQ(light.GetLightDirection(), (std::array<float, 3>{-30.0f, 45.0f, 0.0f}));
+}
+
+} // namespace
+
+namespace {
+
+class RotationPreviewOnStackTest : public KetraVessamo::testing::RealVessamoServiceTest {
+protected:
+    RotationPreviewOnStackTest() : RealVessamoServiceTest(u"shell_views_tests") {}
+    void SetUp() override {
+        RealVessamoServiceTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+    }
+};
+
+// On an X server the turned box of a 64 x 64 x 16 stack is drawn in white lines over the volume.
+TEST_F(RotationPreviewOnStackTest, TheRotationViewDrawsTheBoxOfAStack) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the scene renders on an X server only";
+    const auto stack = StoredImage({{NDKind::X, 64, Q(0, L"µm"), Q(64, L"µm")},
+                                    {NDKind::Y, 64, Q(0, L"µm"), Q(64, L"µm")},
+                                    {NDKind::Z, 16, Q(0, L"µm"), Q(16, L"µm")}},
+                                   1, 8);
+    WriteIntegerSamples(*stack, 1, [](size_t i) { return (i / 64) % 200; });
+    CGLRotationViewWnd view;
+    view.resize(160, 160);
+    view.SetImage(stack.get());
+    view.SetRotation(30.0f, -40.0f, 0.0f);
+    // Grabbing paints the view whether or not its window is mapped yet.
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(view.HasRendered());
+    int white = 0;
+    for (int y = 4; y < shown.height() - 4; ++y)
+        for (int x = 4; x < shown.width() - 4; ++x)
+            white += shown.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_GT(white, 100) << "the box's edges";
+    const QString folder = QStringLiteral(SHELL_VIEWS_ARTIFACT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shown.save(folder + QStringLiteral("/rotation-preview.png")));
 }
 
 } // namespace

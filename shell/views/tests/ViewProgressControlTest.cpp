@@ -3,9 +3,13 @@
 #include "Applications/core/GloProgress.h"
 #include "commands/core/ProgressView.h"
 #include "platform/testing/QtTestApp.h"
+#include "shell/views/AnimateCtrl.h"
 
+#include <QDir>
 #include <QProgressBar>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +81,81 @@ TEST_F(ViewProgressControlTest, ATooWidePathShowsItsTailAndEscapeClosesTheParent
     m_view->setFocus();
     QTest::keyClick(m_view, Qt::Key_Escape);
     EXPECT_FALSE(m_parent->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The panel of an operation, made as the main frame makes it.
+std::unique_ptr<QWidget> PanelOf(int operation, CViewProgressControl*& view) {
+    auto parent = std::make_unique<QWidget>();
+    parent->resize(400, 170);
+    view = new CViewProgressControl(parent.get());
+    view->SetMode(operation);
+    view->OnCreate();
+    return parent;
+}
+
+TEST_F(ViewProgressControlTest, LoadingAndSavingPlayTheirShippedClipsWithoutEndAndPrintingNone) {
+    for (const auto& [operation, clip] : {std::pair{kProgressLoading, CViewProgressControl::kLoadingClip},
+                                          std::pair{kProgressSaving, CViewProgressControl::kSavingClip}}) {
+        ASSERT_TRUE(std::filesystem::exists(CViewProgressControl::ClipFile(clip))) << clip;
+        CViewProgressControl* view = nullptr;
+        const auto parent = PanelOf(operation, view);
+        CAnimateCtrl* animation = view->GetAnimation();
+        ASSERT_NE(animation, nullptr) << clip;
+        EXPECT_EQ(animation->geometry(), QRect(280, 50, 30, 32));
+        EXPECT_TRUE(animation->IsOpen());
+        EXPECT_TRUE(animation->IsPlaying());
+        EXPECT_EQ(animation->GetFrameInterval(), 125);
+        const int frames = animation->GetFrameCount();
+        ASSERT_GT(frames, 1);
+        // Played from the first to the last frame, then again from the first.
+        for (int n = 1; n < frames; ++n)
+            animation->Step();
+        EXPECT_EQ(animation->GetCurrentFrame(), frames - 1);
+        animation->Step();
+        EXPECT_EQ(animation->GetCurrentFrame(), 0);
+        EXPECT_TRUE(animation->IsPlaying());
+    }
+    CViewProgressControl* printing = nullptr;
+    const auto parent = PanelOf(kProgressPrinting, printing);
+    EXPECT_EQ(printing->GetAnimation(), nullptr);
+}
+
+TEST_F(ViewProgressControlTest, TheClipShowsInThePanelAndItsBackgroundLetsThePanelThrough) {
+    m_parent->show();
+    CAnimateCtrl* animation = m_view->GetAnimation();
+    ASSERT_NE(animation, nullptr);
+    for (int n = 0; n < 5; ++n)
+        animation->Step();
+    const QImage shown = m_parent->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The folder of the clip in its rectangle, the panel's white band where the clip is background.
+    EXPECT_EQ(shown.pixel(280 + 15, 50 + 28), qRgb(0xE8, 0xB6, 0x4A));
+    EXPECT_EQ(shown.pixel(280 + 0, 50 + 0), qRgb(255, 255, 255));
+    const QString folder = QStringLiteral(SHELL_VIEWS_ARTIFACT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shown.save(folder + QStringLiteral("/progress-animation.png")));
+}
+
+TEST_F(ViewProgressControlTest, AMissingOrDamagedClipLeavesTheControlEmpty) {
+    const std::filesystem::path share = Root() / "share";
+    std::filesystem::create_directories(share / "AVI");
+    {
+        std::ofstream damaged(share / "AVI" / "1160.avi", std::ios::binary);
+        damaged << "RIFF and then junk";
+    }
+    SetFolder("VARNOK_SHARE_DIR", share);
+    for (int operation : {kProgressLoading, kProgressSaving}) {
+        CViewProgressControl* view = nullptr;
+        const auto parent = PanelOf(operation, view);
+        ASSERT_NE(view->GetAnimation(), nullptr);
+        EXPECT_FALSE(view->GetAnimation()->IsOpen());
+        EXPECT_FALSE(view->GetAnimation()->IsPlaying());
+        view->GetAnimation()->Step();
+        EXPECT_EQ(view->GetCaption(), CString(operation == kProgressLoading ? L"Loading" : L"Saving"));
+    }
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST(DrawListArchiveTest, AnEditedPageOfEveryShapeLoadsBackToTheSameBytesAndPict
     rect->SetShapeFlags(CRectObject::kRounded | CRectObject::kFilled);
     list.AddObject(std::move(rect));
     auto text = std::make_unique<CTextObject>(CString(L"a note"));
-    text->SetTransparent(1);
+    text->SetTransparent(true);
     list.AddObject(std::move(text));
     auto picture = std::make_unique<CBitmapObject>(QImage(20, 10, QImage::Format_RGB32), 600, 300);
     picture->FitToPage();

@@ -202,7 +202,7 @@ TEST(ShapesTest, EachShapeOffersItsOwnMenuEntries) {
     EXPECT_EQ(entries(CRectObject(0, 0, 10, 10)), pen);
     CTextObject text(L"a");
     EXPECT_EQ(entries(text), (Items{{41647, 0}, {41649, 0}}));
-    text.SetTransparent(1);
+    text.SetTransparent(true);
     EXPECT_EQ(entries(text), (Items{{41647, 0}, {41649, platform::MF_CHECKED}}));
     const QImage image(10, 10, QImage::Format_RGB32);
     EXPECT_EQ(entries(CBitmapObject(image, 600, 300)), (Items{{41651, 0}, {41650, 0}}));
