@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidgetItem>
@@ -119,6 +120,7 @@ CWndHWTree::CWndHWTree() : m_devices(GetDeviceTreeContainer()) {
     m_distributor = std::make_unique<CCalibrationDistributor>();
     m_distributor->SetParentWindow(platform::HandleOf(this));
     setWindowTitle(QString::fromWCharArray(GetText(kTitleText)));
+    setWindowIcon(QIcon(QStringLiteral(":/panels_hwtree/icons/%1.xpm").arg(kIconId)));
     setBackgroundRole(QPalette::Base);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -222,7 +224,7 @@ void CWndHWTree::CreateToolBar() {
         if (device != nullptr)
             device->SetCalibrateable(calibrateable);
         action.setEnabled(calibrateable);
-        SetChecked(action, calibrateable && m_distributor->IsMicroControllerSheetOpen(device));
+        SetChecked(action, calibrateable && m_distributor->IsCalibrationOpen(device));
     });
 }
 
