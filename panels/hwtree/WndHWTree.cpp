@@ -2,6 +2,8 @@
 
 #include "automation/ModelApplication.h"
 #include "automation/core/ApplicationFace.h"
+#include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
 #include "commands/core/ErrorBox.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/DeviceMessages.h"
@@ -456,10 +458,14 @@ void CWndHWTree::OnInitializeApplication() {
     const platform::WaitCursor wait;
     ClearDeviceCache();
     try {
-        if (application->IsInitialized())
+        if (application->IsInitialized()) {
             application->DeInitialize();
-        else
+        } else {
             application->Initialize();
+            const CModelHardware* hardware = application->GetHardware();
+            const CModelMicroscope* microscope = hardware != nullptr ? hardware->GetMicroscope() : nullptr;
+            application->SetMicroscopeUsable(microscope != nullptr && microscope->IsInitialized());
+        }
     } catch (const CLErrorPtr& error) {
         RedrawAfterInitializationError(error);
     }
