@@ -363,6 +363,8 @@ void CModelApplication::Initialize() {
     }
     m_initializedEvent.notify_all();
     m_bHardwareInitialized = true;
+    // Also after a de-initialisation, which cleared it.
+    m_bInitializationGood = true;
     UpdateGUI();
     CString failed;
     if (GetFailedDeviceNames(failed))

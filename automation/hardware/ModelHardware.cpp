@@ -428,6 +428,21 @@ LONG CModelHardware::UnitsToPhase(double value) const {
     return scanCtrl ? scanCtrl->DisplayToPhase(value) : 0;
 }
 
+LONG CModelHardware::GetLaserDiodePower() const {
+    const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    return scanCtrl ? scanCtrl->GetLaserDiodeValue() : 0;
+}
+
+double CModelHardware::LaserDiodePowerToUnits(LONG power) const {
+    const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    return scanCtrl ? scanCtrl->GetLaserDiodeReal(power) : 0.0;
+}
+
+void CModelHardware::GetLaserDiodePowerUnit(CString& unit) const {
+    const CScanCtrlUnit* scanCtrl = GetScanCtrlUnit();
+    unit = scanCtrl ? scanCtrl->GetLaserDiodeUnit() : CString(L"?");
+}
+
 CString CModelHardware::GetPhaseUnit() const {
     return GetScanCtrlUnit() ? CString() : CString(L"?");
 }

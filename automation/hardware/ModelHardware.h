@@ -130,6 +130,12 @@ public:
     LONG GetPhaseStepCount() const override;
     double PhaseToUnits(LONG phase) const override;
     double PhaseYToUnits(LONG phase) const;
+    // The laser-diode power in device units: -1 without a laser diode, 0 without a scan control unit.
+    LONG GetLaserDiodePower() const;
+    // The device power in display units; 0 without a scan control unit.
+    double LaserDiodePowerToUnits(LONG power) const;
+    // "%" with a scan control unit, "?" without.
+    void GetLaserDiodePowerUnit(CString& unit) const;
     // The display values of the device range's ends.
     double GetPhaseMinInUnits() const { return PhaseToUnits(GetPhaseDevMin()); }
     double GetPhaseMaxInUnits() const { return PhaseToUnits(GetPhaseDevMax()); }

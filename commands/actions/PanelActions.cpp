@@ -3,6 +3,8 @@
 #include "commands/actions/GuiActionRows.h"
 
 #include "automation/CommandAvailability.h"
+#include "automation/ModelApplication.h"
+#include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSignal.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelView.h"
@@ -317,7 +319,12 @@ bool CGUIActionIPS::FillCommands(CCommands* commands, UINT id, const NMHDR* cont
 }
 
 std::unique_ptr<CDescriptorPanelView> CGUIActionIPS::MakeDescriptor() const {
-    return std::make_unique<CDescriptorIPSView>();
+    const CModelApplication* app = CModelApplication::GetInstance();
+    const CModelHardware* hardware = app != nullptr ? app->GetHardware() : nullptr;
+    LONG confocal = 0, transmission = 0, nonDescanned = 0;
+    const bool hasDetectionUnits =
+        hardware != nullptr && hardware->CountDetectionUnitsByKind(confocal, transmission, nonDescanned) > 0;
+    return std::make_unique<CDescriptorIPSView>(hasDetectionUnits);
 }
 
 CGUIActionWelvar::CGUIActionWelvar() : CGUIActionClosingPanel(kGuiActionWelvar, kClosedCode) {}

@@ -40,15 +40,19 @@ bool CHardwareManipulation::LoadRepository(const CString& path) {
     if (path.IsEmpty())
         return false;
     m_repository = std::make_unique<CDeviceTreeContainer>();
+    return LoadRepositoryTree(*m_repository, path, kUnit);
+}
+
+bool LoadRepositoryTree(CDeviceTreeContainer& repository, const CString& path, const wchar_t* source) {
     // A repository is written by this program, as the tree is.
-    m_repository->SetProgramTreeNumber(GetBuildNumber());
+    repository.SetProgramTreeNumber(GetBuildNumber());
     std::error_code error;
     if (!std::filesystem::is_regular_file(path.ToUtf8(), error)) {
-        Messages().AddWarning(E_HW_MACHINEDATNOTFOUND, kUnit, __LINE__)->AddParam(path)->Show();
+        Messages().AddWarning(E_HW_MACHINEDATNOTFOUND, source, __LINE__)->AddParam(path)->Show();
         return false;
     }
     try {
-        m_repository->LoadFromFile(path);
+        repository.LoadFromFile(path);
         return true;
     } catch (const CLErrorPtr& failure) {
         failure->Show(L"Load Repository Error!");

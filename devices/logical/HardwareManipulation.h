@@ -29,6 +29,11 @@ public:
 // so that nothing inserted shares an object with the tree it was copied from.
 using CHWTMSubtree = std::vector<BYTE>;
 
+// Loads a repository tree written by this program from the file. False for a missing file (warning
+// 0x2000200D from the source with the path, shown; the repository left as it was) and for a file that
+// does not load (its error shown captioned "Load Repository Error!").
+bool LoadRepositoryTree(CDeviceTreeContainer& repository, const CString& path, const wchar_t* source);
+
 class CHardwareManipulation {
 public:
     static constexpr const wchar_t* kLogList = L"HWM";

@@ -2,6 +2,8 @@
 
 #include "automation/ModelApplication.h"
 #include "automation/core/ApplicationFace.h"
+#include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
 #include "commands/core/ErrorBox.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/DeviceMessages.h"
@@ -30,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidgetItem>
@@ -119,6 +122,7 @@ CWndHWTree::CWndHWTree() : m_devices(GetDeviceTreeContainer()) {
     m_distributor = std::make_unique<CCalibrationDistributor>();
     m_distributor->SetParentWindow(platform::HandleOf(this));
     setWindowTitle(QString::fromWCharArray(GetText(kTitleText)));
+    setWindowIcon(QIcon(QStringLiteral(":/panels_hwtree/icons/%1.xpm").arg(kIconId)));
     setBackgroundRole(QPalette::Base);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -222,7 +226,7 @@ void CWndHWTree::CreateToolBar() {
         if (device != nullptr)
             device->SetCalibrateable(calibrateable);
         action.setEnabled(calibrateable);
-        SetChecked(action, calibrateable && m_distributor->IsMicroControllerSheetOpen(device));
+        SetChecked(action, calibrateable && m_distributor->IsCalibrationOpen(device));
     });
 }
 
@@ -454,10 +458,14 @@ void CWndHWTree::OnInitializeApplication() {
     const platform::WaitCursor wait;
     ClearDeviceCache();
     try {
-        if (application->IsInitialized())
+        if (application->IsInitialized()) {
             application->DeInitialize();
-        else
+        } else {
             application->Initialize();
+            const CModelHardware* hardware = application->GetHardware();
+            const CModelMicroscope* microscope = hardware != nullptr ? hardware->GetMicroscope() : nullptr;
+            application->SetMicroscopeUsable(microscope != nullptr && microscope->IsInitialized());
+        }
     } catch (const CLErrorPtr& error) {
         RedrawAfterInitializationError(error);
     }

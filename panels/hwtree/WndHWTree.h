@@ -41,6 +41,7 @@ public:
         kTreeReport = 37146,
     };
     static constexpr UINT kToolBarId = 131;
+    static constexpr UINT kIconId = 130;
     // The texts of the window's string table.
     static constexpr UINT kTitleText = 1000, kDestroyTreeText = 30000, kSavedText = 30001,
                           kDestroySubTreeText = 30002;

@@ -7,6 +7,7 @@
 #include "panels/core/IPSBase.h"
 #include "panels/core/IPSViewFaces.h"
 #include "platform/classlib/CObject.h"
+#include "workspace/core/IPSButtonRowsFace.h"
 
 #include <memory>
 #include <utility>
@@ -23,7 +24,7 @@ struct SIPSButtonEntry {
     bool IsVisibleFor(LONG systemType) const;
 };
 
-class CIPSButtonView : public QWidget, public CIPSBase, public CObject, public CPoolButtonsFace {
+class CIPSButtonView : public QWidget, public CIPSBase, public CObject, public CPoolButtonsFace, public CIPSButtonRowsFace {
     DECLARE_DYNCREATE(CIPSButtonView)
 
 public:
@@ -40,7 +41,7 @@ public:
     bool IsButtonVisible(LONG systemType, UINT commandId) const;
     // Entries visible for the current system type, the one without a button included.
     int CountVisibleButtons() const;
-    int RowsForWidth(int width) const;
+    int RowsForWidth(int width) const override;
     int RowsNeeded() const;
     int GetRowCount() const { return m_rowCount; }
     // Where the table buttons of the row must end.

@@ -4,6 +4,7 @@
 
 #include "automation/ModelApplication.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSettings.h"
 #include "commands/cmd/OpticsCommands.h"
 #include "devices/logical/LightPathMessages.h"
@@ -12,10 +13,14 @@
 #include "foundation/gui/WindowMessage.h"
 #include "panels/core/IPSViewFaces.h"
 #include "platform/UiHooks.h"
+#include "platform/dc/DC.h"
 #include "platform/classlib/RuntimeClass.h"
 #include "shell/views/GuardedHandler.h"
 #include "workspace/core/ColorFactory.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/SurfaceData.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
@@ -31,6 +36,12 @@ constexpr COLORREF kBeam = RGB(255, 255, 0), kSplitter = RGB(0, 240, 0), kSpecim
 CModelHardware* HardwareModel() {
     const CModelApplication* app = CModelApplication::GetInstance();
     return app != nullptr ? app->GetHardware() : nullptr;
+}
+
+// The main frame's surface data, which keeps the shutter states; null without a workspace.
+CSurfaceData* SurfaceData() {
+    const CDescriptorSurface* surface = CDescriptorSurface::Get();
+    return surface != nullptr ? surface->GetSurfaceData() : nullptr;
 }
 
 CModelSettings* Settings() {
@@ -65,10 +76,49 @@ int CIPSSpecimenView::OnCreate() {
     SetOwnerWindow(this);
     setMouseTracking(true);
     Guarded([this] {
+        if (const CModelHardware* hardware = HardwareModel(); hardware != nullptr && hardware->GetMicroscope())
+            m_standType = hardware->GetMicroscope()->GetStandType();
         CreateSplitterLabel();
+        CreateShutterBoxes();
         UpdateFilterLabel();
     });
     return 0;
+}
+
+void CIPSSpecimenView::CreateShutterBoxes() {
+    const int x = kBeamX;
+    const auto make = [this, x](const wchar_t* text, UINT id, int top) {
+        auto* box = new QCheckBox(QString::fromWCharArray(text), this);
+        SetDlgCtrlID(*box, id);
+        box->setGeometry(ToQRect(RECT{x - 54, top, x + 12, top + 16}));
+        box->setFont(ToQFont(SmallBoldFont()));
+        // The indicator close to its text, so that the name fits the box's width.
+        box->setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"));
+        connect(box, &QCheckBox::clicked, this, [this] { OnShutterBox(); });
+        return box;
+    };
+    m_shutter1 = make(L"Shutter 1", kShutter1Id, 120);
+    m_shutter2 = make(L"Shutter 2", kShutter2Id, 192);
+    LONG shutter1 = 0, shutter2 = 0;
+    if (const CSurfaceData* data = SurfaceData())
+        data->GetShutterStates(shutter1, shutter2);
+    m_shutter1->setChecked(shutter1 != 0);
+    m_shutter2->setChecked(shutter2 != 0);
+    const bool shown = m_standType == kShutterStandType;
+    m_shutter1->setVisible(shown);
+    m_shutter2->setVisible(shown);
+}
+
+QCheckBox* CIPSSpecimenView::GetShutterBox(UINT id) const {
+    return id == kShutter1Id ? m_shutter1 : id == kShutter2Id ? m_shutter2 : nullptr;
+}
+
+void CIPSSpecimenView::OnShutterBox() {
+    const LONG shutter1 = m_shutter1->isChecked() ? 1 : 0, shutter2 = m_shutter2->isChecked() ? 1 : 0;
+    if (CModelApplication* app = CModelApplication::GetInstance())
+        app->GetEvents().Fire_On4PIShutter(shutter1, shutter2);
+    if (CSurfaceData* data = SurfaceData())
+        data->SetShutterStates(shutter1, shutter2);
 }
 
 void CIPSSpecimenView::CreateSplitterLabel() {
@@ -196,6 +246,10 @@ void CIPSSpecimenView::DrawContent(CDC& dc) {
     Polyline(dc, {{x, 0}, {x, 60}, {x - 45, 60}, {x - 45, kSpecimenTop}});
     Polyline(dc, {{x - 50, kSpecimenTop}, {x - 50, kReturnY}, {right, kReturnY}});
     Polyline(dc, {{right - 15, 59}, {right - 5, kReturnY}, {right - 15, 71}});
+    if (m_standType == kShutterStandType) {
+        Polyline(dc, {{x + 14, 128}, {x + 25, 128}, {x + 25, kTransmittedY}, {x + 14, kTransmittedY}});
+        Polyline(dc, {{x - 48, kTransmittedY}, {x - 48, 175}});
+    }
     dc.SelectPen(LogPen{PS_SOLID, 2, kSplitter});
     Polyline(dc, {{x - 25, 85}, {x + 20, 40}});
     if (const auto* panel = dynamic_cast<const CIPSPanelFace*>(parentWidget())) {

@@ -2,7 +2,9 @@
 // The beam path at the specimen in the instrument-parameter panel: the laser beam coming down, the main
 // beam splitter with its name under it, the path down to the specimen and back out, and the lines to
 // the panel's reflected- and transmitted-light detector views. A click on the splitter picks another
-// filter of its wheel; the acousto-optical splitter has none to pick.
+// filter of its wheel; the acousto-optical splitter has none to pick. On a stand of type 10 two shutter
+// boxes sit beside the specimen; their states live in the workspace's surface data and go to the
+// automation clients as On4PIShutter.
 
 #include "foundation/LSubscriber.h"
 #include "panels/core/IPSBase.h"
@@ -12,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 
 class CIPSSpecimenView : public CPanelView, public CIPSBase, public CObject, public CLSubscriber {
@@ -21,6 +24,9 @@ public:
     static constexpr LONG kSplitterWheel = 40;
     static constexpr UINT kSplitterFilterId = 1038;
     static constexpr int kBeamX = 100, kWidth = 130, kHeight = 170;
+    static constexpr UINT kShutter1Id = 1050, kShutter2Id = 1051;
+    // The stand type whose two shutters the view shows.
+    static constexpr LONG kShutterStandType = 10;
 
     CIPSSpecimenView();
     ~CIPSSpecimenView() override;
@@ -29,6 +35,9 @@ public:
     void OnMessage(CLSubscriptive* message) override;
 
     QLabel* GetSplitterLabel() const { return m_splitterLabel; }
+    // -1 until created, or when the stand's type cannot be read.
+    LONG GetStandType() const { return m_standType; }
+    QCheckBox* GetShutterBox(UINT id) const;
     // Empty with the acousto-optical splitter.
     RECT GetFilterRect() const { return m_filterRect; }
     // The height where detector views at these heights join the returning light; none for no views.
@@ -49,6 +58,9 @@ protected:
 
 private:
     void CreateSplitterLabel();
+    void CreateShutterBoxes();
+    // A box was clicked: both states go to the automation clients and into the surface data.
+    void OnShutterBox();
     // The stubs of the views at the left edge, their collector and the line joining the beam at x.
     static void DrawDetectorLines(CDC& dc, const std::vector<LONG>& positions, std::optional<int> join, int x,
                                   int turnUpTo);
@@ -56,4 +68,7 @@ private:
     QLabel* m_splitterLabel = nullptr;
     RECT m_filterRect{};
     bool m_hasSplitter = false;
+    LONG m_standType = -1;
+    QCheckBox* m_shutter1 = nullptr;
+    QCheckBox* m_shutter2 = nullptr;
 };

@@ -40,6 +40,13 @@ CString PhaseText() {
     return text;
 }
 
+CString LaserDiodeText() {
+    const CModelHardware& hardware = HardwareModel();
+    CString text;
+    text.Format(L"%7.2f ", hardware.LaserDiodePowerToUnits(hardware.GetLaserDiodePower()));
+    return text;
+}
+
 CString PinholeText(const CPinholeFace& pinhole) {
     CString text;
     text.Format(L"%i", pinhole.GetPinholePosition());
@@ -124,6 +131,23 @@ void CEntryObjPhase::RefreshLegendRow() {
     Caught([&] {
         value = PhaseText();
         unit = HardwareModel().GetPhaseUnit();
+    });
+    WriteValueAndUnit(value, unit);
+}
+
+CEntryObjLaserDiode::CEntryObjLaserDiode(const SLegendEntrySpec& spec)
+    : CEntryObj(spec, {&typeid(TM_HW_LaserDiode)}) {}
+
+void CEntryObjLaserDiode::Receive(CLSubscriptive* message) {
+    if (dynamic_cast<const TM_HW_LaserDiode*>(message) != nullptr)
+        WriteValue(LaserDiodeText());
+}
+
+void CEntryObjLaserDiode::RefreshLegendRow() {
+    CString value = L"-", unit = L"-";
+    Caught([&] {
+        value = LaserDiodeText();
+        HardwareModel().GetLaserDiodePowerUnit(unit);
     });
     WriteValueAndUnit(value, unit);
 }

@@ -48,6 +48,14 @@ public:
     void RefreshLegendRow() override;
 };
 
+// The laser power the scan head's photo diode measures.
+class CEntryObjLaserDiode : public CEntryObj {
+public:
+    explicit CEntryObjLaserDiode(const SLegendEntrySpec& spec);
+    void Receive(CLSubscriptive* message) override;
+    void RefreshLegendRow() override;
+};
+
 // The pinhole's size in Airy units of the current objective; "-" without a pinhole or objective. A move
 // of the pinhole and a change of objective refresh it.
 class CEntryObjPinholeAiry : public CEntryObj {

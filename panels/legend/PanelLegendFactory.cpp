@@ -55,6 +55,7 @@ constexpr SMaker kMakers[] = {
     {"CEntryObjFilterWheel", &Make<CEntryObjFilterWheel>},
     {"CEntryZWidePosition", &Make<CEntryZWidePosition>},
     {"CEntryObjPinholeAiry", &Make<CEntryObjPinholeAiry>},
+    {"CEntryObjLaserDiode", &Make<CEntryObjLaserDiode>},
 };
 
 [[maybe_unused]] const bool g_registered = [] {

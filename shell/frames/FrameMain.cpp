@@ -18,6 +18,9 @@
 #include "commands/core/ErrorBox.h"
 #include "commands/core/MainWindow.h"
 #include "commands/core/ProgressView.h"
+#include "devices/framework/DeviceContainer.h"
+#include "devices/framework/Hardware.h"
+#include "devices/logical/HardwareManipulation.h"
 #include "foundation/LPublisher.h"
 #include "foundation/Path.h"
 #include "foundation/gui/TrackerOverlay.h"
@@ -1045,7 +1048,7 @@ void CFrameMain::ShowHardwareTree() {
 void CFrameMain::OnShowHardwareTree() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!m_hardwareTree && m_mdiArea != nullptr) {
-        if (QWidget* tree = CreateWindowByClassName(kHardwareTreeClass)) {
+        if (QWidget* tree = CreateHardwareTreeWindow()) {
             tree->setAttribute(Qt::WA_DeleteOnClose);
             tree->setWindowTitle(QString::fromStdWString(kHardwareTreeTitle) + QStringLiteral(" --- ") +
                                  windowTitle());
@@ -1062,6 +1065,25 @@ void CFrameMain::OnShowHardwareTree() {
         m_hardwareTree->setFocus();
     }
     QApplication::restoreOverrideCursor();
+}
+
+QWidget* CFrameMain::CreateHardwareTreeWindow() {
+    const CAppEnvironment& environment = CAppEnvironment::GetInstance();
+    if (!m_repositoryTree) {
+        m_repositoryTree = std::make_unique<CDeviceTreeContainer>();
+        LoadRepositoryTree(environment.GetCalibrationDataPath() + environment.GetRepositoryTreeFileName());
+    }
+    QWidget* window = CreateWindowByClassName(kHardwareTreeClass);
+    if (auto* tree = dynamic_cast<CHWTreeWindowFace*>(window)) {
+        tree->SetDeviceContainer(GetDeviceTreeContainer());
+        tree->SetRepositoryContainer(m_repositoryTree.get());
+    }
+    return window;
+}
+
+void CFrameMain::LoadRepositoryTree(const CString& path) {
+    if (!::LoadRepositoryTree(*m_repositoryTree, path, L"FrameMain") && m_repositoryTree->GetTree() == nullptr)
+        m_repositoryTree->CreateTree(path);
 }
 
 void CFrameMain::CloseHardwareTree() {
@@ -1088,6 +1110,12 @@ void CFrameMain::ReleaseOwned() {
     m_mouseBlock.reset();
     m_dockDrag.reset();
     m_customizeDrag.reset();
+    // The hardware-tree window shows the repository: it goes first.
+    if (m_hardwareTree) {
+        QWidget* sub = qobject_cast<QMdiSubWindow*>(m_hardwareTree->parentWidget());
+        delete (sub != nullptr ? sub : m_hardwareTree.data());
+    }
+    m_repositoryTree.reset();
     m_surface.reset();
     if (CWindowManager::GetWindowManager() == m_windowManager.get())
         CWindowManager::SetWindowManager(nullptr);

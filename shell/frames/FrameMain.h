@@ -21,6 +21,7 @@ class CCommandDispatcher;
 class CDescriptorBaseClass;
 class CDescriptorProgressView;
 class CDescriptorSurface;
+class CDeviceTreeContainer;
 class CEnhStatusBar;
 class CFontFactory;
 class CMacroCommands;
@@ -162,6 +163,8 @@ public:
     void ActivateViewer(QWidget* frame);
     // Null unless the hardware-tree window is open.
     QWidget* GetHardwareTreeWindow() const { return m_hardwareTree.data(); }
+    // The repository the hardware-tree window shows, loaded when the window is first made; null before.
+    CDeviceTreeContainer* GetRepositoryTree() const { return m_repositoryTree.get(); }
 
     // Opens the recent file at the index (0 the newest) through the load command; a file that no longer
     // exists is told and leaves the list. Nothing without a workspace, a list or an entry there.
@@ -239,6 +242,10 @@ private:
     void OnNewWindow();
     // Made by its class name, maximised in the document area; nothing while that class is missing.
     void OnShowHardwareTree();
+    // The window over the program's device tree and the repository of the calibration-data folder.
+    QWidget* CreateHardwareTreeWindow();
+    // A missing file is reported and leaves the repository an empty tree for the path.
+    void LoadRepositoryTree(const CString& path);
     void CreateViewMenus();
     void CreateAccelerators();
     // A shown panel is hidden, any other shown.
@@ -316,6 +323,7 @@ private:
     QMenu* m_windowMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
     QPointer<QWidget> m_hardwareTree;
+    std::unique_ptr<CDeviceTreeContainer> m_repositoryTree;
     QPointer<QWidget> m_multiBandTest;
     CWndBackground* m_background = nullptr;
     QTimer m_unblockTimer;

@@ -2,6 +2,8 @@
 
 #include "automation/core/Model.h"
 #include "platform/classlib/CObject.h"
+#include "platform/classlib/RuntimeClass.h"
+#include "workspace/core/IPSButtonRowsFace.h"
 #include "workspace/core/DialogHelpReader.h"
 #include "workspace/core/PanelModes.h"
 
@@ -128,4 +130,15 @@ void CDescriptorReplicationsView::Show() {
 
 bool CDescriptorReplicationsView::IsShownAsPanel() const {
     return CPanelModeSource::PanelMode(kFloatingPanels) != 0;
+}
+
+int CDescriptorIPSView::ButtonRowsForWidth(int width) {
+    const std::unique_ptr<CObject> strip(CRuntimeClass::CreateObject(kButtonStripClass));
+    const auto* rows = dynamic_cast<const CIPSButtonRowsFace*>(strip.get());
+    return rows != nullptr ? rows->RowsForWidth(width) : 1;
+}
+
+QSize CDescriptorIPSView::DefaultSize(bool hasDetectionUnits) {
+    const int width = hasDetectionUnits ? 736 : 636;
+    return QSize(width, ButtonRowsForWidth(width) == 2 ? 630 : 570);
 }

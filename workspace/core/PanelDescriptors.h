@@ -89,11 +89,18 @@ public:
                                "CDescriptorSequentialView") {}
 };
 
+// The instrument-parameter panel: wider with detection units, higher when its button strip needs two rows
+// at that width.
 class CDescriptorIPSView : public CDescriptorPanelView {
 public:
-    CDescriptorIPSView()
-        : CDescriptorPanelView(QStringLiteral("Instrument Parameter Setting"), QSize(636, 570),
+    static constexpr const char* kButtonStripClass = "CIPSButtonView";
+
+    explicit CDescriptorIPSView(bool hasDetectionUnits = false)
+        : CDescriptorPanelView(QStringLiteral("Instrument Parameter Setting"), DefaultSize(hasDetectionUnits),
                                "CDescriptorIPSView") {}
+    // The rows a windowless strip of the registered class needs at the width; 1 without the class.
+    static int ButtonRowsForWidth(int width);
+    static QSize DefaultSize(bool hasDetectionUnits);
 };
 
 // The scan-field rotation's modeless dialog, made by the class name its library registers; nothing is

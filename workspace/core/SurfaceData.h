@@ -6,6 +6,7 @@
 #include "foundation/LSubscriptive.h"
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/CString.h"
+#include "platform/wintypes.h"
 
 #include <array>
 #include <functional>
@@ -88,6 +89,12 @@ public:
     void SetMonitorLayout(int32_t value) { m_monitorLayout = value; }
     int32_t GetStageOption() const { return m_stageOption; }
     void SetStageOption(int32_t value) { m_stageOption = value; }
+    // The two shutters of the specimen view (0 cleared, 1 checked); kept while the program runs, not saved.
+    void GetShutterStates(LONG& shutter1, LONG& shutter2) const {
+        shutter1 = m_shutterStates[0];
+        shutter2 = m_shutterStates[1];
+    }
+    void SetShutterStates(LONG shutter1, LONG shutter2) { m_shutterStates = {shutter1, shutter2}; }
 
     void GetUserData(SUserData& record) const;
     // Tells the legend that the user's texts changed.
@@ -124,4 +131,5 @@ private:
     int32_t m_language = 3;
     int32_t m_monitorLayout = 36215;
     int32_t m_stageOption = 0;
+    std::array<LONG, 2> m_shutterStates{0, 0};
 };

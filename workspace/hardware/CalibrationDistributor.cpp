@@ -80,9 +80,17 @@ bool CCalibrationDistributor::Calibrate(CDevice* device, bool queryOnly) {
     return false;
 }
 
-bool CCalibrationDistributor::IsMicroControllerSheetOpen(CDevice* device) const {
+bool CCalibrationDistributor::IsMicroControllerSheetOpen(const CDevice* device) const {
     return device != nullptr && IsKindOfClassNamed(*device, "CDrvMicroControllerV2") &&
            IsOpen(m_microControllerSheet);
+}
+
+bool CCalibrationDistributor::IsCalibrationOpen(const CDevice* device) const {
+    if (device == nullptr)
+        return false;
+    return (device == m_motorDevice && IsOpen(m_motorDialog)) ||
+           (device == m_xBlankingDevice && IsOpen(m_xBlanking)) ||
+           IsMicroControllerSheetOpen(device);
 }
 
 bool CCalibrationDistributor::RunModal(UINT id, CDevice& device) {
@@ -102,6 +110,7 @@ bool CCalibrationDistributor::OpenMicroControllerSheet(CDevice& device) {
 bool CCalibrationDistributor::OpenMotorDialog(CDevice& device) {
     Close(m_motorDialog);
     m_motorDialog = platform::CreateModelessDialog(kMotorCalibrationId, &device, m_parent);
+    m_motorDevice = &device;
     return true;
 }
 
@@ -129,6 +138,7 @@ bool CCalibrationDistributor::OpenXBlanking(CDevice& aotf) {
         return true;
     }
     m_xBlanking = platform::CreateModelessDialog(id, &aotf, m_parent);
+    m_xBlankingDevice = &aotf;
     return true;
 }
 

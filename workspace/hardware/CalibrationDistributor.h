@@ -36,7 +36,9 @@ public:
     // With queryOnly: whether the device has a calibration, showing nothing. Otherwise opens it and
     // answers whether it was opened; false for a device of no known kind.
     virtual bool Calibrate(CDevice* device, bool queryOnly);
-    bool IsMicroControllerSheetOpen(CDevice* device) const;
+    bool IsMicroControllerSheetOpen(const CDevice* device) const;
+    // Whether a modeless calibration window that was opened for the device is still shown.
+    virtual bool IsCalibrationOpen(const CDevice* device) const;
 
     HWND GetMicroControllerSheet() const { return m_microControllerSheet; }
     HWND GetMotorDialog() const { return m_motorDialog; }
@@ -56,4 +58,7 @@ private:
     HWND m_microControllerSheet{};
     HWND m_motorDialog{};
     HWND m_xBlanking{};
+    // The devices the motor and X-blanking windows were opened for.
+    const CDevice* m_motorDevice = nullptr;
+    const CDevice* m_xBlankingDevice = nullptr;
 };

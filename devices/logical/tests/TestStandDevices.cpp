@@ -31,7 +31,7 @@ bool CTestStandDriver::CanTurnTurret() {
 }
 LONG CTestStandDriver::GetStandType() {
     Record("GetStandType");
-    return 104;
+    return m_standType;
 }
 double CTestStandDriver::GetMagnificationFactor() {
     Record("GetMagnificationFactor");

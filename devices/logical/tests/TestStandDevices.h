@@ -36,6 +36,7 @@ public:
     bool IsInScanState() override;
     bool GetContrastSubModes(CMicCS_SubModesArray* modes, bool transmitted) override;
 
+    LONG m_standType = 104;
     bool m_inverted = false;
     bool m_autofocus = false;
     bool m_standError = false;

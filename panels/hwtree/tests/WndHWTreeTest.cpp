@@ -5,6 +5,7 @@
 #include "panels/hwtree/WndHWTree.h"
 #include "panels/hwtree/WndSplitterHWTree.h"
 
+#include "automation/core/AppEnvironment.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/DeviceMessages.h"
 #include "devices/framework/Hardware.h"
@@ -14,6 +15,9 @@
 #include "devices/logical/HardwareManipulation.h"
 #include "devices/logical/Shutter.h"
 #include "dialogs/BarDialogs.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriptionRouter.h"
 #include "foundation/gui/ControlId.h"
@@ -41,6 +45,7 @@
 #include <QPointer>
 #include <QToolBar>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
@@ -49,6 +54,26 @@ namespace {
 
 using namespace std::chrono_literals;
 using W = CWndHWTree;
+
+// A folder that initialises as it is told, fails to when the test says so, and counts its link changes.
+class SwitchedFolder : public CFolder {
+public:
+    bool IsInitialized() const override { return initialised; }
+    void Initialize() override {
+        if (failing)
+            throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_HW_PERFORMACTIONERROR,
+                                                                               L"SwitchedFolder", __LINE__));
+        initialised = true;
+    }
+    void DeInitialize() override { initialised = false; }
+    void OnLinkChanged() override {
+        ++linkChanges;
+        CFolder::OnLinkChanged();
+    }
+    bool initialised = false;
+    bool failing = false;
+    int linkChanges = 0;
+};
 
 // A folder that reports itself initialised while the test says so.
 class InitialisedFolder : public CFolder {
@@ -70,6 +95,9 @@ public:
         if (!queryOnly)
             opened.push_back(device);
         return device != nullptr && device == calibrateable;
+    }
+    bool IsCalibrationOpen(const CDevice* device) const override {
+        return device != nullptr && std::find(opened.begin(), opened.end(), device) != opened.end();
     }
     CDevice* calibrateable = nullptr;
     std::vector<CDevice*> opened;
@@ -95,6 +123,8 @@ std::vector<CString> Names(const CDeviceContainer& container) {
 
 class WndHWTreeTest : public DeviceTest {
 protected:
+    // Whether the calibration-data folder holds the repository file when the window is first opened.
+    explicit WndHWTreeTest(bool repositoryFile = true) : m_repositoryFile(repositoryFile) {}
     void SetUp() override {
         DeviceTest::SetUp();
         platform::testing::EnsureWidgetsApplication();
@@ -113,6 +143,14 @@ protected:
         tree.SaveToCurrentFile();
         AddNamedDevice<CFolder>(repository, nullptr, L"Repository");
         AddNamedDevice<CShutter>(repository, repository.GetAt(0), L"Spare Shutter");
+        const CAppEnvironment& environment = CAppEnvironment::GetInstance();
+        repositoryFile = std::filesystem::path(environment.GetCalibrationDataPath().ToUtf8()) /
+                         environment.GetRepositoryTreeFileName().ToUtf8();
+        if (m_repositoryFile) {
+            std::filesystem::create_directories(repositoryFile.parent_path());
+            repository.SetProgramTreeNumber(GetBuildNumber());
+            repository.SaveToFile(CString::FromUtf8(repositoryFile.string()));
+        }
 
         // The frame without the GUI-action table, whose states would make an application model.
         const SProfilePaths paths = ProfilePathsUnder(Root());
@@ -191,12 +229,16 @@ protected:
     std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
     ServiceApp app;
     platform::testing::MessageBoxRecorder boxes;
-    std::filesystem::path treeFile;
+    std::filesystem::path treeFile, repositoryFile;
+    // What the repository file holds.
     CDeviceTreeContainer repository;
     CDevice *root = nullptr, *optics = nullptr, *shutterA = nullptr, *shutterB = nullptr, *spare = nullptr;
     std::unique_ptr<CFrameMain> frame;
     QPointer<CWndHWTree> window;
     RecordingDistributor* calibration = nullptr;
+
+private:
+    bool m_repositoryFile;
 };
 
 TEST_F(WndHWTreeTest, TheServiceMenuOpensTheTreeWithItsPropertiesAndTheToolBar) {
@@ -204,6 +246,10 @@ TEST_F(WndHWTreeTest, TheServiceMenuOpensTheTreeWithItsPropertiesAndTheToolBar) 
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(sub->isMaximized());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Hardware Tree --- Quorvel"));
+    // Icon 130, our own picture.
+    const QImage icon = window->windowIcon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixelColor(3, 1), QColor(0x3C, 0x5A, 0xC8));
 
     std::vector<UINT> buttons;
     QStringList tips;
@@ -321,6 +367,72 @@ TEST_F(WndHWTreeTest, DeleteSparesInitialisedDevicesMovesTheSelectionAndEmptiesT
     EXPECT_TRUE(Devices().GetTree() == nullptr || Devices().GetCount() == 0);
 }
 
+TEST_F(WndHWTreeTest, InitializeDeviceSwitchesTheSelectedDeviceAndShowsAFailure) {
+    auto* switched = AddNamedDevice<SwitchedFolder>(Devices(), root, L"Switched");
+    window->RebuildTree(true);
+    Select(nullptr);
+    EXPECT_FALSE(Enabled(W::kInitializeDevice));
+    Select(switched);
+    EXPECT_TRUE(Enabled(W::kInitializeDevice));
+    EXPECT_FALSE(Checked(W::kInitializeDevice));
+    window->OnCommand(W::kInitializeDevice);
+    EXPECT_TRUE(switched->initialised);
+    EXPECT_EQ(switched->linkChanges, 1);
+    EXPECT_TRUE(Checked(W::kInitializeDevice));
+    // The tree is rebuilt: the device is still there and still selected.
+    EXPECT_NE(ItemOf(Tree(), switched), nullptr);
+    window->OnCommand(W::kInitializeDevice);
+    EXPECT_FALSE(switched->initialised);
+    EXPECT_FALSE(Checked(W::kInitializeDevice));
+
+    switched->failing = true;
+    Select(switched);
+    const size_t shown = Boxes().size();
+    EXPECT_NO_THROW(window->OnCommand(W::kInitializeDevice));
+    EXPECT_FALSE(switched->initialised);
+    EXPECT_EQ(Boxes().size(), shown + 1);
+    EXPECT_EQ(switched->linkChanges, 3);
+}
+
+// Without the application root running there is no application to initialise: nothing changes.
+TEST_F(WndHWTreeTest, InitializeApplicationWithoutTheApplicationDoesNothing) {
+    const std::vector<CString> before = Names(Devices());
+    EXPECT_FALSE(Checked(W::kInitializeApplication));
+    EXPECT_NO_THROW(window->OnCommand(W::kInitializeApplication));
+    EXPECT_EQ(Names(Devices()), before);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// The calibration-data folder holds no repository: the operator is told once, and the window's
+// repository pane shows an empty tree for that file.
+class MissingRepositoryTest : public WndHWTreeTest {
+protected:
+    MissingRepositoryTest() : WndHWTreeTest(false) {}
+};
+
+TEST_F(MissingRepositoryTest, IsReportedOnceAndLeavesAnEmptyRepository) {
+    ASSERT_EQ(Boxes().size(), 1u);
+    CDeviceTreeContainer* loaded = frame->GetRepositoryTree();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetPath(), CString::FromUtf8(repositoryFile.string()));
+    EXPECT_EQ(loaded->GetCount(), 1);
+    window->OnCommand(W::kRepository);
+    ASSERT_TRUE(window->GetSplitter()->HasThreePanes());
+    EXPECT_EQ(window->GetSplitter()->GetRepositoryTree()->topLevelItemCount(), 1);
+
+    // Opened again, the window gets the same repository and nothing is shown.
+    window->parentWidget()->close();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_TRUE(window.isNull());
+    frame->OnCommand(CFrameMain::kCommandShowHardwareTree);
+    ASSERT_NE(frame->GetHardwareTreeWindow(), nullptr);
+    EXPECT_EQ(frame->GetRepositoryTree(), loaded);
+    EXPECT_EQ(Boxes().size(), 1u);
+}
+
 TEST_F(WndHWTreeTest, ActivateSortAndCalibrationActOnTheSelectedDevice) {
     Select(spare);
     EXPECT_FALSE(Checked(W::kActivateDevice));
@@ -346,14 +458,20 @@ TEST_F(WndHWTreeTest, ActivateSortAndCalibrationActOnTheSelectedDevice) {
     Select(shutterA);
     EXPECT_TRUE(Enabled(W::kCalibrationDialog));
     EXPECT_TRUE(shutterA->IsCalibrateable());
+    EXPECT_FALSE(Checked(W::kCalibrationDialog));
     window->OnCommand(W::kCalibrationDialog);
+    EXPECT_TRUE(Checked(W::kCalibrationDialog)) << "checked while the device's calibration is open";
     PublishFromWorker(new TM_HW_TriggerCalibrationDlg(nullptr));
     PublishFromWorker(new TM_HW_TriggerCalibrationDlg(shutterB));
     EXPECT_EQ(calibration->opened, (std::vector<CDevice*>{shutterA, shutterB}));
 }
 
 TEST_F(WndHWTreeTest, RepositoryModeAddsTheRepositoryPaneAndTogglesBack) {
-    window->SetRepositoryContainer(&repository);
+    // The frame gave the window the repository of the calibration-data folder.
+    CDeviceTreeContainer* loaded = frame->GetRepositoryTree();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Names(*loaded), Names(repository));
+    EXPECT_TRUE(Boxes().empty());
     Select(optics);
     window->OnCommand(W::kRepository);
     EXPECT_TRUE(Checked(W::kRepository));
@@ -373,7 +491,7 @@ TEST_F(WndHWTreeTest, RepositoryModeAddsTheRepositoryPaneAndTogglesBack) {
     repositoryTree.setFocus();
     SendMessage(splitter, 0x0008, PointerParam(&repositoryTree), 0);
     EXPECT_EQ(Tree().GetSelectedDevice(false), nullptr);
-    repositoryTree.setCurrentItem(ItemOf(repositoryTree, repository.GetAt(1)));
+    repositoryTree.setCurrentItem(ItemOf(repositoryTree, loaded->GetAt(1)));
     Deliver();
     EXPECT_FALSE(splitter->GetPropertyList()->isEnabled());
     EXPECT_EQ(splitter->GetPropertyList()->item(0, 1)->text(), "Spare Shutter");

@@ -13,6 +13,7 @@
 #include "foundation/gui/WindowMessage.h"
 #include "panels/testing/PanelsOnInstrument.h"
 #include "workspace/core/DescriptorControl.h"
+#include "workspace/core/PanelDescriptors.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,9 +113,13 @@ TEST_F(Type5ButtonViewTest, ASystemOfType5WithoutStandFeaturesCountsNineAndMakes
     EXPECT_TRUE(strip.IsButtonVisible(5, 35130));
     EXPECT_FALSE(strip.IsButtonVisible(4, 35006));
     EXPECT_FALSE(strip.IsButtonVisible(5, 99999));
-    // A windowless strip answers for a width.
+    // A windowless strip answers for a width; the panel's descriptor asks one made by class name, so
+    // the narrower panel without detection units is higher for two rows.
     const CIPSButtonView windowless;
     EXPECT_EQ(windowless.RowsForWidth(736), 1);
+    EXPECT_EQ(windowless.RowsForWidth(636), 2);
+    EXPECT_EQ(CDescriptorIPSView::DefaultSize(true), QSize(736, 570));
+    EXPECT_EQ(CDescriptorIPSView::DefaultSize(false), QSize(636, 630));
 }
 
 TEST_F(IPSButtonViewTest, ANarrowStripTakesTwoRowsWithTheFixedButtonsInTheSecond) {
@@ -161,6 +166,9 @@ TEST_F(IPSButtonViewTest, TheSignalButtonOfTheOpenPanelOpensTheSignalPanel) {
     Send(kGuiActionIPS, kButtonLatched);
     CViewIPS* panel = CViewIPS::GetOpenPanel();
     ASSERT_NE(panel, nullptr);
+    // The instrument has detection units: the wide panel, as high as its strip's rows need.
+    EXPECT_EQ(panel->window()->size(), CDescriptorIPSView::DefaultSize(true));
+    EXPECT_EQ(panel->window()->width(), 736);
     auto* strip = dynamic_cast<CIPSButtonView*>(panel->GetChildView(CViewIPS::kButtonsId));
     ASSERT_NE(strip, nullptr);
     panel->window()->resize(700, 600);

@@ -9,7 +9,10 @@
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSettings.h"
 #include "commands/actions/GuiActionRows.h"
+#include "devices/logical/DetectionUnit.h"
 #include "devices/logical/FilterWheel.h"
+#include "devices/framework/DeviceContainer.h"
+#include "devices/framework/Hardware.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Slot.h"
@@ -128,6 +131,34 @@ TEST_F(IPSNormalViewTest, ResizingKeepsTheBarsAndUncheckingDeactivatesTheChannel
     }
     first.click();
     EXPECT_EQ(macro, std::vector<std::wstring>{L"\tHardware.DeactivateDetectionUnit eChannel1"});
+}
+
+// The simulated instrument's unit of channel 2 taken out of the tree: channel 1 alone.
+class ChannelOneOnlyTest : public IPSNormalViewTest {
+protected:
+    ChannelOneOnlyTest() : IPSNormalViewTest({}) {}
+    void AddDevices() override {
+        IPSNormalViewTest::AddDevices();
+        CDeviceTreeContainer* tree = GetDeviceTreeContainer();
+        for (LONG index = tree->GetChildCount(scanCtrl); index-- > 0;)
+            if (auto* unit = dynamic_cast<CDetectionUnit*>(tree->GetChild(scanCtrl, index));
+                unit != nullptr && unit->GetChannel() == 2)
+                tree->RemoveDevice(unit);
+    }
+};
+
+TEST_F(ChannelOneOnlyTest, ShowsOneFilterAndNoMirrorAndTheBeamEndsAtTheBar) {
+    CIPSNormalView& view = View();
+    ASSERT_EQ(view.GetSelections().size(), 1u);
+    EXPECT_EQ(ShownWheels(view), std::vector<LONG>{80});
+    ASSERT_NE(view.GetFilterLabel(80), nullptr);
+    EXPECT_EQ(view.GetFilterLabel(50), nullptr);
+    const int x = view.GetChannelXs().at(0);
+    const QImage picture = view.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(x - 10, 65), QColor(255, 255, 0));
+    EXPECT_NE(picture.pixelColor(x + 20, 65), QColor(255, 255, 0));
+    QDir().mkpath(PANELS_IPS_ARTIFACT_DIR);
+    EXPECT_TRUE(view.grab().save(QString(PANELS_IPS_ARTIFACT_DIR) + "/CIPSNormalView-channel1.png"));
 }
 
 // A unit beyond the channels 1 to 10 beside the channels 1 to 3.

@@ -8,18 +8,24 @@
 #include "automation/ModelApplication.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSettings.h"
+#include "automation/tests/RecordingSink.h"
 #include "commands/actions/GuiActionRows.h"
 #include "devices/logical/FilterWheel.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/LightPathMessages.h"
+#include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Slot.h"
+#include "devices/logical/tests/TestStandDevices.h"
 #include "devices/logical/tests/TestWheelStage.h"
 #include "foundation/LPublisher.h"
 #include "panels/testing/PanelsOnInstrument.h"
 #include "platform/testing/DialogRecorder.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/SurfaceData.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -137,6 +143,97 @@ TEST_F(AcoustoOpticalSplitterTest, ShowsItsNameAndIgnoresClicksAndTurnedWheels) 
     EXPECT_TRUE(dialogs.Asked().empty());
     EXPECT_TRUE(macro.empty());
     EXPECT_EQ(view.GetSplitterLabel()->text(), QStringLiteral("WELVAR®"));
+}
+
+// A stand of the given type, and the workspace whose surface data keeps the shutter states.
+class SpecimenOnStandTest : public IPSSpecimenViewTest {
+protected:
+    explicit SpecimenOnStandTest(LONG standType = CIPSSpecimenView::kShutterStandType) : m_standType(standType) {}
+    void AddDevices() override {
+        IPSSpecimenViewTest::AddDevices();
+        auto* stand = Add<CMicroscopeStand>(root);
+        auto* driver = Add<CTestStandDriver>(root);
+        driver->m_standType = m_standType;
+        stand->SetPhysicalDevice(driver);
+    }
+    void SetUp() override {
+        IPSSpecimenViewTest::SetUp();
+        surface.Initialize();
+    }
+    static bool IsBeamAt(const QImage& picture, int x, int y) { return picture.pixelColor(x, y) == QColor(255, 255, 0); }
+
+    CSurfaceData surfaceData;
+    CDescriptorSurface surface{&surfaceData};
+
+private:
+    LONG m_standType;
+};
+
+class SpecimenOnOtherStandTest : public SpecimenOnStandTest {
+protected:
+    SpecimenOnOtherStandTest() : SpecimenOnStandTest(104) {}
+};
+
+TEST_F(SpecimenOnStandTest, TheShuttersStartAsKeptAndAClickStoresAndAnnouncesBoth) {
+    surfaceData.SetShutterStates(0, 1);
+    AdvisedSink sink(app->GetEvents());
+    CIPSSpecimenView& view = View();
+    EXPECT_EQ(view.GetStandType(), CIPSSpecimenView::kShutterStandType);
+    QCheckBox* shutter1 = view.GetShutterBox(CIPSSpecimenView::kShutter1Id);
+    QCheckBox* shutter2 = view.GetShutterBox(CIPSSpecimenView::kShutter2Id);
+    ASSERT_NE(shutter1, nullptr);
+    ASSERT_NE(shutter2, nullptr);
+    EXPECT_TRUE(shutter1->isVisible());
+    EXPECT_EQ(shutter1->text(), "Shutter 1");
+    EXPECT_EQ(shutter2->text(), "Shutter 2");
+    EXPECT_FALSE(shutter1->isChecked());
+    EXPECT_TRUE(shutter2->isChecked());
+
+    QTest::mouseClick(shutter1, Qt::LeftButton, {}, QPoint(4, shutter1->height() / 2));
+    EXPECT_TRUE(shutter1->isChecked());
+    ASSERT_EQ(sink->Dispids(), std::vector<DISPID>{kOn4PIShutter});
+    EXPECT_EQ(sink->events[0].ids, (std::vector<LONG>{1, 1}));
+    QTest::mouseClick(shutter2, Qt::LeftButton, {}, QPoint(4, shutter2->height() / 2));
+    ASSERT_EQ(sink->events.size(), 2u);
+    EXPECT_EQ(sink->events[1].ids, (std::vector<LONG>{1, 0}));
+    LONG kept1 = -1, kept2 = -1;
+    surfaceData.GetShutterStates(kept1, kept2);
+    EXPECT_EQ(kept1, 1);
+    EXPECT_EQ(kept2, 0);
+
+    // The path past the shutters, right of the beam and down to the transmitted light.
+    const QImage picture = view.grab().toImage();
+    EXPECT_TRUE(IsBeamAt(picture, CIPSSpecimenView::kBeamX + 25, 160));
+    EXPECT_TRUE(IsBeamAt(picture, CIPSSpecimenView::kBeamX - 48, 190));
+    QDir().mkpath(PANELS_IPS_ARTIFACT_DIR);
+    EXPECT_TRUE(view.grab().save(QString(PANELS_IPS_ARTIFACT_DIR) + "/CIPSSpecimenView-shutters.png"));
+}
+
+TEST_F(SpecimenOnStandTest, ThePanelOpenedByItsButtonShowsTheKeptShutters) {
+    surfaceData.SetShutterStates(1, 0);
+    Send(kGuiActionIPS, kButtonLatched);
+    CViewIPS* panel = CViewIPS::GetOpenPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* view = dynamic_cast<CIPSSpecimenView*>(panel->GetChildView(CViewIPS::kSpecimenId));
+    ASSERT_NE(view, nullptr);
+    panel->window()->resize(1000, 860);
+    QApplication::processEvents();
+    QCheckBox* shutter1 = view->GetShutterBox(CIPSSpecimenView::kShutter1Id);
+    EXPECT_TRUE(shutter1->isVisible());
+    EXPECT_TRUE(shutter1->isChecked());
+    EXPECT_FALSE(view->GetShutterBox(CIPSSpecimenView::kShutter2Id)->isChecked());
+    QDir().mkpath(PANELS_IPS_ARTIFACT_DIR);
+    EXPECT_TRUE(panel->window()->grab().save(QString(PANELS_IPS_ARTIFACT_DIR) + "/CViewIPS-shutters.png"));
+}
+
+TEST_F(SpecimenOnOtherStandTest, HasNoShuttersAndNoPathPastThem) {
+    CIPSSpecimenView& view = View();
+    EXPECT_EQ(view.GetStandType(), 104);
+    EXPECT_FALSE(view.GetShutterBox(CIPSSpecimenView::kShutter1Id)->isVisible());
+    EXPECT_FALSE(view.GetShutterBox(CIPSSpecimenView::kShutter2Id)->isVisible());
+    const QImage picture = view.grab().toImage();
+    EXPECT_FALSE(IsBeamAt(picture, CIPSSpecimenView::kBeamX + 25, 160));
+    EXPECT_FALSE(IsBeamAt(picture, CIPSSpecimenView::kBeamX - 48, 190));
 }
 
 TEST(SpecimenJoinTest, DetectorViewsJoinTheBeamWhereTheyReachIt) {

@@ -20,6 +20,7 @@
 #include "devices/logical/Folders.h"
 #include "devices/logical/LightPathMessages.h"
 #include "devices/logical/Objective.h"
+#include "devices/logical/PhotoDiode.h"
 #include "devices/logical/Rotator.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Slot.h"
@@ -56,7 +57,7 @@ constexpr UINT kScanMode = 36501, kFormat = 36502, kFrameAverage = 36503, kSecti
                kPhase = 36522, kPinhole = 36523, kRotation = 36525, kObjective = 36528, kStand = 36529,
                kStageX = 36530, kStageY = 36531, kAotf1 = 36600, kImageSize = 36519, kSpeed = 36524,
                kDimension1 = 36532, kDimension2 = 36533, kDimension3 = 36534, kVoxel = 36535, kMethod = 36516,
-               kFilterWheel = 36650, kZWide = 36526, kPinholeAiry = 36527;
+               kFilterWheel = 36650, kZWide = 36526, kPinholeAiry = 36527, kLaserDiode = 36536;
 // A rotating filter wheel of this kind with the filters "Pol" and "Open" in its first slots.
 constexpr LONG kWheelKind = 130;
 
@@ -131,16 +132,17 @@ TEST(LegendEntryDefaultsTest, LinesWhoseReadFailsShowTheirDefaults) {
                                                              {"CEntryObjDetUnitOffset", kOffset1},
                                                              {"CEntryObjPhase", kPhase},
                                                              {"CEntryObjPinhole", kPinhole},
-                                                             {"CEntryScanFieldRotation", kRotation}})
+                                                             {"CEntryScanFieldRotation", kRotation},
+                                                             {"CEntryObjLaserDiode", kLaserDiode}})
         entries.push_back(CPanelLegendFactory::Instance().CreateEntry(Spec(className, id)));
     CLegendeControl legend;
     legend.SetEntryTable(&entries);
     SLegendSelection selection;
     // An id no catalogue line has is dropped and the rows close up.
     selection.ids = {kFormat,   kFrameAverage, 99999,    kBegin, kZoom,    kPeriod,
-                     kScanMode, kGain1,        kOffset1, kPhase, kPinhole, kRotation};
+                     kScanMode, kGain1,        kOffset1, kPhase, kPinhole, kRotation, kLaserDiode};
     legend.SetSelection(selection);
-    ASSERT_EQ(legend.GetGrid()->rowCount(), 11);
+    ASSERT_EQ(legend.GetGrid()->rowCount(), 12);
     EXPECT_EQ(Cell(legend, 1, 2), "0 * 0");
     EXPECT_EQ(Cell(legend, 2, 2), "-");
     EXPECT_EQ(Cell(legend, 3, 2), "-");
@@ -158,6 +160,9 @@ TEST(LegendEntryDefaultsTest, LinesWhoseReadFailsShowTheirDefaults) {
     EXPECT_EQ(Cell(legend, 9, 3), "?");
     EXPECT_EQ(Cell(legend, 10, 2), "-");
     EXPECT_EQ(Cell(legend, 10, 3), "dig.");
+    // Like the phase, the laser power of a hardware without a scan control unit: 0 and no unit.
+    EXPECT_EQ(Cell(legend, 12, 2), "   0.00 ");
+    EXPECT_EQ(Cell(legend, 12, 3), "?");
     // No rotator: the defaults after a refresh, and its message writes nothing.
     EXPECT_EQ(Cell(legend, 11, 2), "-");
     EXPECT_EQ(Cell(legend, 11, 3), "-");
@@ -283,6 +288,8 @@ protected:
         }
         for (int slot = 2; slot < 6; ++slot)
             Add<CFilterSlot>(wheel);
+        // The scan controller simulator's photo diode.
+        Add<CPhotoDiode>(scanCtrl)->SetPhysicalDevice(controller);
         platform::GuiQueue::SetMain(queue);
         Initialize();
         app = CModelApplication::GetInstance();
@@ -301,7 +308,7 @@ protected:
                          kZoom,       kBegin,   kEnd,          kDirection,   kPosition,   kGain1,
                          kGain2,      kOffset1, kOffset2,      kPhase,       kPinhole,    kStageX,
                          kStageY,     kAotf1,   kImageSize,    kSpeed,       kDimension1, kDimension2,
-                         kDimension3, kVoxel,   kMethod,       kFilterWheel, kZWide};
+                         kDimension3, kVoxel,   kMethod,       kFilterWheel, kZWide,      kLaserDiode};
         legend->SetSelection(selection);
     }
     void TearDown() override {
@@ -478,6 +485,22 @@ TEST_F(LegendOnInstrumentTest, TheStageAndLaserLinesFollowTheirMessages) {
     EXPECT_TRUE(Shows(kAotf1, expected()));
     EXPECT_TRUE(Value(kAotf1).startsWith("25"));
     EXPECT_TRUE(Value(kAotf1).endsWith("  488"));
+}
+
+// The photo diode's reading with two decimals, read again on each of its messages from any thread.
+TEST_F(LegendOnInstrumentTest, TheLaserPowerLineReadsThePhotoDiodeOnItsMessage) {
+    ASSERT_GE(RowOf(kLaserDiode), 1);
+    EXPECT_EQ(Cell(*legend, RowOf(kLaserDiode), 1), "Laserpower");
+    EXPECT_EQ(Unit(kLaserDiode), "%");
+    const QString first = Value(kLaserDiode);
+    bool number = false;
+    const double reading = first.toDouble(&number);
+    ASSERT_TRUE(number) << first.toStdString();
+    EXPECT_EQ(first, QString::asprintf("%7.2f ", reading));
+    // The simulator's diode counts up by one on each read.
+    PublishFromWorker([] { CLPublisher::PublishNew(new TM_HW_LaserDiode); });
+    EXPECT_TRUE(Shows(kLaserDiode, QString::asprintf("%7.2f ", reading + 1.0))) << Value(kLaserDiode).toStdString();
+    EXPECT_EQ(Unit(kLaserDiode), "%");
 }
 
 // The detection channels' gain and offset lines come from the instrument; each follows its own channel.

@@ -224,6 +224,12 @@ TEST_F(CalibrationDistributorTest, TheMotorDialogReplacesItsWindowAtEveryCall) {
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(platform::WindowOf(m_distributor->GetMotorDialog()), m_windows.back().get());
     EXPECT_TRUE(m_windows.back()->isVisible());
+    // Open for that motor only, and no longer once the operator closed it.
+    EXPECT_TRUE(m_distributor->IsCalibrationOpen(motor));
+    EXPECT_FALSE(m_distributor->IsCalibrationOpen(Add<Motor>()));
+    EXPECT_FALSE(m_distributor->IsCalibrationOpen(nullptr));
+    m_windows.back()->hide();
+    EXPECT_FALSE(m_distributor->IsCalibrationOpen(motor));
 }
 
 TEST_F(CalibrationDistributorTest, AnAotfOpensTheXBlankingDialogOfItsXGalvo) {
@@ -255,6 +261,10 @@ TEST_F(CalibrationDistributorTest, AnAotfOpensTheXBlankingDialogOfItsXGalvo) {
         EXPECT_EQ(m_distributor->GetXBlankingDialog() != HWND{}, c.id != 0) << c.code;
     }
     EXPECT_EQ(m_asked.back().subject, aotf);
+    x->code = 2;
+    m_distributor->Calibrate(aotf, false);
+    EXPECT_TRUE(m_distributor->IsCalibrationOpen(aotf));
+    EXPECT_FALSE(m_distributor->IsCalibrationOpen(x));
 
     aotf->kind = CCalibrationDistributor::kWelvarAotfType;
     const size_t before = m_asked.size();

@@ -1,0 +1,93 @@
+// The hardware-tree window over the simulated instrument, opened from the main frame: Initialize
+// Application switches the running application's hardware off and on again.
+
+#include "panels/hwtree/WndHWTree.h"
+
+#include "automation/MirellTypeLib.h"
+#include "automation/ModelApplication.h"
+#include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelMicroscope.h"
+#include "commands/core/CommandManager.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "imagemodel/DBLookUpTables.h"
+#include "platform/com/TypeLib.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/QtTestApp.h"
+#include "scanning/testing/SimulatedInstrument.h"
+#include "shell/frames/tests/ShownMainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using W = CWndHWTree;
+
+class WndHWTreeOnInstrumentTest : public SimulatedInstrumentTest {
+protected:
+    WndHWTreeOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
+    void SetUp() override {
+        SimulatedInstrumentTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        RegisterMirellTypeLibrary();
+        platform::GuiQueue::SetMain(queue);
+        Initialize();
+        app = CModelApplication::GetInstance();
+        app->Initialize();
+        frame = ShownMainFrame(Root());
+        ASSERT_NE(frame, nullptr);
+        frame->OnCommand(CFrameMain::kCommandShowHardwareTree);
+        window = dynamic_cast<CWndHWTree*>(frame->GetHardwareTreeWindow());
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        if (frame)
+            frame->OnClose();
+        frame.reset();
+        CCommandManager::SetTableRows({});
+        queue->Close();
+        app->DeInitialize();
+        CModelApplication::Disconnect();
+        platform::GuiQueue::SetMain(nullptr);
+        CDBLookUpTables::DestroyInstance();
+        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
+        SimulatedInstrumentTest::TearDown();
+    }
+    bool Checked(UINT id) {
+        frame->UpdateCommandStates();
+        return window->GetAction(id)->isChecked();
+    }
+
+    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
+    CModelApplication* app = nullptr;
+    std::unique_ptr<CFrameMain> frame;
+    CWndHWTree* window = nullptr;
+};
+
+TEST_F(WndHWTreeOnInstrumentTest, InitializeApplicationSwitchesTheHardwareOffAndOnAndTakesTheStandsState) {
+    ASSERT_TRUE(app->IsInitialized());
+    EXPECT_TRUE(Checked(W::kInitializeApplication));
+    // The calibration-data folder of this instrument holds no repository: that warning alone.
+    const size_t shown = boxes.Shown().size();
+    ASSERT_TRUE(scanCtrl->IsInitialized());
+
+    window->OnCommand(W::kInitializeApplication);
+    EXPECT_FALSE(app->IsInitialized());
+    EXPECT_FALSE(Checked(W::kInitializeApplication));
+
+    // Initialised again, the application's stand state is the microscope's: this instrument has no stand.
+    app->SetMicroscopeUsable(true);
+    window->OnCommand(W::kInitializeApplication);
+    EXPECT_TRUE(app->IsInitialized());
+    EXPECT_TRUE(scanCtrl->IsInitialized());
+    EXPECT_TRUE(Checked(W::kInitializeApplication));
+    EXPECT_EQ(app->IsMicroscopeUsable(), app->GetHardware()->GetMicroscope()->IsInitialized());
+    EXPECT_FALSE(app->IsMicroscopeUsable());
+    EXPECT_EQ(boxes.Shown().size(), shown);
+    QDir().mkpath(PANELS_HWTREE_ARTIFACT_DIR);
+    EXPECT_TRUE(frame->grab().save(QString(PANELS_HWTREE_ARTIFACT_DIR) + "/CWndHWTree-instrument.png"));
+}
+
+} // namespace
