@@ -9,7 +9,9 @@
 #include "render3d/scene/Light.h"
 #include "render3d/scene/PaneImage.h"
 #include "render3d/scene/SceneProcessor.h"
+#include "render3d/scene/TargetFinderMarker.h"
 #include "roi/core/ROIContext.h"
+#include "viewer/core/TargetFinder.h"
 #include "viewer/ndtools/NDVTools.h"
 
 #include <QOpenGLWidget>
@@ -148,6 +150,9 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
     m_toolContext.Reset();
     if (GetDescr().layoutMode == CMIVState::kLayoutSingle)
         DrawROIs(dc);
+    // A help for finding the target on the screen; printouts go without it.
+    if (TargetFinderVisible && !dc.IsPrinting())
+        DrawTargetFinderMarker(dc, inner);
 }
 
 void CMIVPaneImaging::DrawROIs(CDC& dc) {
