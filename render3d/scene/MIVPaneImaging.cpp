@@ -145,6 +145,13 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
     } else {
         tool->Render(dc, nullptr, nullptr);
     }
+    // Where the picture lies in the pane; the whole pane without one.
+    RECT picture = inner;
+    if (image) {
+        tool->FitImageRect(picture, inner, image->GetImageRect());
+        picture = RECT{std::max(picture.left, inner.left), std::max(picture.top, inner.top),
+                       std::min(picture.right, inner.right), std::min(picture.bottom, inner.bottom)};
+    }
     dc.RestoreDC(saved);
     tool->SetContext(nullptr);
     m_toolContext.Reset();
@@ -152,7 +159,7 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
         DrawROIs(dc);
     // A help for finding the target on the screen; printouts go without it.
     if (TargetFinderVisible && !dc.IsPrinting())
-        DrawTargetFinderMarker(dc, inner);
+        DrawTargetFinderMarker(dc, picture);
 }
 
 void CMIVPaneImaging::DrawROIs(CDC& dc) {
