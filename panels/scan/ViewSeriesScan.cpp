@@ -616,9 +616,12 @@ void CViewSeriesScan::OnMessage(CLSubscriptive* message) {
     });
 }
 
+bool CViewSeriesScan::IsCompensationOpen() const {
+    return m_compensationBox && m_compensationBox->isChecked();
+}
+
 LONG CViewSeriesScan::ColumnLeft() const {
-    const LONG open = m_compensationBox && m_compensationBox->isChecked() ? kExtraHeight : 0;
-    return height() - open - 65;
+    return height() - (IsCompensationOpen() ? kExtraHeight : 0) - 65;
 }
 
 bool CViewSeriesScan::IsOverTypablePosition(const QPoint& point) const {
@@ -713,7 +716,7 @@ void CViewSeriesScan::DrawContent(CDC& dc) {
     dc.SelectFont(bold);
     dc.DrawText(m_scanMode.Str(), RECT{modeLeft, 25, r - 20, 40}, kRowFormat | DT_LEFT);
     DrawValueBoxes(dc);
-    if (ColumnLeft() != height() - 65) {
+    if (IsCompensationOpen()) {
         const RECT inner = GetInnerRect();
         dc.MoveTo(inner.left + 5, inner.top + 340);
         dc.LineTo(inner.right - 5, inner.top + 340);

@@ -78,6 +78,7 @@ private:
     // The left edge of the right-hand column: beside the series control, which the compensation
     // section does not widen.
     LONG ColumnLeft() const;
+    bool IsCompensationOpen() const;
     bool IsOverTypablePosition(const QPoint& point) const;
     // The begin and end symbols of the series range, and the rounded boxes around the four fields in
     // their colours.
