@@ -73,9 +73,13 @@ CPropPageInteractiveMeasurement::CPropPageInteractiveMeasurement(QWidget* parent
     resize(viewer_pages::kPageSize);
     Place<QGroupBox>(*this, kItemMeasureGroup, {6, 4, 228, 48}, QStringLiteral(" Measurement "))
         ->setEnabled(false);
-    Place<QRadioButton>(*this, kItemOff, {16, 24, 80, 20}, QStringLiteral("Off"))->setEnabled(false);
-    Place<QRadioButton>(*this, kItemTwoPoint, {110, 24, 100, 20}, QStringLiteral("2 Point "))
-        ->setEnabled(false);
+    m_off = Place<QRadioButton>(*this, kItemOff, {16, 24, 80, 20}, QStringLiteral("Off"));
+    m_twoPoint = Place<QRadioButton>(*this, kItemTwoPoint, {110, 24, 100, 20}, QStringLiteral("2 Point "));
+    // The page sets both radios itself, so that a mode other than 0 or 1 can leave both as they are.
+    for (QRadioButton* radio : {m_off, m_twoPoint}) {
+        radio->setAutoExclusive(false);
+        radio->setEnabled(false);
+    }
     Place<QGroupBox>(*this, kItemScaleGroup, {6, 56, 228, 168}, QStringLiteral(" Scale "));
     auto* placeholder = Place<QLabel>(*this, kItemPlaceholder, {12, 96, 216, 122});
     m_auto = Place<QCheckBox>(*this, kItemAuto, {16, 74, 200, 20}, QStringLiteral("Auto"));
@@ -91,13 +95,23 @@ CPropPageInteractiveMeasurement::CPropPageInteractiveMeasurement(QWidget* parent
     m_container->setWidget(forms);
     m_container->setWidgetResizable(true);
     connect(m_auto, &QCheckBox::clicked, this, [this] { OnControlChanged(true, kItemAuto, nullptr); });
+    connect(m_off, &QRadioButton::clicked, this, [this] { OnMeasureOff(); });
+    connect(m_twoPoint, &QRadioButton::clicked, this, [this] { OnMeasureTwoPoint(); });
 }
 
 void CPropPageInteractiveMeasurement::UpdateControls() {
     CModelImageViewer* viewer = ActiveImageWindow();
     CModelQuantificationViewer* chart = viewer ? viewer->GetQuantificationView() : nullptr;
-    // The charts of this program offer no interactive measurement: its controls stay disabled.
-    EnableItems(*this, {kItemMeasureGroup, kItemOff, kItemTwoPoint}, false);
+    const bool measures = chart && chart->CanMeasure();
+    EnableItems(*this, {kItemMeasureGroup, kItemOff, kItemTwoPoint}, measures && chart->GetTraceCount() > 0);
+    if (measures) {
+        const int32_t mode = chart->GetIdleQuantificationMode();
+        if (mode == CModelQuantificationViewer::kMeasurementOff ||
+            mode == CModelQuantificationViewer::kIdleMode) {
+            m_off->setChecked(mode == CModelQuantificationViewer::kMeasurementOff);
+            m_twoPoint->setChecked(mode == CModelQuantificationViewer::kIdleMode);
+        }
+    }
     if (chart && viewer) {
         if (CImageAnalyser(viewer->GetShownImage()).IsImageValid())
             MatchForms(std::min(chart->GetPaneCount(), kMaxTraces));
@@ -126,5 +140,23 @@ void CPropPageInteractiveMeasurement::OnControlChanged(bool, int32_t id, CLExcha
     if (id == int32_t(kItemAuto))
         viewer->GetState().SetManualChartScaling(m_auto->isChecked() ? 0 : 1);
     viewer->InvalidateView();
+    UpdateControls();
+}
+
+void CPropPageInteractiveMeasurement::OnMeasureOff() {
+    SetMeasurementMode(CModelQuantificationViewer::kMeasurementOff);
+}
+
+void CPropPageInteractiveMeasurement::OnMeasureTwoPoint() {
+    SetMeasurementMode(CModelQuantificationViewer::kIdleMode);
+}
+
+void CPropPageInteractiveMeasurement::SetMeasurementMode(int32_t mode) {
+    CModelImageViewer* viewer = ActiveImageWindow();
+    if (CModelQuantificationViewer* chart = viewer ? viewer->GetQuantificationView() : nullptr) {
+        chart->SetMeasurementMode(mode);
+        viewer->InvalidateView();
+        chart->UpdateGUI();
+    }
     UpdateControls();
 }

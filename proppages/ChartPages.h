@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QScrollArea;
 class QVBoxLayout;
 class CPropPageInteractiveMeasurement;
@@ -49,6 +50,9 @@ public:
     explicit CPropPageInteractiveMeasurement(QWidget* parent = nullptr);
     void UpdateControls() override;
     const std::vector<CInterActiveMeassureDimInfoWnd*>& GetForms() const { return m_forms; }
+    // The chart's measurement: off, or between two markers.
+    void OnMeasureOff();
+    void OnMeasureTwoPoint();
 
 protected:
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
@@ -56,7 +60,10 @@ protected:
 private:
     // As many forms as the chart has traces.
     void MatchForms(int32_t traces);
+    void SetMeasurementMode(int32_t mode);
 
+    QRadioButton* m_off;
+    QRadioButton* m_twoPoint;
     QCheckBox* m_auto;
     QScrollArea* m_container;
     QVBoxLayout* m_formLayout;

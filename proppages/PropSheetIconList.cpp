@@ -69,6 +69,11 @@ bool CPropSheetIconList::OnInitDialog() {
     return true;
 }
 
+void CPropSheetIconList::GrowSheet(int height) {
+    m_sheetSize.rheight() += height;
+    resize(m_sheetSize);
+}
+
 void CPropSheetIconList::Refresh() {
     if (RebuildIconList())
         ShowSelectedSet();
@@ -127,7 +132,8 @@ void CPropSheetIconList::ShowSelectedSet() {
         RemoveAllPages();
         if (CPropertyPageSet* set = FindSet(id)) {
             for (CPropPageBase* page : set->pages)
-                m_tabs->addTab(page, page->windowTitle());
+                // A caption's "&" is shown as it is, not taken as a shortcut mark.
+                m_tabs->addTab(page, QString(page->windowTitle()).replace(u'&', QStringLiteral("&&")));
             m_tabs->setCurrentIndex(std::clamp(set->activePage, 0, int32_t(set->pages.size()) - 1));
         }
     }

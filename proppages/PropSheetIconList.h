@@ -65,6 +65,10 @@ public:
     // The page shown, or null without pages.
     CPropPageBase* GetActivePage() const;
 
+protected:
+    // Room below the tabs for what a sheet puts there: the sheet grows by that height.
+    void GrowSheet(int height);
+
 private:
     // The id of the selected icon; -1 without one.
     int32_t SelectedSetId() const;

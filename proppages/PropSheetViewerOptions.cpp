@@ -4,6 +4,8 @@
 #include "automation/core/ModelMessages.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "commands/core/CommandDispatcher.h"
+#include "controls/Button.h"
+#include "foundation/gui/WindowMessage.h"
 #include "jobs/ModelScanner.h"
 #include "proppages/ChartPages.h"
 #include "proppages/ProjectionPages.h"
@@ -135,6 +137,12 @@ bool CPropSheetViewerOptions::OnInitDialog() {
     m_showAllBox->setFont(font);
     m_showAllBox->setChecked(m_showAll);
     connect(m_showAllBox, &QCheckBox::clicked, this, [this] { OnShowAll(); });
+    // In its mini frame the sheet has its program buttons in a strip under the pages.
+    if (!m_preferences) {
+        GrowSheet(kButtonStripHeight);
+        CreateDefButton();
+        CreateCloseButton();
+    }
     move(0, 0);
     if (owner && owner->isWindow()) {
         owner->move(m_preferences ? 300 : 200, 200);
@@ -142,6 +150,49 @@ bool CPropSheetViewerOptions::OnInitDialog() {
         owner->setWindowTitle(QStringLiteral("Viewer Options"));
     }
     return true;
+}
+
+CLButton* CPropSheetViewerOptions::CreateProgramButton(UINT id, int rightOffset, const wchar_t* text,
+                                                       bool enabled) {
+    auto button = std::make_unique<CLButton>();
+    constexpr int32_t kSmall = 1;
+    if (!button->CreateAtPoint(WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, kSmall, width() - rightOffset,
+                               height() - kButtonStripHeight, CLButton::TypeToggle, 0, this, id))
+        return nullptr;
+    button->SetText(text);
+    button->SetSubText(text);
+    button->SetTextColor(RGB(0, 0, 0));
+    button->SetSubTextColor(RGB(0, 0, 0));
+    button->SetTextFormat(3);
+    button->SetEnabled(enabled);
+    button->SetAutoToggle(false);
+    button->show();
+    return button.release();
+}
+
+bool CPropSheetViewerOptions::CreateCloseButton() {
+    if (!m_closeButton)
+        m_closeButton = CreateProgramButton(kCloseButtonId, 60, L"Close", true);
+    return m_closeButton != nullptr;
+}
+
+bool CPropSheetViewerOptions::CreateDefButton() {
+    if (!m_defButton)
+        m_defButton = CreateProgramButton(kDefButtonId, 193, L"Def.", false);
+    return m_defButton != nullptr;
+}
+
+bool CPropSheetViewerOptions::event(QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_NOTIFY) {
+            const auto* header = ParamPointer<const NMHDR>(message.LParam());
+            if (header && header->idFrom == kCloseButtonId && header->code == CLButton::CLBN_RELEASED)
+                close();
+            return true;
+        }
+    }
+    return CPropSheetIconList::event(event);
 }
 
 void CPropSheetViewerOptions::OnShowAll() {

@@ -140,6 +140,11 @@ int32_t CModelQuantificationViewer::GetIdleQuantificationMode() const {
     return m_interactionMode;
 }
 
+bool CModelQuantificationViewer::CanMeasure() const {
+    const CMQVQuantificationChart* chart = GetCurrentChart();
+    return chart && chart->SupportsMeasurement();
+}
+
 bool CModelQuantificationViewer::ShowsIntervalMarks() const {
     const CMQVBase* view = GetCurrentView();
     return view && view->ShowsIntervalMarks();

@@ -29,6 +29,8 @@ class CModelQuantificationViewer : public CModel, public CPrintableViewer, publi
 public:
     // The per-pane records and strips.
     static constexpr int32_t kMaxPanes = 12;
+    // The interactive measurement of the chart: off, or between two markers (the idle mode).
+    static constexpr int32_t kMeasurementOff = 0;
     static constexpr int32_t kIdleMode = 1;
 
     // The operator's interval on the pane's curves, in sample indices.
@@ -65,8 +67,13 @@ public:
     // The traces of the current chart: its panes once it has a result, else none.
     int32_t GetTraceCount() const;
     CString GetTitle() const;
-    // 0 without a window, while it plays its panes directly or while the application is busy.
+    // The measurement mode; 0 without a window, while it plays its panes directly or while the
+    // application is busy.
     int32_t GetIdleQuantificationMode() const override;
+    // Whether the current chart offers the interactive measurement; false without a chart.
+    bool CanMeasure() const;
+    int32_t GetMeasurementMode() const { return m_interactionMode; }
+    void SetMeasurementMode(int32_t mode) { m_interactionMode = mode; }
     bool ShowsIntervalMarks() const;
     // The current view rebuilds the table from an empty grid, unpainted until it is done.
     void FillTable(CGXGridWnd* grid) const;

@@ -12,6 +12,7 @@
 #include "jobs/ModelScanner.h"
 #include "shell/views/GuardedHandler.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
@@ -55,12 +56,22 @@ int CViewPhase::OnCreate() {
     m_value->setAlignment(Qt::AlignCenter);
     m_value->setFont(Fonts().GetFontTahoma20Bold()->GetQFont());
     m_value->setReadOnly(true);
+    connect(m_value, &QLineEdit::textChanged, this, [this] { FitValueFont(); });
     WatchChild(*m_value);
     AddHelpWindow(L"__Static_Phase_Current_Value", m_value);
     if (hardware != nullptr)
         Guarded([&] { m_value->setText(ValueText(hardware->PhaseToUnits(hardware->GetPhaseDev()))); });
     CreateCloseButton(kCloseButtonId);
     return 0;
+}
+
+void CViewPhase::FitValueFont() {
+    // The field keeps its place; a value too wide for the large font is shown smaller, down to 10 pixels.
+    QFont font = Fonts().GetFontTahoma20Bold()->GetQFont();
+    const int room = m_value->width() - kValueMargins;
+    while (font.pixelSize() > 10 && QFontMetrics(font).horizontalAdvance(m_value->text()) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    m_value->setFont(font);
 }
 
 void CViewPhase::BuildSlider(CModelHardware* hardware) {

@@ -19,6 +19,8 @@ public:
     static constexpr UINT kSliderId = 1112, kValueId = 1113;
     static constexpr UINT kCloseButtonId = 35208;
     static constexpr UINT kPanelId = 35059, kClosedCode = 35306;
+    // What the value field's frame and inner margins take of its width.
+    static constexpr int kValueMargins = 8;
 
     CViewPhase();
     ~CViewPhase() override;
@@ -36,6 +38,8 @@ protected:
 
 private:
     void BuildSlider(CModelHardware* hardware);
+    // The value in the largest size up to the large font's that fits the field.
+    void FitValueFont();
     void OnSliderMoved(UINT code, int position);
     void CommitValue();
     void ShowHardwarePhase();

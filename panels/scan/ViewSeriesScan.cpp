@@ -6,6 +6,7 @@
 #include "commands/cmd/ModelAccess.h"
 #include "commands/cmd/ZSeriesCommands.h"
 #include "commands/core/CommandLogic.h"
+#include "controls/CursorResources.h"
 #include "controls/bars/EditCtrls.h"
 #include "controls/exchange/ExchangeNumbers.h"
 #include "controls/pictures/SeriesScanCtrl.h"
@@ -20,10 +21,12 @@
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "shell/views/GuardedHandler.h"
+#include "workspace/core/ColorFactory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
@@ -55,8 +58,17 @@ enum : size_t { kTotalText = 4, kUpperText, kLowerText };
 constexpr const wchar_t* kKnobHelpNames[] = {L"__Slider_Control_Begin", L"__Slider_Control_Scan",
                                              L"__Slider_Control_End"};
 
-constexpr COLORREF kUnknownColour = 0xE6E6E6;
-constexpr COLORREF kKnownColours[] = {0x00FFFF, 0x00FFFF, 0x46CD46, 0x0000C8};
+constexpr COLORREF kUnknownColour = CColorFactory::kLightBackground;
+// Absolute, relative, begin and end: light yellow, light yellow, light green, light red.
+constexpr COLORREF kKnownColours[] = {RGB(254, 255, 193), RGB(254, 255, 193), RGB(191, 237, 191),
+                                      RGB(255, 199, 199)};
+// The rows of the four fields, whose value boxes the panel paints around them.
+struct SFieldRow {
+    LONG top, bottom;
+};
+constexpr SFieldRow kFieldRows[] = {{70, 94}, {99, 123}, {158, 182}, {187, 211}};
+// The value boxes run from 140 to 35 pixels left of the right edge.
+constexpr LONG kBoxLeft = 140, kBoxRight = 35;
 constexpr COLORREF kEditingColour = 0xFFFFFF;
 constexpr LONG kGalvoPositioner = 1;
 const wchar_t* const kMethodTexts[] = {L"No compensation", L"Linear by AOTF", L"Linear by Gain",
@@ -112,6 +124,8 @@ void CViewSeriesScan::BuildControls() {
     const LONG r = width();
     const LONG b = height();
     const LONG x = b - 65;
+    // The position areas show the pointing hand while their value can be typed.
+    setMouseTracking(true);
     m_control = new CLSeriesScanCtrl(this);
     m_control->Create(RECT{20, 20, x, b - 75}, this, kControlId);
     m_control->SetReportOnRelease(true);
@@ -147,6 +161,8 @@ void CViewSeriesScan::BuildControls() {
         SetDlgCtrlID(*field, kFieldIds[i]);
         field->setGeometry(ToQRect(RECT{r - fields[i].left, fields[i].top, r - 37, fields[i].bottom}));
         field->setAlignment(Qt::AlignCenter);
+        // The panel paints the field's rounded box around it.
+        field->setFrame(false);
         field->setReadOnly(true);
         field->setFont(Fonts().GetFontTahoma12Bold()->GetQFont());
         WatchChild(*field);
@@ -161,7 +177,7 @@ void CViewSeriesScan::BuildCompensationSection() {
     m_compensationBox = new QCheckBox(
         QString::fromStdWString(GetHelpText(L"__CheckBoxText_IntensityCompensation").Str()), this);
     SetDlgCtrlID(*m_compensationBox, kCompensationBoxId);
-    m_compensationBox->setGeometry(ToQRect(RECT{x + 15, 314, width() - 40, 329}));
+    m_compensationBox->setGeometry(ToQRect(RECT{x + 15, 314, width() - 20, 329}));
     AddHelpWindow(L"__CheckBox_IntensityCompensation", m_compensationBox);
     connect(m_compensationBox, &QCheckBox::clicked, this, [this] { ToggleCompensationSection(); });
 
@@ -600,36 +616,107 @@ void CViewSeriesScan::OnMessage(CLSubscriptive* message) {
     });
 }
 
+bool CViewSeriesScan::IsCompensationOpen() const {
+    return m_compensationBox && m_compensationBox->isChecked();
+}
+
+LONG CViewSeriesScan::ColumnLeft() const {
+    return height() - (IsCompensationOpen() ? kExtraHeight : 0) - 65;
+}
+
+bool CViewSeriesScan::IsOverTypablePosition(const QPoint& point) const {
+    const LONG x = ColumnLeft();
+    const LONG r = width();
+    const auto inside = [&](const SFieldRow& row) {
+        return point.x() >= x + 10 && point.x() < r - 20 && point.y() >= row.top && point.y() < row.bottom;
+    };
+    return (m_record.flags[kPositionValid] != 0 && inside(kFieldRows[0])) ||
+           (m_record.flags[kRelativeValid] != 0 && inside(kFieldRows[1]));
+}
+
+void CViewSeriesScan::mouseMoveEvent(QMouseEvent* event) {
+    if (IsOverTypablePosition(event->position().toPoint()))
+        setCursor(LoadCursorResource(IDC_POINTING_HAND));
+    else
+        unsetCursor();
+    CPanelView::mouseMoveEvent(event);
+}
+
+void CViewSeriesScan::DrawMarkSymbols(CDC& dc, LONG x) {
+    const int saved = dc.SaveDC();
+    dc.SelectPen(LogPen{PS_SOLID, 1, RGB(0, 0, 0)});
+    const auto line = [&dc](LONG x0, LONG y0, LONG x1, LONG y1) {
+        dc.MoveTo(x0, y0);
+        dc.LineTo(x1, y1);
+    };
+    // Begin: a bar with a stem down from it and an arrowhead under the bar.
+    line(x + 5, 158, x + 22, 158);
+    line(x + 13, 158, x + 13, 177);
+    line(x + 12, 160, x + 15, 160);
+    line(x + 11, 161, x + 16, 161);
+    line(x + 10, 162, x + 17, 162);
+    // End: a bar with a stem up from it and an arrowhead over the bar.
+    line(x + 5, 211, x + 22, 211);
+    line(x + 13, 211, x + 13, 192);
+    line(x + 12, 209, x + 15, 209);
+    line(x + 11, 208, x + 16, 208);
+    line(x + 10, 207, x + 17, 207);
+    dc.RestoreDC(saved);
+}
+
+void CViewSeriesScan::DrawValueBoxes(CDC& dc) {
+    const LONG r = width();
+    const int saved = dc.SaveDC();
+    dc.SelectPen(LogPen{PS_SOLID, 1, RGB(128, 128, 128)});
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        dc.SelectBrush(LogBrush{false, IsFieldKnown(i) ? kKnownColours[i] : kUnknownColour});
+        dc.RoundRect(RECT{r - kBoxLeft, kFieldRows[i].top, r - kBoxRight, kFieldRows[i].bottom}, POINT{6, 6});
+    }
+    dc.RestoreDC(saved);
+}
+
 void CViewSeriesScan::DrawContent(CDC& dc) {
     const LONG r = width();
-    const LONG open = m_compensationBox && m_compensationBox->isChecked() ? kExtraHeight : 0;
-    const LONG x = height() - open - 65;
+    const LONG x = ColumnLeft();
     DrawGroupBox(dc, RECT{x, 60, r - 25, 133}, L"Position");
     DrawGroupBox(dc, RECT{x, 148, r - 25, 241}, L"Series Range");
+    DrawMarkSymbols(dc, x);
     dc.SetBkMode(TRANSPARENT);
-    dc.SelectFont(Fonts().GetFontTahoma11()->GetLogFont());
-    // The begin and end rows' labels stand after their check boxes.
+    // Each row's label stands on its left, cut where its value box begins, its value, where the panel
+    // paints one, on its right. The begin and end rows have their symbols and check boxes there and no
+    // room for a label.
     const struct {
         const wchar_t* key;
-        LONG left;
         LONG top;
         LONG bottom;
         QString value;
-    } rows[] = {{L"__StaticText_Scan_Mode", 20, 25, 40, QString::fromStdWString(m_scanMode.Str())},
-                {L"__StaticText_Absolute_Position", 10, 70, 94, QString()},
-                {L"__StaticText_Relative_Position", 10, 99, 123, QString()},
-                {L"__StaticText_Begin", 45, 158, 182, QString()},
-                {L"__StaticText_End", 45, 187, 211, QString()},
-                {L"__StaticText_Total", 10, 216, 231, m_texts[kTotalText]},
-                {L"__StaticText_Upper_Threshold", 10, 250, 265, m_texts[kUpperText]},
-                {L"__StaticText_Lower_Threshold", 10, 270, 285, m_texts[kLowerText]}};
-    constexpr UINT kRowFormat = DT_LEFT | DT_SINGLELINE | DT_VCENTER;
+        LONG valueRight;
+    } rows[] = {{L"__StaticText_Absolute_Position", 70, 94, QString(), 0},
+                {L"__StaticText_Relative_Position", 99, 123, QString(), 0},
+                {L"__StaticText_Total", 216, 231, m_texts[kTotalText], r - kBoxRight},
+                {L"__StaticText_Upper_Threshold", 250, 265, m_texts[kUpperText], r - 20},
+                {L"__StaticText_Lower_Threshold", 270, 285, m_texts[kLowerText], r - 20}};
+    constexpr UINT kRowFormat = DT_SINGLELINE | DT_VCENTER;
+    dc.SelectFont(Fonts().GetFontTahoma11()->GetLogFont());
     for (const auto& row : rows) {
-        dc.DrawText(GetHelpText(row.key).Str(), RECT{x + row.left, row.top, r - 140, row.bottom}, kRowFormat);
+        const RECT label{x + 10, row.top, row.value.isEmpty() ? r - kBoxLeft : row.valueRight, row.bottom};
+        const int saved = dc.SaveDC();
+        dc.IntersectClipRect(label);
+        dc.DrawText(GetHelpText(row.key).Str(), label, kRowFormat | DT_LEFT);
+        dc.RestoreDC(saved);
         if (!row.value.isEmpty())
-            dc.DrawText(row.value.toStdWString(), RECT{r - 100, row.top, r - 35, row.bottom}, kRowFormat);
+            dc.DrawText(row.value.toStdWString(), label, kRowFormat | DT_RIGHT);
     }
-    if (open != 0) {
+    // The scan mode's name in bold after its label.
+    const std::wstring modeLabel = GetHelpText(L"__StaticText_Scan_Mode").Str();
+    dc.DrawText(modeLabel, RECT{x + 20, 25, r - 20, 40}, kRowFormat | DT_LEFT);
+    const LONG modeLeft = x + 20 + dc.GetTextExtent(modeLabel + L"  ").cx;
+    LogFont bold = Fonts().GetFontTahoma11()->GetLogFont();
+    bold.weight = 700;
+    dc.SelectFont(bold);
+    dc.DrawText(m_scanMode.Str(), RECT{modeLeft, 25, r - 20, 40}, kRowFormat | DT_LEFT);
+    DrawValueBoxes(dc);
+    if (IsCompensationOpen()) {
         const RECT inner = GetInnerRect();
         dc.MoveTo(inner.left + 5, inner.top + 340);
         dc.LineTo(inner.right - 5, inner.top + 340);

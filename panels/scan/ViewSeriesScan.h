@@ -70,9 +70,20 @@ protected:
     void OnEditFocus(UINT id, bool gained) override;
     void OnLButtonDown() override { setFocus(); }
     bool event(QEvent* event) override;
+    // The pointing hand over a position area whose value can be typed.
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void BuildControls();
+    // The left edge of the right-hand column: beside the series control, which the compensation
+    // section does not widen.
+    LONG ColumnLeft() const;
+    bool IsCompensationOpen() const;
+    bool IsOverTypablePosition(const QPoint& point) const;
+    // The begin and end symbols of the series range, and the rounded boxes around the four fields in
+    // their colours.
+    void DrawMarkSymbols(CDC& dc, LONG x);
+    void DrawValueBoxes(CDC& dc);
     // Moves the knobs' help areas to where the knobs stand.
     void FollowKnobsWithHelp();
     void BuildCompensationSection();

@@ -16,9 +16,11 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelQuantificationViewer.h"
 #include "automation/windows/ModelViews.h"
+#include "automation/windows/tests/QuantificationCharts.h"
 #include "commands/actions/tests/ActionsOnStoreTest.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/MainWindow.h"
+#include "controls/Button.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/gui_queue/GuiQueue.h"
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
@@ -447,6 +450,124 @@ TEST_F(ViewerOptionsSheetTest, TheChartPageShowsEveryTracesLimitsInItsDecade) {
     EXPECT_EQ(int32_t(page.GetForms().size()), traces) << "without a chart the forms stay";
 }
 
+// A profile chart with as many traces as the test says, one curve each, that measures or not.
+class CTracesChart : public quantification_testing::CGivenChart {
+public:
+    CTracesChart(const int32_t& traces, bool measures)
+        : CGivenChart(
+              [&traces] {
+                  std::vector<CNDAImage*> curves;
+                  for (int32_t i = 0; i < traces; ++i)
+                      curves.push_back(quantification_testing::Curve({0, 10, 20, 30}));
+                  return quantification_testing::Collection(curves);
+              },
+              0),
+          m_traces(traces), m_measures(measures) {}
+    int32_t GetImagePaneCount() const override { return m_traces; }
+    bool SupportsMeasurement() const override { return m_measures; }
+
+private:
+    const int32_t& m_traces;
+    const bool m_measures;
+};
+
+class ChartPageTest : public ViewerOptionsSheetTest {
+protected:
+    void TearDown() override {
+        CModelQuantificationViewer::SetViewCreator({});
+        ViewerOptionsSheetTest::TearDown();
+    }
+    // The active window's profile chart, calculated once.
+    CModelQuantificationViewer& Chart(bool measures) {
+        CModelQuantificationViewer::SetViewCreator(
+            [this, measures](const char* name) -> std::unique_ptr<CMQVBase> {
+                if (std::string(name) != "CMQVProfile")
+                    return nullptr;
+                return std::make_unique<CTracesChart>(m_traces, measures);
+            });
+        CModelImageViewer& viewer = ActiveViewer(kThreeChannels);
+        viewer.SetQuantificationMethod(0);
+        viewer.UpdateGUI();
+        CModelQuantificationViewer* chart = viewer.GetQuantificationView();
+        EXPECT_NE(chart, nullptr);
+        viewer.PrepareRendering();
+        chart->Recalculate();
+        return *chart;
+    }
+    static std::vector<QString> Labels(const CPropPageInteractiveMeasurement& page) {
+        std::vector<QString> labels;
+        for (CInterActiveMeassureDimInfoWnd* form : page.GetForms())
+            labels.push_back(Find<QLabel>(*form, CInterActiveMeassureDimInfoWnd::kItemLabel)->text());
+        return labels;
+    }
+
+    int32_t m_traces = 3;
+};
+
+TEST_F(ChartPageTest, ThreeTracesGetThreeFormsAndTheSecondAndThirdGoWithTheirTraces) {
+    CModelQuantificationViewer& chart = Chart(true);
+    ASSERT_EQ(chart.GetTraceCount(), 3);
+    CPropPageInteractiveMeasurement page;
+    Shown(page);
+    EXPECT_EQ(Labels(page), (std::vector<QString>{QStringLiteral("Trace 01:"), QStringLiteral("Trace 02:"),
+                                                  QStringLiteral("Trace 03:")}));
+    CInterActiveMeassureDimInfoWnd* first = page.GetForms().front();
+    CPropSheetViewerOptions& sheet = Sheet();
+    sheet.Refresh();
+    ASSERT_TRUE(sheet.SelectSet(CPropSheetViewerOptions::kSetCharts));
+    ASSERT_NE(dynamic_cast<CPropPageInteractiveMeasurement*>(sheet.GetActivePage()), nullptr);
+    platform::testing::DialogDriver::Screenshot(*m_frame, PROPPAGES_ARTIFACT_DIR,
+                                                "viewer-options-charts.png");
+
+    m_traces = 1;
+    chart.Recalculate();
+    page.RefreshPage();
+    EXPECT_EQ(Labels(page), std::vector<QString>{QStringLiteral("Trace 01:")});
+    EXPECT_EQ(page.GetForms().front(), first) << "the first trace keeps its form";
+}
+
+TEST_F(ChartPageTest, TheRadiosSwitchTheChartsMeasurementOffAndOn) {
+    CModelQuantificationViewer& chart = Chart(true);
+    CPropPageInteractiveMeasurement page;
+    Shown(page);
+    auto* off = Find<QRadioButton>(page, CPropPageInteractiveMeasurement::kItemOff);
+    auto* twoPoint = Find<QRadioButton>(page, CPropPageInteractiveMeasurement::kItemTwoPoint);
+    for (UINT id :
+         {CPropPageInteractiveMeasurement::kItemMeasureGroup, CPropPageInteractiveMeasurement::kItemOff,
+          CPropPageInteractiveMeasurement::kItemTwoPoint})
+        EXPECT_TRUE(GetDlgItem(page, id)->isEnabled()) << id;
+    EXPECT_FALSE(off->isChecked());
+    EXPECT_TRUE(twoPoint->isChecked()) << "a new chart measures between two markers";
+
+    QTest::mouseClick(off, Qt::LeftButton);
+    EXPECT_EQ(chart.GetMeasurementMode(), CModelQuantificationViewer::kMeasurementOff);
+    EXPECT_EQ(chart.GetIdleQuantificationMode(), 0);
+    EXPECT_TRUE(off->isChecked());
+    EXPECT_FALSE(twoPoint->isChecked());
+
+    QTest::mouseClick(twoPoint, Qt::LeftButton);
+    EXPECT_EQ(chart.GetIdleQuantificationMode(), CModelQuantificationViewer::kIdleMode);
+    EXPECT_FALSE(off->isChecked());
+    EXPECT_TRUE(twoPoint->isChecked());
+
+    // A mode the page does not know leaves both radios as they are.
+    chart.SetMeasurementMode(7);
+    page.RefreshPage();
+    EXPECT_TRUE(twoPoint->isChecked());
+    EXPECT_FALSE(off->isChecked());
+}
+
+TEST_F(ChartPageTest, AChartThatDoesNotMeasureKeepsTheRadiosDisabled) {
+    Chart(false);
+    CPropPageInteractiveMeasurement page;
+    Shown(page);
+    EXPECT_EQ(page.GetForms().size(), 3u);
+    for (UINT id :
+         {CPropPageInteractiveMeasurement::kItemMeasureGroup, CPropPageInteractiveMeasurement::kItemOff,
+          CPropPageInteractiveMeasurement::kItemTwoPoint})
+        EXPECT_FALSE(GetDlgItem(page, id)->isEnabled()) << id;
+}
+
 TEST_F(ViewerOptionsSheetTest, TheGuiActionOpensTheSheetInItsFrameOverAProjection) {
     auto main = std::make_unique<QWidget>();
     SetMainWnd(main.get());
@@ -481,6 +602,46 @@ TEST_F(ViewerOptionsSheetTest, TheGuiActionOpensTheSheetInItsFrameOverAProjectio
     main.reset();
 }
 
+TEST_F(ViewerOptionsSheetTest, TheSheetInItsFrameClosesFromItsCloseButtonAndKeepsDefDisabled) {
+    auto main = std::make_unique<QWidget>();
+    SetMainWnd(main.get());
+    main->resize(900, 700);
+    main->show();
+    ActiveViewer(kZStack);
+    const NMHDR open{nullptr, CPropSheetViewerOptions::kOptionsNotice, UINT(kButtonLatched)};
+    m_dispatcher.Execute(open.idFrom, &open);
+    CPropSheetViewerOptions* sheet = SheetIn(*main);
+    ASSERT_NE(sheet, nullptr);
+    CLButton* close = sheet->GetCloseButton();
+    CLButton* def = sheet->GetDefButton();
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(*close), CPropSheetViewerOptions::kCloseButtonId);
+    EXPECT_EQ(GetDlgCtrlID(*def), CPropSheetViewerOptions::kDefButtonId);
+    // Both stand in the strip under the pages, where they cover nothing of them.
+    const QRect tabs = sheet->GetTabs().geometry();
+    EXPECT_EQ(close->pos(), QPoint(sheet->width() - 60, sheet->height() - 62));
+    EXPECT_EQ(def->pos(), QPoint(sheet->width() - 193, sheet->height() - 62));
+    EXPECT_GT(close->geometry().top(), tabs.bottom());
+    EXPECT_LE(close->geometry().bottom(), sheet->height());
+    EXPECT_EQ(sheet->window()->size(), sheet->GetSheetSize());
+    EXPECT_TRUE(close->IsEnabled());
+    EXPECT_FALSE(def->IsEnabled());
+    platform::testing::DialogDriver::Screenshot(*sheet->window(), PROPPAGES_ARTIFACT_DIR,
+                                                "viewer-options-buttons.png");
+
+    // "Def." does nothing; "Close" closes the sheet as its close box does, and the action destroys it.
+    QPointer<QWidget> frame = sheet->window();
+    QTest::mouseClick(def, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(m_dispatcher.IsChecked(CPropSheetViewerOptions::kOptionsNotice, nullptr));
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 5000));
+    EXPECT_FALSE(m_dispatcher.IsChecked(CPropSheetViewerOptions::kOptionsNotice, nullptr));
+    main.reset();
+}
+
 TEST_F(ViewerOptionsSheetTest, TheExperimentOverviewShowsTheSheetInPreferencesMode) {
     QWidget parent;
     CDescriptorDockTab tab;
@@ -489,6 +650,8 @@ TEST_F(ViewerOptionsSheetTest, TheExperimentOverviewShowsTheSheetInPreferencesMo
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->IsPreferences());
     EXPECT_GE(tab.GetContentSize().height(), sheet->GetSheetSize().height());
+    EXPECT_EQ(sheet->GetCloseButton(), nullptr) << "the pane closes with the overview";
+    EXPECT_EQ(sheet->GetDefButton(), nullptr);
 }
 
 TEST_F(ViewerOptionsSheetTest, TheMeshPageAppliesTheStretchOnceTheOperatorStopsTyping) {

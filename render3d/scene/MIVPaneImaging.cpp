@@ -9,7 +9,9 @@
 #include "render3d/scene/Light.h"
 #include "render3d/scene/PaneImage.h"
 #include "render3d/scene/SceneProcessor.h"
+#include "render3d/scene/TargetFinderMarker.h"
 #include "roi/core/ROIContext.h"
+#include "viewer/core/TargetFinder.h"
 #include "viewer/ndtools/NDVTools.h"
 
 #include <QOpenGLWidget>
@@ -143,11 +145,21 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
     } else {
         tool->Render(dc, nullptr, nullptr);
     }
+    // Where the picture lies in the pane; the whole pane without one.
+    RECT picture = inner;
+    if (image) {
+        tool->FitImageRect(picture, inner, image->GetImageRect());
+        picture = RECT{std::max(picture.left, inner.left), std::max(picture.top, inner.top),
+                       std::min(picture.right, inner.right), std::min(picture.bottom, inner.bottom)};
+    }
     dc.RestoreDC(saved);
     tool->SetContext(nullptr);
     m_toolContext.Reset();
     if (GetDescr().layoutMode == CMIVState::kLayoutSingle)
         DrawROIs(dc);
+    // A help for finding the target on the screen; printouts go without it.
+    if (TargetFinderVisible && !dc.IsPrinting())
+        DrawTargetFinderMarker(dc, picture);
 }
 
 void CMIVPaneImaging::DrawROIs(CDC& dc) {

@@ -1,5 +1,6 @@
 #include "viewer/appviewer/App_ViewerCursors.h"
 
+#include "controls/CursorResources.h"
 #include "platform/Cursors.h"
 
 #include <QPixmap>
@@ -11,7 +12,7 @@ QCursor AppViewerCursor(int id) {
         return picture.isNull() ? QCursor(Qt::CrossCursor) : QCursor(picture, 15, 15);
     }
     case IDC_APP_VIEWER_AXIS:
-        return QCursor(Qt::PointingHandCursor);
+        return LoadCursorResource(IDC_POINTING_HAND);
     case IDC_SIZEWE:
         return QCursor(Qt::SizeHorCursor);
     case IDC_SIZEALL:

@@ -1,6 +1,7 @@
 #include "Applications/quantification/gui/App_QuantTabBtn.h"
 
 #include "Applications/core/FontFactory.h"
+#include "controls/CursorResources.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DrawHelpers.h"
 #include "foundation/gui/RectHelpers.h"
@@ -91,7 +92,7 @@ RECT CQuantTabBtn::GetFloatRect() const {
 
 void CQuantTabBtn::mouseMoveEvent(QMouseEvent* event) {
     if (m_command == kSelectCommand)
-        setCursor(Qt::PointingHandCursor); // the program's cursor 267
+        setCursor(LoadCursorResource(IDC_POINTING_HAND));
     bool repaintAll = false;
     if (!m_hovered) {
         m_hovered = true;

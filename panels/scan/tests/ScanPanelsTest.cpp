@@ -19,6 +19,7 @@
 #include "commands/core/CommandLogic.h"
 #include "commands/core/CommandManager.h"
 #include "commands/core/MainWindow.h"
+#include "controls/CursorResources.h"
 #include "controls/ScrollSlider.h"
 #include "controls/bars/EditCtrls.h"
 #include "controls/pictures/SeriesScanCtrl.h"
@@ -55,6 +56,7 @@
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/MiniFrames.h"
 #include "shell/frames/PanelWindows.h"
+#include "workspace/core/ColorFactory.h"
 #include "workspace/core/DialogHelpReader.h"
 
 #include <QApplication>
@@ -62,9 +64,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -331,6 +335,25 @@ TEST_F(PhasePanelTest, APhaseSetElsewhereMovesTheSlider) {
     EXPECT_TRUE(macro.empty());
 }
 
+TEST_F(PhasePanelTest, TheValueFieldShowsEveryPhaseOfTheRangeWhole) {
+    CViewPhase* view = OpenPhase();
+    ASSERT_NE(view, nullptr);
+    auto* value = Item<QLineEdit>(*view, CViewPhase::kValueId);
+    const auto shownSize = [&](LONG phase) {
+        Hardware().SetPhaseDev(phase, true);
+        EXPECT_LE(QFontMetrics(value->font()).horizontalAdvance(value->text()),
+                  value->width() - CViewPhase::kValueMargins)
+            << value->text().toStdString();
+        return value->font().pixelSize();
+    };
+    const int maximum = shownSize(Hardware().GetPhaseDevMax());
+    const int minimum = shownSize(Hardware().GetPhaseDevMin());
+    ASSERT_TRUE(value->text().startsWith('-'));
+    EXPECT_LT(minimum, maximum) << "the sign takes room";
+    Screenshot(*view->window(), "CViewPhase-minimum");
+    EXPECT_EQ(shownSize(Hardware().GetPhaseDevMax()), maximum);
+}
+
 TEST_F(PhasePanelTest, ClosingItsFrameSendsItsNoticeAndTheActionHidesItAndStopsItsHelpTimer) {
     CViewPhase* view = OpenPhase();
     ASSERT_NE(view, nullptr);
@@ -549,6 +572,58 @@ TEST_F(SeriesScanPanelTest, TheBeginBoxRecordsTheMarkSetThenCleared) {
     EXPECT_EQ(macro, (std::vector<std::wstring>{L"\tScanner.Begin = true", L"\tScanner.Begin = false"}));
 }
 
+// Each field sits in a rounded box of its row, coloured while its value is known; the series range
+// has its begin and end symbols beside the boxes.
+TEST_F(SeriesScanPanelTest, TheValueBoxesTakeTheirFieldsColoursAndTheMarksHaveTheirSymbols) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    const int r = view->width();
+    const int x = view->height() - 65;
+    // Just inside a box's right edge, beside its field.
+    const auto boxColour = [&](int top) { return view->grab().toImage().pixelColor(r - 37, top + 12); };
+    const QColor light = ToQColor(CColorFactory::kLightBackground);
+    EXPECT_EQ(boxColour(70), QColor(254, 255, 193)) << "the galvo's position is known";
+    EXPECT_EQ(boxColour(99), light) << "a galvo has no relative position";
+    EXPECT_EQ(boxColour(158), light);
+    EXPECT_EQ(boxColour(187), light);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_FALSE(Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[i])->hasFrame()) << i;
+
+    Click(*view, CViewSeriesScan::kBeginBoxId);
+    Click(*view, CViewSeriesScan::kEndBoxId);
+    ASSERT_TRUE(Scanner().IsBeginSet() && Scanner().IsEndSet());
+    EXPECT_EQ(boxColour(158), QColor(191, 237, 191));
+    EXPECT_EQ(boxColour(187), QColor(255, 199, 199));
+    Screenshot(*view->window(), "CViewSeriesScan-marks");
+
+    // The stems and bars of the two symbols, and nothing between the symbols' arrowheads.
+    const QImage painted = view->grab().toImage();
+    for (const QPoint point : {QPoint(x + 13, 170), QPoint(x + 6, 158), QPoint(x + 13, 200),
+                               QPoint(x + 21, 211), QPoint(x + 10, 162), QPoint(x + 16, 207)})
+        EXPECT_EQ(painted.pixelColor(point), QColor(Qt::black)) << point.x() - x << ", " << point.y();
+    EXPECT_NE(painted.pixelColor(x + 17, 162), QColor(Qt::black)) << "a line ends before its last point";
+    EXPECT_NE(painted.pixelColor(x + 13, 185), QColor(Qt::black));
+}
+
+TEST_F(SeriesScanPanelTest, ThePointingHandShowsOnlyOverAPositionThatCanBeTyped) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    const int x = view->height() - 65;
+    const auto cursorAt = [&](QPoint point) {
+        QMouseEvent move(QEvent::MouseMove, point, view->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        return view->cursor();
+    };
+    const QCursor absolute = cursorAt(QPoint(x + 15, 82));
+    EXPECT_EQ(absolute.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(absolute.hotSpot(), LoadCursorResource(IDC_POINTING_HAND).hotSpot());
+    EXPECT_EQ(cursorAt(QPoint(x + 15, 110)).shape(), Qt::ArrowCursor) << "a galvo has no relative position";
+    EXPECT_EQ(cursorAt(QPoint(x + 15, 170)).shape(), Qt::ArrowCursor) << "the begin row";
+    EXPECT_EQ(cursorAt(QPoint(x + 15, 82)).shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursorAt(QPoint(x - 20, 82)).shape(), Qt::ArrowCursor) << "over the series control's side";
+}
+
 // A running series keeps its knobs where they are; any other state lets them be dragged again.
 TEST_F(SeriesScanPanelTest, ScanStateThreeRefusesDrags) {
     CViewSeriesScan* view = OpenSeries();
@@ -765,6 +840,16 @@ TEST_F(FocusDriveSeriesPanelTest, TheRangeEndsAreKeptClearOfAndTheRelativePositi
     const QString position = Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[0])->text();
     ASSERT_TRUE(position.startsWith("250.00 ")) << position.toStdString();
     EXPECT_EQ(Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[1])->text(), "-" + position);
+}
+
+TEST_F(FocusDriveSeriesPanelTest, TheRelativePositionOfAFocusDriveCanBeTypedUnderThePointingHand) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    const QPoint relative(view->height() - 65 + 15, 110);
+    QMouseEvent move(QEvent::MouseMove, relative, view->mapToGlobal(relative), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    EXPECT_EQ(view->cursor().shape(), Qt::BitmapCursor);
 }
 
 TEST_F(FocusDriveSeriesPanelTest, DragsAndTypedValuesStopAtTheThresholds) {

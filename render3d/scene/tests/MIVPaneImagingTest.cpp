@@ -5,6 +5,8 @@
 #include "render3d/core/MIVContext.h"
 #include "render3d/core/MIVPaneWindow.h"
 #include "render3d/scene/MIVOpenGLWnd.h"
+#include "render3d/scene/TargetFinderMarker.h"
+#include "viewer/core/TargetFinder.h"
 
 #include <QGuiApplication>
 #include <QOpenGLWidget>
@@ -43,6 +45,60 @@ TEST(MIVPaneImagingTest, ThePictureKindFollowsTheRenderingMethodAndTheCytofluoro
         const CMIVPaneImaging pane(CMIVPaneDescr{0, 1, eCalcRawData, 1, c.flag, c.rendering});
         EXPECT_EQ(pane.Is3D(), c.is3D) << c.rendering << " " << c.flag;
     }
+}
+
+TEST(MIVPaneImagingTest, AFlatPaneDrawsTheTargetFinderOnlyWhileItIsSwitchedOnAndNotOnPaper) {
+    CMIVState state;
+    CMIVContext context;
+    context.SetColors(0x202020, 0x00FF00);
+    std::vector<std::unique_ptr<CMIVPane>> panes;
+    panes.push_back(std::make_unique<CMIVPaneImaging>(CMIVPaneDescr{0, 1, eCalcRawData, 1, 0, eRender2D}));
+    context.SetPanes(std::move(panes));
+    CMIVPane& pane = context.GetPane(0);
+    pane.SetRect({0, 0, 300, 200});
+    pane.SetState(&state);
+    const RECT inner = pane.GetInnerRect();
+    const POINT centre{(inner.left + inner.right) / 2, (inner.top + inner.bottom) / 2};
+    // The cross-hair's arms, away from its open middle, and the ring beside the centre.
+    const std::vector<POINT> marked{
+        {inner.left + 3, centre.y},
+        {centre.x, inner.bottom - 3},
+        {centre.x + std::min(inner.right - inner.left, inner.bottom - inner.top) / 12, centre.y}};
+    const auto draw = [&](bool shown, bool printing) {
+        TargetFinderVisible = shown;
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        CDC dc(picture);
+        dc.SetPrinting(printing);
+        pane.SetTarget(nullptr, &dc);
+        pane.Draw(nullptr, nullptr);
+        pane.SetTarget(nullptr, nullptr);
+        TargetFinderVisible = false;
+        std::vector<bool> found;
+        for (const POINT& point : marked)
+            found.push_back(dc.GetPixel(point.x, point.y) == kTargetFinderColour);
+        found.push_back(dc.GetPixel(centre.x, centre.y) == kTargetFinderColour);
+        return found;
+    };
+    EXPECT_EQ(draw(true, false), (std::vector<bool>{true, true, true, false})) << "the middle stays open";
+    EXPECT_EQ(draw(false, false), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(draw(true, true), (std::vector<bool>{false, false, false, false}));
+    context.Reset();
+}
+
+TEST(MIVPaneImagingTest, TheTargetFinderStaysInsideItsAreaAndAnEmptyAreaGetsNone) {
+    QImage picture(100, 100, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    CDC dc(picture);
+    DrawTargetFinderMarker(dc, RECT{20, 30, 60, 70});
+    DrawTargetFinderMarker(dc, RECT{80, 80, 80, 95});
+    int outside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            outside += (x < 20 || x >= 60 || y < 30 || y >= 70) && dc.GetPixel(x, y) != RGB(0, 0, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(dc.GetPixel(20, 50), kTargetFinderColour);
+    EXPECT_EQ(dc.GetPixel(40, 69), kTargetFinderColour);
 }
 
 // A shown viewer window with one imaging pane whose hidden window is the renderer's.

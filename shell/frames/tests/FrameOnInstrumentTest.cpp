@@ -27,19 +27,23 @@
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DialogRun.h"
 #include "foundation/gui/WindowMessage.h"
+#include "panels/scan/ViewSeriesScan.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "proppages/ProjectionPages.h"
 #include "proppages/PropImageViewerTemplates.h"
 #include "proppages/PropSheetPreferences.h"
 #include "proppages/PropSheetViewerOptions.h"
+#include "proppages/ViewerDisplayPages.h"
 #include "shell/core/SettingsRecord.h"
 #include "shell/frames/FrameMirellQuantify.h"
 #include "shell/frames/FrameMirellViewer.h"
 #include "shell/frames/MiniFrames.h"
 #include "shell/views/ViewQCtrl.h"
 #include "shell/views/ViewQGraph.h"
+#include "shell/views/ViewViewer.h"
 #include "shell/views/ViewViewerLUTInteractor.h"
+#include "viewer/core/TargetFinder.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/core/SurfaceData.h"
 
@@ -761,6 +765,66 @@ TEST_F(FrameOnInstrumentTest, TheViewerOptionsOpenOverAProjectionAndOfferOnlyThe
 
     CDescriptorMirellViewer::SetFrameCreator(previousCreator);
     CDescriptorPanelView::SetWindowsCreator("CDescriptorViewerOptionsView", {});
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, TheDisplayPagesTargetFinderMarksTheScannedImageInItsWindow) {
+    CFrameMirellViewer* viewerFrame = ScannedViewerFrame();
+    ASSERT_NE(viewerFrame, nullptr);
+    CViewViewer* view = viewerFrame->GetImageView();
+    ASSERT_NE(view, nullptr);
+    RegisterViewerOptionsSheet();
+    const NMHDR pressed{nullptr, CPropSheetViewerOptions::kOptionsNotice, UINT(kButtonLatched)};
+    frame->ExecuteGuiAction(CPropSheetViewerOptions::kOptionsNotice, &pressed);
+    CPropSheetViewerOptions* sheet = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* found = dynamic_cast<CPropSheetViewerOptions*>(widget); found && found->isVisible())
+            sheet = found;
+    ASSERT_NE(sheet, nullptr);
+    queue->Drain();
+    sheet->Refresh();
+    ASSERT_TRUE(sheet->SelectSet(CPropSheetViewerOptions::kSetDisplay));
+    auto* page = dynamic_cast<CPropPageDisp*>(sheet->GetActivePage());
+    ASSERT_NE(page, nullptr);
+    auto* finder = dynamic_cast<QAbstractButton*>(GetDlgItem(*page, CPropPageDisp::kItemTargetFinder));
+    ASSERT_NE(finder, nullptr);
+
+    // The marker's pixels along the window's middle row and column.
+    const auto marked = [view] {
+        view->Invalidate();
+        const QImage picture = view->grab().toImage();
+        int count = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            count += picture.pixelColor(x, picture.height() / 2) == QColor(255, 255, 0);
+        for (int y = 0; y < picture.height(); ++y)
+            count += picture.pixelColor(picture.width() / 2, y) == QColor(255, 255, 0);
+        return count;
+    };
+    const int before = marked();
+    finder->click();
+    ASSERT_TRUE(TargetFinderVisible);
+    queue->Drain();
+    EXPECT_GT(marked(), before + view->height() / 2);
+    platform::testing::DialogDriver::Screenshot(*viewerFrame, SHELL_FRAMES_ARTIFACT_DIR, "target-finder.png");
+    finder->click();
+    queue->Drain();
+    EXPECT_FALSE(TargetFinderVisible);
+    EXPECT_EQ(marked(), before);
+    CDescriptorPanelView::SetWindowsCreator("CDescriptorViewerOptionsView", {});
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, TheSeriesButtonOpensTheSeriesPanelOverTheMainWindow) {
+    const NMHDR pressed{nullptr, kGuiActionSeriesScan, UINT(kButtonLatched)};
+    frame->ExecuteGuiAction(kGuiActionSeriesScan, &pressed);
+    CViewSeriesScan* panel = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* found = dynamic_cast<CViewSeriesScan*>(widget); found && found->isVisible())
+            panel = found;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->window()->size(), QSize(580, 450));
+    platform::testing::DialogDriver::Screenshot(*panel->window(), SHELL_FRAMES_ARTIFACT_DIR,
+                                                "CViewSeriesScan-main-frame.png");
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
