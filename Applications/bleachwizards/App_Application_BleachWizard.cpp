@@ -5,6 +5,7 @@
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
 #include "automation/reports/App_Report.h"
+#include "controls/Button.h"
 #include "dialogs/TextDialogs.h"
 #include "foundation/LSubject.h"
 #include "foundation/gui/HyperlinkStatic.h"
@@ -26,14 +27,26 @@ constexpr const wchar_t* kReportPictureName = L"Quant_Image.jpg";
 constexpr UINT kLaserViewId = 40;
 
 void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_BleachWizard::SBarButton& button) {
+    const auto mode =
+        button.newRow ? CApp_Button_Container_List::eNewRowWithGap : CApp_Button_Container_List::eSameRow;
+    if (button.own) {
+        int32_t width = 0;
+        int32_t height = 0;
+        CLButton::GetDefaultSize(0, width, height);
+        bar.AddItem(CApp_Button_Container::MakeStandardButton(button.commandId, SIZE{width, height}, button.caption,
+                                                              CApp_Application_BleachWizard::kOwnButtonPicture,
+                                                              true),
+                    button.helpKey, mode);
+        return;
+    }
     CDescriptorControl probe;
     probe.SetCommandId(button.commandId);
     if (probe.IsKnownToButtonPool())
-        bar.AddCommandButton(button.commandId, button.helpKey, CApp_Button_Container_List::eSameRow);
+        bar.AddCommandButton(button.commandId, button.helpKey, mode);
     else
         bar.AddItem(CApp_Button_Container::MakeStandardButton(button.commandId, kButtonSize, button.caption,
                                                               0, false),
-                    button.helpKey, CApp_Button_Container_List::eSameRow);
+                    button.helpKey, mode);
 }
 
 // A name that stays one entry inside its folder.
