@@ -33,10 +33,12 @@ void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_Bleach
         int32_t width = 0;
         int32_t height = 0;
         CLButton::GetDefaultSize(0, width, height);
-        bar.AddItem(CApp_Button_Container::MakeStandardButton(button.commandId, SIZE{width, height}, button.caption,
-                                                              CApp_Application_BleachWizard::kOwnButtonPicture,
-                                                              true),
-                    button.helpKey, mode);
+        auto own = CApp_Button_Container::MakeStandardButton(
+            button.commandId, SIZE{width, height}, button.caption, CApp_Application_BleachWizard::kOwnButtonPicture,
+            true);
+        // Checked by a click, unchecked by the next one: the window hears both.
+        own->SetType(CLButton::TypeToggle);
+        bar.AddItem(std::move(own), button.helpKey, mode);
         return;
     }
     CDescriptorControl probe;
@@ -100,10 +102,11 @@ CApp_Application_BleachWizard::CreateButtonBar(CApp_PageWnd& page, std::span<con
         else
             AddBarButton(*bar, button);
     }
-    int top = 0;
+    // The bar is as tall as its lowest button: an own button is taller than the command buttons beside it.
     int bottom = 0;
-    const int height = bar->GetRowExtent(top, bottom) ? bottom + 5 : 5;
-    page.Place(bar, GetFormWidth(), height, false, false);
+    for (const auto& [item, name] : bar->GetButtons())
+        bottom = std::max(bottom, int(item->GetRect().bottom));
+    page.Place(bar, GetFormWidth(), bottom + 5, false, false);
     bar->show();
     return bar;
 }

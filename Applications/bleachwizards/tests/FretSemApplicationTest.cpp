@@ -350,6 +350,10 @@ TEST_F(FretSemApplicationTest, TheCalibrationRowsGiveTheFactorsThatTheFretImageU
     QTest::mouseRelease(series, Qt::LeftButton, {}, series->rect().center());
     EXPECT_TRUE(Read<bool>(E::eScanAndCalc)) << "checked on release: the series runs on";
     SaveScreenshot("fret-se-series-running.png");
+    // The next click unchecks it and stops the series.
+    QTest::mouseClick(series, Qt::LeftButton, {}, series->rect().center());
+    EXPECT_FALSE(Read<bool>(E::eScanAndCalc));
+    EXPECT_EQ(Button(app->GetSeriesBar(), App::kSeriesButtonId)->GetText(), L"FRET Series");
 }
 
 TEST_F(FretSemApplicationTest, TheImageOptionsShowTheThresholdsOnTheTwelveBitScaleAndCloseThemselves) {
