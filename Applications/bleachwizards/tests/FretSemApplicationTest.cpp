@@ -28,6 +28,9 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "workspace/core/DescriptorControl.h"
+#include "automation/reports/App_ROISet.h"
+#include "roi/core/ROIContainer.h"
+#include "roi/core/tests/ROIFixtures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -354,6 +357,17 @@ TEST_F(FretSemApplicationTest, TheCalibrationRowsGiveTheFactorsThatTheFretImageU
     QTest::mouseClick(series, Qt::LeftButton, {}, series->rect().center());
     EXPECT_FALSE(Read<bool>(E::eScanAndCalc));
     EXPECT_EQ(Button(app->GetSeriesBar(), App::kSeriesButtonId)->GetText(), L"FRET Series");
+}
+
+// "Clear" of the regions empties the wizard's set, which the image view's decorator draws.
+TEST_F(FretSemApplicationTest, ClearingTheRegionsEmptiesTheSetTheViewDraws) {
+    CROIContainer* drawn = app->GetRoiDecorator()->GetROIContainer();
+    ASSERT_EQ(drawn, &app->GetValidator()->GetROISet().GetROIContainer());
+    drawn->AddROI(roi_testing::PolygonROI(roi_testing::Square(1, 1, 4, 4)).release());
+    ASSERT_EQ(drawn->GetROICount(), 1);
+    Write(E::eDoCommand, eFRET_SEM_ClearROIs);
+    EXPECT_EQ(Read<EFRET_SEM_Command>(E::eDoCommand), eFRET_SEM_None);
+    EXPECT_EQ(drawn->GetROICount(), 0);
 }
 
 TEST_F(FretSemApplicationTest, TheImageOptionsShowTheThresholdsOnTheTwelveBitScaleAndCloseThemselves) {
