@@ -8,6 +8,7 @@
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
 #include "automation/reports/App_Report.h"
+#include "controls/Button.h"
 #include "dialogs/TextDialogs.h"
 #include "foundation/LSubject.h"
 #include "foundation/gui/HyperlinkStatic.h"
@@ -30,14 +31,28 @@ constexpr UINT kLaserViewId = 40;
 constexpr int kGraphFrameId = 0;
 
 void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_BleachWizard::SBarButton& button) {
+    const auto mode =
+        button.newRow ? CApp_Button_Container_List::eNewRowWithGap : CApp_Button_Container_List::eSameRow;
+    if (button.own) {
+        int32_t width = 0;
+        int32_t height = 0;
+        CLButton::GetDefaultSize(0, width, height);
+        auto own = CApp_Button_Container::MakeStandardButton(
+            button.commandId, SIZE{width, height}, button.caption, CApp_Application_BleachWizard::kOwnButtonPicture,
+            true);
+        // Checked by a click, unchecked by the next one: the window hears both.
+        own->SetType(CLButton::TypeToggle);
+        bar.AddItem(std::move(own), button.helpKey, mode);
+        return;
+    }
     CDescriptorControl probe;
     probe.SetCommandId(button.commandId);
     if (probe.IsKnownToButtonPool())
-        bar.AddCommandButton(button.commandId, button.helpKey, CApp_Button_Container_List::eSameRow);
+        bar.AddCommandButton(button.commandId, button.helpKey, mode);
     else
         bar.AddItem(CApp_Button_Container::MakeStandardButton(button.commandId, kButtonSize, button.caption,
                                                               0, false),
-                    button.helpKey, CApp_Button_Container_List::eSameRow);
+                    button.helpKey, mode);
 }
 
 // A name that stays one entry inside its folder.
@@ -119,10 +134,11 @@ CApp_Application_BleachWizard::CreateButtonBar(CApp_PageWnd& page, std::span<con
         else
             AddBarButton(*bar, button);
     }
-    int top = 0;
+    // The bar is as tall as its lowest button: an own button is taller than the command buttons beside it.
     int bottom = 0;
-    const int height = bar->GetRowExtent(top, bottom) ? bottom + 5 : 5;
-    page.Place(bar, GetFormWidth(), height, false, false);
+    for (const auto& [item, name] : bar->GetButtons())
+        bottom = std::max(bottom, int(item->GetRect().bottom));
+    page.Place(bar, GetFormWidth(), bottom + 5, false, false);
     bar->show();
     return bar;
 }

@@ -60,12 +60,17 @@ private:
 class CApp_Application_BleachWizard : public CApp_Application_Wizard, public CApp_FloatingWndRegistration {
 public:
     // A command button of a bar, or with command 0 a help region over the buttons before it; the caption
-    // serves when the button pool does not have the command.
+    // serves when the button pool does not have the command. A new row starts 5 pixels further down. A
+    // window's own button notifies the window (not the main frame) and shows the caption on the
+    // wizards' button picture in the default size.
     struct SBarButton {
         UINT commandId;
         const wchar_t* helpKey;
         const wchar_t* caption;
+        bool newRow = false;
+        bool own = false;
     };
+    static constexpr UINT kOwnButtonPicture = 678;
 
     explicit CApp_Application_BleachWizard(const SApplicationDescription& description);
     ~CApp_Application_BleachWizard() override;

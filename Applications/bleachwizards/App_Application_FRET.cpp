@@ -12,6 +12,7 @@
 #include "imagemodel/NDLUTAttachment.h"
 #include "panels/ips/IPSLaserControlView.h"
 #include "viewer/appviewer/App_ROI_Buttons.h"
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "workspace/core/DescriptorControl.h"
 
 #include <algorithm>
@@ -81,8 +82,11 @@ CApp_Application_FRET::CApp_Application_FRET(const SApplicationDescription& desc
 CApp_Application_FRET::~CApp_Application_FRET() {
     if (m_roiAnalysis)
         GetOwnChangeManager().RemoveObserver(m_roiAnalysis.get());
+    if (m_roiDecorator)
+        GetOwnChangeManager().RemoveObserver(m_roiDecorator.get());
     GetOwnChangeManager().SetValidator(nullptr);
     m_validator.reset();
+    m_roiDecorator.reset();
     m_roiAnalysis.reset();
 }
 
@@ -93,6 +97,19 @@ bool CApp_Application_FRET::InstallValidator(SWizardCommonIds& ids) {
     // A set-up the scanner cannot take yet still opens the wizard; its first step tells why.
     m_validator->Initialise();
     ids = m_validator->GetCommonIds();
+    return true;
+}
+
+bool CApp_Application_FRET::OnApplicationHook() {
+    if (!CApp_Application_Wizard::OnApplicationHook() || !m_validator)
+        return false;
+    const SWizardCommonIds& c = GetCommonIds();
+    m_roiDecorator = std::make_unique<CApp_ViewerDecorator_ROI>();
+    m_roiDecorator->SetSubjects(c[C::eROIShapeMode], c[C::eROIIsEditable], c[C::eROICanCopy], c[C::eROICanPaste],
+                                c[C::eROITrigger], c[C::eROISetDesc]);
+    GetOwnChangeManager().AddObserver(m_roiDecorator.get());
+    m_roiDecorator->UpdateWithoutIds();
+    m_roiDecorator->PublishROISet();
     return true;
 }
 
@@ -216,7 +233,8 @@ void CApp_Application_FRET::CreateEvaluationPage() {
                              E::eViewerImageDescription_DonorPost, E::eViewerImageDescription_AcceptorPost,
                              E::eViewerImageDescription_Eff};
     for (size_t view = 0; view < std::size(views); ++view)
-        AddPreview(FretId(views[view]), kViewTitles[view], CNDLUTAttachment(), false);
+        AddPreview(FretId(views[view]), kViewTitles[view], CNDLUTAttachment(), false,
+                   views[view] == E::eViewerImageDescription_Eff ? m_roiDecorator.get() : nullptr);
 
     m_roiAnalysis = std::make_unique<CApp_QuantCalcROI_FRET_Analyse>();
     m_roiAnalysis->SetParamIds(FretId(E::eViewerImageDescription_Eff), FretId(E::eViewerImageDescription_DonorPre),

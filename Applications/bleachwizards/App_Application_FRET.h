@@ -16,6 +16,7 @@ class CApp_FormView_FRET_Regulator;
 class CApp_FormView_FRET_Result;
 class CApp_FormView_Progress;
 class CApp_QuantCalcROI_FRET_Analyse;
+class CApp_ViewerDecorator_ROI;
 
 class CApp_Application_FRET : public CApp_Application_Wizard {
 public:
@@ -45,9 +46,11 @@ public:
     CApp_FormView_FRET_Regulator* GetRegulatorForm() const { return m_regulator; }
     CApp_FormView_FRET_Result* GetResultForm() const { return m_result; }
     CApp_QuantCalcROI_FRET_Analyse* GetRoiAnalysis() const { return m_roiAnalysis.get(); }
+    CApp_ViewerDecorator_ROI* GetRoiDecorator() const { return m_roiDecorator.get(); }
 
 protected:
     bool InstallValidator(SWizardCommonIds& ids) override;
+    bool OnApplicationHook() override;
     bool CreatePages() override;
     void OnOwnSubjectChanged() override;
 
@@ -72,6 +75,8 @@ private:
     int32_t m_mode;
     std::unique_ptr<CApp_Validator_FRET> m_validator;
     std::unique_ptr<CApp_QuantCalcROI_FRET_Analyse> m_roiAnalysis;
+    // Draws the wizard's regions over the efficiency view and makes new ones from drags there.
+    std::unique_ptr<CApp_ViewerDecorator_ROI> m_roiDecorator;
     QPointer<CApp_FormView_FRET_Config> m_config;
     QPointer<CApp_FormView_FRET_Regulator> m_regulator;
     QPointer<CApp_FormView_FRET_Result> m_result;

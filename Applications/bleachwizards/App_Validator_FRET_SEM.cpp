@@ -15,6 +15,9 @@
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
 #include "imagetools/processing/NDILToolCPFRETSensCalc.h"
+#include "imagetools/processing/NDILToolCPLinearFiltering.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
 #include "viewer/appviewer/App_SubValidator_TabelCreate.h"
@@ -366,4 +369,51 @@ SFRETSensParameters CApp_Validator_FRET_SEM::FRETImageParameters(bool efficiency
     parameters.scale = Value<double>(efficiency ? E::eFactorEfficency : E::eFactorEmission);
     parameters.emissionMode = efficiency ? FALSE : TRUE;
     return parameters;
+}
+
+namespace {
+
+// The first image the tool makes of the one image; null when it makes none.
+OwnedImage RunOnImage(CNDILToolCP& tool, CNDMultiDimImage& image) {
+    CNDImageCollection source;
+    source.Add(&image);
+    tool.SetSource(&source);
+    tool.SetProgressContext(nullptr);
+    tool.SetProgressHandler(nullptr);
+    tool.SetAbortHandler(nullptr);
+    tool.SetNotifier(nullptr);
+    const bool ran = tool.Run(CNDILToolCP::kTargetCollection);
+    tool.SetSource(nullptr);
+    OwnedImage target = tool.TakeTarget();
+    CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
+    if (!ran || !targets || targets->GetCount() == 0 || !targets->GetAt(0))
+        return nullptr;
+    OwnedImage first(targets->GetAt(0));
+    targets->RemoveAt(0);
+    return first;
+}
+
+} // namespace
+
+OwnedImage CApp_Validator_FRET_SEM::FilterImage(CNDMultiDimImage& source) {
+    CNDILToolCPLinearFiltering smoothing;
+    smoothing.SetFilterType(0);
+    smoothing.SetKernelSize(7);
+    smoothing.SetSharpFactor(0.0);
+    smoothing.SetFilterDOFs({NDKind::X, NDKind::Y});
+    return RunOnImage(smoothing, source);
+}
+
+OwnedImage CApp_Validator_FRET_SEM::ComputeFRETImage(CNDMultiDimImage& source, bool efficiency) const {
+    OwnedImage smoothed;
+    CNDMultiDimImage* input = &source;
+    if (Value<bool>(E::eFilterBeforCalc, false)) {
+        smoothed = FilterImage(source);
+        input = smoothed ? smoothed->AsMultiDimImage() : nullptr;
+        if (!input)
+            return nullptr;
+    }
+    CNDILToolCPFRETSensCalc calculation;
+    calculation.SetParameters(FRETImageParameters(efficiency));
+    return RunOnImage(calculation, *input);
 }

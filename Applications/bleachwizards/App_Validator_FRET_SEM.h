@@ -5,12 +5,14 @@
 // instrument without the wizard's sequential methods and working files.
 
 #include "Applications/bleachwizards/App_WizSubValidator_FRET_SEM.h"
+#include "imagemodel/OwnedImage.h"
 
 #include <memory>
 
 class CApp_ROISet;
 class CApp_SubValidator_QuantOneSingleImage;
 class CApp_SubValidator_TabelCreate;
+class CNDMultiDimImage;
 struct SFRETSensParameters;
 
 class CApp_Validator_FRET_SEM : public CApp_Validator_Wizard {
@@ -39,10 +41,16 @@ public:
     // What the FRET image tool is given: the factors, no backgrounds, the thresholds and the
     // visualisation factor of the image asked for.
     SFRETSensParameters FRETImageParameters(bool efficiency) const;
+    // The FRET or efficiency image of a three- or four-channel image, smoothed first when
+    // "FilterBeforCalc" asks; null when the image cannot be computed.
+    OwnedImage ComputeFRETImage(CNDMultiDimImage& source, bool efficiency) const;
+    // The image smoothed in x and y with a kernel of 7; null when the filter fails.
+    static OwnedImage FilterImage(CNDMultiDimImage& source);
 
     const SFretSemParamIds& GetSemIds() const { return m_ids; }
     CApp_PersistentInformation_FRET_SEM& GetRecord() const { return *m_record; }
     uint32_t GetStepNumber(EStep step) const { return m_steps[step]; }
+    uint32_t GetPageId(EStep step) const { return m_pageIds[step]; }
     CApp_ROISet& GetROISet() const { return *m_roiSet; }
 
 protected:

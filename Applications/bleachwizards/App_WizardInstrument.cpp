@@ -316,6 +316,21 @@ public:
         viewer->RefreshWindow();
         return held;
     }
+    CString AddImageToActiveViewer(OwnedImage image, const CString& base) override {
+        auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
+        CModelExperiment* experiment = viewer ? viewer->GetExperiment() : nullptr;
+        CNDMultiDimImage* held = image ? image->AsMultiDimImage() : nullptr;
+        if (experiment == nullptr || held == nullptr)
+            return CString();
+        const CString name = viewer->GetUniqueImageName(base);
+        held->SetNameAndComment(name, CString());
+        if (!experiment->AddImage(image.release(), 0))
+            return CString();
+        held->SetModified(true);
+        experiment->SetModified(true);
+        viewer->RefreshWindow();
+        return name;
+    }
     CString RenameActiveImage(const CString& base) override {
         auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
         CNDAImage* image = ActiveImage();

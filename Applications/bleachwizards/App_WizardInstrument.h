@@ -167,6 +167,9 @@ public:
     // the source leaves the experiment only once the image is in. The image held, null when it is not.
     virtual CNDMultiDimImage* ReplaceImage(CNDMultiDimImage& source, OwnedImage image,
                                            const CString& name) = 0;
+    // The active viewer's experiment takes the new image under the viewer's first free "base_NN", marked
+    // as changed, and the viewer is refreshed; the name given, empty without a viewer (the image goes).
+    virtual CString AddImageToActiveViewer(OwnedImage image, const CString& base) = 0;
     // The active viewer's image renamed to the viewer's first free "base_NN" with an empty description;
     // the answer is "experiment/name", empty without an image.
     virtual CString RenameActiveImage(const CString& base) = 0;

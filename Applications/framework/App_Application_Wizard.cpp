@@ -165,17 +165,22 @@ void CApp_Application_Wizard::PublishStatus(CLSubject& target) {
 bool CApp_Application_Wizard::AddPreview(uint32_t imageDescriptionId, const CString& title,
                                          const CNDLUTAttachment& luts, bool writeBackLUTs,
                                          CApp_ViewerDecorator* decorator) {
-    using E = SWizardCommonIds;
-    CApp_PreViewManager* previewManager = GetPreviewManager();
-    if (!previewManager)
-        return false;
     auto preview = std::make_unique<CApp_PreView_Image>(true);
-    preview->ConnectParam(imageDescriptionId, m_commonIds[E::ePreViewDataStatus], 0);
+    preview->ConnectParam(imageDescriptionId, m_commonIds[SWizardCommonIds::ePreViewDataStatus], 0);
     if (luts.GetSize() > 0) {
         preview->SetPreviewLUTs(luts);
         if (writeBackLUTs)
             preview->SetWriteBackLUTs(true);
     }
+    return AddPreviewView(std::move(preview), title, decorator);
+}
+
+bool CApp_Application_Wizard::AddPreviewView(std::unique_ptr<CApp_PreView> preview, const CString& title,
+                                             CApp_ViewerDecorator* decorator) {
+    using E = SWizardCommonIds;
+    CApp_PreViewManager* previewManager = GetPreviewManager();
+    if (!previewManager || !preview)
+        return false;
     GetOwnChangeManager().AddObserver(preview.get());
     preview->UpdateWithoutIds();
     auto* layouter = new CApp_ViewerLayouter_SliceAndGallery(preview.get(), nullptr, &GetHelpTipMap());

@@ -52,6 +52,9 @@ public:
     // decorator given draws over its slices in place of the layout's own.
     bool AddPreview(uint32_t imageDescriptionId, const CString& title, const CNDLUTAttachment& luts,
                     bool writeBackLUTs, CApp_ViewerDecorator* decorator = nullptr);
+    // The preview, connected by the caller, shown the same way; the wizard keeps it.
+    bool AddPreviewView(std::unique_ptr<CApp_PreView> preview, const CString& title,
+                        CApp_ViewerDecorator* decorator = nullptr);
     // The help key's text in the context help; empty without one.
     static CString ContextHelpText(const CString& key);
     // A hint beside the window over its whole height, with the help key's context help as its text.

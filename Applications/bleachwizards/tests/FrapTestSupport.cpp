@@ -66,6 +66,23 @@ CString FakeWizardInstrument::RenameActiveImage(const CString& base) {
     return CString(L"Experiment/") + base + L"_00";
 }
 
+// Numbered from 00 past the names the fake's images bear, as the viewer numbers them.
+CString FakeWizardInstrument::AddImageToActiveViewer(OwnedImage image, const CString& base) {
+    auto* held = image ? image->AsMultiDimImage() : nullptr;
+    if (!viewer || held == nullptr)
+        return CString();
+    CString name;
+    for (int number = 0;; ++number) {
+        name.Format(L"%s_%.2d", base.GetString(), number);
+        if (std::none_of(images.begin(), images.end(), [&name](const auto& kept) { return kept->GetName() == name; }))
+            break;
+    }
+    image.release();
+    held->SetNameAndComment(name, CString());
+    images.emplace_back(held);
+    return name;
+}
+
 CNDMultiDimImage* FakeWizardInstrument::ReplaceImage(CNDMultiDimImage& source, OwnedImage image,
                                                      const CString& name) {
     auto* held = dynamic_cast<CNDMultiDimImage*>(image.get());

@@ -90,6 +90,7 @@ public:
     CNDMultiDimImage* ReplaceImage(CNDMultiDimImage& source, OwnedImage image, const CString& name) override;
     // The shown image takes "base_00".
     CString RenameActiveImage(const CString& base) override;
+    CString AddImageToActiveViewer(OwnedImage image, const CString& base) override;
     bool StartJob(int32_t handle) override {
         starts.push_back("job " + std::to_string(handle));
         return handle != 0 && handle == jobHandle;

@@ -12,6 +12,7 @@
 #include "foundation/gui/ControlId.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ TEST_F(FretApplicationTest, OpeningFromTheTreeShowsFourPagesAndTheFiveTitledView
                                              std::end(CApp_Application_FRET::kViewTitles));
     EXPECT_EQ(titles, expected);
     EXPECT_NE(app->GetRoiAnalysis(), nullptr);
+    EXPECT_NE(app->GetRoiDecorator(), nullptr);
     SaveScreenshot("fret-ab-wizard.png");
 }
 
