@@ -325,7 +325,8 @@ void CApp_Application_PSF_Analyser::ShowStatisticsFrame(bool show) {
     view->BindToApplication(ids);
     view->setWindowTitle(QStringLiteral("Quantification Statistics"));
     m_statisticsFrame =
-        CApp_QuantFrameWnd::Open(this, kStatisticsFrameId, L"Statistic", view, GetOwnChangeManager());
+        CApp_QuantFrameWnd::Open(this, kStatisticsFrameId, L"Statistic", SIZE{800, 600}, view,
+                                 GetOwnChangeManager());
 }
 
 void CApp_Application_PSF_Analyser::UnregisterFloatingWnd(int) {

@@ -231,7 +231,8 @@ void CApp_Application_SimpleGraphAnalyser::ShowGraphWindow() {
     ids.MarkerOptions = OwnId(L"MarkerOptions");
     ids.LUTOptions = OwnId(L"LUTOptions");
     view->BindToApplication(ids);
-    m_graphFrame = CApp_QuantFrameWnd::Open(this, kGraphFrameId, L"Graph", view, GetOwnChangeManager());
+    m_graphFrame = CApp_QuantFrameWnd::Open(this, kGraphFrameId, L"Graph", SIZE{800, 600}, view,
+                                            GetOwnChangeManager());
 }
 
 void CApp_Application_SimpleGraphAnalyser::UnregisterFloatingWnd(int) {

@@ -88,13 +88,17 @@ CApp_Application_BleachWizard::CApp_Application_BleachWizard(const SApplicationD
 }
 
 CApp_Application_BleachWizard::~CApp_Application_BleachWizard() {
-    if (m_graphFrame) {
-        m_graphFrame->DetachRegistration();
-        delete m_graphFrame.data();
-    }
+    DestroyGraphWindow();
 }
 
-void CApp_Application_BleachWizard::FollowGraphSwitch(uint32_t switchId, const SApp_QuantParamIDs& ids) {
+void CApp_Application_BleachWizard::DestroyGraphWindow() {
+    if (!m_graphFrame)
+        return;
+    m_graphFrame->DetachRegistration();
+    delete m_graphFrame.data();
+}
+
+void CApp_Application_BleachWizard::FollowGraphSwitch(uint32_t switchId, const SGraphWindow& window) {
     bool show = false;
     GetOwnSubject().GetValue(switchId, show);
     m_graphSwitchId = switchId;
@@ -104,9 +108,10 @@ void CApp_Application_BleachWizard::FollowGraphSwitch(uint32_t switchId, const S
     }
     if (!show)
         return;
-    auto* view = new CApp_QuantView_Graph(true, true);
-    view->BindToApplication(ids);
-    m_graphFrame = CApp_QuantFrameWnd::Open(this, kGraphFrameId, L"Graph", view, GetOwnChangeManager());
+    auto* view = new CApp_QuantView_Graph(true, window.showROIs);
+    view->BindToApplication(window.ids);
+    m_graphFrame =
+        CApp_QuantFrameWnd::Open(this, kGraphFrameId, window.title, window.size, view, GetOwnChangeManager());
 }
 
 void CApp_Application_BleachWizard::UnregisterFloatingWnd(int) {

@@ -5,6 +5,7 @@
 // takes while it is open and gives back when it closes.
 
 #include "Applications/bleachwizards/App_WizardInstrument.h"
+#include "Applications/core/QuantSettings.h"
 #include "Applications/framework/App_Application_Wizard.h"
 #include "Applications/framework/App_FormTemplates.h"
 #include "Applications/framework/App_FormWidgets.h"
@@ -21,7 +22,6 @@
 #include <span>
 
 class CApp_FormViewCheckBox;
-struct SApp_QuantParamIDs;
 class CApp_Report;
 class CIPSLaserControlView;
 struct SUserData;
@@ -133,9 +133,18 @@ protected:
     }
     // Jumps to the evaluation step, which then works on images already acquired.
     void EvaluateOffline(uint32_t offlineModeId, uint32_t evaluationStep);
+    // A wizard's floating graph window: its title and size, whether its chart lists the regions, and
+    // the wizard's parameters the chart is bound to.
+    struct SGraphWindow {
+        const wchar_t* title = L"Graph";
+        SIZE size{800, 600};
+        bool showROIs = true;
+        SApp_QuantParamIDs ids;
+    };
     // The graph window follows the wizard's switch: shown or hidden while it exists, made when the
-    // switch is first on, its chart bound to the quantification, scale, marker and range parameters.
-    void FollowGraphSwitch(uint32_t switchId, const SApp_QuantParamIDs& ids);
+    // switch is first on.
+    void FollowGraphSwitch(uint32_t switchId, const SGraphWindow& window);
+    void DestroyGraphWindow();
     // The page texts of the steps from the context help, by page id.
     void DescribePages(std::span<const wchar_t* const> keys, std::span<const uint32_t> pageIds);
     // Hands the made validator to the change manager, initialises it and takes the scanner; false when

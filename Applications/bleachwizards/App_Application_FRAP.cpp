@@ -78,6 +78,7 @@ CApp_Application_FRAP::~CApp_Application_FRAP() {
                 m_scanner->EnableSequentialScan(false);
             }
         });
+    DestroyGraphWindow();
     GiveScannerBack();
 }
 
@@ -170,11 +171,11 @@ void CApp_Application_FRAP::OnOwnSubjectChanged() {
         ExecuteCommand(command);
         GetOwnChangeManager().Update();
     }
-    SApp_QuantParamIDs graph;
-    graph.QuantificationDescription = FrapId(E::eQuantificationDescription);
-    graph.ScaleParam = FrapId(E::eScaleParam);
-    graph.MarkerOptions = FrapId(E::eMarkerOptions);
-    graph.RangeParam = FrapId(E::eRangeParam);
+    SGraphWindow graph;
+    graph.ids.QuantificationDescription = FrapId(E::eQuantificationDescription);
+    graph.ids.ScaleParam = FrapId(E::eScaleParam);
+    graph.ids.MarkerOptions = FrapId(E::eMarkerOptions);
+    graph.ids.RangeParam = FrapId(E::eRangeParam);
     FollowGraphSwitch(FrapId(E::eShowChartView), graph);
     ShowConfigButton();
 }

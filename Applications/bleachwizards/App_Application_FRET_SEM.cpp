@@ -10,8 +10,6 @@
 #include "Applications/core/App_PreViewManager.h"
 #include "Applications/core/QuantSettings.h"
 #include "Applications/imagetool_forms/core/App_PreView_FRET_SE.h"
-#include "Applications/quantification/gui/App_QuantFrameWnd.h"
-#include "Applications/quantification/gui/App_QuantView_Graph.h"
 #include "automation/imagecore/ImageManager.h"
 #include "controls/Button.h"
 #include "foundation/gui/WindowMessage.h"
@@ -274,7 +272,11 @@ void CApp_Application_FRET_SEM::OnOwnSubjectChanged() {
     }
     if (m_imagesDialog && m_imagesDialog->IsWindowCreated())
         m_imagesDialog->setVisible(Value<bool>(E::eFRETImageDialogOn));
-    ShowGraphWindow(Value<bool>(E::eShowChartView));
+    SGraphWindow graph{kGraphTitle, SIZE{600, 300}, false, {}};
+    graph.ids.QuantificationDescription = SemId(E::eQuantificationDescription);
+    graph.ids.ScaleParam = SemId(E::eScaleParam);
+    graph.ids.LUTOptions = SemId(E::eGraphLUTOptionID);
+    FollowGraphSwitch(SemId(E::eShowChartView), graph);
     ShowOwnButtons();
     if (CApp_PreViewManager* previews = GetPreviewManager()) {
         const bool shown = Value<bool>(E::eShowFRETViewer, true);
@@ -387,43 +389,3 @@ void CApp_Application_FRET_SEM::ShowOwnButtons() {
     }
 }
 
-void CApp_Application_FRET_SEM::ShowGraphWindow(bool show) {
-    if (m_graphWindow) {
-        m_graphWindow->setVisible(show);
-        return;
-    }
-    if (!show)
-        return;
-    auto* frame = new CApp_QuantFrameWnd(this, kGraphWindowId, nullptr);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->Create(kGraphTitle, RECT{0, 0, 600, 300});
-    auto* view = new CApp_QuantView_Graph(true, false);
-    SApp_QuantParamIDs ids;
-    ids.QuantificationDescription = SemId(E::eQuantificationDescription);
-    ids.ScaleParam = SemId(E::eScaleParam);
-    ids.LUTOptions = SemId(E::eGraphLUTOptionID);
-    view->BindToApplication(ids);
-    GetOwnChangeManager().AddObserver(view);
-    view->setGeometry(frame->rect());
-    view->Create(frame);
-    view->show();
-    frame->SetChildWindow(view);
-    frame->show();
-    m_graphWindow = frame;
-}
-
-void CApp_Application_FRET_SEM::UnregisterFloatingWnd(int frameId) {
-    if (frameId != kGraphWindowId)
-        return;
-    // The window is going: it is forgotten and the toggle goes off.
-    m_graphWindow = nullptr;
-    if (m_validator && GetOwnSubject().SetValue(SemId(E::eShowChartView), false))
-        GetOwnChangeManager().Update();
-}
-
-void CApp_Application_FRET_SEM::DestroyGraphWindow() {
-    if (!m_graphWindow)
-        return;
-    m_graphWindow->DetachRegistration();
-    delete m_graphWindow.data();
-}

@@ -8,7 +8,6 @@
 
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
 #include "Applications/bleachwizards/App_Validator_FRET_SEM.h"
-#include "Applications/quantification/gui/App_FloatingWndRegistration.h"
 
 #include <QPointer>
 
@@ -21,10 +20,9 @@ class CApp_FormView_FRET_SEM_Calc;
 class CApp_FormView_FRET_SEM_Calib;
 class CApp_FormView_FRET_SEM_Config;
 class CApp_JopFinishedObserver;
-class CApp_QuantFrameWnd;
 class CApp_ViewerDecorator_ROI;
 
-class CApp_Application_FRET_SEM : public CApp_Application_BleachWizard, public CApp_FloatingWndRegistration {
+class CApp_Application_FRET_SEM : public CApp_Application_BleachWizard {
 public:
     class SAppDescription : public CApp_Application::SAppDescription {
     public:
@@ -34,7 +32,6 @@ public:
 
     static constexpr UINT kSeriesButtonId = 1012, kSequenceButtonId = 1015;
     static constexpr UINT kSettingsPanelId = 35007, kSettingsPanelClose = 35312;
-    static constexpr int kGraphWindowId = 0;
     // The titles of the image view and the two previews.
     static constexpr const wchar_t* kViewTitle = L"View";
     static constexpr const wchar_t* kFretTitle = L"FRET";
@@ -56,13 +53,10 @@ public:
     // viewer's experiment as "FRET_Image_NN" ("FRET_Efficiency_NN") with the "P.Color 4" table.
     void ComputeImage(bool efficiency);
 
-    void RegisterFloatingWnd(QWidget*, int) override {}
-    void UnregisterFloatingWnd(int frameId) override;
 
     CApp_Validator_FRET_SEM* GetValidator() const { return m_validator.get(); }
     CApp_ViewerDecorator_ROI* GetRoiDecorator() const { return m_roiDecorator.get(); }
     CApp_Dialog_FRET_SEM_ImagesProp* GetImagesDialog() const { return m_imagesDialog.get(); }
-    CApp_QuantFrameWnd* GetGraphWindow() const { return m_graphWindow; }
     CApp_Button_Container_List* GetSeriesBar() const { return m_seriesBar; }
     CApp_Button_Container_List* GetAcquisitionBar() const { return m_acquisitionBar; }
     UINT GetLastButton() const { return m_lastButton; }
@@ -89,8 +83,6 @@ private:
     // The calibration file chosen in the open or save dialog; Cancel does nothing.
     void LoadCalibrationFile();
     void SaveCalibrationFile();
-    void ShowGraphWindow(bool show);
-    void DestroyGraphWindow();
     void ShowOwnButtons();
     template <typename T> T Value(size_t index, T fallback = T()) {
         GetOwnSubject().GetValue(SemId(index), fallback);
@@ -102,7 +94,6 @@ private:
     std::unique_ptr<CApp_ViewerDecorator_ROI> m_roiDecorator;
     std::unique_ptr<CApp_JopFinishedObserver> m_jobObserver;
     std::unique_ptr<CApp_Dialog_FRET_SEM_ImagesProp> m_imagesDialog;
-    QPointer<CApp_QuantFrameWnd> m_graphWindow;
     QPointer<CApp_Button_Container_List> m_seriesBar;
     QPointer<CApp_Button_Container_List> m_acquisitionBar;
     QPointer<CApp_FormView_FRET_SEM_Config> m_config;

@@ -28,10 +28,10 @@ void CApp_QuantFrameWnd::Create(const CString& title, const RECT& rect) {
 }
 
 CApp_QuantFrameWnd* CApp_QuantFrameWnd::Open(CApp_FloatingWndRegistration* registration, int frameId,
-                                             const CString& title, CApp_QuantView* view,
+                                             const CString& title, SIZE size, CApp_QuantView* view,
                                              CLChangeManager& changes) {
     auto* frame = new CApp_QuantFrameWnd(registration, frameId, nullptr);
-    frame->Create(title, RECT{0, 0, 800, 600});
+    frame->Create(title, RECT{0, 0, size.cx, size.cy});
     changes.AddObserver(view);
     view->setGeometry(frame->rect());
     view->Create(frame);

@@ -19,10 +19,11 @@ public:
     CApp_QuantFrameWnd(CApp_FloatingWndRegistration* registration, int frameId, QWidget* parent);
     ~CApp_QuantFrameWnd() override;
 
-    // A frame titled so at 0,0, 800 x 600, holding the view, which joins the change manager and is
+    // A frame titled so at 0,0 of that size, holding the view, which joins the change manager and is
     // created in it; the frame takes the view.
     static CApp_QuantFrameWnd* Open(CApp_FloatingWndRegistration* registration, int frameId,
-                                    const CString& title, CApp_QuantView* view, CLChangeManager& changes);
+                                    const CString& title, SIZE size, CApp_QuantView* view,
+                                    CLChangeManager& changes);
 
     // Shows the window with the title in the rectangle and registers it; a registration that is no
     // longer valid is dropped and the frame stays unregistered.
