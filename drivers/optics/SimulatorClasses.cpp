@@ -16,12 +16,19 @@
 
 std::span<const CRuntimeClass* const> GetSimulatorClasses() {
     static const CRuntimeClass* const classes[] = {
-        RUNTIME_CLASS(CDrvScanCtrlSimulator),           RUNTIME_CLASS(CDrvFrameGrabberSimulator32),
-        RUNTIME_CLASS(CDrvFrameGrabberSimulatorSocket), RUNTIME_CLASS(CDrvPmtSimulator),
-        RUNTIME_CLASS(CDrvActuatorSimulator),           RUNTIME_CLASS(CDrvAotfSimulator),
-        RUNTIME_CLASS(CDrvAotfCrystalSimulator),        RUNTIME_CLASS(CDrvShutterSimulator),
-        RUNTIME_CLASS(CDrvStageControllerSimulator),    RUNTIME_CLASS(CDrvAxis),
-        RUNTIME_CLASS(CDrvMirrorDeviceSimulator),       RUNTIME_CLASS(CDrvDigitalCameraSimulator),
-        RUNTIME_CLASS(CDrvLaser)};
+        RUNTIME_CLASS(CDrvScanCtrlSimulator),
+        RUNTIME_CLASS(CDrvFrameGrabberSimulator32),
+        RUNTIME_CLASS(CDrvFrameGrabberSimulatorSocket),
+        RUNTIME_CLASS(CDrvPmtSimulator),
+        RUNTIME_CLASS(CDrvActuatorSimulator),
+        RUNTIME_CLASS(CDrvAotfSimulator),
+        RUNTIME_CLASS(CDrvAotfCrystalSimulator),
+        RUNTIME_CLASS(CDrvShutterSimulator),
+        RUNTIME_CLASS(CDrvStageControllerSimulator),
+        RUNTIME_CLASS(CDrvAxis),
+        RUNTIME_CLASS(CDrvMirrorDeviceSimulator),
+        RUNTIME_CLASS(CDrvDigitalCameraSimulator),
+        RUNTIME_CLASS(CDrvLaser),
+    };
     return classes;
 }

@@ -14,14 +14,14 @@
 #include "platform/UiHooks.h"
 #include "shell/views/GuardedHandler.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CViewMPControl, CObject)
@@ -152,7 +152,8 @@ void CViewMPControl::CreateWavelengthControls() {
 
     m_spin = new QWidget(this);
     SetDlgCtrlID(*m_spin, kSpinId);
-    m_spin->setGeometry(int(editRect.right) - 17, int(editRect.top) + 1, 16, int(editRect.bottom - editRect.top) - 2);
+    m_spin->setGeometry(int(editRect.right) - 17, int(editRect.top) + 1, 16,
+                        int(editRect.bottom - editRect.top) - 2);
     auto* arrows = new QVBoxLayout(m_spin);
     arrows->setContentsMargins(0, 0, 0, 0);
     arrows->setSpacing(0);
@@ -189,7 +190,8 @@ void CViewMPControl::CreateButtons() {
                       CStageButton::kToggleKind);
     AddHelpWindow(L"__Button_Shutter", m_shutter);
     m_power = new CLaserPowerButton;
-    m_power->Create(L"Standby", this, RECT{l + 30, t + 280, l + 140, t + 330}, kPowerId, CStageButton::kToggleKind);
+    m_power->Create(L"Standby", this, RECT{l + 30, t + 280, l + 140, t + 330}, kPowerId,
+                    CStageButton::kToggleKind);
     AddHelpWindow(L"__Button_Laser", m_power);
     if (CModelLaser* laser = Laser())
         Guarded([&] {
@@ -313,7 +315,6 @@ void CViewMPControl::OnShutterButton() {
     const bool open = m_shutter->GetToggleState();
     if (laser != nullptr)
         Guarded([&] { laser->SetShutter(open); });
-    update(ToQRect(RECT{215, 200, 315, 300}));
     m_shutter->SetCaption(open ? L"Shutter Open" : L"Shutter Closed");
     RedrawSign();
 }
@@ -328,7 +329,8 @@ void CViewMPControl::OnPowerButton() {
 }
 
 bool CViewMPControl::IsWarningLit() const {
-    return m_shutter != nullptr && m_power != nullptr && m_shutter->GetToggleState() && m_power->GetToggleState();
+    return m_shutter != nullptr && m_power != nullptr && m_shutter->GetToggleState() &&
+           m_power->GetToggleState();
 }
 
 void CViewMPControl::RedrawPulsing() {

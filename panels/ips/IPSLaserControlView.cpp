@@ -26,6 +26,7 @@
 #include "scanning/engine/ScanEngineMessages.h"
 #include "shell/views/GuardedHandler.h"
 #include "workspace/core/ColorFactory.h"
+#include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/LaserControlDialog.h"
 
 #include <QCheckBox>
@@ -329,6 +330,8 @@ void CIPSLaserControlView::OpenLaserControlDialog() {
     const SLaserControlDialog dialog = CLaserControlDialog::Open(this);
     m_laserFrame = dialog.frame;
     m_laserPanel = dialog.panel;
+    if (CDescriptorSurface* surface = CDescriptorSurface::Get())
+        surface->UpdateDescriptorWindows();
 }
 
 void CIPSLaserControlView::CloseLaserControlDialog() {

@@ -232,7 +232,8 @@ void FillSimulatorStartUpSetting(const CDeviceTreeContainer& container, CFilterS
     }
 }
 
-void AddSimulatedMultiphotonPath(CDeviceTreeContainer& container, CDevice* driverParent, CDevice* logicalParent) {
+void AddSimulatedMultiphotonPath(CDeviceTreeContainer& container, CDevice* driverParent,
+                                 CDevice* logicalParent) {
     CSimulatorTreeBuilder(container).AddMultiphotonPath(driverParent, logicalParent);
 }
 

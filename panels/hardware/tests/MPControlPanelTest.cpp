@@ -73,7 +73,9 @@ protected:
     CScrollSlider& Slider() const { return *Item<CScrollSlider>(*view, CViewMPControl::kSliderId); }
     QLineEdit& Edit() const { return *Item<QLineEdit>(*view, CViewMPControl::kEditId); }
     CShutterButton& Shutter() const { return *Item<CShutterButton>(*view, CViewMPControl::kShutterId); }
-    CLaserPowerButton& PowerButton() const { return *Item<CLaserPowerButton>(*view, CViewMPControl::kPowerId); }
+    CLaserPowerButton& PowerButton() const {
+        return *Item<CLaserPowerButton>(*view, CViewMPControl::kPowerId);
+    }
     static CString Caption(const CStageButton& button) {
         CString caption;
         button.GetCaption(caption);
@@ -94,9 +96,13 @@ protected:
         Edit().setText(text);
         QTest::keyClick(&Edit(), Qt::Key_Return);
     }
-    QColor PixelAt(POINT point) const { return view->grab().toImage().pixelColor(int(point.x), int(point.y)); }
+    QColor PixelAt(POINT point) const {
+        return view->grab().toImage().pixelColor(int(point.x), int(point.y));
+    }
     // Inside the lamp, away from its text; inside the sign's triangle, above its symbol.
-    QColor PulsingLamp() const { return PixelAt(POINT{view->GetPulsingRect().left + 4, view->GetPulsingRect().top + 4}); }
+    QColor PulsingLamp() const {
+        return PixelAt(POINT{view->GetPulsingRect().left + 4, view->GetPulsingRect().top + 4});
+    }
     QColor Sign() const {
         return PixelAt(POINT{CViewMPControl::kSignOrigin.x + 49, CViewMPControl::kSignOrigin.y + 26});
     }

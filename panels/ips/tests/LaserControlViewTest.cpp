@@ -476,7 +476,8 @@ TEST_F(MultiphotonLaserTest, CtrlOnTheMPPageOpensTheLaserControlDialogAnewEachTi
     ips->window()->resize(700, 600);
     QApplication::processEvents();
     QDir().mkpath(PANELS_IPS_ARTIFACT_DIR);
-    EXPECT_TRUE(ips->window()->grab().save(QString(PANELS_IPS_ARTIFACT_DIR) + "/CIPSLaserControlView-ctrl.png"));
+    EXPECT_TRUE(
+        ips->window()->grab().save(QString(PANELS_IPS_ARTIFACT_DIR) + "/CIPSLaserControlView-ctrl.png"));
 
     ctrl->click();
     QPointer<QWidget> first = view->GetLaserControlFrame();

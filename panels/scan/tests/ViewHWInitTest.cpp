@@ -10,9 +10,9 @@
 #include "shell/frames/MiniFrames.h"
 
 #include "automation/ModelApplication.h"
+#include "devices/logical/DetectionUnit.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/ScanCtrlUnit.h"
-#include "devices/logical/DetectionUnit.h"
 #include "foundation/LErrorPtr.h"
 #include "panels/testing/PanelsOnInstrument.h"
 
@@ -134,7 +134,8 @@ TEST_F(HardwareInitialisationTest, TheFrameListsEveryDeviceWhileTheHardwareComes
                 CMiniFrameHWInit* frame;
                 QStringList& lines;
                 ~SAtEnd() {
-                    auto* list = dynamic_cast<QListWidget*>(GetDlgItem(*frame->GetView(), CViewHWInit::kListId));
+                    auto* list =
+                        dynamic_cast<QListWidget*>(GetDlgItem(*frame->GetView(), CViewHWInit::kListId));
                     for (int row = 0; row < list->count(); ++row)
                         lines << list->item(row)->text();
                     EXPECT_EQ(list->currentRow(), list->count() - 1);
