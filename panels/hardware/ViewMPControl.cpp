@@ -227,7 +227,7 @@ void CViewMPControl::TuneTo(LONG wavelength, bool fromEdit) {
     CModelLaser* laser = Laser();
     if (laser == nullptr)
         return;
-    Guarded([&] {
+    try {
         if (wavelength < laser->GetWavelengthMin() || wavelength > laser->GetWavelengthMax())
             return;
         m_bPulsing = false;
@@ -242,7 +242,16 @@ void CViewMPControl::TuneTo(LONG wavelength, bool fromEdit) {
         } else {
             Refresh();
         }
-    });
+    } catch (const CLErrorPtr& error) {
+        ShowErrorBox(error);
+        // The controls go back to where the laser is.
+        Guarded([&] {
+            const int current = int(laser->GetWavelength());
+            ShowWavelength(current);
+            const QSignalBlocker block(m_slider);
+            m_slider->setValue(current);
+        });
+    }
 }
 
 void CViewMPControl::ShowWavelength(int wavelength) {

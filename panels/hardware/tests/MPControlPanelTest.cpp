@@ -11,6 +11,9 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "drivers/peripherals/DrvLaser.h"
 #include "drivers/peripherals/core/LaserStateMessage.h"
+#include "foundation/LErrorCodes.h"
+#include "foundation/LErrorPtr.h"
+#include "foundation/LMessageManager.h"
 #include "foundation/LPublisher.h"
 #include "panels/testing/PanelsOnInstrument.h"
 #include "shell/frames/MiniFrames.h"
@@ -38,12 +41,21 @@ public:
     std::vector<LONG> tunings;
 };
 
+// A laser whose tuning fails as a driver that lost its line reports it.
+class CFailingLaser : public CTuningLaser {
+public:
+    void SetWavelength(LONG) override {
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_HW_PERFORMACTIONERROR,
+                                                                          L"TestLaser", __LINE__));
+    }
+};
+
 class MPControlPanelTest : public PanelsOnInstrumentTest {
 protected:
     void AddDevices() override {
         if (!withLaser)
             return;
-        driver = Add<CTuningLaser>(root);
+        driver = failing ? Add<CFailingLaser>(root) : Add<CTuningLaser>(root);
         auto* laser = Add<CLaser>(scanCtrl);
         laser->SetLaserType(50);
         laser->SetPhysicalDevice(driver);
@@ -112,6 +124,7 @@ protected:
     }
 
     bool withLaser = true;
+    bool failing = false;
     CTuningLaser* driver = nullptr;
     std::unique_ptr<QWidget> frame;
     CViewMPControl* view = nullptr;
@@ -255,6 +268,27 @@ TEST_F(MPControlPanelTest, ATuningStepShowsNotPulsingUntilTheLaserReportsPulsing
     Slider().setSliderPosition(880);
     Slider().setSliderDown(false);
     EXPECT_FALSE(view->IsPulsingShown());
+}
+
+class MPControlPanelFailingLaserTest : public MPControlPanelTest {
+protected:
+    MPControlPanelFailingLaserTest() { failing = true; }
+};
+
+TEST_F(MPControlPanelFailingLaserTest, AFailedTuningIsShownAndThePanelKeepsTheLasersValues) {
+    const size_t before = boxes.Shown().size();
+    Type(QStringLiteral("850"));
+    Slider().setSliderDown(true);
+    Slider().setSliderPosition(900);
+    Slider().setSliderDown(false);
+    const auto shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), before + 2);
+    EXPECT_EQ(shown.back().ownStyle, std::optional<UINT>(0x800));
+    // The controls show where the laser still is.
+    EXPECT_EQ(driver->GetWavelength(), 800);
+    EXPECT_EQ(Wavelength(), QStringLiteral("800 nm"));
+    EXPECT_EQ(Edit().text(), QStringLiteral("800"));
+    EXPECT_EQ(Slider().value(), 800);
 }
 
 class MPControlPanelWithoutLaserTest : public MPControlPanelTest {
