@@ -57,7 +57,7 @@ void CModelLaser::SetWavelength(LONG nanometres) {
         m_pLaser->SetWavelength(nanometres);
 }
 
-bool CModelLaser::GetLaserFlag() const {
+bool CModelLaser::IsPulsing() const {
     return m_pLaser && m_pLaser->GetLaserFlag();
 }
 

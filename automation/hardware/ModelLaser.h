@@ -17,6 +17,8 @@ public:
     void Initialize() override;
     void DeInitialize() override;
 
+    // Whether Initialize found the laser.
+    bool HasLaser() const { return m_pLaser != nullptr; }
     CString GetLaserName() const;
     void SetShutter(bool open);
     bool IsShutterOpen() const;
@@ -27,7 +29,8 @@ public:
     LONG GetWavelengthMax() const;
     LONG GetWavelength() const;
     void SetWavelength(LONG nanometres);
-    bool GetLaserFlag() const;
+    // Whether the laser reports pulsed operation (mode-locked, not tuning); false without a laser.
+    bool IsPulsing() const;
 
     // Laser. Out-values are written before the laser is looked for; the setters check nothing and
     // refresh no views.

@@ -57,6 +57,15 @@ void CStageButton::SetCaption(const CString& caption) {
     update();
 }
 
+void CStageButton::ShowHeld(bool held) {
+    m_bPressed = held;
+    repaint();
+}
+
+void CStageButton::SendClicked() {
+    SendMessage(parentWidget(), WM_COMMAND, MAKEWPARAM(WORD(m_nId), kClicked), PointerParam(this));
+}
+
 void CStageButton::DrawFace(QPainter& painter, bool sunken) {
     const QRect face = rect().adjusted(0, 0, -1, -1);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -107,5 +116,5 @@ void CStageButton::mouseReleaseEvent(QMouseEvent* event) {
     if (m_nKind == kToggleKind)
         m_bToggled = !m_bToggled;
     repaint();
-    SendMessage(parentWidget(), WM_COMMAND, MAKEWPARAM(WORD(m_nId), kClicked), PointerParam(this));
+    SendClicked();
 }

@@ -27,6 +27,12 @@ public:
     void GetCaption(CString& caption) const { caption = m_sCaption; }
 
 protected:
+    // The face the next paint shows while the button is held down.
+    void ShowHeld(bool held);
+    // WM_COMMAND (id, BN_CLICKED) to the parent.
+    void SendClicked();
+    COLORREF GetBackgroundColor() const { return m_background; }
+
     virtual void DrawPressed(QPainter& painter);
     virtual void DrawNormal(QPainter& painter);
     void paintEvent(QPaintEvent* event) override;

@@ -26,6 +26,8 @@
 #include "scanning/engine/ScanEngineMessages.h"
 #include "shell/views/GuardedHandler.h"
 #include "workspace/core/ColorFactory.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/LaserControlDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -62,6 +64,11 @@ constexpr int kColumnWidth = 33, kUnitLabelExtra = 25;
 CModelHardware* Hardware() {
     const CModelApplication* app = CModelApplication::GetInstance();
     return app != nullptr ? app->GetHardware() : nullptr;
+}
+
+bool HasLaserModel() {
+    CModelHardware* hardware = Hardware();
+    return hardware != nullptr && hardware->GetLaser() != nullptr;
 }
 
 CModelSettings* Settings() {
@@ -207,6 +214,8 @@ void CIPSLaserControlView::CreateControls() {
         }
         QPushButton* tab = CreateTab(path, captions[path], RECT{51 * tabs + 2, 7, 51 * tabs + 52, 30});
         CreateShutterControls(path, *page, lines[path]);
+        if (path == kMP && HasLaserModel())
+            CreateLaserControlButton(*page, lines[path]);
         tabPageWidth = page->width();
         if (path == kUV)
             tab->setChecked(true);
@@ -302,6 +311,44 @@ void CIPSLaserControlView::CreateShutterControls(EPath path, CWndAOTFFilterSetti
     controls.active =
         SmallLabel(L"active", RECT{rect.left - 13, rect.bottom, rect.right + 5, rect.bottom + 20}, page);
     m_requiredWidth = std::max(m_requiredWidth, int(rect.right) + 15);
+}
+
+void CIPSLaserControlView::CreateLaserControlButton(CWndAOTFFilterSettings& page, int lineCount) {
+    const int right = kColumnWidth * lineCount + 38, c = page.width();
+    const RECT rect = lineCount > 0 ? RECT{right - 30, 60, right + 10, 90} : RECT{c - 40, 55, c, 85};
+    m_laserControlButton = new QPushButton(QStringLiteral("Ctrl"), &page);
+    SetDlgCtrlID(*m_laserControlButton, kLaserControlButtonId);
+    m_laserControlButton->setFont(ToQFont(SmallBoldFont()));
+    m_laserControlButton->setGeometry(ToQRect(rect));
+    connect(m_laserControlButton, &QPushButton::clicked, this, [this] { OpenLaserControlDialog(); });
+    m_laserControlButton->show();
+}
+
+void CIPSLaserControlView::OpenLaserControlDialog() {
+    if (m_laserFrame)
+        CloseLaserControlDialog();
+    const SLaserControlDialog dialog = CLaserControlDialog::Open(this);
+    m_laserFrame = dialog.frame;
+    m_laserPanel = dialog.panel;
+    if (CDescriptorSurface* surface = CDescriptorSurface::Get())
+        surface->UpdateDescriptorWindows();
+}
+
+void CIPSLaserControlView::CloseLaserControlDialog() {
+    // Later: the dialog's own notice may be what closes it.
+    for (QWidget* window : {m_laserPanel.data(), m_laserFrame.data()})
+        if (window != nullptr) {
+            window->hide();
+            window->deleteLater();
+        }
+    m_laserPanel = nullptr;
+    m_laserFrame = nullptr;
+}
+
+BOOL CIPSLaserControlView::OnNotify(WPARAM, const NMHDR* header) {
+    if (header != nullptr && header->code == kLaserDialogClosedCode)
+        CloseLaserControlDialog();
+    return TRUE;
 }
 
 void CIPSLaserControlView::CreateBackgroundButton() {

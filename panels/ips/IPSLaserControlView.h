@@ -12,6 +12,7 @@
 #include "panels/ips/AOTFSlider.h"
 #include "platform/classlib/CObject.h"
 
+#include <QPointer>
 #include <array>
 #include <deque>
 #include <memory>
@@ -34,6 +35,8 @@ class CIPSLaserControlView : public CPanelView,
 public:
     enum EPath { kVisible, kUV, kMP, kChaser, kPathCount };
     static constexpr UINT kBackgroundButtonId = 35264;
+    // The "Ctrl" button of the MP page, and the code by which the laser control dialog closes.
+    static constexpr UINT kLaserControlButtonId = 1679, kLaserDialogClosedCode = 35268;
     static constexpr int kInitialWidth = 276, kHeight = 200;
     static constexpr LONG kChaserVisibleKind = 70, kChaserUVKind = 80;
 
@@ -94,6 +97,14 @@ public:
     QCheckBox* GetBackgroundButton() const { return m_backgroundButton; }
     bool IsIgnoringAotfUpdates() const { return m_ignoreAotfUpdates; }
 
+    // "Ctrl": the laser control dialog, closed first when it is open, opens anew.
+    void OpenLaserControlDialog();
+    // The dialog's panel, then its frame, go.
+    void CloseLaserControlDialog();
+    QPushButton* GetLaserControlButton() const { return m_laserControlButton; }
+    QWidget* GetLaserControlFrame() const { return m_laserFrame; }
+    QWidget* GetLaserControlPanel() const { return m_laserPanel; }
+
     // Clicks of the tabs, shutters and background box.
     void OnTab(EPath path);
     void OnShutter(EPath path);
@@ -102,6 +113,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void DrawBackground(CDC& dc) override;
+    // The dialog's close (35268), passed on by its frame, closes it; every notice is taken.
+    BOOL OnNotify(WPARAM wParam, const NMHDR* header) override;
 
 private:
     struct SShutterControls {
@@ -121,6 +134,7 @@ private:
     QPushButton* CreateTab(EPath path, const CString& caption, const RECT& rect);
     void CreateShutterControls(EPath path, CWndAOTFFilterSettings& page, int lineCount);
     void CreateBackgroundButton();
+    void CreateLaserControlButton(CWndAOTFFilterSettings& page, int lineCount);
     RECT GetColumnRect(int column);
     void CreateSliders(EPath path, CModelAotf& model, CWndAOTFFilterSettings& page, int firstColumn,
                        bool unitOnLastLine);
@@ -153,4 +167,8 @@ private:
     std::array<QPushButton*, kPathCount> m_tabs{};
     std::array<SShutterControls, kPathCount> m_shutters{};
     QCheckBox* m_backgroundButton = nullptr;
+    QPushButton* m_laserControlButton = nullptr;
+    // The open laser control dialog; null when closed or when the windows have gone.
+    QPointer<QWidget> m_laserFrame;
+    QPointer<QWidget> m_laserPanel;
 };

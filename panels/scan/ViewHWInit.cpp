@@ -63,6 +63,8 @@ void CViewHWInit::OnMessage(CLSubscriptive* message) {
     AddLine(QString::fromStdWString(device->GetText().Str()));
     m_list->setCurrentRow(m_list->count() - 1);
     m_list->scrollToItem(m_list->currentItem());
+    // While the initialisation holds the GUI thread the line is painted now.
+    m_list->repaint();
 }
 
 void CViewHWInit::AddLine(const QString& text) {

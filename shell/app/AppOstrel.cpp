@@ -48,6 +48,7 @@
 #include "shell/frames/FrameMirellAnnotation.h"
 #include "shell/frames/FrameMirellQuantify.h"
 #include "shell/frames/FrameMirellViewer.h"
+#include "shell/frames/MiniFrames.h"
 #include "store/base/VeskDebugSystem.h"
 #include "store/base/VeskException.h"
 #include "store/client/VessamoClient.h"
@@ -313,7 +314,7 @@ void CAppOstrel::LoadHardwareTree(bool initialize) {
     }
     if (initialize && !GetDeviceTreeContainer()->GetDevices().empty()) {
         try {
-            m_pRootObject->Initialize();
+            CMiniFrameHWInit::ShowWhile([this] { m_pRootObject->Initialize(); });
         } catch (CLErrorPtr& error) {
             ShowErrorBox(error);
         }

@@ -6,6 +6,7 @@
 #include "workspace/core/DialogHelpReader.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -179,6 +180,16 @@ bool CMiniFrameHWInit::OnCreate() {
     }
     CentreOnScreen(*this);
     return true;
+}
+
+void CMiniFrameHWInit::ShowWhile(const std::function<void()>& initialize) {
+    CMiniFrameHWInit frame;
+    if (frame.Create(QStringLiteral("Hardware Initialization"), RECT{0, 0, kWidth, kHeight}, nullptr)) {
+        frame.show();
+        // On the screen before the initialisation holds the GUI thread; the view paints each line itself.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    initialize();
 }
 
 void CMiniFrameProgressView::OnClose() {

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -154,8 +155,14 @@ class CMiniFrameHWInit : public CMiniFramePanel {
     DECLARE_DYNCREATE(CMiniFrameHWInit)
 
 public:
+    static constexpr int kWidth = 300, kHeight = 320;
+
     CMiniFrameHWInit();
     QWidget* GetView() const { return m_view; }
+
+    // Runs the hardware's initialisation while the frame, in the middle of the screen, lists the
+    // devices as they report; the frame goes when the initialisation ends, also by an error.
+    static void ShowWhile(const std::function<void()>& initialize);
 
 protected:
     bool OnCreate() override;

@@ -1,8 +1,10 @@
 #include "shell/frames/PanelWindows.h"
 
+#include "shell/frames/FrameMain.h"
 #include "shell/frames/MiniFrames.h"
 #include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/LaserControlDialog.h"
 #include "workspace/core/PanelDescriptors.h"
 
 #include <memory>
@@ -58,9 +60,29 @@ CDescriptorPanelView::SWindows MakeWindows(const SPanelWindows& panel, CDescript
     return {frame.release(), view};
 }
 
+// The laser control dialog stands at the same place whenever it opens.
+constexpr RECT kLaserDialogRect{500, 500, 900, 960};
+
+SLaserControlDialog MakeLaserControlDialog(QWidget* owner) {
+    auto frame = std::make_unique<CMiniFrameMPControl>();
+    frame->SetOwner(owner);
+    if (!frame->Create(QStringLiteral("Laser Control Dialog"), kLaserDialogRect, CFrameMain::GetMainFrame()))
+        return {};
+    std::unique_ptr<QWidget> made(CreateWindowByClassName("CViewMPControl"));
+    auto* panel = dynamic_cast<CBaseDlgControl*>(made.get());
+    if (panel == nullptr)
+        return {};
+    made.release();
+    if (!panel->Create(RECT{0, 0, frame->width(), frame->height()}, frame.get(), 0))
+        return {};
+    frame->show();
+    return {frame.release(), panel};
+}
+
 } // namespace
 
 void RegisterPanelWindows() {
+    CLaserControlDialog::SetMaker(&MakeLaserControlDialog);
     for (const SPanelWindows& panel : kPanels)
         CDescriptorPanelView::SetWindowsCreator(
             panel.descriptorKind,

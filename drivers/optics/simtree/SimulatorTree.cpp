@@ -7,6 +7,7 @@
 #include "devices/framework/LogicalDevice.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/Folders.h"
+#include "devices/logical/Laser.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/optics/DrvAotfCrystalSimulator.h"
 #include "drivers/optics/DrvAotfSimulator.h"
@@ -16,6 +17,7 @@
 #include "drivers/optics/DrvShutterSimulator.h"
 #include "drivers/optics/SimulatorClasses.h"
 #include "drivers/peripherals/DrvAxis.h"
+#include "drivers/peripherals/DrvLaser.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 
 #include <stdexcept>
@@ -28,6 +30,10 @@ constexpr LONG kUVAotf = 20;
 constexpr LONG kBeamSplitter = 60;
 constexpr LONG kCrystalChannels = 8;
 constexpr LONG kTransmissionChannel = 100;
+// The multiphoton path: the modulator's offset and gain lines (their laser-line codes 0 and 1) and the
+// tunable laser the multiphoton panel drives.
+constexpr LONG kModulatorLines[] = {0, 1};
+constexpr LONG kMultiphotonLaser = 50;
 
 // Actuator types of the simulator: the scan axes, the pinhole, three filter wheels (none of them the
 // beam expander or another wheel that the start-up check would ask about) and the rotator.
@@ -79,6 +85,7 @@ public:
 
         Logical(L"CAotf", Aotf(kVisibleAotf));
         Logical(L"CAotf", Aotf(kUVAotf));
+        AddMultiphotonPath(m_root, m_scanCtrl);
         CDevice* beamSplitter = Logical(L"CAotf", Aotf(kBeamSplitter));
         for (LONG crystal = 1; crystal <= 2; ++crystal) {
             auto& driver = Driver<CDrvAotfCrystalSimulator>(m_root, L"CDrvAotfCrystalSimulator");
@@ -113,6 +120,22 @@ public:
         }
 
         Logical(L"CDigitalCamera", Driver<CPhysicalDevice>(m_root, L"CDrvDigitalCameraSimulator"));
+    }
+
+    void AddMultiphotonPath(CDevice* driverParent, CDevice* logicalParent) {
+        auto& modulator = Driver<CDrvAotfSimulator>(driverParent, L"CDrvAotfSimulator");
+        Check(modulator.put_AotfType(CDrvAotfSimulator::kModulator), "an AOTF kind");
+        for (LONG line = 0; line < LONG(std::size(kModulatorLines)); ++line) {
+            Check(modulator.put_LaserLineOf(line, kModulatorLines[line]), "a modulator line");
+            Check(modulator.put_PhysicalChannelOf(line, line), "a modulator channel");
+        }
+        Link(Add(logicalParent, L"CAotf"), modulator);
+        // Below the modulator, which names its path after the lasers among its children.
+        auto& driver = Driver<CDrvLaser>(&modulator, L"CDrvLaser");
+        driver.SetLaserName(L"MP");
+        auto& laser = dynamic_cast<CLaser&>(*Add(logicalParent, L"CLaser"));
+        laser.SetLaserType(kMultiphotonLaser);
+        Link(&laser, driver);
     }
 
 private:
@@ -207,6 +230,11 @@ void FillSimulatorStartUpSetting(const CDeviceTreeContainer& container, CFilterS
         state.m_Variant = CLVariant(CString(L"Active"));
         setting.AddRecord(state);
     }
+}
+
+void AddSimulatedMultiphotonPath(CDeviceTreeContainer& container, CDevice* driverParent,
+                                 CDevice* logicalParent) {
+    CSimulatorTreeBuilder(container).AddMultiphotonPath(driverParent, logicalParent);
 }
 
 void BuildSimulatorTree(CDeviceTreeContainer& container, LONG systemType) {

@@ -14,6 +14,11 @@ class CFilterSetting;
 // Builds the tree into the container, which must hold none yet; the scan controller reports the
 // scanner system type. Nothing is initialised.
 void BuildSimulatorTree(CDeviceTreeContainer& container, LONG systemType);
+// The simulated instrument's multiphoton path: the modulator (AOTF kind 50) with its offset and gain
+// lines and, below it, the driver of the tunable laser (type 50); the drivers below the driver parent,
+// the logical AOTF and laser below the logical parent. The tree builds it as it builds the rest.
+void AddSimulatedMultiphotonPath(CDeviceTreeContainer& container, CDevice* driverParent,
+                                 CDevice* logicalParent);
 // Saves the trees of both simulated systems under the file names the program looks for, into the
 // folder, which must exist. A failure raises the container's file error.
 void WriteSimulatorTrees(const std::filesystem::path& folder);

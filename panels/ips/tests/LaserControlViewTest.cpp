@@ -2,6 +2,7 @@
 // 0..4095), shutters and excitation filter wheels, in a plain parent and once inside the panel opened by
 // its button; commands are recorded as macro lines, AOTF changes as they are published.
 
+#include "panels/hardware/ViewMPControl.h"
 #include "panels/ips/IPSLaserControlView.h"
 #include "panels/ips/WndAOTFFilterSettings.h"
 #include "panels/scan/ViewIPS.h"
@@ -11,8 +12,10 @@
 #include "automation/core/ModelMessages.h"
 #include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelLaser.h"
 #include "automation/hardware/ModelSettings.h"
 #include "commands/actions/GuiActionRows.h"
+#include "controls/Button.h"
 #include "controls/ScrollSlider.h"
 #include "devices/logical/Aotf.h"
 #include "devices/logical/FilterWheel.h"
@@ -22,6 +25,7 @@
 #include "devices/logical/Slot.h"
 #include "devices/logical/tests/TestWheelStage.h"
 #include "dialogs/ValueDialogs.h"
+#include "drivers/optics/simtree/SimulatorTree.h"
 #include "foundation/LPublisher.h"
 #include "foundation/gui/WinMgr.h"
 #include "jobs/ModelScanner.h"
@@ -33,6 +37,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -435,6 +441,104 @@ TEST_F(SimulatedPanelTest, ThePanelOpenedByItsButtonHoldsTheLaserView) {
     EXPECT_EQ(view->GetSliders(View::kVisible).size(), 3u);
     EXPECT_EQ(view->GetSliders(View::kUV).size(), 2u);
     EXPECT_GE(view->width(), view->GetRequiredWidth());
+}
+
+// The simulated instrument's multiphoton path (its modulator and the tunable laser behind it) beside a
+// visible AOTF.
+class MultiphotonLaserTest : public LaserControlViewTest {
+protected:
+    MultiphotonLaserTest() : LaserControlViewTest({{10, {488, 514, 633}}}) {}
+    void AddDevices() override {
+        LaserControlViewTest::AddDevices();
+        AddSimulatedMultiphotonPath(*GetDeviceTreeContainer(), root, scanCtrl);
+    }
+    static CViewMPControl* Panel(const View& view) {
+        return dynamic_cast<CViewMPControl*>(view.GetLaserControlPanel());
+    }
+};
+
+TEST_F(MultiphotonLaserTest, CtrlOnTheMPPageOpensTheLaserControlDialogAnewEachTime) {
+    Send(kGuiActionIPS, kButtonLatched);
+    CViewIPS* ips = CViewIPS::GetOpenPanel();
+    ASSERT_NE(ips, nullptr);
+    auto* view = dynamic_cast<View*>(ips->GetLaserControlView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetTab(View::kMP), nullptr);
+    EXPECT_EQ(view->GetTab(View::kMP)->text(), QStringLiteral("MP"));
+    QPushButton* ctrl = view->GetLaserControlButton();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->parentWidget(), view->GetPage(View::kMP));
+    EXPECT_EQ(ctrl->text(), QStringLiteral("Ctrl"));
+    EXPECT_EQ(GetDlgCtrlID(*ctrl), View::kLaserControlButtonId);
+    // Right of the two modulator lines: r = 33 * 2 + 38.
+    EXPECT_EQ(Rect(ctrl), Rect(74, 60, 114, 90));
+    view->GetTab(View::kMP)->click();
+    ips->window()->resize(700, 600);
+    QApplication::processEvents();
+    QDir().mkpath(PANELS_IPS_ARTIFACT_DIR);
+    EXPECT_TRUE(
+        ips->window()->grab().save(QString(PANELS_IPS_ARTIFACT_DIR) + "/CIPSLaserControlView-ctrl.png"));
+
+    ctrl->click();
+    QPointer<QWidget> first = view->GetLaserControlFrame();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(Panel(*view), nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->geometry(), QRect(500, 500, 400, 460));
+    EXPECT_EQ(Panel(*view)->parentWidget(), first.data());
+    EXPECT_EQ(Panel(*view)->geometry(), first->rect());
+    // The simulated laser answers with its own values; typed wavelengths tune it.
+    auto* edit = Item<QLineEdit>(*Panel(*view), CViewMPControl::kEditId);
+    EXPECT_EQ(edit->text(), QStringLiteral("800"));
+    edit->setText(QStringLiteral("850"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(app->GetHardware()->GetLaser()->GetWavelength(), 850);
+    EXPECT_TRUE(first->grab().save(QString(PANELS_IPS_ARTIFACT_DIR) + "/laser-control-dialog.png"));
+
+    // "Ctrl" again: the open dialog goes and a new one opens at the same place.
+    first->move(10, 10);
+    ctrl->click();
+    QPointer<QWidget> second = view->GetLaserControlFrame();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second.data(), first.data());
+    EXPECT_FALSE(first.isNull() ? false : first->isVisible());
+    EXPECT_EQ(second->geometry().topLeft(), QPoint(500, 500));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(macro.empty());
+}
+
+TEST_F(MultiphotonLaserTest, ThePanelsCloseButtonAndTheFramesCloseBoxCloseTheDialog) {
+    View& view = MakeView();
+    ASSERT_NE(view.GetLaserControlButton(), nullptr);
+    view.GetLaserControlButton()->click();
+    QPointer<QWidget> frame = view.GetLaserControlFrame();
+    ASSERT_NE(Panel(view), nullptr);
+    CLButton* close = Panel(view)->GetCloseButton();
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(view.GetLaserControlFrame(), nullptr);
+    EXPECT_EQ(view.GetLaserControlPanel(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+
+    view.GetLaserControlButton()->click();
+    frame = view.GetLaserControlFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    EXPECT_EQ(view.GetLaserControlFrame(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+
+    // Without its view the dialog stays open and goes by its own close box.
+    view.GetLaserControlButton()->click();
+    frame = view.GetLaserControlFrame();
+    ASSERT_NE(frame, nullptr);
+    parent.reset();
+    EXPECT_TRUE(frame->isVisible());
+    frame->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
 }
 
 } // namespace

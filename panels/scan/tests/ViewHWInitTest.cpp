@@ -9,6 +9,13 @@
 #include "platform/testing/QtTestApp.h"
 #include "shell/frames/MiniFrames.h"
 
+#include "automation/ModelApplication.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/Folders.h"
+#include "devices/logical/ScanCtrlUnit.h"
+#include "foundation/LErrorPtr.h"
+#include "panels/testing/PanelsOnInstrument.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -90,6 +97,71 @@ TEST_F(ViewHWInitTest, EveryReportingDeviceAddsALineAndTheNewestStaysSelectedAnd
 
     std::filesystem::create_directories(PANELS_SCAN_ARTIFACT_DIR);
     m_frame->grab().save(QStringLiteral(PANELS_SCAN_ARTIFACT_DIR "/CViewHWInit.png"));
+}
+
+// The start-up's hardware initialisation on the simulated instrument, as the program runs it: the frame
+// stands while the devices come up and lists each one; one device links to a driver that is missing.
+class HardwareInitialisationTest : public PanelsOnInstrumentTest {
+protected:
+    // Added once the fixture's hardware is up, which it would otherwise fail.
+    void AddOrphan() {
+        auto* orphan = Add<CDetectionUnit>(scanCtrl);
+        orphan->SetPhysicalDeviceName(L"No Such Detector");
+        orphanName = orphan->GetName();
+    }
+    static CMiniFrameHWInit* OpenFrame() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* frame = dynamic_cast<CMiniFrameHWInit*>(widget); frame && frame->isVisible())
+                return frame;
+        return nullptr;
+    }
+    CString orphanName;
+};
+
+TEST_F(HardwareInitialisationTest, TheFrameListsEveryDeviceWhileTheHardwareComesUpAndThenGoes) {
+    app->DeInitialize();
+    AddOrphan();
+    QStringList lines;
+    bool failed = false;
+    QRect frameRect;
+    try {
+        CMiniFrameHWInit::ShowWhile([&] {
+            CMiniFrameHWInit* frame = OpenFrame();
+            ASSERT_NE(frame, nullptr);
+            frameRect = frame->geometry();
+            // What the operator sees as the devices report.
+            struct SAtEnd {
+                CMiniFrameHWInit* frame;
+                QStringList& lines;
+                ~SAtEnd() {
+                    auto* list =
+                        dynamic_cast<QListWidget*>(GetDlgItem(*frame->GetView(), CViewHWInit::kListId));
+                    for (int row = 0; row < list->count(); ++row)
+                        lines << list->item(row)->text();
+                    EXPECT_EQ(list->currentRow(), list->count() - 1);
+                    std::filesystem::create_directories(PANELS_SCAN_ARTIFACT_DIR);
+                    frame->grab().save(QStringLiteral(PANELS_SCAN_ARTIFACT_DIR "/CViewHWInit-startup.png"));
+                }
+            } atEnd{frame, lines};
+            app->Initialize();
+        });
+    } catch (const CLErrorPtr&) {
+        // The device that failed is named by the application's error, as the start-up shows it.
+        failed = true;
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(OpenFrame(), nullptr);
+    EXPECT_EQ(frameRect.size(), QSize(CMiniFrameHWInit::kWidth, CMiniFrameHWInit::kHeight));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.front(), QStringLiteral("Start initialization"));
+    const QString orphan = QString::fromStdWString(orphanName.Str());
+    EXPECT_TRUE(lines.contains(QStringLiteral("Initializing ") + orphan + QStringLiteral("...")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("   ...Error reported by ") + orphan + QStringLiteral(" !")));
+    const QString unit = QString::fromStdWString(scanCtrl->GetName().Str());
+    EXPECT_TRUE(lines.contains(QStringLiteral("Initializing ") + unit + QStringLiteral("...")));
+    // Folders report nothing of their own.
+    const QString tree = QString::fromStdWString(root->GetName().Str());
+    EXPECT_FALSE(lines.contains(QStringLiteral("Initializing ") + tree + QStringLiteral("...")));
 }
 
 } // namespace

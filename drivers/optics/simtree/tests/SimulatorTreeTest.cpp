@@ -5,9 +5,11 @@
 #include "devices/framework/Hardware.h"
 #include "devices/framework/LogicalDevice.h"
 #include "devices/framework/testing/DeviceTestSupport.h"
+#include "devices/logical/Aotf.h"
 #include "devices/logical/DeviceAccess.h"
 #include "devices/logical/FilterWheel.h"
 #include "devices/logical/Folders.h"
+#include "devices/logical/Laser.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Slot.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
@@ -51,13 +53,14 @@ const std::map<std::string, int> kDriverCounts = {{"CDrvScanCtrlSimulator", 1},
                                                   {"CDrvFrameGrabberSimulator32", 1},
                                                   {"CDrvPmtSimulator", 5},
                                                   {"CDrvActuatorSimulator", 8},
-                                                  {"CDrvAotfSimulator", 3},
+                                                  {"CDrvAotfSimulator", 4},
                                                   {"CDrvAotfCrystalSimulator", 2},
                                                   {"CDrvShutterSimulator", 4},
                                                   {"CDrvStageControllerSimulator", 1},
                                                   {"CDrvAxis", 3},
                                                   {"CDrvMirrorDeviceSimulator", 4},
-                                                  {"CDrvDigitalCameraSimulator", 1}};
+                                                  {"CDrvDigitalCameraSimulator", 1},
+                                                  {"CDrvLaser", 1}};
 
 class SimulatorTreeTest : public DeviceTest {
 protected:
@@ -170,8 +173,15 @@ TEST_F(SimulatorTreeTest, EachShippedTreeInitialisesWithoutErrorAndReportsItsSys
             EXPECT_TRUE(device->IsInitialized()) << device->GetName().ToUtf8();
             EXPECT_FALSE(device->HasError()) << device->GetName().ToUtf8();
         }
-        for (LONG kind : {10, 20, 60})
+        for (LONG kind : {10, 20, 50, 60})
             EXPECT_NE(GetAotf(kind), nullptr) << kind;
+        // The multiphoton path's modulator names its path after the tunable laser behind it.
+        EXPECT_EQ(GetAotf(50)->GetLaserLineCount(), 2);
+        CString names;
+        GetAotf(50)->GetLaserNames(names);
+        EXPECT_EQ(names, CString(L"MP"));
+        ASSERT_NE(GetLaser(50), nullptr);
+        EXPECT_EQ(GetLaser(50)->GetWavelengthMin(), 710);
         EXPECT_EQ(GetScanCtrlUnit()->GetSystemType(), eSIMULATOR);
         DeleteHardwareObjects();
     }
