@@ -5,6 +5,7 @@
 #include "roi/core/PointSet.h"
 
 #include <algorithm>
+#include <type_traits>
 
 CPlaneMaskRuns::CPlaneMaskRuns(CPointSet& mask, uint32_t width, uint32_t height)
     : m_width(width), m_height(height) {
@@ -126,8 +127,15 @@ void CMappedPlanes::SumSamples(const BYTE* plane, const CPlaneMaskRuns& runs, SM
         const Sample* first = samples + uint64_t(run.y) * m_rowStride + uint64_t(run.x) * m_columnStride;
         uint64_t total = 0, count = 0;
         if (everyValueBinned && m_columnStride == 1) {
-            for (uint32_t i = 0; i < run.length; ++i)
-                total += first[i];
+            // 65536 samples of at most 16 bits sum within 32 bits, which vectorises better than 64.
+            using Partial = std::conditional_t<sizeof(Sample) <= 2, uint32_t, uint64_t>;
+            for (uint32_t start = 0; start < run.length; start += 65536) {
+                const uint32_t end = std::min(run.length, start + 65536);
+                Partial partial = 0;
+                for (uint32_t i = start; i < end; ++i)
+                    partial += first[i];
+                total += partial;
+            }
             count = run.length;
         } else {
             for (uint32_t i = 0; i < run.length; ++i) {
