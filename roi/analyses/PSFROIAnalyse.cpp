@@ -1,7 +1,6 @@
 #include "roi/analyses/PSFROIAnalyse.h"
 
 #include "foundation/ToolCtrlProgress.h"
-#include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
