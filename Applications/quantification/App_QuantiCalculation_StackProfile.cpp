@@ -3,6 +3,7 @@
 #include "Applications/quantification/App_QuantiCalculation_Histogram.h"
 #include "Applications/quantification/App_QuantiCalculation_Profile.h"
 #include "Applications/quantification/App_QuantiResults.h"
+#include "imagemodel/VeskReleasing.h"
 #include "imagetools/processing/core/HistogramTools.h"
 #include "imagetools/processing/core/MappedPlanes.h"
 #include "imagetools/processing/core/ProfileTools.h"
@@ -120,12 +121,22 @@ bool CApp_QuantiCalculation_StackProfile::CalculateImage(const CImageAnalyser& i
     if (!volume)
         return false;
     resultImage.Attach(CreateZProfileImage(volume.get()));
-    if (!resultImage.IsImageValid() ||
-        !CalculateZProfile(volume.get(), resultImage.GetResultImage(), roi, nullptr)) {
+    bool profiled = false;
+    if (resultImage.IsImageValid()) {
+        // Both images stay mapped until the results are evaluated, so that every step shares the
+        // mappings instead of asking the store for the memory again.
+        using KetraVessamo::CVeskMemoryAccess;
+        const VeskHeld<CVeskMemoryAccess> inputSamples(volume->GetDataPointer(KetraVessamo::VeskFlushNone));
+        const VeskHeld<CVeskMemoryAccess> profileSamples(
+            resultImage.GetResultImage()->GetDataPointer(KetraVessamo::VeskFlushNone));
+        profiled = CalculateZProfile(volume.get(), resultImage.GetResultImage(), roi, nullptr);
+        if (profiled)
+            EvaluateResults(input, channel, element, resultImage, values, settings);
+    }
+    if (!profiled) {
         resultImage.Release();
         return false;
     }
-    EvaluateResults(input, channel, element, resultImage, values, settings);
     return resultImage.IsImageValid();
 }
 
