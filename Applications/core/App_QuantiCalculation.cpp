@@ -20,3 +20,17 @@ bool CApp_QuantiCalculation::GetElementDescription(uint32_t element, SElementDes
     }
     return false;
 }
+
+bool CApp_QuantiCalculation::GetElementName(uint32_t element, CString& name) const {
+    const uint32_t listed = m_elementList.GetCount();
+    if (element < listed) {
+        if (!m_elementList.GetName(element, name))
+            name = CString();
+        return true;
+    }
+    if (element - listed < m_extraElements.size()) {
+        name = m_extraElements[element - listed].name;
+        return true;
+    }
+    return false;
+}

@@ -36,6 +36,8 @@ public:
     uint32_t GetElementCount() const;
     // False past the last element.
     bool GetElementDescription(uint32_t element, SElementDescription& description) const;
+    // The description's name alone, without the stamp that sums the element's regions.
+    bool GetElementName(uint32_t element, CString& name) const;
     uint32_t GetChangeCount() const { return m_nChangeCount; }
     // The frame shown: the element list's regions are those of its tracks at this frame.
     void SetCurrentFrame(uint32_t frame, bool includeSkipped) {

@@ -40,17 +40,23 @@ void CApp_QuantiROIManager::SetLastFrame(uint32_t frame) {
 
 bool CApp_QuantiROIManager::GetTrackInfo(uint32_t track, CString& name, uint32_t& stamp,
                                          COLORREF& colour) const {
-    if (track >= m_tracks.size() || m_tracks[track]->positions.empty())
+    if (!GetTrackName(track, name))
         return false;
     const SRoiPositionsInfo& info = *m_tracks[track];
-    const CROI* first = RegionAt(info, info.positions.begin()->first);
-    if (!first)
-        return false;
     stamp = 0;
     for (const auto& [frame, id] : info.positions)
         stamp += ShapeChecksumAt(info, frame);
+    colour = RegionAt(info, info.positions.begin()->first)->GetColour();
+    return true;
+}
+
+bool CApp_QuantiROIManager::GetTrackName(uint32_t track, CString& name) const {
+    if (track >= m_tracks.size() || m_tracks[track]->positions.empty())
+        return false;
+    const SRoiPositionsInfo& info = *m_tracks[track];
+    if (!RegionAt(info, info.positions.begin()->first))
+        return false;
     name = info.name;
-    colour = first->GetColour();
     return true;
 }
 

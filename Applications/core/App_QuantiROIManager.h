@@ -58,6 +58,8 @@ public:
     // false past the last track or for a track without regions.
     bool GetTrackInfo(uint32_t track, CString& name, uint32_t& stamp, COLORREF& colour) const;
     bool GetTrackInfo(uint32_t track, SElementDescription& description) const;
+    // The name alone, with the answer of GetTrackInfo, without summing the stamp over the frames.
+    bool GetTrackName(uint32_t track, CString& name) const;
     // The stored region; null past the last track or without one at the frame.
     CROI* GetROI(uint32_t track, uint32_t frame) const;
     CROI* GetCurrentROI(uint32_t track) const { return GetROI(track, m_currentFrame); }
@@ -109,6 +111,7 @@ public:
     void Rebuild(const CROIs& rois);
     uint32_t GetCount() const { return m_tracks.GetNumberOfTracks(); }
     bool GetDescription(uint32_t element, SElementDescription& description) const;
+    bool GetName(uint32_t element, CString& name) const { return m_tracks.GetTrackName(element, name); }
     // The region standing for the element at the current frame; null past the count.
     CROI* GetROI(uint32_t element) const { return m_tracks.GetCurrentROI(element); }
     void SetCurrentFrame(uint32_t frame, bool includeSkipped) {

@@ -26,6 +26,20 @@ bool IsEarlier(const CNDTimeStamp& stamp, const CNDTimeStamp& than) {
     return stamp.IsValidDate() && than.IsValidDate() && stamp.GetSecondsSince(than, seconds) && seconds < 0;
 }
 
+// Keeps the samples of the images a calculation writes and reads in several steps mapped until it
+// ends, so that every step shares one mapping instead of asking the store for the memory again.
+class CHeldMappings {
+public:
+    void Hold(const CNDMultiDimImage* image) {
+        if (image)
+            m_held.emplace_back(image->GetDataPointer(KetraVessamo::VeskFlushNone));
+    }
+    void Clear() { m_held.clear(); }
+
+private:
+    std::vector<VeskHeld<KetraVessamo::CVeskMemoryAccess>> m_held;
+};
+
 } // namespace
 
 CProfileView CApp_QuantiCalculation_MultiTimeStack::GetProfileView(const CNDMultiDimImage* image,
@@ -249,6 +263,7 @@ bool CApp_QuantiCalculation_MultiTimeStack::CreateResults(CNDImageCollection& in
     CLSubject parameters = GetParameters();
     parameters.SetValueByName<unsigned long>(CNDDegreeOfFreedom(TimeKind()).GetCode(), 0);
     std::vector<std::unique_ptr<CNDMultiDimImage>> profiles;
+    CHeldMappings held;
     std::vector<STimeStackInfo> infos;
     std::shared_ptr<CNDTimeStamp> earliest;
     // A series from which no block could be cut ends the loop one series later.
@@ -268,16 +283,20 @@ bool CApp_QuantiCalculation_MultiTimeStack::CreateResults(CNDImageCollection& in
         cutFailed = outcome == ESeries::NoBlock;
         if (!CImageAnalyser(profile.get()).IsImageValid())
             continue;
+        held.Hold(profile.get());
         info.profile = profile.get();
         profiles.push_back(std::move(profile));
         infos.push_back(std::move(info));
     }
     std::unique_ptr<CNDMultiDimImage> joined = BuildTimeProfile(infos, earliest.get());
+    held.Hold(joined.get());
     EvaluateTimeProfile(infos, joined.get(), result.results, element, channel);
+    const bool valid = CImageAnalyser(joined.get()).IsImageValid();
+    std::unique_ptr<CNDMultiDimImage> fit = valid && HasFitImage() ? CreateFitImage(joined.get()) : nullptr;
+    held.Clear();
     profiles.clear();
-    if (!CImageAnalyser(joined.get()).IsImageValid())
+    if (!valid)
         return false;
-    std::unique_ptr<CNDMultiDimImage> fit = HasFitImage() ? CreateFitImage(joined.get()) : nullptr;
     result.AddResultImage(std::move(joined));
     if (fit)
         result.AddResultImage(std::move(fit));

@@ -164,10 +164,10 @@ CString CApp_QuantiCalculation_Physiology::MakeKey(uint32_t channel, const CStri
 }
 
 std::optional<CString> CApp_QuantiCalculation_Physiology::FindKey(uint32_t element, uint32_t channel) const {
-    SElementDescription description;
-    if (!GetElementDescription(element, description))
+    CString name;
+    if (!GetElementName(element, name))
         return std::nullopt;
-    return MakeKey(channel, description.name);
+    return MakeKey(channel, name);
 }
 
 uint32_t CApp_QuantiCalculation_Physiology::ElementStamp(uint32_t element) const {
@@ -365,14 +365,14 @@ bool CApp_QuantiCalculation_Physiology::CatchUpStep(const CNDImageCollection& in
             const auto found = curve->find(uint32_t(state->previousFrame));
             previous = found != curve->end() ? &found->second : nullptr;
         }
-        CNDRelativeTimeStamps stamps = StampsOf(image);
+        const std::vector<STimeStamp> stamps = StampsOf(image).GetTimeStamps();
         CRecordingSamples samples(image);
-        const uint32_t count = uint32_t(std::max(stamps.GetCount(), 0));
+        const uint32_t count = uint32_t(stamps.size());
         while (state->stampIndex < count) {
             const uint32_t position = state->stampIndex++;
-            STimeStamp stamp;
+            const STimeStamp& stamp = stamps[position];
             // An entry that cannot be read gives no frame: it is passed over.
-            if (!stamps.GetTimeStamp(int32_t(position), stamp) || stamp.frame < 0)
+            if (stamp.frame < 0)
                 continue;
             const uint32_t frame = uint32_t(stamp.frame);
             CROI* roi = tracks.GetROI(element, frame);

@@ -3,16 +3,34 @@
 #include "Applications/quantification/App_QuantiCalculation_Histogram.h"
 #include "Applications/quantification/App_QuantiCalculation_Profile.h"
 #include "Applications/quantification/App_QuantiResults.h"
+#include "imagemodel/VeskReleasing.h"
 #include "imagetools/processing/core/HistogramTools.h"
+#include "imagetools/processing/core/MappedPlanes.h"
 #include "imagetools/processing/core/ProfileTools.h"
 #include "roi/analyses/PSFROIAnalyse.h"
+#include "roi/core/ROI.h"
 
 #include <deque>
+#include <optional>
 
 namespace {
 
 CString CodeOf(uint32_t kind) {
     return CNDDegreeOfFreedom(kind).GetCode();
+}
+
+// The samples of the plane under the region's mask that a histogram of the plane's depth counts; none
+// for a depth without histogram or samples neither 1 nor 2 bytes wide.
+std::optional<uint64_t> CountedPixels(const CNDMultiDimImage& plane, CROI& roi) {
+    const std::optional<SSampleBinning> binning = SSampleBinning::OfHistogram(plane.GetBitsPerSample());
+    CPointSet* mask = roi.GetPointSet();
+    const CMappedPlanes samples(plane);
+    if (!binning || !mask || !samples.IsValid() || samples.GetBytesPerSample() > 2)
+        return std::nullopt;
+    SMaskedSum counted;
+    if (!samples.SumEveryPlane(CPlaneMaskRuns(*mask, samples.GetWidth(), samples.GetHeight()), counted, *binning))
+        return std::nullopt;
+    return counted.count;
 }
 
 } // namespace
@@ -103,12 +121,22 @@ bool CApp_QuantiCalculation_StackProfile::CalculateImage(const CImageAnalyser& i
     if (!volume)
         return false;
     resultImage.Attach(CreateZProfileImage(volume.get()));
-    if (!resultImage.IsImageValid() ||
-        !CalculateZProfile(volume.get(), resultImage.GetResultImage(), roi, nullptr)) {
+    bool profiled = false;
+    if (resultImage.IsImageValid()) {
+        // Both images stay mapped until the results are evaluated, so that every step shares the
+        // mappings instead of asking the store for the memory again.
+        using KetraVessamo::CVeskMemoryAccess;
+        const VeskHeld<CVeskMemoryAccess> inputSamples(volume->GetDataPointer(KetraVessamo::VeskFlushNone));
+        const VeskHeld<CVeskMemoryAccess> profileSamples(
+            resultImage.GetResultImage()->GetDataPointer(KetraVessamo::VeskFlushNone));
+        profiled = CalculateZProfile(volume.get(), resultImage.GetResultImage(), roi, nullptr);
+        if (profiled)
+            EvaluateResults(input, channel, element, resultImage, values, settings);
+    }
+    if (!profiled) {
         resultImage.Release();
         return false;
     }
-    EvaluateResults(input, channel, element, resultImage, values, settings);
     return resultImage.IsImageValid();
 }
 
@@ -125,17 +153,16 @@ bool CApp_QuantiCalculation_StackProfile::EvaluateResults(const CImageAnalyser& 
         CreateInputPlane(input, channel, StackStartParameters(analyser->GetStackDOF()), nullptr);
     if (!plane)
         return false;
-    const std::unique_ptr<CNDMultiDimImage> histogram =
-        CreateHistogram(plane.get(), plane->GetBitsPerSample());
-    SStatisticValues region;
-    if (!histogram || !FillHistogram(histogram.get(), plane.get(), roi) ||
-        !ComputeHistogramStatistics(histogram.get(), region))
+    const std::optional<uint64_t> counted = CountedPixels(*plane, *roi);
+    if (!counted)
         return false;
     CQuantity pixelArea;
     ComputePixelArea(input, pixelArea);
-    const double pixels = region[0].GetValue();
+    const double pixels = double(*counted);
+    CQuantity pixelCount;
+    pixelCount.SetFromUnitText(pixels, L"");
     const std::pair<const wchar_t*, CQuantity> entries[] = {
-        {L"#Pixel(ROI)", region[0]},
+        {L"#Pixel(ROI)", pixelCount},
         {L"Area", pixelArea.Multiply(pixels)},
         {L"Length", GetCurveLength(resultImage)},
         {L"Mean Amplitude", statistics[1]},

@@ -1,11 +1,10 @@
 #include "roi/analyses/PSFROIAnalyse.h"
 
 #include "foundation/ToolCtrlProgress.h"
-#include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
-#include "imagetools/processing/core/NDILMaskedRunIterator.h"
+#include "imagetools/processing/core/MappedPlanes.h"
 #include "imagetools/processing/core/NDILSubSpaceIterator.h"
 #include "roi/core/ROI.h"
 
@@ -85,17 +84,6 @@ uint32_t* ProfileSamples(const Access& access, uint32_t count) {
     return access && access->GetSize() >= uint64_t(count) * 4
                ? reinterpret_cast<uint32_t*>(access->GetMemoryPtr())
                : nullptr;
-}
-
-// The sum and number of the samples under the mask, over the runs still to come.
-template <typename T> void SumMaskedSamples(CNDILMaskedRunIterator& runs, uint64_t& sum, uint64_t& count) {
-    uint32_t length = 0;
-    int32_t left = 1;
-    while (left > 0 && runs.NextRun(length, left)) {
-        for (uint32_t i = 0; i < length; ++i)
-            sum += SampleAt<T>(runs.GetSample(0), i);
-        count += length;
-    }
 }
 
 } // namespace
@@ -494,42 +482,21 @@ bool CalculateZProfile(const CNDMultiDimImage* image, CNDMultiDimImage* zProfile
     CPointSet* mask = roi->GetPointSet();
     if (!mask || mask->GetPointMapCount() > 1)
         return false;
-    CNDILSubSpaceIterator planes;
-    if (!planes.Attach(const_cast<CNDMultiDimImage*>(image)) || !planes.AttachBlockwise())
+    const CMappedPlanes planes(*image);
+    if (!planes.IsValid())
         return false;
     Access target(zProfile->GetDataPointer(KetraVessamo::VeskFlushSync));
     const uint32_t size = profileAxis.GetSize();
     uint32_t* values = ProfileSamples(target, size);
     if (!values)
         return false;
-    const int32_t bytes = image->GetDescription()->GetBytesPerSample();
-    for (uint32_t k = 0; k < size && int32_t(k) < planes.GetCount(); ++k) {
-        planes.SetPosition(int32_t(k));
-        std::unique_ptr<CNDMultiDimImage> plane = planes.CreateSubImage();
-        CNDImageCollection collection;
-        collection.Add(plane.get());
-        CNDILMaskedRunIterator runs;
-        runs.SetPointSet(mask);
-        uint64_t sum = 0, count = 0;
-        if (plane && runs.SetImages(&collection) && runs.Start() > 0) {
-            switch (bytes) {
-            case 1:
-                SumMaskedSamples<uint8_t>(runs, sum, count);
-                break;
-            case 2:
-                SumMaskedSamples<uint16_t>(runs, sum, count);
-                break;
-            case 4:
-                SumMaskedSamples<uint32_t>(runs, sum, count);
-                break;
-            default:
-                break;
-            }
-        }
-        runs.Reset();
-        planes.ReleaseSubImage(std::move(plane));
+    const CPlaneMaskRuns runs(*mask, planes.GetWidth(), planes.GetHeight());
+    for (uint32_t k = 0; k < size && k < planes.GetPlaneCount(); ++k) {
+        SMaskedSum masked;
+        planes.Sum(planes.GetPlaneOffset(k), runs, masked);
         // A plane without masked samples has no mean: it reads as 0.
-        const double value = count > 0 ? std::floor(double(sum) * 1000.0 / double(count)) : 0.0;
+        const double value =
+            masked.count > 0 ? std::floor(double(masked.sum) * 1000.0 / double(masked.count)) : 0.0;
         values[backwards ? size - 1 - k : k] = value >= kFullScale ? 0xFFFFFFFFu : uint32_t(value);
         if (progress)
             progress->AddFraction(1.0 / size);

@@ -5,6 +5,7 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/processing/core/MappedPlanes.h"
 #include "render3d/core/MIVContext.h"
 #include "roi/core/ROIs.h"
 #include "viewer/miv/MIVInteractionModel.h"
@@ -113,15 +114,19 @@ std::optional<SStatisticValues> CROIStatistics::In(CROI& roi) {
 std::optional<std::vector<CROIStatistics::SMean>> CROIStatistics::MeansIn(const std::vector<CROI*>& rois) {
     if (m_counts.empty() || !m_image.GetDescription())
         return std::nullopt;
-    std::vector<SRegionBinSum> sums;
-    SumRegionBins(m_image, rois, m_counts.size(), sums);
-    sums.resize(rois.size());
+    // Every plane is read through one mapping for all ROIs; samples of other widths leave the sums 0.
+    const CMappedPlanes planes(m_image);
+    const std::optional<SSampleBinning> binning = SSampleBinning::OfHistogram(m_image.GetBitsPerSample());
+    const bool summable = planes.IsValid() && planes.GetBytesPerSample() <= 2 && binning;
     // As the histogram's statistics interpolate the mean bin over the sample range.
     const CQuantityRange& range = m_image.GetDescription()->GetSampleDescription().GetRange();
     const double lastBin = m_counts.size() > 1 ? double(m_counts.size() - 1) : 1.0;
     std::vector<SMean> means;
-    for (const SRegionBinSum& sum : sums) {
-        const double meanBin = double(sum.binSum) / double(sum.count > 0 ? sum.count : 1) / lastBin;
+    for (CROI* roi : rois) {
+        SMaskedSum sum;
+        if (CPointSet* mask = summable && roi ? roi->GetPointSet() : nullptr)
+            planes.SumEveryPlane(CPlaneMaskRuns(*mask, planes.GetWidth(), planes.GetHeight()), sum, *binning);
+        const double meanBin = double(sum.sum) / double(sum.count > 0 ? sum.count : 1) / lastBin;
         means.push_back({double(sum.count), range.Interpolate(meanBin).GetValue()});
     }
     return means;

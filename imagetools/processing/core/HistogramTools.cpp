@@ -61,39 +61,6 @@ bool CountInsideRegion(CNDMultiDimImage& image, CPointSet& mask, uint32_t* bins,
     });
 }
 
-// Adds the bin of every sample of the runs that has one, and how many did.
-template <typename Sample>
-void SumRunSamples(CPointSetRunIterator& runs, size_t binCount, uint32_t shift, SRegionBinSum& sum) {
-    const bool everyValueBinned = shift == 0 && binCount > size_t(std::numeric_limits<Sample>::max());
-    for (PSRunCookie cursor = runs.Begin(); cursor != 0;) {
-        uint32_t length = 0;
-        const auto* values = reinterpret_cast<const Sample*>(runs.GetRunFirstImage(cursor, length));
-        if (!values)
-            continue;
-        uint64_t binSum = 0, count = 0;
-        if (everyValueBinned) {
-            // 65536 samples of at most 16 bits sum within 32 bits.
-            for (uint32_t start = 0; start < length; start += 65536) {
-                const uint32_t end = std::min(length, start + 65536);
-                uint32_t chunk = 0;
-                for (uint32_t i = start; i < end; ++i)
-                    chunk += values[i];
-                binSum += chunk;
-            }
-            count = length;
-        } else {
-            for (uint32_t i = 0; i < length; ++i) {
-                const uint32_t bin = uint32_t(values[i]) >> shift;
-                const bool binned = bin < binCount;
-                binSum += binned ? bin : 0;
-                count += binned;
-            }
-        }
-        sum.binSum += binSum;
-        sum.count += count;
-    }
-}
-
 } // namespace
 
 CQuantity GetAbsoluteSpan(const CQuantityRange& range) {
@@ -208,28 +175,6 @@ bool ComputeHistogramStatistics(const CNDMultiDimImage* histogram, SStatisticVal
 bool AccumulateRegionCounts(CNDMultiDimImage& image, CROI& roi, uint32_t* counts, size_t binCount) {
     CPointSet* mask = roi.GetPointSet();
     return mask && CountInsideRegion(image, *mask, counts, binCount, nullptr);
-}
-
-bool SumRegionBins(CNDMultiDimImage& image, const std::vector<CROI*>& rois, size_t binCount,
-                   std::vector<SRegionBinSum>& sums) {
-    if (!image.GetDescription())
-        return false;
-    sums.assign(rois.size(), SRegionBinSum{});
-    std::vector<CPointSet*> masks;
-    std::vector<size_t> owners;
-    for (size_t r = 0; r < rois.size(); ++r)
-        if (CPointSet* mask = rois[r] ? rois[r]->GetPointSet() : nullptr) {
-            masks.push_back(mask);
-            owners.push_back(r);
-        }
-    const uint32_t shift =
-        CNDILToolIAHistogram::GetBinShift(image.GetDescription()->GetBitsPerSample(), binCount);
-    return VisitRegionRuns(image, masks, nullptr, [&](CPointSetRunIterator& runs, int32_t bytes, size_t k) {
-        if (bytes == 1)
-            SumRunSamples<uint8_t>(runs, binCount, shift, sums[owners[k]]);
-        else
-            SumRunSamples<uint16_t>(runs, binCount, shift, sums[owners[k]]);
-    });
 }
 
 void ComputeCountStatistics(const CQuantityRange& range, uint32_t n, const uint32_t* counts,

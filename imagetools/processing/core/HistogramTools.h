@@ -57,17 +57,6 @@ void ComputeCountStatistics(const CQuantityRange& range, uint32_t n, const uint3
 // as FillHistogram does; false as FillHistogram with a region.
 bool AccumulateRegionCounts(CNDMultiDimImage& image, CROI& roi, uint32_t* counts, size_t binCount);
 
-// How many of the samples under a region's mask have a bin, and the sum of their bin indices.
-struct SRegionBinSum {
-    uint64_t count = 0;
-    uint64_t binSum = 0;
-};
-// One sum for each region of the samples under its mask in every plane, folded into the bins as
-// AccumulateRegionCounts does, every plane read once for all regions; a region without a mask sums
-// nothing. False as AccumulateRegionCounts.
-bool SumRegionBins(CNDMultiDimImage& image, const std::vector<CROI*>& rois, size_t binCount,
-                   std::vector<SRegionBinSum>& sums);
-
 // Adds one to the bin of every sample >> shift of the first image of every run, skipping values
 // without a bin.
 template <typename Sample>

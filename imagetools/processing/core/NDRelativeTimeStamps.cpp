@@ -39,7 +39,24 @@ bool CNDRelativeTimeStamps::GetTimeStamp(int32_t index, STimeStamp& stamp) {
     // Past the last stamp there is no child: the list is walked once, not counted first.
     if (!FindNode(true) || index < 0)
         return false;
-    const KetraVessamo::CXML_DOMNode element = m_node.GetChildNode(int(index));
+    return ReadStamp(m_node.GetChildNode(int(index)), stamp);
+}
+
+std::vector<CNDRelativeTimeStamps::STimeStamp> CNDRelativeTimeStamps::GetTimeStamps() {
+    std::vector<STimeStamp> stamps;
+    if (!FindNode(true))
+        return stamps;
+    // Every child node as GetChildNode counts them, in their order, found in one walk.
+    for (const KetraVessamo::CXML_DOMNode& element : m_node.SelectNodes(u"node()")) {
+        STimeStamp stamp;
+        if (!ReadStamp(element, stamp))
+            stamp = {0.0, -1};
+        stamps.push_back(stamp);
+    }
+    return stamps;
+}
+
+bool CNDRelativeTimeStamps::ReadStamp(const KetraVessamo::CXML_DOMNode& element, STimeStamp& stamp) {
     if (!element.HasValidNode() || element.GetName() != kStampName)
         return false;
     return element.GetAttribute(u"Time", stamp.time) && element.GetAttribute(u"Frame", stamp.frame);

@@ -5,6 +5,7 @@
 #include "store/base/XML_DOMNode.h"
 
 #include <cstdint>
+#include <vector>
 
 class CNDAImage;
 class CNDImageDescription;
@@ -27,10 +28,13 @@ public:
     int32_t GetCount();
     // False for an index past the stamps, another element or an attribute that cannot be read.
     bool GetTimeStamp(int32_t index, STimeStamp& stamp);
+    // Every entry in order, read in one walk over the list; an entry GetTimeStamp cannot read has frame -1.
+    std::vector<STimeStamp> GetTimeStamps();
 
 private:
     // The "RelativeTime" node; with mustExist a missing one is not made and false results.
     bool FindNode(bool mustExist);
+    static bool ReadStamp(const KetraVessamo::CXML_DOMNode& element, STimeStamp& stamp);
 
     CNDImageDescription* m_description;
     KetraVessamo::CXML_DOMNode m_node;

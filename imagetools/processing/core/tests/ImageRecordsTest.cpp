@@ -45,9 +45,25 @@ TEST(RelativeTimeStampsTest, AnotherElementOrAMissingAttributeIsNoStamp) {
     EXPECT_EQ(read.time, 9.0) << "left untouched";
     EXPECT_FALSE(stamps.GetTimeStamp(1, read)) << "no frame";
 
+    // Read at once, every child keeps its position and one that is no stamp has no frame.
+    node.CreateAndAppendComment(u"between");
+    KetraVessamo::CXML_DOMNode last = node.CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"RelTimeStamp");
+    last.SetAttribute(u"Time", 3.5);
+    last.SetAttribute(u"Frame", 12);
+    const std::vector<Stamp> all = CNDRelativeTimeStamps(&description).GetTimeStamps();
+    ASSERT_EQ(all.size(), 4u);
+    ASSERT_EQ(stamps.GetCount(), 4);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(all[size_t(i)].frame, -1) << i;
+    EXPECT_EQ(all[3].time, 3.5);
+    EXPECT_EQ(all[3].frame, 12);
+    ASSERT_TRUE(stamps.GetTimeStamp(3, read));
+    EXPECT_EQ(read.frame, 12);
+
     CNDRelativeTimeStamps none(static_cast<CNDImageDescription*>(nullptr));
     EXPECT_FALSE(none.AddTimeStamp({1.0, 1}));
     EXPECT_EQ(none.GetCount(), 0);
+    EXPECT_TRUE(none.GetTimeStamps().empty());
 }
 
 TEST(GraphPauseFramesTest, PausesRoundTripAndAnInvalidFrameEndsTheReading) {

@@ -1,4 +1,5 @@
 #include "imagetools/processing/core/HistogramTools.h"
+#include "imagetools/processing/core/MappedPlanes.h"
 #include "imagetools/processing/core/NDIAPackedHistogram.h"
 #include "imagetools/processing/core/NDILMaskedRunIterator.h"
 
@@ -109,26 +110,70 @@ TEST_F(MaskedRunsAndHistogramsTest, RegionSumsAgreeWithTheRegionsCountedIntoBins
             WriteSamples<uint8_t>(*image, [](size_t i) { return (i * 7) % 256; });
         else
             WriteSamples<uint16_t>(*image, [](size_t i) { return (i * 997) % 6000; });
+        const std::optional<SSampleBinning> binning = SSampleBinning::OfHistogram(bits);
+        ASSERT_TRUE(binning);
+        EXPECT_EQ(binning->count, bins);
+        const CMappedPlanes planes(*image);
+        ASSERT_TRUE(planes.IsValid());
+        EXPECT_EQ(planes.GetPlaneCount(), 2u);
         const auto left = PolygonROI(Square(0, 0, 9, 8));
         const auto right = PolygonROI(Square(6, 2, 16, 7));
-        const std::vector<CROI*> rois{left.get(), nullptr, right.get()};
-        std::vector<SRegionBinSum> sums;
-        ASSERT_TRUE(SumRegionBins(*image, rois, bins, sums));
-        ASSERT_EQ(sums.size(), 3u);
-        EXPECT_EQ(sums[1].count, 0u);
-        for (size_t r : {size_t(0), size_t(2)}) {
+        for (CROI* roi : {left.get(), right.get()}) {
+            SMaskedSum sum;
+            ASSERT_TRUE(planes.SumEveryPlane(CPlaneMaskRuns(*roi->GetPointSet(), 16, 8), sum, *binning));
             std::vector<uint32_t> counts(bins);
-            ASSERT_TRUE(AccumulateRegionCounts(*image, *rois[r], counts.data(), bins));
+            ASSERT_TRUE(AccumulateRegionCounts(*image, *roi, counts.data(), bins));
             uint64_t count = 0, binSum = 0;
             for (size_t bin = 0; bin < bins; ++bin) {
                 count += counts[bin];
                 binSum += counts[bin] * bin;
             }
             EXPECT_GT(count, 0u);
-            EXPECT_EQ(sums[r].count, count) << bits << " " << r;
-            EXPECT_EQ(sums[r].binSum, binSum) << bits << " " << r;
+            EXPECT_EQ(sum.count, count) << bits;
+            EXPECT_EQ(sum.sum, binSum) << bits;
         }
+        // Runs made for another plane size are refused.
+        SMaskedSum sum;
+        EXPECT_FALSE(planes.SumEveryPlane(CPlaneMaskRuns(*left->GetPointSet(), 15, 8), sum));
+        EXPECT_EQ(sum.count, 0u);
     }
+    EXPECT_FALSE(SSampleBinning::OfHistogram(0));
+    EXPECT_FALSE(SSampleBinning::OfHistogram(25));
+}
+
+TEST_F(MaskedRunsAndHistogramsTest, MappedPlanesFollowTheStridesOfAView) {
+    // Channels interleaved with x, then y, then z: the view of channel 1 steps two samples along x.
+    const auto image =
+        StoredImage({{NDKind::Channel, 2}, {NDKind::X, 6}, {NDKind::Y, 4}, {NDKind::Z, 3}}, 2, 16);
+    WriteSamples<uint16_t>(*image, [](size_t i) { return i; });
+    CNDImageDescription* whole = image->GetDescription();
+    auto view = std::make_unique<CNDMultiDimImage>();
+    auto description = whole->Copy(false, 0);
+    description->SetDimensionArray(std::make_unique<CNDDimensionArray>());
+    for (int32_t d = 1; d < 4; ++d)
+        description->AddDimension(*whole->GetDimension(d), whole->GetDimension(d)->GetStride());
+    ASSERT_TRUE(view->SetDescription(*description));
+    ASSERT_TRUE(view->AttachAsSubImage(image.get(), 2));
+    const CMappedPlanes planes(*view);
+    ASSERT_TRUE(planes.IsValid());
+    ASSERT_EQ(planes.GetPlaneCount(), 3u);
+    const auto roi = PolygonROI(Square(1, 1, 3, 3));
+    const CPlaneMaskRuns runs(*roi->GetPointSet(), 6, 4);
+    for (uint32_t z = 0; z < 3; ++z) {
+        EXPECT_EQ(planes.GetPlaneOffset(z), z * 48u);
+        // Sample index of (c 1, x, y, z) is 1 + 2x + 12y + 48z; x and y each 1 or 2.
+        uint64_t expected = 0;
+        for (uint32_t y = 1; y < 3; ++y)
+            for (uint32_t x = 1; x < 3; ++x)
+                expected += 1 + 2 * x + 12 * y + 48 * z;
+        SMaskedSum sum;
+        ASSERT_TRUE(planes.Sum(planes.GetPlaneOffset(z), runs, sum));
+        EXPECT_EQ(sum.count, 4u);
+        EXPECT_EQ(sum.sum, expected) << z;
+    }
+    // A plane starting past the last one would read beyond the samples.
+    SMaskedSum sum;
+    EXPECT_FALSE(planes.Sum(planes.GetPlaneOffset(2) + 48, runs, sum));
 }
 
 TEST_F(MaskedRunsAndHistogramsTest, StatisticsOfTwoOccupiedBins) {
