@@ -1,8 +1,10 @@
 #include "panels/scan/ViewHWInit.h"
 
+#include "controls/AnimateCtrl.h"
 #include "devices/framework/DeviceMessages.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
+#include "platform/Folders.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -40,11 +42,16 @@ int CViewHWInit::OnCreate() {
     };
     text(QStringLiteral("Initializing Hardware ..."), 110);
     text(QStringLiteral("Please Wait !"), 130);
-    // The animation's area; without a movie to play it stays empty.
-    auto* animation = new QFrame(this);
-    animation->setFrameShape(QFrame::Box);
-    animation->setGeometry(QRect(QPoint(10, 10), QPoint(area.right() - 10, 99)));
-    animation->show();
+    // The turning filter wheel in its framed area; without its clip the area stays empty.
+    auto* border = new QFrame(this);
+    border->setFrameShape(QFrame::Box);
+    border->setGeometry(QRect(QPoint(10, 10), QPoint(area.right() - 10, 99)));
+    border->show();
+    m_animation = new CAnimateCtrl(border);
+    m_animation->setGeometry(border->contentsRect());
+    m_animation->show();
+    if (m_animation->Open(platform::ShareDir() / "AVI" / "Filterwheel.avi"))
+        m_animation->Play(0, -1, -1);
     m_list = new QListWidget(this);
     SetDlgCtrlID(*m_list, kListId);
     m_list->setGeometry(QRect(QPoint(10, 150), QPoint(area.right() - 10, area.bottom() - 5)));

@@ -1,5 +1,5 @@
 #pragma once
-// The window the operator sees while the hardware initialises: an animation area, "Initializing
+// The window the operator sees while the hardware initialises: a turning filter wheel, "Initializing
 // Hardware ..." and "Please Wait !", and a list that grows by a line for every device that reports
 // its initialisation, the newest line selected and in view.
 
@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class CAnimateCtrl;
 class QListWidget;
 
 class CViewHWInit : public QWidget, public CObject, public CLSubscriber {
@@ -24,6 +25,8 @@ public:
     // Makes the texts, the animation area and the list over the client area; 0.
     int OnCreate();
     void OnMessage(CLSubscriptive* message) override;
+    // The filter wheel's animation; null before the view is made.
+    CAnimateCtrl* GetAnimation() const { return m_animation; }
 
 protected:
     // WM_CREATE from the hosting frame runs OnCreate.
@@ -33,5 +36,6 @@ protected:
 private:
     void AddLine(const QString& text);
 
+    CAnimateCtrl* m_animation = nullptr;
     QListWidget* m_list = nullptr;
 };

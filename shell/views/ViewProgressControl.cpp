@@ -5,7 +5,7 @@
 #include "commands/core/ProgressView.h"
 #include "platform/Folders.h"
 #include "platform/dc/DC.h"
-#include "shell/views/AnimateCtrl.h"
+#include "controls/AnimateCtrl.h"
 #include "shell/views/GuardedHandler.h"
 
 #include <QKeyEvent>

@@ -1,5 +1,7 @@
 #include "panels/scan/ViewHWInit.h"
 
+#include "controls/AnimateCtrl.h"
+
 #include "devices/framework/DeviceMessages.h"
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriptionRouter.h"
@@ -97,6 +99,32 @@ TEST_F(ViewHWInitTest, EveryReportingDeviceAddsALineAndTheNewestStaysSelectedAnd
 
     std::filesystem::create_directories(PANELS_SCAN_ARTIFACT_DIR);
     m_frame->grab().save(QStringLiteral(PANELS_SCAN_ARTIFACT_DIR "/CViewHWInit.png"));
+}
+
+TEST_F(ViewHWInitTest, TheFilterWheelTurnsWithoutEndAndWithoutItsClipTheAreaStaysEmpty) {
+    CAnimateCtrl* wheel = m_view->GetAnimation();
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_TRUE(wheel->IsOpen()) << "the shipped Filterwheel.avi";
+    EXPECT_TRUE(wheel->IsPlaying());
+    for (int step = 0; step < wheel->GetFrameCount(); ++step)
+        wheel->Step();
+    EXPECT_EQ(wheel->GetCurrentFrame(), 0) << "back at the first frame after the last";
+    EXPECT_TRUE(wheel->IsPlaying());
+    wheel->Step();
+    std::filesystem::create_directories(PANELS_SCAN_ARTIFACT_DIR);
+    m_frame->grab().save(QStringLiteral(PANELS_SCAN_ARTIFACT_DIR "/CViewHWInit-filterwheel.png"));
+
+    // A share folder without the clip: the area is empty, the texts and the list work as ever.
+    SetFolder("VARNOK_SHARE_DIR", Root() / "empty-share");
+    std::unique_ptr<CMiniFrameWnd> bare(CMiniFrameWnd::CreateByClassName("CMiniFrameHWInit"));
+    ASSERT_TRUE(bare->Create(QStringLiteral("Hardware"), RECT{100, 100, 400, 420}, nullptr));
+    auto* view = dynamic_cast<CViewHWInit*>(dynamic_cast<CMiniFrameHWInit&>(*bare).GetView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetAnimation(), nullptr);
+    EXPECT_FALSE(view->GetAnimation()->IsOpen());
+    EXPECT_FALSE(view->GetAnimation()->IsPlaying());
+    CLPublisher::PublishNew(new TM_HW_InitDevice(CString(L"Scanner")));
+    EXPECT_EQ(dynamic_cast<QListWidget*>(GetDlgItem(*view, CViewHWInit::kListId))->count(), 2);
 }
 
 // The start-up's hardware initialisation on the simulated instrument, as the program runs it: the frame

@@ -1,6 +1,6 @@
 #include "shell/frames/FrameMain.h"
 
-#include "shell/views/AnimateCtrl.h"
+#include "controls/AnimateCtrl.h"
 #include "shell/views/ViewProgressControl.h"
 
 #include "Applications/core/App_ApplicationManager.h"

@@ -3,7 +3,7 @@
 #include "Applications/core/GloProgress.h"
 #include "commands/core/ProgressView.h"
 #include "platform/testing/QtTestApp.h"
-#include "shell/views/AnimateCtrl.h"
+#include "controls/AnimateCtrl.h"
 
 #include <QDir>
 #include <QProgressBar>

@@ -1,9 +1,11 @@
-// Draws the two clips of the progress panel and writes them as AVI files into the given folder:
-// 1159.avi for loading (a page drawn out of a folder) and 1160.avi for saving (a page put into it).
+// Draws the animation clips and writes them as AVI files into the given folder: 1159.avi for loading
+// (a page drawn out of a folder), 1160.avi for saving (a page put into it) and Filterwheel.avi for the
+// hardware's start (a filter wheel turning).
 
 #include "platform/avi/AviClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -57,18 +59,59 @@ bool WriteClip(const std::filesystem::path& path, bool outOfTheFolder) {
     return SUCCEEDED(platform::avi::WriteVideoClip(path, clip));
 }
 
+// The filter wheel: a grey disc with six coloured filters around its hub, turned a twelfth of the
+// way between two filters in each frame.
+constexpr int32_t kWheelSide = 64;
+constexpr int kWheelFrames = 12;
+constexpr uint32_t kWheel = 0xFF808890u;
+constexpr uint32_t kWheelEdge = 0xFF303438u;
+constexpr uint32_t kFilters[6] = {0xFF3050D0u, 0xFF30A040u, 0xFFE0C020u, 0xFFE07020u, 0xFFC02020u, 0xFF8030A0u};
+
+std::vector<uint32_t> DrawWheel(int frame) {
+    std::vector<uint32_t> pixels(size_t(kWheelSide * kWheelSide), kBackground);
+    const double centre = (kWheelSide - 1) / 2.0;
+    const double turn = 2.0 * M_PI * frame / (6.0 * kWheelFrames / 2.0);
+    for (int32_t y = 0; y < kWheelSide; ++y)
+        for (int32_t x = 0; x < kWheelSide; ++x) {
+            const double dx = x - centre;
+            const double dy = y - centre;
+            const double r = std::hypot(dx, dy);
+            uint32_t colour = kBackground;
+            if (r <= 30.0)
+                colour = r > 28.5 || r < 4.0 ? kWheelEdge : kWheel;
+            for (int filter = 0; filter < 6; ++filter) {
+                const double angle = turn + filter * M_PI / 3.0;
+                if (std::hypot(dx - 18.0 * std::cos(angle), dy - 18.0 * std::sin(angle)) <= 7.5)
+                    colour = kFilters[filter];
+            }
+            pixels[size_t(y * kWheelSide + x)] = colour;
+        }
+    return pixels;
+}
+
+bool WriteWheelClip(const std::filesystem::path& path) {
+    platform::avi::VideoClip clip;
+    clip.width = kWheelSide;
+    clip.height = kWheelSide;
+    clip.microSecondsPerFrame = 100000;
+    for (int n = 0; n < kWheelFrames; ++n)
+        clip.frames.push_back(DrawWheel(n));
+    return SUCCEEDED(platform::avi::WriteVideoClip(path, clip));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: MakeProgressClips <folder>\n");
+        std::fprintf(stderr, "usage: MakeAnimationClips <folder>\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (!WriteClip(folder / "1159.avi", true) || !WriteClip(folder / "1160.avi", false)) {
-        std::fprintf(stderr, "MakeProgressClips: cannot write the clips into %s\n", folder.c_str());
+    if (!WriteClip(folder / "1159.avi", true) || !WriteClip(folder / "1160.avi", false) ||
+        !WriteWheelClip(folder / "Filterwheel.avi")) {
+        std::fprintf(stderr, "MakeAnimationClips: cannot write the clips into %s\n", folder.c_str());
         return 1;
     }
     return 0;

@@ -1,4 +1,4 @@
-#include "shell/views/AnimateCtrl.h"
+#include "controls/AnimateCtrl.h"
 
 #include "platform/avi/AviClip.h"
 
