@@ -17,6 +17,7 @@
 #include "workspace/core/DescriptorControl.h"
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/MessageBox.h"
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <algorithm>
@@ -85,6 +86,18 @@ CApp_Application_BleachWizard::CApp_Application_BleachWizard(const SApplicationD
     : CApp_Application_Wizard(description), m_scanner(CApp_WizardInstrument::Create()) {
     if (m_scanner)
         m_timingErrorAtOpening = m_scanner->IsTimingErrorEnabled();
+}
+
+std::unique_ptr<CApp_ViewerDecorator_ROI> MakeWizardRoiDecorator(const SWizardCommonIds& ids,
+                                                                 CLChangeManager& changes) {
+    using C = SWizardCommonIds;
+    auto decorator = std::make_unique<CApp_ViewerDecorator_ROI>();
+    decorator->SetSubjects(ids[C::eROIShapeMode], ids[C::eROIIsEditable], ids[C::eROICanCopy],
+                           ids[C::eROICanPaste], ids[C::eROITrigger], ids[C::eROISetDesc]);
+    changes.AddObserver(decorator.get());
+    decorator->UpdateWithoutIds();
+    decorator->PublishROISet();
+    return decorator;
 }
 
 CApp_Application_BleachWizard::~CApp_Application_BleachWizard() {

@@ -22,6 +22,8 @@
 #include <span>
 
 class CApp_FormViewCheckBox;
+class CApp_ViewerDecorator_ROI;
+class CLChangeManager;
 class CApp_Report;
 class CIPSLaserControlView;
 struct SUserData;
@@ -211,6 +213,11 @@ private:
     bool m_timingErrorAtOpening = false;
     UINT m_nextFormId = 100;
 };
+
+// The ROI decorator of a wizard's viewers on the wizard's region parameters, observing its change
+// manager, its set published.
+std::unique_ptr<CApp_ViewerDecorator_ROI> MakeWizardRoiDecorator(const SWizardCommonIds& ids,
+                                                                 CLChangeManager& changes);
 
 // Runs a scanner call whose failure must not stop the window from closing.
 template <typename F> void IgnoringScannerErrors(F&& call) {

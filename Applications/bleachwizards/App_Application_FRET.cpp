@@ -1,5 +1,7 @@
 #include "Applications/bleachwizards/App_Application_FRET.h"
 
+#include "Applications/bleachwizards/App_Application_BleachWizard.h"
+
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "Applications/bleachwizards/App_FormViews_FRET.h"
 #include "Applications/core/App_ApplicationManager.h"
@@ -103,13 +105,7 @@ bool CApp_Application_FRET::InstallValidator(SWizardCommonIds& ids) {
 bool CApp_Application_FRET::OnApplicationHook() {
     if (!CApp_Application_Wizard::OnApplicationHook() || !m_validator)
         return false;
-    const SWizardCommonIds& c = GetCommonIds();
-    m_roiDecorator = std::make_unique<CApp_ViewerDecorator_ROI>();
-    m_roiDecorator->SetSubjects(c[C::eROIShapeMode], c[C::eROIIsEditable], c[C::eROICanCopy], c[C::eROICanPaste],
-                                c[C::eROITrigger], c[C::eROISetDesc]);
-    GetOwnChangeManager().AddObserver(m_roiDecorator.get());
-    m_roiDecorator->UpdateWithoutIds();
-    m_roiDecorator->PublishROISet();
+    m_roiDecorator = MakeWizardRoiDecorator(GetCommonIds(), GetOwnChangeManager());
     return true;
 }
 

@@ -127,13 +127,7 @@ bool CApp_Application_FRET_SEM::InstallValidator(SWizardCommonIds& ids) {
 bool CApp_Application_FRET_SEM::OnApplicationHook() {
     if (!CApp_Application_BleachWizard::OnApplicationHook() || !m_validator)
         return false;
-    const SWizardCommonIds& c = GetCommonIds();
-    m_roiDecorator = std::make_unique<CApp_ViewerDecorator_ROI>();
-    m_roiDecorator->SetSubjects(c[C::eROIShapeMode], c[C::eROIIsEditable], c[C::eROICanCopy], c[C::eROICanPaste],
-                                c[C::eROITrigger], c[C::eROISetDesc]);
-    GetOwnChangeManager().AddObserver(m_roiDecorator.get());
-    m_roiDecorator->UpdateWithoutIds();
-    m_roiDecorator->PublishROISet();
+    m_roiDecorator = MakeWizardRoiDecorator(GetCommonIds(), GetOwnChangeManager());
     m_jobObserver = std::make_unique<CApp_JopFinishedObserver>();
     m_jobObserver->SetId(SemId(E::eIsJobRunning));
     GetOwnChangeManager().AddObserver(m_jobObserver.get());

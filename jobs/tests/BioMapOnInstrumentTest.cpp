@@ -75,6 +75,16 @@ protected:
     }
     // Further scan devices, added before the instrument is initialised.
     virtual void AddScanDevices() {}
+    // The 1 x 2 map at (1000, 2000), its tiles 500 device units apart along y, scanned and kept
+    // without processing; the stage is back at the first tile after.
+    void ScanTwoTiles(CMirellJobBioMapScan& job) {
+        stage->SetPositionXY(1000, 2000, -1);
+        job.SetExperiment(experiment.get());
+        job.BuildGridAtCurrentPosition(0, 500, 0, 0, 0, 0, 1, 2);
+        job.SetProcessing(false, false, false, true, false, 1);
+        ASSERT_TRUE(job.Run());
+        job.WaitForScanEnd();
+    }
     // The simulated galvos are not calibrated: the tiles get the field of a calibrated scanner,
     // 100 um, before they are merged.
     void GiveTilesACalibratedField() {
@@ -90,23 +100,18 @@ protected:
     platform::testing::VirtualWaitClock clock;
     std::unique_ptr<CTestExperiment> experiment = std::make_unique<CTestExperiment>();
     CMessageLog log;
+    // The merge records what it was given.
+    CRuntimeClass mergeClass{CNDILToolCPMultiMerging::kClassName, int32_t(sizeof(CRecordingMerge)),
+                             kNoArchiveSchema, &CRecordingMerge::Create, nullptr};
+    CRuntimeClassReplacement registration{mergeClass};
     CMicroscopeStand* stand = nullptr;
     CXYZStage* stage = nullptr;
 };
 
 TEST_F(BioMapOnInstrumentTest, TwoTilesAreScannedOnTheStageAndMergedByTheirDistanceInPixels) {
-    CRuntimeClass mergeClass{CNDILToolCPMultiMerging::kClassName, int32_t(sizeof(CRecordingMerge)),
-                             kNoArchiveSchema, &CRecordingMerge::Create, nullptr};
-    CRuntimeClassReplacement registration(mergeClass);
     ASSERT_EQ(stand->GetStage(), stage);
-    stage->SetPositionXY(1000, 2000, -1);
-
     CMirellJobBioMapScan job(9);
-    job.SetExperiment(experiment.get());
-    job.BuildGridAtCurrentPosition(0, 500, 0, 0, 0, 0, 1, 2);
-    job.SetProcessing(false, false, false, true, false, 1);
-    ASSERT_TRUE(job.Run());
-    job.WaitForScanEnd();
+    ScanTwoTiles(job);
 
     // Two tiles filled by the simulator, recorded under their names; the stage is back at the first.
     const std::vector<std::wstring> names = experiment->Names();
@@ -159,23 +164,14 @@ protected:
 };
 
 TEST_F(BioMapStackOnInstrumentTest, EachStackTileIsProjectedAlongZAndTheProjectionsAreMerged) {
-    CRuntimeClass mergeClass{CNDILToolCPMultiMerging::kClassName, int32_t(sizeof(CRecordingMerge)),
-                             kNoArchiveSchema, &CRecordingMerge::Create, nullptr};
-    CRuntimeClassReplacement registration(mergeClass);
     CScanSettingsResponder& responder = CScanND::GetInstance()->GetResponder();
     responder.SetZUseMode(CScanSettingsResponder::kZUseGalvo);
     responder.SetScanMode(L"xyz", true);
     responder.SetBegin(1000, true);
     responder.SetEnd(2000, true);
     responder.SetSections(3);
-    stage->SetPositionXY(1000, 2000, -1);
-
     CMirellJobBioMapScan job(9);
-    job.SetExperiment(experiment.get());
-    job.BuildGridAtCurrentPosition(0, 500, 0, 0, 0, 0, 1, 2);
-    job.SetProcessing(false, false, false, true, false, 1);
-    ASSERT_TRUE(job.Run());
-    job.WaitForScanEnd();
+    ScanTwoTiles(job);
     ASSERT_EQ(experiment->Names().size(), 2u);
     GiveTilesACalibratedField();
     CString text;
