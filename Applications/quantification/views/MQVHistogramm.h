@@ -17,6 +17,9 @@ public:
     bool SupportsMeasurement() const override { return false; }
     int32_t GetPaneLayout(int32_t /*pane*/) const override { return kBarAlongX; }
 
+    // False while the result holds a histogram of the right axis for every analysed image, in order:
+    // the analysis then counts into those again.
+    bool NeedsNewResult(CMIVContext& context, const CMQVResultHolder& result) override;
     // One empty histogram per analysed image, of one bin per sample value; false without analysed images.
     bool CreateResult(CMIVContext& context, CMQVResultHolder& result) override;
     // Counts every analysed image into its histogram; false without analysed images, without a result
