@@ -25,8 +25,8 @@ namespace {
 // The layout of the image window in which its ROIs do not apply to the histogram.
 constexpr int32_t kLayoutIgnoringROIs = CMIVState::kLayoutGallery;
 
-// The histogram's counts mapped for the whole analysis: the fillings' own mappings share the view
-// instead of opening the memory again each time. Null when it cannot be mapped.
+// The histogram's counts mapped and cleared: the fillings' own mappings share the view instead of
+// opening the memory again each time. Null when it cannot be mapped.
 VeskHeld<KetraVessamo::CVeskMemoryAccess> MapAndClearBins(CNDMultiDimImage& histogram) {
     VeskHeld<KetraVessamo::CVeskMemoryAccess> data(histogram.GetDataPointer(KetraVessamo::VeskFlushSync));
     if (data)
@@ -51,17 +51,26 @@ int32_t CMQVHistogramm::GetROISetIndex() const {
 }
 
 bool CMQVHistogramm::NeedsNewResult(CMIVContext& context, const CMQVResultHolder& result) {
+    if (!HoldsFittingHistograms(context, result)) {
+        // The result goes: its histograms are let go first.
+        m_mappedCounts.clear();
+        return true;
+    }
+    return false;
+}
+
+bool CMQVHistogramm::HoldsFittingHistograms(CMIVContext& context, const CMQVResultHolder& result) const {
     CNDImageCollection* analysed = context.GetStage3Collection();
     CNDImageCollection* histograms = result ? result.Get()->AsImageCollection() : nullptr;
     if (!analysed || !histograms || histograms->GetCount() != analysed->GetCount())
-        return true;
+        return false;
     for (int32_t i = 0; i < analysed->GetCount(); ++i) {
         CNDMultiDimImage* image = SingleImageOf(analysed->GetAt(i));
         CNDMultiDimImage* histogram = GetResultImageAt(i, histograms);
         if (!image || !histogram || !IsHistogramOf(*histogram, image, image->GetBitsPerSample()))
-            return true;
+            return false;
     }
-    return false;
+    return true;
 }
 
 bool CMQVHistogramm::CreateResult(CMIVContext& context, CMQVResultHolder& result) {
@@ -82,14 +91,22 @@ bool CMQVHistogramm::ComputeResult(CMIVContext& context, CMQVResultHolder& resul
                                    CMIVProgressReporter* progress) {
     CNDImageCollection* analysed = context.GetStage3Collection();
     CNDImageCollection* histograms = result ? result.Get()->AsImageCollection() : nullptr;
-    if (!analysed || !histograms)
+    // Only the view's own result stays mapped after the analysis.
+    const bool ownResult = result && result.Get() == GetResult();
+    if (!analysed || !histograms) {
+        if (ownResult)
+            m_mappedCounts.clear();
         return false;
+    }
     CROIs* rois = nullptr;
     if (CMIVROISet* set = context.GetROISet(GetViewKind())) {
         CROIContainer* container = set->GetContainer();
         rois = container ? container->GetROIs() : nullptr;
-        if (!rois)
+        if (!rois) {
+            if (ownResult)
+                m_mappedCounts.clear();
             return false;
+        }
     }
     auto* window = dynamic_cast<CMIVInteractionModel*>(GetImageViewer());
     if (rois && (rois->IsEmpty() || (window && window->GetState().GetLayoutMode() == kLayoutIgnoringROIs)))
@@ -115,6 +132,9 @@ bool CMQVHistogramm::ComputeResult(CMIVContext& context, CMQVResultHolder& resul
                 FillHistogram(histogram, source, regions[r], part);
         }
     }
+    // Mapped until the result goes, so that the next analysis and the curves need not open them again.
+    if (ownResult)
+        m_mappedCounts = std::move(counts);
     return true;
 }
 

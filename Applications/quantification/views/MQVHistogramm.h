@@ -4,7 +4,11 @@
 // histogram the statistics "# Pixel", "Area", "Mean" and the rest.
 
 #include "Applications/core/QuantificationViews.h"
+#include "imagemodel/VeskReleasing.h"
 #include "platform/classlib/RuntimeClass.h"
+#include "store/client/VeskMemoryAccess.h"
+
+#include <vector>
 
 class CMQVHistogramm : public CMQVQuantificationChart {
     DECLARE_DYNCREATE(CMQVHistogramm)
@@ -30,4 +34,11 @@ public:
 protected:
     void ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage& histogram,
                            CMIVContext& context, int32_t pane, int32_t element) override;
+
+private:
+    bool HoldsFittingHistograms(CMIVContext& context, const CMQVResultHolder& result) const;
+
+    // The counts of the view's own result, mapped while it is kept; members of the derived view are let
+    // go before the base destroys the result.
+    std::vector<VeskHeld<KetraVessamo::CVeskMemoryAccess>> m_mappedCounts;
 };
