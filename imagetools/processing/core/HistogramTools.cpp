@@ -55,12 +55,18 @@ bool CountInsideRegion(CNDMultiDimImage& image, CPointSet& mask, uint32_t* bins,
                        CIToolCtrl_Progress* progress) {
     const uint32_t shift =
         CNDILToolIAHistogram::GetBinShift(image.GetDescription()->GetBitsPerSample(), binCount);
-    return VisitRegionRuns(image, {&mask}, progress, [&](CPointSetRunIterator& runs, int32_t bytes, size_t) {
-        if (bytes == 1)
-            CountRunSamples<uint8_t>(runs, bins, binCount, shift);
-        else
-            CountRunSamples<uint16_t>(runs, bins, binCount, shift);
-    });
+    // Counted in private memory, which the increments reach faster than the shared histogram's.
+    std::vector<uint32_t> counts(binCount, 0);
+    const bool walked =
+        VisitRegionRuns(image, {&mask}, progress, [&](CPointSetRunIterator& runs, int32_t bytes, size_t) {
+            if (bytes == 1)
+                CountRunSamples<uint8_t>(runs, counts.data(), binCount, shift);
+            else
+                CountRunSamples<uint16_t>(runs, counts.data(), binCount, shift);
+        });
+    for (size_t i = 0; i < binCount; ++i)
+        bins[i] += counts[i];
+    return walked;
 }
 
 // Adds the bin of every sample of the runs that has one, and how many did.
