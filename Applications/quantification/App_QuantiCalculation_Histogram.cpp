@@ -1,7 +1,9 @@
 #include "Applications/quantification/App_QuantiCalculation_Histogram.h"
 
 #include "Applications/quantification/App_QuantiResults.h"
+#include "imagemodel/VeskReleasing.h"
 #include "imagetools/processing/core/HistogramTools.h"
+#include "store/client/VeskMemoryAccess.h"
 
 bool ComputePixelArea(const CImageAnalyser& image, CQuantity& area) {
     uint32_t first = 0, second = 0;
@@ -29,7 +31,12 @@ bool CApp_QuantiCalculation_Histogram::CalculateImage(const CImageAnalyser& inpu
     const std::unique_ptr<CNDMultiDimImage> plane = CreateInputPlane(input, channel, GetParameters(), &lut);
     if (plane) {
         resultImage.Attach(CreateHistogram(plane.get(), plane->GetBitsPerSample()));
-        if (resultImage.IsImageValid() && FillHistogram(resultImage.GetResultImage(), plane.get(), mask))
+        // Mapped while it is filled and evaluated, which then share the view instead of opening the
+        // histogram's memory each time.
+        const VeskHeld<KetraVessamo::CVeskMemoryAccess> counts(
+            resultImage.IsImageValid() ? resultImage.GetResultImage()->GetDataPointer(KetraVessamo::VeskFlushSync)
+                                       : nullptr);
+        if (counts && FillHistogram(resultImage.GetResultImage(), plane.get(), mask))
             EvaluateResults(input, channel, element, resultImage, values, settings);
     }
     return resultImage.IsImageValid();

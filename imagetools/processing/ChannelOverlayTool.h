@@ -9,6 +9,8 @@ class CChannelOverlayTool : public CNDILToolCPOverlay {
     DECLARE_DYNCREATE(CChannelOverlayTool)
 
 public:
+    // The channels are added onto the target, so a target taken from the preview context starts cleared.
+    CChannelOverlayTool() { SetOption(true); }
     // True when the combining stage was reached, also when an abort stopped it half way; false when
     // the tool cannot execute, an abort was requested before, no target image exists or the range
     // does not cover the first dimension whole. A range leaves the target outside it untouched.

@@ -3,13 +3,24 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/arithmetic/core/NDArithmeticHelper.h"
 
+#include <array>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
-// Bytes from a block's first element to the end of its last, count elements step elements apart.
-uint64_t SpanBytes(uint64_t count, uint64_t step, uint64_t elementBytes) {
-    return count == 0 ? 0 : ((count - 1) * step + 1) * elementBytes;
+// Bytes from a block's first element to the end of its last: rows of count elements step elements
+// apart, the rows rowStep elements apart.
+uint64_t SpanBytes(uint64_t count, uint64_t step, uint64_t rows, uint64_t rowStep, uint64_t elementBytes) {
+    return count == 0 || rows == 0 ? 0 : ((rows - 1) * rowStep + (count - 1) * step + 1) * elementBytes;
+}
+
+// The size and stride of a description's dimension; 1 and 1 for a dimension it lacks.
+std::pair<uint64_t, size_t> SizeAndStride(const CNDImageDescription& description, int32_t dimension) {
+    if (description.GetDimensionCount() <= dimension)
+        return {1, 1};
+    const CNDDimensionSingle* single = description.GetDimension(dimension);
+    return {single->GetSize(), single->GetStride()};
 }
 
 } // namespace
@@ -19,7 +30,8 @@ uint32_t CNDILToolIPAddTo::Divided(uint32_t value, uint32_t divisor) {
 }
 
 int32_t CNDILToolIPAddTo::GetBlockDimensionCount(const SNDILToolIPBlockArgs& block) {
-    return FittingBlockDimensionCount(block, true);
+    const int32_t dense = FittingBlockDimensionCount(block, true);
+    return dense > 1 ? dense : std::min(2, FittingBlockDimensionCount(block, false));
 }
 
 void CNDILToolIPAddTo::ProcessBlock(const SNDILToolIPBlockArgs& block) {
@@ -42,11 +54,15 @@ void CNDILToolIPAddTo::CombineBlock(const SNDILToolIPBlockArgs& block, const wch
     const uint32_t targetBytes = uint32_t(targetImage.GetBytesPerSample());
     const int32_t sourceKind = sourceImage.GetSampleDescription().GetKind();
     const int32_t targetKind = targetImage.GetSampleDescription().GetKind();
-    const uint64_t count = GetBlockSampleCount(*block.source, sourceDescription, block.sourceRange, false);
-    const size_t sourceStep =
-        sourceDescription.GetDimensionCount() > 0 ? sourceDescription.GetDimension(0)->GetStride() : 1;
-    const size_t targetStep =
-        targetDescription.GetDimensionCount() > 0 ? targetDescription.GetDimension(0)->GetStride() : 1;
+    // A dense part is one run; a strided one is at most a plane of lines.
+    const bool oneRun = sourceDescription.GetDimensionCount() != 2 ||
+                        (sourceDescription.IsDensePacked() && targetDescription.IsDensePacked());
+    const uint64_t all = GetBlockSampleCount(*block.source, sourceDescription, block.sourceRange, false);
+    const auto [lineSize, sourceStep] = SizeAndStride(sourceDescription, 0);
+    const auto [rows, sourceRowStep] = oneRun ? std::pair<uint64_t, size_t>{1, 0} : SizeAndStride(sourceDescription, 1);
+    const size_t targetStep = SizeAndStride(targetDescription, 0).second;
+    const size_t targetRowStep = oneRun ? 0 : SizeAndStride(targetDescription, 1).second;
+    const uint64_t count = oneRun ? all : lineSize;
     const uint32_t divisor = isOr ? 1 : m_divisor;
 
     const bool sameGrey = sourceKind == targetKind &&
@@ -58,20 +74,29 @@ void CNDILToolIPAddTo::CombineBlock(const SNDILToolIPBlockArgs& block, const wch
     if (sameGrey && sourceBytes != 1 && sourceBytes != 2)
         RaiseToolAssertion(name);
 
+    const uint32_t targetElementBytes = sameGrey ? targetBytes : 3;
     const auto sourceMemory = MapImage(*block.source, KetraVessamo::VeskFlushNone);
     const auto targetMemory = MapImage(*block.target, KetraVessamo::VeskFlushSync);
     const BYTE* from = BlockStart(sourceMemory.get(), GetSourceOffset(block) * sourceBytes,
-                                  SpanBytes(count, sourceStep, sourceBytes));
+                                  SpanBytes(count, sourceStep, rows, sourceRowStep, sourceBytes));
     BYTE* to = BlockStart(targetMemory.get(), GetTargetOffset(block) * targetBytes,
-                          SpanBytes(count, targetStep, sameGrey ? targetBytes : 3));
+                          SpanBytes(count, targetStep, rows, targetRowStep, targetElementBytes));
     if (!from || !to)
         return;
+    // Each row as a run of its own.
+    auto eachRow = [&](auto&& combineRow) {
+        for (uint64_t r = 0; r < rows; ++r)
+            combineRow(from + r * sourceRowStep * sourceBytes, to + r * targetRowStep * targetElementBytes);
+    };
     if (sameGrey) {
-        if (sourceBytes == 1)
-            CombineGrey<Operation>(to, from, count, divisor, sourceStep, targetStep);
-        else
-            CombineGrey<Operation>(reinterpret_cast<uint16_t*>(to), reinterpret_cast<const uint16_t*>(from),
-                                   count, divisor, sourceStep, targetStep);
+        eachRow([&](const BYTE* rowFrom, BYTE* rowTo) {
+            if (sourceBytes == 1)
+                CombineGrey<Operation>(rowTo, rowFrom, count, divisor, sourceStep, targetStep);
+            else
+                CombineGrey<Operation>(reinterpret_cast<uint16_t*>(rowTo),
+                                       reinterpret_cast<const uint16_t*>(rowFrom), count, divisor, sourceStep,
+                                       targetStep);
+        });
         return;
     }
     if (!m_colourTable)
@@ -86,10 +111,15 @@ void CNDILToolIPAddTo::CombineBlock(const SNDILToolIPBlockArgs& block, const wch
     const size_t entries = table ? table->GetSize() / 4 : 0;
     if (entries == 0)
         return;
-    if (eightBit)
-        CombineColour<Operation>(to, from, table->GetMemoryPtr(), entries, count, divisor, sourceStep,
-                                 targetStep);
-    else if (sixteenBit)
-        CombineColour<Operation>(to, reinterpret_cast<const uint16_t*>(from), table->GetMemoryPtr(), entries,
-                                 count, divisor, sourceStep, targetStep);
+    std::array<BYTE, 256> quotients;
+    for (uint32_t v = 0; v < quotients.size(); ++v)
+        quotients[v] = BYTE(Divided(v, divisor));
+    eachRow([&](const BYTE* rowFrom, BYTE* rowTo) {
+        if (eightBit)
+            CombineColour<Operation>(rowTo, rowFrom, table->GetMemoryPtr(), entries, quotients.data(), count,
+                                     sourceStep, targetStep);
+        else if (sixteenBit)
+            CombineColour<Operation>(rowTo, reinterpret_cast<const uint16_t*>(rowFrom), table->GetMemoryPtr(),
+                                     entries, quotients.data(), count, sourceStep, targetStep);
+    });
 }

@@ -16,7 +16,8 @@ public:
     void SetColourTableImage(CNDMultiDimImage* table) { m_colourTable = table; }
     bool CapabilityB() override { return false; }
     bool CheckParameters() override { return true; }
-    // The whole part when the target description fits the source's and both are dense; else lines.
+    // The whole part when the target description fits the source's and both are dense; else planes
+    // of lines, or lines.
     int32_t GetBlockDimensionCount(const SNDILToolIPBlockArgs& block) override;
     void ProcessBlock(const SNDILToolIPBlockArgs& block) override;
 
@@ -46,14 +47,14 @@ public:
         else
             run(sourceStep, targetStep, divided);
     }
+    // The components of the entries come divided from the 256 quotients of the divisor.
     template <typename Operation, typename Sample>
     static void CombineColour(BYTE* target, const Sample* source, const BYTE* table, size_t entries,
-                              size_t count, uint32_t divisor, size_t sourceStep, size_t componentStep) {
+                              const BYTE* quotients, size_t count, size_t sourceStep, size_t componentStep) {
         for (size_t i = 0; i < count; ++i, target += 3 * componentStep) {
             const BYTE* entry = table + 4 * std::min<size_t>(source[i * sourceStep], entries - 1);
             for (size_t c = 0; c < 3; ++c)
-                target[c * componentStep] =
-                    Operation::Combine(target[c * componentStep], Divided(entry[c], divisor));
+                target[c * componentStep] = Operation::Combine(target[c * componentStep], quotients[entry[c]]);
         }
     }
 

@@ -147,8 +147,9 @@ bool CPreViewRenderFields::Finish(const std::vector<CNDMultiDimImage*>& images,
         CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
         if (!ran || !targets || targets->GetCount() == 0 || !targets->GetAt(0))
             return false;
-        rendered = Keep(OwnedImage(targets->GetAt(0)));
+        m_overlay = OwnedImage(targets->GetAt(0));
         targets->RemoveAt(0);
+        rendered = m_overlay ? m_overlay->AsMultiDimImage() : nullptr;
     } else {
         m_lutAccess.reset(luts.front()->GetDataPointer(KetraVessamo::VeskFlushNone));
         if (!m_lutAccess)
@@ -188,5 +189,10 @@ void CPreViewRenderFields::Release() {
             CDBLookUpTables::GetInstance()->ReleaseLUTReference(table);
     m_luts.clear();
     m_made.clear();
+    // The overlay's target becomes the next render's: the overlay clears a target it takes.
+    if (m_overlay) {
+        m_context->AddImage(std::move(m_overlay));
+        m_context->Commit();
+    }
     m_views.clear();
 }

@@ -62,7 +62,8 @@ public:
     // its table; false for none, missing tables or an overlay that failed.
     bool Finish(const std::vector<CNDMultiDimImage*>& images, const std::vector<CNDLookUpTable*>& luts,
                 const SPreViewBand& band, SIZE target, SPreViewRenderResult& result);
-    // Lets the mapped memory go, gives the tables back to the catalogue and lets the images go.
+    // Lets the mapped memory go, gives the tables back to the catalogue, hands the overlay's target to
+    // the shared work list for the next render and lets the other images go.
     void Release();
 
 private:
@@ -74,4 +75,5 @@ private:
     std::vector<CNDLookUpTable*> m_luts;
     std::vector<std::unique_ptr<CNDMultiDimImage>> m_views;
     std::vector<OwnedImage> m_made;
+    OwnedImage m_overlay;
 };

@@ -14,6 +14,7 @@
 #include "roi/core/ROIs.h"
 #include "viewer/miv/MIVInteractionModel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -24,10 +25,13 @@ namespace {
 // The layout of the image window in which its ROIs do not apply to the histogram.
 constexpr int32_t kLayoutIgnoringROIs = CMIVState::kLayoutGallery;
 
-void ClearBins(CNDMultiDimImage& histogram) {
+// The histogram's counts mapped and cleared: the fillings' own mappings share the view instead of
+// opening the memory again each time. Null when it cannot be mapped.
+VeskHeld<KetraVessamo::CVeskMemoryAccess> MapAndClearBins(CNDMultiDimImage& histogram) {
     VeskHeld<KetraVessamo::CVeskMemoryAccess> data(histogram.GetDataPointer(KetraVessamo::VeskFlushSync));
     if (data)
         std::memset(data->GetMemoryPtr(), 0, data->GetSize());
+    return data;
 }
 
 // The area one pixel of the frame covers: the frame's area over its pixels.
@@ -44,6 +48,29 @@ CQuantity PixelArea(const CNDMultiDimImage& frame) {
 
 int32_t CMQVHistogramm::GetROISetIndex() const {
     return e_ROISET_QUANTIFY_HISTOGRAMM;
+}
+
+bool CMQVHistogramm::NeedsNewResult(CMIVContext& context, const CMQVResultHolder& result) {
+    if (!HoldsFittingHistograms(context, result)) {
+        // The result goes: its histograms are let go first.
+        m_mappedCounts.clear();
+        return true;
+    }
+    return false;
+}
+
+bool CMQVHistogramm::HoldsFittingHistograms(CMIVContext& context, const CMQVResultHolder& result) const {
+    CNDImageCollection* analysed = context.GetStage3Collection();
+    CNDImageCollection* histograms = result ? result.Get()->AsImageCollection() : nullptr;
+    if (!analysed || !histograms || histograms->GetCount() != analysed->GetCount())
+        return false;
+    for (int32_t i = 0; i < analysed->GetCount(); ++i) {
+        CNDMultiDimImage* image = SingleImageOf(analysed->GetAt(i));
+        CNDMultiDimImage* histogram = GetResultImageAt(i, histograms);
+        if (!image || !histogram || !IsHistogramOf(*histogram, image, image->GetBitsPerSample()))
+            return false;
+    }
+    return true;
 }
 
 bool CMQVHistogramm::CreateResult(CMIVContext& context, CMQVResultHolder& result) {
@@ -64,14 +91,22 @@ bool CMQVHistogramm::ComputeResult(CMIVContext& context, CMQVResultHolder& resul
                                    CMIVProgressReporter* progress) {
     CNDImageCollection* analysed = context.GetStage3Collection();
     CNDImageCollection* histograms = result ? result.Get()->AsImageCollection() : nullptr;
-    if (!analysed || !histograms)
+    // Only the view's own result stays mapped after the analysis.
+    const bool ownResult = result && result.Get() == GetResult();
+    if (!analysed || !histograms) {
+        if (ownResult)
+            m_mappedCounts.clear();
         return false;
+    }
     CROIs* rois = nullptr;
     if (CMIVROISet* set = context.GetROISet(GetViewKind())) {
         CROIContainer* container = set->GetContainer();
         rois = container ? container->GetROIs() : nullptr;
-        if (!rois)
+        if (!rois) {
+            if (ownResult)
+                m_mappedCounts.clear();
             return false;
+        }
     }
     auto* window = dynamic_cast<CMIVInteractionModel*>(GetImageViewer());
     if (rois && (rois->IsEmpty() || (window && window->GetState().GetLayoutMode() == kLayoutIgnoringROIs)))
@@ -84,6 +119,7 @@ bool CMQVHistogramm::ComputeResult(CMIVContext& context, CMQVResultHolder& resul
     const int32_t channels = analysed->GetCount();
     const double share = 1.0 / double(channels * int32_t(regions.size()));
     CIToolCtrl_Progress* whole = progress ? progress->CreateProgress(1.0, false) : nullptr;
+    std::vector<VeskHeld<KetraVessamo::CVeskMemoryAccess>> counts(size_t(std::max(channels, 0)));
     for (size_t r = 0; r < regions.size(); ++r) {
         for (int32_t i = 0; i < channels; ++i) {
             CIToolCtrl_Progress* part = whole ? whole->CreateSubProgress(share, false) : nullptr;
@@ -91,11 +127,14 @@ bool CMQVHistogramm::ComputeResult(CMIVContext& context, CMQVResultHolder& resul
             if (!histogram)
                 continue;
             if (r == 0)
-                ClearBins(*histogram);
+                counts[size_t(i)] = MapAndClearBins(*histogram);
             if (CNDMultiDimImage* source = SingleImageOf(analysed->GetAt(i)))
                 FillHistogram(histogram, source, regions[r], part);
         }
     }
+    // Mapped until the result goes, so that the next analysis and the curves need not open them again.
+    if (ownResult)
+        m_mappedCounts = std::move(counts);
     return true;
 }
 

@@ -4,7 +4,11 @@
 // histogram the statistics "# Pixel", "Area", "Mean" and the rest.
 
 #include "Applications/core/QuantificationViews.h"
+#include "imagemodel/VeskReleasing.h"
 #include "platform/classlib/RuntimeClass.h"
+#include "store/client/VeskMemoryAccess.h"
+
+#include <vector>
 
 class CMQVHistogramm : public CMQVQuantificationChart {
     DECLARE_DYNCREATE(CMQVHistogramm)
@@ -17,6 +21,9 @@ public:
     bool SupportsMeasurement() const override { return false; }
     int32_t GetPaneLayout(int32_t /*pane*/) const override { return kBarAlongX; }
 
+    // False while the result holds a histogram of the right axis for every analysed image, in order:
+    // the analysis then counts into those again.
+    bool NeedsNewResult(CMIVContext& context, const CMQVResultHolder& result) override;
     // One empty histogram per analysed image, of one bin per sample value; false without analysed images.
     bool CreateResult(CMIVContext& context, CMQVResultHolder& result) override;
     // Counts every analysed image into its histogram; false without analysed images, without a result
@@ -27,4 +34,11 @@ public:
 protected:
     void ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage& histogram,
                            CMIVContext& context, int32_t pane, int32_t element) override;
+
+private:
+    bool HoldsFittingHistograms(CMIVContext& context, const CMQVResultHolder& result) const;
+
+    // The counts of the view's own result, mapped while it is kept; members of the derived view are let
+    // go before the base destroys the result.
+    std::vector<VeskHeld<KetraVessamo::CVeskMemoryAccess>> m_mappedCounts;
 };

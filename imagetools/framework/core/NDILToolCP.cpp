@@ -159,6 +159,10 @@ CSetImageMemory_RGB::CSetImageMemory_RGB(uint32_t bytesPerSample)
 
 bool CSetImageMemory_RGB::Fill(void* first, uint32_t step, uint64_t count, uint32_t value) const {
     auto* sample = static_cast<BYTE*>(first);
+    if (step == 1 && value == 0) {
+        std::memset(sample, 0, count * m_bytesPerSample);
+        return true;
+    }
     for (uint64_t i = 0; i < count; ++i, sample += uint64_t(step) * m_bytesPerSample)
         std::memcpy(sample, &value, m_bytesPerSample);
     return true;

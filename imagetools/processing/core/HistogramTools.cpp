@@ -23,6 +23,8 @@ using KetraVessamo::CVeskMemoryAccess;
 template <typename RunVisitor>
 bool VisitRegionRuns(CNDMultiDimImage& image, const std::vector<CPointSet*>& masks,
                      CIToolCtrl_Progress* progress, RunVisitor&& visit) {
+    // The image's memory stays open for the whole walk instead of being opened again for each use.
+    const VeskHeld<KetraVessamo::CVeskMemoryLock> open(image.LockMemory(false));
     CNDILSubSpaceIterator planes;
     if (!planes.Attach(&image) || !planes.AttachBlockwise())
         return false;
@@ -53,12 +55,18 @@ bool CountInsideRegion(CNDMultiDimImage& image, CPointSet& mask, uint32_t* bins,
                        CIToolCtrl_Progress* progress) {
     const uint32_t shift =
         CNDILToolIAHistogram::GetBinShift(image.GetDescription()->GetBitsPerSample(), binCount);
-    return VisitRegionRuns(image, {&mask}, progress, [&](CPointSetRunIterator& runs, int32_t bytes, size_t) {
-        if (bytes == 1)
-            CountRunSamples<uint8_t>(runs, bins, binCount, shift);
-        else
-            CountRunSamples<uint16_t>(runs, bins, binCount, shift);
-    });
+    // Counted in private memory, which the increments reach faster than the shared histogram's.
+    std::vector<uint32_t> counts(binCount, 0);
+    const bool walked =
+        VisitRegionRuns(image, {&mask}, progress, [&](CPointSetRunIterator& runs, int32_t bytes, size_t) {
+            if (bytes == 1)
+                CountRunSamples<uint8_t>(runs, counts.data(), binCount, shift);
+            else
+                CountRunSamples<uint16_t>(runs, counts.data(), binCount, shift);
+        });
+    for (size_t i = 0; i < binCount; ++i)
+        bins[i] += counts[i];
+    return walked;
 }
 
 } // namespace
@@ -67,16 +75,30 @@ CQuantity GetAbsoluteSpan(const CQuantityRange& range) {
     return range.GetSpan().Abs();
 }
 
-std::unique_ptr<CNDMultiDimImage> CreateHistogram(const CNDMultiDimImage* image, int32_t bits) {
+bool GetHistogramAxis(const CNDMultiDimImage* image, int32_t bits, CNDDimensionSingle& axis) {
     if (!image || !image->GetDescription() || bits < 1 || bits > 24)
-        return nullptr;
-    const uint32_t bins = bits == 24 ? 768u : uint32_t(1) << bits;
+        return false;
     const CNDSampleDescription& samples = image->GetDescription()->GetSampleDescription();
-    CNDDimensionSingle axis;
     const uint32_t kind = CNDDegreeOfFreedom::FromCode(samples.GetMinimum().GetUnitText());
+    axis = CNDDimensionSingle();
     axis.GetDegreeOfFreedom().SetKind(kind != NDKind::Undefined ? kind : NDKind::Intensity);
     axis.SetRange(samples.GetRange());
-    axis.SetSize(bins);
+    axis.SetSize(bits == 24 ? 768u : uint32_t(1) << bits);
+    return true;
+}
+
+bool IsHistogramOf(const CNDMultiDimImage& histogram, const CNDMultiDimImage* image, int32_t bits) {
+    CNDDimensionSingle wanted, axis;
+    return GetHistogramAxis(image, bits, wanted) && histogram.HasData() && histogram.GetDimensionCount() == 1 &&
+           histogram.GetDescription()->GetBytesPerSample() == 4 && histogram.GetDimension(0, axis) &&
+           axis.GetSize() == wanted.GetSize() && axis.GetRange() == wanted.GetRange() &&
+           axis.GetDegreeOfFreedom().GetKind() == wanted.GetDegreeOfFreedom().GetKind();
+}
+
+std::unique_ptr<CNDMultiDimImage> CreateHistogram(const CNDMultiDimImage* image, int32_t bits) {
+    CNDDimensionSingle axis;
+    if (!GetHistogramAxis(image, bits, axis))
+        return nullptr;
     auto histogram = std::make_unique<CNDMultiDimImage>(2);
     histogram->AddDimension(axis, 0);
     CNDSampleDescription& counts = histogram->GetDescription()->GetSampleDescription();

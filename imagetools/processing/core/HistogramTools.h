@@ -14,6 +14,7 @@
 #include <vector>
 
 class CIToolCtrl_Progress;
+class CNDDimensionSingle;
 class CNDMultiDimImage;
 class CROI;
 
@@ -38,6 +39,10 @@ CQuantity GetAbsoluteSpan(const CQuantityRange& range);
 // 2^bits bins (768 for 24-bit colour) over the image's sample range, all counts 0, named "Histogram";
 // null without an image or for a depth outside 1 to 24.
 std::unique_ptr<CNDMultiDimImage> CreateHistogram(const CNDMultiDimImage* image, int32_t bits);
+// The axis CreateHistogram gives the histogram of the image and depth; false when it would make none.
+bool GetHistogramAxis(const CNDMultiDimImage* image, int32_t bits, CNDDimensionSingle& axis);
+// The histogram has the data and the axis that CreateHistogram would give it for the image and depth.
+bool IsHistogramOf(const CNDMultiDimImage& histogram, const CNDMultiDimImage* image, int32_t bits);
 // Without a region the counts become those of every sample of the image; with one, the samples under
 // its mask in every plane are added to the counts, the progress advancing by plane. Samples are
 // folded into the bins as by CNDILToolIAHistogram; values without a bin are skipped. The progress is

@@ -3,6 +3,7 @@
 #include "foundation/ToolCtrlProgress.h"
 #include "imagemodel/NDGenericCoordinate.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "store/base/VeskException.h"
 
 #include <algorithm>
 #include <memory>
@@ -66,7 +67,7 @@ void CNDILToolIP::Execute() {
         return;
     if (!m_settings.sourceRange)
         m_settings.target->SetNameAndComment(m_settings.source->GetName(), m_settings.source->GetComment());
-    ProcessRegion(m_settings);
+    WalkWithViewsHeld(m_settings);
 }
 
 void CNDILToolIA::Execute() {
@@ -76,6 +77,21 @@ void CNDILToolIA::Execute() {
     block.source = GetSourceImage();
     block.sourceDescription = GetSourceDescription();
     block.sourceRange = GetSourceRange();
+    WalkWithViewsHeld(block);
+}
+
+void CNDILToolIP::WalkWithViewsHeld(const SNDILToolIPBlockArgs& block) {
+    // The held views only save work: an image whose memory cannot be mapped now is left to its blocks.
+    auto hold = [](const CNDMultiDimImage* image, KetraVessamo::EVeskMemoryFlushMode mode) {
+        try {
+            return image ? MapImage(*image, mode) : VeskHeld<KetraVessamo::CVeskMemoryAccess>();
+        } catch (const KetraVessamo::CVeskException&) {
+            return VeskHeld<KetraVessamo::CVeskMemoryAccess>();
+        }
+    };
+    const auto source = hold(block.source, KetraVessamo::VeskFlushNone);
+    const auto secondSource = hold(block.secondSource, KetraVessamo::VeskFlushNone);
+    const auto target = hold(block.target, KetraVessamo::VeskFlushNone);
     ProcessRegion(block);
 }
 

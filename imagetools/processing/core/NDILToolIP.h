@@ -105,6 +105,9 @@ protected:
     // The address of the bytes from the offset on; null when they do not lie inside the memory.
     static BYTE* BlockStart(const KetraVessamo::CVeskMemoryAccess* memory, uint64_t byteOffset,
                             uint64_t byteCount);
+    // The block walk with the whole memory of the block's images mapped for its length, so that the
+    // blocks' own mappings share those views instead of mapping and unmapping them each time.
+    void WalkWithViewsHeld(const SNDILToolIPBlockArgs& block);
 
 private:
     void SplitOuterDimension(SNDILToolIPBlockArgs block);

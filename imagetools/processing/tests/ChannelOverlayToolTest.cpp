@@ -1,6 +1,8 @@
 #include "imagetools/processing/ChannelOverlayTool.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
 
+#include "imagetools/framework/core/ImageAnalyser.h"
+
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDGenericCoordinate.h"
 #include "imagemodel/NDImageCollection.h"
@@ -170,6 +172,55 @@ TEST_F(ChannelOverlayToolTest, ARangeOfWholeRowsIsClearedAndCombinedAloneAndOthe
                     expected.push_back(c.runs && (y == 1 || y == 2) ? uint8_t(green[b]) : 7);
         EXPECT_EQ(ReadAll<uint8_t>(*tool.GetTarget()->GetAt(0)->AsMultiDimImage()), expected) << c.runs;
     }
+    source.RemoveAll();
+    tables.RemoveAll();
+}
+
+TEST_F(ChannelOverlayToolTest, StridedViewsAddIntoATargetFromThePreviewContextAsIntoAFreshOne) {
+    constexpr uint32_t kSide = 4, kHalf = kSide / 2;
+    // Views of every second sample of every second line of two channels, as a reduced preview takes.
+    std::vector<std::unique_ptr<CNDMultiDimImage>> channels, views;
+    CNDImageCollection source, tables;
+    std::vector<std::unique_ptr<CNDLookUpTable>> placeholders;
+    for (uint8_t c = 0; c < 2; ++c) {
+        channels.push_back(StoredImage({{NDKind::X, kSide}, {NDKind::Y, kSide}}, 1, 8));
+        WriteSamples<uint8_t>(*channels.back(), [c](size_t i) { return uint8_t(40 * c + 13 * i); });
+        CNDDimensionSingle x, y;
+        ASSERT_TRUE(channels.back()->GetDimension(0, x) && channels.back()->GetDimension(1, y));
+        x.SetSize(kHalf);
+        x.SetStride(2);
+        y.SetSize(kHalf);
+        y.SetStride(2 * kSide);
+        views.push_back(CImageAnalyser(channels.back().get()).CreateSubImage(0, {x, y}));
+        ASSERT_NE(views.back(), nullptr);
+        source.Add(views.back().get());
+        placeholders.push_back(std::make_unique<CNDLookUpTable>());
+        placeholders.back()->SetEntryCount(256);
+        tables.Add(placeholders.back().get());
+    }
+    std::vector<uint8_t> expected;
+    for (uint32_t i = 0; i < kHalf * kHalf; ++i) {
+        const size_t at = (i / kHalf) * 2 * kSide + (i % kHalf) * 2;
+        const Rgb pixel = Sum({BuiltIn(kGreen, uint8_t(13 * at), *channels[0]),
+                               BuiltIn(kRed, uint8_t(40 + 13 * at), *channels[0])},
+                              2);
+        expected.insert(expected.end(), pixel.begin(), pixel.end());
+    }
+    // An earlier preview's target of 7s waits in the work list.
+    CPreviewContext context;
+    auto earlier = StoredImage({{NDKind::X, kHalf}, {NDKind::Y, kHalf}}, 3, 24, CNDILToolCP::kColourKind);
+    WriteSamples<uint8_t>(*earlier, [](size_t) { return 7; });
+    context.Add(OwnedImage(earlier.release()));
+    for (CPreviewContext* preview : {static_cast<CPreviewContext*>(nullptr), &context}) {
+        CChannelOverlayTool tool;
+        tool.SetSource(&source);
+        tool.SetPreviewContext(preview);
+        tool.SetUseDefaultLUTs(true);
+        tool.SetLUTImages(&tables);
+        ASSERT_TRUE(tool.Run(2));
+        EXPECT_EQ(ReadAll<uint8_t>(*tool.GetTarget()->GetAt(0)->AsMultiDimImage()), expected) << bool(preview);
+    }
+    EXPECT_EQ(context.GetCount(), 0);
     source.RemoveAll();
     tables.RemoveAll();
 }

@@ -116,6 +116,29 @@ TEST_F(HistogramTest, EveryChannelGetsOneBinPerSampleValue) {
     }
 }
 
+TEST_F(HistogramTest, ARepeatedAnalysisCountsAfreshIntoItsHistogramsAndANewDepthMakesNewOnes) {
+    Channels(2);
+    Show();
+    CNDAImage* first = view.GetResult();
+    ASSERT_NE(first, nullptr);
+    CNDAImage* firstHistogram = first->AsImageCollection()->GetAt(0);
+    Show();
+    ASSERT_EQ(view.GetResult(), first);
+    EXPECT_EQ(view.GetResult()->AsImageCollection()->GetAt(0), firstHistogram);
+    // Counted once, not added to the first analysis's counts.
+    EXPECT_EQ(Statistic(0, 0), kSide * kSide);
+    EXPECT_NEAR(Statistic(1, 2) - Statistic(0, 2), 50, 1e-9);
+
+    Context().Reset();
+    images.clear();
+    Channels(2, 12);
+    Show();
+    CNDDimensionSingle bins;
+    ASSERT_TRUE(view.GetResult()->AsImageCollection()->GetAt(1)->AsMultiDimImage()->GetDimension(0, bins));
+    EXPECT_EQ(bins.GetSize(), 4096u);
+    EXPECT_EQ(Statistic(1, 0), kSide * kSide);
+}
+
 TEST_F(HistogramTest, OverlappingROIsCountTheirCommonPixelsTwiceAndFillOnePoolPerChannel) {
     Channels(2);
     AddBox(e_ROISET_QUANTIFY_HISTOGRAMM, L"Red", kRed, 0, 0, 4, 4);
