@@ -1,5 +1,6 @@
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
 
+#include "Applications/bleachwizards/FrapMeasurementTags.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/QuantSettings.h"
 #include "Applications/core/ResourceManager.h"
@@ -11,6 +12,10 @@
 #include "controls/Button.h"
 #include "dialogs/TextDialogs.h"
 #include "foundation/LSubject.h"
+#include "foundation/SystemUtilities.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
 #include "foundation/gui/HyperlinkStatic.h"
 #include "panels/ips/IPSLaserControlView.h"
 #include "platform/DialogHook.h"
@@ -109,6 +114,42 @@ void CApp_Application_BleachWizard::DestroyGraphWindow() {
         return;
     m_graphFrame->DetachRegistration();
     delete m_graphFrame.data();
+}
+
+void CApp_Application_BleachWizard::MakeExperimentImage(const CString& kind, uint32_t preBleachFramesId,
+                                                        uint32_t bleachFramesId) {
+    static constexpr const wchar_t* kCaption = L"Make FRAP Image";
+    CNDMultiDimImage* image = m_scanner ? m_scanner->GetActiveImage() : nullptr;
+    if (image == nullptr || !CImageAnalyser(image).IsImageValid())
+        return;
+    CNDImageDescription& description = *image->GetDescription();
+    if (description.FindExperimentInformation() != nullptr) {
+        CString name;
+        CString text;
+        DWORD id = 0;
+        if (!description.GetExperimentInformation(name, text, id) || name != kind || id != 1) {
+            ShowMessageBox((L"Cannot transform image to a " + kind +
+                            L" image.\n\nImage bas allready a experiment description")
+                               .GetString(),
+                           kCaption, 0x900);
+            return;
+        }
+        if (ShowMessageBox((L"This image is allready a " + kind +
+                            L" Image.\n\nDo you want to overwrite the parameters?")
+                               .GetString(),
+                           kCaption, 0x884) != kMessageBoxFirstButton)
+            return;
+        description.GetScannerSetting()->RemoveExperimentRecords();
+    }
+    CString measurementId;
+    CreateUniqueID(measurementId);
+    description.SetExperimentInformation(kind, measurementId, 1);
+    int32_t preBleach = 0;
+    int32_t bleach = 0;
+    GetOwnSubject().GetValue(preBleachFramesId, preBleach);
+    GetOwnSubject().GetValue(bleachFramesId, bleach);
+    FrapMeasurementTags::SetCount(image, FrapMeasurementTags::kPreBleachFrames, preBleach);
+    FrapMeasurementTags::SetCount(image, FrapMeasurementTags::kBleachFrames, bleach);
 }
 
 void CApp_Application_BleachWizard::FollowGraphSwitch(uint32_t switchId, const SGraphWindow& window) {
@@ -280,8 +321,8 @@ bool CApp_Application_BleachWizard::ChooseReportFile(CString& path) {
     return true;
 }
 
-void CApp_Application_BleachWizard::SaveConfigurationAs(const SConfigurationSaving& saving,
-                                                        const std::function<bool(const CString&)>& write) {
+void SaveWizardConfiguration(QWidget& owner, const SWizardConfigurationSaving& saving,
+                             const std::function<bool(const CString&)>& write) {
     // Without the user's folder a configuration would land wherever the program runs.
     if (saving.folder.IsEmpty())
         return;
@@ -289,7 +330,7 @@ void CApp_Application_BleachWizard::SaveConfigurationAs(const SConfigurationSavi
     for (;;) {
         CDlgNameOfFS dialog;
         dialog.SetCaption(saving.title);
-        dialog.SetCentreWindow(this);
+        dialog.SetCentreWindow(&owner);
         dialog.SetText(name);
         const int result =
             RunDialog(dialog, CDlgNameOfFS::kId, {{CDlgNameOfFS::kItemName, name.GetString()}});

@@ -59,6 +59,23 @@ private:
     CString m_caption;
 };
 
+// How a wizard saves its configuration under a typed name: in a folder of that name inside the user's
+// configuration folder, the main file named like it with the extension.
+struct SWizardConfigurationSaving {
+    const wchar_t* title;
+    const wchar_t* defaultName;
+    const wchar_t* overwriteQuestion;
+    CString folder;
+    CString extension;
+    // Whether a name dialog that fails to open is reported.
+    bool reportDialogFailures = false;
+};
+// Asks for the name in a dialog centred on the owner and, for an existing configuration (letter case
+// aside), whether to overwrite it; then the writer gets the main file's path. A name that would leave
+// the folder is refused and asked again.
+void SaveWizardConfiguration(QWidget& owner, const SWizardConfigurationSaving& saving,
+                             const std::function<bool(const CString&)>& write);
+
 class CApp_Application_BleachWizard : public CApp_Application_Wizard, public CApp_FloatingWndRegistration {
 public:
     // A command button of a bar, or with command 0 a help region over the buttons before it; the caption
@@ -135,6 +152,11 @@ protected:
     }
     // Jumps to the evaluation step, which then works on images already acquired.
     void EvaluateOffline(uint32_t offlineModeId, uint32_t evaluationStep);
+    // Makes the active viewer's image, scanned outside the wizard, an experiment image of the kind
+    // ("FRAP", "FRAPXT") with a new measurement id and the wizard's pre-bleach and bleach counts, so
+    // that the evaluation and the report take it. An image of the kind asks before its values are
+    // replaced; one of another experiment is refused.
+    void MakeExperimentImage(const CString& kind, uint32_t preBleachFramesId, uint32_t bleachFramesId);
     // A wizard's floating graph window: its title and size, whether its chart lists the regions, and
     // the wizard's parameters the chart is bound to.
     struct SGraphWindow {
@@ -181,22 +203,11 @@ protected:
     // like it, an existing one (whose overwriting the dialog confirmed) is written in place.
     static bool ChooseReportFile(CString& path);
 
-    // How a wizard saves its configuration under a typed name: in a folder of that name inside the
-    // user's configuration folder, the main file named like it with the extension.
-    struct SConfigurationSaving {
-        const wchar_t* title;
-        const wchar_t* defaultName;
-        const wchar_t* overwriteQuestion;
-        CString folder;
-        CString extension;
-        // Whether a name dialog that fails to open is reported.
-        bool reportDialogFailures = false;
-    };
-    // Asks for the name and, for an existing configuration (letter case aside), whether to overwrite
-    // it; then the writer gets the main file's path. A name that would leave the folder is refused
-    // and asked again.
+    using SConfigurationSaving = SWizardConfigurationSaving;
     void SaveConfigurationAs(const SConfigurationSaving& saving,
-                             const std::function<bool(const CString&)>& write);
+                             const std::function<bool(const CString&)>& write) {
+        SaveWizardConfiguration(*this, saving, write);
+    }
 
     // The scanner without the minimise-time flag while the wizard is open.
     void TakeScanner();

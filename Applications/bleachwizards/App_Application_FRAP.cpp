@@ -4,6 +4,7 @@
 #include "Applications/bleachwizards/App_FormView_FRAP_BleachSettings.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Config.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Settings.h"
+#include "Applications/bleachwizards/FrapMeasurementTags.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
 #include "Applications/core/ImageDescription.h"
@@ -193,6 +194,10 @@ void CApp_Application_FRAP::ExecuteCommand(EFRAP_Command command) {
         break;
     case eFRAP_OfflineEvaluation:
         Evaluate();
+        break;
+    case eFRAP_MakeFrapImage:
+        MakeExperimentImage(FrapMeasurementTags::kKind, FrapId(E::eFramesPreBleach),
+                            FrapId(E::eFramesPreBleach + size_t(eFrapBleach)));
         break;
     case eFRAP_StopScan:
         m_validator->StopRunningScan();

@@ -9,6 +9,8 @@
 #include "Applications/framework/App_FormTemplates.h"
 #include "Applications/framework/App_FormView_Progress.h"
 #include "Applications/framework/App_FormWidgets.h"
+#include "automation/core/AppEnvironment.h"
+#include "automation/core/UserEnvironment.h"
 #include "Applications/quantification/App_QuantCalcROI.h"
 #include "foundation/gui/DialogRun.h"
 #include "imagemodel/NDLUTAttachment.h"
@@ -263,8 +265,17 @@ void CApp_Application_FRET::ExecuteCommand(EFRET_AB_Command command) {
     case eFRET_AB_OfflineQuantification:
         Evaluate();
         break;
+    case eFRET_AB_SaveConfiguration:
+        SaveWizardConfiguration(*this,
+                                {L"Save FRET Config", L"MyFRET",
+                                 L"This FRET Configuration already exists (The name is not case "
+                                 L"sensitive).\n\nDo you want to overwrite ?",
+                                 CUserEnvironment::GetInstance().GetFRETConfigurationFolder(),
+                                 CAppEnvironment::GetInstance().GetFRETExtension()},
+                                [this](const CString& path) { return m_validator->SaveConfiguration(path); });
+        break;
     default:
-        // Saving and the report come with their own parts; other values mean nothing.
+        // The report comes with its own part; other values mean nothing.
         break;
     }
 }

@@ -10,6 +10,8 @@
 #include "Applications/core/App_PreViewManager.h"
 #include "Applications/core/QuantSettings.h"
 #include "Applications/imagetool_forms/core/App_PreView_FRET_SE.h"
+#include "automation/core/AppEnvironment.h"
+#include "automation/core/UserEnvironment.h"
 #include "automation/imagecore/ImageManager.h"
 #include "controls/Button.h"
 #include "foundation/gui/WindowMessage.h"
@@ -303,8 +305,16 @@ void CApp_Application_FRET_SEM::ExecuteCommand(EFRET_SEM_Command command) {
     case eFRET_SEM_SaveCalibration:
         SaveCalibrationFile();
         break;
+    case eFRET_SEM_SaveConfiguration:
+        SaveConfigurationAs({L"Save FRET Sensitized Emission Config", L"MyFRETxxx",
+                             L"This FRET_SENS_EM Configuration already exists (The name is not case "
+                             L"sensitive).\n\nDo you want to overwrite ?",
+                             CUserEnvironment::GetInstance().GetFRETSensEmConfigurationFolder(),
+                             CAppEnvironment::GetInstance().GetFRETExtension()},
+                            [this](const CString& path) { return m_validator->SaveConfiguration(path); });
+        break;
     default:
-        // Saving and the report come with their own parts; 4 and other values mean nothing.
+        // The report comes with its own part; 4 and other values mean nothing.
         break;
     }
 }

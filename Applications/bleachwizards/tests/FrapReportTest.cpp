@@ -3,6 +3,7 @@
 // the configuration under a typed name.
 
 #include "Applications/bleachwizards/App_Application_FRAP.h"
+#include "Applications/bleachwizards/FrapMeasurementTags.h"
 #include "Applications/bleachwizards/tests/WizardApplicationTestSupport.h"
 #include "Applications/core/ImageDescription.h"
 #include "automation/core/SettingStrings.h"
@@ -32,6 +33,7 @@ namespace {
 using E = SFrapParamIds;
 using C = SWizardCommonIds;
 namespace fs = std::filesystem;
+namespace Tags = FrapMeasurementTags;
 
 class FrapReportTest : public WizardApplicationTest {
 protected:
@@ -264,6 +266,54 @@ TEST_F(FrapReportTest, ANameThatWouldLeaveTheConfigurationFolderIsRefusedAndAske
     }
     EXPECT_FALSE(fs::exists(root.parent_path() / "Outside"));
     EXPECT_FALSE(fs::exists(root / "a"));
+}
+
+TEST_F(FrapReportTest, MakeFrapImageTagsTheShownScanAsksForItsOwnKindAndRefusesAnother) {
+    auto scan = StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 1}}, 1, 8);
+    WriteSamples<uint8_t>(*scan, [](size_t i) { return uint8_t(i); });
+    CNDMultiDimImage* image = scan.get();
+    scanner->images.push_back(std::move(scan));
+    scanner->shownImage = image;
+    Write(Frap(E::eFramesPreBleach), int32_t(7));
+    Write(Frap(E::eFramesPreBleach + size_t(eFrapBleach)), int32_t(3));
+    const auto tagged = [image] {
+        CString kind, id;
+        DWORD record = 0;
+        return image->GetDescription()->GetExperimentInformation(kind, id, record) && kind == L"FRAP" &&
+                       record == 1
+                   ? id
+                   : CString();
+    };
+    TakeBoxes();
+    Write(Frap(E::eDoCommand), eFRAP_MakeFrapImage);
+    const CString first = tagged();
+    ASSERT_FALSE(first.IsEmpty());
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(Tags::GetCount(image, Tags::kPreBleachFrames), 7);
+    EXPECT_EQ(Tags::GetCount(image, Tags::kBleachFrames), 3);
+
+    // Already a FRAP image: the second button keeps it, the first makes it anew.
+    const std::wstring question = L"This image is allready a FRAP Image.\n\nDo you want to overwrite the parameters?";
+    boxes.Answer(kMessageBoxSecondButton);
+    Write(Frap(E::eDoCommand), eFRAP_MakeFrapImage);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{question});
+    EXPECT_EQ(tagged(), first);
+    boxes.Answer(kMessageBoxFirstButton);
+    Write(Frap(E::eFramesPreBleach), int32_t(9));
+    Write(Frap(E::eDoCommand), eFRAP_MakeFrapImage);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{question});
+    EXPECT_NE(tagged(), first);
+    EXPECT_EQ(Tags::GetCount(image, Tags::kPreBleachFrames), 9);
+
+    // An image of another experiment is refused as it is.
+    image->GetDescription()->SetExperimentInformation(L"FLIP", L"other", 1);
+    Write(Frap(E::eDoCommand), eFRAP_MakeFrapImage);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{
+                               L"Cannot transform image to a FRAP image.\n\nImage bas allready a experiment description"});
+    CString kind, id;
+    DWORD record = 0;
+    ASSERT_TRUE(image->GetDescription()->GetExperimentInformation(kind, id, record));
+    EXPECT_EQ(kind, CString(L"FLIP"));
 }
 
 } // namespace

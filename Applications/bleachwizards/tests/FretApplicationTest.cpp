@@ -9,6 +9,9 @@
 #include "Applications/core/App_Application_Tree.h"
 #include "Applications/core/App_ManagerFaces.h"
 #include "Applications/core/App_PreViewManager.h"
+#include "dialogs/TextDialogs.h"
+#include "automation/core/UserEnvironment.h"
+#include "automation/core/AppEnvironment.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -202,6 +205,19 @@ TEST_F(FretApplicationTest, AfterOfflineQuantificationTheResultCannotSaveButCanR
     EXPECT_FALSE(CApp_Formula_Window::Picture(CApp_Formula_Window::kFretEfficiencyFormula).isNull());
     ShowPage(3);
     SaveScreenshot("fret-ab-evaluation.png");
+}
+
+TEST_F(FretApplicationTest, SaveConfigurationWritesTheConfigurationInAFolderOfTheTypedName) {
+    CUserEnvironment::GetInstance().Initialize(true);
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CDlgNameOfFS::kItemName, L"Cells"}});
+    Write(Fret(E::eDoCommand), eFRET_AB_SaveConfiguration);
+    ASSERT_FALSE(dialogs.Asked().empty());
+    EXPECT_EQ(dialogs.Asked().back().record.at(CDlgNameOfFS::kItemName), L"MyFRET");
+    const std::filesystem::path folder(CUserEnvironment::GetInstance().GetFRETConfigurationFolder().GetString());
+    const std::wstring file = L"Cells" + std::wstring(CAppEnvironment::GetInstance().GetFRETExtension().GetString());
+    EXPECT_TRUE(std::filesystem::exists(folder / L"Cells" / file)) << folder;
+    EXPECT_EQ(Read<EFRET_AB_Command>(Fret(E::eDoCommand)), eFRET_AB_None);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "Applications/bleachwizards/tests/WizardApplicationTestSupport.h"
 
 #include "Applications/core/App_PreViewManager.h"
+#include "dialogs/TextDialogs.h"
+#include "automation/core/UserEnvironment.h"
+#include "automation/core/AppEnvironment.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/core/QuantificationManager.h"
 #include "automation/reports/App_QuantTable.h"
@@ -491,6 +494,23 @@ TEST_F(FretSemWithoutImagesDialogTest, TheWizardOpensWithoutTheDialogAndItsBoxCl
     bool on = true;
     EXPECT_TRUE(app->GetOwnSubject().GetValue(app->GetValidator()->GetSemIds()[E::eFRETImageDialogOn], on));
     EXPECT_FALSE(on);
+}
+
+TEST_F(FretSemApplicationTest, SaveConfigurationWritesTheConfigurationInAFolderOfTheTypedName) {
+    CUserEnvironment::GetInstance().Initialize(true);
+    // The donor's and the acceptor's settings as their buttons leave them.
+    const auto& paths = app->GetValidator()->GetRecord().settingPaths;
+    ASSERT_TRUE(scanner->StoreSetting(paths[0]) && scanner->StoreSetting(paths[2]));
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerRecord({{CDlgNameOfFS::kItemName, L"Cells"}});
+    Write(E::eDoCommand, eFRET_SEM_SaveConfiguration);
+    ASSERT_FALSE(dialogs.Asked().empty());
+    EXPECT_EQ(dialogs.Asked().back().record.at(CDlgNameOfFS::kItemName), L"MyFRETxxx");
+    const fs::path folder(CUserEnvironment::GetInstance().GetFRETSensEmConfigurationFolder().GetString());
+    const std::wstring file = L"Cells" + std::wstring(CAppEnvironment::GetInstance().GetFRETExtension().GetString());
+    EXPECT_TRUE(fs::exists(folder / L"Cells" / file)) << folder;
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(Read<EFRET_SEM_Command>(E::eDoCommand), eFRET_SEM_None);
 }
 
 } // namespace
