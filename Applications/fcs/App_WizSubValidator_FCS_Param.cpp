@@ -6,10 +6,10 @@
 #include "automation/hardware/ModelHardware.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/support/BleachMessages.h"
-#include "devices/logical/DeviceAccess.h"
-#include "devices/logical/ScanActuator.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/MainWindow.h"
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/ScanActuator.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
@@ -243,7 +243,8 @@ bool CApp_WizSubValidator_FCS_Param::MoveZToSection(const CQuantity& z) {
     m_zTarget = position;
     // The z scan range: between the series marks, or the positioner's whole range while one is unset.
     const bool marked = m_scanner->IsBeginSet() && m_scanner->IsEndSet();
-    const LONG low = marked ? std::min(m_scanner->GetBeginMark(), m_scanner->GetEndMark()) : m_scanner->GetZRangeLow();
+    const LONG low =
+        marked ? std::min(m_scanner->GetBeginMark(), m_scanner->GetEndMark()) : m_scanner->GetZRangeLow();
     const LONG high =
         marked ? std::max(m_scanner->GetBeginMark(), m_scanner->GetEndMark()) : m_scanner->GetZRangeHigh();
     if (position < low || position > high) {

@@ -35,8 +35,8 @@ TEST_F(QuorvelFcsLaunchTest, TheSimulatedInstrumentsFcsUnitOffersTheWizardAndItO
     {
         const Object root = CreateRoot();
         ASSERT_NE(root.get(), nullptr);
-        const Object fcs(GetProperty(root[u"HardwareTree"].get(), u"Item",
-                                     {COleVariant(L"FCS Device (Placeholder)")}));
+        const Object fcs(
+            GetProperty(root[u"HardwareTree"].get(), u"Item", {COleVariant(L"FCS Device (Placeholder)")}));
         EXPECT_NE(fcs.get(), nullptr);
     }
     // Its parameter step asked for an image, as there is none yet.
