@@ -11,6 +11,9 @@
 #include "scanning/engine/ScanND.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // Closes the scan path of a ROI on every way out of its bleach, so that no error leaves it open.
@@ -54,6 +57,9 @@ private:
     LONG m_line;
     CScanCtrlUnit* m_unit;
 };
+
+// Between two reads of the FCS trigger while a point waits for it.
+constexpr auto kFcsTriggerPoll = std::chrono::milliseconds(1);
 
 CBleachInterface& Interface() {
     return CBleacher::GetInstance()->GetInterface();
@@ -106,13 +112,24 @@ bool CBleacher::RunPointBleach(LONG aotfTriggerLine, LONG triggerInputLine, doub
     m_pConfigurator->GetBleachIDs(ids);
     for (ULONG id : ids)
         m_pConfigurator->SetPointOffset(id, offsetX, offsetY);
-    // The input line needs nothing here: the controller holds each park until its armed input fires.
-    (void)triggerInputLine;
     const CAotfTriggerLine trigger(aotfTriggerLine);
     ExecuteRun(
         m_pConfigurator->GetContainer().HoldsROIs(), int32_t(ids.size()), true,
-        [&](int32_t index) { BleachRoi(ids[size_t(index)]); }, [] { Responder().ReapplyScanMode(); });
+        [&](int32_t index) {
+            BleachRoi(ids[size_t(index)]);
+            AwaitFcsTrigger(triggerInputLine);
+        },
+        [] { Responder().ReapplyScanMode(); });
     return true;
+}
+
+void CBleacher::AwaitFcsTrigger(LONG triggerInputLine) {
+    CScanCtrlUnit* unit = GetScanCtrlUnit();
+    if (!unit || !unit->HasFcsTrigger())
+        return;
+    const LONG expected = TriggerQualifierBit(triggerInputLine, eInTrigger1);
+    while (!m_bStopRequested && unit->ReadFcsTrigger() != expected)
+        std::this_thread::sleep_for(kFcsTriggerPoll);
 }
 
 void CBleacher::BleachRoi(ULONG id) {

@@ -55,8 +55,9 @@ public:
 
     // The point measurement: one run over the bleach ROIs, each announced before its bleach, with the
     // pixel offset added to every ROI's park position and the controller's AOTF trigger output line set
-    // for the run. With an input line (not -1) the controller's armed trigger watch gates each point.
-    // Returns when the run has ended or was aborted; the line is cleared on every way out. True.
+    // for the run. After each point the run waits until the controller's FCS trigger reads the input
+    // line's bit (nothing for -1): the FCS unit has finished that point. Returns when the run has ended
+    // or was aborted; the output line is cleared on every way out. True.
     bool RunPointBleach(LONG aotfTriggerLine, LONG triggerInputLine, double offsetX, double offsetY);
 
     // Before a run: the field centre of the bleach ROIs from the mirrors, the actuators' current
@@ -120,6 +121,8 @@ public:
 private:
     // One ROI of a run; its scan path is closed on every way out.
     void BleachRoi(ULONG id);
+    // Waits, until a stop is requested, for the FCS trigger of a point run's input line.
+    void AwaitFcsTrigger(LONG triggerInputLine);
     // Restores the scan and the actuators on a run's way out by error; a restore's own error is only
     // logged.
     void RestoreAfterFailure(const std::function<void()>& restoreScan);

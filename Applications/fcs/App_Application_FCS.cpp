@@ -11,9 +11,11 @@
 #include "automation/reports/App_ROISet.h"
 #include "automation/support/BleachMessages.h"
 #include "automation/windows/ModelImageViewer.h"
+#include "controls/Button.h"
 #include "foundation/LChangeManager.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDLUTAttachment.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "panels/ips/IPSLaserControlView.h"
@@ -144,6 +146,27 @@ bool CApp_Application_FCS::CreatePages() {
 
 CIPSLaserControlView* CApp_Application_FCS::GetLaserView(uint32_t page) const {
     return page == CApp_Validator_FCS::kParamPage ? m_laserViews[0] : m_laserViews[1];
+}
+
+bool CApp_Application_FCS::OnNotify(UINT controlId, const NMHDR& header) {
+    if (header.code != CLButton::CLBN_RELEASED)
+        return false;
+    if (controlId == kRunControlId) {
+        GetOwnSubject().SetValue(GetCommonIds()[SWizardCommonIds::eDoRun], true);
+        GetOwnChangeManager().Update();
+    } else if (controlId == kUpdateControlId) {
+        GetOwnChangeManager().Update();
+    }
+    return false;
+}
+
+bool CApp_Application_FCS::event(QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        const auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_NOTIFY)
+            OnNotify(UINT(message.WParam()), *ParamPointer<NMHDR>(message.LParam()));
+    }
+    return CApp_Application_Wizard::event(event);
 }
 
 void CApp_Application_FCS::OnOwnSubjectChanged() {

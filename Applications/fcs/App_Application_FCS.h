@@ -43,11 +43,16 @@ public:
         kSnapshotFrames = 8
     };
     static constexpr const wchar_t* kSnapshotBase = L"FCSSnapShot";
+    // Controls whose release (1082) asks the wizard to run, or only to update.
+    static constexpr UINT kRunControlId = 1012, kUpdateControlId = 1013;
 
     explicit CApp_Application_FCS(const SApplicationDescription& description);
     ~CApp_Application_FCS() override;
 
     void OnMessage(CLSubscriptive* message) override;
+    // A released run control sets "WizardValDoRun" and updates; a released update control only
+    // updates. Never handled, so that the notification goes on.
+    bool OnNotify(UINT controlId, const NMHDR& header);
     void Destroy() override;
 
     // The command dispatcher: a positive "DoCommand" is set back to 0 and run, then the subject is
@@ -72,6 +77,7 @@ protected:
     bool OnApplicationHook() override;
     bool CreatePages() override;
     void OnOwnSubjectChanged() override;
+    bool event(QEvent* event) override;
 
 private:
     CApp_PageWnd* AddStepPage(uint32_t uiId, const wchar_t* helpKey);

@@ -31,10 +31,14 @@ void SetTriggerWatch(LONG triggerInputLine) {
     CScanCtrlUnit* unit = GetScanCtrlUnit();
     if (!unit)
         return;
-    if (triggerInputLine == -1)
+    if (triggerInputLine == -1) {
         unit->ArmTrigger(false, CApp_FCSBleacherThread::kWatchPeriod);
-    else if (!unit->IsTriggerArmed())
+        return;
+    }
+    if (!unit->IsTriggerArmed())
         unit->ArmTrigger(true, CApp_FCSBleacherThread::kWatchPeriod);
+    // Enabled even when the watch was on already: the run waits on this line after every point.
+    unit->SetTriggerInputLine(triggerInputLine, true);
 }
 
 } // namespace

@@ -79,8 +79,10 @@ void CApp_WizSubValidator_FCS_DoExperiment::ClearTriggers() {
     if (!unit)
         return;
     unit->SetAotfTriggerOut(CApp_FCSBleacherThread::kAotfTriggerLine, false, true);
-    if (unit->IsTriggerArmed())
+    if (unit->IsTriggerArmed()) {
         unit->ArmTrigger(false, CApp_FCSBleacherThread::kWatchPeriod);
+        unit->SetTriggerInputLine(kMultiPointTriggerInput, false);
+    }
 }
 
 double CApp_WizSubValidator_FCS_DoExperiment::DurationSeconds(double time, const CString& units) {

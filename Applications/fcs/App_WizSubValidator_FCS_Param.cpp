@@ -8,6 +8,8 @@
 #include "automation/support/BleachMessages.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/MainWindow.h"
+#include "devices/logical/DeviceAccess.h"
+#include "devices/logical/ScanActuator.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
@@ -17,6 +19,7 @@
 #include "jobs/ModelScanner.h"
 #include "workspace/core/MessageBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -217,14 +220,40 @@ void CApp_WizSubValidator_FCS_Param::FollowCursor(uint32_t kind, uint32_t size, 
 
 void CApp_WizSubValidator_FCS_Param::FollowFrame() {
     m_frame = 1;
-    if (!m_scanner || m_scanner->GetZUseMode() != 1)
+    if (!m_scanner || m_scanner->GetZUseMode() != kZGalvoMode)
         return;
+    const CScanActuator* galvo = GetScanActuator(kZGalvoAxis);
+    const bool galvoReady = galvo && galvo->IsInitialized();
     for (const CApp_StatusBarWnd::SPositionalValue& entry : m_positional.m_positionalValues) {
         if (entry.m_degreeOfFreedom != NDKind::Z)
             continue;
         m_frame = int(std::floor(entry.m_value + 0.5)) + 1;
         Set(m_ids.imageFrame, int32_t(m_frame));
+        if (galvoReady && !MoveZToSection(entry.m_quantity))
+            break;
     }
+}
+
+bool CApp_WizSubValidator_FCS_Param::MoveZToSection(const CQuantity& z) {
+    // The section's place in metres; the positioner takes micrometres.
+    const LONG position = m_scanner->SetZPosition(z.GetValue() * 1e6);
+    // Asked once for each section the cursor comes to, not at every check.
+    if (position == m_zTarget)
+        return true;
+    m_zTarget = position;
+    // The z scan range: between the series marks, or the positioner's whole range while one is unset.
+    const bool marked = m_scanner->IsBeginSet() && m_scanner->IsEndSet();
+    const LONG low =
+        marked ? std::min(m_scanner->GetBeginMark(), m_scanner->GetEndMark()) : m_scanner->GetZRangeLow();
+    const LONG high =
+        marked ? std::max(m_scanner->GetBeginMark(), m_scanner->GetEndMark()) : m_scanner->GetZRangeHigh();
+    if (position < low || position > high) {
+        ShowNote(L"The current z-Scan range does not match to this z-Stack range!");
+        return false;
+    }
+    if (position != m_scanner->QueryZPositioner())
+        m_scanner->SetPosition(position, false);
+    return true;
 }
 
 void CApp_WizSubValidator_FCS_Param::Check() {

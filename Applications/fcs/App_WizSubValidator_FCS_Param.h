@@ -9,11 +9,16 @@
 #include "Applications/fcs/FcsSettingSnapshots.h"
 #include "foundation/LSubscriber.h"
 
+#include <limits>
+
 class CApp_WizSubValidator_FCS_Param : public CApp_WizSubValidator_FCS, public CLSubscriber {
 public:
     static constexpr double kCalibrationTime = 5.0;
     static constexpr double kCalibrationPosition = 0.5;
     static constexpr double kOffsetLimitNm = 2000.0;
+    // The scanner's z-use mode in which z moves with the scan actuator, and that actuator.
+    static constexpr LONG kZGalvoMode = 1;
+    static constexpr LONG kZGalvoAxis = 3;
 
     CApp_WizSubValidator_FCS_Param(uint32_t uiId, const SFcsParamIds& ids, const SWizardCommonIds& common,
                                    CApp_PersistentInformation_FCS* persistent);
@@ -51,7 +56,10 @@ private:
     // point clamped so that point and offset stay inside the image.
     void FollowCursor(uint32_t kind, uint32_t size, double offset, double& cursor, double& position,
                       double& pixelOffset, uint32_t positionId);
+    // The cursor's z plane and, in z-galvo mode, the z position of its section.
     void FollowFrame();
+    // Moves z to the section's place once it lies in the z range; false, with a note, when it does not.
+    bool MoveZToSection(const CQuantity& z);
     void StartFineCalibration();
     void StartCalibrationBleach();
     void ClearBleachRois();
@@ -78,6 +86,8 @@ private:
     LONG m_imagingFormatY = 0;
     CString m_imagingScanMode;
     int m_frame = 1;
+    // The z position last asked for by the cursor's section.
+    LONG m_zTarget = std::numeric_limits<LONG>::min();
     CApp_StatusBarWnd::SPositionalData m_positional;
     bool m_multiPointActive = false;
 };

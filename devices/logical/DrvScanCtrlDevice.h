@@ -125,13 +125,15 @@ public:
     // 1 active, 0 not, -1 for a qualifier without an input line.
     virtual LONG GetTriggerInput(LONG qualifier) = 0;
     virtual void GetInputTriggerQualifiers(CTriggerQualifierList& list) = 0;
-    // The line's bit; 0 for a qualifier without a line.
+    // Sets or clears an input line (0 to 3 as the bits 1, 2, 4, 8) in the driver's trigger-input mask,
+    // which chooses the lines the FCS trigger answers on; the line's bit, 0 for a qualifier without one.
     virtual LONG SetOutputTrigger(LONG qualifier, bool on) = 0;
     virtual void GetOutputTriggerQualifiers(CTriggerQualifierList& list) = 0;
     virtual void SetAotfTriggerOut(LONG qualifier, bool on, bool send) = 0;
     virtual void SetAotfTriggerMask(LONG mask) = 0;
     virtual bool HasTriggerFirst() = 0;
     virtual void SetTriggerFirst(LONG a, LONG b) = 0;
+    // The FCS trigger: the enabled input lines that the FCS unit has set, as their bits.
     virtual LONG ReadFcsTrigger() = 0;
     // 79-87: the real-time period.
     virtual bool HasRealtimePeriod() = 0;

@@ -118,6 +118,10 @@ public:
     bool HasTriggerFirst() const { return Forward<&IDrvScanCtrlDevice::HasTriggerFirst>(); }
     void SetTriggerFirst(LONG a, LONG b) { Forward<&IDrvScanCtrlDevice::SetTriggerFirst>(a, b); }
     LONG ReadFcsTrigger() { return Forward<&IDrvScanCtrlDevice::ReadFcsTrigger>(); }
+    // Whether the controller has the FCS trigger input (its trigger-first operations work).
+    bool HasFcsTrigger() const { return HasTriggerFirst(); }
+    // Enables or disables one trigger-input line (0 to 3) for the FCS trigger.
+    void SetTriggerInputLine(LONG line, bool on) { SetOutputTrigger(line, on); }
     void ArmTrigger(bool arm, LONG value) { Forward<&IDrvScanCtrlDevice::ArmTrigger>(arm, value); }
     bool IsTriggerArmed() const { return Forward<&IDrvScanCtrlDevice::IsTriggerArmed>(); }
     LONG GetTriggerInput(LONG qualifier) const {

@@ -223,8 +223,15 @@ void CDrvScanCtrlSimulator::GetInputTriggerQualifiers(CTriggerQualifierList& lis
 
 LONG CDrvScanCtrlSimulator::SetOutputTrigger(LONG qualifier, bool on) {
     const BYTE bit = TriggerQualifierBit(qualifier, eInTrigger1);
-    SetTriggerBit(m_triggerInMask, bit, on);
+    BYTE mask = m_triggerInMask;
+    SetTriggerBit(mask, bit, on);
+    m_triggerInMask = mask;
     return bit;
+}
+
+LONG CDrvScanCtrlSimulator::ReadFcsTrigger() {
+    ++m_fcsTriggerReads;
+    return m_triggerPoller.IsArmed() && !m_fcsTriggerHeld ? LONG(m_triggerInMask) : 0;
 }
 
 void CDrvScanCtrlSimulator::GetOutputTriggerQualifiers(CTriggerQualifierList& list) {

@@ -129,7 +129,13 @@ public:
     BYTE GetAotfTriggerOutMask() const { return m_triggerOutMask; }
     bool HasTriggerFirst() override { return true; }
     void SetTriggerFirst(LONG /*a*/, LONG /*b*/) override {}
-    LONG ReadFcsTrigger() override { return 0; }
+    // The simulated FCS unit ends each point's measurement with its bleach: while the watch is armed
+    // and the unit is not held, it reports every enabled input line; else nothing.
+    LONG ReadFcsTrigger() override;
+    // A held unit is still measuring: it reports nothing until released.
+    void HoldFcsTrigger(bool hold) { m_fcsTriggerHeld = hold; }
+    LONG GetFcsTriggerReads() const { return m_fcsTriggerReads; }
+    BYTE GetTriggerInputMask() const { return m_triggerInMask; }
     bool HasRealtimePeriod() override { return m_realtimeSupported; }
     LONG GetRealtimePeriodMin() override { return 1; }
     LONG GetRealtimePeriodLow() override { return 5000; }
@@ -206,7 +212,9 @@ private:
     LONG m_photoDiodeCounter = 0;
     std::atomic<BYTE> m_triggerInState{0};
     std::atomic<BYTE> m_triggerOutMask{0};
-    BYTE m_triggerInMask = 0;
+    std::atomic<BYTE> m_triggerInMask{0};
+    std::atomic<bool> m_fcsTriggerHeld{false};
+    std::atomic<LONG> m_fcsTriggerReads{0};
     LONG m_systemType = -1;
     LONG m_realtimePeriod = 0;
     bool m_realtimeSupported = false;

@@ -1,5 +1,7 @@
 #include "shell/app/AppOstrel.h"
 
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_Application_Tree.h"
 #include "Applications/core/QuantificationManager.h"
 #include "automation/ModelApplication.h"
 #include "automation/ServerRegistration.h"
@@ -69,6 +71,15 @@
 #include <sys/stat.h>
 
 namespace {
+
+// A test's picture of the window, written beside and renamed: whoever waits for the file sees it only
+// once it is whole.
+void SaveWholePicture(QWidget& window, const char* path) {
+    const std::string part = std::string(path) + ".part";
+    std::error_code error;
+    if (window.grab().save(QString::fromStdString(part), "PNG"))
+        std::filesystem::rename(part, path, error);
+}
 
 constexpr size_t kReservationBytes = 943718400;
 constexpr uint64_t kFreeSpaceWarningMb = 900;
@@ -500,14 +511,10 @@ void CAppOstrel::RunIdlePass() {
         m_mainFrame->UpdateCommandStates();
     if (m_bScreenshotPending) {
         m_bScreenshotPending = false;
-        if (const char* path = std::getenv("VARNOK_TEST_SCREENSHOT"); path && *path && m_mainFrame) {
-            // Written beside and renamed: whoever waits for the file sees it only once it is whole.
-            const std::string part = std::string(path) + ".part";
-            std::error_code error;
-            if (m_mainFrame->grab().save(QString::fromStdString(part), "PNG"))
-                std::filesystem::rename(part, path, error);
-        }
+        if (const char* path = std::getenv("VARNOK_TEST_SCREENSHOT"); path && *path && m_mainFrame)
+            SaveWholePicture(*m_mainFrame, path);
     }
+    const bool picturePending = RunApplicationPicture(more);
     const char* viewerPicture = std::getenv("VARNOK_TEST_VIEWER_SCREENSHOT");
     const CDescriptorSurface* surface = viewerPicture && *viewerPicture ? CDescriptorSurface::Get() : nullptr;
     QWidget* viewer = surface ? surface->GetActiveViewFrame() : nullptr;
@@ -524,8 +531,35 @@ void CAppOstrel::RunIdlePass() {
             std::ofstream(std::string(viewerPicture) + ".title") << viewer->windowTitle().toStdString();
         }
     }
-    if (more)
+    if (more || picturePending)
         m_idleTimer.start();
+}
+
+bool CAppOstrel::RunApplicationPicture(bool busy) {
+    const char* leaf = std::getenv("VARNOK_TEST_OPEN_APPLICATION");
+    const char* picture = std::getenv("VARNOK_TEST_APPLICATION_SCREENSHOT");
+    if (!leaf || !*leaf || !picture || !*picture || m_bTestApplicationPictured || !m_mainFrame)
+        return false;
+    CApp_ApplicationManager* manager = m_mainFrame->GetApplicationManager();
+    const CString treeId = CString::FromUtf8(leaf);
+    const CApp_Application_Tree::SNode* node =
+        manager ? manager->GetTree().FindNode(manager->GetTree().GetApplicationsPath() + L"\\" + treeId)
+                : nullptr;
+    // A leaf this instrument does not offer is never opened.
+    if (!node || node->data.treeId != treeId || !node->data.description)
+        return false;
+    const CApp_Application* current = manager->GetCurrentApplication();
+    if (!current || current->GetTreeId() != treeId) {
+        if (!m_bTestApplicationRequested)
+            manager->SelectApplication(node->data.description);
+        m_bTestApplicationRequested = true;
+        return true;
+    }
+    if (busy)
+        return true;
+    m_bTestApplicationPictured = true;
+    SaveWholePicture(*m_mainFrame, picture);
+    return false;
 }
 
 int CAppOstrel::Run() {

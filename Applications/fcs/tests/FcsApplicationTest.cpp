@@ -22,7 +22,11 @@
 #include "automation/imagecore/ImageManager.h"
 #include "automation/support/BleachMessages.h"
 #include "commands/core/CommandLogic.h"
+#include "controls/Button.h"
+#include "devices/logical/FCSDevice.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/WindowMessage.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageCollection.h"
 #include "jobs/Bleacher.h"
@@ -77,6 +81,8 @@ protected:
             aotf->put_LaserLineOf(line, 488 + 70 * line);
             aotf->put_PhysicalChannelOf(line, line);
         }
+        // The FCS unit of the simulated instrument, wired to the controller's trigger lines.
+        Add<CFCSDevice>(scanCtrl)->SetPhysicalDevice(controller);
         platform::GuiQueue::SetMain(queue);
         CApp_ImageManager::CreateInstance();
         Initialize();
@@ -127,9 +133,10 @@ protected:
         }));
         return app->GetExperiments()->GetExperiment(0);
     }
-    // Opens the leaf of an instrument with an FCS device as the tree view does.
+    // Opens the leaf of the main frame's own tree of operations as the tree view does: the
+    // instrument's FCS device puts it there.
     CApp_Application_FCS* Open() {
-        const CApp_Application_Tree::SNode* node = Find(tree.GetRoot(), L"__FCS_PbDIM");
+        const CApp_Application_Tree::SNode* node = Find(Manager().GetTree().GetRoot(), L"__FCS_PbDIM");
         EXPECT_NE(node, nullptr);
         if (!node || !node->data.description)
             return nullptr;
@@ -209,7 +216,6 @@ protected:
     std::unique_ptr<CFrameMain> frame;
     CRecordingShutter* visibleShutter = nullptr;
     CDrvAotfSimulator* aotf = nullptr;
-    CApp_Application_Tree tree{CApp_Application_Tree::SHardware{100, true, false}};
     platform::testing::MessageBoxRecorder boxes;
 };
 
@@ -574,6 +580,106 @@ TEST_F(FcsApplicationTest, TheMeasurementMakesOneBleachRoiPerPointWithTheCurrent
     ASSERT_EQ(records().size(), 2u);
     for (const SBleachRecord& record : records())
         EXPECT_EQ(record.Time, 5) << record.Name.GetString();
+}
+
+TEST_F(FcsApplicationTest, AMultiPointRunWaitsAfterEachPointUntilTheFcsUnitAnswersOnInputZero) {
+    ASSERT_NE(Scan(), nullptr);
+    CApp_Application_FCS* fcs = Open();
+    ASSERT_NE(fcs, nullptr);
+    CApp_FCSBleacherThread& thread = *ExperimentStep(*fcs).GetThread();
+    CTriggerAtRoi trigger(controller);
+    Record(*fcs).AppendPoint(Point(1));
+    Record(*fcs).AppendPoint(Point(2));
+    Write(*fcs, L"SetMultiPoint", true);
+    Write(*fcs, L"Units", CString(L"ms"));
+    Write(*fcs, L"Time", 1.0);
+
+    // The unit still measures the first point: the run holds there with the watch on input 0.
+    controller->HoldFcsTrigger(true);
+    Write(*fcs, L"StepBTNs_Command", SWizardCommonIds::kCommandNext);
+    ASSERT_TRUE(DrainUntil([&] { return controller->GetFcsTriggerReads() > 0; }));
+    EXPECT_EQ(trigger.count, 1);
+    EXPECT_TRUE(thread.IsBusy());
+    EXPECT_TRUE(controller->IsTriggerArmed());
+    EXPECT_EQ(controller->GetTriggerInputMask(), 1);
+    controller->HoldFcsTrigger(false);
+    ASSERT_TRUE(BackOnParameters(*fcs));
+    EXPECT_EQ(trigger.count, 2);
+    // Leaving the step switched the watch off and cleared input line 0.
+    EXPECT_FALSE(controller->IsTriggerArmed());
+    EXPECT_EQ(controller->GetTriggerInputMask(), 0);
+
+    // "Stop" while the run waits for the unit ends it.
+    controller->HoldFcsTrigger(true);
+    const LONG reads = controller->GetFcsTriggerReads();
+    Write(*fcs, L"StepBTNs_Command", SWizardCommonIds::kCommandNext);
+    ASSERT_TRUE(DrainUntil([&] { return controller->GetFcsTriggerReads() > reads; }));
+    Write(*fcs, L"StepBTNs_Command", SWizardCommonIds::kCommandBack);
+    EXPECT_FALSE(thread.IsBusy());
+    ASSERT_TRUE(BackOnParameters(*fcs));
+    EXPECT_EQ(trigger.count, 3);
+    EXPECT_EQ(controller->GetAotfTriggerOutMask(), 0);
+    EXPECT_EQ(controller->GetTriggerInputMask(), 0);
+    controller->HoldFcsTrigger(false);
+}
+
+TEST_F(FcsApplicationTest, AReleasedRunControlStartsTheMeasurementAndTheUpdateControlOnlyUpdates) {
+    ASSERT_NE(Scan(), nullptr);
+    CApp_Application_FCS* fcs = Open();
+    ASSERT_NE(fcs, nullptr);
+    CTriggerAtRoi trigger(controller);
+    Write(*fcs, L"Units", CString(L"ms"));
+    Write(*fcs, L"Time", 1.0);
+    const uint32_t parameters = fcs->GetValidator().GetParamStepId();
+    for (const auto& [id, code] : {std::pair{CApp_Application_FCS::kUpdateControlId, CLButton::CLBN_RELEASED},
+                                   {CApp_Application_FCS::kRunControlId, CLButton::CLBN_PRESSED}}) {
+        SendNotify(fcs, nullptr, id, code);
+        EXPECT_EQ(StepId(*fcs), parameters) << id;
+        EXPECT_FALSE(Read<bool>(*fcs, L"WizardValDoRun")) << id;
+    }
+    EXPECT_EQ(trigger.count, 0);
+    SendNotify(fcs, nullptr, CApp_Application_FCS::kRunControlId, CLButton::CLBN_RELEASED);
+    ASSERT_TRUE(BackOnParameters(*fcs));
+    EXPECT_EQ(trigger.count, 1);
+}
+
+TEST_F(FcsApplicationTest, InZGalvoModeTheCursorsSectionMovesZOnlyWithinTheSeriesMarks) {
+    ASSERT_NE(Scan(), nullptr);
+    CApp_Application_FCS* fcs = Open();
+    ASSERT_NE(fcs, nullptr);
+    CModelScanner& scanner = *app->GetScanner();
+    scanner.SetZUseMode(CApp_WizSubValidator_FCS_Param::kZGalvoMode);
+    ASSERT_EQ(scanner.GetZUseMode(), CApp_WizSubValidator_FCS_Param::kZGalvoMode);
+    // Places along the galvo's range, in micrometres.
+    const double low = scanner.GetZPosition(scanner.GetZRangeLow());
+    const double high = scanner.GetZPosition(scanner.GetZRangeHigh());
+    const auto at = [&](double fraction) { return low + fraction * (high - low); };
+    scanner.SetBeginMark(scanner.SetZPosition(at(0.1)));
+    scanner.SetEndMark(scanner.SetZPosition(at(0.6)));
+    const LONG start = scanner.QueryZPositioner();
+    const LONG inside = scanner.SetZPosition(at(0.3));
+    ASSERT_NE(inside, start);
+    const auto cursorAt = [&](double x, double section, double metres) {
+        CQuantity z;
+        z.SetFromUnitText(metres, L"m");
+        CApp_StatusBarWnd::SPositionalData data;
+        data.m_positionalValues = {{NDKind::X, x, {}, true}, {NDKind::Z, section, z, true}};
+        Write(*fcs, L"ViewerDataAtMousePosition", data);
+    };
+    const size_t shown = boxes.Shown().size();
+    cursorAt(10.0, 2.0, at(0.3) * 1e-6);
+    EXPECT_EQ(Read<int32_t>(*fcs, L"ImageFrame"), 3);
+    EXPECT_EQ(scanner.QueryZPositioner(), inside);
+    EXPECT_EQ(boxes.Shown().size(), shown);
+
+    // A section outside the marks is reported once and z stays.
+    cursorAt(10.0, 4.0, at(0.9) * 1e-6);
+    EXPECT_EQ(Read<int32_t>(*fcs, L"ImageFrame"), 5);
+    EXPECT_EQ(scanner.QueryZPositioner(), inside);
+    ASSERT_EQ(boxes.Shown().size(), shown + 1);
+    EXPECT_EQ(boxes.Shown().back().text, L"The current z-Scan range does not match to this z-Stack range!");
+    cursorAt(11.0, 4.0, at(0.9) * 1e-6);
+    EXPECT_EQ(boxes.Shown().size(), shown + 1);
 }
 
 TEST_F(FcsApplicationTest, SnapshotsLeaveNegativeValuesAndClosedShuttersAloneAndPublishChanges) {

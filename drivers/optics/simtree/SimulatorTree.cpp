@@ -67,6 +67,9 @@ public:
         auto& scanCtrlDriver = Driver<CDrvScanCtrlSimulator>(m_root, L"CDrvScanCtrlSimulator");
         Check(scanCtrlDriver.put_SystemType(systemType), "the system type");
         Link(m_scanCtrl, scanCtrlDriver);
+        // The FCS unit is wired to the controller's trigger lines: its placeholder device links to the
+        // controller, whose FCS trigger answers for the unit.
+        Logical(L"CFCSDevice", scanCtrlDriver);
 
         Logical(L"CScanDataSource", Driver<CPhysicalDevice>(m_root, L"CDrvFrameGrabberSimulator32"));
         for (LONG detector = 1; detector <= 5; ++detector) {

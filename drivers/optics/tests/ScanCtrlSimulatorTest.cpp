@@ -125,6 +125,25 @@ TEST_F(ScanCtrlSimulatorTest, TriggerLinesAndTheRealtimePeriod) {
     EXPECT_EQ(controller.GetRealtimePeriod(), 0);
 }
 
+TEST_F(ScanCtrlSimulatorTest, TheFcsTriggerReportsTheEnabledInputLinesWhileTheWatchIsOnAndTheUnitIsFree) {
+    simulator.Initialize();
+    controller.SetOutputTrigger(eInTrigger1, true);
+    EXPECT_EQ(controller.ReadFcsTrigger(), 0);
+    controller.ArmTrigger(true, 100);
+    EXPECT_EQ(controller.ReadFcsTrigger(), 1);
+    controller.SetOutputTrigger(eInTrigger3, true);
+    EXPECT_EQ(controller.ReadFcsTrigger(), 5);
+    simulator.HoldFcsTrigger(true);
+    EXPECT_EQ(controller.ReadFcsTrigger(), 0);
+    simulator.HoldFcsTrigger(false);
+    controller.SetOutputTrigger(eInTrigger1, false);
+    controller.SetOutputTrigger(eInTrigger3, false);
+    EXPECT_EQ(controller.ReadFcsTrigger(), 0);
+    EXPECT_EQ(simulator.GetFcsTriggerReads(), 5);
+    controller.ArmTrigger(false, 0);
+    simulator.DeInitialize();
+}
+
 TEST_F(ScanCtrlSimulatorTest, DeInitialisationEndsAPausingTriggerThreadAtOnce) {
     simulator.Initialize();
     // A pass pauses a minute: the de-initialisation must cut the pause short, not wait for it.

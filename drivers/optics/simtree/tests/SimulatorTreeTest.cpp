@@ -108,12 +108,14 @@ TEST_F(SimulatorTreeTest, EachShippedTreeHoldsEverySimulatorLinkedToItsLogicalDe
             }
         }
         EXPECT_EQ(counts, kDriverCounts);
-        // Every driver but the stage's axes serves one logical device; the stage serves two.
+        // Every driver but the stage's axes serves one logical device; the stage serves two, and so
+        // does the scan controller: its unit and the FCS unit wired to its trigger lines.
         for (CDevice* device : container.GetDevices()) {
             auto* driver = dynamic_cast<CPhysicalDevice*>(device);
             if (driver && !dynamic_cast<CDrvAxis*>(driver)) {
-                EXPECT_EQ(links[driver], device->GetClassName() == L"CDrvStageControllerSimulator" ? 2 : 1)
-                    << device->GetName().ToUtf8();
+                const bool shared = device->GetClassName() == L"CDrvStageControllerSimulator" ||
+                                    device->GetClassName() == L"CDrvScanCtrlSimulator";
+                EXPECT_EQ(links[driver], shared ? 2 : 1) << device->GetName().ToUtf8();
             }
         }
 
@@ -131,6 +133,7 @@ TEST_F(SimulatorTreeTest, EachShippedTreeHoldsEverySimulatorLinkedToItsLogicalDe
         EXPECT_NE(GetScanDataSource(), nullptr);
         EXPECT_NE(GetPinhole(), nullptr);
         EXPECT_NE(GetRotator(), nullptr);
+        EXPECT_NE(GetFCSDevice(), nullptr);
         EXPECT_NE(GetSpectrophotometerUnit(1), nullptr);
         CFilterWheelArray wheels;
         GetFilterWheels(wheels);
