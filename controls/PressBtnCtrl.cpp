@@ -1,6 +1,7 @@
 #include "controls/PressBtnCtrl.h"
 
 #include "controls/FaceDrawing.h"
+#include "controls/ROIToolPictures.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DrawHelpers.h"
 #include "foundation/gui/WindowMessage.h"
@@ -18,7 +19,9 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 } // namespace
 
 QImage LoadBitmapResource(WORD id) {
-    return QImage(QStringLiteral(":/controls/bitmaps/%1.xpm").arg(id));
+    if (QImage shipped(QStringLiteral(":/controls/bitmaps/%1.xpm").arg(id)); !shipped.isNull())
+        return shipped;
+    return ROIToolPicture(id);
 }
 
 CPressBtnCtrl::CPressBtnCtrl()

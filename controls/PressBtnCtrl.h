@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
-// The program's bitmap with the resource id; null when there is none.
+// The program's bitmap with the resource id, shipped or drawn; null when there is none.
 QImage LoadBitmapResource(WORD id);
 
 class CPressBtnCtrl : public QWidget {

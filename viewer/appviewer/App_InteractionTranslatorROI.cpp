@@ -183,4 +183,5 @@ void CApp_InteractionTranslatorROI::CommitChange() {
     container->IncrementChangeCount();
     decorator->NotifyChanged();
     decorator->PublishROISet();
+    decorator->CountROIChange();
 }

@@ -2,6 +2,7 @@
 
 #include "automation/reports/App_ROISet.h"
 #include "foundation/LSubjectAccess.h"
+#include "foundation/gui/Axis2D.h"
 #include "foundation/gui/RectHelpers.h"
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
@@ -20,9 +21,9 @@
 namespace {
 
 // The ROI menu without the properties and grid dialogs, which belong to the main image window.
-std::vector<platform::MenuItem> ViewerROIMenu(CROIInteractor& interactor) {
+std::vector<platform::MenuItem> ViewerROIMenu(CROIInteractor& interactor, bool pasteWithoutFitTest) {
     std::vector<platform::MenuItem> menu;
-    for (platform::MenuItem& item : roi_menu::BuildROIContextMenu(interactor)) {
+    for (platform::MenuItem& item : roi_menu::BuildROIContextMenu(interactor, pasteWithoutFitTest)) {
         if (item.command == roi_menu::kProperties || item.command == roi_menu::kInsertGrid)
             continue;
         const bool separator = item.command == 0 && item.subMenu.empty();
@@ -71,6 +72,37 @@ void CApp_ViewerDecorator_ROI::SetSubjects(uint32_t shapeModeId, uint32_t editab
             AddObservedID(id);
 }
 
+void CApp_ViewerDecorator_ROI::SetStateSubjects(uint32_t shownId, uint32_t pasteWithoutFitTestId,
+                                                uint32_t changeCounterId) {
+    m_shownId = shownId;
+    m_pasteWithoutFitTestId = pasteWithoutFitTestId;
+    m_changeCounterId = changeCounterId;
+    for (uint32_t id : {shownId, pasteWithoutFitTestId, changeCounterId})
+        if (id != 0)
+            AddObservedID(id);
+}
+
+void CApp_ViewerDecorator_ROI::CountROIChange() {
+    if (m_changeCounterId == 0)
+        return;
+    CLSubjectFullAccess access = CLObserver::GetFullAccess();
+    CLSubject* subject = access.GetSubject();
+    uint32_t count = 0;
+    if (subject && subject->GetValue(m_changeCounterId, count))
+        subject->SetValue(m_changeCounterId, uint32_t(count + 1));
+}
+
+bool CApp_ViewerDecorator_ROI::PasteWithoutFitTest() const {
+    if (m_pasteWithoutFitTestId == 0)
+        return true;
+    CLSubjectAccess access(GetChangeManager());
+    const CLSubject* subject = access.GetSubject();
+    bool skip = true;
+    if (subject)
+        subject->GetValue(m_pasteWithoutFitTestId, skip);
+    return skip;
+}
+
 CApp_ROISet* CApp_ViewerDecorator_ROI::FindROISet() const {
     CApp_ROISet* set = GetROISetManager().GetObject(m_roiSetResource);
     return CApp_ROISet::IsValid(set) ? set : nullptr;
@@ -96,6 +128,9 @@ void CApp_ViewerDecorator_ROI::OnUpdate(const std::vector<uint32_t>& changedIds)
     EROIShapeMode shape = eSelectAndMove;
     if (subject->GetValue(m_shapeModeId, shape))
         m_shapeMode = shape;
+    m_shown = true;
+    if (m_shownId != 0)
+        subject->GetValue(m_shownId, m_shown);
     ETriggerMode trigger = eTriggerNone;
     subject->GetValue(m_triggerId, trigger);
     const bool triggerChanged =
@@ -154,10 +189,11 @@ void CApp_ViewerDecorator_ROI::RunTrigger(int32_t trigger) {
     case eTriggerCopy:
         if (m_interactor->CanCopy())
             m_interactor->Copy();
-        break;
+        PublishROISet();
+        return;
     case eTriggerPaste:
-        if (m_interactor->CanPaste(true))
-            m_interactor->Paste();
+        if (!m_interactor->CanPaste(true) || !m_interactor->Paste())
+            return;
         break;
     case eTriggerDeleteSelected:
         container->DeleteSelectedROIs();
@@ -170,43 +206,48 @@ void CApp_ViewerDecorator_ROI::RunTrigger(int32_t trigger) {
         return;
     }
     PublishROISet();
+    CountROIChange();
 }
 
 bool CApp_ViewerDecorator_ROI::IsSliceWindow(QWidget* window) const {
     return window && window == static_cast<QWidget*>(GetGeometry().m_window);
 }
 
+bool CApp_ViewerDecorator_ROI::EditsIn(QWidget* window) const {
+    return m_shown && IsSliceWindow(window);
+}
+
 bool CApp_ViewerDecorator_ROI::OnLButtonDown(QWidget* window, const RECT&, UINT flags, POINT point) {
     Refresh();
-    if (IsSliceWindow(window))
+    if (EditsIn(window))
         m_interactor->OnLButtonDown(flags, point);
     return true;
 }
 
 bool CApp_ViewerDecorator_ROI::OnMouseMove(QWidget* window, const RECT& client, UINT flags, POINT point) {
     CApp_ViewerDecorator_OneSlice::OnMouseMove(window, client, flags, point);
-    if (IsSliceWindow(window))
+    if (EditsIn(window))
         m_interactor->OnMouseMove(flags, point);
     return true;
 }
 
 bool CApp_ViewerDecorator_ROI::OnLButtonUp(QWidget* window, const RECT&, UINT flags, POINT point) {
     Refresh();
-    if (IsSliceWindow(window))
+    if (EditsIn(window))
         m_interactor->OnLButtonUp(flags, point);
     return true;
 }
 
 bool CApp_ViewerDecorator_ROI::OnLButtonDblClk(QWidget* window, const RECT&, UINT flags, POINT point) {
     Refresh();
-    if (IsSliceWindow(window))
+    if (EditsIn(window))
         m_interactor->OnLButtonDblClk(flags, point);
     return true;
 }
 
 bool CApp_ViewerDecorator_ROI::OnKeyDown(QWidget* window, const RECT&, UINT key, UINT repeat, UINT flags) {
     Refresh();
-    if (IsSliceWindow(window))
+    if (EditsIn(window))
         m_interactor->OnKeyDown(key, repeat, flags);
     NotifyChanged();
     return true;
@@ -214,18 +255,18 @@ bool CApp_ViewerDecorator_ROI::OnKeyDown(QWidget* window, const RECT&, UINT key,
 
 bool CApp_ViewerDecorator_ROI::OnRButtonDown(QWidget* window, const RECT&, UINT flags, POINT point) {
     Refresh();
-    if (IsSliceWindow(window))
+    if (EditsIn(window))
         m_interactor->OnRButtonDown(flags, point);
     return true;
 }
 
 bool CApp_ViewerDecorator_ROI::OnRButtonUp(QWidget* window, const RECT&, UINT flags, POINT point) {
     Refresh();
-    if (!IsSliceWindow(window) || !GetROIContainer())
+    if (!EditsIn(window) || !GetROIContainer())
         return true;
     m_interactor->OnLButtonUp(flags, point);
     const QPoint screen = window->mapToGlobal(QPoint(point.x, point.y));
-    const UINT command = platform::TrackPopupMenu(ViewerROIMenu(*m_interactor), POINT{screen.x(), screen.y()},
+    const UINT command = platform::TrackPopupMenu(ViewerROIMenu(*m_interactor, PasteWithoutFitTest()), POINT{screen.x(), screen.y()},
                                                   platform::HandleOf(window));
     if (RunMenuCommand(command, window)) {
         m_interactor->CommitChange();
@@ -243,7 +284,7 @@ bool CApp_ViewerDecorator_ROI::RunMenuCommand(UINT command, QWidget* window) {
             m_interactor->Copy();
         return false;
     case roi_menu::kPaste:
-        return m_interactor->CanPaste(true) && m_interactor->Paste();
+        return m_interactor->CanPaste(PasteWithoutFitTest()) && m_interactor->Paste();
     case roi_menu::kDelete:
         if (!m_interactor->CanDelete())
             return false;
@@ -277,12 +318,18 @@ bool CApp_ViewerDecorator_ROI::RunMenuCommand(UINT command, QWidget* window) {
 
 void CApp_ViewerDecorator_ROI::Draw(CDC& dc) {
     CApp_ROISet* set = FindROISet();
-    if (!set)
+    if (!set || !m_shown)
         return;
     dc.SaveDC();
-    dc.IntersectClipRect(GetGeometry().m_imageRect);
+    const CApp_ViewerGeometry& geometry = GetGeometry();
+    dc.IntersectClipRect(geometry.m_imageRect);
     SetContext();
     set->GetROIContainer().Draw(dc);
+    // Pixel rulers along the top and left edges while a ROI is dragged.
+    if (m_interactionActive) {
+        DrawClippedAxis(dc, geometry.m_imageRect, double(geometry.m_pixelSize.cx), EAxisOrientation::kHorizontal);
+        DrawClippedAxis(dc, geometry.m_imageRect, double(geometry.m_pixelSize.cy), EAxisOrientation::kVertical);
+    }
     dc.RestoreDC(-1);
     WriteToolStates();
 }

@@ -44,6 +44,12 @@ public:
     // The parameters of shape mode, editable, can copy, can paste, trigger and ROI-set description.
     void SetSubjects(uint32_t shapeModeId, uint32_t editableId, uint32_t canCopyId, uint32_t canPasteId,
                      uint32_t triggerId, uint32_t roiSetId);
+    // The optional parameters: whether the decorator is shown (when hidden it neither draws nor edits),
+    // whether the menu's paste skips the per-ROI fit test, and the counter that goes up after every
+    // change of the ROI list. An id of 0 means shown, skipping the test, and no counter.
+    void SetStateSubjects(uint32_t shownId, uint32_t pasteWithoutFitTestId, uint32_t changeCounterId);
+    // Counts a change of the ROI list in the counter parameter.
+    void CountROIChange();
     // Writes the set's description with its current stamp, so that its readers compute again.
     void PublishROISet();
 
@@ -67,6 +73,7 @@ public:
     void ResetShapeMode();
     void SetInteractionActive(bool active) { m_interactionActive = active; }
     bool IsInteractionActive() const { return m_interactionActive; }
+    bool IsShown() const { return m_shown; }
 
     bool GetFlag() const { return m_flag; }
 
@@ -75,6 +82,9 @@ private:
     void SetContext();
     // Only the slice's own window: the picture's coordinates are those of that window.
     bool IsSliceWindow(QWidget* window) const;
+    // Whether the slice window's mouse and keys go to the ROI interactor: shown, and that window.
+    bool EditsIn(QWidget* window) const;
+    bool PasteWithoutFitTest() const;
     void RunTrigger(int32_t trigger);
     // A command of the ROI menu; false when it changed nothing.
     bool RunMenuCommand(UINT command, QWidget* window);
@@ -88,6 +98,10 @@ private:
     uint32_t m_canPasteId = 0;
     uint32_t m_triggerId = 0;
     uint32_t m_roiSetId = 0;
+    uint32_t m_shownId = 0;
+    uint32_t m_pasteWithoutFitTestId = 0;
+    uint32_t m_changeCounterId = 0;
+    bool m_shown = true;
     int32_t m_shapeMode = eSelectAndMove;
     int32_t m_trigger = eTriggerNone;
     int32_t m_roiSetResource = 0;

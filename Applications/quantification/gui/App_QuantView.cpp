@@ -1,6 +1,7 @@
 #include "Applications/quantification/gui/App_QuantView.h"
 
 #include "Applications/framework/App_ObserverWidgets.h"
+#include "controls/CursorResources.h"
 #include "foundation/LSubjectConnector.h"
 #include "foundation/gui/RectHelpers.h"
 #include "panels/core/StageButton.h"
@@ -262,7 +263,7 @@ void CApp_QuantView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const bool inside = PtInRect(GetToggleArrowRect(), POINT{at.x(), at.y()});
     if (inside)
-        setCursor(Qt::PointingHandCursor);
+        setCursor(LoadCursorResource(IDC_POINTING_HAND));
     else
         unsetCursor();
     SetArrowHovered(inside);

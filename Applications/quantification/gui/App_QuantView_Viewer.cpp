@@ -188,6 +188,7 @@ void CApp_QuantView_Viewer::CreateViewArea() {
     m_decorator = std::make_unique<CApp_ViewerDecorator_ROI>(m_decoratorFlag);
     m_decorator->SetSubjects(ids.ROI_ShapeMode, ids.ROI_IsEditable, ids.ROI_CanCopy, ids.ROI_CanPaste,
                              ids.ROI_Trigger, ids.ROI_ROISetDesc);
+    m_decorator->SetStateSubjects(0, ids.ROI_AllowClosedContourPasting, 0);
     manager.AddObserver(m_decorator.get());
     m_decorator->UpdateWithoutIds();
     m_decorator->PublishROISet();

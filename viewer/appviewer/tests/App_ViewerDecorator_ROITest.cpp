@@ -42,6 +42,9 @@ struct ROIHost : ViewerHost {
         roiSetId = GetROISetManager().RegisterName(L"decorator-test");
         GetROISetManager().SetObject(roiSetId, &set);
         roiSet = own.AddParamTyped<SROISetDescription>(L"ROI_ROISet", {roiSetId, 0});
+        shown = own.AddParamTyped<bool>(L"ROI_Shown", true);
+        pasteWithoutFitTest = own.AddParamTyped<bool>(L"ROI_PasteWithoutFitTest", true);
+        changeCounter = own.AddParamTyped<uint32_t>(L"ROI_ChangeCounter", 0u);
     }
     ~ROIHost() {
         GetROISetManager().SetObject(roiSetId, nullptr);
@@ -50,6 +53,7 @@ struct ROIHost : ViewerHost {
     CApp_ROISet set{L"regions", 1};
     int32_t roiSetId;
     uint32_t shapeMode, editable, canCopy, canPaste, trigger, roiSet;
+    uint32_t shown, pasteWithoutFitTest, changeCounter;
 };
 
 // The window shows the one viewer and hands it every event.
@@ -74,6 +78,7 @@ protected:
         m_decorator = std::make_unique<CApp_ViewerDecorator_ROI>(true);
         m_decorator->SetSubjects(m_host.shapeMode, m_host.editable, m_host.canCopy, m_host.canPaste,
                                  m_host.trigger, m_host.roiSet);
+        m_decorator->SetStateSubjects(m_host.shown, m_host.pasteWithoutFitTest, m_host.changeCounter);
         m_host.GetOwnChangeManager().AddObserver(m_decorator.get());
         m_viewer = std::make_unique<CApp_Viewer_OneSlice>(m_preview.get(), true, CLSubject());
         m_viewer->SetParameterIds(m_host.dataStatus, m_host.channels, 0, 0, 0, 0);
@@ -341,6 +346,102 @@ TEST_F(ROIDecoratorTest, TheMenuOfARightClickCopiesPastesAndDeletesTheROIUnderIt
     EXPECT_EQ(shown.size(), 3u);
     EXPECT_EQ(Regions().size(), 1u);
     platform::SetDialogHandler(previous);
+}
+
+TEST_F(ROIDecoratorTest, AHiddenDecoratorNeitherDrawsNorEdits) {
+    SetShape(CApp_ViewerDecorator_ROI::eRectangle);
+    const QImage blank = Picture();
+    Drag(QPoint(100, 100), QPoint(200, 200));
+    ASSERT_EQ(Regions().size(), 1u);
+    const QImage withRegion = Picture();
+    EXPECT_NE(withRegion, blank);
+    m_host.Set(m_host.shown, false);
+    EXPECT_EQ(Picture(), blank);
+    Drag(QPoint(300, 300), QPoint(400, 400));
+    EXPECT_EQ(Regions().size(), 1u);
+    m_host.Set(m_host.shown, true);
+    EXPECT_EQ(Picture(), withRegion);
+    Drag(QPoint(300, 300), QPoint(400, 400));
+    EXPECT_EQ(Regions().size(), 2u);
+}
+
+TEST_F(ROIDecoratorTest, TheCounterGoesUpWithEveryChangeOfTheROIListAndNotForACopy) {
+    const auto count = [&] { return m_host.Get<uint32_t>(m_host.changeCounter); };
+    const auto trigger = [&](ETrigger what) {
+        Trigger(what);
+        Picture(); // drawing uses the trigger up
+    };
+    SetShape(CApp_ViewerDecorator_ROI::eRectangle);
+    Drag(QPoint(100, 100), QPoint(200, 200));
+    EXPECT_EQ(count(), 1u) << "drawn";
+    SetShape(CApp_ViewerDecorator_ROI::eSelectAndMove);
+    Click(QPoint(150, 100));
+    const uint32_t selected = count();
+    trigger(CApp_ViewerDecorator_ROI::eTriggerCopy);
+    EXPECT_EQ(count(), selected) << "copied";
+    trigger(CApp_ViewerDecorator_ROI::eTriggerPaste);
+    EXPECT_EQ(count(), selected + 1) << "pasted";
+    trigger(CApp_ViewerDecorator_ROI::eTriggerDeleteSelected);
+    EXPECT_EQ(count(), selected + 2) << "selection deleted";
+    trigger(CApp_ViewerDecorator_ROI::eTriggerDeleteAll);
+    EXPECT_EQ(count(), selected + 3) << "all deleted";
+    EXPECT_TRUE(Regions().empty());
+}
+
+TEST_F(ROIDecoratorTest, RulersInPixelsShowAlongTheTopAndLeftEdgesOnlyWhileADragLasts) {
+    SetShape(CApp_ViewerDecorator_ROI::eRectangle);
+    // The pixels of the strips along the top and left edges where the two pictures differ.
+    const auto edgeDifference = [](const QImage& one, const QImage& other) {
+        int differing = 0;
+        for (int i = 0; i < 512; ++i)
+            for (int d = 0; d < 12; ++d)
+                differing += (one.pixel(i, d) != other.pixel(i, d)) + (one.pixel(d, i) != other.pixel(d, i));
+        return differing;
+    };
+    // A dark slice, as fluorescence mostly is, under the white rulers.
+    m_preview->SetRows(0, 255, 0);
+    m_viewer->UpdateWithoutIds();
+    const QImage before = Picture();
+    Send(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
+    Move(QPoint(300, 250), Qt::LeftButton);
+    ASSERT_TRUE(m_decorator->IsInteractionActive());
+    const QImage dragging = Picture();
+    EXPECT_GT(edgeDifference(dragging, before), 200);
+    QDir().mkpath(VIEWER_APPVIEWER_ARTIFACT_DIR);
+    EXPECT_TRUE(dragging.save(QString(VIEWER_APPVIEWER_ARTIFACT_DIR) + "/roi-decorator-drag-rulers.png"));
+    Send(QEvent::MouseButtonRelease, QPoint(300, 250), Qt::NoButton);
+    EXPECT_EQ(edgeDifference(Picture(), before), 0);
+}
+
+TEST_F(ROIDecoratorTest, TheMenuPastesAClosedOutlineOnlyWhenTheFitTestIsSkipped) {
+    SetShape(CApp_ViewerDecorator_ROI::ePolygon);
+    Click(QPoint(100, 100));
+    Move(QPoint(300, 100));
+    Click(QPoint(300, 100));
+    Move(QPoint(300, 300));
+    Click(QPoint(300, 300));
+    Move(QPoint(102, 101));
+    QTest::mouseDClick(&m_window, Qt::LeftButton, Qt::NoModifier, QPoint(102, 101));
+    ASSERT_EQ(Regions().size(), 1u);
+    SetShape(CApp_ViewerDecorator_ROI::eSelectAndMove);
+    Click(QPoint(200, 100));
+    Trigger(CApp_ViewerDecorator_ROI::eTriggerCopy);
+    Picture();
+    std::vector<bool> pasteEnabled;
+    auto previous = platform::SetDialogHandler([&](const platform::DialogRequest& request) {
+        if (request.kind == platform::DialogRequest::Kind::PopupMenu)
+            for (const platform::MenuItem& item : request.menu)
+                if (item.command == roi_menu::kPaste)
+                    pasteEnabled.push_back((item.flags & platform::MF_GRAYED) == 0);
+        return platform::DialogAnswer{};
+    });
+    for (bool skip : {true, false}) {
+        m_host.Set(m_host.pasteWithoutFitTest, skip);
+        QTest::mousePress(&m_window, Qt::RightButton, {}, QPoint(450, 450));
+        QTest::mouseRelease(&m_window, Qt::RightButton, {}, QPoint(450, 450));
+    }
+    platform::SetDialogHandler(previous);
+    EXPECT_EQ(pasteEnabled, (std::vector<bool>{true, false}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Applications/quantification/gui/App_QuantView.h"
 
+#include "controls/CursorResources.h"
 #include "foundation/gui/RectHelpers.h"
 #include "platform/dc/DC.h"
 #include "platform/testing/QtTestApp.h"
@@ -109,7 +110,9 @@ TEST_F(QuantViewTest, ClickOnArrowFoldsOnlyItsOwnKind) {
 TEST_F(QuantViewTest, HoverFollowsTheArrow) {
     Move(CentreOf(view->GetToggleArrowRect()));
     EXPECT_TRUE(view->IsArrowHovered());
-    EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+    // The program's own pointing hand, its hot spot at the fingertip.
+    EXPECT_EQ(view->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(view->cursor().hotSpot(), LoadCursorResource(IDC_POINTING_HAND).hotSpot());
     Move(QPoint(400, 300));
     EXPECT_FALSE(view->IsArrowHovered());
 }
