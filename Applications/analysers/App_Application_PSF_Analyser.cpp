@@ -1,6 +1,7 @@
 #include "Applications/analysers/App_Application_PSF_Analyser.h"
 
 #include "Applications/analysers/App_AnalyserImageView.h"
+#include "Applications/analysers/App_AnalyserStatus.h"
 #include "Applications/analysers/App_PersistentInformation_PSF_Analyser.h"
 #include "Applications/analysers/App_Validator_PSF_Analyser.h"
 #include "Applications/core/App_ApplicationManager.h"
@@ -10,7 +11,6 @@
 #include "Applications/core/QuantSettings.h"
 #include "Applications/imagetool_forms/core/ITParamValidator.h"
 #include "Applications/quantification/gui/App_QuantFrameWnd.h"
-#include "Applications/quantification/gui/App_QuantView_Table.h"
 #include "automation/ModelApplication.h"
 #include "automation/imagetool/ModelImageTool.h"
 #include "automation/reports/App_QuantTable.h"
@@ -40,7 +40,6 @@ using EShape = CApp_ViewerDecorator_ROI::EROIShapeMode;
 constexpr int32_t kFormMargin = 10;
 constexpr UINT kFormId = 2000;
 constexpr UINT kErrorStyle = 0x30;
-constexpr int32_t kStatisticsFrameId = 0;
 constexpr int32_t kImageViewWidth = 400;
 
 const bool kRegistered = [] {
@@ -116,7 +115,7 @@ CApp_Application_PSF_Analyser::CApp_Application_PSF_Analyser(const SApplicationD
 }
 
 CApp_Application_PSF_Analyser::~CApp_Application_PSF_Analyser() {
-    DestroyStatisticsFrame();
+    m_statisticsFrame.Close();
     m_imageView.reset();
     if (m_roiDecorator)
         GetOwnChangeManager().RemoveObserver(m_roiDecorator.get());
@@ -251,7 +250,7 @@ bool CApp_Application_PSF_Analyser::CreateApplicationForms() {
                    this, kFormId);
     m_form->show();
     m_imageView = std::make_unique<CApp_AnalyserImageView>(GetOwnSubject(), GetOwnChangeManager(),
-                                                           *m_roiDecorator, this);
+                                                           m_roiDecorator.get(), this);
     LayoutImageView();
     return true;
 }
@@ -279,18 +278,11 @@ bool CApp_Application_PSF_Analyser::GetInitialSize(SIZE& size) {
 
 void CApp_Application_PSF_Analyser::PublishStatus(CLSubject& target) {
     CApp_ApplicationFrameWnd::PublishStatus(target);
-    CApp_ApplicationManager* manager = GetManager();
-    if (!manager)
-        return;
-    const CApp_ApplicationManager::SParamIds& ids = manager->GetParamIds();
-    target.SetValue(ids.needResetButton, true);
-    target.SetValue(ids.doProcessing, 0);
-    for (uint32_t id : {ids.activeViewer, ids.viewerMode, ids.hardwareControl, ids.hardwareStatus})
-        target.SetValue(id, uint32_t(0));
+    PublishAnalyserStatus(GetManager(), target);
 }
 
 void CApp_Application_PSF_Analyser::Destroy() {
-    DestroyStatisticsFrame();
+    m_statisticsFrame.Close();
     CApp_ApplicationFrameWnd::Destroy();
 }
 
@@ -309,37 +301,14 @@ void CApp_Application_PSF_Analyser::OnOwnSubjectChanged() {
     }
     bool show = false;
     GetOwnSubject().GetValue(m_showTableViewId, show);
-    ShowStatisticsFrame(show);
-}
-
-void CApp_Application_PSF_Analyser::ShowStatisticsFrame(bool show) {
-    if (m_statisticsFrame) {
-        m_statisticsFrame->setVisible(show);
-        return;
-    }
-    if (!show)
-        return;
-    auto* view = new CApp_QuantView_Table;
-    SApp_QuantParamIDs ids;
-    ids.QuantificationDescription = GetParamIds({L"QuantificationDescription"}).front();
-    view->BindToApplication(ids);
-    view->setWindowTitle(QStringLiteral("Quantification Statistics"));
-    m_statisticsFrame =
-        CApp_QuantFrameWnd::Open(this, kStatisticsFrameId, L"Statistic", view, GetOwnChangeManager());
+    m_statisticsFrame.ShowStatistics(show, this, m_validatorIds.quantificationDescription, GetOwnChangeManager());
 }
 
 void CApp_Application_PSF_Analyser::UnregisterFloatingWnd(int) {
     // The frame is going: it is forgotten and the toggle goes off.
-    m_statisticsFrame = nullptr;
+    m_statisticsFrame.Forget();
     if (m_validator && GetOwnSubject().SetValue(m_showTableViewId, false))
         GetOwnChangeManager().Update();
-}
-
-void CApp_Application_PSF_Analyser::DestroyStatisticsFrame() {
-    if (!m_statisticsFrame)
-        return;
-    m_statisticsFrame->DetachRegistration();
-    delete m_statisticsFrame.data();
 }
 
 void CApp_Application_PSF_Analyser::HandOverToDeconvolution() {
@@ -408,6 +377,3 @@ bool CApp_Application_PSF_Analyser::WriteReport(const fs::path& path) {
     return report.Save();
 }
 
-CApp_QuantFrameWnd* CApp_Application_PSF_Analyser::GetStatisticsFrame() const {
-    return m_statisticsFrame.data();
-}

@@ -4,6 +4,7 @@
 // floating statistics table, writes an XML report and hands the side lobes to the 4Pi deconvolution
 // filter as its factor and distance. Its ROIs and settings outlive the window for the program run.
 
+#include "Applications/analysers/App_AnalyserFloatingFrame.h"
 #include "Applications/analysers/App_FormView_PSF_Analyser.h"
 #include "Applications/analysers/App_Validator_PSF_Analyser.h"
 #include "Applications/core/App_Application.h"
@@ -50,7 +51,7 @@ public:
 
     CApp_FormView_PSF_Analyser* GetForm() const { return m_form; }
     CApp_Validator_PSF_Analyser* GetValidator() const { return m_validator.get(); }
-    CApp_QuantFrameWnd* GetStatisticsFrame() const;
+    CApp_QuantFrameWnd* GetStatisticsFrame() const { return m_statisticsFrame.Get(); }
     CApp_AnalyserImageView* GetImageView() const { return m_imageView.get(); }
     CApp_ViewerDecorator_ROI* GetROIDecorator() const { return m_roiDecorator.get(); }
     CApp_PersistentInformation_PSF_Analyser& GetRecord() const { return *m_record; }
@@ -73,8 +74,6 @@ private:
     void ConnectSourceImage();
     void RunReport();
     void HandOverToDeconvolution();
-    void ShowStatisticsFrame(bool show);
-    void DestroyStatisticsFrame();
     void LayoutImageView();
 
     CApp_PersistentInformation_PSF_Analyser* m_record = nullptr; // the manager's, or the own one
@@ -84,7 +83,7 @@ private:
     std::unique_ptr<CApp_ViewerDecorator_ROI> m_roiDecorator;
     std::unique_ptr<CApp_AnalyserImageView> m_imageView;
     QPointer<CApp_FormView_PSF_Analyser> m_form;
-    QPointer<CApp_QuantFrameWnd> m_statisticsFrame;
+    CApp_AnalyserFloatingFrame m_statisticsFrame;
     CApp_Validator_PSF_Analyser::SParamIds m_validatorIds{};
     uint32_t m_sourceImageId = 0;
     uint32_t m_commandId = 0;

@@ -1,4 +1,5 @@
 #include "drivers/optics/simtree/SimulatorTree.h"
+#include "drivers/peripherals/DrvSpectrumAnalyzerSimulator.h"
 
 #include "automation/core/AppEnvironment.h"
 #include "devices/framework/DefaultHardwareTree.h"
@@ -57,13 +58,16 @@ const std::map<std::string, int> kDriverCounts = {{"CDrvScanCtrlSimulator", 1},
                                                   {"CDrvStageControllerSimulator", 1},
                                                   {"CDrvAxis", 3},
                                                   {"CDrvMirrorDeviceSimulator", 4},
-                                                  {"CDrvDigitalCameraSimulator", 1}};
+                                                  {"CDrvDigitalCameraSimulator", 1},
+                                                  {"CDrvSpectrumAnalyzerSimulator", 1}};
 
 class SimulatorTreeTest : public DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
         GetSimulatorClasses();
+        // The spectrometer simulator comes from the peripherals' library.
+        ASSERT_NE(CRuntimeClass::FromName(RUNTIME_CLASS(CDrvSpectrumAnalyzerSimulator)->m_lpszClassName), nullptr);
     }
     void TearDown() override {
         DeleteHardwareObjects();
