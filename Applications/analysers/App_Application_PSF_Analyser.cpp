@@ -1,5 +1,6 @@
 #include "Applications/analysers/App_Application_PSF_Analyser.h"
 
+#include "Applications/analysers/App_AnalyserGraph.h"
 #include "Applications/analysers/App_AnalyserImageView.h"
 #include "Applications/analysers/App_AnalyserStatus.h"
 #include "Applications/analysers/App_PersistentInformation_PSF_Analyser.h"
@@ -251,27 +252,32 @@ bool CApp_Application_PSF_Analyser::CreateApplicationForms() {
     m_form->show();
     m_imageView = std::make_unique<CApp_AnalyserImageView>(GetOwnSubject(), GetOwnChangeManager(),
                                                            m_roiDecorator.get(), this);
-    LayoutImageView();
+    m_graph = CreateAnalyserGraph(GetOwnSubject(), GetOwnChangeManager(), this);
+    LayoutViews();
     return true;
 }
 
-void CApp_Application_PSF_Analyser::LayoutImageView() {
-    if (!m_imageView || !m_form)
+void CApp_Application_PSF_Analyser::LayoutViews() {
+    if (!m_imageView || !m_form || !m_graph)
         return;
     const int32_t left = 2 * kFormMargin + m_form->width();
     const int32_t top = kHelpTipHeight + kFormMargin;
-    m_imageView->MoveTo(
-        RECT{left, top, std::max(left, width() - kFormMargin), std::max(top, height() - kFormMargin)});
+    const int32_t right = std::max(left, width() - kFormMargin);
+    const int32_t bottom = std::max(top, height() - kFormMargin);
+    const int32_t middle = left + (right - left) / 2;
+    m_imageView->MoveTo(RECT{left, top, middle, bottom});
+    m_graph->setGeometry(middle + kFormMargin / 2, top, std::max(0, right - middle - kFormMargin / 2),
+                         bottom - top);
 }
 
 void CApp_Application_PSF_Analyser::resizeEvent(QResizeEvent* event) {
     CApp_ApplicationFrameWnd::resizeEvent(event);
-    LayoutImageView();
+    LayoutViews();
 }
 
 bool CApp_Application_PSF_Analyser::GetInitialSize(SIZE& size) {
     const QSize extent = m_form ? m_form->size() : QSize();
-    size = SIZE{2 * kFormMargin + extent.width() + kImageViewWidth,
+    size = SIZE{2 * kFormMargin + extent.width() + 2 * kImageViewWidth,
                 kHelpTipHeight + 2 * kFormMargin + extent.height()};
     return true;
 }
@@ -374,6 +380,9 @@ bool CApp_Application_PSF_Analyser::WriteReport(const fs::path& path) {
     if (tables && GetOwnSubject().GetValueByName(L"Statistic", statistic))
         if (CApp_QuantTable* table = tables->GetObject(statistic.id))
             table->CopyTo(brief);
+    AddPanePicture(report, brief, m_imageView ? m_imageView->GetWindow() : nullptr, L"Quant_Image.jpg",
+                   L"Image");
+    AddPanePicture(report, brief, m_graph, L"PSHGraph.jpg", L"Graph");
     return report.Save();
 }
 

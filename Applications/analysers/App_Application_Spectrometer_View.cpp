@@ -1,5 +1,6 @@
 #include "Applications/analysers/App_Application_Spectrometer_View.h"
 
+#include "Applications/analysers/App_AnalyserGraph.h"
 #include "Applications/analysers/App_AnalyserImageView.h"
 #include "Applications/analysers/App_AnalyserStatus.h"
 #include "Applications/analysers/App_FormView_Spectrometer_View.h"
@@ -12,7 +13,6 @@
 #include "Applications/core/QuantSettings.h"
 #include "Applications/framework/App_ScanStopObserver.h"
 #include "Applications/imagetool_forms/core/ITParamValidator.h"
-#include "Applications/quantification/gui/App_QuantView_Graph.h"
 #include "automation/reports/App_ExperimentAction.h"
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
@@ -177,19 +177,7 @@ bool CApp_Application_Spectrometer_View::CreateApplicationForms() {
                    this, kFormId);
     m_form->show();
     m_imageView = std::make_unique<CApp_AnalyserImageView>(GetOwnSubject(), GetOwnChangeManager(), nullptr, this);
-    m_graph = new CApp_QuantView_Graph(false, false);
-    SApp_QuantParamIDs ids;
-    const std::vector<uint32_t> graph = GetParamIds(
-        {L"QuantificationDescription", L"ScaleParam", L"RangeParam", L"MarkerOptions", L"LUTOptions"});
-    ids.QuantificationDescription = graph[0];
-    ids.ScaleParam = graph[1];
-    ids.RangeParam = graph[2];
-    ids.MarkerOptions = graph[3];
-    ids.LUTOptions = graph[4];
-    m_graph->BindToApplication(ids);
-    GetOwnChangeManager().AddObserver(m_graph);
-    m_graph->Create(this);
-    m_graph->show();
+    m_graph = CreateAnalyserGraph(GetOwnSubject(), GetOwnChangeManager(), this);
     LayoutViews();
     return true;
 }
