@@ -10,6 +10,7 @@
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/core/QuantSettings.h"
+#include "Applications/framework/App_ScanStopObserver.h"
 #include "Applications/imagetool_forms/core/ITParamValidator.h"
 #include "Applications/quantification/gui/App_QuantFrameWnd.h"
 #include "automation/ModelApplication.h"
@@ -42,6 +43,7 @@ constexpr int32_t kFormMargin = 10;
 constexpr UINT kFormId = 2000;
 constexpr UINT kErrorStyle = 0x30;
 constexpr int32_t kImageViewWidth = 400;
+constexpr int32_t kBarHeight = 100;
 
 const bool kRegistered = [] {
     CApp_DescriptionMakers::Register(
@@ -118,6 +120,8 @@ CApp_Application_PSF_Analyser::CApp_Application_PSF_Analyser(const SApplicationD
 CApp_Application_PSF_Analyser::~CApp_Application_PSF_Analyser() {
     m_statisticsFrame.Close();
     m_imageView.reset();
+    if (m_scanObserver)
+        GetOwnChangeManager().RemoveObserver(m_scanObserver.get());
     if (m_roiDecorator)
         GetOwnChangeManager().RemoveObserver(m_roiDecorator.get());
     GetOwnChangeManager().SetValidator(nullptr);
@@ -211,6 +215,10 @@ bool CApp_Application_PSF_Analyser::OnApplicationHook() {
     m_roiDecorator->SetSubjects(roi[0], roi[1], roi[2], roi[3], roi[4], roi[5]);
     GetOwnChangeManager().AddObserver(m_roiDecorator.get());
     m_roiDecorator->UpdateWithoutIds();
+    const std::vector<uint32_t> scan = GetParamIds({L"IsSystemScanning", L"ScanEndCount", L"FrameEndCount"});
+    m_scanObserver = std::make_unique<CApp_ScanStopObserver>();
+    m_scanObserver->SetParameterIds(scan[0], scan[1], scan[2], 0, 0, 0);
+    GetOwnChangeManager().AddObserver(m_scanObserver.get());
     return true;
 }
 
@@ -250,6 +258,10 @@ bool CApp_Application_PSF_Analyser::CreateApplicationForms() {
                         kHelpTipHeight + kFormMargin + extent.height()},
                    this, kFormId);
     m_form->show();
+    const int32_t barTop = kHelpTipHeight + 2 * kFormMargin + extent.height();
+    m_continuousBar = CreateContinuousScanBar(*this, &GetHelpTipMap(), GetParamIds({L"GlobalButtonStatus"}).front(),
+                                              GetOwnChangeManager(),
+                                              RECT{kFormMargin, barTop, kFormMargin + extent.width(), barTop + kBarHeight});
     m_imageView = std::make_unique<CApp_AnalyserImageView>(GetOwnSubject(), GetOwnChangeManager(),
                                                            m_roiDecorator.get(), this);
     m_graph = CreateAnalyserGraph(GetOwnSubject(), GetOwnChangeManager(), this);
@@ -278,7 +290,7 @@ void CApp_Application_PSF_Analyser::resizeEvent(QResizeEvent* event) {
 bool CApp_Application_PSF_Analyser::GetInitialSize(SIZE& size) {
     const QSize extent = m_form ? m_form->size() : QSize();
     size = SIZE{2 * kFormMargin + extent.width() + 2 * kImageViewWidth,
-                kHelpTipHeight + 2 * kFormMargin + extent.height()};
+                kHelpTipHeight + 3 * kFormMargin + extent.height() + kBarHeight};
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Applications/analysers/App_AnalyserFloatingFrame.h"
 #include "Applications/analysers/App_FormView_PSF_Analyser.h"
+#include "Applications/framework/App_ButtonContainers.h"
 #include "Applications/analysers/App_Validator_PSF_Analyser.h"
 #include "Applications/core/App_Application.h"
 #include "Applications/framework/App_ApplicationFrameWnd.h"
@@ -18,6 +19,7 @@
 #include <memory>
 
 class CApp_AnalyserImageView;
+class CApp_ScanStopObserver;
 class CApp_PersistentInformation_PSF_Analyser;
 class CApp_ViewerDecorator_ROI;
 class CApp_QuantFrameWnd;
@@ -55,6 +57,7 @@ public:
     CApp_QuantFrameWnd* GetStatisticsFrame() const { return m_statisticsFrame.Get(); }
     CApp_AnalyserImageView* GetImageView() const { return m_imageView.get(); }
     CApp_QuantView_Graph* GetGraphView() const { return m_graph; }
+    CApp_Button_Container_List* GetContinuousScanBar() const { return m_continuousBar; }
     CApp_ViewerDecorator_ROI* GetROIDecorator() const { return m_roiDecorator.get(); }
     CApp_PersistentInformation_PSF_Analyser& GetRecord() const { return *m_record; }
 
@@ -86,6 +89,8 @@ private:
     std::unique_ptr<CApp_AnalyserImageView> m_imageView;
     QPointer<CApp_FormView_PSF_Analyser> m_form;
     QPointer<CApp_QuantView_Graph> m_graph; // a child window
+    QPointer<CApp_Button_Container_List> m_continuousBar; // a child window
+    std::unique_ptr<CApp_ScanStopObserver> m_scanObserver;
     CApp_AnalyserFloatingFrame m_statisticsFrame;
     CApp_Validator_PSF_Analyser::SParamIds m_validatorIds{};
     uint32_t m_sourceImageId = 0;

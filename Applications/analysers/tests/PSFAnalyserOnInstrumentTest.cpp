@@ -13,6 +13,7 @@
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/reports/App_ROISet.h"
+#include "foundation/gui/ControlId.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "roi/core/ROI.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -86,6 +88,13 @@ TEST_F(PSFAnalyserOnInstrumentTest, APSFAnalyserOpenedFromItsLeafProfilesARegion
     EXPECT_TRUE(clearEnabled);
     ASSERT_NE(analyser.GetValidator()->GetCalculation(), nullptr);
     EXPECT_FALSE(analyser.GetValidator()->GetCalculation()->GetResults().empty());
+
+    // Below the form, the bar with the continuous-scan button.
+    ASSERT_NE(analyser.GetContinuousScanBar(), nullptr);
+    EXPECT_TRUE(analyser.GetContinuousScanBar()->isVisible());
+    const QList<QWidget*> buttons = analyser.GetContinuousScanBar()->findChildren<QWidget*>();
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                            [](QWidget* button) { return GetDlgCtrlID(*button) == 35003; }));
 
     const fs::path folder(ARTIFACT_DIR);
     fs::create_directories(folder);
