@@ -22,8 +22,9 @@ void PublishAnalyserStatus(const CApp_ApplicationManager* manager, CLSubject& ta
         target.SetValue(id, uint32_t(0));
 }
 
-CApp_Button_Container_List* CreateContinuousScanBar(QWidget& window, CApp_HelpTipMap* helpTips, uint32_t statusId,
-                                                    CLChangeManager& manager, const RECT& rect) {
+CApp_Button_Container_List* CreateContinuousScanBar(QWidget& window, CApp_HelpTipMap* helpTips,
+                                                    uint32_t statusId, CLChangeManager& manager,
+                                                    const RECT& rect) {
     auto* bar = new CApp_Button_Container_List(&window, helpTips);
     bar->SetStatusId(statusId);
     manager.AddObserver(bar);
@@ -33,8 +34,9 @@ CApp_Button_Container_List* CreateContinuousScanBar(QWidget& window, CApp_HelpTi
     if (probe.IsKnownToButtonPool())
         bar->AddCommandButton(kContinuousScan, L"_BUTTON_Conti", CApp_Button_Container_List::eSameRow);
     else
-        bar->AddItem(CApp_Button_Container::MakeStandardButton(kContinuousScan, kButtonSize, L"Conti", 0, false),
-                     L"_BUTTON_Conti", CApp_Button_Container_List::eSameRow);
+        bar->AddItem(
+            CApp_Button_Container::MakeStandardButton(kContinuousScan, kButtonSize, L"Conti", 0, false),
+            L"_BUTTON_Conti", CApp_Button_Container_List::eSameRow);
     bar->show();
     return bar;
 }

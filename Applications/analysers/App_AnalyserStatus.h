@@ -16,5 +16,6 @@ void PublishAnalyserStatus(const CApp_ApplicationManager* manager, CLSubject& ta
 
 // The "_BUTTON_Conti" bar (command 35003) in the rectangle of the window, following the application's
 // "GlobalButtonStatus" parameter; the window owns it.
-CApp_Button_Container_List* CreateContinuousScanBar(QWidget& window, CApp_HelpTipMap* helpTips, uint32_t statusId,
-                                                    CLChangeManager& manager, const RECT& rect);
+CApp_Button_Container_List* CreateContinuousScanBar(QWidget& window, CApp_HelpTipMap* helpTips,
+                                                    uint32_t statusId, CLChangeManager& manager,
+                                                    const RECT& rect);

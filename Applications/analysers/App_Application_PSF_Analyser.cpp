@@ -259,9 +259,9 @@ bool CApp_Application_PSF_Analyser::CreateApplicationForms() {
                    this, kFormId);
     m_form->show();
     const int32_t barTop = kHelpTipHeight + 2 * kFormMargin + extent.height();
-    m_continuousBar = CreateContinuousScanBar(*this, &GetHelpTipMap(), GetParamIds({L"GlobalButtonStatus"}).front(),
-                                              GetOwnChangeManager(),
-                                              RECT{kFormMargin, barTop, kFormMargin + extent.width(), barTop + kBarHeight});
+    m_continuousBar = CreateContinuousScanBar(
+        *this, &GetHelpTipMap(), GetParamIds({L"GlobalButtonStatus"}).front(), GetOwnChangeManager(),
+        RECT{kFormMargin, barTop, kFormMargin + extent.width(), barTop + kBarHeight});
     m_imageView = std::make_unique<CApp_AnalyserImageView>(GetOwnSubject(), GetOwnChangeManager(),
                                                            m_roiDecorator.get(), this);
     m_graph = CreateAnalyserGraph(GetOwnSubject(), GetOwnChangeManager(), this);
@@ -319,7 +319,8 @@ void CApp_Application_PSF_Analyser::OnOwnSubjectChanged() {
     }
     bool show = false;
     GetOwnSubject().GetValue(m_showTableViewId, show);
-    m_statisticsFrame.ShowStatistics(show, this, m_validatorIds.quantificationDescription, GetOwnChangeManager());
+    m_statisticsFrame.ShowStatistics(show, this, m_validatorIds.quantificationDescription,
+                                     GetOwnChangeManager());
 }
 
 void CApp_Application_PSF_Analyser::UnregisterFloatingWnd(int) {
@@ -397,4 +398,3 @@ bool CApp_Application_PSF_Analyser::WriteReport(const fs::path& path) {
     AddPanePicture(report, brief, m_graph, L"PSHGraph.jpg", L"Graph");
     return report.Save();
 }
-

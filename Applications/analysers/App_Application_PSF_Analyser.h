@@ -1,15 +1,16 @@
 #pragma once
 // The PSF analyser: a floating application that averages a ROI of the active image into a profile, lets
 // the PSF calculation find the main peak and its side lobes, shows the peaks as graph markers and a
-// floating statistics table and its graph beside the image, writes an XML report with their pictures and hands the side lobes to the 4Pi deconvolution
-// filter as its factor and distance. Its ROIs and settings outlive the window for the program run.
+// floating statistics table and its graph beside the image, writes an XML report with their pictures and
+// hands the side lobes to the 4Pi deconvolution filter as its factor and distance. Its ROIs and settings
+// outlive the window for the program run.
 
 #include "Applications/analysers/App_AnalyserFloatingFrame.h"
 #include "Applications/analysers/App_FormView_PSF_Analyser.h"
-#include "Applications/framework/App_ButtonContainers.h"
 #include "Applications/analysers/App_Validator_PSF_Analyser.h"
 #include "Applications/core/App_Application.h"
 #include "Applications/framework/App_ApplicationFrameWnd.h"
+#include "Applications/framework/App_ButtonContainers.h"
 #include "Applications/quantification/gui/App_FloatingWndRegistration.h"
 #include "Applications/quantification/gui/App_QuantView_Graph.h"
 
@@ -88,7 +89,7 @@ private:
     std::unique_ptr<CApp_ViewerDecorator_ROI> m_roiDecorator;
     std::unique_ptr<CApp_AnalyserImageView> m_imageView;
     QPointer<CApp_FormView_PSF_Analyser> m_form;
-    QPointer<CApp_QuantView_Graph> m_graph; // a child window
+    QPointer<CApp_QuantView_Graph> m_graph;               // a child window
     QPointer<CApp_Button_Container_List> m_continuousBar; // a child window
     std::unique_ptr<CApp_ScanStopObserver> m_scanObserver;
     CApp_AnalyserFloatingFrame m_statisticsFrame;

@@ -282,4 +282,3 @@ void CApp_Application_SimpleGraphAnalyser::RunReport() {
     }
     OpenDocumentWithShell(chosen);
 }
-

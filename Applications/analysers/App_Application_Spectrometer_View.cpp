@@ -9,6 +9,7 @@
 #include "Applications/core/App_DescriptionMakers.h"
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/App_PersistentInformation.h"
+#include "Applications/core/App_StatusBarWnd.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/core/QuantSettings.h"
 #include "Applications/framework/App_ScanStopObserver.h"
@@ -18,7 +19,6 @@
 #include "automation/reports/App_ROISet.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "viewer/appviewer/App_GraphFaces.h"
-#include "Applications/core/App_StatusBarWnd.h"
 
 #include <QResizeEvent>
 
@@ -45,19 +45,22 @@ CApp_Application* CApp_Application_Spectrometer_View::SAppDescription::CreateApp
     return new CApp_Application_Spectrometer_View(*this);
 }
 
-CApp_Application_Spectrometer_View::CApp_Application_Spectrometer_View(const SApplicationDescription& description)
+CApp_Application_Spectrometer_View::CApp_Application_Spectrometer_View(
+    const SApplicationDescription& description)
     : CApp_ApplicationFrameWnd(description, true, false, true),
       m_paramValidator(std::make_unique<CITParamValidator>()) {
     AddParameters();
     const std::vector<uint32_t> flags = GetParamIds(
         {L"ApplicationDataValid", L"ApplicationEditAllowed", L"ApplicationDataIsValidAndEditAllowedID"});
     m_paramValidator->SetFlagIds(flags[0], flags[1], flags[2]);
-    const std::vector<uint32_t> ids = GetParamIds(
-        {L"Command", L"IsNoiseSpectrum", L"SeperateFromNoise", L"SpectrumImageDescription",
-         L"NoiseImageDescription", L"ViewOutputImageDescription", L"ViewerTempImageDescription",
-         L"ROI_ROISetDesc", L"ViewerCoorPosition", L"QuantificationDescription", L"RangeParam", L"OutputGraph"});
-    m_validator = std::make_unique<CApp_Validator_Spectrometer_View>(CApp_Validator_Spectrometer_View::SParamIds{
-        ids[0], ids[1], ids[2], ids[3], ids[4], ids[5], ids[6], ids[7], ids[8], ids[9], ids[10], ids[11]});
+    const std::vector<uint32_t> ids =
+        GetParamIds({L"Command", L"IsNoiseSpectrum", L"SeperateFromNoise", L"SpectrumImageDescription",
+                     L"NoiseImageDescription", L"ViewOutputImageDescription", L"ViewerTempImageDescription",
+                     L"ROI_ROISetDesc", L"ViewerCoorPosition", L"QuantificationDescription", L"RangeParam",
+                     L"OutputGraph"});
+    m_validator = std::make_unique<CApp_Validator_Spectrometer_View>(
+        CApp_Validator_Spectrometer_View::SParamIds{ids[0], ids[1], ids[2], ids[3], ids[4], ids[5], ids[6],
+                                                    ids[7], ids[8], ids[9], ids[10], ids[11]});
     m_paramValidator->SetSubValidator(m_validator.get());
     GetOwnChangeManager().SetValidator(m_paramValidator.get());
     m_showTableViewId = GetParamIds({L"ShowTableView"}).front();
@@ -176,7 +179,8 @@ bool CApp_Application_Spectrometer_View::CreateApplicationForms() {
                         kHelpTipHeight + kFormMargin + extent.height()},
                    this, kFormId);
     m_form->show();
-    m_imageView = std::make_unique<CApp_AnalyserImageView>(GetOwnSubject(), GetOwnChangeManager(), nullptr, this);
+    m_imageView =
+        std::make_unique<CApp_AnalyserImageView>(GetOwnSubject(), GetOwnChangeManager(), nullptr, this);
     m_graph = CreateAnalyserGraph(GetOwnSubject(), GetOwnChangeManager(), this);
     LayoutViews();
     return true;

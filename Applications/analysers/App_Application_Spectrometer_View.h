@@ -8,8 +8,8 @@
 #include "Applications/analysers/App_Validator_Spectrometer_View.h"
 #include "Applications/core/App_Application.h"
 #include "Applications/framework/App_ApplicationFrameWnd.h"
-#include "Applications/quantification/gui/App_QuantView_Graph.h"
 #include "Applications/quantification/gui/App_FloatingWndRegistration.h"
+#include "Applications/quantification/gui/App_QuantView_Graph.h"
 #include "foundation/LSubscriber.h"
 #include "store/base/XML_DOMDocument.h"
 

@@ -152,7 +152,8 @@ void CApp_Validator_Spectrometer_View::Initialize(CLSubject& subject) {
     SelectWheelSlot(kOpenSlot);
     m_initialized = true;
     m_quantification->Attach(&subject);
-    m_quantification->AddCalculationDescription(TCApp_QuantiCalculationDescription<CApp_QuantiCalculation_Dummy>());
+    m_quantification->AddCalculationDescription(
+        TCApp_QuantiCalculationDescription<CApp_QuantiCalculation_Dummy>());
 }
 
 void CApp_Validator_Spectrometer_View::Check() {
@@ -262,7 +263,8 @@ void CApp_Validator_Spectrometer_View::UpdateOutputImage(CLSubject& subject) {
                 OwnedImage difference = Subtract(*GetSpectrum(), *GetNoise());
                 ++m_counter;
                 // Bound to the handle before the previous output goes.
-                AnalysedImage::Publish(difference ? difference->AsMultiDimImage() : nullptr, m_outputHandle, 0);
+                AnalysedImage::Publish(difference ? difference->AsMultiDimImage() : nullptr, m_outputHandle,
+                                       0);
                 m_output = std::move(difference);
             }
         }

@@ -234,7 +234,8 @@ TEST_F(PSFAnalyserApplicationTest, AReportIsWrittenWithItsBrief) {
     // The image and the graph pane as pictures beside the report, numbered by the report writer.
     for (const char* picture : {"Quant_Image_00.jpg", "PSHGraph_00.jpg"}) {
         EXPECT_NE(text.find(picture), std::string::npos) << picture;
-        EXPECT_FALSE(QImage(QString::fromStdString((folder / "Bead" / picture).string())).isNull()) << picture;
+        EXPECT_FALSE(QImage(QString::fromStdString((folder / "Bead" / picture).string())).isNull())
+            << picture;
     }
     fs::remove_all(folder);
 }

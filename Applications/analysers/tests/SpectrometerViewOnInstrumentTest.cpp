@@ -10,9 +10,9 @@
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/quantification/gui/App_QuantFrameWnd.h"
-#include "devices/logical/SpectrumAnalyzer.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/ScanCtrlUnit.h"
+#include "devices/logical/SpectrumAnalyzer.h"
 #include "drivers/peripherals/DrvSpectrumAnalyzerSimulator.h"
 #include "foundation/gui/ControlId.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -37,7 +37,8 @@ protected:
         Add<CSpectrumAnalyzer>(scanCtrl)->SetPhysicalDevice(driver);
     }
     CApp_Application_Spectrometer_View* OpenView() {
-        const CApp_Application_Tree::SNode* leaf = Find(Manager().GetTree().GetRoot(), L"__Spectrometer_View");
+        const CApp_Application_Tree::SNode* leaf =
+            Find(Manager().GetTree().GetRoot(), L"__Spectrometer_View");
         EXPECT_NE(leaf, nullptr);
         if (!leaf)
             return nullptr;

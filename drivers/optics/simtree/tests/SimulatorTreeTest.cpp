@@ -1,5 +1,4 @@
 #include "drivers/optics/simtree/SimulatorTree.h"
-#include "drivers/peripherals/DrvSpectrumAnalyzerSimulator.h"
 
 #include "automation/core/AppEnvironment.h"
 #include "devices/framework/DefaultHardwareTree.h"
@@ -14,6 +13,7 @@
 #include "drivers/optics/DrvScanCtrlSimulator.h"
 #include "drivers/optics/SimulatorClasses.h"
 #include "drivers/peripherals/DrvAxis.h"
+#include "drivers/peripherals/DrvSpectrumAnalyzerSimulator.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
 #include "platform/testing/ChildProcess.h"
@@ -67,7 +67,8 @@ protected:
         DeviceTest::SetUp();
         GetSimulatorClasses();
         // The spectrometer simulator comes from the peripherals' library.
-        ASSERT_NE(CRuntimeClass::FromName(RUNTIME_CLASS(CDrvSpectrumAnalyzerSimulator)->m_lpszClassName), nullptr);
+        ASSERT_NE(CRuntimeClass::FromName(RUNTIME_CLASS(CDrvSpectrumAnalyzerSimulator)->m_lpszClassName),
+                  nullptr);
     }
     void TearDown() override {
         DeleteHardwareObjects();
