@@ -17,7 +17,7 @@ uint32_t IdOf(const CLSubject& subject, const wchar_t* name) {
 } // namespace
 
 CApp_AnalyserImageView::CApp_AnalyserImageView(CLSubject& subject, CLChangeManager& manager,
-                                               CApp_ViewerDecorator& decorator, QWidget* parent)
+                                               CApp_ViewerDecorator* decorator, QWidget* parent)
     : m_manager(manager), m_preview(std::make_unique<CApp_PreView_Image>()) {
     const uint32_t status = IdOf(subject, L"PreViewDataStatus");
     const uint32_t enabled = IdOf(subject, L"ApplicationDataIsValidAndEditAllowedID");
@@ -29,7 +29,7 @@ CApp_AnalyserImageView::CApp_AnalyserImageView(CLSubject& subject, CLChangeManag
                                 IdOf(subject, L"ViewerCoorPosition"), IdOf(subject, L"ViewerShowTwoViews"),
                                 IdOf(subject, L"TempProgress"), 0, 0, 0,
                                 IdOf(subject, L"DataAtMousePosition"), 0, enabled);
-    m_layouter->SetExternalDecorator(&decorator);
+    m_layouter->SetExternalDecorator(decorator);
     manager.AddObserver(m_layouter.get());
     m_window = new CApp_ViewerWnd(false, false, parent);
     m_window->SetViewer(m_layouter.get());

@@ -1,7 +1,7 @@
 #pragma once
 // The analysed image of an analyser application: the preview of the image published under
 // "ViewerTempImageDescription", shown slice by slice in a viewer window with the application's
-// decorator (the ROI editor or the movable point) over it.
+// decorator (the ROI editor or the movable point), if it has one, over it.
 
 #include "platform/wintypes.h"
 
@@ -22,8 +22,9 @@ class CApp_AnalyserImageView {
 public:
     // The application's parameters by their names: "ViewerTempImageDescription", "PreViewDataStatus",
     // "ViewerChannels", "ViewerCoorPosition", "ViewerShowTwoViews", "TempProgress" and
-    // "ApplicationDataIsValidAndEditAllowedID". The decorator is the application's and outlives the view.
-    CApp_AnalyserImageView(CLSubject& subject, CLChangeManager& manager, CApp_ViewerDecorator& decorator,
+    // "ApplicationDataIsValidAndEditAllowedID". The decorator (null: none) is the application's and outlives
+    // the view.
+    CApp_AnalyserImageView(CLSubject& subject, CLChangeManager& manager, CApp_ViewerDecorator* decorator,
                            QWidget* parent);
     ~CApp_AnalyserImageView();
 

@@ -1,6 +1,8 @@
 #include "Applications/analysers/App_Application_PSF_Analyser.h"
 
+#include "Applications/analysers/App_AnalyserGraph.h"
 #include "Applications/analysers/App_AnalyserImageView.h"
+#include "Applications/analysers/App_AnalyserStatus.h"
 #include "Applications/analysers/App_PersistentInformation_PSF_Analyser.h"
 #include "Applications/analysers/App_Validator_PSF_Analyser.h"
 #include "Applications/core/App_ApplicationManager.h"
@@ -8,9 +10,9 @@
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/core/QuantSettings.h"
+#include "Applications/framework/App_ScanStopObserver.h"
 #include "Applications/imagetool_forms/core/ITParamValidator.h"
 #include "Applications/quantification/gui/App_QuantFrameWnd.h"
-#include "Applications/quantification/gui/App_QuantView_Table.h"
 #include "automation/ModelApplication.h"
 #include "automation/imagetool/ModelImageTool.h"
 #include "automation/reports/App_QuantTable.h"
@@ -40,8 +42,8 @@ using EShape = CApp_ViewerDecorator_ROI::EROIShapeMode;
 constexpr int32_t kFormMargin = 10;
 constexpr UINT kFormId = 2000;
 constexpr UINT kErrorStyle = 0x30;
-constexpr int32_t kStatisticsFrameId = 0;
 constexpr int32_t kImageViewWidth = 400;
+constexpr int32_t kBarHeight = 100;
 
 const bool kRegistered = [] {
     CApp_DescriptionMakers::Register(
@@ -116,8 +118,10 @@ CApp_Application_PSF_Analyser::CApp_Application_PSF_Analyser(const SApplicationD
 }
 
 CApp_Application_PSF_Analyser::~CApp_Application_PSF_Analyser() {
-    DestroyStatisticsFrame();
+    m_statisticsFrame.Close();
     m_imageView.reset();
+    if (m_scanObserver)
+        GetOwnChangeManager().RemoveObserver(m_scanObserver.get());
     if (m_roiDecorator)
         GetOwnChangeManager().RemoveObserver(m_roiDecorator.get());
     GetOwnChangeManager().SetValidator(nullptr);
@@ -211,6 +215,10 @@ bool CApp_Application_PSF_Analyser::OnApplicationHook() {
     m_roiDecorator->SetSubjects(roi[0], roi[1], roi[2], roi[3], roi[4], roi[5]);
     GetOwnChangeManager().AddObserver(m_roiDecorator.get());
     m_roiDecorator->UpdateWithoutIds();
+    const std::vector<uint32_t> scan = GetParamIds({L"IsSystemScanning", L"ScanEndCount", L"FrameEndCount"});
+    m_scanObserver = std::make_unique<CApp_ScanStopObserver>();
+    m_scanObserver->SetParameterIds(scan[0], scan[1], scan[2], 0, 0, 0);
+    GetOwnChangeManager().AddObserver(m_scanObserver.get());
     return true;
 }
 
@@ -250,47 +258,49 @@ bool CApp_Application_PSF_Analyser::CreateApplicationForms() {
                         kHelpTipHeight + kFormMargin + extent.height()},
                    this, kFormId);
     m_form->show();
+    const int32_t barTop = kHelpTipHeight + 2 * kFormMargin + extent.height();
+    m_continuousBar = CreateContinuousScanBar(
+        *this, &GetHelpTipMap(), GetParamIds({L"GlobalButtonStatus"}).front(), GetOwnChangeManager(),
+        RECT{kFormMargin, barTop, kFormMargin + extent.width(), barTop + kBarHeight});
     m_imageView = std::make_unique<CApp_AnalyserImageView>(GetOwnSubject(), GetOwnChangeManager(),
-                                                           *m_roiDecorator, this);
-    LayoutImageView();
+                                                           m_roiDecorator.get(), this);
+    m_graph = CreateAnalyserGraph(GetOwnSubject(), GetOwnChangeManager(), this);
+    LayoutViews();
     return true;
 }
 
-void CApp_Application_PSF_Analyser::LayoutImageView() {
-    if (!m_imageView || !m_form)
+void CApp_Application_PSF_Analyser::LayoutViews() {
+    if (!m_imageView || !m_form || !m_graph)
         return;
     const int32_t left = 2 * kFormMargin + m_form->width();
     const int32_t top = kHelpTipHeight + kFormMargin;
-    m_imageView->MoveTo(
-        RECT{left, top, std::max(left, width() - kFormMargin), std::max(top, height() - kFormMargin)});
+    const int32_t right = std::max(left, width() - kFormMargin);
+    const int32_t bottom = std::max(top, height() - kFormMargin);
+    const int32_t middle = left + (right - left) / 2;
+    m_imageView->MoveTo(RECT{left, top, middle, bottom});
+    m_graph->setGeometry(middle + kFormMargin / 2, top, std::max(0, right - middle - kFormMargin / 2),
+                         bottom - top);
 }
 
 void CApp_Application_PSF_Analyser::resizeEvent(QResizeEvent* event) {
     CApp_ApplicationFrameWnd::resizeEvent(event);
-    LayoutImageView();
+    LayoutViews();
 }
 
 bool CApp_Application_PSF_Analyser::GetInitialSize(SIZE& size) {
     const QSize extent = m_form ? m_form->size() : QSize();
-    size = SIZE{2 * kFormMargin + extent.width() + kImageViewWidth,
-                kHelpTipHeight + 2 * kFormMargin + extent.height()};
+    size = SIZE{2 * kFormMargin + extent.width() + 2 * kImageViewWidth,
+                kHelpTipHeight + 3 * kFormMargin + extent.height() + kBarHeight};
     return true;
 }
 
 void CApp_Application_PSF_Analyser::PublishStatus(CLSubject& target) {
     CApp_ApplicationFrameWnd::PublishStatus(target);
-    CApp_ApplicationManager* manager = GetManager();
-    if (!manager)
-        return;
-    const CApp_ApplicationManager::SParamIds& ids = manager->GetParamIds();
-    target.SetValue(ids.needResetButton, true);
-    target.SetValue(ids.doProcessing, 0);
-    for (uint32_t id : {ids.activeViewer, ids.viewerMode, ids.hardwareControl, ids.hardwareStatus})
-        target.SetValue(id, uint32_t(0));
+    PublishAnalyserStatus(GetManager(), target);
 }
 
 void CApp_Application_PSF_Analyser::Destroy() {
-    DestroyStatisticsFrame();
+    m_statisticsFrame.Close();
     CApp_ApplicationFrameWnd::Destroy();
 }
 
@@ -309,38 +319,15 @@ void CApp_Application_PSF_Analyser::OnOwnSubjectChanged() {
     }
     bool show = false;
     GetOwnSubject().GetValue(m_showTableViewId, show);
-    ShowStatisticsFrame(show);
-}
-
-void CApp_Application_PSF_Analyser::ShowStatisticsFrame(bool show) {
-    if (m_statisticsFrame) {
-        m_statisticsFrame->setVisible(show);
-        return;
-    }
-    if (!show)
-        return;
-    auto* view = new CApp_QuantView_Table;
-    SApp_QuantParamIDs ids;
-    ids.QuantificationDescription = GetParamIds({L"QuantificationDescription"}).front();
-    view->BindToApplication(ids);
-    view->setWindowTitle(QStringLiteral("Quantification Statistics"));
-    m_statisticsFrame =
-        CApp_QuantFrameWnd::Open(this, kStatisticsFrameId, L"Statistic", SIZE{800, 600}, view,
-                                 GetOwnChangeManager());
+    m_statisticsFrame.ShowStatistics(show, this, m_validatorIds.quantificationDescription,
+                                     GetOwnChangeManager());
 }
 
 void CApp_Application_PSF_Analyser::UnregisterFloatingWnd(int) {
     // The frame is going: it is forgotten and the toggle goes off.
-    m_statisticsFrame = nullptr;
+    m_statisticsFrame.Forget();
     if (m_validator && GetOwnSubject().SetValue(m_showTableViewId, false))
         GetOwnChangeManager().Update();
-}
-
-void CApp_Application_PSF_Analyser::DestroyStatisticsFrame() {
-    if (!m_statisticsFrame)
-        return;
-    m_statisticsFrame->DetachRegistration();
-    delete m_statisticsFrame.data();
 }
 
 void CApp_Application_PSF_Analyser::HandOverToDeconvolution() {
@@ -406,9 +393,8 @@ bool CApp_Application_PSF_Analyser::WriteReport(const fs::path& path) {
     if (tables && GetOwnSubject().GetValueByName(L"Statistic", statistic))
         if (CApp_QuantTable* table = tables->GetObject(statistic.id))
             table->CopyTo(brief);
+    AddPanePicture(report, brief, m_imageView ? m_imageView->GetWindow() : nullptr, L"Quant_Image.jpg",
+                   L"Image");
+    AddPanePicture(report, brief, m_graph, L"PSHGraph.jpg", L"Graph");
     return report.Save();
-}
-
-CApp_QuantFrameWnd* CApp_Application_PSF_Analyser::GetStatisticsFrame() const {
-    return m_statisticsFrame.data();
 }

@@ -1,14 +1,18 @@
 #pragma once
 // The PSF analyser: a floating application that averages a ROI of the active image into a profile, lets
 // the PSF calculation find the main peak and its side lobes, shows the peaks as graph markers and a
-// floating statistics table, writes an XML report and hands the side lobes to the 4Pi deconvolution
-// filter as its factor and distance. Its ROIs and settings outlive the window for the program run.
+// floating statistics table and its graph beside the image, writes an XML report with their pictures and
+// hands the side lobes to the 4Pi deconvolution filter as its factor and distance. Its ROIs and settings
+// outlive the window for the program run.
 
+#include "Applications/analysers/App_AnalyserFloatingFrame.h"
 #include "Applications/analysers/App_FormView_PSF_Analyser.h"
 #include "Applications/analysers/App_Validator_PSF_Analyser.h"
 #include "Applications/core/App_Application.h"
 #include "Applications/framework/App_ApplicationFrameWnd.h"
+#include "Applications/framework/App_ButtonContainers.h"
 #include "Applications/quantification/gui/App_FloatingWndRegistration.h"
+#include "Applications/quantification/gui/App_QuantView_Graph.h"
 
 #include <QPointer>
 
@@ -16,6 +20,7 @@
 #include <memory>
 
 class CApp_AnalyserImageView;
+class CApp_ScanStopObserver;
 class CApp_PersistentInformation_PSF_Analyser;
 class CApp_ViewerDecorator_ROI;
 class CApp_QuantFrameWnd;
@@ -50,8 +55,10 @@ public:
 
     CApp_FormView_PSF_Analyser* GetForm() const { return m_form; }
     CApp_Validator_PSF_Analyser* GetValidator() const { return m_validator.get(); }
-    CApp_QuantFrameWnd* GetStatisticsFrame() const;
+    CApp_QuantFrameWnd* GetStatisticsFrame() const { return m_statisticsFrame.Get(); }
     CApp_AnalyserImageView* GetImageView() const { return m_imageView.get(); }
+    CApp_QuantView_Graph* GetGraphView() const { return m_graph; }
+    CApp_Button_Container_List* GetContinuousScanBar() const { return m_continuousBar; }
     CApp_ViewerDecorator_ROI* GetROIDecorator() const { return m_roiDecorator.get(); }
     CApp_PersistentInformation_PSF_Analyser& GetRecord() const { return *m_record; }
 
@@ -73,9 +80,7 @@ private:
     void ConnectSourceImage();
     void RunReport();
     void HandOverToDeconvolution();
-    void ShowStatisticsFrame(bool show);
-    void DestroyStatisticsFrame();
-    void LayoutImageView();
+    void LayoutViews();
 
     CApp_PersistentInformation_PSF_Analyser* m_record = nullptr; // the manager's, or the own one
     std::unique_ptr<CApp_PersistentInformation_PSF_Analyser> m_ownRecord;
@@ -84,7 +89,10 @@ private:
     std::unique_ptr<CApp_ViewerDecorator_ROI> m_roiDecorator;
     std::unique_ptr<CApp_AnalyserImageView> m_imageView;
     QPointer<CApp_FormView_PSF_Analyser> m_form;
-    QPointer<CApp_QuantFrameWnd> m_statisticsFrame;
+    QPointer<CApp_QuantView_Graph> m_graph;               // a child window
+    QPointer<CApp_Button_Container_List> m_continuousBar; // a child window
+    std::unique_ptr<CApp_ScanStopObserver> m_scanObserver;
+    CApp_AnalyserFloatingFrame m_statisticsFrame;
     CApp_Validator_PSF_Analyser::SParamIds m_validatorIds{};
     uint32_t m_sourceImageId = 0;
     uint32_t m_commandId = 0;

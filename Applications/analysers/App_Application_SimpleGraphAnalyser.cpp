@@ -1,12 +1,12 @@
 #include "Applications/analysers/App_Application_SimpleGraphAnalyser.h"
 
 #include "Applications/analysers/App_AnalyserImageView.h"
+#include "Applications/analysers/App_AnalyserStatus.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/core/QuantSettings.h"
 #include "Applications/imagetool_forms/core/ITParamValidator.h"
-#include "Applications/quantification/gui/App_QuantFrameWnd.h"
 #include "Applications/quantification/gui/App_QuantView_Graph.h"
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
@@ -33,7 +33,6 @@ using STableDescription = TCApp_ResourceManager<CApp_QuantTable>::SResourceDescr
 constexpr int32_t kFormMargin = 10;
 constexpr int32_t kImageViewWidth = 400;
 constexpr UINT kErrorStyle = 0x30;
-constexpr int32_t kGraphFrameId = 0;
 
 CString FromPath(const fs::path& path) {
     return CString::FromUtf8(path.string());
@@ -76,10 +75,7 @@ CApp_Application_SimpleGraphAnalyser::CApp_Application_SimpleGraphAnalyser(
 }
 
 CApp_Application_SimpleGraphAnalyser::~CApp_Application_SimpleGraphAnalyser() {
-    if (m_graphFrame) {
-        m_graphFrame->DetachRegistration();
-        delete m_graphFrame.data();
-    }
+    m_graphFrame.Close();
     m_imageView.reset();
     if (m_pointDecorator)
         GetOwnChangeManager().RemoveObserver(m_pointDecorator.get());
@@ -148,7 +144,7 @@ bool CApp_Application_SimpleGraphAnalyser::CreateApplicationForms() {
     m_form->move(kFormMargin, kHelpTipHeight + kFormMargin);
     m_form->show();
     m_imageView = std::make_unique<CApp_AnalyserImageView>(GetOwnSubject(), GetOwnChangeManager(),
-                                                           *m_pointDecorator, this);
+                                                           m_pointDecorator.get(), this);
     LayoutImageView();
     return true;
 }
@@ -176,21 +172,11 @@ void CApp_Application_SimpleGraphAnalyser::resizeEvent(QResizeEvent* event) {
 
 void CApp_Application_SimpleGraphAnalyser::PublishStatus(CLSubject& target) {
     CApp_ApplicationFrameWnd::PublishStatus(target);
-    CApp_ApplicationManager* manager = GetManager();
-    if (!manager)
-        return;
-    const CApp_ApplicationManager::SParamIds& ids = manager->GetParamIds();
-    target.SetValue(ids.needResetButton, true);
-    target.SetValue(ids.doProcessing, 0);
-    for (uint32_t id : {ids.activeViewer, ids.viewerMode, ids.hardwareControl, ids.hardwareStatus})
-        target.SetValue(id, uint32_t(0));
+    PublishAnalyserStatus(GetManager(), target);
 }
 
 void CApp_Application_SimpleGraphAnalyser::Destroy() {
-    if (m_graphFrame) {
-        m_graphFrame->DetachRegistration();
-        delete m_graphFrame.data();
-    }
+    m_graphFrame.Close();
     CApp_ApplicationFrameWnd::Destroy();
 }
 
@@ -221,7 +207,7 @@ void CApp_Application_SimpleGraphAnalyser::OnOwnSubjectChanged() {
 }
 
 void CApp_Application_SimpleGraphAnalyser::ShowGraphWindow() {
-    if (m_graphFrame)
+    if (m_graphFrame.Get())
         return;
     auto* view = new CApp_QuantView_Graph(true, false);
     SApp_QuantParamIDs ids;
@@ -231,12 +217,11 @@ void CApp_Application_SimpleGraphAnalyser::ShowGraphWindow() {
     ids.MarkerOptions = OwnId(L"MarkerOptions");
     ids.LUTOptions = OwnId(L"LUTOptions");
     view->BindToApplication(ids);
-    m_graphFrame = CApp_QuantFrameWnd::Open(this, kGraphFrameId, L"Graph", SIZE{800, 600}, view,
-                                            GetOwnChangeManager());
+    m_graphFrame.Open(this, L"Graph", view, GetOwnChangeManager());
 }
 
 void CApp_Application_SimpleGraphAnalyser::UnregisterFloatingWnd(int) {
-    m_graphFrame = nullptr;
+    m_graphFrame.Forget();
 }
 
 void CApp_Application_SimpleGraphAnalyser::Close() {
@@ -296,8 +281,4 @@ void CApp_Application_SimpleGraphAnalyser::RunReport() {
         return;
     }
     OpenDocumentWithShell(chosen);
-}
-
-CApp_QuantFrameWnd* CApp_Application_SimpleGraphAnalyser::GetGraphFrame() const {
-    return m_graphFrame.data();
 }

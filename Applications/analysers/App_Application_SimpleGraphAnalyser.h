@@ -4,6 +4,7 @@
 // statistics in the form, the profiles in a floating graph window, an XML report, and the commands of
 // the derived forms (Suggest, Graph, Close, Report).
 
+#include "Applications/analysers/App_AnalyserFloatingFrame.h"
 #include "Applications/analysers/App_Validator_SimpleGraphAnalyser.h"
 #include "Applications/core/App_Application.h"
 #include "Applications/framework/App_ApplicationFrameWnd.h"
@@ -54,7 +55,7 @@ public:
     // Closes the application when it is the one of the tree's selection, else steps back once.
     void Close();
 
-    CApp_QuantFrameWnd* GetGraphFrame() const;
+    CApp_QuantFrameWnd* GetGraphFrame() const { return m_graphFrame.Get(); }
     CApp_ViewerDecorator_PointPosition_Position* GetPointDecorator() const { return m_pointDecorator.get(); }
     QWidget* GetForm() const { return m_form; }
     uint32_t OwnId(const wchar_t* name);
@@ -83,7 +84,7 @@ private:
     std::unique_ptr<CApp_ViewerDecorator_PointPosition_Position> m_pointDecorator;
     std::unique_ptr<CApp_AnalyserImageView> m_imageView;
     QPointer<QWidget> m_form;
-    QPointer<CApp_QuantFrameWnd> m_graphFrame;
+    CApp_AnalyserFloatingFrame m_graphFrame;
     uint32_t m_sourceImageId = 0;
     uint32_t m_commandId = 0;
 };

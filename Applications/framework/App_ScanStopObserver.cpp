@@ -104,7 +104,11 @@ void CApp_ScanStopObserver::OnMessage(CLSubscriptive* message) {
             m_phase = eStopCounted;
             Increment(m_stopCountId);
         } else {
+            // An engine that went idle without reporting its scan's end (the spectrum analyser's
+            // acquisition) is no longer scanning either.
             m_phase = eIdle;
+            if (CLSubjectFullAccess access = GetFullAccess(); access.GetSubject())
+                access->SetValue(m_scanningId, false);
         }
     }
 }

@@ -8,119 +8,35 @@
 #include "Applications/analysers/App_Application_ZResolution.h"
 #include "Applications/analysers/App_PersistentInformation_PSF_Analyser.h"
 
-#include "Applications/core/App_ApplicationManager.h"
-#include "Applications/core/QuantificationManager.h"
-#include "automation/MirellTypeLib.h"
-#include "automation/ModelApplication.h"
+#include "Applications/analysers/tests/AnalyserOnInstrumentTest.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
-#include "automation/imagecore/ImageManager.h"
-#include "automation/reports/App_ExperimentAction.h"
-#include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
-#include "commands/core/CommandLogic.h"
-#include "imagemodel/DBLookUpTables.h"
+#include "foundation/gui/ControlId.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
-#include "jobs/ModelJobs.h"
-#include "jobs/ModelScanner.h"
-#include "platform/com/TypeLib.h"
-#include "platform/gui_queue/GuiQueue.h"
-#include "platform/gui_queue/WindowMessages.h"
-#include "platform/testing/MessageBoxRecorder.h"
-#include "platform/testing/QtTestApp.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
-#include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
-#include "shell/frames/tests/ShownMainFrame.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 
-class PSFAnalyserOnInstrumentTest : public SimulatedInstrumentTest {
-protected:
-    PSFAnalyserOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
-    void SetUp() override {
-        SimulatedInstrumentTest::SetUp();
-        platform::testing::EnsureWidgetsApplication();
-        RegisterMirellTypeLibrary();
-        for (LONG axis : {0, 1, 2})
-            AddGalvo(axis);
-        platform::GuiQueue::SetMain(queue);
-        // The program makes these at start-up.
-        CApp_ImageManager::CreateInstance();
-        CApp_QuantificationManager::CreateInstance();
-        CApp_TableManager::CreateInstance();
-        CApp_ExperimentActionManager::CreateInstance();
-        Initialize();
-        app = CModelApplication::GetInstance();
-        app->Initialize();
-        app->GetScanner()->Initialize();
-        frame = ShownMainFrame(Root());
-        ASSERT_NE(frame, nullptr);
-        frame->resize(1280, 960);
-    }
-    void TearDown() override {
-        EXPECT_TRUE(
-            DrainUntil([this] { return !app->GetScanner()->IsScanRunning() && !app->GetJobs()->IsBusy(); }));
-        if (frame)
-            frame->OnClose();
-        frame.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CCommandManager::SetTableRows({});
-        queue->Close();
-        app->DeInitialize();
-        CModelApplication::Disconnect();
-        platform::GuiQueue::SetMain(nullptr);
-        CApp_ExperimentActionManager::ReleaseInstance();
-        CApp_TableManager::ReleaseInstance();
-        CApp_QuantificationManager::ReleaseInstance();
-        CApp_ImageManager::DestroyInstance();
-        CDBLookUpTables::DestroyInstance();
-        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
-        SimulatedInstrumentTest::TearDown();
-    }
-    static bool DrainUntil(const std::function<bool()>& done) {
-        for (int slice = 0; slice < 20; ++slice)
-            if (platform::DeliverMessagesUntil(done, 1s))
-                return true;
-        return false;
-    }
-    CApp_ApplicationManager& Manager() const { return *frame->GetApplicationManager(); }
-    template <class App> App* Current() const {
-        return dynamic_cast<App*>(Manager().GetCurrentApplication());
-    }
-    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
-                                                    const wchar_t* id) {
-        if (node->data.treeId == id)
-            return node;
-        for (const auto& child : node->children)
-            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
-                return found;
-        return nullptr;
-    }
-
-    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
-    CModelApplication* app = nullptr;
-    std::unique_ptr<CFrameMain> frame;
-    platform::testing::MessageBoxRecorder boxes;
-};
+class PSFAnalyserOnInstrumentTest : public AnalyserOnInstrumentTest {};
 
 TEST_F(PSFAnalyserOnInstrumentTest, APSFAnalyserOpenedFromItsLeafProfilesARegionDrawnOverTheScan) {
     app->GetScanner()->PrepareWaitForScanEnd();
@@ -172,6 +88,13 @@ TEST_F(PSFAnalyserOnInstrumentTest, APSFAnalyserOpenedFromItsLeafProfilesARegion
     EXPECT_TRUE(clearEnabled);
     ASSERT_NE(analyser.GetValidator()->GetCalculation(), nullptr);
     EXPECT_FALSE(analyser.GetValidator()->GetCalculation()->GetResults().empty());
+
+    // Below the form, the bar with the continuous-scan button.
+    ASSERT_NE(analyser.GetContinuousScanBar(), nullptr);
+    EXPECT_TRUE(analyser.GetContinuousScanBar()->isVisible());
+    const QList<QWidget*> buttons = analyser.GetContinuousScanBar()->findChildren<QWidget*>();
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                            [](QWidget* button) { return GetDlgCtrlID(*button) == 35003; }));
 
     const fs::path folder(ARTIFACT_DIR);
     fs::create_directories(folder);

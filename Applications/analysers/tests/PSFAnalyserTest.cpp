@@ -13,6 +13,7 @@
 #include "viewer/appviewer/App_GraphFaces.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -230,6 +231,12 @@ TEST_F(PSFAnalyserApplicationTest, AReportIsWrittenWithItsBrief) {
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("PSF_Analyser"), std::string::npos);
     EXPECT_NE(text.find("ExperimentActionList"), std::string::npos);
+    // The image and the graph pane as pictures beside the report, numbered by the report writer.
+    for (const char* picture : {"Quant_Image_00.jpg", "PSHGraph_00.jpg"}) {
+        EXPECT_NE(text.find(picture), std::string::npos) << picture;
+        EXPECT_FALSE(QImage(QString::fromStdString((folder / "Bead" / picture).string())).isNull())
+            << picture;
+    }
     fs::remove_all(folder);
 }
 

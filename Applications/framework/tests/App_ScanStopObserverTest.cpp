@@ -189,6 +189,15 @@ TEST_F(AppScanStopObserverTest, AnIdleStateWithoutAStartedScanCountsNothing) {
     EXPECT_EQ(Value<int32_t>(stops), 1) << "a second idle state after the counted one";
 }
 
+TEST_F(AppScanStopObserverTest, AnIdleStateAfterAStartWithoutAnEndEndsTheScanningFlagUncounted) {
+    const std::unique_ptr<CNDMultiDimImage> frame = TargetImage({{NDKind::X, 8}, {NDKind::Y, 10}});
+    Publish(new TM_SCN_Update(frame.get(), nullptr, TM_SCN_Update::kStarted));
+    ASSERT_TRUE(Value<bool>(scanning));
+    Publish(new TM_SCN_ScanState(0));
+    EXPECT_FALSE(Value<bool>(scanning));
+    EXPECT_EQ(Value<int32_t>(stops), 0);
+}
+
 TEST_F(AppScanStopObserverTest, WithTwoFramesAveragedTheProgressReachesOneOnlyAfterBothPasses) {
     observer->SetFrameAverageSource([] { return 2; });
     CLSubject weight(true);

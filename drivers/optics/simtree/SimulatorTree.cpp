@@ -18,6 +18,7 @@
 #include "drivers/optics/SimulatorClasses.h"
 #include "drivers/peripherals/DrvAxis.h"
 #include "drivers/peripherals/DrvLaser.h"
+#include "drivers/peripherals/DrvSpectrumAnalyzerSimulator.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 
 #include <stdexcept>
@@ -123,6 +124,9 @@ public:
         }
 
         Logical(L"CDigitalCamera", Driver<CPhysicalDevice>(m_root, L"CDrvDigitalCameraSimulator"));
+        // Named through its class information, which links the spectrometer simulator in.
+        const CString spectrometer(RUNTIME_CLASS(CDrvSpectrumAnalyzerSimulator)->m_lpszClassName);
+        Logical(L"CSpectrumAnalyzer", Driver<CPhysicalDevice>(m_root, spectrometer));
     }
 
     void AddMultiphotonPath(CDevice* driverParent, CDevice* logicalParent) {
@@ -143,7 +147,7 @@ public:
 
 private:
     // A new activated device of the registered class, the parent's last child.
-    CDevice* Add(CDevice* parent, const wchar_t* className) {
+    CDevice* Add(CDevice* parent, const CString& className) {
         CDeviceOwner device = CreateDeviceByClassName(className);
         if (!device)
             throw std::runtime_error("no registered device class " + CString(className).ToUtf8());
@@ -153,7 +157,7 @@ private:
         m_container.SetActivated(added, true);
         return added;
     }
-    template <class T> T& Driver(CDevice* parent, const wchar_t* className) {
+    template <class T> T& Driver(CDevice* parent, const CString& className) {
         return dynamic_cast<T&>(*Add(parent, className));
     }
     static void Link(CDevice* logical, CPhysicalDevice& driver) {

@@ -15,6 +15,7 @@
 #include "drivers/optics/DrvScanCtrlSimulator.h"
 #include "drivers/optics/SimulatorClasses.h"
 #include "drivers/peripherals/DrvAxis.h"
+#include "drivers/peripherals/DrvSpectrumAnalyzerSimulator.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
 #include "platform/testing/ChildProcess.h"
@@ -60,13 +61,17 @@ const std::map<std::string, int> kDriverCounts = {{"CDrvScanCtrlSimulator", 1},
                                                   {"CDrvAxis", 3},
                                                   {"CDrvMirrorDeviceSimulator", 4},
                                                   {"CDrvDigitalCameraSimulator", 1},
-                                                  {"CDrvLaser", 1}};
+                                                  {"CDrvLaser", 1},
+                                                  {"CDrvSpectrumAnalyzerSimulator", 1}};
 
 class SimulatorTreeTest : public DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
         GetSimulatorClasses();
+        // The spectrometer simulator comes from the peripherals' library.
+        ASSERT_NE(CRuntimeClass::FromName(RUNTIME_CLASS(CDrvSpectrumAnalyzerSimulator)->m_lpszClassName),
+                  nullptr);
     }
     void TearDown() override {
         DeleteHardwareObjects();
