@@ -246,6 +246,7 @@ void CApp_Application_FRAP::BuildReport() {
     }
     m_validator->CreateReport(brief);
     AddStatisticToReport(brief, FrapId(E::eStatistic));
+    AddChartToReport(report, brief);
     SaveAndOpenReport(report);
 }
 
