@@ -25,6 +25,8 @@ using BleachWizardSteps::Tell;
 // The tag of the measurement's xt image and its line counts.
 constexpr const wchar_t* kKind = L"FRAPXT";
 constexpr DWORD kRecordId = 1;
+// The viewer's ROI set that shows the regions of the scan.
+constexpr int32_t kScanRoiSet = 18;
 constexpr const wchar_t* kPreBleachLines = L"NumPreBleachLines";
 constexpr const wchar_t* kBleachLines = L"NumBleachLines";
 constexpr const wchar_t* kPostLines = L"NumPostLines";
@@ -349,6 +351,7 @@ void CApp_WizSubValidator_FRAPXT_SetBleachParams::PrepareBleachScan() {
     if (Read<bool>(E::eDoBackGrd))
         m_scanner->ClearSecondIntensities();
     if (m_scanner->HasImageViewer()) {
+        m_scanner->CopyBleachRegionsToSet(kScanRoiSet);
         CopyRegions(*m_scanner, m_record.secondRois);
         CopyRegions(*m_scanner, m_record.bleachRois);
     }
