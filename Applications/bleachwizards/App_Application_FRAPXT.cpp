@@ -1,6 +1,7 @@
 #include "Applications/bleachwizards/App_Application_FRAPXT.h"
 
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
+#include "Applications/bleachwizards/App_FormView_FRAPXT_Result.h"
 #include "Applications/bleachwizards/App_FormView_FRAPXT_Settings.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
@@ -76,8 +77,11 @@ bool CApp_Application_FRAPXT::CreatePages() {
     AddPage(pageIds[2]);
 
     CApp_PageWnd* evaluation = AddPage(pageIds[3]);
-    CreateButtonBar(*evaluation, {});
     AddRoiButtons(*evaluation, new CApp_ROI_Buttons_XT(&GetHelpTipMap()));
+    m_result = new CApp_FormView_FRAPXT_Result(&GetHelpTipMap());
+    m_result->ConnectParameters(CApp_FormView_FRAP_Result::SWizardIds::Of(m_validator->GetIds()));
+    PlaceForm(*evaluation, m_result.data());
+    CreateButtonBar(*evaluation, {});
     return true;
 }
 

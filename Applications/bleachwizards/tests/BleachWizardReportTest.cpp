@@ -5,6 +5,7 @@
 #include "Applications/bleachwizards/App_Application_FLIP.h"
 #include "Applications/bleachwizards/App_Application_FRAPXT.h"
 #include "Applications/bleachwizards/App_FormView_FLIP.h"
+#include "Applications/bleachwizards/App_FormView_FRAPXT_Result.h"
 #include "Applications/bleachwizards/App_FormView_FRAPXT_Settings.h"
 #include "Applications/bleachwizards/tests/WizardReportTestSupport.h"
 #include "Applications/quantification/gui/App_QuantView_Graph.h"
