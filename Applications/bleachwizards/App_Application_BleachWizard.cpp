@@ -2,10 +2,12 @@
 
 #include "Applications/bleachwizards/FrapMeasurementTags.h"
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/ImageDescription.h"
 #include "Applications/core/QuantSettings.h"
 #include "Applications/core/ResourceManager.h"
 #include "Applications/quantification/gui/App_QuantFrameWnd.h"
 #include "Applications/quantification/gui/App_QuantView_Graph.h"
+#include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
 #include "automation/reports/App_Report.h"
@@ -17,6 +19,8 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "foundation/gui/HyperlinkStatic.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "panels/ips/IPSLaserControlView.h"
 #include "platform/DialogHook.h"
 #include "workspace/core/DescriptorControl.h"
@@ -28,6 +32,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <filesystem>
+#include <typeinfo>
 
 namespace {
 
@@ -285,6 +290,50 @@ bool CApp_Application_BleachWizard::AddStatisticToReport(KetraVessamo::CXML_DOMN
         return false;
     const CApp_QuantTable* table = tables->GetObject(description.id);
     return table && table->CopyTo(brief);
+}
+
+bool CApp_Application_BleachWizard::AddChartToReport(CApp_Report& report,
+                                                     const KetraVessamo::CXML_DOMNode& brief) {
+    auto* view = m_graphFrame ? dynamic_cast<CApp_QuantView*>(m_graphFrame->GetChildWindow()) : nullptr;
+    return view && view->AddToReport(report, brief);
+}
+
+void CApp_Application_BleachWizard::BuildSingleImageReport(
+    const SSingleImageReport& kind, const std::function<bool(KetraVessamo::CXML_DOMNode&)>& writeValidatorPart) {
+    CString path;
+    if (!ChooseReportFile(path))
+        return;
+    CApp_Report report(GetMainUserData());
+    report.CreateDocument(path);
+    KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"Profile");
+    SImageDescription shown;
+    GetOwnSubject().GetValue(kind.imageDescriptionId, shown);
+    CApp_ImageManager* images = CApp_ImageManager::GetInstance();
+    const CNDMultiDimImage* image = images ? images->GetImage(shown.firstReference) : nullptr;
+    CString name;
+    CString measurementId;
+    DWORD role = 0;
+    const bool tagged = image && image->GetDescription() &&
+                        image->GetDescription()->GetExperimentInformation(name, measurementId, role);
+    if (tagged && kind.measurementId != 0)
+        GetOwnSubject().SetValue(kind.measurementId, measurementId);
+    CNDMultiDimImage* picture = tagged && name == kind.kind && role == kind.role && m_scanner
+                                    ? m_scanner->FindExperimentImage(kind.kind, measurementId, kind.role)
+                                    : nullptr;
+    if (!tagged || name != kind.kind || (role == kind.role && picture == nullptr)) {
+        ShowMessageBox(L"Invalid source image", kind.caption, 0x900);
+        return;
+    }
+    if (picture != nullptr) {
+        const LONG handle = images->RegisterImage(CString(typeid(*this).name()));
+        images->SetImage(handle, picture);
+        AddImageToReport(report, brief, handle, kind.kind);
+        images->RemoveImage(handle);
+        writeValidatorPart(brief);
+    }
+    AddStatisticToReport(brief, kind.statisticId);
+    AddChartToReport(report, brief);
+    SaveAndOpenReport(report);
 }
 
 void CApp_Application_BleachWizard::SaveAndOpenReport(CApp_Report& report) {

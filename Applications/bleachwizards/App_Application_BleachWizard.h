@@ -195,8 +195,26 @@ protected:
                           const CString& title);
     // A copy of the statistics table that the wizard's parameter names, appended to the brief.
     bool AddStatisticToReport(KetraVessamo::CXML_DOMNode& brief, uint32_t statisticId);
+    // The graph window's chart, while the window is open; false without it.
+    bool AddChartToReport(CApp_Report& report, const KetraVessamo::CXML_DOMNode& brief);
     // Writes the report and opens it with the desktop's program for it.
     void SaveAndOpenReport(CApp_Report& report);
+    // The report of a wizard whose measurement is one tagged image (FRAP-XT, FLIP).
+    struct SSingleImageReport {
+        const wchar_t* kind;
+        DWORD role;
+        const wchar_t* caption;
+        uint32_t imageDescriptionId;
+        uint32_t statisticId;
+        // Set to the shown image's measurement; 0 for none.
+        uint32_t measurementId;
+    };
+    // The shown image must be of the kind, else "Invalid source image" ends without a file. When it
+    // has the role, the measurement's image of that role is the picture titled with the kind and the
+    // validator writes its part (its image missing also ends without a file); the statistics and the
+    // chart follow, and the report is saved and opened.
+    void BuildSingleImageReport(const SSingleImageReport& kind,
+                                const std::function<bool(KetraVessamo::CXML_DOMNode&)>& writeValidatorPart);
     // The user data of the main frame, empty without one.
     static SUserData GetMainUserData();
     // The save dialog of the FRAP, FRAP-XT and FLIP reports: a new file gets a folder of its own named

@@ -4,6 +4,9 @@
 #include "Applications/bleachwizards/App_FormView_FLIP.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
+#include "Applications/core/QuantSettings.h"
+#include "automation/core/AppEnvironment.h"
+#include "automation/core/UserEnvironment.h"
 #include "viewer/appviewer/App_ROI_Buttons.h"
 
 namespace {
@@ -85,6 +88,10 @@ void CApp_Application_FLIP::OnOwnSubjectChanged() {
         ExecuteCommand(command);
         GetOwnChangeManager().Update();
     }
+    SApp_QuantParamIDs graph;
+    graph.QuantificationDescription = Id(F::eQuantificationDescription);
+    graph.ScaleParam = Id(F::eScaleParam);
+    FollowGraphSwitch(Id(F::eShowChartView), graph);
 }
 
 void CApp_Application_FLIP::ExecuteCommand(EFLIP_Command command) {
@@ -95,8 +102,30 @@ void CApp_Application_FLIP::ExecuteCommand(EFLIP_Command command) {
     case eFLIP_OfflineEvaluation:
         EvaluateOffline(Id(F::eIsOfflineMode), m_validator->GetStepNumber(3));
         break;
+    case eFLIP_SaveConfiguration:
+        SaveConfiguration();
+        break;
+    case eFLIP_Report:
+        BuildReport();
+        break;
     default:
-        // Saving and the report come with their own parts.
+        // Others mean nothing.
         break;
     }
+}
+
+void CApp_Application_FLIP::SaveConfiguration() {
+    SConfigurationSaving saving{L"Save FLIP Config",
+                                L"MyFLIP",
+                                L"This FLIP Configuration already exists (The name is not case "
+                                L"sensitive).\n\nDo you want to overwrite ?",
+                                CUserEnvironment::GetInstance().GetFLIPConfigurationFolder(),
+                                CAppEnvironment::GetInstance().GetFLIPExtension(),
+                                true};
+    SaveConfigurationAs(saving, [this](const CString& path) { return m_validator->SaveConfiguration(path); });
+}
+
+void CApp_Application_FLIP::BuildReport() {
+    BuildSingleImageReport({L"FLIP", 2, L"FLIP Report", Id(F::eViewerImageDescription), Id(F::eStatistic), Id(F::eCurrentMeasurementID)},
+                           [this](KetraVessamo::CXML_DOMNode& brief) { return m_validator->CreateReport(brief); });
 }

@@ -32,6 +32,8 @@ protected:
     void OnOwnSubjectChanged() override;
 
 private:
+    void SaveConfiguration();
+    void BuildReport();
     void ExecuteCommand(EFLIP_Command command);
     uint32_t Id(size_t index) const { return m_validator->GetIds()[index]; }
 

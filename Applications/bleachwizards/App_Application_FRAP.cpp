@@ -140,18 +140,7 @@ bool CApp_Application_FRAP::CreatePages() {
     CApp_PageWnd* evaluation = AddPage(m_validator->GetPageId(3));
     AddRoiButtons(*evaluation, new CApp_ROI_Buttons(true, &GetHelpTipMap()));
     m_result = new CApp_FormView_FRAP_Result(&GetHelpTipMap());
-    CApp_FormView_FRAP_Result::SWizardIds result;
-    result.statistic = FrapId(E::eStatistic);
-    result.doCommand = FrapId(E::eDoCommand);
-    result.showChartView = FrapId(E::eShowChartView);
-    result.showFittedGraph = FrapId(E::eShowFittedGraphView);
-    result.componentIndex = FrapId(E::eComponentExpoIndex);
-    for (size_t fix = 0; fix < 6; ++fix)
-        result.fix[fix] = FrapId(E::eComponentExpoFix1ID + fix);
-    for (size_t value = 0; value < 6; ++value)
-        result.values[value] = FrapId(E::eComponentExpoAmplit1 + value);
-    result.applyFit = FrapId(E::eComponentExpoApplyFit);
-    m_result->ConnectParameters(result);
+    m_result->ConnectParameters(CApp_FormView_FRAP_Result::SWizardIds::Of(m_validator->GetFrapIds()));
     PlaceForm(*evaluation, m_result.data());
     CreateButtonBar(*evaluation, eEvaluationBar);
 
@@ -252,6 +241,7 @@ void CApp_Application_FRAP::BuildReport() {
     }
     m_validator->CreateReport(brief);
     AddStatisticToReport(brief, FrapId(E::eStatistic));
+    AddChartToReport(report, brief);
     SaveAndOpenReport(report);
 }
 

@@ -1,9 +1,13 @@
 #include "Applications/bleachwizards/App_Application_FRAPXT.h"
 
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
+#include "Applications/bleachwizards/App_FormView_FRAPXT_Result.h"
 #include "Applications/bleachwizards/App_FormView_FRAPXT_Settings.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
+#include "Applications/core/QuantSettings.h"
+#include "automation/core/AppEnvironment.h"
+#include "automation/core/UserEnvironment.h"
 #include "viewer/appviewer/App_ROI_Buttons.h"
 
 namespace {
@@ -73,8 +77,11 @@ bool CApp_Application_FRAPXT::CreatePages() {
     AddPage(pageIds[2]);
 
     CApp_PageWnd* evaluation = AddPage(pageIds[3]);
-    CreateButtonBar(*evaluation, {});
     AddRoiButtons(*evaluation, new CApp_ROI_Buttons_XT(&GetHelpTipMap()));
+    m_result = new CApp_FormView_FRAPXT_Result(&GetHelpTipMap());
+    m_result->ConnectParameters(CApp_FormView_FRAP_Result::SWizardIds::Of(m_validator->GetIds()));
+    PlaceForm(*evaluation, m_result.data());
+    CreateButtonBar(*evaluation, {});
     return true;
 }
 
@@ -86,6 +93,12 @@ void CApp_Application_FRAPXT::OnOwnSubjectChanged() {
         ExecuteCommand(command);
         GetOwnChangeManager().Update();
     }
+    SApp_QuantParamIDs graph;
+    graph.QuantificationDescription = Id(E::eQuantificationDescription);
+    graph.ScaleParam = Id(E::eScaleParam);
+    graph.MarkerOptions = Id(E::eMarkerOptions);
+    graph.RangeParam = Id(E::eRangeParam);
+    FollowGraphSwitch(Id(E::eShowChartView), graph);
 }
 
 void CApp_Application_FRAPXT::ExecuteCommand(EFRAP_Command command) {
@@ -99,8 +112,30 @@ void CApp_Application_FRAPXT::ExecuteCommand(EFRAP_Command command) {
     case eFRAP_StopScan:
         m_validator->StopRunningScan();
         break;
+    case eFRAP_SaveConfiguration:
+        SaveConfiguration();
+        break;
+    case eFRAP_Report:
+        BuildReport();
+        break;
     default:
-        // Saving, the report and the FRAP-XT image come with their own parts; others mean nothing.
+        // Others mean nothing.
         break;
     }
+}
+
+void CApp_Application_FRAPXT::SaveConfiguration() {
+    SConfigurationSaving saving{L"Save FRAPXT Config",
+                                L"MyFRAPXT",
+                                L"This FRAPXT Configuration already exists (The name is not case "
+                                L"sensitive).\n\nDo you want to overwrite ?",
+                                CUserEnvironment::GetInstance().GetFRAPConfigurationFolder(),
+                                CAppEnvironment::GetInstance().GetFRAPExtension(),
+                                true};
+    SaveConfigurationAs(saving, [this](const CString& path) { return m_validator->SaveConfiguration(path); });
+}
+
+void CApp_Application_FRAPXT::BuildReport() {
+    BuildSingleImageReport({L"FRAPXT", 1, L"FRAP XT Report", Id(E::eViewerImageDescription), Id(E::eStatistic), 0},
+                           [this](KetraVessamo::CXML_DOMNode& brief) { return m_validator->CreateReport(brief); });
 }

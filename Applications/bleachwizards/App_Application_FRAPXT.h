@@ -8,6 +8,7 @@
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
 #include "Applications/bleachwizards/App_Validator_FRAPXT.h"
 
+class CApp_FormView_FRAPXT_Result;
 class CApp_FormView_FRAPXT_Settings;
 
 class CApp_Application_FRAPXT : public CApp_Application_BleachWizard {
@@ -23,6 +24,7 @@ public:
 
     CApp_Validator_FRAPXT* GetValidator() const { return m_validator.get(); }
     CApp_FormView_FRAPXT_Settings* GetSettings() const { return m_settings; }
+    CApp_FormView_FRAPXT_Result* GetResult() const { return m_result; }
 
 protected:
     bool InstallValidator(SWizardCommonIds& ids) override;
@@ -30,9 +32,12 @@ protected:
     void OnOwnSubjectChanged() override;
 
 private:
+    void SaveConfiguration();
+    void BuildReport();
     void ExecuteCommand(EFRAP_Command command);
     uint32_t Id(size_t index) const { return m_validator->GetIds()[index]; }
 
     std::unique_ptr<CApp_Validator_FRAPXT> m_validator;
     QPointer<CApp_FormView_FRAPXT_Settings> m_settings;
+    QPointer<CApp_FormView_FRAPXT_Result> m_result;
 };

@@ -151,7 +151,7 @@ void CApp_FormView_FRAP_Result::UpdateControls() {
         const SValueRow& r = kRows[row];
         elements.AddCheckBox(kFixNames[row], kFixBoxes[row], m_group);
         elements.AddControledEditRange(kValueNames[row], kValueEdits[row], 0, 0, true, r.minimum, r.maximum,
-                                       1, r.decimals, m_group);
+                                       1, DecimalsOf(row), m_group);
         SetControlValue(kValueEdits[row], r.helpKey);
         SetControlValue(r.label, r.helpKey);
         SetControlValue(kFixBoxes[row], r.fixHelpKey);
@@ -201,17 +201,20 @@ void CApp_FormView_FRAP_Result::OnControlChanged(bool, int32_t id, CLExchangeDia
     else if (id == int32_t(kSaveConfig))
         Fire(eFRAP_SaveConfiguration);
     else if (id == int32_t(kHelpButton))
-        ShowMessageBox(FittingHelpText(), nullptr, 0);
+        ShowMessageBox(HelpText(), nullptr, 0);
 }
 
-std::wstring CApp_FormView_FRAP_Result::FittingHelpText() {
+int CApp_FormView_FRAP_Result::DecimalsOf(size_t row) const {
+    return kRows[row].decimals;
+}
+
+std::wstring CApp_FormView_FRAP_Result::FittingEquationText(const wchar_t* title) {
     const std::wstring six = L"\t\t\t\t\t\t";
-    const std::wstring five = L"\t\t\t\t\t";
     const auto line = [&six](const std::wstring& text) { return text + six + L"\r\n"; };
     const auto entry = [&line](const std::wstring& label, const std::wstring& text) {
         return line(L"\t" + label + L"\t" + text);
     };
-    std::wstring first = line(L"FRAP Curve Fitting:") + line(L"") +
+    std::wstring first = line(title) + line(L"") +
                          line(L"Equation: I(t)= Pre - (A1*exp(-t/\u03c4 1) + A2*exp(-t/\u03c4 2) + C)") +
                          line(L"");
     const std::pair<const wchar_t*, const wchar_t*> terms[] = {
@@ -231,11 +234,15 @@ std::wstring CApp_FormView_FRAP_Result::FittingHelpText() {
     first += entry(L"\u03c4 1/2 1:", L"Halflife of exponential term 1");
     first += entry(L"\u03c4 1/2 2:", L"Halflife of exponential term 2");
     first += entry(L"R1:", L"Rate 1, R1 = 1/\u03c4 1");
-    first += L"\tR2:\tRate 2, R2 = 1/\u03c4 2" + six;
+    return first + L"\tR2:\tRate 2, R2 = 1/\u03c4 2" + six;
+}
+
+std::wstring CApp_FormView_FRAP_Result::FittingHelpText() {
+    const std::wstring five = L"\t\t\t\t\t";
     const std::wstring second =
         L"\r\n" + (L"\tPost 1:\tFirst postbleach intensity" + five + L"\r\n") +
         (L"\tPost e:\tLast postbleach intensity" + five + L"\r\n") +
         (L"\tFor corrections use the Calculate-function available in the chart viewer." + five + L"\n") +
         L"\t(Curve fitting on calculated graphs not implemented.)";
-    return first + second;
+    return FittingEquationText(L"FRAP Curve Fitting:") + second;
 }

@@ -4,6 +4,7 @@
 // its "Fix" box is ticked; with one component the second amplitude and time constant are shown read-only.
 
 #include "Applications/bleachwizards/App_FormView_FRAP_Command.h"
+#include "Applications/bleachwizards/App_WizSubValidator_FRAP.h"
 
 #include <memory>
 
@@ -26,6 +27,23 @@ public:
         // A1, A2, tau 1, tau 2, offset, immobile fraction.
         uint32_t values[6] = {};
         uint32_t applyFit = 0;
+
+        // The ids of a wizard table with the FRAP indices of these parameters.
+        template <class Ids> static SWizardIds Of(const Ids& table) {
+            using E = SFrapParamIds;
+            SWizardIds ids;
+            ids.statistic = table[E::eStatistic];
+            ids.doCommand = table[E::eDoCommand];
+            ids.showChartView = table[E::eShowChartView];
+            ids.showFittedGraph = table[E::eShowFittedGraphView];
+            ids.componentIndex = table[E::eComponentExpoIndex];
+            for (size_t fix = 0; fix < 6; ++fix)
+                ids.fix[fix] = table[E::eComponentExpoFix1ID + fix];
+            for (size_t value = 0; value < 6; ++value)
+                ids.values[value] = table[E::eComponentExpoAmplit1 + value];
+            ids.applyFit = table[E::eComponentExpoApplyFit];
+            return ids;
+        }
     };
 
     explicit CApp_FormView_FRAP_Result(CApp_HelpTipMap* helpTipMap);
@@ -40,6 +58,13 @@ public:
     // The text "?" shows: the fit's equation and the result table's entries.
     static std::wstring FittingHelpText();
     const CApp_ViewerLayouter_Table* GetTableLayouter() const { return m_table.get(); }
+
+protected:
+    // The fit's equation and the result table's entries up to the last rate, under the title.
+    static std::wstring FittingEquationText(const wchar_t* title);
+    virtual std::wstring HelpText() const { return FittingHelpText(); }
+    // The decimals of the value edit of the fit parameter (the fix flags' order).
+    virtual int DecimalsOf(size_t row) const;
 
 private:
     uint32_t OwnId(const wchar_t* name);

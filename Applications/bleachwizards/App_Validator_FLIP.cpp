@@ -1,5 +1,6 @@
 #include "Applications/bleachwizards/App_Validator_FLIP.h"
 
+#include "Applications/bleachwizards/App_Analysator_Images.h"
 #include "Applications/bleachwizards/WizardRecord.h"
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/ImageDescription.h"
@@ -148,4 +149,17 @@ bool CApp_Validator_FLIP::SaveConfiguration(const CString& path) {
         path, kRoot, kAttributes, kFileNames,
         {r.initSetting, r.initSettingValid, r.initSettingPath, r.bleachSetting, r.bleachSettingValid,
          r.bleachSettingPath, r.committedRegions, r.firstLoadedRegion, r.GetAcquireMask()});
+}
+
+bool CApp_Validator_FLIP::CreateReport(KetraVessamo::CXML_DOMNode& node) {
+    const CNDMultiDimImage* image = BleachWizardSteps::FindMeasurementImage(
+        m_scanner.get(), GetSubject(), m_ids[F::eCurrentMeasurementID], L"FLIP", 2);
+    if (image == nullptr) {
+        BleachWizardSteps::ShowNoReportData();
+        return false;
+    }
+    CApp_Analysator_FRAP_Images describer;
+    describer.AddImage(image, L"FLIP");
+    describer.AddBleachImage(image, L"Bleach", m_record->bleachFrames);
+    return describer.AppendTo(node);
 }

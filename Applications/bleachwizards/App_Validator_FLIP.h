@@ -6,6 +6,7 @@
 // zoom-in and empties its scan ROIs.
 
 #include "Applications/bleachwizards/App_WizSubValidator_FLIP.h"
+#include "store/base/XML_DOMNode.h"
 
 // The commands a page writes into "DoCommand".
 enum EFLIP_Command : int32_t {
@@ -29,6 +30,9 @@ public:
     // The configuration file and its companion files beside it; an error is shown (style 0x800) and
     // answered false.
     bool SaveConfiguration(const CString& path);
+    // The description of the measurement's image for the report; without it "No valid data for
+    // creating a report" is shown and the answer is false.
+    bool CreateReport(KetraVessamo::CXML_DOMNode& node);
 
     const SFlipParamIds& GetIds() const { return m_ids; }
     CApp_PersistentInformation_FLIP& GetRecord() const { return *m_record; }

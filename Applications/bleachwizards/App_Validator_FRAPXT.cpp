@@ -1,5 +1,6 @@
 #include "Applications/bleachwizards/App_Validator_FRAPXT.h"
 
+#include "Applications/bleachwizards/App_Analysator_Images.h"
 #include "Applications/bleachwizards/WizardRecord.h"
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/ImageDescription.h"
@@ -147,4 +148,16 @@ bool CApp_Validator_FRAPXT::SaveConfiguration(const CString& path) {
 void CApp_Validator_FRAPXT::StopRunningScan() {
     if (m_scanner && m_scanner->IsScanRunning())
         m_scanner->StopScanning(1);
+}
+
+bool CApp_Validator_FRAPXT::CreateReport(KetraVessamo::CXML_DOMNode& node) {
+    const CNDMultiDimImage* image = BleachWizardSteps::FindMeasurementImage(
+        m_scanner.get(), GetSubject(), m_ids[E::eCurrentMeasurementID], L"FRAPXT", 1);
+    if (image == nullptr) {
+        BleachWizardSteps::ShowNoReportData();
+        return false;
+    }
+    CApp_Analysator_FRAP_Images describer;
+    describer.AddImage(image, L"Pre-bleach, bleach and post-bleach");
+    return describer.AppendTo(node);
 }

@@ -6,6 +6,7 @@
 
 #include "Applications/bleachwizards/App_Validator_FRAP.h"
 #include "Applications/bleachwizards/App_WizSubValidator_FRAPXT.h"
+#include "store/base/XML_DOMNode.h"
 
 class CApp_Validator_FRAPXT : public CApp_Validator_Wizard {
 public:
@@ -19,6 +20,9 @@ public:
     // The configuration file and its companion files beside it; an error is shown (style 0x800) and
     // answered false.
     bool SaveConfiguration(const CString& path);
+    // The description of the measurement's image for the report; without it "No valid data for
+    // creating a report" is shown and the answer is false.
+    bool CreateReport(KetraVessamo::CXML_DOMNode& node);
     void StopRunningScan();
 
     const SFrapXTParamIds& GetIds() const { return m_ids; }

@@ -8,6 +8,7 @@
 #include "commands/core/ErrorBox.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/SystemUtilities.h"
 #include "platform/UiHooks.h"
@@ -61,7 +62,23 @@ CString TagAcquiredImage(CApp_WizardInstrument& scanner, const CString& kind, DW
     measurementId = id;
     for (const auto& [name, value] : parameters)
         scanner.SetActiveImageParameter(name, value);
-    return scanner.RenameActiveImage(base);
+    const CString name = scanner.RenameActiveImage(base);
+    // The settings the image was scanned with go with it into the store, for the report's description.
+    if (CNDMultiDimImage* image = scanner.GetActiveImage())
+        image->WriteHardwareSettings();
+    return name;
+}
+
+CNDMultiDimImage* FindMeasurementImage(const CApp_WizardInstrument* scanner, const CLSubject* subject,
+                                       uint32_t measurementIdParameter, const wchar_t* kind, DWORD role) {
+    CString measurementId;
+    if (!scanner || !subject || !subject->GetValue(measurementIdParameter, measurementId))
+        return nullptr;
+    return scanner->FindExperimentImage(kind, measurementId, role);
+}
+
+void ShowNoReportData() {
+    ShowMessageBox(L"No valid data for creating a report", nullptr, 0x41);
 }
 
 bool ReadConfiguration(CApp_WizardInstrument* scanner, const CString& path, const char16_t* root,

@@ -23,6 +23,7 @@ template <size_t N> struct TWizardParamIds {
 };
 
 class CInstrumentSettingsMask;
+class CNDMultiDimImage;
 class CROI;
 class CROIs;
 
@@ -54,8 +55,9 @@ void PrepareImagingScan(CApp_WizardInstrument& scanner);
 bool KeepImagingSettings(CApp_WizardInstrument* scanner, CApp_ScannerSettings& initSetting,
                          bool& initSettingValid, const CString& initSettingPath);
 // The active image as the first image of a new measurement: a new id, the "Experiment_Information"
-// record (kind, id, role), 32-bit "Experiment_Parameter" records, and a new name "base_NN". The id is
-// answered in measurementId (empty without an image); the result is "experiment/name".
+// record (kind, id, role), 32-bit "Experiment_Parameter" records, a new name "base_NN", and its
+// hardware-setting list written into the store. The id is answered in measurementId (empty without an
+// image); the result is "experiment/name".
 CString TagAcquiredImage(CApp_WizardInstrument& scanner, const CString& kind, DWORD role,
                          std::initializer_list<std::pair<const wchar_t*, int32_t>> parameters,
                          const CString& base, CString& measurementId);
@@ -67,6 +69,12 @@ bool WriteConfiguration(const CString& path, const char16_t* root,
                         const std::array<const wchar_t*, 3>& fileNames, const SConfigurationTarget& source);
 // A text in the application's message box, style 0x841.
 void Tell(const wchar_t* text);
+// The measurement's image of the kind and role, the measurement named by the subject's parameter;
+// null without it.
+CNDMultiDimImage* FindMeasurementImage(const CApp_WizardInstrument* scanner, const CLSubject* subject,
+                                       uint32_t measurementIdParameter, const wchar_t* kind, DWORD role);
+// A report asked for without an evaluated measurement: "No valid data for creating a report".
+void ShowNoReportData();
 } // namespace BleachWizardSteps
 
 template <class Ids, class Record> class TCApp_WizSubValidator_Bleach : public CApp_WizSubValidator {

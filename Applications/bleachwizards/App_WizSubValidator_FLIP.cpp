@@ -1,6 +1,9 @@
 #include "Applications/bleachwizards/App_WizSubValidator_FLIP.h"
 
+#include "Applications/bleachwizards/FrapMeasurementTags.h"
 #include "Applications/bleachwizards/WizardTiming.h"
+#include "Applications/core/ImageDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "automation/reports/App_ROISet.h"
 #include "commands/core/ErrorBox.h"
 #include "foundation/LErrorPtr.h"
@@ -22,6 +25,10 @@ using namespace FlipConfiguration;
 using ROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 
 constexpr LONG kTimeCalculation = 3;
+// The tag of the measurement's series and its bleach frame count.
+constexpr const wchar_t* kKind = L"FLIP";
+constexpr DWORD kRecordId = 2;
+constexpr const wchar_t* kBleachFrames = L"NumBleachFrames";
 constexpr size_t kRegionCount = 2;
 
 // A setting group failing is not worth stopping the wizard for; the layer that raised it logged it.
@@ -438,8 +445,8 @@ bool CApp_WizSubValidator_FLIP_ScanBleach::OnLeave(bool forward) {
         if (acquired && m_scanner->HasActiveImage()) {
             CString measurementId;
             m_record.bleachImageName = BleachWizardSteps::TagAcquiredImage(
-                *m_scanner, L"FLIP", 2, {{L"NumBleachFrames", m_record.bleachFrames}},
-                L"FLIP " + m_scanner->GetActiveImageName(), measurementId);
+                *m_scanner, kKind, kRecordId, {{kBleachFrames, m_record.bleachFrames}},
+                CString(kKind) + L" " + m_scanner->GetActiveImageName(), measurementId);
             Write(F::eCurrentMeasurementID, measurementId);
         }
         m_record.bleachRoiSwitch->SetSwitchROI(false, true);
@@ -453,18 +460,76 @@ bool CApp_WizSubValidator_FLIP_ScanBleach::OnLeave(bool forward) {
 
 // Step 4 -------------------------------------------------------------------------------------------------
 
+CApp_WizSubValidator_FLIP_Eval::CApp_WizSubValidator_FLIP_Eval(uint32_t uiId, const SFlipParamIds& ids,
+                                                               CApp_PersistentInformation_FLIP& record,
+                                                               uint32_t coordinatePositionId,
+                                                               uint32_t roiSetDescriptionId)
+    : CApp_WizSubValidator_FLIP(uiId, ids, record), m_coordinatePositionId(coordinatePositionId),
+      m_roiSetDescriptionId(roiSetDescriptionId),
+      m_evaluation(std::make_unique<CApp_BleachEvaluation>(L"CApp_WizSubValidator_FLIP_Eval")) {}
+
+CApp_WizSubValidator_FLIP_Eval::~CApp_WizSubValidator_FLIP_Eval() = default;
+
+bool CApp_WizSubValidator_FLIP_Eval::Initialise() {
+    m_evaluation->Initialise(m_ids[F::eQuantificationDescription], m_ids[F::eStatistic], m_roiSetDescriptionId,
+                             m_coordinatePositionId);
+    Attach();
+    return true;
+}
+
+void CApp_WizSubValidator_FLIP_Eval::Attach() {
+    m_evaluation->Attach(GetSubject(), TCApp_QuantiCalculationDescription<CApp_QuantiCalculation_FLIP>());
+}
+
+CApp_QuantiCalculation_FLIP* CApp_WizSubValidator_FLIP_Eval::GetCalculation() const {
+    return dynamic_cast<CApp_QuantiCalculation_FLIP*>(m_evaluation->GetCalculation());
+}
+
 bool CApp_WizSubValidator_FLIP_Eval::OnEnter() {
+    Attach();
     Write(F::eShowChartView, true);
-    if (!m_scanner || !m_scanner->HasImageViewer())
+    if (!m_scanner || !m_scanner->HasImageViewer() || m_scanner->GetBleachRegionCount() < 0)
         return true;
-    const CROIs& regions =
-        Read<bool>(F::eIsOfflineMode) ? *m_record.bleachTimeRegions : *m_record.committedRegions;
-    if (Read<bool>(F::eIsOfflineMode) || m_record.commonLines != 0) {
+    const bool offline = Read<bool>(F::eIsOfflineMode);
+    const CROIs& regions = offline ? *m_record.bleachTimeRegions : *m_record.committedRegions;
+    if (offline || m_record.commonLines != 0) {
         m_scanner->ClearBleachRegions();
         for (const CROI* region : regions)
             m_scanner->AddBleachRegion(region->Clone());
     }
+    // Offline too the measurement is evaluated over the regions shown.
+    m_evaluation->TakeBleachRegions(*m_scanner);
     return true;
+}
+
+void CApp_WizSubValidator_FLIP_Eval::Check() {
+    Attach();
+    CNDMultiDimImage* image = m_scanner ? m_scanner->GetActiveImage() : nullptr;
+    const LONG handle = m_evaluation->BindImage(0, image);
+    Write(F::eViewerImageDescription,
+          SImageDescription(image ? image->GetName() : CString(), int32_t(handle), image ? 1 : 0));
+    EvaluateMeasurement();
+}
+
+void CApp_WizSubValidator_FLIP_Eval::EvaluateMeasurement() {
+    CApp_QuantiCalculation_FLIP* calculation = GetCalculation();
+    if (calculation == nullptr || !m_scanner)
+        return;
+    int32_t bleachFrames = 0;
+    std::vector<SInputImage> inputs;
+    CNDMultiDimImage* shown = m_scanner->GetActiveImage();
+    if (const auto tag = FrapMeasurementTags::Read(shown, kKind)) {
+        if (m_evaluation->IsNewMeasurement(tag->first))
+            SetScaleToValueRange(*GetSubject(), m_ids[F::eScaleParam], *shown);
+        if (tag->second == kRecordId) {
+            bleachFrames = FrapMeasurementTags::GetCount(shown, kBleachFrames)
+                               .value_or(Read<int32_t>(F::eFramesBleach));
+            const LONG handle = m_evaluation->BindImage(0, shown);
+            inputs.push_back({L"All", uint32_t(handle), 0});
+        }
+    }
+    calculation->SetBleachFrames(bleachFrames);
+    m_evaluation->Run(inputs);
 }
 
 bool CApp_WizSubValidator_FLIP_Eval::OnLeave(bool) {

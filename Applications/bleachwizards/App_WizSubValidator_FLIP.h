@@ -3,10 +3,12 @@
 // a second is watched. The set-up step keeps the series mode and the bleach period at or above the
 // scanner's shortest, and names the pre-bleach image; the bleach step takes exactly two regions, the
 // selected one to bleach, and prepares the laser lines of both; the scan step runs the series and tags
-// the image; the evaluation step shows the regions again.
+// the image; the evaluation step measures the loss over the regions.
 
 #include "Applications/bleachwizards/App_PersistentInformation_Wizards.h"
+#include "Applications/bleachwizards/App_BleachEvaluation.h"
 #include "Applications/bleachwizards/App_WizSubValidator_Bleach.h"
+#include "Applications/quantification/App_QuantiCalculation_FLIP.h"
 
 class CApp_ROISet;
 
@@ -134,23 +136,35 @@ private:
     bool m_started = false;
 };
 
-// Shows the regions of the measurement again; the evaluation comes with the result page.
+// The loss of the measurement shown, over its two regions, by the FLIP calculation; the tagged series'
+// bleach frame count goes to the calculation.
 class CApp_WizSubValidator_FLIP_Eval : public CApp_WizSubValidator_FLIP {
 public:
     CApp_WizSubValidator_FLIP_Eval(uint32_t uiId, const SFlipParamIds& ids,
                                    CApp_PersistentInformation_FLIP& record, uint32_t coordinatePositionId,
-                                   uint32_t roiSetDescriptionId)
-        : CApp_WizSubValidator_FLIP(uiId, ids, record), m_coordinatePositionId(coordinatePositionId),
-          m_roiSetDescriptionId(roiSetDescriptionId) {}
+                                   uint32_t roiSetDescriptionId);
+    ~CApp_WizSubValidator_FLIP_Eval() override;
 
+    bool Initialise() override;
     bool OnEnter() override;
     bool OnLeave(bool forward) override;
     bool IsNextAllowed() override { return false; }
 
+    void EvaluateMeasurement();
+    // The calculation of the step's quantification; null before Initialise.
+    CApp_QuantiCalculation_FLIP* GetCalculation() const;
+    const CApp_BleachEvaluation& GetEvaluation() const { return *m_evaluation; }
+
     uint32_t GetCoordinatePositionId() const { return m_coordinatePositionId; }
     uint32_t GetRoiSetDescriptionId() const { return m_roiSetDescriptionId; }
 
+protected:
+    void Check() override;
+
 private:
+    void Attach();
+
     uint32_t m_coordinatePositionId;
     uint32_t m_roiSetDescriptionId;
+    std::unique_ptr<CApp_BleachEvaluation> m_evaluation;
 };

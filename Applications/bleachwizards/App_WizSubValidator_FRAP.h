@@ -8,6 +8,8 @@
 #include "Applications/bleachwizards/App_PersistentInformation_FRAP.h"
 #include "Applications/bleachwizards/App_WizardInstrument.h"
 #include "Applications/framework/App_Validator_Wizard.h"
+#include "Applications/quantification/App_RecoveryCurveFit.h"
+#include "foundation/LSubject.h"
 
 #include <array>
 #include <memory>
@@ -71,6 +73,16 @@ struct SFrapParamIds {
 
     std::array<uint32_t, kCount> ids{};
 };
+
+// The recovery-fit parameters of a wizard whose table has the FRAP indices for them.
+namespace RecoveryFitParameters {
+// The model, the fixes, the one-shot request and the six values. Letting the offset go again moves it
+// off the held value, so that the fit looks anew; lastOffsetFixed keeps the state between readings.
+template <class Ids>
+void Read(const CLSubject& subject, const Ids& ids, SRecoveryFitSettings& fit, bool& lastOffsetFixed);
+// The six values and the one-shot request the fit left.
+template <class Ids> void Write(CLSubject& subject, const Ids& ids, const SRecoveryFitSettings& fit);
+} // namespace RecoveryFitParameters
 
 class CApp_WizSubValidator_FRAP : public CApp_WizSubValidator {
 public:
@@ -221,3 +233,36 @@ private:
     CString m_lastMeasurement;
     std::vector<CString> m_labels;
 };
+
+namespace RecoveryFitParameters {
+struct SValue {
+    double SRecoveryFitSettings::*field;
+    size_t parameter;
+};
+inline constexpr SValue kValues[] = {{&SRecoveryFitSettings::a1, SFrapParamIds::eComponentExpoAmplit1},
+                                     {&SRecoveryFitSettings::tau1, SFrapParamIds::eComponentExpoTau1},
+                                     {&SRecoveryFitSettings::pre, SFrapParamIds::eComponentExpoOffset},
+                                     {&SRecoveryFitSettings::a2, SFrapParamIds::eComponentExpoAmplit2},
+                                     {&SRecoveryFitSettings::tau2, SFrapParamIds::eComponentExpoTau2},
+                                     {&SRecoveryFitSettings::c, SFrapParamIds::eComponentExpoImFract}};
+
+template <class Ids>
+void Read(const CLSubject& subject, const Ids& ids, SRecoveryFitSettings& fit, bool& lastOffsetFixed) {
+    subject.GetValue(ids[SFrapParamIds::eComponentExpoIndex], fit.modelIndex);
+    bool* const fixes[6] = {&fit.fixA1, &fit.fixTau1, &fit.fixPre, &fit.fixA2, &fit.fixTau2, &fit.fixC};
+    for (size_t index = 0; index < 6; ++index)
+        subject.GetValue(ids[SFrapParamIds::eComponentExpoFix1ID + index], *fixes[index]);
+    subject.GetValue(ids[SFrapParamIds::eComponentExpoApplyFit], fit.applyFit);
+    for (const SValue& value : kValues)
+        subject.GetValue(ids[value.parameter], fit.*value.field);
+    if (!fit.fixPre && lastOffsetFixed)
+        fit.pre += 1.0;
+    lastOffsetFixed = fit.fixPre;
+}
+
+template <class Ids> void Write(CLSubject& subject, const Ids& ids, const SRecoveryFitSettings& fit) {
+    for (const SValue& value : kValues)
+        subject.SetValue(ids[value.parameter], fit.*value.field);
+    subject.SetValue(ids[SFrapParamIds::eComponentExpoApplyFit], fit.applyFit);
+}
+} // namespace RecoveryFitParameters

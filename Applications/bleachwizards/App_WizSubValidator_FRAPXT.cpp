@@ -1,6 +1,12 @@
 #include "Applications/bleachwizards/App_WizSubValidator_FRAPXT.h"
 
+#include "Applications/bleachwizards/FrapMeasurementTags.h"
+#include "Applications/core/App_GraphParams.h"
+#include "Applications/core/ImageDescription.h"
 #include "commands/core/ErrorBox.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/IHAnalyser.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
 #include "foundation/LErrorPtr.h"
 #include "jobs/scancore/ISAChangeConditions.h"
 #include "roi/core/PSRepParametric.h"
@@ -16,6 +22,15 @@ using E = SFrapParamIds;
 using namespace FrapXTConfiguration;
 using X = SFrapXTParamIds;
 using BleachWizardSteps::Tell;
+// The tag of the measurement's xt image and its line counts.
+constexpr const wchar_t* kKind = L"FRAPXT";
+constexpr DWORD kRecordId = 1;
+// The viewer's ROI set that shows the regions of the scan.
+constexpr int32_t kScanRoiSet = 18;
+constexpr const wchar_t* kPreBleachLines = L"NumPreBleachLines";
+constexpr const wchar_t* kBleachLines = L"NumBleachLines";
+constexpr const wchar_t* kPostLines = L"NumPostLines";
+constexpr const wchar_t* kPostFrames = L"NumPostFrames";
 
 constexpr LONG kYFormatLimit = 1024;
 // From this sum of pre-bleach and bleach lines on, the bleach comes close to a page break.
@@ -336,6 +351,7 @@ void CApp_WizSubValidator_FRAPXT_SetBleachParams::PrepareBleachScan() {
     if (Read<bool>(E::eDoBackGrd))
         m_scanner->ClearSecondIntensities();
     if (m_scanner->HasImageViewer()) {
+        m_scanner->CopyBleachRegionsToSet(kScanRoiSet);
         CopyRegions(*m_scanner, m_record.secondRois);
         CopyRegions(*m_scanner, m_record.bleachRois);
     }
@@ -425,12 +441,13 @@ bool CApp_WizSubValidator_FRAPXT_ScanBleach::OnLeave(bool forward) {
         if (forward && m_scanner->HasActiveImage()) {
             const auto& lines = m_record.lines;
             CString measurementId;
-            BleachWizardSteps::TagAcquiredImage(*m_scanner, L"FRAPXT", 1,
-                                                {{L"NumPreBleachLines", lines[ePre]},
-                                                 {L"NumBleachLines", lines[eBleach]},
-                                                 {L"NumPostLines", lines[ePost]},
-                                                 {L"NumPostFrames", m_record.pages[ePost]}},
-                                                L"FRAPXT " + m_scanner->GetActiveImageName(), measurementId);
+            BleachWizardSteps::TagAcquiredImage(*m_scanner, kKind, kRecordId,
+                                                {{kPreBleachLines, lines[ePre]},
+                                                 {kBleachLines, lines[eBleach]},
+                                                 {kPostLines, lines[ePost]},
+                                                 {kPostFrames, m_record.pages[ePost]}},
+                                                CString(kKind) + L" " + m_scanner->GetActiveImageName(),
+                                                measurementId);
             Write(E::eCurrentMeasurementID, measurementId);
         }
         m_scanner->EnableRoiScan(false);
@@ -450,10 +467,111 @@ void CApp_WizSubValidator_FRAPXT_Eval::ShowRangeRegions() {
         m_scanner->AddBleachRegion(region->Clone());
 }
 
-bool CApp_WizSubValidator_FRAPXT_Eval::OnEnter() {
-    Write(E::eShowChartView, true);
-    ShowRangeRegions();
+CApp_WizSubValidator_FRAPXT_Eval::CApp_WizSubValidator_FRAPXT_Eval(uint32_t uiId, const SFrapXTParamIds& ids,
+                                                                   CApp_PersistentInformation_FRAPXT& record,
+                                                                   uint32_t coordinatePositionId,
+                                                                   uint32_t roiSetDescriptionId)
+    : CApp_WizSubValidator_FRAPXT(uiId, ids, record), m_coordinatePositionId(coordinatePositionId),
+      m_roiSetDescriptionId(roiSetDescriptionId),
+      m_evaluation(std::make_unique<CApp_BleachEvaluation>(L"CApp_WizSubValidator_FRAPXT_Eval")) {}
+
+CApp_WizSubValidator_FRAPXT_Eval::~CApp_WizSubValidator_FRAPXT_Eval() = default;
+
+bool CApp_WizSubValidator_FRAPXT_Eval::Initialise() {
+    m_evaluation->Initialise(m_ids[E::eQuantificationDescription], m_ids[E::eStatistic], m_roiSetDescriptionId,
+                             m_coordinatePositionId);
+    Attach();
     return true;
+}
+
+void CApp_WizSubValidator_FRAPXT_Eval::Attach() {
+    m_evaluation->Attach(GetSubject(), TCApp_QuantiCalculationDescription<CApp_QuantiCalculation_FRAPXT>());
+}
+
+CApp_QuantiCalculation_FRAPXT* CApp_WizSubValidator_FRAPXT_Eval::GetCalculation() const {
+    return dynamic_cast<CApp_QuantiCalculation_FRAPXT*>(m_evaluation->GetCalculation());
+}
+
+bool CApp_WizSubValidator_FRAPXT_Eval::OnEnter() {
+    Attach();
+    Write(E::eShowChartView, true);
+    if (m_scanner && m_scanner->HasImageViewer() && m_scanner->GetBleachRegionCount() >= 0) {
+        ShowRangeRegions();
+        m_evaluation->TakeBleachRegions(*m_scanner);
+    }
+    return true;
+}
+
+void CApp_WizSubValidator_FRAPXT_Eval::Check() {
+    Attach();
+    CNDMultiDimImage* image = m_scanner ? m_scanner->GetActiveImage() : nullptr;
+    const LONG handle = m_evaluation->BindImage(0, image);
+    Write(E::eViewerImageDescription,
+          SImageDescription(image ? image->GetName() : CString(), int32_t(handle), image ? 1 : 0));
+    EvaluateMeasurement();
+}
+
+void CApp_WizSubValidator_FRAPXT_Eval::ReadMeasurement(SFRAPXTSettings& settings,
+                                                       std::vector<SInputImage>& inputs) {
+    CNDMultiDimImage* shown = m_scanner->GetActiveImage();
+    const auto tag = FrapMeasurementTags::Read(shown, kKind);
+    if (!tag)
+        return;
+    const CString& measurementId = tag->first;
+    Write(E::eCurrentMeasurementID, measurementId);
+    if (m_evaluation->IsNewMeasurement(measurementId))
+        SetScaleToValueRange(*GetSubject(), m_ids[E::eScaleParam], *shown);
+    CNDMultiDimImage* image = m_scanner->FindExperimentImage(kKind, measurementId, kRecordId);
+    if (image == nullptr)
+        return;
+    using FrapMeasurementTags::GetCount;
+    CIHAnalyser_ScannerSettingRecord_int direction;
+    CIHAnalyserSet reader(image);
+    reader.AddScannerAnalyser(L"eDirectional", direction);
+    reader.ResetAll();
+    reader.Run();
+    int32_t directionValue = 0;
+    settings.scanDirectionFlag = !direction.GetValue(directionValue) || directionValue != 1;
+    const auto preFrames = GetCount(image, FrapMeasurementTags::kPreBleachFrames);
+    const auto bleachFrames = GetCount(image, FrapMeasurementTags::kBleachFrames);
+    if (preFrames && bleachFrames) {
+        settings.preBleachFrames = *preFrames;
+        settings.bleachFrames = *bleachFrames;
+    } else {
+        const auto bleachLines = GetCount(image, kBleachLines);
+        const auto preLines = GetCount(image, kPreBleachLines);
+        settings.bleachLines = bleachLines.value_or(0);
+        settings.preBleachLines = preLines.value_or(0);
+        if (bleachLines && preLines && GetCount(image, kPostFrames)) {
+            settings.preBleachFrames = 0;
+            settings.bleachFrames = 1;
+        }
+    }
+    std::pair<uint32_t, uint32_t> lines{};
+    if (CImageAnalyser(image).GetDimensionRangeAt(1, lines))
+        settings.linesPerFrame = int32_t(lines.second);
+    settings.loaded = true;
+    const LONG handle = m_evaluation->BindImage(2, image);
+    if (handle != 0) {
+        settings.postBleachSeriesCount = 1;
+        inputs.push_back({L"Post Bleach", uint32_t(handle), 0});
+    }
+}
+
+void CApp_WizSubValidator_FRAPXT_Eval::EvaluateMeasurement() {
+    CApp_QuantiCalculation_FRAPXT* calculation = GetCalculation();
+    if (calculation == nullptr || !m_scanner)
+        return;
+    SFRAPXTSettings settings;
+    std::vector<SInputImage> inputs;
+    ReadMeasurement(settings, inputs);
+    settings.showFittedCurve = Read<bool>(E::eShowFittedGraphView);
+    const SApp_RangeParams range = Read<SApp_RangeParams>(E::eRangeParam);
+    settings.evaluationRange = {range.m_start, range.m_end};
+    RecoveryFitParameters::Read(*GetSubject(), m_ids, settings.fit, m_lastOffsetFixed);
+    calculation->SetSettings(settings);
+    m_evaluation->Run(inputs);
+    RecoveryFitParameters::Write(*GetSubject(), m_ids, calculation->GetSettings().fit);
 }
 
 bool CApp_WizSubValidator_FRAPXT_Eval::OnLeave(bool) {

@@ -8,6 +8,8 @@
 #include "Applications/bleachwizards/App_PersistentInformation_Wizards.h"
 #include "Applications/bleachwizards/App_WizSubValidator_Bleach.h"
 #include "Applications/bleachwizards/App_WizSubValidator_FRAP.h"
+#include "Applications/bleachwizards/App_BleachEvaluation.h"
+#include "Applications/quantification/App_QuantiCalculation_FRAPXT.h"
 
 // The FRAP-XT parameter-id table: the FRAP table's indices where the names agree, and its own two.
 struct SFrapXTParamIds : TWizardParamIds<SFrapParamIds::kCount> {
@@ -123,21 +125,36 @@ class CApp_WizSubValidator_FRAPXT_Eval : public CApp_WizSubValidator_FRAPXT {
 public:
     CApp_WizSubValidator_FRAPXT_Eval(uint32_t uiId, const SFrapXTParamIds& ids,
                                      CApp_PersistentInformation_FRAPXT& record, uint32_t coordinatePositionId,
-                                     uint32_t roiSetDescriptionId)
-        : CApp_WizSubValidator_FRAPXT(uiId, ids, record), m_coordinatePositionId(coordinatePositionId),
-          m_roiSetDescriptionId(roiSetDescriptionId) {}
+                                     uint32_t roiSetDescriptionId);
+    ~CApp_WizSubValidator_FRAPXT_Eval() override;
 
+    bool Initialise() override;
     bool OnEnter() override;
     bool OnLeave(bool forward) override;
     bool IsNextAllowed() override { return false; }
 
+    // The recovery of the measurement shown, over the range region, fitted with the page's fit settings;
+    // the fit's results go back into them.
+    void EvaluateMeasurement();
+    // The calculation of the step's quantification; null before Initialise.
+    CApp_QuantiCalculation_FRAPXT* GetCalculation() const;
+    const CApp_BleachEvaluation& GetEvaluation() const { return *m_evaluation; }
+
     uint32_t GetCoordinatePositionId() const { return m_coordinatePositionId; }
     uint32_t GetRoiSetDescriptionId() const { return m_roiSetDescriptionId; }
+
+protected:
+    void Check() override;
 
 private:
     // The viewer's bleach set shows copies of the record's range regions.
     void ShowRangeRegions();
+    void Attach();
+    // The settings of the measurement's tagged xt image; the image is added to the inputs when found.
+    void ReadMeasurement(SFRAPXTSettings& settings, std::vector<SInputImage>& inputs);
 
     uint32_t m_coordinatePositionId;
     uint32_t m_roiSetDescriptionId;
+    std::unique_ptr<CApp_BleachEvaluation> m_evaluation;
+    bool m_lastOffsetFixed = false;
 };

@@ -219,28 +219,7 @@ void CApp_WizSubValidator_FRAP_Eval::EvaluateMeasurement() {
     settings.showFittedCurve = Read<bool>(E::eShowFittedGraphView);
     const SApp_RangeParams range = Read<SApp_RangeParams>(E::eRangeParam);
     settings.evaluationRange = {range.m_start, range.m_end};
-    SRecoveryFitSettings& fit = settings.fit;
-    fit.modelIndex = Read<int32_t>(E::eComponentExpoIndex);
-    bool* const fixes[6] = {&fit.fixA1, &fit.fixTau1, &fit.fixPre, &fit.fixA2, &fit.fixTau2, &fit.fixC};
-    for (size_t index = 0; index < 6; ++index)
-        *fixes[index] = Read<bool>(E::eComponentExpoFix1ID + index);
-    fit.applyFit = Read<bool>(E::eComponentExpoApplyFit);
-    struct SValue {
-        double SRecoveryFitSettings::*field;
-        size_t parameter;
-    };
-    constexpr SValue kValues[] = {{&SRecoveryFitSettings::a1, E::eComponentExpoAmplit1},
-                                  {&SRecoveryFitSettings::tau1, E::eComponentExpoTau1},
-                                  {&SRecoveryFitSettings::pre, E::eComponentExpoOffset},
-                                  {&SRecoveryFitSettings::a2, E::eComponentExpoAmplit2},
-                                  {&SRecoveryFitSettings::tau2, E::eComponentExpoTau2},
-                                  {&SRecoveryFitSettings::c, E::eComponentExpoImFract}};
-    for (const SValue& value : kValues)
-        fit.*value.field = Read<double>(value.parameter);
-    // Letting the offset go again moves it off the held value, so that the fit looks anew.
-    if (!fit.fixPre && m_lastOffsetFixed)
-        fit.pre += 1.0;
-    m_lastOffsetFixed = fit.fixPre;
+    RecoveryFitParameters::Read(*GetSubject(), m_ids, settings.fit, m_lastOffsetFixed);
 
     calculation->SetSettings(settings);
     m_labels.clear();
@@ -251,8 +230,5 @@ void CApp_WizSubValidator_FRAP_Eval::EvaluateMeasurement() {
     if (m_table)
         m_table->Validate();
 
-    const SFRAPSettings& result = calculation->GetSettings();
-    for (const SValue& value : kValues)
-        Write(value.parameter, result.fit.*value.field);
-    Write(E::eComponentExpoApplyFit, result.fit.applyFit);
+    RecoveryFitParameters::Write(*GetSubject(), m_ids, calculation->GetSettings().fit);
 }

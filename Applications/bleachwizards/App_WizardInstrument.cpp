@@ -177,12 +177,19 @@ public:
             return;
         bleach->ClearSelection();
         mirror->ClearSelection();
-        mirror->DeleteAllROIs();
+        CopyBleachRegionsToSet(kMirrorRoiSet);
+    }
+    void CopyBleachRegionsToSet(int32_t roiSet) override {
+        CROIContainer* bleach = BleachContainer();
+        CROIContainer* target = Container(roiSet);
+        if (bleach == nullptr || target == nullptr)
+            return;
+        target->DeleteAllROIs();
         CROIs copies;
         bleach->GetROIs()->AppendTo(copies, false, false, true);
         // The copies keep their numbers and colours.
         for (CROI* region : copies)
-            mirror->GetROIs()->AddTail(region);
+            target->GetROIs()->AddTail(region);
         copies.RemoveAll();
     }
     void ClearBleachRegions() override {

@@ -112,6 +112,9 @@ public:
     // The viewer's ROI set 9 takes copies of the bleach set's regions in place of its own, both sets'
     // selections cleared; nothing without both sets.
     virtual void MirrorBleachRegions() = 0;
+    // The viewer's ROI set of the number takes copies of the bleach set's regions in place of its own;
+    // nothing without both sets.
+    virtual void CopyBleachRegionsToSet(int32_t roiSet) = 0;
     // The bleach set's regions deleted; nothing without it.
     virtual void ClearBleachRegions() = 0;
     // No region of the bleach set selected; nothing without it.

@@ -71,12 +71,12 @@ bool Tag(CNDMultiDimImage* image, const CString& measurementId, DWORD recordId,
     return tagged;
 }
 
-std::optional<std::pair<CString, DWORD>> Read(const CNDMultiDimImage* image) {
+std::optional<std::pair<CString, DWORD>> Read(const CNDMultiDimImage* image, const wchar_t* kind) {
     const CNDImageDescription* description = DescriptionOf(image);
     CString name;
     CString text;
     DWORD id = 0;
-    if (!description || !description->GetExperimentInformation(name, text, id) || name != kKind)
+    if (!description || !description->GetExperimentInformation(name, text, id) || name != kind)
         return std::nullopt;
     return std::pair{text, id};
 }

@@ -34,7 +34,8 @@ bool Tag(CNDMultiDimImage* image, const CString& measurementId, DWORD recordId,
 bool SetCount(CNDMultiDimImage* image, const wchar_t* name, int32_t value);
 // Only a 32-bit integer counts.
 std::optional<int32_t> GetCount(const CNDMultiDimImage* image, const wchar_t* name);
-// The measurement id and record id of a FRAP image; none for another image.
-std::optional<std::pair<CString, DWORD>> Read(const CNDMultiDimImage* image);
+// The measurement id and record id of an image of the kind (the FRAP wizard's, "FRAPXT", "FLIP"); none
+// for another image.
+std::optional<std::pair<CString, DWORD>> Read(const CNDMultiDimImage* image, const wchar_t* kind = kKind);
 
 } // namespace FrapMeasurementTags

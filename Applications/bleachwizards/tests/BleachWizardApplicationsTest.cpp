@@ -5,6 +5,7 @@
 #include "Applications/bleachwizards/App_Application_FRAPXT.h"
 #include "Applications/bleachwizards/App_Dialog_WizardLoad.h"
 #include "Applications/bleachwizards/App_FormView_FLIP.h"
+#include "Applications/bleachwizards/App_FormView_FRAPXT_Result.h"
 #include "Applications/bleachwizards/App_FormView_FRAPXT_Settings.h"
 #include "Applications/bleachwizards/tests/WizardApplicationTestSupport.h"
 #include "foundation/gui/ControlId.h"
@@ -109,6 +110,51 @@ TEST_F(BleachWizardApplicationsTest, TheFrapXTWizardOpensWithItsPagesAndItsLineA
     LeaveScanState();
     Close();
     ExpectScanStateKept();
+}
+
+TEST_F(BleachWizardApplicationsTest, TheFrapXTResultPageShowsTheFitWithItsOwnHelpAndAFinerOffset) {
+    CApp_Application_FRAPXT* app = OpenFrapXT();
+    ASSERT_NE(app, nullptr);
+    using R = CApp_FormView_FRAPXT_Result;
+    const auto wizard = [app](size_t index) { return app->GetValidator()->GetIds()[index]; };
+    Write(*app, wizard(E::eDoCommand), eFRAP_OfflineEvaluation);
+    R* result = app->GetResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isVisible());
+    const auto item = [result](UINT id) { return GetDlgItem(*result->ItemWindow(), id); };
+    auto* chart = qobject_cast<QPushButton*>(item(R::kChartView));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->isChecked());
+    SaveScreenshot("frapxt-wizard-result.png");
+
+    // The offset shows three decimals, the immobile part two, as the fit leaves them.
+    Write(*app, wizard(E::eComponentExpoOffset), 812.5);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(item(R::kValueEdits[2]))->text(), "812.500");
+    Write(*app, wizard(E::eComponentExpoImFract), 0.25);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(item(R::kValueEdits[5]))->text(), "0.25");
+
+    // "Report" and "Save Config." are the FRAP-XT wizard's commands, each run once: the report asks for
+    // its file.
+    const uint32_t command = wizard(E::eDoCommand);
+    const auto changes = [&] { return app->GetOwnSubject().FindParamById(command)->GetChangeCount(); };
+    const uint32_t before = changes();
+    platform::testing::DialogRecorder dialogs;
+    qobject_cast<QPushButton*>(item(R::kReport))->click();
+    EXPECT_EQ(dialogs.Asked().size(), 1u);
+    qobject_cast<QPushButton*>(item(R::kSaveConfig))->click();
+    EXPECT_EQ(changes(), before + 4);
+    EXPECT_EQ(Read<EFRAP_Command>(*app, command), eFRAP_None);
+
+    TakeBoxes();
+    qobject_cast<QPushButton*>(item(R::kHelpButton))->click();
+    const std::vector<std::wstring> shown = TakeBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], R::LineScanFittingHelpText());
+    EXPECT_EQ(shown[0].rfind(L"FRAP XT Curve Fitting:", 0), 0u);
+    const std::wstring tail = L"\t\t\t\t\t\t\n(Curve fitting on calculated graphs not implemented.)";
+    EXPECT_EQ(shown[0].substr(shown[0].size() - tail.size()), tail);
+    EXPECT_NE(shown[0].find(L"R2 = 1/\u03c4 2\t\t\t\t\t\t\r\n\t\t\t\t\t\t\r\n\tFor corrections"), std::wstring::npos);
+    Close();
 }
 
 TEST_F(BleachWizardApplicationsTest, TheFlipWizardOpensWithItsPagesAndKeepsItsFramesWithinRange) {

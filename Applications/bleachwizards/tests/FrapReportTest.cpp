@@ -4,129 +4,33 @@
 
 #include "Applications/bleachwizards/App_Application_FRAP.h"
 #include "Applications/bleachwizards/FrapMeasurementTags.h"
-#include "Applications/bleachwizards/tests/WizardApplicationTestSupport.h"
-#include "Applications/core/ImageDescription.h"
+#include "Applications/bleachwizards/tests/WizardReportTestSupport.h"
 #include "automation/core/SettingStrings.h"
-#include "automation/core/UserEnvironment.h"
-#include "automation/imagecore/ImageManager.h"
-#include "automation/reports/App_QuantTable.h"
-#include "automation/reports/App_ROISet.h"
 #include "dialogs/TextDialogs.h"
-#include "foundation/gui/HyperlinkStatic.h"
-#include "imagemodel/DBLookUpTables.h"
-#include "imagemodel/NDImageDescription.h"
-#include "numerics/imagecore/tests/StoredImages.h"
-#include "platform/testing/DialogRecorder.h"
 #include "store/base/XML_DOMDocument.h"
 #include "workspace/core/MessageBox.h"
-
-#include <QUrl>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 using E = SFrapParamIds;
-using C = SWizardCommonIds;
 namespace fs = std::filesystem;
 namespace Tags = FrapMeasurementTags;
 
-class FrapReportTest : public WizardApplicationTest {
+class FrapReportTest : public WizardReportTest {
 protected:
     void SetUp() override {
-        WizardApplicationTest::SetUp();
-        CApp_ImageManager::CreateInstance();
-        CApp_TableManager::CreateInstance();
-        m_previousOpener = SetLinkOpener([this](const QUrl& url) {
-            opened.push_back(url.toLocalFile().toStdWString());
-            return true;
-        });
-        app = OpenLeaf<CApp_Application_FRAP>(L"__FRAP_XYT_ROI", 0x90000363);
-        ASSERT_NE(app, nullptr);
-        const int32_t setId = GetROISetManager().RegisterName(L"regions");
-        GetROISetManager().SetObject(setId, &regions);
-        Write(app->GetCommonIds()[C::eROISetDesc],
-              TCApp_ResourceManager<CApp_ROISet>::SResourceDescription{setId, 1});
-        // The viewer shows its one channel.
-        CLSubject channels(true);
-        channels.AddParamTyped(L"Channel 1", true);
-        Write(app->GetCommonIds()[C::eViewerChannels], channels);
-        folder = fs::path(UserSettings()).parent_path() / "reports";
-        // The user's folders inside the test's own home.
-        const char* home = std::getenv("HOME");
-        m_home = home ? home : "";
-        const fs::path testHome = folder.parent_path() / "home";
-        fs::create_directories(testHome);
-        setenv("HOME", testHome.c_str(), 1);
-        CUserEnvironment::GetInstance().Initialize(true);
-        fs::create_directories(folder);
+        WizardReportTest::SetUp();
+        frap = OpenReporting<CApp_Application_FRAP>(L"__FRAP_XYT_ROI", 0x90000363);
+        ASSERT_NE(frap, nullptr);
     }
-    void TearDown() override {
-        SetLinkOpener(m_previousOpener);
-        setenv("HOME", m_home.c_str(), 1);
-        Close();
-        CApp_TableManager::ReleaseInstance();
-        CApp_ImageManager::DestroyInstance();
-        // The drawn pictures' colour tables live in the store that goes with the test.
-        CDBLookUpTables::DestroyInstance();
-        scanner->shownImage = nullptr;
-        scanner->images.clear();
-        WizardApplicationTest::TearDown();
-    }
-    template <typename T> void Write(uint32_t id, const T& value) {
-        EXPECT_TRUE(app->GetOwnSubject().SetValue(id, value)) << id;
-        app->GetOwnChangeManager().Update();
-    }
-    uint32_t Frap(size_t index) const { return app->GetValidator()->GetFrapIds()[index]; }
-    // An 8 x 8 image of the measurement "M1" in the role; the first one is shown in the viewer.
+    uint32_t Frap(size_t index) const { return frap->GetValidator()->GetFrapIds()[index]; }
     CNDMultiDimImage* AddMeasurementImage(DWORD role, const CString& kind = L"FRAP") {
-        auto image = StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 1}}, 1, 8);
-        WriteSamples<uint8_t>(*image, [](size_t i) { return uint8_t(i * 4); });
-        image->GetDescription()->SetExperimentInformation(kind, L"M1", role);
-        scanner->images.push_back(std::move(image));
-        CNDMultiDimImage* added = scanner->images.back().get();
-        if (m_viewerHandle == 0) {
-            m_viewerHandle = CApp_ImageManager::GetInstance()->RegisterImage(L"viewer");
-            CApp_ImageManager::GetInstance()->SetImage(m_viewerHandle, added);
-            Write(Frap(E::eViewerImageDescription), SImageDescription(L"image", m_viewerHandle, 1));
-            Write(Frap(E::eCurrentMeasurementID), CString(L"M1"));
-        }
-        return added;
+        return WizardReportTest::AddMeasurementImage(role, kind, Frap(E::eViewerImageDescription),
+                                                     Frap(E::eCurrentMeasurementID));
     }
-    void Report(const fs::path& chosen) {
-        dialogs.AnswerPath(chosen.wstring());
-        Write(Frap(E::eDoCommand), eFRAP_Report);
-    }
-    static std::string Text(const fs::path& path) {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-    // The "Brief" texts of the report's image links in their order.
-    static std::vector<std::string> Pictures(const std::string& xml) {
-        std::vector<std::string> briefs;
-        for (size_t at = xml.find("<Link "); at != std::string::npos; at = xml.find("<Link ", at + 1)) {
-            const size_t brief = xml.find("Brief=\"", at) + 7;
-            briefs.push_back(xml.substr(brief, xml.find('"', brief) - brief));
-        }
-        return briefs;
-    }
+    void Report(const fs::path& chosen) { WizardReportTest::Report(chosen, Frap(E::eDoCommand), eFRAP_Report); }
 
-    CApp_Application_FRAP* app = nullptr;
-    CApp_ROISet regions{L"regions", 0};
-    platform::testing::DialogRecorder dialogs;
-    fs::path folder;
-    std::vector<std::wstring> opened;
-
-private:
-    LinkOpener m_previousOpener;
-    std::string m_home;
-    LONG m_viewerHandle = 0;
+    CApp_Application_FRAP* frap = nullptr;
 };
 
 TEST_F(FrapReportTest, AConvertedImageGivesTheFrapPictureWithTheLaterPostBleachSeriesInANewFolder) {
@@ -187,14 +91,14 @@ TEST_F(FrapReportTest, AMissingSeriesImageIsRefusedWithoutAFileAndCancelWritesNo
 TEST_F(FrapReportTest, TheValidatorNeedsImageOneWithFastAcquisitionAndEveryRequiredSeriesOtherwise) {
     for (DWORD role : {2u, 3u, 4u, 5u})
         AddMeasurementImage(role);
-    CApp_PersistentInformation_FRAP& record = app->GetValidator()->GetRecord();
+    CApp_PersistentInformation_FRAP& record = frap->GetValidator()->GetRecord();
     KetraVessamo::CXML_DOMDocument document;
     KetraVessamo::CXML_DOMNode node =
         document.GetAsNode().CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"Report");
     const auto describe = [&] {
         node.RemoveAllChildNodes();
         TakeBoxes();
-        const bool described = app->GetValidator()->CreateReport(node);
+        const bool described = frap->GetValidator()->CreateReport(node);
         EXPECT_EQ(described, node.GetNumberOfChildNodes() == 1);
         EXPECT_EQ(TakeBoxes(), described ? std::vector<std::wstring>{}
                                          : std::vector<std::wstring>{L"No valid data for creating a report"});

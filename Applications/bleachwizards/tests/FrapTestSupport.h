@@ -115,6 +115,7 @@ public:
     LONG GetBleachRegionCount() const override { return bleachRegions; }
     void CopyBleachRegions(CROIs& target) const override;
     void MirrorBleachRegions() override { ++mirrors; }
+    void CopyBleachRegionsToSet(int32_t roiSet) override { setsCopiedTo.push_back(roiSet); }
     void ClearBleachRegions() override {
         shownRegions.clear();
         addedRegions.clear();
@@ -193,6 +194,7 @@ public:
     std::vector<std::unique_ptr<CROI>> bleachSet;
     int laserAttachments = 0;
     int mirrors = 0;
+    std::vector<int32_t> setsCopiedTo;
     int selectionClears = 0;
     // The hold marks set on the scan regions, in order.
     std::vector<bool> roiMarks;

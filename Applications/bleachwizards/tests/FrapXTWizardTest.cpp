@@ -226,6 +226,8 @@ TEST_F(FrapXTWizardTest, LeavingTheBleachPageBuildsTheScanRegionAndTheLaserSwitc
     EXPECT_EQ(scanner->xtLines, 5 * 1024);
     EXPECT_EQ(scanner->xtLinesPerFrame, 1024);
     EXPECT_EQ(record.secondRois->GetCount(), 1);
+    // The scan's own set shows the range, without the scan region.
+    EXPECT_EQ(scanner->setsCopiedTo, std::vector<int32_t>{18});
     EXPECT_TRUE(record.bleachSettingValid);
 }
 
