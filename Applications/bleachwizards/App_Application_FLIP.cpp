@@ -88,9 +88,9 @@ void CApp_Application_FLIP::OnOwnSubjectChanged() {
         ExecuteCommand(command);
         GetOwnChangeManager().Update();
     }
-    SApp_QuantParamIDs graph;
-    graph.QuantificationDescription = Id(F::eQuantificationDescription);
-    graph.ScaleParam = Id(F::eScaleParam);
+    SGraphWindow graph;
+    graph.ids.QuantificationDescription = Id(F::eQuantificationDescription);
+    graph.ids.ScaleParam = Id(F::eScaleParam);
     FollowGraphSwitch(Id(F::eShowChartView), graph);
 }
 

@@ -93,11 +93,11 @@ void CApp_Application_FRAPXT::OnOwnSubjectChanged() {
         ExecuteCommand(command);
         GetOwnChangeManager().Update();
     }
-    SApp_QuantParamIDs graph;
-    graph.QuantificationDescription = Id(E::eQuantificationDescription);
-    graph.ScaleParam = Id(E::eScaleParam);
-    graph.MarkerOptions = Id(E::eMarkerOptions);
-    graph.RangeParam = Id(E::eRangeParam);
+    SGraphWindow graph;
+    graph.ids.QuantificationDescription = Id(E::eQuantificationDescription);
+    graph.ids.ScaleParam = Id(E::eScaleParam);
+    graph.ids.MarkerOptions = Id(E::eMarkerOptions);
+    graph.ids.RangeParam = Id(E::eRangeParam);
     FollowGraphSwitch(Id(E::eShowChartView), graph);
 }
 
@@ -117,6 +117,9 @@ void CApp_Application_FRAPXT::ExecuteCommand(EFRAP_Command command) {
         break;
     case eFRAP_Report:
         BuildReport();
+        break;
+    case eFRAP_MakeFrapImage:
+        MakeExperimentImage(L"FRAPXT", Id(E::eFramesPreBleach), Id(X::eFramesBleach));
         break;
     default:
         // Others mean nothing.

@@ -7,6 +7,7 @@
 #include "Applications/bleachwizards/App_FormView_FLIP.h"
 #include "Applications/bleachwizards/App_FormView_FRAPXT_Result.h"
 #include "Applications/bleachwizards/App_FormView_FRAPXT_Settings.h"
+#include "Applications/bleachwizards/FrapMeasurementTags.h"
 #include "Applications/bleachwizards/tests/WizardReportTestSupport.h"
 #include "Applications/quantification/gui/App_QuantView_Graph.h"
 #include "dialogs/TextDialogs.h"
@@ -93,6 +94,32 @@ TEST_F(BleachWizardReportTest, TheFrapXTReportWantsItsLineScanAndIsWrittenWithou
         EXPECT_EQ(xml.find("Pre-bleach, bleach and post-bleach") != std::string::npos, !c.pictures.empty())
             << c.file;
     }
+}
+
+TEST_F(BleachWizardReportTest, MakeFrapImageOfTheFrapXTWizardTagsTheShownScanAsAFrapXTImage) {
+    ASSERT_NE(OpenFrapXT(), nullptr);
+    auto scan = StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 1}}, 1, 8);
+    WriteSamples<uint8_t>(*scan, [](size_t i) { return uint8_t(i); });
+    CNDMultiDimImage* image = scan.get();
+    scanner->images.push_back(std::move(scan));
+    scanner->shownImage = image;
+    Write(FrapXT(E::eFramesPreBleach), int32_t(12));
+    Write(FrapXT(SFrapXTParamIds::eFramesBleach), int32_t(4));
+    Write(FrapXT(E::eDoCommand), eFRAP_MakeFrapImage);
+    CString kind, id;
+    DWORD record = 0;
+    ASSERT_TRUE(image->GetDescription()->GetExperimentInformation(kind, id, record));
+    EXPECT_EQ(kind, CString(L"FRAPXT"));
+    EXPECT_EQ(record, 1u);
+    EXPECT_FALSE(id.IsEmpty());
+    EXPECT_EQ(FrapMeasurementTags::GetCount(image, FrapMeasurementTags::kPreBleachFrames), 12);
+    EXPECT_EQ(FrapMeasurementTags::GetCount(image, FrapMeasurementTags::kBleachFrames), 4);
+    // Asked again, it is already one of the kind.
+    boxes.Answer(kMessageBoxSecondButton);
+    TakeBoxes();
+    Write(FrapXT(E::eDoCommand), eFRAP_MakeFrapImage);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{
+                               L"This image is allready a FRAPXT Image.\n\nDo you want to overwrite the parameters?"});
 }
 
 TEST_F(BleachWizardReportTest, EachWizardSavesItsConfigurationInItsOwnFolderUnderTheTypedName) {
