@@ -4,6 +4,8 @@
 #include "automation/core/ModelMessages.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
+#include "foundation/Path.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDImageCollection.h"
 #include "jobs/ModelScanner.h"
@@ -14,6 +16,11 @@
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
+#include "platform/UiHooks.h"
+#include "workspace/core/MessageBox.h"
+
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 
 #include <array>
 
@@ -61,6 +68,28 @@ bool SpansMore(const CImageAnalyser& analyser, uint32_t kind) {
     std::pair<uint32_t, uint32_t> strideAndSize;
     return analyser.GetDimensionRange(kind, strideAndSize) && strideAndSize.second > 1;
 }
+
+constexpr UINT kNoticeStyle = 0x841;
+constexpr wchar_t kReservedCharacters[] = L"\\/:*<>|?\"";
+
+// Starts the edit box with the item's bare name and hands the typed text to the tree, which decides
+// what becomes of it.
+class LabelEditDelegate : public QStyledItemDelegate {
+public:
+    explicit LabelEditDelegate(CDocumentTreeCtrl& tree) : QStyledItemDelegate(&tree), m_tree(tree) {}
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(Text(CDocumentTreeCtrl::EditTextOf(m_tree.itemFromIndex(index))));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            m_tree.EndLabelEdit(m_tree.itemFromIndex(index), CString(line->text().toStdWString()));
+    }
+
+private:
+    CDocumentTreeCtrl& m_tree;
+};
 
 } // namespace
 
@@ -140,6 +169,10 @@ CDocumentTreeCtrl::CDocumentTreeCtrl() {
     font.setPointSize(8);
     font.setWeight(QFont::Weight(600));
     setFont(font);
+    setItemDelegate(new LabelEditDelegate(*this));
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // A Ctrl+click adds an item to the selection or takes it out.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Decoupled from the start, so that a worker thread's message never touches the widgets.
     SubscribeMessages(true, true);
 }
@@ -193,6 +226,7 @@ QTreeWidgetItem* CDocumentTreeCtrl::NewItem(QTreeWidgetItem& parent, const CStri
     item->setText(0, Text(name + suffix));
     item->setData(0, kRoleName, Text(name));
     item->setData(0, kRoleData, QVariant::fromValue(quintptr(data)));
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
     SetIcon(*item, icon);
     return item;
 }
@@ -400,4 +434,101 @@ bool CDocumentTreeCtrl::event(QEvent* event) {
         }
     }
     return QTreeWidget::event(event);
+}
+
+QTreeWidgetItem* CDocumentTreeCtrl::GetExperimentItem(QTreeWidgetItem* item) {
+    while (item && !IsExperimentIcon(IconOf(item)))
+        item = item->parent();
+    return item;
+}
+
+CString CDocumentTreeCtrl::EditTextOf(const QTreeWidgetItem* item) {
+    if (!item)
+        return CString();
+    return IsImageIcon(IconOf(item)) ? NameOf(item) : CString(item->text(0).toStdWString());
+}
+
+void CDocumentTreeCtrl::EndLabelEdit(QTreeWidgetItem* item, const CString& typed) {
+    if (!item)
+        return;
+    if (typed.FindOneOf(kReservedCharacters) >= 0) {
+        ShowMessageBox(L"A file name cannot contain any of the following characters: \n\n\\ / : * ? \" < > |",
+                       nullptr, kNoticeStyle);
+        return;
+    }
+    const bool cut = typed.GetLength() > kMaxNameLength;
+    const CString text = cut ? typed.Left(kMaxNameLength) : typed;
+    const CString oldText = EditTextOf(item);
+    QTreeWidgetItem* experimentItem = GetExperimentItem(item);
+    if (item == Root()) {
+        if (!typed.IsEmpty() && typed != oldText)
+            item->setText(0, Text(typed));
+    } else if (experimentItem == item) {
+        auto* experiment = DataOf<CModelExperiment>(item);
+        if (!text.IsEmpty() && experiment) {
+            // Only the file-name part of the path changes, never a folder of the same name.
+            const CString path = experiment->GetPathName();
+            const CString newName = text + CLPath::GetExtension(path);
+            experiment->SetName(newName);
+            if (!path.IsEmpty())
+                experiment->SetPathName(CLPath::GetDirectory(path) + newName, false);
+            experiment->SetModified(true);
+            item->setData(0, kRoleName, Text(experiment->GetName()));
+            UpdateSize(*item);
+        }
+    } else if (experimentItem && text != oldText && !text.IsEmpty()) {
+        auto* element = DataOf<CNDAImage>(item);
+        auto* experiment = DataOf<CModelExperiment>(experimentItem);
+        if (element && experiment) {
+            if (CSpezExperimentsAnalyser().FindInExperiments(experiment->GetName() + L"/" + text)) {
+                platform::ShowMessageBox(L"Name not unique ... skipped!", L"Error", MB_OK);
+            } else {
+                element->SetNameAndComment(text, element->GetComment());
+                element->SetModified(true);
+                item->setData(0, kRoleName, Text(text));
+                item->setText(0, Text(text) + item->text(0).mid(Text(oldText).size()));
+                setCurrentItem(item);
+            }
+        }
+    }
+    if (cut)
+        ShowMessageBox(L"The length of a file name is restricted to 20 characters.\n", nullptr, kNoticeStyle);
+}
+
+CString CDocumentTreeCtrl::MakeMoveName(const QTreeWidgetItem& experimentItem, const CString& name) {
+    CString candidate = name;
+    const auto taken = [&experimentItem](const CString& text) {
+        for (int i = 0; i < experimentItem.childCount(); ++i)
+            if (IsImageIcon(IconOf(experimentItem.child(i))) && NameOf(experimentItem.child(i)) == text)
+                return true;
+        return false;
+    };
+    while (taken(candidate))
+        candidate += L"_1";
+    return candidate;
+}
+
+bool CDocumentTreeCtrl::MoveImage(QTreeWidgetItem* source, QTreeWidgetItem* target) {
+    if (!source || !target || !IsExperimentIcon(IconOf(target)) || !IsImageIcon(IconOf(source)))
+        return false;
+    CModelApplication* application = CModelApplication::GetInstance();
+    QTreeWidgetItem* sourceExperiment = GetExperimentItem(source);
+    if (!application || !sourceExperiment)
+        return false;
+    application->MoveImage(MakeMoveName(*target, NameOf(source)), NameOf(target), NameOf(source),
+                           NameOf(sourceExperiment));
+    UpdateSize(*sourceExperiment);
+    return true;
+}
+
+bool CDocumentTreeCtrl::DropItem(QTreeWidgetItem* source, QTreeWidgetItem* target) {
+    bool ownFamily = target == source || (source && target == source->parent());
+    for (QTreeWidgetItem* up = target; up && !ownFamily; up = up->parent())
+        ownFamily = up == source;
+    if (!ownFamily && MoveImage(source, target)) {
+        SynchronisePass();
+        return true;
+    }
+    platform::MessageBeep(MB_OK);
+    return false;
 }

@@ -31,6 +31,7 @@ public:
     static constexpr int kIconAngle = 9;
 
     static constexpr UINT kSynchroniseCommand = 4711;
+    static constexpr int kMaxNameLength = 20;
     static constexpr int kSynchroniseTimeoutMilliseconds = 1000;
 
     // The item's model or element, its icon and its name without the size text.
@@ -65,6 +66,24 @@ public:
     template <class T> static T* DataOf(const QTreeWidgetItem* item) {
         return reinterpret_cast<T*>(item->data(0, kRoleData).value<quintptr>());
     }
+
+    // The nearest ancestor (or the item itself) that is an experiment item; null when there is none.
+    static QTreeWidgetItem* GetExperimentItem(QTreeWidgetItem* item);
+
+    // The end of an in-place edit of the item's label: the text is checked (no file-name reserved
+    // characters, at most 20 characters, unique among the experiments' images) and given to the element
+    // or experiment; the tree never takes the typed text itself.
+    void EndLabelEdit(QTreeWidgetItem* item, const CString& typed);
+    // The text the edit box starts with: an image's bare name, else the whole label.
+    static CString EditTextOf(const QTreeWidgetItem* item);
+
+    // Drops the dragged item on the target: a beep for the item itself, its descendants and its parent,
+    // else the image moves there; a failed move beeps too. Whether a move was made.
+    bool DropItem(QTreeWidgetItem* source, QTreeWidgetItem* target);
+    // Moves the source's image into the target experiment under a name none of its images has.
+    bool MoveImage(QTreeWidgetItem* source, QTreeWidgetItem* target);
+    // The name, with "_1" appended as long as an image child of the experiment item has it.
+    static CString MakeMoveName(const QTreeWidgetItem& experimentItem, const CString& name);
 
 protected:
     bool event(QEvent* event) override;

@@ -1,0 +1,173 @@
+#include "workspace/documents/DocumentTreeCtrl.h"
+
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/tests/DocumentsTestSupport.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
+#include "platform/UiHooks.h"
+#include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/QtTestApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tree = CDocumentTreeCtrl;
+
+// The operator's actions in the tree on experiments of the real store; boxes and beeps are recorded.
+class DocumentTreeActionsTest : public documents_testing::DocumentsTest {
+protected:
+    void SetUp() override {
+        DocumentsTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        platform::GuiQueue::SetMain(m_queue);
+        m_previousBox = platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
+            boxes.push_back(request.text);
+            return IDOK;
+        });
+        m_previousSound = platform::SetSoundHandler([this](const platform::SoundRequest&) { ++beeps; });
+        first = &AddExperiment();
+        AddImage(*first, L"cell", {{NDKind::X, 32}, {NDKind::Y, 48}});
+        AddImage(*first, L"Stack", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 2}});
+        second = &AddExperiment();
+        AddImage(*second, L"cell", {{NDKind::X, 16}, {NDKind::Y, 16}});
+        AddImage(*second, L"cell_1", {{NDKind::X, 16}, {NDKind::Y, 16}});
+        m_tree = std::make_unique<Tree>();
+        EXPECT_TRUE(m_tree->Create(nullptr, QRect(0, 0, 260, 300), 1));
+        m_tree->expandAll();
+    }
+    void TearDown() override {
+        m_tree.reset();
+        platform::SetSoundHandler(m_previousSound);
+        platform::SetMessageBoxHandler(m_previousBox);
+        DocumentsTest::TearDown();
+        platform::GuiQueue::SetMain(nullptr);
+    }
+    QTreeWidgetItem* ImageItem(CModelExperiment& experiment, int index) const {
+        return m_tree->FindExperimentItem(&experiment)->child(index);
+    }
+    std::vector<std::wstring> ImageNames(CModelExperiment& experiment) const {
+        std::vector<std::wstring> names;
+        const CNDImageCollection& images = *experiment.GetImageCollection();
+        for (int32_t i = 0; i < images.GetCount(); ++i)
+            names.push_back(images.GetAt(i)->GetName().Str());
+        return names;
+    }
+    // The view commits an edit through its queue; the closed edit box goes away before the next opens.
+    static void CloseEditor() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Types the text into the item's edit box and confirms it with Enter.
+    void TypeName(QTreeWidgetItem* item, const QString& text) {
+        m_tree->setCurrentItem(item);
+        m_tree->editItem(item);
+        auto* editor = m_tree->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        CloseEditor();
+    }
+
+    std::shared_ptr<platform::GuiQueue> m_queue = std::make_shared<platform::GuiQueue>();
+    std::unique_ptr<Tree> m_tree;
+    CModelExperiment* first = nullptr;
+    CModelExperiment* second = nullptr;
+    std::vector<std::wstring> boxes;
+    int beeps = 0;
+
+private:
+    platform::MessageBoxHandler m_previousBox;
+    platform::SoundHandler m_previousSound;
+};
+
+const std::wstring kCharacterMessage =
+    L"A file name cannot contain any of the following characters: \n\n\\ / : * ? \" < > |";
+const std::wstring kLengthMessage = L"The length of a file name is restricted to 20 characters.\n";
+
+TEST_F(DocumentTreeActionsTest, RenamingAnImageChecksTheTypedName) {
+    QTreeWidgetItem* item = ImageItem(*first, 0);
+    // The edit box starts with the bare name, without the size.
+    m_tree->editItem(item);
+    ASSERT_NE(m_tree->viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(m_tree->viewport()->findChild<QLineEdit*>()->text(), QStringLiteral("cell"));
+    QTest::keyClick(m_tree->viewport()->findChild<QLineEdit*>(), Qt::Key_Escape);
+    CloseEditor();
+
+    struct Case {
+        QString typed;
+        std::wstring stored;
+        std::vector<std::wstring> messages;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Nucleus"), L"Nucleus", {}},
+        {QStringLiteral("abcdefghijklmnopqrstuvwxy"), L"abcdefghijklmnopqrst", {kLengthMessage}},
+        {QStringLiteral("what?"), L"abcdefghijklmnopqrst", {kCharacterMessage}},
+        {QStringLiteral("a/b"), L"abcdefghijklmnopqrst", {kCharacterMessage}},
+        {QStringLiteral("Stack"), L"abcdefghijklmnopqrst", {L"Name not unique ... skipped!"}},
+        {QString(), L"abcdefghijklmnopqrst", {}},
+    };
+    for (const Case& entry : cases) {
+        boxes.clear();
+        TypeName(item, entry.typed);
+        EXPECT_EQ(ImageNames(*first).front(), entry.stored) << entry.typed.toStdString();
+        EXPECT_EQ(Tree::NameOf(item).Str(), entry.stored) << entry.typed.toStdString();
+        EXPECT_EQ(item->text(0).toStdWString(), entry.stored + L" (1.5 KB)") << entry.typed.toStdString();
+        EXPECT_EQ(boxes, entry.messages) << entry.typed.toStdString();
+    }
+    EXPECT_TRUE(first->GetImageCollection()->GetAt(0)->IsModified());
+}
+
+TEST_F(DocumentTreeActionsTest, RenamingAnExperimentChangesOnlyTheFileNameOfItsPath) {
+    const std::filesystem::path folder = RealVessamoServiceTest::Root() / "Old";
+    first->SetPathName(CString((folder / "Old.xvk").wstring().c_str()), false);
+    first->SetName(L"Old.xvk");
+    QTreeWidgetItem* item = m_tree->FindExperimentItem(first);
+    TypeName(item, QStringLiteral("New"));
+    EXPECT_EQ(first->GetName().Str(), L"New.xvk");
+    EXPECT_EQ(first->GetPathName().Str(), (folder / "New.xvk").wstring());
+    EXPECT_TRUE(first->IsModified());
+    EXPECT_EQ(item->text(0).toStdWString(), L"New.xvk (3.5 KB)");
+}
+
+TEST_F(DocumentTreeActionsTest, DroppingOnTheImagesOwnFamilyBeepsAndMovesNothing) {
+    QTreeWidgetItem* cell = ImageItem(*first, 0);
+    for (QTreeWidgetItem* target : {cell, m_tree->FindExperimentItem(first)}) {
+        beeps = 0;
+        EXPECT_FALSE(m_tree->DropItem(cell, target));
+        EXPECT_EQ(beeps, 1);
+    }
+    // An image is no place to move to.
+    EXPECT_FALSE(m_tree->DropItem(cell, ImageItem(*second, 0)));
+    EXPECT_EQ(ImageNames(*first), (std::vector<std::wstring>{L"cell", L"Stack"}));
+}
+
+TEST_F(DocumentTreeActionsTest, AnImageMovedToAnExperimentHoldingItsNameGetsAFreeName) {
+    EXPECT_EQ(Tree::MakeMoveName(*m_tree->FindExperimentItem(second), L"cell").Str(), L"cell_1_1");
+    beeps = 0;
+    EXPECT_TRUE(m_tree->DropItem(ImageItem(*first, 0), m_tree->FindExperimentItem(second)));
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(ImageNames(*first), std::vector<std::wstring>{L"Stack"});
+    EXPECT_EQ(ImageNames(*second), (std::vector<std::wstring>{L"cell", L"cell_1", L"cell_1_1"}));
+    // The tree follows at once: the moved image under its new experiment, the sizes recomputed.
+    EXPECT_EQ(m_tree->FindExperimentItem(second)->childCount(), 3);
+    EXPECT_EQ(m_tree->FindExperimentItem(first)->text(0).toStdWString(), first->GetName().Str() + L" (2 KB)");
+
+    QDir().mkpath(WORKSPACE_DOCUMENTS_ARTIFACT_DIR);
+    EXPECT_TRUE(m_tree->grab().save(WORKSPACE_DOCUMENTS_ARTIFACT_DIR "/document-tree-moved.png"));
+}
+
+TEST_F(DocumentTreeActionsTest, CtrlClickOnASelectedItemUnselectsIt) {
+    const QRect first0 = m_tree->visualItemRect(ImageItem(*first, 0));
+    const QRect first1 = m_tree->visualItemRect(ImageItem(*first, 1));
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, {}, first0.center());
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::ControlModifier, first1.center());
+    EXPECT_EQ(m_tree->selectedItems().size(), 2);
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::ControlModifier, first0.center());
+    EXPECT_EQ(m_tree->selectedItems(), QList<QTreeWidgetItem*>{ImageItem(*first, 1)});
+}
+
+} // namespace
