@@ -19,6 +19,8 @@
 #include "platform/UiHooks.h"
 #include "workspace/core/MessageBox.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -70,6 +72,7 @@ bool SpansMore(const CImageAnalyser& analyser, uint32_t kind) {
 }
 
 constexpr UINT kNoticeStyle = 0x841;
+constexpr UINT kQuestionStyle = 0x884;
 constexpr wchar_t kReservedCharacters[] = L"\\/:*<>|?\"";
 
 // Starts the edit box with the item's bare name and hands the typed text to the tree, which decides
@@ -531,4 +534,114 @@ bool CDocumentTreeCtrl::DropItem(QTreeWidgetItem* source, QTreeWidgetItem* targe
     }
     platform::MessageBeep(MB_OK);
     return false;
+}
+
+std::vector<platform::MenuItem> CDocumentTreeCtrl::ContextMenuFor(QTreeWidgetItem* item) const {
+    using platform::MenuItem;
+    const MenuItem browse{kCommandBrowseImages, L"Browse Images"};
+    if (!item)
+        return {{kCommandHide, L"&Hide"}, {kCommandCloseAll, L"&CloseAll"}, {}, browse};
+    const int icon = IconOf(item);
+    if (IsExperimentIcon(icon) || (IsImageIcon(icon) && selectedItems().size() >= 2))
+        return {{kCommandDelete, L"Close"}, {}, browse};
+    if (!IsImageIcon(icon))
+        return {};
+    const bool canExport = DataOf<CNDAImage>(item) && DataOf<CNDAImage>(item)->AsMultiDimImage();
+    return {{kCommandActivate, L"&Activate"},
+            {kCommandNewWindow, L"&New Window"},
+            {},
+            {kCommandDelete, L"&Delete"},
+            {kCommandRename, L"&Rename"},
+            {kCommandExport, L"&Export", canExport ? 0u : platform::MF_GRAYED},
+            {},
+            browse,
+            {kCommandProperties, L"&Properties"}};
+}
+
+void CDocumentTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
+    QTreeWidgetItem* item = itemAt(event->pos());
+    if (item && !item->isSelected()) {
+        clearSelection();
+        setCurrentItem(item);
+    }
+    const std::vector<platform::MenuItem> menu = ContextMenuFor(item);
+    if (menu.empty())
+        return;
+    const QPoint screen = event->globalPos();
+    if (const UINT command = platform::TrackPopupMenu(menu, POINT{screen.x(), screen.y()}))
+        OnCommand(command);
+}
+
+void CDocumentTreeCtrl::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && state() != EditingState && !selectedItems().isEmpty()) {
+        DeleteSelection();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+bool CDocumentTreeCtrl::OnCommand(UINT command) {
+    QTreeWidgetItem* item = currentItem();
+    switch (command) {
+    case kCommandCloseAll:
+        CloseAll();
+        return true;
+    case kCommandDelete:
+        if (item && IconOf(item) != kIconFolder && item->data(0, kRoleData).value<quintptr>())
+            DeleteSelection();
+        return true;
+    case kCommandRename:
+        if (item && IsImageIcon(IconOf(item)))
+            editItem(item);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CDocumentTreeCtrl::CloseAll() {
+    CModelExperiments* experiments = OpenExperiments();
+    // A refused close would leave the count as it was: the loop ends there.
+    for (int32_t count = experiments ? experiments->GetChildCount() : 0; count > 0;) {
+        CModelExperiment* experiment = experiments->GetExperiment(count - 1);
+        if (!experiment || experiment->Close() != S_OK || experiments->GetChildCount() >= count)
+            break;
+        count = experiments->GetChildCount();
+    }
+    SynchronisePass();
+}
+
+void CDocumentTreeCtrl::DeleteSelection() {
+    QTreeWidgetItem* item = currentItem();
+    if (!item)
+        return;
+    if (IsExperimentIcon(IconOf(item))) {
+        if (auto* experiment = DataOf<CModelExperiment>(item); experiment && experiment->Close() == S_OK)
+            SynchronisePass();
+        return;
+    }
+    if (ShowMessageBox(L"Do you really want to delete this image(s) ?", nullptr, kQuestionStyle) !=
+        kMessageBoxFirstButton)
+        return;
+    QList<QTreeWidgetItem*> doomed = selectedItems();
+    if (!doomed.contains(item))
+        doomed = {item};
+    std::vector<QTreeWidgetItem*> touched;
+    for (QTreeWidgetItem* image : doomed) {
+        QTreeWidgetItem* experimentItem = GetExperimentItem(image);
+        auto* element = DataOf<CNDAImage>(image);
+        if (!experimentItem || experimentItem == image || !element)
+            continue;
+        auto* experiment = DataOf<CModelExperiment>(experimentItem);
+        // The item goes with its element, so that no item keeps a destroyed one.
+        if (!experiment || !experiment->RemoveImage(element, false))
+            continue;
+        delete image;
+        if (std::find(touched.begin(), touched.end(), experimentItem) == touched.end())
+            touched.push_back(experimentItem);
+    }
+    for (QTreeWidgetItem* experimentItem : touched) {
+        DataOf<CModelExperiment>(experimentItem)->UpdateParentGUI();
+        UpdateSize(*experimentItem);
+    }
 }

@@ -8,6 +8,8 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
+#include "platform/DialogHook.h"
+
 #include <QTreeWidget>
 #include <cstdint>
 #include <mutex>
@@ -67,6 +69,21 @@ public:
         return reinterpret_cast<T*>(item->data(0, kRoleData).value<quintptr>());
     }
 
+    // The commands of the context menus.
+    static constexpr UINT kCommandClose = 37081, kCommandDelete = 37082, kCommandCloseAll = 37083,
+                          kCommandHide = 37085, kCommandNewWindow = 37086, kCommandActivate = 37087,
+                          kCommandProperties = 37088, kCommandExport = 37096, kCommandRename = 37124,
+                          kCommandBrowseImages = 37125;
+    // The menu for the item (null for empty space): one image, an experiment or several items, or the
+    // tree as a whole; empty for the root and collections.
+    std::vector<platform::MenuItem> ContextMenuFor(QTreeWidgetItem* item) const;
+    // Runs a command of the menus on the current item; false for one the tree does not handle.
+    bool OnCommand(UINT command);
+    // Asks, then removes the selected images from their experiments; on an experiment closes it.
+    void DeleteSelection();
+    // Closes the experiments one after the other; stops when one refuses.
+    void CloseAll();
+
     // The nearest ancestor (or the item itself) that is an experiment item; null when there is none.
     static QTreeWidgetItem* GetExperimentItem(QTreeWidgetItem* item);
 
@@ -87,6 +104,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SubscribeMessages(bool subscribe, bool withUpdates);

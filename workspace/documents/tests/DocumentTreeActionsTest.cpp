@@ -3,11 +3,14 @@
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
+#include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
+#include "workspace/core/MessageBox.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/QtTestApp.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -26,7 +29,13 @@ protected:
         platform::GuiQueue::SetMain(m_queue);
         m_previousBox = platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
             boxes.push_back(request.text);
-            return IDOK;
+            return answer;
+        });
+        m_previousDialog = platform::SetDialogHandler([this](const platform::DialogRequest& request) {
+            menus.push_back(request.menu);
+            platform::DialogAnswer chosen;
+            chosen.command = menuCommand;
+            return chosen;
         });
         m_previousSound = platform::SetSoundHandler([this](const platform::SoundRequest&) { ++beeps; });
         first = &AddExperiment();
@@ -42,6 +51,7 @@ protected:
     void TearDown() override {
         m_tree.reset();
         platform::SetSoundHandler(m_previousSound);
+        platform::SetDialogHandler(m_previousDialog);
         platform::SetMessageBoxHandler(m_previousBox);
         DocumentsTest::TearDown();
         platform::GuiQueue::SetMain(nullptr);
@@ -78,8 +88,12 @@ protected:
     CModelExperiment* second = nullptr;
     std::vector<std::wstring> boxes;
     int beeps = 0;
+    int answer = IDOK;
+    std::vector<std::vector<platform::MenuItem>> menus;
+    UINT menuCommand = 0;
 
 private:
+    platform::DialogHandler m_previousDialog;
     platform::MessageBoxHandler m_previousBox;
     platform::SoundHandler m_previousSound;
 };
@@ -168,6 +182,56 @@ TEST_F(DocumentTreeActionsTest, CtrlClickOnASelectedItemUnselectsIt) {
     EXPECT_EQ(m_tree->selectedItems().size(), 2);
     QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::ControlModifier, first0.center());
     EXPECT_EQ(m_tree->selectedItems(), QList<QTreeWidgetItem*>{ImageItem(*first, 1)});
+}
+
+std::vector<UINT> Commands(const std::vector<platform::MenuItem>& menu) {
+    std::vector<UINT> commands;
+    for (const platform::MenuItem& entry : menu)
+        if (entry.command)
+            commands.push_back(entry.command);
+    return commands;
+}
+
+TEST_F(DocumentTreeActionsTest, TheRightButtonOpensTheMenuOfTheItemUnderIt) {
+    const auto rightClick = [this](QTreeWidgetItem* item) {
+        const QPoint at = item ? m_tree->visualItemRect(item).center() : QPoint(200, 280);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_tree->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(m_tree->viewport(), &event);
+    };
+    rightClick(ImageItem(*first, 0));
+    rightClick(m_tree->FindExperimentItem(first));
+    rightClick(nullptr);
+    rightClick(m_tree->Root());
+    ASSERT_EQ(menus.size(), 3u) << "the root opens no menu";
+    EXPECT_EQ(Commands(menus[0]), (std::vector<UINT>{Tree::kCommandActivate, Tree::kCommandNewWindow,
+                                                     Tree::kCommandDelete, Tree::kCommandRename,
+                                                     Tree::kCommandExport, Tree::kCommandBrowseImages,
+                                                     Tree::kCommandProperties}));
+    EXPECT_EQ(Commands(menus[1]), (std::vector<UINT>{Tree::kCommandDelete, Tree::kCommandBrowseImages}));
+    EXPECT_EQ(Commands(menus[2]),
+              (std::vector<UINT>{Tree::kCommandHide, Tree::kCommandCloseAll, Tree::kCommandBrowseImages}));
+
+    // "&Delete" chosen from an image's menu asks and, answered "No", keeps the image.
+    menus.clear();
+    menuCommand = Tree::kCommandDelete;
+    answer = kMessageBoxSecondButton;
+    rightClick(ImageItem(*first, 1));
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"Do you really want to delete this image(s) ?"});
+    EXPECT_EQ(ImageNames(*first), (std::vector<std::wstring>{L"cell", L"Stack"}));
+}
+
+TEST_F(DocumentTreeActionsTest, DeletingRemovesTheSelectedImagesAfterAYes) {
+    answer = kMessageBoxFirstButton;
+    // Two images of different experiments, selected together; the Delete key acts on both.
+    m_tree->setCurrentItem(ImageItem(*first, 0));
+    ImageItem(*second, 1)->setSelected(true);
+    QTest::keyClick(m_tree.get(), Qt::Key_Delete);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(ImageNames(*first), std::vector<std::wstring>{L"Stack"});
+    EXPECT_EQ(ImageNames(*second), std::vector<std::wstring>{L"cell"});
+    EXPECT_EQ(m_tree->FindExperimentItem(first)->childCount(), 1);
+    EXPECT_EQ(m_tree->FindExperimentItem(second)->childCount(), 1);
+    EXPECT_EQ(m_tree->FindExperimentItem(first)->text(0).toStdWString(), first->GetName().Str() + L" (2 KB)");
 }
 
 } // namespace
