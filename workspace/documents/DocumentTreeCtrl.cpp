@@ -5,6 +5,8 @@
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
+#include "commands/core/ErrorBox.h"
+#include "dialogs/DlgAVIFrameRate.h"
 #include "foundation/Path.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDImageCollection.h"
@@ -546,7 +548,7 @@ std::vector<platform::MenuItem> CDocumentTreeCtrl::ContextMenuFor(QTreeWidgetIte
         return {{kCommandDelete, L"Close"}, {}, browse};
     if (!IsImageIcon(icon))
         return {};
-    const bool canExport = DataOf<CNDAImage>(item) && DataOf<CNDAImage>(item)->AsMultiDimImage();
+    const bool canExport = GetExportFormats(DataOf<CNDAImage>(item)) != 0;
     return {{kCommandActivate, L"&Activate"},
             {kCommandNewWindow, L"&New Window"},
             {},
@@ -589,6 +591,9 @@ bool CDocumentTreeCtrl::OnCommand(UINT command) {
     case kCommandDelete:
         if (item && IconOf(item) != kIconFolder && item->data(0, kRoleData).value<quintptr>())
             DeleteSelection();
+        return true;
+    case kCommandExport:
+        ExportImage();
         return true;
     case kCommandRename:
         if (item && IsImageIcon(IconOf(item)))
@@ -643,5 +648,71 @@ void CDocumentTreeCtrl::DeleteSelection() {
     for (QTreeWidgetItem* experimentItem : touched) {
         DataOf<CModelExperiment>(experimentItem)->UpdateParentGUI();
         UpdateSize(*experimentItem);
+    }
+}
+
+DWORD CDocumentTreeCtrl::GetExportFormats(CNDAImage* element) {
+    CNDMultiDimImage* image = CLValidObject<0>::IsValid(element) ? element->AsMultiDimImage() : nullptr;
+    if (!image)
+        return 0;
+    const CImageAnalyser analyser(image);
+    if (!analyser.IsValidObject())
+        return 0;
+    const bool sequence = SpansMore(analyser, NDKind::T) || SpansMore(analyser, NDKind::Z);
+    return kExportTiff | (sequence ? kExportAvi : 0);
+}
+
+bool CDocumentTreeCtrl::CanExport() const {
+    QTreeWidgetItem* item = currentItem();
+    return item && IsImageIcon(IconOf(item)) && GetExperimentItem(item) &&
+           GetExportFormats(DataOf<CNDAImage>(item)) != 0;
+}
+
+void CDocumentTreeCtrl::ExportImage() {
+    if (!CanExport())
+        return;
+    QTreeWidgetItem* item = currentItem();
+    auto* experiment = DataOf<CModelExperiment>(GetExperimentItem(item));
+    CNDMultiDimImage* image = DataOf<CNDAImage>(item)->AsMultiDimImage();
+    const DWORD formats = GetExportFormats(DataOf<CNDAImage>(item));
+    std::vector<std::wstring> extensions;
+    platform::FileDialogOptions options;
+    options.open = false;
+    options.title = L"Save As";
+    options.overwritePrompt = true;
+    options.pathMustExist = true;
+    if (formats & kExportTiff) {
+        options.filter += L"Export-Volume-Tiff (*.tif)|*.tif|";
+        extensions.push_back(L".tif");
+    }
+    if (formats & kExportAvi) {
+        options.filter += L"Export-Animation-Avi (*.avi)|*.avi|";
+        extensions.push_back(L".avi");
+    }
+    options.filter += L"|";
+    options.defaultExtension = extensions.front().substr(1);
+    std::wstring path;
+    int filterIndex = 1;
+    if (platform::DoFileDialog(options, path, &filterIndex) != IDOK || path.empty())
+        return;
+    CString name(path.c_str());
+    const CString chosen(extensions[size_t(std::clamp<int>(filterIndex, 1, int(extensions.size())) - 1)].c_str());
+    if (CLPath::GetExtension(name).IsEmpty())
+        name += chosen;
+    int frameRate = 0;
+    if (name.Right(4).CompareNoCase(L".avi") == 0) {
+        CDialog_AVIFrameRate dialog(this);
+        if (dialog.DoModal() != IDOK)
+            return;
+        frameRate = CDialog_AVIFrameRate::GetFrameRate();
+    }
+    const CNDImageDescription* description = image->GetDescription();
+    if (description && description->GetDataSize() > kLargeExportBytes)
+        ShowMessageBox(L"You are exporting more than 100MB.\nThis can take a long time.\n\nPlease Wait !", nullptr,
+                       kNoticeStyle);
+    try {
+        experiment->Export(*image, name, frameRate);
+    } catch (CLErrorPtr& error) {
+        ShowErrorBox(error);
     }
 }

@@ -81,6 +81,16 @@ public:
     bool OnCommand(UINT command);
     // Asks, then removes the selected images from their experiments; on an experiment closes it.
     void DeleteSelection();
+    // Bit 0 a TIFF volume, bit 2 an AVI animation: every image exports as a volume, one with more than
+    // one plane in time or depth also as an animation.
+    static constexpr DWORD kExportTiff = 0x1, kExportAvi = 0x4;
+    static DWORD GetExportFormats(CNDAImage* element);
+    bool CanExport() const;
+    // Asks for the file (and for an animation its frame rate) and writes the current image there.
+    void ExportImage();
+    // Exports of more bytes than this are announced as slow.
+    static constexpr uint64_t kLargeExportBytes = 104857600;
+
     // Closes the experiments one after the other; stops when one refuses.
     void CloseAll();
 

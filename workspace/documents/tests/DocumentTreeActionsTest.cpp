@@ -3,6 +3,7 @@
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
+#include "dialogs/DlgAVIFrameRate.h"
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
 #include "workspace/core/MessageBox.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,9 +34,18 @@ protected:
             return answer;
         });
         m_previousDialog = platform::SetDialogHandler([this](const platform::DialogRequest& request) {
-            menus.push_back(request.menu);
             platform::DialogAnswer chosen;
-            chosen.command = menuCommand;
+            if (request.kind == platform::DialogRequest::Kind::SaveFile) {
+                fileDialogs.push_back(request);
+                chosen.result = IDOK;
+                chosen.path = savePath;
+                chosen.filterIndex = saveFilter;
+            } else if (request.kind == platform::DialogRequest::Kind::PopupMenu) {
+                menus.push_back(request.menu);
+                chosen.command = menuCommand;
+            } else {
+                otherDialogs.push_back(request.id);
+            }
             return chosen;
         });
         m_previousSound = platform::SetSoundHandler([this](const platform::SoundRequest&) { ++beeps; });
@@ -91,6 +102,10 @@ protected:
     int answer = IDOK;
     std::vector<std::vector<platform::MenuItem>> menus;
     UINT menuCommand = 0;
+    std::vector<platform::DialogRequest> fileDialogs;
+    std::vector<UINT> otherDialogs;
+    std::wstring savePath;
+    int saveFilter = 1;
 
 private:
     platform::DialogHandler m_previousDialog;
@@ -232,6 +247,40 @@ TEST_F(DocumentTreeActionsTest, DeletingRemovesTheSelectedImagesAfterAYes) {
     EXPECT_EQ(m_tree->FindExperimentItem(first)->childCount(), 1);
     EXPECT_EQ(m_tree->FindExperimentItem(second)->childCount(), 1);
     EXPECT_EQ(m_tree->FindExperimentItem(first)->text(0).toStdWString(), first->GetName().Str() + L" (2 KB)");
+}
+
+TEST_F(DocumentTreeActionsTest, ExportWritesTheImageToTheChosenFile) {
+    EXPECT_EQ(Tree::GetExportFormats(first->GetImageCollection()->GetAt(0)), Tree::kExportTiff);
+    EXPECT_EQ(Tree::GetExportFormats(first->GetImageCollection()->GetAt(1)), Tree::kExportTiff | Tree::kExportAvi);
+    EXPECT_EQ(Tree::GetExportFormats(nullptr), 0u);
+
+    // A name without extension gets the chosen filter's.
+    AddImage(*first, L"Volume", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Channel, 1}, {NDKind::Z, 3}});
+    m_tree->Synchronise();
+    const std::filesystem::path volume = RealVessamoServiceTest::Root() / "volume";
+    savePath = volume.wstring();
+    m_tree->setCurrentItem(ImageItem(*first, 2));
+    EXPECT_TRUE(m_tree->CanExport());
+    EXPECT_TRUE(m_tree->OnCommand(Tree::kCommandExport));
+    ASSERT_EQ(fileDialogs.size(), 1u);
+    EXPECT_EQ(fileDialogs[0].filters.size(), 2u);
+    EXPECT_TRUE(fileDialogs[0].overwritePrompt);
+    EXPECT_TRUE(boxes.empty()) << "768 bytes are no large export";
+    EXPECT_GT(std::filesystem::file_size(volume.wstring() + L".tif"), 768u);
+
+    // The writer's refusal reaches the operator as its message.
+    m_tree->setCurrentItem(ImageItem(*first, 1));
+    m_tree->ExportImage();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(L"Export image failed"), std::wstring::npos);
+
+    // An animation asks for its frame rate; cancelled there, nothing is written.
+    const std::filesystem::path movie = RealVessamoServiceTest::Root() / "movie.avi";
+    savePath = movie.wstring();
+    saveFilter = 2;
+    m_tree->ExportImage();
+    EXPECT_EQ(otherDialogs, std::vector<UINT>{CDialog_AVIFrameRate::kId});
+    EXPECT_FALSE(std::filesystem::exists(movie));
 }
 
 } // namespace
