@@ -21,8 +21,11 @@
 #include "platform/UiHooks.h"
 #include "workspace/core/MessageBox.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -175,6 +178,9 @@ CDocumentTreeCtrl::CDocumentTreeCtrl() {
     font.setWeight(QFont::Weight(600));
     setFont(font);
     setItemDelegate(new LabelEditDelegate(*this));
+    m_dragTimer.setInterval(kDragTimerMilliseconds);
+    m_dragTimer.setProperty("timerId", kDragTimerId);
+    connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTimer(); });
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     // A Ctrl+click adds an item to the selection or takes it out.
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -715,4 +721,89 @@ void CDocumentTreeCtrl::ExportImage() {
     } catch (CLErrorPtr& error) {
         ShowErrorBox(error);
     }
+}
+
+void CDocumentTreeCtrl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = itemAt(event->position().toPoint());
+        m_pressedAt = event->position().toPoint();
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CDocumentTreeCtrl::mouseMoveEvent(QMouseEvent* event) {
+    m_cursor = event->position().toPoint();
+    if (!m_dragging && (event->buttons() & Qt::LeftButton) && m_pressed &&
+        (m_cursor - m_pressedAt).manhattanLength() >= QApplication::startDragDistance())
+        BeginDrag(std::exchange(m_pressed, nullptr));
+    if (!m_dragging) {
+        QTreeWidget::mouseMoveEvent(event);
+        return;
+    }
+    SetDropTarget(itemAt(m_cursor));
+}
+
+void CDocumentTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
+    m_pressed = nullptr;
+    if (!m_dragging || event->button() != Qt::LeftButton) {
+        QTreeWidget::mouseReleaseEvent(event);
+        return;
+    }
+    QTreeWidgetItem* source = m_dragSource;
+    QTreeWidgetItem* target = itemAt(event->position().toPoint());
+    EndDrag();
+    try {
+        DropItem(source, target);
+    } catch (CLErrorPtr& error) {
+        ShowErrorBox(error);
+    } catch (...) {
+        ShowMessageBox(L"Unknown transfer error!\n", nullptr, kNoticeStyle);
+    }
+}
+
+bool CDocumentTreeCtrl::BeginDrag(QTreeWidgetItem* item) {
+    if (!item || IsExperimentIcon(IconOf(item)) || IconOf(item) == kIconFolder)
+        return false;
+    m_dragging = true;
+    m_dragSource = item;
+    m_dropTarget = nullptr;
+    m_scrollTicks = 0;
+    viewport()->grabMouse();
+    m_dragTimer.start();
+    return true;
+}
+
+void CDocumentTreeCtrl::SetDropTarget(QTreeWidgetItem* item) {
+    if (item == m_dropTarget)
+        return;
+    if (m_dropTarget)
+        m_dropTarget->setData(0, Qt::BackgroundRole, QVariant());
+    m_dropTarget = item;
+    if (m_dropTarget)
+        m_dropTarget->setData(0, Qt::BackgroundRole, palette().brush(QPalette::Highlight));
+}
+
+void CDocumentTreeCtrl::EndDrag() {
+    SetDropTarget(nullptr);
+    viewport()->releaseMouse();
+    m_dragTimer.stop();
+    m_dragging = false;
+    m_dragSource = nullptr;
+    m_scrollTicks = 0;
+}
+
+void CDocumentTreeCtrl::OnDragTimer() {
+    const int top = 0;
+    const int bottom = viewport()->height();
+    if (!m_dragging || (m_cursor.y() >= top && m_cursor.y() <= bottom))
+        return;
+    // The zone is one line high: within it the tree scrolls slowly, beyond it on every tick.
+    const int zone = std::max(1, sizeHintForRow(0));
+    const bool below = m_cursor.y() > bottom;
+    const bool far = below ? m_cursor.y() > bottom + zone : m_cursor.y() < top - zone;
+    if (far || ++m_scrollTicks % 3 == 0) {
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(bar->value() + (below ? 1 : -1) * bar->singleStep());
+    }
+    SetDropTarget(below ? itemAt(QPoint(1, bottom - 1)) : itemAt(QPoint(1, top)));
 }

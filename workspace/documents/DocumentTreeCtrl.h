@@ -10,6 +10,7 @@
 
 #include "platform/DialogHook.h"
 
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdint>
 #include <mutex>
@@ -112,10 +113,22 @@ public:
     // The name, with "_1" appended as long as an image child of the experiment item has it.
     static CString MakeMoveName(const QTreeWidgetItem& experimentItem, const CString& name);
 
+    // Dragging an image with the left button: the item under the cursor is the drop target; above or
+    // below the tree the timer scrolls it, a line every third tick near it and every tick farther off.
+    static constexpr int kDragTimerId = 1;
+    static constexpr int kDragTimerMilliseconds = 75;
+    bool IsDragging() const { return m_dragging; }
+    QTreeWidgetItem* DropTarget() const { return m_dropTarget; }
+    QTimer& DragTimer() { return m_dragTimer; }
+    void OnDragTimer();
+
 protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void SubscribeMessages(bool subscribe, bool withUpdates);
@@ -130,5 +143,17 @@ private:
     // True when it deleted an item.
     bool RemoveOneStaleItem();
 
+    bool BeginDrag(QTreeWidgetItem* item);
+    void SetDropTarget(QTreeWidgetItem* item);
+    void EndDrag();
+
     static bool s_suspended;
+    QTreeWidgetItem* m_pressed = nullptr;
+    QPoint m_pressedAt;
+    QPoint m_cursor;
+    QTreeWidgetItem* m_dragSource = nullptr;
+    QTreeWidgetItem* m_dropTarget = nullptr;
+    bool m_dragging = false;
+    int m_scrollTicks = 0;
+    QTimer m_dragTimer;
 };

@@ -14,6 +14,8 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -281,6 +283,63 @@ TEST_F(DocumentTreeActionsTest, ExportWritesTheImageToTheChosenFile) {
     m_tree->ExportImage();
     EXPECT_EQ(otherDialogs, std::vector<UINT>{CDialog_AVIFrameRate::kId});
     EXPECT_FALSE(std::filesystem::exists(movie));
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held, {});
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST_F(DocumentTreeActionsTest, DraggingAnImageOntoAnotherExperimentMovesIt) {
+    QWidget* viewport = m_tree->viewport();
+    const QPoint from = m_tree->visualItemRect(ImageItem(*first, 1)).center();
+    const QPoint onto = m_tree->visualItemRect(m_tree->FindExperimentItem(second)).center();
+    SendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseMove, onto, Qt::LeftButton);
+    ASSERT_TRUE(m_tree->IsDragging());
+    EXPECT_TRUE(m_tree->DragTimer().isActive());
+    EXPECT_EQ(m_tree->DragTimer().interval(), Tree::kDragTimerMilliseconds);
+    EXPECT_EQ(m_tree->DropTarget(), m_tree->FindExperimentItem(second));
+    SendMouse(viewport, QEvent::MouseButtonRelease, onto, Qt::NoButton);
+    EXPECT_FALSE(m_tree->IsDragging());
+    EXPECT_FALSE(m_tree->DragTimer().isActive());
+    EXPECT_EQ(ImageNames(*second), (std::vector<std::wstring>{L"cell", L"cell_1", L"Stack"}));
+
+    // An experiment is not dragged.
+    const QPoint experiment = m_tree->visualItemRect(m_tree->FindExperimentItem(first)).center();
+    SendMouse(viewport, QEvent::MouseButtonPress, experiment, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseMove, onto, Qt::LeftButton);
+    EXPECT_FALSE(m_tree->IsDragging());
+    SendMouse(viewport, QEvent::MouseButtonRelease, onto, Qt::NoButton);
+}
+
+TEST_F(DocumentTreeActionsTest, TheDragTimerScrollsSlowlyNearTheEdgeAndFastFartherOff) {
+    for (int i = 0; i < 30; ++i)
+        AddImage(*second, (L"more" + std::to_wstring(i)).c_str(), {{NDKind::X, 4}, {NDKind::Y, 4}});
+    m_tree->Synchronise();
+    m_tree->expandAll();
+    m_tree->resize(260, 120);
+    QWidget* viewport = m_tree->viewport();
+    const int line = m_tree->visualItemRect(ImageItem(*first, 0)).height();
+    const QPoint from = m_tree->visualItemRect(ImageItem(*first, 0)).center();
+    SendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    const int bottom = viewport->height();
+    QScrollBar* bar = m_tree->verticalScrollBar();
+    const auto scrolledAfter = [&](int y, int ticks) {
+        SendMouse(viewport, QEvent::MouseMove, QPoint(from.x(), y), Qt::LeftButton);
+        const int before = bar->value();
+        for (int i = 0; i < ticks; ++i)
+            m_tree->OnDragTimer();
+        return bar->value() - before;
+    };
+    EXPECT_EQ(scrolledAfter(bottom / 2, 3), 0) << "inside the tree nothing scrolls";
+    ASSERT_TRUE(m_tree->IsDragging());
+    EXPECT_EQ(scrolledAfter(bottom + line / 2, 3), bar->singleStep()) << "near below: every third tick";
+    EXPECT_EQ(scrolledAfter(bottom + 3 * line, 3), 3 * bar->singleStep()) << "far below: every tick";
+    EXPECT_EQ(m_tree->DropTarget(), m_tree->itemAt(QPoint(1, bottom - 1)));
+    EXPECT_EQ(scrolledAfter(-3 * line, 2), -2 * bar->singleStep()) << "far above";
+    SendMouse(viewport, QEvent::MouseButtonRelease, QPoint(from.x(), -3 * line), Qt::NoButton);
+    EXPECT_FALSE(m_tree->IsDragging());
 }
 
 } // namespace
