@@ -5,6 +5,8 @@
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
+#include "commands/cmd/FileCommands.h"
+#include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
 #include "dialogs/DlgAVIFrameRate.h"
 #include "foundation/Path.h"
@@ -591,6 +593,9 @@ void CDocumentTreeCtrl::keyPressEvent(QKeyEvent* event) {
 bool CDocumentTreeCtrl::OnCommand(UINT command) {
     QTreeWidgetItem* item = currentItem();
     switch (command) {
+    case kCommandClose:
+        CloseActiveExperiment();
+        return true;
     case kCommandCloseAll:
         CloseAll();
         return true;
@@ -610,16 +615,23 @@ bool CDocumentTreeCtrl::OnCommand(UINT command) {
     }
 }
 
+void CDocumentTreeCtrl::CloseActiveExperiment() {
+    try {
+        CCommandLogic::GetInstance()->ExecuteAndRelease(new CCmdFileClose());
+    } catch (CLErrorPtr& error) {
+        ShowErrorBox(error);
+    }
+    SynchronisePass();
+}
+
 void CDocumentTreeCtrl::CloseAll() {
     CModelExperiments* experiments = OpenExperiments();
-    // A refused close would leave the count as it was: the loop ends there.
     for (int32_t count = experiments ? experiments->GetChildCount() : 0; count > 0;) {
-        CModelExperiment* experiment = experiments->GetExperiment(count - 1);
-        if (!experiment || experiment->Close() != S_OK || experiments->GetChildCount() >= count)
+        CloseActiveExperiment();
+        if (experiments->GetChildCount() >= count)
             break;
         count = experiments->GetChildCount();
     }
-    SynchronisePass();
 }
 
 void CDocumentTreeCtrl::DeleteSelection() {
@@ -627,8 +639,8 @@ void CDocumentTreeCtrl::DeleteSelection() {
     if (!item)
         return;
     if (IsExperimentIcon(IconOf(item))) {
-        if (auto* experiment = DataOf<CModelExperiment>(item); experiment && experiment->Close() == S_OK)
-            SynchronisePass();
+        if (auto* experiment = DataOf<CModelExperiment>(item); experiment && experiment->Activate() == S_OK)
+            CloseActiveExperiment();
         return;
     }
     if (ShowMessageBox(L"Do you really want to delete this image(s) ?", nullptr, kQuestionStyle) !=

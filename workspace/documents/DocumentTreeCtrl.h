@@ -92,7 +92,9 @@ public:
     // Exports of more bytes than this are announced as slow.
     static constexpr uint64_t kLargeExportBytes = 104857600;
 
-    // Closes the experiments one after the other; stops when one refuses.
+    // Closes the active experiment through the program's close command.
+    void CloseActiveExperiment();
+    // Closes the active experiment as long as experiments remain; stops when a close closes nothing.
     void CloseAll();
 
     // The nearest ancestor (or the item itself) that is an experiment item; null when there is none.

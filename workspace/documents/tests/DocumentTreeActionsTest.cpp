@@ -342,4 +342,17 @@ TEST_F(DocumentTreeActionsTest, TheDragTimerScrollsSlowlyNearTheEdgeAndFastFarth
     EXPECT_FALSE(m_tree->IsDragging());
 }
 
+TEST_F(DocumentTreeActionsTest, CloseOnAnExperimentAndCloseAllCloseThroughTheCloseCommand) {
+    m_tree->setCurrentItem(m_tree->FindExperimentItem(second));
+    EXPECT_TRUE(m_tree->OnCommand(Tree::kCommandDelete));
+    EXPECT_EQ(m_tree->FindExperimentItem(second), nullptr);
+    EXPECT_NE(m_tree->FindExperimentItem(first), nullptr);
+    AddExperiment();
+    m_tree->Synchronise();
+    EXPECT_TRUE(m_tree->OnCommand(Tree::kCommandCloseAll));
+    EXPECT_EQ(m_tree->Root()->childCount(), 0);
+    // With nothing left the loop has nothing to do.
+    EXPECT_TRUE(m_tree->OnCommand(Tree::kCommandCloseAll));
+}
+
 } // namespace
