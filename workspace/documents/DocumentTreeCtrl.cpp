@@ -2,6 +2,7 @@
 
 #include "automation/ModelApplication.h"
 #include "automation/core/ModelMessages.h"
+#include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
@@ -183,6 +184,7 @@ CDocumentTreeCtrl::CDocumentTreeCtrl() {
     m_dragTimer.setInterval(kDragTimerMilliseconds);
     m_dragTimer.setProperty("timerId", kDragTimerId);
     connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTimer(); });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ShowImage(item); });
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     // A Ctrl+click adds an item to the selection or takes it out.
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -603,6 +605,9 @@ bool CDocumentTreeCtrl::OnCommand(UINT command) {
         if (item && IconOf(item) != kIconFolder && item->data(0, kRoleData).value<quintptr>())
             DeleteSelection();
         return true;
+    case kCommandActivate:
+        ShowImage(item);
+        return true;
     case kCommandExport:
         ExportImage();
         return true;
@@ -818,4 +823,15 @@ void CDocumentTreeCtrl::OnDragTimer() {
         bar->setValue(bar->value() + (below ? 1 : -1) * bar->singleStep());
     }
     SetDropTarget(below ? itemAt(QPoint(1, bottom - 1)) : itemAt(QPoint(1, top)));
+}
+
+bool CDocumentTreeCtrl::ShowImage(QTreeWidgetItem* item) {
+    QTreeWidgetItem* experimentItem = GetExperimentItem(item);
+    if (!item || !IsImageIcon(IconOf(item)) || !experimentItem || !DataOf<CNDAImage>(item))
+        return false;
+    auto* windows = dynamic_cast<CModelViewsFace*>(DataOf<CModelExperiment>(experimentItem)->GetWindows());
+    if (!windows)
+        return false;
+    windows->ShowImage(DataOf<CNDAImage>(item));
+    return true;
 }

@@ -80,6 +80,8 @@ public:
     std::vector<platform::MenuItem> ContextMenuFor(QTreeWidgetItem* item) const;
     // Runs a command of the menus on the current item; false for one the tree does not handle.
     bool OnCommand(UINT command);
+    // Shows the item's image in a window of its experiment; false when the item is no image there.
+    bool ShowImage(QTreeWidgetItem* item);
     // Asks, then removes the selected images from their experiments; on an experiment closes it.
     void DeleteSelection();
     // Bit 0 a TIFF volume, bit 2 an AVI animation: every image exports as a volume, one with more than

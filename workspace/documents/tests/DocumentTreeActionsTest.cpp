@@ -1,6 +1,8 @@
 #include "workspace/documents/DocumentTreeCtrl.h"
 
 #include "automation/documents/ModelExperiment.h"
+#include "automation/windows/ModelImageViewer.h"
+#include "automation/windows/ModelViews.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "dialogs/DlgAVIFrameRate.h"
@@ -114,6 +116,11 @@ private:
     platform::MessageBoxHandler m_previousBox;
     platform::SoundHandler m_previousSound;
 };
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held, {});
+    QCoreApplication::sendEvent(widget, &event);
+}
 
 const std::wstring kCharacterMessage =
     L"A file name cannot contain any of the following characters: \n\n\\ / : * ? \" < > |";
@@ -285,11 +292,6 @@ TEST_F(DocumentTreeActionsTest, ExportWritesTheImageToTheChosenFile) {
     EXPECT_FALSE(std::filesystem::exists(movie));
 }
 
-void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held, {});
-    QCoreApplication::sendEvent(widget, &event);
-}
-
 TEST_F(DocumentTreeActionsTest, DraggingAnImageOntoAnotherExperimentMovesIt) {
     QWidget* viewport = m_tree->viewport();
     const QPoint from = m_tree->visualItemRect(ImageItem(*first, 1)).center();
@@ -353,6 +355,20 @@ TEST_F(DocumentTreeActionsTest, CloseOnAnExperimentAndCloseAllCloseThroughTheClo
     EXPECT_EQ(m_tree->Root()->childCount(), 0);
     // With nothing left the loop has nothing to do.
     EXPECT_TRUE(m_tree->OnCommand(Tree::kCommandCloseAll));
+}
+
+TEST_F(DocumentTreeActionsTest, ActivateAndADoubleClickShowTheImageInItsExperimentsWindow) {
+    CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(first->GetWindows())->GetWindow(0);
+    viewer.SelectImage(L"cell");
+    m_tree->setCurrentItem(ImageItem(*first, 1));
+    EXPECT_TRUE(m_tree->OnCommand(Tree::kCommandActivate));
+    EXPECT_EQ(viewer.GetShownImage()->GetName(), CString(L"Stack"));
+
+    const QPoint at = m_tree->visualItemRect(ImageItem(*first, 0)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick})
+        SendMouse(m_tree->viewport(), type, at, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton);
+    EXPECT_EQ(viewer.GetShownImage()->GetName(), CString(L"cell"));
+    EXPECT_FALSE(m_tree->ShowImage(m_tree->FindExperimentItem(first)));
 }
 
 } // namespace
