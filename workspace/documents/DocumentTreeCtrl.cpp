@@ -27,9 +27,9 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QLineEdit>
 #include <QStyledItemDelegate>
 
 #include <array>
@@ -182,7 +182,6 @@ CDocumentTreeCtrl::CDocumentTreeCtrl() {
     setFont(font);
     setItemDelegate(new LabelEditDelegate(*this));
     m_dragTimer.setInterval(kDragTimerMilliseconds);
-    m_dragTimer.setProperty("timerId", kDragTimerId);
     connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTimer(); });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ShowImage(item); });
     setEditTriggers(QAbstractItemView::EditKeyPressed);
@@ -255,6 +254,7 @@ QTreeWidgetItem* CDocumentTreeCtrl::FindExperimentItem(const CModelExperiment* e
 }
 
 void CDocumentTreeCtrl::Rebuild() {
+    ForgetPressedItems();
     setUpdatesEnabled(false);
     clear();
     auto* root = new QTreeWidgetItem(this);
@@ -318,6 +318,7 @@ void CDocumentTreeCtrl::Synchronise() {
 }
 
 void CDocumentTreeCtrl::SynchronisePass() {
+    ForgetPressedItems();
     if (!Root())
         Rebuild();
     if (!IsApplicationBusy())
@@ -651,6 +652,7 @@ void CDocumentTreeCtrl::DeleteSelection() {
     if (ShowMessageBox(L"Do you really want to delete this image(s) ?", nullptr, kQuestionStyle) !=
         kMessageBoxFirstButton)
         return;
+    ForgetPressedItems();
     QList<QTreeWidgetItem*> doomed = selectedItems();
     if (!doomed.contains(item))
         doomed = {item};
@@ -719,7 +721,8 @@ void CDocumentTreeCtrl::ExportImage() {
     if (platform::DoFileDialog(options, path, &filterIndex) != IDOK || path.empty())
         return;
     CString name(path.c_str());
-    const CString chosen(extensions[size_t(std::clamp<int>(filterIndex, 1, int(extensions.size())) - 1)].c_str());
+    const CString chosen(
+        extensions[size_t(std::clamp<int>(filterIndex, 1, int(extensions.size())) - 1)].c_str());
     if (CLPath::GetExtension(name).IsEmpty())
         name += chosen;
     int frameRate = 0;
@@ -731,8 +734,8 @@ void CDocumentTreeCtrl::ExportImage() {
     }
     const CNDImageDescription* description = image->GetDescription();
     if (description && description->GetDataSize() > kLargeExportBytes)
-        ShowMessageBox(L"You are exporting more than 100MB.\nThis can take a long time.\n\nPlease Wait !", nullptr,
-                       kNoticeStyle);
+        ShowMessageBox(L"You are exporting more than 100MB.\nThis can take a long time.\n\nPlease Wait !",
+                       nullptr, kNoticeStyle);
     try {
         experiment->Export(*image, name, frameRate);
     } catch (CLErrorPtr& error) {
@@ -807,6 +810,12 @@ void CDocumentTreeCtrl::EndDrag() {
     m_dragging = false;
     m_dragSource = nullptr;
     m_scrollTicks = 0;
+}
+
+void CDocumentTreeCtrl::ForgetPressedItems() {
+    if (m_dragging)
+        EndDrag();
+    m_pressed = nullptr;
 }
 
 void CDocumentTreeCtrl::OnDragTimer() {

@@ -119,7 +119,6 @@ public:
 
     // Dragging an image with the left button: the item under the cursor is the drop target; above or
     // below the tree the timer scrolls it, a line every third tick near it and every tick farther off.
-    static constexpr int kDragTimerId = 1;
     static constexpr int kDragTimerMilliseconds = 75;
     bool IsDragging() const { return m_dragging; }
     QTreeWidgetItem* DropTarget() const { return m_dropTarget; }
@@ -150,6 +149,8 @@ private:
     bool BeginDrag(QTreeWidgetItem* item);
     void SetDropTarget(QTreeWidgetItem* item);
     void EndDrag();
+    // Before items are deleted: a drag ends and no pressed item is kept.
+    void ForgetPressedItems();
 
     static bool s_suspended;
     QTreeWidgetItem* m_pressed = nullptr;

@@ -1,16 +1,16 @@
 #include "workspace/documents/DocumentTreeCtrl.h"
 
 #include "automation/documents/ModelExperiment.h"
+#include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
-#include "automation/documents/tests/DocumentsTestSupport.h"
-#include "imagemodel/NDDegreeOfFreedom.h"
 #include "dialogs/DlgAVIFrameRate.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
-#include "workspace/core/MessageBox.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/QtTestApp.h"
+#include "workspace/core/MessageBox.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -227,10 +227,10 @@ TEST_F(DocumentTreeActionsTest, TheRightButtonOpensTheMenuOfTheItemUnderIt) {
     rightClick(nullptr);
     rightClick(m_tree->Root());
     ASSERT_EQ(menus.size(), 3u) << "the root opens no menu";
-    EXPECT_EQ(Commands(menus[0]), (std::vector<UINT>{Tree::kCommandActivate, Tree::kCommandNewWindow,
-                                                     Tree::kCommandDelete, Tree::kCommandRename,
-                                                     Tree::kCommandExport, Tree::kCommandBrowseImages,
-                                                     Tree::kCommandProperties}));
+    EXPECT_EQ(Commands(menus[0]),
+              (std::vector<UINT>{Tree::kCommandActivate, Tree::kCommandNewWindow, Tree::kCommandDelete,
+                                 Tree::kCommandRename, Tree::kCommandExport, Tree::kCommandBrowseImages,
+                                 Tree::kCommandProperties}));
     EXPECT_EQ(Commands(menus[1]), (std::vector<UINT>{Tree::kCommandDelete, Tree::kCommandBrowseImages}));
     EXPECT_EQ(Commands(menus[2]),
               (std::vector<UINT>{Tree::kCommandHide, Tree::kCommandCloseAll, Tree::kCommandBrowseImages}));
@@ -260,7 +260,8 @@ TEST_F(DocumentTreeActionsTest, DeletingRemovesTheSelectedImagesAfterAYes) {
 
 TEST_F(DocumentTreeActionsTest, ExportWritesTheImageToTheChosenFile) {
     EXPECT_EQ(Tree::GetExportFormats(first->GetImageCollection()->GetAt(0)), Tree::kExportTiff);
-    EXPECT_EQ(Tree::GetExportFormats(first->GetImageCollection()->GetAt(1)), Tree::kExportTiff | Tree::kExportAvi);
+    EXPECT_EQ(Tree::GetExportFormats(first->GetImageCollection()->GetAt(1)),
+              Tree::kExportTiff | Tree::kExportAvi);
     EXPECT_EQ(Tree::GetExportFormats(nullptr), 0u);
 
     // A name without extension gets the chosen filter's.
@@ -306,6 +307,15 @@ TEST_F(DocumentTreeActionsTest, DraggingAnImageOntoAnotherExperimentMovesIt) {
     EXPECT_FALSE(m_tree->IsDragging());
     EXPECT_FALSE(m_tree->DragTimer().isActive());
     EXPECT_EQ(ImageNames(*second), (std::vector<std::wstring>{L"cell", L"cell_1", L"Stack"}));
+
+    // A rebuild deletes the items a drag holds: the drag ends with it.
+    const QPoint image = m_tree->visualItemRect(ImageItem(*first, 0)).center();
+    SendMouse(viewport, QEvent::MouseButtonPress, image, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseMove, onto, Qt::LeftButton);
+    ASSERT_TRUE(m_tree->IsDragging());
+    m_tree->Rebuild();
+    EXPECT_FALSE(m_tree->IsDragging());
+    SendMouse(viewport, QEvent::MouseButtonRelease, onto, Qt::NoButton);
 
     // An experiment is not dragged.
     const QPoint experiment = m_tree->visualItemRect(m_tree->FindExperimentItem(first)).center();
@@ -365,8 +375,10 @@ TEST_F(DocumentTreeActionsTest, ActivateAndADoubleClickShowTheImageInItsExperime
     EXPECT_EQ(viewer.GetShownImage()->GetName(), CString(L"Stack"));
 
     const QPoint at = m_tree->visualItemRect(ImageItem(*first, 0)).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick})
-        SendMouse(m_tree->viewport(), type, at, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton);
+    for (QEvent::Type type :
+         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick})
+        SendMouse(m_tree->viewport(), type, at,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton);
     EXPECT_EQ(viewer.GetShownImage()->GetName(), CString(L"cell"));
     EXPECT_FALSE(m_tree->ShowImage(m_tree->FindExperimentItem(first)));
 }
