@@ -2,8 +2,15 @@
 
 #include "automation/ModelApplication.h"
 #include "automation/core/ModelMessages.h"
+#include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
+#include "commands/cmd/FileCommands.h"
+#include "commands/core/CommandLogic.h"
+#include "commands/core/ErrorBox.h"
+#include "dialogs/DlgAVIFrameRate.h"
+#include "foundation/Path.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDImageCollection.h"
 #include "jobs/ModelScanner.h"
@@ -14,6 +21,16 @@
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
+#include "platform/UiHooks.h"
+#include "workspace/core/MessageBox.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <array>
 
@@ -61,6 +78,29 @@ bool SpansMore(const CImageAnalyser& analyser, uint32_t kind) {
     std::pair<uint32_t, uint32_t> strideAndSize;
     return analyser.GetDimensionRange(kind, strideAndSize) && strideAndSize.second > 1;
 }
+
+constexpr UINT kNoticeStyle = 0x841;
+constexpr UINT kQuestionStyle = 0x884;
+constexpr wchar_t kReservedCharacters[] = L"\\/:*<>|?\"";
+
+// Starts the edit box with the item's bare name and hands the typed text to the tree, which decides
+// what becomes of it.
+class LabelEditDelegate : public QStyledItemDelegate {
+public:
+    explicit LabelEditDelegate(CDocumentTreeCtrl& tree) : QStyledItemDelegate(&tree), m_tree(tree) {}
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(Text(CDocumentTreeCtrl::EditTextOf(m_tree.itemFromIndex(index))));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            m_tree.EndLabelEdit(m_tree.itemFromIndex(index), CString(line->text().toStdWString()));
+    }
+
+private:
+    CDocumentTreeCtrl& m_tree;
+};
 
 } // namespace
 
@@ -140,6 +180,13 @@ CDocumentTreeCtrl::CDocumentTreeCtrl() {
     font.setPointSize(8);
     font.setWeight(QFont::Weight(600));
     setFont(font);
+    setItemDelegate(new LabelEditDelegate(*this));
+    m_dragTimer.setInterval(kDragTimerMilliseconds);
+    connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTimer(); });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ShowImage(item); });
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // A Ctrl+click adds an item to the selection or takes it out.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Decoupled from the start, so that a worker thread's message never touches the widgets.
     SubscribeMessages(true, true);
 }
@@ -193,6 +240,7 @@ QTreeWidgetItem* CDocumentTreeCtrl::NewItem(QTreeWidgetItem& parent, const CStri
     item->setText(0, Text(name + suffix));
     item->setData(0, kRoleName, Text(name));
     item->setData(0, kRoleData, QVariant::fromValue(quintptr(data)));
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
     SetIcon(*item, icon);
     return item;
 }
@@ -206,6 +254,7 @@ QTreeWidgetItem* CDocumentTreeCtrl::FindExperimentItem(const CModelExperiment* e
 }
 
 void CDocumentTreeCtrl::Rebuild() {
+    ForgetPressedItems();
     setUpdatesEnabled(false);
     clear();
     auto* root = new QTreeWidgetItem(this);
@@ -269,6 +318,7 @@ void CDocumentTreeCtrl::Synchronise() {
 }
 
 void CDocumentTreeCtrl::SynchronisePass() {
+    ForgetPressedItems();
     if (!Root())
         Rebuild();
     if (!IsApplicationBusy())
@@ -400,4 +450,397 @@ bool CDocumentTreeCtrl::event(QEvent* event) {
         }
     }
     return QTreeWidget::event(event);
+}
+
+QTreeWidgetItem* CDocumentTreeCtrl::GetExperimentItem(QTreeWidgetItem* item) {
+    while (item && !IsExperimentIcon(IconOf(item)))
+        item = item->parent();
+    return item;
+}
+
+CString CDocumentTreeCtrl::EditTextOf(const QTreeWidgetItem* item) {
+    if (!item)
+        return CString();
+    return IsImageIcon(IconOf(item)) ? NameOf(item) : CString(item->text(0).toStdWString());
+}
+
+void CDocumentTreeCtrl::EndLabelEdit(QTreeWidgetItem* item, const CString& typed) {
+    if (!item)
+        return;
+    if (typed.FindOneOf(kReservedCharacters) >= 0) {
+        ShowMessageBox(L"A file name cannot contain any of the following characters: \n\n\\ / : * ? \" < > |",
+                       nullptr, kNoticeStyle);
+        return;
+    }
+    const bool cut = typed.GetLength() > kMaxNameLength;
+    const CString text = cut ? typed.Left(kMaxNameLength) : typed;
+    const CString oldText = EditTextOf(item);
+    QTreeWidgetItem* experimentItem = GetExperimentItem(item);
+    if (item == Root()) {
+        if (!typed.IsEmpty() && typed != oldText)
+            item->setText(0, Text(typed));
+    } else if (experimentItem == item) {
+        auto* experiment = DataOf<CModelExperiment>(item);
+        if (!text.IsEmpty() && experiment) {
+            // Only the file-name part of the path changes, never a folder of the same name.
+            const CString path = experiment->GetPathName();
+            const CString newName = text + CLPath::GetExtension(path);
+            experiment->SetName(newName);
+            if (!path.IsEmpty())
+                experiment->SetPathName(CLPath::GetDirectory(path) + newName, false);
+            experiment->SetModified(true);
+            item->setData(0, kRoleName, Text(experiment->GetName()));
+            UpdateSize(*item);
+        }
+    } else if (experimentItem && text != oldText && !text.IsEmpty()) {
+        auto* element = DataOf<CNDAImage>(item);
+        auto* experiment = DataOf<CModelExperiment>(experimentItem);
+        if (element && experiment) {
+            if (CSpezExperimentsAnalyser().FindInExperiments(experiment->GetName() + L"/" + text)) {
+                platform::ShowMessageBox(L"Name not unique ... skipped!", L"Error", MB_OK);
+            } else {
+                element->SetNameAndComment(text, element->GetComment());
+                element->SetModified(true);
+                item->setData(0, kRoleName, Text(text));
+                item->setText(0, Text(text) + item->text(0).mid(Text(oldText).size()));
+                setCurrentItem(item);
+            }
+        }
+    }
+    if (cut)
+        ShowMessageBox(L"The length of a file name is restricted to 20 characters.\n", nullptr, kNoticeStyle);
+}
+
+CString CDocumentTreeCtrl::MakeMoveName(const QTreeWidgetItem& experimentItem, const CString& name) {
+    CString candidate = name;
+    const auto taken = [&experimentItem](const CString& text) {
+        for (int i = 0; i < experimentItem.childCount(); ++i)
+            if (IsImageIcon(IconOf(experimentItem.child(i))) && NameOf(experimentItem.child(i)) == text)
+                return true;
+        return false;
+    };
+    while (taken(candidate))
+        candidate += L"_1";
+    return candidate;
+}
+
+bool CDocumentTreeCtrl::MoveImage(QTreeWidgetItem* source, QTreeWidgetItem* target) {
+    if (!source || !target || !IsExperimentIcon(IconOf(target)) || !IsImageIcon(IconOf(source)))
+        return false;
+    CModelApplication* application = CModelApplication::GetInstance();
+    QTreeWidgetItem* sourceExperiment = GetExperimentItem(source);
+    if (!application || !sourceExperiment)
+        return false;
+    application->MoveImage(MakeMoveName(*target, NameOf(source)), NameOf(target), NameOf(source),
+                           NameOf(sourceExperiment));
+    UpdateSize(*sourceExperiment);
+    return true;
+}
+
+bool CDocumentTreeCtrl::DropItem(QTreeWidgetItem* source, QTreeWidgetItem* target) {
+    bool ownFamily = target == source || (source && target == source->parent());
+    for (QTreeWidgetItem* up = target; up && !ownFamily; up = up->parent())
+        ownFamily = up == source;
+    if (!ownFamily && MoveImage(source, target)) {
+        SynchronisePass();
+        return true;
+    }
+    platform::MessageBeep(MB_OK);
+    return false;
+}
+
+std::vector<platform::MenuItem> CDocumentTreeCtrl::ContextMenuFor(QTreeWidgetItem* item) const {
+    using platform::MenuItem;
+    const MenuItem browse{kCommandBrowseImages, L"Browse Images"};
+    if (!item)
+        return {{kCommandHide, L"&Hide"}, {kCommandCloseAll, L"&CloseAll"}, {}, browse};
+    const int icon = IconOf(item);
+    if (IsExperimentIcon(icon) || (IsImageIcon(icon) && selectedItems().size() >= 2))
+        return {{kCommandDelete, L"Close"}, {}, browse};
+    if (!IsImageIcon(icon))
+        return {};
+    const bool canExport = GetExportFormats(DataOf<CNDAImage>(item)) != 0;
+    return {{kCommandActivate, L"&Activate"},
+            {kCommandNewWindow, L"&New Window"},
+            {},
+            {kCommandDelete, L"&Delete"},
+            {kCommandRename, L"&Rename"},
+            {kCommandExport, L"&Export", canExport ? 0u : platform::MF_GRAYED},
+            {},
+            browse,
+            {kCommandProperties, L"&Properties"}};
+}
+
+void CDocumentTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
+    QTreeWidgetItem* item = itemAt(event->pos());
+    if (item && !item->isSelected()) {
+        clearSelection();
+        setCurrentItem(item);
+    }
+    const std::vector<platform::MenuItem> menu = ContextMenuFor(item);
+    if (menu.empty())
+        return;
+    const QPoint screen = event->globalPos();
+    if (const UINT command = platform::TrackPopupMenu(menu, POINT{screen.x(), screen.y()}))
+        OnCommand(command);
+}
+
+void CDocumentTreeCtrl::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && state() != EditingState && !selectedItems().isEmpty()) {
+        DeleteSelection();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+bool CDocumentTreeCtrl::OnCommand(UINT command) {
+    QTreeWidgetItem* item = currentItem();
+    switch (command) {
+    case kCommandClose:
+        CloseActiveExperiment();
+        return true;
+    case kCommandCloseAll:
+        CloseAll();
+        return true;
+    case kCommandDelete:
+        if (item && IconOf(item) != kIconFolder && item->data(0, kRoleData).value<quintptr>())
+            DeleteSelection();
+        return true;
+    case kCommandActivate:
+        ShowImage(item);
+        return true;
+    case kCommandExport:
+        ExportImage();
+        return true;
+    case kCommandRename:
+        if (item && IsImageIcon(IconOf(item)))
+            editItem(item);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CDocumentTreeCtrl::CloseActiveExperiment() {
+    try {
+        CCommandLogic::GetInstance()->ExecuteAndRelease(new CCmdFileClose());
+    } catch (CLErrorPtr& error) {
+        ShowErrorBox(error);
+    }
+    SynchronisePass();
+}
+
+void CDocumentTreeCtrl::CloseAll() {
+    CModelExperiments* experiments = OpenExperiments();
+    for (int32_t count = experiments ? experiments->GetChildCount() : 0; count > 0;) {
+        CloseActiveExperiment();
+        if (experiments->GetChildCount() >= count)
+            break;
+        count = experiments->GetChildCount();
+    }
+}
+
+void CDocumentTreeCtrl::DeleteSelection() {
+    QTreeWidgetItem* item = currentItem();
+    if (!item)
+        return;
+    if (IsExperimentIcon(IconOf(item))) {
+        if (auto* experiment = DataOf<CModelExperiment>(item); experiment && experiment->Activate() == S_OK)
+            CloseActiveExperiment();
+        return;
+    }
+    if (ShowMessageBox(L"Do you really want to delete this image(s) ?", nullptr, kQuestionStyle) !=
+        kMessageBoxFirstButton)
+        return;
+    ForgetPressedItems();
+    QList<QTreeWidgetItem*> doomed = selectedItems();
+    if (!doomed.contains(item))
+        doomed = {item};
+    std::vector<QTreeWidgetItem*> touched;
+    for (QTreeWidgetItem* image : doomed) {
+        QTreeWidgetItem* experimentItem = GetExperimentItem(image);
+        auto* element = DataOf<CNDAImage>(image);
+        if (!experimentItem || experimentItem == image || !element)
+            continue;
+        auto* experiment = DataOf<CModelExperiment>(experimentItem);
+        // The item goes with its element, so that no item keeps a destroyed one.
+        if (!experiment || !experiment->RemoveImage(element, false))
+            continue;
+        delete image;
+        if (std::find(touched.begin(), touched.end(), experimentItem) == touched.end())
+            touched.push_back(experimentItem);
+    }
+    for (QTreeWidgetItem* experimentItem : touched) {
+        DataOf<CModelExperiment>(experimentItem)->UpdateParentGUI();
+        UpdateSize(*experimentItem);
+    }
+}
+
+DWORD CDocumentTreeCtrl::GetExportFormats(CNDAImage* element) {
+    CNDMultiDimImage* image = CLValidObject<0>::IsValid(element) ? element->AsMultiDimImage() : nullptr;
+    if (!image)
+        return 0;
+    const CImageAnalyser analyser(image);
+    if (!analyser.IsValidObject())
+        return 0;
+    const bool sequence = SpansMore(analyser, NDKind::T) || SpansMore(analyser, NDKind::Z);
+    return kExportTiff | (sequence ? kExportAvi : 0);
+}
+
+bool CDocumentTreeCtrl::CanExport() const {
+    QTreeWidgetItem* item = currentItem();
+    return item && IsImageIcon(IconOf(item)) && GetExperimentItem(item) &&
+           GetExportFormats(DataOf<CNDAImage>(item)) != 0;
+}
+
+void CDocumentTreeCtrl::ExportImage() {
+    if (!CanExport())
+        return;
+    QTreeWidgetItem* item = currentItem();
+    auto* experiment = DataOf<CModelExperiment>(GetExperimentItem(item));
+    CNDMultiDimImage* image = DataOf<CNDAImage>(item)->AsMultiDimImage();
+    const DWORD formats = GetExportFormats(DataOf<CNDAImage>(item));
+    std::vector<std::wstring> extensions;
+    platform::FileDialogOptions options;
+    options.open = false;
+    options.title = L"Save As";
+    options.overwritePrompt = true;
+    options.pathMustExist = true;
+    if (formats & kExportTiff) {
+        options.filter += L"Export-Volume-Tiff (*.tif)|*.tif|";
+        extensions.push_back(L".tif");
+    }
+    if (formats & kExportAvi) {
+        options.filter += L"Export-Animation-Avi (*.avi)|*.avi|";
+        extensions.push_back(L".avi");
+    }
+    options.filter += L"|";
+    options.defaultExtension = extensions.front().substr(1);
+    std::wstring path;
+    int filterIndex = 1;
+    if (platform::DoFileDialog(options, path, &filterIndex) != IDOK || path.empty())
+        return;
+    CString name(path.c_str());
+    const CString chosen(
+        extensions[size_t(std::clamp<int>(filterIndex, 1, int(extensions.size())) - 1)].c_str());
+    if (CLPath::GetExtension(name).IsEmpty())
+        name += chosen;
+    int frameRate = 0;
+    if (name.Right(4).CompareNoCase(L".avi") == 0) {
+        CDialog_AVIFrameRate dialog(this);
+        if (dialog.DoModal() != IDOK)
+            return;
+        frameRate = CDialog_AVIFrameRate::GetFrameRate();
+    }
+    const CNDImageDescription* description = image->GetDescription();
+    if (description && description->GetDataSize() > kLargeExportBytes)
+        ShowMessageBox(L"You are exporting more than 100MB.\nThis can take a long time.\n\nPlease Wait !",
+                       nullptr, kNoticeStyle);
+    try {
+        experiment->Export(*image, name, frameRate);
+    } catch (CLErrorPtr& error) {
+        ShowErrorBox(error);
+    }
+}
+
+void CDocumentTreeCtrl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = itemAt(event->position().toPoint());
+        m_pressedAt = event->position().toPoint();
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CDocumentTreeCtrl::mouseMoveEvent(QMouseEvent* event) {
+    m_cursor = event->position().toPoint();
+    if (!m_dragging && (event->buttons() & Qt::LeftButton) && m_pressed &&
+        (m_cursor - m_pressedAt).manhattanLength() >= QApplication::startDragDistance())
+        BeginDrag(std::exchange(m_pressed, nullptr));
+    if (!m_dragging) {
+        QTreeWidget::mouseMoveEvent(event);
+        return;
+    }
+    SetDropTarget(itemAt(m_cursor));
+}
+
+void CDocumentTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
+    m_pressed = nullptr;
+    if (!m_dragging || event->button() != Qt::LeftButton) {
+        QTreeWidget::mouseReleaseEvent(event);
+        return;
+    }
+    QTreeWidgetItem* source = m_dragSource;
+    QTreeWidgetItem* target = itemAt(event->position().toPoint());
+    EndDrag();
+    try {
+        DropItem(source, target);
+    } catch (CLErrorPtr& error) {
+        ShowErrorBox(error);
+    } catch (...) {
+        ShowMessageBox(L"Unknown transfer error!\n", nullptr, kNoticeStyle);
+    }
+}
+
+bool CDocumentTreeCtrl::BeginDrag(QTreeWidgetItem* item) {
+    if (!item || IsExperimentIcon(IconOf(item)) || IconOf(item) == kIconFolder)
+        return false;
+    m_dragging = true;
+    m_dragSource = item;
+    m_dropTarget = nullptr;
+    m_scrollTicks = 0;
+    viewport()->grabMouse();
+    m_dragTimer.start();
+    return true;
+}
+
+void CDocumentTreeCtrl::SetDropTarget(QTreeWidgetItem* item) {
+    if (item == m_dropTarget)
+        return;
+    if (m_dropTarget)
+        m_dropTarget->setData(0, Qt::BackgroundRole, QVariant());
+    m_dropTarget = item;
+    if (m_dropTarget)
+        m_dropTarget->setData(0, Qt::BackgroundRole, palette().brush(QPalette::Highlight));
+}
+
+void CDocumentTreeCtrl::EndDrag() {
+    SetDropTarget(nullptr);
+    viewport()->releaseMouse();
+    m_dragTimer.stop();
+    m_dragging = false;
+    m_dragSource = nullptr;
+    m_scrollTicks = 0;
+}
+
+void CDocumentTreeCtrl::ForgetPressedItems() {
+    if (m_dragging)
+        EndDrag();
+    m_pressed = nullptr;
+}
+
+void CDocumentTreeCtrl::OnDragTimer() {
+    const int top = 0;
+    const int bottom = viewport()->height();
+    if (!m_dragging || (m_cursor.y() >= top && m_cursor.y() <= bottom))
+        return;
+    // The zone is one line high: within it the tree scrolls slowly, beyond it on every tick.
+    const int zone = std::max(1, sizeHintForRow(0));
+    const bool below = m_cursor.y() > bottom;
+    const bool far = below ? m_cursor.y() > bottom + zone : m_cursor.y() < top - zone;
+    if (far || ++m_scrollTicks % 3 == 0) {
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(bar->value() + (below ? 1 : -1) * bar->singleStep());
+    }
+    SetDropTarget(below ? itemAt(QPoint(1, bottom - 1)) : itemAt(QPoint(1, top)));
+}
+
+bool CDocumentTreeCtrl::ShowImage(QTreeWidgetItem* item) {
+    QTreeWidgetItem* experimentItem = GetExperimentItem(item);
+    if (!item || !IsImageIcon(IconOf(item)) || !experimentItem || !DataOf<CNDAImage>(item))
+        return false;
+    auto* windows = dynamic_cast<CModelViewsFace*>(DataOf<CModelExperiment>(experimentItem)->GetWindows());
+    if (!windows)
+        return false;
+    windows->ShowImage(DataOf<CNDAImage>(item));
+    return true;
 }

@@ -8,6 +8,9 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
+#include "platform/DialogHook.h"
+
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdint>
 #include <mutex>
@@ -31,6 +34,7 @@ public:
     static constexpr int kIconAngle = 9;
 
     static constexpr UINT kSynchroniseCommand = 4711;
+    static constexpr int kMaxNameLength = 20;
     static constexpr int kSynchroniseTimeoutMilliseconds = 1000;
 
     // The item's model or element, its icon and its name without the size text.
@@ -66,8 +70,68 @@ public:
         return reinterpret_cast<T*>(item->data(0, kRoleData).value<quintptr>());
     }
 
+    // The commands of the context menus.
+    static constexpr UINT kCommandClose = 37081, kCommandDelete = 37082, kCommandCloseAll = 37083,
+                          kCommandHide = 37085, kCommandNewWindow = 37086, kCommandActivate = 37087,
+                          kCommandProperties = 37088, kCommandExport = 37096, kCommandRename = 37124,
+                          kCommandBrowseImages = 37125;
+    // The menu for the item (null for empty space): one image, an experiment or several items, or the
+    // tree as a whole; empty for the root and collections.
+    std::vector<platform::MenuItem> ContextMenuFor(QTreeWidgetItem* item) const;
+    // Runs a command of the menus on the current item; false for one the tree does not handle.
+    bool OnCommand(UINT command);
+    // Shows the item's image in a window of its experiment; false when the item is no image there.
+    bool ShowImage(QTreeWidgetItem* item);
+    // Asks, then removes the selected images from their experiments; on an experiment closes it.
+    void DeleteSelection();
+    // Bit 0 a TIFF volume, bit 2 an AVI animation: every image exports as a volume, one with more than
+    // one plane in time or depth also as an animation.
+    static constexpr DWORD kExportTiff = 0x1, kExportAvi = 0x4;
+    static DWORD GetExportFormats(CNDAImage* element);
+    bool CanExport() const;
+    // Asks for the file (and for an animation its frame rate) and writes the current image there.
+    void ExportImage();
+    // Exports of more bytes than this are announced as slow.
+    static constexpr uint64_t kLargeExportBytes = 104857600;
+
+    // Closes the active experiment through the program's close command.
+    void CloseActiveExperiment();
+    // Closes the active experiment as long as experiments remain; stops when a close closes nothing.
+    void CloseAll();
+
+    // The nearest ancestor (or the item itself) that is an experiment item; null when there is none.
+    static QTreeWidgetItem* GetExperimentItem(QTreeWidgetItem* item);
+
+    // The end of an in-place edit of the item's label: the text is checked (no file-name reserved
+    // characters, at most 20 characters, unique among the experiments' images) and given to the element
+    // or experiment; the tree never takes the typed text itself.
+    void EndLabelEdit(QTreeWidgetItem* item, const CString& typed);
+    // The text the edit box starts with: an image's bare name, else the whole label.
+    static CString EditTextOf(const QTreeWidgetItem* item);
+
+    // Drops the dragged item on the target: a beep for the item itself, its descendants and its parent,
+    // else the image moves there; a failed move beeps too. Whether a move was made.
+    bool DropItem(QTreeWidgetItem* source, QTreeWidgetItem* target);
+    // Moves the source's image into the target experiment under a name none of its images has.
+    bool MoveImage(QTreeWidgetItem* source, QTreeWidgetItem* target);
+    // The name, with "_1" appended as long as an image child of the experiment item has it.
+    static CString MakeMoveName(const QTreeWidgetItem& experimentItem, const CString& name);
+
+    // Dragging an image with the left button: the item under the cursor is the drop target; above or
+    // below the tree the timer scrolls it, a line every third tick near it and every tick farther off.
+    static constexpr int kDragTimerMilliseconds = 75;
+    bool IsDragging() const { return m_dragging; }
+    QTreeWidgetItem* DropTarget() const { return m_dropTarget; }
+    QTimer& DragTimer() { return m_dragTimer; }
+    void OnDragTimer();
+
 protected:
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void SubscribeMessages(bool subscribe, bool withUpdates);
@@ -82,5 +146,19 @@ private:
     // True when it deleted an item.
     bool RemoveOneStaleItem();
 
+    bool BeginDrag(QTreeWidgetItem* item);
+    void SetDropTarget(QTreeWidgetItem* item);
+    void EndDrag();
+    // Before items are deleted: a drag ends and no pressed item is kept.
+    void ForgetPressedItems();
+
     static bool s_suspended;
+    QTreeWidgetItem* m_pressed = nullptr;
+    QPoint m_pressedAt;
+    QPoint m_cursor;
+    QTreeWidgetItem* m_dragSource = nullptr;
+    QTreeWidgetItem* m_dropTarget = nullptr;
+    bool m_dragging = false;
+    int m_scrollTicks = 0;
+    QTimer m_dragTimer;
 };
