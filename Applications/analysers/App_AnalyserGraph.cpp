@@ -1,5 +1,7 @@
 #include "Applications/analysers/App_AnalyserGraph.h"
 
+#include "Applications/analysers/App_AnalyserImageView.h"
+
 #include "Applications/quantification/gui/App_QuantView_Graph.h"
 #include "automation/reports/App_Report.h"
 #include "foundation/LChangeManager.h"
@@ -7,6 +9,8 @@
 #include "foundation/LSubject.h"
 
 #include <QPixmap>
+#include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -40,4 +44,14 @@ bool AddPanePicture(CApp_Report& report, const KetraVessamo::CXML_DOMNode& node,
     if (!pane->grab().save(QString::fromStdWString(temporary.Str()), "JPG"))
         return false;
     return report.AddImageLink(node, CApp_Report::kImages, CString(), temporary, fileName, caption);
+}
+
+void LayoutImageAndGraph(const QWidget& window, const QWidget& form, CApp_AnalyserImageView& image,
+                         QWidget& graph, int32_t margin, int32_t top) {
+    const int32_t left = 2 * margin + form.width();
+    const int32_t right = std::max(left, window.width() - margin);
+    const int32_t bottom = std::max(top, window.height() - margin);
+    const int32_t middle = left + (right - left) / 2;
+    image.MoveTo(RECT{left, top, middle, bottom});
+    graph.setGeometry(middle + margin / 2, top, std::max(0, right - middle - margin / 2), bottom - top);
 }

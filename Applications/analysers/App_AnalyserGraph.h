@@ -5,6 +5,9 @@
 
 #include "store/base/XML_DOMDocument.h"
 
+#include <cstdint>
+
+class CApp_AnalyserImageView;
 class CApp_QuantView_Graph;
 class CApp_Report;
 class CString;
@@ -14,6 +17,11 @@ class QWidget;
 
 // A child of the parent, shown; the parent owns it.
 CApp_QuantView_Graph* CreateAnalyserGraph(CLSubject& subject, CLChangeManager& manager, QWidget* parent);
+
+// Right of the form's column, below the help header of the window: the image and the graph side by
+// side, each half of the room, the margin between and around them.
+void LayoutImageAndGraph(const QWidget& window, const QWidget& form, CApp_AnalyserImageView& image,
+                         QWidget& graph, int32_t margin, int32_t top);
 
 // The window as it is shown, linked as a JPEG picture of that file name into the report's node; false
 // without a window or when the picture could not be written.

@@ -270,16 +270,8 @@ bool CApp_Application_PSF_Analyser::CreateApplicationForms() {
 }
 
 void CApp_Application_PSF_Analyser::LayoutViews() {
-    if (!m_imageView || !m_form || !m_graph)
-        return;
-    const int32_t left = 2 * kFormMargin + m_form->width();
-    const int32_t top = kHelpTipHeight + kFormMargin;
-    const int32_t right = std::max(left, width() - kFormMargin);
-    const int32_t bottom = std::max(top, height() - kFormMargin);
-    const int32_t middle = left + (right - left) / 2;
-    m_imageView->MoveTo(RECT{left, top, middle, bottom});
-    m_graph->setGeometry(middle + kFormMargin / 2, top, std::max(0, right - middle - kFormMargin / 2),
-                         bottom - top);
+    if (m_imageView && m_form && m_graph)
+        LayoutImageAndGraph(*this, *m_form, *m_imageView, *m_graph, kFormMargin, kHelpTipHeight + kFormMargin);
 }
 
 void CApp_Application_PSF_Analyser::resizeEvent(QResizeEvent* event) {
