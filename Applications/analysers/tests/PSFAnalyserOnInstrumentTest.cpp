@@ -8,7 +8,7 @@
 #include "Applications/analysers/App_Application_ZResolution.h"
 #include "Applications/analysers/App_PersistentInformation_PSF_Analyser.h"
 
-#include "Applications/analysers/tests/AnalyserOnInstrumentTest.h"
+#include "shell/frames/tests/MainFrameOnInstrumentTest.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
@@ -36,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 
-class PSFAnalyserOnInstrumentTest : public AnalyserOnInstrumentTest {};
+class PSFAnalyserOnInstrumentTest : public MainFrameOnInstrumentTest {};
 
 TEST_F(PSFAnalyserOnInstrumentTest, APSFAnalyserOpenedFromItsLeafProfilesARegionDrawnOverTheScan) {
     app->GetScanner()->PrepareWaitForScanEnd();

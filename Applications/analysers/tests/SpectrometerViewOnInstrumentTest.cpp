@@ -6,7 +6,7 @@
 #include "Applications/analysers/App_Application_Spectrometer_View.h"
 #include "Applications/analysers/App_FormView_Spectrometer_View.h"
 #include "Applications/analysers/App_Validator_Spectrometer_View.h"
-#include "Applications/analysers/tests/AnalyserOnInstrumentTest.h"
+#include "shell/frames/tests/MainFrameOnInstrumentTest.h"
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/quantification/gui/App_QuantFrameWnd.h"
@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SpectrometerViewOnInstrumentTest : public AnalyserOnInstrumentTest {
+class SpectrometerViewOnInstrumentTest : public MainFrameOnInstrumentTest {
 protected:
     void AddDevices() override {
         for (LONG number : {1, 3, 4, 5, 6})

@@ -38,7 +38,7 @@
 #include "roi/core/ROIs.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
-#include "shell/frames/tests/ShownMainFrame.h"
+#include "shell/frames/tests/MainFrameOnInstrumentTest.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 
@@ -57,67 +57,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using SROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 
-class QuantificationOnInstrumentTest : public SimulatedInstrumentTest {
+class QuantificationOnInstrumentTest : public MainFrameOnInstrumentTest {
 protected:
-    QuantificationOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
-    void SetUp() override {
-        SimulatedInstrumentTest::SetUp();
-        platform::testing::EnsureWidgetsApplication();
-        RegisterMirellTypeLibrary();
-        for (LONG axis : {0, 1, 2})
-            AddGalvo(axis);
-        platform::GuiQueue::SetMain(queue);
-        // The program makes these at start-up.
-        CApp_ImageManager::CreateInstance();
-        CApp_QuantificationManager::CreateInstance();
-        CApp_TableManager::CreateInstance();
-        Initialize();
-        app = CModelApplication::GetInstance();
-        app->Initialize();
-        app->GetScanner()->Initialize();
-        frame = ShownMainFrame(Root());
-        ASSERT_NE(frame, nullptr);
-        frame->resize(1280, 960);
-    }
-    void TearDown() override {
-        EXPECT_TRUE(
-            DrainUntil([this] { return !app->GetScanner()->IsScanRunning() && !app->GetJobs()->IsBusy(); }));
-        if (frame)
-            frame->OnClose();
-        frame.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CCommandManager::SetTableRows({});
-        queue->Close();
-        app->DeInitialize();
-        CModelApplication::Disconnect();
-        platform::GuiQueue::SetMain(nullptr);
-        CApp_TableManager::ReleaseInstance();
-        CApp_QuantificationManager::ReleaseInstance();
-        CApp_ImageManager::DestroyInstance();
-        CDBLookUpTables::DestroyInstance();
-        platform::com::UnregisterTypeLibrary(LIBID_MIRELLLIB, 1, 0);
-        SimulatedInstrumentTest::TearDown();
-    }
-    static bool DrainUntil(const std::function<bool()>& done) {
-        for (int slice = 0; slice < 20; ++slice)
-            if (platform::DeliverMessagesUntil(done, 1s))
-                return true;
-        return false;
-    }
-    CApp_ApplicationManager& Manager() const { return *frame->GetApplicationManager(); }
-    template <class App> App* Current() const {
-        return dynamic_cast<App*>(Manager().GetCurrentApplication());
-    }
-    static const CApp_Application_Tree::SNode* Find(const CApp_Application_Tree::SNode* node,
-                                                    const wchar_t* id) {
-        if (node->data.treeId == id)
-            return node;
-        for (const auto& child : node->children)
-            if (const CApp_Application_Tree::SNode* found = Find(child.get(), id))
-                return found;
-        return nullptr;
-    }
-
     // A single scan, selected in the document tree; its path, empty when the scan made no image.
     CString ScanSingle() {
         app->GetScanner()->PrepareWaitForScanEnd();
@@ -180,10 +121,6 @@ protected:
         return GetQuantificationManager()->GetObject(described.id);
     }
 
-    std::shared_ptr<platform::GuiQueue> queue = std::make_shared<platform::GuiQueue>();
-    CModelApplication* app = nullptr;
-    std::unique_ptr<CFrameMain> frame;
-    platform::testing::MessageBoxRecorder boxes;
 };
 
 TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPixelsAndReportsWithThePicture) {

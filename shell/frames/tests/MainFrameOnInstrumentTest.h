@@ -1,5 +1,5 @@
 #pragma once
-// The analysers' road on the simulated instrument: the program's main frame over the scan path with
+// The operator's road on the simulated instrument: the program's main frame over the scan path with
 // three galvos and the managers the program makes at start-up; a test may add devices before the
 // instrument starts. Looks up tree leaves and the running application.
 
@@ -29,9 +29,9 @@
 #include <functional>
 #include <memory>
 
-class AnalyserOnInstrumentTest : public SimulatedInstrumentTest {
+class MainFrameOnInstrumentTest : public SimulatedInstrumentTest {
 protected:
-    AnalyserOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
+    MainFrameOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
     // Devices a test adds to the instrument before it starts.
     virtual void AddDevices() {}
     void SetUp() override {
