@@ -162,6 +162,10 @@ bool CModelJobs::Start(bool /*unused*/) {
     current->SetFinal(true);
     CMirellApplicationFace* application = CMirellApplicationFace::Get();
     SetTargetExperiment(application ? application->GetActiveExperiment() : nullptr);
+    // Busy from the start on, not only once the job thread takes the run: a start asked meanwhile
+    // would otherwise pass the busy check and the caller would see an idle list.
+    if (m_dispatcher)
+        m_bBusy = true;
     m_startEvent.Set();
     return true;
 }
