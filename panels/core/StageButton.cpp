@@ -5,8 +5,16 @@
 #include "platform/dc/DC.h"
 #include "workspace/core/ColorFactory.h"
 
+#include "controls/exchange/ItemMessages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
+#include <QRadioButton>
 
 namespace {
 
@@ -35,6 +43,67 @@ bool CStageButton::Create(const CString& caption, QWidget* parent, const RECT& r
     setFont(CaptionFont());
     show();
     return true;
+}
+
+bool CStageButton::Hold(const CString& caption, QWidget* parent, const RECT& rect, UINT id,
+                        std::unique_ptr<QWidget> owned) {
+    if (parent == nullptr)
+        return false;
+    m_sCaption = caption;
+    m_nId = id;
+    // The holder itself stays an empty, hidden window beside its control.
+    setParent(parent);
+    hide();
+    QWidget* control = owned.release();
+    m_control = control;
+    control->setParent(parent);
+    SetDlgCtrlID(*control, id);
+    control->setGeometry(ToQRect(rect));
+    control->setFont(CaptionFont());
+    ConnectItemMessages(*control, *parent);
+    control->show();
+    return true;
+}
+
+bool CStageButton::CreateCheckBox(const CString& caption, QWidget* parent, const RECT& rect, UINT id) {
+    return Hold(caption, parent, rect, id,
+                std::make_unique<QCheckBox>(QString::fromStdWString(caption.Str())));
+}
+
+bool CStageButton::CreateRadioButton(const CString& caption, QWidget* parent, const RECT& rect, UINT id) {
+    // Each radio button keeps its own state, as the panel sets both of a pair.
+    auto button = std::make_unique<QRadioButton>();
+    button->setAutoExclusive(false);
+    return Hold(caption, parent, rect, id, std::move(button));
+}
+
+bool CStageButton::CreatePlainCheckBox(const CString& caption, QWidget* parent, const RECT& rect, UINT id) {
+    return Hold(caption, parent, rect, id, std::make_unique<QCheckBox>());
+}
+
+bool CStageButton::CreateDropDownList(const CString& caption, QWidget* parent, const RECT& rect, UINT id) {
+    return Hold(caption, parent, rect, id, std::make_unique<QComboBox>());
+}
+
+bool CStageButton::CreateEdit(const CString& caption, QWidget* parent, const RECT& rect, UINT id) {
+    auto owned = std::make_unique<QLineEdit>();
+    QLineEdit* edit = owned.get();
+    edit->setAlignment(Qt::AlignCenter);
+    if (!Hold(caption, parent, rect, id, std::move(owned)))
+        return false;
+    // Every change, typed or written by the program, as the edit's update notice.
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+        SendMessage(parentWidget(), WM_COMMAND, MAKEWPARAM(WORD(m_nId), kEditUpdate), PointerParam(edit));
+    });
+    return true;
+}
+
+bool CStageButton::CreateProgressBar(const CString& caption, QWidget* parent, const RECT& rect, UINT id) {
+    return Hold(caption, parent, rect, id, std::make_unique<QProgressBar>());
+}
+
+bool CStageButton::CreateStatic(const CString& caption, QWidget* parent, const RECT& rect, UINT id) {
+    return Hold(caption, parent, rect, id, std::make_unique<QLabel>(QString::fromStdWString(caption.Str())));
 }
 
 void CStageButton::SetEnabled(bool enabled) {
