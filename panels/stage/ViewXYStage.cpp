@@ -9,22 +9,28 @@
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
 #include "controls/PressBtnCtrl.h"
+#include "controls/exchange/ExchangeNotifications.h"
 #include "controls/pictures/StageControl.h"
 #include "devices/logical/XYZStage.h"
 #include "dialogs/PanelDialogs.h"
 #include "foundation/NumberHelpers.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
+#include "jobs/JobMessages.h"
 #include "jobs/ModelScanner.h"
 #include "jobs/core/ScanModes.h"
 #include "panels/core/StageButton.h"
+#include "panels/stage/StagePanelParts.h"
+#include "panels/stage/ViewXYStageBioMap.h"
 #include "platform/UiHooks.h"
 #include "proppages/PropSheetSettings.h"
 #include "scanning/core/ScanMessages.h"
 #include "scanning/settings/ScanFieldMessages.h"
+#include "scanning/settings/ScanSettingsMessages.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/MessageBox.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <cmath>
@@ -34,20 +40,14 @@ IMPLEMENT_DYNCREATE(CViewXYStage, CObject)
 
 namespace {
 
-const std::type_info* const kMessages[] = {&typeid(TM_SCN_ImageSize), &typeid(TM_HW_StagePosition),
-                                           &typeid(TM_HW_CurrentMicroscopeStand)};
+const std::type_info* const kMessages[] = {
+    &typeid(TM_SCN_ImageSize),    &typeid(TM_HW_StagePosition), &typeid(TM_HW_CurrentMicroscopeStand),
+    &typeid(TM_JobBioMapWorking), &typeid(TM_JobBioMapFinish),  &typeid(TM_SCN_ScanMode)};
 
 constexpr RECT kAreaRect{20, 20, 325, 325};
 constexpr double kLimitShare = 0.995;
 // The map's timer 1 ticks once a second until its delay has run out.
 constexpr int32_t kDelayTickMs = 1000;
-
-LogFont ArialBold(int32_t height) {
-    LogFont font;
-    font.height = -height;
-    font.weight = 700;
-    return font;
-}
 
 CModelStage* StageOrNull() {
     CModelHardware* hardware = TheApplication().GetHardware();
@@ -62,6 +62,18 @@ CViewXYStage::CViewXYStage() : m_pStage(StageOrNull()), m_pScanner(TheApplicatio
 }
 
 CViewXYStage::~CViewXYStage() {
+    if (m_pBioMap) {
+        m_pBioMap->RequestStop();
+        m_pBioMap->SetMergeOutputs(m_nTopo, m_nProj, m_nRaw);
+        // A settings file that cannot be written must not escape the panel's end.
+        try {
+            m_pBioMap->SaveAll();
+        } catch (const CLErrorPtr& error) {
+            ShowErrorBox(error);
+        }
+    }
+    if (m_bMarkAndFindMode)
+        SetMarkAndFindMode(0);
     UnsubscribeAll(*this, kMessages);
 }
 
@@ -143,6 +155,7 @@ void CViewXYStage::CreateButtons() {
         m_buttons[i]->Create(GetHelpText(buttons[i].caption), this, buttons[i].rect, buttons[i].id, 0);
         AddHelpWindow(buttons[i].help, m_buttons[i]);
     }
+    CreateTileScanOption();
     static constexpr struct {
         UINT id;
         RECT rect;
@@ -157,6 +170,8 @@ void CViewXYStage::CreateButtons() {
         button->SetRepeatInterval(50);
         AddHelpWindow(zoom.help, button);
     }
+    CreatePageControls();
+    CreateMarkAndFindControls();
 }
 
 bool CViewXYStage::CheckStageInterface() {
@@ -199,6 +214,8 @@ bool CViewXYStage::ReadStagePosition(double& x, double& y) {
         if (CheckStageInterface()) {
             LONG steps[3] = {};
             m_pStage->GetPositionSteps(steps[0], steps[1], steps[2]);
+            m_nLastStepsX = steps[0];
+            m_nLastStepsY = steps[1];
             m_dLastX = m_pStage->StepsToPosition(steps[0], eAxisX);
             m_dLastY = m_pStage->StepsToPosition(steps[1], eAxisY);
             x = m_dLastX;
@@ -248,6 +265,8 @@ void CViewXYStage::RefreshFromStage() {
     m_area->SetPosition(x, y, false);
     m_area->Recentre(true);
     InvalidateTexts();
+    if (m_bMarkAndFindMode)
+        SelectStagePosition();
 }
 
 void CViewXYStage::MoveStageToAreaPosition() {
@@ -287,15 +306,60 @@ void CViewXYStage::OnCommand(UINT id, UINT code) {
         OnArrowPressed(id);
     } else if ((id == kZoomInId || id == kZoomOutId) && code == CPressBtnCtrl::kCommandCode) {
         Zoom(id == kZoomInId ? 1 : -1);
+    } else if (id == kTileListId && code == CBN_SELCHANGE) {
+        OnGotoTilePosition();
+    } else if ((id == kMapXId || id == kMapYId) && code == CStageButton::kEditUpdate) {
+        OnUpdateMapCount(id == kMapXId);
+    } else if (id == kPositionListId && code == CBN_SELCHANGE) {
+        OnPositionSelected();
+    } else if (id >= kCycleCountId && id <= kWaitSecondsId && code == CStageButton::kEditUpdate) {
+        OnMarkAndFindEdit(id);
     } else if (code == CStageButton::kClicked) {
-        if (id == kSetPositionId)
-            OnSetPosition();
-        else if (id == kUpdatePositionId)
-            RefreshFromStage();
-        else if (id == kZeroPositionId)
-            OnZeroPosition();
-        else if (id == kSettingsId)
-            OnSettings();
+        OnClicked(id);
+    }
+}
+
+void CViewXYStage::OnClicked(UINT id) {
+    switch (id) {
+    case kSetPositionId:
+        OnSetPosition();
+        break;
+    case kUpdatePositionId:
+        RefreshFromStage();
+        break;
+    case kZeroPositionId:
+        OnZeroPosition();
+        break;
+    case kSettingsId:
+        OnSettings();
+        break;
+    case kTileScanOptionId:
+        OnTileScanOption();
+        break;
+    case kMarkTileId:
+        OnMarkTilePosition();
+        break;
+    case kCalculateMapId:
+        OnCalculateMap();
+        break;
+    case kClearTilesId:
+        OnClearTilePositions();
+        break;
+    case kStartId:
+        OnStartStop();
+        break;
+    case kOptionsId:
+        if (m_pBioMap)
+            m_pBioMap->ShowProperties(0);
+        break;
+    case kRawId:
+    case kProjId:
+    case kTopoId:
+        OnOutputChecked(id);
+        break;
+    default:
+        OnMarkAndFindClicked(id);
+        break;
     }
 }
 
@@ -434,8 +498,18 @@ void CViewXYStage::OnMessage(CLSubscriptive* message) {
         m_area->SetPosition(position->GetX(), position->GetY(), false);
         m_area->Recentre(false);
         InvalidateTexts();
+        if (m_bMarkAndFindMode) {
+            PositionList()->setCurrentIndex(int(position->GetTag()));
+            ShowPositionSettings(position->GetTag());
+        }
     } else if (dynamic_cast<TM_HW_CurrentMicroscopeStand*>(message) != nullptr) {
         SendCloseNotice();
+    } else if (auto* working = dynamic_cast<TM_JobBioMapWorking*>(message)) {
+        OnBioMapWorking(*working);
+    } else if (auto* finish = dynamic_cast<TM_JobBioMapFinish*>(message)) {
+        OnBioMapFinish(*finish);
+    } else if (auto* mode = dynamic_cast<TM_SCN_ScanMode*>(message)) {
+        OnScanModeMessage(mode->GetScanMode().m_name);
     }
 }
 
@@ -485,4 +559,10 @@ void CViewXYStage::DrawContent(CDC& dc) {
     m_area->GetMaxPosition(rangeX, rangeY);
     DrawValue(dc, kXRangeRect, RGB(200, 200, 200), rangeX);
     DrawValue(dc, kYRangeRect, RGB(200, 200, 200), rangeY);
+    if (m_bTileScanMode)
+        DrawTileScanPage(dc);
+    if (m_bMarkAndFindMode)
+        DrawMarkAndFindPage(dc);
+    DrawOptionCaptions(dc);
+    DrawMarkAndFindCaption(dc);
 }

@@ -3,18 +3,31 @@
 // position and the free range (travel less the field) in the operator's unit, and the moves: four
 // auto-repeat arrows, the keyboard arrows and dragging in the map, a typed position and a zero
 // position. The map holds the target; the stage follows through one logged stage command once the
-// map's delay has run out. The panel follows the stage and the scan field through the bus.
+// map's delay has run out. The panel follows the stage and the scan field through the bus. Its "Tile
+// Scan" option widens it by the tile-scan page: positions marked for a map, the map's size, the merged
+// outputs and the run of the map scan job, followed through the job's messages. Its "Mark and Find"
+// option widens it by the page of marked stage positions, each with its own z stack and time lapse,
+// that every scan visits; the page's choices set the scanner's stage loop and scan mode.
 
 #include "automation/hardware/StageInterfaces.h"
 #include "foundation/LSubscriber.h"
 #include "panels/core/PanelView.h"
 #include "platform/classlib/CObject.h"
 
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
 class CLStageControl;
 class CModelScanner;
 class CModelStage;
 class CPressBtnCtrl;
 class CStageButton;
+class CViewXYStageBioMap;
+class QComboBox;
+class TM_JobBioMapFinish;
+class TM_JobBioMapWorking;
 
 class CViewXYStage : public CPanelView, public CObject, public CLSubscriber {
     DECLARE_DYNCREATE(CViewXYStage)
@@ -25,6 +38,23 @@ public:
     static constexpr UINT kSetPositionId = 105, kZeroPositionId = 106, kUpdatePositionId = 107,
                           kSettingsId = 108;
     static constexpr UINT kZoomInId = 200, kZoomOutId = 201;
+    static constexpr UINT kTileScanOptionId = 109;
+    // The tile-scan page.
+    static constexpr UINT kMarkTileId = 111, kCalculateMapId = 112, kTileListId = 113, kClearTilesId = 114,
+                          kMapXId = 115, kMapYId = 116, kStartId = 117, kOptionsId = 118, kProgressId = 119,
+                          kRawId = 120, kTopoId = 121, kProjId = 122, kMergingId = 123;
+    static constexpr int32_t kTileScanWidening = 280;
+    static constexpr UINT kMarkAndFindOptionId = 110;
+    // The Mark and Find page.
+    static constexpr UINT kMarkId = 124, kNextId = 125, kClearId = 126, kPositionListId = 127,
+                          kStackApplyId = 132, kCycleApplyId = 133, kCycleCountId = 134,
+                          kCycleMinutesId = 135, kCycleSecondsId = 136, kWaitMinutesId = 137,
+                          kWaitSecondsId = 138, kSaveId = 141, kLoadId = 142, kClearAllId = 143,
+                          kUseXYOnlyId = 144, kSeparateCyclesId = 145, kBetweenStacksId = 146,
+                          kBetweenFramesId = 147, kSameStackId = 148, kDoNotUseId = 149, kZStacksId = 150,
+                          kTimeLapseId = 151, kWaitBetweenLapsesId = 152, kSameSettingsId = 153,
+                          kXZModeId = 154;
+    static constexpr int32_t kMarkAndFindWidening = 460, kWaitTimeGrowth = 60;
     static constexpr UINT kCloseButtonId = 35226;
     static constexpr UINT kPanelId = 35087, kClosedCode = 35318;
     // The map's position and the unit it shows: positions in metres.
@@ -49,6 +79,27 @@ public:
     // The field's width, height and depth of the next scan, metres.
     void GetScanFieldSize(double& width, double& height, double& depth) const;
 
+    CViewXYStageBioMap* GetBioMap() const { return m_pBioMap.get(); }
+    bool IsTileScanMode() const { return m_bTileScanMode; }
+    void GetMapSize(LONG& x, LONG& y) const {
+        x = m_nMapX;
+        y = m_nMapY;
+    }
+    LONG GetCurrentTile() const { return m_nCurrentTile; }
+    int32_t GetZoomLevel() const { return m_nZoomLevel; }
+
+    bool IsMarkAndFindMode() const { return m_bMarkAndFindMode; }
+    // The page's options as the scanner's stage loop (position-change mode, Mark and Find mode) and the
+    // stage's per-position cycles.
+    void ApplyMarkAndFindOptions();
+    // The scan mode the options imply; the scanner gets it when its own is another.
+    void ChooseScanMode();
+    const CString& GetScanModeName() const { return m_markAndFind.scanModeName; }
+    // The values of the position (-1: the scanner's) in the page's edits and texts.
+    void ShowPositionSettings(LONG index);
+    const CString& GetPositionCaption() const { return m_markAndFind.captions[0]; }
+    const CString& GetZValueText() const { return m_markAndFind.zValue; }
+
 protected:
     void DrawContent(CDC& dc) override;
     bool event(QEvent* event) override;
@@ -58,6 +109,7 @@ private:
     void SetUpStageArea();
     void CreateButtons();
     void OnCommand(UINT id, UINT code);
+    void OnClicked(UINT id);
     void OnArrowPressed(UINT id);
     void OnSetPosition();
     void OnZeroPosition();
@@ -74,6 +126,76 @@ private:
     void InvalidateTexts();
     void DrawValue(CDC& dc, const RECT& rect, COLORREF fill, double metres);
 
+    // The tile-scan page.
+    void CreateTileScanOption();
+    void CreatePageControls();
+    void DrawOptionCaptions(CDC& dc);
+    // A button by its own enabled state, any other control by its window's.
+    void EnableControl(UINT id, bool enabled);
+    // Frame and panel by the pixels wider (narrower when negative); the panel keeps its close button
+    // in the corner.
+    void WidenPanel(int32_t pixels);
+    void OnTileScanOption();
+    void LayoutTileScanPage();
+    void HideTileScanPage();
+    void RebuildTileList();
+    void UpdateMapView(bool xEdited, bool yEdited);
+    void SetTileScanIdle(bool idle);
+    void OnMarkTilePosition();
+    void OnGotoTilePosition();
+    void OnClearTilePositions();
+    void OnOutputChecked(UINT id);
+    void OnCalculateMap();
+    void OnUpdateMapCount(bool x);
+    // The count of tiles that fit between the stage position and the travel's end on the axis.
+    LONG ClampMapCount(LONG count, bool x);
+    void OnStartStop();
+    void OnBioMapWorking(const TM_JobBioMapWorking& message);
+    void OnBioMapFinish(const TM_JobBioMapFinish& message);
+    void DrawTileScanPage(CDC& dc);
+    CStageButton* TileControl(UINT id) const;
+
+    // The Mark and Find page.
+    void CreateMarkAndFindControls();
+    void OnMarkAndFindOption();
+    void LayoutMarkAndFindPage();
+    void HideMarkAndFindPage();
+    void RebuildPositionList();
+    // Selects the marked position the stage stands at, none when it stands at none.
+    void SelectStagePosition();
+    void ShowControls(std::initializer_list<UINT> ids, bool show);
+    void ShowZStackChoices(bool show);
+    void ShowCycleControls(bool show);
+    void ShowWaitTimeControls(bool show);
+    void EnableWaitTimeEdits(bool enable);
+    void EnableCycleEdits(bool enable);
+    void UpdateCompleteTime();
+    void ClearMarkAndFindTexts();
+    void SetGroupCaptions(const CString& positions, const CString& zStacks, const CString& timeLapse);
+    bool OnMarkAndFindClicked(UINT id);
+    void OnMarkPosition();
+    void OnNextPosition();
+    void OnPositionSelected();
+    void OnClearPosition();
+    void OnClearPositionList();
+    void OnSavePositions();
+    void OnLoadPositions();
+    void OnApplyZStack();
+    void OnApplyCycles();
+    void OnMarkAndFindOptionChanged(UINT id);
+    void OnMarkAndFindEdit(UINT id);
+    void DrawMarkAndFindPage(CDC& dc);
+    void DrawMarkAndFindCaption(CDC& dc);
+    void OnScanModeMessage(const CString& modeName);
+    bool IsChecked(UINT id) const;
+    void SetChecked(UINT id, bool checked);
+    LONG SelectedPosition() const;
+    QComboBox* PositionList() const;
+    // The scanner's stage loop by its selectors; errors shown.
+    void SetMarkAndFindMode(LONG mode);
+    LONG ReadEditNumber(UINT id) const;
+    void WriteEditNumber(UINT id, LONG value);
+
     CLStageControl* m_area = nullptr;
     CPressBtnCtrl* m_arrows[4] = {};
     CStageButton* m_buttons[4] = {};
@@ -82,6 +204,41 @@ private:
     int32_t m_nZoomLevel = 1;
     double m_dLastX = 0.0;
     double m_dLastY = 0.0;
+    LONG m_nLastStepsX = 0;
+    LONG m_nLastStepsY = 0;
     CModelStage* m_pStage = nullptr;
     CModelScanner* m_pScanner = nullptr;
+
+    std::unique_ptr<CViewXYStageBioMap> m_pBioMap;
+    CStageButton* m_tileScanOption = nullptr;
+    // The page's two rows of controls, in their order.
+    std::array<CStageButton*, 13> m_tileControls{};
+    RECT m_createMapGroup{}, m_scanFieldsGroup{}, m_processGroup{};
+    bool m_bTileScanMode = false;
+    LONG m_nTopo = 0, m_nProj = 1, m_nRaw = 1;
+    LONG m_nMapX = 0, m_nMapY = 0;
+    LONG m_nCurrentTile = 0;
+    double m_dFieldWidth = 0.0, m_dFieldHeight = 0.0;
+    bool m_bMapValid = false;
+    bool m_bMapXEdited = false, m_bMapYEdited = false;
+    bool m_bMapXSetByProgram = false, m_bMapYSetByProgram = false;
+    CString m_strImageName;
+
+    CStageButton* m_markAndFindOption = nullptr;
+    std::vector<CStageButton*> m_markAndFindControls;
+    bool m_bMarkAndFindMode = false;
+    struct SMarkAndFind {
+        RECT positions{}, zStacks{}, timeLapse{};
+        LONG cycleCount = 0;
+        LONG cycleMinutes = 0;
+        double cycleSeconds = 0.0;
+        LONG waitMinutes = 0;
+        double waitSeconds = 0.0;
+        SYSTEMTIME cyclePeriod{};
+        SYSTEMTIME totalPeriod{};
+        CString scanModeName;
+        CString captions[3];
+        CString zValue, begin, end, total, sections, completeTime;
+        LONG savedSections = 0;
+    } m_markAndFind;
 };

@@ -1,0 +1,213 @@
+// The Mark and Find page of the XY stage panel on the simulated stage: opening and closing it from the
+// panel's option box, its options as the scanner's stage loop and scan mode, marked positions in the
+// list and their settings, and the position files chosen through the file dialogs.
+
+#include "panels/stage/tests/StagePanelFixture.h"
+
+#include "automation/core/StagePoint.h"
+#include "foundation/LSubscriber.h"
+#include "panels/stage/ViewXYStage.h"
+#include "panels/stage/ViewXYStageBioMap.h"
+#include "platform/testing/DialogRecorder.h"
+#include "scanning/settings/ScanSettingsMessages.h"
+#include "scanning/settings/XYStageConfigurator.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace stage_testing;
+
+// Counts the scan-mode changes the scanner publishes.
+class ScanModeCounter : public CLSubscriber {
+public:
+    ScanModeCounter() { Subscribe(typeid(TM_SCN_ScanMode), kSubscribeDirect); }
+    ~ScanModeCounter() override { Unsubscribe(typeid(TM_SCN_ScanMode)); }
+    void OnMessage(CLSubscriptive*) override { ++count; }
+    int count = 0;
+};
+
+class MarkAndFindTest : public StagePanelTest {
+protected:
+    CViewXYStage* OpenMarkAndFind() {
+        CViewXYStage* view = Open();
+        if (view != nullptr)
+            Button(*view, CViewXYStage::kMarkAndFindOptionId)->click();
+        return view;
+    }
+    static QAbstractButton* Button(CViewXYStage& view, UINT id) {
+        return qobject_cast<QAbstractButton*>(GetDlgItem(view, id));
+    }
+    static QComboBox* List(CViewXYStage& view) {
+        return qobject_cast<QComboBox*>(GetDlgItem(view, CViewXYStage::kPositionListId));
+    }
+    static QString Text(CViewXYStage& view, UINT id) {
+        return qobject_cast<QLineEdit*>(GetDlgItem(view, id))->text();
+    }
+    LONG StageValue(LONG which) const { return app->GetScanner()->GetStageValue(which); }
+
+    platform::testing::MessageBoxRecorder boxes;
+    platform::testing::DialogRecorder files;
+};
+
+TEST_F(MarkAndFindTest, TheOptionWidensPanelAndFrameBy460AndSwitchesTheMergedOutputsOffWhileOpen) {
+    CViewXYStage* view = Open();
+    ASSERT_NE(view, nullptr);
+    QWidget& frame = *view->parentWidget();
+    const int panelWidth = view->width(), frameWidth = frame.width();
+    Button(*view, CViewXYStage::kMarkAndFindOptionId)->click();
+    ASSERT_TRUE(view->IsMarkAndFindMode());
+    EXPECT_EQ(view->width(), panelWidth + 460);
+    EXPECT_EQ(frame.width(), frameWidth + 460);
+    EXPECT_FALSE(GetDlgItem(*view, CViewXYStage::kTileScanOptionId)->isEnabled());
+    ASSERT_NE(view->GetBioMap(), nullptr);
+    LONG topo = -1, proj = -1, raw = -1;
+    view->GetBioMap()->GetMergeOutputs(topo, proj, raw);
+    EXPECT_EQ(topo + proj + raw, 0);
+    EXPECT_EQ(StageValue(CXYStageConfigurator::kStageModeValue), 1);
+    Screenshot(*view->window(), "CViewXYStage-markandfind");
+
+    Button(*view, CViewXYStage::kMarkAndFindOptionId)->click();
+    EXPECT_EQ(view->width(), panelWidth);
+    EXPECT_EQ(frame.width(), frameWidth);
+    EXPECT_TRUE(GetDlgItem(*view, CViewXYStage::kTileScanOptionId)->isEnabled());
+    EXPECT_EQ(StageValue(CXYStageConfigurator::kStageModeValue), 0);
+}
+
+TEST_F(MarkAndFindTest, TheOptionsSetThePositionChangeAndMarkAndFindModes) {
+    CViewXYStage* view = OpenMarkAndFind();
+    ASSERT_NE(view, nullptr);
+    using Stage = CXYStageConfigurator;
+    const struct {
+        bool timeLapse, zStacks, separate, frames, sameStack;
+        LONG change, mode;
+    } rows[] = {{false, true, false, true, true, 1, 2},  {false, true, true, false, false, 3, 4},
+                {false, false, true, true, false, 3, 1}, {true, true, true, true, true, 3, 2},
+                {true, true, false, true, false, 1, 4},  {true, true, false, false, true, 2, 2},
+                {true, false, true, false, false, 3, 1}, {true, false, false, true, false, 2, 1}};
+    for (const auto& row : rows) {
+        Button(*view, CViewXYStage::kTimeLapseId)->setChecked(row.timeLapse);
+        Button(*view, CViewXYStage::kZStacksId)->setChecked(row.zStacks);
+        Button(*view, CViewXYStage::kSeparateCyclesId)->setChecked(row.separate);
+        Button(*view, CViewXYStage::kBetweenFramesId)->setChecked(row.frames);
+        Button(*view, CViewXYStage::kSameStackId)->setChecked(row.sameStack);
+        view->ApplyMarkAndFindOptions();
+        EXPECT_EQ(StageValue(Stage::kPlacementValue), row.change)
+            << row.timeLapse << row.zStacks << row.separate;
+        EXPECT_EQ(StageValue(Stage::kStageModeValue), row.mode)
+            << row.timeLapse << row.zStacks << row.separate;
+    }
+    // Do not use: only the mode goes off.
+    Button(*view, CViewXYStage::kDoNotUseId)->click();
+    EXPECT_EQ(StageValue(Stage::kStageModeValue), 0);
+}
+
+TEST_F(MarkAndFindTest, TheScanModeFollowsTheOptionsAndIsSetOnlyWhenItIsAnother) {
+    CViewXYStage* view = OpenMarkAndFind();
+    ASSERT_NE(view, nullptr);
+    ScanModeCounter changes;
+    const struct {
+        bool xz, timeLapse, zStacks;
+        const wchar_t* name;
+    } rows[] = {{false, false, false, L"xyz"},
+                {true, true, false, L"xzt"},
+                {false, true, true, L"xyzt"},
+                {false, true, false, L"xyt"},
+                {true, false, false, L"xzy"}};
+    int expected = 0;
+    CString current = app->GetScanner()->GetScanMode();
+    for (const auto& row : rows) {
+        Button(*view, CViewXYStage::kXZModeId)->setChecked(row.xz);
+        Button(*view, CViewXYStage::kTimeLapseId)->setChecked(row.timeLapse);
+        Button(*view, CViewXYStage::kZStacksId)->setChecked(row.zStacks);
+        view->ChooseScanMode();
+        EXPECT_EQ(view->GetScanModeName(), CString(row.name));
+        EXPECT_EQ(app->GetScanner()->GetScanMode(), CString(row.name));
+        if (current.CompareNoCase(row.name) != 0)
+            ++expected;
+        current = row.name;
+        EXPECT_EQ(changes.count > 0, expected > 0) << row.name;
+    }
+    const int before = changes.count;
+    view->ChooseScanMode();
+    EXPECT_EQ(changes.count, before);
+}
+
+TEST_F(MarkAndFindTest, AMarkIsListedInMicrometresAndItsCycleTimeShownInMinutesAndSeconds) {
+    CViewXYStage* view = OpenMarkAndFind();
+    ASSERT_NE(view, nullptr);
+    controller->SetPositionXY(15000, -20000);
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kMarkId), Qt::LeftButton);
+    ASSERT_EQ(List(*view)->count(), 1);
+    EXPECT_EQ(List(*view)->itemText(0), "1:(1500.0,-2000.0)");
+    EXPECT_EQ(List(*view)->currentIndex(), 0);
+
+    SStagePoint point;
+    ASSERT_TRUE(StageModel()->GetStagePoint(0, point));
+    point.CycleTime = 125.5;
+    point.CycleCount = 4;
+    StageModel()->ReplaceStagePoint(0, point);
+    Button(*view, CViewXYStage::kTimeLapseId)->click();
+    Button(*view, CViewXYStage::kSeparateCyclesId)->setChecked(true);
+    view->ShowPositionSettings(0);
+    EXPECT_EQ(Text(*view, CViewXYStage::kCycleCountId), "4");
+    EXPECT_EQ(Text(*view, CViewXYStage::kCycleMinutesId), "2");
+    EXPECT_EQ(Text(*view, CViewXYStage::kCycleSecondsId), "5.50");
+    EXPECT_EQ(view->GetPositionCaption(), CString(L"Position   1"));
+    // A position without a stack of its own shows none.
+    view->ShowPositionSettings(-1);
+    EXPECT_EQ(view->GetPositionCaption(), CString(L"Position"));
+
+    // Clear All empties list and captions.
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kClearAllId), Qt::LeftButton);
+    EXPECT_EQ(List(*view)->count(), 0);
+    CStagePointList points;
+    StageModel()->GetStagePointList(points);
+    EXPECT_TRUE(points.empty());
+}
+
+TEST_F(MarkAndFindTest, PositionFilesAreSavedInAFolderOfANewNameAndAFailedLoadKeepsTheList) {
+    CViewXYStage* view = OpenMarkAndFind();
+    ASSERT_NE(view, nullptr);
+    controller->SetPositionXY(1000, 2000);
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kMarkId), Qt::LeftButton);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "positions";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path before = std::filesystem::current_path();
+
+    files.AnswerPath((folder / "Cells.xml").wstring());
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kSaveId), Qt::LeftButton);
+    ASSERT_EQ(files.Asked().size(), 1u);
+    EXPECT_EQ(files.Asked()[0].kind, platform::DialogRequest::Kind::SaveFile);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Cells" / "Cells.xml"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Cells.xml"));
+    // Over an existing file the file itself is written.
+    files.AnswerPath((folder / "Cells" / "Cells.xml").wstring());
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kSaveId), Qt::LeftButton);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Cells" / "Cells" / "Cells.xml"));
+    EXPECT_EQ(std::filesystem::current_path(), before);
+
+    // A file that is no position list: the message, and the list as it was.
+    const std::filesystem::path broken = folder / "broken.xml";
+    std::ofstream(broken) << "not a list";
+    files.AnswerPath(broken.wstring());
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kLoadId), Qt::LeftButton);
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().text, L"Loading file failed.");
+    EXPECT_EQ(List(*view)->count(), 1);
+
+    // The saved file loads back.
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kClearAllId), Qt::LeftButton);
+    files.AnswerPath((folder / "Cells" / "Cells.xml").wstring());
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kLoadId), Qt::LeftButton);
+    ASSERT_EQ(List(*view)->count(), 1);
+    EXPECT_EQ(List(*view)->itemText(0), "1:(100.0,200.0)");
+    EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
+} // namespace
