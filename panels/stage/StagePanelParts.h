@@ -5,6 +5,8 @@
 #include "panels/core/StageButton.h"
 #include "platform/dc/DC.h"
 
+#include <QFont>
+
 constexpr UINT kWarningStyle = 0x800;
 constexpr UINT kInformationStyle = 0x840;
 constexpr UINT kInformationOkStyle = 0x841;
@@ -25,4 +27,9 @@ inline QWidget& Window(CStageButton& holder) {
 }
 
 // The page controls' font for lists and edits.
-QFont PageFont();
+inline QFont PageFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    return font;
+}

@@ -11,6 +11,7 @@
 #include "controls/PressBtnCtrl.h"
 #include "controls/exchange/ExchangeNotifications.h"
 #include "controls/pictures/StageControl.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/XYZStage.h"
 #include "dialogs/PanelDialogs.h"
 #include "foundation/NumberHelpers.h"
@@ -25,6 +26,7 @@
 #include "platform/UiHooks.h"
 #include "proppages/PropSheetSettings.h"
 #include "scanning/core/ScanMessages.h"
+#include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanFieldMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "workspace/core/ColorFactory.h"
@@ -42,7 +44,18 @@ namespace {
 
 const std::type_info* const kMessages[] = {
     &typeid(TM_SCN_ImageSize),    &typeid(TM_HW_StagePosition), &typeid(TM_HW_CurrentMicroscopeStand),
-    &typeid(TM_JobBioMapWorking), &typeid(TM_JobBioMapFinish),  &typeid(TM_SCN_ScanMode)};
+    &typeid(TM_JobBioMapWorking), &typeid(TM_JobBioMapFinish),  &typeid(TM_SCN_ScanMode),
+    &typeid(TM_SCN_Begin),        &typeid(TM_SCN_End),          &typeid(TM_SCN_SectionsCount),
+    &typeid(TM_SCN_ScanFormat),   &typeid(TM_HW_Speed),         &typeid(TM_SCN_YBidirectional)};
+
+// The scan settings that change how long a time lapse over the marked positions takes.
+bool ChangesCompleteTime(CLSubscriptive* message) {
+    return dynamic_cast<TM_SCN_Begin*>(message) != nullptr ||
+           dynamic_cast<TM_SCN_SectionsCount*>(message) != nullptr ||
+           dynamic_cast<TM_SCN_ScanFormat*>(message) != nullptr ||
+           dynamic_cast<TM_HW_Speed*>(message) != nullptr ||
+           dynamic_cast<TM_SCN_YBidirectional*>(message) != nullptr;
+}
 
 constexpr RECT kAreaRect{20, 20, 325, 325};
 constexpr double kLimitShare = 0.995;
@@ -510,6 +523,8 @@ void CViewXYStage::OnMessage(CLSubscriptive* message) {
         OnBioMapFinish(*finish);
     } else if (auto* mode = dynamic_cast<TM_SCN_ScanMode*>(message)) {
         OnScanModeMessage(mode->GetScanMode().m_name);
+    } else if (ChangesCompleteTime(message)) {
+        OnCompleteTimeChanged();
     }
 }
 

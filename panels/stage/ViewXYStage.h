@@ -187,6 +187,8 @@ private:
     void DrawMarkAndFindPage(CDC& dc);
     void DrawMarkAndFindCaption(CDC& dc);
     void OnScanModeMessage(const CString& modeName);
+    // A scan setting of the time lapse's length changed.
+    void OnCompleteTimeChanged();
     bool IsChecked(UINT id) const;
     void SetChecked(UINT id, bool checked);
     LONG SelectedPosition() const;

@@ -1024,3 +1024,9 @@ void CViewXYStage::OnScanModeMessage(const CString& modeName) {
         }
     }
 }
+
+void CViewXYStage::OnCompleteTimeChanged() {
+    if (m_bMarkAndFindMode && m_pScanner != nullptr && m_pStage != nullptr && IsChecked(kTimeLapseId) &&
+        m_pScanner->GetStageValue(CXYStageConfigurator::kStageModeValue) != 0)
+        UpdateCompleteTime();
+}

@@ -71,13 +71,6 @@ CString Formatted(const wchar_t* format, LONG first, LONG second = 0) {
 
 } // namespace
 
-QFont PageFont() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    font.setBold(true);
-    return font;
-}
-
 void CViewXYStage::CreatePageControls() {
     for (size_t i = 0; i < std::size(kPageControls); ++i) {
         const SPageControl& control = kPageControls[i];
