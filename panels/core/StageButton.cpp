@@ -71,10 +71,7 @@ bool CStageButton::CreateCheckBox(const CString& caption, QWidget* parent, const
 }
 
 bool CStageButton::CreateRadioButton(const CString& caption, QWidget* parent, const RECT& rect, UINT id) {
-    // Each radio button keeps its own state, as the panel sets both of a pair.
-    auto button = std::make_unique<QRadioButton>();
-    button->setAutoExclusive(false);
-    return Hold(caption, parent, rect, id, std::move(button));
+    return Hold(caption, parent, rect, id, std::make_unique<QRadioButton>());
 }
 
 bool CStageButton::CreatePlainCheckBox(const CString& caption, QWidget* parent, const RECT& rect, UINT id) {

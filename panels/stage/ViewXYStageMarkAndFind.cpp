@@ -104,6 +104,13 @@ SYSTEMTIME SecondsAsTime(double seconds) {
     return time;
 }
 
+// Run here, not through the command logic: the page's choice is no operator command of its own. The
+// command shows a mode the settings refuse.
+void RunScanModeCommand(const CString& name) {
+    CCmdSetScanMode command(name);
+    command.Execute(true);
+}
+
 double TimeAsSeconds(const SYSTEMTIME& time) {
     return time.wHour * 3600.0 + time.wMinute * 60.0 + time.wSecond + time.wMilliseconds / 1000.0;
 }
@@ -348,13 +355,7 @@ void CViewXYStage::ChooseScanMode() {
         name = IsChecked(kZStacksId) ? L"xyzt" : L"xyt";
     if (m_pScanner == nullptr || m_pScanner->GetScanMode().CompareNoCase(name) == 0)
         return;
-    // Run here, not through the command logic: the page's choice is no operator command of its own.
-    CCmdSetScanMode command(name);
-    try {
-        command.Execute(true);
-    } catch (const CLErrorPtr& error) {
-        ShowErrorBox(error);
-    }
+    RunScanModeCommand(name);
 }
 
 void CViewXYStage::SetGroupCaptions(const CString& positions, const CString& zStacks,
@@ -1016,12 +1017,7 @@ void CViewXYStage::OnScanModeMessage(const CString& modeName) {
         return;
     if (modeName != m_markAndFind.scanModeName &&
         m_pScanner->GetStageValue(CXYStageConfigurator::kStageModeValue) != 0) {
-        CCmdSetScanMode command(m_markAndFind.scanModeName);
-        try {
-            command.Execute(true);
-        } catch (const CLErrorPtr& error) {
-            ShowErrorBox(error);
-        }
+        RunScanModeCommand(m_markAndFind.scanModeName);
     }
 }
 

@@ -94,7 +94,9 @@ TEST_F(MarkAndFindTest, TheOptionsSetThePositionChangeAndMarkAndFindModes) {
         Button(*view, CViewXYStage::kTimeLapseId)->setChecked(row.timeLapse);
         Button(*view, CViewXYStage::kZStacksId)->setChecked(row.zStacks);
         Button(*view, CViewXYStage::kSeparateCyclesId)->setChecked(row.separate);
-        Button(*view, CViewXYStage::kBetweenFramesId)->setChecked(row.frames);
+        // The pair of radio buttons: checking one clears the other.
+        Button(*view, row.frames ? CViewXYStage::kBetweenFramesId : CViewXYStage::kBetweenStacksId)
+            ->setChecked(true);
         Button(*view, CViewXYStage::kSameStackId)->setChecked(row.sameStack);
         view->ApplyMarkAndFindOptions();
         EXPECT_EQ(StageValue(Stage::kPlacementValue), row.change)
@@ -169,6 +171,76 @@ TEST_F(MarkAndFindTest, AMarkIsListedInMicrometresAndItsCycleTimeShownInMinutesA
     CStagePointList points;
     StageModel()->GetStagePointList(points);
     EXPECT_TRUE(points.empty());
+}
+
+TEST_F(MarkAndFindTest, ApplyStoresTheTypedCycleInTheSelectedPositionAndTheWaitControlsGrowThePanel) {
+    CViewXYStage* view = OpenMarkAndFind();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kMarkId), Qt::LeftButton);
+    Button(*view, CViewXYStage::kTimeLapseId)->click();
+    const int height = view->height();
+    Button(*view, CViewXYStage::kSeparateCyclesId)->click();
+    EXPECT_EQ(view->height(), height + 60);
+    EXPECT_TRUE(GetDlgItem(*view, CViewXYStage::kWaitMinutesId)->isVisible());
+    const auto type = [&](UINT id, const char* text) {
+        qobject_cast<QLineEdit*>(GetDlgItem(*view, id))->setText(QString::fromUtf8(text));
+    };
+    type(CViewXYStage::kCycleCountId, "3");
+    type(CViewXYStage::kCycleMinutesId, "2");
+    type(CViewXYStage::kCycleSecondsId, "30.5");
+    // A number too long for the count is held at the largest one instead of wrapping.
+    type(CViewXYStage::kWaitMinutesId, "1e12");
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kCycleApplyId), Qt::LeftButton);
+    SStagePoint point;
+    ASSERT_TRUE(StageModel()->GetStagePoint(0, point));
+    EXPECT_EQ(point.CycleTime, 150.5);
+    EXPECT_EQ(point.CycleCount, 3);
+    // A text that is no number is taken out of the edit.
+    type(CViewXYStage::kCycleMinutesId, "x");
+    EXPECT_EQ(Text(*view, CViewXYStage::kCycleMinutesId), "");
+    Button(*view, CViewXYStage::kSeparateCyclesId)->click();
+    EXPECT_EQ(view->height(), height);
+}
+
+TEST_F(MarkAndFindTest, NextWrapsToTheFirstPositionAndMovesTheStageThere) {
+    CViewXYStage* view = OpenMarkAndFind();
+    ASSERT_NE(view, nullptr);
+    for (const LONG x : {1000, 3000}) {
+        controller->SetPositionXY(x, 500);
+        QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kMarkId), Qt::LeftButton);
+    }
+    ASSERT_EQ(List(*view)->currentIndex(), 1);
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kNextId), Qt::LeftButton);
+    EXPECT_EQ(List(*view)->currentIndex(), 0);
+    LONG x = 0, y = 0;
+    StagePosition(x, y);
+    EXPECT_EQ(x, 1000);
+    EXPECT_EQ(y, 500);
+    // Without a selection nothing moves and the scanner's values are shown.
+    List(*view)->setCurrentIndex(-1);
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kNextId), Qt::LeftButton);
+    StagePosition(x, y);
+    EXPECT_EQ(x, 1000);
+    EXPECT_EQ(view->GetPositionCaption(), CString(L"Position"));
+}
+
+TEST_F(MarkAndFindTest, TheXZModeTakesTheZStacksAwayAndKeepsTheStageInXAndYOnly) {
+    CViewXYStage* view = OpenMarkAndFind();
+    ASSERT_NE(view, nullptr);
+    Button(*view, CViewXYStage::kZStacksId)->click();
+    Button(*view, CViewXYStage::kTimeLapseId)->click();
+    EXPECT_EQ(view->GetScanModeName(), CString(L"xyzt"));
+    Button(*view, CViewXYStage::kXZModeId)->click();
+    EXPECT_FALSE(Button(*view, CViewXYStage::kZStacksId)->isChecked());
+    EXPECT_FALSE(Button(*view, CViewXYStage::kZStacksId)->isEnabled());
+    EXPECT_TRUE(Button(*view, CViewXYStage::kUseXYOnlyId)->isChecked());
+    EXPECT_FALSE(Button(*view, CViewXYStage::kUseXYOnlyId)->isEnabled());
+    EXPECT_TRUE(app->GetScanner()->IsStageOptionSet(CXYStageConfigurator::kKeepCurrentZOption));
+    EXPECT_EQ(view->GetScanModeName(), CString(L"xzt"));
+    EXPECT_EQ(app->GetScanner()->GetScanMode(), CString(L"xzt"));
+    Button(*view, CViewXYStage::kXZModeId)->click();
+    EXPECT_TRUE(Button(*view, CViewXYStage::kZStacksId)->isEnabled());
+    EXPECT_EQ(view->GetScanModeName(), CString(L"xyt"));
 }
 
 TEST_F(MarkAndFindTest, PositionFilesAreSavedInAFolderOfANewNameAndAFailedLoadKeepsTheList) {
