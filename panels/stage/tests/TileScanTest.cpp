@@ -130,6 +130,32 @@ TEST(TileScanCalibrationFileTest, TheFallbackFileIsReadWholeOrNotAtAll) {
     EXPECT_FALSE(DecodeBioMapFile(older).has_value());
 }
 
+TEST(TileScanSheetTest, CycleIntervalsFollowEveryChangeAndNeverShrink) {
+    platform::testing::EnsureWidgetsApplication();
+    platform::testing::MessageBoxRecorder boxes;
+    CPropPageBioMappingCycle page;
+    page.OnInitDialog();
+    const auto type = [&page](UINT id, const wchar_t* text) { SetDialogItemValue(page, id, text); };
+    type(CPropPageBioMappingCycle::kCountId, L"3");
+    type(CPropPageBioMappingCycle::kMinutesId, L"1");
+    type(CPropPageBioMappingCycle::kSecondsId, L"30");
+    type(CPropPageBioMappingCycle::kCountId, L"2");
+    type(CPropPageBioMappingCycle::kSecondsId, L"45");
+    std::vector<STimeIntervals> intervals;
+    EXPECT_EQ(page.GetIntervals(intervals), 2);
+    ASSERT_EQ(intervals.size(), 3u);
+    const LONG seconds[] = {45, 45, 30};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(intervals[i].Minutes, 1) << i;
+        EXPECT_EQ(intervals[i].Seconds, seconds[i]) << i;
+    }
+    // 60 seconds does not pass: nothing of the page is applied.
+    type(CPropPageBioMappingCycle::kSecondsId, L"60");
+    EXPECT_EQ(boxes.Shown().back().text, L"Please enter an integer between 0 and 59.");
+    page.GetIntervals(intervals);
+    EXPECT_EQ(intervals[0].Seconds, 45);
+}
+
 // An image window as the application knows it, without a document behind it.
 class TileScanPanelTest : public StagePanelTest {
 protected:
@@ -339,6 +365,20 @@ TEST_F(TileScanPanelTest, StartRunsTheMapJobAndThePageFollowsItsTilesAndItsEnd) 
     // The viewer was asked for the reported image, which a window without a document does not have.
     ASSERT_EQ(Shown().size(), before + 1);
     EXPECT_EQ(Shown().back().text, L"No image with name \"Map_1\" found!");
+}
+
+TEST_F(TileScanPanelTest, AChangedZSourceSinceTheMarksKeepsTheRunFromStarting) {
+    CViewXYStageBioMap map;
+    CModelScanner& scanner = *app->GetScanner();
+    const LONG marked = scanner.GetZUseMode();
+    map.MarkCurrentPosition();
+    scanner.SetZUseMode(marked == 1 ? 2 : 1);
+    ASSERT_NE(scanner.GetZUseMode(), marked);
+    EXPECT_EQ(map.StartTileScan(1e-4, 1e-4, 0, 0, 0), 0);
+    EXPECT_EQ(app->GetJobs()->GetCurrentJob(), nullptr);
+    // A field narrower than a stage step starts nothing either.
+    scanner.SetZUseMode(marked);
+    EXPECT_EQ(map.StartTileScan(0.0, 1e-4, 0, 0, 0), 0);
 }
 
 TEST_F(TileScanPanelTest, AnEmptyStoreWarnsAndKeepsTheValuesInTheFallbackFileTheNextObjectReads) {
