@@ -172,7 +172,7 @@ private:
     void UpdateCompleteTime();
     void ClearMarkAndFindTexts();
     void SetGroupCaptions(const CString& positions, const CString& zStacks, const CString& timeLapse);
-    bool OnMarkAndFindClicked(UINT id);
+    void OnMarkAndFindClicked(UINT id);
     void OnMarkPosition();
     void OnNextPosition();
     void OnPositionSelected();

@@ -496,35 +496,35 @@ void CViewXYStage::SelectStagePosition() {
     SetGroupCaptions(caption, caption, caption);
 }
 
-bool CViewXYStage::OnMarkAndFindClicked(UINT id) {
+void CViewXYStage::OnMarkAndFindClicked(UINT id) {
     switch (id) {
     case kMarkAndFindOptionId:
         OnMarkAndFindOption();
-        return true;
+        break;
     case kMarkId:
         OnMarkPosition();
-        return true;
+        break;
     case kNextId:
         OnNextPosition();
-        return true;
+        break;
     case kClearId:
         OnClearPosition();
-        return true;
+        break;
     case kClearAllId:
         OnClearPositionList();
-        return true;
+        break;
     case kSaveId:
         OnSavePositions();
-        return true;
+        break;
     case kLoadId:
         OnLoadPositions();
-        return true;
+        break;
     case kStackApplyId:
         OnApplyZStack();
-        return true;
+        break;
     case kCycleApplyId:
         OnApplyCycles();
-        return true;
+        break;
     case kUseXYOnlyId:
     case kSeparateCyclesId:
     case kBetweenStacksId:
@@ -537,9 +537,9 @@ bool CViewXYStage::OnMarkAndFindClicked(UINT id) {
     case kSameSettingsId:
     case kXZModeId:
         OnMarkAndFindOptionChanged(id);
-        return true;
+        break;
     default:
-        return false;
+        break;
     }
 }
 
