@@ -86,7 +86,6 @@ public:
         y = m_nMapY;
     }
     LONG GetCurrentTile() const { return m_nCurrentTile; }
-    int32_t GetZoomLevel() const { return m_nZoomLevel; }
 
     bool IsMarkAndFindMode() const { return m_bMarkAndFindMode; }
     // The page's options as the scanner's stage loop (position-change mode, Mark and Find mode) and the
@@ -98,7 +97,6 @@ public:
     // The values of the position (-1: the scanner's) in the page's edits and texts.
     void ShowPositionSettings(LONG index);
     const CString& GetPositionCaption() const { return m_markAndFind.captions[0]; }
-    const CString& GetZValueText() const { return m_markAndFind.zValue; }
 
 protected:
     void DrawContent(CDC& dc) override;

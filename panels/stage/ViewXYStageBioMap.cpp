@@ -102,7 +102,7 @@ void CTileScanCalibrationStore::Put(LONG index, const STileScanCalData& record) 
 
 CViewXYStageBioMap::CViewXYStageBioMap() {
     if (CModelJobs* jobs = TheApplication().GetJobs(); jobs != nullptr && Job() == nullptr)
-        m_pCreatedJob = jobs->FindJob(jobs->CreateJob(kJobName, kDisplayName));
+        jobs->CreateJob(kJobName, kDisplayName);
     ReadAxisFlagsFromJob();
     LoadSettings();
 }
@@ -133,19 +133,9 @@ void CViewXYStageBioMap::GetTileCounts(LONG& x, LONG& y) const {
     y = LONG(rows);
 }
 
-double CViewXYStageBioMap::GetMarkZ() const {
-    CMirellJobBioMapScan* job = Job();
-    return job ? job->GetLastZ() : 0.0;
-}
-
 void CViewXYStageBioMap::ClearPositions() {
     if (CMirellJobBioMapScan* job = Job())
         job->ClearPositions();
-}
-
-void CViewXYStageBioMap::DeletePosition(LONG index) {
-    if (CMirellJobBioMapScan* job = Job())
-        job->RemoveDefinedPosition(index);
 }
 
 void CViewXYStageBioMap::RequestStop() {

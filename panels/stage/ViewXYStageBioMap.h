@@ -47,9 +47,7 @@ public:
     void MarkCurrentPosition();
     LONG GetPositionCount() const;
     void GetTileCounts(LONG& x, LONG& y) const;
-    double GetMarkZ() const;
     void ClearPositions();
-    void DeletePosition(LONG index);
     void RequestStop();
     void GetFinishMessage(CString& text) const;
     void GoToPosition(LONG index, bool withZ);
@@ -77,17 +75,7 @@ public:
         x = m_fOverlapX;
         y = m_fOverlapY;
     }
-    void GetCorrections(float& x, float& y) const {
-        x = m_fXCorr;
-        y = m_fYCorr;
-    }
-    void GetAxisFlags(LONG& invertX, LONG& invertY, LONG& swapXY) const {
-        invertX = m_nInvertX;
-        invertY = m_nInvertY;
-        swapXY = m_nSwapXY;
-    }
     LONG GetCycleCount() const { return m_nCycleCount; }
-    LONG GetKeepRawImages() const { return m_bKeepRawImages; }
 
 private:
     CMirellJobBioMapScan* Job() const;
@@ -108,7 +96,6 @@ private:
     void TakeRecord(const STileScanCalData& record);
 
     std::unique_ptr<CPropSheetBioMapping> m_pSheet;
-    CMirellJob* m_pCreatedJob = nullptr;
     LONG m_bKeepRawImages = 1;
     LONG m_bTopography = 0;
     LONG m_bProjection = 0;
