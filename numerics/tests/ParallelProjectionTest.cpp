@@ -237,6 +237,67 @@ TEST(ShearWarpKernelsTest, ASliceWhollyLeftOfTheIntermediateImageWritesNothing) 
     EXPECT_NE(intermediate, (std::vector<uint8_t>{0, 0}));
 }
 
+// The maximum evaluator without its line-wise path: every sample goes through Apply.
+template <typename T> class PerSampleMaximumEval : public TCShearingMaximumEval<T> {
+public:
+    using TCShearingMaximumEval<T>::TCShearingMaximumEval;
+    void ApplyRun() = delete;
+};
+
+// The intermediate image of the maximum kernel over a random volume under a random sheared view, with
+// the image upsampled by f along u (or along v, which then runs fastest) and smaller than the sheared
+// slices, so that they are clipped; a transposed slice runs its rows along the source's columns.
+template <typename Kernel, typename T>
+std::vector<T> ShearedMaximum(Kernel& kernel, const std::vector<T>& volume, uint32_t side, uint32_t f,
+                              bool alongV, double shearX, double shearY, bool transposed) {
+    CMatrix view = CMatrix::Identity();
+    SetMatrixAt(view, 1, 3, shearX);
+    SetMatrixAt(view, 2, 3, shearY);
+    SShearingGeometry geometry;
+    geometry.geometry.SetViewMatrix(view);
+    geometry.input = {SAxisRange{1, side}, SAxisRange{side, side}, SAxisRange{side * side, side}};
+    if (transposed)
+        std::swap(geometry.input[0], geometry.input[1]);
+    geometry.width = geometry.height = side - 2;
+    geometry.u = alongV ? SAxisRange{geometry.height * f, geometry.width} : SAxisRange{1, geometry.width * f};
+    geometry.v =
+        alongV ? SAxisRange{1, geometry.height * f} : SAxisRange{geometry.width * f, geometry.height};
+    kernel.SetGeometry(geometry);
+    std::vector<T> intermediate(size_t(geometry.u.count) * geometry.v.count, T(1));
+    for (uint32_t k = 0; k < side; ++k)
+        kernel.ShearSlice(volume.data() + size_t(k) * side * side, intermediate.data(), k, nullptr);
+    return intermediate;
+}
+
+template <typename T> void ExpectLinesAsSamples(uint32_t bits) {
+    constexpr uint32_t kSide = 17;
+    std::mt19937 random(11);
+    std::vector<T> volume(size_t(kSide) * kSide * kSide);
+    for (T& sample : volume)
+        sample = T(random() & MaxValueOfBits(bits));
+    TCShearingFactory<T> factory(bits);
+    factory.m_threshold = 1000;
+    std::unique_ptr<CShearing> lines = factory.CreateShearing(CNDILToolCPParallelProjection::kMaximum);
+    TCShearing<T, PerSampleMaximumEval<T>> samples(bits, factory.KernelThreshold());
+    std::uniform_real_distribution<double> shear(-0.9, 0.9);
+    for (const bool alongV : {false, true})
+        for (const bool transposed : {false, true})
+            for (uint32_t f = 1; f <= 5; ++f)
+                for (int n = 0; n < 4; ++n) {
+                    const double sx = shear(random), sy = shear(random);
+                    EXPECT_EQ(ShearedMaximum(*lines, volume, kSide, f, alongV, sx, sy, transposed),
+                              ShearedMaximum(samples, volume, kSide, f, alongV, sx, sy, transposed))
+                        << bits << " bits, upsampled " << f << (alongV ? " along v" : " along u")
+                        << ", shear " << sx << " " << sy << ", transposed " << transposed;
+                }
+}
+
+TEST(ShearWarpKernelsTest, TheMaximumOverWholeLinesEqualsTheMaximumSampleBySample) {
+    ExpectLinesAsSamples<uint8_t>(8);
+    ExpectLinesAsSamples<uint16_t>(12);
+    ExpectLinesAsSamples<uint32_t>(32);
+}
+
 TEST(ShearWarpKernelsTest, TheIntermediateImageIsWidenedByTheDepthAspectUpToTen) {
     EXPECT_EQ(DepthUpsampling(1.0), 2u);
     EXPECT_EQ(DepthUpsampling(3.5), 4u);
