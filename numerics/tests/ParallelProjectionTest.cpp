@@ -5,6 +5,7 @@
 #include "numerics/ParallelProjectionSettings.h"
 #include "numerics/ShearWarpGeometry.h"
 #include "numerics/ShearWarpKernels.h"
+#include "numerics/SliceOrderedCopy.h"
 #include "numerics/imagecore/HCCDOFProjectionTool.h"
 #include "numerics/imagecore/ProjectionTools.h"
 #include "numerics/imagecore/tests/StoredImages.h"
@@ -296,6 +297,51 @@ TEST(ShearWarpKernelsTest, TheMaximumOverWholeLinesEqualsTheMaximumSampleBySampl
     ExpectLinesAsSamples<uint8_t>(8);
     ExpectLinesAsSamples<uint16_t>(12);
     ExpectLinesAsSamples<uint32_t>(32);
+}
+
+TEST(SliceOrderedCopyTest, SlicesAcrossTheMemoryOrderAreCopiedOneAfterTheOtherOncePerKey) {
+    // A 5 x 4 x 3 volume of 16-bit samples, x fastest.
+    constexpr uint32_t nx = 5, ny = 4, nz = 3;
+    std::vector<uint16_t> volume(nx * ny * nz);
+    for (size_t i = 0; i < volume.size(); ++i)
+        volume[i] = uint16_t(1000 + i);
+    const auto* data = reinterpret_cast<const uint8_t*>(volume.data());
+    const SAxisRange x{1, nx}, y{nx, ny}, z{nx * ny, nz};
+    struct SCase {
+        std::array<SAxisRange, 3> axes;
+        bool reused;
+        bool copied;
+    };
+    const SCase cases[] = {
+        {{x, y, z}, true, false},  // slices already one after the other
+        {{y, z, x}, false, true},  // sliced along the fastest axis: copied even for one view
+        {{z, x, y}, false, false}, // whole lines along x: only a reused volume is copied
+        {{z, x, y}, true, true},   {{x, z, y}, true, true},
+    };
+    for (const SCase& c : cases) {
+        CSliceOrderedCopy copy;
+        std::array<SAxisRange, 3> axes = c.axes;
+        const auto* samples =
+            reinterpret_cast<const uint16_t*>(copy.Get({data, 0, 1}, data, axes, 2, c.reused));
+        ASSERT_EQ(samples != nullptr, c.copied);
+        if (!samples)
+            continue;
+        EXPECT_EQ(axes[2].stride, c.axes[0].count * c.axes[1].count);
+        for (uint32_t a = 0; a < c.axes[2].count; ++a)
+            for (uint32_t j = 0; j < c.axes[1].count; ++j)
+                for (uint32_t i = 0; i < c.axes[0].count; ++i)
+                    ASSERT_EQ(samples[i * axes[0].stride + j * axes[1].stride + a * axes[2].stride],
+                              volume[i * c.axes[0].stride + j * c.axes[1].stride + a * c.axes[2].stride]);
+    }
+    // The copy stays for its key and is made again for another.
+    CSliceOrderedCopy copy;
+    std::array<SAxisRange, 3> axes{y, z, x};
+    copy.Get({data, 0, 1}, data, axes, 2, false);
+    volume[0] = 7;
+    axes = {y, z, x};
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(copy.Get({data, 0, 1}, data, axes, 2, false))[0], 1000);
+    axes = {y, z, x};
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(copy.Get({data, 1, 1}, data, axes, 2, false))[0], 7);
 }
 
 TEST(ShearWarpKernelsTest, TheIntermediateImageIsWidenedByTheDepthAspectUpToTen) {
