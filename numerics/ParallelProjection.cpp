@@ -1,7 +1,9 @@
 #include "numerics/ParallelProjection.h"
 
+#include "Applications/core/ImageToolControls.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/ToolCtrlProgress.h"
+#include "imagemodel/NDGenericCoordinate.h"
 #include "imagemodel/NDLUTAttachment.h"
 #include "numerics/imagecore/ImageDimensionIterator.h"
 #include "platform/classlib/CObject.h"
@@ -343,11 +345,23 @@ bool CParallelProjector::ProcessImage(CIToolCtrl_Progress* progress) {
         const SAxisRange frames = AxisOf(m_target, NDKind::Angle);
         if (frames.count == 0)
             return false;
+        // The tool's viewer follows the animation frame by frame.
+        CIToolCtrl_ViewerCtrl* viewer = m_tool.GetProgressHandler();
+        if (viewer) {
+            viewer->ShowImage(m_target);
+            viewer->BeginRun(nullptr);
+        }
         m_settings.StartAnimation();
         for (uint32_t f = 0; f < frames.count && result && !m_tool.IsAbortRequested(); ++f) {
             CIToolCtrl_Progress* frame = SubProgress(progress, 1.0 / frames.count);
             Show(frame, L"Animation");
             result = ProjectPositions(planes, int32_t(f), frame);
+            if (result && viewer) {
+                CNDGenericRange done;
+                done.Begin().Fill(int32_t(f), 0);
+                done.End().Fill(int32_t(f), 0);
+                viewer->BeginRun(&done);
+            }
             m_settings.NextFrame();
         }
     } else {

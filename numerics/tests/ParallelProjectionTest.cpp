@@ -1,5 +1,7 @@
 #include "numerics/ParallelProjection.h"
+#include "Applications/core/ImageToolControls.h"
 #include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDGenericCoordinate.h"
 #include "imagemodel/NDLUTAttachment.h"
 #include "imagemodel/NDLookUpTable.h"
 #include "numerics/ParallelProjectionSettings.h"
@@ -388,7 +390,8 @@ protected:
     ParallelProjectionToolTest() : RealVessamoServiceTest(u"numerics_tests") {}
 
     // The tool made by class name, as its callers make it; the first target image, or null.
-    static OwnedImage Project(CNDMultiDimImage& source, const SRun& run, bool* answer = nullptr) {
+    static OwnedImage Project(CNDMultiDimImage& source, const SRun& run, bool* answer = nullptr,
+                              CIToolCtrl_ViewerCtrl* viewer = nullptr) {
         std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPParallelProjection::kClassName);
         auto* projection = dynamic_cast<CNDILToolCPParallelProjection*>(tool.get());
         EXPECT_NE(projection, nullptr);
@@ -401,6 +404,7 @@ protected:
         projection->SetEvaluation(run.evaluation);
         projection->SetProjectionSettings(run.view);
         projection->SetStereoSettings(run.stereo);
+        projection->SetProgressHandler(viewer);
         const bool ran = projection->Run(CNDILToolCP::kTargetCollection);
         if (answer)
             *answer = ran;
@@ -493,6 +497,36 @@ TEST_F(ParallelProjectionToolTest, AnAnimationOfTenFramesOverATurnGetsAnAngleDim
     CParallelProjectionSettings check;
     check.CopyView(run.view);
     EXPECT_TRUE(check.StartAnimation());
+}
+
+// What the tool tells its viewer: the image shown, then each update's number of coordinates (-1 for
+// an update without a range).
+class RecordingViewer : public CIToolCtrl_ViewerCtrl {
+public:
+    void BeginRun(const CNDGenericRange* range) override {
+        updates.push_back(range ? range->Begin().GetSize() : -1);
+        EXPECT_TRUE(!range || range->End().Entries() == range->Begin().Entries());
+    }
+    void ShowImage(CNDMultiDimImage* image) override { shown.push_back(image); }
+    void Clear() override {}
+    std::vector<CNDMultiDimImage*> shown;
+    std::vector<int32_t> updates;
+};
+
+TEST_F(ParallelProjectionToolTest, TheViewerIsToldOfTheAnimationsTargetAndOfEveryFrameDone) {
+    auto cube = Cube(6, Noise);
+    SRun run;
+    run.view = Animation(-180, 180, 3);
+    RecordingViewer viewer;
+    const OwnedImage target = Project(*cube, run, nullptr, &viewer);
+    ASSERT_NE(Image(target), nullptr);
+    ASSERT_EQ(viewer.shown.size(), 1u);
+    EXPECT_EQ(viewer.shown[0], Image(target));
+    EXPECT_EQ(viewer.updates, (std::vector<int32_t>{-1, 0, 1, 2}));
+    // A still view tells it nothing.
+    RecordingViewer still;
+    Project(*cube, SRun{}, nullptr, &still);
+    EXPECT_TRUE(still.shown.empty() && still.updates.empty());
 }
 
 TEST_F(ParallelProjectionToolTest, AStereoPairHasARedLeftAndAGreenRightChannel) {
