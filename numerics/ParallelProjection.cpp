@@ -1,7 +1,9 @@
 #include "numerics/ParallelProjection.h"
 
+#include "Applications/core/ImageToolControls.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/ToolCtrlProgress.h"
+#include "imagemodel/NDGenericCoordinate.h"
 #include "imagemodel/NDLUTAttachment.h"
 #include "numerics/imagecore/ImageDimensionIterator.h"
 #include "platform/classlib/CObject.h"
@@ -334,6 +336,7 @@ bool CParallelProjector::ProcessImage(CIToolCtrl_Progress* progress) {
         return false;
     CreateIntermediate();
     m_largestWritten = 0;
+    m_sliceOrdered.Clear();
     SProjectionPlaneSet planes;
     planes.inputs.push_back({m_source, 0, nullptr});
     planes.outputs.push_back({m_target, 0, nullptr});
@@ -342,11 +345,23 @@ bool CParallelProjector::ProcessImage(CIToolCtrl_Progress* progress) {
         const SAxisRange frames = AxisOf(m_target, NDKind::Angle);
         if (frames.count == 0)
             return false;
+        // The tool's viewer follows the animation frame by frame.
+        CIToolCtrl_ViewerCtrl* viewer = m_tool.GetProgressHandler();
+        if (viewer) {
+            viewer->ShowImage(m_target);
+            viewer->BeginRun(nullptr);
+        }
         m_settings.StartAnimation();
         for (uint32_t f = 0; f < frames.count && result && !m_tool.IsAbortRequested(); ++f) {
             CIToolCtrl_Progress* frame = SubProgress(progress, 1.0 / frames.count);
             Show(frame, L"Animation");
             result = ProjectPositions(planes, int32_t(f), frame);
+            if (result && viewer) {
+                CNDGenericRange done;
+                done.Begin().Fill(int32_t(f), 0);
+                done.End().Fill(int32_t(f), 0);
+                viewer->BeginRun(&done);
+            }
             m_settings.NextFrame();
         }
     } else {
@@ -361,6 +376,7 @@ bool CParallelProjector::ProcessImage(CIToolCtrl_Progress* progress) {
     m_kernel.reset();
     m_warping.reset();
     m_intermediate.clear();
+    m_sliceOrdered.Clear();
     return result;
 }
 
@@ -423,6 +439,7 @@ bool CParallelProjector::ProjectPositions(SProjectionPlaneSet planes, int32_t fr
     const double share = 1.0 / std::max<uint32_t>(1, iterator.GetPositionCount());
     const std::vector<uint32_t> leaveOut =
         stereo ? std::vector<uint32_t>{NDKind::Channel} : std::vector<uint32_t>{};
+    m_position = 0;
     do {
         if (m_tool.IsAbortRequested())
             return true;
@@ -435,6 +452,7 @@ bool CParallelProjector::ProjectPositions(SProjectionPlaneSet planes, int32_t fr
                                           SVeskRelease());
         if (!ProjectViews(planes, SubProgress(progress, share)))
             return false;
+        ++m_position;
     } while (iterator.Next());
     return true;
 }
@@ -521,6 +539,14 @@ bool CParallelProjector::PrepareView(bool leftEye, const SProjectionPlaneSet& pl
         for (const SAxisRange& range : *list)
             if (range.count == 0)
                 return false;
+    const uint32_t bytes = planes.inputs[0].image->GetDescription()->GetBytesPerSample();
+    m_firstInput = planes.inputs[0].Data();
+    // The tool's own source does not change while it runs, so its copy serves every frame alike.
+    if (planes.inputs.size() == 1 && planes.inputs[0].image == m_source)
+        if (const uint8_t* copy = m_sliceOrdered.Get({m_source, m_position, a}, m_firstInput, shearing.input,
+                                                     bytes, m_settings.IsAnimated()))
+            m_firstInput = copy;
+    m_firstSliceBytes = uint64_t(shearing.input[2].stride) * bytes;
     shearing.width = shearing.height = m_intermediateSize;
     const SAxisRange wide{1, m_intermediateSize * m_upsampling};
     const SAxisRange narrow{m_intermediateSize * m_upsampling, m_intermediateSize};
@@ -553,20 +579,19 @@ bool CParallelProjector::ProjectView(bool leftEye, SProjectionPlaneSet planes,
     const bool frontToBack = m_frontToBack != reversed;
     const uint32_t sliceKind = m_kinds[size_t(m_geometry.GetSliceAxis() - 1)];
     const uint32_t n = AxisOf(planes.inputs[0].image, sliceKind).count;
-    std::array<uint8_t*, 2> first{};
-    std::array<uint64_t, 2> sliceBytes{};
-    for (size_t k = 0; k < used; ++k) {
-        first[k] = planes.inputs[k].Data();
-        sliceBytes[k] = uint64_t(AxisOf(planes.inputs[k].image, sliceKind).stride) *
-                        planes.inputs[k].image->GetDescription()->GetBytesPerSample();
-    }
+    // The second input is written by the shaded projection's first pass.
+    uint8_t* second = used > 1 ? planes.inputs[1].Data() : nullptr;
+    const uint64_t secondSliceBytes = used > 1
+                                          ? uint64_t(AxisOf(planes.inputs[1].image, sliceKind).stride) *
+                                                planes.inputs[1].image->GetDescription()->GetBytesPerSample()
+                                          : 0;
     const std::unique_ptr<CSetImageAlgo> fill = CreateFill(m_sourceBits);
     fill->SetValue(m_fillValue);
     fill->Fill(m_intermediate.data(), 1, m_intermediate.size() / BytesOfBits(m_sourceBits));
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t k = frontToBack ? i : n - 1 - i;
-        m_kernel->ShearSlice(first[0] + k * sliceBytes[0], m_intermediate.data(), k,
-                             used > 1 ? first[1] + k * sliceBytes[1] : nullptr);
+        m_kernel->ShearSlice(m_firstInput + k * m_firstSliceBytes, m_intermediate.data(), k,
+                             second ? second + k * secondSliceBytes : nullptr);
         if (progress)
             progress->AddFraction(1.0 / n);
         if (m_tool.IsAbortRequested())

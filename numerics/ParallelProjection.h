@@ -8,6 +8,7 @@
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "numerics/ParallelProjectionSettings.h"
 #include "numerics/ShearWarpKernels.h"
+#include "numerics/SliceOrderedCopy.h"
 #include "numerics/imagecore/ProjectionTools.h"
 
 #include <array>
@@ -115,6 +116,12 @@ private:
     std::unique_ptr<CShearing> m_kernel;
     std::unique_ptr<CWarping> m_warping;
     uint64_t m_largestWritten = 0;
+    // The source's position among its further dimensions, and the first input's samples and slice
+    // size as the shear reads them (from the slice-ordered copy where there is one).
+    uint32_t m_position = 0;
+    const uint8_t* m_firstInput = nullptr;
+    uint64_t m_firstSliceBytes = 0;
+    CSliceOrderedCopy m_sliceOrdered;
 };
 
 // A tool of the header's class whose runs the projector makes.

@@ -13,6 +13,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -117,6 +119,45 @@ public:
                 pixel = v;
         }
     }
+    // A row of samples whose k replicas lie side by side in the intermediate image: the first length
+    // pixels from pixels on. The row is replicated first, so that the comparison runs over plain
+    // lines; a sample below the threshold becomes 0, which never replaces a pixel.
+    void ApplyRun(const T* source, size_t sourceStride, size_t samples, uint32_t k, T* pixels,
+                  size_t length) {
+        m_run.resize(samples * k + kRunSlack);
+        const T threshold = this->m_threshold;
+        const auto below = [threshold](T v) { return v < threshold ? T(0) : v; };
+        T* run = m_run.data();
+        if constexpr (sizeof(T) <= 4) {
+            // Each sample's replicas as lanes of 64-bit words, the first word in place and any more
+            // after it; the last word may reach into the next sample's place, which is written later.
+            const uint64_t lanes = ~uint64_t(0) / std::numeric_limits<T>::max();
+            const size_t bytes = k * sizeof(T);
+            if (bytes <= sizeof(uint64_t)) {
+                for (size_t i = 0; i < samples; ++i, run += k, source += sourceStride) {
+                    const uint64_t pattern = uint64_t(below(*source)) * lanes;
+                    std::memcpy(run, &pattern, sizeof(pattern));
+                }
+            } else {
+                for (size_t i = 0; i < samples; ++i, run += k, source += sourceStride) {
+                    const uint64_t pattern = uint64_t(below(*source)) * lanes;
+                    for (size_t byte = 0; byte < bytes; byte += sizeof(pattern))
+                        std::memcpy(reinterpret_cast<char*>(run) + byte, &pattern, sizeof(pattern));
+                }
+            }
+        } else {
+            for (size_t i = 0; i < samples; ++i, run += k, source += sourceStride)
+                std::fill_n(run, k, below(*source));
+        }
+        const T* replicas = m_run.data();
+        for (size_t i = 0; i < length; ++i)
+            pixels[i] = std::max(pixels[i], replicas[i]);
+    }
+
+private:
+    // Room for the last sample's word reaching past its replicas.
+    static constexpr size_t kRunSlack = sizeof(uint64_t) / sizeof(T) + 1;
+    std::vector<T> m_run;
 };
 
 // Keeps two accumulator planes per intermediate image, under its address.
@@ -291,6 +332,23 @@ protected:
     void OnGeometryChanged() override;
 
 private:
+    // One axis of a slice: its source axis and clipped range, where it starts in the intermediate
+    // image, its upsampling, and the intermediate axis's count and stride.
+    struct SSliceAxis {
+        SAxisRange source;
+        int64_t begin = 0;
+        int64_t end = 0;
+        int64_t destination = 0;
+        uint32_t factor = 1;
+        int64_t count = 0;
+        size_t stride = 0;
+    };
+    // No pixel takes two samples of one slice and the evaluator does not depend on their order, so the
+    // slice goes in runs along the axis whose replicas lie side by side: whole lines where that axis
+    // steps through the source more finely, else a few samples taken down all lines together, so that
+    // every read follows on from the one before.
+    bool ShearInRuns(const T* source, T* pixels, const SSliceAxis& along, const SSliceAxis& across);
+    static constexpr int64_t kColumnsPerRun = 16;
     Eval m_eval;
     uint32_t m_fu = 1;
     uint32_t m_fv = 1;
@@ -350,6 +408,16 @@ bool TCShearing<T, Eval>::ShearSlice(const void* in1, void* intermediate, uint32
     const T* source = static_cast<const T*>(in1);
     T* second = static_cast<T*>(in2);
     T* pixels = static_cast<T*>(intermediate);
+    if constexpr (requires { &Eval::ApplyRun; }) {
+        if (ue > us && ve > vs) {
+            const SSliceAxis u{g.input[0], us, ue, px, m_fu, nu, g.u.stride};
+            const SSliceAxis v{g.input[1], vs, ve, py, m_fv, nv, g.v.stride};
+            if ((m_alongU || m_replicas == 1) && g.u.stride == 1)
+                return ShearInRuns(source, pixels, u, v);
+            if (!m_alongU && g.v.stride == 1)
+                return ShearInRuns(source, pixels, v, u);
+        }
+    }
     SReplicaSite site;
     site.stride = m_alongU ? g.u.stride : g.v.stride;
     site.alongCount = uint32_t(m_alongU ? nu : nv);
@@ -370,6 +438,26 @@ bool TCShearing<T, Eval>::ShearSlice(const void* in1, void* intermediate, uint32
                 second ? second + size_t(u) * g.second[0].stride + size_t(v) * g.second[1].stride : nullptr;
             m_eval.Apply(source[in1Offset], in2Sample, pixels, site);
         }
+    }
+    return true;
+}
+
+template <typename T, typename Eval>
+bool TCShearing<T, Eval>::ShearInRuns(const T* source, T* pixels, const SSliceAxis& along,
+                                      const SSliceAxis& across) {
+    const int64_t run =
+        along.source.stride <= across.source.stride ? along.end - along.begin : kColumnsPerRun;
+    for (int64_t a0 = along.begin; a0 < along.end; a0 += run) {
+        const int64_t samples = std::min(run, along.end - a0);
+        const int64_t first = along.destination + (a0 - along.begin) * along.factor;
+        const size_t length = size_t(std::min<int64_t>(samples * along.factor, along.count - first));
+        for (int64_t c = across.begin; c < across.end; ++c)
+            m_eval.ApplyRun(
+                source + size_t(a0) * along.source.stride + size_t(c) * across.source.stride,
+                along.source.stride, size_t(samples), along.factor,
+                pixels + size_t(across.destination + (c - across.begin) * across.factor) * across.stride +
+                    size_t(first),
+                length);
     }
     return true;
 }

@@ -1,10 +1,13 @@
 #include "numerics/ParallelProjection.h"
+#include "Applications/core/ImageToolControls.h"
 #include "imagemodel/DBLookUpTables.h"
+#include "imagemodel/NDGenericCoordinate.h"
 #include "imagemodel/NDLUTAttachment.h"
 #include "imagemodel/NDLookUpTable.h"
 #include "numerics/ParallelProjectionSettings.h"
 #include "numerics/ShearWarpGeometry.h"
 #include "numerics/ShearWarpKernels.h"
+#include "numerics/SliceOrderedCopy.h"
 #include "numerics/imagecore/HCCDOFProjectionTool.h"
 #include "numerics/imagecore/ProjectionTools.h"
 #include "numerics/imagecore/tests/StoredImages.h"
@@ -237,6 +240,112 @@ TEST(ShearWarpKernelsTest, ASliceWhollyLeftOfTheIntermediateImageWritesNothing) 
     EXPECT_NE(intermediate, (std::vector<uint8_t>{0, 0}));
 }
 
+// The maximum evaluator without its line-wise path: every sample goes through Apply.
+template <typename T> class PerSampleMaximumEval : public TCShearingMaximumEval<T> {
+public:
+    using TCShearingMaximumEval<T>::TCShearingMaximumEval;
+    void ApplyRun() = delete;
+};
+
+// The intermediate image of the maximum kernel over a random volume under a random sheared view, with
+// the image upsampled by f along u (or along v, which then runs fastest) and smaller than the sheared
+// slices, so that they are clipped; a transposed slice runs its rows along the source's columns.
+template <typename Kernel, typename T>
+std::vector<T> ShearedMaximum(Kernel& kernel, const std::vector<T>& volume, uint32_t side, uint32_t f,
+                              bool alongV, double shearX, double shearY, bool transposed) {
+    CMatrix view = CMatrix::Identity();
+    SetMatrixAt(view, 1, 3, shearX);
+    SetMatrixAt(view, 2, 3, shearY);
+    SShearingGeometry geometry;
+    geometry.geometry.SetViewMatrix(view);
+    geometry.input = {SAxisRange{1, side}, SAxisRange{side, side}, SAxisRange{side * side, side}};
+    if (transposed)
+        std::swap(geometry.input[0], geometry.input[1]);
+    geometry.width = geometry.height = side - 2;
+    geometry.u = alongV ? SAxisRange{geometry.height * f, geometry.width} : SAxisRange{1, geometry.width * f};
+    geometry.v =
+        alongV ? SAxisRange{1, geometry.height * f} : SAxisRange{geometry.width * f, geometry.height};
+    kernel.SetGeometry(geometry);
+    std::vector<T> intermediate(size_t(geometry.u.count) * geometry.v.count, T(1));
+    for (uint32_t k = 0; k < side; ++k)
+        kernel.ShearSlice(volume.data() + size_t(k) * side * side, intermediate.data(), k, nullptr);
+    return intermediate;
+}
+
+template <typename T> void ExpectLinesAsSamples(uint32_t bits) {
+    constexpr uint32_t kSide = 17;
+    std::mt19937 random(11);
+    std::vector<T> volume(size_t(kSide) * kSide * kSide);
+    for (T& sample : volume)
+        sample = T(random() & MaxValueOfBits(bits));
+    TCShearingFactory<T> factory(bits);
+    factory.m_threshold = 1000;
+    std::unique_ptr<CShearing> lines = factory.CreateShearing(CNDILToolCPParallelProjection::kMaximum);
+    TCShearing<T, PerSampleMaximumEval<T>> samples(bits, factory.KernelThreshold());
+    std::uniform_real_distribution<double> shear(-0.9, 0.9);
+    for (const bool alongV : {false, true})
+        for (const bool transposed : {false, true})
+            for (uint32_t f = 1; f <= 5; ++f)
+                for (int n = 0; n < 4; ++n) {
+                    const double sx = shear(random), sy = shear(random);
+                    EXPECT_EQ(ShearedMaximum(*lines, volume, kSide, f, alongV, sx, sy, transposed),
+                              ShearedMaximum(samples, volume, kSide, f, alongV, sx, sy, transposed))
+                        << bits << " bits, upsampled " << f << (alongV ? " along v" : " along u")
+                        << ", shear " << sx << " " << sy << ", transposed " << transposed;
+                }
+}
+
+TEST(ShearWarpKernelsTest, TheMaximumOverWholeLinesEqualsTheMaximumSampleBySample) {
+    ExpectLinesAsSamples<uint8_t>(8);
+    ExpectLinesAsSamples<uint16_t>(12);
+    ExpectLinesAsSamples<uint32_t>(32);
+}
+
+TEST(SliceOrderedCopyTest, SlicesAcrossTheMemoryOrderAreCopiedOneAfterTheOtherOncePerKey) {
+    // A 5 x 4 x 3 volume of 16-bit samples, x fastest.
+    constexpr uint32_t nx = 5, ny = 4, nz = 3;
+    std::vector<uint16_t> volume(nx * ny * nz);
+    for (size_t i = 0; i < volume.size(); ++i)
+        volume[i] = uint16_t(1000 + i);
+    const auto* data = reinterpret_cast<const uint8_t*>(volume.data());
+    const SAxisRange x{1, nx}, y{nx, ny}, z{nx * ny, nz};
+    struct SCase {
+        std::array<SAxisRange, 3> axes;
+        bool reused;
+        bool copied;
+    };
+    const SCase cases[] = {
+        {{x, y, z}, true, false},  // slices already one after the other
+        {{y, z, x}, false, true},  // sliced along the fastest axis: copied even for one view
+        {{z, x, y}, false, false}, // whole lines along x: only a reused volume is copied
+        {{z, x, y}, true, true},   {{x, z, y}, true, true},
+    };
+    for (const SCase& c : cases) {
+        CSliceOrderedCopy copy;
+        std::array<SAxisRange, 3> axes = c.axes;
+        const auto* samples =
+            reinterpret_cast<const uint16_t*>(copy.Get({data, 0, 1}, data, axes, 2, c.reused));
+        ASSERT_EQ(samples != nullptr, c.copied);
+        if (!samples)
+            continue;
+        EXPECT_EQ(axes[2].stride, c.axes[0].count * c.axes[1].count);
+        for (uint32_t a = 0; a < c.axes[2].count; ++a)
+            for (uint32_t j = 0; j < c.axes[1].count; ++j)
+                for (uint32_t i = 0; i < c.axes[0].count; ++i)
+                    ASSERT_EQ(samples[i * axes[0].stride + j * axes[1].stride + a * axes[2].stride],
+                              volume[i * c.axes[0].stride + j * c.axes[1].stride + a * c.axes[2].stride]);
+    }
+    // The copy stays for its key and is made again for another.
+    CSliceOrderedCopy copy;
+    std::array<SAxisRange, 3> axes{y, z, x};
+    copy.Get({data, 0, 1}, data, axes, 2, false);
+    volume[0] = 7;
+    axes = {y, z, x};
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(copy.Get({data, 0, 1}, data, axes, 2, false))[0], 1000);
+    axes = {y, z, x};
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(copy.Get({data, 1, 1}, data, axes, 2, false))[0], 7);
+}
+
 TEST(ShearWarpKernelsTest, TheIntermediateImageIsWidenedByTheDepthAspectUpToTen) {
     EXPECT_EQ(DepthUpsampling(1.0), 2u);
     EXPECT_EQ(DepthUpsampling(3.5), 4u);
@@ -281,7 +390,8 @@ protected:
     ParallelProjectionToolTest() : RealVessamoServiceTest(u"numerics_tests") {}
 
     // The tool made by class name, as its callers make it; the first target image, or null.
-    static OwnedImage Project(CNDMultiDimImage& source, const SRun& run, bool* answer = nullptr) {
+    static OwnedImage Project(CNDMultiDimImage& source, const SRun& run, bool* answer = nullptr,
+                              CIToolCtrl_ViewerCtrl* viewer = nullptr) {
         std::unique_ptr<CNDILToolCP> tool = CNDILToolCP::Create(CNDILToolCPParallelProjection::kClassName);
         auto* projection = dynamic_cast<CNDILToolCPParallelProjection*>(tool.get());
         EXPECT_NE(projection, nullptr);
@@ -294,6 +404,7 @@ protected:
         projection->SetEvaluation(run.evaluation);
         projection->SetProjectionSettings(run.view);
         projection->SetStereoSettings(run.stereo);
+        projection->SetProgressHandler(viewer);
         const bool ran = projection->Run(CNDILToolCP::kTargetCollection);
         if (answer)
             *answer = ran;
@@ -386,6 +497,36 @@ TEST_F(ParallelProjectionToolTest, AnAnimationOfTenFramesOverATurnGetsAnAngleDim
     CParallelProjectionSettings check;
     check.CopyView(run.view);
     EXPECT_TRUE(check.StartAnimation());
+}
+
+// What the tool tells its viewer: the image shown, then each update's number of coordinates (-1 for
+// an update without a range).
+class RecordingViewer : public CIToolCtrl_ViewerCtrl {
+public:
+    void BeginRun(const CNDGenericRange* range) override {
+        updates.push_back(range ? range->Begin().GetSize() : -1);
+        EXPECT_TRUE(!range || range->End().Entries() == range->Begin().Entries());
+    }
+    void ShowImage(CNDMultiDimImage* image) override { shown.push_back(image); }
+    void Clear() override {}
+    std::vector<CNDMultiDimImage*> shown;
+    std::vector<int32_t> updates;
+};
+
+TEST_F(ParallelProjectionToolTest, TheViewerIsToldOfTheAnimationsTargetAndOfEveryFrameDone) {
+    auto cube = Cube(6, Noise);
+    SRun run;
+    run.view = Animation(-180, 180, 3);
+    RecordingViewer viewer;
+    const OwnedImage target = Project(*cube, run, nullptr, &viewer);
+    ASSERT_NE(Image(target), nullptr);
+    ASSERT_EQ(viewer.shown.size(), 1u);
+    EXPECT_EQ(viewer.shown[0], Image(target));
+    EXPECT_EQ(viewer.updates, (std::vector<int32_t>{-1, 0, 1, 2}));
+    // A still view tells it nothing.
+    RecordingViewer still;
+    Project(*cube, SRun{}, nullptr, &still);
+    EXPECT_TRUE(still.shown.empty() && still.updates.empty());
 }
 
 TEST_F(ParallelProjectionToolTest, AStereoPairHasARedLeftAndAGreenRightChannel) {
