@@ -19,7 +19,6 @@
 #include "viewer/miv/MIVInteractor.h"
 #include "viewer/miv/PaneImage.h"
 
-
 using roi_dialog_values::RoundedToHundredths;
 using roi_dialog_values::WholeNanometreMicrons;
 
