@@ -15,9 +15,11 @@
 #include "dialogs/DlgCreateRepairDisk.h"
 #include "dialogs/DlgEditLegendEntries.h"
 #include "dialogs/DlgEditPanelBoxTemplates.h"
+#include "dialogs/DlgEditROI.h"
 #include "dialogs/DlgHadrel2Controller.h"
 #include "dialogs/DlgNewTemplateViewer.h"
 #include "dialogs/DlgObjective.h"
+#include "dialogs/DlgROIGrid.h"
 #include "dialogs/DlgSMCalXBlanking.h"
 #include "dialogs/DlgStains.h"
 #include "dialogs/DlgTraceControl.h"
@@ -189,6 +191,8 @@ std::unique_ptr<CDlgEditLegendEntries> MakeLegendEntriesDialog() {
 
 void RegisterDialogMakers() {
     RegisterStandDialogs();
+    CDlgEditROI::RegisterMaker();
+    CDlgROIGrid::RegisterMaker();
     CDialogMakers::Register(CDlgEditValues::kId, [](const Request& request) {
         auto dialog = std::make_unique<CDlgEditValues>();
         dialog->SetRange(CDlgEditValues::kEditMinimum, CDlgEditValues::kEditMaximum);

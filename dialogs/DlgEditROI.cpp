@@ -4,6 +4,7 @@
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DialogRun.h"
 #include "platform/dc/WindowHandles.h"
+#include "workspace/core/DialogMakers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,6 +26,34 @@ QString Micrometres(double value) {
 }
 
 } // namespace
+
+void CDlgEditROI::RegisterMaker() {
+    CDialogMakers::Register(kId, [](const platform::DialogRequest& request) {
+        const platform::DialogRecord& record = request.record;
+        const auto number = [&record](UINT key) {
+            return dialog_values::ReadDouble(record, key).value_or(0.0);
+        };
+        SValues values;
+        if (const auto name = record.find(kItemName); name != record.end())
+            values.name = CString(name->second.c_str());
+        values.colour = COLORREF(dialog_values::ReadInteger(record, kItemColour).value_or(0));
+        values.sizeX = number(kItemSizeX);
+        values.sizeY = number(kItemSizeY);
+        values.perimeter = number(kRecordPerimeter);
+        values.area.SetFromUnitText(number(kRecordArea), L"m\u00b2");
+        auto dialog = std::make_unique<CDlgEditROI>(std::move(values));
+        const SPoint centre = dialog->CentreOf({number(kItemPositionX), number(kItemPositionY)});
+        dialog->m_values.positionX = centre.x;
+        dialog->m_values.positionY = centre.y;
+        // Read back in the terms it was asked in, the upper-left point, before the answer is taken.
+        CDlgEditROI* made = dialog.get();
+        connect(made, &QDialog::finished, made, [made](int result) {
+            if (result == IDOK)
+                made->m_reference->setCurrentIndex(kUpperLeft);
+        });
+        return dialog;
+    });
+}
 
 CDlgEditROI::CDlgEditROI(SValues values, QWidget* parent)
     : CDialogWindow(kId, parent), m_values(std::move(values)), m_hasArea(m_values.sizeY != 0.0),

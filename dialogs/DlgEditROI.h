@@ -2,7 +2,10 @@
 // The ROI properties dialog: name, colour, position and size of one region in micrometres. The
 // position fields show the chosen reference point, the upper-left point or the centre; the two are
 // tied by the size, and the caller reads back the centre, the region's own position, whichever point
-// is shown. Cancel gives back nothing, the colour included.
+// is shown. Cancel gives back nothing, the colour included. Asked for by its id alone, the request's
+// record holds the items as they show the region (the position as the upper-left point) and, under
+// keys of no item, the perimeter and the area; the answer holds the items, the position again as the
+// upper-left point whichever point the operator chose to see.
 
 #include "dialogs/DialogWindow.h"
 #include "foundation/Quantity.h"
@@ -18,6 +21,9 @@ public:
                           kItemSizeX = 1237, kItemSizeY = 1238;
     // Texts only, left empty for a region without area.
     static constexpr UINT kItemPerimeter = 2328, kItemArea = 2329;
+    // Keys of a request's record that name no item: the perimeter in micrometres, the area in square
+    // metres.
+    static constexpr UINT kRecordPerimeter = 0x10000 | kItemPerimeter, kRecordArea = 0x10000 | kItemArea;
     // Entries of the reference list.
     static constexpr int kUpperLeft = 0, kCentre = 1;
 
@@ -34,6 +40,8 @@ public:
     };
 
     explicit CDlgEditROI(SValues values, QWidget* parent = nullptr);
+    // The maker for requests by the id alone.
+    static void RegisterMaker();
     // IDOK when confirmed.
     int DoModal(HWND owner = {});
     const SValues& GetValues() const { return m_values; }

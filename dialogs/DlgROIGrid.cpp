@@ -4,6 +4,7 @@
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DialogRun.h"
 #include "platform/dc/WindowHandles.h"
+#include "workspace/core/DialogMakers.h"
 #include "workspace/core/MessageBox.h"
 
 #include <QCheckBox>
@@ -25,6 +26,24 @@ std::wstring Switch(bool on) {
 }
 
 } // namespace
+
+void CDlgROIGrid::RegisterMaker() {
+    CDialogMakers::Register(kId, [](const platform::DialogRequest& request) {
+        const platform::DialogRecord& record = request.record;
+        const auto family = [&record](const SFamilyItems& items, UINT extent) {
+            return SFamily{dialog_values::ReadInteger(record, items.count).value_or(0),
+                           dialog_values::ReadDouble(record, items.distance).value_or(0.0),
+                           dialog_values::ReadDouble(record, items.width).value_or(0.0),
+                           dialog_values::ReadDouble(record, extent).value_or(0.0)};
+        };
+        const auto on = [&record](UINT item) {
+            return dialog_values::ReadInteger(record, item).value_or(1) != 0;
+        };
+        return std::make_unique<CDlgROIGrid>(SValues{on(kItemHorizontalLines), on(kItemVerticalLines),
+                                                     family(kHorizontal, kRecordHorizontalExtent),
+                                                     family(kVertical, kRecordVerticalExtent)});
+    });
+}
 
 CDlgROIGrid::CDlgROIGrid(SValues values, QWidget* parent) : CDialogWindow(kId, parent), m_values(values) {
     setWindowTitle(QStringLiteral("ROI Grid"));

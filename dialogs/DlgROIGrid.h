@@ -2,7 +2,8 @@
 // The ROI grid dialog: whether horizontal and vertical lines are made, and for each family the count,
 // the distance from line to line and the line width, lengths in micrometres. While the operator types,
 // a count gives the distance across the family's extent and a distance the count. A width below the
-// one proposed for the vertical lines, the least the AOTF can address, is confirmed first.
+// one proposed for the vertical lines, the least the AOTF can address, is confirmed first. Asked for by
+// its id alone, the request's record holds the items and, under keys of no item, each family's extent.
 
 #include "dialogs/DialogWindow.h"
 
@@ -13,6 +14,11 @@ public:
     static constexpr UINT kItemHorizontalLines = 2292, kItemVerticalLines = 2256, kItemHorizontalCount = 1241,
                           kItemHorizontalDistance = 1240, kItemHorizontalWidth = 1242,
                           kItemVerticalCount = 1239, kItemVerticalDistance = 2281, kItemVerticalWidth = 1238;
+
+    // Keys of a request's record that name no item: the extents, in micrometres, the horizontal lines
+    // are spread across (the region's height) and the vertical ones (its width).
+    static constexpr UINT kRecordHorizontalExtent = 0x10000 | kItemHorizontalLines,
+                          kRecordVerticalExtent = 0x10000 | kItemVerticalLines;
 
     struct SFamily {
         long count = 0;
@@ -29,6 +35,8 @@ public:
     };
 
     explicit CDlgROIGrid(SValues values, QWidget* parent = nullptr);
+    // The maker for requests by the id alone.
+    static void RegisterMaker();
     // IDOK when confirmed.
     int DoModal(HWND owner = {});
     const SValues& GetValues() const { return m_values; }

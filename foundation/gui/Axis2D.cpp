@@ -206,7 +206,7 @@ void C2DAxis::Draw(CDC& dc) {
     dc.RestoreDC(-1);
 }
 
-void DrawClippedAxis(CDC& dc, const RECT& rect, double range, EAxisOrientation orientation) {
+void DrawClippedAxis(CDC& dc, const RECT& rect, double range, EAxisOrientation orientation, COLORREF colour) {
     const bool vertical = orientation == EAxisOrientation::kVertical;
     C2DAxis axis;
     axis.m_start = POINT{rect.left, rect.top};
@@ -214,6 +214,7 @@ void DrawClippedAxis(CDC& dc, const RECT& rect, double range, EAxisOrientation o
     axis.m_tickDirection = vertical ? POINT{1, 0} : POINT{0, 1};
     axis.m_centredTicks = false;
     axis.m_labelArea = rect;
+    axis.m_color = colour;
     axis.m_min = 0;
     axis.SetMax(range);
     const int saved = dc.SaveDC();

@@ -62,4 +62,5 @@ enum class EAxisOrientation { kHorizontal, kVertical };
 
 // A pixel ruler from 0 to the range along the top edge (horizontal) or the left edge (vertical) of the
 // rectangle, its ticks and labels pointing inwards, nothing drawn outside the rectangle.
-void DrawClippedAxis(CDC& dc, const RECT& rect, double range, EAxisOrientation orientation);
+void DrawClippedAxis(CDC& dc, const RECT& rect, double range, EAxisOrientation orientation,
+                     COLORREF colour = 0xFFFFFF);

@@ -8,7 +8,7 @@
 namespace platform::testing {
 namespace {
 
-template <class Application> void EnsureApplication() {
+void EnsureApplication() {
     static int argc = 1;
     static char* argv[] = {program_invocation_short_name, nullptr};
     // The test environment may not reach the program (ctest keeps only the first of a list of variables).
@@ -18,7 +18,7 @@ template <class Application> void EnsureApplication() {
     class Owner : public ::testing::Environment {
     public:
         void TearDown() override { m_application.reset(); }
-        std::unique_ptr<Application> m_application = std::make_unique<Application>(argc, argv);
+        std::unique_ptr<QApplication> m_application = std::make_unique<QApplication>(argc, argv);
     };
     static const bool made = (::testing::AddGlobalTestEnvironment(new Owner), true);
     (void)made;
@@ -27,11 +27,11 @@ template <class Application> void EnsureApplication() {
 } // namespace
 
 void EnsureGuiApplication() {
-    EnsureApplication<QGuiApplication>();
+    EnsureApplication();
 }
 
 void EnsureWidgetsApplication() {
-    EnsureApplication<QApplication>();
+    EnsureApplication();
 }
 
 } // namespace platform::testing

@@ -6,9 +6,9 @@
 
 namespace platform::testing {
 
-// For tests that paint: a QGuiApplication.
+// For tests that paint and for tests that make widgets: one QApplication serves both, whichever kind of
+// test of the program runs first.
 void EnsureGuiApplication();
-// For tests that make widgets: a QApplication.
 void EnsureWidgetsApplication();
 
 class GuiTest : public HermeticTest {

@@ -159,8 +159,7 @@ void CROIInteractionToolEdit::RotateTowards(CROIInteractor& interactor, SROIPoin
     double angle = 0.0;
     m_activeROI->GetRotationAngle(from, to, angle);
     interactor.RotateSelection(angle);
-    if (CROIViewWindow* view = interactor.GetView())
-        view->ShowCursorId(m_activeROI->GetHandleCursor(m_dragHandle, true));
+    interactor.ShowCursorId(m_activeROI->GetHandleCursor(m_dragHandle, true));
     interactor.Invalidate(nullptr);
 }
 

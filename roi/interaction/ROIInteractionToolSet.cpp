@@ -71,5 +71,7 @@ std::unique_ptr<CROI> CreateROIForShapeMode(int mode, const CROIContext& context
     roi->SetColour(ROIColourOfNumber(number));
     roi->m_labelFlag = true;
     roi->m_lineWidth = 2;
+    // A range spans the full height: only its width is the operator's.
+    roi->m_yEditable = mode != kShapeXTSquare;
     return roi;
 }

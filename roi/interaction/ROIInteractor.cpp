@@ -94,10 +94,8 @@ void CROIInteractor::OnMouseMove(UINT flags, POINT point) {
 bool CROIInteractor::OnSetCursor(HWND, const RECT& client, UINT, UINT, int32_t x, int32_t y) {
     if (!GetTranslator())
         return false;
-    CROIViewWindow* view = GetView();
     if (!Contains(client, x, y)) {
-        if (view)
-            view->ShowCursorId(IDC_ARROW);
+        ShowCursorId(IDC_ARROW);
         return true;
     }
     CROIInteractionTool* tool = GetTool();
@@ -109,9 +107,15 @@ bool CROIInteractor::OnSetCursor(HWND, const RECT& client, UINT, UINT, int32_t x
     const int cursor = tool->GetCursor(*this, image);
     if (cursor == 0)
         return false;
-    if (view)
-        view->ShowCursorId(cursor);
+    ShowCursorId(cursor);
     return true;
+}
+
+void CROIInteractor::ShowCursorId(int id) {
+    if (CROIViewWindow* view = GetView())
+        view->ShowCursorId(id);
+    else if (auto* window = platform::WidgetOf<QWidget>(GetWindow()))
+        window->setCursor(CROIViewWindow::CursorShapeOf(id));
 }
 
 bool CROIInteractor::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {

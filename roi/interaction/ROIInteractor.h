@@ -54,6 +54,8 @@ public:
     HWND GetWindow();
     // The view window as a widget, or null.
     CROIViewWindow* GetView();
+    // A Windows cursor id shown over the view, or over whichever window the context names.
+    void ShowCursorId(int id);
     // A drag holds the mouse of the window, whichever view it is: the ROI view or the main image view.
     void CaptureMouse();
     void ReleaseCapture();

@@ -12,16 +12,15 @@
 #include "platform/DialogHook.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIAttachmentLaserLines.h"
+#include "roi/core/ROIDialogValues.h"
 #include "roi/core/ROIGrid.h"
 #include "roi/interaction/ROIInteractor.h"
-#include "shell/views/ViewViewerROIValues.h"
 #include "viewer/miv/InteractionTranslatorCmdROI.h"
 #include "viewer/miv/MIVInteractor.h"
 #include "viewer/miv/PaneImage.h"
 
-#include <cmath>
-
-using viewer_roi_values::WholeNanometreMicrons;
+using roi_dialog_values::RoundedToHundredths;
+using roi_dialog_values::WholeNanometreMicrons;
 
 namespace {
 
@@ -53,11 +52,6 @@ bool BindToCurrentSet(CModelImageViewer& model, CROIInteractor& rois) {
     if (MakePaneROIContext(panes, panes.GetPane(model.GetCurrentPaneIndex()), context))
         translator->SetContext(context);
     return true;
-}
-
-// Half up to two decimals.
-double RoundedToHundredths(double value) {
-    return std::floor(value * 100.0 + 0.5) * 0.01;
 }
 
 void CopyAttachments(const CROI& from, CROI& to) {
@@ -191,7 +185,7 @@ bool CViewViewer::InsertGridROI(CROI& source, CROIInteractor& rois) {
     const SROIPoint minimum = PixelsToRealWorld(kMinimumLineWidth, kMinimumLineWidth);
     const SROIPoint size = source.GetRealWorldSize();
     const double minimumX = WholeNanometreMicrons(minimum.x), minimumY = WholeNanometreMicrons(minimum.y);
-    const auto proposal = viewer_roi_values::ProposeROIGrid(
+    const auto proposal = roi_dialog_values::ProposeROIGrid(
         WholeNanometreMicrons(size.x), WholeNanometreMicrons(size.y), minimumX, minimumY);
     CDlgROIGrid dialog(
         {.horizontal = {proposal.countAlongY, proposal.distance, minimumY, WholeNanometreMicrons(size.y)},

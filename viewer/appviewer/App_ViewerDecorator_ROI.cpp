@@ -7,33 +7,53 @@
 #include "platform/DialogHook.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
+#include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
+#include "roi/core/ROIDialogValues.h"
+#include "roi/core/ROIGrid.h"
 #include "roi/core/ROIs.h"
 #include "roi/interaction/ROIContextMenu.h"
 #include "roi/interaction/ROIInteractor.h"
 #include "viewer/appviewer/App_InteractionTranslatorROI.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-// The ROI menu without the properties and grid dialogs, which belong to the main image window.
-std::vector<platform::MenuItem> ViewerROIMenu(CROIInteractor& interactor, bool pasteWithoutFitTest) {
-    std::vector<platform::MenuItem> menu;
-    for (platform::MenuItem& item : roi_menu::BuildROIContextMenu(interactor, pasteWithoutFitTest)) {
-        if (item.command == roi_menu::kProperties || item.command == roi_menu::kInsertGrid)
-            continue;
-        const bool separator = item.command == 0 && item.subMenu.empty();
-        if (separator && (menu.empty() || (menu.back().command == 0 && menu.back().subMenu.empty())))
-            continue;
-        menu.push_back(std::move(item));
-    }
-    while (!menu.empty() && menu.back().command == 0 && menu.back().subMenu.empty())
-        menu.pop_back();
-    return menu;
+// The dialogs asked for by their ids, with the items and keys of their records.
+constexpr UINT kPropertiesDialogId = 1234, kGridDialogId = 1241;
+constexpr UINT kPropertiesName = 2250, kPropertiesColour = 1999, kPropertiesPositionX = 1233,
+               kPropertiesPositionY = 2251, kPropertiesSizeX = 1237, kPropertiesSizeY = 1238,
+               kPropertiesPerimeter = 0x10000 | 2328, kPropertiesArea = 0x10000 | 2329;
+constexpr UINT kGridHorizontalLines = 2292, kGridVerticalLines = 2256, kGridHorizontalCount = 1241,
+               kGridHorizontalDistance = 1240, kGridHorizontalWidth = 1242, kGridVerticalCount = 1239,
+               kGridVerticalDistance = 2281, kGridVerticalWidth = 1238,
+               kGridHorizontalExtent = 0x10000 | kGridHorizontalLines,
+               kGridVerticalExtent = 0x10000 | kGridVerticalLines;
+// The spacing a grid starts from, in image pixels: the scan settings offer no finer one.
+constexpr double kDefaultGridSpacing = 4.0;
+
+std::wstring Micrometres(double value) {
+    // Adding 0 turns a negative zero into a plain one.
+    return QString::number(value + 0.0, 'f', 3).toStdWString();
+}
+
+std::wstring Number(double value) {
+    return QString::number(value, 'g', 15).toStdWString();
+}
+
+// The number under the key, or the kept value when there is none.
+double ReadNumber(const platform::DialogRecord& record, UINT key, double kept) {
+    const auto found = record.find(key);
+    bool ok = false;
+    const double value =
+        found != record.end() ? QString::fromStdWString(found->second).trimmed().toDouble(&ok) : 0.0;
+    return ok ? value : kept;
 }
 
 std::wstring AskForROIFile(bool open, QWidget* window) {
@@ -240,9 +260,23 @@ bool CApp_ViewerDecorator_ROI::OnLButtonUp(QWidget* window, const RECT&, UINT fl
 
 bool CApp_ViewerDecorator_ROI::OnLButtonDblClk(QWidget* window, const RECT&, UINT flags, POINT point) {
     Refresh();
-    if (EditsIn(window))
+    if (!EditsIn(window))
+        return true;
+    const bool selecting = m_shapeMode == eSelectAndMove || m_shapeMode == eSelectAndRotate;
+    if (selecting && m_interactor->CanShowProperties())
+        RunChangingCommand(roi_menu::kProperties, window);
+    else
         m_interactor->OnLButtonDblClk(flags, point);
     return true;
+}
+
+bool CApp_ViewerDecorator_ROI::OnSetCursor(QWidget* window, const RECT& client, UINT hitTest, UINT message,
+                                           POINT point) {
+    if (!m_shown || m_menuOpen)
+        return true;
+    Refresh();
+    return IsSliceWindow(window) &&
+           m_interactor->OnSetCursor(platform::HandleOf(window), client, hitTest, message, point.x, point.y);
 }
 
 bool CApp_ViewerDecorator_ROI::OnKeyDown(QWidget* window, const RECT&, UINT key, UINT repeat, UINT flags) {
@@ -266,14 +300,25 @@ bool CApp_ViewerDecorator_ROI::OnRButtonUp(QWidget* window, const RECT&, UINT fl
         return true;
     m_interactor->OnLButtonUp(flags, point);
     const QPoint screen = window->mapToGlobal(QPoint(point.x, point.y));
-    const UINT command = platform::TrackPopupMenu(ViewerROIMenu(*m_interactor, PasteWithoutFitTest()), POINT{screen.x(), screen.y()},
-                                                  platform::HandleOf(window));
+    // The arrow while the menu is open, whatever the tool showed.
+    m_menuOpen = true;
+    const QCursor previous = window->cursor();
+    window->setCursor(Qt::ArrowCursor);
+    const UINT command =
+        platform::TrackPopupMenu(roi_menu::BuildROIContextMenu(*m_interactor, PasteWithoutFitTest()),
+                                 POINT{screen.x(), screen.y()}, platform::HandleOf(window));
+    window->setCursor(previous);
+    m_menuOpen = false;
+    RunChangingCommand(command, window);
+    return true;
+}
+
+void CApp_ViewerDecorator_ROI::RunChangingCommand(UINT command, QWidget* window) {
     if (RunMenuCommand(command, window)) {
         m_interactor->CommitChange();
         PublishROISet();
     }
     NotifyChanged();
-    return true;
 }
 
 bool CApp_ViewerDecorator_ROI::RunMenuCommand(UINT command, QWidget* window) {
@@ -304,6 +349,10 @@ bool CApp_ViewerDecorator_ROI::RunMenuCommand(UINT command, QWidget* window) {
         const std::wstring path = AskForROIFile(true, window);
         return !path.empty() && m_interactor->LoadROIs(CString(path));
     }
+    case roi_menu::kProperties:
+        return EditROIProperties(window);
+    case roi_menu::kInsertGrid:
+        return m_interactor->CanInsertGridROI() && InsertGridROI(window);
     case roi_menu::kSaveSelected:
     case roi_menu::kSaveAll: {
         const std::wstring path = AskForROIFile(false, window);
@@ -316,6 +365,108 @@ bool CApp_ViewerDecorator_ROI::RunMenuCommand(UINT command, QWidget* window) {
     }
 }
 
+CROI* CApp_ViewerDecorator_ROI::FirstSelectedROI() const {
+    CROIContainer* container = GetROIContainer();
+    CROISelection* selection = container ? container->GetSelection() : nullptr;
+    return selection && selection->GetCount() > 0 ? selection->GetHead() : nullptr;
+}
+
+SROIPoint CApp_ViewerDecorator_ROI::MetresPerPixel() const {
+    const CApp_ViewerGeometry& geometry = GetGeometry();
+    const auto along = [](const CQuantityRange& range, LONG pixels) {
+        return pixels > 0 ? range.GetSpan().GetValue() / double(pixels) : 0.0;
+    };
+    return {along(geometry.m_xRange, geometry.m_pixelSize.cx),
+            along(geometry.m_yRange, geometry.m_pixelSize.cy)};
+}
+
+bool CApp_ViewerDecorator_ROI::EditROIProperties(QWidget* window) {
+    using namespace roi_dialog_values;
+    CROI* roi = FirstSelectedROI();
+    if (!roi)
+        return false;
+    // A ROI without a second dimension shows no height, and keeps its own.
+    const bool hasArea = roi->m_yEditable;
+    const SROIPoint position = roi->GetRealWorldPosition(), size = roi->GetRealWorldSize();
+    const double width = WholeNanometreMicrons(size.x),
+                 height = hasArea ? WholeNanometreMicrons(size.y) : 0.0;
+    // The position fields show the upper-left point.
+    platform::DialogRecord record{
+        {kPropertiesName, roi->GetName().Str()},
+        {kPropertiesColour, std::to_wstring(roi->GetColour())},
+        {kPropertiesPositionX, Micrometres(WholeNanometreMicrons(position.x) + width / 2)},
+        {kPropertiesPositionY, Micrometres(WholeNanometreMicrons(position.y) - height / 2)},
+        {kPropertiesSizeX, Micrometres(width)},
+        {kPropertiesSizeY, Micrometres(height)},
+        {kPropertiesPerimeter,
+         Number(hasArea ? RoundedToHundredths(roi->GetMeasure().GetValue() * 1e6) : 0.0)},
+        {kPropertiesArea, Number(hasArea ? RoundedToHundredths(roi->GetArea()) * 1e-12 : 0.0)},
+    };
+    if (platform::DoModalDialog(kPropertiesDialogId, record, platform::HandleOf(window)) != IDOK)
+        return false;
+    if (const auto name = record.find(kPropertiesName); name != record.end())
+        roi->SetName(CString(name->second.c_str()));
+    const double colour = ReadNumber(record, kPropertiesColour, -1.0);
+    if (colour >= 0.0) {
+        roi->SetColour(COLORREF(colour));
+        roi->m_fillColour = roi->m_hatchColour = COLORREF(colour);
+    }
+    const double newWidth = ReadNumber(record, kPropertiesSizeX, width);
+    const double newHeight = hasArea ? ReadNumber(record, kPropertiesSizeY, height) : 0.0;
+    const double centreX =
+        ReadNumber(record, kPropertiesPositionX, position.x * 1e6 + width / 2) - newWidth / 2;
+    const double centreY =
+        ReadNumber(record, kPropertiesPositionY, position.y * 1e6 - height / 2) + newHeight / 2;
+    roi->SetRealWorldPosition(centreX * 1e-6, hasArea ? centreY * 1e-6 : position.y);
+    roi->SetRealWorldSize(newWidth * 1e-6, hasArea ? newHeight * 1e-6 : size.y);
+    return true;
+}
+
+bool CApp_ViewerDecorator_ROI::InsertGridROI(QWidget* window) {
+    using namespace roi_dialog_values;
+    CROI* source = FirstSelectedROI();
+    CROIs* list = m_interactor->GetROIs();
+    if (!source || !list)
+        return false;
+    const SROIPoint metres = MetresPerPixel();
+    const double spacingX = WholeNanometreMicrons(kDefaultGridSpacing * metres.x),
+                 spacingY = WholeNanometreMicrons(kDefaultGridSpacing * metres.y);
+    const SROIPoint size = source->GetRealWorldSize();
+    const double width = WholeNanometreMicrons(size.x), height = WholeNanometreMicrons(size.y);
+    const SROIGridProposal proposal = ProposeROIGrid(width, height, spacingX, spacingY);
+    platform::DialogRecord record{
+        {kGridHorizontalLines, L"1"},
+        {kGridVerticalLines, L"1"},
+        {kGridHorizontalCount, std::to_wstring(proposal.countAlongY)},
+        {kGridHorizontalDistance, Micrometres(proposal.distance)},
+        {kGridHorizontalWidth, Micrometres(spacingY)},
+        {kGridVerticalCount, std::to_wstring(proposal.countAlongX)},
+        {kGridVerticalDistance, Micrometres(proposal.distance)},
+        {kGridVerticalWidth, Micrometres(spacingX)},
+        {kGridHorizontalExtent, Micrometres(height)},
+        {kGridVerticalExtent, Micrometres(width)},
+    };
+    if (platform::DoModalDialog(kGridDialogId, record, platform::HandleOf(window)) != IDOK)
+        return false;
+    const auto pixels = [&record](UINT key, double kept, double metresPerPixel) {
+        return metresPerPixel > 0.0 ? ReadNumber(record, key, kept) * 1e-6 / metresPerPixel : 0.0;
+    };
+    std::unique_ptr<CROI> grid = CreateGridROI(*source, ReadNumber(record, kGridHorizontalLines, 1.0) != 0.0,
+                                               ReadNumber(record, kGridVerticalLines, 1.0) != 0.0,
+                                               pixels(kGridVerticalDistance, proposal.distance, metres.x),
+                                               pixels(kGridHorizontalDistance, proposal.distance, metres.y),
+                                               pixels(kGridVerticalWidth, spacingX, metres.x),
+                                               pixels(kGridHorizontalWidth, spacingY, metres.y));
+    if (!grid)
+        return false;
+    const LONG number = list->GetFreeNumber();
+    grid->SetNumber(number, true);
+    grid->SetName(CString());
+    grid->SetColour(ROIColourOfNumber(number));
+    m_interactor->AddROI(grid.release());
+    return true;
+}
+
 void CApp_ViewerDecorator_ROI::Draw(CDC& dc) {
     CApp_ROISet* set = FindROISet();
     if (!set || !m_shown)
@@ -325,11 +476,15 @@ void CApp_ViewerDecorator_ROI::Draw(CDC& dc) {
     dc.IntersectClipRect(geometry.m_imageRect);
     SetContext();
     set->GetROIContainer().Draw(dc);
-    // Pixel rulers along the top and left edges while a ROI is dragged.
-    if (m_interactionActive) {
-        DrawClippedAxis(dc, geometry.m_imageRect, double(geometry.m_pixelSize.cx), EAxisOrientation::kHorizontal);
-        DrawClippedAxis(dc, geometry.m_imageRect, double(geometry.m_pixelSize.cy), EAxisOrientation::kVertical);
-    }
+    // Pixel rulers along the top and left edges while a ROI is dragged: white over a black shadow one
+    // pixel down and right, so that they read over dark and bright slices alike.
+    if (m_interactionActive)
+        for (const auto& [offset, colour] : {std::pair{1, RGB(0, 0, 0)}, std::pair{0, RGB(255, 255, 255)}}) {
+            const RECT& image = geometry.m_imageRect;
+            const RECT rect{image.left + offset, image.top + offset, image.right, image.bottom};
+            DrawClippedAxis(dc, rect, double(geometry.m_pixelSize.cx), EAxisOrientation::kHorizontal, colour);
+            DrawClippedAxis(dc, rect, double(geometry.m_pixelSize.cy), EAxisOrientation::kVertical, colour);
+        }
     dc.RestoreDC(-1);
     WriteToolStates();
 }

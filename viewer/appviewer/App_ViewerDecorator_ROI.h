@@ -4,7 +4,8 @@
 // decorator draws the ROIs of the application's ROI set over the slice, hands the slice window's mouse
 // and keys to a ROI interactor that draws, selects, moves and reshapes ROIs with the tool of the shape
 // mode, offers the ROI menu on a right click, carries out the copy, paste and clearing triggers and
-// publishes the set with a new stamp after each change.
+// publishes the set with a new stamp after each change. Its properties and grid dialogs are asked for
+// by their ids alone, through the dialog hook.
 
 #include "roi/core/ROIContext.h"
 #include "viewer/appviewer/App_ViewerDecorator.h"
@@ -13,6 +14,7 @@
 #include <memory>
 
 class CApp_ROISet;
+class CROI;
 class CROIContainer;
 class CROIInteractor;
 
@@ -65,6 +67,8 @@ public:
     bool OnRButtonDown(QWidget* window, const RECT& client, UINT flags, POINT point) override;
     bool OnRButtonUp(QWidget* window, const RECT& client, UINT flags, POINT point) override;
     bool OnKeyDown(QWidget* window, const RECT& client, UINT key, UINT repeat, UINT flags) override;
+    // The ROI tool's cursor over the slice; hidden or while the menu is open the cursor stays as it is.
+    bool OnSetCursor(QWidget* window, const RECT& client, UINT hitTest, UINT message, POINT point) override;
 
     // The container of the ROI set, or null without a valid set.
     CROIContainer* GetROIContainer() const;
@@ -74,6 +78,7 @@ public:
     void SetInteractionActive(bool active) { m_interactionActive = active; }
     bool IsInteractionActive() const { return m_interactionActive; }
     bool IsShown() const { return m_shown; }
+    bool IsMenuOpen() const { return m_menuOpen; }
 
     bool GetFlag() const { return m_flag; }
 
@@ -88,6 +93,14 @@ private:
     void RunTrigger(int32_t trigger);
     // A command of the ROI menu; false when it changed nothing.
     bool RunMenuCommand(UINT command, QWidget* window);
+    // The menu's changes are committed and published.
+    void RunChangingCommand(UINT command, QWidget* window);
+    // The dialogs on the first selected ROI; false when it was cancelled or nothing could be made.
+    bool EditROIProperties(QWidget* window);
+    bool InsertGridROI(QWidget* window);
+    CROI* FirstSelectedROI() const;
+    // The length of one image pixel along x and y in metres, 0 without a span.
+    SROIPoint MetresPerPixel() const;
     // What the tool buttons show: editable, whether copy and paste can run, the trigger used up.
     void WriteToolStates();
 
@@ -106,6 +119,7 @@ private:
     int32_t m_trigger = eTriggerNone;
     int32_t m_roiSetResource = 0;
     bool m_interactionActive = false;
+    bool m_menuOpen = false;
     CROIContext m_context;
     std::unique_ptr<CROIInteractor> m_interactor;
 };

@@ -60,6 +60,9 @@ bool CWnd_Sectioning_Pane_Base::IsSubImageListValid(SectioningRanges& ranges, bo
         return false;
     bool first = true;
     for (const auto& record : *m_queue) {
+        // The source's data may have moved since the sub-image was made (a refilled scan).
+        if (CImageAnalyser(record->subImage.get()).IsImageValid())
+            record->subImage->AttachAsSubImage(m_source, ULONG(record->byteOffset));
         const CImageAnalyser analyser(record->subImage.get());
         int32_t kind = 0;
         SectioningRanges own{};

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -334,9 +335,8 @@ TEST_F(ROIDecoratorTest, TheMenuOfARightClickCopiesPastesAndDeletesTheROIUnderIt
     };
     EXPECT_TRUE(enabled(shown[0], roi_menu::kCopy));
     EXPECT_TRUE(enabled(shown[0], roi_menu::kDelete));
-    for (const platform::MenuItem& item : shown[0])
-        EXPECT_TRUE(item.command != roi_menu::kProperties && item.command != roi_menu::kInsertGrid)
-            << "the viewer has no dialogs for them";
+    EXPECT_TRUE(enabled(shown[0], roi_menu::kProperties));
+    EXPECT_TRUE(enabled(shown[0], roi_menu::kInsertGrid));
     EXPECT_EQ(Regions().size(), 1u) << "copying changes nothing";
     const uint32_t before = PublishedStamp();
     rightClick(QPoint(150, 100));
@@ -398,19 +398,24 @@ TEST_F(ROIDecoratorTest, RulersInPixelsShowAlongTheTopAndLeftEdgesOnlyWhileADrag
                 differing += (one.pixel(i, d) != other.pixel(i, d)) + (one.pixel(d, i) != other.pixel(d, i));
         return differing;
     };
-    // A dark slice, as fluorescence mostly is, under the white rulers.
-    m_preview->SetRows(0, 255, 0);
-    m_viewer->UpdateWithoutIds();
-    const QImage before = Picture();
-    Send(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
-    Move(QPoint(300, 250), Qt::LeftButton);
-    ASSERT_TRUE(m_decorator->IsInteractionActive());
-    const QImage dragging = Picture();
-    EXPECT_GT(edgeDifference(dragging, before), 200);
-    QDir().mkpath(VIEWER_APPVIEWER_ARTIFACT_DIR);
-    EXPECT_TRUE(dragging.save(QString(VIEWER_APPVIEWER_ARTIFACT_DIR) + "/roi-decorator-drag-rulers.png"));
-    Send(QEvent::MouseButtonRelease, QPoint(300, 250), Qt::NoButton);
-    EXPECT_EQ(edgeDifference(Picture(), before), 0);
+    // A dark slice, as fluorescence mostly is, and a saturated one: the rulers show over both.
+    for (const uint16_t brightness : {uint16_t(0), uint16_t(4095)}) {
+        m_host.set.GetROIContainer().DeleteAllROIs();
+        m_preview->SetRows(0, 255, brightness);
+        m_viewer->UpdateWithoutIds();
+        const QImage before = Picture();
+        Send(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
+        Move(QPoint(300, 250), Qt::LeftButton);
+        ASSERT_TRUE(m_decorator->IsInteractionActive());
+        const QImage dragging = Picture();
+        EXPECT_GT(edgeDifference(dragging, before), 200) << brightness;
+        QDir().mkpath(VIEWER_APPVIEWER_ARTIFACT_DIR);
+        EXPECT_TRUE(dragging.save(
+            QString(VIEWER_APPVIEWER_ARTIFACT_DIR) +
+            (brightness == 0 ? "/roi-decorator-drag-rulers.png" : "/roi-decorator-drag-rulers-bright.png")));
+        Send(QEvent::MouseButtonRelease, QPoint(300, 250), Qt::NoButton);
+        EXPECT_EQ(edgeDifference(Picture(), before), 0) << brightness;
+    }
 }
 
 TEST_F(ROIDecoratorTest, TheMenuPastesAClosedOutlineOnlyWhenTheFitTestIsSkipped) {
@@ -442,6 +447,180 @@ TEST_F(ROIDecoratorTest, TheMenuPastesAClosedOutlineOnlyWhenTheFitTestIsSkipped)
     }
     platform::SetDialogHandler(previous);
     EXPECT_EQ(pasteEnabled, (std::vector<bool>{true, false}));
+}
+
+// The properties dialog's record: its items by id, the position as the upper-left point.
+constexpr UINT kPropertiesDialog = 1234, kName = 2250, kColour = 1999, kPositionX = 1233, kPositionY = 2251,
+               kSizeX = 1237, kSizeY = 1238;
+constexpr UINT kGridDialog = 1241, kHorizontalCount = 1241, kHorizontalDistance = 1240,
+               kHorizontalWidth = 1242, kVerticalCount = 1239, kVerticalDistance = 2281,
+               kVerticalWidth = 1238;
+
+// Answers the dialogs by id as the operator would: what they were asked, changed by the edit, or
+// cancelled without one; pop-up menus choose the next command of the list.
+struct AnsweredDialogs {
+    explicit AnsweredDialogs(std::function<void(platform::DialogRecord&)> edit = {},
+                             std::vector<UINT> commands = {})
+        : menuCommands(std::move(commands)) {
+        previous = platform::SetDialogHandler([this, edit](const platform::DialogRequest& request) {
+            platform::DialogAnswer answer;
+            if (request.kind == platform::DialogRequest::Kind::PopupMenu) {
+                menus.push_back(request.menu);
+                if (menus.size() <= menuCommands.size())
+                    answer.command = menuCommands[menus.size() - 1];
+                return answer;
+            }
+            asked.push_back(request);
+            if (edit) {
+                answer.record = request.record;
+                edit(answer.record);
+                answer.result = IDOK;
+            }
+            return answer;
+        });
+    }
+    ~AnsweredDialogs() { platform::SetDialogHandler(previous); }
+    std::wstring Shown(UINT item) const { return asked.empty() ? L"" : asked.back().record.at(item); }
+
+    std::vector<UINT> menuCommands;
+    std::vector<platform::DialogRequest> asked;
+    std::vector<std::vector<platform::MenuItem>> menus;
+    platform::DialogHandler previous;
+};
+
+TEST_F(ROIDecoratorTest, ADoubleClickInSelectModeShowsThePropertiesOfTheSelectedROIInMicrometres) {
+    SetShape(CApp_ViewerDecorator_ROI::eRectangle);
+    Drag(QPoint(100, 100), QPoint(200, 200));
+    ASSERT_EQ(Regions().size(), 1u);
+    CROI& roi = *Regions()[0];
+    SetShape(CApp_ViewerDecorator_ROI::eSelectAndMove);
+    Click(QPoint(150, 100));
+    ASSERT_EQ(m_host.set.GetROIContainer().GetSelection()->GetCount(), 1);
+    roi.SetRealWorldSize(30.1244567e-6, 20.0000004e-6);
+    roi.SetRealWorldPosition(12.3456789e-6, 4.35e-6);
+    const uint32_t before = PublishedStamp();
+    // Wherever it lands, the double click is about the one selected ROI.
+    const auto doubleClick = [this] {
+        Send(QEvent::MouseButtonDblClick, QPoint(300, 300), Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, QPoint(300, 300), Qt::NoButton);
+    };
+    {
+        AnsweredDialogs dialogs([](platform::DialogRecord& record) {
+            record[kName] = L"Nucleus";
+            record[kColour] = std::to_wstring(RGB(1, 2, 3));
+            record[kSizeX] = L"12";
+            record[kPositionX] = L"16";
+        });
+        doubleClick();
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].id, kPropertiesDialog);
+        // Truncated to whole nanometres; the corner lies half the size from the centre.
+        EXPECT_EQ(dialogs.Shown(kSizeX), L"30.124");
+        EXPECT_EQ(dialogs.Shown(kSizeY), L"20.000");
+        EXPECT_EQ(dialogs.Shown(kPositionX), L"27.407");
+        EXPECT_EQ(dialogs.Shown(kPositionY), L"-5.650");
+    }
+    EXPECT_EQ(roi.GetName(), CString(L"Nucleus"));
+    EXPECT_EQ(roi.GetColour(), RGB(1, 2, 3));
+    EXPECT_EQ(roi.m_fillColour, RGB(1, 2, 3));
+    // The corner typed stays where it is as the width changes: the centre is half the new width left.
+    EXPECT_NEAR(roi.GetRealWorldPosition().x, 10e-6, 1e-12);
+    EXPECT_NEAR(roi.GetRealWorldPosition().y, 4.35e-6, 1e-12);
+    EXPECT_NEAR(roi.GetRealWorldSize().x, 12e-6, 1e-12);
+    EXPECT_NEAR(roi.GetRealWorldSize().y, 20e-6, 1e-12);
+    EXPECT_NE(PublishedStamp(), before);
+
+    // Cancelled, nothing changes; in a drawing mode the double click goes to the tool.
+    {
+        AnsweredDialogs dialogs;
+        doubleClick();
+        EXPECT_EQ(dialogs.asked.size(), 1u);
+        SetShape(CApp_ViewerDecorator_ROI::eRectangle);
+        doubleClick();
+        EXPECT_EQ(dialogs.asked.size(), 1u);
+    }
+    EXPECT_EQ(roi.GetName(), CString(L"Nucleus"));
+    EXPECT_NEAR(roi.GetRealWorldSize().x, 12e-6, 1e-12);
+}
+
+TEST_F(ROIDecoratorTest, ARangeShowsNoHeightInItsPropertiesAndKeepsItsOwn) {
+    SetShape(CApp_ViewerDecorator_ROI::eXTSquare);
+    Drag(QPoint(100, 100), QPoint(300, 200));
+    ASSERT_EQ(Regions().size(), 1u);
+    CROI& range = *Regions()[0];
+    SetShape(CApp_ViewerDecorator_ROI::eSelectAndMove);
+    const SROIPoint size = range.GetRealWorldSize(), position = range.GetRealWorldPosition();
+    AnsweredDialogs dialogs([](platform::DialogRecord& record) { record[kSizeY] = L"5"; },
+                            {roi_menu::kProperties});
+    QTest::mousePress(&m_window, Qt::RightButton, {}, QPoint(100, 250));
+    QTest::mouseRelease(&m_window, Qt::RightButton, {}, QPoint(100, 250));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.Shown(kSizeY), L"0.000");
+    EXPECT_NEAR(range.GetRealWorldSize().y, size.y, 1e-12);
+    EXPECT_NEAR(range.GetRealWorldPosition().y, position.y, 1e-12);
+}
+
+TEST_F(ROIDecoratorTest, TheMenusGridEntryLaysTheProposedGridOverTheSelectedROI) {
+    SetShape(CApp_ViewerDecorator_ROI::eRectangle);
+    // 100 by 50 micrometres, spaced by 4 pixels of a micrometre each.
+    Drag(QPoint(100, 100), QPoint(300, 200));
+    ASSERT_EQ(Regions().size(), 1u);
+    SetShape(CApp_ViewerDecorator_ROI::eSelectAndMove);
+    Click(QPoint(200, 100));
+    ASSERT_EQ(m_host.set.GetROIContainer().GetSelection()->GetCount(), 1);
+    Regions()[0]->SetRealWorldSize(100e-6, 50e-6);
+    const uint32_t changes = m_host.Get<uint32_t>(m_host.changeCounter);
+    AnsweredDialogs dialogs([](platform::DialogRecord&) {}, {roi_menu::kInsertGrid});
+    QTest::mousePress(&m_window, Qt::RightButton, {}, QPoint(200, 100));
+    QTest::mouseRelease(&m_window, Qt::RightButton, {}, QPoint(200, 100));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].id, kGridDialog);
+    // 25 spacings along the longer side give 11 lines 9.090 micrometres apart, 5 fit across the other.
+    const platform::DialogRecord expected{{kVerticalCount, L"11"},         {kVerticalDistance, L"9.090"},
+                                          {kVerticalWidth, L"4.000"},      {kHorizontalCount, L"5"},
+                                          {kHorizontalDistance, L"9.090"}, {kHorizontalWidth, L"4.000"}};
+    for (const auto& [item, text] : expected)
+        EXPECT_EQ(dialogs.Shown(item), text) << item;
+    const std::vector<CROI*> regions = Regions();
+    ASSERT_EQ(regions.size(), 2u);
+    const CROI& grid = *regions[1];
+    EXPECT_GT(grid.GetContourCount(), 1);
+    EXPECT_EQ(grid.GetNumber(), regions[0]->GetNumber() + 1);
+    EXPECT_EQ(grid.GetColour(), ROIColourOfNumber(grid.GetNumber()));
+    EXPECT_GT(m_host.Get<uint32_t>(m_host.changeCounter), changes);
+}
+
+TEST_F(ROIDecoratorTest, TheCursorIsTheToolsOverTheSliceAndStaysAsItIsWhileHiddenOrWhileTheMenuIsOpen) {
+    SetShape(CApp_ViewerDecorator_ROI::eRectangle);
+    Move(QPoint(190, 190));
+    Move(QPoint(200, 200));
+    EXPECT_EQ(m_window.cursor().shape(), Qt::CrossCursor);
+    m_host.Set(m_host.shown, false);
+    m_window.setCursor(Qt::WaitCursor);
+    Move(QPoint(220, 220));
+    EXPECT_EQ(m_window.cursor().shape(), Qt::WaitCursor) << "hidden";
+    m_host.Set(m_host.shown, true);
+
+    Drag(QPoint(100, 100), QPoint(200, 200));
+    m_window.setCursor(Qt::CrossCursor);
+    bool open = false;
+    Qt::CursorShape during = Qt::BlankCursor;
+    auto previous = platform::SetDialogHandler([&](const platform::DialogRequest& request) {
+        if (request.kind == platform::DialogRequest::Kind::PopupMenu) {
+            open = m_decorator->IsMenuOpen();
+            // A move over the slice while the menu is open leaves the arrow.
+            Move(QPoint(150, 150));
+            during = m_window.cursor().shape();
+        }
+        return platform::DialogAnswer{};
+    });
+    QTest::mousePress(&m_window, Qt::RightButton, {}, QPoint(150, 100));
+    QTest::mouseRelease(&m_window, Qt::RightButton, {}, QPoint(150, 100));
+    platform::SetDialogHandler(previous);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(during, Qt::ArrowCursor);
+    EXPECT_FALSE(m_decorator->IsMenuOpen());
+    EXPECT_EQ(m_window.cursor().shape(), Qt::CrossCursor) << "the cursor from before the menu";
 }
 
 } // namespace

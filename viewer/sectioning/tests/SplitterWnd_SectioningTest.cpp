@@ -217,4 +217,21 @@ TEST_F(SectioningWindowTest, TheColourViewMixesTheChannelsUnderTheCursor) {
     EXPECT_EQ(colour->GetSmallestSample(), 255);
 }
 
+TEST_F(SectioningWindowTest, ThePanesFollowTheSourceWhenItsDataMoveToAnotherStoreImage) {
+    CNDMultiDimImage& image = Image(L"source", {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 2}});
+    WriteSamples<uint8_t>(image, [](size_t) { return 0; });
+    m_host.Set(m_host.positions[3], -1);
+    Show(L"source");
+    CWnd_Sectioning_ColorCiew* colour = m_window->GetColorView();
+    ASSERT_NE(colour, nullptr);
+    colour->grab();
+    EXPECT_EQ(colour->GetSmallestSample(), 0);
+    // The source now shows the data of another image, as a refilled scan does.
+    CNDMultiDimImage& refilled = Image(L"refilled", {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 2}});
+    WriteSamples<uint8_t>(refilled, [](size_t) { return 200; });
+    ASSERT_TRUE(image.AttachAsSubImage(&refilled, 0));
+    colour->grab();
+    EXPECT_EQ(colour->GetSmallestSample(), 200);
+}
+
 } // namespace

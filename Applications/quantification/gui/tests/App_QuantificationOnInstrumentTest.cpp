@@ -19,6 +19,9 @@
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
 #include "commands/core/CommandLogic.h"
+#include "dialogs/DialogRegistry.h"
+#include "dialogs/DlgEditROI.h"
+#include "dialogs/DlgROIGrid.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -29,6 +32,7 @@
 #include "platform/dc/DC.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "roi/core/PSRepParametric.h"
@@ -36,13 +40,16 @@
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
+#include "roi/interaction/ROIContextMenu.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/FrameControls.h"
 #include "shell/frames/tests/MainFrameOnInstrumentTest.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
+#include "workspace/core/DialogMakers.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -120,7 +127,6 @@ protected:
         window.GetOwnSubject().GetValueByName(L"QuantificationDescription", described);
         return GetQuantificationManager()->GetObject(described.id);
     }
-
 };
 
 TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPixelsAndReportsWithThePicture) {
@@ -221,6 +227,77 @@ TEST_F(QuantificationOnInstrumentTest, AProfileIsDrawnAsALineOverTheScanAndMeasu
     const fs::path folder = QUANT_GUI_ARTIFACT_DIR;
     fs::create_directories(folder);
     frame->grab().save(QString::fromStdString((folder / "quantification-profile-line.png").string()));
+}
+
+TEST_F(QuantificationOnInstrumentTest, TheMenuOfADrawnRectangleShowsItsPropertiesAndLaysAGridOverIt) {
+    ASSERT_FALSE(ScanSingle().IsEmpty());
+    CApp_Quantification_Histogram* histogram = Open<CApp_Quantification_Histogram>(L"__QHistogram");
+    ASSERT_NE(histogram, nullptr);
+    CApp_QuantView_Viewer* viewer = ShownViewer(*histogram);
+    ASSERT_NE(viewer, nullptr);
+    DragOverPicture(*viewer, QPoint(40, 30), QPoint(140, 90));
+    ASSERT_NE(viewer->GetDecorator()->GetROIContainer(), nullptr);
+    CROIs& drawn = *viewer->GetDecorator()->GetROIContainer()->GetROIs();
+    ASSERT_EQ(drawn.GetCount(), 1);
+    CROI& rectangle = **drawn.begin();
+    const SROIPoint size = rectangle.GetRealWorldSize();
+    const int32_t measured = QuantificationOf(*histogram)->GetROICount();
+
+    // The menu's entries run the program's own dialogs, as the operator confirms them.
+    RegisterDialogMakers();
+    using Driver = platform::testing::DialogDriver;
+    Driver driver;
+    std::vector<UINT> commands{roi_menu::kProperties, roi_menu::kInsertGrid};
+    driver.SetFallback([&](const platform::DialogRequest& request) {
+        if (request.kind != platform::DialogRequest::Kind::PopupMenu)
+            return CDialogMakers::RunModal(request,
+                                           [&driver](QDialog& dialog) { return driver.Run(dialog); });
+        platform::DialogAnswer answer;
+        if (!commands.empty()) {
+            answer.command = commands.front();
+            commands.erase(commands.begin());
+        }
+        return answer;
+    });
+    const fs::path folder = QUANT_GUI_ARTIFACT_DIR;
+    driver.Next([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "ROI Properties");
+        Driver::Type(dialog, CDlgEditROI::kItemName, "Nucleus");
+        Driver::Screenshot(dialog, folder, QStringLiteral("quantification-roi-properties.png"));
+        Driver::Click(dialog, IDOK);
+    });
+    driver.Next([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "ROI Grid");
+        EXPECT_NE(Driver::Text(dialog, CDlgROIGrid::kItemVerticalCount), "0");
+        Driver::Screenshot(dialog, folder, QStringLiteral("quantification-roi-grid.png"));
+        Driver::Click(dialog, IDOK);
+    });
+    // A right click on the rectangle's upper edge selects it and opens the menu.
+    CApp_ViewerWnd& window = *viewer->GetDecorator()->GetGeometry().m_window;
+    const RECT image = viewer->GetDecorator()->GetGeometry().m_imageRect;
+    const QPoint onEdge = QPoint(int(image.left), int(image.top)) + QPoint(90, 30);
+    for (int click = 0; click < 2; ++click) {
+        QTest::mousePress(&window, Qt::RightButton, {}, onEdge);
+        QTest::mouseRelease(&window, Qt::RightButton, {}, onEdge);
+    }
+    EXPECT_TRUE(commands.empty());
+    std::vector<UINT> dialogs;
+    for (const platform::DialogRequest& request : driver.Asked())
+        if (request.kind == platform::DialogRequest::Kind::Dialog)
+            dialogs.push_back(request.id);
+    EXPECT_EQ(dialogs, (std::vector<UINT>{CDlgEditROI::kId, CDlgROIGrid::kId}));
+    EXPECT_EQ(rectangle.GetName(), CString(L"Nucleus"));
+    // Confirmed as shown, the rectangle keeps its size to the nanometre.
+    EXPECT_NEAR(rectangle.GetRealWorldSize().x, size.x, 1e-9);
+    EXPECT_NEAR(rectangle.GetRealWorldSize().y, size.y, 1e-9);
+    ASSERT_EQ(drawn.GetCount(), 2);
+    EXPECT_GT((*std::next(drawn.begin()))->GetContourCount(), 1);
+    EXPECT_TRUE(DrainUntil([&] {
+        CApp_Quantification* quantification = QuantificationOf(*histogram);
+        return quantification && quantification->GetROICount() == measured + 1;
+    })) << "the grid is measured as well";
+    fs::create_directories(folder);
+    frame->grab().save(QString::fromStdString((folder / "quantification-roi-grid-drawn.png").string()));
 }
 
 } // namespace

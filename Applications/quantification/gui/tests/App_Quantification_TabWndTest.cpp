@@ -152,7 +152,9 @@ TEST_F(TabWndTest, ThreeTabsOverASixHundredPixelViewAreaAre185WideAt15And210And4
 }
 
 TEST_F(TabWndTest, ASecondReportTabIsRefusedAndANullViewAddsNothing) {
-    EXPECT_FALSE(tabs->AddTab(new CKindView(103, L"Second"), 0, L"Again", 1231, 0));
+    // A refused view stays its caller's.
+    const auto refused = std::make_unique<CKindView>(103, L"Second");
+    EXPECT_FALSE(tabs->AddTab(refused.get(), 0, L"Again", 1231, 0));
     EXPECT_TRUE(tabs->AddTab(nullptr, 5, L"None", 1230, 0));
     EXPECT_EQ(tabs->GetTabs().size(), 4u);
 }

@@ -1,19 +1,19 @@
-#include "shell/views/ViewViewerROIValues.h"
+#include "roi/core/ROIDialogValues.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace viewer_roi_values {
+namespace roi_dialog_values {
 
 namespace {
 
 // Far below a nanometre, far above the rounding error of lengths up to metres.
 constexpr double kNanometreTolerance = 1e-6;
 
-long LinesAlong(double side, double minimumWidth) {
-    const double q = minimumWidth > 0.0 ? side / minimumWidth : 0.0;
+long LinesAlong(double side, double spacing) {
+    const double q = spacing > 0.0 ? side / spacing : 0.0;
     const long count = q > 10.0 ? long(15.0 - 100.0 / q) : -1 - long(-q / 2.0);
-    // A side shorter than four minimum widths still gets one line.
+    // A side shorter than four spacings still gets one line.
     return std::max(count, 1L);
 }
 
@@ -24,10 +24,14 @@ double WholeNanometreMicrons(double metres) {
     return std::trunc(nanometres + std::copysign(kNanometreTolerance, nanometres)) * 0.001;
 }
 
-SROIGridProposal ProposeROIGrid(double width, double height, double minimumWidthX, double minimumWidthY) {
+double RoundedToHundredths(double value) {
+    return std::floor(value * 100.0 + 0.5) * 0.01;
+}
+
+SROIGridProposal ProposeROIGrid(double width, double height, double spacingX, double spacingY) {
     const bool alongX = width > height;
     const double longer = alongX ? width : height, other = alongX ? height : width;
-    const long count = LinesAlong(longer, alongX ? minimumWidthX : minimumWidthY);
+    const long count = LinesAlong(longer, alongX ? spacingX : spacingY);
     SROIGridProposal proposal;
     proposal.distance = WholeNanometreMicrons(longer / count * 1e-6);
     const long otherCount = proposal.distance > 0.0 ? long(other / proposal.distance) : 0;
@@ -36,4 +40,4 @@ SROIGridProposal ProposeROIGrid(double width, double height, double minimumWidth
     return proposal;
 }
 
-} // namespace viewer_roi_values
+} // namespace roi_dialog_values

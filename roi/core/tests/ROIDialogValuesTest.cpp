@@ -1,6 +1,6 @@
-// The starting values of the image view's ROI dialogs: whole nanometres and the proposed grid.
+// The starting values of the ROI dialogs: whole nanometres and the proposed grid.
 
-#include "shell/views/ViewViewerROIValues.h"
+#include "roi/core/ROIDialogValues.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <algorithm>
@@ -8,11 +8,11 @@
 
 namespace {
 
-using namespace viewer_roi_values;
+using namespace roi_dialog_values;
 
-class ViewViewerROIValuesTest : public platform::testing::HermeticTest {};
+class ROIDialogValuesTest : public platform::testing::HermeticTest {};
 
-TEST_F(ViewViewerROIValuesTest, LengthsAreCutToWholeNanometres) {
+TEST_F(ROIDialogValuesTest, LengthsAreCutToWholeNanometres) {
     struct Case {
         double metres, microns;
     };
@@ -24,9 +24,9 @@ TEST_F(ViewViewerROIValuesTest, LengthsAreCutToWholeNanometres) {
     }
 }
 
-TEST_F(ViewViewerROIValuesTest, TheLongerSideGetsTheLinesItsLengthAllowsAndAtLeastOne) {
+TEST_F(ROIDialogValuesTest, TheLongerSideGetsTheLinesItsLengthAllowsAndAtLeastOne) {
     struct Case {
-        double width, height; // in minimum widths of 0.5 micrometres
+        double width, height; // in spacings of 0.5 micrometres
         long countAlongX, countAlongY;
     };
     for (const Case& c : {Case{10, 5, 4, 2}, Case{100, 30, 14, 4}, Case{30, 100, 4, 14}, Case{11, 1, 5, 0},
