@@ -97,8 +97,11 @@ bool CApp_Application_Physiology::CreatePages() {
     if (const CApp_ApplicationManager* manager = GetManager();
         !manager || !manager->GetContextHelpText(kPageKey, caption, text))
         caption.Empty();
-    for (const uint32_t pageId : pageIds)
+    // Both steps show the viewer beside their forms.
+    for (const uint32_t pageId : pageIds) {
         GetDescriptions()[pageId].text = caption;
+        GetDescriptions()[pageId].preview = true;
+    }
     CApp_PageWnd* basic = AddPage(pageIds[0]);
     m_simple = new CApp_FormView_Physio_Config_Simple(&GetHelpTipMap());
     m_simple->SetIds({Id(E::eDoCommand), Id(E::eShowChartView), Id(E::eShowEventsView),

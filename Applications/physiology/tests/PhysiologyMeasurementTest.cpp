@@ -2,6 +2,7 @@
 // report, the viewer's image and time point, the active job's virtual mode and scan regions, the
 // measurement kept in its first image and loaded back, and the main frame's notices.
 
+#include "Applications/core/App_PreViewManager.h"
 #include "Applications/physiology/App_PhysioJobSettings.h"
 #include "Applications/physiology/tests/PhysiologyWizardFixture.h"
 #include "Applications/quantification/App_QuantiCalculation_Physiology.h"
@@ -137,6 +138,9 @@ TEST_F(PhysiologyMeasurementTest, OnlyAPhysiologyImageBecomesTheMeasurementAndIt
     CApp_Application_Physiology* wizard = OpenShowing(other);
     ASSERT_NE(wizard, nullptr);
     EXPECT_TRUE(Read<CString>(*wizard, E::eCurrentMeasurementID).IsEmpty());
+    // The viewer beside the forms shows the active viewer's image.
+    ASSERT_NE(wizard->GetPreviewManager(), nullptr);
+    EXPECT_TRUE(wizard->GetPreviewManager()->isVisible());
     const auto shown = Read<SImageDescription>(*wizard, E::eViewerImageDescription);
     EXPECT_EQ(shown.name, other->GetName());
     EXPECT_EQ(shown.firstReference, wizard->GetValidator()->GetViewerImageHandle());
@@ -204,6 +208,7 @@ TEST_F(PhysiologyMeasurementTest, TheMeasurementIsKeptInItsFirstImageAndALoadedO
     CApp_Application_Physiology* wizard = OpenShowing(first);
     ASSERT_NE(wizard, nullptr);
     AddEvaluationRegion(*wizard);
+    SaveScreenshot("physiology-measurement.png");
     EXPECT_EQ(Read<CString>(*wizard, E::eCurrentMeasurementID), CString(L"M1"));
     ASSERT_TRUE(first->GetDescription()->HasChildNode(u"PhysiologyExperiment"));
     EXPECT_FALSE(second->GetDescription()->HasChildNode(u"PhysiologyExperiment"));
