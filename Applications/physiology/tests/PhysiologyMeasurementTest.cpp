@@ -158,9 +158,10 @@ TEST_F(PhysiologyMeasurementTest, OnlyAPhysiologyImageBecomesTheMeasurementAndIt
     EXPECT_EQ(Read<DWORD>(*wizard, E::eCurrentFrame), 0u);
 }
 
-TEST_F(PhysiologyMeasurementTest, TheActiveJobSwitchesTheVirtualModeOnceAndShowsItsScanRegions) {
+TEST_F(PhysiologyMeasurementTest, TheActiveJobSwitchesTheVirtualModeOnceAndShowsAndTakesItsScanRegions) {
     CApp_Application_Physiology* wizard = Open();
     ASSERT_NE(wizard, nullptr);
+    app = wizard;
     CApp_Validator_Physiology& validator = *wizard->GetValidator();
     const DWORD first = validator.GetRecord().GetFirstJob();
     {
@@ -190,6 +191,16 @@ TEST_F(PhysiologyMeasurementTest, TheActiveJobSwitchesTheVirtualModeOnceAndShows
     EXPECT_EQ(instrument->CallsOf("virtual").size(), 2u);
     EXPECT_EQ(instrument->CallsOf("virtual").back(), "virtual on " + std::to_string(first));
     EXPECT_EQ(scanSet->GetROIContainer().GetROICount(), 1);
+
+    // A region the operator adds in the viewer goes into the job.
+    scanSet->GetROIContainer().AddROI(roi_testing::ShapeROI<CPSRepSquare>(10, 10, 50, 50).release());
+    Write(wizard->GetCommonIds()[C::eROISetDesc],
+          ROISetDescription{validator.GetScanSetId(), scanSet->GetChangeStamp()});
+    {
+        CPhysioJobSettings job(first);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->GetRois().GetCount(), 2);
+    }
 
     // Starting captures the first job and tells the scan panels.
     instrument->calls.clear();
