@@ -7,11 +7,13 @@
 #include "jobs/core/InstrumentSettingsMask.h"
 #include "scanning/configurators/ConfiguratorInterfaces.h"
 #include "scanning/engine/ScanND.h"
+#include "scanning/lowlevel/ScanLowLevel.h"
 #include "scanning/settings/ScanProperties.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/settings/StepSizer.h"
 #include "scanning/settings/XYStageConfigurator.h"
 
+#include <algorithm>
 #include <cmath>
 
 CScanProperties& CModelScanner::Properties() const {
@@ -333,6 +335,19 @@ bool CModelScanner::GetScanVisualisation(LONG& frameCount, LONG& currentFrame, L
 
 bool CModelScanner::GetElapsedTime(CLTime& elapsed) const {
     return Engine().GetElapsedTime(elapsed);
+}
+
+bool CModelScanner::GetPhysiologyTime(double& seconds) const {
+    CLTime elapsed;
+    if (!Engine().GetElapsedTime(elapsed))
+        return false;
+    seconds = elapsed.GetSeconds();
+    return true;
+}
+
+DWORD CModelScanner::GetPhysiologyFrameCount() const {
+    const CScanLowLevel* lowLevel = CScanLowLevel::GetInstance();
+    return lowLevel ? DWORD(std::max(lowLevel->GetImageCounter(), LONG(0))) : 0;
 }
 
 bool CModelScanner::AddTransfer(DWORD value, std::unique_ptr<CNDInterScanActionBase> action) {

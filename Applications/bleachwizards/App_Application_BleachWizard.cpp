@@ -37,7 +37,6 @@
 namespace {
 
 constexpr SIZE kButtonSize{48, 48};
-constexpr const wchar_t* kReportPictureName = L"Quant_Image.jpg";
 constexpr UINT kLaserViewId = 40;
 constexpr int kGraphFrameId = 0;
 
@@ -266,7 +265,7 @@ void CApp_Application_BleachWizard::GiveScannerBack() {
 
 bool CApp_Application_BleachWizard::AddImageToReport(CApp_Report& report,
                                                      const KetraVessamo::CXML_DOMNode& brief, LONG handle,
-                                                     const CString& title) {
+                                                     const CString& title, const CString& pictureName) {
     const SWizardCommonIds& c = GetCommonIds();
     CLSubject channels(true);
     CLSubject position(true);
@@ -279,7 +278,7 @@ bool CApp_Application_BleachWizard::AddImageToReport(CApp_Report& report,
     if (!set)
         return false;
     return CApp_ReportEntry(&report, brief)
-        .AddDrawnImage(handle, channels, position, set->GetSubject(), CString(), title, kReportPictureName);
+        .AddDrawnImage(handle, channels, position, set->GetSubject(), CString(), title, pictureName);
 }
 
 bool CApp_Application_BleachWizard::AddStatisticToReport(KetraVessamo::CXML_DOMNode& brief,

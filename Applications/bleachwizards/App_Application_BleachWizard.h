@@ -192,7 +192,7 @@ protected:
     // The report's picture of the image under the handle, drawn with the viewer's channels, plane and
     // regions; false when those cannot be read (a picture that cannot be drawn is left out).
     bool AddImageToReport(CApp_Report& report, const KetraVessamo::CXML_DOMNode& brief, LONG handle,
-                          const CString& title);
+                          const CString& title, const CString& pictureName = L"Quant_Image.jpg");
     // A copy of the statistics table that the wizard's parameter names, appended to the brief.
     bool AddStatisticToReport(KetraVessamo::CXML_DOMNode& brief, uint32_t statisticId);
     // The graph window's chart, while the window is open; false without it.

@@ -81,6 +81,11 @@ void CApp_BleachEvaluation::PublishRegions() {
         m_subject->SetValue(m_roiSetDescriptionId, ROISetDescription{m_roiSetId, m_roiSet->GetChangeStamp()});
 }
 
+void CApp_BleachEvaluation::SetFrameCount(int32_t frame, bool incremental) {
+    if (m_quantification)
+        m_quantification->SetFrameCount(frame, incremental);
+}
+
 LONG CApp_BleachEvaluation::BindImage(LONG index, CNDMultiDimImage* image) {
     const LONG handle = m_handles->GetHandle(index);
     if (CApp_ImageManager* images = CApp_ImageManager::GetInstance())

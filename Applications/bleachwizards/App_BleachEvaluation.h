@@ -41,6 +41,9 @@ public:
     void TakeBleachRegions(const CApp_WizardInstrument& scanner);
     void PublishRegions();
     CApp_ROISet& GetROISet() const { return *m_roiSet; }
+    int32_t GetROISetId() const { return m_roiSetId; }
+    // The frame from which the regions apply, and whether the curves grow frame by frame.
+    void SetFrameCount(int32_t frame, bool incremental);
 
     // The image bound to the handle at the index; the handle.
     LONG BindImage(LONG index, CNDMultiDimImage* image);

@@ -3,12 +3,14 @@
 #include "automation/ModelApplication.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelImages.h"
 #include "automation/windows/ModelViews.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "foundation/LTime.h"
 #include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "jobs/MirellJobPhysiologie.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
@@ -31,13 +33,13 @@ public:
     bool IsScanRunning() const override { return m_scanner.IsScanRunning(); }
     void GetScanFormat(LONG& width, LONG& height) const override { m_scanner.GetScanFormat(width, height); }
     void SetScanMode(const CString& name) override { m_scanner.SetScanMode(name); }
-    bool GetElapsedScanTime(double& seconds) const override {
-        CLTime elapsed;
-        if (!m_scanner.GetElapsedTime(elapsed))
-            return false;
-        seconds = elapsed.GetSeconds();
-        return true;
+    bool GetElapsedScanTime(double& seconds) const override { return m_scanner.GetPhysiologyTime(seconds); }
+    DWORD GetPhysiologyFrameCount() const override { return m_scanner.GetPhysiologyFrameCount(); }
+    void StopScanning() override { m_scanner.StopScanning(0); }
+    void SetVirtualMode(bool on, DWORD recordId, bool capture) override {
+        m_scanner.SetVirtualMode(on, recordId, capture);
     }
+    void PublishVirtualRealAccessChanged() override { m_scanner.PublishVirtualRealAccessChanged(); }
     int32_t CreatePhysiologyJob() override {
         CModelJobs* jobs = m_application.GetJobs();
         const LONG number = jobs ? jobs->CreateJob(L"JOB_PHYSIOLOGIE", L"Physiologie") : -1;
@@ -70,15 +72,37 @@ public:
         return experiment;
     }
     bool ShowLastImage(const CString& kind, const CString& measurementId, DWORD role) override {
-        auto* experiment = CLValidObject<0>::IsValid(m_remembered) ? dynamic_cast<CModelExperiment*>(m_remembered) : nullptr;
+        auto* experiment =
+            CLValidObject<0>::IsValid(m_remembered) ? dynamic_cast<CModelExperiment*>(m_remembered) : nullptr;
         auto* images = experiment ? dynamic_cast<CModelImages*>(experiment->GetImages()) : nullptr;
         auto* views = experiment ? dynamic_cast<CModelViews*>(experiment->GetWindows()) : nullptr;
         CNDImageCollection collected;
-        if (!images || !views || !images->CollectByExperimentInformation(kind, measurementId, role, collected) ||
+        if (!images || !views ||
+            !images->CollectByExperimentInformation(kind, measurementId, role, collected) ||
             collected.GetCount() == 0)
             return false;
         views->ShowImage(collected.GetAt(collected.GetCount() - 1));
         return true;
+    }
+
+    CNDMultiDimImage* GetActiveImage() const override {
+        auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
+        CNDAImage* image = viewer ? viewer->GetImage() : nullptr;
+        return image ? image->AsMultiDimImage() : nullptr;
+    }
+    std::vector<CNDMultiDimImage*> FindMeasurementImages(const CString& kind, const CString& measurementId,
+                                                         DWORD role) const override {
+        auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
+        CModelExperiment* experiment = viewer ? viewer->GetExperiment() : nullptr;
+        auto* images = experiment ? dynamic_cast<CModelImages*>(experiment->GetImages()) : nullptr;
+        CNDImageCollection collected;
+        std::vector<CNDMultiDimImage*> found;
+        if (!images || !images->CollectByExperimentInformation(kind, measurementId, role, collected))
+            return found;
+        for (int32_t i = 0; i < collected.GetCount(); ++i)
+            if (CNDAImage* image = collected.GetAt(i); image && image->AsMultiDimImage())
+                found.push_back(image->AsMultiDimImage());
+        return found;
     }
 
 private:

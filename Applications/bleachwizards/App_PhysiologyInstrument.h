@@ -10,9 +10,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CMirellExperiment;
 class CMirellJobPhysiologie;
+class CNDMultiDimImage;
 
 class CApp_PhysiologyInstrument {
 public:
@@ -31,8 +33,17 @@ public:
     virtual bool IsScanRunning() const = 0;
     virtual void GetScanFormat(LONG& width, LONG& height) const = 0;
     virtual void SetScanMode(const CString& name) = 0;
-    // False while the scan timer does not run.
+    // The physiology job's running time; false while the scan timer does not run.
     virtual bool GetElapsedScanTime(double& seconds) const = 0;
+    // The frames scanned since the scan timer started.
+    virtual DWORD GetPhysiologyFrameCount() const = 0;
+    // Stops a running scan and lets the program take its end.
+    virtual void StopScanning() = 0;
+    // In virtual mode the scan panels edit the record instead of the instrument; the record is selected
+    // in every case, and the first switch-on with capture fills it from the instrument.
+    virtual void SetVirtualMode(bool on, DWORD recordId, bool capture) = 0;
+    // Tells the scan panels that a record they may show changed.
+    virtual void PublishVirtualRealAccessChanged() = 0;
 
     // A new physiology job in the job list: its number, or 0.
     virtual int32_t CreatePhysiologyJob() = 0;
@@ -49,4 +60,10 @@ public:
     // The last image of the remembered experiment tagged with that measurement, shown in its windows;
     // false when the experiment is gone or holds none.
     virtual bool ShowLastImage(const CString& kind, const CString& measurementId, DWORD role) = 0;
+    // The active image viewer's image; null without one.
+    virtual CNDMultiDimImage* GetActiveImage() const = 0;
+    // The images of the active viewer's experiment tagged with the measurement, in the experiment's
+    // order; none without a viewer.
+    virtual std::vector<CNDMultiDimImage*>
+    FindMeasurementImages(const CString& kind, const CString& measurementId, DWORD role) const = 0;
 };

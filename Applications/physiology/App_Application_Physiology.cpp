@@ -3,8 +3,15 @@
 #include "Applications/bleachwizards/App_PhysiologyInstrument.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
+#include "Applications/core/ImageDescription.h"
 #include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
+#include "automation/reports/App_Report.h"
+#include "imagemodel/NDLUTAttachment.h"
 #include "viewer/appviewer/App_ROI_Buttons.h"
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
@@ -31,6 +38,7 @@ constexpr SBarButton kScanButtons[] = {{35028, L"_BUTTON_Speed", L"Speed"},
                                        {35004, L"_BUTTON_Panning", L"Panning"},
                                        {35074, L"_BUTTON_ZoomIn", L"Zoom In"}};
 constexpr uint32_t kTicksPerTimeUpdate = 3;
+constexpr const wchar_t* kReportPicture = L"QuantImgage.jpg";
 
 } // namespace
 
@@ -46,7 +54,13 @@ CApp_Application_Physiology::CApp_Application_Physiology(const SApplicationDescr
 CApp_Application_Physiology::~CApp_Application_Physiology() {
     delete m_eventMonitor.data();
     m_jobObserver.reset();
+    if (m_roiDecorator)
+        GetOwnChangeManager().RemoveObserver(m_roiDecorator.get());
     CloseWizard(m_validator);
+    m_roiDecorator.reset();
+    // Handled once the window has gone.
+    if (CApp_ApplicationManager* manager = GetManager())
+        manager->PostFrameNotice(kSettingsPanelId, kSettingsPanelClose);
 }
 
 bool CApp_Application_Physiology::InstallValidator(SWizardCommonIds& ids) {
@@ -57,6 +71,9 @@ bool CApp_Application_Physiology::InstallValidator(SWizardCommonIds& ids) {
 bool CApp_Application_Physiology::OnApplicationHook() {
     if (!CApp_Application_BleachWizard::OnApplicationHook() || !m_validator)
         return false;
+    if (CApp_ApplicationManager* manager = GetManager())
+        manager->PostFrameNotice(kSettingsPanelId, kSettingsPanelClose);
+    m_roiDecorator = MakeWizardRoiDecorator(GetCommonIds(), GetOwnChangeManager());
     m_jobObserver = std::make_unique<CApp_PhysiologyJobObserver>();
     m_jobObserver->SetIds(Id(E::ePhysiologyJobInfo), Id(E::ePhysioScanMode));
     GetOwnChangeManager().AddObserver(m_jobObserver.get());
@@ -78,8 +95,11 @@ bool CApp_Application_Physiology::CreatePages() {
     if (const CApp_ApplicationManager* manager = GetManager();
         !manager || !manager->GetContextHelpText(kPageKey, caption, text))
         caption.Empty();
-    for (const uint32_t pageId : pageIds)
+    // Both steps show the viewer beside their forms.
+    for (const uint32_t pageId : pageIds) {
         GetDescriptions()[pageId].text = caption;
+        GetDescriptions()[pageId].preview = true;
+    }
     CApp_PageWnd* basic = AddPage(pageIds[0]);
     m_simple = new CApp_FormView_Physio_Config_Simple(&GetHelpTipMap());
     m_simple->SetIds({Id(E::eDoCommand), Id(E::eShowChartView), Id(E::eShowEventsView),
@@ -98,15 +118,15 @@ bool CApp_Application_Physiology::CreatePages() {
     PlaceForm(*advanced, m_advanced.data());
     AddRoiButtons(*advanced, new CApp_ROI_Buttons(true, &GetHelpTipMap()));
     CreateButtonBar(*advanced, kScanButtons);
+    AddPreview(Id(E::eViewerImageDescription), L"View", CNDLUTAttachment(), false, m_roiDecorator.get());
     return true;
 }
 
 CPhysioLiveCountThread::Source CApp_Application_Physiology::LiveSource() {
-    return [instrument = CApp_PhysiologyInstrument::Create(), frames = m_liveFrames](double& seconds,
-                                                                                     DWORD& count) {
+    return [instrument = CApp_PhysiologyInstrument::Create()](double& seconds, DWORD& count) {
         if (!instrument || !instrument->GetElapsedScanTime(seconds))
             return false;
-        count = frames->load();
+        count = instrument->GetPhysiologyFrameCount();
         return true;
     };
 }
@@ -115,12 +135,48 @@ void CApp_Application_Physiology::OnOwnSubjectChanged() {
     CApp_Application_Wizard::OnOwnSubjectChanged();
     if (!m_validator)
         return;
-    CApp_PhysiologyJobObserver::SPhysiologyJobInfo info;
-    if (GetOwnSubject().GetValue(Id(E::ePhysiologyJobInfo), info))
-        m_liveFrames->store(info.frameCount);
     // The validator and the scan control have acted on their commands; what is left runs once here.
-    if (TakeCommand<EPhysiology_Command>(Id(E::eDoCommand)) != ePhysioCmdNone)
+    if (const auto command = TakeCommand<EPhysiology_Command>(Id(E::eDoCommand)); command != ePhysioCmdNone) {
+        if (command == ePhysioCmdReport)
+            WriteReport();
         GetOwnChangeManager().Update();
+    }
+    FollowChartSwitch();
+}
+
+void CApp_Application_Physiology::FollowChartSwitch() {
+    const bool existed = GetGraphWindow() != nullptr;
+    SGraphWindow chart;
+    chart.title = kChartTitle;
+    chart.ids.QuantificationDescription = Id(E::eQuantificationDescription);
+    chart.ids.ScaleParam = Id(E::eScaleParam);
+    chart.ids.LUTOptions = Id(E::eGraphLUTOptionID);
+    chart.ids.ExperimentActionDescription = Id(E::eExperimentActionDescription);
+    FollowGraphSwitch(Id(E::eShowChartView), chart);
+    CApp_QuantFrameWnd* window = GetGraphWindow();
+    if (existed || !window)
+        return;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const int half = available.width() / 2;
+    window->setGeometry(available.left() + half, 0, available.width() - half, kChartHeight);
+}
+
+void CApp_Application_Physiology::WriteReport() {
+    CApp_Report report(GetMainUserData());
+    CString path;
+    if (!report.ChooseFileName(path))
+        return;
+    report.CreateDocument(path);
+    const KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"Profile");
+    SImageDescription shown;
+    if (!brief.HasValidNode() || !GetOwnSubject().GetValue(Id(E::eViewerImageDescription), shown) ||
+        !AddImageToReport(report, brief, LONG(shown.firstReference), L"The Image", kReportPicture))
+        return;
+    AddChartToReport(report, brief);
+    SaveAndOpenReport(report);
 }
 
 void CApp_Application_Physiology::OnTimerTick() {

@@ -1,8 +1,9 @@
 #pragma once
 // The physiology wizard's window, opened from the tree of operations: it owns the wizard's validator and
 // the job observer that turns the physiology job's reports into its parameters, builds the pages of the basic
-// and the advanced step with their forms, region buttons and scan button bars, and counts the automatic time
-// update on the frame's timer while a loaded measurement is shown.
+// and the advanced step with their forms, region buttons and scan button bars and the viewer with its region
+// overlay, shows the "Intensity Time Graph" on the screen's right half while its switch is on, writes the
+// report, and counts the automatic time update on the frame's timer while a loaded measurement is shown.
 
 #include "Applications/bleachwizards/App_Application_BleachWizard.h"
 #include "Applications/framework/EventListDialogDlg.h"
@@ -11,8 +12,9 @@
 #include "Applications/physiology/App_Validator_Physiology.h"
 #include "controls/lists/ListControl.h"
 
-#include <atomic>
 #include <memory>
+
+class CApp_ViewerDecorator_ROI;
 
 class CApp_Application_Physiology : public CApp_Application_BleachWizard {
 public:
@@ -31,6 +33,12 @@ public:
     CApp_PhysiologyJobObserver* GetJobObserver() const { return m_jobObserver.get(); }
     // The "Event Monitor" of the run, shown while "ShowEventsView" is on.
     CEventListDialogDlg* GetEventMonitor() const { return m_eventMonitor; }
+    CApp_ViewerDecorator_ROI* GetRoiDecorator() const { return m_roiDecorator.get(); }
+
+    static constexpr const wchar_t* kChartTitle = L"Intensity Time Graph";
+    static constexpr int kChartHeight = 540;
+    // The main frame closes its instrument-parameter view on this notice while the wizard is open.
+    static constexpr UINT kSettingsPanelId = 35007, kSettingsPanelClose = 35312;
 
 protected:
     bool InstallValidator(SWizardCommonIds& ids) override;
@@ -41,17 +49,21 @@ protected:
     void OnTimerTick() override;
 
 private:
-    // The running job's time from the instrument and its frame count from the job's last report.
-    CPhysioLiveCountThread::Source LiveSource();
+    // The running job's time and frame count from the instrument.
+    static CPhysioLiveCountThread::Source LiveSource();
     uint32_t Id(size_t index) const { return m_validator->GetIds()[index]; }
+    // The chart made on the right half of the screen, 540 high.
+    void FollowChartSwitch();
+    // The viewer's image with its regions, then the chart while it is open; nothing for a cancelled file
+    // choice or a viewer whose image or regions cannot be read.
+    void WriteReport();
 
     std::unique_ptr<CApp_Validator_Physiology> m_validator;
     std::unique_ptr<CApp_PhysiologyJobObserver> m_jobObserver;
+    std::unique_ptr<CApp_ViewerDecorator_ROI> m_roiDecorator;
     QPointer<CApp_FormView_Physio_Config_Simple> m_simple;
     QPointer<CApp_FormView_Physio_Config_Advanced> m_advanced;
     QPointer<CEventListDialogDlg> m_eventMonitor;
     bool m_started = false;
     uint32_t m_ticks = 0;
-    // Written on the GUI thread, read by the forms' live clocks.
-    std::shared_ptr<std::atomic<uint32_t>> m_liveFrames = std::make_shared<std::atomic<uint32_t>>(0);
 };

@@ -893,12 +893,18 @@ TEST_F(ScannerOnInstrumentTest, TheStageSettingsAreReachedByTheirSelectorsAndRef
 
 TEST_F(ScannerOnInstrumentTest, TimingTransfersAndBleachFramesReachTheEngine) {
     CLTime elapsed(5.0);
+    double physiologyTime = 5.0;
     EXPECT_FALSE(scanner->GetElapsedTime(elapsed));
+    EXPECT_FALSE(scanner->GetPhysiologyTime(physiologyTime));
     CScanLowLevel::GetInstance()->StartTiming();
     EXPECT_TRUE(scanner->GetElapsedTime(elapsed));
     EXPECT_LT(elapsed.GetSeconds(), 5.0);
+    EXPECT_TRUE(scanner->GetPhysiologyTime(physiologyTime));
+    EXPECT_LT(physiologyTime, 5.0);
+    EXPECT_EQ(scanner->GetPhysiologyFrameCount(), 0u);
     CScanLowLevel::GetInstance()->StopTiming();
     EXPECT_FALSE(scanner->GetElapsedTime(elapsed));
+    EXPECT_FALSE(scanner->GetPhysiologyTime(physiologyTime));
 
     CScanND& engine = *CScanND::GetInstance();
     EXPECT_TRUE(scanner->AddTransfer(3, std::make_unique<CISAPause>()));

@@ -69,6 +69,15 @@ public:
         calls.push_back("show " + kind.ToUtf8() + " " + measurementId.ToUtf8() + " " + std::to_string(role));
         return true;
     }
+    DWORD GetPhysiologyFrameCount() const override { return 0; }
+    void StopScanning() override {}
+    void SetVirtualMode(bool, DWORD, bool) override {}
+    void PublishVirtualRealAccessChanged() override {}
+    CNDMultiDimImage* GetActiveImage() const override { return nullptr; }
+    std::vector<CNDMultiDimImage*> FindMeasurementImages(const CString&, const CString&,
+                                                         DWORD) const override {
+        return {};
+    }
 
     static constexpr int32_t kHandle = 5;
     CMirellJobPhysiologie* job = nullptr;

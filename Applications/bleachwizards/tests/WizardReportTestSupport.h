@@ -5,6 +5,7 @@
 
 #include "Applications/bleachwizards/tests/WizardApplicationTestSupport.h"
 #include "Applications/core/ImageDescription.h"
+#include "Applications/framework/App_Application_Wizard.h"
 #include "automation/core/UserEnvironment.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_QuantTable.h"

@@ -34,7 +34,7 @@ QWidget* Item(CApp_FormView& form, UINT id) {
     return GetDlgItem(*form.ItemWindow(), id);
 }
 
-QString Text(CApp_FormView& form, UINT id) {
+QString FormText(CApp_FormView& form, UINT id) {
     return QString::fromStdWString(AppFormTemplates::GetItemText(*form.ItemWindow(), id).Str());
 }
 
@@ -70,7 +70,7 @@ std::vector<J*> JobForms(QWidget& window) {
         if (auto* job = dynamic_cast<J*>(child))
             forms.push_back(job);
     std::sort(forms.begin(), forms.end(),
-              [](J* a, J* b) { return Text(*a, J::kNumber) < Text(*b, J::kNumber); });
+              [](J* a, J* b) { return FormText(*a, J::kNumber) < FormText(*b, J::kNumber); });
     return forms;
 }
 
@@ -91,9 +91,9 @@ TEST_F(PhysiologyWizardTest, TheWizardOpensInTheBasicStepWithTheIdleControlsAndT
     ASSERT_NE(form, nullptr);
     ExpectEnabled(*form, {S::kStart, S::kAdvanced, S::kReport, S::kIntervalEdit}, true);
     ExpectEnabled(*form, {S::kPause, S::kStop, S::kPrepare, S::kApply}, false);
-    EXPECT_EQ(Text(*form, S::kClock), "01:02:05:50");
-    EXPECT_EQ(Text(*form, S::kFrameCount), "42");
-    EXPECT_EQ(Text(*form, S::kPause), "Pause");
+    EXPECT_EQ(FormText(*form, S::kClock), "01:02:05:50");
+    EXPECT_EQ(FormText(*form, S::kFrameCount), "42");
+    EXPECT_EQ(FormText(*form, S::kPause), "Pause");
     SaveScreenshot("physiology-wizard.png");
 
     // The event monitor follows the "Events" switch.
@@ -120,11 +120,11 @@ TEST_F(PhysiologyWizardTest, StartRunsTheFirstJobAndAPausedRunOffersRestartAndPr
     Click(*form, S::kStart);
     EXPECT_EQ(Read<DWORD>(*app, E::eScanningSettingID), first);
     EXPECT_EQ(Read<EPhysiology_Command>(*app, E::eDoCommand), ePhysioCmdNone);
-    EXPECT_EQ(instrument->calls, (std::vector<std::string>{"mode xyt", "start"}));
+    EXPECT_EQ(instrument->calls, (std::vector<std::string>{"access changed", "mode xyt", "start"}));
     EXPECT_TRUE(Read<bool>(*app, E::eIsJobRunning));
 
     Write(*app, E::ePhysioScanMode, ePhysioScanPaused);
-    EXPECT_EQ(Text(*form, S::kPause), "Restart");
+    EXPECT_EQ(FormText(*form, S::kPause), "Restart");
     ExpectEnabled(*form, {S::kPause, S::kStop, S::kPrepare}, true);
     ExpectEnabled(*form, {S::kStart, S::kAdvanced, S::kReport, S::kIntervalEdit, S::kApply}, false);
 
@@ -200,16 +200,16 @@ TEST_F(PhysiologyWizardTest, TheAdvancedStepListsTheJobsAndEditsTheActiveOne) {
     const DWORD first = record.GetFirstJob();
 
     // With nothing active the job's fields are closed; one job cannot be deleted.
-    EXPECT_EQ(Text(*form, A::kCurrentJob), "No Job selected");
+    EXPECT_EQ(FormText(*form, A::kCurrentJob), "No Job selected");
     ExpectEnabled(*form, {A::kIntervalEdit, A::kFramesEdit, A::kDelete, A::kApply}, false);
     ExpectEnabled(*form, {A::kNew, A::kReport, A::kBasic}, true);
     std::vector<J*> jobs = JobForms(*form);
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(Text(*jobs[0], J::kNumber), "Job 1");
+    EXPECT_EQ(FormText(*jobs[0], J::kNumber), "Job 1");
 
     Click(*jobs[0], J::kDefine);
     EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), first);
-    EXPECT_EQ(Text(*form, A::kCurrentJob), "Define Job: 1/1");
+    EXPECT_EQ(FormText(*form, A::kCurrentJob), "Define Job: 1/1");
     // The viewer shows the scan regions of the job being edited, or the evaluation regions.
     using ROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
     const auto shownSet = [app] {
@@ -237,10 +237,10 @@ TEST_F(PhysiologyWizardTest, TheAdvancedStepListsTheJobsAndEditsTheActiveOne) {
     Click(*form, A::kNew);
     jobs = JobForms(*form);
     ASSERT_EQ(jobs.size(), 2u);
-    EXPECT_EQ(Text(*jobs[1], J::kNumber), "Job 2");
+    EXPECT_EQ(FormText(*jobs[1], J::kNumber), "Job 2");
     const DWORD second = record.GetJobs()[1];
     EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), second);
-    EXPECT_EQ(Text(*form, A::kCurrentJob), "Define Job: 2/2");
+    EXPECT_EQ(FormText(*form, A::kCurrentJob), "Define Job: 2/2");
     EXPECT_TRUE(qobject_cast<QCheckBox*>(Item(*jobs[1], J::kDefine))->isChecked());
     EXPECT_FALSE(qobject_cast<QCheckBox*>(Item(*jobs[0], J::kDefine))->isChecked());
     ExpectEnabled(*form, {A::kDelete, A::kFollowUp}, true);
@@ -272,12 +272,12 @@ TEST_F(PhysiologyWizardTest, TheAdvancedStepListsTheJobsAndEditsTheActiveOne) {
     // "define" on the active job leaves no job active.
     Click(*jobs[1], J::kDefine);
     EXPECT_EQ(Read<DWORD>(*app, E::eActiveSettingID), 0u);
-    EXPECT_EQ(Text(*form, A::kCurrentJob), "No Job selected");
+    EXPECT_EQ(FormText(*form, A::kCurrentJob), "No Job selected");
 
     // "do" on the scanning job keeps it scanning.
     Click(*jobs[0], J::kDo);
     EXPECT_EQ(Read<DWORD>(*app, E::eScanningSettingID), first);
-    EXPECT_EQ(Text(*form, A::kRunningJob), "Job 1");
+    EXPECT_EQ(FormText(*form, A::kRunningJob), "Job 1");
     Click(*jobs[0], J::kDo);
     EXPECT_EQ(Read<DWORD>(*app, E::eScanningSettingID), first);
     EXPECT_TRUE(qobject_cast<QCheckBox*>(Item(*jobs[0], J::kDo))->isChecked());
@@ -291,20 +291,18 @@ TEST_F(PhysiologyWizardTest, TheAdvancedStepListsTheJobsAndEditsTheActiveOne) {
 
 namespace {
 
-TEST_F(PhysiologyWizardTest, TheTimeUpdateCountsEveryThirdTickWhileOnAndLeftCommandsRunOnce) {
+TEST_F(PhysiologyWizardTest, TheTimeUpdateStaysOffWithoutALoadedMeasurementAndLeftCommandsRunOnce) {
     CApp_Application_Physiology* app = Open();
     ASSERT_NE(app, nullptr);
     const auto tick = [app](int times) {
         for (int i = 0; i < times; ++i)
             app->OnTimer(CApp_ApplicationFrameWnd::kTimerId);
     };
+    // Without a loaded measurement the validator keeps the time update off.
+    Write(*app, E::eAutoTimeUpdate, true);
+    EXPECT_FALSE(Read<bool>(*app, E::eAutoTimeUpdate));
     tick(6);
     EXPECT_EQ(Read<DWORD>(*app, E::eAutoTimeUpdateCounter), 0u);
-    Write(*app, E::eAutoTimeUpdate, true);
-    tick(2);
-    EXPECT_EQ(Read<DWORD>(*app, E::eAutoTimeUpdateCounter), 0u);
-    tick(1);
-    EXPECT_EQ(Read<DWORD>(*app, E::eAutoTimeUpdateCounter), 1u);
 
     // A command neither the validator nor the scan control took is dropped once seen.
     Write(*app, E::eDoCommand, EPhysiology_Command(42));
