@@ -312,6 +312,7 @@ TEST_F(CustomizeSheetTest, TheToolbarsPageListsTheBarsDockedInTheToolBarViewAndO
     }
     ASSERT_EQ(surface->GetButtonBarCount(), 0);
     const int dockedId = toolBar->GetBars().back()->GetId();
+    const int pagedId = menu->GetBars().back()->GetId();
 
     bool ran = false;
     dialogs.Next([&](QDialog& dialog) {
@@ -345,7 +346,7 @@ TEST_F(CustomizeSheetTest, TheToolbarsPageListsTheBarsDockedInTheToolBarViewAndO
     customize->trigger();
     ASSERT_TRUE(ran);
     // The bar on the menu's page stayed there.
-    EXPECT_NE(menu->Find(menu->GetBars().empty() ? -1 : menu->GetBars().back()->GetId()), nullptr);
+    EXPECT_NE(menu->Find(pagedId), nullptr);
 }
 
 TEST_F(CustomizeSheetTest, AButtonDraggedOutOfABarOntoTheRemovalAreaLeavesItsBar) {
