@@ -263,12 +263,11 @@ void CFrameMain::OnImport4Pi() {
     }
     const CString name = viewer->GetUniqueImageName(L"Import4pi");
     image->SetNameAndComment(name, CString());
-    if (!experiment->AddImage(image.get(), 0)) {
+    // The experiment's collection holds the image from here, also when its window model refuses it.
+    if (!experiment->AddImage(image.release(), 0)) {
         ShowMessageBox(L"Can't import !", kImportCaption, kImportStyle);
         return;
     }
-    // The experiment holds the image from here.
-    image.release();
     viewer->SelectImage(name);
 }
 
