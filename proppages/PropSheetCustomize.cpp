@@ -25,6 +25,29 @@
 
 namespace {
 
+// Every bar of the operator's that shows: on the surface, docked in the tool-bar view, on any page of the
+// menu view and in the image windows' strips. The main window's own bars are not his to hide or remove.
+std::vector<CDescriptorButtonBar*> ShownBars(const CUISupport& workspace) {
+    std::vector<CDescriptorButtonBar*> shown;
+    const auto addAll = [&shown](const ButtonBarList& bars) {
+        for (const auto& bar : bars)
+            if (!bar->IsBuiltIn())
+                shown.push_back(bar.get());
+    };
+    if (const ButtonBarList* bars = workspace.GetButtonBarList())
+        addAll(*bars);
+    if (const CDescriptorToolBarView* toolBar = workspace.FindToolBarViewDescriptor())
+        addAll(toolBar->GetBars());
+    if (const CDescriptorMirellMenuView* menu = workspace.FindMenuViewDescriptor())
+        for (int page = 0; page < menu->GetPageCount(); ++page)
+            addAll(menu->GetPage(page));
+    for (CViewerButtonStrips* viewer : workspace.GetViewerDescriptors())
+        for (CButtonContainer* strip : {viewer->GetBottomButtons(), viewer->GetLeftButtons()})
+            if (const auto* bars = dynamic_cast<const CButtonBarStrip*>(strip))
+                addAll(bars->GetBars());
+    return shown;
+}
+
 // In the order of the pool's categories 1 to 13.
 constexpr std::array kCategories{L"File",          L"Basic Scan", L"Serial Scan", L"Hardware", L"View",
                                  L"3D Navigation", L"3D",         L"ROIs",        L"Quantify", L"Physiology",
@@ -181,9 +204,8 @@ void CPropToolBars::OnRemove() {
             if (highest == nullptr || candidate.GetId() > highest->GetId())
                 highest = &candidate;
         };
-        if (const ButtonBarList* bars = m_workspace.GetButtonBarList())
-            for (const auto& shown : *bars)
-                consider(*shown);
+        for (CDescriptorButtonBar* shown : ShownBars(m_workspace))
+            consider(*shown);
         for (const auto& hidden : m_workspace.GetHidePool().GetBars())
             consider(*hidden);
         if (highest != nullptr && highest != bar)
@@ -217,9 +239,8 @@ void CPropToolBars::Fill() {
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(&bar)));
         m_bars->addItem(item);
     };
-    if (const ButtonBarList* bars = m_workspace.GetButtonBarList())
-        for (const auto& bar : *bars)
-            add(*bar, true);
+    for (CDescriptorButtonBar* bar : ShownBars(m_workspace))
+        add(*bar, true);
     for (const auto& bar : m_workspace.GetHidePool().GetBars())
         add(*bar, false);
 }

@@ -13,6 +13,7 @@
 #include "devices/logical/Aotf.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DeviceAccess.h"
+#include "devices/logical/HardwareManipulation.h"
 #include "devices/logical/MicroscopeStand.h"
 #include "devices/logical/Rotator.h"
 #include "devices/logical/ScanActuator.h"
@@ -158,6 +159,18 @@ bool CModelHardware::IsInitialized() const {
     return AreAllHardwareDevicesInitialized();
 }
 
+void CModelHardware::UpdateHardwareTreeFromFile(const CString& path) {
+    // The update inserts and replaces devices, also when it fails half-way: nothing looked up before may
+    // still be in the tree.
+    try {
+        UpdateHardwareTree(path);
+    } catch (...) {
+        ResetDeviceLookups();
+        throw;
+    }
+    ResetDeviceLookups();
+}
+
 bool CModelHardware::IsFilterWheelAvailable(LONG kind) {
     std::lock_guard lock(m_cacheGuard);
     for (const FilterWheelPresence& entry : m_filterWheels)
@@ -209,7 +222,8 @@ void CModelHardware::SetTriggerInputUsed(LONG input, bool used) {
 }
 
 bool CModelHardware::IsTriggerInputUsed(LONG input) const {
-    return std::find(m_usedTriggerInputs.begin(), m_usedTriggerInputs.end(), input) != m_usedTriggerInputs.end();
+    return std::find(m_usedTriggerInputs.begin(), m_usedTriggerInputs.end(), input) !=
+           m_usedTriggerInputs.end();
 }
 
 void CModelHardware::SetTriggersActive(bool active, LONG period) {

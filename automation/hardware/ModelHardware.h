@@ -38,6 +38,10 @@ public:
     void DeInitialize() override;
     // The program's hardware holds a device and every one is initialised.
     bool IsInitialized() const override;
+    // Brings the program's hardware tree up to the tree file (filters, objectives, stains and the logical
+    // layer), logging under "Log/HWTUpdate"; errors pass to the caller. Meant for a hardware that is not
+    // initialised.
+    void UpdateHardwareTreeFromFile(const CString& path);
     // Forgets the devices looked up by class and number; the presence caches hold until Initialize.
     void ResetDeviceLookups();
 

@@ -71,50 +71,65 @@ void CLArrowColorTool::ChooseLook(Look look) {
 
 void CLArrowX::SetRect(const RECT& rect) {
     m_rect = rect;
-    m_halfHeight = (rect.bottom - rect.top) / 2;
+    m_halfHeight = m_horizontal ? (rect.bottom - rect.top) / 2 : (rect.right - rect.left) / 2;
+}
+
+POINT CLArrowX::At(int32_t along, int32_t across) const {
+    return m_horizontal ? POINT{along, across} : POINT{across, along};
 }
 
 bool CLArrowX::BodyContains(int32_t x, int32_t y) const {
-    return x >= m_rect.left + m_halfHeight && x < m_rect.right - m_halfHeight && y >= m_rect.top &&
-           y < m_rect.bottom;
+    const auto [along, across] = At(x, y);
+    const auto [start, side] = At(m_rect.left, m_rect.top);
+    const auto [end, otherSide] = At(m_rect.right, m_rect.bottom);
+    return along >= start + m_halfHeight && along < end - m_halfHeight && across >= side &&
+           across < otherSide;
 }
 
 void CLArrowX::Draw(CDC& dc, Look look, int32_t textShift) {
     ChooseLook(look);
-    const auto [l, t, r, b] = m_rect;
+    // l and r run along the arrow's direction, t and b across it.
+    const auto [l, t] = At(m_rect.left, m_rect.top);
+    const auto [r, b] = At(m_rect.right, m_rect.bottom);
     const int32_t hh = m_halfHeight;
+    const auto line = [this, &dc](int32_t fromAlong, int32_t fromAcross, int32_t toAlong, int32_t toAcross) {
+        const POINT from = At(fromAlong, fromAcross), to = At(toAlong, toAcross);
+        dc.MoveTo(from.x, from.y);
+        dc.LineTo(to.x, to.y);
+    };
+    const auto pixel = [this, &dc](int32_t along, int32_t across, COLORREF colour) {
+        const POINT at = At(along, across);
+        dc.SetPixel(at.x, at.y, colour);
+    };
     dc.SaveDC();
-    const POINT shape[] = {{l, t}, {r - hh, t}, {r, t + hh}, {r - hh, b}, {l, b}, {l + hh, t + hh}};
+    const POINT shape[] = {At(l, t),      At(r - hh, t), At(r, t + hh),
+                           At(r - hh, b), At(l, b),      At(l + hh, t + hh)};
     dc.SelectPen(LogPen{PS_SOLID, 1, m_fill});
     dc.SelectBrush(LogBrush{false, m_fill});
     dc.Polygon(shape, 6);
 
     const LogPen darkPen{PS_SOLID, m_edgeWidth, m_dark};
     dc.SelectPen(darkPen);
-    dc.MoveTo(l, t);
-    dc.LineTo(l + hh, t + hh);
-    dc.MoveTo(l, b);
-    dc.LineTo(r - hh, b);
+    line(l, t, l + hh, t + hh);
+    line(l, b, r - hh, b);
 
     dc.SelectPen(LogPen{PS_SOLID, m_style == 0 ? 1 : m_edgeWidth, m_light});
-    dc.MoveTo(l, t);
-    dc.LineTo(r - hh, t);
-    dc.LineTo(r, t + hh);
-    dc.MoveTo(l, b);
-    dc.LineTo(l + hh, t + hh);
-    dc.SetPixel(l + hh, t + hh, m_light);
+    line(l, t, r - hh, t);
+    line(r - hh, t, r, t + hh);
+    line(l, b, l + hh, t + hh);
+    pixel(l + hh, t + hh, m_light);
 
     dc.SelectPen(darkPen);
-    dc.MoveTo(r, t + hh);
-    dc.LineTo(r - hh, b);
-    dc.SetPixel(r - hh, b, m_dark);
+    line(r, t + hh, r - hh, b);
+    pixel(r - hh, b, m_dark);
 
     dc.SetTextColor(m_text);
     dc.SetBkMode(TRANSPARENT);
     if (m_font)
         dc.SelectFont(*m_font);
     if (m_centred) {
-        dc.DrawText(m_caption, RECT{l + hh - textShift + 2, t, r - textShift, b},
+        const POINT first = At(l + hh - textShift + 2, t), last = At(r - textShift, b);
+        dc.DrawText(m_caption, RECT{first.x, first.y, last.x, last.y},
                     DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     } else {
         dc.SetTextAlign(TA_CENTER | TA_BASELINE);
@@ -130,7 +145,7 @@ void CLArrowBarDrawStrategy::SetHover(bool hovering, int32_t state, int32_t prev
 }
 
 void CLArrowBarX::InsertArrow(int32_t index, const std::wstring& caption) {
-    auto arrow = std::make_unique<CLArrowX>();
+    auto arrow = std::make_unique<CLArrowX>(m_horizontal);
     arrow->SetCaption(caption);
     arrow->SetStyle(m_style);
     const auto at = m_arrows.begin() + std::clamp<int32_t>(index, 0, m_count);
@@ -150,12 +165,16 @@ void CLArrowBarX::RemoveArrow(int32_t index) {
 void CLArrowBarX::Layout() {
     if (m_count == 0)
         return;
-    const int32_t halfHeight = (m_area.bottom - m_area.top) / 2;
-    const int32_t width = (m_area.right - m_area.left + (m_count - 1) * halfHeight / 2) / m_count;
-    const int32_t step = width - halfHeight / 2;
+    // Along the bar's direction and across it.
+    const int32_t start = m_horizontal ? m_area.left : m_area.top;
+    const int32_t length = m_horizontal ? m_area.right - m_area.left : m_area.bottom - m_area.top;
+    const int32_t halfHeight = (m_horizontal ? m_area.bottom - m_area.top : m_area.right - m_area.left) / 2;
+    const int32_t extent = (length + (m_count - 1) * halfHeight / 2) / m_count;
+    const int32_t step = extent - halfHeight / 2;
     for (int32_t i = 0; i < m_count; ++i) {
-        const int32_t left = m_area.left + i * step;
-        m_arrows[i]->SetRect(RECT{left, m_area.top, left + width, m_area.bottom});
+        const int32_t from = start + i * step;
+        m_arrows[i]->SetRect(m_horizontal ? RECT{from, m_area.top, from + extent, m_area.bottom}
+                                          : RECT{m_area.left, from, m_area.right, from + extent});
     }
 }
 
@@ -235,8 +254,10 @@ CLArrowBar::CLArrowBar() {
 
 CLArrowBar::~CLArrowBar() = default;
 
-bool CLArrowBar::Create(DWORD style, const RECT& rect, const RECT& arrowsArea, QWidget* parent, UINT id) {
+bool CLArrowBar::Create(DWORD style, const RECT& rect, const RECT& arrowsArea, QWidget* parent,
+                        int orientation, UINT id) {
     m_painter = std::make_unique<CLArrowBarX>();
+    m_painter->SetHorizontal(orientation != 0);
     if ((style & WS_CHILD) && !parent)
         return false;
     setParent(parent);

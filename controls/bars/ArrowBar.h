@@ -1,8 +1,8 @@
 #pragma once
-// The workflow bar of the main views: a row of arrow-shaped tabs with captions, one of them selected.
-// Hovering highlights an arrow, pressing shows it pressed, releasing over the same arrow selects it and
-// tells the parent (WM_NOTIFY, code = the arrow's index). The painter holds the arrows and lays them
-// out; each arrow keeps its colours and draws itself in one of four looks.
+// The workflow bar of the main views: a row (or a column) of arrow-shaped tabs with captions, one of
+// them selected. Hovering highlights an arrow, pressing shows it pressed, releasing over the same arrow
+// selects it and tells the parent (WM_NOTIFY, code = the arrow's index). The painter holds the arrows
+// and lays them out; each arrow keeps its colours and draws itself in one of four looks.
 
 #include "foundation/gui/DisplayBuffer.h"
 
@@ -42,8 +42,10 @@ protected:
     COLORREF m_dark = 0;
 };
 
+// An arrow points right in a row of arrows, down in a column.
 class CLArrowX : public CLArrowColorTool {
 public:
+    explicit CLArrowX(bool horizontal = true) : m_horizontal(horizontal) {}
     void SetRect(const RECT& rect);
     const RECT& GetRect() const { return m_rect; }
     // Only the body between notch and tip counts.
@@ -51,7 +53,12 @@ public:
     void Draw(CDC& dc, Look look, int32_t textShift);
 
 private:
+    // The point at the distance along the arrow's direction and across it.
+    POINT At(int32_t along, int32_t across) const;
+
+    bool m_horizontal;
     RECT m_rect{0, 0, 0, 0};
+    // Half the extent across the arrow's direction.
     int32_t m_halfHeight = 0;
 };
 
@@ -79,9 +86,13 @@ public:
     void SetTextShift(int32_t shift) { m_textShift = shift; }
     void SetHover(bool hovering, int32_t state, int32_t previous);
     void SetStyle(int32_t style) { m_style = style; }
+    // Set before the first arrow: the arrows follow each other downwards instead of to the right.
+    void SetHorizontal(bool horizontal) { m_horizontal = horizontal; }
+    bool IsHorizontal() const { return m_horizontal; }
 
 protected:
     int32_t m_count = 0;
+    bool m_horizontal = true;
     RECT m_client{0, 0, 0, 0};
     RECT m_area{0, 0, 0, 0};
     COLORREF m_background = 0;
@@ -126,7 +137,9 @@ public:
 
     void SetLayoutNumber(int32_t number) { m_layoutNumber = number; }
     void SetTextShift(int32_t shift) { m_textShift = shift; }
-    bool Create(DWORD style, const RECT& rect, const RECT& arrowsArea, QWidget* parent, UINT id);
+    // Orientation 1 lays the arrows out in a row, 0 in a column.
+    bool Create(DWORD style, const RECT& rect, const RECT& arrowsArea, QWidget* parent, int orientation,
+                UINT id);
 
     void InsertArrow(int32_t index, const std::wstring& caption);
     void RemoveArrow(int32_t index);

@@ -64,7 +64,7 @@ public:
     CWndSplitterHWTree* GetSplitter() const { return m_splitter; }
     bool IsRepositoryMode() const { return m_repositoryMode; }
 
-    virtual void RebuildTree(bool erase);
+    void RebuildTree(bool erase) override;
     void ShowProperties(bool erase);
     void UpdateSelectedItem(bool erase);
     void RefreshTree(bool erase);

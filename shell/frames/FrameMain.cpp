@@ -712,6 +712,7 @@ bool CFrameMain::RunGuiActionOf(UINT id) {
         {kCommandSaveAll, 35024},
         {kCommandPrintPreview, 35307},
         {37145, 35007},
+        {kCommandSystemOptions, 35320},
     };
     for (const auto& [command, action] : kGuiActions)
         if (id == command) {

@@ -89,7 +89,18 @@ public:
     // The Help menu's tutorials; the repair disk and the test commands have no menu entry.
     static constexpr UINT kCommandTutorials = 37141, kCommandRepairDisk = 36307, kCommandNoViewerTest = 36302,
                           kCommandHelpTest = 36315, kCommandRoiScanTest = 36316,
-                          kCommandResetOverviewTest = 36319;
+                          kCommandResetOverviewTest = 36319, kCommandProgressTest = 36311,
+                          kCommandCollectionJobTest = 36312, kCommandScannerTest = 36317,
+                          kCommandAnalyseHardwareTest = 37144, kCommandScanPropertiesTest = 37151,
+                          kCommandScanStateTest = 37152;
+    // Commands without a menu entry: the import of a 4Pi file into the active viewer's experiment, the
+    // viewer preferences ("System Options") and the update of the hardware tree from the repository.
+    static constexpr UINT kCommandImport4Pi = 36320, kCommandSystemOptions = 37053,
+                          kCommandUpdateFromRepository = 37143;
+    // The progress test's texts and the count it runs to.
+    static constexpr const wchar_t* kProgressTestStart = L"A long process...";
+    static constexpr const wchar_t* kProgressTestEnd = L"Ready";
+    static constexpr int kProgressTestCount = 500;
     // A test command without a menu entry: the multiband panel in a frame of its own, made once.
     static constexpr UINT kCommandMultiBandTest = 36309;
     // The window class and title of the hardware-tree window.
@@ -271,6 +282,14 @@ private:
     // The template chooser, then the file command (New or Open) with the chosen viewer template.
     void OnFromTemplate(UINT fileCommand);
     void OnTutorials();
+    // The progress view counts through the bus's progress messages to its end.
+    void RunProgressTest();
+    // A 4Pi file chosen by the operator becomes a new image of the active viewer's experiment, shown there.
+    void OnImport4Pi();
+    // Refused while the hardware is initialised; the tree is saved to its backup, then updated from the
+    // repository. A failure ends the program without saving the tree.
+    void OnUpdateFromRepository();
+    void OnAnalyseHardwareTree();
     // The application of that leaf of the tree of operations; when it is the one running, it closes.
     void ToggleServiceApplication(const CString& leafPath);
     void RedrawDocumentArea();

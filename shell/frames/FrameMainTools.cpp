@@ -4,22 +4,37 @@
 #include "shell/frames/FrameMain.h"
 
 #include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/GloProgress.h"
 #include "automation/core/AppEnvironment.h"
+#include "automation/core/ApplicationFace.h"
+#include "automation/core/MirellExperiment.h"
+#include "automation/hardware/ModelHardware.h"
+#include "automation/windows/ModelImageViewer.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ModelAccess.h"
+#include "commands/cmd/ScanCommands.h"
 #include "commands/cmd/ScanSettingCommands.h"
 #include "commands/core/CommandLogic.h"
+#include "devices/framework/DeviceContainer.h"
+#include "devices/framework/Hardware.h"
+#include "devices/logical/HardwareManipulation.h"
+#include "foundation/LPublisher.h"
 #include "foundation/gui/HyperlinkStatic.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/processing/Import4PiImage.h"
 #include "jobs/ModelScanner.h"
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
 #include "platform/dc/WindowHandles.h"
+#include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanProperties.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/core/SettingsRecord.h"
 #include "shell/frames/MacroCommands.h"
 #include "store/client/VessamoClient.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DialogMakers.h"
+#include "workspace/core/HWTreeWindowFace.h"
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/SurfaceData.h"
 
@@ -31,6 +46,9 @@
 namespace {
 
 constexpr UINT kInformationStyle = 0x40;
+constexpr UINT kErrorStyle = 0x10;
+constexpr const wchar_t* kImportCaption = L"Import";
+constexpr UINT kImportStyle = 0x821;
 constexpr UINT kNoViewerStyle = 0x841;
 constexpr QPoint kObjectiveDialogPlace{50, 170};
 constexpr DWORD kHelpTestContext = 0x99999999;
@@ -176,8 +194,116 @@ bool CFrameMain::OnToolCommand(UINT id) {
         if (CModelScanner* scanner = command_models::FindScanner())
             scanner->EnableRoiScan(!scanner->IsRoiScanEnabled());
         return true;
+    case kCommandProgressTest:
+        RunProgressTest();
+        return true;
+    case kCommandCollectionJobTest:
+        if (CCommandLogic* logic = GetCommandLogic())
+            logic->ExecuteAndRelease(new CCmdJob(L"JOB_COLLECTION", L"theCollJob"));
+        return true;
+    case kCommandScannerTest:
+        // The scanner model's test operation does nothing.
+        return true;
+    case kCommandScanPropertiesTest:
+    case kCommandScanStateTest:
+        // The engine announces its scan properties, respectively its scan state, again.
+        if (command_models::FindScanner() != nullptr) {
+            CScanND& engine = *CScanND::GetInstance();
+            if (id == kCommandScanStateTest)
+                engine.PublishScanState();
+            else if (CScanProperties* properties = engine.GetScanProperties())
+                properties->PublishUpdate();
+        }
+        return true;
+    case kCommandImport4Pi:
+        OnImport4Pi();
+        return true;
+    case kCommandUpdateFromRepository:
+        OnUpdateFromRepository();
+        return true;
+    case kCommandAnalyseHardwareTest:
+        OnAnalyseHardwareTree();
+        return true;
     default:
         return false;
+    }
+}
+
+void CFrameMain::RunProgressTest() {
+    ShowProgressView(0);
+    CLPublisher::PublishNew(new TM_GLO_Progress(kProgressTestStart, 0, kProgressTestCount, 0, true, false));
+    for (int percent = 1; percent <= kProgressTestCount; ++percent) {
+        CString text;
+        text.Format(L"Percent: %i", percent);
+        CLPublisher::PublishNew(new TM_GLO_Progress(text, 0, kProgressTestCount, percent, false, false));
+    }
+    CLPublisher::PublishNew(
+        new TM_GLO_Progress(kProgressTestEnd, 0, kProgressTestCount, kProgressTestCount, false, true));
+}
+
+void CFrameMain::OnImport4Pi() {
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    auto* viewer = dynamic_cast<CModelImageViewer*>(
+        application != nullptr ? application->GetActiveImageViewer() : nullptr);
+    auto* experiment = viewer != nullptr ? dynamic_cast<CMirellExperiment*>(viewer->GetDocument()) : nullptr;
+    if (experiment == nullptr) {
+        ShowMessageBox(L"Please open a viewer", kImportCaption, kImportStyle);
+        return;
+    }
+    platform::FileDialogOptions options{
+        .open = true, .title = L"Open", .filter = L"4 PI-File (*.oni) | *.oni|All Files (*.*)|*.*|||"};
+    options.owner = platform::HandleOf(this);
+    std::wstring path;
+    if (platform::DoFileDialog(options, path) != IDOK)
+        return;
+    std::unique_ptr<CNDMultiDimImage> image = Import4PiImage(CString(path));
+    if (!image) {
+        ShowMessageBox(L"Can't import !", kImportCaption, kImportStyle);
+        return;
+    }
+    const CString name = viewer->GetUniqueImageName(L"Import4pi");
+    image->SetNameAndComment(name, CString());
+    // The experiment's collection holds the image from here, also when its window model refuses it.
+    if (!experiment->AddImage(image.release(), 0)) {
+        ShowMessageBox(L"Can't import !", kImportCaption, kImportStyle);
+        return;
+    }
+    viewer->SelectImage(name);
+}
+
+void CFrameMain::OnUpdateFromRepository() {
+    CModelHardware& hardware = command_models::HardwareModel();
+    if (hardware.IsInitialized()) {
+        ShowMessageBox(L"Hardware is Initialized! Start Quorvel with /n to use this command.", nullptr,
+                       kInformationStyle);
+        return;
+    }
+    const CAppEnvironment& environment = CAppEnvironment::GetInstance();
+    const CString folder = environment.GetCalibrationDataPath();
+    CString backup;
+    backup.Format(L"%sHWTMBackupMachine%s.%04d", folder.GetString(),
+                  environment.GetHardwareTreeExtension().GetString(), int(GetBuildNumber()));
+    try {
+        const platform::WaitCursor wait;
+        GetDeviceTreeContainer()->SaveToFile(backup);
+        hardware.UpdateHardwareTreeFromFile(folder + environment.GetRepositoryTreeFileName());
+        if (auto* tree = dynamic_cast<CHWTreeWindowFace*>(m_hardwareTree.data()))
+            tree->RebuildTree(true);
+    } catch (...) {
+        ShowMessageBox(L"Error on execution! HW-Tree is not changed and Quorvel will closed", nullptr,
+                       kErrorStyle);
+        if (CMyAppClass* app = CMyAppClass::GetApp())
+            app->SetExitWithoutSaving(true);
+        OnClose();
+    }
+}
+
+void CFrameMain::OnAnalyseHardwareTree() {
+    try {
+        const platform::WaitCursor wait;
+        AnalyseHardwareTree();
+    } catch (...) {
+        ShowMessageBox(L"Error on execution!", nullptr, kErrorStyle);
     }
 }
 

@@ -1,7 +1,12 @@
 #include "workspace/core/DockingBars.h"
 
+#include "Applications/core/FontFactory.h"
+#include "controls/bars/ArrowBar.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
+#include "platform/dc/DC.h"
+#include "workspace/core/BaseDlgControl.h"
+#include "workspace/core/ColorFactory.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DockDescriptors.h"
 
@@ -9,7 +14,6 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QTabBar>
 #include <algorithm>
 
 namespace {
@@ -301,26 +305,151 @@ void CDockContainer::PlaceChild() {
 }
 
 CViewMenue::CViewMenue(QWidget* parent) : QWidget(parent) {
-    m_tabs = new QTabBar(this);
-    SetDlgCtrlID(*m_tabs, kControlId);
-    for (const char* page : {"Acquire", "View", "3 D", "Process", "Quantify", "Annotate"})
-        m_tabs->addTab(QString::fromLatin1(page));
     m_pageArea = new QWidget(this);
 }
 
+CViewMenue::~CViewMenue() = default;
+
+QWidget* CViewMenue::MainWindow() const {
+    for (QWidget* ancestor = parentWidget(); ancestor != nullptr; ancestor = ancestor->parentWidget())
+        if (qobject_cast<QMainWindow*>(ancestor) != nullptr)
+            return ancestor;
+    return nullptr;
+}
+
+void CViewMenue::SetLayoutMode(int mode) {
+    if (mode == m_layoutMode)
+        return;
+    if (QWidget* main = MainWindow())
+        main->setFocus();
+    m_layoutMode = mode;
+    RecreateBar();
+}
+
 void CViewMenue::MoveTo(int x, int y, int width, int height) {
+    const QSize before = size();
     setGeometry(x, y, width, height);
+    if (size() != before && !m_bLayoutLocked)
+        RecreateBar();
     update();
 }
 
+int CViewMenue::GetSelectedPage() const {
+    if (m_bar == nullptr)
+        return -1;
+    const int item = m_bar->GetSelected();
+    return item >= 0 && item < int(m_itemPages.size()) ? m_itemPages[size_t(item)] : -1;
+}
+
+void CViewMenue::SetSelectedPage(int page) {
+    m_selectedPage = page;
+    if (m_bar == nullptr)
+        return;
+    const auto found = std::find(m_itemPages.begin(), m_itemPages.end(), page);
+    m_bar->SetSelected(found != m_itemPages.end() ? int(found - m_itemPages.begin()) : -1);
+    RedrawBar();
+}
+
+void CViewMenue::RedrawBar() {
+    if (m_bar != nullptr)
+        m_bar->repaint();
+}
+
+void CViewMenue::RecreateBar() {
+    // The mode goes over by its name: the bars offer different modes at the same places.
+    if (m_bar != nullptr) {
+        m_selectedPage = GetSelectedPage();
+        // The bar may be telling of a choice right now: it goes once that is handled.
+        m_bar->hide();
+        m_bar->deleteLater();
+        m_bar = nullptr;
+    }
+    m_itemPages.clear();
+    const bool wide = width() > height();
+    if (m_layoutMode == kHorizontal || (m_layoutMode == kFloating && wide))
+        CreateHorizontalBar();
+    else if (m_layoutMode == kVertical || m_layoutMode == kFloating)
+        CreateVerticalBar();
+    SetSelectedPage(m_selectedPage);
+    PlacePageArea();
+}
+
+void CViewMenue::CreateHorizontalBar() {
+    const RECT bar{0, 0, width(), std::min(height(), kHorizontalBarHeight)};
+    // The arrows end as far inside the bar's right edge as they start inside its left one.
+    const RECT items{bar.left + 20, bar.top + 5, bar.right - 10, bar.bottom - 5};
+    m_bar = new CLArrowBar;
+    m_bar->SetLayoutNumber(12);
+    m_bar->SetTextShift(6);
+    m_bar->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, bar, items, this, 1, kControlId);
+    for (const int page : kHorizontalModes) {
+        m_bar->InsertArrow(m_bar->GetArrowCount(), kModes[size_t(page)]);
+        m_itemPages.push_back(page);
+    }
+    CColorFactory colors;
+    colors.Initialize();
+    m_bar->SetBackground(colors.GetButtonFaceColor());
+    if (const CFont* font = CBaseDlgControl::GetMainOrSharedFontFactory().GetFontTahoma14Bold();
+        font != nullptr && font->HasHandle())
+        m_bar->SetFont(font->GetLogFont());
+    m_bar->show();
+}
+
+void CViewMenue::CreateVerticalBar() {
+    const RECT bar{0, 0, std::min(width(), kVerticalBarWidth), height()};
+    const RECT items{bar.left + 5, bar.top + 20, bar.right - 5, bar.bottom - bar.top - 40};
+    m_bar = new CLArrowBar;
+    m_bar->SetLayoutNumber(16);
+    m_bar->SetTextShift(8);
+    m_bar->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, bar, items, this, 0, kControlId);
+    for (int page = 0; page < int(kModes.size()); ++page) {
+        m_bar->InsertArrow(m_bar->GetArrowCount(), kModes[size_t(page)]);
+        m_itemPages.push_back(page);
+    }
+    m_bar->SetBackground(RGB(0, 0, 0));
+    m_bar->show();
+}
+
 QRect CViewMenue::GetFreeRect() const {
-    return QRect(0, kTabHeight, width(), std::max(0, height() - kTabHeight));
+    if (m_bar == nullptr)
+        return rect();
+    if (m_bar->width() >= width())
+        return QRect(0, m_bar->height(), width(), std::max(0, height() - m_bar->height()));
+    return QRect(m_bar->width(), 0, std::max(0, width() - m_bar->width()), height());
+}
+
+void CViewMenue::PlacePageArea() {
+    m_pageArea->setGeometry(GetFreeRect());
+}
+
+bool CViewMenue::event(QEvent* event) {
+    if (event->type() != CWindowMessageEvent::EventType())
+        return QWidget::event(event);
+    auto& message = static_cast<CWindowMessageEvent&>(*event);
+    const auto* header =
+        message.Message() == WM_NOTIFY ? ParamPointer<const NMHDR>(message.LParam()) : nullptr;
+    if (header == nullptr)
+        return QWidget::event(event);
+    if (header->idFrom == kControlId && m_modeListener) {
+        const int item = int(header->code);
+        if (item >= 0 && item < int(m_itemPages.size()))
+            m_modeListener(m_itemPages[size_t(item)]);
+    }
+    SendMessage(MainWindow(), WM_NOTIFY, message.WParam(), message.LParam());
+    message.SetResult(0);
+    return true;
+}
+
+void CViewMenue::paintEvent(QPaintEvent*) {
+    CColorFactory colors;
+    colors.Initialize();
+    CDC dc(*this);
+    dc.FillSolidRect(RECT{0, 0, width() + 3, height() + 3}, colors.GetButtonFaceColor());
 }
 
 void CViewMenue::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_tabs->setGeometry(0, 0, width(), kTabHeight);
-    m_pageArea->setGeometry(GetFreeRect());
+    PlacePageArea();
 }
 
 // While the menu floats, a press on its floating frame's caption in customise mode starts a drag of the

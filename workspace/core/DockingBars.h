@@ -2,7 +2,7 @@
 // The dockable bars of the main window besides the button bars. Each carries one child window and keeps
 // it fitted to itself whenever it is docked, floated or resized: the docking bar carries the scrolling
 // window of the experiment overview's dock tab, the dock container the tool bar's browser bar, the dock
-// menu the menu view with its page tabs.
+// menu the menu view with its bar of modes.
 
 #include "controls/bars/ControlBar.h"
 #include "foundation/gui/SizerBar.h"
@@ -11,11 +11,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDescriptorBaseClass;
 class CDescriptorDockTab;
+class CLArrowBar;
 class QScrollBar;
-class QTabBar;
 
 // Child, visible, clipping its siblings, aligned to any edge.
 constexpr DWORD kDockBarStyle = 0x50002800;
@@ -169,30 +170,62 @@ private:
     QPointer<QWidget> m_browserBar;
 };
 
-// The menu view: the page tabs along its top and the page area below them.
+// The menu view: the bar of the workspace's modes, arrows along its top when the menu lies wide and
+// down its side when it stands tall, and the page area in the rest. The bar is made anew for every
+// change of layout, and of size unless the layout is locked; the chosen mode stays, by its name.
 class CViewMenue : public QWidget {
 public:
     static constexpr UINT kControlId = 35200;
     static constexpr int kFloating = 21, kHorizontal = 22, kVertical = 23;
-    static constexpr int kTabHeight = 44;
+    // The modes in the order of the menu's pages; the wide bar offers "View", "Process" and "Quantify".
+    static constexpr std::array<const wchar_t*, 6> kModes{L"Acquire", L"View",     L"3 D",
+                                                          L"Process", L"Quantify", L"Annotate"};
+    static constexpr std::array<int, 3> kHorizontalModes{1, 3, 4};
+    static constexpr int kHorizontalBarHeight = 44, kVerticalBarWidth = 50;
 
     explicit CViewMenue(QWidget* parent);
-    void SetLayoutMode(int mode) { m_layoutMode = mode; }
+    ~CViewMenue() override;
+    // A change of layout gives the focus to the main window and makes the bar for it: 21 decides by
+    // the view's shape (vertical unless wider than high), 22 horizontal, 23 vertical, others none.
+    void SetLayoutMode(int mode);
     int GetLayoutMode() const { return m_layoutMode; }
     void MoveTo(int x, int y, int width, int height);
-    // The part of the view that its tabs leave, in its client coordinates.
+    void SetLayoutLocked(bool locked) { m_bLayoutLocked = locked; }
+    // The part of the view that its bar leaves, in its client coordinates.
     QRect GetFreeRect() const;
-    QTabBar* GetTabs() const { return m_tabs; }
+    // Null while the layout has no bar.
+    CLArrowBar* GetBar() const { return m_bar; }
     // The window the pages lie in, over the free rectangle.
     QWidget* GetPageArea() const { return m_pageArea; }
+    // The page whose mode the bar shows chosen, -1 for none.
+    int GetSelectedPage() const;
+    // The bar shows the page's mode chosen, or none when it lacks that mode.
+    void SetSelectedPage(int page);
+    void RedrawBar();
+    // Told the page of the mode the user chooses on the bar; the notice also goes to the main window.
+    void SetModeListener(std::function<void(int page)> listener) { m_modeListener = std::move(listener); }
 
 protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void RecreateBar();
+    void CreateHorizontalBar();
+    void CreateVerticalBar();
+    void PlacePageArea();
+    QWidget* MainWindow() const;
+
     int m_layoutMode = 0;
-    QTabBar* m_tabs = nullptr;
+    CLArrowBar* m_bar = nullptr;
+    // The page of each of the bar's items.
+    std::vector<int> m_itemPages;
+    // Kept while the bar is made again.
+    int m_selectedPage = 0;
+    bool m_bLayoutLocked = false;
     QWidget* m_pageArea = nullptr;
+    std::function<void(int page)> m_modeListener;
 };
 
 // The bar of the menu: it carries the menu view, can keep a fixed size while it floats, and while it

@@ -13,4 +13,6 @@ public:
     // The repository tree of the three-pane mode (not owned); null: none.
     virtual void SetRepositoryContainer(CDeviceTreeContainer* container) = 0;
     virtual void UpdateCommandStates() = 0;
+    // The trees are shown anew after the device tree changed under the window.
+    virtual void RebuildTree(bool erase) = 0;
 };

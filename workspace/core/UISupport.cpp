@@ -8,7 +8,6 @@
 #include "workspace/core/LayoutRecords.h"
 
 #include <QMainWindow>
-#include <QTabBar>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
@@ -232,7 +231,7 @@ void CDescriptorMirellMenuView::RemoveEntry(int position) {
         else
             m_pages[size_t(m_current)] = ReleaseSavedBars();
     }
-    ShowTabs();
+    ShowCurrentMode();
 }
 
 void CDescriptorMirellMenuView::SelectPage(int index) {
@@ -243,7 +242,7 @@ void CDescriptorMirellMenuView::SelectPage(int index) {
     ShowPage(index);
     if (CDockMenu* bar = GetBar())
         bar->SetDockedHeight(m_extent);
-    ShowTabs();
+    ShowCurrentMode();
     if (m_pageListener)
         m_pageListener(index);
 }
@@ -287,7 +286,7 @@ void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspa
         m_pages.emplace_back();
     m_removed.assign(m_pages.size(), false);
     ShowPage(0);
-    ShowTabs();
+    ShowCurrentMode();
 }
 
 void CDescriptorMirellMenuView::ReadPages(CArchive& archive, DWORD count, CUISupport& workspace) {
@@ -325,8 +324,12 @@ void CDescriptorMirellMenuView::Create(QWidget* parent) {
     CViewMenue& view = *bar->GetView();
     SetDirection(m_placement.orientation == 2 ? Direction::Column : Direction::Row);
     SetHost(view.GetPageArea(), dynamic_cast<CButtonBarEvents*>(parent));
-    ShowTabs();
-    QObject::connect(view.GetTabs(), &QTabBar::currentChanged, bar, [this](int page) { SelectPage(page); });
+    ShowCurrentMode();
+    // A mode whose page is not offered leaves the bar showing the current one.
+    view.SetModeListener([this](int page) {
+        SelectPage(page);
+        ShowCurrentMode();
+    });
     bar->SetCloseNotice(CloseNoticeFor(*this));
     // A press on the floating menu's caption takes part in customising.
     bar->SetCustomizeModeQuery([] {
@@ -347,15 +350,11 @@ void CDescriptorMirellMenuView::Create(QWidget* parent) {
     bar->setVisible(IsVisible());
 }
 
-void CDescriptorMirellMenuView::ShowTabs() {
+void CDescriptorMirellMenuView::ShowCurrentMode() {
     CDockMenu* bar = GetBar();
     if (bar == nullptr)
         return;
-    QTabBar& tabs = *bar->GetView()->GetTabs();
-    const QSignalBlocker quiet(tabs);
-    for (int page = 0; page < tabs.count(); ++page)
-        tabs.setTabVisible(page, page < int(m_removed.size()) && !m_removed[size_t(page)]);
-    tabs.setCurrentIndex(std::max(m_current, 0));
+    bar->GetView()->SetSelectedPage(std::max(m_current, 0));
 }
 
 CDockMenu* CDescriptorMirellMenuView::GetBar() const {

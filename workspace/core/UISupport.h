@@ -173,8 +173,8 @@ public:
 
 private:
     void ReadPages(CArchive& archive, DWORD count, CUISupport& workspace);
-    // The tabs of the pages the view offers, the current one selected.
-    void ShowTabs();
+    // The view's bar shows the current page's mode.
+    void ShowCurrentMode();
     // The page's bars go into the column; those of the page shown so far back to their page.
     void ShowPage(int index);
 

@@ -4,6 +4,7 @@
 #include "controls/tests/ControlsTest.h"
 
 #include "foundation/gui/DrawHelpers.h"
+#include "foundation/gui/RectHelpers.h"
 #include <memory>
 
 #include <QTest>
@@ -22,7 +23,7 @@ protected:
         m_parent->setGeometry(100, 100, 620, 60);
         m_bar = new CLArrowBar;
         ASSERT_TRUE(m_bar->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 600, 40}, RECT{0, 0, 600, 40},
-                                  m_parent.get(), 77));
+                                  m_parent.get(), 1, 77));
         for (const wchar_t* step : {L"Acquire", L"View", L"3 D", L"Process", L"Quantify", L"Annotate"})
             m_bar->InsertArrow(m_bar->GetArrowCount(), step);
         m_bar->SetBackground(RGB(0, 0, 128));
@@ -56,6 +57,32 @@ TEST_F(ArrowBarTest, SixArrowsFillTheAreaOverlappingByAQuarterOfTheHeight) {
     EXPECT_EQ(painter.HitTest(100, 20), -1);
     EXPECT_EQ(painter.HitTest(120, 20), 1);
     EXPECT_EQ(painter.HitTest(599, 20), -1);
+}
+
+class ArrowBarColumnTest : public ControlsTest {};
+
+TEST_F(ArrowBarColumnTest, ArrowsInAColumnFillTheAreaDownwardsAndPointDown) {
+    RecordingParent parent;
+    parent.setGeometry(100, 100, 60, 320);
+    auto* bar = new CLArrowBar;
+    ASSERT_TRUE(bar->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 310}, RECT{5, 0, 45, 300}, &parent, 0, 77));
+    for (const wchar_t* step : {L"Acquire", L"View", L"3 D", L"Process", L"Quantify", L"Annotate"})
+        bar->InsertArrow(bar->GetArrowCount(), step);
+    // 40 wide: half 20, each arrow (300 + 5 x 10) / 6 = 58 high, one every 48 pixels.
+    const CLArrowBarX& painter = *bar->Painter();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(painter.Arrow(i)->GetRect(), (RECT{5, i * 48, 45, i * 48 + 58})) << i;
+    EXPECT_EQ(painter.HitTest(25, 125), 2);
+    EXPECT_EQ(painter.HitTest(25, 100), -1);
+    EXPECT_EQ(painter.HitTest(25, 10), -1);
+    EXPECT_EQ(painter.HitTest(2, 100), -1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    bar->repaint();
+    // The tip of the first, selected arrow points down into the notch of the second.
+    EXPECT_EQ(PixelAt(bar->Picture(), 25, 50), kSelectedFill);
+    EXPECT_EQ(PixelAt(bar->Picture(), 8, 52), GetSysColor(COLOR_BTNFACE));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(25, 4 * 48 + 30));
+    EXPECT_EQ(parent.codes, std::vector<UINT>{4});
 }
 
 TEST_F(ArrowBarTest, AClickOnAnotherArrowSelectsItAndTellsTheParent) {

@@ -5,20 +5,26 @@
 
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
+#include "automation/core/AppEnvironment.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
 #include "commands/core/CommandManager.h"
+#include "devices/framework/DeviceContainer.h"
+#include "devices/framework/Hardware.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "imagemodel/DBLookUpTables.h"
+#include "panels/hwtree/WndSplitterHWTree.h"
 #include "platform/com/TypeLib.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/QtTestApp.h"
 #include "scanning/testing/SimulatedInstrument.h"
 #include "shell/frames/tests/ShownMainFrame.h"
+#include "workspace/hardware/CtrlHWTree.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +94,28 @@ TEST_F(WndHWTreeOnInstrumentTest, InitializeApplicationSwitchesTheHardwareOffAnd
     EXPECT_EQ(boxes.Shown().size(), shown);
     QDir().mkpath(PANELS_HWTREE_ARTIFACT_DIR);
     EXPECT_TRUE(frame->grab().save(QString(PANELS_HWTREE_ARTIFACT_DIR) + "/CWndHWTree-instrument.png"));
+}
+
+TEST_F(WndHWTreeOnInstrumentTest, AnUpdateFromTheRepositoryShowsTheUpdatedTreeInTheWindow) {
+    const std::filesystem::path folder(CAppEnvironment::GetInstance().GetCalibrationDataPath().ToUtf8());
+    std::filesystem::create_directories(folder);
+    GetDeviceTreeContainer()->SaveToFile(CString((folder / "Repository.KZF").wstring()));
+    // Switched off, the hardware may be updated.
+    window->OnCommand(W::kInitializeApplication);
+    ASSERT_FALSE(app->GetHardware()->IsInitialized());
+    const size_t shown = boxes.Shown().size();
+    // An item of the shown tree is marked; the tree shown anew has no mark.
+    constexpr int kMark = Qt::UserRole + 77;
+    QTreeWidgetItem* before = window->GetSplitter()->GetMainTree()->topLevelItem(0);
+    ASSERT_NE(before, nullptr);
+    before->setData(0, kMark, true);
+    frame->OnCommand(CFrameMain::kCommandUpdateFromRepository);
+    EXPECT_EQ(boxes.Shown().size(), shown);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "HWTMBackupMachine.KZF.1538"));
+    const QTreeWidgetItem* after = window->GetSplitter()->GetMainTree()->topLevelItem(0);
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after->data(0, kMark).isValid());
+    EXPECT_EQ(frame->GetHardwareTreeWindow(), window);
 }
 
 } // namespace

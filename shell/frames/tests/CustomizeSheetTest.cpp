@@ -282,6 +282,73 @@ TEST_F(CustomizeSheetTest, TheToolbarsPageRenamesAndRemovesTheSelectedBar) {
     EXPECT_EQ(surface->GetButtonBarList()->front()->GetName(), CString(L"Gamma"));
 }
 
+TEST_F(CustomizeSheetTest, TheToolbarsPageListsTheBarsDockedInTheToolBarViewAndOnTheMenusPages) {
+    RegisterDialogMakers();
+    RegisterCustomizeSheet();
+    Driver dialogs;
+    dialogs.SetFallback([&dialogs](const platform::DialogRequest& request) {
+        return CDialogMakers::RunModal(request, [&dialogs](QDialog& dialog) { return dialogs.Run(dialog); });
+    });
+    auto frame = ShownMainFrame(Root());
+    ASSERT_NE(frame, nullptr);
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    surface->Initialize();
+    CDescriptorToolBarView* toolBar = surface->FindToolBarViewDescriptor();
+    CDescriptorMirellMenuView* menu = surface->FindMenuViewDescriptor();
+    ASSERT_NE(toolBar, nullptr);
+    ASSERT_NE(menu, nullptr);
+    // Made on the surface, then docked: one in the tool-bar view, one on the menu's page.
+    for (const char* name : {"Docked", "Paged"}) {
+        dialogs.Next([name](QDialog& dialog) {
+            Driver::Type(dialog, CDlgButtonBarCaption::kItemCaption, name);
+            Driver::Click(dialog, IDOK);
+        });
+        frame->WindowProc(kMessageNewToolBar, 0, 0);
+        const CDescriptorButtonBar& made = *surface->GetButtonBarList()->back();
+        CButtonContainer& container = std::string(name) == "Docked" ? static_cast<CButtonContainer&>(*toolBar)
+                                                                    : static_cast<CButtonContainer&>(*menu);
+        ASSERT_TRUE(container.Take(made));
+        ASSERT_TRUE(surface->RemoveElement(made));
+    }
+    ASSERT_EQ(surface->GetButtonBarCount(), 0);
+    const int dockedId = toolBar->GetBars().back()->GetId();
+    const int pagedId = menu->GetBars().back()->GetId();
+
+    bool ran = false;
+    dialogs.Next([&](QDialog& dialog) {
+        ran = true;
+        auto* sheet = dynamic_cast<CPropSheetCustomize*>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        CPropToolBars* toolBars = sheet->GetToolBarsPage();
+        sheet->GetPages()->setCurrentWidget(toolBars);
+        QListWidget* list = toolBars->GetBarList();
+        // The main window's own bar is not listed.
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text(), "Docked");
+        EXPECT_EQ(list->item(1)->text(), "Paged");
+        for (int row = 0; row < 2; ++row)
+            EXPECT_EQ(list->item(row)->checkState(), Qt::Checked) << row;
+        // Unchecked, the docked bar leaves the tool-bar view for the hide pool; checked, it shows on the
+        // surface.
+        list->item(0)->setCheckState(Qt::Unchecked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(toolBar->Find(dockedId), nullptr);
+        EXPECT_EQ(surface->GetHidePool().GetBarCount(), 1);
+        list->item(0)->setCheckState(Qt::Checked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(surface->GetHidePool().GetBarCount(), 0);
+        EXPECT_EQ(surface->GetButtonBarCount(), 1);
+        Driver::Screenshot(dialog, SHELL_FRAMES_ARTIFACT_DIR, "customize-toolbars-docked.png");
+        Driver::Click(dialog, IDCANCEL);
+    });
+    QAction* customize = MenuEntry(*frame, "&Tools", "Customize...");
+    ASSERT_NE(customize, nullptr);
+    customize->trigger();
+    ASSERT_TRUE(ran);
+    // The bar on the menu's page stayed there.
+    EXPECT_NE(menu->Find(pagedId), nullptr);
+}
+
 TEST_F(CustomizeSheetTest, AButtonDraggedOutOfABarOntoTheRemovalAreaLeavesItsBar) {
     platform::testing::DialogRecorder captions;
     captions.AnswerRecord({{CUISupport::kCaptionItem, L"Own"}});

@@ -72,7 +72,7 @@ protected:
         const SProfilePaths paths = ProfilePathsUnder(Root());
         CFrameMain(paths).GetLoadSaveHandling()->SaveProfile(paths.personal);
         std::vector<SGuiActionRow> rows;
-        for (const UINT id : {35021u, 35010u, 35023u, 35316u, 35024u, 35307u})
+        for (const UINT id : {35021u, 35010u, 35023u, 35316u, 35024u, 35307u, 35320u})
             rows.push_back({id, -1, [this] { return std::make_unique<NotingAction>(m_ran, m_enabled); }});
         CCommandManager::SetTableRows(rows);
         m_frame = std::make_unique<CFrameMain>(paths);
@@ -109,6 +109,9 @@ TEST_F(FrameMenuTest, TheFileEntriesRunTheirGuiActionsAndSaveFollowsItsActionsSt
         entry->trigger();
     }
     EXPECT_EQ(m_ran, (std::vector<UINT>{35021, 35010, 35023, 35316, 35024, 35307}));
+    // "System Options" has no menu entry; its command runs the viewer preferences' action.
+    frame.OnCommand(CFrameMain::kCommandSystemOptions);
+    EXPECT_EQ(m_ran.back(), 35320u);
 }
 
 TEST_F(FrameMenuTest, TheViewTogglesSwitchTheirBarsAndShowTheStateTheyLeave) {

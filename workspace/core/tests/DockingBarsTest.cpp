@@ -1,5 +1,6 @@
 #include "workspace/core/DockingBars.h"
 
+#include "controls/bars/ArrowBar.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/testing/QtTestApp.h"
 #include "workspace/core/DockDescriptors.h"
@@ -65,6 +66,62 @@ TEST_F(DockingBarsTest, EachBarPlacesItsChildAfterItsTable) {
               PlaceChild(CDockMenu::kPlacement, EBarPlace::TopOrBottom, menu.size()));
     EXPECT_EQ(menu.GetView()->GetLayoutMode(), CViewMenue::kHorizontal);
     EXPECT_EQ(menu.GetOrientation(), 1);
+}
+
+TEST_F(DockingBarsTest, TheMenuViewsModeBarFollowsItsShapeAndKeepsTheChosenModeByName) {
+    CViewMenue view(window->centralWidget());
+    std::vector<int> chosen;
+    view.SetModeListener([&chosen](int page) { chosen.push_back(page); });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto captions = [&view] {
+        std::vector<std::wstring> shown;
+        for (int i = 0; i < view.GetBar()->GetArrowCount(); ++i)
+            shown.push_back(view.GetBar()->Painter()->Arrow(i)->GetCaption());
+        return shown;
+    };
+    // Floating, wide: three modes along the top; tall: all six down the side.
+    view.SetLayoutMode(CViewMenue::kFloating);
+    view.MoveTo(0, 0, 300, 100);
+    ASSERT_NE(view.GetBar(), nullptr);
+    EXPECT_EQ(captions(), (std::vector<std::wstring>{L"View", L"Process", L"Quantify"}));
+    EXPECT_EQ(view.GetBar()->geometry(), QRect(0, 0, 300, 44));
+    EXPECT_EQ(view.GetFreeRect(), QRect(0, 44, 300, 56));
+    // The last arrow ends inside the bar, 10 pixels or less from its edge.
+    EXPECT_GE(view.GetBar()->Painter()->Arrow(2)->GetRect().right, 280);
+    EXPECT_LE(view.GetBar()->Painter()->Arrow(2)->GetRect().right, 290);
+    view.RedrawBar();
+    view.grab().save(QString(WORKSPACE_CORE_ARTIFACT_DIR) + "/mode-bar-horizontal.png");
+    view.MoveTo(0, 0, 100, 300);
+    EXPECT_EQ(captions().size(), 6u);
+    EXPECT_EQ(view.GetBar()->geometry(), QRect(0, 0, 50, 300));
+    EXPECT_EQ(view.GetFreeRect(), QRect(50, 0, 50, 300));
+
+    // "View", the second of six, chosen; docked wide it is still "View", the first of three.
+    view.RedrawBar();
+    QTest::mouseClick(view.GetBar(), Qt::LeftButton, {}, QPoint(25, 82));
+    EXPECT_EQ(chosen, std::vector<int>{1});
+    view.RedrawBar();
+    view.grab().save(QString(WORKSPACE_CORE_ARTIFACT_DIR) + "/mode-bar-vertical.png");
+    view.SetLayoutMode(CViewMenue::kHorizontal);
+    EXPECT_EQ(captions().size(), 3u);
+    EXPECT_EQ(view.GetBar()->GetSelected(), 0);
+    EXPECT_EQ(view.GetSelectedPage(), 1);
+    // A mode the wide bar lacks shows none, there and after docking at the side.
+    view.SetSelectedPage(0);
+    EXPECT_EQ(view.GetBar()->GetSelected(), -1);
+    view.SetLayoutMode(CViewMenue::kVertical);
+    EXPECT_EQ(view.GetSelectedPage(), -1);
+
+    // Locked, a move keeps the bar; unlocked, the bar is made for the new size.
+    CLArrowBar* kept = view.GetBar();
+    view.SetLayoutLocked(true);
+    view.MoveTo(0, 0, 120, 320);
+    EXPECT_EQ(view.GetBar(), kept);
+    view.SetLayoutLocked(false);
+    view.MoveTo(0, 0, 100, 300);
+    EXPECT_NE(view.GetBar(), kept);
+    EXPECT_EQ(view.GetBar()->height(), 300);
 }
 
 TEST_F(DockingBarsTest, AFloatingContainerIsHorizontalOnlyWhenItsBrowserBarIsWiderThanHigh) {

@@ -1,3 +1,4 @@
+#include "controls/bars/ArrowBar.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
 #include "workspace/core/BrowserBar.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
-#include <QTabBar>
 #include <QTableWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -514,23 +514,32 @@ TEST_F(WorkspaceLayoutTest, TheMenuIsASmallStripOnEveryPageButTheFirst) {
     CDescriptorMirellMenuView menu;
     menu.Create(&window);
     CDockMenu& bar = *menu.GetBar();
+    QCoreApplication::processEvents();
+    CViewMenue& view = *bar.GetView();
+    ASSERT_EQ(view.GetLayoutMode(), CViewMenue::kHorizontal);
     EXPECT_EQ(menu.GetExtent(), CDescriptorMirellMenuView::kNormalExtent);
+    // The docked menu's bar offers "View", "Process" and "Quantify": the others show no mode chosen.
     struct Case {
-        int page, extent;
-    } cases[] = {{2, 55}, {3, 55}, {0, 165}};
+        int page, extent, shown;
+    } cases[] = {{2, 55, -1}, {3, 55, 3}, {0, 165, -1}};
     for (const Case& c : cases) {
         menu.SelectPage(c.page);
         EXPECT_EQ(menu.GetExtent(), c.extent) << c.page;
         EXPECT_EQ(bar.GetHorzSize().cy, c.extent) << c.page;
-        EXPECT_EQ(bar.GetView()->GetTabs()->currentIndex(), c.page);
+        EXPECT_EQ(view.GetSelectedPage(), c.shown) << c.page;
     }
-    // A tab chosen in the view selects its page.
-    bar.GetView()->GetTabs()->setCurrentIndex(4);
+    // A mode chosen on the bar selects its page.
+    const auto choose = [&view](int item) {
+        SendNotify(&view, view.GetBar(), CViewMenue::kControlId, UINT(item));
+    };
+    choose(2);
     EXPECT_EQ(menu.GetCurrentPage(), 4);
-    // Pages taken out of the view lose their tabs.
+    // A page taken out of the view stays unchosen, and the bar goes back to the current mode.
     menu.RemoveEntry(0);
-    EXPECT_FALSE(bar.GetView()->GetTabs()->isTabVisible(0));
-    EXPECT_TRUE(bar.GetView()->GetTabs()->isTabVisible(1));
+    menu.RemoveEntry(0);
+    choose(0);
+    EXPECT_EQ(menu.GetCurrentPage(), 4);
+    EXPECT_EQ(view.GetSelectedPage(), 4);
 }
 
 TEST_F(WorkspaceLayoutTest, AToolBarSavedFloatingStartsDockedAndTheMenuClosedByItsCaptionStaysClosed) {
