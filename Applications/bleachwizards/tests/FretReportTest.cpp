@@ -5,10 +5,15 @@
 #include "Applications/bleachwizards/App_Application_FRET.h"
 #include "Applications/bleachwizards/App_FormViews_FRET.h"
 #include "Applications/bleachwizards/tests/WizardReportTestSupport.h"
+#include "Applications/core/App_PreViewManager.h"
 #include "Applications/quantification/App_QuantCalcROI.h"
 #include "automation/core/AppEnvironment.h"
+#include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+
 #include "roi/core/tests/ROIFixtures.h"
+#include <QTabBar>
 
 namespace {
 
@@ -67,6 +72,16 @@ TEST_F(FretReportTest, AnOfflineEvaluationShowsTheMeasurementAndItsReportIsNever
     }
     EXPECT_EQ(fret->GetValidator()->GetRecord().lastPageEntered, eFretPageEvaluation);
     SaveScreenshot("fret-ab-evaluation-results.png");
+    // The efficiency view's decorator draws the bleach regions the evaluation published.
+    ASSERT_NE(fret->GetRoiDecorator(), nullptr);
+    CROIContainer* drawn = fret->GetRoiDecorator()->GetROIContainer();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->GetROICount(), 1);
+    QTabBar* tabs = fret->GetPreviewManager()->GetTabs();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(tabs->count() - 1);
+    QApplication::processEvents();
+    SaveScreenshot("fret-ab-efficiency-regions.png");
 
     Report(folder / "Transfer.xml", Fret(E::eDoCommand), eFRET_AB_Report);
     const fs::path written = folder / "Transfer" / "Transfer.xml";
