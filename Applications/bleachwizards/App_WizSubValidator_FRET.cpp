@@ -86,6 +86,20 @@ bool CApp_WizSubValidator_FRET::IsXyzMode() const {
     return m_scanner && m_scanner->GetScanMode().CompareNoCase(L"xyz") == 0;
 }
 
+void CApp_WizSubValidator_FRET::ApplyDyeAveraging() {
+    if (m_scanner)
+        m_scanner->SetAveraging({m_record.frameAverage, m_record.lineAverage, m_record.sections});
+}
+
+void CApp_WizSubValidator_FRET::KeepDyeAveraging() {
+    if (!m_scanner)
+        return;
+    const CApp_WizardInstrument::SAveraging averaging = m_scanner->GetAveraging();
+    m_record.frameAverage = averaging.frameAverage;
+    m_record.lineAverage = averaging.lineAverage;
+    m_record.sections = averaging.sections;
+}
+
 CString CApp_WizSubValidator_FRET::NameAndTagActiveImage(const CString& base, EFretImageRole role) {
     if (!m_scanner || !m_scanner->HasImageViewer())
         return CString();
@@ -141,8 +155,10 @@ bool CApp_WizSubValidator_FRETSetDonor::OnEnter() {
         // The validator switched it off when the wizard opened.
         m_record.formatZoomInWasOn =
             m_record.formatZoomInAtOpening || (m_scanner && m_scanner->IsChangeFormatZoomInEnabled());
-    } else if (m_record.currentDye == eAcceptor ? m_record.acceptorStored : m_record.donorStored) {
-        ApplyDyeSetting(m_record.currentDye, false);
+    } else {
+        if (m_record.currentDye == eAcceptor ? m_record.acceptorStored : m_record.donorStored)
+            ApplyDyeSetting(m_record.currentDye, false);
+        ApplyDyeAveraging();
     }
     Write(E::eSequMethod, m_record.sequentialMethodPath);
     m_record.lastPageEntered = eFretPageDyes;
@@ -210,6 +226,7 @@ bool CApp_WizSubValidator_FRETSetDonor::OnLeave(bool /*forward*/) {
     m_record.donorSetting.Load(SettingPath(eDonor));
     m_record.acceptorSetting.Load(SettingPath(eAcceptor));
     m_record.entrySetting.Capture();
+    KeepDyeAveraging();
     m_record.dyeFrameProduct = m_record.sections * m_record.lineAverage * m_record.frameAverage;
     m_entered = false;
     if (CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
@@ -362,6 +379,16 @@ bool CApp_WizSubValidator_FRETSetBleachConfig::ApplyBleachConfiguration(bool for
         return true;
     }
     const bool saving = Read<EFRET_AB_Command>(E::eDoCommand) == eFRET_AB_SaveConfiguration;
+    // The bleach's frames: one for the regulated bleach, which repeats until its level is reached.
+    CApp_WizardInstrument::SAveraging averaging = m_scanner->GetAveraging();
+    averaging.frameAverage = m_record.regulator ? 1 : m_record.bleachAverageNumber;
+    averaging.lineAverage = 1;
+    m_scanner->SetAveraging(averaging);
+    // Saving stays on the page, which goes on with the dyes' averages.
+    const auto keepDyeAveragingWhenSaving = [&] {
+        if (saving)
+            m_scanner->SetAveraging({m_record.frameAverage, m_record.lineAverage, averaging.sections});
+    };
     const auto takeRegions = [this](CROIs& list) {
         list.DeleteAll();
         m_scanner->CopyBleachRegions(list);
@@ -374,6 +401,7 @@ bool CApp_WizSubValidator_FRETSetBleachConfig::ApplyBleachConfiguration(bool for
         KeepBleachSettings();
         if (!saving)
             m_scanner->EnableRoiScan(false);
+        keepDyeAveragingWhenSaving();
         return true;
     }
     m_scanner->ClearBleachSelection();
@@ -388,14 +416,15 @@ bool CApp_WizSubValidator_FRETSetBleachConfig::ApplyBleachConfiguration(bool for
     }
     KeepBleachSettings();
     m_scanner->ZoomOutOfRoi();
-    if (m_record.entrySetting.GetScannerSetting() == nullptr)
-        return true;
-    if (saving) {
-        m_record.entrySetting.Apply(&m_record.GetZoomMask());
-    } else {
-        m_scanner->EnableRoiScan(false);
-        m_record.entrySetting.Apply();
+    if (m_record.entrySetting.GetScannerSetting() != nullptr) {
+        if (saving) {
+            m_record.entrySetting.Apply(&m_record.GetZoomMask());
+        } else {
+            m_scanner->EnableRoiScan(false);
+            m_record.entrySetting.Apply();
+        }
     }
+    keepDyeAveragingWhenSaving();
     return true;
 }
 
@@ -440,6 +469,7 @@ void CApp_WizSubValidator_FRETScan::StartStepScan(bool stopButton) {
 }
 
 void CApp_WizSubValidator_FRETScan::StartDyeScan() {
+    ApplyDyeAveraging();
     m_scanner->EnableSequentialScan(true);
     StartStepScan(false);
 }
@@ -489,6 +519,7 @@ bool CApp_WizSubValidator_FRET_PreBleach_ROI::HandOverStopLevel(CNDMultiDimImage
         m_scanner->SetBleachRegulator(std::move(regulator));
         return true;
     }
+    // The check's own statuses leave 2 for the image that is missing.
     const int32_t status = image == nullptr ? 2 : regulator->GetStatus();
     static constexpr const wchar_t* kKeys[] = {L"__FRET_Error_NoBleachROI", L"__FRET_Error_NoImage",
                                                L"__FRET_Error_NoValidImage", L"__FRET_Error_NoValidImageData",

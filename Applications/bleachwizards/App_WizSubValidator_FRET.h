@@ -121,6 +121,9 @@ public:
 
 protected:
     bool IsXyzMode() const;
+    // The dye scans' averages and sections as the record keeps them, to the instrument and back.
+    void ApplyDyeAveraging();
+    void KeepDyeAveraging();
     // The active image named "base_NN" and tagged as the current measurement's image of the role, its
     // hardware settings written; "experiment/name", empty without a viewer or image.
     CString NameAndTagActiveImage(const CString& base, EFretImageRole role);

@@ -365,6 +365,14 @@ public:
         }
         container->IncrementChangeCount();
     }
+    SAveraging GetAveraging() const override {
+        return {m_scanner.GetFrameAverage(), m_scanner.GetLineAverage(), m_scanner.GetSections()};
+    }
+    void SetAveraging(const SAveraging& averaging) override {
+        m_scanner.SetFrameAverage(averaging.frameAverage);
+        m_scanner.SetLineAverage(averaging.lineAverage);
+        m_scanner.SetSections(averaging.sections);
+    }
     void SetBleachIterations(LONG count) override { m_scanner.SetBleachFrames(true, count); }
     // This scan engine has no bleach regulation: a regulated bleach runs until it is stopped.
     void SetScanRoiRegulation(LONG) override {}

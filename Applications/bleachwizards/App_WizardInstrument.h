@@ -180,7 +180,14 @@ public:
     // The regions of the active viewer's bleach ROI set (12); -1 without a viewer or without that set.
     virtual LONG GetBleachRegionCount() const = 0;
 
-    // The acceptor-bleach FRET wizard's needs. The bleach set's regions take over, position by position,
+    // The acceptor-bleach FRET wizard's needs. The scan's frame and line averages and its z sections.
+    struct SAveraging {
+        LONG frameAverage = 1, lineAverage = 1, sections = 1;
+        friend bool operator==(const SAveraging&, const SAveraging&) = default;
+    };
+    virtual SAveraging GetAveraging() const = 0;
+    virtual void SetAveraging(const SAveraging& averaging) = 0;
+    // The bleach set's regions take over, position by position,
     // the shapes of the list's regions (positions in both only), and the set counts one change.
     virtual void ReshapeBleachRegions(const CROIs& shapes) = 0;
     // How often a continuous bleach repeats its frames before it ends.

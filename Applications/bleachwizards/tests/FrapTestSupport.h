@@ -114,6 +114,8 @@ public:
     bool HasActiveImage() const override { return viewer && activeImage; }
     LONG GetBleachRegionCount() const override { return bleachRegions; }
     void ReshapeBleachRegions(const CROIs& shapes) override;
+    SAveraging GetAveraging() const override { return averaging; }
+    void SetAveraging(const SAveraging& value) override { averaging = value; }
     void SetBleachIterations(LONG count) override { bleachIterations = count; }
     void SetScanRoiRegulation(LONG entry) override { regulatedEntries.push_back(entry); }
     // Keeps the regulator's stop level.
@@ -244,6 +246,7 @@ public:
     // The region counts of the shape lists the bleach set took over, in order.
     std::vector<size_t> reshapes;
     LONG bleachIterations = 0;
+    SAveraging averaging;
     std::vector<LONG> regulatedEntries;
     std::vector<double> stopLevels;
 };

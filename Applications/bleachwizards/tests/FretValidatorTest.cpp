@@ -526,10 +526,19 @@ TEST_F(FretValidatorTest, AnUnregulatedBleachRepeatsItsFramesInTheRegionsCopiedT
     // The engine cannot zoom in on a region here.
     scanner->roiZoomPossible = false;
     scanner->bleachSet.push_back(roi_testing::PolygonROI(roi_testing::Square(2, 2, 6, 6)));
+    // The dyes are scanned with 3 frames and 2 lines averaged over 4 sections.
+    scanner->averaging = {3, 2, 4};
     ToBleachPage();
+    EXPECT_EQ(Fret().dyeFrameProduct, 24);
     Put(E::eBleachAverageNumber, int32_t(6));
     Forward();
     EXPECT_FALSE(Fret().zoomInBleach);
+    EXPECT_EQ(scanner->averaging, (CApp_WizardInstrument::SAveraging{3, 2, 4})) << "the dyes' again";
+    const CLSubject relations = Common<CLSubject>(C::eScanProgressRelations);
+    double pre = 0;
+    EXPECT_TRUE(relations.GetValueByName(L"Pre", pre));
+    // 2 x 24 of the 4 x 24 + 4 x 2 x 6 frames of the run.
+    EXPECT_DOUBLE_EQ(pre, 48.0 / 144.0);
     EndScan();
     ASSERT_EQ(Current(), StepOf(V::eBleach_ROI));
     EXPECT_EQ(scanner->bleachIterations, 6);
