@@ -100,6 +100,11 @@ public:
     // The operator closed the graph window: its switch goes off, so that it stays closed.
     void UnregisterFloatingWnd(int frameId) override;
 
+    // The user data of the main frame, empty without one.
+    static SUserData GetMainUserData();
+    // Writes the report and opens it with the desktop's program for it.
+    static void SaveAndOpenReport(CApp_Report& report);
+
 protected:
     CApp_PageWnd* AddPage(uint32_t stepId);
     CApp_Button_Container_List* CreateButtonBar(CApp_PageWnd& page, std::span<const SBarButton> buttons);
@@ -197,8 +202,6 @@ protected:
     bool AddStatisticToReport(KetraVessamo::CXML_DOMNode& brief, uint32_t statisticId);
     // The graph window's chart, while the window is open; false without it.
     bool AddChartToReport(CApp_Report& report, const KetraVessamo::CXML_DOMNode& brief);
-    // Writes the report and opens it with the desktop's program for it.
-    void SaveAndOpenReport(CApp_Report& report);
     // The report of a wizard whose measurement is one tagged image (FRAP-XT, FLIP).
     struct SSingleImageReport {
         const wchar_t* kind;
@@ -215,8 +218,6 @@ protected:
     // chart follow, and the report is saved and opened.
     void BuildSingleImageReport(const SSingleImageReport& kind,
                                 const std::function<bool(KetraVessamo::CXML_DOMNode&)>& writeValidatorPart);
-    // The user data of the main frame, empty without one.
-    static SUserData GetMainUserData();
     // The save dialog of the FRAP, FRAP-XT and FLIP reports: a new file gets a folder of its own named
     // like it, an existing one (whose overwriting the dialog confirmed) is written in place.
     static bool ChooseReportFile(CString& path);

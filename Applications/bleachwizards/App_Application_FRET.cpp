@@ -9,9 +9,10 @@
 #include "Applications/framework/App_FormTemplates.h"
 #include "Applications/framework/App_FormView_Progress.h"
 #include "Applications/framework/App_FormWidgets.h"
+#include "Applications/quantification/App_QuantCalcROI.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/UserEnvironment.h"
-#include "Applications/quantification/App_QuantCalcROI.h"
+#include "automation/reports/App_Report.h"
 #include "foundation/gui/DialogRun.h"
 #include "imagemodel/NDLUTAttachment.h"
 #include "panels/ips/IPSLaserControlView.h"
@@ -45,11 +46,13 @@ struct SBarButton {
     bool newRow;
 };
 
-constexpr SBarButton kSetDonorButtons[] = {
-    {35108, L"_BUTTON_LineAverage", L"Line Avg", false}, {35005, L"_BUTTON_FrameAverage", L"Frame Avg", false},
-    {35007, L"_BUTTON_IPS", L"IPS", false},             {35004, L"_BUTTON_Panning", L"Panning", true},
-    {35074, L"_BUTTON_ZoomIn", L"Zoom In", false},      {35001, L"_BUTTON_Single", L"Single", true},
-    {35003, L"_BUTTON_Conti", L"Conti", false}};
+constexpr SBarButton kSetDonorButtons[] = {{35108, L"_BUTTON_LineAverage", L"Line Avg", false},
+                                           {35005, L"_BUTTON_FrameAverage", L"Frame Avg", false},
+                                           {35007, L"_BUTTON_IPS", L"IPS", false},
+                                           {35004, L"_BUTTON_Panning", L"Panning", true},
+                                           {35074, L"_BUTTON_ZoomIn", L"Zoom In", false},
+                                           {35001, L"_BUTTON_Single", L"Single", true},
+                                           {35003, L"_BUTTON_Conti", L"Conti", false}};
 // The region hint that closes each group of the set-donor bar, by the index of the group's last button.
 constexpr std::pair<size_t, const wchar_t*> kSetDonorRegions[] = {
     {2, L"__FRET_SetDonorAndAcceptor_Average"},
@@ -63,7 +66,8 @@ constexpr SBarButton kRoiButtons[] = {{35062, L"_BUTTON_Rect", L"Rect", false},
 constexpr SIZE kButtonSize{48, 48};
 
 void AddBarButton(CApp_Button_Container_List& bar, const SBarButton& button) {
-    const auto flag = button.newRow ? CApp_Button_Container_List::eNewRowWithGap : CApp_Button_Container_List::eSameRow;
+    const auto flag =
+        button.newRow ? CApp_Button_Container_List::eNewRowWithGap : CApp_Button_Container_List::eSameRow;
     CDescriptorControl probe;
     probe.SetCommandId(button.commandId);
     if (probe.IsKnownToButtonPool())
@@ -177,9 +181,11 @@ bool CApp_Application_FRET::CreatePages() {
 void CApp_Application_FRET::CreateSetDonorPage() {
     CApp_PageWnd* page = AddPage(0, L"__FRET_SetDonor");
     auto* config = new CApp_FormView_FRET_Config(&GetHelpTipMap());
-    config->ConnectParameters(FretId(E::eCurDyeScanMode), FretId(E::eEnableConfigDialog), FretId(E::eDoCommand));
+    config->ConnectParameters(FretId(E::eCurDyeScanMode), FretId(E::eEnableConfigDialog),
+                              FretId(E::eDoCommand));
     m_config = PlaceForm(*page, config);
-    AddWindowHint(config, GetDescriptions()[uint32_t(page->GetPageId())], L"__FRET_Button_DonorAcceptorLoadDlg");
+    AddWindowHint(config, GetDescriptions()[uint32_t(page->GetPageId())],
+                  L"__FRET_Button_DonorAcceptorLoadDlg");
     AddButtonBar(*page, eSetDonorBar);
 }
 
@@ -215,8 +221,9 @@ void CApp_Application_FRET::CreateEvaluationPage() {
     GetDescriptions()[uint32_t(page->GetPageId())].preview = true;
     const SWizardCommonIds& c = GetCommonIds();
     auto* roiButtons = new CApp_ROI_Buttons(true, &GetHelpTipMap(), page);
-    const uint32_t roiIds[7] = {c[C::eROIShapeMode], c[C::eROIIsEditable], c[C::eROICanCopy], c[C::eROICanPaste],
-                                c[C::eShowROIs],     c[C::eROITrigger],    c[C::eROISetDesc]};
+    const uint32_t roiIds[7] = {c[C::eROIShapeMode], c[C::eROIIsEditable], c[C::eROICanCopy],
+                                c[C::eROICanPaste],  c[C::eShowROIs],      c[C::eROITrigger],
+                                c[C::eROISetDesc]};
     roiButtons->SetSubjects(roiIds, 0);
     GetOwnChangeManager().AddObserver(roiButtons);
     roiButtons->Create(page, RECT{0, 0, GetFormWidth(), 60});
@@ -224,7 +231,8 @@ void CApp_Application_FRET::CreateEvaluationPage() {
     roiButtons->show();
     AddButtonBar(*page, eEmptyBar);
     auto* result = new CApp_FormView_FRET_Result(&GetHelpTipMap());
-    result->ConnectParameters(FretId(E::eGraphsAndStatitic), FretId(E::eIsOfflineMode), FretId(E::eDoCommand));
+    result->ConnectParameters(FretId(E::eGraphsAndStatitic), FretId(E::eIsOfflineMode),
+                              FretId(E::eDoCommand));
     m_result = PlaceForm(*page, result);
 
     const size_t views[5] = {E::eViewerImageDescription_DonorPre, E::eViewerImageDescription_AcceptorPre,
@@ -235,11 +243,11 @@ void CApp_Application_FRET::CreateEvaluationPage() {
                    views[view] == E::eViewerImageDescription_Eff ? m_roiDecorator.get() : nullptr);
 
     m_roiAnalysis = std::make_unique<CApp_QuantCalcROI_FRET_Analyse>();
-    m_roiAnalysis->SetParamIds(FretId(E::eViewerImageDescription_Eff), FretId(E::eViewerImageDescription_DonorPre),
-                               FretId(E::eViewerImageDescription_DonorPost),
-                               FretId(E::eViewerImageDescription_AcceptorPre),
-                               FretId(E::eViewerImageDescription_AcceptorPost), c[C::eROISetDesc],
-                               c[C::eViewerChannels], c[C::eViewerCoorPosition], FretId(E::eGraphsAndStatitic));
+    m_roiAnalysis->SetParamIds(
+        FretId(E::eViewerImageDescription_Eff), FretId(E::eViewerImageDescription_DonorPre),
+        FretId(E::eViewerImageDescription_DonorPost), FretId(E::eViewerImageDescription_AcceptorPre),
+        FretId(E::eViewerImageDescription_AcceptorPost), c[C::eROISetDesc], c[C::eViewerChannels],
+        c[C::eViewerCoorPosition], FretId(E::eGraphsAndStatitic));
     GetOwnChangeManager().AddObserver(m_roiAnalysis.get());
     m_roiAnalysis->UpdateWithoutIds();
 }
@@ -274,8 +282,10 @@ void CApp_Application_FRET::ExecuteCommand(EFRET_AB_Command command) {
                                  CAppEnvironment::GetInstance().GetFRETExtension()},
                                 [this](const CString& path) { return m_validator->SaveConfiguration(path); });
         break;
+    case eFRET_AB_Report:
+        BuildReport();
+        break;
     default:
-        // The report comes with its own part; other values mean nothing.
         break;
     }
 }
@@ -286,7 +296,21 @@ void CApp_Application_FRET::LoadConfiguration() {
         m_validator->LoadConfiguration(dialog.GetSelectedConfiguration());
 }
 
+void CApp_Application_FRET::BuildReport() {
+    CApp_Report report(CApp_Application_BleachWizard::GetMainUserData());
+    CString path;
+    if (!report.ChooseFileName(path))
+        return;
+    report.CreateDocument(path);
+    KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"Profile");
+    if (!m_roiAnalysis || !m_roiAnalysis->WriteReport(report, brief))
+        return;
+    m_validator->WriteReport(brief);
+    CApp_Application_BleachWizard::SaveAndOpenReport(report);
+}
+
 void CApp_Application_FRET::Evaluate() {
     GetOwnSubject().SetValue(FretId(E::eIsOfflineMode), true);
-    GetOwnSubject().SetValue(GetCommonIds()[C::eStepID], m_validator->GetStepNumber(CApp_Validator_FRET::eEvaluation));
+    GetOwnSubject().SetValue(GetCommonIds()[C::eStepID],
+                             m_validator->GetStepNumber(CApp_Validator_FRET::eEvaluation));
 }

@@ -68,6 +68,10 @@ private:
     void CreateEvaluationPage();
     void ExecuteCommand(EFRET_AB_Command command);
     void LoadConfiguration();
+    // The report of the measurement the result views show, in a file the operator chooses: the region
+    // analysis's images and tables, then the validator's image description; saved and opened only when
+    // the analysis wrote its part.
+    void BuildReport();
     // Jumps to the evaluation step, which then works on images already acquired.
     void Evaluate();
     uint32_t FretId(size_t index) const { return m_validator->GetFretIds()[index]; }

@@ -184,7 +184,7 @@ void CApp_PersistentInformation_FRET::Reset() {
     maximumImageValue = MaximumImageValue();
     resetAveragesOnEntry = true;
     donorStored = acceptorStored = bleachStored = bleachLaserStored = false;
-    regulator = formatZoomInWasOn = false;
+    regulator = zoomInBleach = formatZoomInWasOn = false;
     donorChannelCount = acceptorChannelCount = 0;
     dyeFrameProduct = bleachFrameProduct = 1;
 }

@@ -156,6 +156,8 @@ public:
     // What the set-up steps have kept; reset with the record.
     bool donorStored = false, acceptorStored = false, bleachStored = false, bleachLaserStored = false;
     bool regulator = false;
+    // The bleach zooms in on its regions; the zoomed regions are then kept apart.
+    bool zoomInBleach = false;
     // The scanner's format zoom-in when the wizard opened, and as the dye step recorded it on its first
     // entry; closing restores the recorded one.
     bool formatZoomInAtOpening = false;

@@ -1,5 +1,7 @@
 #include "Applications/bleachwizards/App_Validator_FRET.h"
 
+#include "Applications/bleachwizards/App_Analysator_Images.h"
+#include "Applications/bleachwizards/App_WizSubValidator_Bleach.h"
 #include "Applications/bleachwizards/FretConfigurationAttributes.h"
 #include "Applications/bleachwizards/WizardConfigurationFile.h"
 #include "Applications/core/App_ApplicationManager.h"
@@ -61,6 +63,7 @@ CApp_Validator_FRET::~CApp_Validator_FRET() {
             m_scanner->RemoveAllSequentialMethods();
             m_scanner->EnableSequentialScan(false);
         }
+        m_scanner->SetScanRoiRegulation(-1);
         if (m_scanner->GetScanRoiCount() > 0)
             m_scanner->RemoveAllScanRois();
     }
@@ -133,10 +136,10 @@ bool CApp_Validator_FRET::CreateStepValidators() {
             m_pageIds[2], m_ids, record, scanIds.enableScanStopButton));
     m_steps[eBleach_ROI] = AddStepValidator(std::make_unique<CApp_WizSubValidator_FRETBleach_ROI>(
         m_pageIds[2], m_ids, record, scanIds.enableScanStopButton));
-    m_steps[ePreBleach_ROI] = AddStepValidator(
-        std::make_unique<CApp_WizSubValidator_FRET_PreBleach_ROI>(m_pageIds[2], m_ids, record));
-    m_steps[eEvaluation] =
-        AddStepValidator(std::make_unique<CApp_WizSubValidator_FRETEvaluation>(m_pageIds[3], m_ids, record));
+    m_steps[ePreBleach_ROI] = AddStepValidator(std::make_unique<CApp_WizSubValidator_FRET_PreBleach_ROI>(
+        m_pageIds[2], m_ids, record, scanIds.enableScanStopButton));
+    m_steps[eEvaluation] = AddStepValidator(std::make_unique<CApp_WizSubValidator_FRETEvaluation>(
+        m_pageIds[3], m_ids, record, common[SWizardCommonIds::eROISetDesc]));
     return true;
 }
 
@@ -177,6 +180,25 @@ bool CApp_Validator_FRET::SaveConfiguration(const CString& path) {
         ShowErrorBox(error);
         return false;
     }
+}
+
+bool CApp_Validator_FRET::WriteReport(KetraVessamo::CXML_DOMNode& brief) {
+    CString measurement;
+    const CNDMultiDimImage* pre = nullptr;
+    const CNDMultiDimImage* bleach = nullptr;
+    if (m_scanner && GetSubject() && GetSubject()->GetValue(m_ids[E::eCurrentMeasurementID], measurement)) {
+        pre = m_scanner->FindExperimentImage(kFretMeasurementKind, measurement, eFretImagePre);
+        bleach = m_scanner->FindExperimentImage(kFretMeasurementKind, measurement, eFretImageBleach);
+    }
+    if (pre == nullptr || bleach == nullptr) {
+        BleachWizardSteps::ShowNoReportData();
+        return true;
+    }
+    CApp_Analysator_FRET_AB_Images describer;
+    describer.AddImage(pre);
+    describer.AddBleachImage(bleach);
+    describer.AppendTo(brief);
+    return true;
 }
 
 void CApp_Validator_FRET::WriteConfiguration(const CString& path) {

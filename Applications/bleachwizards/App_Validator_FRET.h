@@ -5,6 +5,7 @@
 // closing hands the instrument back without the wizard's scans, sequential methods and working files.
 
 #include "Applications/bleachwizards/App_WizSubValidator_FRET.h"
+#include "store/base/XML_DOMNode.h"
 
 class CApp_Validator_FRET : public CApp_Validator_Wizard {
 public:
@@ -30,6 +31,10 @@ public:
     // The configuration file and its five companion files beside it; an error is shown (style 0x800)
     // and answered false.
     bool SaveConfiguration(const CString& path);
+    // The description of how the measurement's images before and at the bleach were scanned, written
+    // into the report's brief; without both "No valid data for creating a report" shows and nothing is
+    // written.
+    bool WriteReport(KetraVessamo::CXML_DOMNode& brief);
 
     const SFretParamIds& GetFretIds() const { return m_ids; }
     CApp_PersistentInformation_FRET& GetRecord() const { return *m_record; }

@@ -57,9 +57,19 @@ CString TagAcquiredImage(CApp_WizardInstrument& scanner, const CString& kind, DW
                          const CString& base, CString& measurementId) {
     measurementId.Empty();
     CString id;
-    if (!scanner.HasActiveImage() || !CreateUniqueID(id) || !scanner.TagActiveImage(kind, id, role))
+    if (!scanner.HasActiveImage() || !CreateUniqueID(id))
         return CString();
-    measurementId = id;
+    const CString name = NameAndTagActiveImage(scanner, kind, id, role, base, parameters);
+    if (!name.IsEmpty())
+        measurementId = id;
+    return name;
+}
+
+CString NameAndTagActiveImage(CApp_WizardInstrument& scanner, const CString& kind, const CString& measurementId,
+                              DWORD role, const CString& base,
+                              std::initializer_list<std::pair<const wchar_t*, int32_t>> parameters) {
+    if (!scanner.HasActiveImage() || !scanner.TagActiveImage(kind, measurementId, role))
+        return CString();
     for (const auto& [name, value] : parameters)
         scanner.SetActiveImageParameter(name, value);
     const CString name = scanner.RenameActiveImage(base);

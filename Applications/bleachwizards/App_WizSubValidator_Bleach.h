@@ -54,10 +54,14 @@ void PrepareImagingScan(CApp_WizardInstrument& scanner);
 // settings in the record's init setting and its working copy; false when that failed (its text shown).
 bool KeepImagingSettings(CApp_WizardInstrument* scanner, CApp_ScannerSettings& initSetting,
                          bool& initSettingValid, const CString& initSettingPath);
-// The active image as the first image of a new measurement: a new id, the "Experiment_Information"
-// record (kind, id, role), 32-bit "Experiment_Parameter" records, a new name "base_NN", and its
-// hardware-setting list written into the store. The id is answered in measurementId (empty without an
-// image); the result is "experiment/name".
+// The active image as the measurement's image of the role: the "Experiment_Information" record (kind,
+// id, role), 32-bit "Experiment_Parameter" records, a new name "base_NN", and its hardware-setting list
+// written into the store. The result is "experiment/name", empty without an image.
+CString NameAndTagActiveImage(CApp_WizardInstrument& scanner, const CString& kind, const CString& measurementId,
+                              DWORD role, const CString& base,
+                              std::initializer_list<std::pair<const wchar_t*, int32_t>> parameters = {});
+// The active image as the first image of a new measurement, tagged as above under a new id, which is
+// answered in measurementId (empty without an image).
 CString TagAcquiredImage(CApp_WizardInstrument& scanner, const CString& kind, DWORD role,
                          std::initializer_list<std::pair<const wchar_t*, int32_t>> parameters,
                          const CString& base, CString& measurementId);

@@ -1,12 +1,26 @@
 #include "Applications/bleachwizards/App_WizSubValidator_FRET.h"
 
+#include "Applications/bleachwizards/App_WizSubValidator_Bleach.h"
 #include "Applications/bleachwizards/FretConfigurationAttributes.h"
 #include "Applications/bleachwizards/WizardConfigurationFile.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/IgnoreAotfUpdate.h"
+#include "Applications/core/ImageDescription.h"
+#include "Applications/core/ResourceManager.h"
+#include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_ROISet.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/SystemUtilities.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/framework/core/ImageToolMultiDataTypes.h"
+#include "imagetools/framework/core/MergeDimList.h"
+#include "imagetools/processing/NDILToolCPFRETCalc.h"
+#include "imagetools/processing/NDILToolCPMerging.h"
 #include "jobs/core/InstrumentSettingsMask.h"
+#include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
 #include "roi/core/RoiAotf.h"
 #include "roi/core/RoiXMLWriter.h"
@@ -17,6 +31,51 @@ namespace {
 
 using E = SFretParamIds;
 
+// The viewer's set that shows the bleach regions while they are scanned and bleached.
+constexpr int32_t kRegionScanRoiSet = 10;
+// The scan engine's ROI-list entries the regulation flag marks: the reference scan, the bleach.
+constexpr LONG kReferenceScanEntry = 0, kBleachEntry = 1, kNoEntry = -1;
+
+// The first image the tool makes of the two images; null when it makes none.
+OwnedImage RunOnPair(CNDILToolCP& tool, CNDMultiDimImage& first, CNDMultiDimImage& second) {
+    CNDImageCollection sources;
+    sources.Add(&first);
+    sources.Add(&second);
+    tool.SetSource(&sources);
+    tool.SetProgressContext(nullptr);
+    tool.SetProgressHandler(nullptr);
+    tool.SetAbortHandler(nullptr);
+    tool.SetNotifier(nullptr);
+    const bool ran = tool.Run(CNDILToolCP::kTargetCollection);
+    tool.SetSource(nullptr);
+    // The collection does not own the sources.
+    sources.RemoveAll();
+    OwnedImage target = tool.TakeTarget();
+    CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
+    if (!ran || !targets || targets->GetCount() == 0 || !targets->GetAt(0))
+        return nullptr;
+    OwnedImage result(targets->GetAt(0));
+    targets->RemoveAt(0);
+    return result;
+}
+
+// The merge's target depth for the image's; false for a depth it cannot take.
+bool MergeResolution(int32_t bits, EITBitConverterOptionTyp& resolution) {
+    switch (bits) {
+    case 8:
+        resolution = eITC__8_Bit;
+        return true;
+    case 12:
+        resolution = eITC_12_Bit;
+        return true;
+    case 16:
+        resolution = eITC_16_Bit;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET(uint32_t uiId, const SFretParamIds& ids,
@@ -25,6 +84,27 @@ CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET(uint32_t uiId, const SFretP
 
 bool CApp_WizSubValidator_FRET::IsXyzMode() const {
     return m_scanner && m_scanner->GetScanMode().CompareNoCase(L"xyz") == 0;
+}
+
+void CApp_WizSubValidator_FRET::ApplyDyeAveraging() {
+    if (m_scanner)
+        m_scanner->SetAveraging({m_record.frameAverage, m_record.lineAverage, m_record.sections});
+}
+
+void CApp_WizSubValidator_FRET::KeepDyeAveraging() {
+    if (!m_scanner)
+        return;
+    const CApp_WizardInstrument::SAveraging averaging = m_scanner->GetAveraging();
+    m_record.frameAverage = averaging.frameAverage;
+    m_record.lineAverage = averaging.lineAverage;
+    m_record.sections = averaging.sections;
+}
+
+CString CApp_WizSubValidator_FRET::NameAndTagActiveImage(const CString& base, EFretImageRole role) {
+    if (!m_scanner || !m_scanner->HasImageViewer())
+        return CString();
+    return BleachWizardSteps::NameAndTagActiveImage(*m_scanner, kFretMeasurementKind,
+                                                    Read<CString>(E::eCurrentMeasurementID), role, base);
 }
 
 CApp_WizSubValidator_FRETSetDonor::CApp_WizSubValidator_FRETSetDonor(uint32_t uiId, const SFretParamIds& ids,
@@ -75,8 +155,10 @@ bool CApp_WizSubValidator_FRETSetDonor::OnEnter() {
         // The validator switched it off when the wizard opened.
         m_record.formatZoomInWasOn =
             m_record.formatZoomInAtOpening || (m_scanner && m_scanner->IsChangeFormatZoomInEnabled());
-    } else if (m_record.currentDye == eAcceptor ? m_record.acceptorStored : m_record.donorStored) {
-        ApplyDyeSetting(m_record.currentDye, false);
+    } else {
+        if (m_record.currentDye == eAcceptor ? m_record.acceptorStored : m_record.donorStored)
+            ApplyDyeSetting(m_record.currentDye, false);
+        ApplyDyeAveraging();
     }
     Write(E::eSequMethod, m_record.sequentialMethodPath);
     m_record.lastPageEntered = eFretPageDyes;
@@ -144,6 +226,7 @@ bool CApp_WizSubValidator_FRETSetDonor::OnLeave(bool /*forward*/) {
     m_record.donorSetting.Load(SettingPath(eDonor));
     m_record.acceptorSetting.Load(SettingPath(eAcceptor));
     m_record.entrySetting.Capture();
+    KeepDyeAveraging();
     m_record.dyeFrameProduct = m_record.sections * m_record.lineAverage * m_record.frameAverage;
     m_entered = false;
     if (CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
@@ -295,21 +378,61 @@ bool CApp_WizSubValidator_FRETSetBleachConfig::ApplyBleachConfiguration(bool for
         m_record.bleachStored = false;
         return true;
     }
-    m_record.bleachRois->DeleteAll();
-    m_scanner->CopyBleachRegions(*m_record.bleachRois);
-    m_record.bleachRoiCopy->DeleteAll();
-    m_scanner->CopyBleachRegions(*m_record.bleachRoiCopy);
-    if (m_scanner->IsRoiZoomInEnabled()) {
+    const bool saving = Read<EFRET_AB_Command>(E::eDoCommand) == eFRET_AB_SaveConfiguration;
+    // The bleach's frames: one for the regulated bleach, which repeats until its level is reached.
+    CApp_WizardInstrument::SAveraging averaging = m_scanner->GetAveraging();
+    averaging.frameAverage = m_record.regulator ? 1 : m_record.bleachAverageNumber;
+    averaging.lineAverage = 1;
+    m_scanner->SetAveraging(averaging);
+    // Saving stays on the page, which goes on with the dyes' averages.
+    const auto keepDyeAveragingWhenSaving = [&] {
+        if (saving)
+            m_scanner->SetAveraging({m_record.frameAverage, m_record.lineAverage, averaging.sections});
+    };
+    const auto takeRegions = [this](CROIs& list) {
+        list.DeleteAll();
+        m_scanner->CopyBleachRegions(list);
+    };
+    // Without the ROI zoom the bleach scans the regions in the field as it is.
+    m_record.zoomInBleach = m_scanner->IsRoiZoomInEnabled();
+    if (!m_record.zoomInBleach) {
+        takeRegions(*m_record.bleachRois);
+        takeRegions(*m_record.bleachRoiCopy);
+        KeepBleachSettings();
+        if (!saving)
+            m_scanner->EnableRoiScan(false);
+        keepDyeAveragingWhenSaving();
+        return true;
+    }
+    m_scanner->ClearBleachSelection();
+    takeRegions(*m_record.bleachRoiCopy);
+    if (m_scanner->GetBleachRegionCount() > 0) {
+        takeRegions(*m_record.bleachRois);
+        m_scanner->ZoomInToRoi();
         m_record.bleachLaserSetting.Capture();
         m_record.bleachLaserStored = true;
+        // The regions as the zoomed field shows them.
+        takeRegions(*m_record.zoomRois);
     }
+    KeepBleachSettings();
+    m_scanner->ZoomOutOfRoi();
+    if (m_record.entrySetting.GetScannerSetting() != nullptr) {
+        if (saving) {
+            m_record.entrySetting.Apply(&m_record.GetZoomMask());
+        } else {
+            m_scanner->EnableRoiScan(false);
+            m_record.entrySetting.Apply();
+        }
+    }
+    keepDyeAveragingWhenSaving();
+    return true;
+}
+
+void CApp_WizSubValidator_FRETSetBleachConfig::KeepBleachSettings() {
     m_record.bleachSetting.Capture();
     if (m_record.regulator)
         StoreRegulatedSettings();
     m_record.bleachStored = true;
-    if (Read<EFRET_AB_Command>(E::eDoCommand) != eFRET_AB_SaveConfiguration)
-        m_scanner->EnableRoiScan(false);
-    return true;
 }
 
 void CApp_WizSubValidator_FRETSetBleachConfig::StoreRegulatedSettings() {
@@ -346,12 +469,64 @@ void CApp_WizSubValidator_FRETScan::StartStepScan(bool stopButton) {
 }
 
 void CApp_WizSubValidator_FRETScan::StartDyeScan() {
+    ApplyDyeAveraging();
     m_scanner->EnableSequentialScan(true);
     StartStepScan(false);
 }
 
 void CApp_WizSubValidator_FRETScan::EnableStopButton(bool on) {
     GetSubject()->SetValue(m_enableScanStopButtonId, on);
+}
+
+void CApp_WizSubValidator_FRETScan::PrepareBleachRegionSets(const CROIs& zoomedShapes) {
+    m_scanner->ClearBleachSelection();
+    if (m_record.zoomInBleach)
+        m_scanner->ReshapeBleachRegions(zoomedShapes);
+    else
+        m_scanner->CopyBleachRegionsToSet(kRegionScanRoiSet);
+}
+
+bool CApp_WizSubValidator_FRET_PreBleach_ROI::OnEnter() {
+    m_named = m_levelRefused = false;
+    m_scanner->ClearSecondIntensities();
+    m_scanner->EnableRoiScan(true);
+    WizardWorkingCopies::ExecuteSetting(m_scanner.get(), m_record.settingPaths[3], m_record.GetRoiScanMask());
+    PrepareBleachRegionSets(*m_record.zoomRois);
+    StartStepScan(false);
+    return true;
+}
+
+bool CApp_WizSubValidator_FRET_PreBleach_ROI::OnLeave(bool forward) {
+    // A refused level keeps the step; the image is named once.
+    if (!m_named) {
+        Write(E::eNameAcceptorBleach, NameAndTagActiveImage(L"ROIPreBleach", eFretImageBleach));
+        m_named = true;
+    }
+    if (!forward)
+        return true;
+    if (HandOverStopLevel(m_scanner->GetActiveImage()))
+        return true;
+    m_levelRefused = true;
+    return false;
+}
+
+bool CApp_WizSubValidator_FRET_PreBleach_ROI::HandOverStopLevel(CNDMultiDimImage* image) {
+    using Check = CNDILAlgorithmBleachLevelCheck;
+    auto regulator = std::make_unique<Check>();
+    const CROIs* regions = m_record.zoomInBleach ? m_record.zoomRois.get() : m_record.bleachRois.get();
+    if (image != nullptr && regulator->SetReference(image, regions, m_record.intensityLevel)) {
+        m_scanner->SetScanRoiRegulation(kReferenceScanEntry);
+        m_scanner->SetBleachRegulator(std::move(regulator));
+        return true;
+    }
+    // The check's own statuses leave 2 for the image that is missing.
+    const int32_t status = image == nullptr ? 2 : regulator->GetStatus();
+    static constexpr const wchar_t* kKeys[] = {L"__FRET_Error_NoBleachROI", L"__FRET_Error_NoImage",
+                                               L"__FRET_Error_NoValidImage", L"__FRET_Error_NoValidImageData",
+                                               L"__FRET_Error_Unknowen"};
+    if (status >= 1 && status <= int32_t(std::size(kKeys)))
+        ShowWarning(kKeys[status - 1]);
+    return false;
 }
 
 void CApp_WizSubValidator_FRETBleach_ROI::PublishAotfUpdateIgnore(bool ignore) {
@@ -364,9 +539,15 @@ bool CApp_WizSubValidator_FRETBleach_ROI::OnEnter() {
     if (m_record.regulator) {
         m_record.ApplyRegulatedSequence(m_scanner.get(), true);
         m_scanner->EnableSequentialScan(true);
-        PublishAotfUpdateIgnore(true);
     } else if (m_record.bleachSetting.GetScannerSetting() != nullptr) {
         m_record.bleachSetting.Apply(&m_record.GetBleachScanMask(*m_scanner));
+    }
+    PrepareBleachRegionSets(*m_record.zoomRois);
+    if (m_record.regulator) {
+        m_scanner->SetScanRoiRegulation(kBleachEntry);
+        PublishAotfUpdateIgnore(true);
+    } else {
+        m_scanner->SetBleachIterations(m_record.bleachAverageNumber);
     }
     StartStepScan(true);
     // A bleach that did not start has nothing to stop the laser views following the AOTFs for.
@@ -376,14 +557,19 @@ bool CApp_WizSubValidator_FRETBleach_ROI::OnEnter() {
 }
 
 bool CApp_WizSubValidator_FRETBleach_ROI::OnLeave(bool /*forward*/) {
-    if (m_record.regulator)
+    if (m_record.regulator) {
         PublishAotfUpdateIgnore(false);
+        m_scanner->SetScanRoiRegulation(kNoEntry);
+    }
     EnableStopButton(false);
+    Write(E::eNameAcceptorBleach, NameAndTagActiveImage(L"ROIBleach", eFretImageBleach));
     m_scanner->EnableRoiScan(false);
     if (m_record.regulator)
         m_record.ApplyRegulatedSequence(m_scanner.get(), false);
     else if (m_record.entrySetting.GetScannerSetting() != nullptr)
         m_record.entrySetting.Apply(&m_record.GetBleachScanMask(*m_scanner));
+    if (m_record.zoomInBleach)
+        m_scanner->ReshapeBleachRegions(*m_record.bleachRoiCopy);
     return true;
 }
 
@@ -425,6 +611,7 @@ bool CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::OnEnter() {
 
 bool CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::OnLeave(bool /*forward*/) {
     m_scanner->EnableSequentialScan(false);
+    Write(E::eNameDonorAndAcceptorPre, NameAndTagActiveImage(L"DonorAcceptorPre", eFretImagePre));
     return true;
 }
 
@@ -433,7 +620,179 @@ bool CApp_WizSubValidator_FRETScanDonorAcceptor_Post::OnEnter() {
     return true;
 }
 
+bool CApp_WizSubValidator_FRETScanDonorAcceptor_Post::OnLeave(bool /*forward*/) {
+    Write(E::eNameDonorAndAcceptorPost, NameAndTagActiveImage(L"DonorAcceptorPost", eFretImagePost));
+    return true;
+}
+
+const CApp_WizSubValidator_FRETEvaluation::SView CApp_WizSubValidator_FRETEvaluation::kViews[5] = {
+    {eFretImageEfficiency, 0, E::eViewerImageDescription_Eff},
+    {eFretImagePre, 0, E::eViewerImageDescription_DonorPre},
+    {eFretImagePre, 1, E::eViewerImageDescription_AcceptorPre},
+    {eFretImagePost, 0, E::eViewerImageDescription_DonorPost},
+    {eFretImagePost, 1, E::eViewerImageDescription_AcceptorPost}};
+
+CApp_WizSubValidator_FRETEvaluation::CApp_WizSubValidator_FRETEvaluation(
+    uint32_t uiId, const SFretParamIds& ids, CApp_PersistentInformation_FRET& record,
+    uint32_t roiSetDescriptionId)
+    : CApp_WizSubValidator_FRET(uiId, ids, record), m_roiSetDescriptionId(roiSetDescriptionId),
+      m_roiSet(std::make_unique<CApp_ROISet>(L"NoName", 0)) {
+    if (CApp_ImageManager* images = CApp_ImageManager::GetInstance())
+        for (LONG& handle : m_handles)
+            handle = images->RegisterImage(L"CApp_WizSubValidator_FRETEvaluation");
+    m_roiSetId = GetROISetManager().RegisterName(L"CApp_WizSubValidator_FRETEvaluation");
+    GetROISetManager().SetObject(m_roiSetId, m_roiSet.get());
+}
+
+CApp_WizSubValidator_FRETEvaluation::~CApp_WizSubValidator_FRETEvaluation() {
+    GetROISetManager().SetObject(m_roiSetId, nullptr);
+    GetROISetManager().Unregister(m_roiSetId);
+    if (CApp_ImageManager* images = CApp_ImageManager::GetInstance())
+        for (LONG handle : m_handles)
+            if (handle != 0)
+                images->RemoveImage(handle);
+}
+
 bool CApp_WizSubValidator_FRETEvaluation::OnEnter() {
+    if (const CNDMultiDimImage* pre = MeasurementImage(eFretImagePre);
+        pre != nullptr && CImageAnalyser(pre).IsImageValid())
+        Write(E::eMaximumImageValue, int32_t(pre->GetBitsPerSample() > 8 ? 4095 : 255));
+    if (!Read<bool>(E::eIsOfflineMode)) {
+        CalcEfficiency();
+        CalcMerge();
+    }
+    PublishEvaluationROISet();
     m_record.lastPageEntered = eFretPageEvaluation;
     return true;
+}
+
+bool CApp_WizSubValidator_FRETEvaluation::OnLeave(bool /*forward*/) {
+    m_record.lastPageLeft = eFretPageEvaluation;
+    ClearViewerDescription(0);
+    return true;
+}
+
+CNDMultiDimImage* CApp_WizSubValidator_FRETEvaluation::MeasurementImage(EFretImageRole role) const {
+    const CString measurement = Read<CString>(E::eCurrentMeasurementID);
+    if (!m_scanner || measurement.IsEmpty())
+        return nullptr;
+    return m_scanner->FindExperimentImage(kFretMeasurementKind, measurement, role);
+}
+
+CString CApp_WizSubValidator_FRETEvaluation::AddResultImage(OwnedImage image, const CString& base,
+                                                            EFretImageRole role) {
+    CNDMultiDimImage* result = image ? image->AsMultiDimImage() : nullptr;
+    if (result == nullptr || result->GetDescription() == nullptr)
+        return CString();
+    const CString measurement = Read<CString>(E::eCurrentMeasurementID);
+    result->GetDescription()->SetExperimentInformation(kFretMeasurementKind, measurement, role);
+    const CString name = m_scanner->AddImageToActiveViewer(std::move(image), base);
+    if (!name.IsEmpty())
+        if (CNDMultiDimImage* added = m_scanner->FindExperimentImage(kFretMeasurementKind, measurement, role))
+            added->WriteHardwareSettings();
+    return name;
+}
+
+void CApp_WizSubValidator_FRETEvaluation::CalcEfficiency() {
+    CNDMultiDimImage* pre = MeasurementImage(eFretImagePre);
+    CNDMultiDimImage* post = MeasurementImage(eFretImagePost);
+    if (GetImageChannelCount(pre) < 1 || GetImageChannelCount(post) < 1)
+        return;
+    CNDILToolCPFRETCalc efficiency;
+    efficiency.SetParameters({Read<double>(E::eCalcFRET_Threshold),
+                              Read<bool>(E::eCalcFRET_DoFiltering) ? 1u : 0u,
+                              Read<int32_t>(E::eCalcFRET_FilterMaskSize, 5)});
+    const CString name =
+        AddResultImage(RunOnPair(efficiency, *pre, *post), L"FRET_Eff", eFretImageEfficiency);
+    if (!name.IsEmpty())
+        Write(E::eNameFRET_Eff, name);
+}
+
+void CApp_WizSubValidator_FRETEvaluation::CalcMerge() {
+    CNDMultiDimImage* pre = MeasurementImage(eFretImagePre);
+    CNDMultiDimImage* post = MeasurementImage(eFretImagePost);
+    EITBitConverterOptionTyp resolution = eITC__8_Bit;
+    if (!CImageAnalyser(pre).IsImageValid() || !CImageAnalyser(post).IsImageValid() ||
+        !pre->GetDescription() || !MergeResolution(pre->GetBitsPerSample(), resolution))
+        return;
+    const CNDSampleDescription& samples = pre->GetDescription()->GetSampleDescription();
+    // Donor and acceptor channels of both images side by side.
+    CImageToolMergeChannels channels;
+    channels.SetEntry(SMergeChannelEntry{1, GetImageChannelCount(pre) + 1});
+    CITMergeDimList dimensions;
+    dimensions.Add(channels);
+    double minimum = samples.GetMinimum().GetValue();
+    double maximum = samples.GetMaximum().GetValue();
+    // An image that states no value range covers its full scale.
+    if (maximum <= minimum) {
+        minimum = 0.0;
+        maximum = double((uint64_t(1) << pre->GetBitsPerSample()) - 1);
+    }
+    CNDILToolCPMerging merging;
+    merging.SetParameters({&dimensions, minimum, minimum, maximum, maximum, eITCMaximum, resolution});
+    AddResultImage(RunOnPair(merging, *pre, *post), L"FRET_Merge", eFretImageMerge);
+}
+
+void CApp_WizSubValidator_FRETEvaluation::SyncMeasurementID() {
+    CNDMultiDimImage* image = m_scanner ? m_scanner->GetActiveImage() : nullptr;
+    if (image == nullptr || image->GetDescription() == nullptr)
+        return;
+    CString kind;
+    CString measurement;
+    DWORD role = 0;
+    const bool tagged = image->GetDescription()->GetExperimentInformation(kind, measurement, role);
+    Write(E::eCurrentMeasurementID, tagged && kind == kFretMeasurementKind ? measurement : CString());
+}
+
+void CApp_WizSubValidator_FRETEvaluation::Check() {
+    SyncMeasurementID();
+    for (size_t view = 0; view < std::size(kViews); ++view)
+        ShowMeasurementImage(view);
+}
+
+void CApp_WizSubValidator_FRETEvaluation::ShowMeasurementImage(size_t view) {
+    const SView& shown = kViews[view];
+    CNDMultiDimImage* image = MeasurementImage(shown.role);
+    // The views keep what they show until the measurement image changes.
+    if (image != nullptr && image == m_sources[view])
+        return;
+    OwnedImage channels = image ? CImageAnalyser(image).SplitAlongDimension(NDKind::Channel) : nullptr;
+    CNDImageCollection* split = channels ? channels->AsImageCollection() : nullptr;
+    CNDAImage* channel = split && shown.channel < split->GetCount() ? split->GetAt(shown.channel) : nullptr;
+    CNDMultiDimImage* channelImage = channel ? channel->AsMultiDimImage() : nullptr;
+    ClearViewerDescription(view);
+    if (channelImage == nullptr)
+        return;
+    const CNDLUTAttachment* luts =
+        image->GetDescription() ? image->GetDescription()->GetLUTAttachment() : nullptr;
+    if (luts != nullptr && shown.channel < luts->GetSize() && channelImage->GetDescription()) {
+        auto own = std::make_unique<CNDLUTAttachment>();
+        own->Add(luts->ElementAt(shown.channel));
+        channelImage->GetDescription()->SetLUTAttachment(std::move(own));
+    }
+    m_channels[view] = std::move(channels);
+    m_sources[view] = image;
+    if (CApp_ImageManager* images = CApp_ImageManager::GetInstance(); images && m_handles[view] != 0)
+        images->SetImage(m_handles[view], channelImage);
+    Write(shown.parameter, SImageDescription(image->GetName(), m_handles[view], 0));
+}
+
+void CApp_WizSubValidator_FRETEvaluation::ClearViewerDescription(size_t view) {
+    Write(kViews[view].parameter, SImageDescription());
+    if (CApp_ImageManager* images = CApp_ImageManager::GetInstance(); images && m_handles[view] != 0)
+        images->SetImage(m_handles[view], nullptr);
+    m_channels[view].reset();
+    m_sources[view] = nullptr;
+}
+
+void CApp_WizSubValidator_FRETEvaluation::PublishEvaluationROISet() {
+    CROIContainer& own = m_roiSet->GetROIContainer();
+    own.DeleteAllROIs();
+    CROIs copies;
+    m_record.bleachRois->AppendTo(copies, false, false, true);
+    for (CROI* region : copies)
+        own.AddROI(region);
+    copies.RemoveAll();
+    GetSubject()->SetValue(m_roiSetDescriptionId, TCApp_ResourceManager<CApp_ROISet>::SResourceDescription{
+                                                      m_roiSetId, m_roiSet->GetChangeStamp()});
 }

@@ -8,11 +8,16 @@
 #include "Applications/bleachwizards/App_WizardInstrument.h"
 #include "Applications/bleachwizards/DyeSettingMask.h"
 #include "Applications/framework/App_Validator_Wizard.h"
+#include "imagemodel/OwnedImage.h"
 
 #include <array>
 #include <memory>
 #include <utility>
 #include <vector>
+
+class CApp_ROISet;
+class CNDMultiDimImage;
+class CROIs;
 
 // The FRET parameter-id table: the wizard's own parameters by fixed index; 5, 6 and 9 stay 0.
 struct SFretParamIds {
@@ -68,6 +73,18 @@ enum EFRET_AB_Command : int32_t {
 // The pages the record remembers as last entered and last left.
 enum EFretPage : int32_t { eFretPageDyes = 1, eFretPageBleach = 2, eFretPageEvaluation = 3 };
 
+// The roles of a measurement's images, in their "Experiment_Information" record under the measurement
+// kind "FRET_Acceptor_Bleach".
+enum EFretImageRole : DWORD {
+    eFretImagePre = 1,
+    // The pre-bleach region image and the bleach image.
+    eFretImageBleach = 2,
+    eFretImagePost = 3,
+    eFretImageEfficiency = 4,
+    eFretImageMerge = 5,
+};
+inline constexpr const wchar_t* kFretMeasurementKind = L"FRET_Acceptor_Bleach";
+
 // A FRET wizard's step: the wizard's parameters by the index of its id table, and the instrument.
 template <typename TIds> class TCApp_WizTableStep : public CApp_WizSubValidator {
 public:
@@ -104,6 +121,12 @@ public:
 
 protected:
     bool IsXyzMode() const;
+    // The dye scans' averages and sections as the record keeps them, to the instrument and back.
+    void ApplyDyeAveraging();
+    void KeepDyeAveraging();
+    // The active image named "base_NN" and tagged as the current measurement's image of the role, its
+    // hardware settings written; "experiment/name", empty without a viewer or image.
+    CString NameAndTagActiveImage(const CString& base, EFretImageRole role);
 
     CApp_PersistentInformation_FRET& m_record;
 };
@@ -165,6 +188,8 @@ protected:
 
 private:
     void PrepareBleachScan();
+    // The instrument's settings as the bleach's, and in regulated mode as its working copies.
+    void KeepBleachSettings();
     void StoreRegulatedSettings();
 
     uint32_t m_nextTextId;
@@ -189,6 +214,9 @@ protected:
     // Donor and acceptor as the two sequential methods.
     void StartDyeScan();
     void EnableStopButton(bool on);
+    // No bleach region selected; set 10 takes copies of them, or, when the bleach zooms in, they take
+    // the shapes of the list.
+    void PrepareBleachRegionSets(const CROIs& zoomedShapes);
 
 private:
     uint32_t m_enableScanStopButtonId;
@@ -222,12 +250,28 @@ public:
     using CApp_WizSubValidator_FRETScan::CApp_WizSubValidator_FRETScan;
 
     bool OnEnter() override;
+    bool OnLeave(bool forward) override;
 };
 
-// The regulated pre-bleach region scan; its work comes with the bleach regulator.
-class CApp_WizSubValidator_FRET_PreBleach_ROI : public CApp_WizSubValidator_FRET {
+// The regulated bleach's reference: the bleach regions imaged with the bleach-measuring settings, whose
+// mean inside the regions times the intensity level becomes the level at which the bleach stops. A level
+// that cannot be computed is shown and keeps the wizard here.
+class CApp_WizSubValidator_FRET_PreBleach_ROI : public CApp_WizSubValidator_FRETScan {
 public:
-    using CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET;
+    using CApp_WizSubValidator_FRETScan::CApp_WizSubValidator_FRETScan;
+
+    bool OnEnter() override;
+    bool OnLeave(bool forward) override;
+    bool IsAutoAdvance() override {
+        return !m_levelRefused && CApp_WizSubValidator_FRETScan::IsAutoAdvance();
+    }
+
+private:
+    // The stop level of the named image handed to the scan settings; false after showing why not.
+    bool HandOverStopLevel(CNDMultiDimImage* image);
+
+    bool m_named = false;
+    bool m_levelRefused = false;
 };
 // The acceptor bleached inside the regions with a continuous scan; regulated, the laser views stop
 // following the AOTFs while it runs.
@@ -243,11 +287,52 @@ public:
 
     static void PublishAotfUpdateIgnore(bool ignore);
 };
-// The results of the run; its calculations come with the result page.
+// The results of a run: the efficiency image and the merge of the images before and after the bleach,
+// computed on entering (not offline), and the five result views showing the measurement of the viewer's
+// image, with the bleach regions published for the region analysis and the decorator.
 class CApp_WizSubValidator_FRETEvaluation : public CApp_WizSubValidator_FRET {
 public:
-    using CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET;
+    CApp_WizSubValidator_FRETEvaluation(uint32_t uiId, const SFretParamIds& ids,
+                                        CApp_PersistentInformation_FRET& record,
+                                        uint32_t roiSetDescriptionId);
+    ~CApp_WizSubValidator_FRETEvaluation() override;
 
     bool OnEnter() override;
+    bool OnLeave(bool forward) override;
     bool IsNextAllowed() override { return false; }
+
+    void CalcEfficiency();
+    void CalcMerge();
+    void SyncMeasurementID();
+    void PublishEvaluationROISet();
+    CApp_ROISet& GetROISet() const { return *m_roiSet; }
+
+protected:
+    void Check() override;
+
+private:
+    // The views by their parameter: the efficiency view, then donor and acceptor before and after.
+    struct SView {
+        EFretImageRole role;
+        int32_t channel;
+        size_t parameter;
+    };
+    static const SView kViews[5];
+
+    // The channel of the measurement's image of the role bound to the view's handle and described in
+    // its parameter; an empty description and no image when there is none.
+    void ShowMeasurementImage(size_t view);
+    void ClearViewerDescription(size_t view);
+    CNDMultiDimImage* MeasurementImage(EFretImageRole role) const;
+    // The computed image tagged as the measurement's image of the role joins the viewer's experiment as
+    // "base_NN"; the name, empty when it could not be added.
+    CString AddResultImage(OwnedImage image, const CString& base, EFretImageRole role);
+
+    uint32_t m_roiSetDescriptionId;
+    std::array<LONG, 5> m_handles{};
+    // The channel images the views show; each a split of its measurement image.
+    std::array<OwnedImage, 5> m_channels;
+    std::array<const CNDMultiDimImage*, 5> m_sources{};
+    std::unique_ptr<CApp_ROISet> m_roiSet;
+    int32_t m_roiSetId = 0;
 };

@@ -18,6 +18,7 @@
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDInterScanActions.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/processing/NDILToolCPFRETCalc.h"
 #include "jobs/MirellJobSpecial.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
@@ -352,6 +353,30 @@ public:
         CROIContainer* container = BleachContainer();
         return container ? LONG(container->GetROICount()) : -1;
     }
+    void ReshapeBleachRegions(const CROIs& shapes) override {
+        CROIContainer* container = BleachContainer();
+        if (container == nullptr)
+            return;
+        auto shape = shapes.begin();
+        for (CROI* region : *container->GetROIs()) {
+            if (shape == shapes.end())
+                break;
+            CRoiAotf(**shape++, false).CopyTo(*region);
+        }
+        container->IncrementChangeCount();
+    }
+    SAveraging GetAveraging() const override {
+        return {m_scanner.GetFrameAverage(), m_scanner.GetLineAverage(), m_scanner.GetSections()};
+    }
+    void SetAveraging(const SAveraging& averaging) override {
+        m_scanner.SetFrameAverage(averaging.frameAverage);
+        m_scanner.SetLineAverage(averaging.lineAverage);
+        m_scanner.SetSections(averaging.sections);
+    }
+    void SetBleachIterations(LONG count) override { m_scanner.SetBleachFrames(true, count); }
+    // This scan engine has no bleach regulation: a regulated bleach runs until it is stopped.
+    void SetScanRoiRegulation(LONG) override {}
+    void SetBleachRegulator(std::unique_ptr<CNDILAlgorithmBleachLevelCheck>) override {}
     void SetScanSize(LONG width, LONG height) override { m_scanner.SetScanSize(width, height); }
     void GetXTSeries(LONG& lines, LONG& linesPerFrame) const override {
         SYSTEMTIME period{};

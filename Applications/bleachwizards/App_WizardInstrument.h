@@ -14,6 +14,7 @@
 
 class CInstrumentSettingsMask;
 class CLaserLineSettingArray;
+class CNDILAlgorithmBleachLevelCheck;
 class CNDMultiDimImage;
 class CNDInterScanActionBase;
 class CROI;
@@ -178,6 +179,24 @@ public:
     virtual CString RenameActiveImage(const CString& base) = 0;
     // The regions of the active viewer's bleach ROI set (12); -1 without a viewer or without that set.
     virtual LONG GetBleachRegionCount() const = 0;
+
+    // The acceptor-bleach FRET wizard's needs. The scan's frame and line averages and its z sections.
+    struct SAveraging {
+        LONG frameAverage = 1, lineAverage = 1, sections = 1;
+        friend bool operator==(const SAveraging&, const SAveraging&) = default;
+    };
+    virtual SAveraging GetAveraging() const = 0;
+    virtual void SetAveraging(const SAveraging& averaging) = 0;
+    // The bleach set's regions take over, position by position,
+    // the shapes of the list's regions (positions in both only), and the set counts one change.
+    virtual void ReshapeBleachRegions(const CROIs& shapes) = 0;
+    // How often a continuous bleach repeats its frames before it ends.
+    virtual void SetBleachIterations(LONG count) = 0;
+    // The regulation flag of that entry of the scan engine's ROI list set and the others cleared; -1
+    // clears them all.
+    virtual void SetScanRoiRegulation(LONG entry) = 0;
+    // The scan settings take the regulator that ends a regulated bleach at its stop level.
+    virtual void SetBleachRegulator(std::unique_ptr<CNDILAlgorithmBleachLevelCheck> regulator) = 0;
 
     // The line-scan wizard's needs: the scan size, the xt series (lines in frames of lines per frame,
     // their duration computed by the scanner), the maximum-xt-lines mode, the z positioner's state and

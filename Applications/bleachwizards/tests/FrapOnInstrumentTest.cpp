@@ -11,11 +11,11 @@
 #include "automation/documents/ModelExperiments.h"
 #include "automation/imagecore/ImageManager.h"
 #include "foundation/LSubjectOwner.h"
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
-#include "imagemodel/DBLookUpTables.h"
 #include "jobs/MirellJobSpecial.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
@@ -176,12 +176,14 @@ TEST_F(FrapOnInstrumentTest, TheFrapJobScansItsSeriesIntoTheActiveExperimentTagg
         const wchar_t* name;
         uint32_t frames;
         DWORD role;
-    } expected[] = {{L"FRAP Pre Series01", 2, 2}, {L"FRAP Bleach Series01", 1, 3}, {L"FRAP Pb1 Series01", 3, 4}};
+    } expected[] = {
+        {L"FRAP Pre Series01", 2, 2}, {L"FRAP Bleach Series01", 1, 3}, {L"FRAP Pb1 Series01", 3, 4}};
     for (int32_t i = 0; i < 3; ++i) {
         auto* image = static_cast<CNDMultiDimImage*>(images.GetAt(i));
         EXPECT_EQ(image->GetName().ToUtf8(), CString(expected[i].name).ToUtf8());
         CNDImageDescription& description = *image->GetDescription();
-        EXPECT_EQ(description.GetDimension(description.GetDimensionCount() - 1)->GetSize(), expected[i].frames)
+        EXPECT_EQ(description.GetDimension(description.GetDimensionCount() - 1)->GetSize(),
+                  expected[i].frames)
             << expected[i].name;
         CString kind;
         CString id;
@@ -235,6 +237,25 @@ TEST_F(FrapOnInstrumentTest, TheWindowOpenedFromTheTreeLeavesTheScannerAsItFound
     EXPECT_FALSE(Scanner().IsTimingErrorEnabled());
     EXPECT_TRUE(Scanner().GetTMinimize());
     manager.reset();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrapOnInstrumentTest, TheFretStepsAveragingAndBleachCountReachTheScanner) {
+    const std::shared_ptr<CApp_WizardInstrument> face = CApp_WizardInstrument::Create();
+    ASSERT_NE(face, nullptr);
+    const CApp_WizardInstrument::SAveraging averaging{2, 2, 1};
+    face->SetAveraging(averaging);
+    EXPECT_EQ(face->GetAveraging(), averaging);
+    EXPECT_EQ(Scanner().GetFrameAverage(), 2);
+    face->SetBleachIterations(6);
+    EXPECT_EQ(CScanND::GetInstance()->GetBleachFrames(), 6);
+    // Without an image window there is no bleach set to reshape.
+    CROIs shapes;
+    face->ReshapeBleachRegions(shapes);
+    EXPECT_EQ(face->GetBleachRegionCount(), -1);
 }
 
 } // namespace

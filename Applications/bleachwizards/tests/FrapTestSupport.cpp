@@ -4,6 +4,7 @@
 #include "Applications/framework/App_ScannerSettings.h"
 #include "automation/core/AppEnvironment.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
+#include "imagetools/processing/NDILToolCPFRETCalc.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIs.h"
 #include "scanning/engine/ScanND.h"
@@ -121,6 +122,14 @@ CInstrumentSettingsMask FakeWizardInstrument::GetCurrentSettingMask() const {
 void FakeWizardInstrument::AddBleachRegion(std::unique_ptr<CROI> region) {
     shownRegions.push_back(region->GetNumber());
     addedRegions.push_back(std::move(region));
+}
+
+void FakeWizardInstrument::ReshapeBleachRegions(const CROIs& shapes) {
+    reshapes.push_back(size_t(shapes.GetCount()));
+}
+
+void FakeWizardInstrument::SetBleachRegulator(std::unique_ptr<CNDILAlgorithmBleachLevelCheck> regulator) {
+    stopLevels.push_back(regulator ? regulator->GetReferenceLevel() : -1.0);
 }
 
 void FakeWizardInstrument::AddScanAction(DWORD frame, const CNDInterScanActionBase& action) {

@@ -100,7 +100,7 @@ public:
     void EnableTimingError(bool on) override { timingError = on; }
     bool IsChangeFormatZoomInEnabled() const override { return formatZoomIn; }
     void SetChangeFormatZoomIn(bool on) override { formatZoomIn = on; }
-    void EnableRoiZoomIn(bool on) override { roiZoomIn = on; }
+    void EnableRoiZoomIn(bool on) override { roiZoomIn = on && roiZoomPossible; }
     bool IsRoiZoomInEnabled() const override { return roiZoomIn; }
     void SetZoomInValue(LONG mode) override { zoomInMode = mode; }
     void EnableZoomIn(bool on) override { zoomIn = on; }
@@ -113,6 +113,13 @@ public:
     bool HasImageViewer() const override { return viewer; }
     bool HasActiveImage() const override { return viewer && activeImage; }
     LONG GetBleachRegionCount() const override { return bleachRegions; }
+    void ReshapeBleachRegions(const CROIs& shapes) override;
+    SAveraging GetAveraging() const override { return averaging; }
+    void SetAveraging(const SAveraging& value) override { averaging = value; }
+    void SetBleachIterations(LONG count) override { bleachIterations = count; }
+    void SetScanRoiRegulation(LONG entry) override { regulatedEntries.push_back(entry); }
+    // Keeps the regulator's stop level.
+    void SetBleachRegulator(std::unique_ptr<CNDILAlgorithmBleachLevelCheck> regulator) override;
     void CopyBleachRegions(CROIs& target) const override;
     void MirrorBleachRegions() override { ++mirrors; }
     void CopyBleachRegionsToSet(int32_t roiSet) override { setsCopiedTo.push_back(roiSet); }
@@ -228,6 +235,7 @@ public:
     std::vector<std::string> starts, tags;
     int quantificationEnds = 0;
     bool sequential = false, roiScan = false, formatZoomIn = false, roiZoomIn = false, zoomIn = false;
+    bool roiZoomPossible = true;
     LONG zoomInMode = -1;
     LONG scanRois = 0;
     std::vector<std::wstring> executed;
@@ -235,6 +243,12 @@ public:
     bool viewer = true;
     bool activeImage = true;
     LONG bleachRegions = 1;
+    // The region counts of the shape lists the bleach set took over, in order.
+    std::vector<size_t> reshapes;
+    LONG bleachIterations = 0;
+    SAveraging averaging;
+    std::vector<LONG> regulatedEntries;
+    std::vector<double> stopLevels;
 };
 
 // Records the main frame's notices as "id/code".

@@ -9,9 +9,9 @@
 #include "Applications/core/App_Application_Tree.h"
 #include "Applications/core/App_ManagerFaces.h"
 #include "Applications/core/App_PreViewManager.h"
-#include "dialogs/TextDialogs.h"
-#include "automation/core/UserEnvironment.h"
 #include "automation/core/AppEnvironment.h"
+#include "automation/core/UserEnvironment.h"
+#include "dialogs/TextDialogs.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
@@ -93,9 +93,10 @@ TEST_F(FretApplicationTest, OpeningFromTheTreeShowsFourPagesAndTheFiveTitledView
 TEST_F(FretApplicationTest, ACommandIsResetAndRunsOnce) {
     const uint32_t command = Fret(E::eDoCommand);
     platform::testing::DialogRecorder dialogs;
-    // The report comes with its own part: the command is only taken back.
+    // A report whose file dialog is cancelled writes nothing.
     Write(command, eFRET_AB_Report);
     EXPECT_EQ(Read<EFRET_AB_Command>(command), eFRET_AB_None);
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_FALSE(Read<bool>(Fret(E::eIsOfflineMode)));
     Write(command, EFRET_AB_Command(9));
     EXPECT_EQ(Read<EFRET_AB_Command>(command), eFRET_AB_None);
@@ -104,8 +105,8 @@ TEST_F(FretApplicationTest, ACommandIsResetAndRunsOnce) {
     // A cancelled load dialog changes nothing.
     const int32_t dye = Read<int32_t>(Fret(E::eCurDyeScanMode));
     Write(command, eFRET_AB_LoadConfiguration);
-    ASSERT_EQ(dialogs.Asked().size(), 1u);
-    EXPECT_EQ(dialogs.Asked()[0].id, CApp_Dialog_FRET_Load::kTemplateId);
+    ASSERT_EQ(dialogs.Asked().size(), 2u);
+    EXPECT_EQ(dialogs.Asked()[1].id, CApp_Dialog_FRET_Load::kTemplateId);
     EXPECT_EQ(Read<EFRET_AB_Command>(command), eFRET_AB_None);
     EXPECT_EQ(Read<int32_t>(Fret(E::eCurDyeScanMode)), dye);
 
@@ -119,7 +120,8 @@ TEST_F(FretApplicationTest, TheDyePageFormEnablesItsFourControlsTogetherAndWrite
     CApp_FormView_FRET_Config* form = app->GetConfigForm();
     ASSERT_NE(form, nullptr);
     const UINT controls[] = {CApp_FormView_FRET_Config::kDonor, CApp_FormView_FRET_Config::kAcceptor,
-                             CApp_FormView_FRET_Config::kLoadButton, CApp_FormView_FRET_Config::kOfflineButton};
+                             CApp_FormView_FRET_Config::kLoadButton,
+                             CApp_FormView_FRET_Config::kOfflineButton};
     // The dye step keeps the choice closed while a scan runs.
     for (const bool running : {true, false}) {
         scanner->scanRunning = running;
@@ -201,7 +203,8 @@ TEST_F(FretApplicationTest, AfterOfflineQuantificationTheResultCannotSaveButCanR
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->findChildren<CApp_Formula_Window*>().size(), 1);
     ASSERT_NE(form->GetTableWindow(), nullptr);
-    EXPECT_EQ(form->GetTableWindow()->geometry(), Item(form, CApp_FormView_FRET_Result::kTableArea)->geometry());
+    EXPECT_EQ(form->GetTableWindow()->geometry(),
+              Item(form, CApp_FormView_FRET_Result::kTableArea)->geometry());
     EXPECT_FALSE(CApp_Formula_Window::Picture(CApp_Formula_Window::kFretEfficiencyFormula).isNull());
     ShowPage(3);
     SaveScreenshot("fret-ab-evaluation.png");
@@ -214,8 +217,10 @@ TEST_F(FretApplicationTest, SaveConfigurationWritesTheConfigurationInAFolderOfTh
     Write(Fret(E::eDoCommand), eFRET_AB_SaveConfiguration);
     ASSERT_FALSE(dialogs.Asked().empty());
     EXPECT_EQ(dialogs.Asked().back().record.at(CDlgNameOfFS::kItemName), L"MyFRET");
-    const std::filesystem::path folder(CUserEnvironment::GetInstance().GetFRETConfigurationFolder().GetString());
-    const std::wstring file = L"Cells" + std::wstring(CAppEnvironment::GetInstance().GetFRETExtension().GetString());
+    const std::filesystem::path folder(
+        CUserEnvironment::GetInstance().GetFRETConfigurationFolder().GetString());
+    const std::wstring file =
+        L"Cells" + std::wstring(CAppEnvironment::GetInstance().GetFRETExtension().GetString());
     EXPECT_TRUE(std::filesystem::exists(folder / L"Cells" / file)) << folder;
     EXPECT_EQ(Read<EFRET_AB_Command>(Fret(E::eDoCommand)), eFRET_AB_None);
 }

@@ -1,7 +1,20 @@
 #include "Applications/bleachwizards/App_Validator_FRET.h"
 #include "Applications/bleachwizards/tests/FrapTestSupport.h"
 #include "Applications/core/IgnoreAotfUpdate.h"
+#include "Applications/core/ImageDescription.h"
+#include "Applications/core/ResourceManager.h"
+#include "automation/core/SettingStrings.h"
+#include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_ROISet.h"
 #include "foundation/LSubscriber.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/VeskReleasing.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
+#include "numerics/imagecore/tests/StoredImages.h"
+#include "roi/core/ROIContainer.h"
+#include "roi/core/ROIs.h"
+#include "roi/core/tests/ROIFixtures.h"
+#include "store/base/XML_DOMDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +44,66 @@ protected:
     void SetUp() override {
         FrapTest::SetUp();
         CloseWizard();
+        // The program makes it at start-up, before the wizard's evaluation registers with it.
+        CApp_ImageManager::CreateInstance();
         scanner = std::make_shared<FakeWizardInstrument>();
         OpenFret();
     }
     void TearDown() override {
         fret.reset();
         fretOwner.reset();
+        CApp_ImageManager::DestroyInstance();
+        // The images go before the store does.
+        scanner->shownImage = nullptr;
+        scanner->images.clear();
         FrapTest::TearDown();
     }
+    // An 8 x 8 image of the store with one value per channel, tagged as the measurement's image of the
+    // role (none for role 0); the first one made is shown.
+    CNDMultiDimImage* AddImage(const std::vector<int>& channelValues, int32_t bits,
+                               const CString& measurement, DWORD role) {
+        const int32_t bytes = bits > 8 ? 2 : 1;
+        auto image = StoredImage(
+            {{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, uint32_t(channelValues.size())}}, bytes, bits);
+        WriteIntegerSamples(*image, bytes, [&](size_t i) { return channelValues[i / 64]; });
+        if (role != 0)
+            image->GetDescription()->SetExperimentInformation(L"FRET_Acceptor_Bleach", measurement, role);
+        scanner->images.push_back(std::move(image));
+        if (scanner->shownImage == nullptr)
+            scanner->shownImage = scanner->images.back().get();
+        return scanner->images.back().get();
+    }
+    // The tagged image of the measurement's role among the instrument's images.
+    CNDMultiDimImage* Tagged(const CString& measurement, DWORD role) const {
+        return scanner->FindExperimentImage(L"FRET_Acceptor_Bleach", measurement, role);
+    }
+    // The first sample of the channel image bound under the view's description, as a double.
+    double ShownValue(size_t view) const {
+        const SImageDescription shown = Value<SImageDescription>(view);
+        const CNDMultiDimImage* image = CApp_ImageManager::GetInstance()->GetImage(shown.firstReference);
+        return image ? FirstSample(*image) : -1.0;
+    }
+    // The sample at the centre of the first plane, away from the filter's border.
+    static double FirstSample(const CNDMultiDimImage& image) {
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> access(image.GetDataPointer(KetraVessamo::VeskFlushSync));
+        const int32_t bytes = image.GetDescription()->GetBytesPerSample();
+        const auto* centre = static_cast<const uint8_t*>(access->GetMemoryPtr()) + size_t(4 * 8 + 4) * bytes;
+        switch (bytes) {
+        case 1:
+            return centre[0];
+        case 2:
+            return *reinterpret_cast<const uint16_t*>(centre);
+        default:
+            return *reinterpret_cast<const float*>(centre);
+        }
+    }
+    // The efficiency at the centre: the efficiency image's samples span its value range.
+    static double Efficiency(const CNDMultiDimImage& image) {
+        const double full = double((1u << image.GetBitsPerSample()) - 1);
+        return image.GetDescription()->GetSampleDescription().GetRange().InterpolateValue(FirstSample(image) /
+                                                                                          full);
+    }
+    void EndScan() { Put(C::eScanEndCount, Common<int32_t>(C::eScanEndCount) + 1); }
     void OpenFret() {
         fret.reset();
         fretOwner = std::make_unique<CLSubjectOwner>(true);
@@ -371,36 +436,194 @@ TEST_F(FretValidatorTest, TheDyeScansRunUnderANewMeasurementIdAndMoveOnWhenTheyE
     EXPECT_FALSE(Common<bool>(C::eNextAllowed));
 }
 
-TEST_F(FretValidatorTest, ARegulatedBleachHasTheLaserViewsIgnoreTheAotfsWhileItRuns) {
+TEST_F(FretValidatorTest, ARegulatedRunNamesEachImageAndBleachesDownToTheReferenceLevel) {
+    AddImage({100}, 8, CString(), 0);
+    scanner->bleachSet.push_back(roi_testing::PolygonROI(roi_testing::Square(2, 2, 6, 6)));
     ToBleachPage();
     Put(E::eRegulator, true);
     Put(E::eIntensityLevel, 0.5);
     Forward();
-    Put(C::eScanEndCount, Common<int32_t>(C::eScanEndCount) + 1);
+    ASSERT_EQ(Current(), StepOf(V::eScanDonorAcceptor_Pre));
+    const CString measurement = Value<CString>(E::eCurrentMeasurementID);
+    EndScan();
     ASSERT_EQ(Current(), StepOf(V::ePreBleach_ROI));
-    CIgnoreRecorder ignores;
-    scanner->scanAccepted = false;
-    Forward();
-    EXPECT_EQ(Current(), StepOf(V::ePreBleach_ROI));
-    EXPECT_TRUE(ignores.flags.empty());
-    TakeBoxes();
-
-    scanner->scanAccepted = true;
-    Forward();
-    ASSERT_EQ(Current(), StepOf(V::eBleach_ROI));
-    EXPECT_EQ(scanner->continuousScans, 1);
+    EXPECT_EQ(Value<CString>(E::eNameDonorAndAcceptorPre), CString(L"Experiment/DonorAcceptorPre_00"));
+    EXPECT_EQ(scanner->singleScans, 2) << "the reference scan of the regions";
     EXPECT_TRUE(scanner->roiScan);
+    EXPECT_EQ(scanner->executed.back(), Fret().settingPaths[3].Str()) << "the bleach-measuring settings";
+    EXPECT_TRUE(Fret().zoomInBleach);
+    EXPECT_EQ(scanner->reshapes, std::vector<size_t>{1}) << "the zoomed regions take the bleach set";
+
+    CIgnoreRecorder ignores;
+    EndScan();
+    ASSERT_EQ(Current(), StepOf(V::eBleach_ROI));
+    EXPECT_EQ(Value<CString>(E::eNameAcceptorBleach), CString(L"Experiment/ROIPreBleach_00"));
+    // The mean inside the region times the intensity level.
+    EXPECT_EQ(scanner->stopLevels, std::vector<double>{50.0});
+    EXPECT_EQ(scanner->regulatedEntries, (std::vector<LONG>{0, 1}));
+    EXPECT_EQ(scanner->continuousScans, 1);
     EXPECT_TRUE(Common<bool>(C::eEnableScanStopButton));
     EXPECT_EQ(scanner->sequentialMethods,
               (std::vector<std::wstring>{Fret().settingPaths[2].Str(), Fret().settingPaths[3].Str()}));
     EXPECT_EQ(ignores.flags, std::vector<bool>{true});
 
-    Put(C::eScanEndCount, Common<int32_t>(C::eScanEndCount) + 1);
+    EndScan();
     EXPECT_EQ(Current(), StepOf(V::eScanDonorAcceptor_Post));
+    EXPECT_EQ(Value<CString>(E::eNameAcceptorBleach), CString(L"Experiment/ROIBleach_00"));
     EXPECT_EQ(ignores.flags, (std::vector<bool>{true, false}));
+    EXPECT_EQ(scanner->regulatedEntries.back(), -1);
     EXPECT_FALSE(scanner->roiScan);
     EXPECT_EQ(scanner->sequentialMethods,
               (std::vector<std::wstring>{Fret().settingPaths[0].Str(), Fret().settingPaths[1].Str()}));
+    EndScan();
+    EXPECT_EQ(Current(), StepOf(V::eEvaluation));
+    EXPECT_EQ(Value<CString>(E::eNameDonorAndAcceptorPost), CString(L"Experiment/DonorAcceptorPost_00"));
+    const std::string id = measurement.ToUtf8();
+    EXPECT_EQ(scanner->tags, (std::vector<std::string>{
+                                 "FRET_Acceptor_Bleach " + id + " 1", "FRET_Acceptor_Bleach " + id + " 2",
+                                 "FRET_Acceptor_Bleach " + id + " 2", "FRET_Acceptor_Bleach " + id + " 3"}));
+}
+
+TEST_F(FretValidatorTest, AReferenceLevelThatCannotBeComputedIsShownAndKeepsTheRegionScan) {
+    const struct {
+        const char* what;
+        double level;
+        bool image;
+        const wchar_t* key;
+    } cases[] = {{"level of 1", 1.0, true, L"__FRET_Error_NoValidImageData"},
+                 {"negative level", -0.1, true, L"__FRET_Error_NoValidImageData"},
+                 {"no image", 0.5, false, L"__FRET_Error_NoImage"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fret.reset();
+        Fret().Reset();
+        scanner = std::make_shared<FakeWizardInstrument>();
+        if (c.image)
+            AddImage({100}, 8, CString(), 0);
+        scanner->bleachSet.push_back(roi_testing::PolygonROI(roi_testing::Square(2, 2, 6, 6)));
+        OpenFret();
+        ToBleachPage();
+        Put(E::eRegulator, true);
+        Put(E::eIntensityLevel, c.level);
+        Forward();
+        EndScan();
+        ASSERT_EQ(Current(), StepOf(V::ePreBleach_ROI));
+        TakeBoxes();
+        EndScan();
+        EXPECT_EQ(Current(), StepOf(V::ePreBleach_ROI));
+        EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{c.key});
+        EXPECT_TRUE(scanner->stopLevels.empty());
+        // Shown once: the step no longer moves on by itself.
+        Put(E::eBleachTimeCount, int32_t(2));
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_EQ(scanner->continuousScans, 0);
+        scanner->shownImage = nullptr;
+        scanner->images.clear();
+    }
+}
+
+TEST_F(FretValidatorTest, AnUnregulatedBleachRepeatsItsFramesInTheRegionsCopiedToTheScanSet) {
+    // The engine cannot zoom in on a region here.
+    scanner->roiZoomPossible = false;
+    scanner->bleachSet.push_back(roi_testing::PolygonROI(roi_testing::Square(2, 2, 6, 6)));
+    // The dyes are scanned with 3 frames and 2 lines averaged over 4 sections.
+    scanner->averaging = {3, 2, 4};
+    ToBleachPage();
+    EXPECT_EQ(Fret().dyeFrameProduct, 24);
+    Put(E::eBleachAverageNumber, int32_t(6));
+    Forward();
+    EXPECT_FALSE(Fret().zoomInBleach);
+    EXPECT_EQ(scanner->averaging, (CApp_WizardInstrument::SAveraging{3, 2, 4})) << "the dyes' again";
+    const CLSubject relations = Common<CLSubject>(C::eScanProgressRelations);
+    double pre = 0;
+    EXPECT_TRUE(relations.GetValueByName(L"Pre", pre));
+    // 2 x 24 of the 4 x 24 + 4 x 2 x 6 frames of the run.
+    EXPECT_DOUBLE_EQ(pre, 48.0 / 144.0);
+    EndScan();
+    ASSERT_EQ(Current(), StepOf(V::eBleach_ROI));
+    EXPECT_EQ(scanner->bleachIterations, 6);
+    EXPECT_EQ(scanner->setsCopiedTo, std::vector<int32_t>{10});
+    EXPECT_TRUE(scanner->reshapes.empty());
+    EXPECT_TRUE(scanner->regulatedEntries.empty());
+}
+
+TEST_F(FretValidatorTest, TheEvaluationComputesEfficiencyAndMergeAndShowsTheViewersMeasurement) {
+    // Donor 60 before and 100 after the bleach: an efficiency of 1 - 60 / 100.
+    CNDMultiDimImage* pre = AddImage({60, 30}, 8, L"M1", eFretImagePre);
+    AddImage({100, 5}, 8, L"M1", eFretImagePost);
+    AddImage({40}, 8, L"M1", eFretImageBleach);
+    scanner->bleachSet.push_back(roi_testing::PolygonROI(roi_testing::Square(2, 2, 6, 6)));
+    ToBleachPage();
+    Put(E::eCurrentMeasurementID, CString(L"M1"));
+    Put(C::eStepID, StepOf(V::eEvaluation));
+    ASSERT_EQ(Current(), StepOf(V::eEvaluation));
+
+    CNDMultiDimImage* efficiency = Tagged(L"M1", eFretImageEfficiency);
+    ASSERT_NE(efficiency, nullptr);
+    EXPECT_EQ(efficiency->GetName(), CString(L"FRET_Eff_00"));
+    EXPECT_EQ(Value<CString>(E::eNameFRET_Eff), CString(L"FRET_Eff_00"));
+    EXPECT_NEAR(Efficiency(*efficiency), 0.4, 1e-6);
+    CNDMultiDimImage* merge = Tagged(L"M1", eFretImageMerge);
+    ASSERT_NE(merge, nullptr);
+    EXPECT_EQ(merge->GetName(), CString(L"FRET_Merge_00"));
+    EXPECT_EQ(GetImageChannelCount(merge), 4) << "both images' channels side by side";
+    EXPECT_EQ(Value<int32_t>(E::eMaximumImageValue), 255);
+
+    // The pre-bleach image is shown: its measurement's channels fill the views.
+    scanner->shownImage = pre;
+    Put(E::eBleachTimeCount, int32_t(2));
+    EXPECT_EQ(Value<CString>(E::eCurrentMeasurementID), CString(L"M1"));
+    const SImageDescription shownEfficiency = Value<SImageDescription>(E::eViewerImageDescription_Eff);
+    const CNDMultiDimImage* efficiencyView =
+        CApp_ImageManager::GetInstance()->GetImage(shownEfficiency.firstReference);
+    ASSERT_NE(efficiencyView, nullptr);
+    EXPECT_EQ(shownEfficiency.name, efficiency->GetName());
+    EXPECT_EQ(ShownValue(E::eViewerImageDescription_DonorPre), 60);
+    EXPECT_EQ(ShownValue(E::eViewerImageDescription_AcceptorPre), 30);
+    EXPECT_EQ(ShownValue(E::eViewerImageDescription_DonorPost), 100);
+    EXPECT_EQ(ShownValue(E::eViewerImageDescription_AcceptorPost), 5);
+    EXPECT_EQ(Value<SImageDescription>(E::eViewerImageDescription_DonorPre).name, pre->GetName());
+
+    // The bleach regions are published for the region analysis and the decorator.
+    const auto regions = Common<TCApp_ResourceManager<CApp_ROISet>::SResourceDescription>(C::eROISetDesc);
+    CApp_ROISet* set = GetROISetManager().GetObject(regions.id);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetROIContainer().GetROICount(), 1);
+
+    // The validator describes the measurement's images before and at the bleach.
+    KetraVessamo::CXML_DOMDocument document;
+    KetraVessamo::CXML_DOMNode brief =
+        document.GetAsNode().CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"Report");
+    EXPECT_TRUE(fret->WriteReport(brief));
+    KetraVessamo::CVeskString text;
+    brief.GetNodeAsString(text);
+    EXPECT_NE(VeskStringToString(text).ToUtf8().find("ScanInfos"), std::string::npos);
+    EXPECT_TRUE(TakeBoxes().empty());
+
+    // Another measurement's 12-bit images, shown offline: nothing is computed, the views follow.
+    Put(C::eStepID, StepOf(V::eSetDonor));
+    CNDMultiDimImage* other = AddImage({600, 300}, 12, L"M2", eFretImagePre);
+    AddImage({1000, 50}, 12, L"M2", eFretImagePost);
+    scanner->shownImage = other;
+    Put(E::eCurrentMeasurementID, CString(L"M2"));
+    Put(E::eIsOfflineMode, true);
+    Put(C::eStepID, StepOf(V::eEvaluation));
+    ASSERT_EQ(Current(), StepOf(V::eEvaluation));
+    EXPECT_EQ(Value<int32_t>(E::eMaximumImageValue), 4095);
+    EXPECT_EQ(Tagged(L"M2", eFretImageEfficiency), nullptr);
+    EXPECT_EQ(ShownValue(E::eViewerImageDescription_DonorPre), 600);
+    EXPECT_EQ(ShownValue(E::eViewerImageDescription_AcceptorPost), 50);
+    EXPECT_EQ(Value<SImageDescription>(E::eViewerImageDescription_Eff), SImageDescription());
+    TakeBoxes();
+    EXPECT_TRUE(fret->WriteReport(brief)) << "no bleach image in this measurement";
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"No valid data for creating a report"});
+
+    // An image of no FRET measurement empties the id and the views.
+    scanner->shownImage = AddImage({1}, 8, CString(), 0);
+    Put(E::eBleachTimeCount, int32_t(3));
+    EXPECT_TRUE(Value<CString>(E::eCurrentMeasurementID).IsEmpty());
+    for (size_t view : {E::eViewerImageDescription_DonorPre, E::eViewerImageDescription_AcceptorPost})
+        EXPECT_EQ(Value<SImageDescription>(view), SImageDescription());
 }
 
 TEST_F(FretValidatorTest, FormatZoomInIsOffWhileTheWizardIsOpenAndRestoredOnlyWhenRecorded) {
