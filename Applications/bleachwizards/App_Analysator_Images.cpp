@@ -249,3 +249,16 @@ void CApp_Analysator_FRAP_Images::AddPostBleachImage(const CNDMultiDimImage* ima
         return;
     WritePostBleachInfo(Section(m_postBleachSections[size_t(index)], sectionName), image, frames);
 }
+
+bool AppendParameterSection(CXML_DOMNode& node, const CString& brief, const CString& mode,
+                            const std::vector<std::pair<CString, CString>>& rows) {
+    if (!node.HasValidNode())
+        return false;
+    CXML_DOMNode parameter = AppendElement(node, u"Parameter");
+    SetText(parameter, u"Brief", brief);
+    CXML_DOMNode section = AppendElement(parameter, u"ScanInfos");
+    SetText(section, u"Mode", mode);
+    for (const auto& [name, value] : rows)
+        WriteRow(section, name, value);
+    return true;
+}

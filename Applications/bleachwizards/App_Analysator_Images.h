@@ -10,6 +10,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CNDMultiDimImage;
 
@@ -87,3 +89,8 @@ private:
     std::array<KetraVessamo::CXML_DOMNode, kPostBleachSections> m_postBleachSections;
     KetraVessamo::CXML_DOMNode m_bleachSection;
 };
+
+// A "Parameter" element of the brief with one "ScanInfos" section of the mode holding the rows (name,
+// value), in the layout of the descriptions above, appended to the node; false without a node.
+bool AppendParameterSection(KetraVessamo::CXML_DOMNode& node, const CString& brief, const CString& mode,
+                            const std::vector<std::pair<CString, CString>>& rows);

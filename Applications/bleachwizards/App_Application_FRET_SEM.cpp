@@ -6,14 +6,16 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
 #include "Applications/core/App_JobObservers.h"
-#include "Applications/core/ImageDescription.h"
 #include "Applications/core/App_PreViewManager.h"
+#include "Applications/core/ImageDescription.h"
 #include "Applications/core/QuantSettings.h"
 #include "Applications/imagetool_forms/core/App_PreView_FRET_SE.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/UserEnvironment.h"
 #include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_Report.h"
 #include "controls/Button.h"
+#include "foundation/gui/HyperlinkStatic.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDLUTAttachment.h"
@@ -23,6 +25,8 @@
 #include "viewer/appviewer/App_ROI_Buttons.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "workspace/core/MessageBox.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -49,27 +53,26 @@ constexpr const wchar_t* kPageKeys[] = {L"__FRET_SetDonor", L"__FRET_Acquisition
 
 using SBarButton = CApp_Application_BleachWizard::SBarButton;
 
-constexpr SBarButton kSetDonorButtons[] = {
-    {35004, L"_BUTTON_Panning", L"Panning", true},
-    {35074, L"_BUTTON_ZoomIn", L"Zoom In"},
-    {0, L"__FRET_SetDonorAndAcceptor_PanningZoom", nullptr},
-    {35108, L"_BUTTON_LineAverage", L"Line Avg"},
-    {35005, L"_BUTTON_FrameAverage", L"Frame Avg"},
-    {35007, L"_BUTTON_IPS", L"IPS"},
-    {0, L"__FRET_SetDonorAndAcceptor_Average", nullptr},
-    {35001, L"_BUTTON_Single", L"Single", true},
-    {35003, L"_BUTTON_Conti", L"Conti"},
-    {0, L"__FRET_SetDonor_Group_Conti", nullptr}};
-constexpr SBarButton kAcquisitionButtons[] = {
-    {CApp_Application_FRET_SEM::kSequenceButtonId, L"_BUTTON_Acquire_FRET_Sequenz", L"FRET Sequence", true, true},
-    {35003, L"_BUTTON_Conti", L"Conti"},
-    {0, L"__FRET_Acquis_Group_Conti", nullptr},
-    {35033, L"_BUTTON_Zoom", L"Zoom", true},
-    {35074, L"_BUTTON_ZoomIn", L"Zoom In"},
-    {35108, L"_BUTTON_LineAverage", L"Line Avg"},
-    {35057, L"_BUTTON_BiDir", L"BiDir"},
-    {35120, L"_BUTTON_MicControl", L"Mic Control"},
-    {35004, L"_BUTTON_Panning", L"Panning", true}};
+constexpr SBarButton kSetDonorButtons[] = {{35004, L"_BUTTON_Panning", L"Panning", true},
+                                           {35074, L"_BUTTON_ZoomIn", L"Zoom In"},
+                                           {0, L"__FRET_SetDonorAndAcceptor_PanningZoom", nullptr},
+                                           {35108, L"_BUTTON_LineAverage", L"Line Avg"},
+                                           {35005, L"_BUTTON_FrameAverage", L"Frame Avg"},
+                                           {35007, L"_BUTTON_IPS", L"IPS"},
+                                           {0, L"__FRET_SetDonorAndAcceptor_Average", nullptr},
+                                           {35001, L"_BUTTON_Single", L"Single", true},
+                                           {35003, L"_BUTTON_Conti", L"Conti"},
+                                           {0, L"__FRET_SetDonor_Group_Conti", nullptr}};
+constexpr SBarButton kAcquisitionButtons[] = {{CApp_Application_FRET_SEM::kSequenceButtonId,
+                                               L"_BUTTON_Acquire_FRET_Sequenz", L"FRET Sequence", true, true},
+                                              {35003, L"_BUTTON_Conti", L"Conti"},
+                                              {0, L"__FRET_Acquis_Group_Conti", nullptr},
+                                              {35033, L"_BUTTON_Zoom", L"Zoom", true},
+                                              {35074, L"_BUTTON_ZoomIn", L"Zoom In"},
+                                              {35108, L"_BUTTON_LineAverage", L"Line Avg"},
+                                              {35057, L"_BUTTON_BiDir", L"BiDir"},
+                                              {35120, L"_BUTTON_MicControl", L"Mic Control"},
+                                              {35004, L"_BUTTON_Panning", L"Panning", true}};
 constexpr SBarButton kSeriesButtons[] = {
     {CApp_Application_FRET_SEM::kSeriesButtonId, L"_BUTTON_Run", L"FRET Series", true, true},
     {35053, L"_BUTTON_TPeriod", L"T Period"}};
@@ -92,7 +95,8 @@ CApp_Application* CApp_Application_FRET_SEM::SAppDescription::CreateApplication(
     return new CApp_Application_FRET_SEM(*this);
 }
 
-CApp_Application_FRET_SEM::ImagesDialogMaker CApp_Application_FRET_SEM::SetImagesDialogMaker(ImagesDialogMaker maker) {
+CApp_Application_FRET_SEM::ImagesDialogMaker
+CApp_Application_FRET_SEM::SetImagesDialogMaker(ImagesDialogMaker maker) {
     const ImagesDialogMaker previous = g_imagesDialogMaker;
     g_imagesDialogMaker = maker ? maker : &MakeImagesDialog;
     return previous;
@@ -102,8 +106,8 @@ CApp_Application_FRET_SEM::CApp_Application_FRET_SEM(const SApplicationDescripti
     : CApp_Application_BleachWizard(description) {}
 
 CApp_Application_FRET_SEM::~CApp_Application_FRET_SEM() {
-    for (CLObserver* observer : std::initializer_list<CLObserver*>{m_roiDecorator.get(), m_jobObserver.get(),
-                                                                    m_imagesDialog.get()})
+    for (CLObserver* observer :
+         std::initializer_list<CLObserver*>{m_roiDecorator.get(), m_jobObserver.get(), m_imagesDialog.get()})
         if (observer)
             GetOwnChangeManager().RemoveObserver(observer);
     m_roiDecorator.reset();
@@ -160,8 +164,9 @@ void CApp_Application_FRET_SEM::CreateImagesDialog() {
 bool CApp_Application_FRET_SEM::CreatePages() {
     if (!m_validator)
         return false;
-    const uint32_t pageIds[] = {m_validator->GetPageId(Step::eSetDonor), m_validator->GetPageId(Step::eAcquisition),
-                                m_validator->GetPageId(Step::eCalibrate), m_validator->GetPageId(Step::eCalc)};
+    const uint32_t pageIds[] = {
+        m_validator->GetPageId(Step::eSetDonor), m_validator->GetPageId(Step::eAcquisition),
+        m_validator->GetPageId(Step::eCalibrate), m_validator->GetPageId(Step::eCalc)};
     DescribePages(kPageKeys, pageIds);
     CreateSetDonorPage();
     CreateAcquisitionPage();
@@ -194,8 +199,8 @@ void CApp_Application_FRET_SEM::CreateAcquisitionPage() {
     m_acquisition = PlaceForm(*page, acquisition);
     AddWindowHint(acquisition, GetDescriptions()[pageId], L"__FRET_SE_Buttons_Specimen");
     m_acquisitionBar = CreateButtonBar(*page, kAcquisitionButtons);
-    AddCommandButton(*page, T::kTriggerSave, SemId(E::eDoCommand), eFRET_SEM_ApplyZoom, L"__FRET_SE_ApplyZoom",
-                     L"Apply Zoom");
+    AddCommandButton(*page, T::kTriggerSave, SemId(E::eDoCommand), eFRET_SEM_ApplyZoom,
+                     L"__FRET_SE_ApplyZoom", L"Apply Zoom");
 }
 
 void CApp_Application_FRET_SEM::CreateCalibrationPage() {
@@ -236,7 +241,8 @@ void CApp_Application_FRET_SEM::CreateViews() {
     // Every page shows the views beside it.
     for (const Step::EStep step : {Step::eSetDonor, Step::eAcquisition, Step::eCalibrate, Step::eCalc})
         GetDescriptions()[m_validator->GetPageId(step)].preview = true;
-    AddPreview(SemId(E::eViewerImageDescription), kViewTitle, CNDLUTAttachment(), false, m_roiDecorator.get());
+    AddPreview(SemId(E::eViewerImageDescription), kViewTitle, CNDLUTAttachment(), false,
+               m_roiDecorator.get());
     for (const bool efficiency : {false, true}) {
         auto preview = std::make_unique<CApp_PreView_FRET_SE>(efficiency);
         CNDLUTAttachment luts;
@@ -313,10 +319,29 @@ void CApp_Application_FRET_SEM::ExecuteCommand(EFRET_SEM_Command command) {
                              CAppEnvironment::GetInstance().GetFRETExtension()},
                             [this](const CString& path) { return m_validator->SaveConfiguration(path); });
         break;
+    case eFRET_SEM_Report:
+        BuildReport();
+        break;
     default:
-        // The report comes with its own part; 4 and other values mean nothing.
+        // 4 and other values mean nothing.
         break;
     }
+}
+
+void CApp_Application_FRET_SEM::BuildReport() {
+    CApp_Report report(GetMainUserData());
+    CString path;
+    if (!report.ChooseFileName(path))
+        return;
+    report.CreateDocument(path);
+    KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"Profile");
+    m_validator->WriteReport(report, brief);
+    AddChartToReport(report, brief);
+    if (!report.Save())
+        return;
+    const std::filesystem::path calibration = std::filesystem::path(path.Str()).replace_extension(L".tqn");
+    m_validator->SaveCalibration(CString(calibration.wstring().c_str()));
+    OpenDocumentWithShell(report.GetFullPath().Str());
 }
 
 void CApp_Application_FRET_SEM::LoadCalibrationFile() {
@@ -392,4 +417,3 @@ void CApp_Application_FRET_SEM::ShowOwnButtons() {
                                          acquiring ? L"Acquiring..." : L"FRET Sequence");
     }
 }
-

@@ -52,7 +52,9 @@ public:
     // The FRET (or efficiency) image of the image the wizard's view shows, added to the active
     // viewer's experiment as "FRET_Image_NN" ("FRET_Efficiency_NN") with the "P.Color 4" table.
     void ComputeImage(bool efficiency);
-
+    // The report chosen in the save dialog (never over an existing one): the validator's part and the
+    // chart of an open graph window; the calibration file beside it as ".tqn"; then the report opens.
+    void BuildReport();
 
     CApp_Validator_FRET_SEM* GetValidator() const { return m_validator.get(); }
     CApp_ViewerDecorator_ROI* GetRoiDecorator() const { return m_roiDecorator.get(); }

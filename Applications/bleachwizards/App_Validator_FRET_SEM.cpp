@@ -1,5 +1,6 @@
 #include "Applications/bleachwizards/App_Validator_FRET_SEM.h"
 
+#include "Applications/bleachwizards/App_Analysator_Images.h"
 #include "Applications/bleachwizards/App_FormViews_FRET.h"
 #include "Applications/bleachwizards/App_FretSemCalibrationFile.h"
 #include "Applications/bleachwizards/FretConfigurationAttributes.h"
@@ -11,13 +12,24 @@
 #include "Applications/quantification/App_QuantiCalculation_FRETSensitizedEmission.h"
 #include "Applications/quantification/App_Validator_Quantification.h"
 #include "automation/core/ScannerInterface.h"
+#include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
+#include "automation/reports/App_Report.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
+#include "foundation/Quantity.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
+#include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDLUTAttachment.h"
+#include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/processing/NDILToolCPFRETCalc.h"
 #include "imagetools/processing/NDILToolCPFRETSensCalc.h"
 #include "imagetools/processing/NDILToolCPLinearFiltering.h"
-#include "imagemodel/NDImageCollection.h"
-#include "imagemodel/NDMultiDimImage.h"
+#include "platform/UiHooks.h"
+#include "platform/com/OleVariant.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
 #include "viewer/appviewer/App_SubValidator_TabelCreate.h"
@@ -39,6 +51,9 @@ using TableDescription = TCApp_ResourceManager<CApp_QuantTable>::SResourceDescri
 constexpr LONG kCalibrationBits = 12;
 constexpr int32_t kCommandAverage = 1, kCommandResetAll = 2;
 constexpr UINT kErrorStyle = 0x800;
+constexpr DWORD kAcquisitionImageRole = 4;
+constexpr const wchar_t* kAcquisitionRecordNames[6] = {L"FactorA",     L"FactorB",     L"FactorC",
+                                                       L"BackgroundA", L"BackgroundB", L"BackgroundC"};
 
 } // namespace
 
@@ -48,6 +63,8 @@ CApp_Validator_FRET_SEM::CApp_Validator_FRET_SEM()
       m_roiSet(std::make_unique<CApp_ROISet>(L"NoName", 0)) {
     m_roiSetResourceId = GetROISetManager().RegisterName(CString::FromUtf8(typeid(this).name()));
     GetROISetManager().SetObject(m_roiSetResourceId, m_roiSet.get());
+    if (CApp_ImageManager* images = CApp_ImageManager::GetInstance())
+        m_imageHandle = images->RegisterImage(CString::FromUtf8(typeid(this).name()));
     if (m_scanner) {
         m_record->scanBitsAtOpening = int32_t(m_scanner->GetScanBits());
         m_record->formatZoomInAtOpening = m_scanner->IsChangeFormatZoomInEnabled();
@@ -61,6 +78,10 @@ CApp_Validator_FRET_SEM::~CApp_Validator_FRET_SEM() {
             auto& means = record.calibrationMeans[size_t(mode)];
             calculation->GetMeasurement(EFRETSemQuantificationMode(mode), means[0], means[1], means[2]);
         }
+    if (CApp_ImageManager* images = CApp_ImageManager::GetInstance(); images && m_imageHandle != 0) {
+        images->SetImage(m_imageHandle, nullptr);
+        images->RemoveImage(m_imageHandle);
+    }
     GetROISetManager().SetObject(m_roiSetResourceId, nullptr);
     GetROISetManager().Unregister(m_roiSetResourceId);
     if (m_scanner) {
@@ -195,12 +216,28 @@ void CApp_Validator_FRET_SEM::Check() {
     }
     KeepTwelveBits();
     GetSubject()->GetValue(m_ids[E::eSequMethod], m_record->sequentialMethodPath);
-    CApp_Validator_Wizard::Check();
+    const bool jobRunning = Value<bool>(E::eIsJobRunning, true);
+    if (Value<EFRETSemQuantificationMode>(E::eQuantificationMode) == eFRET) {
+        if (jobRunning != m_lastJobRunning) {
+            m_lastJobRunning = jobRunning;
+            if (jobRunning) {
+                TagAcquisitionImage();
+                Read(SWizardCommonIds::eFrameEndCount, m_framesAtStart);
+                m_tracking = true;
+            }
+        }
+    } else {
+        m_tracking = false;
+    }
     int32_t scanEnds = 0;
     Read(SWizardCommonIds::eScanEndCount, scanEnds);
     const bool scanEnded = scanEnds != m_lastScanEndCount;
     m_lastScanEndCount = scanEnds;
-    if (scanEnded || !Value<bool>(E::eIsJobRunning, true))
+    if (scanEnded)
+        m_tracking = false;
+    FollowActiveImage(scanEnded);
+    CApp_Validator_Wizard::Check();
+    if (scanEnded || !jobRunning)
         UpdateCalculation();
     if (m_table)
         m_table->Validate();
@@ -212,6 +249,65 @@ void CApp_Validator_FRET_SEM::KeepTwelveBits() {
     const std::vector<LONG> offered = m_scanner->GetScanBitsList();
     if (std::find(offered.begin(), offered.end(), kCalibrationBits) != offered.end())
         m_scanner->SetScanBits(kCalibrationBits);
+}
+
+void CApp_Validator_FRET_SEM::FollowActiveImage(bool scanEnded) {
+    CNDMultiDimImage* image = m_scanner ? m_scanner->GetActiveImage() : nullptr;
+    SImageDescription shown;
+    if (image != nullptr && image->GetDescription() != nullptr) {
+        if (scanEnded)
+            ++m_scansSeen;
+        int32_t frames = 0;
+        Read(SWizardCommonIds::eFrameEndCount, frames);
+        // A new scan, frame or image changes the second reference, which redraws the view.
+        const auto stamp = int32_t(image->GetCheckSum(CNDAImage::kCheckSumGeometry) + uint32_t(m_scansSeen) +
+                                   uint32_t(frames));
+        shown = SImageDescription(image->GetName(), int32_t(m_imageHandle), stamp);
+        if (m_tracking && Value<EFRETSemQuantificationMode>(E::eQuantificationMode) == eFRET)
+            ShowFrame(std::max(frames - m_framesAtStart - 1, 0));
+    } else {
+        image = nullptr;
+    }
+    if (CApp_ImageManager* images = CApp_ImageManager::GetInstance(); images && m_imageHandle != 0)
+        images->SetImage(m_imageHandle, image);
+    GetSubject()->SetValue(m_ids[E::eViewerImageDescription], shown);
+}
+
+void CApp_Validator_FRET_SEM::ShowFrame(int32_t frame) {
+    CLSubject position(true);
+    if (!GetSubject()->GetValue(m_ids[E::eViewerCoorPosition], position))
+        return;
+    using Positions = CApp_QuantiCalculation_Standard;
+    const CString time = CNDDegreeOfFreedom(NDKind::T).GetCode();
+    unsigned long shown = 0;
+    if (!Positions::ReadPosition(position, time, shown))
+        return;
+    Positions::WritePosition(position, time, static_cast<unsigned long>(frame));
+    GetSubject()->SetValue(m_ids[E::eViewerCoorPosition], position);
+}
+
+bool CApp_Validator_FRET_SEM::TagAcquisitionImage() {
+    CNDMultiDimImage* image = m_scanner ? m_scanner->GetNewestExperimentImage() : nullptr;
+    CNDImageDescription* description = image ? image->GetDescription() : nullptr;
+    CString kind, measurement;
+    DWORD role = 0;
+    if (description == nullptr || description->GetExperimentInformation(kind, measurement, role))
+        return false;
+    description->SetExperimentInformation(L"FRET_Sensitized_Emission",
+                                          Value<CString>(E::eCurrentMeasurementID), kAcquisitionImageRole);
+    const CApp_PersistentInformation_FRET_SEM& r = *m_record;
+    const std::array<double, 6> values{Value<double>(E::eFactorA),
+                                       Value<double>(E::eFactorA + 1),
+                                       Value<double>(E::eFactorA + 2),
+                                       r.backgroundA,
+                                       r.backgroundB,
+                                       r.backgroundC};
+    for (size_t index = 0; index < values.size(); ++index) {
+        const COleVariant value(values[index]);
+        description->SetExperimentParameter(kAcquisitionRecordNames[index], &value, CString(), 0);
+    }
+    image->SetNameAndComment(m_scanner->MakeExperimentImageName(L"FRET_SE"), image->GetComment());
+    return true;
 }
 
 CApp_QuantiCalculation_FRETSensitizedEmission* CApp_Validator_FRET_SEM::Calculation() const {
@@ -405,6 +501,7 @@ OwnedImage CApp_Validator_FRET_SEM::FilterImage(CNDMultiDimImage& source) {
 }
 
 OwnedImage CApp_Validator_FRET_SEM::ComputeFRETImage(CNDMultiDimImage& source, bool efficiency) const {
+    const platform::WaitCursor wait;
     OwnedImage smoothed;
     CNDMultiDimImage* input = &source;
     if (Value<bool>(E::eFilterBeforCalc, false)) {
@@ -416,4 +513,180 @@ OwnedImage CApp_Validator_FRET_SEM::ComputeFRETImage(CNDMultiDimImage& source, b
     CNDILToolCPFRETSensCalc calculation;
     calculation.SetParameters(FRETImageParameters(efficiency));
     return RunOnImage(calculation, *input);
+}
+
+namespace {
+
+// What the report calls the picture of each channel; the third is the transmission channel when the
+// image has four.
+struct SChannelPicture {
+    const wchar_t* group;
+    const wchar_t* brief;
+};
+SChannelPicture ChannelPicture(int channel, int channels) {
+    switch (channel) {
+    case 0:
+        return {L"Donor", L"Donor (Donor Exc.)"};
+    case 1:
+        return {L"Acceptor", L"Acceptor (Donor Exc)"};
+    case 2:
+        return channels >= 4 ? SChannelPicture{L"Donor", L"Donor (Transmission channel)"}
+                             : SChannelPicture{L"Acceptor", L"Acceptor (Acceptor Exc.)"};
+    case 3:
+        return {L"Acceptor", L"Acceptor (Acceptor Exc.)"};
+    default:
+        return {L"", L"Image"};
+    }
+}
+
+// The channels with only the one switched on.
+CLSubject OnlyChannel(const CLSubject& channels, int channel) {
+    CLSubject only = channels;
+    for (int index = 0; index < only.GetParamCount(); ++index)
+        only.SetValueByName(only.GetNameAt(index), index == channel);
+    return only;
+}
+
+// A view of the image's channels at the frame of the position, sharing its samples; null for an image
+// without a time dimension or a frame it does not have.
+std::unique_ptr<CNDMultiDimImage> FrameView(CNDMultiDimImage& image, const CLSubject& viewerPosition) {
+    const CString time = CNDDegreeOfFreedom(NDKind::T).GetCode();
+    CNDDimensionSingle dimension;
+    if (!image.GetDimensionByKind(NDKind::T, dimension))
+        return nullptr;
+    unsigned long frame = 0;
+    CApp_QuantiCalculation_Standard::ReadPosition(viewerPosition, time, frame);
+    CLSubject position(true);
+    position.AddParamTyped<unsigned long>(time, frame);
+    const CImageAnalyser analyser(&image);
+    uint32_t offset = 0;
+    if (!CApp_QuantiCalculation_Standard::ComputePlaneOffset(analyser, position, offset))
+        return nullptr;
+    return analyser.CreateSpatialSubImage(int32_t(offset), {NDKind::X, NDKind::Y, NDKind::Channel}, 3);
+}
+
+constexpr const wchar_t* kChannelPictureName = L"Quant_Image.jpg";
+constexpr const wchar_t* kFretPictureName = L"FRET_Image.jpg";
+constexpr COLORREF kCellColour = 13028044;
+
+} // namespace
+
+bool CApp_Validator_FRET_SEM::WriteReport(CApp_Report& report, KetraVessamo::CXML_DOMNode& node) {
+    WriteReportImages(report, node);
+    WriteEfficiencyTable(node);
+    WriteCalculationParameters(node);
+    const CNDMultiDimImage* image = m_scanner ? m_scanner->GetActiveImage() : nullptr;
+    if (image == nullptr || image->GetDescription() == nullptr) {
+        ShowMessageBox(L"No valid data for creating a report", nullptr, 0x41);
+        return false;
+    }
+    CApp_Analysator_FRET_SE_Images description;
+    description.AddImage(image);
+    description.AppendTo(node);
+    return true;
+}
+
+bool CApp_Validator_FRET_SEM::WriteReportImages(CApp_Report& report, const KetraVessamo::CXML_DOMNode& node) {
+    const CLSubject& subject = *GetSubject();
+    SImageDescription shown;
+    CLSubject channels(true), position(true);
+    ROISetDescription regions;
+    if (!subject.GetValue(m_ids[E::eViewerImageDescription], shown) ||
+        !subject.GetValue(GetCommonIds()[SWizardCommonIds::eViewerChannels], channels) ||
+        !subject.GetValue(m_ids[E::eViewerCoorPosition], position) ||
+        !subject.GetValue(GetCommonIds()[SWizardCommonIds::eROISetDesc], regions))
+        return false;
+    const CApp_ROISet* set = GetROISetManager().GetObject(regions.id);
+    if (set == nullptr)
+        return false;
+    const CApp_ReportEntry entry(&report, node);
+    for (int channel = 0; channel < channels.GetParamCount(); ++channel) {
+        const SChannelPicture picture = ChannelPicture(channel, channels.GetParamCount());
+        entry.AddDrawnImage(shown.firstReference, OnlyChannel(channels, channel), position, set->GetSubject(),
+                            picture.group, picture.brief, kChannelPictureName);
+    }
+    CApp_ImageManager* images = CApp_ImageManager::GetInstance();
+    CNDMultiDimImage* image = images ? images->GetImage(shown.firstReference) : nullptr;
+    if (image == nullptr)
+        return true;
+    const std::unique_ptr<CNDMultiDimImage> view = FrameView(*image, position);
+    CNDMultiDimImage* frame = view ? view.get() : image;
+    const LONG handle = images->RegisterImage(CString::FromUtf8(typeid(this).name()));
+    CLSubject firstChannel(true);
+    firstChannel.AddParamTyped<bool>(L"Channel_1", true);
+    for (const bool efficiency : {false, true}) {
+        OwnedImage result = ComputeFRETImage(*frame, efficiency);
+        CNDMultiDimImage* computed = result ? result->AsMultiDimImage() : nullptr;
+        if (computed == nullptr || computed->GetDescription() == nullptr)
+            continue;
+        auto luts = std::make_unique<CNDLUTAttachment>();
+        luts->Add(CNDLUTDescription::FromID(CNDILToolCPFRETCalc::kResultLUT));
+        computed->GetDescription()->SetLUTAttachment(std::move(luts));
+        images->SetImage(handle, computed);
+        entry.AddDrawnImage(handle, firstChannel, position, set->GetSubject(), L"FRET",
+                            efficiency ? L"Efficiency" : L"FRET", kFretPictureName);
+        images->SetImage(handle, nullptr);
+    }
+    images->RemoveImage(handle);
+    return true;
+}
+
+bool CApp_Validator_FRET_SEM::WriteEfficiencyTable(KetraVessamo::CXML_DOMNode& node) const {
+    const CApp_QuantiCalculation_FRETSensitizedEmission* calculation = Calculation();
+    int32_t frames = 0, elements = 0;
+    double totalTime = 0.0;
+    if (calculation == nullptr || !calculation->GetSeriesInfo(frames, totalTime, elements))
+        return false;
+    CApp_QuantTable table(2);
+    std::unique_ptr<CApp_QuantTable_TableAccess> root = table.GetTableAccess();
+    if (!root)
+        return false;
+    const double step = frames > 1 ? totalTime / double(frames - 1) : 0.0;
+    double time = 0.0;
+    for (int32_t frame = 0; frame < frames; ++frame, time += step) {
+        CQuantity at;
+        at.SetFromUnitText(time, L"s");
+        CString head;
+        head.Format(L"%d. Frame (", frame + 1);
+        head += at.Format(CQuantity::kModeAuto, 0, 5, 2) + L")";
+        std::unique_ptr<CApp_QuantTable_TableAccess> frameTable = root->AddTable(frame);
+        if (!frameTable)
+            return false;
+        frameTable->SetHead(head, head);
+        for (int32_t element = 0; element < elements; ++element) {
+            double A = 0, B = 0, C = 0, fret = 0, efficiency = 0;
+            CString name;
+            if (!calculation->GetFrameResult(uint32_t(frame), uint32_t(element), A, B, C, fret, efficiency))
+                return false;
+            calculation->GetElementName(uint32_t(element), name);
+            std::unique_ptr<CApp_QuantTable_TableAccess> region = frameTable->AddTable(element);
+            if (!region)
+                return false;
+            region->SetHead(name, name);
+            const std::pair<const wchar_t*, double> cells[] = {
+                {L"FRET", fret}, {L"FRETeff", efficiency}, {L"A (ch1)", A}, {L"B (ch2)", B}, {L"C (ch3)", C}};
+            for (const auto& [cell, value] : cells) {
+                CString text;
+                text.Format(L"%0.2lf", value);
+                if (std::unique_ptr<CApp_QuantTable_EntryAccess> entry = region->AddEntry())
+                    entry->SetValues(cell, text, CString(), kCellColour);
+            }
+        }
+    }
+    return table.CopyTo(node);
+}
+
+bool CApp_Validator_FRET_SEM::WriteCalculationParameters(KetraVessamo::CXML_DOMNode& node) const {
+    std::vector<std::pair<CString, CString>> rows;
+    for (size_t index = 0; index < 3; ++index) {
+        CString factor;
+        factor.Format(L"%0.4lf", Value<double>(E::eFactorA + index));
+        rows.emplace_back(CString(L"abc"[index]), factor);
+    }
+    for (size_t index = 0; index < 3; ++index) {
+        CString background;
+        background.Format(L"%d", int32_t(Value<double>(E::eBackground_A + index) + 0.5));
+        rows.emplace_back(CString(L"ABC"[index]) + L"_background_FRET", background);
+    }
+    return AppendParameterSection(node, L"Calculation Parameters", L"Parameters", rows);
 }

@@ -6,9 +6,11 @@
 
 #include "Applications/bleachwizards/App_WizSubValidator_FRET_SEM.h"
 #include "imagemodel/OwnedImage.h"
+#include "store/base/XML_DOMNode.h"
 
 #include <memory>
 
+class CApp_Report;
 class CApp_ROISet;
 class CApp_SubValidator_QuantOneSingleImage;
 class CApp_SubValidator_TabelCreate;
@@ -46,6 +48,21 @@ public:
     OwnedImage ComputeFRETImage(CNDMultiDimImage& source, bool efficiency) const;
     // The image smoothed in x and y with a kernel of 7; null when the filter fails.
     static OwnedImage FilterImage(CNDMultiDimImage& source);
+    // The report's part: the picture of every channel and the FRET and efficiency pictures, the
+    // efficiencies per frame and region, the calculation's factors and backgrounds, and the description
+    // of the active viewer's image; without a valid image "No valid data for creating a report" shows
+    // after the rest was written. Answers whether the image was valid.
+    bool WriteReport(CApp_Report& report, KetraVessamo::CXML_DOMNode& node);
+    bool WriteReportImages(CApp_Report& report, const KetraVessamo::CXML_DOMNode& node);
+    // Abandoned (false) when the calculation refuses a result.
+    bool WriteEfficiencyTable(KetraVessamo::CXML_DOMNode& node) const;
+    bool WriteCalculationParameters(KetraVessamo::CXML_DOMNode& node) const;
+    // The newest image of the active experiment, when it carries no measurement yet, becomes the FRET
+    // acquisition's: tagged with the measurement id, the factors and backgrounds, and named
+    // "FRET_SE_NN". False when there is no such image.
+    bool TagAcquisitionImage();
+    // The image handle under which the wizard's view shows the active viewer's image.
+    LONG GetImageHandle() const { return m_imageHandle; }
 
     const SFretSemParamIds& GetSemIds() const { return m_ids; }
     CApp_PersistentInformation_FRET_SEM& GetRecord() const { return *m_record; }
@@ -65,6 +82,10 @@ private:
         return fallback;
     }
     void KeepTwelveBits();
+    // The wizard's view takes the active viewer's image; in the FRET mode it follows the newest frame of
+    // the acquisition that runs.
+    void FollowActiveImage(bool scanEnded);
+    void ShowFrame(int32_t frame);
     void UpdateCalculation();
     // The wizard's regions from the list kept for the mode, published with their new stamp.
     void ShowRegionsOf(int32_t mode);
@@ -84,4 +105,10 @@ private:
     int32_t m_lastMode = 0;
     uint32_t m_lastRegionStamp = 0;
     int32_t m_lastScanEndCount = 0;
+    LONG m_imageHandle = 0;
+    bool m_lastJobRunning = false;
+    // The view follows the acquisition's newest frame from its start to the end of its scan.
+    bool m_tracking = false;
+    int32_t m_framesAtStart = 0;
+    int32_t m_scansSeen = 0;
 };

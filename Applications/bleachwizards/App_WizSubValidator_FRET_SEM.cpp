@@ -34,6 +34,8 @@ constexpr UINT kParameterPanelId = 35007, kParameterPanelClosedOnEntry = 35325, 
 // The time period is set from the time-point count.
 constexpr LONG kTimeFromCount = 3;
 constexpr DWORD kCalibrationImageKind = 3;
+// Only the focus knobs act while the FRET series is set up and scanned.
+const std::vector<CString> kFocusKnobs{L"class CEvtH_ZDrive", L"class CEvtH_ZPosition"};
 enum ECalibrationPage : int32_t { eSemPageDyes = 1 };
 
 // A working copy that does not exist (yet) or cannot be read leaves the record's setting as it is.
@@ -204,6 +206,9 @@ bool CApp_WizSubValidator_FRET_SEM_SetDonor::CanLeaveForward() {
 bool CApp_WizSubValidator_FRET_SEM_SetDonor::OnLeave(bool /*forward*/) {
     m_record.lastPageLeft = eSemPageDyes;
     StopRunningScan();
+    const platform::WaitCursor wait;
+    if (m_scanner)
+        m_record.zoom = double(m_scanner->GetZoom());
     // Both settings stored, the current dye's shown again.
     const int32_t dye = m_record.currentDye == eDonor ? eDonor : eAcceptor;
     SwitchDyeScanMode(dye == eDonor ? eAcceptor : eDonor);
@@ -236,6 +241,7 @@ bool CApp_WizSubValidator_FRET_SEM_SetDonor::OnLeave(bool /*forward*/) {
 
 bool CApp_WizSubValidator_FRET_SEM_SetDonor::LoadConfiguration(const CString& path) {
     namespace A = FretConfigurationAttributes;
+    const platform::WaitCursor wait;
     CWizardConfigurationFile file(A::kRoot);
     std::array<CString, 2> names, paths;
     if (!file.Load(path, A::kRoot) || !file.GetAttribute(A::kFiles[A::eDonor], names[0]) ||
@@ -285,8 +291,12 @@ bool CApp_WizSubValidator_FRET_SEM_Acquisition::OnLeave(bool /*forward*/) {
 }
 
 void CApp_WizSubValidator_FRET_SEM_Acquisition::Check() {
-    if (Read<bool>(E::eApplyZoom))
+    // The dyes' zoom back after zooming in on the specimen.
+    if (Read<bool>(E::eApplyZoom)) {
+        if (m_scanner)
+            m_scanner->SetZoom(LONG(m_record.zoom));
         Write(E::eApplyZoom, false);
+    }
     static constexpr const wchar_t* kSpecimens[3] = {L"FRET_Specimen", L"Donor_Specimen",
                                                      L"Acceptor_Specimen"};
     const int32_t specimen = Read<int32_t>(E::eSpecimenType, -1);
@@ -318,6 +328,11 @@ bool CApp_WizSubValidator_FRET_SEM_Acquisition::CanLeaveForward() {
 }
 
 // Calibration measurements.
+
+CApp_WizSubValidator_FRET_SEM_Calibrate::~CApp_WizSubValidator_FRET_SEM_Calibrate() {
+    if (m_scanner)
+        m_scanner->RestrictKnobs(nullptr);
+}
 
 bool CApp_WizSubValidator_FRET_SEM_Calibrate::OnEnter() {
     if (m_scanner)
@@ -355,10 +370,19 @@ bool CApp_WizSubValidator_FRET_SEM_Calibrate::IsNextAllowed() {
 
 // The FRET series.
 
+CApp_WizSubValidator_FRET_SEM_Calc::CApp_WizSubValidator_FRET_SEM_Calc(
+    uint32_t uiId, const SFretSemParamIds& ids, CApp_PersistentInformation_FRET_SEM& record)
+    : CApp_WizSubValidator_FRET_SEM(uiId, ids, record) {
+    if (m_scanner)
+        m_scanner->PrepareScanJob(m_record.jobHandle, kJobName);
+}
+
 CApp_WizSubValidator_FRET_SEM_Calc::~CApp_WizSubValidator_FRET_SEM_Calc() {
     StopAcquisition();
     if (m_scanner && m_timeSaved && m_scanner->GetScanMode() == L"xyt")
         m_scanner->SetTimePeriod(m_savedPeriod, m_savedTimePoints, m_savedUnit, kTimeFromCount);
+    if (m_scanner)
+        m_scanner->RestrictKnobs(nullptr);
 }
 
 CApp_QuantiCalculation_FRETSensitizedEmission* CApp_WizSubValidator_FRET_SEM_Calc::Calculation() const {
@@ -399,6 +423,15 @@ bool CApp_WizSubValidator_FRET_SEM_Calc::OnEnter() {
     }
     Write(E::eScanAndCalc, false);
     m_lastScanAndCalc = false;
+    if (m_scanner)
+        m_scanner->RestrictKnobs(&kFocusKnobs);
+    m_imageInputs.Init(
+        GetSubject(), {m_ids[E::eFactorA], m_ids[E::eFactorA + 1], m_ids[E::eFactorA + 2],
+                       m_ids[E::eViewerImageDescription], m_ids[E::eScanAndCalc], m_ids[E::eThreshold_A],
+                       m_ids[E::eThreshold_A + 1], m_ids[E::eThreshold_A + 2], m_ids[E::eFactorEfficency],
+                       m_ids[E::eFactorEmission], m_ids[E::eFilterBeforCalc], m_ids[E::eViewerCoorPosition]});
+    std::vector<uint32_t> changed;
+    m_imageInputs.CollectChangedIDs(changed);
     Write(E::eShowFRETViewer, true);
     return true;
 }
@@ -428,6 +461,25 @@ void CApp_WizSubValidator_FRET_SEM_Calc::Check() {
         Write(E::eManualCorrection, false);
     if (CApp_QuantiCalculation_FRETSensitizedEmission* calculation = Calculation())
         calculation->SetFrameByFrame(m_acquiring);
+    std::vector<uint32_t> changed;
+    if (m_imageInputs.CollectChangedIDs(changed) && !changed.empty() && m_acquiring) {
+        Write(E::eViewerImageDescription_Eff, SImageDescription());
+        Write(E::eViewerImageDescription_Sens, SImageDescription());
+    }
+}
+
+void CApp_WizSubValidator_FRET_SEM_Calc::HandJobTheRecords(const CString& measurementId) {
+    CApp_WizardInstrument::SScanJobRecords records;
+    for (size_t index = 0; index < 3; ++index) {
+        records.values[index] = Read<double>(E::eFactorA + index);
+        records.values[3 + index] = Read<double>(E::eBackground_A + index);
+    }
+    records.valueNames = {L"ImageNumber", L"FactorA",     L"FactorB",    L"FactorC",
+                          L"BackgroundA", L"BackgroundB", L"BackgroundC"};
+    records.kind = L"FRET_Sensitized_Emission";
+    records.measurementId = measurementId;
+    records.role = 1;
+    m_scanner->SetScanJobRecords(m_record.jobHandle, records);
 }
 
 void CApp_WizSubValidator_FRET_SEM_Calc::StartAcquisition() {
@@ -447,6 +499,7 @@ void CApp_WizSubValidator_FRET_SEM_Calc::StartAcquisition() {
     Write(E::eShowFRETViewer, false);
     Write(E::eShowChartView, true);
     if (m_scanner) {
+        HandJobTheRecords(id);
         SYSTEMTIME period{}, unit{};
         LONG points = 0;
         m_scanner->GetTimePeriod(period, points, unit);
@@ -491,6 +544,8 @@ bool CApp_WizSubValidator_FRET_SEM_Calc::OnLeave(bool /*forward*/) {
     Write(E::eViewerImageDescription_Eff, SImageDescription());
     Write(E::eViewerImageDescription_Sens, SImageDescription());
     m_lastScanAndCalc = false;
+    if (m_scanner)
+        m_scanner->RestrictKnobs(nullptr);
     Write(E::eCurrentMeasurementID, CString());
     return true;
 }

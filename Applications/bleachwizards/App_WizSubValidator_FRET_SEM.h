@@ -5,6 +5,7 @@
 
 #include "Applications/bleachwizards/App_PersistentInformation_Wizards.h"
 #include "Applications/bleachwizards/App_WizSubValidator_FRET.h"
+#include "foundation/LParamChangeTracker.h"
 
 class CApp_QuantiCalculation_FRETSensitizedEmission;
 
@@ -133,6 +134,7 @@ private:
 class CApp_WizSubValidator_FRET_SEM_Calibrate : public CApp_WizSubValidator_FRET_SEM {
 public:
     using CApp_WizSubValidator_FRET_SEM::CApp_WizSubValidator_FRET_SEM;
+    ~CApp_WizSubValidator_FRET_SEM_Calibrate() override;
 
     bool OnEnter() override;
     bool OnLeave(bool forward) override;
@@ -149,8 +151,11 @@ private:
 class CApp_WizSubValidator_FRET_SEM_Calc : public CApp_WizSubValidator_FRET_SEM {
 public:
     static constexpr LONG kSeriesTimePoints = 30;
+    static constexpr const wchar_t* kJobName = L"FretSens";
 
-    using CApp_WizSubValidator_FRET_SEM::CApp_WizSubValidator_FRET_SEM;
+    // Makes the wizard's scan job when the record names none.
+    CApp_WizSubValidator_FRET_SEM_Calc(uint32_t uiId, const SFretSemParamIds& ids,
+                                       CApp_PersistentInformation_FRET_SEM& record);
     ~CApp_WizSubValidator_FRET_SEM_Calc() override;
 
     bool CanEnter() override;
@@ -165,7 +170,12 @@ protected:
 private:
     void StartAcquisition();
     void StopAcquisition();
+    // The job writes the measurement, the factors and the backgrounds into each image it acquires.
+    void HandJobTheRecords(const CString& measurementId);
     CApp_QuantiCalculation_FRETSensitizedEmission* Calculation() const;
+
+    // What the FRET images are computed from; a change during an acquisition empties the previews.
+    CLIDChangeTracker m_imageInputs;
 
     bool m_seenRunning = false;
     bool m_acquiring = false;

@@ -20,6 +20,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/processing/NDILToolCPFRETCalc.h"
 #include "jobs/MirellJobSpecial.h"
+#include "jobs/ModelEventManager.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "jobs/core/InstrumentSettingsMask.h"
@@ -417,8 +418,54 @@ public:
         const CLVariant variant(value);
         return description != nullptr && description->SetExperimentParameter(name, &variant, L"", 0);
     }
+    LONG GetZoom() const override { return m_scanner.GetZoom(); }
+    void SetZoom(LONG zoom) override { m_scanner.SetZoom(zoom); }
+    bool RestrictKnobs(const std::vector<CString>* handlers) override {
+        CModelEventManager* knobs = m_application.GetEventManager();
+        return knobs != nullptr && knobs->SetExecutionRestriction(handlers != nullptr, handlers);
+    }
+    CNDMultiDimImage* GetNewestExperimentImage() const override {
+        CNDImageCollection* images = ActiveExperimentImages();
+        CNDAImage* newest =
+            images && images->GetCount() > 0 ? images->GetAt(images->GetCount() - 1) : nullptr;
+        return newest ? newest->AsMultiDimImage() : nullptr;
+    }
+    CString MakeExperimentImageName(const CString& base) const override {
+        CNDImageCollection* images = ActiveExperimentImages();
+        CString name;
+        for (int number = 0;; ++number) {
+            name.Format(L"%s_%.2d", base.GetString(), number);
+            bool taken = false;
+            for (int32_t i = 0; images && i < images->GetCount() && !taken; ++i)
+                taken = images->GetAt(i) && images->GetAt(i)->GetName() == name;
+            if (!taken)
+                return name;
+        }
+    }
+    bool PrepareScanJob(int32_t& handle, const CString& name) override {
+        CModelJobs* jobs = m_application.GetJobs();
+        if (jobs == nullptr)
+            return false;
+        if (handle == 0 || dynamic_cast<CMirellJobUbiqScan*>(jobs->FindJob(handle)) == nullptr)
+            handle = jobs->CreateJob(L"JOB_SCAN_APP", name);
+        return dynamic_cast<CMirellJobUbiqScan*>(jobs->FindJob(handle)) != nullptr;
+    }
+    bool SetScanJobRecords(int32_t handle, const SScanJobRecords& records) override {
+        CModelJobs* jobs = m_application.GetJobs();
+        auto* job = jobs ? dynamic_cast<CMirellJobUbiqScan*>(jobs->FindJob(handle)) : nullptr;
+        if (job == nullptr)
+            return false;
+        job->SetValues(records.values);
+        job->SetValueNames(records.valueNames);
+        job->SetExperimentInformation(records.kind, records.measurementId, records.role);
+        return true;
+    }
 
 private:
+    CNDImageCollection* ActiveExperimentImages() const {
+        auto* experiment = dynamic_cast<CModelExperiment*>(m_application.GetActiveDocument());
+        return experiment ? experiment->GetImageCollection() : nullptr;
+    }
     CNDAImage* ActiveImage() const {
         auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
         return viewer ? viewer->GetImage() : nullptr;

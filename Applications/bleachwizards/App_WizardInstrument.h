@@ -8,6 +8,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -216,4 +217,25 @@ public:
     virtual CString GetActiveImageName() const = 0;
     // A 32-bit "Experiment_Parameter" of the active image (empty unit, record id 0); false without one.
     virtual bool SetActiveImageParameter(const CString& name, int32_t value) = 0;
+
+    // The sensitized-emission wizard's needs: the galvo zoom; the panel-box knobs restricted to the
+    // named handlers (null lifts the restriction), false without an event manager; the newest image of
+    // the active experiment and the first "base_NN" none of its images bears; the scan job that writes
+    // the wizard's values and records into each image it acquires.
+    virtual LONG GetZoom() const = 0;
+    virtual void SetZoom(LONG zoom) = 0;
+    virtual bool RestrictKnobs(const std::vector<CString>* handlers) = 0;
+    virtual CNDMultiDimImage* GetNewestExperimentImage() const = 0;
+    virtual CString MakeExperimentImageName(const CString& base) const = 0;
+    struct SScanJobRecords {
+        std::array<double, 6> values{};
+        // The image counter's name first, then the values'.
+        std::array<CString, 7> valueNames;
+        CString kind, measurementId;
+        DWORD role = 0;
+    };
+    // The scan job of the handle, made under the name when the handle names none (the handle then
+    // becomes its); false when there is no job list.
+    virtual bool PrepareScanJob(int32_t& handle, const CString& name) = 0;
+    virtual bool SetScanJobRecords(int32_t handle, const SScanJobRecords& records) = 0;
 };

@@ -188,7 +188,7 @@ bool CApp_QuantiCalculation_Standard::ComputePlaneOffset(const CImageAnalyser& i
         if (kind == NDKind::Undefined)
             kind = CNDDegreeOfFreedom::FromName(name);
         unsigned long position = 0;
-        if (kind == NDKind::Undefined || !parameters.GetValueByName(name, position))
+        if (kind == NDKind::Undefined || !ReadPosition(parameters, name, position))
             return false;
         if (kind == NDKind::Channel)
             continue;
@@ -198,6 +198,28 @@ bool CApp_QuantiCalculation_Standard::ComputePlaneOffset(const CImageAnalyser& i
         offset += stride * uint32_t(position) * uint32_t(bytes);
     }
     return true;
+}
+
+bool CApp_QuantiCalculation_Standard::ReadPosition(const CLSubject& parameters, const CString& name,
+                                                   unsigned long& position) {
+    if (parameters.GetValueByName(name, position))
+        return true;
+    uint32_t index = 0;
+    int32_t signedIndex = 0;
+    if (parameters.GetValueByName(name, index))
+        position = index;
+    else if (parameters.GetValueByName(name, signedIndex) && signedIndex >= 0)
+        position = static_cast<unsigned long>(signedIndex);
+    else
+        return false;
+    return true;
+}
+
+void CApp_QuantiCalculation_Standard::WritePosition(CLSubject& parameters, const CString& name,
+                                                    unsigned long position) {
+    if (!parameters.SetValueByName(name, position) && !parameters.SetValueByName(name, uint32_t(position)) &&
+        !parameters.SetValueByName(name, int32_t(position)))
+        parameters.AddParamTyped<unsigned long>(name, position);
 }
 
 bool CApp_QuantiCalculation_Standard::ComputeChannelOffset(const CImageAnalyser& image, uint32_t channel,

@@ -87,6 +87,10 @@ public:
     static void FindChannelLUT(const CNDImageCollection& images, uint32_t channel, CNDLUTDescription& lut);
     static bool ComputePlaneOffset(const CImageAnalyser& image, const CLSubject& parameters,
                                    uint32_t& offset);
+    // A position of the views' position subject, which the views write as unsigned, 32-bit or signed
+    // indices; the write keeps the parameter's type, a new one is unsigned.
+    static bool ReadPosition(const CLSubject& parameters, const CString& name, unsigned long& position);
+    static void WritePosition(CLSubject& parameters, const CString& name, unsigned long position);
     static bool ComputeChannelOffset(const CImageAnalyser& image, uint32_t channel, uint32_t& offset);
     static bool ComputeImageOffset(const CImageAnalyser& image, uint32_t channel, const CLSubject& parameters,
                                    uint32_t& offset);

@@ -268,8 +268,8 @@ CApp_QuantiCalculation_FRETSensitizedEmission::ExtractFrameImage(const CImageAna
         return nullptr;
     CLSubject parameters = GetParameters();
     CNDDimensionSingle time;
-    if (input.FindDimension(NDKind::T, time) && !parameters.SetValueByName<unsigned long>(TimeCode(), frame))
-        parameters.AddParamTyped<unsigned long>(TimeCode(), frame);
+    if (input.FindDimension(NDKind::T, time))
+        WritePosition(parameters, TimeCode(), frame);
     if (!ComputePlaneOffset(input, parameters, offset))
         return nullptr;
     return input.CreateSpatialSubImage(int32_t(offset), {first, second, NDKind::Channel}, 3);
@@ -380,7 +380,7 @@ bool CApp_QuantiCalculation_FRETSensitizedEmission::CalculateImage(const CImageA
     uint32_t frame = 0;
     CNDDimensionSingle time;
     unsigned long position = 0;
-    if (input.FindDimension(NDKind::T, time) && GetParameters().GetValueByName(TimeCode(), position))
+    if (input.FindDimension(NDKind::T, time) && ReadPosition(GetParameters(), TimeCode(), position))
         frame = uint32_t(position);
     SChannelMeans& means = (*m_currentList)[element];
     SChannelMeans measured;

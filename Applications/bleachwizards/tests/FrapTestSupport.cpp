@@ -68,16 +68,21 @@ CString FakeWizardInstrument::RenameActiveImage(const CString& base) {
 }
 
 // Numbered from 00 past the names the fake's images bear, as the viewer numbers them.
+CString FakeWizardInstrument::MakeExperimentImageName(const CString& base) const {
+    CString name;
+    for (int number = 0;; ++number) {
+        name.Format(L"%s_%.2d", base.GetString(), number);
+        if (std::none_of(images.begin(), images.end(),
+                         [&name](const auto& kept) { return kept->GetName() == name; }))
+            return name;
+    }
+}
+
 CString FakeWizardInstrument::AddImageToActiveViewer(OwnedImage image, const CString& base) {
     auto* held = image ? image->AsMultiDimImage() : nullptr;
     if (!viewer || held == nullptr)
         return CString();
-    CString name;
-    for (int number = 0;; ++number) {
-        name.Format(L"%s_%.2d", base.GetString(), number);
-        if (std::none_of(images.begin(), images.end(), [&name](const auto& kept) { return kept->GetName() == name; }))
-            break;
-    }
+    const CString name = MakeExperimentImageName(base);
     image.release();
     held->SetNameAndComment(name, CString());
     images.emplace_back(held);

@@ -185,6 +185,37 @@ public:
     CString imageName{L"Image"};
     std::vector<std::string> imageParameters;
 
+    LONG GetZoom() const override { return zoom; }
+    void SetZoom(LONG value) override { zoom = value; }
+    // The handler names of each restriction, "-" for a release.
+    bool RestrictKnobs(const std::vector<CString>* handlers) override {
+        std::string entry = handlers ? "" : "-";
+        for (size_t i = 0; handlers && i < handlers->size(); ++i)
+            entry += (i ? "," : "") + (*handlers)[i].ToUtf8();
+        knobRestrictions.push_back(entry);
+        return true;
+    }
+    // The fake's images stand for the active experiment's.
+    CNDMultiDimImage* GetNewestExperimentImage() const override {
+        return images.empty() ? nullptr : images.back().get();
+    }
+    CString MakeExperimentImageName(const CString& base) const override;
+    bool PrepareScanJob(int32_t& handle, const CString& name) override {
+        if (handle == 0)
+            handle = ++scanJobsMade;
+        scanJobName = name;
+        return true;
+    }
+    bool SetScanJobRecords(int32_t handle, const SScanJobRecords& records) override {
+        scanJobRecords.push_back(records);
+        return handle != 0;
+    }
+    LONG zoom = 1;
+    std::vector<std::string> knobRestrictions;
+    int32_t scanJobsMade = 0;
+    CString scanJobName;
+    std::vector<SScanJobRecords> scanJobRecords;
+
     // An image of the experiment without data; the first one added is shown.
     CNDMultiDimImage* AddImage(const CString& name);
     std::vector<std::unique_ptr<CNDMultiDimImage>> images;

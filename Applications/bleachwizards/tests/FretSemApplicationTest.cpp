@@ -11,34 +11,38 @@
 #include "Applications/bleachwizards/tests/WizardApplicationTestSupport.h"
 
 #include "Applications/core/App_PreViewManager.h"
-#include "dialogs/TextDialogs.h"
-#include "automation/core/UserEnvironment.h"
-#include "automation/core/AppEnvironment.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/core/QuantificationManager.h"
-#include "automation/reports/App_QuantTable.h"
+#include "Applications/quantification/App_QuantiCalculation_FRETSensitizedEmission.h"
 #include "Applications/quantification/gui/App_QuantFrameWnd.h"
+#include "automation/core/AppEnvironment.h"
+#include "automation/core/UserEnvironment.h"
 #include "automation/imagecore/ImageManager.h"
+#include "automation/reports/App_QuantTable.h"
+#include "automation/reports/App_ROISet.h"
 #include "controls/Button.h"
+#include "dialogs/TextDialogs.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
-#include "imagetools/framework/core/ImageAnalyser.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDLUTAttachment.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
-#include "workspace/core/DescriptorControl.h"
-#include "automation/reports/App_ROISet.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/tests/ROIFixtures.h"
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
+#include "viewer/appviewer/App_ViewerWnd.h"
+#include "workspace/core/DescriptorControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -109,7 +113,8 @@ protected:
         scanner->confocalChannels = 2, scanner->firstChannel = 1;
     }
     void ShowPage(CApp_Validator_FRET_SEM::EStep step) {
-        app->GetOwnSubject().SetValue(app->GetCommonIds()[C::eUserInterfaceID], app->GetValidator()->GetPageId(step));
+        app->GetOwnSubject().SetValue(app->GetCommonIds()[C::eUserInterfaceID],
+                                      app->GetValidator()->GetPageId(step));
         app->GetOwnChangeManager().Update();
         QApplication::processEvents();
     }
@@ -132,15 +137,38 @@ protected:
     CNDMultiDimImage* ShowRecordedImage() {
         auto image = StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 3}}, 2, 12);
         // Donor 1000, FRET 1200, acceptor 1000.
-        WriteSamples<uint16_t>(*image, [](size_t i) { return uint16_t(i < 64 ? 1000 : i < 128 ? 1200 : 1000); });
+        WriteSamples<uint16_t>(*image, [](size_t i) {
+            return uint16_t(i < 64 ? 1000 : i < 128 ? 1200 : 1000);
+        });
         image->SetNameAndComment(L"FRET_SE_00", CString());
         scanner->images.push_back(std::move(image));
         CNDMultiDimImage* shown = scanner->images.back().get();
         scanner->shownImage = shown;
-        const LONG handle = CApp_ImageManager::GetInstance()->RegisterImage(L"viewer");
-        CApp_ImageManager::GetInstance()->SetImage(handle, shown);
-        Write(E::eViewerImageDescription, SImageDescription(L"FRET_SE_00", handle, 1));
+        // The wizard's view takes the viewer's image when the next frame arrives.
+        int32_t frames = 0;
+        app->GetOwnSubject().GetValue(app->GetCommonIds()[C::eFrameEndCount], frames);
+        app->GetOwnSubject().SetValue(app->GetCommonIds()[C::eFrameEndCount], frames + 1);
+        app->GetOwnChangeManager().Update();
+        QApplication::processEvents();
         return shown;
+    }
+    // A drag with the left button over the wizard's view, by offsets from the picture's corner.
+    void DragOverView(QPoint from, QPoint to) {
+        host->grab();
+        const CApp_ViewerGeometry& geometry = app->GetRoiDecorator()->GetGeometry();
+        ASSERT_NE(geometry.m_window, nullptr);
+        ASSERT_FALSE(IsRectEmpty(geometry.m_imageRect));
+        CApp_ViewerWnd& window = *geometry.m_window;
+        const QPoint corner(int(geometry.m_imageRect.left), int(geometry.m_imageRect.top));
+        QTest::mousePress(&window, Qt::LeftButton, {}, corner + from);
+        for (const QPoint at : {corner + (from + to) / 2, corner + to}) {
+            QMouseEvent drag(QEvent::MouseMove, QPointF(at), QPointF(window.mapToGlobal(at)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&window, &drag);
+        }
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, corner + to);
+        app->GetOwnChangeManager().Update();
+        QApplication::processEvents();
     }
     const CNDMultiDimImage* FindImage(const wchar_t* name) const {
         for (const auto& image : scanner->images)
@@ -193,7 +221,8 @@ TEST_F(FretSemApplicationTest, OpeningFromTheTreeShowsFourPagesTheImageViewAndBo
         app->GetOwnSubject().GetValue(app->GetCommonIds()[C::eUserInterfaceID], page);
         EXPECT_EQ(page, app->GetValidator()->GetPageId(step)) << step;
     }
-    EXPECT_EQ(ShownViewTitles(), (std::vector<std::wstring>{App::kViewTitle, App::kFretTitle, App::kEfficiencyTitle}));
+    EXPECT_EQ(ShownViewTitles(),
+              (std::vector<std::wstring>{App::kViewTitle, App::kFretTitle, App::kEfficiencyTitle}));
     SaveScreenshot("fret-se-wizard-calculation.png");
 }
 
@@ -233,9 +262,10 @@ TEST_F(FretSemApplicationTest, TheOwnButtonsStartAndStopTheSeriesAndTheSequence)
         const wchar_t* running;
         CApp_Button_Container_List* bar;
     };
-    const SCase cases[] = {{App::kSeriesButtonId, E::eScanAndCalc, L"FRET Series", L"Stop", app->GetSeriesBar()},
-                           {App::kSequenceButtonId, E::eAcquireFRET, L"FRET Sequence", L"Acquiring...",
-                            app->GetAcquisitionBar()}};
+    const SCase cases[] = {
+        {App::kSeriesButtonId, E::eScanAndCalc, L"FRET Series", L"Stop", app->GetSeriesBar()},
+        {App::kSequenceButtonId, E::eAcquireFRET, L"FRET Sequence", L"Acquiring...",
+         app->GetAcquisitionBar()}};
     Write(E::eScanAndCalc, false);
     for (const SCase& c : cases) {
         const CDescriptorControl* button = Button(c.bar, c.id);
@@ -253,7 +283,6 @@ TEST_F(FretSemApplicationTest, TheOwnButtonsStartAndStopTheSeriesAndTheSequence)
         EXPECT_EQ(button->GetState(), 1) << c.id;
         EXPECT_EQ(button->GetText(), c.idle) << c.id;
     }
-
 }
 
 TEST_F(FretSemApplicationTest, ComputingTheFretImageTwiceAddsTwoNumberedImagesWithTheFretTable) {
@@ -307,7 +336,8 @@ TEST_F(FretSemApplicationTest, TheCalibrationRowsGiveTheFactorsThatTheFretImageU
         QApplication::processEvents();
         EXPECT_EQ(Read<int32_t>(E::eCalibScanMode), int32_t(row));
         for (size_t column = 0; column < 3; ++column) {
-            auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(*form->ItemWindow(), form->GetRow(row).edits[column]));
+            auto* edit =
+                qobject_cast<QLineEdit*>(GetDlgItem(*form->ItemWindow(), form->GetRow(row).edits[column]));
             ASSERT_NE(edit, nullptr);
             ASSERT_TRUE(edit->isEnabled()) << row;
             edit->setText(QString::number(rows[row][column]));
@@ -325,8 +355,8 @@ TEST_F(FretSemApplicationTest, TheCalibrationRowsGiveTheFactorsThatTheFretImageU
     EXPECT_DOUBLE_EQ(Read<double>(E::eFactorA + 1), 0.5);
     EXPECT_DOUBLE_EQ(Read<double>(E::eFactorA + 2), 0.3);
     EXPECT_DOUBLE_EQ(Read<double>(E::eBackground_A + 2), 30.0);
-    auto* factorC = qobject_cast<QLineEdit*>(GetDlgItem(*app->GetCalculationForm()->ItemWindow(),
-                                                        CApp_FormView_FRET_SEM_Calc::kFactorEdits[2]));
+    auto* factorC = qobject_cast<QLineEdit*>(
+        GetDlgItem(*app->GetCalculationForm()->ItemWindow(), CApp_FormView_FRET_SEM_Calc::kFactorEdits[2]));
     ASSERT_NE(factorC, nullptr);
     EXPECT_EQ(factorC->text(), "0.300");
 
@@ -343,7 +373,8 @@ TEST_F(FretSemApplicationTest, TheCalibrationRowsGiveTheFactorsThatTheFretImageU
         samples.assign(first, first + access->GetSize() / sizeof(uint16_t));
     }
     ASSERT_EQ(samples.size(), 64u);
-    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](uint16_t v) { return v == 450; })) << samples[0];
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](uint16_t v) { return v == 450; }))
+        << samples[0];
     SaveScreenshot("fret-se-calculation-page.png");
 
     // "FRET Series" pressed with the mouse starts the series and reads "Stop" while it runs.
@@ -409,11 +440,13 @@ TEST_F(FretSemApplicationTest, TheImageOptionsShowTheThresholdsOnTheTwelveBitSca
 
 TEST_F(FretSemApplicationTest, TurningTheFretViewerOffHidesBothPreviews) {
     Write(E::eShowFRETViewer, true);
-    EXPECT_EQ(ShownViewTitles(), (std::vector<std::wstring>{App::kViewTitle, App::kFretTitle, App::kEfficiencyTitle}));
+    EXPECT_EQ(ShownViewTitles(),
+              (std::vector<std::wstring>{App::kViewTitle, App::kFretTitle, App::kEfficiencyTitle}));
     Write(E::eShowFRETViewer, false);
     EXPECT_EQ(ShownViewTitles(), std::vector<std::wstring>{App::kViewTitle});
     Write(E::eShowFRETViewer, true);
-    EXPECT_EQ(ShownViewTitles(), (std::vector<std::wstring>{App::kViewTitle, App::kFretTitle, App::kEfficiencyTitle}));
+    EXPECT_EQ(ShownViewTitles(),
+              (std::vector<std::wstring>{App::kViewTitle, App::kFretTitle, App::kEfficiencyTitle}));
 }
 
 TEST_F(FretSemApplicationTest, TheCalibrationFileIsChosenInItsDialogAndCancelChangesNothing) {
@@ -447,8 +480,8 @@ TEST_F(FretSemApplicationTest, TheCalibrationFileIsChosenInItsDialogAndCancelCha
     EXPECT_DOUBLE_EQ(Read<double>(E::eFactorA), 0.25);
     EXPECT_DOUBLE_EQ(Read<double>(E::eFactorA + 2), 0.75);
     EXPECT_DOUBLE_EQ(Read<double>(E::eBackground_A + 1), 20.0);
-    auto* factorB = qobject_cast<QLineEdit*>(GetDlgItem(*app->GetCalculationForm()->ItemWindow(),
-                                                        CApp_FormView_FRET_SEM_Calc::kFactorEdits[1]));
+    auto* factorB = qobject_cast<QLineEdit*>(
+        GetDlgItem(*app->GetCalculationForm()->ItemWindow(), CApp_FormView_FRET_SEM_Calc::kFactorEdits[1]));
     ASSERT_NE(factorB, nullptr);
     EXPECT_EQ(factorB->text(), "0.500");
 
@@ -507,10 +540,41 @@ TEST_F(FretSemApplicationTest, SaveConfigurationWritesTheConfigurationInAFolderO
     ASSERT_FALSE(dialogs.Asked().empty());
     EXPECT_EQ(dialogs.Asked().back().record.at(CDlgNameOfFS::kItemName), L"MyFRETxxx");
     const fs::path folder(CUserEnvironment::GetInstance().GetFRETSensEmConfigurationFolder().GetString());
-    const std::wstring file = L"Cells" + std::wstring(CAppEnvironment::GetInstance().GetFRETExtension().GetString());
+    const std::wstring file =
+        L"Cells" + std::wstring(CAppEnvironment::GetInstance().GetFRETExtension().GetString());
     EXPECT_TRUE(fs::exists(folder / L"Cells" / file)) << folder;
     EXPECT_TRUE(TakeBoxes().empty());
     EXPECT_EQ(Read<EFRET_SEM_Command>(E::eDoCommand), eFRET_SEM_None);
+}
+
+// The wizard's view shows the viewer's image; a rectangle dragged over it on the calibration page is
+// measured there and kept for the calibration mode.
+TEST_F(FretSemApplicationTest, ARegionDraggedOverTheViewIsMeasuredOnTheCalibrationPage) {
+    StoreDyes();
+    ShowRecordedImage();
+    Forward();
+    Forward();
+    ASSERT_EQ(CurrentStep(), app->GetValidator()->GetStepNumber(CApp_Validator_FRET_SEM::eCalibrate));
+    EXPECT_EQ(Read<SImageDescription>(E::eViewerImageDescription).firstReference,
+              app->GetValidator()->GetImageHandle());
+    EXPECT_EQ(Read<EFRETSemQuantificationMode>(E::eQuantificationMode), eDonorSignal);
+    app->GetOwnSubject().SetValue(app->GetCommonIds()[C::eROIShapeMode],
+                                  CApp_ViewerDecorator_ROI::eRectangle);
+    app->GetOwnChangeManager().Update();
+    const RECT picture = app->GetRoiDecorator()->GetGeometry().m_imageRect;
+    DragOverView(QPoint(1, 1),
+                 QPoint(int(picture.right - picture.left) - 2, int(picture.bottom - picture.top) - 2));
+    EXPECT_EQ(app->GetValidator()->GetROISet().GetROIContainer().GetROICount(), 1);
+    ASSERT_NE(app->GetValidator()->GetRecord().GetRegionList(eDonorSignal), nullptr);
+    EXPECT_EQ(app->GetValidator()->GetRecord().GetRegionList(eDonorSignal)->GetCount(), 1);
+
+    CApp_FormView_FRET_SEM_Calib* form = app->GetCalibrationForm();
+    ASSERT_NE(form, nullptr);
+    auto* means = qobject_cast<QLabel*>(GetDlgItem(*form->ItemWindow(), form->GetRow(0).roiText));
+    ASSERT_NE(means, nullptr);
+    // The means on the image's value scale (0 to 256 for the recorded 12-bit samples).
+    EXPECT_EQ(means->text(), "ROI: A:63 B:75 C:63");
+    SaveScreenshot("fret-se-calibration-region.png");
 }
 
 } // namespace

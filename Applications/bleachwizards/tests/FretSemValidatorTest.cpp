@@ -2,15 +2,21 @@
 #include "Applications/bleachwizards/App_Validator_FRET_SEM.h"
 #include "Applications/bleachwizards/tests/FrapTestSupport.h"
 #include "Applications/core/App_GraphParams.h"
+#include "Applications/core/ImageDescription.h"
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/quantification/App_QuantiCalculation_FRETSensitizedEmission.h"
+#include "automation/core/SettingStrings.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
+#include "foundation/LVariant.h"
+#include "imagemodel/NDImageDescription.h"
 #include "imagetools/processing/NDILToolCPFRETSensCalc.h"
 #include "numerics/imagecore/tests/StoredImages.h"
+#include "platform/UiHooks.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/tests/ROIFixtures.h"
+#include "store/base/XML_DOMDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +362,186 @@ TEST_F(FretSemValidatorTest, TheFRETImagesUseTheThresholdsAndTheChosenFactorButN
     const SFRETSensParameters efficiency = sem->FRETImageParameters(true);
     EXPECT_EQ(efficiency.scale, 3.0);
     EXPECT_FALSE(efficiency.emissionMode);
+}
+
+// The wizard's view shows the active viewer's image under the validator's handle; while a FRET
+// acquisition runs it follows the newest frame, and stops at the end of the scan.
+TEST_F(FretSemValidatorTest, TheViewFollowsTheActiveImageAndTheNewestFrameOfAnAcquisition) {
+    scanner->images.push_back(
+        StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 3}, {NDKind::T, 6}}, 1, 8));
+    scanner->shownImage = scanner->images.back().get();
+    scanner->shownImage->SetNameAndComment(L"Series", CString());
+    CLSubject position(true);
+    position.AddParamTyped<unsigned long>(L"t", 0);
+    Put(C::eViewerCoorPosition, position);
+    const SImageDescription shown = Value<SImageDescription>(E::eViewerImageDescription);
+    EXPECT_EQ(shown.name, L"Series");
+    EXPECT_EQ(shown.firstReference, sem->GetImageHandle());
+    EXPECT_EQ(CApp_ImageManager::GetInstance()->GetImage(sem->GetImageHandle()), scanner->shownImage);
+    const auto frameShown = [this] {
+        CLSubject now(true);
+        semOwner->GetOwnSubject().GetValue(sem->GetCommonIds()[C::eViewerCoorPosition], now);
+        unsigned long frame = 99;
+        now.GetValueByName(L"t", frame);
+        return frame;
+    };
+
+    Put(E::eQuantificationMode, eFRET);
+    Put(C::eFrameEndCount, int32_t(3));
+    Put(E::eIsJobRunning, true);
+    EXPECT_EQ(frameShown(), 0u) << "never before the first frame";
+    Put(C::eFrameEndCount, int32_t(6));
+    EXPECT_EQ(frameShown(), 2u);
+    EXPECT_NE(Value<SImageDescription>(E::eViewerImageDescription).secondReference, shown.secondReference)
+        << "a new frame redraws the view";
+    Put(C::eScanEndCount, int32_t(1));
+    Put(C::eFrameEndCount, int32_t(8));
+    EXPECT_EQ(frameShown(), 2u) << "the scan has ended";
+
+    scanner->shownImage = nullptr;
+    Put(C::eFrameEndCount, int32_t(9));
+    EXPECT_EQ(Value<SImageDescription>(E::eViewerImageDescription), SImageDescription());
+    EXPECT_EQ(CApp_ImageManager::GetInstance()->GetImage(sem->GetImageHandle()), nullptr);
+}
+
+// At the start of each acquisition the experiment's newest image becomes the measurement's, unless it
+// already belongs to one.
+TEST_F(FretSemValidatorTest, AnAcquisitionTagsTheNewestImageOnceWithTheFactorsAndBackgrounds) {
+    record->backgroundA = 11.0, record->backgroundB = 12.0, record->backgroundC = 13.0;
+    Put(E::eFactorA, 0.25);
+    Put(E::eCurrentMeasurementID, CString(L"m1"));
+    Put(E::eQuantificationMode, eFRET);
+    const auto acquire = [this](const wchar_t* name) {
+        scanner->images.push_back(StoredImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 3}}, 1, 8));
+        scanner->images.back()->SetNameAndComment(name, CString());
+        Put(E::eIsJobRunning, true);
+        Put(E::eIsJobRunning, false);
+        return scanner->images.back().get();
+    };
+    const CNDMultiDimImage* first = acquire(L"Scan");
+    EXPECT_EQ(first->GetName(), L"FRET_SE_00");
+    CString kind, id;
+    DWORD role = 0;
+    ASSERT_TRUE(first->GetDescription()->GetExperimentInformation(kind, id, role));
+    EXPECT_EQ(kind, L"FRET_Sensitized_Emission");
+    EXPECT_EQ(id, L"m1");
+    EXPECT_EQ(role, 4u);
+    const std::pair<const wchar_t*, double> parameters[] = {
+        {L"FactorA", 0.25}, {L"FactorC", 0.0}, {L"BackgroundA", 11.0}, {L"BackgroundC", 13.0}};
+    for (const auto& [name, expected] : parameters) {
+        CLVariant value;
+        CString unit;
+        DWORD record = 9;
+        ASSERT_TRUE(first->GetDescription()->GetExperimentParameter(name, value, unit, record)) << name;
+        EXPECT_EQ(value.dblVal, expected) << name;
+        EXPECT_TRUE(unit.IsEmpty());
+        EXPECT_EQ(record, 0u);
+    }
+    EXPECT_EQ(acquire(L"Scan")->GetName(), L"FRET_SE_01");
+
+    // An image that already belongs to a measurement keeps its name and record.
+    scanner->images.back()->SetNameAndComment(L"Tagged", CString());
+    Put(E::eIsJobRunning, true);
+    EXPECT_EQ(scanner->images.back()->GetName(), L"Tagged");
+    Put(E::eIsJobRunning, false);
+    // Outside the FRET mode nothing is tagged.
+    Put(E::eQuantificationMode, eDonorSignal);
+    EXPECT_EQ(acquire(L"Calibration")->GetName(), L"Calibration");
+}
+
+// While the FRET step is current only the focus knobs act, the job carries the series' factors and
+// records, and a changed threshold empties the previews of the running acquisition.
+TEST_F(FretSemValidatorTest, TheFRETStepRestrictsTheKnobsAndHandsTheJobItsRecords) {
+    EXPECT_EQ(scanner->scanJobName, L"FretSens");
+    EXPECT_EQ(record->jobHandle, scanner->scanJobsMade);
+    ToCalibration();
+    TakeBoxes();
+    EXPECT_TRUE(scanner->knobRestrictions.empty());
+    Forward();
+    TakeBoxes();
+    ASSERT_EQ(Current(), StepOf(V::eCalc));
+    EXPECT_EQ(scanner->knobRestrictions,
+              std::vector<std::string>{"class CEvtH_ZDrive,class CEvtH_ZPosition"});
+
+    // The calibration's factors and backgrounds.
+    record->factorB = 0.5;
+    record->backgroundC = 7.0;
+    Put(E::eFactorA + 1, 0.5);
+    Put(E::eScanAndCalc, true);
+    TakeBoxes();
+    ASSERT_EQ(scanner->scanJobRecords.size(), 1u);
+    const CApp_WizardInstrument::SScanJobRecords& job = scanner->scanJobRecords.back();
+    EXPECT_EQ(job.values, (std::array<double, 6>{0.0, 0.5, 0.0, 0.0, 0.0, 7.0}));
+    EXPECT_EQ(job.valueNames[0], L"ImageNumber");
+    EXPECT_EQ(job.valueNames[6], L"BackgroundC");
+    EXPECT_EQ(job.kind, L"FRET_Sensitized_Emission");
+    EXPECT_EQ(job.measurementId, Value<CString>(E::eCurrentMeasurementID));
+    EXPECT_EQ(job.role, 1u);
+
+    scanner->scanRunning = true;
+    Put(E::eViewerImageDescription_Eff, SImageDescription(L"Eff", 1, 1));
+    Put(E::eViewerImageDescription_Sens, SImageDescription(L"Sens", 1, 1));
+    Put(E::eThreshold_A, 0.2);
+    EXPECT_EQ(Value<SImageDescription>(E::eViewerImageDescription_Eff), SImageDescription());
+    EXPECT_EQ(Value<SImageDescription>(E::eViewerImageDescription_Sens), SImageDescription());
+
+    Put(C::eStepButtonCommand, C::kCommandBack);
+    EXPECT_EQ(scanner->knobRestrictions.back(), "-") << "released on leaving";
+}
+
+// "Apply Zoom" of the acquisition page gives the scan back the zoom the dyes were set up with.
+TEST_F(FretSemValidatorTest, ApplyZoomRestoresTheZoomOfTheDyeSettings) {
+    StoreDyes(2, 1, 1, 3);
+    scanner->zoom = 3;
+    Forward();
+    ASSERT_EQ(Current(), StepOf(V::eAcquisition));
+    scanner->zoom = 8;
+    Put(E::eApplyZoom, true);
+    EXPECT_EQ(scanner->zoom, 3);
+    EXPECT_FALSE(Value<bool>(E::eApplyZoom));
+}
+
+// The report's calculation parameters: the factors to four places, the backgrounds rounded half up.
+TEST_F(FretSemValidatorTest, TheReportListsTheFactorsAndTheBackgroundsRoundedHalfUp) {
+    struct SCase {
+        std::array<double, 3> backgrounds;
+        std::array<const char*, 3> shown;
+    };
+    const SCase cases[] = {{{12.9, -0.5, -1.7}, {"13", "0", "-1"}}, {{12.4, 0.49, 2.5}, {"12", "0", "3"}}};
+    Put(E::eFactorA, 0.12345);
+    for (const SCase& c : cases) {
+        for (size_t index = 0; index < 3; ++index)
+            Put(E::eBackground_A + index, c.backgrounds[index]);
+        KetraVessamo::CXML_DOMDocument report;
+        KetraVessamo::CXML_DOMNode node =
+            report.GetAsNode().CreateAndAppendChildNode(KetraVessamo::NODE_ELEMENT, u"Report");
+        ASSERT_TRUE(sem->WriteCalculationParameters(node));
+        KetraVessamo::CVeskString text;
+        node.GetChildNode(0).GetNodeAsString(text);
+        std::string expected = R"(<Parameter Brief="Calculation Parameters"><ScanInfos Mode="Parameters">)"
+                               R"(<ScanInfo Name="a" Value="0.1235"/><ScanInfo Name="b" Value="0.0000"/>)"
+                               R"(<ScanInfo Name="c" Value="0.0000"/>)";
+        for (size_t index = 0; index < 3; ++index)
+            expected += std::string("<ScanInfo Name=\"") + "ABC"[index] + "_background_FRET\" Value=\"" +
+                        c.shown[index] + "\"/>";
+        EXPECT_EQ(VeskStringToString(text).ToUtf8(), expected + "</ScanInfos></Parameter>");
+    }
+}
+
+// The FRET image is worked out under the wait cursor, and so are the dye step's leaving and loading.
+TEST_F(FretSemValidatorTest, TheLongerWorkShowsTheWaitCursor) {
+    std::vector<bool> cursor;
+    const platform::WaitCursorHandler previous =
+        platform::SetWaitCursorHandler([&cursor](bool shown) { cursor.push_back(shown); });
+    auto image = StoredImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 3}}, 2, 12);
+    Put(E::eFilterBeforCalc, false);
+    EXPECT_NE(sem->ComputeFRETImage(*image, false), nullptr);
+    EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
+    cursor.clear();
+    StoreDyes(2, 1, 1, 3);
+    Forward();
+    EXPECT_EQ(cursor, (std::vector<bool>{true, false})) << "leaving the dyes";
+    platform::SetWaitCursorHandler(previous);
 }
 
 } // namespace

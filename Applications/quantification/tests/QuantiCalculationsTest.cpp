@@ -8,6 +8,8 @@
 #include "Applications/quantification/tests/QuantificationFixture.h"
 
 #include "automation/reports/App_ROISet.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
+#include "numerics/imagecore/tests/StoredImages.h"
 #include "platform/UiHooks.h"
 #include "roi/analyses/tests/AnalysisFixtures.h"
 #include "roi/core/PSRepParametric.h"
@@ -321,6 +323,30 @@ TEST_F(QuantiCalculationsTest, MovingThroughTheStackKeepsTheChangeCountAndMoving
     position.SetValueByName<unsigned long>(L"t", 1);
     calculation.SetParameters(position);
     EXPECT_EQ(calculation.GetChangeCount(), count + 1);
+}
+
+// The views write their positions as 32-bit or signed indices, the calculations as unsigned longs: the
+// plane is found from either, and a write keeps the view's type.
+TEST_F(QuantiCalculationsTest, ThePlaneIsFoundWhicheverIntegerTypeThePositionIsWrittenIn) {
+    using Standard = CApp_QuantiCalculation_Standard;
+    const auto image = StoredImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}}, 1, 8);
+    const CImageAnalyser analyser(image.get());
+    CLSubject asLong(true), as32(true), asSigned(true), negative(true);
+    asLong.AddParamTyped<unsigned long>(L"t", 2);
+    as32.AddParamTyped<uint32_t>(L"t", 2);
+    asSigned.AddParamTyped<int32_t>(L"t", 2);
+    negative.AddParamTyped<int32_t>(L"t", -1);
+    for (const CLSubject* position : {&asLong, &as32, &asSigned}) {
+        uint32_t offset = 0;
+        EXPECT_TRUE(Standard::ComputePlaneOffset(analyser, *position, offset));
+        EXPECT_EQ(offset, 32u);
+    }
+    uint32_t offset = 0;
+    EXPECT_FALSE(Standard::ComputePlaneOffset(analyser, negative, offset));
+    Standard::WritePosition(as32, L"t", 1);
+    uint32_t written = 0;
+    EXPECT_TRUE(as32.GetValueByName(L"t", written));
+    EXPECT_EQ(written, 1u);
 }
 
 TEST_F(QuantiCalculationsTest, AnXTSquareOnAnXTImageGivesTheTimeCourseAndElsewhereTheProfile) {
