@@ -1,14 +1,15 @@
 #include "Applications/bleachwizards/App_FormViews_FRET.h"
 
+#include "Applications/bleachwizards/FretFormulas.h"
 #include "Applications/framework/App_FormTemplates.h"
 #include "automation/reports/App_QuantTable.h"
 #include "controls/PressBtnCtrl.h"
 #include "controls/exchange/UpDownCtrl.h"
+#include "foundation/LChangeManager.h"
 #include "foundation/LParam.h"
 #include "foundation/gui/ControlId.h"
 #include "viewer/appviewer/App_ViewerLayouter_Table.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
-#include "foundation/LChangeManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,39 +47,6 @@ QGroupBox* AddGroup(QWidget& items, UINT id, int32_t x, int32_t y, int32_t width
 void ResizeToDialogUnits(QWidget& form, int32_t width, int32_t height) {
     const RECT size = T::FromDialogUnits(0, 0, width, height);
     form.resize(size.right - size.left, size.bottom - size.top);
-}
-
-// The acceptor-bleach efficiency, FRET_eff = (D_post - D_pre) / D_post for D_post > D_pre, on white.
-QImage DrawFretEfficiencyFormula() {
-    QImage picture(250, 47, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setPen(Qt::black);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(14);
-    painter.setFont(font);
-    painter.drawText(QRect(2, 0, 86, 47), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("FRET_eff ="));
-    painter.drawText(QRect(88, 2, 110, 20), Qt::AlignCenter, QStringLiteral("D_post - D_pre"));
-    painter.drawLine(92, 23, 194, 23);
-    painter.drawText(QRect(88, 25, 110, 20), Qt::AlignCenter, QStringLiteral("D_post"));
-    font.setPixelSize(10);
-    painter.setFont(font);
-    painter.drawText(QRect(198, 0, 52, 47), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
-                     QStringLiteral("for all D_post > D_pre"));
-    return picture;
-}
-
-// The sensitized-emission efficiency, FRET_eff = (B - b * A - (c - a * b) * C) / C, on white.
-QImage DrawSensitizedEmissionFormula() {
-    QImage picture(251, 22, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setPen(Qt::black);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(12);
-    painter.setFont(font);
-    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("FRET_eff = (B - b*A - (c - a*b)*C) / C"));
-    return picture;
 }
 
 } // namespace
@@ -208,8 +176,9 @@ CApp_FormView_FRET_Config::CApp_FormView_FRET_Config(CApp_HelpTipMap* helpTipMap
                                     helpTipMap) {}
 
 CApp_FormView_FRET_SEM_Config::CApp_FormView_FRET_SEM_Config(CApp_HelpTipMap* helpTipMap)
-    : TCApp_FormView_FRET_DyeChoice({kTemplateId, 85, L"CalibScanMode", L"Configuration", L"Donor-FRET", L"Load", kSaveButton,
-                                     L"Save", L"__FRET_SaveConfig", eFRET_SEM_SaveConfiguration},
+    : TCApp_FormView_FRET_DyeChoice({kTemplateId, 85, L"CalibScanMode", L"Configuration", L"Donor-FRET",
+                                     L"Load", kSaveButton, L"Save", L"__FRET_SaveConfig",
+                                     eFRET_SEM_SaveConfiguration},
                                     helpTipMap) {}
 
 CApp_FormView_FRET_Regulator::CApp_FormView_FRET_Regulator(CApp_HelpTipMap* helpTipMap)
@@ -231,8 +200,8 @@ CApp_FormView_FRET_Regulator::CApp_FormView_FRET_Regulator(CApp_HelpTipMap* help
     ResizeToDialogUnits(*this, 187, 72);
 }
 
-void CApp_FormView_FRET_Regulator::ConnectParameters(uint32_t bleachAverageNumberId, uint32_t intensityLevelId,
-                                                     uint32_t regulatorId) {
+void CApp_FormView_FRET_Regulator::ConnectParameters(uint32_t bleachAverageNumberId,
+                                                     uint32_t intensityLevelId, uint32_t regulatorId) {
     ConnectSubjectIDLists({bleachAverageNumberId, intensityLevelId, regulatorId},
                           {m_framesId, m_intensityId, m_regulatorId});
 }

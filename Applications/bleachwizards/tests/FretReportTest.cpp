@@ -4,15 +4,18 @@
 
 #include "Applications/bleachwizards/App_Application_FRET.h"
 #include "Applications/bleachwizards/App_FormViews_FRET.h"
+#include "Applications/bleachwizards/FretFormulas.h"
 #include "Applications/bleachwizards/tests/WizardReportTestSupport.h"
 #include "Applications/core/App_PreViewManager.h"
 #include "Applications/quantification/App_QuantCalcROI.h"
 #include "automation/core/AppEnvironment.h"
+#include "platform/Folders.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 
 #include "roi/core/tests/ROIFixtures.h"
+#include <QImage>
 #include <QTabBar>
 
 namespace {
@@ -118,3 +121,13 @@ TEST_F(FretReportTest, WithoutAMeasurementTheReportSaysItHasNoDataToDescribe) {
 }
 
 } // namespace
+
+TEST(FretEquationPictureTest, TheReportsEquationPictureShipsAsTheDrawnFormula) {
+    const fs::path shipped = platform::ShareDir() / "XML" / "Images" / "FRET_Eff.jpg";
+    const QImage picture(QString::fromStdString(shipped.string()));
+    ASSERT_FALSE(picture.isNull()) << shipped;
+    const QImage formula = DrawFretEfficiencyFormula();
+    EXPECT_EQ(picture.size(), formula.size());
+    // On white, like the drawn formula.
+    EXPECT_GT(qGray(picture.pixel(0, 0)), 230);
+}
