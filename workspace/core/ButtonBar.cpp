@@ -578,11 +578,14 @@ bool CButtonBarStrip::GiveUp(const CDescriptorButtonBar& element) {
     const auto found = std::find_if(m_bars.begin(), m_bars.end(), [&element](const auto& bar) {
         return bar.get() == &element || bar->GetId() == element.GetId();
     });
-    if (found == m_bars.end())
+    if (found == m_bars.end() || !RemoveBar(found->get()))
         return false;
-    m_bars.erase(found);
     Relayout();
     return true;
+}
+
+bool CButtonBarStrip::RemoveBar(const CDescriptorButtonBar* bar) {
+    return std::erase_if(m_bars, [bar](const auto& own) { return own.get() == bar; }) != 0;
 }
 
 bool CButtonBarStrip::RemoveButton(const CDescriptorButtonBar& bar, const CDescriptorControl& button) {

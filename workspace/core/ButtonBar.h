@@ -200,6 +200,8 @@ public:
     bool InsertAt(POINT screen, const CDescriptorButtonBar& element) override;
     bool Take(const CDescriptorButtonBar& element) override;
     bool GiveUp(const CDescriptorButtonBar& element) override;
+    // The bar leaves the strip and is deleted, with no new layout; false when it is not one of its bars.
+    bool RemoveBar(const CDescriptorButtonBar* bar);
     bool RemoveButton(const CDescriptorButtonBar& bar, const CDescriptorControl& button) override;
     CDescriptorButtonBar* Find(int id) const override;
     int CountButtons() const override { return int(m_bars.size()); }

@@ -1,5 +1,7 @@
 #include "workspace/core/UISupport.h"
 
+#include "controls/bars/BarMessages.h"
+#include "foundation/gui/RectHelpers.h"
 #include "platform/DialogHook.h"
 #include "workspace/core/BrowserBar.h"
 #include "workspace/core/DescriptorSurface.h"
@@ -117,6 +119,7 @@ void CDescriptorToolBarView::Create(QWidget* parent) {
     SetStart(kFirstBarLeft);
     SetHost(browser, dynamic_cast<CButtonBarEvents*>(parent));
     container->SetCloseNotice(CloseNoticeFor(*this));
+    container->SetSecondNotice(ToolBarActivationNotice());
     container->SetPlacedNotice([this] {
         const CDockContainer* bar = GetContainer();
         SetDirection(bar != nullptr && bar->GetOrientation() == 2 ? Direction::Column : Direction::Row);
@@ -174,6 +177,52 @@ void CDescriptorToolBarView::Serialize(CArchive& archive, CUISupport& workspace)
     SetVisible(shown != 0);
     ReleaseSavedBars();
     ReadBarRecords(archive, NextIdOf(workspace), [this](auto bar) { AddBar(std::move(bar)); });
+}
+
+CDescriptorControl* CDescriptorToolBarView::ButtonFromPoint(POINT screen) const {
+    for (const auto& bar : GetBars())
+        if (CDescriptorControl* button = bar->ButtonFromPoint(screen))
+            return button;
+    return nullptr;
+}
+
+bool CDescriptorToolBarView::DropButton(int x, int y, const CDescriptorControl& button) {
+    if (GetBars().empty())
+        return false;
+    const POINT point{x, y};
+    bool taken = false;
+    if (PtInRect(GetScreenRect(), point))
+        for (const auto& bar : GetBars())
+            if ((taken = bar->ContainsScreenPoint(point))) {
+                bar->DropButton(x, y, button);
+                break;
+            }
+    Relayout();
+    return taken;
+}
+
+bool CDescriptorToolBarView::InsertAt(POINT screen, const CDescriptorButtonBar& element) {
+    if (!PtInRect(GetScreenRect(), screen))
+        return false;
+    // Each goes in before the one dropped after it, so that they keep their order.
+    const ButtonList& buttons = element.GetButtons();
+    bool dropped = false;
+    for (auto button = buttons.rbegin(); button != buttons.rend(); ++button)
+        dropped = DropButton(screen.x, screen.y, **button) || dropped;
+    return dropped || Take(element);
+}
+
+bool CDescriptorToolBarView::RemoveButton(const CDescriptorControl* button) {
+    for (const auto& bar : GetBars())
+        if (bar->RemoveButton(button)) {
+            Relayout();
+            return true;
+        }
+    return false;
+}
+
+void CDescriptorToolBarView::AddBarCopy(const CDescriptorButtonBar& bar) {
+    AddBar(bar.CloneElement());
 }
 
 CDescriptorMirellMenuView::CDescriptorMirellMenuView()
@@ -328,6 +377,7 @@ void CDescriptorMirellMenuView::Create(QWidget* parent) {
     ShowTabs();
     QObject::connect(view.GetTabs(), &QTabBar::currentChanged, bar, [this](int page) { SelectPage(page); });
     bar->SetCloseNotice(CloseNoticeFor(*this));
+    bar->SetSecondNotice(ToolBarActivationNotice());
     // A press on the floating menu's caption takes part in customising.
     bar->SetCustomizeModeQuery([] {
         const CDescriptorSurface* surface = CDescriptorSurface::Get();
@@ -404,6 +454,28 @@ void CUISupport::DeleteButtonBars() {
 QWidget* CUISupport::GetToolBarViewWindow() const {
     const CDescriptorToolBarView* view = FindToolBarViewDescriptor();
     return view != nullptr ? view->GetFrame() : nullptr;
+}
+
+void CUISupport::ActivateToolBarView() const {
+    const CDescriptorToolBarView* view = FindToolBarViewDescriptor();
+    CBrowserBar* browser = view != nullptr ? view->GetBrowserBar() : nullptr;
+    if (browser == nullptr)
+        return;
+    QWidget* mainWindow = m_frame != nullptr ? m_frame->GetFrameWindow() : browser->window();
+    SendMessage(browser, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(mainWindow),
+                LPARAM(MAKELONG(HTCLIENT, WM_LBUTTONDOWN)));
+}
+
+void CUISupport::CloseHardwareTree() const {
+    if (m_frame != nullptr)
+        m_frame->CloseHardwareTree();
+}
+
+std::function<void()> ToolBarActivationNotice() {
+    return [] {
+        if (const CDescriptorSurface* surface = CDescriptorSurface::Get())
+            surface->ActivateToolBarView();
+    };
 }
 
 bool CUISupport::AddDescriptor(CDescriptorBaseClass* descriptor) {

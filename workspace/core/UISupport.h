@@ -123,6 +123,25 @@ public:
     // the bars read replacing the saved ones.
     void Serialize(CArchive& archive, CUISupport& workspace) override;
 
+    CDescriptorButtonBar* FindBar(int id) const { return Find(id); }
+    int GetButtonBarCount() const { return int(GetBars().size()); }
+    // The button under the screen point in the first bar that has one there; null.
+    CDescriptorControl* ButtonFromPoint(POINT screen) const;
+    // A copy of the button goes into the first bar under the screen point while the point lies over
+    // the tool bar; the bars are laid out again whenever there are any. False when no bar took it.
+    bool DropButton(int x, int y, const CDescriptorControl& button);
+    // An element dropped over the tool bar: its buttons go into the bar under the point, or it becomes
+    // a bar of its own.
+    bool InsertAt(POINT screen, const CDescriptorButtonBar& element) override;
+    // The first bar that has the button lets it go and the bars are laid out again; false when none had
+    // it.
+    bool RemoveButton(const CDescriptorControl* button);
+    using CButtonBarStrip::RemoveButton;
+    // A copy of the bar (id, caption, rectangle and buttons) joins the row.
+    void AddBarCopy(const CDescriptorButtonBar& bar);
+    // Every bar's window gets the message 0x466 with the two values.
+    using CButtonBarStrip::BroadcastMessage;
+
 private:
     SDockPlacement m_placement;
     CApp_ApplicationManager* m_manager = nullptr;
@@ -188,6 +207,10 @@ private:
     PageListener m_pageListener;
 };
 
+// The second caption button's notice of the workspace's docking bars: the program's workspace activates
+// its tool-bar view.
+std::function<void()> ToolBarActivationNotice();
+
 using DescriptorList = std::vector<std::unique_ptr<CDescriptorBaseClass>>;
 
 class CUISupport {
@@ -225,6 +248,11 @@ public:
     bool HasBarCaption(const CString& caption) const;
     void DeleteButtonBars();
     QWidget* GetToolBarViewWindow() const;
+    // The tool-bar view's browser bar is told of a left press on behalf of the main window, which
+    // activates that window: what the second caption button of the docking bars does.
+    void ActivateToolBarView() const;
+    // The main frame's hardware-tree window closes, when there is one.
+    void CloseHardwareTree() const;
 
     // True when appended; a descriptor is listed once.
     bool AddDescriptor(CDescriptorBaseClass* descriptor);
