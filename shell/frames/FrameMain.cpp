@@ -140,12 +140,16 @@ protected:
 // container under the release point or floats it there.
 class CFrameMain::DockDrag : public QObject {
 public:
-    DockDrag(CFrameMain& frame, int elementId, const RECT& barRect, POINT screen)
-        : m_frame(frame), m_elementId(elementId),
+    DockDrag(CFrameMain& frame, CDescriptorButtonBar& bar, const RECT& barRect, POINT screen)
+        : m_frame(frame), m_elementId(bar.GetId()),
           m_overlay(new CTrackerOverlay(
               frame, [this](CDC& dc, const RECT& rect) { m_tracker.DrawTrackerRect(rect, dc); })) {
-        for (const RECT& slot : frame.m_surface->GetDockingSlots())
-            m_info.AddRectInfo({slot, 0});
+        // The bar's own candidates, so that a bar of two rows never docks in a row of one; the tool-bar
+        // view, which they leave out, takes a bar by its gripper too.
+        const CDockingRectInfo& candidates = *bar.GetDockingInfo(*frame.m_surface);
+        m_info.AddRectInfo({frame.m_surface->GetDockingSlots().front(), 0});
+        for (int index = 1; index < candidates.GetRectInfoCount(); ++index)
+            m_info.AddRectInfo(candidates.GetRectInfo(index));
         // A bar is placed wherever it lands in a container, and keeps its size when it floats.
         m_info.SetWholeRectHitTest(true);
         m_info.SetBarRect(barRect);
@@ -1198,13 +1202,13 @@ void CFrameMain::OnGripperPressed(int barId, POINT screen) {
 LRESULT CFrameMain::OnMoveDocked(int elementId, POINT screen) {
     if (!m_surface)
         return 0;
-    const auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindButtonBar(elementId));
+    auto* element = dynamic_cast<CDescriptorButtonBar*>(m_surface->FindButtonBar(elementId));
     if (element == nullptr)
         return 0;
     const RECT bar = element->GetWindowRect();
     const QPoint corner = mapFromGlobal(QPoint(bar.left, bar.top));
     m_dockDrag = std::make_unique<DockDrag>(
-        *this, elementId,
+        *this, *element,
         RECT{corner.x(), corner.y(), corner.x() + bar.right - bar.left, corner.y() + bar.bottom - bar.top},
         screen);
     return 0;

@@ -75,31 +75,10 @@ template <class Window> void Place(Window* window, const QRect& rect) {
 
 } // namespace
 
-template <class Window> Window& CViewerStrip<Window>::ShowIn(QWidget* parent) {
-    if (!m_window)
-        m_window = std::make_unique<Window>();
-    m_window->setParent(parent);
-    m_window->show();
-    m_visible = true;
-    return *m_window;
-}
-
-template <class Window> void CViewerStrip<Window>::Hide() {
-    if (m_window)
-        m_window->hide();
-    m_visible = false;
-}
-
-template <class Window> void CViewerStrip<Window>::Reparent(QWidget* parent) {
-    if (!m_window)
-        return;
-    m_window->setParent(parent);
-    m_window->setVisible(m_visible);
-}
-
 CFrameMirellViewer::CFrameMirellViewer(CModel* model)
     : m_leftHost(std::make_unique<CDescriptorMirellViewerLeftButtons>(model, CDescriptorSurface::Get())),
-      m_bottomHost(std::make_unique<CDescriptorMirellViewerBottomButtons>(model, CDescriptorSurface::Get())) {
+      m_bottomHost(std::make_unique<CDescriptorMirellViewerBottomButtons>(model, CDescriptorSurface::Get())),
+      m_lut(std::make_unique<CDescriptorMirellLUT>(model)) {
     SetModel(model);
     m_sizeMoveTimer.setSingleShot(true);
     m_sizeMoveTimer.setInterval(kSizeMoveSettle);
@@ -156,7 +135,7 @@ void CFrameMirellViewer::CaptureTemplate(CViewerTemplate& viewerTemplate) const 
     viewerTemplate.bottom = GetBottomButtons() != nullptr;
     viewerTemplate.leftBars = copies(*m_leftHost);
     viewerTemplate.bottomBars = copies(*m_bottomHost);
-    viewerTemplate.lut = m_lutStrip.IsVisible();
+    viewerTemplate.lut = m_lut->IsLUTShown();
     viewerTemplate.kind = m_creationId;
     // The size it was created with: the document area's sub-window where it has one.
     const QWidget* outer = qobject_cast<const QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
@@ -215,8 +194,12 @@ CModelImageViewer* CFrameMirellViewer::GetImageViewerModel() const {
     return dynamic_cast<CModelImageViewer*>(GetModel());
 }
 
+CViewViewerLUT* CFrameMirellViewer::GetLUTView() const {
+    return static_cast<CViewViewerLUT*>(m_lut->GetWindow());
+}
+
 int CFrameMirellViewer::GetLUTWidth() const {
-    const CViewViewerLUT* lut = m_lutStrip.GetWindow();
+    const CViewViewerLUT* lut = GetLUTView();
     return lut ? lut->GetWidth() : 0;
 }
 
@@ -231,7 +214,10 @@ bool CFrameMirellViewer::ShowLeftButtons(bool show) {
 bool CFrameMirellViewer::ShowLUT(bool show) {
     if (!show)
         return false;
-    CViewViewerLUT& lut = m_lutStrip.ShowIn(Container());
+    if (m_lut->GetWindow() == nullptr)
+        m_lut->CreateLUT(NewChildOf<CViewViewerLUT>(Container()), ClientRect());
+    m_lut->ShowLUT(true);
+    CViewViewerLUT& lut = *GetLUTView();
     lut.SetModel(GetModel());
     lut.UpdateInteractors();
     return true;
@@ -242,8 +228,7 @@ bool CFrameMirellViewer::ShowBottomButtons(bool show) {
         return false;
     if (GetBottomButtons() == nullptr)
         m_bottomHost->CreateHost(NewChildOf<CViewViewerPlayer>(Container()), ClientRect(),
-                                 GetLeftButtons() != nullptr, m_lutStrip.IsVisible() ? GetLUTWidth() : 0,
-                                 this);
+                                 GetLeftButtons() != nullptr, m_lut->IsLUTShown() ? GetLUTWidth() : 0, this);
     return true;
 }
 
@@ -251,7 +236,7 @@ void CFrameMirellViewer::CreateImageView() {
     m_imageView = std::make_unique<CViewViewer>();
     RECT rect = ClientRect();
     rect.left += GetLeftButtons() != nullptr ? kLeftStripWidth : 0;
-    rect.right -= m_lutStrip.IsVisible() ? GetLUTWidth() : 0;
+    rect.right -= m_lut->IsLUTShown() ? GetLUTWidth() : 0;
     rect.bottom -= GetBottomButtons() != nullptr ? kBottomStripHeight : 0;
     m_imageView->Create(this, rect);
 }
@@ -259,13 +244,13 @@ void CFrameMirellViewer::CreateImageView() {
 void CFrameMirellViewer::PlaceChildren(const RECT& client) {
     const bool leftShown = GetLeftButtons() != nullptr;
     const int left = leftShown ? kLeftStripWidth : 0;
-    const int lut = m_lutStrip.IsVisible() ? GetLUTWidth() : 0;
+    const int lut = m_lut->IsLUTShown() ? GetLUTWidth() : 0;
     const int bottom = GetBottomButtons() != nullptr ? kBottomStripHeight : 0;
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     m_leftHost->MoveHost(client, leftShown, lut);
-    if (m_lutStrip.IsVisible())
-        Place(m_lutStrip.GetWindow(), QRect(client.right - lut, client.top, lut, height));
+    if (m_lut->IsLUTShown())
+        m_lut->MoveLUT(client, lut, false);
     m_bottomHost->MoveHost(client, leftShown, lut);
     Place(m_imageView.get(), QRect(client.left + left, client.top, width - left - lut, height - bottom));
 }
@@ -310,7 +295,7 @@ void CFrameMirellViewer::LeaveFullScreen() {
 void CFrameMirellViewer::ReparentChildren(QWidget* parent) {
     m_leftHost->SetParentWindow(parent);
     m_bottomHost->SetParentWindow(parent);
-    m_lutStrip.Reparent(parent);
+    m_lut->SetParentWindow(parent);
     if (m_imageView) {
         m_imageView->setParent(parent);
         m_imageView->show();
@@ -350,9 +335,9 @@ void CFrameMirellViewer::ToggleStrip(UINT id) {
         }
         break;
     default:
-        if (m_lutStrip.IsVisible()) {
+        if (m_lut->IsLUTShown()) {
             const int width = GetLUTWidth();
-            m_lutStrip.Hide();
+            m_lut->ShowLUT(false);
             grow(-width, 0);
         } else {
             ShowLUT(true);
@@ -445,7 +430,7 @@ bool CFrameMirellViewer::CloseFrame() {
 void CFrameMirellViewer::SetDrawingEnabled(bool enabled) {
     if (m_imageView)
         m_imageView->SetDrawingEnabled(enabled ? 1 : 0);
-    if (CViewViewerLUT* lut = m_lutStrip.GetWindow())
+    if (CViewViewerLUT* lut = GetLUTView())
         lut->SetDrawingEnabled(enabled);
 }
 

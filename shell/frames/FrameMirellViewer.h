@@ -20,21 +20,6 @@ class CViewViewer;
 class CViewViewerLUT;
 class QMdiArea;
 
-// The LUT strip of the frame: its window, made on first show, and whether it is to be shown.
-template <class Window> class CViewerStrip {
-public:
-    // Makes the window in the parent on first use and shows it.
-    Window& ShowIn(QWidget* parent);
-    void Hide();
-    bool IsVisible() const { return m_visible && m_window; }
-    Window* GetWindow() const { return m_window.get(); }
-    void Reparent(QWidget* parent);
-
-private:
-    std::unique_ptr<Window> m_window;
-    bool m_visible = false;
-};
-
 // Which strips a new frame shows.
 struct SStripChoice {
     bool left = false;
@@ -42,8 +27,8 @@ struct SStripChoice {
     bool bottom = false;
 };
 
-// The button rows are the workspace's descriptors of them; their bars' buttons run their commands for
-// this viewer.
+// The button rows and the LUT strip are the workspace's descriptors of them; their bars' buttons run their
+// commands for this viewer.
 class CFrameMirellViewer : public CMirellFrameWnd,
                            public CMessageWindow,
                            public CViewerTemplateFrame,
@@ -92,7 +77,8 @@ public:
 
     CModelImageViewer* GetImageViewerModel() const;
     CViewViewer* GetImageView() const { return m_imageView.get(); }
-    CViewViewerLUT* GetLUTView() const { return m_lutStrip.GetWindow(); }
+    CViewViewerLUT* GetLUTView() const;
+    CDescriptorMirellLUT* GetLUTHost() const { return m_lut.get(); }
     // The rows' windows; null while a row is hidden.
     QWidget* GetLeftButtons() const { return m_leftHost->GetWindow(); }
     QWidget* GetBottomButtons() const { return m_bottomHost->GetWindow(); }
@@ -148,7 +134,7 @@ private:
     int m_fullScreenMode = 0;
     std::unique_ptr<CDescriptorMirellViewerLeftButtons> m_leftHost;
     std::unique_ptr<CDescriptorMirellViewerBottomButtons> m_bottomHost;
-    CViewerStrip<CViewViewerLUT> m_lutStrip;
+    std::unique_ptr<CDescriptorMirellLUT> m_lut;
     QTimer m_sizeMoveTimer;
     bool m_sizingOrMoving = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Applications/core/App_Application_Tree.h"
 #include "controls/Button.h"
+#include "controls/bars/BarMessages.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/UiHooks.h"
@@ -45,7 +46,8 @@ CBrowserBar::CBrowserBar(CApp_ApplicationManager* manager) : m_manager(manager) 
 }
 
 CBrowserBar::~CBrowserBar() {
-    // The observer part leaves the manager's change manager by itself. The buttons' windows are children of the bar: they go with the descriptors, before the bar.
+    // The observer part leaves the manager's change manager by itself. The buttons' windows are children of
+    // the bar: they go with the descriptors, before the bar.
     m_buttons.clear();
 }
 
@@ -389,6 +391,13 @@ bool CBrowserBar::event(QEvent* event) {
             OnNotify(UINT(message->WParam()), *ParamPointer<const NMHDR>(message->LParam()),
                      message->LParam());
             message->SetResult(TRUE);
+            return true;
+        }
+        // As a press in the bar would, it activates the top-level window it names.
+        if (message->Message() == WM_MOUSEACTIVATE) {
+            if (auto* topLevel = reinterpret_cast<QWidget*>(message->WParam()))
+                topLevel->activateWindow();
+            message->SetResult(MA_ACTIVATE);
             return true;
         }
     }

@@ -11,9 +11,8 @@
 
 namespace {
 
-// Bars in a host start this far from its edge and keep this far apart.
+// Bars in a host start this far from its edge.
 constexpr int kHostMargin = 2;
-constexpr int kBarGap = 1;
 
 RECT ToRect(const QRect& rect) {
     return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
@@ -517,7 +516,7 @@ void CButtonBarStrip::Relayout() {
                               : RECT{kHostMargin, offset, kHostMargin + w, offset + h};
         bar->MoveBar(rect);
         bar->SetRect(rect);
-        offset += (row ? w : h) + kBarGap;
+        offset += (row ? w : h) + m_gap;
         depth = std::max(depth, row ? h : w);
     }
     if (m_host)
@@ -558,13 +557,47 @@ std::unique_ptr<CDescriptorButtonBar> CButtonBarStrip::ElementAt(POINT screen) c
 bool CButtonBarStrip::InsertAt(POINT screen, const CDescriptorButtonBar& element) {
     if (!Contains(GetScreenRect(), screen))
         return false;
-    for (auto& bar : m_bars)
-        if (bar->ContainsScreenPoint(screen)) {
-            bar->DropButtons(screen, element);
+    // Each goes in before the one dropped after it, so that they keep their order.
+    const ButtonList& buttons = element.GetButtons();
+    bool dropped = false;
+    for (auto button = buttons.rbegin(); button != buttons.rend(); ++button)
+        dropped = DropButton(screen.x, screen.y, **button) || dropped;
+    return dropped || Take(element);
+}
+
+CDescriptorControl* CButtonBarStrip::ButtonFromPoint(POINT screen) const {
+    for (const auto& bar : m_bars)
+        if (CDescriptorControl* button = bar->ButtonFromPoint(screen))
+            return button;
+    return nullptr;
+}
+
+bool CButtonBarStrip::DropButton(int x, int y, const CDescriptorControl& button) {
+    if (m_bars.empty())
+        return false;
+    const POINT point{x, y};
+    bool taken = false;
+    if (Contains(GetScreenRect(), point))
+        for (const auto& bar : m_bars)
+            if ((taken = bar->ContainsScreenPoint(point))) {
+                bar->DropButton(x, y, button);
+                break;
+            }
+    Relayout();
+    return taken;
+}
+
+bool CButtonBarStrip::RemoveButton(const CDescriptorControl* button) {
+    for (const auto& bar : m_bars)
+        if (bar->RemoveButton(button)) {
             Relayout();
             return true;
         }
-    return Take(element);
+    return false;
+}
+
+void CButtonBarStrip::AddBarCopy(const CDescriptorButtonBar& bar) {
+    AddBar(bar.CloneElement());
 }
 
 bool CButtonBarStrip::Take(const CDescriptorButtonBar& element) {
@@ -578,11 +611,14 @@ bool CButtonBarStrip::GiveUp(const CDescriptorButtonBar& element) {
     const auto found = std::find_if(m_bars.begin(), m_bars.end(), [&element](const auto& bar) {
         return bar.get() == &element || bar->GetId() == element.GetId();
     });
-    if (found == m_bars.end())
+    if (found == m_bars.end() || !RemoveBar(found->get()))
         return false;
-    m_bars.erase(found);
     Relayout();
     return true;
+}
+
+bool CButtonBarStrip::RemoveBar(const CDescriptorButtonBar* bar) {
+    return std::erase_if(m_bars, [bar](const auto& own) { return own.get() == bar; }) != 0;
 }
 
 bool CButtonBarStrip::RemoveButton(const CDescriptorButtonBar& bar, const CDescriptorControl& button) {

@@ -195,11 +195,31 @@ public:
     Direction GetDirection() const { return m_direction; }
     // Where the first bar begins along the direction; what lies before it is the host's own.
     void SetStart(int start) { m_start = start; }
+    // The pixels between two bars.
+    void SetBarGap(int gap) { m_gap = gap; }
+
+    CDescriptorButtonBar* FindBar(int id) const { return Find(id); }
+    int GetButtonBarCount() const { return int(m_bars.size()); }
+    // The button under the screen point in the first bar that has one there; null.
+    CDescriptorControl* ButtonFromPoint(POINT screen) const;
+    // A copy of the button goes into the first bar under the screen point while the point lies over
+    // the host; the bars are laid out again whenever there are any. False when no bar took it.
+    bool DropButton(int x, int y, const CDescriptorControl& button);
+    // The first bar that has the button lets it go and the bars are laid out again; false when none had
+    // it.
+    bool RemoveButton(const CDescriptorControl* button);
+    // A copy of the bar (id, caption, rectangle and buttons) joins the others.
+    void AddBarCopy(const CDescriptorButtonBar& bar);
 
     std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const override;
     bool InsertAt(POINT screen, const CDescriptorButtonBar& element) override;
     bool Take(const CDescriptorButtonBar& element) override;
     bool GiveUp(const CDescriptorButtonBar& element) override;
+    // The bar leaves the strip and is deleted, with no new layout; false when it is not one of its bars.
+    bool RemoveBar(const CDescriptorButtonBar* bar);
+    // Every bar's window gets the drag-over message 0x466 with the two values (wParam the drag code,
+    // lParam the screen point).
+    virtual void BroadcastMessage(WPARAM wParam, LPARAM lParam);
     bool RemoveButton(const CDescriptorButtonBar& bar, const CDescriptorControl& button) override;
     CDescriptorButtonBar* Find(int id) const override;
     int CountButtons() const override { return int(m_bars.size()); }
@@ -209,15 +229,12 @@ public:
     bool IsDragOver() const { return m_bDragOver; }
     void RefreshStates() override;
 
-protected:
-    // Sends every bar's window the drag-over message (wParam the drag code, lParam the screen point).
-    virtual void BroadcastMessage(WPARAM wParam, LPARAM lParam);
-
 private:
     void CreateWindowOf(CDescriptorButtonBar& bar);
 
     Direction m_direction;
     int m_start = 2;
+    int m_gap = 1;
     QPointer<QWidget> m_host;
     CButtonBarEvents* m_events = nullptr;
     ButtonBarList m_bars;

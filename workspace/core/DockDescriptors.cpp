@@ -3,6 +3,7 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "foundation/gui/ControlId.h"
 #include "workspace/core/AppTreeView.h"
+#include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockingBars.h"
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/PanelModes.h"
@@ -128,6 +129,8 @@ void CDescriptorDockTab::SelectPage(int index) {
         const auto page = std::find(m_applicationPages.begin(), m_applicationPages.end(), index);
         m_manager->GetSubjectFullAccess()->SetValue(m_manager->GetParamIds().globalApplicationTree,
                                                     *paths[page - m_applicationPages.begin()]);
+        if (const CDescriptorSurface* surface = CDescriptorSurface::Get())
+            surface->CloseHardwareTree();
     } else if (IsApplicationPage(m_currentPage)) {
         m_manager->CloseApplication();
     }
@@ -205,6 +208,7 @@ void CDescriptorDocumentTreeView::Create(QWidget* parent) {
     bar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     // A shown bar that the user closes stays closed when the windows are shown again.
     bar->SetCloseNotice(CloseNoticeFor(*this));
+    bar->SetSecondNotice(ToolBarActivationNotice());
     CDescriptorDockTab* tab = bar->GetDockTab();
     tab->SetFirstApplicationPage(m_settings[0]);
     tab->SetSecondApplicationPage(m_settings[1]);

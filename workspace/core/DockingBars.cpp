@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -70,11 +71,42 @@ bool CCaptionNotices::Handle(QEvent* event) const {
     return true;
 }
 
+const CLImageList& CaptionButtonPictures() {
+    static const CLImageList pictures = [] {
+        constexpr int kSide = 13;
+        const auto picture = [](const std::function<void(QPainter&)>& draw) {
+            QImage image(kSide, kSide, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setPen(QPen(Qt::black, 2));
+            draw(painter);
+            return image;
+        };
+        const QRect window(3, 3, 7, 7);
+        return CLImageList{picture([](QPainter& p) {
+                               p.drawLine(3, 3, 9, 9);
+                               p.drawLine(9, 3, 3, 9);
+                           }),
+                           // A window whose caption runs along the top: it floats from the side.
+                           picture([&window](QPainter& p) {
+                               p.drawRect(window);
+                               p.fillRect(window.left(), window.top(), window.width(), 3, Qt::black);
+                           }),
+                           // Its caption along the left: it floats from the top or the bottom.
+                           picture([&window](QPainter& p) {
+                               p.drawRect(window);
+                               p.fillRect(window.left(), window.top(), 3, window.height(), Qt::black);
+                           })};
+    }();
+    return pictures;
+}
+
 std::function<void()> CloseNoticeFor(CDescriptorBaseClass& descriptor) {
     return [&descriptor] { descriptor.SetVisible(!(descriptor.IsVisible() && descriptor.IsShown())); };
 }
 
 CFittingBar::CFittingBar() {
+    SetImageList(&CaptionButtonPictures());
     connect(this, &QDockWidget::dockLocationChanged, this, [this] { PlaceChild(); });
     connect(this, &QDockWidget::topLevelChanged, this, [this] { PlaceChild(); });
 }

@@ -68,6 +68,10 @@ private:
     std::function<void()> m_placed;
 };
 
+// The pictures of the docking bars' caption buttons, 13 pixels square: hiding, and toggling while docked
+// at a side or at the top or bottom.
+const CLImageList& CaptionButtonPictures();
+
 // The close button's notice for the bar of a descriptor: a shown bar stays hidden from now on, a hidden
 // one is shown again.
 std::function<void()> CloseNoticeFor(CDescriptorBaseClass& descriptor);

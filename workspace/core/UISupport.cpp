@@ -1,5 +1,7 @@
 #include "workspace/core/UISupport.h"
 
+#include "controls/bars/BarMessages.h"
+#include "foundation/gui/RectHelpers.h"
 #include "platform/DialogHook.h"
 #include "workspace/core/BrowserBar.h"
 #include "workspace/core/DescriptorSurface.h"
@@ -7,6 +9,7 @@
 #include "workspace/core/DockingBars.h"
 #include "workspace/core/LayoutRecords.h"
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QWidget>
 #include <algorithm>
@@ -116,6 +119,7 @@ void CDescriptorToolBarView::Create(QWidget* parent) {
     SetStart(kFirstBarLeft);
     SetHost(browser, dynamic_cast<CButtonBarEvents*>(parent));
     container->SetCloseNotice(CloseNoticeFor(*this));
+    container->SetSecondNotice(ToolBarActivationNotice());
     container->SetPlacedNotice([this] {
         const CDockContainer* bar = GetContainer();
         SetDirection(bar != nullptr && bar->GetOrientation() == 2 ? Direction::Column : Direction::Row);
@@ -175,14 +179,122 @@ void CDescriptorToolBarView::Serialize(CArchive& archive, CUISupport& workspace)
     ReadBarRecords(archive, NextIdOf(workspace), [this](auto bar) { AddBar(std::move(bar)); });
 }
 
-CDescriptorMirellMenuView::CDescriptorMirellMenuView()
-    : CButtonBarStrip(Direction::Column), m_pages(kFreshPages), m_removed(kFreshPages, false) {
+namespace {
+
+// Runs the action after every resize of the watched window; it goes with the window.
+class CResizeWatch : public QObject {
+public:
+    CResizeWatch(QWidget& watched, std::function<void()> action)
+        : QObject(&watched), m_action(std::move(action)) {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+CDescriptorAbstractMenue::CDescriptorAbstractMenue() : CButtonBarStrip(Direction::Row) {
+    SetBarGap(kBarGap);
+}
+
+void CDescriptorAbstractMenue::CreatePage(QWidget* parent, const RECT& rect, CButtonBarEvents* events) {
+    if (GetPageWindow() != nullptr || parent == nullptr)
+        return;
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("MenuPage"));
+    page->hide();
+    page->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    SetFrame(page);
+    SetHost(page, events);
+}
+
+void CDescriptorAbstractMenue::SetOrientation(int orientation) {
+    SetDirection(orientation == 2 ? Direction::Column : Direction::Row);
+}
+
+bool CDescriptorAbstractMenue::MoveWindowTo(const RECT& rect) {
+    QWidget* page = GetPageWindow();
+    if (page == nullptr)
+        return false;
+    page->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    page->update();
+    return true;
+}
+
+void CDescriptorAbstractMenue::Relayout() {
+    CButtonBarStrip::Relayout();
+    if (QWidget* page = GetPageWindow())
+        page->update();
+}
+
+void CDescriptorAbstractMenue::AdjustWidth() {
+    QWidget* page = GetPageWindow();
+    if (page == nullptr)
+        return;
+    int width = kMinimumWidth;
+    if (!GetBars().empty())
+        width = std::max<int>(width, GetBars().back()->GetRect().right);
+    if (page->width() < width)
+        page->resize(width, page->height());
+}
+
+bool CDescriptorAbstractMenue::RemoveBar(const CDescriptorButtonBar* bar) {
+    if (!CButtonBarStrip::RemoveBar(bar))
+        return false;
+    Relayout();
+    return true;
+}
+
+void CDescriptorAbstractMenue::Serialize(CArchive& archive, CUISupport& workspace) {
+    if (archive.IsStoring()) {
+        archive << kVersion;
+        WriteBarRecords(archive, GetBars());
+        return;
+    }
+    WORD version = 0;
+    archive >> version;
+    if (version != kVersion)
+        ThrowLayoutFormatError(L"Ui\\DescriptorAbstractMenue", 124);
+    ReleaseSavedBars();
+    ReadBarRecords(archive, NextIdOf(workspace), [this](auto bar) { AddBar(std::move(bar)); });
+}
+
+CDescriptorMirellMenuView::CDescriptorMirellMenuView() : m_removed(kFreshPages, false) {
+    for (int page = 0; page < kFreshPages; ++page)
+        m_pages.push_back(std::make_unique<CDescriptorAbstractMenue>());
     m_placement.dockBarId = SDockPlacement::kDockBottom;
     SetVisible(true);
 }
 
+CDescriptorMirellMenuView::~CDescriptorMirellMenuView() = default;
+
+void CDescriptorMirellMenuView::Relayout() {
+    for (const auto& page : m_pages)
+        page->Relayout();
+}
+
+CDescriptorAbstractMenue* CDescriptorMirellMenuView::GetPageDescriptor(int index) const {
+    return index >= 0 && index < int(m_pages.size()) ? m_pages[size_t(index)].get() : nullptr;
+}
+
 const ButtonBarList& CDescriptorMirellMenuView::GetPage(int index) const {
-    return index == m_current ? GetBars() : m_pages.at(size_t(index));
+    static const ButtonBarList kNone;
+    const CDescriptorAbstractMenue* page = GetPageDescriptor(index);
+    return page != nullptr ? page->GetBars() : kNone;
+}
+
+void CDescriptorMirellMenuView::AddBar(std::unique_ptr<CDescriptorButtonBar> bar) {
+    if (CDescriptorAbstractMenue* page = CurrentPage())
+        page->AddBar(std::move(bar));
 }
 
 int CDescriptorMirellMenuView::GetEntryCount() const {
@@ -190,30 +302,128 @@ int CDescriptorMirellMenuView::GetEntryCount() const {
 }
 
 CDescriptorButtonBar* CDescriptorMirellMenuView::Find(int id) const {
-    if (CDescriptorButtonBar* bar = CButtonBarStrip::Find(id))
-        return bar;
-    for (const ButtonBarList& page : m_pages)
-        if (CDescriptorButtonBar* bar = FindBarById(page, id))
+    for (const auto& page : m_pages)
+        if (CDescriptorButtonBar* bar = page->Find(id))
             return bar;
     return nullptr;
 }
 
 int CDescriptorMirellMenuView::CountButtons() const {
-    int count = CButtonBarStrip::CountButtons();
-    for (const ButtonBarList& page : m_pages)
-        count += int(page.size());
+    int count = 0;
+    for (const auto& page : m_pages)
+        count += page->CountButtons();
     return count;
 }
 
+std::vector<CDescriptorButtonBar*> CDescriptorMirellMenuView::CollectButtonBars() const {
+    std::vector<CDescriptorButtonBar*> bars;
+    for (const auto& page : m_pages)
+        for (const auto& bar : page->GetBars())
+            bars.push_back(bar.get());
+    return bars;
+}
+
+std::unique_ptr<CDescriptorButtonBar> CDescriptorMirellMenuView::ElementAt(POINT screen) const {
+    const CDescriptorAbstractMenue* page = CurrentPage();
+    return page != nullptr ? page->ElementAt(screen) : nullptr;
+}
+
+bool CDescriptorMirellMenuView::InsertAt(POINT screen, const CDescriptorButtonBar& element) {
+    CDescriptorAbstractMenue* page = CurrentPage();
+    if (page == nullptr || !page->InsertAt(screen, element))
+        return false;
+    RecalcLayout(true);
+    return true;
+}
+
+bool CDescriptorMirellMenuView::Take(const CDescriptorButtonBar& element) {
+    CDescriptorAbstractMenue* page = CurrentPage();
+    if (Find(element.GetId()) != nullptr || page == nullptr || !page->Take(element))
+        return false;
+    RecalcLayout(true);
+    return true;
+}
+
+bool CDescriptorMirellMenuView::GiveUp(const CDescriptorButtonBar& element) {
+    for (const auto& page : m_pages)
+        if (page->GiveUp(element)) {
+            RecalcLayout(true);
+            return true;
+        }
+    return false;
+}
+
+bool CDescriptorMirellMenuView::RemoveButton(const CDescriptorButtonBar& bar,
+                                             const CDescriptorControl& button) {
+    for (const auto& page : m_pages)
+        if (page->RemoveButton(bar, button)) {
+            RecalcLayout(true);
+            return true;
+        }
+    return false;
+}
+
+bool CDescriptorMirellMenuView::RemoveBar(const CDescriptorButtonBar* bar) {
+    for (const auto& page : m_pages)
+        if (page->RemoveBar(bar))
+            return true;
+    return false;
+}
+
+void CDescriptorMirellMenuView::SetCustomizeMode(bool on) {
+    m_bCustomize = on;
+    for (const auto& page : m_pages)
+        page->SetCustomizeMode(on);
+}
+
+RECT CDescriptorMirellMenuView::GetScreenRect() const {
+    const CDescriptorAbstractMenue* page = CurrentPage();
+    return page != nullptr ? page->GetScreenRect() : RECT{0, 0, 0, 0};
+}
+
+void CDescriptorMirellMenuView::DragOver(UINT sizeCode, POINT screen) {
+    if (CDescriptorAbstractMenue* page = CurrentPage())
+        page->DragOver(sizeCode, screen);
+}
+
+void CDescriptorMirellMenuView::RefreshStates() {
+    for (const auto& page : m_pages)
+        page->RefreshStates();
+}
+
+CDescriptorControl* CDescriptorMirellMenuView::ButtonFromPoint(POINT screen) const {
+    const CDescriptorAbstractMenue* page = CurrentPage();
+    return page != nullptr ? page->ButtonFromPoint(screen) : nullptr;
+}
+
+bool CDescriptorMirellMenuView::DropOnCurrentPage(int x, int y, const CDescriptorControl& button) {
+    CDescriptorAbstractMenue* page = CurrentPage();
+    if (page == nullptr || !page->DropButton(x, y, button))
+        return false;
+    RecalcLayout(true);
+    return true;
+}
+
+void CDescriptorMirellMenuView::AddBarCopyToCurrentPage(const CDescriptorButtonBar& bar) {
+    if (CDescriptorAbstractMenue* page = CurrentPage()) {
+        page->AddBarCopy(bar);
+        RecalcLayout(true);
+    }
+}
+
+void CDescriptorMirellMenuView::BroadcastToCurrentPage(WPARAM wParam, LPARAM lParam) {
+    if (CDescriptorAbstractMenue* page = CurrentPage())
+        page->BroadcastMessage(wParam, lParam);
+}
+
 void CDescriptorMirellMenuView::ShowPage(int index) {
-    ButtonBarList leaving = ReleaseSavedBars();
-    ButtonBarList coming = std::move(m_pages[size_t(index)]);
-    m_pages[size_t(index)].clear();
-    for (auto& bar : leaving)
-        m_pages[size_t(m_current)].push_back(std::move(bar));
     m_current = index;
-    for (auto& bar : coming)
-        AddBar(std::move(bar));
+    for (int page = 0; page < int(m_pages.size()); ++page) {
+        if (page == index)
+            m_pages[size_t(page)]->ShowPage();
+        else
+            m_pages[size_t(page)]->HidePage();
+    }
 }
 
 void CDescriptorMirellMenuView::RemoveEntry(int position) {
@@ -226,16 +436,13 @@ void CDescriptorMirellMenuView::RemoveEntry(int position) {
     m_removed[size_t(page)] = true;
     if (page == m_current) {
         const auto next = std::find(m_removed.begin(), m_removed.end(), false);
-        if (next != m_removed.end())
-            ShowPage(int(next - m_removed.begin()));
-        else
-            m_pages[size_t(m_current)] = ReleaseSavedBars();
+        ShowPage(next != m_removed.end() ? int(next - m_removed.begin()) : -1);
     }
     ShowCurrentMode();
 }
 
 void CDescriptorMirellMenuView::SelectPage(int index) {
-    if (index == m_current || index < 0 || index >= int(m_pages.size()) || m_removed[size_t(index)])
+    if (index == m_current || GetPageDescriptor(index) == nullptr || m_removed[size_t(index)])
         return;
     // The first page shows the large menu; the others leave the bar a strip.
     m_extent = index == 0 ? kNormalExtent : kPageExtent;
@@ -247,6 +454,47 @@ void CDescriptorMirellMenuView::SelectPage(int index) {
         m_pageListener(index);
 }
 
+void CDescriptorMirellMenuView::DeletePage(int index) {
+    if (GetPageDescriptor(index) == nullptr)
+        return;
+    m_pages.erase(m_pages.begin() + index);
+    m_removed.erase(m_removed.begin() + index);
+    if (m_current == index)
+        ShowPage(std::min(index, int(m_pages.size()) - 1));
+    else if (m_current > index)
+        --m_current;
+    ShowCurrentMode();
+}
+
+void CDescriptorMirellMenuView::MovePages() {
+    CDockMenu* bar = GetBar();
+    const QWidget* area = bar != nullptr ? bar->GetView()->GetPageArea() : nullptr;
+    if (area == nullptr)
+        return;
+    for (const auto& page : m_pages)
+        page->MoveWindowTo({0, 0, area->width(), area->height()});
+}
+
+void CDescriptorMirellMenuView::RecalcLayout(bool resizeBar) {
+    int width = kFittedPageExtent, height = kFittedPageExtent;
+    for (const auto& page : m_pages) {
+        page->AdjustWidth();
+        if (const QWidget* window = page->GetPageWindow()) {
+            width = std::max(width, window->width());
+            height = std::max(height, window->height());
+        }
+    }
+    CDockMenu* bar = GetBar();
+    if (resizeBar && bar != nullptr && bar->IsFloating()) {
+        const bool row = bar->GetOrientation() == 1;
+        const QSize fixed = row ? QSize(width + 10, bar->height()) : QSize(bar->width(), height + 10);
+        bar->SetHoldSize(true);
+        bar->SetFixedSize(fixed.width(), fixed.height());
+        bar->resize(fixed);
+    }
+    MovePages();
+}
+
 void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspace) {
     if (const CDockMenu* bar = GetBar())
         TakePlacement(bar, bar->GetOrientation(), m_placement);
@@ -254,10 +502,8 @@ void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspa
         archive << kVersion << DWORD(IsVisible());
         WritePlacement(archive, m_placement);
         archive << m_placement.orientation << DWORD(m_pages.size());
-        for (int page = 0; page < int(m_pages.size()); ++page) {
-            archive << kPageVersion;
-            WriteBarRecords(archive, GetPage(page));
-        }
+        for (const auto& page : m_pages)
+            page->Serialize(archive, workspace);
         return;
     }
     WORD version = 0;
@@ -283,27 +529,36 @@ void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspa
     SetVisible(visible != 0);
     ReadPages(archive, count, workspace);
     if (version >= 2 && count == kFreshPages)
-        m_pages.emplace_back();
+        m_pages.push_back(std::make_unique<CDescriptorAbstractMenue>());
     m_removed.assign(m_pages.size(), false);
+    CreatePages();
     ShowPage(0);
     ShowCurrentMode();
 }
 
 void CDescriptorMirellMenuView::ReadPages(CArchive& archive, DWORD count, CUISupport& workspace) {
-    ReleaseSavedBars();
     m_pages.clear();
     m_current = 0;
-    for (DWORD page = 0; page < count; ++page) {
-        WORD version = 0;
-        archive >> version;
-        if (version != kPageVersion)
-            ThrowLayoutFormatError(L"Ui\\DescriptorAbstractMenue", 124);
-        ButtonBarList& bars = m_pages.emplace_back();
-        ReadBarRecords(archive, NextIdOf(workspace), [&bars](auto bar) { bars.push_back(std::move(bar)); });
-    }
+    for (DWORD page = 0; page < count; ++page)
+        m_pages.emplace_back(std::make_unique<CDescriptorAbstractMenue>())->Serialize(archive, workspace);
+}
+
+void CDescriptorMirellMenuView::CreatePages() {
     // A view without pages starts with the fresh ones.
-    if (m_pages.empty())
-        m_pages.resize(kFreshPages);
+    if (m_pages.empty()) {
+        for (int page = 0; page < kFreshPages; ++page)
+            m_pages.push_back(std::make_unique<CDescriptorAbstractMenue>());
+        m_removed.assign(m_pages.size(), false);
+    }
+    CDockMenu* bar = GetBar();
+    QWidget* area = bar != nullptr ? bar->GetView()->GetPageArea() : nullptr;
+    for (const auto& page : m_pages) {
+        page->SetOrientation(int(m_placement.orientation));
+        page->SetCustomizeMode(m_bCustomize);
+        if (area != nullptr)
+            page->CreatePage(area, {0, 0, area->width(), area->height()}, m_events);
+    }
+    ShowPage(m_current);
 }
 
 void CDescriptorMirellMenuView::Create(QWidget* parent) {
@@ -321,9 +576,9 @@ void CDescriptorMirellMenuView::Create(QWidget* parent) {
     bar->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
     m_extent = kNormalExtent;
     SetFrame(bar);
+    m_events = dynamic_cast<CButtonBarEvents*>(parent);
     CViewMenue& view = *bar->GetView();
-    SetDirection(m_placement.orientation == 2 ? Direction::Column : Direction::Row);
-    SetHost(view.GetPageArea(), dynamic_cast<CButtonBarEvents*>(parent));
+    CreatePages();
     ShowCurrentMode();
     // A mode whose page is not offered leaves the bar showing the current one.
     view.SetModeListener([this](int page) {
@@ -331,15 +586,19 @@ void CDescriptorMirellMenuView::Create(QWidget* parent) {
         ShowCurrentMode();
     });
     bar->SetCloseNotice(CloseNoticeFor(*this));
+    bar->SetSecondNotice(ToolBarActivationNotice());
     // A press on the floating menu's caption takes part in customising.
     bar->SetCustomizeModeQuery([] {
         const CDescriptorSurface* surface = CDescriptorSurface::Get();
         return surface != nullptr && surface->IsCustomizeMode();
     });
+    // The pages follow the bar's orientation and fill the view wherever it goes.
     bar->SetPlacedNotice([this] {
         if (const CDockMenu* menu = GetBar())
-            SetDirection(menu->GetOrientation() == 2 ? Direction::Column : Direction::Row);
+            for (const auto& page : m_pages)
+                page->SetOrientation(menu->GetOrientation());
     });
+    new CResizeWatch(*view.GetPageArea(), [this] { MovePages(); });
     window->addDockWidget(m_placement.dockBarId == SDockPlacement::kDockTop ? Qt::TopDockWidgetArea
                                                                             : Qt::BottomDockWidgetArea,
                           bar);
@@ -348,6 +607,7 @@ void CDescriptorMirellMenuView::Create(QWidget* parent) {
         bar->move(m_placement.floatingPosition.x, m_placement.floatingPosition.y);
     }
     bar->setVisible(IsVisible());
+    Relayout();
 }
 
 void CDescriptorMirellMenuView::ShowCurrentMode() {
@@ -405,6 +665,28 @@ QWidget* CUISupport::GetToolBarViewWindow() const {
     return view != nullptr ? view->GetFrame() : nullptr;
 }
 
+void CUISupport::ActivateToolBarView() const {
+    const CDescriptorToolBarView* view = FindToolBarViewDescriptor();
+    CBrowserBar* browser = view != nullptr ? view->GetBrowserBar() : nullptr;
+    if (browser == nullptr)
+        return;
+    QWidget* mainWindow = m_frame != nullptr ? m_frame->GetFrameWindow() : browser->window();
+    SendMessage(browser, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(mainWindow),
+                LPARAM(MAKELONG(HTCLIENT, WM_LBUTTONDOWN)));
+}
+
+void CUISupport::CloseHardwareTree() const {
+    if (m_frame != nullptr)
+        m_frame->CloseHardwareTree();
+}
+
+std::function<void()> ToolBarActivationNotice() {
+    return [] {
+        if (const CDescriptorSurface* surface = CDescriptorSurface::Get())
+            surface->ActivateToolBarView();
+    };
+}
+
 bool CUISupport::AddDescriptor(CDescriptorBaseClass* descriptor) {
     if (std::find(m_descriptors.begin(), m_descriptors.end(), descriptor) != m_descriptors.end())
         return false;
@@ -459,10 +741,14 @@ bool CUISupport::HasBarCaption(const CString& caption) const {
         return true;
     if (inList(m_hidePool.GetBars()))
         return true;
-    const CButtonBarStrip* docked[] = {FindToolBarViewDescriptor(), FindMenuViewDescriptor()};
-    return std::any_of(std::begin(docked), std::end(docked), [&inList](const CButtonBarStrip* strip) {
-        return strip != nullptr && inList(strip->GetBars());
-    });
+    if (const CDescriptorToolBarView* toolBar = FindToolBarViewDescriptor();
+        toolBar && inList(toolBar->GetBars()))
+        return true;
+    const CDescriptorMirellMenuView* menu = FindMenuViewDescriptor();
+    for (int page = 0; menu != nullptr && page < menu->GetPageCount(); ++page)
+        if (inList(menu->GetPage(page)))
+            return true;
+    return false;
 }
 
 void CUISupport::RefreshViewerStrips() {

@@ -129,34 +129,81 @@ private:
     const CFont* m_font = nullptr;
 };
 
-// The menu view: pages of bars, of which one is shown as a column; it takes the notices of its control.
-// An entry removed from the view keeps its page in the record, so that every load removes the same.
-class CDescriptorMirellMenuView : public CDescriptorBaseClass, public CButtonBarStrip {
+// One page of the menu view: its bars side by side (or stacked) in a page window of their own, which is
+// shown while the page is the menu's current one.
+class CDescriptorAbstractMenue : public CDescriptorBaseClass, public CButtonBarStrip {
+public:
+    static constexpr WORD kVersion = 1;
+    // A page is at least this wide when the menu fits its floating bar to the pages.
+    static constexpr int kMinimumWidth = 794;
+    static constexpr int kBarGap = 2;
+
+    CDescriptorAbstractMenue();
+    // The page window in the parent over the rectangle (its client coordinates), hidden, with the bars
+    // laid out in it; nothing while it exists.
+    void CreatePage(QWidget* parent, const RECT& rect, CButtonBarEvents* events);
+    QWidget* GetPageWindow() const { return GetFrame(); }
+    // 1 bars side by side, 2 stacked.
+    void SetOrientation(int orientation);
+    void ShowPage() { ShowWindow(kShowCommand); }
+    void HidePage() { ShowWindow(kHideCommand); }
+    // The page window moves to the rectangle of its parent's client area; false without it.
+    bool MoveWindowTo(const RECT& rect);
+    // The bars are laid out again and the page repainted.
+    void Relayout() override;
+    // The page window becomes 794 wide, or as wide as its bars reach when they reach further; a page
+    // already wider stays.
+    void AdjustWidth();
+    // The bar goes with a new layout; false when it is not one of the page's.
+    bool RemoveBar(const CDescriptorButtonBar* bar);
+    // Version 1: the count and the bars' records; the bars read take the workspace's next ids and
+    // replace the page's.
+    void Serialize(CArchive& archive, CUISupport& workspace) override;
+};
+
+using MenuPageList = std::vector<std::unique_ptr<CDescriptorAbstractMenue>>;
+
+// The menu view: pages of bars, of which the current one is shown in the view; it takes the notices of
+// its control. An entry removed from the view keeps its page in the record, so that every load removes
+// the same. As a container of bars it is its current page; bars are found and counted on every page.
+class CDescriptorMirellMenuView : public CDescriptorBaseClass, public CButtonContainer {
 public:
     static constexpr int kId = 37000;
     static constexpr WORD kVersion = 5;
     static constexpr int kFreshPages = 5;
     // The dock bar of a menu view that floats.
     static constexpr DWORD kFloatingDockBar = 59423;
+    // The floating bar fits pages at least this large.
+    static constexpr int kFittedPageExtent = 800;
 
     CDescriptorMirellMenuView();
-    void Relayout() override { CButtonBarStrip::Relayout(); }
+    ~CDescriptorMirellMenuView() override;
+    // Every page lays its bars out again.
+    void Relayout() override;
     void OnNotice(UINT code) { m_lastNotice = code; }
     UINT GetLastNotice() const { return m_lastNotice; }
     // The pages the record holds, and those the view offers.
     int GetPageCount() const { return int(m_pages.size()); }
     int GetEntryCount() const;
     int GetCurrentPage() const { return m_current; }
-    // Across all pages.
-    CDescriptorButtonBar* Find(int id) const override;
-    int CountButtons() const override;
+    CDescriptorAbstractMenue* GetPageDescriptor(int index) const;
     const ButtonBarList& GetPage(int index) const;
+    // The current page's bars; a bar added goes to the current page.
+    const ButtonBarList& GetBars() const { return GetPage(m_current); }
+    void AddBar(std::unique_ptr<CDescriptorButtonBar> bar);
     // Takes the entry at the position among those offered out of the view; the next one offered is shown
     // when it was the shown one. Nothing when there is none.
     void RemoveEntry(int position);
     // The user chose the page (its index among all pages): it is shown and the listener told. Nothing
     // for the shown page, a page that does not exist or one taken out of the view.
     void SelectPage(int index);
+    // The page leaves the menu with its bars.
+    void DeletePage(int index);
+    // Every page fits its width; a floating bar keeps the size of the largest page (each extent at least
+    // 800) when asked to; the pages then fill the view again.
+    void RecalcLayout(bool resizeBar);
+    // Every page window fills the view's page area.
+    void MovePages();
     using PageListener = std::function<void(int page)>;
     void SetPageListener(PageListener listener) { m_pageListener = std::move(listener); }
     const SDockPlacement& GetPlacement() const { return m_placement; }
@@ -171,22 +218,52 @@ public:
     static constexpr UINT kBarId = 1005;
     int GetExtent() const { return m_extent; }
 
+    // The current page as a container; a drop, removal or copy on it fits the bar again.
+    std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const override;
+    bool InsertAt(POINT screen, const CDescriptorButtonBar& element) override;
+    bool Take(const CDescriptorButtonBar& element) override;
+    bool GiveUp(const CDescriptorButtonBar& element) override;
+    bool RemoveButton(const CDescriptorButtonBar& bar, const CDescriptorControl& button) override;
+    CDescriptorButtonBar* Find(int id) const override;
+    int CountButtons() const override;
+    void SetCustomizeMode(bool on) override;
+    RECT GetScreenRect() const override;
+    void DragOver(UINT sizeCode, POINT screen) override;
+    void RefreshStates() override;
+    // The current page's button under the screen point; null.
+    CDescriptorControl* ButtonFromPoint(POINT screen) const;
+    bool DropOnCurrentPage(int x, int y, const CDescriptorControl& button);
+    void AddBarCopyToCurrentPage(const CDescriptorButtonBar& bar);
+    void BroadcastToCurrentPage(WPARAM wParam, LPARAM lParam);
+    // The bar goes from whichever page holds it; false when none does.
+    bool RemoveBar(const CDescriptorButtonBar* bar);
+    // Every page's bars, in page order.
+    std::vector<CDescriptorButtonBar*> CollectButtonBars() const;
+
 private:
     void ReadPages(CArchive& archive, DWORD count, CUISupport& workspace);
+    // Five fresh pages when there are none; every page gets its window in the view, the current one shown.
+    void CreatePages();
     // The view's bar shows the current page's mode.
     void ShowCurrentMode();
-    // The page's bars go into the column; those of the page shown so far back to their page.
+    // The page becomes the current one and the only one shown.
     void ShowPage(int index);
+    CDescriptorAbstractMenue* CurrentPage() const { return GetPageDescriptor(m_current); }
 
-    // The shown page's bars live in the column, its entry here stays empty.
-    std::vector<ButtonBarList> m_pages;
+    MenuPageList m_pages;
     std::vector<bool> m_removed;
     int m_current = 0;
     int m_extent = kNormalExtent;
     SDockPlacement m_placement;
     UINT m_lastNotice = 0;
     PageListener m_pageListener;
+    CButtonBarEvents* m_events = nullptr;
+    bool m_bCustomize = false;
 };
+
+// The second caption button's notice of the workspace's docking bars: the program's workspace activates
+// its tool-bar view.
+std::function<void()> ToolBarActivationNotice();
 
 using DescriptorList = std::vector<std::unique_ptr<CDescriptorBaseClass>>;
 
@@ -225,6 +302,11 @@ public:
     bool HasBarCaption(const CString& caption) const;
     void DeleteButtonBars();
     QWidget* GetToolBarViewWindow() const;
+    // The tool-bar view's browser bar is told of a left press on behalf of the main window, which
+    // activates that window: what the second caption button of the docking bars does.
+    void ActivateToolBarView() const;
+    // The main frame's hardware-tree window closes, when there is one.
+    void CloseHardwareTree() const;
 
     // True when appended; a descriptor is listed once.
     bool AddDescriptor(CDescriptorBaseClass* descriptor);

@@ -74,23 +74,6 @@ void CDescriptorMirellViewerButtons::AddBarCopy(const CDescriptorButtonBar& sour
     added.SetEditMode(false);
 }
 
-bool CDescriptorMirellViewerButtons::DropButton(int x, int y, const CDescriptorControl& button) {
-    for (const auto& bar : GetBars())
-        if (bar->ContainsScreenPoint({x, y})) {
-            bar->DropButton(x, y, button);
-            Relayout();
-            return true;
-        }
-    return false;
-}
-
-CDescriptorControl* CDescriptorMirellViewerButtons::ButtonFromPoint(int x, int y) const {
-    for (const auto& bar : GetBars())
-        if (CDescriptorControl* button = bar->ButtonFromPoint({x, y}))
-            return button;
-    return nullptr;
-}
-
 void CDescriptorMirellViewerButtons::BroadcastMessage(WPARAM wParam, LPARAM lParam) {
     if (wParam != CButtonBar::kLargeDrag)
         CButtonBarStrip::BroadcastMessage(wParam, lParam);
@@ -144,4 +127,34 @@ void CDescriptorMirellViewerButtons::Serialize(CArchive& archive, CUISupport& wo
             read.push_back(std::move(bar));
             AddLoadedBars(std::move(read));
         });
+}
+
+bool CDescriptorMirellLUT::CreateLUT(QWidget* window, const RECT& rect) {
+    if (window == nullptr)
+        return false;
+    DestroyWindows();
+    SetFrame(window);
+    window->setGeometry(rect.right - kCreatedWidth, rect.top, kCreatedWidth, rect.bottom - rect.top);
+    ShowLUT(true);
+    return true;
+}
+
+void CDescriptorMirellLUT::ShowLUT(bool show) {
+    SetVisible(show);
+    ShowWindow(show ? kShowCommand : kHideCommand);
+}
+
+void CDescriptorMirellLUT::SetParentWindow(QWidget* parent) {
+    if (QWidget* window = GetWindow()) {
+        window->setParent(parent);
+        window->setVisible(IsVisible());
+    }
+}
+
+void CDescriptorMirellLUT::MoveLUT(const RECT& rect, int width, bool besideBottomButtons) {
+    QWidget* window = GetWindow();
+    if (window == nullptr)
+        return;
+    const int right = rect.right - (besideBottomButtons ? kBesideBottomButtons : 0);
+    window->setGeometry(right - width, rect.top, width, rect.bottom - rect.top);
 }

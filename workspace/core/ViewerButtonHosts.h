@@ -46,11 +46,6 @@ public:
     void SetEditMode(bool on) { SetCustomizeMode(on); }
     // A new bar with the source's id, caption, rectangle and copies of its buttons.
     void AddBarCopy(const CDescriptorButtonBar& source);
-    // A copy of the button dropped into the bar under the point; false where there is none.
-    bool DropButton(int x, int y, const CDescriptorControl& button);
-    CDescriptorButtonBar* FindBar(int id) const { return Find(id); }
-    CDescriptorControl* ButtonFromPoint(int x, int y) const;
-    int GetButtonBarCount() const { return CountButtons(); }
     const std::vector<int>& GetLoadedBarIds() const { return m_loadedIds; }
     // Every bar goes: the highest-numbered bar of the workspace takes over the id of each one deleted,
     // so that the ids stay dense; those the operator added (not read from the template) go to the hide
@@ -100,4 +95,30 @@ protected:
     RECT HostRect(const RECT& rect, bool leftShown, int lutWidth) const override;
     const wchar_t* RecordSource() const override { return L"Ui\\DescriptorMirellViewerBottomButtons"; }
     int RecordLine() const override { return 213; }
+};
+
+// The colour-table strip along the right edge of an image viewer's frame. The frame makes its window (the
+// view lies above the workspace) and hands it over; a hidden strip keeps its window.
+class CDescriptorMirellLUT : public CDescriptorBaseClass {
+public:
+    static constexpr int kCreatedWidth = 45;
+    // Beside the bottom button row the strip stands this much further left.
+    static constexpr int kBesideBottomButtons = 270;
+
+    explicit CDescriptorMirellLUT(CModel* owner) { SetOwner(owner); }
+    bool IsOwnedByModel() const override { return true; }
+    // Takes over the window, a child of the frame, over (right - 45, top, right, bottom) of the
+    // rectangle (the frame's client coordinates), shown; false without a window.
+    bool CreateLUT(QWidget* window, const RECT& rect);
+    QWidget* GetWindow() const { return GetFrame(); }
+    // Whether the strip is to be shown; it keeps its window while hidden.
+    bool IsLUTShown() const { return IsVisible() && GetWindow() != nullptr; }
+    void ShowLUT(bool show);
+    // The window moves into another window of the viewer (its full-screen window and back), shown as
+    // before.
+    void SetParentWindow(QWidget* parent);
+    // The strip at the width along the right edge of the rectangle.
+    void MoveLUT(const RECT& rect, int width, bool besideBottomButtons);
+    // Its screen rectangle; empty without a window.
+    RECT GetLUTRect() const { return GetWindowRect(); }
 };

@@ -1205,7 +1205,13 @@ TEST_F(FrameMainTest, TheStartDocksTheMenuTheToolbarContainerAndTheExperimentOve
         EXPECT_FALSE(dock->IsFloating()) << bar.title;
         EXPECT_EQ(frame->dockWidgetArea(dock), bar.area) << bar.title;
         EXPECT_TRUE(dock->isVisible()) << bar.title;
+        // Both caption buttons show the workspace's pictures.
+        EXPECT_TRUE(dock->HideButton()->isVisible()) << bar.title;
+        EXPECT_FALSE(dock->ToggleButton()->GetIcon().isNull()) << bar.title;
     }
+    // The menu shows its current page's window.
+    const CDescriptorMirellMenuView& menu = *surface.FindMenuViewDescriptor();
+    EXPECT_TRUE(menu.GetPageDescriptor(menu.GetCurrentPage())->GetPageWindow()->isVisible());
     // The browser bar carries the file buttons and Browse, the Acquire bar beside them.
     CBrowserBar* browser = surface.FindToolBarViewDescriptor()->GetBrowserBar();
     ASSERT_NE(browser, nullptr);

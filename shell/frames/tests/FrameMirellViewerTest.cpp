@@ -835,6 +835,28 @@ TEST_F(FrameMirellViewerTest, TheButtonRowsTakeADraggedBarKeepItInTheirTemplateA
     ASSERT_NE(docked->GetBar(), nullptr);
     EXPECT_EQ(docked->GetBar()->parentWidget(), frame->GetBottomButtons());
     EXPECT_EQ(CommandIds(*docked), (std::vector<UINT>{35010, 35023}));
+
+    // A bar of two rows let go over the one-row bottom row floats instead.
+    m_dialogs.AnswerRecord({{CUISupport::kCaptionItem, L"Tall"}});
+    main->WindowProc(kMessageNewToolBar, 0, 0);
+    ASSERT_EQ(surface.GetButtonBarCount(), 1);
+    CDescriptorButtonBar& tall = *surface.GetButtonBarList()->front();
+    tall.AddButtonCopy(*PoolButton(35044, {2}));
+    tall.Relayout();
+    const RECT tallRect = tall.GetWindowRect();
+    ASSERT_GT(tallRect.bottom - tallRect.top, CFrameMirellViewer::kBottomStripHeight);
+    main->WindowProc(kMessageMoveDocked, WPARAM(tall.GetId()),
+                     LPARAM((DWORD(WORD(tallRect.top + 5)) << 16) | WORD(tallRect.left + 5)));
+    for (const QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(client), QPointF(screen), Qt::LeftButton,
+                          type == QEvent::MouseMove ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(main.get(), &event);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(surface.GetButtonBarCount(), 1) << "it floats";
+    const CDescriptorButtonBar& floated = *surface.GetButtonBarList()->front();
+    EXPECT_EQ(frame->GetBottomButtonHost()->FindBar(floated.GetId()), nullptr);
+    surface.RemoveElement(floated);
     surface.SetCustomizeMode(false);
     QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
     EXPECT_TRUE(main->grab().save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/viewer-button-rows.png"));

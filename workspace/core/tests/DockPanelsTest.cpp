@@ -2,6 +2,7 @@
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "automation/core/ModelMessages.h"
+#include "controls/bars/BarMessages.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
@@ -10,10 +11,13 @@
 #include "platform/DialogHook.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "workspace/core/BrowserBar.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DockingBars.h"
 #include "workspace/core/PanelModes.h"
 #include "workspace/core/SurfaceData.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTableWidget>
@@ -140,10 +144,30 @@ TEST_F(DockPanelsTest, LeavingAnApplicationPageEndsTheApplicationAndShowsTheView
     EXPECT_EQ(tab.GetCurrentPage(), 5);
 }
 
+// The main window as the workspace asks it: it counts the closes of its hardware-tree window.
+class TreeClosingFrame : public CUISupportFrame {
+public:
+    explicit TreeClosingFrame(QWidget& window) : m_window(window) {}
+    QWidget* GetFrameWindow() override { return &m_window; }
+    RECT GetFreeClientRect() override { return {0, 0, 0, 0}; }
+    void RecalcLayout() override {}
+    void BeginWait() override {}
+    void EndWait() override {}
+    void OnButtonPressed(UINT) override {}
+    void OnGripperPressed(int, POINT) override {}
+    void CloseHardwareTree() override { ++treeCloses; }
+    int treeCloses = 0;
+
+private:
+    QWidget& m_window;
+};
+
 TEST_F(DockPanelsTest, TheOverviewsLowerPaneFollowsThePageTheMenuShows) {
     CApp_ApplicationManager manager(nullptr, nullptr);
     CSurfaceData surfaceData;
-    CDescriptorSurface surface(&surfaceData);
+    TreeClosingFrame frame(*window);
+    CDescriptorSurface surface(&surfaceData, &frame);
+    surface.Initialize();
     CDescriptorDocumentTreeView& overview = *surface.FindDocumentTreeDescriptor();
     overview.SetControlSettings(1, 2, 3);
     overview.SetApplicationManager(&manager);
@@ -154,6 +178,8 @@ TEST_F(DockPanelsTest, TheOverviewsLowerPaneFollowsThePageTheMenuShows) {
     menu.SelectPage(3);
     EXPECT_EQ(menu.GetCurrentPage(), 3);
     EXPECT_FALSE(overviewTab.IsOptionsShown());
+    // An application page takes the place of the hardware tree's window.
+    EXPECT_EQ(frame.treeCloses, 1);
     // A page taken out of the view, or none at all, changes nothing.
     menu.RemoveEntry(0);
     for (int page : {0, 9, -1}) {
@@ -163,6 +189,47 @@ TEST_F(DockPanelsTest, TheOverviewsLowerPaneFollowsThePageTheMenuShows) {
     menu.SelectPage(4);
     EXPECT_TRUE(overviewTab.IsOptionsShown());
     EXPECT_EQ(overviewTab.GetCurrentPage(), 4);
+    EXPECT_EQ(frame.treeCloses, 1);
+}
+
+TEST_F(DockPanelsTest, TheSecondCaptionButtonOfEveryBarActivatesTheMainWindowThroughTheToolBar) {
+    CSurfaceData surfaceData;
+    TreeClosingFrame frame(*window);
+    CDescriptorSurface surface(&surfaceData, &frame);
+    surface.Initialize();
+    CDescriptorToolBarView& toolBar = *surface.FindToolBarViewDescriptor();
+    toolBar.Create(window.get());
+    CDescriptorDocumentTreeView& overview = *surface.FindDocumentTreeDescriptor();
+    overview.Create(window.get());
+    CDescriptorMirellMenuView& menu = *surface.FindMenuViewDescriptor();
+    menu.Create(window.get());
+    QCoreApplication::processEvents();
+
+    struct Listener : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == CWindowMessageEvent::EventType()) {
+                auto* message = static_cast<CWindowMessageEvent*>(event);
+                if (message->Message() == WM_MOUSEACTIVATE)
+                    heard.push_back({message->WParam(), message->LParam()});
+            }
+            return false;
+        }
+        std::vector<std::pair<WPARAM, LPARAM>> heard;
+    } listener;
+    toolBar.GetBrowserBar()->installEventFilter(&listener);
+    const std::pair<WPARAM, LPARAM> press{reinterpret_cast<WPARAM>(window.get()),
+                                          LPARAM(MAKELONG(HTCLIENT, WM_LBUTTONDOWN))};
+    for (QWidget* bar : {toolBar.GetFrame(), overview.GetFrame(), menu.GetFrame()}) {
+        listener.heard.clear();
+        auto* controlBar = static_cast<CLControlBar*>(bar);
+        // The caption buttons show the workspace's pictures.
+        ASSERT_NE(controlBar->ToggleButton(), nullptr);
+        EXPECT_FALSE(controlBar->ToggleButton()->GetIcon().isNull()) << bar->objectName().toStdString();
+        EXPECT_FALSE(controlBar->HideButton()->GetIcon().isNull());
+        EXPECT_EQ(SendNotify(bar, bar, CLControlBar::kToggleButtonId, CLControlBar::kToggleCode), TRUE);
+        EXPECT_EQ(listener.heard, (std::vector{press})) << bar->objectName().toStdString();
+    }
+    EXPECT_EQ(SendMessage(toolBar.GetBrowserBar(), WM_MOUSEACTIVATE, press.first, press.second), MA_ACTIVATE);
 }
 
 TEST(LegendeControlTest, TheNameAndValueColumnsTakeTwoFifthsOfTheGridLess20) {

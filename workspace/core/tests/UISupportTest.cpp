@@ -5,6 +5,7 @@
 #include "controls/Button.h"
 
 #include "foundation/gui/RectHelpers.h"
+#include "foundation/gui/WindowMessage.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
 
@@ -133,6 +134,68 @@ TEST_F(UISupportTest, ADropOverAUserBarGoesIntoItEvenOverTheToolBarView) {
     const QPoint besides = frame.window.mapToGlobal(QPoint(500, 20));
     EXPECT_TRUE(surface.DropAtPoint(besides.x(), besides.y(), *Bar(9, L"Dragged", {35038})));
     EXPECT_NE(ToolBarView().Find(9), nullptr);
+}
+
+TEST_F(UISupportTest, TheToolBarDropsRemovesAndBroadcastsThroughItsBars) {
+    QWidget* host = ToolBarHost();
+    host->setGeometry(0, 0, 600, 60);
+    host->show();
+    const auto screen = [host](int x, int y) { return host->mapToGlobal(QPoint(x, y)); };
+    const auto button = PoolButton(35038, {1});
+
+    // Without bars nothing is taken and nothing laid out.
+    host->setMinimumSize(7, 7);
+    EXPECT_FALSE(ToolBarView().DropButton(screen(10, 10).x(), screen(10, 10).y(), *button));
+    EXPECT_EQ(host->minimumSize(), QSize(7, 7));
+
+    ToolBarView().AddBar(Bar(1, L"Acquire", {36400}));
+    ToolBarView().AddBarCopy(*Bar(2, L"Copy", {35021}));
+    ASSERT_EQ(ToolBarView().GetButtonBarCount(), 2);
+    CDescriptorButtonBar& acquire = *ToolBarView().FindBar(1);
+    const QRect laidOut = acquire.GetBar()->geometry();
+    EXPECT_EQ(CommandIds(*ToolBarView().FindBar(2)), std::vector<UINT>{35021});
+
+    // Outside every bar it is refused, after the bars were laid out again.
+    acquire.MoveBar({300, 2, 300 + laidOut.width(), 2 + laidOut.height()});
+    EXPECT_FALSE(ToolBarView().DropButton(screen(590, 50).x(), screen(590, 50).y(), *button));
+    EXPECT_EQ(acquire.GetBar()->geometry(), laidOut);
+
+    const QWidget* first = acquire.GetButtons().front()->GetWindow();
+    const QPoint over = first->mapToGlobal(first->rect().center());
+    EXPECT_EQ(ToolBarView().ButtonFromPoint({over.x(), over.y()}), acquire.GetButtons().front().get());
+    EXPECT_TRUE(ToolBarView().DropButton(over.x(), over.y(), *button));
+    EXPECT_EQ(acquire.GetButtons().size(), 2u);
+    // A drag of the workspace dropped there goes the same way.
+    EXPECT_TRUE(surface.DropAtPoint(over.x(), over.y(), *Bar(9, L"Dragged", {35039})));
+    EXPECT_EQ(acquire.GetButtons().size(), 3u);
+    EXPECT_EQ(ToolBarView().FindBar(9), nullptr);
+
+    EXPECT_TRUE(ToolBarView().RemoveButton(acquire.GetButtons().front().get()));
+    EXPECT_FALSE(ToolBarView().RemoveButton(button.get()));
+    EXPECT_EQ(acquire.GetButtons().size(), 2u);
+
+    // Every bar's window hears the broadcast.
+    struct Listener : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == CWindowMessageEvent::EventType())
+                heard.push_back(static_cast<CWindowMessageEvent*>(event)->Message());
+            return false;
+        }
+        std::vector<UINT> heard;
+    } listener;
+    for (const auto& bar : ToolBarView().GetBars())
+        bar->GetBar()->installEventFilter(&listener);
+    ToolBarView().BroadcastMessage(WPARAM(CUISupport::kSmallDrag), 0);
+    EXPECT_EQ(listener.heard,
+              (std::vector<UINT>{CButtonBar::kDragOverMessage, CButtonBar::kDragOverMessage}));
+
+    // A removed bar goes without a new layout.
+    host->setMinimumSize(7, 7);
+    EXPECT_TRUE(ToolBarView().RemoveBar(&acquire));
+    const CDescriptorButtonBar stranger(5, L"Stranger");
+    EXPECT_FALSE(ToolBarView().RemoveBar(&stranger));
+    EXPECT_EQ(ToolBarView().GetButtonBarCount(), 1);
+    EXPECT_EQ(host->minimumSize(), QSize(7, 7));
 }
 
 TEST_F(UISupportTest, DockingAtAViewerStripThatDoesNotExistFloatsTheElement) {

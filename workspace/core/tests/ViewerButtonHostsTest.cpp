@@ -175,3 +175,37 @@ TEST_F(ViewerButtonHostsTest, ADraggedBarsDockingCandidatesComeInTheWorkspacesOr
 }
 
 } // namespace
+
+TEST_F(ViewerButtonHostsTest, TheLUTStripStandsAtTheRightEdgeAndKeepsItsWindowWhileHidden) {
+    CDescriptorMirellLUT lut(nullptr);
+    EXPECT_TRUE(lut.IsOwnedByModel());
+    EXPECT_FALSE(lut.CreateLUT(nullptr, {0, 0, 800, 500}));
+    EXPECT_EQ(lut.GetLUTRect(), (RECT{0, 0, 0, 0}));
+    EXPECT_FALSE(lut.IsLUTShown());
+
+    auto* window = new QWidget(frame.get());
+    ASSERT_TRUE(lut.CreateLUT(window, {0, 10, 800, 500}));
+    EXPECT_EQ(window->geometry(), QRect(800 - CDescriptorMirellLUT::kCreatedWidth, 10, 45, 490));
+    EXPECT_TRUE(window->isVisible());
+    const QPoint corner = frame->mapToGlobal(QPoint(755, 10));
+    EXPECT_EQ(lut.GetLUTRect(), (RECT{corner.x(), corner.y(), corner.x() + 45, corner.y() + 490}));
+
+    lut.MoveLUT({0, 0, 800, 500}, 60, false);
+    EXPECT_EQ(window->geometry(), QRect(740, 0, 60, 500));
+    lut.MoveLUT({0, 0, 800, 500}, 60, true);
+    EXPECT_EQ(window->geometry(), QRect(740 - CDescriptorMirellLUT::kBesideBottomButtons, 0, 60, 500));
+
+    // Hidden, it keeps its window, also when it moves into another window of the viewer.
+    lut.ShowLUT(false);
+    QWidget other(frame.get());
+    other.show();
+    lut.SetParentWindow(&other);
+    EXPECT_EQ(lut.GetWindow(), window);
+    EXPECT_EQ(window->parentWidget(), &other);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(lut.IsLUTShown());
+    lut.ShowLUT(true);
+    EXPECT_TRUE(window->isVisible());
+    lut.SetParentWindow(frame.get());
+    EXPECT_TRUE(window->isVisible());
+}

@@ -542,6 +542,92 @@ TEST_F(WorkspaceLayoutTest, TheMenuIsASmallStripOnEveryPageButTheFirst) {
     EXPECT_EQ(view.GetSelectedPage(), 4);
 }
 
+TEST_F(WorkspaceLayoutTest, EachMenuPageHasItsOwnWindowAndTakesDroppedButtonsIntoTheBarUnderThePoint) {
+    QMainWindow window;
+    ShowMainWindow(window);
+    CDescriptorMirellMenuView menu;
+    menu.Create(&window);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(menu.GetPageCount(), CDescriptorMirellMenuView::kFreshPages);
+    const QWidget* area = menu.GetBar()->GetView()->GetPageArea();
+    for (int page = 0; page < menu.GetPageCount(); ++page) {
+        const QWidget* pageWindow = menu.GetPageDescriptor(page)->GetPageWindow();
+        ASSERT_NE(pageWindow, nullptr);
+        EXPECT_EQ(pageWindow->parentWidget(), area);
+        EXPECT_EQ(pageWindow->isVisible(), page == 0) << page;
+        EXPECT_EQ(pageWindow->geometry(), area->rect()) << page;
+    }
+    // An empty page fits a floating bar at the least width.
+    CDescriptorAbstractMenue& second = *menu.GetPageDescriptor(1);
+    const int filled = second.GetPageWindow()->width();
+    ASSERT_GT(filled, CDescriptorAbstractMenue::kMinimumWidth);
+    second.AdjustWidth();
+    EXPECT_EQ(second.GetPageWindow()->width(), filled);
+    second.GetPageWindow()->resize(300, 40);
+    second.AdjustWidth();
+    EXPECT_EQ(second.GetPageWindow()->width(), CDescriptorAbstractMenue::kMinimumWidth);
+    menu.MovePages();
+
+    // A bar goes to the page shown; the others keep theirs and their windows stay hidden.
+    menu.SelectPage(1);
+    menu.AddBar(Bar(3, L"Second", {35010}));
+    menu.AddBarCopyToCurrentPage(*Bar(4, L"Copied", {35023}));
+    EXPECT_FALSE(menu.GetPageDescriptor(0)->GetPageWindow()->isVisible());
+    EXPECT_TRUE(second.GetPageWindow()->isVisible());
+    ASSERT_EQ(second.GetButtonBarCount(), 2);
+    EXPECT_EQ(menu.Find(4), second.FindBar(4));
+    EXPECT_EQ(menu.CollectButtonBars().size(), 2u);
+    // Bars two pixels apart.
+    EXPECT_EQ(second.GetBars()[1]->GetRect().left, second.GetBars()[0]->GetRect().right + 2);
+
+    // A button dropped onto the second bar lands there, and the bars are laid out again.
+    CDescriptorButtonBar& copied = *second.FindBar(4);
+    const QRect before = copied.GetBar()->geometry();
+    second.FindBar(3)->GetBar()->move(300, 2);
+    const QWidget* target = copied.GetButtons().front()->GetWindow();
+    const QPoint over = target->mapToGlobal(target->rect().center());
+    EXPECT_TRUE(menu.DropOnCurrentPage(over.x(), over.y(), *PoolButton(35044, {1})));
+    EXPECT_EQ(CommandIds(copied).size(), 2u);
+    EXPECT_EQ(second.FindBar(3)->GetBar()->pos(), QPoint(2, 2));
+    EXPECT_EQ(copied.GetBar()->geometry().topLeft(), before.topLeft());
+    EXPECT_NE(menu.ButtonFromPoint({over.x(), over.y()}), nullptr);
+    const QPoint beside = area->mapToGlobal(QPoint(700, 20));
+    EXPECT_FALSE(menu.DropOnCurrentPage(beside.x(), beside.y(), *PoolButton(35044, {1})));
+
+    // The page goes with its bars; the one after it takes its place.
+    EXPECT_TRUE(menu.RemoveBar(&copied));
+    EXPECT_EQ(second.GetButtonBarCount(), 1);
+    menu.DeletePage(1);
+    EXPECT_EQ(menu.GetPageCount(), CDescriptorMirellMenuView::kFreshPages - 1);
+    EXPECT_EQ(menu.Find(3), nullptr);
+    EXPECT_EQ(menu.GetCurrentPage(), 1);
+    EXPECT_TRUE(menu.GetPageDescriptor(1)->GetPageWindow()->isVisible());
+}
+
+TEST_F(WorkspaceLayoutTest, AFloatingMenuHoldsTheSizeOfItsWidestPage) {
+    QMainWindow window;
+    ShowMainWindow(window);
+    CDescriptorMirellMenuView menu;
+    menu.Create(&window);
+    CDockMenu& bar = *menu.GetBar();
+    bar.setFloating(true);
+    QCoreApplication::processEvents();
+    // Each extent is at least 800; a page reaching further widens a floating row.
+    menu.GetPageDescriptor(2)->GetPageWindow()->resize(900, 40);
+    const bool row = bar.GetOrientation() == 1;
+    menu.RecalcLayout(true);
+    EXPECT_TRUE(bar.IsHoldSize());
+    if (row)
+        EXPECT_EQ(bar.CalcFixedLayout().width(), 910);
+    else
+        EXPECT_EQ(bar.CalcFixedLayout().height(), 810);
+    // Docked, the bar's own size is the answer again.
+    bar.setFloating(false);
+    QCoreApplication::processEvents();
+    menu.RecalcLayout(true);
+    EXPECT_FALSE(bar.IsHoldSize());
+}
+
 TEST_F(WorkspaceLayoutTest, AToolBarSavedFloatingStartsDockedAndTheMenuClosedByItsCaptionStaysClosed) {
     QMainWindow window;
     ShowMainWindow(window);
