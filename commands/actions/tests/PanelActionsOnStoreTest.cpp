@@ -216,7 +216,7 @@ TEST_F(PanelActionsOnStoreTest, WithoutAPrinterThePrintPreviewOnlyTellsSo) {
     ActiveViewer();
     EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionPrintPreview, nullptr));
     const NMHDR press{nullptr, kGuiActionPrintPreview, UINT(kButtonLatched)};
-    EXPECT_FALSE(m_dispatcher.Execute(kGuiActionPrintPreview, &press));
+    EXPECT_TRUE(m_dispatcher.Execute(kGuiActionPrintPreview, &press));
     const auto shown = m_boxes.Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, L"No default printer available.\nPlease install a printer !");
