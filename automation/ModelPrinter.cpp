@@ -67,12 +67,21 @@ int ToPixels(int32_t tenthsOfMillimetre, int pixelsPerInch) {
 } // namespace
 
 void CModelPrinter::PrintJob(CPrintObjectHandle& handle) {
-    m_pPrintObject = handle.printObject.get();
-    m_deviceMode = handle.deviceMode;
-    m_deviceNames = handle.deviceNames;
+    if (handle.printObject)
+        PrintJob(*handle.printObject, handle.deviceMode, handle.deviceNames);
+    else
+        Print();
+}
+
+void CModelPrinter::PrintJob(CMirellPrintObject& object,
+                             std::shared_ptr<const platform::PrinterSettings>& deviceMode,
+                             std::shared_ptr<const platform::PrinterNames>& deviceNames) {
+    m_pPrintObject = &object;
+    m_deviceMode = deviceMode;
+    m_deviceNames = deviceNames;
     Print();
-    handle.deviceMode = m_deviceMode;
-    handle.deviceNames = m_deviceNames;
+    deviceMode = m_deviceMode;
+    deviceNames = m_deviceNames;
     m_pPrintObject = nullptr;
 }
 

@@ -29,6 +29,9 @@ public:
 
     // Prints the handle's object with its set-up and hands the set-up chosen back.
     void PrintJob(CPrintObjectHandle& handle);
+    // The same for a print object its window keeps.
+    void PrintJob(CMirellPrintObject& object, std::shared_ptr<const platform::PrinterSettings>& deviceMode,
+                  std::shared_ptr<const platform::PrinterNames>& deviceNames);
     static bool CanPrint() { return true; }
     // The object's place on a page in device pixels, cut at the printable width and height.
     static RECT PageRectangle(const CMirellPrintObject& object, int pixelsPerInchX, int pixelsPerInchY,

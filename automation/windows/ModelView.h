@@ -6,11 +6,6 @@
 #include "automation/core/Model.h"
 #include "automation/windows/WindowInterfaces.h"
 
-// What the printer-selection dialog and the printer model read and write for a window.
-struct SPrintSettings {
-    int32_t values[3] = {0, 0, 0};
-};
-
 class CModelView : public CModelWith<QuorvelWindow> {
     DECLARE_DYNAMIC(CModelView)
 public:
@@ -26,7 +21,6 @@ public:
     virtual void ClearExclusiveModes() {}
     // Makes this the application's active view; a window without a parent clears the active view.
     virtual void Activate();
-    virtual SPrintSettings* GetPrintSettings() { return &m_printSettings; }
 
     // QuorvelWindow
     HRESULT Close() override;
@@ -35,5 +29,4 @@ public:
 private:
     CModel* const m_pDocument;
     int32_t m_windowNumber = 0;
-    SPrintSettings m_printSettings;
 };

@@ -4,13 +4,13 @@
 
 #include "automation/CommandAvailability.h"
 #include "automation/ModelApplication.h"
+#include "automation/ModelPrinter.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelSignal.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelView.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/ModelAccess.h"
-#include "commands/cmd/PrintCommands.h"
 #include "commands/cmd/Printers.h"
 #include "commands/cmd/SequentialCommands.h"
 #include "commands/core/CommandDispatcher.h"
@@ -18,14 +18,14 @@
 #include "commands/core/MainWindow.h"
 #include "dialogs/PanelDialogs.h"
 #include "jobs/ModelScanner.h"
-#include "platform/DialogHook.h"
+#include "render3d/core/PrintItem.h"
 #include "shell/views/WindowManager.h"
 #include "workspace/core/BaseDlgControl.h"
 #include "workspace/core/PanelDescriptors.h"
+#include "workspace/documents/PrinterSelection.h"
 
 #include <QRect>
 #include <QWidget>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -34,47 +34,34 @@ CModelImageViewer* ViewerOf(CModel* model) {
     return dynamic_cast<CModelImageViewer*>(TheApplication().GetImageViewer(model));
 }
 
-// The dialog's value of the item when it is a number; else the value stays.
-void ReadValue(const platform::DialogRecord& record, UINT item, int32_t& value) {
-    const auto found = record.find(item);
-    if (found == record.end())
-        return;
-    try {
-        size_t used = 0;
-        const int parsed = std::stoi(found->second, &used);
-        if (used == found->second.size())
-            value = parsed;
-    } catch (const std::logic_error&) {
-    }
-}
-
 } // namespace
 
-bool CGUIActionPrintPreview::FillCommands(CCommands* commands, UINT, const NMHDR*) {
+bool CGUIActionPrintPreview::FillCommands(CCommands*, UINT, const NMHDR*) {
     if (!IsPrinterInstalled()) {
         ShowNoPrinterMessage();
         return false;
     }
-    return SelectAndPrint(commands);
+    SelectAndPrint();
+    return false;
 }
 
-bool CGUIActionPrintPreview::SelectAndPrint(CCommands* commands) {
-    auto* window = dynamic_cast<CModelView*>(TheApplication().GetActiveView());
-    SPrintSettings* settings = window ? window->GetPrintSettings() : nullptr;
-    if (!settings || RunPrinterSelection(*settings) != kPrinterSelectionPrint || !commands)
+bool CGUIActionPrintPreview::SelectAndPrint() {
+    CModelImageViewer* viewer = dynamic_cast<CModelImageViewer*>(TheApplication().GetActiveView());
+    CPrintItem* item = viewer ? viewer->GetPrintObject() : nullptr;
+    if (!item)
         return false;
-    commands->Add(new CCmdPrint());
+    CPrinterSelection dialog(GetMainWnd());
+    dialog.SetDeviceMode(m_deviceMode);
+    dialog.SetDeviceNames(m_deviceNames);
+    dialog.SetPrintObject(&item->GetPrintObject());
+    const int result = dialog.DoModal();
+    m_deviceMode = dialog.GetDeviceMode();
+    m_deviceNames = dialog.GetDeviceNames();
+    CModelPrinter* printer = TheApplication().GetPrinter();
+    if (result != CPrinterSelection::kResultPrint || !printer)
+        return false;
+    printer->PrintJob(item->GetPrintObject(), m_deviceMode, m_deviceNames);
     return true;
-}
-
-int CGUIActionPrintPreview::RunPrinterSelection(SPrintSettings& settings) {
-    platform::DialogRecord record{{kPrinterSelectionValue1, std::to_wstring(settings.values[0])},
-                                  {kPrinterSelectionValue2, std::to_wstring(settings.values[1])},
-                                  {kPrinterSelectionValue3, std::to_wstring(settings.values[2])}};
-    const int result = platform::DoModalDialogKeepingValues(kPrinterSelectionDialog, record);
-    ReadValue(record, kPrinterSelectionValue1, settings.values[0]);
-    ReadValue(record, kPrinterSelectionValue2, settings.values[1]);
-    return result;
 }
 
 bool CGUIActionSelectASlice::IsEnabled(const NMHDR*) {

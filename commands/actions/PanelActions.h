@@ -1,33 +1,29 @@
 #pragma once
 // Buttons that open a dialog rather than run commands: the printer selection for the active window's
-// print settings, and the slice chooser beside the button.
+// print object, and the slice chooser beside the button.
 
 #include "commands/core/GuiAction.h"
+#include "platform/print/Printing.h"
 #include "workspace/core/DescriptorBaseClass.h"
 
 #include <memory>
 
-struct SPrintSettings;
-
-// The printer-selection dialog and its items: the three print-settings values.
-constexpr UINT kPrinterSelectionDialog = 442;
-constexpr UINT kPrinterSelectionValue1 = 1;
-constexpr UINT kPrinterSelectionValue2 = 2;
-constexpr UINT kPrinterSelectionValue3 = 3;
-// The dialog's Print button.
-constexpr int kPrinterSelectionPrint = 3;
-
+// The printer selection on the active image window's print object. The printer and paper chosen there
+// stay for the next opening and go to the printer when its Print button prints the window.
 class CGUIActionPrintPreview : public CGUIAAction {
 public:
     bool IsChecked(const NMHDR*) override { return false; }
     bool IsEnabled(const NMHDR*) override { return true; }
     // Without a printer only the message; else SelectAndPrint.
     bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
-    // The dialog for the active window's settings, whose first two values are written back however it
-    // ends; its Print button adds the command that prints the active window. True when it did.
-    static bool SelectAndPrint(CCommands* commands);
-    // The dialog for the settings; its first two values are taken however it ends. What it ended with.
-    static int RunPrinterSelection(SPrintSettings& settings);
+    // The dialog, whose set-up is taken however it ends; true when its Print button printed the window.
+    bool SelectAndPrint();
+
+    const std::shared_ptr<const platform::PrinterNames>& GetDeviceNames() const { return m_deviceNames; }
+
+private:
+    std::shared_ptr<const platform::PrinterSettings> m_deviceMode;
+    std::shared_ptr<const platform::PrinterNames> m_deviceNames;
 };
 
 class CGUIActionSelectASlice : public CGUIAAction {

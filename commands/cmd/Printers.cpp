@@ -1,11 +1,10 @@
 #include "commands/cmd/Printers.h"
 
+#include "platform/print/Printers.h"
 #include "workspace/core/MessageBox.h"
 
-#include <QPrinterInfo>
-
 bool IsPrinterInstalled() {
-    return !QPrinterInfo::availablePrinters().isEmpty();
+    return !platform::EnumPrinters().empty();
 }
 
 void ShowNoPrinterMessage() {

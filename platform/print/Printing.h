@@ -24,13 +24,17 @@ struct PrinterNames {
 };
 using PrinterSettings = std::map<std::wstring, std::wstring>;
 
-// Device capabilities and print-dialog flags, with the numbers the Windows interfaces give them.
+// Device capabilities and print-dialog flags, with the numbers the Windows interfaces give them. The
+// sizes are those of the printable area in millimetres.
+constexpr int HORZSIZE = 4;
+constexpr int VERTSIZE = 6;
 constexpr int HORZRES = 8;
 constexpr int VERTRES = 10;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 constexpr DWORD PD_NOSELECTION = 0x4;
 constexpr DWORD PD_NOPAGENUMS = 0x8;
+constexpr DWORD PD_PRINTSETUP = 0x40;
 constexpr DWORD PD_RETURNDC = 0x100;
 constexpr int SP_ERROR = -1;
 

@@ -1,5 +1,6 @@
 #include "platform/print/QtPrintHandlers.h"
 
+#include "platform/print/Printers.h"
 #include "platform/print/QtPrinterContext.h"
 
 #include <QCoreApplication>
@@ -47,12 +48,19 @@ PrinterSettings SettingsOfPrinter(const QPrinter& printer) {
 
 PrinterNames NamesOfPrinter(const QPrinter& printer) {
     // A printer that writes a file names the file where the system names a port.
-    return {L"", printer.printerName().toStdWString(), printer.outputFileName().toStdWString()};
+    const std::wstring file = printer.outputFileName().toStdWString();
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return {kPdfDriver, kPdfDriver, file};
+    return {L"", printer.printerName().toStdWString(), file};
 }
 
 void ApplySetup(QPrinter& printer, const PrinterSettings* settings, const PrinterNames* names) {
-    if (names && !names->device.empty())
+    if (names && names->driver == kPdfDriver) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdWString(names->port));
+    } else if (names && !names->device.empty()) {
         printer.setPrinterName(QString::fromStdWString(names->device));
+    }
     if (!settings)
         return;
     if (const auto size = settings->find(kPageSize); size != settings->end())

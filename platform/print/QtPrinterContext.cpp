@@ -4,6 +4,7 @@
 
 #include <QPrinter>
 #include <QString>
+#include <cmath>
 #include <stdexcept>
 
 namespace platform {
@@ -17,7 +18,12 @@ QtPrinterContext::~QtPrinterContext() {
 
 int QtPrinterContext::GetDeviceCaps(int index) const {
     const QRect page = m_printer->pageLayout().paintRectPixels(m_printer->resolution());
+    const QRectF millimetres = m_printer->pageLayout().paintRect(QPageLayout::Millimeter);
     switch (index) {
+    case HORZSIZE:
+        return int(std::lround(millimetres.width()));
+    case VERTSIZE:
+        return int(std::lround(millimetres.height()));
     case HORZRES:
         return page.width();
     case VERTRES:

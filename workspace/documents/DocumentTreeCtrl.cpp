@@ -1,16 +1,22 @@
 #include "workspace/documents/DocumentTreeCtrl.h"
 
+#include "Applications/core/App_ApplicationManager.h"
 #include "automation/ModelApplication.h"
+#include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ModelMessages.h"
 #include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
+#include "automation/windows/ModelImageViewer.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
 #include "dialogs/DlgAVIFrameRate.h"
+#include "dialogs/DlgImageProperties.h"
+#include "foundation/LMessageManager.h"
 #include "foundation/Path.h"
+#include "foundation/gui/WinMgr.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDImageCollection.h"
 #include "jobs/ModelScanner.h"
@@ -22,6 +28,8 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "platform/UiHooks.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DockDescriptors.h"
 #include "workspace/core/MessageBox.h"
 
 #include <QApplication>
@@ -67,6 +75,40 @@ bool IsExperimentIcon(int icon) {
 
 bool IsImageIcon(int icon) {
     return (icon >= 4 && icon <= 9) || (icon >= 12 && icon <= 17);
+}
+
+constexpr int kActiveImageIconOffset = 8;
+
+// The picture of an item shown open and shown closed.
+int ExpandedIcon(int icon, bool expanded) {
+    const bool closed = icon == 0 || icon == 2 || icon == 10;
+    const bool open = icon == 1 || icon == 3 || icon == 11;
+    if (expanded && closed)
+        return icon + 1;
+    if (!expanded && open)
+        return icon - 1;
+    return icon;
+}
+
+// Compared, never dereferenced: a closed experiment's model is gone.
+bool IsOpen(const CModelExperiment* experiment) {
+    CModelExperiments* experiments = CModelExperiments::GetInstance();
+    for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i)
+        if (experiments->GetExperiment(i) == experiment)
+            return true;
+    return false;
+}
+
+CModelImageViewerFace* ActiveImageViewer() {
+    CModelApplication* application = CModelApplication::GetInstance();
+    return application ? application->GetImageViewer() : nullptr;
+}
+
+bool IsWithin(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor) {
+    for (; item; item = item->parent())
+        if (item == ancestor)
+            return true;
+    return false;
 }
 
 int ExperimentIcon(CModelExperiment& experiment) {
@@ -184,6 +226,10 @@ CDocumentTreeCtrl::CDocumentTreeCtrl() {
     m_dragTimer.setInterval(kDragTimerMilliseconds);
     connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTimer(); });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ShowImage(item); });
+    connect(this, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* item) { OnExpanded(item, true); });
+    connect(this, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* item) { OnExpanded(item, false); });
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     // A Ctrl+click adds an item to the selection or takes it out.
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -234,6 +280,18 @@ void CDocumentTreeCtrl::SetIcon(QTreeWidgetItem& item, int icon) {
         item.setIcon(0, QIcon(icons[size_t(icon)]));
 }
 
+void CDocumentTreeCtrl::SetImageIcon(QTreeWidgetItem& item, bool active) {
+    const int kind =
+        item.data(0, kRoleData).value<quintptr>() ? GetImageIconKind(DataOf<CNDAImage>(&item)) : -1;
+    const int normal = kind < 0 ? kIconColour : kind;
+    SetIcon(item, active ? normal + kActiveImageIconOffset : normal);
+}
+
+void CDocumentTreeCtrl::OnExpanded(QTreeWidgetItem* item, bool expanded) {
+    if (item)
+        SetIcon(*item, ExpandedIcon(IconOf(item), expanded));
+}
+
 QTreeWidgetItem* CDocumentTreeCtrl::NewItem(QTreeWidgetItem& parent, const CString& name,
                                             const CString& suffix, int icon, const void* data) {
     auto* item = new QTreeWidgetItem(&parent);
@@ -257,11 +315,14 @@ void CDocumentTreeCtrl::Rebuild() {
     ForgetPressedItems();
     setUpdatesEnabled(false);
     clear();
+    m_activeImage = nullptr;
+    PublishSelection();
     auto* root = new QTreeWidgetItem(this);
     root->setText(0, QStringLiteral("Experiments"));
     root->setData(0, kRoleName, QStringLiteral("Experiments"));
     SetIcon(*root, kIconFolder);
     root->setExpanded(true);
+    OnExpanded(root, true);
     CModelExperiments* experiments = OpenExperiments();
     for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i)
         if (CModelExperiment* experiment = experiments->GetExperiment(i))
@@ -290,10 +351,13 @@ void CDocumentTreeCtrl::AddElement(QTreeWidgetItem& parent, CNDAImage& element) 
     }
     const CNDMultiDimImage* image = element.AsMultiDimImage();
     const uint64_t bytes = image && image->GetDescription() ? image->GetDescription()->GetDataSize() : 0;
-    NewItem(parent, element.GetName(), FormatSize(uint32_t(std::min<uint64_t>(bytes, UINT32_MAX))),
-            GetImageIconKind(&element), &element);
+    QTreeWidgetItem* item =
+        NewItem(parent, element.GetName(), FormatSize(uint32_t(std::min<uint64_t>(bytes, UINT32_MAX))),
+                GetImageIconKind(&element), &element);
     if (IsExperimentIcon(IconOf(&parent)))
         UpdateSize(parent);
+    if (CModelImageViewerFace* viewer = ActiveImageViewer(); viewer && viewer->GetImage() == &element)
+        setCurrentItem(item);
 }
 
 void CDocumentTreeCtrl::UpdateSize(QTreeWidgetItem& experimentItem) {
@@ -352,8 +416,10 @@ void CDocumentTreeCtrl::SynchroniseExperiment(CModelExperiment& experiment, QTre
             present = DataOf<CNDAImage>(item.child(c)) == element;
         if (present)
             continue;
-        if (item.childCount() > 0 && DataOf<void>(item.child(0)) == nullptr)
+        if (item.childCount() > 0 && DataOf<void>(item.child(0)) == nullptr) {
+            ForgetActiveImage(item.child(0));
             delete item.child(0);
+        }
         AddElement(item, *element);
     }
 }
@@ -371,6 +437,7 @@ bool CDocumentTreeCtrl::RemoveOneStaleItem() {
         if (!experiment && experiments)
             experiment = experiments->FindByName(NameOf(item));
         if (!experiment) {
+            ForgetActiveImage(item);
             delete item;
             return true;
         }
@@ -383,6 +450,7 @@ bool CDocumentTreeCtrl::RemoveOneStaleItem() {
             for (int32_t e = 0; e < images.GetCount() && !found; ++e)
                 found = images.GetAt(e) && images.GetAt(e)->GetName() == NameOf(child);
             if (!found) {
+                ForgetActiveImage(child);
                 delete child;
                 UpdateSize(*item);
                 return true;
@@ -428,17 +496,78 @@ void CDocumentTreeCtrl::OnMessage(CLSubscriptive* message) {
         s_suspended = false;
         setEnabled(true);
         SubscribeMessages(true, false);
+        // The rebuilt tree marks the image the viewer shows now, the scan's last one.
+        UpdateActiveImage();
     }
     if (dynamic_cast<TM_SCN_IMAGESIZE_REDUCED*>(message)) {
         Rebuild();
         RefreshExperimentLabels();
+        UpdateActiveImage();
         return;
     }
     const auto* update = dynamic_cast<TM_APPLOGIC_UpdateGUI*>(message);
     if (update ? update->GetModels().empty() : !dynamic_cast<TM_APPLOGIC_ModelMsg*>(message))
         return;
+    if (m_activeImage) {
+        SetImageIcon(*m_activeImage, false);
+        m_activeImage = nullptr;
+    }
     Synchronise();
     RefreshExperimentLabels();
+    UpdateActiveImage();
+}
+
+void CDocumentTreeCtrl::ForgetActiveImage(const QTreeWidgetItem* item) {
+    if (m_activeImage && IsWithin(m_activeImage, item)) {
+        m_activeImage = nullptr;
+        PublishSelection();
+    }
+}
+
+void CDocumentTreeCtrl::UpdateActiveImage() {
+    try {
+        QTreeWidgetItem* old = std::exchange(m_activeImage, nullptr);
+        CModelImageViewerFace* viewer = ActiveImageViewer();
+        auto* experiment = viewer ? dynamic_cast<CModelExperiment*>(viewer->GetDocument()) : nullptr;
+        if (experiment) {
+            QTreeWidgetItem* experimentItem = FindExperimentItem(experiment);
+            CNDAImage* image = experimentItem ? viewer->GetImage() : nullptr;
+            for (int i = 0; image && i < experimentItem->childCount() && !m_activeImage; ++i)
+                if (DataOf<CNDAImage>(experimentItem->child(i)) == image)
+                    m_activeImage = experimentItem->child(i);
+            if (old && old != m_activeImage)
+                SetImageIcon(*old, false);
+            if (m_activeImage) {
+                SetImageIcon(*m_activeImage, true);
+                setCurrentItem(m_activeImage);
+            }
+        } else if (old && GetExperimentItem(old)) {
+            SetImageIcon(*old, false);
+        }
+        viewport()->update();
+    } catch (CLErrorPtr&) {
+        // The error list holds it from its making.
+    } catch (const std::exception& error) {
+        CLMessageManager::GetInstance()->AddGenericError(CString::FromUtf8(error.what()), CString(__FILE__),
+                                                         __LINE__);
+    }
+    PublishSelection();
+}
+
+void CDocumentTreeCtrl::PublishSelection() {
+    CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager();
+    if (!manager)
+        return;
+    CString selection;
+    QTreeWidgetItem* experimentItem = GetExperimentItem(m_activeImage);
+    if (m_activeImage && IsImageIcon(IconOf(m_activeImage)) && experimentItem &&
+        experimentItem != m_activeImage) {
+        auto* experiment = DataOf<CModelExperiment>(experimentItem);
+        auto* element = DataOf<CNDAImage>(m_activeImage);
+        if (IsOpen(experiment) && CLValidObject<0>::IsValid(element))
+            selection = CSpezExperimentsAnalyser::MakeImagePath(experiment, element);
+    }
+    manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().documentTreeSel, selection);
 }
 
 bool CDocumentTreeCtrl::event(QEvent* event) {
@@ -449,6 +578,12 @@ bool CDocumentTreeCtrl::event(QEvent* event) {
             return true;
         }
     }
+    // The layout gives the tree at most half of the height it proposes, less 5.
+    if (AnswerSizeQuery(event, [](SIZEINFO& size) {
+            size.szMax = SIZE{size.szMin.cx, size.szMin.cy / 2 - 5};
+            size.szDesired = SIZE{0, 100};
+        }))
+        return true;
     return QTreeWidget::event(event);
 }
 
@@ -602,23 +737,95 @@ bool CDocumentTreeCtrl::OnCommand(UINT command) {
     case kCommandCloseAll:
         CloseAll();
         return true;
+    case kCommandHide:
+        Hide();
+        return true;
+    case kCommandBrowseImages:
+        BrowseImages();
+        return true;
+    default:
+        break;
+    }
+    // The item commands pass over the root, collections and items without an element.
+    const int icon = IconOf(item);
+    if (!item || icon == kIconFolder || icon == kIconFolder + 1 ||
+        !item->data(0, kRoleData).value<quintptr>())
+        return command == kCommandDelete || command == kCommandNewWindow || command == kCommandActivate ||
+               command == kCommandProperties || command == kCommandExport || command == kCommandRename;
+    switch (command) {
     case kCommandDelete:
-        if (item && IconOf(item) != kIconFolder && item->data(0, kRoleData).value<quintptr>())
-            DeleteSelection();
+        DeleteSelection();
+        return true;
+    case kCommandNewWindow:
+        ShowInNewWindow(item);
         return true;
     case kCommandActivate:
         ShowImage(item);
+        return true;
+    case kCommandProperties:
+        ShowProperties(item);
         return true;
     case kCommandExport:
         ExportImage();
         return true;
     case kCommandRename:
-        if (item && IsImageIcon(IconOf(item)))
+        if (IsImageIcon(icon))
             editItem(item);
         return true;
     default:
         return false;
     }
+}
+
+void CDocumentTreeCtrl::Hide() {
+    CDescriptorSurface* surface = CDescriptorSurface::Get();
+    if (CDescriptorDocumentTreeView* descriptor = surface ? surface->FindDocumentTreeDescriptor() : nullptr) {
+        descriptor->SetVisible(false);
+        descriptor->ApplyVisibility();
+    }
+}
+
+void CDocumentTreeCtrl::BrowseImages() {
+    CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager();
+    if (!manager)
+        return;
+    const CString browser = manager->GetTree().GetExperimentBrowserPath();
+    const CApp_ApplicationManager::SParamIds& ids = manager->GetParamIds();
+    CString global;
+    manager->GetSubject().GetValue(ids.globalApplicationTree, global);
+    // Each write runs the manager's update, which starts the browser on the selection.
+    manager->GetSubjectFullAccess()->SetValue(ids.applicationTreeSel, browser);
+    if (global.IsEmpty())
+        manager->GetSubjectFullAccess()->SetValue(ids.globalApplicationTree, browser);
+}
+
+void CDocumentTreeCtrl::ShowInNewWindow(QTreeWidgetItem* item) {
+    QTreeWidgetItem* experimentItem = GetExperimentItem(item);
+    if (!experimentItem || experimentItem == item)
+        return;
+    auto* windows = dynamic_cast<CModelViewsFace*>(DataOf<CModelExperiment>(experimentItem)->GetWindows());
+    if (windows && windows->OpenImageWindow())
+        ShowImage(item);
+}
+
+void CDocumentTreeCtrl::ShowProperties(QTreeWidgetItem* item) {
+    QTreeWidgetItem* experimentItem = GetExperimentItem(item);
+    auto* element = DataOf<CNDAImage>(item);
+    if (!experimentItem || experimentItem == item || !element)
+        return;
+    auto* experiment = DataOf<CModelExperiment>(experimentItem);
+    {
+        CDlgImageProperties dialog(*element, experiment, this);
+        dialog.DoModal();
+    }
+    // The dialog may have renamed the image: its item is found again by its element.
+    Rebuild();
+    QTreeWidgetItem* again = FindExperimentItem(experiment);
+    for (int i = 0; again && i < again->childCount(); ++i)
+        if (DataOf<CNDAImage>(again->child(i)) == element) {
+            ShowImage(again->child(i));
+            break;
+        }
 }
 
 void CDocumentTreeCtrl::CloseActiveExperiment() {
@@ -666,6 +873,8 @@ void CDocumentTreeCtrl::DeleteSelection() {
         // The item goes with its element, so that no item keeps a destroyed one.
         if (!experiment || !experiment->RemoveImage(element, false))
             continue;
+        if (image == m_activeImage)
+            m_activeImage = nullptr;
         delete image;
         if (std::find(touched.begin(), touched.end(), experimentItem) == touched.end())
             touched.push_back(experimentItem);
@@ -674,6 +883,7 @@ void CDocumentTreeCtrl::DeleteSelection() {
         DataOf<CModelExperiment>(experimentItem)->UpdateParentGUI();
         UpdateSize(*experimentItem);
     }
+    PublishSelection();
 }
 
 DWORD CDocumentTreeCtrl::GetExportFormats(CNDAImage* element) {
@@ -784,6 +994,11 @@ void CDocumentTreeCtrl::mouseReleaseEvent(QMouseEvent* event) {
 bool CDocumentTreeCtrl::BeginDrag(QTreeWidgetItem* item) {
     if (!item || IsExperimentIcon(IconOf(item)) || IconOf(item) == kIconFolder)
         return false;
+    // The item's picture and label follow the pointer as its cursor, held at the picture's corner.
+    m_dragImage = viewport()->grab(visualItemRect(item));
+    if (m_dragImage.isNull())
+        return false;
+    viewport()->setCursor(QCursor(m_dragImage, 0, 0));
     m_dragging = true;
     m_dragSource = item;
     m_dropTarget = nullptr;
@@ -805,6 +1020,8 @@ void CDocumentTreeCtrl::SetDropTarget(QTreeWidgetItem* item) {
 
 void CDocumentTreeCtrl::EndDrag() {
     SetDropTarget(nullptr);
+    viewport()->unsetCursor();
+    m_dragImage = QPixmap();
     viewport()->releaseMouse();
     m_dragTimer.stop();
     m_dragging = false;
@@ -838,7 +1055,14 @@ bool CDocumentTreeCtrl::ShowImage(QTreeWidgetItem* item) {
     QTreeWidgetItem* experimentItem = GetExperimentItem(item);
     if (!item || !IsImageIcon(IconOf(item)) || !experimentItem || !DataOf<CNDAImage>(item))
         return false;
-    auto* windows = dynamic_cast<CModelViewsFace*>(DataOf<CModelExperiment>(experimentItem)->GetWindows());
+    auto* experiment = DataOf<CModelExperiment>(experimentItem);
+    if (auto* viewer = dynamic_cast<CModelImageViewer*>(ActiveImageViewer());
+        viewer && viewer->GetDocument() == experiment) {
+        viewer->SelectImage(NameOf(item));
+        setFocus();
+        return true;
+    }
+    auto* windows = dynamic_cast<CModelViewsFace*>(experiment->GetWindows());
     if (!windows)
         return false;
     windows->ShowImage(DataOf<CNDAImage>(item));

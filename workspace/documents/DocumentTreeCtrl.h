@@ -10,6 +10,7 @@
 
 #include "platform/DialogHook.h"
 
+#include <QPixmap>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdint>
@@ -52,6 +53,12 @@ public:
     // One pass through the process-wide lock; skipped when the lock is not had within a second.
     void Synchronise();
     void RefreshExperimentLabels();
+    // Marks the item of the image the active viewer shows (its icon kind + 8) and selects it.
+    void UpdateActiveImage();
+    QTreeWidgetItem* GetActiveImageItem() const { return m_activeImage; }
+    // The active image's selection text, or an empty text, into the application manager's
+    // "DocumentTreeSel".
+    void PublishSelection();
     void OnMessage(CLSubscriptive* message) override;
 
     // " (1.5 KB)", " (3.75 MB)"; empty for 0 bytes.
@@ -80,8 +87,17 @@ public:
     std::vector<platform::MenuItem> ContextMenuFor(QTreeWidgetItem* item) const;
     // Runs a command of the menus on the current item; false for one the tree does not handle.
     bool OnCommand(UINT command);
-    // Shows the item's image in a window of its experiment; false when the item is no image there.
+    // Shows the item's image: the active viewer selects it when it shows the image's experiment, else a
+    // window of the experiment shows it; false when the item is no image there.
     bool ShowImage(QTreeWidgetItem* item);
+    // The tree's own dock window is hidden.
+    void Hide();
+    // The experiment browser application is started.
+    void BrowseImages();
+    // A new window on the item's experiment shows its image.
+    void ShowInNewWindow(QTreeWidgetItem* item);
+    // The image-properties dialog for the item's image, then the tree is built again.
+    void ShowProperties(QTreeWidgetItem* item);
     // Asks, then removes the selected images from their experiments; on an experiment closes it.
     void DeleteSelection();
     // Bit 0 a TIFF volume, bit 2 an AVI animation: every image exports as a volume, one with more than
@@ -121,6 +137,8 @@ public:
     // below the tree the timer scrolls it, a line every third tick near it and every tick farther off.
     static constexpr int kDragTimerMilliseconds = 75;
     bool IsDragging() const { return m_dragging; }
+    // The picture of the dragged item, which is the cursor while the drag runs.
+    const QPixmap& DragImage() const { return m_dragImage; }
     QTreeWidgetItem* DropTarget() const { return m_dropTarget; }
     QTimer& DragTimer() { return m_dragTimer; }
     void OnDragTimer();
@@ -139,6 +157,12 @@ private:
     void AddElement(QTreeWidgetItem& parent, CNDAImage& element);
     void UpdateSize(QTreeWidgetItem& experimentItem);
     void SetIcon(QTreeWidgetItem& item, int icon);
+    // Its image kind, 4 without an element; marked with kind + 8.
+    void SetImageIcon(QTreeWidgetItem& item, bool active);
+    // Open and closed pictures of the root, collections and experiments.
+    void OnExpanded(QTreeWidgetItem* item, bool expanded);
+    // Forgets the item when it is the active image, publishing the selection.
+    void ForgetActiveImage(const QTreeWidgetItem* item);
     QTreeWidgetItem* NewItem(QTreeWidgetItem& parent, const CString& name, const CString& suffix, int icon,
                              const void* data);
     void SynchronisePass();
@@ -153,6 +177,8 @@ private:
     void ForgetPressedItems();
 
     static bool s_suspended;
+    QTreeWidgetItem* m_activeImage = nullptr;
+    QPixmap m_dragImage;
     QTreeWidgetItem* m_pressed = nullptr;
     QPoint m_pressedAt;
     QPoint m_cursor;

@@ -11,21 +11,37 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "dialogs/PanelDialogs.h"
 #include "foundation/gui/ControlId.h"
+#include "platform/print/Printers.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/views/WindowManager.h"
+#include "workspace/documents/PrinterSelection.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QPointer>
-#include <QPrinterInfo>
 #include <QSlider>
 #include <QWidget>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The system's printers for one test.
+class PrinterList {
+public:
+    explicit PrinterList(std::vector<platform::PrinterNames> printers)
+        : m_previous(platform::SetPrinterListHandler([printers] { return printers; })) {}
+    ~PrinterList() { platform::SetPrinterListHandler(m_previous); }
+    PrinterList(const PrinterList&) = delete;
+    PrinterList& operator=(const PrinterList&) = delete;
+
+private:
+    platform::PrinterListHandler m_previous;
+};
 
 class PanelActionsOnStoreTest : public ActionsOnStoreTest {
 protected:
@@ -196,8 +212,7 @@ TEST_F(PanelActionsOnStoreTest, TheSliceChooserOpensCentredOnItsButtonForTheView
 }
 
 TEST_F(PanelActionsOnStoreTest, WithoutAPrinterThePrintPreviewOnlyTellsSo) {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "this machine has a printer";
+    const PrinterList none({});
     ActiveViewer();
     EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionPrintPreview, nullptr));
     const NMHDR press{nullptr, kGuiActionPrintPreview, UINT(kButtonLatched)};
@@ -208,45 +223,53 @@ TEST_F(PanelActionsOnStoreTest, WithoutAPrinterThePrintPreviewOnlyTellsSo) {
     EXPECT_TRUE(m_dialogs.Asked().empty());
 }
 
-TEST_F(PanelActionsOnStoreTest, ThePrinterSelectionWritesItsFirstTwoValuesBackHoweverItEnds) {
-    SPrintSettings settings{{1, 2, 3}};
-    m_dialogs.Answer(platform::DialogAnswer{IDCANCEL, {{1, L"10"}, {2, L"20"}, {3, L"30"}}});
-    EXPECT_EQ(CGUIActionPrintPreview::RunPrinterSelection(settings), IDCANCEL);
-    EXPECT_EQ(settings.values[0], 10);
-    EXPECT_EQ(settings.values[1], 20);
-    EXPECT_EQ(settings.values[2], 3);
-    const auto asked = m_dialogs.Asked();
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].id, kPrinterSelectionDialog);
-    EXPECT_EQ(asked[0].record, (platform::DialogRecord{{1, L"1"}, {2, L"2"}, {3, L"3"}}));
-
-    // The Print button; a value that is no number leaves its setting.
-    m_dialogs.Answer(platform::DialogAnswer{kPrinterSelectionPrint, {{1, L"x"}, {2, L"40"}}});
-    EXPECT_EQ(CGUIActionPrintPreview::RunPrinterSelection(settings), kPrinterSelectionPrint);
-    EXPECT_EQ(settings.values[0], 10);
-    EXPECT_EQ(settings.values[1], 40);
-}
-
-TEST_F(PanelActionsOnStoreTest, ThePrintButtonOfThePrinterSelectionPrintsTheActiveWindow) {
+TEST_F(PanelActionsOnStoreTest, ThePrinterSelectionSetsUpTheWindowsPrintObjectAndItsPrintButtonPrintsIt) {
+    const platform::PrinterNames pdf{platform::kPdfDriver, platform::kPdfDriver,
+                                     (platform::testing::HermeticTest::Root() / "page.pdf").wstring()};
+    const PrinterList printers({pdf});
     CModelImageViewer& viewer = ActiveViewer();
-    CCommands commands;
-    m_dialogs.Answer(platform::DialogAnswer{IDCANCEL, {{1, L"7"}}});
-    EXPECT_FALSE(CGUIActionPrintPreview::SelectAndPrint(&commands));
-    EXPECT_EQ(commands.GetCount(), 0);
-    EXPECT_EQ(viewer.GetPrintSettings()->values[0], 7);
+    viewer.SetViewRect(RECT{0, 0, 80, 40});
+    viewer.GetContext().SetPaneCount(1);
+    viewer.GetContext().GetPane(0).SetRect(RECT{0, 0, 80, 40});
+    CGUIActionPrintPreview action;
+    using platform::testing::DialogDriver;
+    DialogDriver driver;
+    driver.Next([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Printer Selection");
+        DialogDriver::Type(dialog, CPrinterSelection::kItemImageWidth, "50");
+        QFocusEvent left(QEvent::FocusOut);
+        QCoreApplication::sendEvent(GetDlgItem(dialog, CPrinterSelection::kItemImageWidth), &left);
+        DialogDriver::Click(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(action.SelectAndPrint());
+    ASSERT_EQ(driver.Asked().size(), 1u);
+    EXPECT_EQ(driver.Asked()[0].id, CPrinterSelection::kId);
+    // Cancel keeps the size in the window's print object, and the printer for the next opening.
+    EXPECT_EQ(viewer.GetPrintObject()->GetPrintObject().GetPrintWidth(), 500);
+    ASSERT_TRUE(action.GetDeviceNames());
+    EXPECT_EQ(action.GetDeviceNames()->port, pdf.port);
 
-    m_dialogs.Answer(platform::DialogAnswer{kPrinterSelectionPrint, {{1, L"8"}}});
-    auto* printing = new CCommands();
-    ASSERT_TRUE(CGUIActionPrintPreview::SelectAndPrint(printing));
-    ASSERT_EQ(printing->GetCount(), 1);
-    EXPECT_EQ(printing->GetAt(0)->GetDescription(), CString(L"CCmdPrint"));
-    EXPECT_EQ(viewer.GetPrintSettings()->values[0], 8);
-    // The command prints as the viewer's print button does: here without a printer it says so.
-    GetCommandLogic()->ExecuteList(printing);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        ASSERT_EQ(m_boxes.Shown().size(), 1u);
-        EXPECT_EQ(m_boxes.Shown()[0].text, L"No default printer available.\nPlease install a printer !");
-    }
+    std::vector<std::wstring> askedFor;
+    platform::SetPrintingWindowHandler(
+        [](const platform::PrintingWindowRequest&) { return platform::PrintingWindowControls{}; });
+    platform::SetPrintDialogHandler([&](const platform::PrintDialogRequest& request) {
+        askedFor.push_back(request.names ? request.names->port : std::wstring());
+        platform::PrintDialogAnswer answer;
+        answer.result = IDOK;
+        answer.names = request.names;
+        answer.settings = request.settings;
+        answer.printer = platform::CreatePrinterContext(*request.names, request.settings.get());
+        return answer;
+    });
+    driver.Next([](QDialog& dialog) {
+        EXPECT_EQ(DialogDriver::Text(dialog, CPrinterSelection::kItemImageWidth), "50.0 mm");
+        DialogDriver::Click(dialog, CPrinterSelection::kItemPrint);
+    });
+    EXPECT_TRUE(action.SelectAndPrint());
+    platform::SetPrintDialogHandler(nullptr);
+    platform::SetPrintingWindowHandler(nullptr);
+    EXPECT_EQ(askedFor, std::vector<std::wstring>{pdf.port}) << "the printer chosen in the selection";
+    EXPECT_GT(std::filesystem::file_size(platform::testing::HermeticTest::Root() / "page.pdf"), 0u);
 }
 
 TEST_F(PanelActionsOnStoreTest, ThePanelsGoWithTheMainWindowEachOnce) {

@@ -1,4 +1,5 @@
 #include "platform/print/Printing.h"
+#include "platform/print/Printers.h"
 #include "platform/print/QtPrintHandlers.h"
 #include "platform/print/QtPrinterContext.h"
 
@@ -107,6 +108,42 @@ TEST_F(PrintingTest, ThePrintersSetUpGoesOntoAnotherPrinter) {
     EXPECT_EQ(next.pageLayout().orientation(), QPageLayout::Landscape);
     platform::ApplySetup(next, nullptr, nullptr);
     EXPECT_EQ(next.pageLayout().pageSize().id(), QPageSize::A5) << "nothing to apply";
+}
+
+TEST_F(PrintingTest, APrinterOfTheListPrintsByItsNamesWithItsSetUpAndAnUnknownOneGivesNoContext) {
+    const platform::PrinterNames pdf{platform::kPdfDriver, platform::kPdfDriver,
+                                     (Root() / "a.pdf").wstring()};
+    platform::SetPrinterListHandler([&] { return std::vector<platform::PrinterNames>{pdf}; });
+    ASSERT_EQ(platform::EnumPrinters().size(), 1u);
+
+    platform::PrinterNames names;
+    platform::PrinterSettings settings;
+    ASSERT_TRUE(platform::GetDefaultPrinter(names, settings));
+    EXPECT_EQ(names.port, pdf.port);
+    EXPECT_EQ(settings.at(L"PageSize"), L"A4");
+    // A4 less the PDF printer's margins of 3.53 mm: 202.94 x 289.94 mm.
+    const std::unique_ptr<PrinterContext> portrait = platform::CreatePrinterContext(names, &settings);
+    ASSERT_TRUE(portrait);
+    EXPECT_EQ(portrait->GetDeviceCaps(platform::HORZSIZE), 203);
+    EXPECT_EQ(portrait->GetDeviceCaps(platform::VERTSIZE), 290);
+    settings[L"Orientation"] = L"Landscape";
+    const std::unique_ptr<PrinterContext> landscape = platform::CreatePrinterContext(names, &settings);
+    ASSERT_TRUE(landscape);
+    EXPECT_EQ(landscape->GetDeviceCaps(platform::HORZSIZE), 290);
+    EXPECT_EQ(landscape->GetDeviceCaps(platform::HORZRES), portrait->GetDeviceCaps(platform::VERTRES));
+    ASSERT_GT(landscape->StartDoc(L"Page"), 0);
+    ASSERT_GT(landscape->StartPage(), 0);
+    EXPECT_GT(landscape->EndPage(), 0);
+    EXPECT_GT(landscape->EndDoc(), 0);
+    EXPECT_TRUE(std::filesystem::exists(Root() / "a.pdf"));
+
+    // A file printer writes only the file of its entry; a printer the list does not hold is none.
+    EXPECT_FALSE(
+        platform::CreatePrinterContext({platform::kPdfDriver, platform::kPdfDriver, L"/tmp/b.pdf"}, nullptr));
+    EXPECT_FALSE(platform::CreatePrinterContext({L"", L"Office", L""}, nullptr));
+    platform::SetPrinterListHandler([] { return std::vector<platform::PrinterNames>{}; });
+    EXPECT_FALSE(platform::GetDefaultPrinter(names, settings));
+    platform::SetPrinterListHandler(nullptr);
 }
 
 TEST_F(PrintingTest, TheQtPrintingWindowShowsTheTextsAndItsCancelButtonCancels) {

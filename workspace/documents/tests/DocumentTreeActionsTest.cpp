@@ -1,10 +1,14 @@
 #include "workspace/documents/DocumentTreeCtrl.h"
 
+#include "Applications/core/App_ApplicationManager.h"
 #include "automation/documents/ModelExperiment.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
 #include "dialogs/DlgAVIFrameRate.h"
+#include "dialogs/DlgImageProperties.h"
+#include "foundation/gui/WinMgr.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
@@ -302,10 +306,16 @@ TEST_F(DocumentTreeActionsTest, DraggingAnImageOntoAnotherExperimentMovesIt) {
     ASSERT_TRUE(m_tree->IsDragging());
     EXPECT_TRUE(m_tree->DragTimer().isActive());
     EXPECT_EQ(m_tree->DragTimer().interval(), Tree::kDragTimerMilliseconds);
+    // The dragged item's picture is the cursor, held at its corner.
+    EXPECT_EQ(m_tree->DragImage().size(), m_tree->visualItemRect(ImageItem(*first, 1)).size());
+    EXPECT_EQ(viewport->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(viewport->cursor().hotSpot(), QPoint(0, 0));
     EXPECT_EQ(m_tree->DropTarget(), m_tree->FindExperimentItem(second));
     SendMouse(viewport, QEvent::MouseButtonRelease, onto, Qt::NoButton);
     EXPECT_FALSE(m_tree->IsDragging());
     EXPECT_FALSE(m_tree->DragTimer().isActive());
+    EXPECT_NE(viewport->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_TRUE(m_tree->DragImage().isNull());
     EXPECT_EQ(ImageNames(*second), (std::vector<std::wstring>{L"cell", L"cell_1", L"Stack"}));
 
     // A rebuild deletes the items a drag holds: the drag ends with it.
@@ -381,6 +391,95 @@ TEST_F(DocumentTreeActionsTest, ActivateAndADoubleClickShowTheImageInItsExperime
                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton);
     EXPECT_EQ(viewer.GetShownImage()->GetName(), CString(L"cell"));
     EXPECT_FALSE(m_tree->ShowImage(m_tree->FindExperimentItem(first)));
+}
+
+TEST_F(DocumentTreeActionsTest, NewWindowAndPropertiesOpenOnTheImageAndPassOverTheRoot) {
+    auto& windows = *dynamic_cast<CModelViews*>(first->GetWindows());
+    const int32_t before = windows.GetChildCount();
+    m_tree->setCurrentItem(ImageItem(*first, 1));
+    EXPECT_TRUE(m_tree->OnCommand(Tree::kCommandNewWindow));
+    EXPECT_EQ(windows.GetChildCount(), before + 1);
+    auto* shown = dynamic_cast<CModelImageViewer*>(Root().GetActiveView());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetDocument(), first);
+    EXPECT_EQ(shown->GetShownImage()->GetName(), CString(L"Stack"));
+
+    m_tree->setCurrentItem(ImageItem(*first, 0));
+    EXPECT_TRUE(m_tree->OnCommand(Tree::kCommandProperties));
+    EXPECT_EQ(otherDialogs, std::vector<UINT>{CDlgImageProperties::kId});
+    ASSERT_NE(m_tree->currentItem(), nullptr) << "the tree is built again";
+    EXPECT_EQ(shown->GetShownImage()->GetName(), CString(L"cell"));
+
+    // The root passes every item command by.
+    otherDialogs.clear();
+    m_tree->setCurrentItem(m_tree->Root());
+    for (const UINT command : {Tree::kCommandNewWindow, Tree::kCommandProperties, Tree::kCommandDelete})
+        EXPECT_TRUE(m_tree->OnCommand(command));
+    EXPECT_TRUE(otherDialogs.empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(windows.GetChildCount(), before + 1);
+}
+
+TEST_F(DocumentTreeActionsTest, TheActiveViewersImageIsMarkedAndPublishedToTheManager) {
+    CApp_ApplicationManager manager(nullptr, nullptr);
+    const auto published = [&manager] {
+        CString text;
+        manager.GetSubject().GetValue(manager.GetParamIds().documentTreeSel, text);
+        return text;
+    };
+    CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(first->GetWindows())->GetWindow(0);
+    viewer.Activate();
+    viewer.SelectImage(L"Stack");
+    m_tree->UpdateActiveImage();
+    QTreeWidgetItem* stack = ImageItem(*first, 1);
+    EXPECT_EQ(m_tree->GetActiveImageItem(), stack);
+    EXPECT_EQ(Tree::IconOf(stack), Tree::kIconStack + 8);
+    EXPECT_EQ(m_tree->currentItem(), stack);
+    EXPECT_EQ(published(), CSpezExperimentsAnalyser::MakeImagePath(first, Tree::DataOf<CNDAImage>(stack)));
+
+    viewer.SelectImage(L"cell");
+    m_tree->UpdateActiveImage();
+    EXPECT_EQ(Tree::IconOf(stack), Tree::kIconStack) << "the old item's own icon again";
+    EXPECT_EQ(Tree::IconOf(ImageItem(*first, 0)), Tree::kIconPlane + 8);
+
+    // The deleted active image takes its selection text with it.
+    answer = kMessageBoxFirstButton;
+    m_tree->setCurrentItem(ImageItem(*first, 0));
+    m_tree->DeleteSelection();
+    EXPECT_EQ(m_tree->GetActiveImageItem(), nullptr);
+    EXPECT_TRUE(published().IsEmpty());
+}
+
+TEST_F(DocumentTreeActionsTest, OpeningAndClosingAnItemTurnsItsPicture) {
+    QTreeWidgetItem* experiment = m_tree->FindExperimentItem(first);
+    const int closed = Tree::IconOf(experiment) - 1;
+    ASSERT_TRUE(closed == Tree::kIconExperimentChanged || closed == Tree::kIconExperimentSaved);
+    m_tree->collapseItem(experiment);
+    EXPECT_EQ(Tree::IconOf(experiment), closed);
+    m_tree->expandItem(experiment);
+    EXPECT_EQ(Tree::IconOf(experiment), closed + 1);
+    EXPECT_EQ(Tree::IconOf(m_tree->Root()), Tree::kIconFolder + 1);
+    m_tree->collapseItem(m_tree->Root());
+    EXPECT_EQ(Tree::IconOf(m_tree->Root()), Tree::kIconFolder);
+}
+
+TEST_F(DocumentTreeActionsTest, TheLayoutsSizeQueryGetsHalfTheProposedHeight) {
+    NMWINMGR query{};
+    query.hdr.code = NMWINMGR::GET_SIZEINFO;
+    query.sizeinfo.szMin = SIZE{120, 400};
+    CWinMgrEvent asked(1, query);
+    QCoreApplication::sendEvent(m_tree.get(), &asked);
+    EXPECT_EQ(asked.Result(), 1);
+    EXPECT_EQ(query.sizeinfo.szMax.cx, 120);
+    EXPECT_EQ(query.sizeinfo.szMax.cy, 195);
+    EXPECT_EQ(query.sizeinfo.szDesired.cx, 0);
+    EXPECT_EQ(query.sizeinfo.szDesired.cy, 100);
+
+    NMWINMGR moved{};
+    moved.hdr.code = NMWINMGR::SIZEBAR_MOVED;
+    CWinMgrEvent other(1, moved);
+    QCoreApplication::sendEvent(m_tree.get(), &other);
+    EXPECT_EQ(other.Result(), 0) << "not handled";
 }
 
 } // namespace
