@@ -371,6 +371,9 @@ void CDC::Prepare(bool withPen, bool withBrush) {
     case R2_NOT:
         m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
         break;
+    case R2_NOTXORPEN:
+        m_painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        break;
     default:
         m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }

@@ -32,6 +32,7 @@ constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 constexpr int R2_NOT = 6;
 constexpr int R2_XORPEN = 7;
+constexpr int R2_NOTXORPEN = 10;
 constexpr int R2_COPYPEN = 13;
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD SRCPAINT = 0x00EE0086;

@@ -5,7 +5,6 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/MouseKeys.h"
 #include "platform/dc/WindowHandles.h"
-#include "render3d/core/annotation/BitmapObject.h"
 #include "render3d/core/annotation/DrawListUpdate.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
@@ -145,7 +144,7 @@ void CViewAnnotation::mousePressEvent(QMouseEvent* event) {
         return;
     if (event->button() == Qt::LeftButton) {
         Guarded([&] { document->OnLButtonDown(MouseKeyFlags(*event), POINT{at.x(), at.y()}); });
-        m_tracking = document->GetDrawList().IsDraggingBand();
+        m_tracking = document->IsDraggingBand();
         if (m_tracking)
             Repaint();
         update();
@@ -306,8 +305,8 @@ void CViewAnnotation::OnCommand(UINT id) {
         break;
     case kFitToPage:
     case kOriginalSize:
-        if (auto* picture = dynamic_cast<CBitmapObject*>(list.GetGrabbed())) {
-            id == kFitToPage ? picture->FitToPage() : picture->NaturalSize();
+        if (CDrawObject* shape = list.GetGrabbed()) {
+            id == kFitToPage ? shape->FitToPage() : shape->NaturalSize();
             document->SetModified(true);
         }
         break;

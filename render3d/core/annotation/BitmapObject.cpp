@@ -12,8 +12,6 @@ IMPLEMENT_SERIAL(CBitmapObject, CDrawObject, 1)
 
 namespace {
 
-constexpr int kTrackerHandleSize = 6;
-
 // Logical units per screen pixel: a pixel of a 92-dpi screen in tenths of a millimetre, roughly.
 constexpr int32_t kUnitsPerPixelNumerator = 300;
 constexpr int32_t kUnitsPerPixelDenominator = 92;
@@ -126,48 +124,18 @@ void CBitmapObject::NaturalSize() {
     SetSelected(false);
 }
 
-CAnnotationTracker CBitmapObject::TrackerOnDevice(const CPageMapping& mapping) const {
-    CAnnotationTracker tracker(NormalizedRect(mapping.ToDevice(m_rect)),
-                               CRectTracker::resizeOutside | CRectTracker::dottedLine);
-    tracker.m_nHandleSize = kTrackerHandleSize;
-    return tracker;
-}
-
 int CBitmapObject::HitTestHandle(POINT point, const CPageMapping& mapping) const {
-    // The middle moves the picture as every shape moves.
-    const int handle = TrackerOnDevice(mapping).HitTest(mapping.ToDevice(point));
-    return handle >= CRectTracker::hitTopLeft && handle <= CRectTracker::hitLeft ? handle : kNoHandle;
+    return m_track.HitTestHandle(m_rect, point, mapping);
 }
 
 void CBitmapObject::BeginTrack(POINT point, const CPageMapping& mapping) {
-    m_tracker = TrackerOnDevice(mapping);
-    const RECT rect = NormalizedRect(m_rect);
-    m_tracker.m_keepAspect = true;
-    m_tracker.m_aspectRatio =
-        rect.bottom > rect.top ? double(rect.right - rect.left) / (rect.bottom - rect.top) : 1.0;
-    m_trackMapping = mapping;
-    m_trackPoint = mapping.ToDevice(point);
-    m_tracker.BeginTrack(m_trackPoint);
+    m_track.Begin(m_rect, point, mapping);
 }
 
 void CBitmapObject::TrackMove(CDC* band, POINT point, int handle, const CPageMapping& mapping) {
-    m_trackHandle = handle;
-    m_trackMapping = mapping;
-    m_trackPoint = mapping.ToDevice(point);
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    CDC scratchDc(scratch);
-    m_tracker.TrackTo(band ? *band : scratchDc, m_trackPoint);
+    m_track.Move(band, point, handle, mapping);
 }
 
 void CBitmapObject::EndTrack() {
-    // The view paints the page afresh after the release, so the feedback needs no erasing here.
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    CDC scratchDc(scratch);
-    if (!m_tracker.EndTrack(scratchDc, m_trackPoint))
-        return;
-    const RECT& device = m_tracker.m_rect;
-    m_rect = RECT{m_trackMapping.XToLogical(device.left), m_trackMapping.YToLogical(device.top),
-                  m_trackMapping.XToLogical(device.right), m_trackMapping.YToLogical(device.bottom)};
-    // Whole pixels cost the ratio more than whole logical units do: fitted again on the page.
-    m_tracker.AdjustRect(m_trackHandle, m_rect);
+    m_track.End(m_rect);
 }

@@ -2,9 +2,8 @@
 // A picture on an annotation page, usually a snapshot of an image window: its pixel rows as the screen
 // keeps them (32 or 24 bits per pixel, top row first), shown stretched into its display rectangle.
 
-#include "render3d/core/annotation/AnnotationTracker.h"
 #include "render3d/core/annotation/DrawObject.h"
-#include "render3d/core/annotation/PageMapping.h"
+#include "render3d/core/annotation/ShapeTrack.h"
 
 #include <QImage>
 #include <vector>
@@ -47,8 +46,8 @@ public:
         items.push_back({kOriginalSizeCommand, L"Original size"});
         items.push_back({kFitToPageCommand, L"Fit to page"});
     }
-    void FitToPage();
-    void NaturalSize();
+    void FitToPage() override;
+    void NaturalSize() override;
 
     const SBitmapHeader& GetHeader() const { return m_header; }
     const std::vector<BYTE>& GetBits() const { return m_bits; }
@@ -59,14 +58,10 @@ public:
 
 private:
     void ReadPixels(CArchive& archive);
-    CAnnotationTracker TrackerOnDevice(const CPageMapping& mapping) const;
 
     SBitmapHeader m_header;
     std::vector<BYTE> m_bits;
     RECT m_rect{};
     RECT m_naturalRect{};
-    CAnnotationTracker m_tracker;
-    CPageMapping m_trackMapping;
-    POINT m_trackPoint{};
-    int m_trackHandle = kNoHandle;
+    CShapeTrack m_track{CRectTracker::resizeOutside | CRectTracker::dottedLine, true};
 };

@@ -2,6 +2,7 @@
 
 #include "platform/classlib/Archive.h"
 #include "platform/dc/DC.h"
+#include "render3d/core/annotation/PageMapping.h"
 
 IMPLEMENT_SERIAL(CDrawObject, CObject, 1)
 
@@ -30,4 +31,23 @@ int CDrawObject::SelectBandPen(CDC& dc) {
     dc.SelectPen(LogPen{PS_DOT, 1, 0});
     dc.SelectBrush(LogBrush{true});
     return level;
+}
+
+void CDrawObject::TrackCreatedFrame(CDC* band, RECT& rect, POINT corner, const CPageMapping& mapping) {
+    if (!band) {
+        rect.right = corner.x;
+        rect.bottom = corner.y;
+        return;
+    }
+    const int level = band->SaveDC();
+    band->SetROP2(R2_NOT);
+    band->SelectPen(LogPen{PS_SOLID, 1, 0});
+    band->SelectBrush(LogBrush{true});
+    if (m_creationBandShown)
+        band->Rectangle(NormalizedRect(mapping.ToDevice(rect)));
+    rect.right = corner.x;
+    rect.bottom = corner.y;
+    band->Rectangle(NormalizedRect(mapping.ToDevice(rect)));
+    m_creationBandShown = true;
+    band->RestoreDC(level);
 }

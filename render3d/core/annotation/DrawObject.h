@@ -42,9 +42,10 @@ public:
     // The shape's rectangle; true only when the shape hides what lies under it.
     virtual bool GetBoundRect(RECT& /*rect*/) const { return false; }
     virtual void Offset(SIZE /*delta*/) {}
-    // Placing a new shape with the mouse: the first corner, the corner that follows the mouse, the end.
+    // Placing a new shape with the mouse: the first corner, the corner that follows the mouse (its
+    // rubber band drawn on the band context, or none for null), the end.
     virtual void BeginCreate(POINT /*point*/) {}
-    virtual void TrackCreate(POINT /*point*/) {}
+    virtual void TrackCreate(CDC* /*band*/, POINT /*point*/, const CPageMapping& /*mapping*/) {}
     virtual void EndCreate(POINT /*point*/) {}
     // The handle of the selected shape under the logical point, or kNoHandle.
     virtual int HitTestHandle(POINT /*point*/, const CPageMapping& /*mapping*/) const { return kNoHandle; }
@@ -53,6 +54,9 @@ public:
     virtual void BeginTrack(POINT /*point*/, const CPageMapping& /*mapping*/) {}
     virtual void TrackMove(CDC* /*band*/, POINT /*point*/, int /*handle*/, const CPageMapping& /*mapping*/) {}
     virtual void EndTrack() {}
+    // A picture filling the page, and back at its natural size; both deselect it. Others ignore them.
+    virtual void FitToPage() {}
+    virtual void NaturalSize() {}
     // Adds the shape's own entries to the context menu of the grabbed shape.
     virtual void AppendMenuItems(std::vector<platform::MenuItem>& /*items*/) const {}
     virtual bool IsTextObject() const { return false; }
@@ -121,6 +125,9 @@ protected:
 
     // "Style" and "Color", the entries of the shapes drawn with a pen.
     static void AppendPenItems(std::vector<platform::MenuItem>& items);
+    // The rectangle being placed takes the corner; on the band its inverted frame is erased at the old
+    // place and drawn at the new one.
+    void TrackCreatedFrame(CDC* band, RECT& rect, POINT corner, const CPageMapping& mapping);
 
     // The record fields every shape shares, field by field in the archive's little-endian form.
     static void SerializeRect(CArchive& archive, RECT& rect);
@@ -129,6 +136,7 @@ protected:
     int32_t m_textScale = 300;
     COLORREF m_color = 0;
     bool m_selected = false;
+    bool m_creationBandShown = false;
     int32_t m_pageWidth = 2100;
     int32_t m_pageHeight = 2970;
 };

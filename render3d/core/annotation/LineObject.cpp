@@ -29,15 +29,30 @@ bool WithinSquare(POINT point, POINT centre, int32_t half) {
 } // namespace
 
 bool CRotate::RotatePoint(int32_t x, int32_t y, double angle, POINT& result) {
+    // Exact: rounding by adding a half would move negative coordinates.
     if (angle == 0) {
         result = POINT{x, y};
         return true;
     }
+    double x2 = 0;
+    double y2 = 0;
+    if (!RotateVector(x, y, angle, x2, y2))
+        return false;
+    result = POINT{int32_t(x2 + 0.5), int32_t(y2 + 0.5)};
+    return true;
+}
+
+bool CRotate::RotateVector(double x, double y, double angle, double& resultX, double& resultY) {
     if (angle < 0 || angle > 360)
         return false;
+    if (angle == 0) {
+        resultX = x;
+        resultY = y;
+        return true;
+    }
     const double r = (360 - angle) * kRadiansPerDegree;
-    result = POINT{int32_t(std::cos(r) * x + std::sin(r) * y + 0.5),
-                   int32_t(std::cos(r) * y - std::sin(r) * x + 0.5)};
+    resultX = std::cos(r) * x + std::sin(r) * y;
+    resultY = std::cos(r) * y - std::sin(r) * x;
     return true;
 }
 
@@ -190,6 +205,16 @@ void CLineObject::BeginCreate(POINT point) {
     m_end = point;
 }
 
+void CLineObject::TrackCreate(CDC* band, POINT point, const CPageMapping& mapping) {
+    if (band && m_creationBandShown)
+        DrawCreationBand(*band, mapping);
+    m_end = point;
+    if (band) {
+        DrawCreationBand(*band, mapping);
+        m_creationBandShown = true;
+    }
+}
+
 void CLineObject::EndCreate(POINT point) {
     m_end = point;
     UpdateDirections();
@@ -253,6 +278,17 @@ void CLineObject::DrawBand(CDC& dc, const CPageMapping& mapping) const {
     const int level = SelectBandPen(dc);
     const POINT start = mapping.ToDevice(m_trackStart);
     const POINT end = mapping.ToDevice(m_trackEnd);
+    dc.MoveTo(start.x, start.y);
+    dc.LineTo(end.x, end.y);
+    dc.RestoreDC(level);
+}
+
+void CLineObject::DrawCreationBand(CDC& dc, const CPageMapping& mapping) const {
+    const int level = dc.SaveDC();
+    dc.SetROP2(R2_NOTXORPEN);
+    dc.SelectPen(LogPen{PS_SOLID, 1, 0});
+    const POINT start = mapping.ToDevice(m_start);
+    const POINT end = mapping.ToDevice(m_end);
     dc.MoveTo(start.x, start.y);
     dc.LineTo(end.x, end.y);
     dc.RestoreDC(level);

@@ -9,6 +9,8 @@ class CRotate {
 public:
     // False for an angle below 0 or above 360; angle 0 leaves the point as it is.
     static bool RotatePoint(int32_t x, int32_t y, double angle, POINT& result);
+    // The same on doubles, unrounded; angle 0 leaves the vector as it is.
+    static bool RotateVector(double x, double y, double angle, double& resultX, double& resultY);
 };
 
 // An arrow head: its length and width, and the compass direction (degrees clockwise from straight up)
@@ -39,7 +41,8 @@ public:
     bool GetBoundRect(RECT& rect) const override;
     void Offset(SIZE delta) override;
     void BeginCreate(POINT point) override;
-    void TrackCreate(POINT point) override { m_end = point; }
+    // The new line's band is drawn in the pen's inverse, so that it shows on any background.
+    void TrackCreate(CDC* band, POINT point, const CPageMapping& mapping) override;
     void EndCreate(POINT point) override;
     bool IsLineObject() const override { return true; }
     void AppendMenuItems(std::vector<platform::MenuItem>& items) const override { AppendPenItems(items); }
@@ -77,6 +80,7 @@ private:
 
     void UpdateDirections();
     void DrawBand(CDC& dc, const CPageMapping& mapping) const;
+    void DrawCreationBand(CDC& dc, const CPageMapping& mapping) const;
     bool IsOnPage(POINT point) const;
 
     int32_t m_penStyle = 0;

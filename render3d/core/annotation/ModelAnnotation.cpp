@@ -258,7 +258,7 @@ void CModelAnnotation::OnMouseMove(UINT flags, POINT devicePoint, CDC* band) {
         m_drawList.OnMouseMove(band, PreparePoint(devicePoint), m_drawList.ScreenMapping());
         SetModified(true);
     } else if (m_pending) {
-        m_pending->TrackCreate(PreparePoint(devicePoint));
+        m_pending->TrackCreate(band, PreparePoint(devicePoint), m_drawList.ScreenMapping());
         SetModified(true);
     }
 }

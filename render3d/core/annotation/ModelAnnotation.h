@@ -46,6 +46,8 @@ public:
     CDrawList& GetDrawList() { return m_drawList; }
     CModelAnnotationViewer* GetViewer() const;
     CDrawObject* GetPendingObject() const { return m_pending.get(); }
+    // Whether a press now drags a rubber band: a new shape's, a handle's or a group's frame.
+    bool IsDraggingBand() const { return m_pending != nullptr || m_drawList.IsDraggingBand(); }
     void ToggleNewLine();
     void ToggleNewRect();
     void ToggleNewText();

@@ -60,12 +60,8 @@ void CRectObject::Offset(SIZE delta) {
     m_rect = OffsetRect(m_rect, delta.cx, delta.cy);
 }
 
-void CRectObject::TrackCreate(POINT point) {
+void CRectObject::EndCreate(POINT point) {
     m_rect.right = point.x;
     m_rect.bottom = point.y;
-}
-
-void CRectObject::EndCreate(POINT point) {
-    TrackCreate(point);
     m_rect = NormalizedRect(m_rect);
 }

@@ -3,6 +3,7 @@
 // or rounded corners.
 
 #include "render3d/core/annotation/DrawObject.h"
+#include "render3d/core/annotation/ShapeTrack.h"
 
 class CRectObject : public CDrawObject {
     DECLARE_SERIAL(CRectObject)
@@ -22,10 +23,23 @@ public:
     bool GetBoundRect(RECT& rect) const override;
     void Offset(SIZE delta) override;
     void BeginCreate(POINT point) override { m_rect = RECT{point.x, point.y, point.x, point.y}; }
-    void TrackCreate(POINT point) override;
+    void TrackCreate(CDC* band, POINT point, const CPageMapping& mapping) override {
+        TrackCreatedFrame(band, m_rect, point, mapping);
+    }
     void EndCreate(POINT point) override;
     bool IsRectObject() const override { return true; }
     void AppendMenuItems(std::vector<platform::MenuItem>& items) const override { AppendPenItems(items); }
+    // The corner and side handles size the rectangle.
+    int HitTestHandle(POINT point, const CPageMapping& mapping) const override {
+        return m_track.HitTestHandle(m_rect, point, mapping);
+    }
+    void BeginTrack(POINT point, const CPageMapping& mapping) override {
+        m_track.Begin(m_rect, point, mapping);
+    }
+    void TrackMove(CDC* band, POINT point, int handle, const CPageMapping& mapping) override {
+        m_track.Move(band, point, handle, mapping);
+    }
+    void EndTrack() override { m_track.End(m_rect); }
 
     const RECT& GetRect() const { return m_rect; }
     int32_t GetShapeFlags() const override { return m_shapeFlags; }
@@ -40,4 +54,5 @@ private:
     int32_t m_penWidth = 1;
     RECT m_rect{};
     int32_t m_shapeFlags;
+    CShapeTrack m_track{CRectTracker::resizeOutside | CRectTracker::dottedLine, false};
 };

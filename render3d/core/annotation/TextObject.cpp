@@ -203,13 +203,9 @@ void CTextObject::Offset(SIZE delta) {
     m_rect = OffsetRect(m_rect, delta.cx, delta.cy);
 }
 
-void CTextObject::TrackCreate(POINT point) {
+void CTextObject::EndCreate(POINT point) {
     m_rect.right = point.x;
     m_rect.bottom = point.y;
-}
-
-void CTextObject::EndCreate(POINT point) {
-    TrackCreate(point);
     m_rect = NormalizedRect(m_rect);
     SetText(L"new text object");
 }

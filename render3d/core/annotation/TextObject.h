@@ -4,6 +4,7 @@
 // paper and whenever the box is not being edited.
 
 #include "render3d/core/annotation/DrawObject.h"
+#include "render3d/core/annotation/ShapeTrack.h"
 
 #include <string>
 #include <vector>
@@ -23,13 +24,26 @@ public:
     bool GetBoundRect(RECT& rect) const override;
     void Offset(SIZE delta) override;
     void BeginCreate(POINT point) override { m_rect = RECT{point.x, point.y, point.x, point.y}; }
-    void TrackCreate(POINT point) override;
+    void TrackCreate(CDC* band, POINT point, const CPageMapping& mapping) override {
+        TrackCreatedFrame(band, m_rect, point, mapping);
+    }
     void EndCreate(POINT point) override;
     bool IsTextObject() const override { return true; }
     bool OnChar(UINT code) override;
     bool InsertCharacter(wchar_t character) override;
     CString GetText() const override { return m_text; }
     void SetText(const CString& text) override;
+    // The corner and side handles inside the box size it; the text wraps to the new width.
+    int HitTestHandle(POINT point, const CPageMapping& mapping) const override {
+        return m_track.HitTestHandle(m_rect, point, mapping);
+    }
+    void BeginTrack(POINT point, const CPageMapping& mapping) override {
+        m_track.Begin(m_rect, point, mapping);
+    }
+    void TrackMove(CDC* band, POINT point, int handle, const CPageMapping& mapping) override {
+        m_track.Move(band, point, handle, mapping);
+    }
+    void EndTrack() override { m_track.End(m_rect); }
 
     const RECT& GetRect() const { return m_rect; }
     int32_t GetCaret() const { return m_caret; }
@@ -66,6 +80,7 @@ private:
     RECT m_rect{};
     int32_t m_transparent = 0;
     RECT m_caretRect{0, 0, 0, 0};
+    CShapeTrack m_track{CRectTracker::resizeInside | CRectTracker::dottedLine, false};
 };
 
 template <class Measure>

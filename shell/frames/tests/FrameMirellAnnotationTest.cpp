@@ -308,6 +308,97 @@ TEST_F(FrameMirellAnnotationTest, APictureDraggedByACornerKeepsItsRatioAndByASid
     EXPECT_GT(ratio(), before + 0.1);
 }
 
+TEST_F(FrameMirellAnnotationTest, RectanglesAndTextBoxesAreSizedByTheirHandlesWithARubberBand) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerCommand(CViewAnnotation::kAddRect);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    dialogs.AnswerCommand(CViewAnnotation::kAddText);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    CDrawList& list = m_annotation->GetDrawList();
+    ASSERT_EQ(list.GetCount(), 3u);
+    const auto& rect = dynamic_cast<const CRectObject&>(list.GetObject(1));
+    const auto& text = dynamic_cast<const CTextObject&>(list.GetObject(2));
+    const auto handle = [&](const RECT& shape, UINT style, int which) {
+        const CRectTracker tracker(NormalizedRect(list.ScreenMapping().ToDevice(shape)), style);
+        const RECT square = tracker.GetHandleRect(which);
+        return QPoint((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+    };
+
+    // The rectangle's corner: the frame follows while the button is held, the shape on the release.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{150, 380}));
+    ASSERT_EQ(list.GetGrabbed(), &rect);
+    const RECT before = rect.GetRect();
+    const QPoint corner =
+        handle(before, CRectTracker::resizeOutside | CRectTracker::dottedLine, CRectTracker::hitBottomRight);
+    const QPoint pulled = corner + QPoint(40, 25);
+    Press(view, corner);
+    EXPECT_EQ(list.GetGrabbedHandle(), CRectTracker::hitBottomRight);
+    MoveHeld(view, corner + QPoint(20, 10));
+    MoveHeld(view, pulled);
+    EXPECT_NE(view.GetImage(), Fresh(view));
+    EXPECT_EQ(rect.GetRect().right, before.right);
+    const QString folder = QStringLiteral(SHELL_FRAMES_ARTIFACT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(Shown(frame).save(folder + QStringLiteral("/annotation-rectangle-sized.png")));
+    Release(view, pulled);
+    const CPageMapping mapping = list.ScreenMapping();
+    EXPECT_EQ(rect.GetRect().left, before.left);
+    EXPECT_EQ(rect.GetRect().top, before.top);
+    EXPECT_EQ(rect.GetRect().right, mapping.XToLogical(mapping.XToDevice(before.right) + 40));
+    EXPECT_EQ(rect.GetRect().bottom, mapping.YToLogical(mapping.YToDevice(before.bottom) + 25));
+    Shown(view);
+    EXPECT_EQ(view.GetImage(), Fresh(view));
+    EXPECT_TRUE(m_annotation->NeedsSaving());
+
+    // The text box's right side, inside its frame: wider, same height, the text wrapped anew.
+    // One click lets the rectangle go and takes the text box lying in it.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{300, 300}));
+    ASSERT_EQ(list.GetGrabbed(), &text);
+    const RECT box = text.GetRect();
+    const QPoint side =
+        handle(box, CRectTracker::resizeInside | CRectTracker::dottedLine, CRectTracker::hitRight);
+    Drag(view, side, side + QPoint(60, 30));
+    EXPECT_EQ(text.GetRect().left, box.left);
+    EXPECT_EQ(text.GetRect().top, box.top);
+    EXPECT_GT(text.GetRect().right, box.right + 100);
+    Shown(view);
+    EXPECT_EQ(view.GetImage(), Fresh(view));
+}
+
+TEST_F(FrameMirellAnnotationTest, ANewLineShowsItsBandWhileDrawnAndIsPlacedOnTheRelease) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    // What the "Line" button of the annotation bar does.
+    m_annotation->ToggleNewLine();
+    ASSERT_NE(m_annotation->GetPendingObject(), nullptr);
+    Shown(view);
+    const QPoint from(80, 200);
+    const QPoint to(260, 320);
+    Press(view, from);
+    MoveHeld(view, QPoint(300, 150));
+    MoveHeld(view, to);
+    // Only the last band shows: the first one was erased.
+    const QImage shown = view.GetImage();
+    EXPECT_NE(shown, Fresh(view));
+    EXPECT_NE(shown.pixel((from + to) / 2), Fresh(view).pixel((from + to) / 2));
+    EXPECT_EQ(shown.pixel(QPoint(190, 175)), Fresh(view).pixel(QPoint(190, 175)));
+    const QString folder = QStringLiteral(SHELL_FRAMES_ARTIFACT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(Shown(frame).save(folder + QStringLiteral("/annotation-new-line.png")));
+    Release(view, to);
+    EXPECT_EQ(m_annotation->GetPendingObject(), nullptr);
+    CDrawList& list = m_annotation->GetDrawList();
+    ASSERT_EQ(list.GetCount(), 2u);
+    const auto& line = dynamic_cast<const CLineObject&>(list.GetObject(1));
+    const CPageMapping mapping = list.ScreenMapping();
+    EXPECT_EQ(line.GetStart().x, mapping.XToLogical(from.x()));
+    EXPECT_EQ(line.GetEnd().y, mapping.YToLogical(to.y()));
+    Shown(view);
+    EXPECT_EQ(view.GetImage(), Fresh(view));
+}
+
 TEST_F(FrameMirellAnnotationTest, KeysEditTheSelectedTextBox) {
     CFrameMirellAnnotation& frame = Frame();
     // The stamp's box runs from 10 to 390 pixels across and 2 to 20 down at the first zoom.

@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,15 @@ TEST(ShapesTest, ArrowHeadsPointAwayFromTheLine) {
     ASSERT_TRUE(CRotate::RotatePoint(10, 0, 90, turned));
     EXPECT_EQ(turned.x, 0);
     EXPECT_EQ(turned.y, 10);
+    ASSERT_TRUE(CRotate::RotatePoint(-30, -7, 0, turned));
+    EXPECT_EQ(turned.x, -30);
+    EXPECT_EQ(turned.y, -7);
+    // The vector keeps its fractions: (1, 0) turned by 30 degrees.
+    double x = 0, y = 0;
+    ASSERT_TRUE(CRotate::RotateVector(1, 0, 30, x, y));
+    EXPECT_NEAR(x, 0.8660254, 1e-6);
+    EXPECT_NEAR(y, 0.5, 1e-6);
+    EXPECT_FALSE(CRotate::RotateVector(1, 0, -0.5, x, y));
 }
 
 TEST(ShapesTest, ArrowStepsSetBothHeadsAndOnlyLinesAndRectanglesHaveAPen) {
@@ -258,6 +268,80 @@ TEST(ShapesTest, ThePictureTrackerKeepsTheRatioOnlyForCorners) {
         tracker.AdjustRect(c.handle, rect);
         EXPECT_EQ(rect.top, c.taken.top) << c.handle;
         EXPECT_EQ(rect.bottom, c.taken.bottom) << c.handle;
+    }
+}
+
+// Rectangles have their handles outside the frame, text boxes inside it; a corner or a side sizes the
+// shape without keeping its ratio, the middle leaves moving to the page.
+TEST(ShapesTest, RectanglesAndTextBoxesAreSizedByTheirHandles) {
+    platform::testing::EnsureGuiApplication();
+    struct Case {
+        bool text;
+        POINT handle;
+        int code;
+        POINT to;
+        RECT sized;
+    };
+    const Case cases[] = {
+        {false, {303, 203}, CRectTracker::hitBottomRight, {353, 233}, {100, 100, 350, 230}},
+        {false, {96, 150}, CRectTracker::hitLeft, {46, 170}, {50, 100, 300, 200}},
+        {true, {297, 197}, CRectTracker::hitBottomRight, {347, 227}, {100, 100, 350, 230}},
+        {true, {200, 103}, CRectTracker::hitTop, {230, 63}, {100, 60, 300, 200}},
+    };
+    for (const Case& c : cases) {
+        CRectObject rect(100, 100, 300, 200);
+        CTextObject text(CString(L"words"), RECT{100, 100, 300, 200});
+        CDrawObject& shape = c.text ? static_cast<CDrawObject&>(text) : rect;
+        const auto shapeRect = [&]() -> const RECT& { return c.text ? text.GetRect() : rect.GetRect(); };
+        EXPECT_EQ(shape.HitTestHandle(POINT{200, 150}, OneToOne()), CDrawObject::kNoHandle);
+        ASSERT_EQ(shape.HitTestHandle(c.handle, OneToOne()), c.code) << c.handle.x << "," << c.handle.y;
+        QImage picture(400, 400, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const QImage blank = picture;
+        {
+            CDC band(picture);
+            shape.BeginTrack(c.handle, OneToOne());
+            shape.TrackMove(&band, c.to, c.code, OneToOne());
+        }
+        EXPECT_NE(picture, blank) << "the new frame shows while the handle is held";
+        EXPECT_EQ(shapeRect().right, 300) << "nothing changes before the release";
+        shape.EndTrack();
+        EXPECT_EQ(shapeRect().left, c.sized.left) << c.code;
+        EXPECT_EQ(shapeRect().top, c.sized.top) << c.code;
+        EXPECT_EQ(shapeRect().right, c.sized.right) << c.code;
+        EXPECT_EQ(shapeRect().bottom, c.sized.bottom) << c.code;
+    }
+}
+
+// A new line's band inverts what it crosses whatever the background, and the next position erases it;
+// a new rectangle's frame likewise.
+TEST(ShapesTest, TheBandOfANewShapeShowsOnAnyBackgroundAndIsErasedByTheNext) {
+    platform::testing::EnsureGuiApplication();
+    const auto place = [](CDrawObject& shape, const std::vector<POINT>& corners, QRgb background) {
+        QImage picture(80, 80, QImage::Format_RGB32);
+        picture.fill(background);
+        CDC band(picture);
+        shape.BeginCreate(POINT{10, 10});
+        for (const POINT corner : corners)
+            shape.TrackCreate(&band, corner, OneToOne());
+        return picture;
+    };
+    for (const QRgb background :
+         {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(128, 128, 128), qRgb(20, 200, 90)}) {
+        CLineObject line;
+        const QImage bandOnce = place(line, {{60, 40}}, background);
+        EXPECT_NE(bandOnce.pixel(35, 25), background) << std::hex << background;
+        EXPECT_EQ(bandOnce.pixel(60, 10), background);
+        CLineObject moved;
+        EXPECT_EQ(place(moved, {{20, 70}, {60, 40}}, background), bandOnce);
+        EXPECT_EQ(moved.GetEnd().x, 60);
+
+        CRectObject rect;
+        const QImage frameOnce = place(rect, {{60, 40}}, background);
+        EXPECT_NE(frameOnce.pixel(10, 25), background) << std::hex << background;
+        EXPECT_EQ(frameOnce.pixel(35, 25), background) << "the frame is hollow";
+        CRectObject resized;
+        EXPECT_EQ(place(resized, {{30, 70}, {60, 40}}, background), frameOnce);
     }
 }
 
