@@ -409,6 +409,8 @@ void CApp_Validator_Physiology::UpdateQuantification() {
     const bool running = Read<bool>(E::eIsJobRunning);
     const DWORD frame = Read<DWORD>(E::eCurrentFrame);
     m_evaluation->SetFrameCount(int32_t(frame), running);
+    // The regions apply from the frame shown; while recording, to every frame scanned since.
+    calculation->SetCurrentFrame(frame, running);
     if (!running && int64_t(frame) != m_lastFrameShown &&
         Read<EPhysiology_ROIModes>(E::eROIShowMode, ePhysioROIEvaluation) == ePhysioROIEvaluation) {
         ShowRegionsOfFrame(*calculation, frame);

@@ -94,7 +94,7 @@ TEST_F(PhysiologyWizardTest, TheWizardOpensInTheBasicStepWithTheIdleControlsAndT
     EXPECT_EQ(FormText(*form, S::kClock), "01:02:05:50");
     EXPECT_EQ(FormText(*form, S::kFrameCount), "42");
     EXPECT_EQ(FormText(*form, S::kPause), "Pause");
-    SaveScreenshot("physiology-wizard.png");
+    SaveScreenshot("physiology-wizard-basic-step.png");
 
     // The event monitor follows the "Events" switch.
     ASSERT_NE(app->GetEventMonitor(), nullptr);

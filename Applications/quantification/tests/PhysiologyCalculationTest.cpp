@@ -1,6 +1,7 @@
 #include "Applications/quantification/App_QuantiCalculation_Physiology.h"
 
 #include "Applications/quantification/tests/CalculationFixture.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagetools/processing/core/GraphPauseFrames.h"
 #include "imagetools/processing/core/NDRelativeTimeStamps.h"
 #include "roi/core/ROIs.h"
@@ -136,6 +137,23 @@ TEST_F(PhysiologyCalculationTest, KeysPadTheChannelToThreeDigitsBeforeTheElement
     ASSERT_NE(physiology.GetCurve(0, 1), nullptr);
     EXPECT_EQ(physiology.GetCurve(0, 0)->at(1).value, BoxMean(4, 1, 0));
     EXPECT_EQ(physiology.GetCurve(0, 1)->at(1).value, BoxMean(4, 1, 1));
+}
+
+TEST_F(PhysiologyCalculationTest, TheViewersPositionsAsTheyArePublishedLeaveEveryFrameMeasured) {
+    auto& physiology = Create({AddRecording(3)});
+    // The viewer publishes its coordinates as 32-bit counts, its time position among them.
+    CLSubject coordinates(true);
+    coordinates.AddParamTyped<uint32_t>(CNDDegreeOfFreedom(NDKind::T).GetCode(), 2);
+    coordinates.AddParamTyped<int32_t>(CNDDegreeOfFreedom(NDKind::Channel).GetCode(), 0);
+    physiology.SetParameters(coordinates);
+    physiology.SetCurrentFrame(2, false);
+    RegionsFrom(physiology, 0, {{4, 0}});
+    CatchUp(physiology);
+    const SCurve* curve = physiology.GetCurve(0, 0);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(Frames(*curve), Range(0, 2));
+    for (const uint32_t f : Range(0, 2))
+        EXPECT_EQ(curve->at(f).value, BoxMean(4, f)) << f;
 }
 
 TEST_F(PhysiologyCalculationTest, AGapInATrackBreaksTheCurveAfterItsLastFrame) {
