@@ -168,12 +168,26 @@ bool ChooseFont(LOGFONTW& font, COLORREF& colour, HWND owner) {
     return true;
 }
 
-int DoPropertySheet(UINT id, DialogRecord& record, UINT startPage, HWND owner) {
+namespace {
+
+DialogRequest PropertySheetRequest(UINT id, UINT startPage, HWND owner) {
     DialogRequest request;
     request.kind = DialogRequest::Kind::PropertySheet;
     request.owner = owner;
     request.id = id;
     request.startPage = startPage;
+    return request;
+}
+
+} // namespace
+
+int DoPropertySheet(UINT id, DialogRecord& record, UINT startPage, HWND owner) {
+    return AskForRecord(PropertySheetRequest(id, startPage, owner), record);
+}
+
+int DoPropertySheetLeavingOtherWindowsLive(UINT id, DialogRecord& record, UINT startPage, HWND owner) {
+    DialogRequest request = PropertySheetRequest(id, startPage, owner);
+    request.leavesOtherWindowsLive = true;
     return AskForRecord(std::move(request), record);
 }
 

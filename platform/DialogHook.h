@@ -43,9 +43,12 @@ struct DialogRequest {
     enum class Kind { Dialog, PropertySheet, OpenFile, SaveFile, Folder, PopupMenu, Modeless, Colour, Font };
     Kind kind = Kind::Dialog;
     HWND owner{};
-    UINT id = 0;                       // dialog or sheet template id
-    CDevice* subject = nullptr;        // dialog, sheet, modeless: the device it works on, if any
-    UINT startPage = 0;                // sheet
+    UINT id = 0;                // dialog or sheet template id
+    CDevice* subject = nullptr; // dialog, sheet, modeless: the device it works on, if any
+    UINT startPage = 0;         // sheet
+    // Dialog, sheet: shown without blocking the other windows while its run still waits for its end;
+    // the caller keeps those windows from the input they must not take meanwhile.
+    bool leavesOtherWindowsLive = false;
     DialogRecord record{};             // dialog, sheet
     std::wstring title{};              // file, folder
     std::vector<FileFilter> filters{}; // file
@@ -80,6 +83,9 @@ DialogHandler SetDialogHandler(DialogHandler handler);
 // the answer's values only when the result is IDOK.
 int DoModalDialog(UINT id, DialogRecord& record, HWND owner = {});
 int DoPropertySheet(UINT id, DialogRecord& record, UINT startPage = 0, HWND owner = {});
+// As DoPropertySheet, the other windows left taking input while the sheet is open.
+int DoPropertySheetLeavingOtherWindowsLive(UINT id, DialogRecord& record, UINT startPage = 0,
+                                           HWND owner = {});
 // For dialogs whose values count however they end: the values the answer carries are taken whatever
 // the result, the others stay.
 int DoModalDialogKeepingValues(UINT id, DialogRecord& record, HWND owner = {});

@@ -86,7 +86,7 @@ bool CLArrowX::BodyContains(int32_t x, int32_t y) const {
            across < otherSide;
 }
 
-void CLArrowX::Draw(CDC& dc, Look look, int32_t textShift) {
+void CLArrowX::Draw(CDC& dc, Look look, int32_t textShift, int32_t captionPixels) {
     ChooseLook(look);
     // l and r run along the arrow's direction, t and b across it.
     const auto [l, t] = At(m_rect.left, m_rect.top);
@@ -127,15 +127,52 @@ void CLArrowX::Draw(CDC& dc, Look look, int32_t textShift) {
     dc.SetBkMode(TRANSPARENT);
     if (m_font)
         dc.SelectFont(*m_font);
+    if (captionPixels > 0) {
+        LogFont font = dc.GetFont();
+        font.height = -captionPixels;
+        dc.SelectFont(font);
+    }
     if (m_centred) {
-        const POINT first = At(l + hh - textShift + 2, t), last = At(r - textShift, b);
-        dc.DrawText(m_caption, RECT{first.x, first.y, last.x, last.y},
-                    DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc.DrawText(m_caption, CaptionBox(textShift), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     } else {
         dc.SetTextAlign(TA_CENTER | TA_BASELINE);
         dc.TextOut(m_textPos.x, m_textPos.y, m_caption);
     }
     dc.RestoreDC(-1);
+}
+
+RECT CLArrowX::CaptionBox(int32_t textShift) const {
+    const auto [l, t] = At(m_rect.left, m_rect.top);
+    const auto [r, b] = At(m_rect.right, m_rect.bottom);
+    const POINT first = At(l + m_halfHeight - textShift + 2, t), last = At(r - textShift, b);
+    return RECT{first.x, first.y, last.x, last.y};
+}
+
+int32_t CLArrowX::FittingCaptionPixels(CDC& dc, int32_t textShift) const {
+    // Down to a size still read at a glance; a caption longer than that is clipped.
+    constexpr int32_t kSmallestPixels = 8;
+    // Clear of the arrow's edges.
+    const RECT box = CaptionBox(textShift);
+    const int32_t width = box.right - box.left - 4;
+    dc.SaveDC();
+    if (m_font)
+        dc.SelectFont(*m_font);
+    int32_t fitting = 0;
+    if (m_centred && dc.GetTextExtent(m_caption).cx > width) {
+        LogFont font = dc.GetFont();
+        const int32_t shown = font.height < 0 ? -font.height : dc.GetTextHeight();
+        fitting = kSmallestPixels;
+        for (int32_t pixels = shown - 1; pixels > kSmallestPixels; --pixels) {
+            font.height = -pixels;
+            dc.SelectFont(font);
+            if (dc.GetTextExtent(m_caption).cx <= width) {
+                fitting = pixels;
+                break;
+            }
+        }
+    }
+    dc.RestoreDC(-1);
+    return fitting;
 }
 
 void CLArrowBarDrawStrategy::SetHover(bool hovering, int32_t state, int32_t previous) {
@@ -180,7 +217,7 @@ void CLArrowBarX::Layout() {
 
 void CLArrowBarX::DrawAll(CDC& dc, int32_t selected) {
     dc.SelectPen(LogPen{PS_SOLID, 1, m_background});
-    dc.SelectBrush(LogBrush{false, m_background});
+    dc.SelectBrush(LogBrush{false, m_backgroundFill});
     dc.Rectangle(m_client);
     for (int32_t i = 0; i < m_count; ++i)
         DrawOne(dc, i, i == selected ? CLArrowColorTool::LookSelected : CLArrowColorTool::LookNormal);
@@ -207,8 +244,14 @@ void CLArrowBarX::DrawState(CDC& dc, int32_t selected, int32_t previous) {
 }
 
 void CLArrowBarX::DrawOne(CDC& dc, int32_t index, CLArrowColorTool::Look look) {
-    if (IsIndex(index))
-        m_arrows[index]->Draw(dc, look, m_textShift);
+    if (!IsIndex(index))
+        return;
+    // One size for every caption of the bar: the largest at which the widest still shows whole.
+    int32_t captionPixels = 0;
+    for (const auto& arrow : m_arrows)
+        if (const int32_t pixels = arrow->FittingCaptionPixels(dc, m_textShift); pixels > 0)
+            captionPixels = captionPixels == 0 ? pixels : std::min(captionPixels, pixels);
+    m_arrows[index]->Draw(dc, look, m_textShift, captionPixels);
 }
 
 void CLArrowBarX::SetCaption(int32_t index, const std::wstring& caption) {
@@ -286,9 +329,9 @@ int32_t CLArrowBar::GetArrowCount() const {
     return m_painter ? m_painter->GetArrowCount() : 0;
 }
 
-void CLArrowBar::SetBackground(COLORREF color) {
+void CLArrowBar::SetBackground(COLORREF edge, COLORREF fill) {
     if (m_painter)
-        m_painter->SetBackground(color);
+        m_painter->SetBackground(edge, fill);
 }
 
 void CLArrowBar::SetStyle(int32_t style) {

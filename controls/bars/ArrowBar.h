@@ -50,11 +50,15 @@ public:
     const RECT& GetRect() const { return m_rect; }
     // Only the body between notch and tip counts.
     bool BodyContains(int32_t x, int32_t y) const;
-    void Draw(CDC& dc, Look look, int32_t textShift);
+    // The caption in the given character height when above 0, else in the font's own.
+    void Draw(CDC& dc, Look look, int32_t textShift, int32_t captionPixels = 0);
+    // The character height at which a caption wider than its box shows whole; 0 when it fits as it is.
+    int32_t FittingCaptionPixels(CDC& dc, int32_t textShift) const;
 
 private:
     // The point at the distance along the arrow's direction and across it.
     POINT At(int32_t along, int32_t across) const;
+    RECT CaptionBox(int32_t textShift) const;
 
     bool m_horizontal;
     RECT m_rect{0, 0, 0, 0};
@@ -81,7 +85,11 @@ public:
     int32_t GetArrowCount() const { return m_count; }
     void SetClientRect(const RECT& rect) { m_client = rect; }
     void SetArrowsArea(const RECT& rect) { m_area = rect; }
-    void SetBackground(COLORREF color) { m_background = color; }
+    // The client rectangle's edge and its inside.
+    void SetBackground(COLORREF edge, COLORREF fill) {
+        m_background = edge;
+        m_backgroundFill = fill;
+    }
     void SetLayoutNumber(int32_t number) { m_layoutNumber = number; }
     void SetTextShift(int32_t shift) { m_textShift = shift; }
     void SetHover(bool hovering, int32_t state, int32_t previous);
@@ -96,6 +104,7 @@ protected:
     RECT m_client{0, 0, 0, 0};
     RECT m_area{0, 0, 0, 0};
     COLORREF m_background = 0;
+    COLORREF m_backgroundFill = 0;
     int32_t m_layoutNumber = 10;
     int32_t m_textShift = 5;
     bool m_hovering = false;
@@ -144,7 +153,9 @@ public:
     void InsertArrow(int32_t index, const std::wstring& caption);
     void RemoveArrow(int32_t index);
     int32_t GetArrowCount() const;
-    void SetBackground(COLORREF color);
+    void SetBackground(COLORREF color) { SetBackground(color, color); }
+    // The colour of the edge around the arrows' background and of the background itself.
+    void SetBackground(COLORREF edge, COLORREF fill);
     // Style 0 coloured, 1 flat 3-D, 2 selection changes only.
     void SetStyle(int32_t style);
     void SetFont(const LogFont& font);

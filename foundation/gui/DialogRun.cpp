@@ -7,6 +7,7 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -134,6 +135,20 @@ QDialog* DialogToRun(const platform::DialogRequest& request) {
         return nullptr;
     const QVariant awaiting = dialog->property(kAwaitingRunProperty);
     return awaiting.isValid() && awaiting.value<UINT>() == request.id ? dialog : nullptr;
+}
+
+int ExecDialog(QDialog& dialog, const platform::DialogRequest& request) {
+    if (!request.leavesOtherWindowsLive)
+        return dialog.exec();
+    // exec would make it modal: its own loop waits for the end instead.
+    const EndWatch watch(dialog);
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.show();
+    if (!watch.Ended())
+        loop.exec(QEventLoop::DialogExec);
+    return watch.Result();
 }
 
 int ConfirmDialogWithRecord(QDialog& dialog, const platform::DialogRecord& record) {

@@ -32,6 +32,9 @@ int RunDialog(QDialog& dialog, UINT templateId, platform::DialogRecord shown = {
 // The dialog a request asks to run: its owner, while that dialog's own run waits for the answer; null
 // for any other request.
 QDialog* DialogToRun(const platform::DialogRequest& request);
+// Runs the dialog as the request asks and answers its end code: modal, or shown beside the other windows
+// with its caller waiting for the end all the same.
+int ExecDialog(QDialog& dialog, const platform::DialogRequest& request);
 // Initialises the dialog without showing it on the screen, puts the record into its items and presses
 // its OK; answers the end code, IDCANCEL when the dialog's checks kept it open (it is then closed).
 int ConfirmDialogWithRecord(QDialog& dialog, const platform::DialogRecord& record);

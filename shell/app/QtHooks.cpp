@@ -93,10 +93,11 @@ platform::DialogAnswer ShowQtDialog(const platform::DialogRequest& request) {
     case Kind::Dialog:
     case Kind::PropertySheet:
         if (QDialog* dialog = DialogToRun(request)) {
-            answer.result = dialog->exec();
+            answer.result = ExecDialog(*dialog, request);
             return answer;
         }
-        return CDialogMakers::RunModal(request, [](QDialog& dialog) { return dialog.exec(); });
+        return CDialogMakers::RunModal(request,
+                                       [&request](QDialog& dialog) { return ExecDialog(dialog, request); });
     case Kind::Modeless:
         return CDialogMakers::ShowModeless(request);
     case Kind::Colour: {

@@ -32,6 +32,7 @@
 #include "platform/dc/WindowHandles.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/core/ShortCutMessage.h"
+#include "shell/frames/CustomizeInputGuard.h"
 #include "shell/frames/MacroCommands.h"
 #include "shell/frames/MiniFrames.h"
 #include "shell/frames/WhatsThisFilter.h"
@@ -766,8 +767,15 @@ void CFrameMain::OnCustomize() {
     if (!m_surface)
         return;
     m_surface->SetCustomizeMode(true);
-    platform::DialogRecord record;
-    platform::DoPropertySheet(kCommandCustomize, record);
+    {
+        // The bars stay live for the drags that rearrange them; the rest of the main window waits.
+        m_customizeGuard = std::make_unique<CCustomizeInputGuard>(*this, [this](QPoint at) {
+            return m_surface && m_surface->HitTestElement(at.x(), at.y()) != nullptr;
+        });
+        platform::DialogRecord record;
+        platform::DoPropertySheetLeavingOtherWindowsLive(kCommandCustomize, record);
+        m_customizeGuard.reset();
+    }
     m_surface->SetCustomizeMode(false);
     if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
         application->UpdateGUI();
@@ -1087,7 +1095,8 @@ QWidget* CFrameMain::CreateHardwareTreeWindow() {
 }
 
 void CFrameMain::LoadRepositoryTree(const CString& path) {
-    if (!::LoadRepositoryTree(*m_repositoryTree, path, L"FrameMain") && m_repositoryTree->GetTree() == nullptr)
+    if (!::LoadRepositoryTree(*m_repositoryTree, path, L"FrameMain") &&
+        m_repositoryTree->GetTree() == nullptr)
         m_repositoryTree->CreateTree(path);
 }
 
@@ -1337,6 +1346,11 @@ bool CFrameMain::event(QEvent* event) {
 }
 
 void CFrameMain::closeEvent(QCloseEvent* event) {
+    // The customisation sheet's run still waits on this window.
+    if (m_customizeGuard) {
+        event->ignore();
+        return;
+    }
     if (m_closed || OnClose())
         event->accept();
     else

@@ -18,6 +18,7 @@
 class CApp_ApplicationManager;
 class CColorFactory;
 class CCommandDispatcher;
+class CCustomizeInputGuard;
 class CDescriptorBaseClass;
 class CDescriptorProgressView;
 class CDescriptorSurface;
@@ -332,6 +333,8 @@ private:
     std::unique_ptr<CWindowManager> m_windowManager;
     std::unique_ptr<DockDrag> m_dockDrag;
     std::unique_ptr<CustomizeDrag> m_customizeDrag;
+    // Set while the customisation sheet is open.
+    std::unique_ptr<CCustomizeInputGuard> m_customizeGuard;
     std::unique_ptr<CMacroCommands> m_macros;
     HWND m_objectiveDialog{};
     QMdiArea* m_mdiArea = nullptr;

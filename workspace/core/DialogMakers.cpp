@@ -54,7 +54,7 @@ platform::DialogAnswer CDialogMakers::RunModal(const platform::DialogRequest& re
                      [&answer, dialog] { answer.record = ReadDialogItems(*dialog); });
     // Shown first, modal as its run will be, so that its own initialisation runs before the record
     // goes in.
-    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setWindowModality(request.leavesOtherWindowsLive ? Qt::NonModal : Qt::ApplicationModal);
     dialog->show();
     WriteDialogItems(*dialog, request.record);
     answer.result = run(*dialog);

@@ -438,7 +438,7 @@ void CViewMenue::CreateVerticalBar() {
         m_bar->InsertArrow(m_bar->GetArrowCount(), kModes[size_t(page)]);
         m_itemPages.push_back(page);
     }
-    m_bar->SetBackground(RGB(0, 0, 0));
+    m_bar->SetBackground(RGB(0, 0, 0), RGB(110, 110, 110));
     m_bar->show();
 }
 

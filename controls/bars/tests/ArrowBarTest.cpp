@@ -85,6 +85,41 @@ TEST_F(ArrowBarColumnTest, ArrowsInAColumnFillTheAreaDownwardsAndPointDown) {
     EXPECT_EQ(parent.codes, std::vector<UINT>{4});
 }
 
+TEST_F(ArrowBarColumnTest, TheBackgroundHasItsEdgeColourAndTheCaptionsShowWholeInTheNarrowColumn) {
+    RecordingParent parent;
+    parent.setGeometry(100, 100, 60, 320);
+    auto* bar = new CLArrowBar;
+    ASSERT_TRUE(
+        bar->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 310}, RECT{5, 20, 45, 270}, &parent, 0, 77));
+    for (const wchar_t* step : {L"Acquire", L"View", L"3 D", L"Process", L"Quantify", L"Annotate"})
+        bar->InsertArrow(bar->GetArrowCount(), step);
+    bar->SetBackground(RGB(0, 0, 0), RGB(110, 110, 110));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    bar->repaint();
+    const QImage& picture = bar->Picture();
+    EXPECT_EQ(PixelAt(picture, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(picture, 49, 150), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(picture, 2, 150), RGB(110, 110, 110));
+    EXPECT_EQ(PixelAt(picture, 25, 10), RGB(110, 110, 110));
+    // A clipped caption leaves dark strokes at the edges of its box; a whole one stays inside them.
+    const auto dark = [](COLORREF c) {
+        return GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100;
+    };
+    const CLArrowBarX& painter = *bar->Painter();
+    for (int i = 0; i < 6; ++i) {
+        const RECT arrow = painter.Arrow(i)->GetRect();
+        const int half = (arrow.right - arrow.left) / 2;
+        int inside = 0;
+        for (int y = arrow.top + half; y < arrow.bottom - half; ++y) {
+            EXPECT_FALSE(dark(PixelAt(picture, arrow.left + 1, y))) << i << " at " << y;
+            EXPECT_FALSE(dark(PixelAt(picture, arrow.right - 1, y))) << i << " at " << y;
+            for (int x = arrow.left + 2; x < arrow.right - 1; ++x)
+                inside += dark(PixelAt(picture, x, y)) ? 1 : 0;
+        }
+        EXPECT_GT(inside, 0) << i;
+    }
+}
+
 TEST_F(ArrowBarTest, AClickOnAnotherArrowSelectsItAndTellsTheParent) {
     EXPECT_EQ(Shown(0), kSelectedFill);
     Click(3);
