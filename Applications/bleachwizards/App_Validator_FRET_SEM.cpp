@@ -6,6 +6,7 @@
 #include "Applications/bleachwizards/FretConfigurationAttributes.h"
 #include "Applications/bleachwizards/WizardConfigurationFile.h"
 #include "Applications/bleachwizards/WizardRecord.h"
+#include "Applications/bleachwizards/WizardToolRun.h"
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/ImageDescription.h"
 #include "Applications/core/ResourceManager.h"
@@ -467,37 +468,13 @@ SFRETSensParameters CApp_Validator_FRET_SEM::FRETImageParameters(bool efficiency
     return parameters;
 }
 
-namespace {
-
-// The first image the tool makes of the one image; null when it makes none.
-OwnedImage RunOnImage(CNDILToolCP& tool, CNDMultiDimImage& image) {
-    CNDImageCollection source;
-    source.Add(&image);
-    tool.SetSource(&source);
-    tool.SetProgressContext(nullptr);
-    tool.SetProgressHandler(nullptr);
-    tool.SetAbortHandler(nullptr);
-    tool.SetNotifier(nullptr);
-    const bool ran = tool.Run(CNDILToolCP::kTargetCollection);
-    tool.SetSource(nullptr);
-    OwnedImage target = tool.TakeTarget();
-    CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
-    if (!ran || !targets || targets->GetCount() == 0 || !targets->GetAt(0))
-        return nullptr;
-    OwnedImage first(targets->GetAt(0));
-    targets->RemoveAt(0);
-    return first;
-}
-
-} // namespace
-
 OwnedImage CApp_Validator_FRET_SEM::FilterImage(CNDMultiDimImage& source) {
     CNDILToolCPLinearFiltering smoothing;
     smoothing.SetFilterType(0);
     smoothing.SetKernelSize(7);
     smoothing.SetSharpFactor(0.0);
     smoothing.SetFilterDOFs({NDKind::X, NDKind::Y});
-    return RunOnImage(smoothing, source);
+    return RunToolOnImages(smoothing, {&source});
 }
 
 OwnedImage CApp_Validator_FRET_SEM::ComputeFRETImage(CNDMultiDimImage& source, bool efficiency) const {
@@ -512,7 +489,7 @@ OwnedImage CApp_Validator_FRET_SEM::ComputeFRETImage(CNDMultiDimImage& source, b
     }
     CNDILToolCPFRETSensCalc calculation;
     calculation.SetParameters(FRETImageParameters(efficiency));
-    return RunOnImage(calculation, *input);
+    return RunToolOnImages(calculation, {input});
 }
 
 namespace {

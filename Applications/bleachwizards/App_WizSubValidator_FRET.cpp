@@ -1,6 +1,7 @@
 #include "Applications/bleachwizards/App_WizSubValidator_FRET.h"
 
 #include "Applications/bleachwizards/App_WizSubValidator_Bleach.h"
+#include "Applications/bleachwizards/WizardToolRun.h"
 #include "Applications/bleachwizards/FretConfigurationAttributes.h"
 #include "Applications/bleachwizards/WizardConfigurationFile.h"
 #include "Applications/core/App_ApplicationManager.h"
@@ -35,29 +36,6 @@ using E = SFretParamIds;
 constexpr int32_t kRegionScanRoiSet = 10;
 // The scan engine's ROI-list entries the regulation flag marks: the reference scan, the bleach.
 constexpr LONG kReferenceScanEntry = 0, kBleachEntry = 1, kNoEntry = -1;
-
-// The first image the tool makes of the two images; null when it makes none.
-OwnedImage RunOnPair(CNDILToolCP& tool, CNDMultiDimImage& first, CNDMultiDimImage& second) {
-    CNDImageCollection sources;
-    sources.Add(&first);
-    sources.Add(&second);
-    tool.SetSource(&sources);
-    tool.SetProgressContext(nullptr);
-    tool.SetProgressHandler(nullptr);
-    tool.SetAbortHandler(nullptr);
-    tool.SetNotifier(nullptr);
-    const bool ran = tool.Run(CNDILToolCP::kTargetCollection);
-    tool.SetSource(nullptr);
-    // The collection does not own the sources.
-    sources.RemoveAll();
-    OwnedImage target = tool.TakeTarget();
-    CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
-    if (!ran || !targets || targets->GetCount() == 0 || !targets->GetAt(0))
-        return nullptr;
-    OwnedImage result(targets->GetAt(0));
-    targets->RemoveAt(0);
-    return result;
-}
 
 // The merge's target depth for the image's; false for a depth it cannot take.
 bool MergeResolution(int32_t bits, EITBitConverterOptionTyp& resolution) {
@@ -703,7 +681,7 @@ void CApp_WizSubValidator_FRETEvaluation::CalcEfficiency() {
                               Read<bool>(E::eCalcFRET_DoFiltering) ? 1u : 0u,
                               Read<int32_t>(E::eCalcFRET_FilterMaskSize, 5)});
     const CString name =
-        AddResultImage(RunOnPair(efficiency, *pre, *post), L"FRET_Eff", eFretImageEfficiency);
+        AddResultImage(RunToolOnImages(efficiency, {pre, post}), L"FRET_Eff", eFretImageEfficiency);
     if (!name.IsEmpty())
         Write(E::eNameFRET_Eff, name);
 }
@@ -730,7 +708,7 @@ void CApp_WizSubValidator_FRETEvaluation::CalcMerge() {
     }
     CNDILToolCPMerging merging;
     merging.SetParameters({&dimensions, minimum, minimum, maximum, maximum, eITCMaximum, resolution});
-    AddResultImage(RunOnPair(merging, *pre, *post), L"FRET_Merge", eFretImageMerge);
+    AddResultImage(RunToolOnImages(merging, {pre, post}), L"FRET_Merge", eFretImageMerge);
 }
 
 void CApp_WizSubValidator_FRETEvaluation::SyncMeasurementID() {

@@ -1,6 +1,5 @@
 #include "Applications/quantification/App_QuantiCalculation_Physiology.h"
 
-#include "Applications/core/SliceByteOffset.h"
 #include "Applications/quantification/App_QuantiCalculation_MultiTimeStack.h"
 #include "Applications/quantification/App_QuantiResults.h"
 #include "automation/imagecore/ImageManager.h"
@@ -26,27 +25,6 @@ using STimeStamp = CNDRelativeTimeStamps::STimeStamp;
 // The image's "RelativeTime" list; an image without description has none.
 CNDRelativeTimeStamps StampsOf(const CImageAnalyser& image) {
     return CNDRelativeTimeStamps(image.IsImageValid() ? image.GetImageDescription() : nullptr);
-}
-
-// The parameters with the time axis at the position, every position as the unsigned long the plane
-// offset is computed from: the viewer publishes its coordinates as 32-bit counts. False for a parameter
-// that is no position.
-bool PlaneAtTime(const CLSubject& parameters, const CString& timeCode, uint32_t position, CLSubject& plane) {
-    for (int i = 0; i < parameters.GetParamCount(); ++i) {
-        const CString name = parameters.GetNameAt(i);
-        unsigned long value = 0;
-        int64_t count = 0;
-        if (name == timeCode)
-            continue;
-        if (parameters.GetValueByName(name, value))
-            plane.AddParamTyped<unsigned long>(name, value);
-        else if (ReadPositionCount(parameters, name, count) && count >= 0)
-            plane.AddParamTyped<unsigned long>(name, static_cast<unsigned long>(count));
-        else
-            return false;
-    }
-    plane.AddParamTyped<unsigned long>(timeCode, position);
-    return true;
 }
 
 } // namespace
@@ -311,11 +289,12 @@ bool CApp_QuantiCalculation_Physiology::LoadFromXML(const CXML_DOMNode& node) {
 
 double CApp_QuantiCalculation_Physiology::Measure(const CImageAnalyser& image, CRecordingSamples& samples,
                                                   uint32_t position, CROI& roi, uint32_t channel) const {
-    CLSubject parameters(true);
+    // The viewer's position with the time axis at the frame, written in the type the viewer gave it.
+    CLSubject parameters = GetParameters();
+    WritePosition(parameters, CNDDegreeOfFreedom(NDKind::T).GetCode(), position);
     uint32_t first = 0, second = 0, offset = 0;
     CNDDimensionSingle channels;
-    if (!PlaneAtTime(GetParameters(), CNDDegreeOfFreedom(NDKind::T).GetCode(), position, parameters) ||
-        !image.GetDimensionDOF(0, first) || !image.GetDimensionDOF(1, second) ||
+    if (!image.GetDimensionDOF(0, first) || !image.GetDimensionDOF(1, second) ||
         !image.FindDimension(NDKind::Channel, channels) ||
         !ComputeImageOffset(image, channel, parameters, offset))
         return 0.0;

@@ -10,6 +10,7 @@
 #include "Applications/quantification/App_QuantCalcROI.h"
 #include "automation/core/AppEnvironment.h"
 #include "platform/Folders.h"
+#include "platform/testing/QtTestApp.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
@@ -123,6 +124,7 @@ TEST_F(FretReportTest, WithoutAMeasurementTheReportSaysItHasNoDataToDescribe) {
 } // namespace
 
 TEST(FretEquationPictureTest, TheReportsEquationPictureShipsAsTheDrawnFormula) {
+    platform::testing::EnsureGuiApplication();
     const fs::path shipped = platform::ShareDir() / "XML" / "Images" / "FRET_Eff.jpg";
     const QImage picture(QString::fromStdString(shipped.string()));
     ASSERT_FALSE(picture.isNull()) << shipped;
