@@ -177,7 +177,8 @@ public:
     // again until the next one has. The scan keeps the format's lines: no controller here shortens it.
     void SetAutoGainLines(LONG lines);
     bool IsAutoGainDone() const { return m_autoGainDone; }
-    // Set only when on with a count above 0, else cleared to 0.
+    // Set only when on with a count above 0, else cleared to 0. The next continuous scan ends after
+    // that many frames and uses the count up, so that a later live scan runs until it is stopped.
     void SetBleachFrames(bool on, LONG count);
     LONG GetBleachFrames() const { return m_bleachFrames; }
     // Where a series' start time goes, as a count of the monotonic clock.
@@ -310,7 +311,9 @@ private:
     std::vector<STransfer> m_transfers;
     // Taken from the waiting ones when a run is set up; only the scanner thread touches them then.
     std::vector<STransfer> m_runTransfers;
-    LONG m_bleachFrames = 0;
+    std::atomic<LONG> m_bleachFrames{0};
+    // Frames the running continuous scan still bleaches; 0 when it runs until stopped.
+    LONG m_bleachFramesLeft = 0;
     std::atomic<bool> m_autoGainScan{false};
     std::atomic<bool> m_autoGainDone{false};
 

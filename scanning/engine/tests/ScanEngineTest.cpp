@@ -198,6 +198,23 @@ TEST_F(ScanEngineTest, ALiveScanRunsWithOneLineUntilItsStopAfterFramesOrScans) {
     EXPECT_EQ(std::make_pair(mode, count), std::make_pair(LONG(0), LONG(-1)));
 }
 
+TEST_F(ScanEngineTest, AContinuousBleachEndsAfterItsRepeatCountWhichTheNextLiveScanNoLongerHas) {
+    const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
+    engine->SetBleachFrames(true, 3);
+    // A single scan leaves the count to the continuous scan it is meant for.
+    RunScan(CScanND::kSingle, {image.get()});
+    EXPECT_EQ(engine->GetBleachFrames(), 3);
+    const size_t single = Entries("frame").size();
+
+    RunScan(CScanND::kContinuous, {image.get()});
+    EXPECT_EQ(Entries("frame").size(), single + 3);
+    EXPECT_EQ(engine->GetBleachFrames(), 0);
+
+    engine->SetStopAfterFrames(true, 5);
+    RunScan(CScanND::kContinuous, {image.get()});
+    EXPECT_EQ(Entries("frame").size(), single + 8);
+}
+
 TEST_F(ScanEngineTest, LinesReportedOnTheBusDuringAScanBecomeAnUpdatedRegionAndAfterItNothing) {
     const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 512}, {NDKind::Channel, 1}});
     engine->GetResponder().SetScanKind(CScanND::kContinuous);
