@@ -231,6 +231,10 @@ bool CScanND::RunPasses(const std::vector<SIteration>& iterations) {
         whole.frameCount = m_scanFrameCount;
         const size_t positions = m_stageLoop == EStageLoop::kOutside ? m_targets.size() : 1;
         m_bleachFramesLeft = m_scanState == kContinuous ? m_bleachFrames.exchange(0) : 0;
+        {
+            std::lock_guard lock(m_regulatorLock);
+            m_runRegulator = m_scanState == kContinuous ? std::move(m_bleachRegulator) : nullptr;
+        }
         do {
             for (STarget& target : m_targets)
                 target.iterator->Start();
@@ -302,7 +306,8 @@ bool CScanND::RunFrames(const SIteration& plan, bool multiDimensional, LONG stac
             SetStopAfterFrames(false, 0);
             StopScan(false);
         }
-        if (m_bleachFramesLeft > 0 && --m_bleachFramesLeft == 0)
+        const bool regulated = m_runRegulator && !m_stop && m_runRegulator->IsMet(*target.image);
+        if (regulated || (m_bleachFramesLeft > 0 && --m_bleachFramesLeft == 0))
             StopScan(false);
     }
     return true;
