@@ -37,6 +37,7 @@ class CRoiZoomInContainer;
 class CScanND;
 class CScanProperties;
 class CScanSettingsResponder;
+class CScanStopCondition;
 class CScannerInstrument;
 class CScannerSetting;
 class CVirtualScannerSettings;
@@ -345,6 +346,8 @@ public:
     bool GetLowLevelFlag3() const;
     // Off, or a count below 1, clears the engine's bleach frames.
     void SetBleachFrames(bool on, LONG count);
+    // The condition that ends the next continuous scan early; null clears it and answers false.
+    bool SetBleachRegulator(std::unique_ptr<CScanStopCondition> regulator);
     bool HasPhysiologyDevice() const;
     static LONG GetVirtualAotfKindCount() { return 4; }
     // The bleach wizards' flags and values, kept by the responder and the low-level scan for the

@@ -396,6 +396,10 @@ void CModelScanner::SetBleachFrames(bool on, LONG count) {
     Engine().SetBleachFrames(on, count);
 }
 
+bool CModelScanner::SetBleachRegulator(std::unique_ptr<CScanStopCondition> regulator) {
+    return Engine().SetBleachRegulator(std::move(regulator));
+}
+
 bool CModelScanner::HasPhysiologyDevice() const {
     return Responder().HasPhysiologyDevice();
 }

@@ -27,6 +27,7 @@
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
 #include "roi/core/RoiAotf.h"
+#include "scanning/lowlevel/ScanLowLevel.h"
 
 #include <map>
 
@@ -37,6 +38,18 @@ constexpr int32_t kBleachRoiSet = 12;
 constexpr LONG kXTDurationFromCount = 2;
 // The set that shows the bleach regions once they are taken.
 constexpr int32_t kMirrorRoiSet = 9;
+
+// Ends a regulated bleach once a frame's mean under the calculator's regions has fallen to its stop
+// level.
+class CBleachLevelStop final : public CScanStopCondition {
+public:
+    explicit CBleachLevelStop(std::unique_ptr<CNDILAlgorithmBleachLevelCheck> check)
+        : m_check(std::move(check)) {}
+    bool IsMet(CNDMultiDimImage& frame) override { return m_check->IsBleached(&frame); }
+
+private:
+    std::unique_ptr<CNDILAlgorithmBleachLevelCheck> m_check;
+};
 
 // The job model's FRAP job; its experiment is the active document's when it is reset.
 class CModelFrapJob final : public CApp_FrapJob {
@@ -375,9 +388,12 @@ public:
         m_scanner.SetSections(averaging.sections);
     }
     void SetBleachIterations(LONG count) override { m_scanner.SetBleachFrames(true, count); }
-    // This scan engine has no bleach regulation: a regulated bleach runs until it is stopped.
+    // The regulator averages its own copy of the regions: the engine needs no flag on them.
     void SetScanRoiRegulation(LONG) override {}
-    void SetBleachRegulator(std::unique_ptr<CNDILAlgorithmBleachLevelCheck>) override {}
+    void SetBleachRegulator(std::unique_ptr<CNDILAlgorithmBleachLevelCheck> regulator) override {
+        m_scanner.SetBleachRegulator(regulator ? std::make_unique<CBleachLevelStop>(std::move(regulator))
+                                               : nullptr);
+    }
     void SetScanSize(LONG width, LONG height) override { m_scanner.SetScanSize(width, height); }
     void GetXTSeries(LONG& lines, LONG& linesPerFrame) const override {
         SYSTEMTIME period{};

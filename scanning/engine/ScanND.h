@@ -36,6 +36,7 @@ class CNDMultiDimImage;
 class CScanLowLevel;
 class CScanProperties;
 class CScanSettingsResponder;
+class CScanStopCondition;
 class CScanUIDecoupler;
 namespace KetraVessamo {
 class CVeskMemoryLock;
@@ -177,9 +178,13 @@ public:
     // again until the next one has. The scan keeps the format's lines: no controller here shortens it.
     void SetAutoGainLines(LONG lines);
     bool IsAutoGainDone() const { return m_autoGainDone; }
-    // Set only when on with a count above 0, else cleared to 0.
+    // Set only when on with a count above 0, else cleared to 0. The next continuous scan ends after
+    // that many frames and uses the count up, so that a later live scan runs until it is stopped.
     void SetBleachFrames(bool on, LONG count);
     LONG GetBleachFrames() const { return m_bleachFrames; }
+    // The next continuous scan ends after the first frame that meets the regulator, and uses it up;
+    // null clears it and answers false.
+    bool SetBleachRegulator(std::unique_ptr<CScanStopCondition> regulator);
     // Where a series' start time goes, as a count of the monotonic clock.
     int64_t* GetScanStartCounter() { return &m_scanStartCounter; }
 
@@ -310,7 +315,13 @@ private:
     std::vector<STransfer> m_transfers;
     // Taken from the waiting ones when a run is set up; only the scanner thread touches them then.
     std::vector<STransfer> m_runTransfers;
-    LONG m_bleachFrames = 0;
+    std::atomic<LONG> m_bleachFrames{0};
+    // Frames the running continuous scan still bleaches; 0 when it runs until stopped.
+    LONG m_bleachFramesLeft = 0;
+    std::mutex m_regulatorLock;
+    std::unique_ptr<CScanStopCondition> m_bleachRegulator;
+    // Taken from the waiting one by a continuous scan; only the scanner thread touches it then.
+    std::unique_ptr<CScanStopCondition> m_runRegulator;
     std::atomic<bool> m_autoGainScan{false};
     std::atomic<bool> m_autoGainDone{false};
 

@@ -29,3 +29,10 @@ void CScanND::SetAutoGainLines(LONG /*lines*/) {
 void CScanND::SetBleachFrames(bool on, LONG count) {
     m_bleachFrames = on && count > 0 ? count : 0;
 }
+
+bool CScanND::SetBleachRegulator(std::unique_ptr<CScanStopCondition> regulator) {
+    const bool set = regulator != nullptr;
+    std::lock_guard lock(m_regulatorLock);
+    m_bleachRegulator = std::move(regulator);
+    return set;
+}

@@ -230,6 +230,11 @@ bool CScanND::RunPasses(const std::vector<SIteration>& iterations) {
         SIteration whole = iterations.at(0);
         whole.frameCount = m_scanFrameCount;
         const size_t positions = m_stageLoop == EStageLoop::kOutside ? m_targets.size() : 1;
+        m_bleachFramesLeft = m_scanState == kContinuous ? m_bleachFrames.exchange(0) : 0;
+        {
+            std::lock_guard lock(m_regulatorLock);
+            m_runRegulator = m_scanState == kContinuous ? std::move(m_bleachRegulator) : nullptr;
+        }
         do {
             for (STarget& target : m_targets)
                 target.iterator->Start();
@@ -301,6 +306,9 @@ bool CScanND::RunFrames(const SIteration& plan, bool multiDimensional, LONG stac
             SetStopAfterFrames(false, 0);
             StopScan(false);
         }
+        const bool regulated = m_runRegulator && !m_stop && m_runRegulator->IsMet(*target.image);
+        if (regulated || (m_bleachFramesLeft > 0 && --m_bleachFramesLeft == 0))
+            StopScan(false);
     }
     return true;
 }

@@ -39,11 +39,12 @@ class CScannerSetting;
 class CShutter;
 class CZDriveActuator;
 
-// Asked after each image whether one channel's sub-image meets the condition to stop the scan.
+// Asked after each image whether it meets the condition to stop the scan: the low-level scan asks it
+// for one channel's sub-image, the engine's bleach regulation for the whole frame.
 class CScanStopCondition {
 public:
     virtual ~CScanStopCondition() = default;
-    virtual bool IsMet(CNDMultiDimImage& subImage) = 0;
+    virtual bool IsMet(CNDMultiDimImage& image) = 0;
 };
 
 struct SScanTiming {

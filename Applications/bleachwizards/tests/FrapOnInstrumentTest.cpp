@@ -16,20 +16,28 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/processing/NDILToolCPFRETCalc.h"
 #include "jobs/MirellJobSpecial.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
+#include "numerics/imagecore/tests/StoredImages.h"
 #include "platform/com/TypeLib.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/QtTestApp.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
+#include "roi/core/ROIs.h"
+#include "roi/core/tests/ROIFixtures.h"
+#include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanND.h"
+#include "scanning/settings/ScanSettingsResponder.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -256,6 +264,47 @@ TEST_F(FrapOnInstrumentTest, TheFretStepsAveragingAndBleachCountReachTheScanner)
     CROIs shapes;
     face->ReshapeBleachRegions(shapes);
     EXPECT_EQ(face->GetBleachRegionCount(), -1);
+}
+
+TEST_F(FrapOnInstrumentTest, ARegulatedBleachEndsAtOnceAtItsStopLevelAndRunsToItsCountAboveIt) {
+    const std::shared_ptr<CApp_WizardInstrument> face = CApp_WizardInstrument::Create();
+    ASSERT_NE(face, nullptr);
+    CScanND& engine = *CScanND::GetInstance();
+    CMessageLog log;
+    log.Record<TM_SCN_FrameReady>([](TM_SCN_FrameReady&) { return std::string("frame"); });
+    const auto count = [&log](const std::string& entry) {
+        const std::vector<std::string> entries = log.Entries();
+        return size_t(std::count(entries.begin(), entries.end(), entry));
+    };
+    const auto frame = TargetImage({{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
+    const auto region = roi_testing::PolygonROI(roi_testing::Square(8, 8, 56, 56));
+    CROIs regions;
+    regions.AddTail(region.get());
+    const auto reference = StoredImage({{NDKind::X, 64}, {NDKind::Y, 64}}, 1, 8);
+    WriteSamples<uint8_t>(*reference, [](size_t) { return 255; });
+    struct SCase {
+        double fraction;
+        size_t frames;
+    };
+    // Nearly all of a full-scale reference lies above the simulated signal, none of it below.
+    for (const SCase c : {SCase{0.999, 1}, SCase{0.0, 3}}) {
+        auto check = std::make_unique<CNDILAlgorithmBleachLevelCheck>();
+        ASSERT_TRUE(check->SetReference(reference.get(), &regions, c.fraction));
+        face->SetBleachRegulator(std::move(check));
+        face->SetBleachIterations(3);
+        const size_t framesBefore = count("frame");
+        engine.GetResponder().SetScanKind(CScanND::kContinuous);
+        engine.AcquireScanSlot();
+        engine.ClearStopFlag();
+        engine.Scan({frame.get()}, nullptr);
+        // The scan's messages wait for the GUI queue: it is drained until the scan gives its slot back.
+        std::future<void> ended = std::async(std::launch::async, [&engine] { engine.AcquireScanSlot(); });
+        DrainGuiQueueUntil(
+            *queue, [&] { return ended.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        ended.get();
+        engine.ReleaseScanSlot();
+        EXPECT_EQ(count("frame") - framesBefore, c.frames) << c.fraction;
+    }
 }
 
 } // namespace

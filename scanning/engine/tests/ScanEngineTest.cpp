@@ -198,6 +198,57 @@ TEST_F(ScanEngineTest, ALiveScanRunsWithOneLineUntilItsStopAfterFramesOrScans) {
     EXPECT_EQ(std::make_pair(mode, count), std::make_pair(LONG(0), LONG(-1)));
 }
 
+TEST_F(ScanEngineTest, AContinuousBleachEndsAfterItsRepeatCountWhichTheNextLiveScanNoLongerHas) {
+    const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
+    engine->SetBleachFrames(true, 3);
+    // A single scan leaves the count to the continuous scan it is meant for.
+    RunScan(CScanND::kSingle, {image.get()});
+    EXPECT_EQ(engine->GetBleachFrames(), 3);
+    const size_t single = Entries("frame").size();
+
+    RunScan(CScanND::kContinuous, {image.get()});
+    EXPECT_EQ(Entries("frame").size(), single + 3);
+    EXPECT_EQ(engine->GetBleachFrames(), 0);
+
+    engine->SetStopAfterFrames(true, 5);
+    RunScan(CScanND::kContinuous, {image.get()});
+    EXPECT_EQ(Entries("frame").size(), single + 8);
+}
+
+// Met from the given frame on; counts the frames it is asked about.
+class CMetFromFrame : public CScanStopCondition {
+public:
+    CMetFromFrame(int firstMet, int& asked) : m_firstMet(firstMet), m_asked(asked) {}
+    bool IsMet(CNDMultiDimImage&) override { return ++m_asked >= m_firstMet; }
+
+private:
+    int m_firstMet;
+    int& m_asked;
+};
+
+TEST_F(ScanEngineTest, ARegulatedBleachEndsAtTheFirstFrameThatMeetsItsLevelOrAtItsRepeatCount) {
+    const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 1}});
+    EXPECT_FALSE(engine->SetBleachRegulator(nullptr));
+    struct SCase {
+        int firstMet;
+        size_t frames;
+    };
+    for (const SCase c : {SCase{2, 2}, SCase{1000, 4}}) {
+        int asked = 0;
+        EXPECT_TRUE(engine->SetBleachRegulator(std::make_unique<CMetFromFrame>(c.firstMet, asked)));
+        engine->SetBleachFrames(true, 4);
+        const size_t before = Entries("frame").size();
+        RunScan(CScanND::kContinuous, {image.get()});
+        EXPECT_EQ(Entries("frame").size() - before, c.frames) << c.firstMet;
+        EXPECT_EQ(size_t(asked), c.frames) << c.firstMet;
+    }
+    // Used up: the next live scan runs until its stop-after count.
+    engine->SetStopAfterFrames(true, 5);
+    const size_t before = Entries("frame").size();
+    RunScan(CScanND::kContinuous, {image.get()});
+    EXPECT_EQ(Entries("frame").size() - before, 5u);
+}
+
 TEST_F(ScanEngineTest, LinesReportedOnTheBusDuringAScanBecomeAnUpdatedRegionAndAfterItNothing) {
     const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 512}, {NDKind::Channel, 1}});
     engine->GetResponder().SetScanKind(CScanND::kContinuous);
