@@ -23,6 +23,7 @@
 #include "controls/Button.h"
 #include "dialogs/TextDialogs.h"
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/RectHelpers.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDImageDescription.h"
@@ -561,7 +562,15 @@ TEST_F(FretSemApplicationTest, ARegionDraggedOverTheViewIsMeasuredOnTheCalibrati
     app->GetOwnSubject().SetValue(app->GetCommonIds()[C::eROIShapeMode],
                                   CApp_ViewerDecorator_ROI::eRectangle);
     app->GetOwnChangeManager().Update();
-    const RECT picture = app->GetRoiDecorator()->GetGeometry().m_imageRect;
+    host->grab();
+    const CApp_ViewerGeometry& geometry = app->GetRoiDecorator()->GetGeometry();
+    ASSERT_NE(geometry.m_window, nullptr);
+    const RECT picture = geometry.m_imageRect;
+    // The square picture fills its pane in the direction that bounds it.
+    const QSize pane = geometry.m_window->size();
+    EXPECT_GE(2 * std::max(Width(picture) * pane.height(), Height(picture) * pane.width()),
+              pane.width() * pane.height())
+        << Width(picture) << " x " << Height(picture) << " in " << pane.width() << " x " << pane.height();
     DragOverView(QPoint(1, 1),
                  QPoint(int(picture.right - picture.left) - 2, int(picture.bottom - picture.top) - 2));
     EXPECT_EQ(app->GetValidator()->GetROISet().GetROIContainer().GetROICount(), 1);
