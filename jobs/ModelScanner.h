@@ -334,6 +334,8 @@ public:
     // The running scan's frames over all its targets and the time it still needs; false while none
     // runs.
     bool GetSeriesInfo(LONG& frameCount, CLTime& remaining) const;
+    // The time the running scan still needs; 0 while none runs.
+    CLTime GetRemainingTime() const;
     // The last auto-gain scan ran to its end.
     bool IsAutoGainDone() const;
     // Pans the scan field by percentages of its extent, positive towards higher positions; an axis

@@ -366,6 +366,12 @@ bool CModelScanner::GetSeriesInfo(LONG& frameCount, CLTime& remaining) const {
     return engine.GetRemainingTime(remaining);
 }
 
+CLTime CModelScanner::GetRemainingTime() const {
+    CLTime remaining;
+    Engine().GetRemainingTime(remaining);
+    return remaining;
+}
+
 bool CModelScanner::IsAutoGainDone() const {
     return Engine().IsAutoGainDone();
 }

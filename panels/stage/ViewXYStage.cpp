@@ -46,7 +46,8 @@ const std::type_info* const kMessages[] = {
     &typeid(TM_SCN_ImageSize),    &typeid(TM_HW_StagePosition), &typeid(TM_HW_CurrentMicroscopeStand),
     &typeid(TM_JobBioMapWorking), &typeid(TM_JobBioMapFinish),  &typeid(TM_SCN_ScanMode),
     &typeid(TM_SCN_Begin),        &typeid(TM_SCN_End),          &typeid(TM_SCN_SectionsCount),
-    &typeid(TM_SCN_ScanFormat),   &typeid(TM_HW_Speed),         &typeid(TM_SCN_YBidirectional)};
+    &typeid(TM_SCN_ScanFormat),   &typeid(TM_HW_Speed),         &typeid(TM_SCN_YBidirectional),
+    &typeid(TM_SCN_ScanState)};
 
 // The scan settings that change how long a time lapse over the marked positions takes.
 bool ChangesCompleteTime(CLSubscriptive* message) {
@@ -72,6 +73,8 @@ CModelStage* StageOrNull() {
 
 CViewXYStage::CViewXYStage() : m_pStage(StageOrNull()), m_pScanner(TheApplication().GetScanner()) {
     SubscribeDecoupled(*this, kMessages);
+    m_remainingTimeTimer.setInterval(1000);
+    connect(&m_remainingTimeTimer, &QTimer::timeout, this, [this] { OnTimer(kRemainingTimeTimerId); });
 }
 
 CViewXYStage::~CViewXYStage() {
@@ -523,6 +526,8 @@ void CViewXYStage::OnMessage(CLSubscriptive* message) {
         OnBioMapFinish(*finish);
     } else if (auto* mode = dynamic_cast<TM_SCN_ScanMode*>(message)) {
         OnScanModeMessage(mode->GetScanMode().m_name);
+    } else if (auto* state = dynamic_cast<TM_SCN_ScanState*>(message)) {
+        OnScanState(state->GetState());
     } else if (ChangesCompleteTime(message)) {
         OnCompleteTimeChanged();
     }

@@ -14,6 +14,8 @@
 #include "panels/core/PanelView.h"
 #include "platform/classlib/CObject.h"
 
+#include <QTimer>
+
 #include <array>
 #include <initializer_list>
 #include <memory>
@@ -97,6 +99,11 @@ public:
     // The values of the position (-1: the scanner's) in the page's edits and texts.
     void ShowPositionSettings(LONG index);
     const CString& GetPositionCaption() const { return m_markAndFind.captions[0]; }
+    // Timer 1199 counts down the remaining time of a running Mark and Find time lapse.
+    static constexpr UINT kRemainingTimeTimerId = 1199;
+    void OnTimer(UINT id);
+    bool IsRemainingTimeCounting() const { return m_remainingTimeTimer.isActive(); }
+    const CString& GetRemainingTimeText() const { return m_markAndFind.remainingTime; }
 
 protected:
     void DrawContent(CDC& dc) override;
@@ -168,6 +175,10 @@ private:
     void EnableWaitTimeEdits(bool enable);
     void EnableCycleEdits(bool enable);
     void UpdateCompleteTime();
+    void UpdateRemainingTime();
+    RECT RemainingTimeBox() const;
+    // A series (state 3) counts the remaining time down; any other state stops the count.
+    void OnScanState(LONG state);
     void ClearMarkAndFindTexts();
     void SetGroupCaptions(const CString& positions, const CString& zStacks, const CString& timeLapse);
     void OnMarkAndFindClicked(UINT id);
@@ -238,7 +249,8 @@ private:
         SYSTEMTIME totalPeriod{};
         CString scanModeName;
         CString captions[3];
-        CString zValue, begin, end, total, sections, completeTime;
+        CString zValue, begin, end, total, sections, completeTime, remainingTime;
         LONG savedSections = 0;
     } m_markAndFind;
+    QTimer m_remainingTimeTimer;
 };

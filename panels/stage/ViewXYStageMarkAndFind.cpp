@@ -275,6 +275,7 @@ void CViewXYStage::LayoutMarkAndFindPage() {
 }
 
 void CViewXYStage::HideMarkAndFindPage() {
+    m_remainingTimeTimer.stop();
     for (CStageButton* holder : m_markAndFindControls) {
         Window(*holder).hide();
         Window(*holder).setGeometry(0, 0, 0, 0);
@@ -442,6 +443,38 @@ void CViewXYStage::UpdateCompleteTime() {
     ShowPositionSettings(SelectedPosition());
 }
 
+void CViewXYStage::UpdateRemainingTime() {
+    if (!IsChecked(kTimeLapseId) || m_pScanner == nullptr)
+        return;
+    const auto milliseconds = int64_t(m_pScanner->GetRemainingTime().GetSeconds() * 1000.0 + 0.5);
+    // Whole hours: a time lapse may run beyond a day.
+    m_markAndFind.remainingTime = TimeText(LONG(milliseconds / 3600000), LONG(milliseconds / 60000 % 60),
+                                           LONG(milliseconds / 1000 % 60), LONG(milliseconds % 1000));
+    const RECT box = RemainingTimeBox();
+    update(box.left, box.top, box.right - box.left, box.bottom - box.top);
+}
+
+RECT CViewXYStage::RemainingTimeBox() const {
+    const RECT& p = m_markAndFind.positions;
+    const RECT& t = m_markAndFind.timeLapse;
+    return RECT{t.left + 140, p.bottom + 70, t.left + 220, p.bottom + 85};
+}
+
+void CViewXYStage::OnScanState(LONG state) {
+    if (!m_bMarkAndFindMode || m_pStage == nullptr || m_pScanner == nullptr || !IsChecked(kTimeLapseId))
+        return;
+    if (state == 3)
+        m_remainingTimeTimer.start();
+    else
+        m_remainingTimeTimer.stop();
+    UpdateRemainingTime();
+}
+
+void CViewXYStage::OnTimer(UINT id) {
+    if (id == kRemainingTimeTimerId)
+        UpdateRemainingTime();
+}
+
 void CViewXYStage::ClearMarkAndFindTexts() {
     SMarkAndFind& page = m_markAndFind;
     if (IsChecked(kTimeLapseId))
@@ -449,7 +482,8 @@ void CViewXYStage::ClearMarkAndFindTexts() {
             qobject_cast<QLineEdit*>(GetDlgItem(*this, id))->clear();
     page.zValue.Empty();
     if (IsChecked(kZStacksId)) {
-        for (CString* text : {&page.begin, &page.end, &page.total, &page.sections, &page.completeTime})
+        for (CString* text :
+             {&page.begin, &page.end, &page.total, &page.sections, &page.completeTime, &page.remainingTime})
             text->Empty();
     }
     update();
@@ -1003,6 +1037,10 @@ void CViewXYStage::DrawMarkAndFindPage(CDC& dc) {
         const RECT completeBox{t.left + 140, p.bottom + 50, t.left + 220, p.bottom + 65};
         dc.FillSolidRect(completeBox, RGB(200, 200, 200));
         centred(page.completeTime, completeBox);
+        left(L"Remaining Time:", RECT{t.left + 55, p.bottom + 70, t.left + 135, p.bottom + 85});
+        const RECT remainingBox = RemainingTimeBox();
+        dc.FillSolidRect(remainingBox, RGB(200, 200, 200));
+        centred(page.remainingTime, remainingBox);
     }
 }
 

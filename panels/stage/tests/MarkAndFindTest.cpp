@@ -9,6 +9,7 @@
 #include "panels/stage/ViewXYStage.h"
 #include "panels/stage/ViewXYStageBioMap.h"
 #include "platform/testing/DialogRecorder.h"
+#include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "scanning/settings/XYStageConfigurator.h"
 
@@ -283,3 +284,35 @@ TEST_F(MarkAndFindTest, PositionFilesAreSavedInAFolderOfANewNameAndAFailedLoadKe
 }
 
 } // namespace
+
+TEST_F(MarkAndFindTest, ASeriesCountsTheScannersRemainingTimeOnceASecondAndOtherStatesStopTheCount) {
+    CViewXYStage* view = OpenMarkAndFind();
+    ASSERT_NE(view, nullptr);
+    const auto publishState = [this](LONG state) {
+        CLPublisher::PublishNew(new TM_SCN_ScanState(state));
+        queue->Drain();
+    };
+    // Without "Time Lapse" a series leaves the count alone.
+    publishState(3);
+    EXPECT_FALSE(view->IsRemainingTimeCounting());
+    EXPECT_TRUE(view->GetRemainingTimeText().IsEmpty());
+
+    Button(*view, CViewXYStage::kTimeLapseId)->click();
+    publishState(3);
+    EXPECT_TRUE(view->IsRemainingTimeCounting());
+    // No scan runs on the scanner, so its clock reads 0.
+    EXPECT_EQ(view->GetRemainingTimeText(), CString(L"0:0:0:000"));
+    view->OnTimer(CViewXYStage::kRemainingTimeTimerId);
+    EXPECT_EQ(view->GetRemainingTimeText(), CString(L"0:0:0:000"));
+    Screenshot(*view->window(), "CViewXYStage-markandfind-remainingtime");
+
+    for (LONG state : {0, 1, 2}) {
+        publishState(3);
+        publishState(state);
+        EXPECT_FALSE(view->IsRemainingTimeCounting()) << state;
+    }
+    // Closing the page stops the count with it.
+    publishState(3);
+    Button(*view, CViewXYStage::kMarkAndFindOptionId)->click();
+    EXPECT_FALSE(view->IsRemainingTimeCounting());
+}
