@@ -998,6 +998,7 @@ TEST_F(ScannerOnInstrumentTest, TheSeriesInfoIsThatOfTheRunningScan) {
     CLTime remaining(5.0);
     EXPECT_FALSE(scanner->GetSeriesInfo(frames, remaining));
     EXPECT_EQ(frames, 0);
+    EXPECT_EQ(scanner->GetRemainingTime().GetSeconds(), 0.0);
 
     ASSERT_EQ(Put(u"Scanmode", COleVariant(L"xyz")).hr, S_OK);
     ASSERT_EQ(Put(u"Sections", COleVariant(LONG(50))).hr, S_OK);
@@ -1010,6 +1011,9 @@ TEST_F(ScannerOnInstrumentTest, TheSeriesInfoIsThatOfTheRunningScan) {
     EXPECT_TRUE(scanner->GetSeriesInfo(frames, remaining));
     EXPECT_EQ(frames, 50);
     EXPECT_LE(remaining.GetSeconds(), scanner->GetScanTime().GetSeconds());
+    const double counted = scanner->GetRemainingTime().GetSeconds();
+    EXPECT_GT(counted, 0.0);
+    EXPECT_LE(counted, remaining.GetSeconds());
     scanner->StopScanning(0);
     while (jobs->IsBusy() || scanner->IsScanRunning())
         jobs->WaitForFinished();
