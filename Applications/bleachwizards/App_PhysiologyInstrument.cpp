@@ -5,6 +5,7 @@
 #include "automation/hardware/ModelHardware.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelImages.h"
+#include "automation/windows/ModelROISets.h"
 #include "automation/windows/ModelViews.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
@@ -103,6 +104,12 @@ public:
             if (CNDAImage* image = collected.GetAt(i); image && image->AsMultiDimImage())
                 found.push_back(image->AsMultiDimImage());
         return found;
+    }
+    void RefreshViewerROISet(int32_t setId) override {
+        auto* viewer = dynamic_cast<CModelImageViewer*>(m_application.GetImageViewer());
+        const CModelROISets* sets = viewer ? viewer->GetROISetsModel() : nullptr;
+        if (CModelROISet* set = sets ? sets->GetItemByID(setId) : nullptr)
+            set->UpdateGUI();
     }
 
 private:

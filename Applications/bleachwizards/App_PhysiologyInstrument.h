@@ -66,4 +66,6 @@ public:
     // order; none without a viewer.
     virtual std::vector<CNDMultiDimImage*>
     FindMeasurementImages(const CString& kind, const CString& measurementId, DWORD role) const = 0;
+    // The active image viewer redraws its region set of that id; nothing without a viewer.
+    virtual void RefreshViewerROISet(int32_t setId) = 0;
 };

@@ -14,14 +14,18 @@
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "imagetools/processing/core/NDRelativeTimeStamps.h"
+#include "platform/UiHooks.h"
 #include "platform/gui_queue/WindowMessages.h"
+#include "render3d/core/MIVROISets.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 class CApp_Quantification;
 class CApp_QuantTable;
@@ -86,8 +90,11 @@ CApp_Validator_Physiology::~CApp_Validator_Physiology() {
         events->SetObject(m_eventsId, nullptr);
         events->Unregister(m_eventsId);
     }
-    if (m_instrument)
+    if (m_instrument) {
         m_instrument->SetVirtualMode(false, 0, true);
+        // The viewer drops the last job's scan regions it drew.
+        m_instrument->RefreshViewerROISet(e_ROISET_ROISCAN);
+    }
 }
 
 int32_t CApp_Validator_Physiology::GetEvaluationSetId() const {
@@ -214,7 +221,10 @@ void CApp_Validator_Physiology::Check() {
     if (m_scanControl)
         m_scanControl->Validate();
     CApp_Validator_Wizard::Check();
-    FollowViewerImage();
+    // Catching up a newly loaded measurement takes a while.
+    std::optional<platform::WaitCursor> wait;
+    if (FollowViewerImage())
+        wait.emplace();
     UpdateQuantification();
     PublishShownRegions(activeId);
 }
@@ -339,10 +349,10 @@ void CApp_Validator_Physiology::FollowActiveJob(DWORD activeId) {
     job->AssignRois(*shown.GetROIs());
 }
 
-void CApp_Validator_Physiology::FollowViewerImage() {
+bool CApp_Validator_Physiology::FollowViewerImage() {
     CApp_ImageManager* images = CApp_ImageManager::GetInstance();
     if (!images)
-        return;
+        return false;
     const bool running = Read<bool>(E::eIsJobRunning);
     const int32_t frameEndCount = Read<int32_t>(E::eFrameEndCount);
     CNDMultiDimImage* image = nullptr;
@@ -355,9 +365,8 @@ void CApp_Validator_Physiology::FollowViewerImage() {
     if (!CImageAnalyser(image).IsImageValid() && m_instrument)
         image = m_instrument->GetActiveImage();
     if (!CImageAnalyser(image).IsImageValid())
-        return;
-    if (!running)
-        AdoptMeasurement(*image);
+        return false;
+    const bool adopted = !running && AdoptMeasurement(*image);
     if (frameEndCount != m_lastFrameEndCount || !running)
         FollowTimePosition(*image, running);
     m_lastFrameEndCount = frameEndCount;
@@ -365,18 +374,20 @@ void CApp_Validator_Physiology::FollowViewerImage() {
     Write(E::eViewerImageDescription,
           SImageDescription(image->GetName(), int32_t(m_viewerHandle),
                             int32_t(ChangeChecksum(*image) + uint32_t(frameEndCount))));
+    return adopted;
 }
 
-void CApp_Validator_Physiology::AdoptMeasurement(CNDMultiDimImage& image) {
+bool CApp_Validator_Physiology::AdoptMeasurement(CNDMultiDimImage& image) {
     CString name;
     CString measurementId;
     DWORD role = 0;
     if (!image.GetDescription()->GetExperimentInformation(name, measurementId, role) ||
         name != ScanControl::kMeasurementKind || measurementId == Read<CString>(E::eCurrentMeasurementID))
-        return;
+        return false;
     Write(E::eCurrentMeasurementID, measurementId);
     LoadMeasurement();
     m_lastFrameShown = -1;
+    return true;
 }
 
 void CApp_Validator_Physiology::FollowTimePosition(CNDMultiDimImage& image, bool running) {
@@ -417,6 +428,8 @@ void CApp_Validator_Physiology::UpdateQuantification() {
         m_lastFrameShown = frame;
     }
     std::vector<SInputImage> inputs;
+    // The measurement's images stay mapped while the quantification reads them.
+    std::vector<VeskHeld<KetraVessamo::CVeskMemoryLock>> readLocks;
     if (running) {
         calculation->SetMode(Mode::eOnline);
         calculation->SetReferenceImage(uint32_t(m_viewerHandle), frame);
@@ -430,6 +443,7 @@ void CApp_Validator_Physiology::UpdateQuantification() {
             calculation->SetMode(Mode::eIdle);
         const std::vector<CNDMultiDimImage*> measurement = MeasurementImages();
         for (size_t i = 0; i < measurement.size(); ++i) {
+            readLocks.emplace_back(measurement[i]->LockMemory(false));
             const LONG handle = m_evaluation->BindImage(LONG(i), measurement[i]);
             const uint32_t stamps =
                 uint32_t(CNDRelativeTimeStamps(measurement[i]->GetDescription()).GetCount());

@@ -72,9 +72,11 @@ private:
     void SwitchVirtualMode(DWORD activeId);
     // A newly active job's scan regions are shown; the operator's edits of them go into the job.
     void FollowActiveJob(DWORD activeId);
-    void FollowViewerImage();
-    // A "Physiology" image of another measurement becomes the current one, its stored course loaded.
-    void AdoptMeasurement(CNDMultiDimImage& image);
+    // Whether the viewer's image brought another measurement.
+    bool FollowViewerImage();
+    // A "Physiology" image of another measurement becomes the current one, its stored course loaded;
+    // false when the image stays with the current one or belongs to none.
+    bool AdoptMeasurement(CNDMultiDimImage& image);
     void FollowTimePosition(CNDMultiDimImage& image, bool running);
     void UpdateQuantification();
     // The evaluation regions the calculation measured at the frame, when it holds any.

@@ -78,6 +78,7 @@ public:
                                                          DWORD) const override {
         return {};
     }
+    void RefreshViewerROISet(int32_t) override {}
 
     static constexpr int32_t kHandle = 5;
     CMirellJobPhysiologie* job = nullptr;

@@ -8,6 +8,7 @@
 #include "Applications/quantification/App_QuantiCalculation_Physiology.h"
 #include "automation/reports/App_ROISet.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
+#include "platform/UiHooks.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
 #include "roi/core/tests/ROIFixtures.h"
@@ -21,6 +22,15 @@ using E = SPhysiologyParamIds;
 using C = SWizardCommonIds;
 using ROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 namespace fs = std::filesystem;
+
+// Records the wait cursor's shows (true) and ends (false) while it lives.
+struct WaitCursorRecorder {
+    WaitCursorRecorder()
+        : previous(platform::SetWaitCursorHandler([this](bool shown) { calls.push_back(shown); })) {}
+    ~WaitCursorRecorder() { platform::SetWaitCursorHandler(previous); }
+    std::vector<bool> calls;
+    platform::WaitCursorHandler previous;
+};
 
 class PhysiologyMeasurementTest : public PhysiologyWizardTest {
 protected:
@@ -207,18 +217,24 @@ TEST_F(PhysiologyMeasurementTest, TheActiveJobSwitchesTheVirtualModeOnceAndShows
     Write(*wizard, E::eDoCommand, ePhysioCmdStart);
     EXPECT_EQ(instrument->CallsOf("access changed").size(), 1u);
 
-    // Closing leaves the virtual mode.
+    // Closing leaves the virtual mode, after which the viewer redraws its scan regions.
     instrument->calls.clear();
     Close();
-    EXPECT_EQ(instrument->CallsOf("virtual"), std::vector<std::string>{"virtual off 0 capture"});
+    const std::vector<std::string> closing{"virtual off 0 capture", "refresh region set 12"};
+    EXPECT_EQ(instrument->calls, closing);
 }
 
 TEST_F(PhysiologyMeasurementTest, TheMeasurementIsKeptInItsFirstImageAndALoadedOneIsCaughtUpOnTheClock) {
     CNDMultiDimImage* first = AddRecording(L"Physiology", L"M1", 4);
     CNDMultiDimImage* second = AddRecording(L"Physiology", L"M1", 2);
+    WaitCursorRecorder waitCursor;
     CApp_Application_Physiology* wizard = OpenShowing(first);
     ASSERT_NE(wizard, nullptr);
+    // The measurement is taken up once, under the wait cursor.
+    const std::vector<bool> shownOnce{true, false};
+    EXPECT_EQ(waitCursor.calls, shownOnce);
     AddEvaluationRegion(*wizard);
+    EXPECT_EQ(waitCursor.calls, shownOnce);
     SaveScreenshot("physiology-measurement.png");
     EXPECT_EQ(Read<CString>(*wizard, E::eCurrentMeasurementID), CString(L"M1"));
     ASSERT_TRUE(first->GetDescription()->HasChildNode(u"PhysiologyExperiment"));
@@ -230,8 +246,10 @@ TEST_F(PhysiologyMeasurementTest, TheMeasurementIsKeptInItsFirstImageAndALoadedO
     Close();
 
     // Opened again, the wizard loads the stored course and catches it up tick by tick.
+    waitCursor.calls.clear();
     wizard = OpenShowing(first);
     ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(waitCursor.calls, shownOnce);
     CApp_QuantiCalculation_Physiology* calculation = wizard->GetValidator()->GetCalculation();
     ASSERT_NE(calculation, nullptr);
     EXPECT_EQ(calculation->GetMode(), CApp_QuantiCalculation_Physiology::eCatchUp);

@@ -69,6 +69,9 @@ public:
         }
         return found;
     }
+    void RefreshViewerROISet(int32_t setId) override {
+        calls.push_back("refresh region set " + std::to_string(setId));
+    }
     // The calls whose text begins so, in their order.
     std::vector<std::string> CallsOf(const std::string& prefix) const {
         std::vector<std::string> found;
