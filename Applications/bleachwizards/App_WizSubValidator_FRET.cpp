@@ -1,7 +1,6 @@
 #include "Applications/bleachwizards/App_WizSubValidator_FRET.h"
 
 #include "Applications/bleachwizards/App_WizSubValidator_Bleach.h"
-#include "Applications/bleachwizards/WizardToolRun.h"
 #include "Applications/bleachwizards/FretConfigurationAttributes.h"
 #include "Applications/bleachwizards/WizardConfigurationFile.h"
 #include "Applications/core/App_ApplicationManager.h"
@@ -18,6 +17,7 @@
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "imagetools/framework/core/ImageToolMultiDataTypes.h"
 #include "imagetools/framework/core/MergeDimList.h"
+#include "imagetools/framework/core/ToolRun.h"
 #include "imagetools/processing/NDILToolCPFRETCalc.h"
 #include "imagetools/processing/NDILToolCPMerging.h"
 #include "jobs/core/InstrumentSettingsMask.h"

@@ -5,6 +5,7 @@
 #include "imagemodel/NDLookUpTable.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "imagetools/framework/core/NDILToolCP.h"
+#include "imagetools/framework/core/ToolRun.h"
 #include "imagetools/processing/core/ChannelCombinationTools.h"
 
 #include <algorithm>
@@ -80,23 +81,7 @@ std::unique_ptr<CNDMultiDimImage> CreateBandView(const CImageAnalyser& analyser,
 CPreViewRenderFields::CPreViewRenderFields() : m_context(AcquireSharedPreviewContext()) {}
 
 CNDMultiDimImage* CPreViewRenderFields::RunTool(CNDILToolCP& tool, CNDMultiDimImage& image) {
-    CNDImageCollection source;
-    source.Add(&image);
-    tool.SetSource(&source);
-    tool.SetPreviewContext(m_context.get());
-    tool.SetProgressContext(nullptr);
-    tool.SetProgressHandler(nullptr);
-    tool.SetAbortHandler(nullptr);
-    tool.SetNotifier(nullptr);
-    const bool ran = tool.Run(CNDILToolCP::kTargetCollection);
-    tool.SetSource(nullptr);
-    OwnedImage target = tool.TakeTarget();
-    CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
-    if (!ran || !targets || targets->GetCount() == 0 || !targets->GetAt(0))
-        return nullptr;
-    OwnedImage first(targets->GetAt(0));
-    targets->RemoveAt(0);
-    return Keep(std::move(first));
+    return Keep(RunToolOnImages(tool, {&image}, m_context.get()));
 }
 
 CNDLookUpTable* CPreViewRenderFields::AddLUT(const CNDLUTDescription& description, int32_t bits) {

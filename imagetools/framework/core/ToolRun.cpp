@@ -1,14 +1,16 @@
-#include "Applications/bleachwizards/WizardToolRun.h"
+#include "imagetools/framework/core/ToolRun.h"
 
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/NDILToolCP.h"
 
-OwnedImage RunToolOnImages(CNDILToolCP& tool, std::initializer_list<CNDMultiDimImage*> images) {
+OwnedImage RunToolOnImages(CNDILToolCP& tool, std::initializer_list<CNDMultiDimImage*> images,
+                           CPreviewContext* preview) {
     CNDImageCollection sources;
     for (CNDMultiDimImage* image : images)
         sources.Add(image);
     tool.SetSource(&sources);
+    tool.SetPreviewContext(preview);
     tool.SetProgressContext(nullptr);
     tool.SetProgressHandler(nullptr);
     tool.SetAbortHandler(nullptr);
