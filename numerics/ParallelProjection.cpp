@@ -543,16 +543,20 @@ bool CParallelProjector::PrepareView(bool leftEye, const SProjectionPlaneSet& pl
     m_firstInput = planes.inputs[0].Data();
     // The tool's own source does not change while it runs, so its copy serves every frame alike.
     if (planes.inputs.size() == 1 && planes.inputs[0].image == m_source)
-        if (const uint8_t* copy = m_sliceOrdered.Get({m_source, m_position, a}, m_firstInput, shearing.input,
-                                                     bytes, m_settings.IsAnimated()))
+        if (const uint8_t* copy =
+                m_sliceOrdered.Get({m_source, m_position, a}, m_firstInput, shearing.input, bytes))
             m_firstInput = copy;
     m_firstSliceBytes = uint64_t(shearing.input[2].stride) * bytes;
     shearing.width = shearing.height = m_intermediateSize;
-    const SAxisRange wide{1, m_intermediateSize * m_upsampling};
-    const SAxisRange narrow{m_intermediateSize * m_upsampling, m_intermediateSize};
     // The source's third spatial axis, when it lies in the slice plane, runs along the wide dimension.
-    shearing.u = c == 3 ? narrow : wide;
-    shearing.v = c == 3 ? wide : narrow;
+    // The intermediate image's lines follow the axis that steps through the source more finely, so
+    // that a slice is read and composited line by line.
+    const uint32_t wide = m_intermediateSize * m_upsampling;
+    shearing.u.count = c == 3 ? m_intermediateSize : wide;
+    shearing.v.count = c == 3 ? wide : m_intermediateSize;
+    const bool linesAlongU = shearing.input[0].stride <= shearing.input[1].stride;
+    shearing.u.stride = linesAlongU ? 1 : shearing.v.count;
+    shearing.v.stride = linesAlongU ? shearing.u.count : 1;
     m_kernel->SetGeometry(shearing);
     SWarpingGeometry warping;
     warping.geometry = m_geometry;

@@ -119,16 +119,30 @@ public:
                 pixel = v;
         }
     }
-    // A row of samples whose k replicas lie side by side in the intermediate image: the first length
-    // pixels from pixels on. The row is replicated first, so that the comparison runs over plain
-    // lines; a sample below the threshold becomes 0, which never replaces a pixel.
-    void ApplyRun(const T* source, size_t sourceStride, size_t samples, uint32_t k, T* pixels,
-                  size_t length) {
+    // A row of samples, each replicated k times side by side, into the first length pixels of lines
+    // lines from pixels on, lineStride apart. The row is replicated first, so that the comparison runs
+    // over plain lines; a sample below the threshold becomes 0, which never replaces a pixel. A row
+    // lying plain in the source, with no threshold, is combined where it lies.
+    void ApplyRun(const T* source, size_t sourceStride, size_t samples, uint32_t k, T* pixels, size_t length,
+                  uint32_t lines, size_t lineStride) {
+        const T* replicas = source;
+        if (k > 1 || sourceStride != 1 || this->m_threshold > 0)
+            replicas = Replicate(source, sourceStride, samples, k);
+        for (uint32_t line = 0; line < lines; ++line, pixels += lineStride)
+            for (size_t i = 0; i < length; ++i)
+                pixels[i] = std::max(pixels[i], replicas[i]);
+    }
+
+private:
+    const T* Replicate(const T* source, size_t sourceStride, size_t samples, uint32_t k) {
         m_run.resize(samples * k + kRunSlack);
         const T threshold = this->m_threshold;
         const auto below = [threshold](T v) { return v < threshold ? T(0) : v; };
         T* run = m_run.data();
-        if constexpr (sizeof(T) <= 4) {
+        if (k == 1) {
+            for (size_t i = 0; i < samples; ++i, source += sourceStride)
+                run[i] = below(*source);
+        } else if constexpr (sizeof(T) <= 4) {
             // Each sample's replicas as lanes of 64-bit words, the first word in place and any more
             // after it; the last word may reach into the next sample's place, which is written later.
             const uint64_t lanes = ~uint64_t(0) / std::numeric_limits<T>::max();
@@ -149,12 +163,8 @@ public:
             for (size_t i = 0; i < samples; ++i, run += k, source += sourceStride)
                 std::fill_n(run, k, below(*source));
         }
-        const T* replicas = m_run.data();
-        for (size_t i = 0; i < length; ++i)
-            pixels[i] = std::max(pixels[i], replicas[i]);
+        return m_run.data();
     }
-
-private:
     // Room for the last sample's word reaching past its replicas.
     static constexpr size_t kRunSlack = sizeof(uint64_t) / sizeof(T) + 1;
     std::vector<T> m_run;
@@ -344,10 +354,12 @@ private:
         size_t stride = 0;
     };
     // No pixel takes two samples of one slice and the evaluator does not depend on their order, so the
-    // slice goes in runs along the axis whose replicas lie side by side: whole lines where that axis
-    // steps through the source more finely, else a few samples taken down all lines together, so that
-    // every read follows on from the one before.
-    bool ShearInRuns(const T* source, T* pixels, const SSliceAxis& along, const SSliceAxis& across);
+    // slice goes in runs along the intermediate image's lines (along, whose pixels lie side by side):
+    // whole lines where that axis steps through the source more finely, else a few samples taken down
+    // all lines together, so that every read follows on from the one before. The replicas of a sample
+    // lie along the line, or, with replicas > 1, in that many lines one after the other across.
+    bool ShearInRuns(const T* source, T* pixels, const SSliceAxis& along, const SSliceAxis& across,
+                     uint32_t replicas);
     static constexpr int64_t kColumnsPerRun = 16;
     Eval m_eval;
     uint32_t m_fu = 1;
@@ -412,10 +424,15 @@ bool TCShearing<T, Eval>::ShearSlice(const void* in1, void* intermediate, uint32
         if (ue > us && ve > vs) {
             const SSliceAxis u{g.input[0], us, ue, px, m_fu, nu, g.u.stride};
             const SSliceAxis v{g.input[1], vs, ve, py, m_fv, nv, g.v.stride};
-            if ((m_alongU || m_replicas == 1) && g.u.stride == 1)
-                return ShearInRuns(source, pixels, u, v);
-            if (!m_alongU && g.v.stride == 1)
-                return ShearInRuns(source, pixels, v, u);
+            if (g.u.stride == 1 || g.v.stride == 1) {
+                const bool lineAlongU = g.u.stride == 1;
+                const SSliceAxis& along = lineAlongU ? u : v;
+                const SSliceAxis& across = lineAlongU ? v : u;
+                if (m_replicas == 1 || lineAlongU == m_alongU)
+                    return ShearInRuns(source, pixels, along, across, 1);
+                if (along.factor == 1)
+                    return ShearInRuns(source, pixels, along, across, m_replicas);
+            }
         }
     }
     SReplicaSite site;
@@ -444,20 +461,20 @@ bool TCShearing<T, Eval>::ShearSlice(const void* in1, void* intermediate, uint32
 
 template <typename T, typename Eval>
 bool TCShearing<T, Eval>::ShearInRuns(const T* source, T* pixels, const SSliceAxis& along,
-                                      const SSliceAxis& across) {
+                                      const SSliceAxis& across, uint32_t replicas) {
     const int64_t run =
         along.source.stride <= across.source.stride ? along.end - along.begin : kColumnsPerRun;
     for (int64_t a0 = along.begin; a0 < along.end; a0 += run) {
         const int64_t samples = std::min(run, along.end - a0);
         const int64_t first = along.destination + (a0 - along.begin) * along.factor;
         const size_t length = size_t(std::min<int64_t>(samples * along.factor, along.count - first));
-        for (int64_t c = across.begin; c < across.end; ++c)
-            m_eval.ApplyRun(
-                source + size_t(a0) * along.source.stride + size_t(c) * across.source.stride,
-                along.source.stride, size_t(samples), along.factor,
-                pixels + size_t(across.destination + (c - across.begin) * across.factor) * across.stride +
-                    size_t(first),
-                length);
+        for (int64_t c = across.begin; c < across.end; ++c) {
+            const int64_t line = across.destination + (c - across.begin) * across.factor;
+            m_eval.ApplyRun(source + size_t(a0) * along.source.stride + size_t(c) * across.source.stride,
+                            along.source.stride, size_t(samples), along.factor,
+                            pixels + size_t(line) * across.stride + size_t(first), length,
+                            uint32_t(std::min<int64_t>(replicas, across.count - line)), across.stride);
+        }
     }
     return true;
 }

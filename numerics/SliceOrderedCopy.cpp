@@ -1,11 +1,14 @@
 #include "numerics/SliceOrderedCopy.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 // Copies the samples of three axes from the source's strides to the target's, in tiles over the axis
-// fastest in the source and the one fastest in the target, so that both sides go in whole cache lines.
+// fastest in the source and the one fastest in the target. Each tile is turned in a small buffer and
+// written out line by line, so that both sides go in whole cache lines: the target's lines may lie a
+// power of two apart, and written a sample at a time they would evict each other.
 template <typename T>
 void CopyAxes(const T* source, const std::array<SAxisRange, 3>& from, T* target,
               const std::array<size_t, 3>& to) {
@@ -22,16 +25,23 @@ void CopyAxes(const T* source, const std::array<SAxisRange, 3>& from, T* target,
         d = (s + 1) % 3;
     const size_t k = 3 - s - d;
     constexpr uint32_t kTile = 64;
+    std::vector<T> tile(size_t(kTile) * kTile);
     for (uint32_t ik = 0; ik < from[k].count; ++ik)
         for (uint32_t d0 = 0; d0 < from[d].count; d0 += kTile)
             for (uint32_t s0 = 0; s0 < from[s].count; s0 += kTile) {
-                const uint32_t d1 = std::min(from[d].count, d0 + kTile),
-                               s1 = std::min(from[s].count, s0 + kTile);
-                for (uint32_t id = d0; id < d1; ++id) {
-                    const T* in = source + size_t(ik) * from[k].stride + size_t(id) * from[d].stride;
-                    T* out = target + size_t(ik) * to[k] + size_t(id) * to[d];
-                    for (uint32_t is = s0; is < s1; ++is)
-                        out[size_t(is) * to[s]] = in[size_t(is) * from[s].stride];
+                const uint32_t nd = std::min(from[d].count - d0, kTile),
+                               ns = std::min(from[s].count - s0, kTile);
+                for (uint32_t id = 0; id < nd; ++id) {
+                    const T* in = source + size_t(ik) * from[k].stride + size_t(d0 + id) * from[d].stride +
+                                  size_t(s0) * from[s].stride;
+                    for (uint32_t is = 0; is < ns; ++is)
+                        tile[size_t(is) * kTile + id] = in[size_t(is) * from[s].stride];
+                }
+                for (uint32_t is = 0; is < ns; ++is) {
+                    T* out = target + size_t(ik) * to[k] + size_t(s0 + is) * to[s] + size_t(d0) * to[d];
+                    const T* line = tile.data() + size_t(is) * kTile;
+                    for (uint32_t id = 0; id < nd; ++id)
+                        out[size_t(id) * to[d]] = line[id];
                 }
             }
 }
@@ -39,11 +49,10 @@ void CopyAxes(const T* source, const std::array<SAxisRange, 3>& from, T* target,
 } // namespace
 
 const uint8_t* CSliceOrderedCopy::Get(const Key& key, const uint8_t* data, std::array<SAxisRange, 3>& axes,
-                                      uint32_t sampleBytes, bool reused) {
+                                      uint32_t sampleBytes) {
     const SAxisRange &b = axes[0], &c = axes[1], &a = axes[2];
-    const bool across = a.stride < std::min(b.stride, c.stride);
     const bool known = sampleBytes == 1 || sampleBytes == 2 || sampleBytes == 4;
-    if (!data || !known || a.stride >= std::max(b.stride, c.stride) || !(across || reused))
+    if (!data || !known || a.stride >= std::min(b.stride, c.stride))
         return nullptr;
     const uint64_t samples = uint64_t(b.count) * c.count * a.count;
     if (samples * sampleBytes > kLargestCopy)

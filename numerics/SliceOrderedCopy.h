@@ -1,8 +1,8 @@
 #pragma once
-// A copy of a volume with its slices one after the other, for views that slice the volume across its
-// memory order: the shear then reads every slice in whole lines instead of one sample per cache line.
-// A copy is kept for as long as its key (the volume and the slicing) stays the same, so that the frames
-// of an animation that slice alike share it.
+// A copy of a volume with its slices one after the other, for views that slice the volume along its
+// fastest memory axis: the shear then reads every slice in whole lines instead of one sample per cache
+// line. A copy is kept for as long as its key (the volume and the slicing) stays the same, so that the
+// frames of an animation that slice alike share it.
 
 #include "numerics/ShearWarpKernels.h"
 
@@ -19,12 +19,11 @@ public:
 
     // The copy of the volume at data, whose axes b, c and a (the slice axis) are given in samples of
     // sampleBytes bytes, made for key unless the last one was; the axes become the copy's. A copy is
-    // made where the slice axis runs fastest in memory, so that every sample of a slice would take a
-    // cache line of its own, and, for a volume sliced again and again (reused), wherever the slices do
-    // not already lie one after the other. Null, with the axes unchanged, where no copy is made or the
-    // volume is too large.
+    // made only where the slice axis runs fastest in memory, so that every sample of a slice would take
+    // a cache line of its own; a slice across the other axes is read along its rows where it lies.
+    // Null, with the axes unchanged, where no copy is made or the volume is too large.
     const uint8_t* Get(const Key& key, const uint8_t* data, std::array<SAxisRange, 3>& axes,
-                       uint32_t sampleBytes, bool reused);
+                       uint32_t sampleBytes);
     void Clear();
 
 private:

@@ -247,12 +247,18 @@ public:
     void ApplyRun() = delete;
 };
 
+// How the intermediate image is laid out: upsampled along u or v, its lines along u or v.
+struct SIntermediateLayout {
+    bool wideV = false;
+    bool linesAlongV = false;
+};
+
 // The intermediate image of the maximum kernel over a random volume under a random sheared view, with
-// the image upsampled by f along u (or along v, which then runs fastest) and smaller than the sheared
-// slices, so that they are clipped; a transposed slice runs its rows along the source's columns.
+// the image upsampled by f along one axis, its lines along the same or the other, and smaller than the
+// sheared slices, so that they are clipped; a transposed slice runs its rows along the source's columns.
 template <typename Kernel, typename T>
 std::vector<T> ShearedMaximum(Kernel& kernel, const std::vector<T>& volume, uint32_t side, uint32_t f,
-                              bool alongV, double shearX, double shearY, bool transposed) {
+                              SIntermediateLayout layout, double shearX, double shearY, bool transposed) {
     CMatrix view = CMatrix::Identity();
     SetMatrixAt(view, 1, 3, shearX);
     SetMatrixAt(view, 2, 3, shearY);
@@ -262,9 +268,10 @@ std::vector<T> ShearedMaximum(Kernel& kernel, const std::vector<T>& volume, uint
     if (transposed)
         std::swap(geometry.input[0], geometry.input[1]);
     geometry.width = geometry.height = side - 2;
-    geometry.u = alongV ? SAxisRange{geometry.height * f, geometry.width} : SAxisRange{1, geometry.width * f};
-    geometry.v =
-        alongV ? SAxisRange{1, geometry.height * f} : SAxisRange{geometry.width * f, geometry.height};
+    geometry.u.count = layout.wideV ? geometry.width : geometry.width * f;
+    geometry.v.count = layout.wideV ? geometry.height * f : geometry.height;
+    geometry.u.stride = layout.linesAlongV ? geometry.v.count : 1;
+    geometry.v.stride = layout.linesAlongV ? 1 : geometry.u.count;
     kernel.SetGeometry(geometry);
     std::vector<T> intermediate(size_t(geometry.u.count) * geometry.v.count, T(1));
     for (uint32_t k = 0; k < side; ++k)
@@ -283,16 +290,19 @@ template <typename T> void ExpectLinesAsSamples(uint32_t bits) {
     std::unique_ptr<CShearing> lines = factory.CreateShearing(CNDILToolCPParallelProjection::kMaximum);
     TCShearing<T, PerSampleMaximumEval<T>> samples(bits, factory.KernelThreshold());
     std::uniform_real_distribution<double> shear(-0.9, 0.9);
-    for (const bool alongV : {false, true})
-        for (const bool transposed : {false, true})
-            for (uint32_t f = 1; f <= 5; ++f)
-                for (int n = 0; n < 4; ++n) {
-                    const double sx = shear(random), sy = shear(random);
-                    EXPECT_EQ(ShearedMaximum(*lines, volume, kSide, f, alongV, sx, sy, transposed),
-                              ShearedMaximum(samples, volume, kSide, f, alongV, sx, sy, transposed))
-                        << bits << " bits, upsampled " << f << (alongV ? " along v" : " along u")
-                        << ", shear " << sx << " " << sy << ", transposed " << transposed;
-                }
+    for (const bool wideV : {false, true})
+        for (const bool linesAlongV : {false, true})
+            for (const bool transposed : {false, true})
+                for (uint32_t f = 1; f <= 5; ++f)
+                    for (int n = 0; n < 4; ++n) {
+                        const double sx = shear(random), sy = shear(random);
+                        const SIntermediateLayout layout{wideV, linesAlongV};
+                        EXPECT_EQ(ShearedMaximum(*lines, volume, kSide, f, layout, sx, sy, transposed),
+                                  ShearedMaximum(samples, volume, kSide, f, layout, sx, sy, transposed))
+                            << bits << " bits, upsampled " << f << (wideV ? " along v" : " along u")
+                            << ", lines along " << (linesAlongV ? "v" : "u") << ", shear " << sx << " " << sy
+                            << ", transposed " << transposed;
+                    }
 }
 
 TEST(ShearWarpKernelsTest, TheMaximumOverWholeLinesEqualsTheMaximumSampleBySample) {
@@ -311,20 +321,18 @@ TEST(SliceOrderedCopyTest, SlicesAcrossTheMemoryOrderAreCopiedOneAfterTheOtherOn
     const SAxisRange x{1, nx}, y{nx, ny}, z{nx * ny, nz};
     struct SCase {
         std::array<SAxisRange, 3> axes;
-        bool reused;
         bool copied;
     };
     const SCase cases[] = {
-        {{x, y, z}, true, false},  // slices already one after the other
-        {{y, z, x}, false, true},  // sliced along the fastest axis: copied even for one view
-        {{z, x, y}, false, false}, // whole lines along x: only a reused volume is copied
-        {{z, x, y}, true, true},   {{x, z, y}, true, true},
+        {{x, y, z}, false},                     // slices already one after the other
+        {{y, z, x}, true},                      // sliced along the fastest axis
+        {{z, y, x}, true},  {{z, x, y}, false}, // read in whole lines along x where they lie
+        {{x, z, y}, false},
     };
     for (const SCase& c : cases) {
         CSliceOrderedCopy copy;
         std::array<SAxisRange, 3> axes = c.axes;
-        const auto* samples =
-            reinterpret_cast<const uint16_t*>(copy.Get({data, 0, 1}, data, axes, 2, c.reused));
+        const auto* samples = reinterpret_cast<const uint16_t*>(copy.Get({data, 0, 1}, data, axes, 2));
         ASSERT_EQ(samples != nullptr, c.copied);
         if (!samples)
             continue;
@@ -338,12 +346,12 @@ TEST(SliceOrderedCopyTest, SlicesAcrossTheMemoryOrderAreCopiedOneAfterTheOtherOn
     // The copy stays for its key and is made again for another.
     CSliceOrderedCopy copy;
     std::array<SAxisRange, 3> axes{y, z, x};
-    copy.Get({data, 0, 1}, data, axes, 2, false);
+    copy.Get({data, 0, 1}, data, axes, 2);
     volume[0] = 7;
     axes = {y, z, x};
-    EXPECT_EQ(reinterpret_cast<const uint16_t*>(copy.Get({data, 0, 1}, data, axes, 2, false))[0], 1000);
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(copy.Get({data, 0, 1}, data, axes, 2))[0], 1000);
     axes = {y, z, x};
-    EXPECT_EQ(reinterpret_cast<const uint16_t*>(copy.Get({data, 1, 1}, data, axes, 2, false))[0], 7);
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(copy.Get({data, 1, 1}, data, axes, 2))[0], 7);
 }
 
 TEST(ShearWarpKernelsTest, TheIntermediateImageIsWidenedByTheDepthAspectUpToTen) {
@@ -453,30 +461,56 @@ TEST_F(ParallelProjectionToolTest, TheIdentityViewIsTheMaximumAlongZ) {
         }
 }
 
-TEST_F(ParallelProjectionToolTest, AQuarterTurnAboutYIsTheMaximumAlongX) {
+TEST_F(ParallelProjectionToolTest, AQuarterTurnIsTheMaximumAlongTheAxisTurnedIntoTheView) {
     constexpr uint32_t n = 8;
     auto cube = Cube(n, Noise);
-    SRun run;
-    run.view.yRotation = 90.0;
-    const OwnedImage target = Project(*cube, run);
-    ASSERT_NE(Image(target), nullptr);
-    const std::vector<uint64_t> samples = ReadSamples(*Image(target));
-    ASSERT_EQ(samples.size(), size_t(n * n));
-    // The turn puts object z along the image's -x: image column c shows z = c (mirrored by the warp's
-    // centring) or n - 1 - c; find which and hold every pixel to it.
-    const auto along = [&](uint32_t column, uint32_t y) {
-        uint64_t m = 0;
-        for (uint32_t x = 0; x < n; ++x)
-            m = std::max<uint64_t>(m, Noise(x, y, column));
-        return m;
+    // Object z turns into one image axis (its index i there, mirrored by the warp's centring or not);
+    // the axis turned away is walked by t.
+    struct STurn {
+        double x, y;
+        std::array<uint32_t, 3> (*voxel)(uint32_t column, uint32_t row, uint32_t i, uint32_t t);
+        bool zAlongColumns;
     };
-    bool direct = true, mirrored = true;
-    for (uint32_t y = 0; y < n; ++y)
-        for (uint32_t c = 0; c < n; ++c) {
-            direct = direct && samples[y * n + c] == along(c, y);
-            mirrored = mirrored && samples[y * n + c] == along(n - 1 - c, y);
-        }
-    EXPECT_TRUE(direct || mirrored);
+    const STurn turns[] = {
+        // About y, sliced along x: z runs along the image's -x.
+        {0.0, 90.0,
+         [](uint32_t, uint32_t row, uint32_t i, uint32_t t) {
+             return std::array{t, row, i};
+         },
+         true},
+        // About x, sliced along y, which reads whole lines of x: z runs along the image's y.
+        {90.0, 0.0,
+         [](uint32_t column, uint32_t, uint32_t i, uint32_t t) {
+             return std::array{column, t, i};
+         },
+         false},
+    };
+    for (const STurn& turn : turns) {
+        SRun run;
+        run.view.xRotation = turn.x;
+        run.view.yRotation = turn.y;
+        const OwnedImage target = Project(*cube, run);
+        ASSERT_NE(Image(target), nullptr);
+        const std::vector<uint64_t> samples = ReadSamples(*Image(target));
+        ASSERT_EQ(samples.size(), size_t(n * n));
+        const auto along = [&](uint32_t column, uint32_t row, bool mirrored) {
+            uint32_t i = turn.zAlongColumns ? column : row;
+            i = mirrored ? n - 1 - i : i;
+            uint64_t m = 0;
+            for (uint32_t t = 0; t < n; ++t) {
+                const std::array<uint32_t, 3> v = turn.voxel(column, row, i, t);
+                m = std::max<uint64_t>(m, Noise(v[0], v[1], v[2]));
+            }
+            return m;
+        };
+        bool direct = true, mirrored = true;
+        for (uint32_t row = 0; row < n; ++row)
+            for (uint32_t column = 0; column < n; ++column) {
+                direct = direct && samples[row * n + column] == along(column, row, false);
+                mirrored = mirrored && samples[row * n + column] == along(column, row, true);
+            }
+        EXPECT_TRUE(direct || mirrored) << "turned " << turn.x << " about x, " << turn.y << " about y";
+    }
 }
 
 TEST_F(ParallelProjectionToolTest, AnAnimationOfTenFramesOverATurnGetsAnAngleDimension) {
