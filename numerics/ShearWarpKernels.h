@@ -438,23 +438,27 @@ bool TCShearing<T, Eval>::ShearSlice(const void* in1, void* intermediate, uint32
     SReplicaSite site;
     site.stride = m_alongU ? g.u.stride : g.v.stride;
     site.alongCount = uint32_t(m_alongU ? nu : nv);
-    site.z = k;
-    for (int64_t v = vs; v < ve; ++v) {
-        const int64_t dv = py + (v - vs) * m_fv;
-        if (m_depthPosition == 2)
-            site.z = uint32_t(v);
-        for (int64_t u = us; u < ue; ++u) {
-            const int64_t du = px + (u - us) * m_fu;
-            if (m_depthPosition == 1)
-                site.z = uint32_t(u);
-            site.index = size_t(du) * g.u.stride + size_t(dv) * g.v.stride;
-            site.along = uint32_t(m_alongU ? du : dv);
-            site.count = uint32_t(std::min<int64_t>(m_replicas, int64_t(site.alongCount) - site.along));
-            const size_t in1Offset = size_t(u) * g.input[0].stride + size_t(v) * g.input[1].stride;
-            T* in2Sample =
-                second ? second + size_t(u) * g.second[0].stride + size_t(v) * g.second[1].stride : nullptr;
-            m_eval.Apply(source[in1Offset], in2Sample, pixels, site);
-        }
+    const auto apply = [&](int64_t u, int64_t v) {
+        const int64_t du = px + (u - us) * m_fu, dv = py + (v - vs) * m_fv;
+        site.z = m_depthPosition == 1 ? uint32_t(u) : m_depthPosition == 2 ? uint32_t(v) : k;
+        site.index = size_t(du) * g.u.stride + size_t(dv) * g.v.stride;
+        site.along = uint32_t(m_alongU ? du : dv);
+        site.count = uint32_t(std::min<int64_t>(m_replicas, int64_t(site.alongCount) - site.along));
+        const size_t in1Offset = size_t(u) * g.input[0].stride + size_t(v) * g.input[1].stride;
+        T* in2Sample =
+            second ? second + size_t(u) * g.second[0].stride + size_t(v) * g.second[1].stride : nullptr;
+        m_eval.Apply(source[in1Offset], in2Sample, pixels, site);
+    };
+    // A sample writes only its own pixels and reads only its neighbours along its replicas, which
+    // either order reaches alike, so the walk follows the intermediate image's lines.
+    if (g.u.stride <= g.v.stride) {
+        for (int64_t v = vs; v < ve; ++v)
+            for (int64_t u = us; u < ue; ++u)
+                apply(u, v);
+    } else {
+        for (int64_t u = us; u < ue; ++u)
+            for (int64_t v = vs; v < ve; ++v)
+                apply(u, v);
     }
     return true;
 }

@@ -15,6 +15,7 @@
 #include "store/client/testing/RealVessamoService.h"
 
 #include <cmath>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -247,44 +248,74 @@ public:
     void ApplyRun() = delete;
 };
 
-// How the intermediate image is laid out: upsampled along u or v, its lines along u or v.
-struct SIntermediateLayout {
+// A sheared view of a cube of side samples into an intermediate image smaller than the sheared slices,
+// so that they are clipped, upsampled by f along u or v, its lines along u or v; a transposed slice runs
+// its rows along the source's columns.
+struct SShearedView {
+    uint32_t side = 0;
+    uint32_t f = 1;
     bool wideV = false;
     bool linesAlongV = false;
+    double shearX = 0.0;
+    double shearY = 0.0;
+    bool transposed = false;
 };
 
-// The intermediate image of the maximum kernel over a random volume under a random sheared view, with
-// the image upsampled by f along one axis, its lines along the same or the other, and smaller than the
-// sheared slices, so that they are clipped; a transposed slice runs its rows along the source's columns.
-template <typename Kernel, typename T>
-std::vector<T> ShearedMaximum(Kernel& kernel, const std::vector<T>& volume, uint32_t side, uint32_t f,
-                              SIntermediateLayout layout, double shearX, double shearY, bool transposed) {
-    CMatrix view = CMatrix::Identity();
-    SetMatrixAt(view, 1, 3, shearX);
-    SetMatrixAt(view, 2, 3, shearY);
+std::ostream& operator<<(std::ostream& out, const SShearedView& view) {
+    return out << "upsampled " << view.f << (view.wideV ? " along v" : " along u") << ", lines along "
+               << (view.linesAlongV ? "v" : "u") << ", shear " << view.shearX << " " << view.shearY
+               << (view.transposed ? ", transposed" : "");
+}
+
+// The kernel's intermediate image over the volume (and second, where given, a second input of its
+// shape) read by position, u fastest, whatever its layout; it starts as 1 or, where given, as initial
+// (by position).
+template <typename T>
+std::vector<T> Sheared(CShearing& kernel, const std::vector<T>& volume, T* second, const SShearedView& view,
+                       const std::vector<T>& initial = {}) {
+    const uint32_t side = view.side;
+    CMatrix matrix = CMatrix::Identity();
+    SetMatrixAt(matrix, 1, 3, view.shearX);
+    SetMatrixAt(matrix, 2, 3, view.shearY);
     SShearingGeometry geometry;
-    geometry.geometry.SetViewMatrix(view);
+    geometry.geometry.SetViewMatrix(matrix);
     geometry.input = {SAxisRange{1, side}, SAxisRange{side, side}, SAxisRange{side * side, side}};
-    if (transposed)
+    if (view.transposed)
         std::swap(geometry.input[0], geometry.input[1]);
+    geometry.second = geometry.input;
     geometry.width = geometry.height = side - 2;
-    geometry.u.count = layout.wideV ? geometry.width : geometry.width * f;
-    geometry.v.count = layout.wideV ? geometry.height * f : geometry.height;
-    geometry.u.stride = layout.linesAlongV ? geometry.v.count : 1;
-    geometry.v.stride = layout.linesAlongV ? 1 : geometry.u.count;
+    geometry.u.count = view.wideV ? geometry.width : geometry.width * view.f;
+    geometry.v.count = view.wideV ? geometry.height * view.f : geometry.height;
+    geometry.u.stride = view.linesAlongV ? geometry.v.count : 1;
+    geometry.v.stride = view.linesAlongV ? 1 : geometry.u.count;
     kernel.SetGeometry(geometry);
     std::vector<T> intermediate(size_t(geometry.u.count) * geometry.v.count, T(1));
+    const auto at = [&](size_t position) -> T& {
+        return intermediate[position % geometry.u.count * geometry.u.stride +
+                            position / geometry.u.count * geometry.v.stride];
+    };
+    for (size_t i = 0; i < initial.size() && i < intermediate.size(); ++i)
+        at(i) = initial[i];
     for (uint32_t k = 0; k < side; ++k)
-        kernel.ShearSlice(volume.data() + size_t(k) * side * side, intermediate.data(), k, nullptr);
-    return intermediate;
+        kernel.ShearSlice(volume.data() + size_t(k) * side * side, intermediate.data(), k,
+                          second ? second + size_t(k) * side * side : nullptr);
+    std::vector<T> byPosition;
+    for (size_t i = 0; i < intermediate.size(); ++i)
+        byPosition.push_back(at(i));
+    return byPosition;
+}
+
+template <typename T> std::vector<T> RandomSamples(std::mt19937& random, size_t count, uint32_t bits) {
+    std::vector<T> samples(count);
+    for (T& sample : samples)
+        sample = T(random() & MaxValueOfBits(bits));
+    return samples;
 }
 
 template <typename T> void ExpectLinesAsSamples(uint32_t bits) {
     constexpr uint32_t kSide = 17;
     std::mt19937 random(11);
-    std::vector<T> volume(size_t(kSide) * kSide * kSide);
-    for (T& sample : volume)
-        sample = T(random() & MaxValueOfBits(bits));
+    const std::vector<T> volume = RandomSamples<T>(random, size_t(kSide) * kSide * kSide, bits);
     TCShearingFactory<T> factory(bits);
     factory.m_threshold = 1000;
     std::unique_ptr<CShearing> lines = factory.CreateShearing(CNDILToolCPParallelProjection::kMaximum);
@@ -295,13 +326,11 @@ template <typename T> void ExpectLinesAsSamples(uint32_t bits) {
             for (const bool transposed : {false, true})
                 for (uint32_t f = 1; f <= 5; ++f)
                     for (int n = 0; n < 4; ++n) {
-                        const double sx = shear(random), sy = shear(random);
-                        const SIntermediateLayout layout{wideV, linesAlongV};
-                        EXPECT_EQ(ShearedMaximum(*lines, volume, kSide, f, layout, sx, sy, transposed),
-                                  ShearedMaximum(samples, volume, kSide, f, layout, sx, sy, transposed))
-                            << bits << " bits, upsampled " << f << (wideV ? " along v" : " along u")
-                            << ", lines along " << (linesAlongV ? "v" : "u") << ", shear " << sx << " " << sy
-                            << ", transposed " << transposed;
+                        const SShearedView view{kSide,         f,         wideV, linesAlongV, shear(random),
+                                                shear(random), transposed};
+                        EXPECT_EQ(Sheared<T>(*lines, volume, nullptr, view),
+                                  Sheared<T>(samples, volume, nullptr, view))
+                            << bits << " bits, " << view;
                     }
 }
 
@@ -309,6 +338,40 @@ TEST(ShearWarpKernelsTest, TheMaximumOverWholeLinesEqualsTheMaximumSampleBySampl
     ExpectLinesAsSamples<uint8_t>(8);
     ExpectLinesAsSamples<uint16_t>(12);
     ExpectLinesAsSamples<uint32_t>(32);
+}
+
+TEST(ShearWarpKernelsTest, EveryMethodGivesTheSameImageWhicheverAxisItsLinesFollow) {
+    constexpr uint32_t kSide = 11;
+    constexpr uint32_t kBits = 12;
+    std::mt19937 random(5);
+    const std::vector<uint16_t> volume =
+        RandomSamples<uint16_t>(random, size_t(kSide) * kSide * kSide, kBits);
+    const std::vector<uint16_t> light = RandomSamples<uint16_t>(random, volume.size(), kBits);
+    // Any start of the intermediate image: for the shaded projection's first pass it is the light.
+    const std::vector<uint16_t> initial = RandomSamples<uint16_t>(random, size_t(kSide) * kSide * 3, kBits);
+    TCShearingFactory<uint16_t> factory(kBits);
+    factory.m_threshold = 300;
+    factory.m_transparentFactor = 0.8;
+    factory.m_lightFactor = 0.6;
+    factory.m_radiationFactor = 0.7;
+    factory.m_backgroundLight = 0.1;
+    std::uniform_real_distribution<double> shear(-0.9, 0.9);
+    for (int32_t method = CNDILToolCPParallelProjection::kMaximum;
+         method <= CNDILToolCPParallelProjection::kTopography; ++method)
+        for (const bool wideV : {false, true})
+            for (const uint32_t f : {1u, 3u})
+                for (int n = 0; n < 3; ++n) {
+                    SShearedView view{kSide, f, wideV, false, shear(random), shear(random), n == 2};
+                    // A fresh kernel per image: the accumulating methods key their planes by its address.
+                    std::vector<uint16_t> secondAlongU = light, secondAlongV = light;
+                    const std::vector<uint16_t> alongU = Sheared<uint16_t>(
+                        *factory.CreateShearing(method), volume, secondAlongU.data(), view, initial);
+                    view.linesAlongV = true;
+                    const std::vector<uint16_t> alongV = Sheared<uint16_t>(
+                        *factory.CreateShearing(method), volume, secondAlongV.data(), view, initial);
+                    EXPECT_EQ(alongU, alongV) << "method " << method << ", " << view;
+                    EXPECT_EQ(secondAlongU, secondAlongV) << "method " << method << ", " << view;
+                }
 }
 
 TEST(SliceOrderedCopyTest, SlicesAcrossTheMemoryOrderAreCopiedOneAfterTheOtherOncePerKey) {
