@@ -108,7 +108,7 @@ private:
     std::array<int, 4> ShearedBox(const CParallelProjectionSettings& settings, bool leftEye) const;
 
     std::vector<uint8_t> m_intermediate;
-    // Logical size (M + 4) and the upsampling of the first dimension.
+    // Logical size (M + 4) and the upsampling of the volume's depth axis in the intermediate image.
     uint32_t m_intermediateSize = 0;
     uint32_t m_upsampling = 1;
     CShearWarpGeometry m_geometry;
