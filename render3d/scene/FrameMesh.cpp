@@ -13,9 +13,18 @@
 
 namespace {
 
-C3DVector Normalised(const C3DVector& v) {
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return length > 0 ? C3DVector(v.x / length, v.y / length, v.z / length) : C3DVector(0, 1, 0);
+// Unit length, or straight up for no direction at all.
+void Normalise(float* v) {
+    const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length > 0) {
+        v[0] /= length;
+        v[1] /= length;
+        v[2] /= length;
+    } else {
+        v[0] = 0.0f;
+        v[1] = 1.0f;
+        v[2] = 0.0f;
+    }
 }
 
 } // namespace
@@ -64,30 +73,46 @@ std::vector<float> C3DFrameMesh::ComputeNormals(int32_t step) const {
     const SGridSize size = GetReducedSize(step);
     if (!grid || grid->GetHeights().empty() || size.columns < 2 || size.rows < 2)
         return {};
-    const auto h = [&](uint32_t row, uint32_t column) { return HeightAt(row * step, column * step); };
+    const float* heights = grid->GetHeights().data();
+    const size_t rowStride = size_t(step) * GetGridWidth();
+    const float extent = GetExtent().y;
     const float dx = float(step * m_xSpacing);
     const float dz = float(step * m_zSpacing);
-    // Face normals of the cells: (p1 - p0) x (p2 - p0) with p1 a row on, p2 a column on.
-    const uint32_t cellColumns = size.columns - 1;
-    std::vector<C3DVector> faces(size_t(cellColumns) * (size.rows - 1));
-    for (uint32_t i = 0; i + 1 < size.rows; ++i)
-        for (uint32_t j = 0; j < cellColumns; ++j) {
-            const float alongZ = h(i + 1, j) - h(i, j);
-            const float alongX = h(i, j + 1) - h(i, j);
-            faces[size_t(i) * cellColumns + j] = Normalised(C3DVector(-dz * alongX, dz * dx, -alongZ * dx));
+    // Face normals of the cells, three floats each: (p1 - p0) x (p2 - p0) with p1 a row on, p2 a
+    // column on.
+    const size_t cellColumns = size.columns - 1;
+    const size_t cellRows = size.rows - 1;
+    std::vector<float> faces(cellColumns * cellRows * 3);
+    for (size_t i = 0; i < cellRows; ++i) {
+        const float* upper = heights + i * rowStride;
+        const float* lower = upper + rowStride;
+        float* face = &faces[i * cellColumns * 3];
+        for (size_t j = 0; j < cellColumns; ++j, face += 3) {
+            const size_t column = j * size_t(step);
+            const float h = extent * upper[column];
+            const float alongZ = extent * lower[column] - h;
+            const float alongX = extent * upper[column + size_t(step)] - h;
+            face[0] = -dz * alongX;
+            face[1] = dz * dx;
+            face[2] = -alongZ * dx;
+            Normalise(face);
         }
+    }
     // A point's normal is the mean direction of the cells around it; edge points have fewer cells.
-    std::vector<float> normals;
-    normals.reserve(size.Points() * 3);
-    for (uint32_t i = 0; i < size.rows; ++i)
-        for (uint32_t j = 0; j < size.columns; ++j) {
-            C3DVector sum(0, 0, 0);
-            for (uint32_t ci = i > 0 ? i - 1 : 0; ci <= i && ci + 1 < size.rows; ++ci)
-                for (uint32_t cj = j > 0 ? j - 1 : 0; cj <= j && cj < cellColumns; ++cj)
-                    sum.Add(faces[size_t(ci) * cellColumns + cj]);
-            const C3DVector normal = Normalised(sum);
-            normals.insert(normals.end(), {normal.x, normal.y, normal.z});
+    std::vector<float> normals(size.Points() * 3, 0.0f);
+    for (size_t i = 0; i < size.rows; ++i) {
+        float* normal = &normals[i * size.columns * 3];
+        for (size_t j = 0; j < size.columns; ++j, normal += 3) {
+            for (size_t ci = i > 0 ? i - 1 : 0; ci <= i && ci < cellRows; ++ci)
+                for (size_t cj = j > 0 ? j - 1 : 0; cj <= j && cj < cellColumns; ++cj) {
+                    const float* face = &faces[(ci * cellColumns + cj) * 3];
+                    normal[0] += face[0];
+                    normal[1] += face[1];
+                    normal[2] += face[2];
+                }
+            Normalise(normal);
         }
+    }
     return normals;
 }
 
