@@ -335,7 +335,7 @@ void CMIVPaneImaging::BuildCytofluorogram3D(SScene& scene) {
             scene.coord.SetName(axis, L"Ch" + std::to_wstring(axis + 1));
             scene.coord.SetRange(axis, 0.0, 255.0, 0.0);
             scene.coord.SetAxisLength(axis, 1.0f);
-        } else if (dimensions == 2 && axis == 1) {
+        } else if (dimensions == 2) {
             // The counts of two channels stand as heights over their plane.
             scene.coord.SetName(axis, L"Freq");
             scene.coord.SetRange(axis, 0.0, double(scale), 0.0);

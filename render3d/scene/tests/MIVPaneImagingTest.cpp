@@ -1,11 +1,13 @@
 #include "render3d/scene/MIVPaneImaging.h"
 
+#include "Applications/core/BLOBCache.h"
 #include "imagemodel/NDLookUpTable.h"
 #include "platform/dc/DC.h"
 #include "platform/testing/QtTestApp.h"
 #include "render3d/core/MIVContext.h"
 #include "render3d/core/MIVPaneWindow.h"
 #include "render3d/core/tests/GridImages.h"
+#include "render3d/scene/FrameCoordinateSystem.h"
 #include "render3d/scene/FrameIsolines.h"
 #include "render3d/scene/FrameMesh.h"
 #include "render3d/scene/MIVOpenGLWnd.h"
@@ -277,6 +279,53 @@ TEST_F(ImagingPaneScene, AVolumeSceneNeedsItsImagesAndShowsTheCoarseVolumeOnlyWh
         EXPECT_EQ(SceneFrame("Coord")->IsVisible(), interacting);
     }
     m_state.SetInteracting(false);
+}
+
+TEST_F(ImagingPaneScene, A3DCytofluorogramShowsTheCachesFrequenciesOverTheChannelAxes) {
+    std::vector<std::unique_ptr<CMIVPane>> panes;
+    panes.push_back(std::make_unique<CMIVPaneImaging>(
+        CMIVPaneDescr{0, 3, eCalcRawData, 1, CMIVState::kFlagCyto3D, eRender2D}));
+    m_context.SetPanes(std::move(panes));
+    Pane().SetRect({0, 0, 200, 150});
+    Pane().SetState(&m_state);
+    m_state.SetCytoFreqScale(40);
+    DrawWithoutWindow();
+    EXPECT_EQ(SceneFrame("Cyto"), nullptr) << "nothing computed yet";
+
+    CMIVPaneImaging& empty = Pane();
+    std::vector<std::unique_ptr<CMIVPane>> again;
+    again.push_back(std::make_unique<CMIVPaneImaging>(empty.GetDescr()));
+    m_context.SetPanes(std::move(again));
+    Pane().SetRect({0, 0, 200, 150});
+    Pane().SetState(&m_state);
+    CNDMultiDimImage* first = Keep(GridImage(4, 4, 1, 8, [](size_t) { return 1; }));
+    CNDMultiDimImage* second = Keep(GridImage(4, 4, 1, 8, [](size_t) { return 2; }));
+    PushStage({first, second});
+    PushStage({first, second});
+    auto* frequencies = new CNDIAPackedHistogram;
+    ASSERT_TRUE(frequencies->Allocate(2, 2, 8, 1));
+    const uint16_t low[2] = {10, 20};
+    const uint16_t high[2] = {200, 100};
+    frequencies->AddCount(5, low);
+    frequencies->AddCount(40, high);
+    // The cache takes a reference of its own.
+    CBLOBCache& cache = m_context.GetBLOBCache();
+    CCachedObject* cached = new CCachedPackedHistogram(frequencies);
+    cache.Insert(CBLOBCache::kSecondRangeSubset, 0x51, cached);
+    cached->Release();
+    cached = new CCachedNDImage(StoredImage({{NDKind::X, 2}}, 4, 32, NDSampleKind::Rgba).release());
+    cache.Insert(CBLOBCache::kColourTable, 0x52, cached);
+    cached->Release();
+    DrawWithoutWindow();
+    ASSERT_NE(SceneFrame("Cyto"), nullptr);
+    auto* coord = dynamic_cast<C3DFrameCoordinateSystem*>(SceneFrame("Coord"));
+    ASSERT_NE(coord, nullptr);
+    // Both channels along the base, the counts up to the frequency scale as half as high.
+    EXPECT_FLOAT_EQ(coord->GetMainAxis(0).GetLength(), 1.0f);
+    EXPECT_FLOAT_EQ(coord->GetMainAxis(1).GetLength(), 1.0f);
+    EXPECT_FLOAT_EQ(coord->GetMainAxis(2).GetLength(), 0.5f);
+    Pane().SetState(nullptr);
+    m_context.Reset();
 }
 
 // A shown viewer window with one imaging pane whose hidden window is the renderer's.
