@@ -232,9 +232,10 @@ bool CMIVPaneImaging::BuildScene(bool printing) {
     if (!m_scene) {
         auto scene = std::make_unique<SScene>();
         const int32_t index = GetContext()->GetPaneSet().IndexOf(this);
-        if (GetDescr().displayFlag == CMIVState::kFlagCyto3D)
-            BuildCytofluorogram3D(*scene);
-        else if (GetDescr().renderingMethod & eRender25D) {
+        if (GetDescr().displayFlag == CMIVState::kFlagCyto3D) {
+            if (!BuildCytofluorogram3D(*scene))
+                return false;
+        } else if (GetDescr().renderingMethod & eRender25D) {
             BuildMesh(*scene, index);
             scene->isolines = CreateIsolines(index);
             if (scene->isolines)
@@ -315,13 +316,13 @@ bool CMIVPaneImaging::BuildVolume(SScene& scene, int32_t index) {
     return true;
 }
 
-void CMIVPaneImaging::BuildCytofluorogram3D(SScene& scene) {
+bool CMIVPaneImaging::BuildCytofluorogram3D(SScene& scene) {
     CMIVContext& context = *GetContext();
     CBLOBCache& cache = context.GetBLOBCache();
     CNDIAPackedHistogram* frequencies = cache.GetSecondRangeSubset();
     CNDAImage* colours = cache.GetColourTable();
     if (!frequencies || !colours)
-        return;
+        return false;
     CMIVState* state = GetState();
     const int32_t scale = state ? state->GetCytoFreqScale() : 0;
     scene.cyto = std::make_unique<C3DFrameCytofluorogram>("Cyto");
@@ -348,6 +349,7 @@ void CMIVPaneImaging::BuildCytofluorogram3D(SScene& scene) {
             scene.coord.SetAxisLength(axis, 0.0f);
         }
     }
+    return true;
 }
 
 void CMIVPaneImaging::UpdateScene(bool printing) {

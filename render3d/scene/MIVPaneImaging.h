@@ -41,7 +41,7 @@ private:
     void DrawROIs(CDC& dc);
     void Draw3D(CDC& dc);
     // Builds the scene on the first 3-D draw and brings it up to the state on every one; false, with
-    // no scene, while the volume frames cannot be made of the context's images.
+    // no scene, while the context holds no data for the volume or cytofluorogram frames yet.
     bool BuildScene(bool printing);
     // The mesh context's mesh of the pane, and the axes of its grid.
     void BuildMesh(SScene& scene, int32_t index);
@@ -49,8 +49,8 @@ private:
     std::unique_ptr<C3DFrameIsolines> CreateIsolines(int32_t index);
     // The coarse volume of the source shown while the view turns and the shown image otherwise.
     bool BuildVolume(SScene& scene, int32_t index);
-    // The frequency cloud of the cytofluorogram cache; nothing while the cache holds none.
-    void BuildCytofluorogram3D(SScene& scene);
+    // The frequency cloud of the cytofluorogram cache; false while the cache holds none.
+    bool BuildCytofluorogram3D(SScene& scene);
     void UpdateScene(bool printing);
     // The mesh or the isolines as the 2.5-D method asks, with the state's options; the height scale
     // a frame starts with becomes the state's while the state knows none.

@@ -125,10 +125,10 @@ protected:
         StoredGridTest::TearDown();
     }
     CMIVPaneImaging& Pane() { return static_cast<CMIVPaneImaging&>(m_context.GetPane(0)); }
-    void MakePane(int32_t rendering, const RECT& rect) {
+    void MakePane(int32_t rendering, const RECT& rect, uint32_t flag = 0) {
         std::vector<std::unique_ptr<CMIVPane>> panes;
         panes.push_back(
-            std::make_unique<CMIVPaneImaging>(CMIVPaneDescr{0, 1, eCalcRawData, 1, 0, rendering}));
+            std::make_unique<CMIVPaneImaging>(CMIVPaneDescr{0, 1, eCalcRawData, 1, flag, rendering}));
         m_context.SetPanes(std::move(panes));
         Pane().SetRect(rect);
         Pane().SetState(&m_state);
@@ -282,22 +282,11 @@ TEST_F(ImagingPaneScene, AVolumeSceneNeedsItsImagesAndShowsTheCoarseVolumeOnlyWh
 }
 
 TEST_F(ImagingPaneScene, A3DCytofluorogramShowsTheCachesFrequenciesOverTheChannelAxes) {
-    std::vector<std::unique_ptr<CMIVPane>> panes;
-    panes.push_back(std::make_unique<CMIVPaneImaging>(
-        CMIVPaneDescr{0, 3, eCalcRawData, 1, CMIVState::kFlagCyto3D, eRender2D}));
-    m_context.SetPanes(std::move(panes));
-    Pane().SetRect({0, 0, 200, 150});
-    Pane().SetState(&m_state);
+    MakePane(eRender2D, {0, 0, 200, 150}, CMIVState::kFlagCyto3D);
     m_state.SetCytoFreqScale(40);
     DrawWithoutWindow();
-    EXPECT_EQ(SceneFrame("Cyto"), nullptr) << "nothing computed yet";
+    EXPECT_EQ(Pane().GetSceneRoot(), nullptr) << "nothing computed yet";
 
-    CMIVPaneImaging& empty = Pane();
-    std::vector<std::unique_ptr<CMIVPane>> again;
-    again.push_back(std::make_unique<CMIVPaneImaging>(empty.GetDescr()));
-    m_context.SetPanes(std::move(again));
-    Pane().SetRect({0, 0, 200, 150});
-    Pane().SetState(&m_state);
     CNDMultiDimImage* first = Keep(GridImage(4, 4, 1, 8, [](size_t) { return 1; }));
     CNDMultiDimImage* second = Keep(GridImage(4, 4, 1, 8, [](size_t) { return 2; }));
     PushStage({first, second});
@@ -317,15 +306,13 @@ TEST_F(ImagingPaneScene, A3DCytofluorogramShowsTheCachesFrequenciesOverTheChanne
     cache.Insert(CBLOBCache::kColourTable, 0x52, cached);
     cached->Release();
     DrawWithoutWindow();
-    ASSERT_NE(SceneFrame("Cyto"), nullptr);
+    ASSERT_NE(SceneFrame("Cyto"), nullptr) << "made once the cache holds the frequencies";
     auto* coord = dynamic_cast<C3DFrameCoordinateSystem*>(SceneFrame("Coord"));
     ASSERT_NE(coord, nullptr);
     // Both channels along the base, the counts up to the frequency scale as half as high.
     EXPECT_FLOAT_EQ(coord->GetMainAxis(0).GetLength(), 1.0f);
     EXPECT_FLOAT_EQ(coord->GetMainAxis(1).GetLength(), 1.0f);
     EXPECT_FLOAT_EQ(coord->GetMainAxis(2).GetLength(), 0.5f);
-    Pane().SetState(nullptr);
-    m_context.Reset();
 }
 
 // A shown viewer window with one imaging pane whose hidden window is the renderer's.
