@@ -406,6 +406,14 @@ TEST_F(MIVPaneImagingGLTest, MeshAndIsolinePanesRenderTheirGrids) {
     }
     EXPECT_EQ(static_cast<C3DFrameIsolines*>(SceneFrame("Isolines"))->GetBuilder(),
               m_context.GetMeshContext().GetIsolineBuilder(0));
+
+    // A drag on the view reaches the frames, which then draw coarser.
+    m_state.Set25DMethod(e25DSurface);
+    for (const bool interacting : {true, false}) {
+        m_state.SetInteracting(interacting);
+        Rendered();
+        EXPECT_EQ(SceneFrame("Mesh")->IsInteractive(), interacting);
+    }
 }
 
 TEST_F(MIVPaneImagingGLTest, APrintedVolumePaneTakesNoWindowAndFillsItsRectangleWithTheForeground) {
