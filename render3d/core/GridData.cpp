@@ -10,29 +10,22 @@
 
 namespace {
 
-struct SAxis {
-    float extent = 0.0f;
-    float decade = 0.0f;
-    CString unitText;
-};
-
-// The length in the prefix its magnitude chooses, and that prefixed unit's text.
-SAxis DescribeLength(const CQuantity& length) {
-    const CQuantity positive = length.Abs();
-    const int32_t decade = positive.IsPrefixable() ? positive.GetDecade() : 0;
-    CString number;
-    SAxis axis;
-    positive.FormatValue(number, axis.unitText, CQuantity::kModePrefixInFront, decade, 1, 0);
-    axis.extent = float(positive.GetValue() / std::pow(10.0, decade));
-    axis.decade = float(decade);
-    return axis;
-}
-
 bool EndsWithMetre(const CString& unitText) {
     return !unitText.IsEmpty() && unitText.Right(1) == L"m";
 }
 
 } // namespace
+
+SPrefixedLength PrefixedLength(const CQuantity& length) {
+    const CQuantity positive = length.Abs();
+    const int32_t decade = positive.IsPrefixable() ? positive.GetDecade() : 0;
+    CString number;
+    SPrefixedLength prefixed;
+    positive.FormatValue(number, prefixed.unitText, CQuantity::kModePrefixInFront, decade, 1, 0);
+    prefixed.value = float(positive.GetValue() / std::pow(10.0, decade));
+    prefixed.decade = float(decade);
+    return prefixed;
+}
 
 bool C3DGridData::Load(const CNDMultiDimImage* image) {
     if (!image)
@@ -51,11 +44,12 @@ bool C3DGridData::Load(const CNDMultiDimImage* image) {
         return false;
 
     const CNDSampleDescription& sample = description->GetSampleDescription();
-    const SAxis axes[3] = {DescribeLength(xAxis.GetLength()), DescribeLength(sample.GetRange().GetSpan()),
-                           DescribeLength(yAxis.GetLength())};
+    const SPrefixedLength axes[3] = {PrefixedLength(xAxis.GetLength()),
+                                     PrefixedLength(sample.GetRange().GetSpan()),
+                                     PrefixedLength(yAxis.GetLength())};
     m_metric = true;
     for (size_t axis = 0; axis < 3; ++axis) {
-        m_extents[axis] = axes[axis].extent;
+        m_extents[axis] = axes[axis].value;
         m_decades[axis] = axes[axis].decade;
         m_unitTexts[axis] = axes[axis].unitText;
         m_metric = m_metric && EndsWithMetre(axes[axis].unitText);

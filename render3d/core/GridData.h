@@ -12,6 +12,16 @@
 
 class CNDLookUpTable;
 class CNDMultiDimImage;
+class CQuantity;
+
+// A positive length in the unit prefix its magnitude chooses: the value in that prefixed unit, the
+// prefix's exponent (-6 for µm) and the prefixed unit's text.
+struct SPrefixedLength {
+    float value = 0.0f;
+    float decade = 0.0f;
+    CString unitText;
+};
+SPrefixedLength PrefixedLength(const CQuantity& length);
 
 class C3DGridData {
 public:

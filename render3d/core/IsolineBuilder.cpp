@@ -136,15 +136,21 @@ bool C3DIsolineBuilder::BuildSegments(float spacing, float low, float high, floa
     for (double level = first; level <= high; level += spacing)
         ++levelCount;
 
-    const std::vector<float>& heights = m_grid->GetHeights();
-    const auto height = [&](uint32_t r, uint32_t c) { return heights[size_t(r) * m_width + c]; };
-    std::vector<CLineSegment> scanned;
+    // Each level's array in cell scan order.
+    m_segments.assign(levelCount, {});
+    const float* heights = m_grid->GetHeights().data();
+    // Index units by which the quick test below stays on the safe side of the levels' running sums.
+    constexpr double kMargin = 1e-6;
     for (uint32_t r = 0; r + 1 < m_height; ++r) {
+        const float* upper = heights + size_t(r) * m_width;
+        const float* lower = upper + m_width;
         for (uint32_t c = 0; c + 1 < m_width; ++c) {
-            const SCell cell{float(c),         float(r),         height(r, c),
-                             height(r, c + 1), height(r + 1, c), height(r + 1, c + 1)};
+            const SCell cell{float(c), float(r), upper[c], upper[c + 1], lower[c], lower[c + 1]};
             const double lo = std::min({cell.a, cell.b, cell.d, cell.e});
             const double hi = std::max({cell.a, cell.b, cell.d, cell.e});
+            // Most cells lie between two levels.
+            if (std::floor((hi - first) / spacing + kMargin) < std::ceil((lo - first) / spacing - kMargin))
+                continue;
             double level = (Nearest((lo - first) / spacing) - 1) * spacing + first;
             while (level < lo)
                 level += spacing;
@@ -159,15 +165,13 @@ bool C3DIsolineBuilder::BuildSegments(float spacing, float low, float high, floa
                     continue;
                 if (level > hi || level > high || levelIndex >= double(levelCount))
                     break;
-                AddCellSegments(cell, float(level), int32_t(levelIndex), scanned);
+                AddCellSegments(cell, float(level), int32_t(levelIndex), m_segments[size_t(levelIndex)]);
             }
         }
     }
-
-    m_segments.resize(levelCount);
-    for (const CLineSegment& segment : scanned)
-        m_segments[size_t(segment.levelIndex)].push_back(segment);
-    m_totalSegments = int32_t(scanned.size());
+    m_totalSegments = 0;
+    for (const std::vector<CLineSegment>& level : m_segments)
+        m_totalSegments += int32_t(level.size());
     m_state = kSegmentsBuilt;
     return true;
 }

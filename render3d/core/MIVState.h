@@ -8,7 +8,6 @@
 #include "imagemodel/NDLUTDescription.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
-#include "render3d/core/MeshContext.h"
 #include "render3d/core/PhysiologySettings.h"
 #include "render3d/core/Transformation3D.h"
 
@@ -68,6 +67,14 @@ enum ERenderingMethod : int32_t {
     eRender2D = 1,
     eRender25D = 2,
     eRender3D = 4,
+};
+
+// How a 2.5-D rendering shows its height grid.
+enum E25DMethod : int32_t {
+    e25DSurface = 0,
+    e25DWire = 1,
+    e25DIsolines = 2,
+    e25DPlateau = 3,
 };
 
 class CMIVContext;
@@ -221,8 +228,21 @@ public:
     CPhysiologySettings& GetPhysiologySettings() { return m_physiology; }
     const CPhysiologySettings& GetPhysiologySettings() const { return m_physiology; }
 
-    // The 2.5-D options but the method, which Get25DMethod gives.
-    C3DMeshContext::SOptions& GetMeshOptions() { return m_meshOptions; }
+    // What the 2.5-D frames are drawn with; the method is Get25DMethod's. A negative height scale is
+    // not known yet: the first mesh drawn gives its own.
+    struct SMeshOptions {
+        double heightScale = -1.0;
+        // Every n-th sample in both directions.
+        int32_t levelOfDetail = 4;
+        bool clipping = false;
+        // Fractions of the height shown while clipping.
+        double clipLow = 0.0;
+        double clipHigh = 1.0;
+        double isolineInterval = -1.0;
+        double minimumIsolineLength = 1.0;
+    };
+    SMeshOptions& GetMeshOptions() { return m_meshOptions; }
+    const SMeshOptions& GetMeshOptions() const { return m_meshOptions; }
 
     static constexpr int32_t kLUTModeChannels = 0;
     static constexpr int32_t kLUTModeGlow = 1;
@@ -432,7 +452,7 @@ private:
     bool m_scaleBarShown = false;
     int32_t m_manualChartScaling = 0;
     std::array<ChartRange, kChartDimensions> m_chartRanges = DefaultChartRanges();
-    C3DMeshContext::SOptions m_meshOptions = DefaultMeshOptions();
+    SMeshOptions m_meshOptions;
     int32_t m_25DMethod = 0;
     std::array<float, 3> m_orthoCross{0.5f, 0.5f, 0.5f};
     uint32_t m_ratioMode = 0;
@@ -444,14 +464,6 @@ private:
         transformation.SetRotation(20.0f, -30.0f, 0.0f);
         transformation.SetTranslation(0.0f, 0.0f, -5.0f);
         return transformation;
-    }
-    static C3DMeshContext::SOptions DefaultMeshOptions() {
-        C3DMeshContext::SOptions options;
-        options.heightScale = -1.0;
-        options.levelOfDetail = 4;
-        options.isolineInterval = -1.0;
-        options.minimumIsolineLength = 1.0;
-        return options;
     }
     static std::array<std::pair<double, double>, kChannelSlots> FullGrayScaleRanges() {
         std::array<std::pair<double, double>, kChannelSlots> ranges;

@@ -1,10 +1,10 @@
 #pragma once
 // The 2.5-D models of a viewer: a height grid per channel built from its image, and the meshes or
-// isoline builders made from the grids, with the options they are built with.
+// isoline builders made from the grids.
 
-#include "render3d/core/FrameMesh.h"
 #include "render3d/core/GridData.h"
 #include "render3d/core/IsolineBuilder.h"
+#include "render3d/core/Node3D.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,23 +12,6 @@
 
 class C3DMeshContext {
 public:
-    static constexpr int32_t kSurface = 0;
-    static constexpr int32_t kWire = 1;
-    static constexpr int32_t kIsolines = 2;
-    static constexpr int32_t kPlateau = 3;
-
-    struct SOptions {
-        double heightScale = 1.0;
-        int32_t method = kSurface;
-        int32_t levelOfDetail = 0;
-        bool clipping = false;
-        double clipLow = 0.0;
-        double clipHigh = 1.0;
-        double isolineInterval = 10.0;
-        double minimumIsolineLength = 0.0;
-    };
-    SOptions& GetOptions() { return m_options; }
-
     // Get answers null outside the array; Set replaces, and is ignored outside the array.
     void AddGridData(std::unique_ptr<C3DGridData> grid) { m_grids.push_back(std::move(grid)); }
     C3DGridData* GetGridData(int32_t index) const {
@@ -74,7 +57,6 @@ private:
             array[size_t(index)] = std::move(object);
     }
 
-    SOptions m_options;
     // The grids first, so that they go last: the meshes and builders point into them.
     std::vector<std::unique_ptr<C3DGridData>> m_grids;
     std::vector<std::shared_ptr<C3DFrame>> m_meshes;

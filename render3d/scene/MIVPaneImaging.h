@@ -1,8 +1,9 @@
 #pragma once
 // The pane that shows image data: the 2-D picture of its channel, overlay or ratio through the
-// context's 2-D viewer tool, or a 3-D picture rendered by the scene processor into the pane's hidden
-// window, or when printing into a bitmap stretched onto the pane. The 2-D cytofluorograms are drawn by
-// the strategy's arranger.
+// context's 2-D viewer tool, or a 3-D picture (the 2.5-D mesh or isolines of the mesh context, the
+// volume, the 3-D cytofluorogram) rendered by the scene processor into the pane's hidden window, or when
+// printing into a bitmap stretched onto the pane. The 2-D cytofluorograms are drawn by the strategy's
+// arranger.
 
 #include "render3d/core/MIVPane.h"
 #include "viewer/ndtools/ToolContext.h"
@@ -10,6 +11,8 @@
 #include <memory>
 
 class C3DFrame;
+class C3DNode;
+class C3DFrameIsolines;
 class C3DSceneProcessor;
 
 class CMIVPaneImaging : public CMIVPane {
@@ -26,6 +29,9 @@ public:
     // The bitmap a 3-D pane of the size is printed through: at most 2000 pixels a side and 3,000,000
     // in all, in the pane's proportions.
     static SIZE PrintBitmapSize(int32_t width, int32_t height);
+    // The root of the 3-D scene, whose frames are found by name; null before the first 3-D draw built
+    // one.
+    C3DNode* GetSceneRoot() const;
 
 private:
     struct SScene;
@@ -34,8 +40,21 @@ private:
     // The pane's ROI set over its picture.
     void DrawROIs(CDC& dc);
     void Draw3D(CDC& dc);
-    // Builds the scene on the first 3-D draw and brings it up to the state on every one.
-    SScene& PrepareScene(bool printing);
+    // Builds the scene on the first 3-D draw and brings it up to the state on every one; false, with
+    // no scene, while the context holds no data for the volume or cytofluorogram frames yet.
+    bool BuildScene(bool printing);
+    // The mesh context's mesh of the pane, and the axes of its grid.
+    void BuildMesh(SScene& scene, int32_t index);
+    // A frame over the pane's grid; its builder joins on first use. Null without a grid.
+    std::unique_ptr<C3DFrameIsolines> CreateIsolines(int32_t index);
+    // The coarse volume of the source shown while the view turns and the shown image otherwise.
+    bool BuildVolume(SScene& scene, int32_t index);
+    // The frequency cloud of the cytofluorogram cache; false while the cache holds none.
+    bool BuildCytofluorogram3D(SScene& scene);
+    void UpdateScene(bool printing);
+    // The mesh or the isolines as the 2.5-D method asks, with the state's options; the height scale
+    // a frame starts with becomes the state's while the state knows none.
+    void Update25D(SScene& scene, CMIVState& state);
     void Render(C3DSceneProcessor& processor, COLORREF background);
 
     CNDVToolContext m_toolContext;

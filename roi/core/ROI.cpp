@@ -1,5 +1,6 @@
 #include "roi/core/ROI.h"
 
+#include "roi/core/ContourOutline.h"
 #include "roi/core/PSRepParametric.h"
 #include "store/base/XML_DOMDocument.h"
 #include "store/client/VeskAttachment.h"
@@ -425,25 +426,12 @@ POINT* CROI::GetDisplayPoints(int contourIndex, int& count) {
     CPSRepContour* contour = m_pointSet ? m_pointSet->GetContour(contourIndex) : nullptr;
     if (!contour)
         return m_displayPoints.data();
-    m_displayPoints.assign(size_t(contour->GetVertexCount()) + 1, POINT{0, 0});
-    const CPSSegment* segments = contour->GetSegments();
-    const int32_t* indices = contour->GetSegmentIndices();
-    const int segmentCount = contour->GetSegmentCount();
-    size_t written = 0;
-    for (int s = 0; s < segmentCount; ++s) {
-        const bool last = s == segmentCount - 1;
-        const int taken = last ? segments[s].indexCount : segments[s].indexCount - 1;
-        for (int k = 0; k < taken; ++k) {
-            const double* vertex = contour->GetVertex(indices[segments[s].firstIndex + k]);
-            if (!vertex)
-                continue;
-            if (written == m_displayPoints.size())
-                m_displayPoints.push_back(POINT{0, 0});
-            const SROIPoint p = DisplayOf({vertex[0], vertex[1]});
-            m_displayPoints[written++] = POINT{LONG(p.x), LONG(p.y)};
-        }
+    m_displayPoints.clear();
+    for (const SROIPoint& vertex : ContourOutline(*contour)) {
+        const SROIPoint p = DisplayOf(vertex);
+        m_displayPoints.push_back(POINT{LONG(p.x), LONG(p.y)});
     }
-    count = int(written);
+    count = int(m_displayPoints.size());
     return m_displayPoints.data();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "render3d/core/MIVViewerModel.h"
+#include "render3d/scene/FrameMesh.h"
 #include "render3d/scene/MIVOpenGLWnd.h"
 #include "render3d/scene/MIVPaneImaging.h"
 #include "viewer/miv/AuxiliaryViewKind.h"
@@ -703,8 +704,6 @@ CMIVStrategyA::SContent CMIVStrategyA::SpecialContent(const CMIVPane& pane, CNDI
 void CMIVStrategyA::Model25DStage() {
     Announce(L"2\u00BDD Model");
     C3DMeshContext& meshes = Context().GetMeshContext();
-    meshes.GetOptions() = State().GetMeshOptions();
-    meshes.GetOptions().method = State().Get25DMethod();
     CMIVContext::SStage* stage = Context().GetCurrentStage();
     if (!stage)
         return;
@@ -718,16 +717,16 @@ void CMIVStrategyA::Model25DStage() {
         grid->LoadColorTable(i < stage->luts.GetCount() ? AsLUT(stage->luts.GetAt(i)) : nullptr);
         const C3DGridData* built = grid.get();
         meshes.AddGridData(std::move(grid));
-        switch (meshes.GetOptions().method) {
-        case C3DMeshContext::kSurface:
-        case C3DMeshContext::kWire:
-        case C3DMeshContext::kPlateau: {
+        switch (State().Get25DMethod()) {
+        case e25DSurface:
+        case e25DWire:
+        case e25DPlateau: {
             auto mesh = std::make_shared<C3DFrameMesh>("Mesh");
             mesh->SetGridData(built);
             meshes.AddMesh(std::move(mesh));
             break;
         }
-        case C3DMeshContext::kIsolines: {
+        case e25DIsolines: {
             auto builder = std::make_unique<C3DIsolineBuilder>();
             builder->SetGridData(built);
             meshes.AddIsolineBuilder(std::move(builder));

@@ -1,3 +1,4 @@
+#include "render3d/core/FrameGrid.h"
 #include "render3d/core/MeshContext.h"
 
 #include "imagemodel/NDImageDescription.h"
@@ -141,12 +142,12 @@ TEST_F(HeightGridTest, TheMeshContextHandsOutItsEntriesAndSharesItsMeshes) {
     EXPECT_EQ(context.GetIsolineBuilder(0), nullptr);
 
     // A replaced mesh stays alive while a scene still holds it.
-    auto mesh = std::make_shared<C3DFrameMesh>("Mesh");
+    auto mesh = std::make_shared<C3DFrameGrid>("Mesh");
     std::weak_ptr<C3DFrame> watched = mesh;
     context.AddMesh(mesh);
     std::shared_ptr<C3DFrame> heldByScene = context.GetMesh(0);
     mesh.reset();
-    context.SetMesh(0, std::make_shared<C3DFrameMesh>("Mesh"));
+    context.SetMesh(0, std::make_shared<C3DFrameGrid>("Mesh"));
     EXPECT_FALSE(watched.expired());
     heldByScene.reset();
     EXPECT_TRUE(watched.expired());

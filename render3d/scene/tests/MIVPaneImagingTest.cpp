@@ -1,11 +1,18 @@
 #include "render3d/scene/MIVPaneImaging.h"
 
+#include "Applications/core/BLOBCache.h"
+#include "imagemodel/NDLookUpTable.h"
 #include "platform/dc/DC.h"
 #include "platform/testing/QtTestApp.h"
 #include "render3d/core/MIVContext.h"
 #include "render3d/core/MIVPaneWindow.h"
+#include "render3d/core/tests/GridImages.h"
+#include "render3d/scene/FrameCoordinateSystem.h"
+#include "render3d/scene/FrameIsolines.h"
+#include "render3d/scene/FrameMesh.h"
 #include "render3d/scene/MIVOpenGLWnd.h"
 #include "render3d/scene/TargetFinderMarker.h"
+#include "render3d/scene/tests/SceneGL.h"
 #include "viewer/core/TargetFinder.h"
 
 #include <QGuiApplication>
@@ -14,6 +21,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -101,11 +110,216 @@ TEST(MIVPaneImagingTest, TheTargetFinderStaysInsideItsAreaAndAnEmptyAreaGetsNone
     EXPECT_EQ(dc.GetPixel(40, 69), kTargetFinderColour);
 }
 
-// A shown viewer window with one imaging pane whose hidden window is the renderer's.
-class MIVPaneImagingGLTest : public platform::testing::WidgetsTest {
+// One imaging pane of a viewer's context over stored images: a volume (a stack as the input, its
+// projection as the picture shown) or a height grid of the mesh context.
+class ImagingPaneScene : public StoredGridTest {
 protected:
     void SetUp() override {
-        WidgetsTest::SetUp();
+        StoredGridTest::SetUp();
+        platform::testing::EnsureWidgetsApplication();
+        m_context.SetColors(0x202020, 0x00FF00);
+    }
+    void TearDown() override {
+        m_context.Reset();
+        m_images.clear();
+        StoredGridTest::TearDown();
+    }
+    CMIVPaneImaging& Pane() { return static_cast<CMIVPaneImaging&>(m_context.GetPane(0)); }
+    void MakePane(int32_t rendering, const RECT& rect, uint32_t flag = 0) {
+        std::vector<std::unique_ptr<CMIVPane>> panes;
+        panes.push_back(
+            std::make_unique<CMIVPaneImaging>(CMIVPaneDescr{0, 1, eCalcRawData, 1, flag, rendering}));
+        m_context.SetPanes(std::move(panes));
+        Pane().SetRect(rect);
+        Pane().SetState(&m_state);
+    }
+    CNDMultiDimImage* Keep(std::unique_ptr<CNDMultiDimImage> image) {
+        m_images.push_back(std::move(image));
+        return m_images.back().get();
+    }
+    void PushStage(std::initializer_list<CNDMultiDimImage*> images) {
+        auto stage = std::make_unique<CMIVContext::SStage>();
+        for (CNDMultiDimImage* image : images)
+            stage->images.Add(image);
+        m_context.PushStage(std::move(stage));
+    }
+    // A grey stack whose brightness rises with z, shown through its opaque colour projection.
+    void ShowVolume() {
+        CNDMultiDimImage* stack = Keep(StoredImage({{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Z, 8}}, 1, 8));
+        WriteIntegerSamples(*stack, 1, [](size_t i) { return uint32_t(64 + i / (32 * 32) * 20); });
+        CNDMultiDimImage* projection =
+            Keep(StoredImage({{NDKind::X, 32}, {NDKind::Y, 32}}, 4, 32, NDSampleKind::Rgba));
+        WriteIntegerSamples(*projection, 4, [](size_t) { return 0xFF40C0E0u; });
+        PushStage({stack});
+        PushStage({projection});
+    }
+    // A peak in the middle of a 65 x 65 grid as the mesh, its grid and its isoline builder of pane 0.
+    void ShowGrid() {
+        CNDMultiDimImage* image = Keep(GridImage(65, 65, 1, 8, [](size_t i) {
+            const double x = double(i % 65) - 32;
+            const double y = double(i / 65) - 32;
+            return uint32_t(std::max(0.0, 250.0 - 8.0 * std::sqrt(x * x + y * y)));
+        }));
+        PushStage({image});
+        C3DMeshContext& meshes = m_context.GetMeshContext();
+        auto grid = std::make_unique<C3DGridData>();
+        ASSERT_TRUE(grid->Load(image));
+        CNDLookUpTable lut;
+        lut.SetEntryCount(256);
+        lut.FillGlow();
+        ASSERT_TRUE(grid->LoadColorTable(&lut));
+        auto mesh = std::make_shared<C3DFrameMesh>("Mesh");
+        mesh->SetGridData(grid.get());
+        auto builder = std::make_unique<C3DIsolineBuilder>();
+        builder->SetGridData(grid.get());
+        meshes.AddGridData(std::move(grid));
+        meshes.AddMesh(std::move(mesh));
+        meshes.AddIsolineBuilder(std::move(builder));
+    }
+    C3DFrame* SceneFrame(const char* name) {
+        C3DNode* root = Pane().GetSceneRoot();
+        return root ? dynamic_cast<C3DFrame*>(root->FindByName(name)) : nullptr;
+    }
+    // Drawn without a window, as into a bitmap: the scene is built and brought up to the state.
+    void DrawWithoutWindow() {
+        QImage picture(200, 150, QImage::Format_RGB32);
+        CDC dc(picture);
+        Pane().SetTarget(nullptr, &dc);
+        Pane().Draw(nullptr, nullptr);
+        Pane().SetTarget(nullptr, nullptr);
+    }
+
+    CMIVState m_state;
+    CMIVContext m_context;
+    std::vector<std::unique_ptr<CNDMultiDimImage>> m_images;
+};
+
+TEST_F(ImagingPaneScene, TheHeightScaleTheStateDoesNotKnowYetIsTheFramesOwnAndAKnownOneIsApplied) {
+    ShowGrid();
+    MakePane(eRender25D, {0, 0, 200, 150});
+    const struct {
+        int32_t calculation;
+        double meshScale, topoScale;
+        float frameScale;
+        double meshAfter, topoAfter;
+    } cases[] = {
+        {eCalcRawData, -1.0, -1.0, 0.5f, 0.5, -1.0}, // a grid without lengths starts at 0.5
+        {eCalcRawData, 2.0, -1.0, 2.0f, 2.0, -1.0},
+        {eCalcRawData, 0.0, -1.0, 2.0f, 0.0, -1.0}, // no height at all is refused
+        {eCalcDepthMap, 2.0, -1.0, 2.0f, 2.0, 2.0}, // a depth map has a scale of its own
+        {eCalcDepthMap, 2.0, 3.0, 3.0f, 2.0, 3.0},
+    };
+    for (const auto& c : cases) {
+        m_state.SetCalculationMethod(c.calculation);
+        m_state.GetMeshOptions().heightScale = c.meshScale;
+        m_state.GetViewOptions().topoScaleHeight = c.topoScale;
+        DrawWithoutWindow();
+        auto* mesh = dynamic_cast<C3DFrameMesh*>(SceneFrame("Mesh"));
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->GetZScale(), c.frameScale)
+            << c.calculation << " " << c.meshScale << " " << c.topoScale;
+        EXPECT_EQ(m_state.GetMeshOptions().heightScale, c.meshAfter) << c.calculation << " " << c.meshScale;
+        EXPECT_EQ(m_state.GetViewOptions().topoScaleHeight, c.topoAfter)
+            << c.calculation << " " << c.topoScale;
+    }
+}
+
+TEST_F(ImagingPaneScene, TheMethodShowsTheMeshOrTheIsolinesWithTheStatesOptions) {
+    ShowGrid();
+    MakePane(eRender25D, {0, 0, 200, 150});
+    m_state.GetMeshOptions().levelOfDetail = 2;
+    m_state.GetMeshOptions().isolineInterval = 0.25;
+    m_state.GetMeshOptions().minimumIsolineLength = 3.0;
+    m_state.GetMeshOptions().clipping = true;
+    const struct {
+        int32_t method;
+        bool interacting, duringMotion;
+        bool mesh, isolines;
+    } cases[] = {
+        {e25DSurface, false, true, true, false},   {e25DWire, false, true, true, false},
+        {e25DPlateau, false, true, true, false},   {e25DIsolines, false, true, false, true},
+        {e25DSurface, true, true, true, false},    {e25DSurface, true, false, false, false},
+        {e25DIsolines, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        m_state.Set25DMethod(c.method);
+        m_state.SetInteracting(c.interacting);
+        m_state.GetViewOptions().render3DVolatile = c.duringMotion;
+        DrawWithoutWindow();
+        auto* mesh = dynamic_cast<C3DFrameMesh*>(SceneFrame("Mesh"));
+        auto* isolines = dynamic_cast<C3DFrameIsolines*>(SceneFrame("Isolines"));
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_NE(isolines, nullptr);
+        EXPECT_EQ(mesh->IsVisible(), c.mesh) << c.method << " " << c.interacting << " " << c.duringMotion;
+        EXPECT_EQ(isolines->IsVisible(), c.isolines)
+            << c.method << " " << c.interacting << " " << c.duringMotion;
+        if (c.mesh && !c.interacting) {
+            EXPECT_EQ(mesh->GetDrawMode(), c.method);
+            EXPECT_EQ(mesh->GetStep(), 2);
+        }
+    }
+    auto* isolines = dynamic_cast<C3DFrameIsolines*>(SceneFrame("Isolines"));
+    EXPECT_EQ(isolines->GetBuilder(), m_context.GetMeshContext().GetIsolineBuilder(0));
+    EXPECT_EQ(isolines->GetSpacing(), 0.25f);
+    EXPECT_EQ(isolines->GetBuilder()->GetState(), C3DIsolineBuilder::kContoursBuilt);
+    m_state.SetInteracting(false);
+}
+
+TEST_F(ImagingPaneScene, AVolumeSceneNeedsItsImagesAndShowsTheCoarseVolumeOnlyWhileTheViewTurns) {
+    MakePane(eRender3D, {0, 0, 200, 150});
+    DrawWithoutWindow();
+    EXPECT_EQ(Pane().GetSceneRoot(), nullptr) << "no images, no scene";
+    ShowVolume();
+    for (const bool interacting : {false, true}) {
+        m_state.SetInteracting(interacting);
+        DrawWithoutWindow();
+        ASSERT_NE(SceneFrame("Volume"), nullptr);
+        EXPECT_EQ(SceneFrame("VolumePreView")->IsVisible(), interacting);
+        EXPECT_EQ(SceneFrame("Volume")->IsVisible(), !interacting);
+        EXPECT_EQ(SceneFrame("Coord")->IsVisible(), interacting);
+    }
+    m_state.SetInteracting(false);
+}
+
+TEST_F(ImagingPaneScene, A3DCytofluorogramShowsTheCachesFrequenciesOverTheChannelAxes) {
+    MakePane(eRender2D, {0, 0, 200, 150}, CMIVState::kFlagCyto3D);
+    m_state.SetCytoFreqScale(40);
+    DrawWithoutWindow();
+    EXPECT_EQ(Pane().GetSceneRoot(), nullptr) << "nothing computed yet";
+
+    CNDMultiDimImage* first = Keep(GridImage(4, 4, 1, 8, [](size_t) { return 1; }));
+    CNDMultiDimImage* second = Keep(GridImage(4, 4, 1, 8, [](size_t) { return 2; }));
+    PushStage({first, second});
+    PushStage({first, second});
+    auto* frequencies = new CNDIAPackedHistogram;
+    ASSERT_TRUE(frequencies->Allocate(2, 2, 8, 1));
+    const uint16_t low[2] = {10, 20};
+    const uint16_t high[2] = {200, 100};
+    frequencies->AddCount(5, low);
+    frequencies->AddCount(40, high);
+    // The cache takes a reference of its own.
+    CBLOBCache& cache = m_context.GetBLOBCache();
+    CCachedObject* cached = new CCachedPackedHistogram(frequencies);
+    cache.Insert(CBLOBCache::kSecondRangeSubset, 0x51, cached);
+    cached->Release();
+    cached = new CCachedNDImage(StoredImage({{NDKind::X, 2}}, 4, 32, NDSampleKind::Rgba).release());
+    cache.Insert(CBLOBCache::kColourTable, 0x52, cached);
+    cached->Release();
+    DrawWithoutWindow();
+    ASSERT_NE(SceneFrame("Cyto"), nullptr) << "made once the cache holds the frequencies";
+    auto* coord = dynamic_cast<C3DFrameCoordinateSystem*>(SceneFrame("Coord"));
+    ASSERT_NE(coord, nullptr);
+    // Both channels along the base, the counts up to the frequency scale as half as high.
+    EXPECT_FLOAT_EQ(coord->GetMainAxis(0).GetLength(), 1.0f);
+    EXPECT_FLOAT_EQ(coord->GetMainAxis(1).GetLength(), 1.0f);
+    EXPECT_FLOAT_EQ(coord->GetMainAxis(2).GetLength(), 0.5f);
+}
+
+// A shown viewer window with one imaging pane whose hidden window is the renderer's.
+class MIVPaneImagingGLTest : public ImagingPaneScene {
+protected:
+    void SetUp() override {
+        ImagingPaneScene::SetUp();
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "no OpenGL windows on this platform";
         CMIVOpenGLWnd::Install();
@@ -113,63 +327,98 @@ protected:
         m_viewer->resize(300, 200);
         m_viewer->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_viewer.get()));
-        m_context.SetColors(0x202020, 0x00FF00);
-        std::vector<std::unique_ptr<CMIVPane>> panes;
-        panes.push_back(
-            std::make_unique<CMIVPaneImaging>(CMIVPaneDescr{0, 1, eCalcRawData, 1, 0, eRender3D}));
-        m_context.SetPanes(std::move(panes));
-        Pane().SetRect({0, 0, 300, 200});
-        Pane().SetState(&m_state);
     }
     void TearDown() override {
         m_context.Reset();
         m_viewer.reset();
         CMIVPaneWindowFactory::SetCreator(nullptr);
-        WidgetsTest::TearDown();
+        ImagingPaneScene::TearDown();
     }
-    CMIVPaneImaging& Pane() { return static_cast<CMIVPaneImaging&>(m_context.GetPane(0)); }
     void DrawOnto(QImage& picture, QWidget* parent) {
         CDC dc(picture);
         Pane().SetTarget(parent, &dc);
         Pane().Draw(nullptr, nullptr);
         Pane().SetTarget(parent, nullptr);
     }
+    // The hidden window's picture after a second draw: the first makes the window, which has its
+    // context once shown.
+    QImage Rendered() {
+        QImage picture(300, 200, QImage::Format_RGB32);
+        DrawOnto(picture, m_viewer.get());
+        auto* window = dynamic_cast<QOpenGLWidget*>(Pane().GetHiddenWindow());
+        if (!window)
+            return {};
+        window->grabFramebuffer();
+        KeepOpenGLDriverLoaded();
+        DrawOnto(picture, m_viewer.get());
+        return window->grabFramebuffer();
+    }
+    static int LitPixels(const QImage& picture) {
+        int lit = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                lit += (picture.pixel(x, y) & 0xFFFFFF) != 0;
+        return lit;
+    }
+    static void Save(const QImage& picture, const char* name) {
+        std::filesystem::create_directories(RENDER3D_SCENE_ARTIFACT_DIR);
+        EXPECT_TRUE(
+            picture.save(QString::fromStdString(std::string(RENDER3D_SCENE_ARTIFACT_DIR) + "/" + name)));
+    }
 
-    CMIVState m_state;
-    CMIVContext m_context;
     std::unique_ptr<QWidget> m_viewer;
 };
 
 TEST_F(MIVPaneImagingGLTest, AVolumePaneDrawsThroughItsHiddenWindowAndA2DPaneRemovesIt) {
-    QImage picture(300, 200, QImage::Format_RGB32);
-    DrawOnto(picture, m_viewer.get());
+    ShowVolume();
+    MakePane(eRender3D, {0, 0, 300, 200});
+    const QImage rendered = Rendered();
     auto* window = dynamic_cast<QOpenGLWidget*>(Pane().GetHiddenWindow());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), QStringLiteral("Ostrel PaneWnd"));
     EXPECT_EQ(window->geometry(), QRect(2, 2, 296, 196));
-    // Once the window has its context, the next draw renders the scene into it.
-    window->grabFramebuffer();
-    DrawOnto(picture, m_viewer.get());
-    const QImage rendered = window->grabFramebuffer();
     ASSERT_FALSE(rendered.isNull());
     EXPECT_EQ(rendered.pixel(1, 1) & 0xFFFFFF, 0u) << "the opaque black background";
-    int lit = 0;
-    for (int y = 0; y < rendered.height(); ++y)
-        for (int x = 0; x < rendered.width(); ++x)
-            lit += (rendered.pixel(x, y) & 0xFFFFFF) != 0;
-    EXPECT_GT(lit, 0) << "the coordinate system's box";
-    std::filesystem::create_directories(RENDER3D_SCENE_ARTIFACT_DIR);
-    EXPECT_TRUE(rendered.save(
-        QString::fromStdString(std::string(RENDER3D_SCENE_ARTIFACT_DIR) + "/imaging-pane-3d.png")));
+    EXPECT_EQ(rendered.pixel(rendered.width() / 2, rendered.height() / 2) & 0xFFFFFF, 0x40C0E0u)
+        << "the projection's blue, green and red bytes in the middle";
+    Save(rendered, "imaging-pane-3d.png");
 
+    QImage picture(300, 200, QImage::Format_RGB32);
     Pane().SetDescr(CMIVPaneDescr{0, 1, eCalcRawData, 1, 0, eRender2D});
     DrawOnto(picture, m_viewer.get());
     EXPECT_EQ(Pane().GetHiddenWindow(), nullptr);
     EXPECT_TRUE(m_viewer->findChildren<QOpenGLWidget*>().isEmpty());
 }
 
+TEST_F(MIVPaneImagingGLTest, MeshAndIsolinePanesRenderTheirGrids) {
+    ShowGrid();
+    MakePane(eRender25D, {0, 0, 300, 200});
+    const QImage surface = Rendered();
+    ASSERT_FALSE(surface.isNull());
+    EXPECT_GT(LitPixels(surface), 300 * 200 / 20);
+    Save(surface, "mesh-pane.png");
+
+    for (const int32_t method : {e25DWire, e25DPlateau, e25DIsolines}) {
+        m_state.Set25DMethod(method);
+        const QImage picture = Rendered();
+        EXPECT_GT(LitPixels(picture), 300) << method;
+        EXPECT_NE(picture, surface) << method;
+    }
+    EXPECT_EQ(static_cast<C3DFrameIsolines*>(SceneFrame("Isolines"))->GetBuilder(),
+              m_context.GetMeshContext().GetIsolineBuilder(0));
+
+    // A drag on the view reaches the frames, which then draw coarser.
+    m_state.Set25DMethod(e25DSurface);
+    for (const bool interacting : {true, false}) {
+        m_state.SetInteracting(interacting);
+        Rendered();
+        EXPECT_EQ(SceneFrame("Mesh")->IsInteractive(), interacting);
+    }
+}
+
 TEST_F(MIVPaneImagingGLTest, APrintedVolumePaneTakesNoWindowAndFillsItsRectangleWithTheForeground) {
-    Pane().SetRect({0, 0, 3004, 1004});
+    ShowVolume();
+    MakePane(eRender3D, {0, 0, 3004, 1004});
     QImage page(3004, 1004, QImage::Format_RGB32);
     page.fill(Qt::white);
     {

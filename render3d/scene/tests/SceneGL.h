@@ -51,6 +51,8 @@ private:
 // window positions, and how many lines, polygons and bitmaps (one per glyph of a raster text).
 struct SFeedback {
     std::vector<std::array<float, 3>> points;
+    // The window positions of the lines' and polygons' corners.
+    std::vector<std::array<float, 3>> corners;
     int lines = 0;
     int polygons = 0;
     int bitmaps = 0;
@@ -74,12 +76,16 @@ inline SFeedback Feedback(const std::function<void()>& draw, size_t room = 1 << 
         case GL_LINE_TOKEN:
         case GL_LINE_RESET_TOKEN:
             ++feedback.lines;
-            i += 6;
+            for (int k = 0; k < 2; ++k, i += 3)
+                feedback.corners.push_back({buffer[size_t(i)], buffer[size_t(i + 1)], buffer[size_t(i + 2)]});
             break;
-        case GL_POLYGON_TOKEN:
+        case GL_POLYGON_TOKEN: {
             ++feedback.polygons;
-            i += 1 + 3 * GLint(buffer[size_t(i)]);
+            const auto count = GLint(buffer[size_t(i++)]);
+            for (GLint k = 0; k < count; ++k, i += 3)
+                feedback.corners.push_back({buffer[size_t(i)], buffer[size_t(i + 1)], buffer[size_t(i + 2)]});
             break;
+        }
         case GL_BITMAP_TOKEN:
             ++feedback.bitmaps;
             i += 3;

@@ -17,6 +17,8 @@
 #include "imagetools/processing/core/ChannelCombinationTools.h"
 #include "imagetools/processing/core/TopographyTools.h"
 #include "numerics/imagecore/ProjectionTools.h"
+#include "render3d/scene/FrameMesh.h"
+#include "render3d/scene/MIVPaneImaging.h"
 #include "roi/core/tests/ROIFixtures.h"
 
 #include <filesystem>
@@ -768,6 +770,22 @@ TEST_F(MIVStrategyTest, The25DMethodBuildsIsolinesOrMeshesForEveryChannelWithAGr
     ShowImage(1, 4, 1);
     m_strategy->Recalculate(false);
     EXPECT_TRUE(m_viewer.m_context.GetMeshContext().GetGridDataCount() == 0);
+}
+
+TEST_F(MIVStrategyTest, A25DPaneShowsItsChannelsMeshAndGivesTheStateTheMeshsHeightScale) {
+    ShowImage(16, 16, 1, 8, 1, [](uint32_t, uint32_t x, uint32_t y) { return x * y; });
+    m_viewer.m_state.SetRenderingMethod(eRender25D);
+    m_viewer.m_state.Set25DMethod(e25DWire);
+    m_strategy->Recalculate(false);
+    PaintWhole();
+    auto* pane = dynamic_cast<CMIVPaneImaging*>(&m_viewer.m_context.GetPane(0));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetSceneRoot(), nullptr);
+    auto* mesh = dynamic_cast<C3DFrameMesh*>(pane->GetSceneRoot()->FindByName("Mesh"));
+    EXPECT_EQ(mesh, m_viewer.m_context.GetMeshContext().GetMesh(0).get());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetDrawMode(), e25DWire);
+    EXPECT_EQ(m_viewer.m_state.GetMeshOptions().heightScale, 0.5) << "the grid's own scale";
 }
 
 TEST_F(MIVStrategyTest, CytofluorogramPanesShowTheComputationsResultsWithinOneOpenBracketEach) {

@@ -1,12 +1,15 @@
 #pragma once
-// A height grid as a surface mesh: its reduced grids at the base step and at the coarser step that
-// pictures drawn during a drag use, with the vertex normals of each, and the choice of that step from
-// the time the last picture took.
+// A height grid drawn as a shaded surface, a wire grid or columns, coloured by height through the grid's
+// colour table, optionally clipped to a band of heights, with the regions of interest standing on it as
+// translucent walls. Drags draw coarser grids: a step chosen from the time the last picture took, each
+// step with its reduced grid and vertex normals.
 
 #include "render3d/core/FrameGrid.h"
 
 #include <cstdint>
 #include <vector>
+
+class CROIContainer;
 
 class C3DFrameMesh : public C3DFrameGrid {
 public:
@@ -27,6 +30,7 @@ public:
 
     bool SetGridData(const C3DGridData* grid) override;
     bool SetZScale(float scale) override;
+    void Draw() override;
     // Chooses the drag steps; only after pictures drawn while no drag is under way.
     void Update() override;
 
@@ -54,10 +58,19 @@ public:
     }
     // The colour comes from a 1-D texture over the height below 24 bits per sample.
     bool HasHeightTexture() const { return m_heightTexture; }
+    // Their outlines, in image pixels, become walls over the whole height; not owned, null for none.
+    void SetRegionContainer(CROIContainer* container) { m_regions = container; }
 
 private:
     std::vector<float> ComputeNormals(int32_t step) const;
+    // The height of the sample in the frame's units.
+    float HeightAt(uint32_t row, uint32_t column) const;
+    void DrawSurface();
+    void DrawWire(int32_t step) const;
+    void DrawColumns() const;
+    void DrawRegionWalls() const;
 
+    CROIContainer* m_regions = nullptr;
     std::vector<float> m_baseNormals;
     std::vector<float> m_interactiveNormals;
     double m_xSpacing = 0.0;
