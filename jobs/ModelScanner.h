@@ -473,6 +473,20 @@ public:
     // Also sets the reference flag to the opposite.
     void EnableMaxXTLines(bool on);
     bool IsMaxXTLinesEnabled() const;
+    // The kind of replication the scan mode takes: 0 none (the mode has no time), 1 lines over time,
+    // 3 frames, 4 stacks; 2 for a mode that is time alone, which has none to set.
+    LONG GetReplicationKind() const;
+    // The line-time settings of a line scan over time: line period, lines, lines per page, the switch
+    // for the most lines per page and the complete time.
+    void GetLineTimeSettings(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, bool& mostLines,
+                             SYSTEMTIME& complete) const;
+    // The lines in whole pages of the lines per page, and the switch; announced.
+    void SetLineTimeValues(LONG lines, LONG linesPerPage, bool mostLines);
+    // As SetLinePeriod, the pages following from the lines; announced.
+    void SetLineTimeSettings(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, SYSTEMTIME& complete,
+                             LONG calculation);
+    // One line in one page again; announced.
+    void ResetReplications();
 
     // Availability tests.
     bool CanChangeSettings() const { return !IsScanRunning() || m_virtualMode; }

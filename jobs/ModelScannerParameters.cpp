@@ -793,6 +793,40 @@ bool CModelScanner::IsMaxXTLinesEnabled() const {
     return Responder().IsMaxLinesXT();
 }
 
+LONG CModelScanner::GetReplicationKind() const {
+    const LONG time = GetTimeDimensionIndex();
+    if (time < 0)
+        return 0;
+    return time == 0 ? 2 : time;
+}
+
+void CModelScanner::GetLineTimeSettings(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage, bool& mostLines,
+                                        SYSTEMTIME& complete) const {
+    LONG pages = 0;
+    Responder().GetLinePeriod(period, lines, linesPerPage, pages, complete);
+    mostLines = Responder().IsMaxLinesXT();
+}
+
+void CModelScanner::SetLineTimeValues(LONG lines, LONG linesPerPage, bool mostLines) {
+    LONG pages = 0;
+    Responder().SetReplications(lines, linesPerPage, pages);
+    // The switch also lifts the shortest-period request: written only when it changes.
+    if (mostLines != Responder().IsMaxLinesXT())
+        Responder().SetMaxLinesXT(mostLines);
+    UpdateGUI();
+}
+
+void CModelScanner::SetLineTimeSettings(SYSTEMTIME& period, LONG& lines, LONG& linesPerPage,
+                                        SYSTEMTIME& complete, LONG calculation) {
+    LONG pages = 0;
+    SetLinePeriod(period, lines, linesPerPage, pages, complete, calculation);
+}
+
+void CModelScanner::ResetReplications() {
+    LONG lines = 1, linesPerPage = 1, pages = 1;
+    SetReplications(lines, linesPerPage, pages);
+}
+
 bool CModelScanner::CanChangeScanSize() const {
     return m_virtualMode || Responder().CanChangeScanSize();
 }

@@ -108,7 +108,8 @@ CGUIActionKeptPanel::CGUIActionKeptPanel(UINT ownId, UINT closedCode,
 CGUIActionKeptPanel::~CGUIActionKeptPanel() = default;
 
 bool CGUIActionKeptPanel::IsChecked(const NMHDR*) {
-    return m_pDescriptor && m_pDescriptor->IsVisible();
+    // A descriptor is visible from the start: before its windows are made the panel is not shown.
+    return m_pDescriptor && m_pDescriptor->GetFrame() != nullptr && m_pDescriptor->IsVisible();
 }
 
 bool CGUIActionKeptPanel::IsEnabled(const NMHDR*) {
@@ -229,23 +230,31 @@ std::unique_ptr<CDescriptorPanelView> CGUIActionXYStage::MakeDescriptor() const 
 
 namespace {
 
-// The scanner's kind of replication: stacks with three axes before t, frames with two, lines with one.
+// The replications panel's questions to the scanner model; without one there is no replication.
 class CScannerReplications : public CReplicationScannerFace {
 public:
     int GetReplicationKind() const override {
         const CModelScanner* scanner = command_models::FindScanner();
-        if (scanner == nullptr)
-            return 0;
-        const std::wstring mode = scanner->GetScanMode().Str();
-        const size_t time = mode.find(L't');
-        if (time == std::wstring::npos)
-            return 0;
-        return time >= 3 ? 4 : time == 2 ? 3 : time == 1 ? 1 : 2;
+        return scanner != nullptr ? int(scanner->GetReplicationKind()) : 0;
     }
-    void GetLineTimeSettings(SLineTimeSettings&) const override {}
-    void SetLineTimeValues(LONG, LONG, bool) override {}
-    void SetLineTimeSettings(const SLineTimeSettings&, int) override {}
-    void ResetReplications() override {}
+    void GetLineTimeSettings(SLineTimeSettings& settings) const override {
+        if (const CModelScanner* scanner = command_models::FindScanner())
+            scanner->GetLineTimeSettings(settings.period, settings.first, settings.second, settings.flag,
+                                         settings.complete);
+    }
+    void SetLineTimeValues(LONG first, LONG second, bool flag) override {
+        if (CModelScanner* scanner = command_models::FindScanner())
+            scanner->SetLineTimeValues(first, second, flag);
+    }
+    void SetLineTimeSettings(const SLineTimeSettings& settings, int mode) override {
+        SLineTimeSettings set = settings;
+        if (CModelScanner* scanner = command_models::FindScanner())
+            scanner->SetLineTimeSettings(set.period, set.first, set.second, set.complete, mode);
+    }
+    void ResetReplications() override {
+        if (CModelScanner* scanner = command_models::FindScanner())
+            scanner->ResetReplications();
+    }
 };
 
 } // namespace
@@ -298,8 +307,11 @@ CGUIActionIPS::CGUIActionIPS() : CGUIActionClosingPanel(kGuiActionIPS, kClosedCo
 bool CGUIActionIPS::FillCommands(CCommands* commands, UINT id, const NMHDR* context) {
     const UINT code = CodeOf(context);
     if ((code == kPanelHideById || code == kPanelShowById) && context->idFrom == kGuiActionIPS) {
-        if (CDescriptorPanelView* descriptor = GetDescriptor())
+        if (CDescriptorPanelView* descriptor = GetDescriptor()) {
+            // Kept in the flag too: applying the workspace's windows would show a hidden panel again.
+            descriptor->SetVisible(code == kPanelShowById);
             descriptor->ShowFrame(code == kPanelShowById);
+        }
         return false;
     }
     return CGUIActionClosingPanel::FillCommands(commands, id, context);

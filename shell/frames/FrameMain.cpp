@@ -628,11 +628,11 @@ void CFrameMain::CreateViewMenus() {
     QMenu* menus = view->addMenu(QStringLiteral("Menus"));
     AddCommand(*menus, "Mirell-Menu", kCommandMenuView, CheckedWhile([this] {
         const CDescriptorBaseClass* menu = m_surface ? m_surface->FindMenuViewDescriptor() : nullptr;
-        return menu != nullptr && menu->IsShown();
+        return menu != nullptr && menu->IsWindowVisible();
     }));
     AddCommand(*menus, "Container", kCommandToolBarView, CheckedWhile([this] {
         const CDescriptorBaseClass* bar = m_surface ? m_surface->FindToolBarViewDescriptor() : nullptr;
-        return bar != nullptr && bar->IsShown();
+        return bar != nullptr && bar->IsWindowVisible();
     }));
     QMenu* statusBars = view->addMenu(QStringLiteral("Status Bars"));
     AddCommand(*statusBars, "&Status Bar", kCommandStatusBar,
@@ -652,8 +652,9 @@ void CFrameMain::CreateViewMenus() {
         AddCommand(*view, toggle.text, toggle.command, [this, toggle](QAction& entry) {
             const CDescriptorBaseClass* panel = DockPanel(toggle.command);
             entry.setEnabled(panel != nullptr && CPanelModeSource::IsShown(toggle.kind));
-            CheckedWhile([panel] { return panel != nullptr && panel->IsVisible() && panel->IsShown(); })(
-                entry);
+            CheckedWhile([panel] {
+                return panel != nullptr && panel->IsVisible() && panel->IsWindowVisible();
+            })(entry);
         });
     }
     AddCommand(*view, "Image Properties", kCommandImageProperties,
@@ -686,10 +687,11 @@ void CFrameMain::OnImageProperties() {
 void CFrameMain::ToggleDockedBar(CDescriptorBaseClass* bar) {
     if (!m_surface || bar == nullptr)
         return;
-    bar->ShowWindow(bar->IsShown() ? 0 : 1);
+    bar->ShowWindow(bar->IsWindowVisible() ? 0 : 1);
     if (bar == m_surface->FindToolBarViewDescriptor())
         if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor()) {
-            menu->Arrange(GetFreeClientRect());
+            const RECT free = GetFreeClientRect();
+            menu->OnParentSized(free.left, free.top, free.right, free.bottom);
             menu->Refresh();
         }
     RecalcLayout();
@@ -731,7 +733,7 @@ bool CFrameMain::RunGuiActionOf(UINT id) {
 void CFrameMain::ToggleDockPanel(CDescriptorBaseClass* panel) {
     if (!m_surface || panel == nullptr)
         return;
-    panel->SetVisible(!(panel->IsVisible() && panel->IsShown()));
+    panel->SetVisible(!(panel->IsVisible() && panel->IsWindowVisible()));
     m_surface->UpdateDescriptorWindows();
 }
 

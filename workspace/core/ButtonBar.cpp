@@ -2,6 +2,7 @@
 
 #include "foundation/gui/RectHelpers.h"
 #include "foundation/gui/WindowMessage.h"
+#include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/UISupport.h"
@@ -370,6 +371,24 @@ bool CDescriptorButtonBar::ContainsScreenPoint(POINT screen) const {
 
 void CDescriptorButtonBar::DragOver(UINT dragCode, POINT screen) {
     SendMessage(m_bar, CButtonBar::kDragOverMessage, WPARAM(dragCode), PackedPoint(screen));
+}
+
+CDockingRectInfo* CDescriptorButtonBar::GetDockingInfo() {
+    const CDescriptorSurface* surface = CDescriptorSurface::Get();
+    return surface != nullptr ? GetDockingInfo(*surface) : nullptr;
+}
+
+bool CDescriptorButtonBar::MoveWindowTo(int, const RECT& rect) {
+    QWidget* frame = m_floatingFrame.data();
+    if (frame == nullptr)
+        return false;
+    // A floating window goes to the screen point; the stand-in, a child, stays in its parent's coordinates.
+    QPoint corner(rect.left, rect.top);
+    if (frame->isWindow() && frame->parentWidget() != nullptr)
+        corner = frame->parentWidget()->mapToGlobal(corner);
+    frame->setGeometry(corner.x(), corner.y(), rect.right - rect.left, rect.bottom - rect.top);
+    frame->update();
+    return true;
 }
 
 CDockingRectInfo* CDescriptorButtonBar::GetDockingInfo(const CUISupport& workspace) {

@@ -52,13 +52,19 @@ public:
     // The bar's button in the same cells with the same command as the copy, or null.
     CDescriptorControl* FindButton(const CDescriptorControl& copy) const;
 
-    // In the parent's client coordinates while the bar is arranged.
-    RECT GetRect() const { return m_rect; }
+    // In the parent's client coordinates while the bar is arranged, in screen coordinates after
+    // UpdateRect.
+    RECT GetRect() const override { return m_rect; }
     void SetRect(const RECT& rect);
     // The rectangle refreshed from the window's screen rectangle when there is one.
     RECT UpdateRect();
     // Moves the window there (client coordinates of its parent).
     void MoveBar(const RECT& rect);
+    // Moves the floating frame to the rectangle given in its parent's client coordinates; false
+    // without a floating frame.
+    bool MoveWindowTo(int, const RECT& rect) override;
+    // A bar is shown and hidden with its container or frame, not by the workspace.
+    QWidget* GetWindow() const override { return nullptr; }
 
     // The floating frame in the parent at the screen rectangle, shown; false when none was made.
     bool CreateFloatingFrame(QWidget* parent, const RECT& screen);
@@ -107,6 +113,8 @@ public:
     // every viewer its bottom row (only for a bar of one row) and its left column, each shrunk by 2
     // pixels and flagged 1 where it lies along the bar. Made on first use; the bar keeps it.
     CDockingRectInfo* GetDockingInfo(const CUISupport& workspace);
+    // The same for the program's workspace; null without one.
+    CDockingRectInfo* GetDockingInfo() override;
     // A bar of the program's own that every start makes again: layouts leave it out.
     void SetBuiltIn(bool builtIn) { m_bBuiltIn = builtIn; }
     bool IsBuiltIn() const { return m_bBuiltIn; }

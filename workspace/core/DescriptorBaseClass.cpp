@@ -1,5 +1,6 @@
 #include "workspace/core/DescriptorBaseClass.h"
 
+#include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/PanelModes.h"
 
 #include <QCloseEvent>
@@ -23,6 +24,29 @@ private:
     CloseNotice m_notice;
 };
 
+CDescriptorBaseClass::CDescriptorBaseClass() {
+    if (CDescriptorSurface* surface = CDescriptorSurface::Get())
+        surface->AddDescriptor(this);
+}
+
+CDescriptorBaseClass::~CDescriptorBaseClass() {
+    // Taken first: each removal forgets its list here.
+    for (CUISupport* list : std::vector<CUISupport*>(m_lists))
+        list->RemoveDescriptor(this);
+    CDescriptorBaseClass::DestroyWindows();
+}
+
+void CDescriptorBaseClass::SetVisible(bool visible) {
+    m_bVisible = visible;
+    if (CDescriptorSurface* surface = CDescriptorSurface::Get())
+        surface->UpdateDescriptorWindows();
+}
+
+bool CDescriptorBaseClass::IsWindowVisible() const {
+    const QWidget* window = GetWindow();
+    return window != nullptr && window->isVisible();
+}
+
 void CDescriptorBaseClass::DestroyWindows() {
     delete m_frame.data();
     m_frame = nullptr;
@@ -36,13 +60,9 @@ RECT CDescriptorBaseClass::GetWindowRect() const {
     return {origin.x(), origin.y(), origin.x() + frame->width(), origin.y() + frame->height()};
 }
 
-void CDescriptorBaseClass::Show() {
-    ShowWindow(kShowCommand);
-}
-
 void CDescriptorBaseClass::ShowWindow(int command) {
-    if (QWidget* frame = GetFrame())
-        frame->setVisible(command != kHideCommand);
+    if (QWidget* window = GetWindow())
+        window->setVisible(command != kHideCommand);
 }
 
 void CDescriptorBaseClass::ApplyVisibility() {
@@ -50,17 +70,6 @@ void CDescriptorBaseClass::ApplyVisibility() {
         Show();
     else
         ShowWindow(kHideCommand);
-}
-
-bool CDescriptorBaseClass::PlaceWindow(const RECT& rect, int mode) {
-    QWidget* frame = GetFrame();
-    if (frame == nullptr)
-        return false;
-    QPoint origin(rect.left, rect.top);
-    if (mode == 0 && frame->parentWidget() != nullptr && !frame->isWindow())
-        origin = frame->parentWidget()->mapFromGlobal(origin);
-    frame->setGeometry(origin.x(), origin.y(), rect.right - rect.left, rect.bottom - rect.top);
-    return true;
 }
 
 namespace {

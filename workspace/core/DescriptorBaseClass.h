@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CArchive;
 class CModel;
@@ -28,6 +29,10 @@ protected:
     ~CDocumentFrameFace() = default;
 };
 
+class CDockingRectInfo;
+
+// Every descriptor made while the program's workspace exists is listed there until it goes, so that
+// applying the workspace's windows reaches it.
 class CDescriptorBaseClass {
 public:
     // The window show commands the descriptors take.
@@ -36,40 +41,49 @@ public:
     // The kind of window whose show command the floating panels take.
     static constexpr int kFloatingPanels = 5;
 
-    CDescriptorBaseClass() = default;
+    CDescriptorBaseClass();
     CDescriptorBaseClass(const CDescriptorBaseClass&) = delete;
     CDescriptorBaseClass& operator=(const CDescriptorBaseClass&) = delete;
-    // Destroys the windows it still has.
-    virtual ~CDescriptorBaseClass() { CDescriptorBaseClass::DestroyWindows(); }
+    // Leaves the workspaces' lists, then destroys the windows it still has.
+    virtual ~CDescriptorBaseClass();
 
     // The object the descriptor belongs to: a viewer's model for the viewer's descriptors.
     void SetOwner(CModel* owner) { m_owner = owner; }
     CModel* GetOwner() const { return m_owner; }
     // The descriptor of a model's own window, which lives and goes with the model.
     virtual bool IsOwnedByModel() const { return false; }
-    void SetVisible(bool visible) { m_bVisible = visible; }
+    // Stores the flag, then the program's workspace applies every descriptor's visibility.
+    void SetVisible(bool visible);
     bool IsVisible() const { return m_bVisible; }
     // The frame, or null before it is created and after it is gone.
     QWidget* GetFrame() const { return m_frame.data(); }
+    // The window the descriptor shows and hides: its frame unless a kind has none of its own.
+    virtual QWidget* GetWindow() const { return GetFrame(); }
+    // False without a window.
+    virtual bool IsWindowVisible() const;
     // Destroys the frame when it is still a window and forgets it.
     virtual void DestroyWindows();
     // Forgets a frame that is being destroyed by its own owner.
     void ReleaseFrame() { m_frame = nullptr; }
 
     // The frame's rectangle in screen coordinates; empty without a frame.
-    virtual RECT GetWindowRect() const;
-    virtual int GetDockingKind() const { return 0; }
-    // Moves the frame to the rectangle: mode 0 in screen coordinates, 1 in its parent's; false without
-    // a frame.
-    virtual bool PlaceWindow(const RECT& rect, int mode);
-    // Shows the frame as the descriptor's kind of window is to be shown now; by default it is shown.
-    virtual void Show();
-    // 0 hides the frame, any other command shows it; nothing without a frame.
+    RECT GetWindowRect() const;
+    // The rectangle a kind reports of its window; empty by default.
+    virtual RECT GetRect() const { return {0, 0, 0, 0}; }
+    // Where a kind's window stands; (0, 0) by default.
+    virtual POINT GetPosition() const { return {0, 0}; }
+    // Moves a kind's window to the rectangle; false by default.
+    virtual bool MoveWindowTo(int, const RECT&) { return false; }
+    // The places a dragged bar may dock at; null for every kind but the bars.
+    virtual CDockingRectInfo* GetDockingInfo() { return nullptr; }
+    // Shows the window as the descriptor's kind of window is to be shown now; nothing by default.
+    virtual void Show() {}
+    // 0 hides the window, any other command shows it; nothing without a window.
     virtual void ShowWindow(int command);
     // Shown when visible, else hidden.
     void ApplyVisibility();
-    // The docked descriptors take their place in the free client rectangle of the main window.
-    virtual void Arrange(const RECT&) {}
+    // The main window's client area changed to the rectangle (left, top, right, bottom).
+    virtual void OnParentSized(int, int, int, int) {}
     virtual void Refresh() {}
     // The descriptor's record in the saved workspace, read or written; none by default. The workspace
     // numbers the bars a record brings.
@@ -78,16 +92,21 @@ public:
     virtual void Create(QWidget*) {}
     // Lays its windows out again, as after their creation.
     virtual void Relayout() {}
-    bool IsShown() const { return GetFrame() != nullptr && GetFrame()->isVisible(); }
 
 protected:
     // Takes over the frame.
     void SetFrame(QWidget* frame) { m_frame = frame; }
+    // Stores the flag alone: while it is made or its record read, before windows are to be applied.
+    void SetVisibleFlag(bool visible) { m_bVisible = visible; }
 
 private:
+    friend class CUISupport;
+
     CModel* m_owner = nullptr;
-    bool m_bVisible = false;
+    bool m_bVisible = true;
     QPointer<QWidget> m_frame;
+    // The workspaces whose lists hold it.
+    std::vector<CUISupport*> m_lists;
 };
 
 // A floating panel's descriptor: its mini frame and the panel's view over the frame's client area. The
@@ -128,8 +147,8 @@ public:
     void Show() override;
     // Whether opening the panel shows it.
     virtual bool IsShownAsPanel() const;
-    // The top-left corner of the frame on the screen; (0, 0) without one.
-    POINT GetPosition() const;
+    // The top-left corner of the frame on the screen, where the panel opens again; (0, 0) without one.
+    POINT GetPosition() const override;
 
 protected:
     void SetCaption(QString caption) { m_caption = std::move(caption); }
@@ -164,7 +183,9 @@ public:
                                "CDescriptorViewerOptionsView"),
           m_bPreferences(preferences) {}
     bool IsPreferences() const { return m_bPreferences; }
-    void Show() override { CDescriptorBaseClass::Show(); }
+    // Frame and sheet are shown once, when they are made; applying the workspace leaves them.
+    QWidget* GetWindow() const override { return nullptr; }
+    void Show() override {}
 
 private:
     bool m_bPreferences;
@@ -175,8 +196,10 @@ public:
     explicit CDescriptorProgressView(int kind)
         : CDescriptorPanelView(QStringLiteral("Progress"), QSize(400, 170)), m_nKind(kind) {}
     int GetKind() const { return m_nKind; }
+    bool MoveWindowTo(int, const RECT&) override { return true; }
+    bool IsOwnedByModel() const override { return true; }
     // Always shown, whatever the window manager shows of other panels.
-    void Show() override { CDescriptorBaseClass::Show(); }
+    void Show() override { ShowWindow(kShowCommand); }
 
 private:
     int m_nKind;

@@ -31,10 +31,7 @@ public:
     using FrameCreator = std::function<QWidget*(CDescriptorMirellViewer&)>;
     static constexpr unsigned kFrameId = 36140;
 
-    explicit CDescriptorMirellViewer(CModel* model) : m_model(model) {
-        SetOwner(model);
-        SetVisible(true);
-    }
+    explicit CDescriptorMirellViewer(CModel* model) : m_model(model) { SetOwner(model); }
     // A frame in the document area goes with its sub-window.
     ~CDescriptorMirellViewer() override;
 

@@ -17,10 +17,7 @@ public:
     // Makes the frame of the descriptor's model; null when it cannot.
     using FrameCreator = std::function<QWidget*(Kind&)>;
 
-    explicit CDescriptorModelFrame(CModel* model) : m_model(model) {
-        SetOwner(model);
-        SetVisible(true);
-    }
+    explicit CDescriptorModelFrame(CModel* model) : m_model(model) { SetOwner(model); }
     // A frame in the document area goes with its sub-window.
     ~CDescriptorModelFrame() override { DeleteDocumentSubWindow(GetFrame()); }
 

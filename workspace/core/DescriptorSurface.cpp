@@ -65,7 +65,6 @@ CDescriptorSurface::CDescriptorSurface(CSurfaceData* surfaceData, CUISupportFram
     m_panels.push_back(std::make_unique<CDescriptorMirellMenuView>());
     m_panels.push_back(std::make_unique<CDescriptorDocumentTreeView>());
     m_panels.push_back(std::make_unique<CDescriptorDockLegende>(surfaceData));
-    m_panels.front()->SetVisible(true);
     for (const auto& panel : m_panels)
         AddDescriptor(panel.get());
     SetPanelDescriptorList(&m_panels);

@@ -151,9 +151,8 @@ void CDescriptorDockTab::Destroy() {
 }
 
 CDescriptorDocumentTreeView::CDescriptorDocumentTreeView() {
-    m_placement.dockBarId = SDockPlacement::kDockLeft;
     // A workspace without its record shows the overview.
-    SetVisible(true);
+    m_placement.dockBarId = SDockPlacement::kDockLeft;
 }
 
 void CDescriptorDocumentTreeView::TakePlacementFromWindow() {
@@ -186,7 +185,7 @@ void CDescriptorDocumentTreeView::Serialize(CArchive& archive, CUISupport&) {
     archive >> visible >> m_placement.floating;
     m_rect = ReadRect(archive);
     archive >> m_placement.dockBarId;
-    SetVisible(visible != 0);
+    SetVisibleFlag(visible != 0);
 }
 
 void CDescriptorDocumentTreeView::Create(QWidget* parent) {

@@ -104,11 +104,11 @@ public:
     void Show() override;
     // 5 shows the bar, any other command hides it.
     void ShowWindow(int command) override;
-    bool IsWindowVisible() const { return IsShown(); }
     // The tab of the bar's dock bar window; null before Create.
     CDescriptorDockTab* GetDockTab() const;
     const SDockPlacement& GetPlacement() const { return m_placement; }
-    const RECT& GetRect() const { return m_rect; }
+    // The rectangle its record keeps.
+    const RECT& GetStoredRect() const { return m_rect; }
     // The three settings of the overview's control: the menu pages that show the application tree.
     void SetControlSettings(int first, int second, int third);
     // The manager whose application the application pages run.

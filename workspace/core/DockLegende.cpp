@@ -282,6 +282,8 @@ void CLegendeControl::LayoutContent(int width, int height) {
 
 CDescriptorDockLegende::CDescriptorDockLegende(const CSurfaceData* surfaceData) : m_surfaceData(surfaceData) {
     m_placement.dockBarId = SDockPlacement::kDockRight;
+    // Hidden until the user shows it: its record keeps no visibility.
+    SetVisibleFlag(false);
     BuildEntries();
     // The texts are edited on the GUI thread, where the update is published.
     Subscribe(typeid(TM_UI_HWLEGINFOUpdate), kSubscribeDirect);
@@ -347,7 +349,7 @@ void CDescriptorDockLegende::Create(QWidget* parent) {
     // The notice comes before the bar hides: a shown bar that the user hides stays hidden from now on.
     legend->SetHideNotice([this] {
         const CLegendeControl* bar = GetLegend();
-        SetVisible(IsVisible() ? bar == nullptr || !bar->isVisible() : true);
+        SetVisibleFlag(IsVisible() ? bar == nullptr || !bar->isVisible() : true);
     });
     if (!legend->CreateBar(frame, m_rect)) {
         delete legend;

@@ -157,7 +157,8 @@ public:
     // The running application shows hardware status windows.
     static bool IsLegendEnabled();
     const SDockPlacement& GetPlacement() const { return m_placement; }
-    const RECT& GetRect() const { return m_rect; }
+    // The rectangle its record keeps.
+    const RECT& GetStoredRect() const { return m_rect; }
     // The lines the bar shows, also before it is made.
     SLegendSelection GetSelection() const;
     // Writes version 3: a reserved word, the floating flag, the rectangle, the dock bar and the bar's

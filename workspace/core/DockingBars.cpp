@@ -102,7 +102,8 @@ const CLImageList& CaptionButtonPictures() {
 }
 
 std::function<void()> CloseNoticeFor(CDescriptorBaseClass& descriptor) {
-    return [&descriptor] { descriptor.SetVisible(!(descriptor.IsVisible() && descriptor.IsShown())); };
+    return
+        [&descriptor] { descriptor.SetVisible(!(descriptor.IsVisible() && descriptor.IsWindowVisible())); };
 }
 
 CFittingBar::CFittingBar() {

@@ -24,6 +24,13 @@ void CDescriptorModalPanelView::OnDestroyingWindows() {
         frame->parentWidget()->setEnabled(true);
 }
 
+void CDescriptorZoomView::Show() {
+    const bool shown = CPanelModeSource::PanelMode(kFloatingPanels) != kHideCommand;
+    if (QWidget* view = GetView())
+        view->setVisible(shown);
+    ShowFrame(shown);
+}
+
 bool CDescriptorScanFieldRotationView::CreateWindows(QWidget* parent) {
     DestroyWindows();
     std::unique_ptr<CObject> object(CRuntimeClass::CreateObject(kDialogClass));
@@ -130,6 +137,11 @@ void CDescriptorReplicationsView::Show() {
 
 bool CDescriptorReplicationsView::IsShownAsPanel() const {
     return CPanelModeSource::PanelMode(kFloatingPanels) != 0;
+}
+
+void CDescriptorIPSView::Refresh() {
+    if (QWidget* view = GetView())
+        view->update();
 }
 
 int CDescriptorIPSView::ButtonRowsForWidth(int width) {

@@ -76,28 +76,42 @@ public:
         : CDescriptorPanelView(QStringLiteral("Stage control"), QSize(510, 500), "CDescriptorXYStageView") {}
 };
 
+// The zoom panel shows and hides its view and frame itself; it has no window for the workspace to show.
 class CDescriptorZoomView : public CDescriptorPanelView {
 public:
     CDescriptorZoomView()
         : CDescriptorPanelView(QStringLiteral("Zoom"), QSize(270, 320), "CDescriptorZoomView") {}
+    QWidget* GetWindow() const override { return nullptr; }
+    // The view, then the frame, as the window manager shows floating panels now.
+    void Show() override;
 };
 
-class CDescriptorSequentialView : public CDescriptorPanelView {
+// A panel that stays where it is when the workspace moves its windows.
+class CDescriptorUnmovedPanelView : public CDescriptorPanelView {
+public:
+    using CDescriptorPanelView::CDescriptorPanelView;
+    bool MoveWindowTo(int, const RECT&) override { return true; }
+    bool IsOwnedByModel() const override { return true; }
+};
+
+class CDescriptorSequentialView : public CDescriptorUnmovedPanelView {
 public:
     CDescriptorSequentialView()
-        : CDescriptorPanelView(QStringLiteral("Sequential Scan"), QSize(654, 210),
-                               "CDescriptorSequentialView") {}
+        : CDescriptorUnmovedPanelView(QStringLiteral("Sequential Scan"), QSize(654, 210),
+                                      "CDescriptorSequentialView") {}
 };
 
 // The instrument-parameter panel: wider with detection units, higher when its button strip needs two rows
 // at that width.
-class CDescriptorIPSView : public CDescriptorPanelView {
+class CDescriptorIPSView : public CDescriptorUnmovedPanelView {
 public:
     static constexpr const char* kButtonStripClass = "CIPSButtonView";
 
     explicit CDescriptorIPSView(bool hasDetectionUnits = false)
-        : CDescriptorPanelView(QStringLiteral("Instrument Parameter Setting"), DefaultSize(hasDetectionUnits),
-                               "CDescriptorIPSView") {}
+        : CDescriptorUnmovedPanelView(QStringLiteral("Instrument Parameter Setting"),
+                                      DefaultSize(hasDetectionUnits), "CDescriptorIPSView") {}
+    // The view is painted again.
+    void Refresh() override;
     // The rows a windowless strip of the registered class needs at the width; 1 without the class.
     static int ButtonRowsForWidth(int width);
     static QSize DefaultSize(bool hasDetectionUnits);
@@ -111,8 +125,6 @@ public:
 
     // The dialog, a window of the parent; false when none could be made.
     bool CreateWindows(QWidget* parent);
-    // The dialog, or null before it is made and after it is gone.
-    QWidget* GetWindow() const { return GetFrame(); }
     void Show() override;
 };
 
@@ -126,6 +138,7 @@ public:
     CDescriptorSignalView() : CDescriptorSignalView(QStringLiteral("Signal"), "CDescriptorSignalView") {}
     // At the rectangle's top-left corner, for the channels of the model; nothing without a channel.
     void Create(QWidget* parent, const RECT& rect, CModel* model);
+    bool IsOwnedByModel() const override { return true; }
     const std::vector<CString>& GetChannelNames() const { return m_names; }
     bool HasFirstProperty() const { return m_bFirst; }
     bool HasSecondProperty() const { return m_bSecond; }
@@ -163,10 +176,14 @@ protected:
 // What the replications panel reads of the scanner and hands back to it; the scanner model offers it.
 class CReplicationScannerFace {
 public:
+    // Of a line scan over time: the line period, the lines, the lines per page, the switch for the most
+    // lines per page and the complete time.
     struct SLineTimeSettings {
+        SYSTEMTIME period{};
         LONG first = 10000;
         LONG second = 1024;
         bool flag = false;
+        SYSTEMTIME complete{};
     };
     // 0 none, 1 line-time mode, 3 frames, 4 stacks; others have no panel.
     virtual int GetReplicationKind() const = 0;
@@ -200,8 +217,9 @@ public:
     bool CreateWindows(QWidget* parent, int x, int y, CReplicationScannerFace& scanner);
     // The label of the frames and stacks views.
     const QString& GetLabel() const { return m_label; }
-    // Shows view and frame only when both exist.
+    // Shows view and frame only when both exist; the workspace has no window of it to show.
     void Show() override;
+    QWidget* GetWindow() const override { return nullptr; }
     bool IsShownAsPanel() const override;
 
 private:

@@ -174,7 +174,7 @@ void CDescriptorToolBarView::Serialize(CArchive& archive, CUISupport& workspace)
     } else {
         ThrowLayoutFormatError(L"Ui\\DescriptorToolBarView", 284);
     }
-    SetVisible(shown != 0);
+    SetVisibleFlag(shown != 0);
     ReleaseSavedBars();
     ReadBarRecords(archive, NextIdOf(workspace), [this](auto bar) { AddBar(std::move(bar)); });
 }
@@ -221,7 +221,7 @@ void CDescriptorAbstractMenue::SetOrientation(int orientation) {
     SetDirection(orientation == 2 ? Direction::Column : Direction::Row);
 }
 
-bool CDescriptorAbstractMenue::MoveWindowTo(const RECT& rect) {
+bool CDescriptorAbstractMenue::MoveWindowTo(int, const RECT& rect) {
     QWidget* page = GetPageWindow();
     if (page == nullptr)
         return false;
@@ -272,7 +272,6 @@ CDescriptorMirellMenuView::CDescriptorMirellMenuView() : m_removed(kFreshPages, 
     for (int page = 0; page < kFreshPages; ++page)
         m_pages.push_back(std::make_unique<CDescriptorAbstractMenue>());
     m_placement.dockBarId = SDockPlacement::kDockBottom;
-    SetVisible(true);
 }
 
 CDescriptorMirellMenuView::~CDescriptorMirellMenuView() = default;
@@ -472,7 +471,7 @@ void CDescriptorMirellMenuView::MovePages() {
     if (area == nullptr)
         return;
     for (const auto& page : m_pages)
-        page->MoveWindowTo({0, 0, area->width(), area->height()});
+        page->MoveWindowTo(0, {0, 0, area->width(), area->height()});
 }
 
 void CDescriptorMirellMenuView::RecalcLayout(bool resizeBar) {
@@ -526,7 +525,7 @@ void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspa
         if (version == 3)
             archive >> count;
     }
-    SetVisible(visible != 0);
+    SetVisibleFlag(visible != 0);
     ReadPages(archive, count, workspace);
     if (version >= 2 && count == kFreshPages)
         m_pages.push_back(std::make_unique<CDescriptorAbstractMenue>());
@@ -625,7 +624,11 @@ CUISupport::CUISupport(CUISupportFrame* frame) : m_frame(frame) {
     m_buttonPool.Build();
 }
 
-CUISupport::~CUISupport() = default;
+CUISupport::~CUISupport() {
+    // Descriptors that outlive the list must not reach it as they go.
+    for (CDescriptorBaseClass* descriptor : m_descriptors)
+        std::erase(descriptor->m_lists, this);
+}
 
 CDescriptorToolBarView* CUISupport::FindToolBarViewDescriptor() const {
     return FindIn<CDescriptorToolBarView>(m_panelList);
@@ -691,21 +694,44 @@ bool CUISupport::AddDescriptor(CDescriptorBaseClass* descriptor) {
     if (std::find(m_descriptors.begin(), m_descriptors.end(), descriptor) != m_descriptors.end())
         return false;
     m_descriptors.push_back(descriptor);
+    descriptor->m_lists.push_back(this);
     return true;
 }
 
 bool CUISupport::RemoveDescriptor(CDescriptorBaseClass* descriptor) {
-    const auto before = m_descriptors.size();
-    std::erase(m_descriptors, descriptor);
-    return m_descriptors.size() != before;
+    if (std::erase(m_descriptors, descriptor) == 0)
+        return false;
+    std::erase(descriptor->m_lists, this);
+    return true;
 }
 
 void CUISupport::UpdateDescriptorWindows() {
-    for (CDescriptorBaseClass* descriptor : m_descriptors) {
-        descriptor->ApplyVisibility();
-        descriptor->Refresh();
+    // A descriptor's visibility changed while the windows are applied: the running pass goes once more.
+    if (m_bUpdatingWindows) {
+        m_bUpdateAgain = true;
+        return;
     }
-    // The buttons of every bar show their commands' states.
+    {
+        // Cleared however the pass ends: a descriptor's failure must not stop every later update.
+        struct SPassGuard {
+            bool& running;
+            ~SPassGuard() { running = false; }
+        } guard{m_bUpdatingWindows};
+        m_bUpdatingWindows = true;
+        for (int pass = 0; pass < 2; ++pass) {
+            m_bUpdateAgain = false;
+            // By index: showing a window may make or delete descriptors.
+            for (size_t index = 0; index < m_descriptors.size(); ++index) {
+                CDescriptorBaseClass* descriptor = m_descriptors[index];
+                descriptor->ApplyVisibility();
+                if (index < m_descriptors.size() && m_descriptors[index] == descriptor)
+                    descriptor->Refresh();
+            }
+            if (!m_bUpdateAgain)
+                break;
+        }
+    }
+    // The buttons of every bar show their commands' states, those of a workspace that lists no bars too.
     for (CButtonContainer* container : Containers())
         container->RefreshStates();
     if (m_buttonBars)
@@ -716,7 +742,7 @@ void CUISupport::UpdateDescriptorWindows() {
 void CUISupport::ArrangeDescriptorWindows(const RECT& rect) {
     if (m_panelList != nullptr)
         for (const auto& descriptor : *m_panelList)
-            descriptor->Arrange(rect);
+            descriptor->OnParentSized(rect.left, rect.top, rect.right, rect.bottom);
 }
 
 void CUISupport::SetCustomizeMode(bool on) {

@@ -118,6 +118,8 @@ public:
     // The browser bar's file buttons take their commands' states.
     void Refresh() override;
     void Relayout() override { CButtonBarStrip::Relayout(); }
+    // The visible flag is the container's own: applied, it shows the container.
+    void Show() override { ShowWindow(kShowCommand); }
     const SDockPlacement& GetPlacement() const { return m_placement; }
     // Writes version 3: shown, placement and the bars that are not built in; reads versions 1 to 3,
     // the bars read replacing the saved ones.
@@ -148,7 +150,9 @@ public:
     void ShowPage() { ShowWindow(kShowCommand); }
     void HidePage() { ShowWindow(kHideCommand); }
     // The page window moves to the rectangle of its parent's client area; false without it.
-    bool MoveWindowTo(const RECT& rect);
+    bool MoveWindowTo(int, const RECT& rect) override;
+    // The page window's screen rectangle; empty without it.
+    RECT GetRect() const override { return GetWindowRect(); }
     // The bars are laid out again and the page repainted.
     void Relayout() override;
     // The page window becomes 794 wide, or as wide as its bars reach when they reach further; a page
@@ -180,6 +184,9 @@ public:
     ~CDescriptorMirellMenuView() override;
     // Every page lays its bars out again.
     void Relayout() override;
+    // Applied, the visible flag shows the bar; which page shows is the menu's own.
+    void Show() override { ShowWindow(kShowCommand); }
+    void OnParentSized(int, int, int, int) override { MovePages(); }
     void OnNotice(UINT code) { m_lastNotice = code; }
     UINT GetLastNotice() const { return m_lastNotice; }
     // The pages the record holds, and those the view offers.
@@ -308,10 +315,12 @@ public:
     // The main frame's hardware-tree window closes, when there is one.
     void CloseHardwareTree() const;
 
-    // True when appended; a descriptor is listed once.
+    // True when appended; a descriptor is listed once. Descriptors made while this is the program's
+    // workspace list themselves.
     bool AddDescriptor(CDescriptorBaseClass* descriptor);
     // Removes every occurrence; false when it was not there.
     bool RemoveDescriptor(CDescriptorBaseClass* descriptor);
+    // Every listed descriptor applies its visibility and refreshes, in list order.
     void UpdateDescriptorWindows();
     void ArrangeDescriptorWindows(const RECT& rect);
     void SetCustomizeMode(bool on);
@@ -394,6 +403,8 @@ private:
     bool m_bCustomize = false;
     CRemovalArea* m_removalArea = nullptr;
     std::vector<CDescriptorBaseClass*> m_descriptors;
+    bool m_bUpdatingWindows = false;
+    bool m_bUpdateAgain = false;
     const DescriptorList* m_viewerList = nullptr;
     const DescriptorList* m_panelList = nullptr;
     std::unique_ptr<ButtonBarList> m_buttonBars;

@@ -140,7 +140,8 @@ bool CDescriptorMirellLUT::CreateLUT(QWidget* window, const RECT& rect) {
 }
 
 void CDescriptorMirellLUT::ShowLUT(bool show) {
-    SetVisible(show);
+    // Its own window follows at once; the frame lays the rest out.
+    SetVisibleFlag(show);
     ShowWindow(show ? kShowCommand : kHideCommand);
 }
 

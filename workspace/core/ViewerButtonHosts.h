@@ -42,7 +42,7 @@ public:
     // The host's screen rectangle; empty without a window.
     RECT GetHostRect() const;
     // The host window while it is one.
-    QWidget* GetWindow() const { return GetHost(); }
+    QWidget* GetWindow() const override { return GetHost(); }
     void SetEditMode(bool on) { SetCustomizeMode(on); }
     // A new bar with the source's id, caption, rectangle and copies of its buttons.
     void AddBarCopy(const CDescriptorButtonBar& source);
@@ -110,7 +110,6 @@ public:
     // Takes over the window, a child of the frame, over (right - 45, top, right, bottom) of the
     // rectangle (the frame's client coordinates), shown; false without a window.
     bool CreateLUT(QWidget* window, const RECT& rect);
-    QWidget* GetWindow() const { return GetFrame(); }
     // Whether the strip is to be shown; it keeps its window while hidden.
     bool IsLUTShown() const { return IsVisible() && GetWindow() != nullptr; }
     void ShowLUT(bool show);

@@ -17,6 +17,8 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/views/WindowManager.h"
+#include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/SurfaceData.h"
 #include "workspace/documents/PrinterSelection.h"
 
 #include <QApplication>
@@ -105,6 +107,26 @@ TEST_F(PanelActionsOnStoreTest, ThePhasePanelIsMadeOnceThenShownAndHidden) {
     EXPECT_TRUE(ShownPanels().empty());
     EXPECT_FALSE(kept.isNull());
     EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionPhase, nullptr));
+}
+
+// Hidden under its own id, the instrument-parameter panel stays hidden while the program's workspace
+// applies its windows, until it is shown under its id.
+TEST_F(PanelActionsOnStoreTest, TheParameterPanelHiddenByItsIdStaysHiddenWhenTheWorkspaceIsApplied) {
+    CSurfaceData data;
+    CDescriptorSurface surface(&data);
+    surface.Initialize();
+    ASSERT_TRUE(Send(kGuiActionIPS, UINT(kButtonLatched)));
+    QWidget* panel = ShownPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("Instrument Parameter Setting"));
+    Send(kGuiActionIPS, kPanelHideById);
+    surface.UpdateDescriptorWindows();
+    EXPECT_FALSE(panel->isVisible());
+    Send(kGuiActionIPS, kPanelShowById);
+    surface.UpdateDescriptorWindows();
+    EXPECT_TRUE(panel->isVisible());
+    Send(kGuiActionIPS, UINT(kButtonReleased));
+    EXPECT_EQ(ShownPanel(), nullptr);
 }
 
 // A running application's window arrangement that shows hardware-control panels with one command.

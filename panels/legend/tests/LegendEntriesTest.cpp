@@ -301,7 +301,7 @@ protected:
         ASSERT_NE(descriptor, nullptr);
         legend = descriptor->GetLegend();
         ASSERT_NE(legend, nullptr);
-        if (!descriptor->IsShown())
+        if (!descriptor->IsWindowVisible())
             frame->OnCommand(CFrameMain::kCommandHardwareLegend);
         SLegendSelection selection;
         selection.ids = {kScanMode,   kFormat,  kFrameAverage, kLineAverage, kSections,   kPeriod,

@@ -780,16 +780,16 @@ TEST_F(FrameMainTest, TheLegendTextsAreEditedInTheirDialogAndThePanelsToggledFro
     CDescriptorDockLegende* legend = surface->FindDockLegendDescriptor();
     ASSERT_NE(legend, nullptr);
     ASSERT_NE(legend->GetLegend(), nullptr);
-    EXPECT_FALSE(legend->IsShown());
+    EXPECT_FALSE(legend->IsWindowVisible());
     frame->OnCommand(CFrameMain::kCommandHardwareLegend);
     EXPECT_TRUE(legend->IsVisible());
-    EXPECT_TRUE(legend->IsShown());
+    EXPECT_TRUE(legend->IsWindowVisible());
     frame->OnCommand(CFrameMain::kCommandHardwareLegend);
-    EXPECT_FALSE(legend->IsShown());
+    EXPECT_FALSE(legend->IsWindowVisible());
     CDescriptorDocumentTreeView* overview = surface->FindDocumentTreeDescriptor();
-    const bool shown = overview->IsShown();
+    const bool shown = overview->IsWindowVisible();
     frame->OnCommand(CFrameMain::kCommandExperimentOverview);
-    EXPECT_EQ(overview->IsShown(), !shown);
+    EXPECT_EQ(overview->IsWindowVisible(), !shown);
 }
 
 TEST_F(FrameMainTest, TheHardwareLegendsEditChoosesItsLinesInTheLegendEntriesDialog) {

@@ -123,8 +123,8 @@ TEST_F(FrameMenuTest, TheViewTogglesSwitchTheirBarsAndShowTheStateTheyLeave) {
     CDescriptorSurface* surface = frame.GetDescriptorSurface();
     for (const Case& c :
          {Case{"&Status Bar", [&] { return frame.GetMainStatusBar()->isVisible(); }},
-          Case{"Container", [&] { return surface->FindToolBarViewDescriptor()->IsShown(); }},
-          Case{"Mirell-Menu", [&] { return surface->FindMenuViewDescriptor()->IsShown(); }}}) {
+          Case{"Container", [&] { return surface->FindToolBarViewDescriptor()->IsWindowVisible(); }},
+          Case{"Mirell-Menu", [&] { return surface->FindMenuViewDescriptor()->IsWindowVisible(); }}}) {
         QAction* entry = Entry(QString::fromUtf8(c.text));
         ASSERT_NE(entry, nullptr) << c.text;
         frame.UpdateCommandStates();

@@ -9,6 +9,7 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelQuantificationViewer.h"
 #include "commands/actions/GuiActionRows.h"
+#include "commands/actions/PanelActions.h"
 #include "commands/actions/ViewerToolWindowActions.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandDispatcher.h"
@@ -27,7 +28,9 @@
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DialogRun.h"
 #include "foundation/gui/WindowMessage.h"
+#include "panels/scan/ViewReplications.h"
 #include "panels/scan/ViewSeriesScan.h"
+#include "panels/scan/ViewXTReplications.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "proppages/ProjectionPages.h"
@@ -184,6 +187,60 @@ protected:
     std::unique_ptr<CFrameMain> frame;
     std::optional<decltype(CDescriptorMirellViewer::SetFrameCreator({}))> m_previousCreator;
 };
+
+// The time button opens the replications panel that the scan mode takes, each panel listed in the
+// workspace while it is open.
+TEST_F(FrameOnInstrumentTest, TheTimeButtonOpensThePanelOfTheScanModesReplications) {
+    CModelScanner& scanner = *app->GetScanner();
+    const NMHDR pressed{nullptr, kGuiActionTPeriode, UINT(kButtonLatched)};
+    auto* action = dynamic_cast<CGUIActionTPeriode*>(
+        frame->GetCommandDispatcher()->GetCommandManager()->FindAction(kGuiActionTPeriode, &pressed));
+    ASSERT_NE(action, nullptr);
+    const struct {
+        const wchar_t* mode;
+        int height;
+        QString label;
+    } cases[] = {{L"xyz", 0, {}},
+                 {L"xt", 400, {}},
+                 {L"xyt", 340, QStringLiteral("Frames:")},
+                 {L"xyzt", 340, QStringLiteral("Stacks:")}};
+    for (const auto& c : cases) {
+        const std::string mode = CString(c.mode).ToUtf8();
+        scanner.SetScanMode(c.mode);
+        scanner.SetLineTimeValues(1000, 300, false);
+        SendNotify(frame.get(), frame.get(), kGuiActionTPeriode, UINT(kButtonLatched));
+        SYSTEMTIME period{}, complete{};
+        LONG lines = 0, linesPerPage = 0;
+        bool mostLines = true;
+        scanner.GetLineTimeSettings(period, lines, linesPerPage, mostLines, complete);
+        CDescriptorPanelView* panel = action->GetDescriptor();
+        if (c.height == 0) {
+            // No replications: they go back to one line of one page and nothing opens.
+            EXPECT_EQ(panel, nullptr) << mode;
+            EXPECT_EQ(lines, 1) << mode;
+            EXPECT_EQ(linesPerPage, 1) << mode;
+            continue;
+        }
+        ASSERT_NE(panel, nullptr) << mode;
+        ASSERT_NE(panel->GetFrame(), nullptr) << mode;
+        EXPECT_EQ(panel->GetFrame()->size(), QSize(530, c.height)) << mode;
+        frame->GetDescriptorSurface()->UpdateDescriptorWindows();
+        EXPECT_TRUE(panel->GetFrame()->isVisible()) << mode;
+        if (c.label.isEmpty()) {
+            // The line settings handed back as they were read.
+            EXPECT_NE(dynamic_cast<CViewXTReplications*>(panel->GetView()), nullptr) << mode;
+            EXPECT_EQ(lines, 1200) << mode;
+            EXPECT_EQ(linesPerPage, 300) << mode;
+            platform::testing::DialogDriver::Screenshot(*panel->GetFrame(), SHELL_FRAMES_ARTIFACT_DIR,
+                                                        "replications-line-time.png");
+        } else {
+            EXPECT_NE(dynamic_cast<CViewReplications*>(panel->GetView()), nullptr) << mode;
+            EXPECT_EQ(static_cast<CDescriptorReplicationsView*>(panel)->GetLabel(), c.label) << mode;
+        }
+        SendNotify(frame.get(), frame.get(), kGuiActionTPeriode, UINT(kButtonReleased));
+        EXPECT_EQ(action->GetDescriptor(), nullptr) << mode;
+    }
+}
 
 TEST_F(FrameOnInstrumentTest, TheSingleScanButtonAndMenuEntryEachScanOnce) {
     CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);

@@ -727,7 +727,7 @@ TEST_F(LegendRecordTest, TheRecordIsWrittenBackAsReadUntilTheBarShowsItsLines) {
     ReadInto(legend, floating);
     EXPECT_EQ(legend.GetPlacement().floating, 1u);
     EXPECT_EQ(legend.GetPlacement().dockBarId, 59420u);
-    EXPECT_EQ(legend.GetRect(), (RECT{40, 50, 340, 450}));
+    EXPECT_EQ(legend.GetStoredRect(), (RECT{40, 50, 340, 450}));
     EXPECT_EQ(WrittenBy(legend), floating);
 
     // The bar shows the lines the table knows, each once, and the record follows what it shows.
@@ -794,7 +794,7 @@ TEST_F(LegendRecordTest, OlderVersionsAreReadToTheirEndAndUnknownOnesRefused) {
             archive >> after;
         });
         EXPECT_EQ(after, 0xC0FFEEu) << c.version;
-        EXPECT_EQ(legend.GetRect(), (RECT{40, 50, 340, 450})) << c.version;
+        EXPECT_EQ(legend.GetStoredRect(), (RECT{40, 50, 340, 450})) << c.version;
         EXPECT_EQ(legend.GetSelection().ids, c.lines) << c.version;
     }
     ASSERT_EQ(boxes.Shown().size(), 1u);
