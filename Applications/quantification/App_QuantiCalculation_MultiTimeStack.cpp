@@ -140,7 +140,8 @@ bool CApp_QuantiCalculation_MultiTimeStack::ReadTimeAxis(const CImageAnalyser& i
 
 std::unique_ptr<CNDMultiDimImage>
 CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(const std::vector<STimeStackInfo>& infos,
-                                                        const CNDTimeStamp* referenceStart) {
+                                                        const CNDTimeStamp* referenceStart,
+                                                        CReusableResultImages* reusable) {
     if (infos.empty() || !infos.front().profile)
         return nullptr;
     std::vector<double> offsets;
@@ -172,9 +173,9 @@ CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(const std::vector<STimeS
     samples = infos.front().profile->GetDescription()->GetSampleDescription();
     samples.SetBitsPerSample(32);
     samples.SetBytesPerSample(4);
-    if (!joined->CreateData())
+    joined = CreateResultCurve(std::move(joined), L"T Profile", reusable);
+    if (!joined)
         return nullptr;
-    joined->SetNameAndComment(L"T Profile", L"");
     uint32_t stride = 0, channelStride = 0, size = 0;
     const CImageAnalyser analyser(joined.get());
     analyser.GetDimensionStrideAndSize(NDKind::Channel, channelStride, size);
@@ -288,7 +289,7 @@ bool CApp_QuantiCalculation_MultiTimeStack::CreateResults(CNDImageCollection& in
         profiles.push_back(std::move(profile));
         infos.push_back(std::move(info));
     }
-    std::unique_ptr<CNDMultiDimImage> joined = BuildTimeProfile(infos, earliest.get());
+    std::unique_ptr<CNDMultiDimImage> joined = BuildTimeProfile(infos, earliest.get(), &result.reusable);
     held.Hold(joined.get());
     EvaluateTimeProfile(infos, joined.get(), result.results, element, channel);
     const bool valid = CImageAnalyser(joined.get()).IsImageValid();

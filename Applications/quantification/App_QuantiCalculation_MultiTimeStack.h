@@ -62,9 +62,11 @@ public:
     static CProfileView GetProfileView(const CNDMultiDimImage* image, int32_t& first, int32_t& count,
                                        uint32_t& stride);
     // The joined profile of the series, their times measured from referenceStart (from the first
-    // series' start when null); null for no series.
+    // series' start when null), written into a reusable image of its layout when there is one; null
+    // for no series.
     static std::unique_ptr<CNDMultiDimImage> BuildTimeProfile(const std::vector<STimeStackInfo>& infos,
-                                                              const CNDTimeStamp* referenceStart);
+                                                              const CNDTimeStamp* referenceStart,
+                                                              CReusableResultImages* reusable = nullptr);
     // Frame interval and time offsets of one series from its stamps along the time kind; false without
     // the time dimension.
     static bool ReadTimeAxis(const CImageAnalyser& image, uint32_t timeKind, STimeStackInfo& info);
