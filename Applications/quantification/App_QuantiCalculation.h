@@ -22,6 +22,7 @@ class CROI;
 class CReusableResultImages {
 public:
     CReusableResultImages() = default;
+    CReusableResultImages(CReusableResultImages&&) noexcept = default;
     CReusableResultImages(const CReusableResultImages&) = delete;
     CReusableResultImages& operator=(const CReusableResultImages&) = delete;
     ~CReusableResultImages();

@@ -87,10 +87,13 @@ protected:
 private:
     enum class ESeries { End, NoBlock, Measured };
     uint32_t TimeKind() const { return m_logicalTime ? NDKind::LogicalT : NDKind::T; }
-    // The series' info and, when it could be made, its profile for the region; End when the series
-    // lacks a dimension or its position.
+    // The series' info and, when it could be made, its profile for the region (in a reusable profile of
+    // its layout when there is one); End when the series lacks a dimension or its position.
     ESeries MeasureSeries(const CImageAnalyser& image, uint32_t channel, const CLSubject& parameters,
-                          CROI& roi, STimeStackInfo& info, std::unique_ptr<CNDMultiDimImage>& profile) const;
+                          CROI& roi, STimeStackInfo& info, std::unique_ptr<CNDMultiDimImage>& profile,
+                          CReusableResultImages& reusable) const;
 
     bool m_logicalTime = false;
+    // The series profiles of the last calculation, for the next one to write over.
+    CReusableResultImages m_seriesProfiles;
 };
