@@ -5,9 +5,80 @@
 #include "automation/imagecore/ImageManagerEntryContainer.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDLUTAttachment.h"
+#include "imagemodel/VeskReleasing.h"
+#include "imagetools/processing/core/GraphPauseFrames.h"
 #include "roi/core/ROIs.h"
+#include "store/client/VeskMemoryAccess.h"
+
+#include <algorithm>
+#include <cstring>
 
 using SROIDescription = TCApp_ResourceManager<CROI>::SResourceDescription;
+
+namespace {
+
+// A stored image of the name whose dimensions and samples are laid out as the wanted one's, densely.
+bool HasLayoutOf(const CNDMultiDimImage& image, const CNDMultiDimImage& wanted, const CString& name) {
+    const int32_t count = wanted.GetDimensionCount();
+    if (!image.HasData() || !image.IsDensePacked() || image.GetName() != name ||
+        image.GetDimensionCount() != count ||
+        !(image.GetDescription()->GetSampleDescription() == wanted.GetDescription()->GetSampleDescription()))
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        CNDDimensionSingle have, want;
+        if (!image.GetDimension(i, have) || !wanted.GetDimension(i, want) ||
+            have.GetSize() != want.GetSize() || !(have.GetDegreeOfFreedom() == want.GetDegreeOfFreedom()) ||
+            !(have.GetRange() == want.GetRange()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CReusableResultImages::~CReusableResultImages() {
+    for (std::unique_ptr<CNDMultiDimImage>& image : m_images)
+        image.release()->Destroy();
+}
+
+void CReusableResultImages::Add(CNDMultiDimImage* image) {
+    m_images.emplace_back(image);
+}
+
+std::unique_ptr<CNDMultiDimImage>
+CReusableResultImages::Take(const std::function<bool(const CNDMultiDimImage&)>& fits) {
+    const auto found =
+        std::find_if(m_images.begin(), m_images.end(),
+                     [&](const std::unique_ptr<CNDMultiDimImage>& image) { return fits(*image); });
+    if (found == m_images.end())
+        return nullptr;
+    std::unique_ptr<CNDMultiDimImage> taken = std::move(*found);
+    m_images.erase(found);
+    return taken;
+}
+
+std::unique_ptr<CNDMultiDimImage> CreateResultCurve(std::unique_ptr<CNDMultiDimImage> described,
+                                                    const CString& name, CReusableResultImages* reusable) {
+    std::unique_ptr<CNDMultiDimImage> previous = reusable && described
+                                                     ? reusable->Take([&](const CNDMultiDimImage& image) {
+                                                           return HasLayoutOf(image, *described, name);
+                                                       })
+                                                     : nullptr;
+    if (previous) {
+        // As fresh samples would be: every sample 0, no pause marked.
+        const VeskHeld<KetraVessamo::CVeskMemoryAccess> samples(
+            previous->GetDataPointer(KetraVessamo::VeskFlushSync));
+        if (!samples || !samples->GetMemoryPtr())
+            return nullptr;
+        std::memset(samples->GetMemoryPtr(), 0, samples->GetSize());
+        CGraphPauseFrames(previous.get()).RemoveAllPauses();
+        return previous;
+    }
+    if (!described || !described->CreateData())
+        return nullptr;
+    described->SetNameAndComment(name, L"");
+    return described;
+}
 
 SCalculationResult::SCalculationResult() = default;
 SCalculationResult::~SCalculationResult() = default;
@@ -33,13 +104,17 @@ bool CApp_QuantiCalculation_Standard::Calculate(uint32_t element, uint32_t chann
 bool CApp_QuantiCalculation_Standard::Recalculate(uint32_t element, uint32_t channel,
                                                   SImageHandleList& results, CNDLUTDescription& lut,
                                                   CLSubject& values, SQuantCalcSettings& settings) {
-    results.Clear(SImageHandleList::kReleaseDestroy);
+    // The record starts cleared: a full calculation drops the markers and their annotation. The
+    // previous images go into it, to be taken up again or destroyed with it.
+    SCalculationResult result;
+    for (LONG i = 0; i < results.GetCount(); ++i)
+        if (CNDMultiDimImage* image = results.GetImage(i); CLValidObject<0>::IsValid(image))
+            result.reusable.Add(image);
+    results.Clear(SImageHandleList::kReleaseUnbind);
     values.RemoveAll();
     CNDImageCollection inputs;
     if (!CollectInputImages(inputs))
         return false;
-    // The record starts cleared: a full calculation drops the markers and their annotation.
-    SCalculationResult result;
     const bool created = CreateResults(inputs, element, channel, result);
     lut = result.lut;
     values = result.results;
@@ -248,6 +323,7 @@ bool CApp_QuantiCalculation_Standard::ComputeImageOffset(const CImageAnalyser& i
 bool CApp_QuantiCalculation_OneImageStandard::CreateResults(CNDImageCollection& inputs, uint32_t element,
                                                             uint32_t channel, SCalculationResult& result) {
     CResultImageAnalyser resultImage;
+    resultImage.SetReusableImages(&result.reusable);
     const bool calculated = CalculateCollection(inputs, element, channel, resultImage, result.lut,
                                                 result.results, result.settings);
     if (resultImage.IsImageValid())

@@ -10,15 +10,46 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CNDImageCollection;
 class CROI;
 
+// The result images of an element's previous calculation, which the next one takes up again where
+// their shape fits instead of making new store images; those not taken go with the list.
+class CReusableResultImages {
+public:
+    CReusableResultImages() = default;
+    CReusableResultImages(CReusableResultImages&&) noexcept = default;
+    CReusableResultImages(const CReusableResultImages&) = delete;
+    CReusableResultImages& operator=(const CReusableResultImages&) = delete;
+    ~CReusableResultImages();
+
+    // Owned from then on.
+    void Add(CNDMultiDimImage* image);
+    // The first image that fits, handed over; null when none does.
+    std::unique_ptr<CNDMultiDimImage> Take(const std::function<bool(const CNDMultiDimImage&)>& fits);
+
+private:
+    std::vector<std::unique_ptr<CNDMultiDimImage>> m_images;
+};
+
+// The described curve with samples in the store: a reusable image of the name and the same layout,
+// its samples cleared and its pause marks removed, or samples made for the description; null when
+// they cannot be made.
+std::unique_ptr<CNDMultiDimImage> CreateResultCurve(std::unique_ptr<CNDMultiDimImage> described,
+                                                    const CString& name, CReusableResultImages* reusable);
+
 // The analyser over the result image a calculation makes, owning that image until it is handed on.
 class CResultImageAnalyser : public CImageAnalyser {
 public:
+    // The previous results the calculation may take up again; they stay the caller's.
+    void SetReusableImages(CReusableResultImages* images) { m_reusable = images; }
+    std::unique_ptr<CNDMultiDimImage> TakeReusable(const std::function<bool(const CNDMultiDimImage&)>& fits) {
+        return m_reusable ? m_reusable->Take(fits) : nullptr;
+    }
     void Attach(std::unique_ptr<CNDMultiDimImage> image) {
         m_owned = std::move(image);
         SetImage(m_owned.get());
@@ -31,6 +62,7 @@ public:
 
 private:
     std::unique_ptr<CNDMultiDimImage> m_owned;
+    CReusableResultImages* m_reusable = nullptr;
 };
 
 struct SInputImage {
@@ -46,6 +78,7 @@ struct SCalculationResult {
     CNDLUTDescription lut;
     CLSubject results{true};
     SQuantCalcSettings settings;
+    CReusableResultImages reusable;
 
     SCalculationResult();
     ~SCalculationResult();

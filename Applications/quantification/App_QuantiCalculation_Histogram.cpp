@@ -5,6 +5,8 @@
 #include "imagetools/processing/core/HistogramTools.h"
 #include "store/client/VeskMemoryAccess.h"
 
+#include <cstring>
+
 bool ComputePixelArea(const CImageAnalyser& image, CQuantity& area) {
     uint32_t first = 0, second = 0;
     CNDDimensionSingle x, y;
@@ -30,12 +32,20 @@ bool CApp_QuantiCalculation_Histogram::CalculateImage(const CImageAnalyser& inpu
     CROI* mask = GetElementROI(element);
     const std::unique_ptr<CNDMultiDimImage> plane = CreateInputPlane(input, channel, GetParameters(), &lut);
     if (plane) {
-        resultImage.Attach(CreateHistogram(plane.get(), plane->GetBitsPerSample()));
+        const int32_t bits = plane->GetBitsPerSample();
+        // The previous result is counted afresh when it has the bins of this plane.
+        std::unique_ptr<CNDMultiDimImage> previous = resultImage.TakeReusable(
+            [&](const CNDMultiDimImage& image) { return IsHistogramOf(image, plane.get(), bits); });
+        const bool reused = bool(previous);
+        resultImage.Attach(reused ? std::move(previous) : CreateHistogram(plane.get(), bits));
         // Mapped while it is filled and evaluated, which then share the view instead of opening the
         // histogram's memory each time.
         const VeskHeld<KetraVessamo::CVeskMemoryAccess> counts(
-            resultImage.IsImageValid() ? resultImage.GetResultImage()->GetDataPointer(KetraVessamo::VeskFlushSync)
-                                       : nullptr);
+            resultImage.IsImageValid()
+                ? resultImage.GetResultImage()->GetDataPointer(KetraVessamo::VeskFlushSync)
+                : nullptr);
+        if (counts && reused)
+            std::memset(counts->GetMemoryPtr(), 0, counts->GetSize());
         if (counts && FillHistogram(resultImage.GetResultImage(), plane.get(), mask))
             EvaluateResults(input, channel, element, resultImage, values, settings);
     }

@@ -140,7 +140,8 @@ bool CApp_QuantiCalculation_MultiTimeStack::ReadTimeAxis(const CImageAnalyser& i
 
 std::unique_ptr<CNDMultiDimImage>
 CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(const std::vector<STimeStackInfo>& infos,
-                                                        const CNDTimeStamp* referenceStart) {
+                                                        const CNDTimeStamp* referenceStart,
+                                                        CReusableResultImages* reusable) {
     if (infos.empty() || !infos.front().profile)
         return nullptr;
     std::vector<double> offsets;
@@ -172,9 +173,9 @@ CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(const std::vector<STimeS
     samples = infos.front().profile->GetDescription()->GetSampleDescription();
     samples.SetBitsPerSample(32);
     samples.SetBytesPerSample(4);
-    if (!joined->CreateData())
+    joined = CreateResultCurve(std::move(joined), L"T Profile", reusable);
+    if (!joined)
         return nullptr;
-    joined->SetNameAndComment(L"T Profile", L"");
     uint32_t stride = 0, channelStride = 0, size = 0;
     const CImageAnalyser analyser(joined.get());
     analyser.GetDimensionStrideAndSize(NDKind::Channel, channelStride, size);
@@ -214,7 +215,7 @@ CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(const std::vector<STimeS
 
 CApp_QuantiCalculation_MultiTimeStack::ESeries CApp_QuantiCalculation_MultiTimeStack::MeasureSeries(
     const CImageAnalyser& image, uint32_t channel, const CLSubject& parameters, CROI& roi,
-    STimeStackInfo& info, std::unique_ptr<CNDMultiDimImage>& profile) const {
+    STimeStackInfo& info, std::unique_ptr<CNDMultiDimImage>& profile, CReusableResultImages& reusable) const {
     uint32_t first = 0, second = 0, offset = 0, stride = 0, frames = 0, lines = 0, channelStride = 0,
              channels = 0;
     std::pair<uint32_t, uint32_t> range;
@@ -246,7 +247,7 @@ CApp_QuantiCalculation_MultiTimeStack::ESeries CApp_QuantiCalculation_MultiTimeS
         if (profile)
             CalculateXTProfile(block.get(), profile.get(), &roi, 1);
     } else {
-        profile = CreateZProfileImage(block.get());
+        profile = CreateResultCurve(DescribeZProfileImage(block.get()), L"Z Profile", &reusable);
         if (profile)
             CalculateZProfile(block.get(), profile.get(), &roi, nullptr);
     }
@@ -263,6 +264,9 @@ bool CApp_QuantiCalculation_MultiTimeStack::CreateResults(CNDImageCollection& in
     CLSubject parameters = GetParameters();
     parameters.SetValueByName<unsigned long>(CNDDegreeOfFreedom(TimeKind()).GetCode(), 0);
     std::vector<std::unique_ptr<CNDMultiDimImage>> profiles;
+    // The series profiles of the previous calculation are written over where their layout fits; the
+    // others go when this one ends.
+    CReusableResultImages previousProfiles(std::move(m_seriesProfiles));
     CHeldMappings held;
     std::vector<STimeStackInfo> infos;
     std::shared_ptr<CNDTimeStamp> earliest;
@@ -275,7 +279,8 @@ bool CApp_QuantiCalculation_MultiTimeStack::CreateResults(CNDImageCollection& in
             CopyChannelLUT(image, channel, result.lut);
         STimeStackInfo info;
         std::unique_ptr<CNDMultiDimImage> profile;
-        const ESeries outcome = MeasureSeries(image, channel, parameters, *roi, info, profile);
+        const ESeries outcome =
+            MeasureSeries(image, channel, parameters, *roi, info, profile, previousProfiles);
         if (info.startStamp && (!earliest || IsEarlier(*info.startStamp, *earliest)))
             earliest = info.startStamp;
         if (outcome == ESeries::End || cutFailed)
@@ -288,13 +293,14 @@ bool CApp_QuantiCalculation_MultiTimeStack::CreateResults(CNDImageCollection& in
         profiles.push_back(std::move(profile));
         infos.push_back(std::move(info));
     }
-    std::unique_ptr<CNDMultiDimImage> joined = BuildTimeProfile(infos, earliest.get());
+    std::unique_ptr<CNDMultiDimImage> joined = BuildTimeProfile(infos, earliest.get(), &result.reusable);
     held.Hold(joined.get());
     EvaluateTimeProfile(infos, joined.get(), result.results, element, channel);
     const bool valid = CImageAnalyser(joined.get()).IsImageValid();
     std::unique_ptr<CNDMultiDimImage> fit = valid && HasFitImage() ? CreateFitImage(joined.get()) : nullptr;
     held.Clear();
-    profiles.clear();
+    for (std::unique_ptr<CNDMultiDimImage>& profile : profiles)
+        m_seriesProfiles.Add(profile.release());
     if (!valid)
         return false;
     result.AddResultImage(std::move(joined));

@@ -6,8 +6,10 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/VeskReleasing.h"
 #include "imagetools/processing/core/GraphPauseFrames.h"
+#include "imagetools/processing/core/MappedPlanes.h"
 #include "imagetools/processing/core/NDRelativeTimeStamps.h"
 #include "roi/analyses/FRETROIAnalyse.h"
+#include "roi/core/PSRepContour.h"
 #include "roi/core/PointSet.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIs.h"
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <typeinfo>
 
 using KetraVessamo::CXML_DOMNode;
 
@@ -29,97 +33,112 @@ CNDRelativeTimeStamps StampsOf(const CImageAnalyser& image) {
 
 } // namespace
 
-// The samples of one recording, mapped once for a run of measurements, and the mean of a region in
-// one of its planes.
+namespace {
+
+// What a region's mask in a plane of a given size depends on: for every contour its kind, orientation,
+// vertices in image coordinates and segments. Empty for a region without contours, which is then
+// rasterised on its own.
+std::vector<double> MaskGeometry(CPointSet& points) {
+    std::vector<double> key;
+    const int32_t contours = points.GetContourCount();
+    for (int32_t c = 0; c < contours; ++c) {
+        CPSRepContour* contour = points.GetContour(c);
+        if (!contour)
+            return {};
+        const int32_t vertices = contour->GetVertexCount();
+        const double* vertex = contour->GetVertices();
+        key.insert(key.end(),
+                   {double(std::type_index(typeid(*contour)).hash_code()), double(contour->GetDimension()),
+                    double(contour->IsInverted()), double(contour->IsClosed()), double(vertices)});
+        key.insert(key.end(), vertex,
+                   vertex + size_t(vertices) * size_t(std::max(contour->GetDimension(), 1)));
+        const int32_t* indices = contour->GetSegmentIndices();
+        for (int32_t s = 0; s < contour->GetSegmentCount(); ++s) {
+            const CPSSegment& segment = contour->GetSegments()[s];
+            key.push_back(double(segment.indexCount));
+            key.insert(key.end(), indices + segment.firstIndex,
+                       indices + segment.firstIndex + segment.indexCount);
+        }
+    }
+    return key;
+}
+
+} // namespace
+
+// The samples of one recording, mapped once for a pass of measurements, and the means of regions in
+// the planes of its frames and channels. Regions of the same outline share one mask.
 class CRecordingSamples {
 public:
-    explicit CRecordingSamples(const CImageAnalyser& image) {
-        std::pair<uint32_t, uint32_t> first, second;
-        if (!image.IsImageValid() || !image.GetDimensionRangeAt(0, first) ||
-            !image.GetDimensionRangeAt(1, second) || !InitROIContextForImage(image.GetImage(), m_context))
+    CRecordingSamples(const CImageAnalyser& image, const CLSubject& parameters) {
+        const CNDMultiDimImage* samples = image.IsImageValid() ? image.GetImage() : nullptr;
+        uint32_t first = 0, second = 0, stride = 0, channels = 0;
+        if (!samples || !image.GetDimensionDOF(0, first) || !image.GetDimensionDOF(1, second) ||
+            !image.GetDimensionStrideAndSize(NDKind::Channel, stride, channels) ||
+            !image.GetDimensionStrideAndSize(NDKind::T, m_timeStride, m_timeSize) ||
+            !InitROIContextForImage(samples, m_context))
             return;
-        const CNDImageDescription& description = *image.GetImageDescription();
-        m_bytes = description.GetBytesPerSample();
-        m_bits = description.GetBitsPerSample();
-        if (m_bytes != 1 && m_bytes != 2 && m_bytes != 4)
-            return;
-        m_range = description.GetSampleDescription().GetRange();
-        m_columnStride = first.first;
-        m_rowStride = second.first;
-        m_width = first.second;
-        m_height = second.second;
-        m_memory = VeskHeld<KetraVessamo::CVeskMemoryAccess>(
-            image.GetImage()->GetDataPointer(KetraVessamo::VeskFlushNone));
-    }
-    // The mean of the samples inside the region in the plane at the byte offset (0 samples give the
-    // range's minimum), in the sample value range; false when the samples cannot be read.
-    bool RegionMean(uint32_t offset, CROI& roi, double& mean) {
-        mean = 0.0;
-        if (!m_memory || !m_memory->GetMemoryPtr() || !roi.GetPointSet() || m_width == 0 || m_height == 0)
-            return false;
-        const uint64_t last = offset / uint64_t(m_bytes) + uint64_t(m_width - 1) * m_columnStride +
-                              uint64_t(m_height - 1) * m_rowStride;
-        if ((last + 1) * uint64_t(m_bytes) > m_memory->GetSize())
-            return false;
-        roi.SetContext(m_context, true);
-        CPointSet& points = *roi.GetPointSet();
-        CPSRasterDescription raster[2];
-        raster[0].SetCount(int32_t(std::min<uint32_t>(m_width, 0xFFFF)));
-        raster[1].SetCount(int32_t(std::min<uint32_t>(m_height, 0xFFFF)));
-        points.SetRasterDescriptions(raster);
-        const uint8_t* plane = m_memory->GetMemoryPtr() + offset;
-        double sum = 0.0;
-        uint64_t count = 0;
-        for (int32_t m = 0; m < points.GetPointMapCount(); ++m) {
-            CPSRepPointMap* map = points.GetPointMap(m);
-            if (!map || map->GetDimension() != 2)
-                continue;
-            PSRunCookie cookie = map->GetFirstRun();
-            while (const WORD* run = map->GetNextRun(cookie)) {
-                const uint32_t x = run[1], y = run[2];
-                if (run[0] == 0 || x >= m_width || y >= m_height)
-                    continue;
-                const uint32_t length = std::min<uint32_t>(run[0], m_width - x);
-                sum += SumRun(plane + (uint64_t(y) * m_rowStride + x * uint64_t(m_columnStride)) * m_bytes,
-                              length);
-                count += length;
-            }
+        // The viewer's position with the time axis at the first frame, written in the type the viewer
+        // gave it; the frames lie a time stride apart from there.
+        CLSubject start = parameters;
+        CApp_QuantiCalculation_Standard::WritePosition(start, CNDDegreeOfFreedom(NDKind::T).GetCode(), 0);
+        const int32_t bytes = samples->GetDescription()->GetBytesPerSample();
+        for (uint32_t c = 0; c < channels && bytes > 0; ++c) {
+            uint32_t offset = 0;
+            m_channelOffsets.push_back(
+                CApp_QuantiCalculation_Standard::ComputeImageOffset(image, c, start, offset)
+                    ? std::optional<uint64_t>(offset / uint32_t(bytes))
+                    : std::nullopt);
         }
-        const double raw = count > 0 ? sum / double(count) : 0.0;
-        mean = m_range.InterpolateValue(raw / (std::ldexp(1.0, m_bits) - 1.0));
-        return true;
+        const CNDSampleDescription& description = samples->GetDescription()->GetSampleDescription();
+        m_range = description.GetRange();
+        m_bits = description.GetBitsPerSample();
+        m_planes.emplace(*samples);
+    }
+    // The mean of the samples inside the region in the channel's plane at position k of the time axis
+    // (0 samples give the range's minimum), in the sample value range; 0.0 when it cannot be measured.
+    double Measure(uint32_t position, uint32_t channel, CROI& roi) {
+        if (!m_planes || position >= m_timeSize || channel >= m_channelOffsets.size() ||
+            !m_channelOffsets[channel] || !roi.GetPointSet())
+            return 0.0;
+        SMaskedSum sum;
+        if (!m_planes->Sum(*m_channelOffsets[channel] + uint64_t(position) * m_timeStride, MaskOf(roi), sum))
+            return 0.0;
+        const double raw = sum.count > 0 ? double(sum.sum) / double(sum.count) : 0.0;
+        return m_range.InterpolateValue(raw / (std::ldexp(1.0, m_bits) - 1.0));
     }
 
 private:
-    double SumRun(const uint8_t* first, uint32_t length) const {
-        switch (m_bytes) {
-        case 1:
-            return Sum<uint8_t>(first, length);
-        case 2:
-            return Sum<uint16_t>(first, length);
-        default:
-            return Sum<uint32_t>(first, length);
+    const CPlaneMaskRuns& MaskOf(CROI& roi) {
+        roi.SetContext(m_context, true);
+        CPointSet& points = *roi.GetPointSet();
+        std::vector<double> geometry = MaskGeometry(points);
+        if (geometry.empty()) {
+            m_unshared =
+                std::make_unique<CPlaneMaskRuns>(points, m_planes->GetWidth(), m_planes->GetHeight());
+            return *m_unshared;
         }
-    }
-    // Samples lie at multiples of their own width from the mapped start, which the store aligns.
-    template <typename Sample> double Sum(const uint8_t* first, uint32_t length) const {
-        const auto* samples = reinterpret_cast<const Sample*>(first);
-        uint64_t sum = 0;
-        if (m_columnStride == 1) {
-            for (uint32_t i = 0; i < length; ++i)
-                sum += samples[i];
-        } else {
-            for (uint32_t i = 0; i < length; ++i)
-                sum += samples[uint64_t(i) * m_columnStride];
-        }
-        return double(sum);
+        std::unique_ptr<CPlaneMaskRuns>& mask = m_masks[std::move(geometry)];
+        if (!mask)
+            mask = std::make_unique<CPlaneMaskRuns>(points, m_planes->GetWidth(), m_planes->GetHeight());
+        return *mask;
     }
 
-    VeskHeld<KetraVessamo::CVeskMemoryAccess> m_memory;
+    std::optional<CMappedPlanes> m_planes;
     CROIContext m_context;
+    std::vector<std::optional<uint64_t>> m_channelOffsets;
+    uint32_t m_timeStride = 0, m_timeSize = 0;
     CQuantityRange m_range;
-    uint32_t m_columnStride = 0, m_rowStride = 0, m_width = 0, m_height = 0;
-    int32_t m_bytes = 0, m_bits = 0;
+    int32_t m_bits = 0;
+    std::map<std::vector<double>, std::unique_ptr<CPlaneMaskRuns>> m_masks;
+    std::unique_ptr<CPlaneMaskRuns> m_unshared;
+};
+
+// One curve a catch-up pass walks.
+struct SPhysioCatchUpWalk {
+    uint32_t element = 0, channel = 0;
+    std::map<uint32_t, SPhysioTrackEntry>* curve = nullptr;
+    SPhysioTrackState* state = nullptr;
+    SPhysioTrackEntry* previous = nullptr;
 };
 
 namespace {
@@ -287,21 +306,6 @@ bool CApp_QuantiCalculation_Physiology::LoadFromXML(const CXML_DOMNode& node) {
     return loaded;
 }
 
-double CApp_QuantiCalculation_Physiology::Measure(const CImageAnalyser& image, CRecordingSamples& samples,
-                                                  uint32_t position, CROI& roi, uint32_t channel) const {
-    // The viewer's position with the time axis at the frame, written in the type the viewer gave it.
-    CLSubject parameters = GetParameters();
-    WritePosition(parameters, CNDDegreeOfFreedom(NDKind::T).GetCode(), position);
-    uint32_t first = 0, second = 0, offset = 0;
-    CNDDimensionSingle channels;
-    if (!image.GetDimensionDOF(0, first) || !image.GetDimensionDOF(1, second) ||
-        !image.FindDimension(NDKind::Channel, channels) ||
-        !ComputeImageOffset(image, channel, parameters, offset))
-        return 0.0;
-    double mean = 0.0;
-    return samples.RegionMean(offset, roi, mean) ? mean : 0.0;
-}
-
 void CApp_QuantiCalculation_Physiology::CopyResultLUT(const CNDImageCollection& inputs, uint32_t channel,
                                                       CNDLUTDescription& lut) {
     if (m_mode != eOnline) {
@@ -333,8 +337,8 @@ bool CApp_QuantiCalculation_Physiology::OnlineStep(uint32_t element, uint32_t ch
     SCurve* curve = roi ? FindOrCreateCurve(element, channel) : nullptr;
     if (!curve)
         return false;
-    CRecordingSamples samples(reference);
-    const double value = Measure(reference, samples, uint32_t(count - 1), *roi, channel);
+    CRecordingSamples samples(reference, GetParameters());
+    const double value = samples.Measure(uint32_t(count - 1), channel, *roi);
     const std::optional<uint32_t> lastFrame =
         curve->empty() ? std::nullopt : std::optional<uint32_t>(curve->rbegin()->first);
     (*curve)[frame] = {newest.time, value, IsPauseFrame(frame), roi->GetChecksum()};
@@ -344,75 +348,114 @@ bool CApp_QuantiCalculation_Physiology::OnlineStep(uint32_t element, uint32_t ch
     return true;
 }
 
+std::vector<SPhysioCatchUpWalk> CApp_QuantiCalculation_Physiology::PendingWalks() {
+    std::vector<SPhysioCatchUpWalk> walks;
+    for (uint32_t e = 0; e < GetElementCount(); ++e)
+        for (uint32_t c = 0; c < GetChannelCount(); ++c) {
+            SCurve* curve = FindOrCreateCurve(e, c);
+            SPhysioTrackState* state = FindOrCreateState(e, c);
+            if (!curve || !state)
+                continue;
+            if (state->complete && state->elementStamp != ElementStamp(e))
+                ResetState(*state, ElementStamp(e));
+            if (state->complete)
+                continue;
+            SPhysioCatchUpWalk walk{e, c, curve, state};
+            if (state->previousFrame >= 0) {
+                const auto found = curve->find(uint32_t(state->previousFrame));
+                walk.previous = found != curve->end() ? &found->second : nullptr;
+            }
+            walks.push_back(walk);
+        }
+    return walks;
+}
+
+bool CApp_QuantiCalculation_Physiology::StepWalk(SPhysioCatchUpWalk& walk, const STimeStamp& stamp,
+                                                 uint32_t position, CRecordingSamples& samples) {
+    SPhysioTrackState& state = *walk.state;
+    state.stampIndex = position + 1;
+    // An entry that cannot be read gives no frame: it is passed over.
+    if (stamp.frame < 0)
+        return false;
+    const uint32_t frame = uint32_t(stamp.frame);
+    CROI* roi = GetElementList().GetROIManager().GetROI(walk.element, frame);
+    if (!roi) {
+        // A gap in the track: the curve breaks after the frame before it.
+        if (walk.previous)
+            walk.previous->pause = true;
+        state.previousFrame = -1;
+        walk.previous = nullptr;
+        walk.curve->erase(frame);
+        return false;
+    }
+    SPhysioTrackEntry& entry = (*walk.curve)[frame];
+    const bool measured = entry.shapeChecksum != roi->GetChecksum();
+    if (measured) {
+        entry = {stamp.time, samples.Measure(position, walk.channel, *roi), IsPauseFrame(frame),
+                 roi->GetChecksum()};
+        if (walk.previous && walk.previous->pause)
+            walk.previous->pause = IsPauseFrame(uint32_t(state.previousFrame));
+        if (stamp.frame >= m_lastFrame) {
+            m_lastFrame = stamp.frame;
+            m_lastTime = stamp.time;
+        }
+    }
+    // A slice may end after this frame: the next one goes on from it, so a gap right after it marks it.
+    walk.previous = &entry;
+    state.previousFrame = stamp.frame;
+    return measured;
+}
+
 bool CApp_QuantiCalculation_Physiology::CatchUpStep(const CNDImageCollection& inputs, uint32_t element,
                                                     uint32_t channel) {
-    SCurve* curve = FindOrCreateCurve(element, channel);
-    SPhysioTrackState* state = FindOrCreateState(element, channel);
-    if (!curve || !state)
+    SPhysioTrackState* own = FindOrCreateState(element, channel);
+    if (!FindOrCreateCurve(element, channel) || !own)
         return false;
-    if (state->complete)
+    if (own->complete)
         return true;
     m_mode = eCatchUp;
-    const CApp_QuantiROIManager& tracks = GetElementList().GetROIManager();
+    // Every curve that is not complete walks along, so that each frame is read once for all of them
+    // through one mapping of its image.
+    std::vector<SPhysioCatchUpWalk> walks = PendingWalks();
     const auto start = m_clock->Now();
-    SPhysioTrackEntry* previous = nullptr;
-    while (state->imageIndex < uint32_t(inputs.GetCount())) {
-        const CImageAnalyser image = MemberOf(inputs, state->imageIndex);
+    const auto walksAt = [&](uint32_t imageIndex) {
+        std::optional<uint32_t> first;
+        for (const SPhysioCatchUpWalk& walk : walks)
+            if (walk.state->imageIndex == imageIndex)
+                first = std::min(first.value_or(walk.state->stampIndex), walk.state->stampIndex);
+        return first;
+    };
+    for (uint32_t imageIndex = 0; imageIndex < uint32_t(inputs.GetCount()); ++imageIndex) {
+        const std::optional<uint32_t> first = walksAt(imageIndex);
+        if (!first)
+            continue;
+        const CImageAnalyser image = MemberOf(inputs, imageIndex);
         if (!image.IsImageValid())
             return false;
-        if (!previous && state->previousFrame >= 0) {
-            const auto found = curve->find(uint32_t(state->previousFrame));
-            previous = found != curve->end() ? &found->second : nullptr;
-        }
         const std::vector<STimeStamp> stamps = StampsOf(image).GetTimeStamps();
-        CRecordingSamples samples(image);
-        const uint32_t count = uint32_t(stamps.size());
-        while (state->stampIndex < count) {
-            const uint32_t position = state->stampIndex++;
-            const STimeStamp& stamp = stamps[position];
-            // An entry that cannot be read gives no frame: it is passed over.
-            if (stamp.frame < 0)
-                continue;
-            const uint32_t frame = uint32_t(stamp.frame);
-            CROI* roi = tracks.GetROI(element, frame);
-            if (!roi) {
-                // A gap in the track: the curve breaks after the frame before it.
-                if (previous)
-                    previous->pause = true;
-                state->previousFrame = -1;
-                previous = nullptr;
-                curve->erase(frame);
-                continue;
-            }
-            SPhysioTrackEntry& entry = (*curve)[frame];
-            if (entry.shapeChecksum != roi->GetChecksum()) {
-                entry = {stamp.time, Measure(image, samples, position, *roi, channel), IsPauseFrame(frame),
-                         roi->GetChecksum()};
-                if (previous && previous->pause)
-                    previous->pause = IsPauseFrame(uint32_t(state->previousFrame));
-                if (stamp.frame >= m_lastFrame) {
-                    m_lastFrame = stamp.frame;
-                    m_lastTime = stamp.time;
-                }
-                if (m_clock->Now() - start > kSliceLength) {
-                    // The next slice goes on from this frame, so a gap right after it marks it.
-                    state->previousFrame = stamp.frame;
-                    return true;
-                }
-            }
-            previous = &entry;
-            state->previousFrame = stamp.frame;
+        CRecordingSamples samples(image, GetParameters());
+        for (uint32_t position = *first; position < uint32_t(stamps.size()); ++position) {
+            bool measured = false;
+            for (SPhysioCatchUpWalk& walk : walks)
+                if (walk.state->imageIndex == imageIndex && walk.state->stampIndex == position)
+                    measured = StepWalk(walk, stamps[position], position, samples) || measured;
+            if (measured && m_clock->Now() - start > kSliceLength)
+                return true;
         }
-        state->stampIndex = 0;
-        ++state->imageIndex;
+        for (SPhysioCatchUpWalk& walk : walks)
+            if (walk.state->imageIndex == imageIndex) {
+                walk.state->stampIndex = 0;
+                ++walk.state->imageIndex;
+            }
     }
-    const uint32_t stamp = ElementStamp(element);
-    if (state->elementStamp == stamp) {
-        state->complete = true;
-        CheckCompletion();
-    } else {
-        ResetState(*state, stamp);
+    for (SPhysioCatchUpWalk& walk : walks) {
+        const uint32_t stamp = ElementStamp(walk.element);
+        if (walk.state->elementStamp == stamp)
+            walk.state->complete = true;
+        else
+            ResetState(*walk.state, stamp);
     }
+    CheckCompletion();
     return true;
 }
 
@@ -427,7 +470,8 @@ void CApp_QuantiCalculation_Physiology::CheckCompletion() {
 }
 
 std::unique_ptr<CNDMultiDimImage>
-CApp_QuantiCalculation_Physiology::CreateTimeProfile(const SCurve& curve) const {
+CApp_QuantiCalculation_Physiology::CreateTimeProfile(const SCurve& curve,
+                                                     CReusableResultImages* reusable) const {
     if (curve.empty())
         return nullptr;
     const double lastTime = curve.rbegin()->second.time;
@@ -440,9 +484,9 @@ CApp_QuantiCalculation_Physiology::CreateTimeProfile(const SCurve& curve) const 
     samples.SetBytesPerSample(4);
     samples.SetMinimumValue(0.0, L"");
     samples.SetMaximumValue(4294967295.0, L"");
-    if (!profile->CreateData())
+    profile = CreateResultCurve(std::move(profile), L"T Profile", reusable);
+    if (!profile)
         return nullptr;
-    profile->SetNameAndComment(L"T Profile", L"");
     std::set<int32_t> pauses;
     {
         VeskHeld<KetraVessamo::CVeskMemoryAccess> memory(
@@ -480,7 +524,7 @@ bool CApp_QuantiCalculation_Physiology::CreateResults(CNDImageCollection& inputs
             AdvanceChangeCount();
     }
     const std::map<uint32_t, SPhysioTrackEntry>* curve = GetCurve(element, channel);
-    std::unique_ptr<CNDMultiDimImage> profile = curve ? CreateTimeProfile(*curve) : nullptr;
+    std::unique_ptr<CNDMultiDimImage> profile = curve ? CreateTimeProfile(*curve, &result.reusable) : nullptr;
     if (!CImageAnalyser(profile.get()).IsImageValid())
         return false;
     result.AddResultImage(std::move(profile));

@@ -7,6 +7,7 @@
 // the application marks, and the last frame before a gap in a track) break the curve.
 
 #include "Applications/quantification/App_QuantiCalculation_MultiImagesStandard.h"
+#include "imagetools/processing/core/NDRelativeTimeStamps.h"
 
 #include <chrono>
 #include <map>
@@ -16,6 +17,7 @@
 
 class CROIs;
 class CRecordingSamples;
+struct SPhysioCatchUpWalk;
 namespace KetraVessamo {
 class CXML_DOMNode;
 }
@@ -105,12 +107,17 @@ private:
     void ResetState(SPhysioTrackState& state, uint32_t stamp) const;
     void CopyResultLUT(const CNDImageCollection& inputs, uint32_t channel, CNDLUTDescription& lut);
     bool OnlineStep(uint32_t element, uint32_t channel);
+    // Walks every incomplete curve of every element and channel along, frame by frame, for one slice.
     bool CatchUpStep(const CNDImageCollection& inputs, uint32_t element, uint32_t channel);
+    // The curves not complete, with those whose region changed since they were completed started again.
+    std::vector<SPhysioCatchUpWalk> PendingWalks();
+    // One frame of one curve at position k of its image's "RelativeTime" list; whether it was measured.
+    bool StepWalk(SPhysioCatchUpWalk& walk, const CNDRelativeTimeStamps::STimeStamp& stamp, uint32_t position,
+                  CRecordingSamples& samples);
     void CheckCompletion();
-    // The region's mean at position k of the image's time axis; 0.0 when it cannot be measured.
-    double Measure(const CImageAnalyser& image, CRecordingSamples& samples, uint32_t position, CROI& roi,
-                   uint32_t channel) const;
-    std::unique_ptr<CNDMultiDimImage> CreateTimeProfile(const SCurve& curve) const;
+    // Written into a reusable result image of its layout when there is one.
+    std::unique_ptr<CNDMultiDimImage> CreateTimeProfile(const SCurve& curve,
+                                                        CReusableResultImages* reusable) const;
 
     int32_t m_mode = eIdle;
     uint32_t m_referenceImage = 0;

@@ -47,10 +47,11 @@ CQuantity Quantity(double value, const CString& unit) {
     return quantity;
 }
 
-// A new image of one dimension and unsigned 32-bit samples whose value range is (minimum, maximum).
-std::unique_ptr<CNDMultiDimImage> CreateProfileImage(const CNDMultiDimImage& source, const wchar_t* name,
-                                                     const CNDDimensionSingle& axis, const CQuantity& minimum,
-                                                     const CQuantity& maximum) {
+// An image of one dimension and unsigned 32-bit samples whose value range is (minimum, maximum), not
+// yet stored.
+std::unique_ptr<CNDMultiDimImage> DescribeProfileImage(const CNDMultiDimImage& source,
+                                                       const CNDDimensionSingle& axis,
+                                                       const CQuantity& minimum, const CQuantity& maximum) {
     auto profile = std::make_unique<CNDMultiDimImage>(2);
     profile->AddDimension(axis, 0);
     CNDSampleDescription& samples = profile->GetDescription()->GetSampleDescription();
@@ -58,10 +59,22 @@ std::unique_ptr<CNDMultiDimImage> CreateProfileImage(const CNDMultiDimImage& sou
     samples.SetBytesPerSample(4);
     samples.SetRange(CQuantityRange(minimum, maximum));
     samples.SetQuantityName(source.GetDescription()->GetSampleDescription().GetQuantityName());
-    if (!profile->CreateData())
+    return profile;
+}
+
+// The described profile stored under the name; null when its samples cannot be made.
+std::unique_ptr<CNDMultiDimImage> WithSamples(std::unique_ptr<CNDMultiDimImage> profile,
+                                              const wchar_t* name) {
+    if (!profile || !profile->CreateData())
         return nullptr;
     profile->SetNameAndComment(name, L"");
     return profile;
+}
+
+std::unique_ptr<CNDMultiDimImage> CreateProfileImage(const CNDMultiDimImage& source, const wchar_t* name,
+                                                     const CNDDimensionSingle& axis, const CQuantity& minimum,
+                                                     const CQuantity& maximum) {
+    return WithSamples(DescribeProfileImage(source, axis, minimum, maximum), name);
 }
 
 CNDDimensionSingle Axis(uint32_t kind, uint32_t size, double minimum, double maximum, const CString& unit) {
@@ -436,6 +449,10 @@ bool CalculateXTProfile(const CNDMultiDimImage* image, CNDMultiDimImage* xtProfi
 }
 
 std::unique_ptr<CNDMultiDimImage> CreateZProfileImage(const CNDMultiDimImage* image) {
+    return WithSamples(DescribeZProfileImage(image), L"Z Profile");
+}
+
+std::unique_ptr<CNDMultiDimImage> DescribeZProfileImage(const CNDMultiDimImage* image) {
     if (!image || !image->GetDescription() || image->GetDimensionCount() < 2)
         return nullptr;
     CNDDimensionSingle axis = Axis(NDKind::Z, 1, 0, 0, L"");
@@ -454,7 +471,7 @@ std::unique_ptr<CNDMultiDimImage> CreateZProfileImage(const CNDMultiDimImage* im
     const CQuantity maximum = Quantity(
         minimum.GetValue() + (samples.GetMaximum().GetValue() - minimum.GetValue()) * Scale32(*image) * 0.001,
         samples.GetMaximum().GetUnitText());
-    return CreateProfileImage(*image, L"Z Profile", axis, minimum, maximum);
+    return DescribeProfileImage(*image, axis, minimum, maximum);
 }
 
 bool CalculateZProfile(const CNDMultiDimImage* image, CNDMultiDimImage* zProfile, CROI* roi,

@@ -93,6 +93,8 @@ bool CalculateXTProfile(const CNDMultiDimImage* image, CNDMultiDimImage* xtProfi
                         int32_t average);
 // Null for fewer than two dimensions.
 std::unique_ptr<CNDMultiDimImage> CreateZProfileImage(const CNDMultiDimImage* image);
+// Its layout alone, without samples, for a caller that may write into an earlier profile of it.
+std::unique_ptr<CNDMultiDimImage> DescribeZProfileImage(const CNDMultiDimImage* image);
 // A plane whose mask holds no sample gives 0. False for a missing argument or a ROI of several masks.
 bool CalculateZProfile(const CNDMultiDimImage* image, CNDMultiDimImage* zProfile, CROI* roi,
                        CIToolCtrl_Progress* progress);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <set>
@@ -458,6 +460,29 @@ TEST_F(BleachCalculationsTest, TheJoinedProfileKeepsTheSeriesOnOneTimeAxis) {
         for (size_t j = 0; j < 4; ++j)
             EXPECT_NEAR(times4[j], expected[j], 1e-6) << stamps.size() << " stamps, sample " << j;
     }
+}
+
+TEST_F(BleachCalculationsTest, ARecalculationWritesTheJoinedProfileOfTheSameLayoutAfresh) {
+    AddSeries(
+        5, [](uint32_t f) { return 100.0 + f; }, true, 0.0);
+    AddSeries(
+        10, [](uint32_t f) { return 200.0 + f; }, true, 10.0);
+    Create<CApp_QuantiCalculation_FLIP>();
+    Compute();
+    ASSERT_NE(ResultImage(0), nullptr);
+    ResultImage(0)->SetNameAndComment(L"T Profile", L"the first result");
+
+    // The same samples and time axis, but the series the other way round.
+    std::reverse(m_handles.begin(), m_handles.end());
+    Compute();
+    CNDMultiDimImage* joined = ResultImage(0);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->GetComment(), CString(L"the first result")) << "the earlier image is taken up again";
+    EXPECT_EQ(Pauses(joined), (std::set<int32_t>{9, 14})) << "without the earlier pause marks";
+    const SJoined profile = ReadJoined(*joined);
+    ASSERT_EQ(profile.values.size(), 15u);
+    for (uint32_t i = 0; i < 15; ++i)
+        EXPECT_NEAR(profile.values[i], i < 10 ? 200.0 + i : 100.0 + (i - 10), 1e-3) << i;
 }
 
 TEST_F(BleachCalculationsTest, ASingleFrameAtOffsetZeroHasAllTimesZero) {

@@ -216,6 +216,29 @@ TEST_F(PhysiologyCalculationTest, MovingARegionMeasuresOnlyTheFramesWhoseRegionC
     physiology.SetSliceClock(nullptr);
 }
 
+TEST_F(PhysiologyCalculationTest, OneWalkMeasuresEveryRegionAndChannelFrameByFrame) {
+    auto& physiology = Create({AddRecording(6, 2)});
+    CSteppingClock clock(std::chrono::milliseconds(0));
+    physiology.SetSliceClock(&clock);
+    physiology.SetCurrentFrame(5, false);
+    // The first two regions share their placement, and so their shape stamp, but not their outline; the
+    // last has the first one's outline.
+    const std::vector<std::pair<double, double>> squares = {{4, 0}, {2, 0}, {4, 0}};
+    RegionsFrom(physiology, 0, squares);
+    CatchUp(physiology);
+    EXPECT_EQ(clock.m_readings, 1 + 6) << "the start and every frame once for all curves";
+    for (uint32_t element = 0; element < squares.size(); ++element)
+        for (uint32_t channel = 0; channel < 2; ++channel) {
+            const SCurve* curve = physiology.GetCurve(element, channel);
+            ASSERT_NE(curve, nullptr);
+            ASSERT_EQ(Frames(*curve), Range(0, 5));
+            const auto [side, offset] = squares[element];
+            for (const auto& [frame, entry] : *curve)
+                EXPECT_EQ(entry.value, BoxMean(side, frame, channel, offset)) << element << channel << frame;
+        }
+    physiology.SetSliceClock(nullptr);
+}
+
 TEST_F(PhysiologyCalculationTest, ASlicedCatchUpEndsAfterTwoFramesAndEndsWithTheUnslicedCurve) {
     auto& unsliced = GappedTrack();
     CatchUp(unsliced);

@@ -178,6 +178,38 @@ TEST_F(QuantiCalculationsTest, TheHistogramsPixelAreaFollowsBothExtentsOfANonSqu
               (Q(100, L"µm") * Q(50, L"µm")).Divide(512.0 * 256.0).Format(0, 0, 5, 2));
 }
 
+TEST_F(QuantiCalculationsTest, AFullRecalculationCountsAfreshIntoThePreviousHistogramWhileItsBinsFit) {
+    const auto resultImage = [&] {
+        const auto* element = m_quantification->GetElementInfo(m_quantification->FindElementInfo(0, 0));
+        return element ? element->GetResultImages().GetImage(0) : nullptr;
+    };
+    const auto replaceImage = [&](int32_t bytes, int32_t bits, int value) {
+        Images().RemoveImage(m_handle);
+        SetImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 1}}, bytes, bits,
+                 [value](size_t) { return value; });
+        Feed();
+    };
+    SetImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 1}}, 1, 8, [](size_t) { return 100; });
+    AddRegion(Box(0, 0, 4, 4), L"all");
+    Quantify<CApp_QuantiCalculation_Histogram>();
+    ASSERT_NE(resultImage(), nullptr);
+    resultImage()->SetNameAndComment(L"Histogram", L"the first result");
+
+    replaceImage(1, 8, 60);
+    ASSERT_NE(resultImage(), nullptr);
+    EXPECT_EQ(resultImage()->GetComment(), CString(L"the first result"))
+        << "the earlier image is taken up again";
+    EXPECT_EQ(Text(Results(0, 0), L"Pixel Num."), Formatted(16)) << "the earlier counts are gone";
+    EXPECT_EQ(Text(Results(0, 0), L"Mean"), Formatted(60));
+
+    replaceImage(2, 16, 1000);
+    CNDDimensionSingle bins;
+    ASSERT_NE(resultImage(), nullptr);
+    ASSERT_TRUE(resultImage()->GetDimension(0, bins));
+    EXPECT_EQ(bins.GetSize(), 65536u) << "a new depth makes a histogram of its own bins";
+    EXPECT_EQ(Text(Results(0, 0), L"Mean"), Formatted(1000));
+}
+
 TEST_F(QuantiCalculationsTest, ProfileRoughnessOfConstantAndRampCurves) {
     // Rows 0 to 2 are constant, rows 3 to 5 rise with x.
     SetImage({{NDKind::X, 16}, {NDKind::Y, 6}, {NDKind::Channel, 1}}, 1, 8,
