@@ -82,6 +82,10 @@ public:
     // Puts a table the caller no longer needs on the recycle list, whose oldest one then may leave.
     void AddFreeLUTImage(ImagePtr image);
 
+    // Expires when the catalogue goes, and with it every image it handed out: a holder of images
+    // across calls gives them back only while the token lives.
+    std::weak_ptr<const void> GetLifeToken() const { return m_life; }
+
 private:
     // A released image whose memory stays mapped and locked while it waits.
     struct SRecycled {
@@ -98,4 +102,5 @@ private:
     std::vector<CNDLUTDescription> m_luts;
     std::vector<std::unique_ptr<CDBLUTCompound>> m_compounds;
     std::deque<SRecycled> m_recycled;
+    std::shared_ptr<const void> m_life = std::make_shared<bool>(true);
 };

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,11 +117,15 @@ bool CChannelOverlayTool::Run(int32_t) {
     const int32_t tableCount = m_channelColours->GetCount();
     const CDefaultOverlayTables defaults(m_useDefaultLUTs ? tableCount : 0, m_channelMask,
                                          source->GetAt(0)->AsMultiDimImage());
+    const CNDGenericRange* range = m_normalize ? nullptr : m_range;
+    // A target passed in is added onto; one made here over its whole extent is written by the first
+    // channel, so one taken from the preview context needs clearing only for a range.
+    const bool overwriteFirst = !range && !(HasTarget() && GetTarget()->GetCount() > 0);
+    SetOption(range != nullptr);
     CNDMultiDimImage* target = PrepareTarget();
     if (!target)
         return false;
     CIToolCtrl_Progress* progress = GetProgressContext();
-    const CNDGenericRange* range = m_normalize ? nullptr : m_range;
     SImageRangeLayout sourceLayout, targetLayout;
     const CNDImageDescription* firstSource = source->GetAt(0)->GetDescription();
     if (!firstSource || !sourceLayout.Split(*firstSource, range) ||
@@ -137,10 +142,12 @@ bool CChannelOverlayTool::Run(int32_t) {
         combine->SetTargetDescription(targetLayout.description);
         combine->SetTargetRange(targetLayout.range);
         combine->SetDivisor(uint32_t(count));
+        bool overwrite = overwriteFirst;
         for (int32_t i = 0; i < count && !IsAborted(); ++i) {
             CNDMultiDimImage* channel = source->GetAt(i) ? source->GetAt(i)->AsMultiDimImage() : nullptr;
             if (!channel)
                 continue;
+            combine->SetOverwrite(std::exchange(overwrite, false));
             const size_t slot = size_t(i % tableCount);
             CNDAImage* table = m_channelColours->GetAt(int32_t(slot));
             combine->SetColourTableImage(m_useDefaultLUTs ? defaults.At(slot)

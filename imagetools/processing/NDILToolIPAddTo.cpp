@@ -44,7 +44,15 @@ void CNDILToolIPOrTo::ProcessBlock(const SNDILToolIPBlockArgs& block) {
 
 template <typename Operation>
 void CNDILToolIPAddTo::CombineBlock(const SNDILToolIPBlockArgs& block, const wchar_t* name) {
-    const bool isOr = std::is_same_v<Operation, SOr>;
+    constexpr bool isOr = std::is_same_v<Operation, SOr>;
+    if (m_overwrite)
+        CombineBlockAs<SOverwrite, isOr>(block, name);
+    else
+        CombineBlockAs<Operation, isOr>(block, name);
+}
+
+template <typename Operation, bool isOr>
+void CNDILToolIPAddTo::CombineBlockAs(const SNDILToolIPBlockArgs& block, const wchar_t* name) {
     const CNDImageDescription& sourceImage = *block.source->GetDescription();
     const CNDImageDescription& targetImage = *block.target->GetDescription();
     const CNDImageDescription& sourceDescription = *block.sourceDescription;
@@ -59,7 +67,8 @@ void CNDILToolIPAddTo::CombineBlock(const SNDILToolIPBlockArgs& block, const wch
                         (sourceDescription.IsDensePacked() && targetDescription.IsDensePacked());
     const uint64_t all = GetBlockSampleCount(*block.source, sourceDescription, block.sourceRange, false);
     const auto [lineSize, sourceStep] = SizeAndStride(sourceDescription, 0);
-    const auto [rows, sourceRowStep] = oneRun ? std::pair<uint64_t, size_t>{1, 0} : SizeAndStride(sourceDescription, 1);
+    const auto [rows, sourceRowStep] =
+        oneRun ? std::pair<uint64_t, size_t>{1, 0} : SizeAndStride(sourceDescription, 1);
     const size_t targetStep = SizeAndStride(targetDescription, 0).second;
     const size_t targetRowStep = oneRun ? 0 : SizeAndStride(targetDescription, 1).second;
     const uint64_t count = oneRun ? all : lineSize;

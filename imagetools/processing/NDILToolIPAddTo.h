@@ -2,7 +2,8 @@
 // The tools that compose an overlay from channel images: add-to adds a source onto a target of the
 // same kind, or the three colour components that a colour table gives for each grey source value onto
 // an RGB target, each added value first divided by the divisor when it is above 1; or-to combines the
-// same way with a bitwise OR and ignores the divisor. Sums wrap at the sample width.
+// same way with a bitwise OR and ignores the divisor. Sums wrap at the sample width. Set to overwrite,
+// either writes the (divided) values in place of the target's.
 
 #include "imagetools/processing/core/NDILToolIP.h"
 
@@ -12,6 +13,7 @@
 class CNDILToolIPAddTo : public CNDILToolIP {
 public:
     void SetDivisor(uint32_t divisor) { m_divisor = divisor; }
+    void SetOverwrite(bool overwrite) { m_overwrite = overwrite; }
     // Four-byte entries; entry i gives the components (bytes 0, 1, 2) for grey value i.
     void SetColourTableImage(CNDMultiDimImage* table) { m_colourTable = table; }
     bool CapabilityB() override { return false; }
@@ -26,6 +28,9 @@ public:
     };
     struct SOr {
         template <typename T> static T Combine(T target, uint32_t value) { return T(target | value); }
+    };
+    struct SOverwrite {
+        template <typename T> static T Combine(T, uint32_t value) { return T(value); }
     };
 
     // The value a source value adds with the divisor.
@@ -54,16 +59,21 @@ public:
         for (size_t i = 0; i < count; ++i, target += 3 * componentStep) {
             const BYTE* entry = table + 4 * std::min<size_t>(source[i * sourceStep], entries - 1);
             for (size_t c = 0; c < 3; ++c)
-                target[c * componentStep] = Operation::Combine(target[c * componentStep], quotients[entry[c]]);
+                target[c * componentStep] =
+                    Operation::Combine(target[c * componentStep], quotients[entry[c]]);
         }
     }
 
 protected:
-    // The block with the operation; the source names the tool in its internal-assertion errors.
-    template <typename Operation> void CombineBlock(const SNDILToolIPBlockArgs& block, const wchar_t* source);
+    // The block with the operation (or overwriting, when set), checked by the rules of adding or of
+    // ORing; the name stands for the tool in its internal-assertion errors.
+    template <typename Operation> void CombineBlock(const SNDILToolIPBlockArgs& block, const wchar_t* name);
+    template <typename Operation, bool isOr>
+    void CombineBlockAs(const SNDILToolIPBlockArgs& block, const wchar_t* name);
 
     uint32_t m_divisor = 1;
     CNDMultiDimImage* m_colourTable = nullptr;
+    bool m_overwrite = false;
 };
 
 class CNDILToolIPOrTo : public CNDILToolIPAddTo {

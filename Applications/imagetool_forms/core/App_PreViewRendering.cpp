@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -84,11 +85,39 @@ CNDMultiDimImage* CPreViewRenderFields::RunTool(CNDILToolCP& tool, CNDMultiDimIm
     return Keep(RunToolOnImages(tool, {&image}, m_context.get()));
 }
 
-CNDLookUpTable* CPreViewRenderFields::AddLUT(const CNDLUTDescription& description, int32_t bits) {
-    CNDLookUpTable* table = CDBLookUpTables::GetInstance()->AddLUTReference(description, 1 << bits, false);
+CNDLookUpTable* CPreViewLUTCache::Take(size_t place, const CNDLUTDescription& description, int32_t entries) {
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    if (m_places.size() <= place)
+        m_places.resize(place + 1);
+    SPlace& kept = m_places[place];
+    const uint32_t checkValue = description.GetCheckValue();
+    if (kept.table && !kept.catalogueLife.expired() && kept.catalogue == catalogue &&
+        kept.entries == entries && kept.checkValue == checkValue && kept.description.IsEqual(description))
+        return kept.table;
+    // Given back first: a table nobody else holds is then made anew for the changed description
+    // instead of found again under its unchanged name.
+    GiveBack(kept);
+    CNDLookUpTable* table = catalogue->AddLUTReference(description, entries, false);
     if (table)
-        m_luts.push_back(table);
+        kept = SPlace{description, checkValue, entries, table, catalogue, catalogue->GetLifeToken()};
     return table;
+}
+
+void CPreViewLUTCache::Trim(size_t count) {
+    for (size_t i = count; i < m_places.size(); ++i)
+        GiveBack(m_places[i]);
+    if (count < m_places.size())
+        m_places.resize(count);
+}
+
+void CPreViewLUTCache::GiveBack(SPlace& place) {
+    if (place.table && !place.catalogueLife.expired())
+        place.catalogue->ReleaseLUTReference(place.table);
+    place = SPlace();
+}
+
+CNDLookUpTable* CPreViewRenderFields::AddLUT(const CNDLUTDescription& description, int32_t bits) {
+    return m_tables.Take(m_tablesTaken++, description, 1 << bits);
 }
 
 CNDMultiDimImage* CPreViewRenderFields::Keep(std::unique_ptr<CNDMultiDimImage> image) {
@@ -169,10 +198,9 @@ bool CPreViewRenderFields::Finish(const std::vector<CNDMultiDimImage*>& images,
 void CPreViewRenderFields::Release() {
     m_dataAccess.reset();
     m_lutAccess.reset();
-    if (!m_luts.empty())
-        for (CNDLookUpTable* table : m_luts)
-            CDBLookUpTables::GetInstance()->ReleaseLUTReference(table);
-    m_luts.clear();
+    // Released again without a render in between, the tables of the last one stay.
+    if (m_tablesTaken > 0)
+        m_tables.Trim(std::exchange(m_tablesTaken, 0));
     m_made.clear();
     // The overlay's target becomes the next render's: the overlay clears a target it takes.
     if (m_overlay) {

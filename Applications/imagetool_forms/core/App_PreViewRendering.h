@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class CDBLookUpTables;
 class CImageAnalyser;
 class CNDILToolCP;
 class CNDLookUpTable;
@@ -44,6 +45,38 @@ bool FitPreViewBand(const CImageAnalyser& analyser, const CLSubject& position, i
 std::unique_ptr<CNDMultiDimImage> CreateBandView(const CImageAnalyser& analyser, uint64_t byteOffset,
                                                  const std::deque<CNDDimensionSingle>& dimensions);
 
+// The colour tables of a preview's renders, kept from one render to the next so that unchanged LUTs
+// are neither made nor filled again. Place i holds the catalogue's table for a render's i-th LUT; asked
+// for another LUT, entry count or check value, a place gives its table back before it takes the new
+// one. The tables are references of the catalogue that handed them out: they go back to it while it
+// lives and are forgotten once it has gone, since they went with it.
+class CPreViewLUTCache {
+public:
+    CPreViewLUTCache() = default;
+    CPreViewLUTCache(const CPreViewLUTCache&) = delete;
+    CPreViewLUTCache& operator=(const CPreViewLUTCache&) = delete;
+    ~CPreViewLUTCache() { Trim(0); }
+
+    // The current catalogue's table of that many entries for the description at the place; null when
+    // the catalogue has none.
+    CNDLookUpTable* Take(size_t place, const CNDLUTDescription& description, int32_t entries);
+    // Gives back the tables of the places from that count on.
+    void Trim(size_t count);
+
+private:
+    struct SPlace {
+        CNDLUTDescription description;
+        uint32_t checkValue = 0;
+        int32_t entries = 0;
+        CNDLookUpTable* table = nullptr;
+        CDBLookUpTables* catalogue = nullptr;
+        std::weak_ptr<const void> catalogueLife;
+    };
+    static void GiveBack(SPlace& place);
+
+    std::vector<SPlace> m_places;
+};
+
 // Everything a render made, kept while its result is shown.
 class CPreViewRenderFields {
 public:
@@ -52,7 +85,7 @@ public:
     CPreViewRenderFields& operator=(const CPreViewRenderFields&) = delete;
     ~CPreViewRenderFields() { Release(); }
 
-    // A table of the LUT catalogue with 2^bits entries for the description; null when it has none.
+    // A table of the LUT catalogue with 2^bits entries for the render's next LUT; null when it has none.
     CNDLookUpTable* AddLUT(const CNDLUTDescription& description, int32_t bits);
     CNDMultiDimImage* Keep(std::unique_ptr<CNDMultiDimImage> image);
     // The first target image of the tool run on the one image with the shared work list, kept; null
@@ -62,8 +95,8 @@ public:
     // its table; false for none, missing tables or an overlay that failed.
     bool Finish(const std::vector<CNDMultiDimImage*>& images, const std::vector<CNDLookUpTable*>& luts,
                 const SPreViewBand& band, SIZE target, SPreViewRenderResult& result);
-    // Lets the mapped memory go, gives the tables back to the catalogue, hands the overlay's target to
-    // the shared work list for the next render and lets the other images go.
+    // Lets the mapped memory go, keeps the tables the render took (and gives back any others), hands the
+    // overlay's target to the shared work list for the next render and lets the other images go.
     void Release();
 
 private:
@@ -72,7 +105,8 @@ private:
     std::shared_ptr<CPreviewContext> m_context;
     VeskHeld<KetraVessamo::CVeskMemoryAccess> m_dataAccess;
     VeskHeld<KetraVessamo::CVeskMemoryAccess> m_lutAccess;
-    std::vector<CNDLookUpTable*> m_luts;
+    CPreViewLUTCache m_tables;
+    size_t m_tablesTaken = 0;
     std::vector<std::unique_ptr<CNDMultiDimImage>> m_views;
     std::vector<OwnedImage> m_made;
     OwnedImage m_overlay;

@@ -218,9 +218,25 @@ TEST_F(ChannelOverlayToolTest, StridedViewsAddIntoATargetFromThePreviewContextAs
         tool.SetUseDefaultLUTs(true);
         tool.SetLUTImages(&tables);
         ASSERT_TRUE(tool.Run(2));
-        EXPECT_EQ(ReadAll<uint8_t>(*tool.GetTarget()->GetAt(0)->AsMultiDimImage()), expected) << bool(preview);
+        EXPECT_EQ(ReadAll<uint8_t>(*tool.GetTarget()->GetAt(0)->AsMultiDimImage()), expected)
+            << bool(preview);
     }
     EXPECT_EQ(context.GetCount(), 0);
+
+    // A target passed in is added onto.
+    auto passed = StoredImage({{NDKind::X, kHalf}, {NDKind::Y, kHalf}}, 3, 24, CNDILToolCP::kColourKind);
+    WriteSamples<uint8_t>(*passed, [](size_t) { return 7; });
+    auto targets = std::make_unique<CNDImageCollection>();
+    targets->Add(passed.release());
+    CChannelOverlayTool tool;
+    tool.SetSource(&source);
+    tool.SetTarget(OwnedImage(targets.release()));
+    tool.SetUseDefaultLUTs(true);
+    tool.SetLUTImages(&tables);
+    ASSERT_TRUE(tool.Run(2));
+    for (uint8_t& component : expected)
+        component = uint8_t(component + 7);
+    EXPECT_EQ(ReadAll<uint8_t>(*tool.GetTarget()->GetAt(0)->AsMultiDimImage()), expected);
     source.RemoveAll();
     tables.RemoveAll();
 }

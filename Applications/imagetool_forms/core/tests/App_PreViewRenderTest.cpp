@@ -98,6 +98,59 @@ TEST_F(PreViewRenderTest, RendersThatCannotBeMadeFailAndLeaveNothing) {
     Unbind(tenBits);
 }
 
+// Green shown as a composite: red inside the window, grey around it.
+CNDLUTDescription GreenComposite(int32_t windowEnd) {
+    auto data = std::make_unique<CLUTInteractorPersistentData>();
+    data->enable = 1;
+    data->windowStart = 0;
+    data->windowEnd = windowEnd;
+    data->inner = CNDLUTDescription::FromName(L"Red");
+    data->outer = CNDLUTDescription::FromName(L"Gray");
+    CNDLUTDescription composite = CNDLUTDescription::FromName(L"Green");
+    composite.SetInteractorData(std::move(data));
+    return composite;
+}
+
+TEST_F(PreViewRenderTest, TablesStayForTheNextRenderUntilTheirLUTChangesOrThePreviewGoes) {
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    {
+        CApp_PreView_Image preview;
+        Bind(preview, MakeImage(64, 64, 1, 8));
+        SRender first = RenderOnce(preview, ChannelFlags({true}), 0, 63, SIZE{64, 64});
+        ASSERT_TRUE(first.rendered);
+        preview.ReleaseRender();
+        ASSERT_EQ(catalogue->GetCompoundCount(), 1);
+        EXPECT_TRUE(catalogue->GetRecycledImages().empty());
+
+        // The same name with another window is another table: entry 200 lies outside the half window
+        // and inside the whole one.
+        CNDLUTAttachment luts = preview.GetPreviewLUTs();
+        for (const int32_t windowEnd : {32768, 65536}) {
+            SCOPED_TRACE(windowEnd);
+            luts.ElementAt(0) = GreenComposite(windowEnd);
+            preview.SetPreviewLUTs(luts);
+            SRender render = RenderOnce(preview, ChannelFlags({true}), 0, 63, SIZE{64, 64});
+            ASSERT_TRUE(render.rendered);
+            const RGBQUAD entry = render.result.m_lut[200];
+            EXPECT_GT(entry.rgbRed, 0);
+            if (windowEnd == 32768)
+                EXPECT_TRUE(entry.rgbGreen == entry.rgbRed && entry.rgbBlue == entry.rgbRed);
+            else
+                EXPECT_TRUE(entry.rgbGreen == 0 && entry.rgbBlue == 0);
+            preview.ReleaseRender();
+        }
+
+        // A catalogue that goes takes the kept tables with it; the next render asks the new one.
+        CDBLookUpTables::DestroyInstance();
+        catalogue = CDBLookUpTables::GetInstance();
+        ASSERT_TRUE(RenderOnce(preview, ChannelFlags({true}), 0, 63, SIZE{64, 64}).rendered);
+        preview.ReleaseRender();
+        EXPECT_GT(catalogue->GetCompoundCount(), 0);
+        Unbind(preview);
+    }
+    EXPECT_EQ(catalogue->GetCompoundCount(), 0);
+}
+
 TEST_F(PreViewRenderTest, PointOperationsTransformEachShownChannel) {
     CApp_PreView_Gamma gamma;
     gamma.ConnectParams(m_host.image, m_host.channelData, m_host.status, m_host.enabled);
