@@ -208,6 +208,9 @@ public:
     LONG GetSequentialMethodCount() const;
     std::vector<CString> GetSequentialMethods() const;
     void SetSequentialMethods(const std::vector<CString>& names);
+    // The named method's stored setting applied under the sequential mask of the selector (a sequential
+    // mode); false when no method has the name.
+    bool UpdateSequentialMethod(const CString& name, LONG selector);
     // The modes offered in the current scan mode; none in virtual mode.
     CSequentialModeArray GetSequentialModes() const;
     // What may change between the sequences of the mode; null in virtual mode.
@@ -237,6 +240,10 @@ public:
     bool UndoZoomIn();
     CROIContainer& GetScanRoiContainer() const;
     LONG GetScanRoiCount() const;
+    // The per-entry flag of the scan ROI list: index -1 gives every entry the value, another index
+    // clears them all and gives that entry, when it exists, the value.
+    void SetScanROIFlag(bool value, LONG index);
+    bool GetScanROIFlag(LONG index) const;
     // Held ROIs keep their shapes while the scan field changes under them.
     void SetScanRoiHoldMark(bool hold);
     // The visible AOTF's ratio for the ROI scan at the present speed and pixels per line.

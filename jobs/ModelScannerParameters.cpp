@@ -452,6 +452,15 @@ void CModelScanner::SetSequentialMethods(const std::vector<CString>& names) {
           });
 }
 
+bool CModelScanner::UpdateSequentialMethod(const CString& name, LONG selector) {
+    bool updated = false;
+    Write([](CVirtualScannerSettings&) {},
+          [&](CScanSettingsResponder& responder) {
+              updated = responder.GetSequentialConfigurator().ApplySequence(name, selector);
+          });
+    return updated;
+}
+
 CSequentialModeArray CModelScanner::GetSequentialModes() const {
     return Read<CSequentialModeArray>(
         {}, [](const CVirtualScannerSettings&) { return CSequentialModeArray(); },

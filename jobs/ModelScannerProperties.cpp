@@ -189,6 +189,14 @@ LONG CModelScanner::GetScanRoiCount() const {
     return Responder().GetRoiInterface().GetScanRoiCount();
 }
 
+void CModelScanner::SetScanROIFlag(bool value, LONG index) {
+    Responder().GetRoiInterface().SetEntryFlag(value, int(index));
+}
+
+bool CModelScanner::GetScanROIFlag(LONG index) const {
+    return Responder().GetRoiInterface().GetEntryFlag(int(index));
+}
+
 void CModelScanner::SetScanRoiHoldMark(bool hold) {
     Responder().GetRoiInterface().SetHoldMark(hold);
 }

@@ -166,6 +166,7 @@ CApp_PersistentInformation_FRET::~CApp_PersistentInformation_FRET() {
 void CApp_PersistentInformation_FRET::Reset() {
     for (auto* list : {&bleachRois, &bleachRoiCopy, &zoomRois})
         DeleteRegions(*list);
+    singleAotfRoi.reset();
     for (CApp_ScannerSettings* setting :
          {&entrySetting, &donorSetting, &acceptorSetting, &bleachSetting, &spareSetting, &bleachLaserSetting})
         setting->Release();

@@ -168,6 +168,8 @@ public:
     std::unique_ptr<CROIs> bleachRois;
     std::unique_ptr<CROIs> bleachRoiCopy;
     std::unique_ptr<CROIs> zoomRois;
+    // The laser-line copy of the first bleach region.
+    std::unique_ptr<CROI> singleAotfRoi;
 
 private:
     std::unique_ptr<CInstrumentSettingsMask> m_bleachSettingMask;

@@ -94,6 +94,7 @@ CApp_Validator_FRET_SEM::~CApp_Validator_FRET_SEM() {
         if (m_scanner->IsSequentialScan())
             m_scanner->EnableSequentialScan(false);
         m_scanner->RemoveAllSequentialMethods();
+        m_scanner->SetScanRoiRegulation(-1);
     }
     m_quantification.reset();
     m_table.reset();

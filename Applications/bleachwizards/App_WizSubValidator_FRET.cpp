@@ -36,6 +36,8 @@ using E = SFretParamIds;
 constexpr int32_t kRegionScanRoiSet = 10;
 // The scan engine's ROI-list entries the regulation flag marks: the reference scan, the bleach.
 constexpr LONG kReferenceScanEntry = 0, kBleachEntry = 1, kNoEntry = -1;
+// The sequential mask the acceptor's method is applied under before the post-bleach scan.
+constexpr LONG kAcceptorMethodSelector = 1;
 
 // The merge's target depth for the image's; false for a depth it cannot take.
 bool MergeResolution(int32_t bits, EITBitConverterOptionTyp& resolution) {
@@ -62,20 +64,6 @@ CApp_WizSubValidator_FRET::CApp_WizSubValidator_FRET(uint32_t uiId, const SFretP
 
 bool CApp_WizSubValidator_FRET::IsXyzMode() const {
     return m_scanner && m_scanner->GetScanMode().CompareNoCase(L"xyz") == 0;
-}
-
-void CApp_WizSubValidator_FRET::ApplyDyeAveraging() {
-    if (m_scanner)
-        m_scanner->SetAveraging({m_record.frameAverage, m_record.lineAverage, m_record.sections});
-}
-
-void CApp_WizSubValidator_FRET::KeepDyeAveraging() {
-    if (!m_scanner)
-        return;
-    const CApp_WizardInstrument::SAveraging averaging = m_scanner->GetAveraging();
-    m_record.frameAverage = averaging.frameAverage;
-    m_record.lineAverage = averaging.lineAverage;
-    m_record.sections = averaging.sections;
 }
 
 CString CApp_WizSubValidator_FRET::NameAndTagActiveImage(const CString& base, EFretImageRole role) {
@@ -136,7 +124,7 @@ bool CApp_WizSubValidator_FRETSetDonor::OnEnter() {
     } else {
         if (m_record.currentDye == eAcceptor ? m_record.acceptorStored : m_record.donorStored)
             ApplyDyeSetting(m_record.currentDye, false);
-        ApplyDyeAveraging();
+        ApplyDyeAveraging(m_record);
     }
     Write(E::eSequMethod, m_record.sequentialMethodPath);
     m_record.lastPageEntered = eFretPageDyes;
@@ -204,7 +192,7 @@ bool CApp_WizSubValidator_FRETSetDonor::OnLeave(bool /*forward*/) {
     m_record.donorSetting.Load(SettingPath(eDonor));
     m_record.acceptorSetting.Load(SettingPath(eAcceptor));
     m_record.entrySetting.Capture();
-    KeepDyeAveraging();
+    KeepDyeAveraging(m_record);
     m_record.dyeFrameProduct = m_record.sections * m_record.lineAverage * m_record.frameAverage;
     m_entered = false;
     if (CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager())
@@ -281,9 +269,12 @@ bool CApp_WizSubValidator_FRETSetDonor::ReadCompanionFiles(const CString& folder
 void CApp_WizSubValidator_FRETSetDonor::ShowBleachRegions() {
     if (!m_scanner)
         return;
+    m_record.singleAotfRoi.reset();
     for (const CROI* region : *m_record.bleachRois) {
         auto copy = std::make_unique<CRoiAotf>(*region, false);
         copy->SetNumber(m_scanner->GetFreeBleachRegionNumber(), true);
+        if (!m_record.singleAotfRoi)
+            m_record.singleAotfRoi = std::make_unique<CRoiAotf>(*copy, true);
         m_scanner->AddBleachRegion(std::move(copy));
     }
 }
@@ -385,6 +376,8 @@ bool CApp_WizSubValidator_FRETSetBleachConfig::ApplyBleachConfiguration(bool for
     m_scanner->ClearBleachSelection();
     takeRegions(*m_record.bleachRoiCopy);
     if (m_scanner->GetBleachRegionCount() > 0) {
+        if (const CROI* first = m_record.bleachRoiCopy->GetHead())
+            m_record.singleAotfRoi = std::make_unique<CRoiAotf>(*first, true);
         takeRegions(*m_record.bleachRois);
         m_scanner->ZoomInToRoi();
         m_record.bleachLaserSetting.Capture();
@@ -407,6 +400,8 @@ bool CApp_WizSubValidator_FRETSetBleachConfig::ApplyBleachConfiguration(bool for
 }
 
 void CApp_WizSubValidator_FRETSetBleachConfig::KeepBleachSettings() {
+    // The bleach acquires with one detector.
+    m_scanner->KeepFirstActiveChannelOnly();
     m_record.bleachSetting.Capture();
     if (m_record.regulator)
         StoreRegulatedSettings();
@@ -447,7 +442,7 @@ void CApp_WizSubValidator_FRETScan::StartStepScan(bool stopButton) {
 }
 
 void CApp_WizSubValidator_FRETScan::StartDyeScan() {
-    ApplyDyeAveraging();
+    ApplyDyeAveraging(m_record);
     m_scanner->EnableSequentialScan(true);
     StartStepScan(false);
 }
@@ -594,6 +589,9 @@ bool CApp_WizSubValidator_FRETScanDonorAcceptor_Pre::OnLeave(bool /*forward*/) {
 }
 
 bool CApp_WizSubValidator_FRETScanDonorAcceptor_Post::OnEnter() {
+    // The acceptor's method as its dye setting stored it, after the bleach's settings.
+    if (const std::vector<CString> methods = m_scanner->GetSequentialMethods(); methods.size() == 2)
+        m_scanner->UpdateSequentialMethod(methods[1], kAcceptorMethodSelector);
     StartDyeScan();
     return true;
 }

@@ -109,6 +109,19 @@ protected:
         if (IsScanRunning())
             m_scanner->StopScanning(1);
     }
+    // The dye scans' averages and sections as the record keeps them, to the instrument and back.
+    template <typename TRecord> void ApplyDyeAveraging(const TRecord& record) {
+        if (m_scanner)
+            m_scanner->SetAveraging({record.frameAverage, record.lineAverage, record.sections});
+    }
+    template <typename TRecord> void KeepDyeAveraging(TRecord& record) {
+        if (!m_scanner)
+            return;
+        const CApp_WizardInstrument::SAveraging averaging = m_scanner->GetAveraging();
+        record.frameAverage = averaging.frameAverage;
+        record.lineAverage = averaging.lineAverage;
+        record.sections = averaging.sections;
+    }
 
     std::shared_ptr<CApp_WizardInstrument> m_scanner;
     TIds m_ids;
@@ -121,9 +134,6 @@ public:
 
 protected:
     bool IsXyzMode() const;
-    // The dye scans' averages and sections as the record keeps them, to the instrument and back.
-    void ApplyDyeAveraging();
-    void KeepDyeAveraging();
     // The active image named "base_NN" and tagged as the current measurement's image of the role, its
     // hardware settings written; "experiment/name", empty without a viewer or image.
     CString NameAndTagActiveImage(const CString& base, EFretImageRole role);

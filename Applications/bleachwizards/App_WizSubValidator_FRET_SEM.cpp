@@ -140,6 +140,7 @@ bool CApp_WizSubValidator_FRET_SEM_SetDonor::OnEnter() {
     if (m_record.lastPageEntered == m_record.lastPageLeft) {
         if (m_record.currentDye == eDonor ? m_record.donorStored : m_record.acceptorStored)
             ApplyDyeSetting(m_record.currentDye, false);
+        ApplyDyeAveraging(m_record);
     } else {
         m_record.formatZoomInWasOn =
             m_record.formatZoomInAtOpening || (m_scanner && m_scanner->IsChangeFormatZoomInEnabled());
@@ -209,6 +210,7 @@ bool CApp_WizSubValidator_FRET_SEM_SetDonor::OnLeave(bool /*forward*/) {
     const platform::WaitCursor wait;
     if (m_scanner)
         m_record.zoom = double(m_scanner->GetZoom());
+    KeepDyeAveraging(m_record);
     // Both settings stored, the current dye's shown again.
     const int32_t dye = m_record.currentDye == eDonor ? eDonor : eAcceptor;
     SwitchDyeScanMode(dye == eDonor ? eAcceptor : eDonor);
@@ -416,6 +418,7 @@ bool CApp_WizSubValidator_FRET_SEM_Calc::OnEnter() {
     if (m_scanner) {
         m_record.LoadSequentialMethod(m_scanner.get());
         m_scanner->SetSequentialScanMode(0);
+        ApplyDyeAveraging(m_record);
         m_scanner->EnableSequentialScan(true);
         m_scanner->GetTimePeriod(m_savedPeriod, m_savedTimePoints, m_savedUnit);
         m_timeSaved = true;

@@ -131,6 +131,16 @@ public:
     LONG GetFirstActiveChannel() const override {
         return m_hardware != nullptr ? m_hardware->GetActiveDetectionUnitChannel(1) : 0;
     }
+    void KeepFirstActiveChannelOnly() override {
+        if (m_hardware == nullptr)
+            return;
+        // Switching a unit off renumbers the active ones behind it: the channels are read first.
+        std::vector<LONG> later;
+        for (LONG n = 2; const LONG channel = m_hardware->GetActiveDetectionUnitChannel(n); ++n)
+            later.push_back(channel);
+        for (const LONG channel : later)
+            m_hardware->DeactivateDetectionUnit(EChannel(channel));
+    }
     LONG GetScanDirection() const override { return m_scanner.GetScanDirection(); }
     void SetScanDirection(LONG direction) override { m_scanner.SetScanDirection(direction); }
     LONG GetScanDirectionY() const override { return m_scanner.GetScanDirectionY(); }
@@ -243,6 +253,10 @@ public:
     void SetFormatChangeActive(bool) override {}
     void SetScanRoiHoldMark(bool hold) override { m_scanner.SetScanRoiHoldMark(hold); }
     LONG GetSequentialMethodCount() const override { return m_scanner.GetSequentialMethodCount(); }
+    std::vector<CString> GetSequentialMethods() const override { return m_scanner.GetSequentialMethods(); }
+    bool UpdateSequentialMethod(const CString& name, LONG selector) override {
+        return m_scanner.UpdateSequentialMethod(name, selector);
+    }
     void RemoveAllSequentialMethods() override { m_scanner.RemoveAllSequentialMethods(); }
     void AddSequentialMethod(const CString& path) override { m_scanner.AddSequentialMethod(path); }
     void SetSequentialScanMode(LONG mode) override { m_scanner.SetSequentialScanMode(mode); }
@@ -388,8 +402,7 @@ public:
         m_scanner.SetSections(averaging.sections);
     }
     void SetBleachIterations(LONG count) override { m_scanner.SetBleachFrames(true, count); }
-    // The regulator averages its own copy of the regions: the engine needs no flag on them.
-    void SetScanRoiRegulation(LONG) override {}
+    void SetScanRoiRegulation(LONG entry) override { m_scanner.SetScanROIFlag(entry >= 0, entry); }
     void SetBleachRegulator(std::unique_ptr<CNDILAlgorithmBleachLevelCheck> regulator) override {
         m_scanner.SetBleachRegulator(regulator ? std::make_unique<CBleachLevelStop>(std::move(regulator))
                                                : nullptr);

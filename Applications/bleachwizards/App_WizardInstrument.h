@@ -71,6 +71,8 @@ public:
     virtual bool CanChangeScanBits() const = 0;
     // The channel of the first active detection unit, 0 without one.
     virtual LONG GetFirstActiveChannel() const = 0;
+    // Every active detection unit after the first switched off.
+    virtual void KeepFirstActiveChannelOnly() = 0;
     virtual LONG GetScanDirection() const = 0;
     virtual void SetScanDirection(LONG direction) = 0;
     virtual LONG GetScanDirectionY() const = 0;
@@ -137,6 +139,9 @@ public:
     // Marked scan ROIs keep their shapes while the scan field changes under them.
     virtual void SetScanRoiHoldMark(bool hold) = 0;
     virtual LONG GetSequentialMethodCount() const = 0;
+    virtual std::vector<CString> GetSequentialMethods() const = 0;
+    // The named method's stored setting applied under the sequential mask of the selector.
+    virtual bool UpdateSequentialMethod(const CString& name, LONG selector) = 0;
     virtual void RemoveAllSequentialMethods() = 0;
     virtual void AddSequentialMethod(const CString& path) = 0;
     virtual void SetSequentialScanMode(LONG mode) = 0;

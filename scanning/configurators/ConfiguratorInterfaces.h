@@ -47,6 +47,8 @@ public:
     double GetAotfRoiRatio() const { return m_configurator->GetAotfRoiRatio(); }
     CROIContainer& GetScanRoiContainer() const { return m_configurator->GetRoiContainer(); }
     int GetScanRoiCount() const { return m_configurator->GetRoiContainer().GetROICount(); }
+    void SetEntryFlag(bool value, int index) { m_configurator->GetRoiContainer().SetEntryFlag(value, index); }
+    bool GetEntryFlag(int index) const { return m_configurator->GetRoiContainer().GetEntryFlag(index); }
     // Marks the ROIs to keep their shapes while the scan field changes under them.
     void SetHoldMark(bool hold) { m_configurator->LockRoiContexts(hold); }
 };

@@ -67,6 +67,22 @@ void CRoiAotfContainer::AddROI(CROI* roi) {
     CROIContainer::AddROI(roi);
 }
 
+void CRoiAotfContainer::DeleteAllROIs() {
+    m_entryFlags.clear();
+    CROIContainer::DeleteAllROIs();
+}
+
+void CRoiAotfContainer::SetEntryFlag(bool value, int index) {
+    const int count = GetROICount();
+    m_entryFlags.assign(size_t(count), index < 0 && value);
+    if (index >= 0 && index < count)
+        m_entryFlags[size_t(index)] = value;
+}
+
+bool CRoiAotfContainer::GetEntryFlag(int index) const {
+    return index >= 0 && size_t(index) < m_entryFlags.size() && m_entryFlags[size_t(index)];
+}
+
 void CRoiAotfContainer::IncrementChangeCount() {
     m_configurator.OnRoisChanged();
 }

@@ -15,6 +15,7 @@
 #include "scanning/configurators/RoiScanInstrument.h"
 
 #include <memory>
+#include <vector>
 
 class CInstrumentSettingsMask;
 class CScannerSetting;
@@ -27,7 +28,15 @@ class CRoiAotfContainer : public CROIContainer {
 public:
     explicit CRoiAotfContainer(CRoiConfigurator& configurator) : m_configurator(configurator) {}
     void AddROI(CROI* roi) override;
+    // The entries' flags go with them.
+    void DeleteAllROIs() override;
     void IncrementChangeCount() override;
+
+    // The per-entry flag that marks the entry a regulated bleach measures. Index -1 gives every entry
+    // the value; another index clears every entry and gives that one, when it exists, the value.
+    void SetEntryFlag(bool value, int index);
+    // False for an entry that does not exist.
+    bool GetEntryFlag(int index) const;
 
     // "ROI_<i>_Line_<wavelength>" and "Chaser-ROI_<i>_Line_<wavelength>", i the ROI's position.
     void WriteRoiLineSettings(CScannerSetting& setting);
@@ -37,6 +46,7 @@ public:
 
 private:
     CRoiConfigurator& m_configurator;
+    std::vector<bool> m_entryFlags;
 };
 
 struct SRoiScanState {

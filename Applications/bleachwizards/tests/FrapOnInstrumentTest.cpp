@@ -9,7 +9,10 @@
 #include "automation/core/AppEnvironment.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "automation/hardware/ModelHardware.h"
 #include "automation/imagecore/ImageManager.h"
+#include "devices/logical/DetectionUnit.h"
+#include "devices/logical/ScanPath.h"
 #include "foundation/LSubjectOwner.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDDimensionSingle.h"
@@ -264,6 +267,41 @@ TEST_F(FrapOnInstrumentTest, TheFretStepsAveragingAndBleachCountReachTheScanner)
     CROIs shapes;
     face->ReshapeBleachRegions(shapes);
     EXPECT_EQ(face->GetBleachRegionCount(), -1);
+}
+
+TEST_F(FrapOnInstrumentTest, TheFretFaceFlagsTheEnginesRegionsKeepsOneDetectorAndReappliesAMethod) {
+    const std::shared_ptr<CApp_WizardInstrument> face = CApp_WizardInstrument::Create();
+    ASSERT_NE(face, nullptr);
+    CROIContainer& scanRois = Scanner().GetScanRoiContainer();
+    for (LONG left : {8, 32})
+        scanRois.AddROI(roi_testing::PolygonROI(roi_testing::Square(left, 8, left + 16, 24)).release());
+    face->SetScanRoiRegulation(1);
+    EXPECT_FALSE(Scanner().GetScanROIFlag(0));
+    EXPECT_TRUE(Scanner().GetScanROIFlag(1));
+    face->SetScanRoiRegulation(-1);
+    EXPECT_FALSE(Scanner().GetScanROIFlag(1));
+
+    for (const LONG channel : {1, 2})
+        ASSERT_EQ(app->GetHardware()->ActivateDetectionUnit(EChannel(channel)), S_OK);
+    LONG confocal = 0, transmission = 0, nonDescanned = 0;
+    ASSERT_EQ(face->CountActiveChannels(confocal, transmission, nonDescanned), 2);
+    face->KeepFirstActiveChannelOnly();
+    EXPECT_EQ(face->CountActiveChannels(confocal, transmission, nonDescanned), 1);
+    EXPECT_EQ(face->GetFirstActiveChannel(), 1);
+
+    // A method gives the scan back the setting it was stored with.
+    CDetectionUnit* unit = GetDetectionUnits().GetAt(0);
+    unit->SetHighVoltage(100, false);
+    const CString path = CAppEnvironment::GetInstance().GetUserSettingsPath() + L"/FretAcceptor.IPS";
+    ASSERT_TRUE(face->StoreSetting(path));
+    face->RemoveAllSequentialMethods();
+    face->AddSequentialMethod(path);
+    unit->SetHighVoltage(200, false);
+    const std::vector<CString> methods = face->GetSequentialMethods();
+    ASSERT_EQ(methods.size(), 1u);
+    EXPECT_TRUE(face->UpdateSequentialMethod(methods[0], 1));
+    EXPECT_EQ(unit->GetHighVoltage(), 100);
+    EXPECT_FALSE(face->UpdateSequentialMethod(L"none", 1));
 }
 
 TEST_F(FrapOnInstrumentTest, ARegulatedBleachEndsAtOnceAtItsStopLevelAndRunsToItsCountAboveIt) {

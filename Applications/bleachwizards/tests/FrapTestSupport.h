@@ -14,6 +14,7 @@
 #include "roi/core/ROI.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -57,6 +58,7 @@ public:
     std::vector<LONG> GetScanBitsList() const override { return offeredBits; }
     bool CanChangeScanBits() const override { return !scanRunning; }
     LONG GetFirstActiveChannel() const override { return firstChannel; }
+    void KeepFirstActiveChannelOnly() override { confocalChannels = std::min<LONG>(confocalChannels, 1); }
     LONG GetScanDirection() const override { return direction; }
     void SetScanDirection(LONG value) override { direction = value; }
     LONG GetScanDirectionY() const override { return directionY; }
@@ -144,6 +146,14 @@ public:
     LONG GetSequentialMethodCount() const override { return LONG(sequentialMethods.size()); }
     void RemoveAllSequentialMethods() override { sequentialMethods.clear(); }
     void AddSequentialMethod(const CString& path) override { sequentialMethods.push_back(path.Str()); }
+    std::vector<CString> GetSequentialMethods() const override {
+        return {sequentialMethods.begin(), sequentialMethods.end()};
+    }
+    // Keeps "name/selector".
+    bool UpdateSequentialMethod(const CString& name, LONG selector) override {
+        updatedMethods.push_back(name.ToUtf8() + "/" + std::to_string(selector));
+        return true;
+    }
     void SetSequentialScanMode(LONG) override {}
     bool LoadSequenceFile(const CString& path) override;
     CInstrumentSettingsMask GetCurrentSettingMask() const override;
@@ -245,6 +255,7 @@ public:
     LONG zoomedWidth = 512, zoomedHeight = 512;
     bool formatChangeActive = false;
     std::vector<std::wstring> sequentialMethods;
+    std::vector<std::string> updatedMethods;
 
     bool scanRunning = false;
     bool scanAccepted = true;

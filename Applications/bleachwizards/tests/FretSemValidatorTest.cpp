@@ -142,6 +142,17 @@ TEST_F(FretSemValidatorTest, TwelveBitsAreChosenWhenOfferedAndTheOpeningDepthCom
     EXPECT_EQ(scanner->bits, 8);
 }
 
+TEST_F(FretSemValidatorTest, ClosingLeavesNoSequentialMethodNorAMarkedOrHeldScanRegion) {
+    scanner->sequential = true;
+    scanner->sequentialMethods = {L"Donor.IPS", L"Acceptor.IPS"};
+    scanner->scanRois = 2;
+    CloseSem();
+    EXPECT_FALSE(scanner->sequential);
+    EXPECT_TRUE(scanner->sequentialMethods.empty());
+    EXPECT_EQ(scanner->regulatedEntries, std::vector<LONG>{-1});
+    EXPECT_EQ(scanner->scanRois, 0);
+}
+
 TEST_F(FretSemValidatorTest, TheDyeStepRefusesSettingsThatCannotMeasureSensitizedEmission) {
     struct SCase {
         const char* what;
@@ -499,6 +510,25 @@ TEST_F(FretSemValidatorTest, ApplyZoomRestoresTheZoomOfTheDyeSettings) {
     Put(E::eApplyZoom, true);
     EXPECT_EQ(scanner->zoom, 3);
     EXPECT_FALSE(Value<bool>(E::eApplyZoom));
+}
+
+// The dyes' averages and sections, as the dye step was left, return on its re-entry and for the series.
+TEST_F(FretSemValidatorTest, TheDyesAveragesAndSectionsComeBackOnReEntryAndForTheFRETSeries) {
+    const CApp_WizardInstrument::SAveraging dyes{4, 2, 3}, other{1, 1, 1};
+    scanner->averaging = dyes;
+    StoreDyes(2, 1, 1, 3);
+    Forward();
+    ASSERT_EQ(Current(), StepOf(V::eAcquisition));
+    scanner->averaging = other;
+    Put(C::eStepButtonCommand, C::kCommandBack);
+    ASSERT_EQ(Current(), StepOf(V::eSetDonor));
+    EXPECT_EQ(scanner->averaging, dyes);
+
+    ToCalibration();
+    scanner->averaging = other;
+    Forward();
+    ASSERT_EQ(Current(), StepOf(V::eCalc));
+    EXPECT_EQ(scanner->averaging, dyes);
 }
 
 // The report's calculation parameters: the factors to four places, the backgrounds rounded half up.

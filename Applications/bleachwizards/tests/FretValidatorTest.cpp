@@ -442,8 +442,12 @@ TEST_F(FretValidatorTest, ARegulatedRunNamesEachImageAndBleachesDownToTheReferen
     ToBleachPage();
     Put(E::eRegulator, true);
     Put(E::eIntensityLevel, 0.5);
+    scanner->confocalChannels = 2;
     Forward();
     ASSERT_EQ(Current(), StepOf(V::eScanDonorAcceptor_Pre));
+    EXPECT_EQ(scanner->confocalChannels, 1) << "the bleach keeps its first detector only";
+    ASSERT_NE(Fret().singleAotfRoi, nullptr);
+    EXPECT_TRUE(Fret().singleAotfRoi->HasAttachment(u"AOTF_SETTING", u"Quorvel"));
     const CString measurement = Value<CString>(E::eCurrentMeasurementID);
     EndScan();
     ASSERT_EQ(Current(), StepOf(V::ePreBleach_ROI));
@@ -469,6 +473,8 @@ TEST_F(FretValidatorTest, ARegulatedRunNamesEachImageAndBleachesDownToTheReferen
 
     EndScan();
     EXPECT_EQ(Current(), StepOf(V::eScanDonorAcceptor_Post));
+    EXPECT_EQ(scanner->updatedMethods, std::vector<std::string>{Fret().settingPaths[1].ToUtf8() + "/1"})
+        << "the acceptor's method again after the bleach's";
     EXPECT_EQ(Value<CString>(E::eNameAcceptorBleach), CString(L"Experiment/ROIBleach_00"));
     EXPECT_EQ(ignores.flags, (std::vector<bool>{true, false}));
     EXPECT_EQ(scanner->regulatedEntries.back(), -1);
@@ -531,8 +537,10 @@ TEST_F(FretValidatorTest, AnUnregulatedBleachRepeatsItsFramesInTheRegionsCopiedT
     ToBleachPage();
     EXPECT_EQ(Fret().dyeFrameProduct, 24);
     Put(E::eBleachAverageNumber, int32_t(6));
+    scanner->confocalChannels = 2;
     Forward();
     EXPECT_FALSE(Fret().zoomInBleach);
+    EXPECT_EQ(scanner->confocalChannels, 1);
     EXPECT_EQ(scanner->averaging, (CApp_WizardInstrument::SAveraging{3, 2, 4})) << "the dyes' again";
     const CLSubject relations = Common<CLSubject>(C::eScanProgressRelations);
     double pre = 0;

@@ -205,6 +205,34 @@ TEST_F(RoiConfiguratorTest, AFacadeForwardsEveryOperationAndLeavesItsConfigurato
     EXPECT_EQ(Rois().GetScanRoiCount(), 1);
 }
 
+TEST_F(RoiConfiguratorTest, TheEntryFlagMarksOneEntryOrAllAndGoesWithTheEntries) {
+    for (double left : {10.0, 120.0, 240.0})
+        AddRoi({left, 10, left + 100, 100}, {{488, 1}});
+    const auto flags = [this] {
+        return std::vector<bool>{Rois().GetEntryFlag(0), Rois().GetEntryFlag(1), Rois().GetEntryFlag(2),
+                                 Rois().GetEntryFlag(3)};
+    };
+    struct SCase {
+        bool value;
+        int index;
+        std::vector<bool> flags;
+    };
+    // Each case starts from every entry flagged, so that clearing the others shows.
+    for (const SCase& c :
+         {SCase{true, 1, {false, true, false, false}}, SCase{false, -1, {false, false, false, false}},
+          SCase{true, -1, {true, true, true, false}}, SCase{true, 3, {false, false, false, false}},
+          SCase{false, 0, {false, false, false, false}}}) {
+        Rois().SetEntryFlag(true, -1);
+        Rois().SetEntryFlag(c.value, c.index);
+        EXPECT_EQ(flags(), c.flags) << c.value << " " << c.index;
+    }
+    EXPECT_FALSE(Rois().GetEntryFlag(-1));
+    Rois().SetEntryFlag(true, 0);
+    Container().DeleteAllROIs();
+    AddRoi({10, 10, 100, 100}, {{488, 1}});
+    EXPECT_FALSE(Rois().GetEntryFlag(0));
+}
+
 TEST_F(RoiConfiguratorTest, ABidirectionalYScanExcludesRoiScanning) {
     EXPECT_TRUE(Rois().CanRoiScan());
     CScanLowLevel::GetInstance()->SetScanDirectionY(2);
