@@ -398,6 +398,28 @@ TEST_F(MIVStrategyTest, TheViewExtentIsFramedInXorOverAPaneWhoseSetHoldsROIs) {
     EXPECT_EQ(PixelAt(m_viewer.m_window, place.left + 25, place.top + 25), IndexColour(0)) << "no brush";
 }
 
+TEST_F(MIVStrategyTest, WhileTheViewMovesTheImagesAxesRunAlongItsPicture) {
+    ShowImage(64, 64, 1);
+    m_viewer.m_state.SetTopoViewFlag(true);
+    // White pixels just inside the picture's top and left edges, where the axes' ticks go.
+    const auto ticks = [this] {
+        const RECT place = ImagePlace(0);
+        int pixels = 0;
+        for (int32_t i = 2; i < 5; ++i)
+            for (int32_t along = place.left + 10; along < place.right - 10; ++along) {
+                pixels += PixelAt(m_viewer.m_window, along, place.top + i) == RGB(255, 255, 255);
+                pixels += PixelAt(m_viewer.m_window, place.left + i, place.top + (along - place.left) / 2) ==
+                          RGB(255, 255, 255);
+            }
+        return pixels;
+    };
+    PaintWhole();
+    EXPECT_EQ(ticks(), 0);
+    m_viewer.m_state.SetInteracting(true);
+    PaintWhole();
+    EXPECT_GT(ticks(), 10);
+}
+
 TEST_F(MIVStrategyTest, APanePrintedIntoA300DpiTargetFillsItAtThatResolution) {
     // Columns one pixel wide, so that a picture stretched from the screen shows uneven columns.
     ShowImage(64, 64, 1, 8, 1, [](uint32_t, uint32_t x, uint32_t) { return x % 2 ? 255 : 0; });
