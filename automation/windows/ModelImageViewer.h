@@ -376,6 +376,8 @@ public:
     bool DrawForPrint(CDC& dc, const RECT& area) override { return Draw(HWND{}, dc, area, true); }
     // The panes drawn at the size of their set, the current one's inner rectangle scaled into the area.
     bool DrawCurrentPaneForPrint(CDC& dc, const RECT& area) override;
+    // The pane draws itself into the printer's area; the window then shows it at its place again.
+    bool PrintCurrentPane(CDC& dc, const RECT& area) override;
     // The whole window for printing, sized to the inner rectangle of the panes' area; null while that
     // area is empty.
     CPrintItem* GetPrintObject();

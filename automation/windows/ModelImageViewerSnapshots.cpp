@@ -33,6 +33,21 @@ bool CModelImageViewer::DrawCurrentPaneForPrint(CDC& dc, const RECT& area) {
     return true;
 }
 
+bool CModelImageViewer::PrintCurrentPane(CDC& dc, const RECT& area) {
+    if (!GetCurrentPane() || IsRectEmpty(area))
+        return false;
+    PrepareRendering();
+    {
+        const std::lock_guard drawing(m_drawingLock);
+        const std::lock_guard panes(m_context);
+        if (CMIVPane* pane = GetCurrentPane())
+            pane->DrawInto(dc, area);
+    }
+    InvalidateWindow(false);
+    UpdateGUI();
+    return true;
+}
+
 std::unique_ptr<CPrintItem> CModelImageViewer::CreatePanePrintItem() {
     const CMIVPane* pane = GetCurrentPane();
     const RECT inner = pane ? pane->GetInnerRect() : RECT{};

@@ -360,10 +360,13 @@ QBrush CDC::MakeQBrush() const {
 }
 
 void CDC::Prepare(bool withPen, bool withBrush) {
-    if (m_state.clip)
+    if (m_state.clip) {
+        // Qt's raster engine leaves a region set while clipping is off unapplied: switch it on first.
+        m_painter.setClipping(true);
         m_painter.setClipRegion(*m_state.clip);
-    else
+    } else {
         m_painter.setClipping(false);
+    }
     switch (m_state.rop2) {
     case R2_XORPEN:
         m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -106,6 +106,14 @@ RECT CCytofluorogramArranger::GetSideRect(const RECT& base, int32_t axis,
     return NormalizedRect(strip);
 }
 
+void CCytofluorogramArranger::LayoutInPane(const RECT& inner, int32_t channels, uint32_t visibleElements) {
+    m_paneRect = inner;
+    m_layoutSquare = CentredSquare(inner);
+    m_channelCount = channels;
+    m_visibleElements = visibleElements;
+    Layout();
+}
+
 void CCytofluorogramArranger::Layout() {
     const double h = Height(m_layoutSquare);
     const bool three = m_channelCount == 3;

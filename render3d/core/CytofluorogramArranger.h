@@ -67,6 +67,8 @@ public:
 
     // Rebuilds the tiles from the rectangles, the visible elements and the channel count.
     void Layout();
+    // Lays the tiles of that many channels out in the centred square of a pane's inner rectangle.
+    void LayoutInPane(const RECT& inner, int32_t channels, uint32_t visibleElements);
     // Draws every laid-out tile with what the collections hold.
     void Draw(CDC& dc);
 

@@ -155,3 +155,18 @@ void CMIVPane::DrawSelectionFrame() {
     m_dc->Rectangle(GetRect());
     m_dc->RestoreDC(saved);
 }
+
+void CMIVPane::DrawInto(CDC& dc, const RECT& area) {
+    const RECT rect = m_descr.rect;
+    QWidget* parent = m_parent;
+    CDC* target = m_dc;
+    // Without a parent the hidden window neither moves nor takes the picture.
+    SetTarget(nullptr, &dc);
+    m_descr.rect = RECT{area.left - 2, area.top - 2, area.right + 2, area.bottom + 2};
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(area);
+    Draw(nullptr, nullptr);
+    dc.RestoreDC(saved);
+    m_descr.rect = rect;
+    SetTarget(parent, target);
+}

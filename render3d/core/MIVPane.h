@@ -71,6 +71,10 @@ public:
     // The 2-pixel frame around the current pane (the state's, else the context's); nothing when
     // printing.
     void DrawSelectionFrame();
+    // Draws the pane without its window into the area of another context (a printer's, a bitmap's), the
+    // area taking the place of the inner rectangle; the pane's rectangle and target stay. Called under
+    // the context's lock, as the strategies paint.
+    void DrawInto(CDC& dc, const RECT& area);
 
     // Makes or removes this pane's hidden window as the request asks; other messages pass.
     void OnMessage(CLSubscriptive* message) override;

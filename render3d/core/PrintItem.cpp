@@ -182,6 +182,12 @@ bool CMirellPrintObject::Print(CDC& dc, const RECT& target, const RECT& source) 
     return true;
 }
 
+bool CMirellPrintObjectPane::Print(CDC& dc, const RECT& target, const RECT& source) {
+    const bool whole = source.left == 0 && source.top == 0 && source.right == GetImageWidth() &&
+                       source.bottom == GetImageHeight();
+    return whole ? Viewer().PrintCurrentPane(dc, target) : CMirellPrintObject::Print(dc, target, source);
+}
+
 std::unique_ptr<CNDMultiDimImage> CMirellPrintObject::CreateSnapshotImage() {
     // Always larger than the picture and a multiple of 4, so that rows of 3-byte pixels need no padding.
     const int32_t width =

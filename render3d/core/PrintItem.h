@@ -94,6 +94,8 @@ public:
     virtual bool DrawForPrint(CDC& dc, const RECT& area) = 0;
     // The current pane alone, filling the area.
     virtual bool DrawCurrentPaneForPrint(CDC& dc, const RECT& area) = 0;
+    // The current pane drawn by itself into a printer's area, at the printer's resolution.
+    virtual bool PrintCurrentPane(CDC& dc, const RECT& area) { return DrawCurrentPaneForPrint(dc, area); }
 
 protected:
     ~CPrintableViewer() = default;
@@ -117,6 +119,8 @@ class CMirellPrintObjectPane : public CMirellPrintObjectViewer {
 public:
     explicit CMirellPrintObjectPane(CPrintableViewer& viewer) : CMirellPrintObjectViewer(viewer) {}
     bool Draw(CDC& dc, const RECT& rect) override { return Viewer().DrawCurrentPaneForPrint(dc, rect); }
+    // The whole pane goes onto the page through the pane itself; a part of it is cut from its picture.
+    bool Print(CDC& dc, const RECT& target, const RECT& source) override;
 };
 
 // A print object as a window hands it out; its size is the object's picture size.

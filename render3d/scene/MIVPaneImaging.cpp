@@ -2,13 +2,18 @@
 
 #include "Applications/core/BLOBCache.h"
 #include "foundation/ToolCtrlProgress.h"
+#include "foundation/gui/Axis2D.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageCollection.h"
+#include "imagemodel/NDLookUpTable.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/NDSampleDescription.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
+#include "imagetools/processing/core/VolumeRotation.h"
 #include "platform/dc/DC.h"
 #include "render3d/core/GridData.h"
 #include "render3d/core/MIVContext.h"
+#include "render3d/scene/AuxiliaryViewModes.h"
 #include "render3d/scene/FrameCoordinateSystem.h"
 #include "render3d/scene/FrameIsolines.h"
 #include "render3d/scene/FrameMesh.h"
@@ -25,7 +30,9 @@
 #include <QOpenGLWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -44,6 +51,38 @@ RECT ChangedRect(const CNDVToolBase& tool, const CNDMultiDimImage& image, const 
     const RECT changed = CNDVTool2DViewer::UpdateRect(place, image.GetImageRect(), region);
     return RECT{std::max(changed.left, pane.left), std::max(changed.top, pane.top),
                 std::min(changed.right, pane.right), std::min(changed.bottom, pane.bottom)};
+}
+
+// The colour of the lines through the section position.
+constexpr COLORREF kOrthoCrossColour = 0x403E3F;
+
+// The view extent's eight words hold the corners of a rectangle as four doubles.
+struct ViewExtent {
+    double left, top, right, bottom;
+};
+
+ViewExtent ViewExtentOf(const CMIVContext& context) {
+    static_assert(sizeof(ViewExtent) == sizeof(CMIVContext::ViewExtent));
+    ViewExtent extent;
+    std::memcpy(&extent, context.GetViewExtent().data(), sizeof extent);
+    return extent;
+}
+
+// The scales of the image's first two dimensions along the top and the left edge of its picture.
+void DrawImageAxes(CDC& dc, const CNDMultiDimImage& image, const RECT& picture) {
+    for (int32_t dimension = 0; dimension < 2; ++dimension) {
+        CNDDimensionSingle single;
+        if (!image.GetDimension(dimension, single))
+            continue;
+        C2DAxis axis;
+        axis.m_start = POINT{picture.left, picture.top};
+        axis.m_end = dimension == 0 ? POINT{picture.right, picture.top} : POINT{picture.left, picture.bottom};
+        axis.m_tickDirection = dimension == 0 ? POINT{0, 1} : POINT{1, 0};
+        axis.m_centredTicks = false;
+        axis.SetMin(single.GetRange().GetMinimum().GetValue());
+        axis.SetMax(single.GetRange().GetMaximum().GetValue());
+        axis.Draw(dc);
+    }
 }
 
 } // namespace
@@ -147,18 +186,98 @@ void CMIVPaneImaging::Draw(const CNDGenericRange* updateRange, CIToolCtrl_Progre
     CDC* dc = GetDeviceContext();
     if (context && dc) {
         const std::lock_guard shown(*context);
+        const uint32_t flag = GetDescr().displayFlag;
         if (Is3D()) {
-            EnsureHiddenWindow(!dc->IsPrinting());
+            // Paper takes the scene through a bitmap; the window stays for the screen.
+            if (!dc->IsPrinting())
+                EnsureHiddenWindow(true);
             Draw3D(*dc);
         } else {
             EnsureHiddenWindow(false);
-            if (GetDescr().displayFlag != CMIVState::kFlagCyto2D)
+            if (!((flag & CMIVState::kFlagCyto2D) && DrawCytofluorogram2D(*dc, updateRange)) &&
+                flag != CMIVState::kFlagCyto2D)
                 Draw2D(*dc, updateRange);
         }
         DrawSelectionFrame();
     }
     if (progress)
         progress->Complete();
+}
+
+EROISet CMIVPaneImaging::GetAuxiliaryViewKind(const SAuxiliaryViewModes& modes) const {
+    const CMIVPaneDescr& pane = GetDescr();
+    const CMIVState* state = GetState();
+    // The wizard's regions share the set number with the XYZ calibration's.
+    if (modes.fretWizardROIs)
+        return e_ROISET_XYZ_CALIBRATION;
+    if (modes.scaleBarEditing)
+        return e_ROISET_SCALEBAR;
+    // The scanner's regions are not edited while it scans with them.
+    if (modes.yLineSelection)
+        return modes.applicationBusy ? e_ROISET_NONE : e_ROISET_SCANFIELDDIRECTION;
+    if (state && state->GetTopoViewFlag())
+        return e_ROISET_TOPOLEVEL;
+    if (modes.roiScan)
+        return modes.applicationBusy ? e_ROISET_NONE : e_ROISET_ROISCAN;
+    if (modes.zoomIn)
+        return e_ROISET_ZOOMIN;
+    if (modes.bleach)
+        return e_ROISET_BLEACH;
+    if (pane.displayFlag == CMIVState::kFlagCyto3D)
+        return e_ROISET_CF3D;
+    if (pane.displayFlag == CMIVState::kFlagCyto2D)
+        return e_ROISET_CF2D;
+    if (!state)
+        return e_ROISET_NONE;
+    if (state->IsMaskShown())
+        return e_ROISET_CFMASK;
+    switch (state->GetQuantificationMethod()) {
+    case 0: // profile
+    case 5: // materials
+        return e_ROISET_QUANTIFY_PROFILE;
+    case 1: // live cell
+    case 2: // fast live cell
+        return e_ROISET_QUANTIFY_LIVECELL;
+    case 3:
+        return e_ROISET_QUANTIFY_SUM_PROFILE;
+    case 4:
+        return e_ROISET_QUANTIFY_HISTOGRAMM;
+    case 8:
+        return e_ROISET_QUANTIFY_SURFACEAREA;
+    case 9:
+        return e_ROISET_QUANTIFY_AREAANALYSIS;
+    default:
+        return e_ROISET_NONE;
+    }
+}
+
+bool CMIVPaneImaging::PrepareROIContext(CROIContext& roiContext, RECT* display) const {
+    CMIVContext& context = *GetContext();
+    CNDMultiDimImage* image = PaneImage(context, *this);
+    CNDDimensionSingle x, y;
+    if (!image || !image->GetDimension(0, x) || !image->GetDimension(1, y))
+        return false;
+    const RECT place = PaneImagePlace(context, GetInnerRect(), *image);
+    if (display)
+        *display = place;
+    roiContext = CROIContext();
+    roiContext.width = x.GetSize();
+    roiContext.height = y.GetSize();
+    roiContext.xRange = x.GetRange();
+    roiContext.yRange = y.GetRange();
+    roiContext.imageRect = {0, 0, double(x.GetSize()) - 1, double(y.GetSize()) - 1};
+    roiContext.displayRect = {double(place.left), double(place.top), double(place.right),
+                              double(place.bottom)};
+    roiContext.boundsRect = roiContext.imageRect;
+    return true;
+}
+
+bool CMIVPaneImaging::UsesDisplayBuffer(const CDC& dc) const {
+    const CMIVState* state = GetState();
+    if (dc.IsPrinting() || !state)
+        return false;
+    return state->IsInteracting() || GetAuxiliaryViewKind() != e_ROISET_NONE ||
+           (GetContext()->GetGridFlagsToDraw() != 0 && state->IsDirectRender() && state->GetZoomMode() == 0);
 }
 
 void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
@@ -173,6 +292,11 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
             : nullptr;
     CNDAImage* lut =
         stage && index >= 0 && index < stage->luts.GetCount() ? stage->luts.GetAt(index) : nullptr;
+    // The buffer spans the window from its origin, so that the pane draws at its own coordinates.
+    CDC* buffered = UsesDisplayBuffer(dc) ? m_displayBuffer.GetDC(dc, inner.right, inner.bottom,
+                                                                  context.GetBackgroundColorRef())
+                                          : nullptr;
+    CDC& target = buffered ? *buffered : dc;
     CNDVToolAttachmentDataImage attachment(image, lut);
     m_toolContext.Reset();
     if (image)
@@ -183,16 +307,16 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
     m_toolContext.SelectTool(1);
     CNDVToolBase* tool = m_toolContext.GetCurrentTool();
     tool->SetContext(&m_toolContext);
-    const int saved = dc.SaveDC();
-    dc.IntersectClipRect(inner);
+    const int saved = target.SaveDC();
+    target.IntersectClipRect(inner);
     if (updateRange && updateRange->GetDimensionCount() >= 2) {
         const CNDVChangedRegion region{{updateRange->Begin()[0], updateRange->Begin()[1]},
                                        {updateRange->End()[0], updateRange->End()[1]}};
-        tool->Render(dc, &region, nullptr);
+        tool->Render(target, &region, nullptr);
         if (image)
             m_changedRect = ChangedRect(*tool, *image, inner, region);
     } else {
-        tool->Render(dc, nullptr, nullptr);
+        tool->Render(target, nullptr, nullptr);
     }
     // Where the picture lies in the pane; the whole pane without one.
     RECT picture = inner;
@@ -201,26 +325,159 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
         picture = RECT{std::max(picture.left, inner.left), std::max(picture.top, inner.top),
                        std::min(picture.right, inner.right), std::min(picture.bottom, inner.bottom)};
     }
-    dc.RestoreDC(saved);
+    target.RestoreDC(saved);
     tool->SetContext(nullptr);
     m_toolContext.Reset();
     if (GetDescr().layoutMode == CMIVState::kLayoutSingle)
-        DrawROIs(dc);
+        DrawROIs(target, image, picture);
+    DrawScaleBar(target, image);
+    DrawOrthoCross(target);
     // A help for finding the target on the screen; printouts go without it.
     if (TargetFinderVisible && !dc.IsPrinting())
-        DrawTargetFinderMarker(dc, picture);
+        DrawTargetFinderMarker(target, picture);
+    if (buffered) {
+        // The bitmap is read once nothing paints on it any more.
+        m_displayBuffer.ReleaseDC();
+        const bool partial = updateRange && updateRange->GetDimensionCount() >= 2;
+        const RECT copied = partial ? m_changedRect : inner;
+        if (copied.right > copied.left && copied.bottom > copied.top)
+            dc.BitBlt(copied.left, copied.top, copied.right - copied.left, copied.bottom - copied.top,
+                      m_displayBuffer.GetBitmap(), copied.left, copied.top, SRCCOPY);
+    }
 }
 
-void CMIVPaneImaging::DrawROIs(CDC& dc) {
+void CMIVPaneImaging::DrawROIs(CDC& dc, const CNDMultiDimImage* image, const RECT& picture) {
     const EROISet kind = GetAuxiliaryViewKind();
     CROIContext roiContext;
-    if (kind == e_ROISET_NONE || !MakePaneROIContext(*GetContext(), *this, roiContext))
+    CMIVROISet* set = kind == e_ROISET_NONE ? nullptr : GetContext()->GetROISet(kind);
+    if (!set || !PrepareROIContext(roiContext))
         return;
-    if (CMIVROISet* set = GetContext()->GetROISet(kind)) {
-        const int saved = dc.SaveDC();
-        dc.IntersectClipRect(GetInnerRect());
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(GetInnerRect());
+    // The scale bar goes over everything else.
+    if (kind != e_ROISET_SCALEBAR)
         set->Draw(dc, roiContext);
-        dc.RestoreDC(saved);
+    const ViewExtent extent = ViewExtentOf(*GetContext());
+    if (extent.right > extent.left && extent.bottom > extent.top && set->GetContainer()->GetROICount() > 0) {
+        dc.SetROP2(R2_XORPEN);
+        dc.SelectPen(LogPen{PS_DASH, 1, 0xFFFFFF});
+        dc.SelectBrush(LogBrush{true});
+        dc.Rectangle(
+            RECT{int32_t(extent.left), int32_t(extent.top), int32_t(extent.right), int32_t(extent.bottom)});
+        dc.SetROP2(R2_COPYPEN);
+    }
+    const CMIVState* state = GetState();
+    if (image && state && state->IsInteracting() && state->GetLayoutMode() == CMIVState::kLayoutSingle)
+        DrawImageAxes(dc, *image, picture);
+    if (kind == e_ROISET_SCALEBAR)
+        set->Draw(dc, roiContext);
+    dc.RestoreDC(saved);
+}
+
+void CMIVPaneImaging::DrawScaleBar(CDC& dc, const CNDMultiDimImage* image) {
+    const CMIVState* state = GetState();
+    const CMIVPaneDescr& descr = GetDescr();
+    // The bar measures the first section; the others have other axes.
+    if (!state || !image || !image->GetDescription() || !state->IsScaleBarShown() ||
+        state->GetLayoutMode() == CMIVState::kLayoutGallery ||
+        (descr.calculationMethod == eCalcOrthoSection && GetContext()->GetPaneSet().IndexOf(this) > 0))
+        return;
+    const uint32_t kind = image->GetDescription()->GetSampleDescription().GetKind();
+    CMIVROISet* bars = GetContext()->GetROISet(e_ROISET_SCALEBAR);
+    CROIContext roiContext;
+    if (!bars || (descr.displayFlag != CMIVState::kFlagOverlay &&
+                  (kind == NDSampleKind::Rgb || kind == NDSampleKind::Rgba)))
+        return;
+    if (!PrepareROIContext(roiContext))
+        return;
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(GetInnerRect());
+    bars->Draw(dc, roiContext);
+    dc.RestoreDC(saved);
+}
+
+void CMIVPaneImaging::DrawOrthoCross(CDC& dc) {
+    if (GetDescr().calculationMethod != eCalcOrthoSection || !GetState())
+        return;
+    CMIVContext& context = *GetContext();
+    const int32_t index = context.GetPaneSet().IndexOf(this);
+    CNDImageCollection* input = context.GetStageCount() > 0 ? &context.GetStage(0).images : nullptr;
+    CNDMultiDimImage* source =
+        input && input->GetCount() > 0 && input->GetAt(0) ? input->GetAt(0)->AsMultiDimImage() : nullptr;
+    // The other panes of a plane show its profiles, which the cross does not cross.
+    if (index < 0 || index > 2 || (index > 0 && !(source && CVolumeRotation::IsVolume(*source))))
+        return;
+    const std::array<float, 3>& cross = GetState()->GetOrthoCross();
+    // Pane 0 cuts at (x, y), pane 1 at (z, y), pane 2 at (x, z).
+    static constexpr std::array<std::array<int, 2>, 3> kAxes{{{0, 1}, {2, 1}, {0, 2}}};
+    const RECT inner = GetInnerRect();
+    const int32_t x =
+        inner.left + int32_t(cross[size_t(kAxes[size_t(index)][0])] * float(inner.right - inner.left));
+    const int32_t y =
+        inner.top + int32_t(cross[size_t(kAxes[size_t(index)][1])] * float(inner.bottom - inner.top));
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(inner);
+    dc.SelectPen(LogPen{PS_SOLID, 1, kOrthoCrossColour});
+    dc.MoveTo(inner.left, y);
+    dc.LineTo(inner.right, y);
+    dc.MoveTo(x, inner.top);
+    dc.LineTo(x, inner.bottom);
+    dc.RestoreDC(saved);
+}
+
+bool CMIVPaneImaging::DrawCytofluorogram2D(CDC& dc, const CNDGenericRange* updateRange) {
+    CMIVContext& context = *GetContext();
+    CMIVContext::SStage* stage = context.GetCurrentStage();
+    const int32_t index = context.GetPaneSet().IndexOf(this);
+    if (!stage || index < 0 || index >= stage->images.GetCount() || index >= stage->luts.GetCount())
+        return false;
+    CNDImageCollection* diagrams =
+        stage->images.GetAt(index) ? stage->images.GetAt(index)->AsImageCollection() : nullptr;
+    CNDImageCollection* luts =
+        stage->luts.GetAt(index) ? stage->luts.GetAt(index)->AsImageCollection() : nullptr;
+    if (!diagrams || !luts)
+        return false;
+    const RECT inner = GetInnerRect();
+    const CMIVState* state = GetState();
+    m_arranger.LayoutInPane(inner, luts->GetCount(),
+                            state ? state->GetViewOptions().cytoVisibleElements
+                                  : m_arranger.m_visibleElements);
+    m_arranger.m_images = diagrams;
+    m_arranger.m_luts = luts;
+    m_arranger.m_histograms = m_arranger.m_visibleElements & (CCytofluorogramArranger::kHistograms |
+                                                              CCytofluorogramArranger::kMaskedHistograms)
+                                  ? m_histograms
+                                  : nullptr;
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(inner);
+    dc.FillSolidRect(inner,
+                     dc.IsPrinting() ? context.GetForegroundColorRef() : context.GetBackgroundColorRef());
+    m_arranger.Draw(dc);
+    DrawCytofluorogramMasks(dc, *luts);
+    dc.RestoreDC(saved);
+    m_arranger.m_images = m_arranger.m_luts = m_arranger.m_histograms = nullptr;
+    if (updateRange)
+        m_changedRect = inner;
+    return true;
+}
+
+void CMIVPaneImaging::DrawCytofluorogramMasks(CDC& dc, CNDImageCollection& luts) {
+    const CMIVState* state = GetState();
+    CMIVROISet* set = GetContext()->GetROISet(e_ROISET_CF2D);
+    auto* table = luts.GetCount() > 0 ? dynamic_cast<CNDLookUpTable*>(luts.GetAt(0)) : nullptr;
+    if (!state || !state->IsMaskShown() || !set || !table || table->GetEntryCount() == 0)
+        return;
+    // The regions lie in sample values, one table entry per value.
+    const double top = double(table->GetEntryCount()) - 1;
+    for (int32_t tile = 0; tile < m_arranger.GetTileCount(); ++tile) {
+        const RECT place = m_arranger.GetImageRect(tile);
+        CROIContext roiContext;
+        roiContext.width = roiContext.height = table->GetEntryCount();
+        roiContext.imageRect = {0, 0, top, top};
+        roiContext.boundsRect = roiContext.imageRect;
+        roiContext.displayRect = {double(place.left), double(place.top), double(place.right),
+                                  double(place.bottom)};
+        set->Draw(dc, roiContext);
     }
 }
 
@@ -447,7 +704,7 @@ void CMIVPaneImaging::Draw3D(CDC& dc) {
         return;
     if (!BuildScene(dc.IsPrinting()))
         return;
-    auto* window = dynamic_cast<QOpenGLWidget*>(GetHiddenWindow());
+    auto* window = dc.IsPrinting() ? nullptr : dynamic_cast<QOpenGLWidget*>(GetHiddenWindow());
     if (window) {
         // The widget's context exists once it was shown; until then the next draw renders.
         if (!window->context())

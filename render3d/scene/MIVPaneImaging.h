@@ -2,9 +2,10 @@
 // The pane that shows image data: the 2-D picture of its channel, overlay or ratio through the
 // context's 2-D viewer tool, or a 3-D picture (the 2.5-D mesh or isolines of the mesh context, the
 // volume, the 3-D cytofluorogram) rendered by the scene processor into the pane's hidden window, or when
-// printing into a bitmap stretched onto the pane. The 2-D cytofluorograms are drawn by the strategy's
-// arranger.
+// printing into a bitmap stretched onto the pane; or the 2-D cytofluorograms of its channels.
 
+#include "foundation/gui/DisplayBuffer.h"
+#include "render3d/core/CytofluorogramArranger.h"
 #include "render3d/core/MIVPane.h"
 #include "viewer/ndtools/ToolContext.h"
 
@@ -14,6 +15,10 @@ class C3DFrame;
 class C3DNode;
 class C3DFrameIsolines;
 class C3DSceneProcessor;
+class CNDImageCollection;
+class CROIContext;
+struct SAuxiliaryViewModes;
+class CNDMultiDimImage;
 
 class CMIVPaneImaging : public CMIVPane {
 public:
@@ -24,6 +29,15 @@ public:
     void Draw(const CNDGenericRange* updateRange, CIToolCtrl_Progress* progress) override;
     // After a draw of part of the image, the part of the window it changed; empty otherwise.
     const RECT& GetChangedRect() const { return m_changedRect; }
+    // The ROI set the pane is given to show and edit.
+    using CMIVPane::GetAuxiliaryViewKind;
+    // The ROI set and quantification view the modes, the state and the pane's picture pick: the modes of
+    // the application, the hardware and the scanner first, then the cytofluorogram panes, the mask and
+    // the quantification.
+    EROISet GetAuxiliaryViewKind(const SAuxiliaryViewModes& modes) const;
+    // The ROI context of the pane's image as the pane shows it, and where it lies (when asked); false
+    // without an image.
+    bool PrepareROIContext(CROIContext& roiContext, RECT* display = nullptr) const;
     // Rendered through the 3-D renderer: 2½-D, 3-D or the 3-D cytofluorogram.
     bool Is3D() const;
     // The bitmap a 3-D pane of the size is printed through: at most 2000 pixels a side and 3,000,000
@@ -32,13 +46,25 @@ public:
     // The root of the 3-D scene, whose frames are found by name; null before the first 3-D draw built
     // one.
     C3DNode* GetSceneRoot() const;
+    // The strips of channel histograms the 2-D cytofluorograms show beside their tiles; not owned, null
+    // for none.
+    void SetCytofluorogramHistograms(CNDImageCollection* histograms) { m_histograms = histograms; }
 
 private:
     struct SScene;
 
     void Draw2D(CDC& dc, const CNDGenericRange* updateRange);
-    // The pane's ROI set over its picture.
-    void DrawROIs(CDC& dc);
+    // Off-screen drawing keeps interaction, ROI editing and grids free of flicker; paper needs none.
+    bool UsesDisplayBuffer(const CDC& dc) const;
+    // The pane's ROI set over its picture, the view extent's frame, the axes while the view moves.
+    void DrawROIs(CDC& dc, const CNDMultiDimImage* image, const RECT& picture);
+    void DrawScaleBar(CDC& dc, const CNDMultiDimImage* image);
+    // The lines through the section position on the orthogonal sections.
+    void DrawOrthoCross(CDC& dc);
+    // False for a pane without collections of diagrams and tables.
+    bool DrawCytofluorogram2D(CDC& dc, const CNDGenericRange* updateRange);
+    // The mask's regions over every tile, while the mask is shown.
+    void DrawCytofluorogramMasks(CDC& dc, CNDImageCollection& luts);
     void Draw3D(CDC& dc);
     // Builds the scene on the first 3-D draw and brings it up to the state on every one; false, with
     // no scene, while the context holds no data for the volume or cytofluorogram frames yet.
@@ -58,6 +84,9 @@ private:
     void Render(C3DSceneProcessor& processor, COLORREF background);
 
     CNDVToolContext m_toolContext;
+    CDisplayBuffer m_displayBuffer;
+    CCytofluorogramArranger m_arranger;
+    CNDImageCollection* m_histograms = nullptr;
     RECT m_changedRect{0, 0, 0, 0};
     std::unique_ptr<SScene> m_scene;
     std::unique_ptr<C3DSceneProcessor> m_windowProcessor;

@@ -3,7 +3,6 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "render3d/core/MIVContext.h"
-#include "roi/core/ROIContext.h"
 #include "viewer/ndtools/NDVTools.h"
 #include "viewer/ndtools/ToolContext.h"
 
@@ -26,22 +25,4 @@ RECT PaneImagePlace(const CMIVContext& context, const RECT& paneRect, const CNDM
     tool->FitImageRect(place, paneRect, image.GetImageRect());
     tool->SetContext(nullptr);
     return place;
-}
-
-bool MakePaneROIContext(CMIVContext& context, const CMIVPane& pane, CROIContext& roiContext) {
-    CNDMultiDimImage* image = PaneImage(context, pane);
-    CNDDimensionSingle x, y;
-    if (!image || !image->GetDimension(0, x) || !image->GetDimension(1, y))
-        return false;
-    const RECT place = PaneImagePlace(context, pane.GetInnerRect(), *image);
-    roiContext = CROIContext();
-    roiContext.width = x.GetSize();
-    roiContext.height = y.GetSize();
-    roiContext.xRange = x.GetRange();
-    roiContext.yRange = y.GetRange();
-    roiContext.imageRect = {0, 0, double(x.GetSize()) - 1, double(y.GetSize()) - 1};
-    roiContext.displayRect = {double(place.left), double(place.top), double(place.right),
-                              double(place.bottom)};
-    roiContext.boundsRect = roiContext.imageRect;
-    return true;
 }

@@ -7,7 +7,6 @@
 class CMIVContext;
 class CMIVPane;
 class CNDMultiDimImage;
-class CROIContext;
 
 // The image at the pane's index in the current stage's input, the first of a collection; null
 // without a stage or past its end.
@@ -15,5 +14,3 @@ CNDMultiDimImage* PaneImage(CMIVContext& context, const CMIVPane& pane);
 // Where the image lies in the pane rectangle: all of it while the context stretches, else centred with
 // its proportions.
 RECT PaneImagePlace(const CMIVContext& context, const RECT& paneRect, const CNDMultiDimImage& image);
-// The ROI context of the image as the pane shows it; false without an image.
-bool MakePaneROIContext(CMIVContext& context, const CMIVPane& pane, CROIContext& roiContext);

@@ -10,6 +10,7 @@
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
 #include "platform/DialogHook.h"
+#include "render3d/scene/MIVPaneImaging.h"
 #include "roi/core/ROI.h"
 #include "roi/core/ROIAttachmentLaserLines.h"
 #include "roi/core/ROIDialogValues.h"
@@ -17,7 +18,6 @@
 #include "roi/interaction/ROIInteractor.h"
 #include "viewer/miv/InteractionTranslatorCmdROI.h"
 #include "viewer/miv/MIVInteractor.h"
-#include "viewer/miv/PaneImage.h"
 
 using roi_dialog_values::RoundedToHundredths;
 using roi_dialog_values::WholeNanometreMicrons;
@@ -48,8 +48,8 @@ bool BindToCurrentSet(CModelImageViewer& model, CROIInteractor& rois) {
     translator->SetModel(static_cast<CMIVInteractionModel*>(&model));
     translator->SetROISet(active->GetID());
     CROIContext context;
-    CMIVContext& panes = model.GetContext();
-    if (MakePaneROIContext(panes, panes.GetPane(model.GetCurrentPaneIndex()), context))
+    const auto* pane = dynamic_cast<const CMIVPaneImaging*>(model.GetCurrentPane());
+    if (pane && pane->PrepareROIContext(context))
         translator->SetContext(context);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "render3d/core/3DInteractor.h"
 #include "render3d/core/MIVContext.h"
+#include "render3d/scene/MIVPaneImaging.h"
 #include "viewer/miv/InteractionTranslatorCmd3D.h"
 #include "viewer/miv/InteractionTranslatorCmdROI.h"
 #include "viewer/miv/InteractorNOP.h"
@@ -47,7 +48,8 @@ bool BindToSet(CMIVROIInteractor2& interactor, CMIVInteractionModel& model, int3
     translator->SetROISet(set);
     interactor.SetModel(&model);
     CROIContext context;
-    if (!MakePaneROIContext(model.GetContext(), pane, context))
+    const auto* imaging = dynamic_cast<const CMIVPaneImaging*>(&pane);
+    if (!imaging || !imaging->PrepareROIContext(context))
         return false;
     translator->SetContext(context);
     return true;

@@ -20,9 +20,9 @@
 #include "platform/dc/WindowHandles.h"
 #include "render3d/core/MIVViewerModel.h"
 #include "render3d/scene/FrameMesh.h"
+#include "render3d/scene/AuxiliaryViewModes.h"
 #include "render3d/scene/MIVOpenGLWnd.h"
 #include "render3d/scene/MIVPaneImaging.h"
-#include "viewer/miv/AuxiliaryViewKind.h"
 #include "viewer/ndtools/NDVTools.h"
 
 #include <QWidget>
@@ -1079,7 +1079,9 @@ void CMIVStrategyA::AssignROISets() {
     const SAuxiliaryViewModes modes = SAuxiliaryViewModes::Current(*m_viewer);
     for (int32_t p = 0; p < Context().GetPaneCount(); ++p) {
         CMIVPane& pane = Context().GetPane(p);
-        pane.SetAuxiliaryViewKind(AuxiliaryViewKind(pane.GetDescr(), State(), modes));
+        pane.SetState(&State());
+        if (const auto* imaging = dynamic_cast<const CMIVPaneImaging*>(&pane))
+            pane.SetAuxiliaryViewKind(imaging->GetAuxiliaryViewKind(modes));
     }
 }
 
@@ -1138,41 +1140,7 @@ void CMIVStrategyA::AddChangedRect(const RECT& rect) {
 }
 
 void CMIVStrategyA::ArrangeCytofluorograms(const RECT& inner, int32_t channels) {
-    m_arranger.m_paneRect = inner;
-    m_arranger.m_layoutSquare = CCytofluorogramArranger::CentredSquare(inner);
-    m_arranger.m_channelCount = channels;
-    m_arranger.m_visibleElements = State().GetViewOptions().cytoVisibleElements;
-    m_arranger.Layout();
-}
-
-bool CMIVStrategyA::PaintCytofluorograms(CDC& dc, int32_t pane, const CNDGenericRange* updateRange) {
-    CMIVContext::SStage* stage = Context().GetCurrentStage();
-    const CMIVPane& shown = Context().GetPane(pane);
-    if (!stage || !(shown.GetDescr().displayFlag & CMIVState::kFlagCyto2D) ||
-        pane >= stage->images.GetCount() || pane >= stage->luts.GetCount())
-        return false;
-    CNDImageCollection* diagrams =
-        stage->images.GetAt(pane) ? stage->images.GetAt(pane)->AsImageCollection() : nullptr;
-    CNDImageCollection* luts =
-        stage->luts.GetAt(pane) ? stage->luts.GetAt(pane)->AsImageCollection() : nullptr;
-    if (!diagrams || !luts)
-        return false;
-    const RECT inner = shown.GetInnerRect();
-    ArrangeCytofluorograms(inner, luts->GetCount());
-    m_arranger.m_images = diagrams;
-    m_arranger.m_luts = luts;
-    CCytofluorogramCalculator* calculator = m_data->GetCytofluorogramCalculator();
-    m_arranger.m_histograms =
-        calculator && (m_arranger.m_visibleElements & (8 | 16)) ? calculator->GetElementImages() : nullptr;
-    const int saved = dc.SaveDC();
-    dc.IntersectClipRect(inner);
-    dc.FillSolidRect(inner, Context().GetBackgroundColorRef());
-    m_arranger.Draw(dc);
-    dc.RestoreDC(saved);
-    m_arranger.m_images = m_arranger.m_luts = m_arranger.m_histograms = nullptr;
-    if (updateRange)
-        AddChangedRect(inner);
-    return true;
+    m_arranger.LayoutInPane(inner, channels, State().GetViewOptions().cytoVisibleElements);
 }
 
 void CMIVStrategyA::PaintPane(HWND window, CDC& dc, int32_t pane, const CNDGenericRange* updateRange) {
@@ -1180,13 +1148,14 @@ void CMIVStrategyA::PaintPane(HWND window, CDC& dc, int32_t pane, const CNDGener
     QWidget* parent = platform::WidgetOf<QWidget>(window);
     shown.SetTarget(parent, &dc);
     shown.SetState(&State());
-    if (PaintCytofluorograms(dc, pane, updateRange)) {
-        shown.EnsureHiddenWindow(false);
-        shown.DrawSelectionFrame();
-    } else {
-        shown.Draw(updateRange, nullptr);
-        if (const auto* imaging = dynamic_cast<const CMIVPaneImaging*>(&shown))
-            AddChangedRect(imaging->GetChangedRect());
+    auto* imaging = dynamic_cast<CMIVPaneImaging*>(&shown);
+    CCytofluorogramCalculator* calculator = m_data->GetCytofluorogramCalculator();
+    if (imaging)
+        imaging->SetCytofluorogramHistograms(calculator ? calculator->GetElementImages() : nullptr);
+    shown.Draw(updateRange, nullptr);
+    if (imaging) {
+        AddChangedRect(imaging->GetChangedRect());
+        imaging->SetCytofluorogramHistograms(nullptr);
     }
     shown.SetTarget(parent, nullptr);
 }

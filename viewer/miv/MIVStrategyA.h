@@ -130,12 +130,11 @@ private:
     void MaskStage();
     // The height grids of the 2.5-D panes and their meshes or isolines.
     void Model25DStage();
-    // The pane draws itself into the window's context; a cytofluorogram pane is drawn by the arranger.
+    // The pane draws itself into the window's context.
     void PaintPane(HWND window, CDC& dc, int32_t pane, const CNDGenericRange* updateRange);
-    // Lays the 2-D cytofluorogram tiles of that many channels out in the pane's inner rectangle.
+    // Lays the 2-D cytofluorogram tiles of that many channels out in the pane's inner rectangle, as the
+    // pane draws them.
     void ArrangeCytofluorograms(const RECT& inner, int32_t channels);
-    // Draws the pane's collection of 2-D cytofluorograms with their strips; false for any other pane.
-    bool PaintCytofluorograms(CDC& dc, int32_t pane, const CNDGenericRange* updateRange);
     // Widens the rectangle that the window is asked to show after a range update.
     void AddChangedRect(const RECT& rect);
     // The cache keys cover no samples: a channel a scan writes into loses its cached result, and the

@@ -1,4 +1,4 @@
 #pragma once
-// The pane's image and its ROI context are the imaging pane's; the interactors include them from here.
+// The pane's image and its place are the imaging pane's; the interactors include them from here.
 
 #include "render3d/scene/PaneImage.h"

@@ -223,6 +223,30 @@ TEST_F(ImageWindowSnapshotTest, APrintPlacesThePictureByItsGeometryAndCutsItOnly
     EXPECT_EQ(Corners(m_painted[0]), (std::array<LONG, 4>{0, 0, 80, 40}));
 }
 
+TEST_F(ImageWindowSnapshotTest, APrintedPaneDrawsItselfIntoThePrintersAreaAndTheWindowKeepsItsPanes) {
+    LayOutPanes();
+    m_viewer->GetContext().SetColors(0x202020, 0x00FF00);
+    std::unique_ptr<CPrintItem> item = m_viewer->CreatePanePrintItem();
+    ASSERT_NE(item, nullptr);
+    CMirellPrintObject& object = item->GetPrintObject();
+    QImage page(500, 500, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    page.fill(Qt::white);
+    {
+        CDC dc(page);
+        dc.SetPrinting(true);
+        EXPECT_TRUE(object.Print(dc, RECT{10, 10, 490, 490}, RECT{0, 0, 38, 40}));
+    }
+    // The pane's own picture on paper, the context's foreground, not the window's screen picture.
+    const QRgb foreground = qRgb(0, 0xFF, 0);
+    EXPECT_EQ(page.pixel(10, 10), foreground);
+    EXPECT_EQ(page.pixel(489, 489), foreground);
+    EXPECT_EQ(page.pixel(9, 9), qRgb(255, 255, 255));
+    EXPECT_TRUE(m_painted.empty());
+    EXPECT_EQ(Corners(m_viewer->GetContext().GetPane(1).GetRect()), (std::array<LONG, 4>{42, 0, 84, 44}));
+}
+
 TEST_F(ImageWindowSnapshotTest, ThePanesImageBecomesAnImageOfTheExperiment) {
     LayOutPanes();
     const int32_t before = ImageCount();

@@ -434,4 +434,25 @@ TEST_F(MIVPaneImagingGLTest, APrintedVolumePaneTakesNoWindowAndFillsItsRectangle
     EXPECT_EQ(page.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu) << "nothing outside it";
 }
 
+TEST_F(MIVPaneImagingGLTest, AVolumePanePrintedWithoutItsWindowKeepsItAndFillsThePrintersArea) {
+    QImage screen(300, 200, QImage::Format_RGB32);
+    DrawOnto(screen, m_viewer.get());
+    QWidget* window = Pane().GetHiddenWindow();
+    ASSERT_NE(window, nullptr);
+    // A 3000 x 1000 area goes through a bitmap of 2000 x 666.
+    QImage page(3004, 1004, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        CDC dc(page);
+        dc.SetPrinting(true);
+        Pane().DrawInto(dc, RECT{2, 2, 3002, 1002});
+    }
+    EXPECT_EQ(page.pixel(3, 3) & 0xFFFFFF, 0x00FF00u) << "the foreground behind the printed scene";
+    EXPECT_EQ(page.pixel(3000, 1000) & 0xFFFFFF, 0x00FF00u) << "stretched over the whole area";
+    EXPECT_EQ(page.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu) << "nothing outside it";
+    EXPECT_EQ(Pane().GetHiddenWindow(), window) << "the screen keeps its window";
+    EXPECT_EQ(window->geometry(), QRect(2, 2, 296, 196));
+    EXPECT_EQ(Pane().GetRect().right, 300);
+}
+
 } // namespace

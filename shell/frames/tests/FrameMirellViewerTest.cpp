@@ -26,6 +26,7 @@
 #include "render3d/core/annotation/BitmapObject.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 #include "render3d/core/annotation/ModelAnnotations.h"
+#include "render3d/scene/MIVPaneImaging.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/frames/FrameMain.h"
 #include "shell/frames/FullScreenWnd.h"
@@ -204,7 +205,7 @@ protected:
     // The view's point at the fractions of the width and height of the image its first pane shows.
     static QPoint ShownAt(CModelImageViewer& window, double x, double y) {
         CROIContext context;
-        EXPECT_TRUE(MakePaneROIContext(window.GetContext(), *window.GetPane(0), context));
+        EXPECT_TRUE(dynamic_cast<CMIVPaneImaging&>(*window.GetPane(0)).PrepareROIContext(context));
         const SROIRect shown = context.displayRect;
         return QPoint(int(shown.left + x * (shown.right - shown.left)),
                       int(shown.top + y * (shown.bottom - shown.top)));
@@ -453,7 +454,7 @@ TEST_F(FrameMirellViewerTest, ARectangleROIIsDrawnAndMovedByDraggingInTheImageVi
     CROIContainer& set = *window.GetROISet(kDrawnSet)->GetContainer();
     enterMode(3);
     CROIContext context;
-    ASSERT_TRUE(MakePaneROIContext(window.GetContext(), *window.GetPane(0), context));
+    ASSERT_TRUE(dynamic_cast<CMIVPaneImaging&>(*window.GetPane(0)).PrepareROIContext(context));
     const auto image = [&](QPoint at) { return context.FromDisplay({double(at.x()), double(at.y())}); };
     const auto box = [&] {
         SROIRect bounds;
@@ -534,7 +535,7 @@ TEST_F(FrameMirellViewerTest, TheImagePaneEditsTheROISetOfTheWindowsModeUntold) 
     ASSERT_EQ(window.GetPane(0)->GetAuxiliaryViewKind(), e_ROISET_TOPOLEVEL);
     window.GetState().SetCurrentPane(0);
     CROIContext context;
-    ASSERT_TRUE(MakePaneROIContext(window.GetContext(), *window.GetPane(0), context));
+    ASSERT_TRUE(dynamic_cast<CMIVPaneImaging&>(*window.GetPane(0)).PrepareROIContext(context));
     const QPoint from(context.displayRect.left + 10, context.displayRect.top + 10),
         to = from + QPoint(60, 40);
     QTest::mousePress(&view, Qt::LeftButton, {}, from);
@@ -574,7 +575,7 @@ TEST_F(FrameMirellViewerTest, InTheScannersModesThePaneDrawsIntoTheScannersOwnRe
         ASSERT_EQ(window.GetPane(0)->GetAuxiliaryViewKind(), c.set);
         window.GetState().SetCurrentPane(0);
         CROIContext context;
-        ASSERT_TRUE(MakePaneROIContext(window.GetContext(), *window.GetPane(0), context));
+        ASSERT_TRUE(dynamic_cast<CMIVPaneImaging&>(*window.GetPane(0)).PrepareROIContext(context));
         const QPoint from(context.displayRect.left + 10, context.displayRect.top + 10),
             to = from + QPoint(60, 40);
         QTest::mousePress(&view, Qt::LeftButton, {}, from);

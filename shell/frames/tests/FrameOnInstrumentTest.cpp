@@ -14,6 +14,7 @@
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
+#include "controls/lists/GXGridTable.h"
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/DeviceAccess.h"
 #include "dialogs/DialogRegistry.h"
@@ -24,7 +25,6 @@
 #include "dialogs/DlgScalebar.h"
 #include "dialogs/DlgTimeLapse.h"
 #include "dialogs/TextDialogs.h"
-#include "controls/lists/GXGridTable.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DialogRun.h"
 #include "foundation/gui/WindowMessage.h"
@@ -387,6 +387,37 @@ TEST_F(FrameOnInstrumentTest, AfterAScanTheHistogramButtonOpensTheQuantification
     EXPECT_TRUE(DrainUntil([&] { return window.isNull(); }));
 
     CDescriptorMirellQuantification::SetFrameCreator(previousQuantifications);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(FrameOnInstrumentTest, AfterAScanTheSectionViewShowsItsROIsScaleBarAndCross) {
+    CFrameMirellViewer* scanned = ScannedViewerFrame();
+    ASSERT_NE(scanned, nullptr);
+    CModelImageViewer& viewer = *scanned->GetImageViewerModel();
+    CMIVState& state = viewer.GetState();
+    state.SetScaleBarShown(true);
+    ASSERT_TRUE(state.IsScaleBarShown()) << "the active window makes its bar";
+    state.SetTopoViewFlag(true);
+    state.SetCalculationMethod(eCalcOrthoSection);
+    std::unique_ptr<CROI> region = roi_testing::PolygonROI(roi_testing::Square(8, 8, 40, 40));
+    region->SetColour(RGB(255, 0, 255));
+    region->SetVisible(true);
+    viewer.GetContext().GetROISet(e_ROISET_TOPOLEVEL)->GetContainer()->AddROI(region.release());
+    viewer.UpdateGUI();
+    queue->Drain();
+    const QImage shown = scanned->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    const auto count = [&shown](QRgb colour) {
+        int pixels = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                pixels += (shown.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return pixels;
+    };
+    EXPECT_GT(count(qRgb(0x3F, 0x3E, 0x40)), 50) << "the section cross";
+    EXPECT_GT(count(qRgb(255, 0, 255)), 50) << "the region";
+    QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(shown.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/image-window-after-scan.png"));
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

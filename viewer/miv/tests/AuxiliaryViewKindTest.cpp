@@ -1,12 +1,12 @@
 // Which ROI set each pane of the main image window shows beside its image.
 
-#include "viewer/miv/AuxiliaryViewKind.h"
+#include "render3d/scene/AuxiliaryViewModes.h"
+#include "render3d/scene/MIVPaneImaging.h"
 
-#include "automation/core/ApplicationFace.h"
-#include "automation/core/ModelImageViewerFace.h"
 #include "jobs/core/testing/ScannerModes.h"
 #include "platform/testing/HermeticTest.h"
 #include "render3d/core/MIVState.h"
+#include "viewer/miv/tests/StandInApplication.h"
 #include "viewer/miv/tests/StandInViewer.h"
 
 #include <functional>
@@ -15,28 +15,6 @@
 namespace {
 
 using scanner_testing::CScannerModes;
-
-// An application whose active image window places its scale bar or not; registered while it lives.
-class CApplicationWithActiveWindow : public CMirellApplicationFace, public CModelImageViewerFace {
-public:
-    CApplicationWithActiveWindow() : m_previous(CMirellApplicationFace::Get()) { Set(this); }
-    ~CApplicationWithActiveWindow() { Set(m_previous); }
-    CMirellExperiment* GetActiveExperiment() override { return nullptr; }
-    void UpdateGUI() override {}
-    CModelImageViewerFace* GetActiveImageViewer() const override {
-        return const_cast<CApplicationWithActiveWindow*>(this);
-    }
-    bool IsFRETWizardROIMode() const override { return fretWizard; }
-    CNDAImage* GetImage() override { return nullptr; }
-    CModel* GetDocument() override { return nullptr; }
-    bool IsScaleBarMode() const override { return scaleBar; }
-
-    bool scaleBar = false;
-    bool fretWizard = false;
-
-private:
-    CMirellApplicationFace* m_previous;
-};
 
 class AuxiliaryViewKindTest : public platform::testing::HermeticTest {};
 
@@ -100,9 +78,11 @@ TEST_F(AuxiliaryViewKindTest, TheModesOfTheInstrumentComeBeforeThoseOfThePaneAnd
     for (const SCase& c : cases) {
         CMIVState state;
         c.setUp(state);
-        CMIVPaneDescr pane;
-        pane.displayFlag = c.displayFlag;
-        EXPECT_EQ(AuxiliaryViewKind(pane, state, c.modes), c.expected) << c.name;
+        CMIVPaneDescr descr;
+        descr.displayFlag = c.displayFlag;
+        CMIVPaneImaging pane(descr);
+        pane.SetState(&state);
+        EXPECT_EQ(pane.GetAuxiliaryViewKind(c.modes), c.expected) << c.name;
     }
 }
 

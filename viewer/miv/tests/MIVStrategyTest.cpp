@@ -11,6 +11,7 @@
 #include "imagemodel/NDGenericCoordinate.h"
 #include "jobs/core/testing/ScannerModes.h"
 #include "viewer/display/tests/DisplayImages.h"
+#include "viewer/miv/tests/StandInApplication.h"
 #include "viewer/miv/tests/StandInViewer.h"
 
 #include "imagetools/processing/core/COMDegreeOfFreedom.h"
@@ -21,6 +22,7 @@
 #include "render3d/scene/MIVPaneImaging.h"
 #include "roi/core/tests/ROIFixtures.h"
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <tuple>
@@ -367,9 +369,92 @@ TEST_F(MIVStrategyTest, ASinglePaneShowsTheROIsOfItsSetOverItsImage) {
                 EXPECT_TRUE(x >= inner.left && x < inner.right && y >= inner.top && y < inner.bottom);
             }
     EXPECT_GT(outline, 100) << "the square's outline in the ROI's colour";
-    std::filesystem::create_directories(VIEWER_MIV_ARTIFACT_DIR);
-    EXPECT_TRUE(m_viewer.m_window.save(
-        QString::fromStdString(std::string(VIEWER_MIV_ARTIFACT_DIR) + "/imaging-pane-2d.png")));
+}
+
+TEST_F(MIVStrategyTest, TheViewExtentIsFramedInXorOverAPaneWhoseSetHoldsROIs) {
+    ShowImage(64, 64, 1);
+    m_viewer.m_state.SetTopoViewFlag(true);
+    PaintWhole();
+    const RECT place = ImagePlace(0);
+    const std::array<double, 4> corners{double(place.left + 10), double(place.top + 10),
+                                        double(place.left + 40), double(place.top + 40)};
+    CMIVContext::ViewExtent extent{};
+    std::memcpy(extent.data(), corners.data(), sizeof corners);
+    m_viewer.m_context.SetViewExtent(extent);
+    // Pixels of the extent's top edge in the picture's colour turned over.
+    const auto framed = [&] {
+        int pixels = 0;
+        for (int32_t x = place.left + 10; x < place.left + 40; ++x)
+            pixels += PixelAt(m_viewer.m_window, x, place.top + 10) == (IndexColour(0) ^ 0xFFFFFF);
+        return pixels;
+    };
+    PaintWhole();
+    EXPECT_EQ(framed(), 0) << "an empty set frames nothing";
+
+    CROI* region = roi_testing::PolygonROI(roi_testing::Square(50, 50, 60, 60)).release();
+    region->SetVisible(true);
+    m_viewer.m_context.GetROISet(e_ROISET_TOPOLEVEL)->GetContainer()->AddROI(region);
+    PaintWhole();
+    EXPECT_GT(framed(), 5) << "the dashes";
+    EXPECT_LT(framed(), 30) << "with gaps";
+    EXPECT_EQ(PixelAt(m_viewer.m_window, place.left + 25, place.top + 25), IndexColour(0)) << "no brush";
+}
+
+TEST_F(MIVStrategyTest, WhileTheViewMovesTheImagesAxesRunAlongItsPicture) {
+    ShowImage(64, 64, 1);
+    m_viewer.m_state.SetTopoViewFlag(true);
+    // White pixels just inside the picture's top and left edges, where the axes' ticks go.
+    const auto ticks = [this] {
+        const RECT place = ImagePlace(0);
+        int pixels = 0;
+        for (int32_t i = 2; i < 5; ++i)
+            for (int32_t along = place.left + 10; along < place.right - 10; ++along) {
+                pixels += PixelAt(m_viewer.m_window, along, place.top + i) == RGB(255, 255, 255);
+                pixels += PixelAt(m_viewer.m_window, place.left + i, place.top + (along - place.left) / 2) ==
+                          RGB(255, 255, 255);
+            }
+        return pixels;
+    };
+    PaintWhole();
+    EXPECT_EQ(ticks(), 0);
+    m_viewer.m_state.SetInteracting(true);
+    PaintWhole();
+    EXPECT_GT(ticks(), 10);
+}
+
+TEST_F(MIVStrategyTest, APanePrintedIntoA300DpiTargetFillsItAtThatResolution) {
+    // Columns one pixel wide, so that a picture stretched from the screen shows uneven columns.
+    ShowImage(64, 64, 1, 8, 1, [](uint32_t, uint32_t x, uint32_t) { return x % 2 ? 255 : 0; });
+    PaintWhole();
+    CMIVPane& pane = m_viewer.m_context.GetPane(0);
+    const RECT onScreen = pane.GetRect();
+    QImage page(1280, 1280, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    page.fill(Qt::white);
+    {
+        CDC dc(page);
+        dc.SetPrinting(true);
+        pane.DrawInto(dc, RECT{20, 20, 1260, 1260});
+    }
+    EXPECT_EQ(PixelAt(page, 19, 640), RGB(255, 255, 255)) << "nothing outside the area";
+    EXPECT_EQ(PixelAt(page, 20, 20), IndexColour(0));
+    EXPECT_EQ(PixelAt(page, 1259, 1259), IndexColour(255));
+    // 64 columns over 1240 device pixels: 19 or 20 each.
+    std::vector<int32_t> widths{1};
+    for (int32_t x = 21; x < 1260; ++x)
+        if (PixelAt(page, x, 640) == PixelAt(page, x - 1, 640))
+            ++widths.back();
+        else
+            widths.push_back(1);
+    ASSERT_EQ(widths.size(), 64u);
+    for (const int32_t width : widths)
+        EXPECT_TRUE(width == 19 || width == 20) << width;
+    EXPECT_EQ(
+        (std::array{pane.GetRect().left, pane.GetRect().top, pane.GetRect().right, pane.GetRect().bottom}),
+        (std::array{onScreen.left, onScreen.top, onScreen.right, onScreen.bottom}))
+        << "the pane keeps its place on the screen";
+    EXPECT_EQ(pane.GetDeviceContext(), nullptr);
 }
 
 TEST_F(MIVStrategyTest, PanesFollowTheTilingTheChannelsAndTheDisplayFlags) {
@@ -1141,6 +1226,94 @@ TEST_F(MIVStrategyOrthoTest, SectionsThroughTheCrossAreCutAtTheirDepthAndAQuarte
         for (int32_t pane = 0; pane < 3; ++pane)
             EXPECT_NE(PaneImage(pane), nullptr) << pane;
     }
+}
+
+TEST_F(MIVStrategyOrthoTest, EverySectionFillsItsPaneUnderTheCrossAndOnlyTheFirstHasTheScaleBar) {
+    CApplicationWithActiveWindow application;
+    ShowVolume(8, 8, 4);
+    m_viewer.m_state.SetOrthoCross({0.25f, 0.5f, 0.75f});
+    m_viewer.m_state.SetScaleBarShown(true);
+    constexpr COLORREF kBar = 0xFF00FF;
+    CROI* bar = roi_testing::PolygonROI(roi_testing::Square(1, 6, 7, 7)).release();
+    bar->SetColour(kBar);
+    bar->SetVisible(true);
+    m_viewer.m_context.GetROISet(e_ROISET_SCALEBAR)->GetContainer()->AddROI(bar);
+    m_ortho->Recalculate(false);
+    CDC dc(m_viewer.m_window);
+    m_ortho->Paint(kWindow, dc, RECT{0, 0, m_viewer.m_window.width(), m_viewer.m_window.height()}, nullptr);
+    ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 3);
+    // The fractions across and down each pane: (x, y), (z, y), (x, z).
+    const std::array<std::pair<float, float>, 3> through{{{0.25f, 0.5f}, {0.75f, 0.5f}, {0.25f, 0.75f}}};
+    constexpr COLORREF kCross = 0x403E3F;
+    for (int32_t p = 0; p < 3; ++p) {
+        const RECT inner = m_viewer.m_context.GetPane(p).GetInnerRect();
+        const int32_t x = inner.left + int32_t(through[size_t(p)].first * float(inner.right - inner.left));
+        const int32_t y = inner.top + int32_t(through[size_t(p)].second * float(inner.bottom - inner.top));
+        EXPECT_EQ(PixelAt(m_viewer.m_window, x, inner.top + 1), kCross) << p;
+        EXPECT_EQ(PixelAt(m_viewer.m_window, inner.left + 1, y), kCross) << p;
+        EXPECT_EQ(PixelAt(m_viewer.m_window, x + 2, y + 2), IndexColour(9)) << "the section itself " << p;
+        EXPECT_NE(PixelAt(m_viewer.m_window, x + 2, inner.top + 1), kCross) << p;
+        int barPixels = 0;
+        for (int32_t py = inner.top; py < inner.bottom; ++py)
+            for (int32_t px = inner.left; px < inner.right; ++px)
+                barPixels += PixelAt(m_viewer.m_window, px, py) == kBar;
+        if (p == 0)
+            EXPECT_GT(barPixels, 10);
+        else
+            EXPECT_EQ(barPixels, 0) << "the other sections have other axes " << p;
+    }
+    std::filesystem::create_directories(VIEWER_MIV_ARTIFACT_DIR);
+    EXPECT_TRUE(m_viewer.m_window.save(
+        QString::fromStdString(std::string(VIEWER_MIV_ARTIFACT_DIR) + "/ortho-sections-cross.png")));
+}
+
+TEST_F(MIVStrategyOrthoTest, APlaneShowsItsROIsScaleBarAndCrossOnItsOwnPaneAndNotOnItsProfiles) {
+    CApplicationWithActiveWindow application;
+    ShowVolume(40, 30, 1);
+    CMIVState& state = m_viewer.m_state;
+    state.SetScaleBarShown(true);
+    ASSERT_TRUE(state.IsScaleBarShown());
+    state.SetTopoViewFlag(true);
+    state.SetOrthoCross({0.5f, 0.25f, 0.5f});
+    constexpr COLORREF kRegion = 0x00FFFF;
+    constexpr COLORREF kBar = 0xFF00FF;
+    const auto add = [this](EROISet set, RECT square, COLORREF colour) {
+        CROI* roi =
+            roi_testing::PolygonROI(roi_testing::Square(square.left, square.top, square.right, square.bottom))
+                .release();
+        roi->SetColour(colour);
+        roi->SetVisible(true);
+        m_viewer.m_context.GetROISet(set)->GetContainer()->AddROI(roi);
+    };
+    add(e_ROISET_TOPOLEVEL, RECT{4, 4, 36, 26}, kRegion);
+    add(e_ROISET_SCALEBAR, RECT{24, 27, 34, 28}, kBar);
+    // A scale bar measures the plane, not its profile charts.
+    m_ortho->Recalculate(false);
+    CDC dc(m_viewer.m_window);
+    m_ortho->Paint(kWindow, dc, RECT{0, 0, m_viewer.m_window.width(), m_viewer.m_window.height()}, nullptr);
+    ASSERT_EQ(m_viewer.m_context.GetPaneCount(), 3);
+    const auto count = [this](int32_t pane, COLORREF colour) {
+        const RECT inner = m_viewer.m_context.GetPane(pane).GetInnerRect();
+        int pixels = 0;
+        for (int32_t y = inner.top; y < inner.bottom; ++y)
+            for (int32_t x = inner.left; x < inner.right; ++x)
+                pixels += PixelAt(m_viewer.m_window, x, y) == colour;
+        return pixels;
+    };
+    constexpr COLORREF kCross = 0x403E3F;
+    EXPECT_GT(count(0, kRegion), 50);
+    EXPECT_GT(count(0, kBar), 10);
+    EXPECT_GT(count(0, kCross), 100);
+    for (int32_t pane : {1, 2}) {
+        EXPECT_EQ(count(pane, kBar), 0) << pane;
+        EXPECT_EQ(count(pane, kCross), 0) << "a profile is no section " << pane;
+    }
+    const RECT inner = m_viewer.m_context.GetPane(0).GetInnerRect();
+    EXPECT_EQ(PixelAt(m_viewer.m_window, (inner.left + inner.right) / 2, inner.bottom - 2), kCross);
+    EXPECT_EQ(PixelAt(m_viewer.m_window, inner.left + 1, inner.top + (inner.bottom - inner.top) / 4), kCross);
+    std::filesystem::create_directories(VIEWER_MIV_ARTIFACT_DIR);
+    EXPECT_TRUE(m_viewer.m_window.save(
+        QString::fromStdString(std::string(VIEWER_MIV_ARTIFACT_DIR) + "/imaging-pane-2d.png")));
 }
 
 TEST_F(MIVStrategyOrthoTest, MovingTheCrossInXCutsOnlyTheZYSectionAgain) {

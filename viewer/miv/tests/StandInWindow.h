@@ -5,6 +5,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/tests/Pixels.h"
 #include "render3d/core/MIVContext.h"
+#include "render3d/scene/MIVPaneImaging.h"
 #include "roi/core/ROIs.h"
 #include "roi/core/RoiAotf.h"
 #include "viewer/miv/MIVInteractionModel.h"
@@ -62,10 +63,11 @@ public:
     // Panes side by side, each 100 pixels wide and high, with the description's methods.
     void SetPanes(int32_t count, int32_t calculationMethod = eCalcRawData,
                   int32_t renderingMethod = eRender2D, uint32_t displayFlag = 0) {
-        std::vector<CMIVPaneDescr> panes;
+        std::vector<std::unique_ptr<CMIVPane>> panes;
         for (int32_t p = 0; p < count; ++p)
-            panes.emplace_back(p, 1, calculationMethod, 1, displayFlag, renderingMethod);
-        m_context.SetPaneDescrs(panes);
+            panes.push_back(std::make_unique<CMIVPaneImaging>(
+                CMIVPaneDescr{p, 1, calculationMethod, 1, displayFlag, renderingMethod}));
+        m_context.SetPanes(std::move(panes));
         for (int32_t p = 0; p < count; ++p)
             m_context.GetPane(p).SetRect(RECT{100 * p, 0, 100 * p + 100, 100});
     }

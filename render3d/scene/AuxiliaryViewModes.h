@@ -1,15 +1,9 @@
 #pragma once
-// Which ROI set a pane of the main image window shows and edits beside its image: the modes of the
-// application, the hardware and the scanner come first, then the pane's cytofluorogram, the mask and
-// the quantification.
+// What outside an image window decides the ROI set its panes show and edit beside their images: the
+// modes of the application, the hardware and the scanner.
 
-#include "render3d/core/MIVROISets.h"
-
-struct CMIVPaneDescr;
-class CMIVState;
 class CMIVViewerModel;
 
-// What outside the window decides the set.
 struct SAuxiliaryViewModes {
     // The FRET experiment wizard lets the user draw its regions.
     bool fretWizardROIs = false;
@@ -26,6 +20,3 @@ struct SAuxiliaryViewModes {
     // As the application, the hardware and the scanner models report them now.
     static SAuxiliaryViewModes Current(CMIVViewerModel& viewer);
 };
-
-EROISet AuxiliaryViewKind(const CMIVPaneDescr& pane, const CMIVState& state,
-                          const SAuxiliaryViewModes& modes);

@@ -1,0 +1,25 @@
+#include "render3d/scene/AuxiliaryViewModes.h"
+
+#include "automation/core/ApplicationFace.h"
+#include "automation/core/HardwareFace.h"
+#include "automation/core/ModelImageViewerFace.h"
+#include "jobs/core/ScannerViewFace.h"
+#include "render3d/core/MIVViewerModel.h"
+
+SAuxiliaryViewModes SAuxiliaryViewModes::Current(CMIVViewerModel& viewer) {
+    SAuxiliaryViewModes modes;
+    modes.applicationBusy = viewer.IsApplicationBusy();
+    if (const CMirellApplicationFace* application = CMirellApplicationFace::Get()) {
+        modes.fretWizardROIs = application->IsFRETWizardROIMode();
+        if (const CModelImageViewerFace* active = application->GetActiveImageViewer())
+            modes.scaleBarEditing = active->IsScaleBarMode();
+    }
+    if (const CModelHardwareFace* hardware = CModelHardwareFace::Get())
+        modes.yLineSelection = hardware->IsYLineSelectionEnabled();
+    if (const CScannerViewFace* scanner = CScannerViewFace::Get()) {
+        modes.roiScan = scanner->IsRoiScanEnabled();
+        modes.zoomIn = scanner->IsZoomInEnabled();
+        modes.bleach = scanner->IsBleachEnabled();
+    }
+    return modes;
+}
