@@ -50,6 +50,8 @@ struct MessageBoxRequest {
     // The program's own style word, when the program's own box is asked for: a handler that shows it
     // answers with that box's button ids; MB_ style and caption describe the same box for the others.
     std::optional<UINT> ownStyle{};
+    // The window the box belongs to; null for none.
+    HWND owner{};
 };
 
 using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;

@@ -32,6 +32,26 @@ void AddWord(CCrc32& crc, uint32_t word) {
     crc.Update(&word, sizeof word);
 }
 
+void AddText(CCrc32& crc, const CString& text) {
+    const std::u16string units = text.ToUtf16();
+    AddWord(crc, uint32_t(units.size()));
+    crc.Update(units.data(), units.size() * sizeof(char16_t));
+}
+
+// Each element's identity and name, a collection's members after it.
+void AddElements(CCrc32& crc, const CNDImageCollection& collection) {
+    AddWord(crc, uint32_t(collection.GetCount()));
+    for (int32_t i = 0; i < collection.GetCount(); ++i) {
+        CNDAImage* element = collection.GetAt(i);
+        AddWord(crc, element ? element->GetID() : 0);
+        if (!element)
+            continue;
+        AddText(crc, element->GetName());
+        if (CNDImageCollection* inner = element->AsImageCollection())
+            AddElements(crc, *inner);
+    }
+}
+
 void AddToRecentList(const CString& path) {
     if (CMirellApplicationFace* application = CMirellApplicationFace::Get())
         if (CLastRecent* recent = application->GetRecentList())
@@ -193,6 +213,23 @@ uint32_t CModelExperiments::GetCheckSum(uint32_t flags) const {
     for (int32_t i = count; i < kSignatureSlots; ++i) {
         AddWord(crc, 0);
         AddWord(crc, 0);
+    }
+    return crc.GetValue();
+}
+
+uint32_t CModelExperiments::GetStateStamp() const {
+    CCrc32 crc;
+    const int32_t count = GetChildCount();
+    AddWord(crc, uint32_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        CModelExperiment* experiment = GetExperiment(i);
+        AddWord(crc, experiment ? experiment->GetID() : 0);
+        if (!experiment)
+            continue;
+        AddText(crc, experiment->GetName());
+        AddText(crc, experiment->GetPathName());
+        AddWord(crc, experiment->IsModified() ? 1 : 0);
+        AddElements(crc, *experiment->GetImageCollection());
     }
     return crc.GetValue();
 }

@@ -48,6 +48,10 @@ public:
     CModelExperiment* GetExperiment(int32_t index) const;
 
     uint32_t GetCheckSum(uint32_t flags) const override;
+    // A digest of which experiments are open, their names, paths and modified marks and which images
+    // (by identity and name, sub-collections included) they hold: equal stamps mean nothing of that
+    // changed. Unlike the check sum it reads no sample data and leaves every mark as it is.
+    uint32_t GetStateStamp() const;
 
     HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
 

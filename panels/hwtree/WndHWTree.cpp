@@ -24,6 +24,7 @@
 #include "shell/core/MyAppClass.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/MessageBox.h"
+#include "workspace/documents/SystemMessageBoxes.h"
 #include "workspace/hardware/CalibrationDistributor.h"
 #include "workspace/hardware/CtrlHWTree.h"
 #include "workspace/hardware/CtrlPropertyEditList.h"
@@ -51,10 +52,6 @@ struct SStringEntry {
 };
 constexpr SStringEntry kStrings[] = {
     {CWndHWTree::kTitleText, L"Hardware Tree"},
-    {CWndHWTree::kDestroyTreeText, L"Warning: The hardware tree will be completely destroyed!"},
-    {CWndHWTree::kSavedText, L"The hardware tree is now saved!"},
-    {CWndHWTree::kDestroySubTreeText,
-     L"Warning: All devices of the selected sub tree will be completely destroyed!"},
 };
 
 // The tool bar in button order; a null prompt is a separator. The prompt's text after the line break
@@ -343,9 +340,7 @@ void CWndHWTree::OnNewHardwareTree() {
     if (m_devices == nullptr)
         return;
     const platform::WaitCursor wait;
-    if (ShowMessageBox(GetText(kDestroyTreeText), nullptr,
-                       SMessageBoxStyle::kButtonsOkCancel | SMessageBoxStyle::kIconWarning) !=
-        kMessageBoxFirstButton)
+    if (ShowWarningOkCancel(kStringDestroyHardwareTree, this) != IDOK)
         return;
     ClearDeviceCache();
     m_devices->DeleteTree();
@@ -358,8 +353,7 @@ void CWndHWTree::OnSaveHardwareTree() {
         return;
     const platform::WaitCursor wait;
     m_devices->SaveToCurrentFile();
-    ShowMessageBox(GetText(kSavedText), nullptr,
-                   SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
+    ShowInformation(kStringHardwareTreeSaved, this);
 }
 
 void CWndHWTree::OnNewDevice() {
@@ -394,9 +388,7 @@ void CWndHWTree::OnDeleteDevice() {
     if (device == nullptr || item == nullptr)
         return;
     const platform::WaitCursor wait;
-    if (ShowMessageBox(GetText(kDestroySubTreeText), nullptr,
-                       SMessageBoxStyle::kButtonsOkCancel | SMessageBoxStyle::kIconWarning) !=
-        kMessageBoxFirstButton)
+    if (ShowWarningOkCancel(kStringDestroyDeviceSubTree, this) != IDOK)
         return;
     ClearDeviceCache();
     QTreeWidgetItem* parent = item->parent();

@@ -43,8 +43,7 @@ public:
     static constexpr UINT kToolBarId = 131;
     static constexpr UINT kIconId = 130;
     // The texts of the window's string table.
-    static constexpr UINT kTitleText = 1000, kDestroyTreeText = 30000, kSavedText = 30001,
-                          kDestroySubTreeText = 30002;
+    static constexpr UINT kTitleText = 1000;
     static const wchar_t* GetText(UINT id);
 
     // Over the program's device tree, without a repository.

@@ -8,6 +8,7 @@
 #include "platform/UiHooks.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/QtClipboard.h"
+#include "platform/dc/WindowHandles.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/print/QtPrintHandlers.h"
 #include "shell/app/HelpBrowser.h"
@@ -45,9 +46,25 @@ void Record(const std::filesystem::path& file, std::initializer_list<std::wstrin
 int ShowQtBox(const platform::MessageBoxRequest& box) {
     if (box.ownStyle)
         return CQuorvelMessageBox(box.text, box.caption, *box.ownStyle).Show();
-    QMessageBox dialog;
+    QMessageBox dialog(platform::WidgetOf<QWidget>(box.owner));
     dialog.setWindowTitle(QString::fromStdWString(box.caption));
     dialog.setText(QString::fromStdWString(box.text));
+    switch (box.style & MB_ICONMASK) {
+    case MB_ICONERROR:
+        dialog.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        dialog.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        dialog.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        dialog.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
     switch (box.style & MB_TYPEMASK) {
     case MB_OKCANCEL:
         dialog.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

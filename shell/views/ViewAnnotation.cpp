@@ -10,6 +10,7 @@
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
 #include "render3d/core/annotation/RectObject.h"
 #include "render3d/core/annotation/TextObject.h"
+#include "roi/interaction/ROIViewWindow.h"
 #include "shell/views/GuardedHandler.h"
 
 #include <QMouseEvent>
@@ -163,6 +164,11 @@ void CViewAnnotation::mouseMoveEvent(QMouseEvent* event) {
         return;
     if (!m_tracking) {
         Guarded([&] { document->OnMouseMove(MouseKeyFlags(*event), POINT{at.x(), at.y()}); });
+        // Over a handle of the selected shape its cursor shows, elsewhere the view's own.
+        if (const int cursor = document->GetCursorId())
+            setCursor(CROIViewWindow::CursorShapeOf(cursor));
+        else
+            unsetCursor();
         return;
     }
     {

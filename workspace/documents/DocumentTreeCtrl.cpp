@@ -260,9 +260,21 @@ bool CDocumentTreeCtrl::Create(QWidget* parent, const QRect& rect, UINT id) {
     setParent(parent);
     setGeometry(rect);
     setProperty("controlId", id);
+    if (CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager()) {
+        AddObservedID(manager->GetParamIds().documentTreeSel);
+        manager->AddObserver(this);
+    }
     Rebuild();
     show();
     return true;
+}
+
+void CDocumentTreeCtrl::OnUpdate(const std::vector<uint32_t>& changedIds) {
+    CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager();
+    if (manager &&
+        (changedIds.empty() || std::find(changedIds.begin(), changedIds.end(),
+                                         manager->GetParamIds().documentTreeSel) != changedIds.end()))
+        PublishSelection();
 }
 
 int CDocumentTreeCtrl::IconOf(const QTreeWidgetItem* item) {
@@ -374,11 +386,12 @@ void CDocumentTreeCtrl::UpdateSize(QTreeWidgetItem& experimentItem) {
         0, Text(NameOf(&experimentItem) + FormatSize(uint32_t(std::min<uint64_t>(bytes, UINT32_MAX)))));
 }
 
-void CDocumentTreeCtrl::Synchronise() {
+bool CDocumentTreeCtrl::Synchronise() {
     std::unique_lock lock(SynchronisationLock(), std::defer_lock);
     if (!lock.try_lock_for(std::chrono::milliseconds(kSynchroniseTimeoutMilliseconds)))
-        return;
+        return false;
     SynchronisePass();
+    return true;
 }
 
 void CDocumentTreeCtrl::SynchronisePass() {
@@ -508,11 +521,17 @@ void CDocumentTreeCtrl::OnMessage(CLSubscriptive* message) {
     const auto* update = dynamic_cast<TM_APPLOGIC_UpdateGUI*>(message);
     if (update ? update->GetModels().empty() : !dynamic_cast<TM_APPLOGIC_ModelMsg*>(message))
         return;
-    if (m_activeImage) {
-        SetImageIcon(*m_activeImage, false);
-        m_activeImage = nullptr;
+    CModelExperiments* experiments = OpenExperiments();
+    const uint32_t stamp = experiments ? experiments->GetStateStamp() : 0;
+    if (stamp != m_experimentStamp) {
+        if (m_activeImage) {
+            SetImageIcon(*m_activeImage, false);
+            m_activeImage = nullptr;
+        }
+        // A skipped pass leaves the stamp, so that the next message tries again.
+        if (Synchronise())
+            m_experimentStamp = stamp;
     }
-    Synchronise();
     RefreshExperimentLabels();
     UpdateActiveImage();
 }
@@ -567,7 +586,10 @@ void CDocumentTreeCtrl::PublishSelection() {
         if (IsOpen(experiment) && CLValidObject<0>::IsValid(element))
             selection = CSpezExperimentsAnalyser::MakeImagePath(experiment, element);
     }
-    manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().documentTreeSel, selection);
+    // Written as the manager's observer, the tree hears nothing of its own text.
+    const bool observing = GetChangeManager() == &manager->GetOwnChangeManager();
+    CLSubjectFullAccess access = observing ? GetFullAccess() : manager->GetSubjectFullAccess();
+    access->SetValue(manager->GetParamIds().documentTreeSel, selection);
 }
 
 bool CDocumentTreeCtrl::event(QEvent* event) {

@@ -2,8 +2,10 @@
 // The tree of the open experiments and their images beside the viewers: one root, an item per
 // experiment labelled with its data size, below it the experiment's collections and images with their
 // sizes and kinds. It follows the experiments through the model messages, synchronising one pass at a
-// time across the process, and shuts itself off while the application is busy.
+// time across the process, and shuts itself off while the application is busy. It owns the application
+// manager's "DocumentTreeSel": another writer's text is replaced by the tree's own again.
 
+#include "foundation/LObserver.h"
 #include "foundation/LSubscriber.h"
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
@@ -19,7 +21,7 @@
 class CModelExperiment;
 class CNDAImage;
 
-class CDocumentTreeCtrl : public QTreeWidget, public CLSubscriber {
+class CDocumentTreeCtrl : public QTreeWidget, public CLSubscriber, public CLObserver {
 public:
     // Icons of the image list: 0 and 1 the root and collections, 2 and 3 a changed experiment, 10 and 11
     // a saved one; images 4 colour, 5 x-y, 6 x-y with time or wavelength, 7 x-y-z, 8 a line or four and
@@ -46,12 +48,14 @@ public:
     CDocumentTreeCtrl();
     ~CDocumentTreeCtrl() override;
 
-    // Becomes a visible child and builds the tree.
+    // Becomes a visible child, builds the tree and watches the main application manager's
+    // "DocumentTreeSel".
     bool Create(QWidget* parent, const QRect& rect, UINT id);
 
     void Rebuild();
     // One pass through the process-wide lock; skipped when the lock is not had within a second.
-    void Synchronise();
+    // Whether the pass ran.
+    bool Synchronise();
     void RefreshExperimentLabels();
     // Marks the item of the image the active viewer shows (its icon kind + 8) and selects it.
     void UpdateActiveImage();
@@ -59,7 +63,10 @@ public:
     // The active image's selection text, or an empty text, into the application manager's
     // "DocumentTreeSel".
     void PublishSelection();
+    // A model message runs a synchronisation pass only when the experiments' state stamp moved.
     void OnMessage(CLSubscriptive* message) override;
+    // A change of "DocumentTreeSel" by another writer publishes the tree's selection again.
+    void OnUpdate(const std::vector<uint32_t>& changedIds) override;
 
     // " (1.5 KB)", " (3.75 MB)"; empty for 0 bytes.
     static CString FormatSize(uint32_t bytes);
@@ -177,6 +184,8 @@ private:
     void ForgetPressedItems();
 
     static bool s_suspended;
+    // The experiments' state stamp of the last pass a model message ran.
+    uint32_t m_experimentStamp = 0;
     QTreeWidgetItem* m_activeImage = nullptr;
     QPixmap m_dragImage;
     QTreeWidgetItem* m_pressed = nullptr;

@@ -3,17 +3,20 @@
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
 #include "numerics/core/Crc32.h"
 #include "platform/com/EnumVariant.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 using documents_testing::DispatchOf;
 using documents_testing::DocumentsTest;
+using documents_testing::SDimension;
 using platform::com::testing::CallByName;
 using platform::com::testing::GetProperty;
 using platform::com::testing::Outcome;
@@ -170,6 +173,47 @@ TEST_F(ExperimentsTest, TheSignatureOfAnEmptyCollectionCoversTheCountAndAHundred
     EXPECT_EQ(Experiments().GetCheckSum(0), crc.GetValue());
     AddExperiment();
     EXPECT_NE(Experiments().GetCheckSum(0), crc.GetValue());
+}
+
+TEST_F(ExperimentsTest, TheStateStampMovesWithEveryChangeOfTheOpenExperimentsAndTheirImagesAndOnlyThen) {
+    CModelExperiment* experiment = nullptr;
+    CNDMultiDimImage* image = nullptr;
+    const std::vector<SDimension> plane{{NDKind::X, 8}, {NDKind::Y, 8}};
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"an experiment opens", [&] { experiment = &AddExperiment(); }},
+        {"an image arrives", [&] { image = &AddImage(*experiment, L"Cell", plane); }},
+        {"the image is renamed", [&] { image->SetNameAndComment(L"Nucleus", image->GetComment()); }},
+        {"the experiment's changes are marked saved",
+         [&] {
+             experiment->MarkAllModified(false);
+             experiment->SetModified(false);
+         }},
+        {"the experiment is renamed", [&] { experiment->SetName(L"Renamed.xvk"); }},
+        {"another image of the same name replaces it",
+         [&] {
+             ASSERT_TRUE(experiment->RemoveImage(image, true));
+             image = &AddImage(*experiment, L"Nucleus", plane);
+         }},
+        {"a second experiment opens", [&] { AddExperiment(); }},
+        {"the first closes", [&] { experiment->CloseModel(); }},
+    };
+    uint32_t stamp = Experiments().GetStateStamp();
+    for (const auto& change : changes) {
+        change.make();
+        const uint32_t next = Experiments().GetStateStamp();
+        EXPECT_NE(next, stamp) << change.change;
+        EXPECT_EQ(Experiments().GetStateStamp(), next) << "read again after: " << change.change;
+        stamp = next;
+    }
+    // Reading the stamp leaves the modified marks as they are.
+    CModelExperiment& changed = *Experiments().GetExperiment(0);
+    AddImage(changed, L"Fresh", plane);
+    ASSERT_TRUE(changed.IsModified());
+    Experiments().GetStateStamp();
+    EXPECT_TRUE(changed.IsModified());
 }
 
 } // namespace

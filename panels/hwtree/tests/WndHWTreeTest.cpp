@@ -22,6 +22,7 @@
 #include "foundation/LSubscriptionRouter.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/WindowMessage.h"
+#include "platform/dc/WindowHandles.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -62,7 +63,7 @@ public:
     void Initialize() override {
         if (failing)
             throw CLErrorPtr(CLMessageManager::GetInstance()->AddErrorGeneral(E_HW_PERFORMACTIONERROR,
-                                                                               L"SwitchedFolder", __LINE__));
+                                                                              L"SwitchedFolder", __LINE__));
         initialised = true;
     }
     void DeInitialize() override { initialised = false; }
@@ -330,6 +331,11 @@ TEST_F(WndHWTreeTest, ANewTreeAfterTheWarningHoldsOnlyItsRootFolder) {
     window->OnCommand(W::kNewHardwareTree);
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[1].text, L"Warning: The hardware tree will be completely destroyed!");
+    // A system box of the window, named after the application.
+    EXPECT_FALSE(Boxes()[1].ownStyle.has_value());
+    EXPECT_EQ(Boxes()[1].style, MB_OKCANCEL | MB_ICONEXCLAMATION);
+    EXPECT_EQ(Boxes()[1].caption, platform::ApplicationName());
+    EXPECT_EQ(Boxes()[1].owner, platform::HandleOf(window));
     ASSERT_EQ(Devices().GetCount(), 1);
     EXPECT_EQ(Devices().GetAt(0)->GetClassName(), CString(L"CFolderHardwareTree"));
     EXPECT_EQ(Tree().topLevelItemCount(), 1);
@@ -349,7 +355,9 @@ TEST_F(WndHWTreeTest, DeleteSparesInitialisedDevicesMovesTheSelectionAndEmptiesT
     window->OnCommand(W::kDeleteDevice);
     EXPECT_NE(FindNamedDevice(Devices(), L"Shutter B", L"CShutter"), nullptr);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, W::GetText(W::kDestroySubTreeText));
+    EXPECT_EQ(Boxes()[0].text,
+              L"Warning: All devices of the selected sub tree will be completely destroyed!");
+    EXPECT_EQ(Boxes()[0].style, MB_OKCANCEL | MB_ICONEXCLAMATION);
 
     const CString key = CHardware::MakeCacheKey(CShutter::GetThisClass());
     CHardware::CacheDevice(key, shutterA, CHardware::GetCacheGeneration());
@@ -548,6 +556,8 @@ TEST_F(WndHWTreeTest, SaveAndCloseWriteTheTreeAndAFailedSaveOnCloseIsShown) {
     window->OnCommand(W::kSaveHardwareTree);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, L"The hardware tree is now saved!");
+    EXPECT_EQ(Boxes()[0].style, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(Boxes()[0].owner, platform::HandleOf(window));
     CDeviceTreeContainer readBack;
     readBack.LoadFromFile(CString::FromUtf8(treeFile.string()));
     EXPECT_EQ(Names(readBack), Names(Devices()));

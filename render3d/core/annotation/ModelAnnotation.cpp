@@ -4,6 +4,7 @@
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 #include "jobs/LastRecent.h"
+#include "platform/Cursors.h"
 #include "platform/ReplacingFile.h"
 #include "platform/Utf.h"
 #include "platform/classlib/Archive.h"
@@ -251,9 +252,38 @@ void CModelAnnotation::OnLButtonDown(UINT, POINT devicePoint) {
     m_startPoint = point;
 }
 
+int CModelAnnotation::CursorOfHandle(int handle) {
+    switch (handle) {
+    case 0:
+    case 2:
+        return IDC_SIZENWSE;
+    case 1:
+    case 3:
+        return IDC_SIZENESW;
+    case 4:
+    case 6:
+        return IDC_SIZENS;
+    case 5:
+    case 7:
+        return IDC_SIZEWE;
+    case 8:
+        return IDC_SIZEALL;
+    case 9:
+    case 10:
+        return IDC_CROSS;
+    default:
+        return 0;
+    }
+}
+
 void CModelAnnotation::OnMouseMove(UINT flags, POINT devicePoint, CDC* band) {
-    if ((flags & kLeftButton) == 0)
+    m_cursorId = 0;
+    if ((flags & kLeftButton) == 0) {
+        if (const CDrawObject* grabbed = m_drawList.GetGrabbed())
+            m_cursorId =
+                CursorOfHandle(grabbed->HitTestHandle(PreparePoint(devicePoint), m_drawList.ScreenMapping()));
         return;
+    }
     if (m_drawList.HasSelection()) {
         m_drawList.OnMouseMove(band, PreparePoint(devicePoint), m_drawList.ScreenMapping());
         SetModified(true);

@@ -74,6 +74,12 @@ public:
     void OnLButtonDown(UINT flags, POINT devicePoint);
     void OnMouseMove(UINT flags, POINT devicePoint, CDC* band = nullptr);
     void OnLButtonUp(UINT flags, POINT devicePoint);
+    // The cursor the last move without a button asked for over the selected shape's handles (an IDC_
+    // number), 0 for leaving it as it is.
+    int GetCursorId() const { return m_cursorId; }
+    // Sizing cursors for the corner and side handles, the four-way cursor for the middle, the cross for
+    // a line's ends; 0 for no handle.
+    static int CursorOfHandle(int handle);
 
     HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
 
@@ -98,4 +104,5 @@ private:
     POINT m_startPoint{0, 0};
     CDrawList m_drawList;
     bool m_snapToGrid = false;
+    int m_cursorId = 0;
 };

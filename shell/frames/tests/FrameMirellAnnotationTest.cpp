@@ -8,6 +8,7 @@
 
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "foundation/LPublisher.h"
+#include "foundation/gui/RectTracker.h"
 #include "platform/dc/DC.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/DialogRecorder.h"
@@ -61,6 +62,12 @@ protected:
         EXPECT_TRUE(m_frame->Create(nullptr, CFrameMirellAnnotation::kMinClientWidth,
                                     CFrameMirellAnnotation::kMinClientHeight));
         return *m_frame;
+    }
+    // The stamp with a fixed time, for tests that draw the page twice: the clock may turn a second
+    // between the two.
+    void FixStampTime() {
+        m_annotation->GetDrawList().GetObject(0).SetText(
+            L"User: $User Date:$Year/$Month/$Day Time: 12:00:00");
     }
     static QImage Shown(QWidget& widget) {
         return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -168,6 +175,7 @@ TEST_F(FrameMirellAnnotationTest, TheContextMenuAddsShapesAndZoomsThePage) {
 
 TEST_F(FrameMirellAnnotationTest, ALineIsMovedAndStretchedByItsHandlesWithARubberBand) {
     CFrameMirellAnnotation& frame = Frame();
+    FixStampTime();
     CViewAnnotation& view = *frame.GetView();
     platform::testing::DialogRecorder dialogs;
     dialogs.AnswerCommand(CViewAnnotation::kAddLine);
@@ -237,6 +245,7 @@ TEST_F(FrameMirellAnnotationTest, ALineIsMovedAndStretchedByItsHandlesWithARubbe
 
 TEST_F(FrameMirellAnnotationTest, AShiftClickedGroupMovesItsFrameUntilTheReleaseThenAllShapes) {
     CFrameMirellAnnotation& frame = Frame();
+    FixStampTime();
     CViewAnnotation& view = *frame.GetView();
     platform::testing::DialogRecorder dialogs;
     dialogs.AnswerCommand(CViewAnnotation::kAddRect);
@@ -310,6 +319,7 @@ TEST_F(FrameMirellAnnotationTest, APictureDraggedByACornerKeepsItsRatioAndByASid
 
 TEST_F(FrameMirellAnnotationTest, RectanglesAndTextBoxesAreSizedByTheirHandlesWithARubberBand) {
     CFrameMirellAnnotation& frame = Frame();
+    FixStampTime();
     CViewAnnotation& view = *frame.GetView();
     platform::testing::DialogRecorder dialogs;
     dialogs.AnswerCommand(CViewAnnotation::kAddRect);
@@ -367,8 +377,45 @@ TEST_F(FrameMirellAnnotationTest, RectanglesAndTextBoxesAreSizedByTheirHandlesWi
     EXPECT_EQ(view.GetImage(), Fresh(view));
 }
 
+TEST_F(FrameMirellAnnotationTest, OverTheHandlesOfTheSelectedRectangleTheCursorTellsHowItSizes) {
+    CFrameMirellAnnotation& frame = Frame();
+    CViewAnnotation& view = *frame.GetView();
+    platform::testing::DialogRecorder dialogs;
+    dialogs.AnswerCommand(CViewAnnotation::kAddRect);
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    CDrawList& list = m_annotation->GetDrawList();
+    ASSERT_EQ(list.GetCount(), 2u);
+    const RECT shape = dynamic_cast<const CRectObject&>(list.GetObject(1)).GetRect();
+    const CRectTracker tracker(NormalizedRect(list.ScreenMapping().ToDevice(shape)),
+                               CRectTracker::resizeOutside | CRectTracker::dottedLine);
+    const auto handle = [&tracker](int which) {
+        const RECT square = tracker.GetHandleRect(which);
+        return QPoint((square.left + square.right) / 2, (square.top + square.bottom) / 2);
+    };
+    const auto hover = [&view](QPoint at) {
+        Mouse(view, QEvent::MouseMove, at, {});
+        return view.cursor().shape();
+    };
+    // Nothing selected: no handle answers.
+    EXPECT_EQ(hover(handle(CRectTracker::hitTopLeft)), Qt::ArrowCursor);
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, OnScreen(POINT{150, 380}));
+    ASSERT_NE(list.GetGrabbed(), nullptr);
+    const std::pair<int, Qt::CursorShape> cases[] = {
+        {CRectTracker::hitTopLeft, Qt::SizeFDiagCursor},  {CRectTracker::hitBottomRight, Qt::SizeFDiagCursor},
+        {CRectTracker::hitTopRight, Qt::SizeBDiagCursor}, {CRectTracker::hitBottomLeft, Qt::SizeBDiagCursor},
+        {CRectTracker::hitTop, Qt::SizeVerCursor},        {CRectTracker::hitBottom, Qt::SizeVerCursor},
+        {CRectTracker::hitLeft, Qt::SizeHorCursor},       {CRectTracker::hitRight, Qt::SizeHorCursor},
+    };
+    for (const auto& [which, cursor] : cases)
+        EXPECT_EQ(hover(handle(which)), cursor) << which;
+    // Off the handles the view's own cursor is back.
+    EXPECT_EQ(hover(QPoint(2, 2)), Qt::ArrowCursor);
+}
+
 TEST_F(FrameMirellAnnotationTest, ANewLineShowsItsBandWhileDrawnAndIsPlacedOnTheRelease) {
     CFrameMirellAnnotation& frame = Frame();
+    FixStampTime();
     CViewAnnotation& view = *frame.GetView();
     // What the "Line" button of the annotation bar does.
     m_annotation->ToggleNewLine();

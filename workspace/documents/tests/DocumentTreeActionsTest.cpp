@@ -450,6 +450,30 @@ TEST_F(DocumentTreeActionsTest, TheActiveViewersImageIsMarkedAndPublishedToTheMa
     EXPECT_TRUE(published().IsEmpty());
 }
 
+TEST_F(DocumentTreeActionsTest, AnotherWritersSelectionTextIsReplacedByTheTreesOwn) {
+    CApp_ApplicationManager manager(nullptr, nullptr);
+    const uint32_t id = manager.GetParamIds().documentTreeSel;
+    const auto published = [&manager, id] {
+        CString text;
+        manager.GetSubject().GetValue(id, text);
+        return text;
+    };
+    // The tree of the running program watches the manager from its creation.
+    m_tree = std::make_unique<Tree>();
+    ASSERT_TRUE(m_tree->Create(nullptr, QRect(0, 0, 260, 300), 1));
+    CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(first->GetWindows())->GetWindow(0);
+    viewer.Activate();
+    viewer.SelectImage(L"Stack");
+    m_tree->UpdateActiveImage();
+    const CString own = CSpezExperimentsAnalyser::MakeImagePath(first, viewer.GetImage());
+    ASSERT_EQ(published(), own);
+
+    manager.GetSubjectFullAccess()->SetValue(id, CString(L"Elsewhere/cell"));
+    EXPECT_EQ(published(), own);
+    manager.GetSubjectFullAccess()->SetValue(id, CString());
+    EXPECT_EQ(published(), own);
+}
+
 TEST_F(DocumentTreeActionsTest, OpeningAndClosingAnItemTurnsItsPicture) {
     QTreeWidgetItem* experiment = m_tree->FindExperimentItem(first);
     const int closed = Tree::IconOf(experiment) - 1;

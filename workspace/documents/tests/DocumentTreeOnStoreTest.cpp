@@ -110,6 +110,37 @@ TEST_F(DocumentTreeOnStoreTest, ModelMessagesSynchroniseWhileAnUpdateWithoutMode
     EXPECT_EQ(Children(tree.FindExperimentItem(second)), (Items{{L"Late (0.25 KB)", Tree::kIconPlane}}));
 }
 
+TEST_F(DocumentTreeOnStoreTest, AModelMessageSynchronisesOnlyWhenTheExperimentsChangedSinceTheLastPass) {
+    Tree& tree = Open();
+    TM_APPLOGIC_UpdateGUI update;
+    update.AddModel(second);
+    tree.OnMessage(&update);
+    // An item gone from the tree shows whether a message runs a pass.
+    delete tree.FindExperimentItem(first)->child(0);
+    tree.OnMessage(&update);
+    EXPECT_EQ(Children(tree.FindExperimentItem(first)).size(), 1u) << "nothing changed, no pass";
+
+    // A change whose pass is skipped for the lock is taken up by the next message.
+    AddImage(*second, L"Late", {{NDKind::X, 16}, {NDKind::Y, 16}});
+    {
+        std::promise<void> locked;
+        std::promise<void> release;
+        std::thread holder([&] {
+            const std::lock_guard held(Tree::SynchronisationLock());
+            locked.set_value();
+            release.get_future().wait();
+        });
+        locked.get_future().wait();
+        tree.OnMessage(&update);
+        release.set_value();
+        holder.join();
+    }
+    EXPECT_TRUE(Children(tree.FindExperimentItem(second)).empty());
+    tree.OnMessage(&update);
+    EXPECT_EQ(Children(tree.FindExperimentItem(second)), (Items{{L"Late (0.25 KB)", Tree::kIconPlane}}));
+    EXPECT_EQ(Children(tree.FindExperimentItem(first)).size(), 2u);
+}
+
 TEST_F(DocumentTreeOnStoreTest, APassWaitingLongerThanASecondForTheLockIsSkipped) {
     Tree& tree = Open();
     AddImage(*second, L"Late", {{NDKind::X, 16}, {NDKind::Y, 16}});

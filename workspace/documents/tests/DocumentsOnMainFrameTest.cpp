@@ -77,6 +77,10 @@ TEST_F(DocumentsOnMainFrameTest, AfterAScanTheTreeMarksTheScannedImageAndItsMenu
         Published(Manager().GetParamIds().documentTreeSel),
         CSpezExperimentsAnalyser::MakeImagePath(experiment, CDocumentTreeCtrl::DataOf<CNDAImage>(image)));
     DialogDriver::Screenshot(*frame, WORKSPACE_DOCUMENTS_ARTIFACT_DIR, "document-tree-on-instrument.png");
+    // The tree keeps its selection in the manager against another writer.
+    const CString marked = Published(Manager().GetParamIds().documentTreeSel);
+    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().documentTreeSel, CString(L"Other/x"));
+    EXPECT_EQ(Published(Manager().GetParamIds().documentTreeSel), marked);
 
     // "Browse Images" starts the experiment browser.
     EXPECT_TRUE(tree->OnCommand(CDocumentTreeCtrl::kCommandBrowseImages));

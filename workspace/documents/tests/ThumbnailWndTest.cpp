@@ -12,6 +12,11 @@
 #include "platform/testing/QtTestApp.h"
 #include "workspace/documents/DocumentIcons.h"
 #include "workspace/documents/DocumentTreeCtrl.h"
+#include "workspace/documents/SystemMessageBoxes.h"
+
+#include "commands/core/MainWindow.h"
+#include "platform/dc/WindowHandles.h"
+#include "platform/testing/MessageBoxRecorder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -190,6 +195,43 @@ TEST(ThumbnailWithoutSourceTest, ShowsThePlaceholderAndTakesItAsItsBitmap) {
     EXPECT_EQ(thumbnail.GetIconId(), 0);
     thumbnail.grab();
     EXPECT_EQ(thumbnail.GetIconId(), document_icons::kPlaceholderBitmap);
+}
+
+TEST(SystemMessageBoxesTest, TheTableTextGoesIntoASystemBoxOfTheOwnerOrTheMainWindowOrNone) {
+    platform::testing::EnsureWidgetsApplication();
+    platform::testing::MessageBoxRecorder boxes;
+    boxes.Answer(IDCANCEL);
+    EXPECT_EQ(ShowWarningOkCancel(kStringDestroyHardwareTree), IDCANCEL);
+    EXPECT_EQ(ShowInformation(kStringHardwareTreeSaved), IDOK);
+    QWidget main;
+    SetMainWnd(&main);
+    ShowInformation(kStringHardwareTreeSaved);
+    QWidget owner;
+    ShowWarningOkCancel(kStringDestroyDeviceSubTree, &owner);
+    SetMainWnd(nullptr);
+    ShowInformation(0);
+
+    const std::vector<platform::MessageBoxRequest> shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), 5u);
+    const struct {
+        std::wstring text;
+        UINT style;
+        HWND owner;
+    } expected[] = {
+        {L"Warning: The hardware tree will be completely destroyed!", MB_OKCANCEL | MB_ICONEXCLAMATION, {}},
+        {L"The hardware tree is now saved!", MB_OK | MB_ICONINFORMATION, {}},
+        {L"The hardware tree is now saved!", MB_OK | MB_ICONINFORMATION, platform::HandleOf(&main)},
+        {L"Warning: All devices of the selected sub tree will be completely destroyed!",
+         MB_OKCANCEL | MB_ICONEXCLAMATION, platform::HandleOf(&owner)},
+        {L"", MB_OK | MB_ICONINFORMATION, {}},
+    };
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].text, expected[i].text) << i;
+        EXPECT_EQ(shown[i].style, expected[i].style) << i;
+        EXPECT_EQ(shown[i].owner, expected[i].owner) << i;
+        EXPECT_EQ(shown[i].caption, platform::ApplicationName()) << i;
+        EXPECT_FALSE(shown[i].ownStyle.has_value()) << "a system box, not the program's own";
+    }
 }
 
 } // namespace
