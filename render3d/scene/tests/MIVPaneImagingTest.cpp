@@ -435,6 +435,8 @@ TEST_F(MIVPaneImagingGLTest, APrintedVolumePaneTakesNoWindowAndFillsItsRectangle
 }
 
 TEST_F(MIVPaneImagingGLTest, AVolumePanePrintedWithoutItsWindowKeepsItAndFillsThePrintersArea) {
+    ShowVolume();
+    MakePane(eRender3D, {0, 0, 300, 200});
     QImage screen(300, 200, QImage::Format_RGB32);
     DrawOnto(screen, m_viewer.get());
     QWidget* window = Pane().GetHiddenWindow();

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -22,6 +23,21 @@ namespace {
 
 using Tree = CDocumentTreeCtrl;
 using platform::com::testing::CallByName;
+
+// Runs the action while another thread holds the tree's synchronisation lock.
+void WhileAnotherThreadHoldsTheLock(const std::function<void()>& action) {
+    std::promise<void> locked;
+    std::promise<void> release;
+    std::thread holder([&] {
+        const std::lock_guard held(Tree::SynchronisationLock());
+        locked.set_value();
+        release.get_future().wait();
+    });
+    locked.get_future().wait();
+    action();
+    release.set_value();
+    holder.join();
+}
 
 // The tree on experiments of the real store; the test's thread is the GUI thread.
 class DocumentTreeOnStoreTest : public documents_testing::DocumentsTest {
@@ -122,19 +138,7 @@ TEST_F(DocumentTreeOnStoreTest, AModelMessageSynchronisesOnlyWhenTheExperimentsC
 
     // A change whose pass is skipped for the lock is taken up by the next message.
     AddImage(*second, L"Late", {{NDKind::X, 16}, {NDKind::Y, 16}});
-    {
-        std::promise<void> locked;
-        std::promise<void> release;
-        std::thread holder([&] {
-            const std::lock_guard held(Tree::SynchronisationLock());
-            locked.set_value();
-            release.get_future().wait();
-        });
-        locked.get_future().wait();
-        tree.OnMessage(&update);
-        release.set_value();
-        holder.join();
-    }
+    WhileAnotherThreadHoldsTheLock([&] { tree.OnMessage(&update); });
     EXPECT_TRUE(Children(tree.FindExperimentItem(second)).empty());
     tree.OnMessage(&update);
     EXPECT_EQ(Children(tree.FindExperimentItem(second)), (Items{{L"Late (0.25 KB)", Tree::kIconPlane}}));
@@ -144,18 +148,7 @@ TEST_F(DocumentTreeOnStoreTest, AModelMessageSynchronisesOnlyWhenTheExperimentsC
 TEST_F(DocumentTreeOnStoreTest, APassWaitingLongerThanASecondForTheLockIsSkipped) {
     Tree& tree = Open();
     AddImage(*second, L"Late", {{NDKind::X, 16}, {NDKind::Y, 16}});
-    // Another thread holds the lock for the time of the pass.
-    std::promise<void> locked;
-    std::promise<void> release;
-    std::thread holder([&] {
-        const std::lock_guard held(Tree::SynchronisationLock());
-        locked.set_value();
-        release.get_future().wait();
-    });
-    locked.get_future().wait();
-    tree.Synchronise();
-    release.set_value();
-    holder.join();
+    WhileAnotherThreadHoldsTheLock([&] { tree.Synchronise(); });
     EXPECT_TRUE(Children(tree.FindExperimentItem(second)).empty());
     tree.Synchronise();
     EXPECT_EQ(Children(tree.FindExperimentItem(second)).size(), 1u);
