@@ -36,6 +36,7 @@
 #include "roi/core/tests/ROIFixtures.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
+#include "viewer/appviewer/tests/PictureDrag.h"
 #include "workspace/core/DescriptorControl.h"
 
 #include <QApplication>
@@ -43,7 +44,6 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -159,15 +159,7 @@ protected:
         const CApp_ViewerGeometry& geometry = app->GetRoiDecorator()->GetGeometry();
         ASSERT_NE(geometry.m_window, nullptr);
         ASSERT_FALSE(IsRectEmpty(geometry.m_imageRect));
-        CApp_ViewerWnd& window = *geometry.m_window;
-        const QPoint corner(int(geometry.m_imageRect.left), int(geometry.m_imageRect.top));
-        QTest::mousePress(&window, Qt::LeftButton, {}, corner + from);
-        for (const QPoint at : {corner + (from + to) / 2, corner + to}) {
-            QMouseEvent drag(QEvent::MouseMove, QPointF(at), QPointF(window.mapToGlobal(at)), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&window, &drag);
-        }
-        QTest::mouseRelease(&window, Qt::LeftButton, {}, corner + to);
+        ::DragOverPicture(geometry, from, to);
         app->GetOwnChangeManager().Update();
         QApplication::processEvents();
     }

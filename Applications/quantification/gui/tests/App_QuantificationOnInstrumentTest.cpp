@@ -46,11 +46,11 @@
 #include "shell/frames/tests/MainFrameOnInstrumentTest.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
+#include "viewer/appviewer/tests/PictureDrag.h"
 #include "workspace/core/DialogMakers.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,16 +110,7 @@ protected:
     }
     // A drag with the left button over the slice window, by offsets from the picture's corner.
     static void DragOverPicture(CApp_QuantView_Viewer& viewer, QPoint from, QPoint to) {
-        CApp_ViewerWnd& window = *viewer.GetDecorator()->GetGeometry().m_window;
-        const RECT image = viewer.GetDecorator()->GetGeometry().m_imageRect;
-        const QPoint corner(int(image.left), int(image.top));
-        QTest::mousePress(&window, Qt::LeftButton, {}, corner + from);
-        for (const QPoint at : {corner + (from + to) / 2, corner + to}) {
-            QMouseEvent drag(QEvent::MouseMove, QPointF(at), QPointF(window.mapToGlobal(at)), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&window, &drag);
-        }
-        QTest::mouseRelease(&window, Qt::LeftButton, {}, corner + to);
+        ::DragOverPicture(viewer.GetDecorator()->GetGeometry(), from, to);
     }
     static CApp_Quantification* QuantificationOf(CApp_Application_Quantification& window) {
         window.GetOwnChangeManager().Update();
