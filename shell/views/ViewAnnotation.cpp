@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <optional>
+
 namespace {
 
 constexpr int kCaretBlinkMilliseconds = 530;
@@ -217,8 +219,9 @@ std::vector<platform::MenuItem> CViewAnnotation::ContextMenu() const {
 
 namespace {
 
-// The style dialog of a line or a rectangle; true when the shape took the dialog's values.
-bool EditShapeStyle(CDrawObject& shape, QWidget* owner) {
+// The style dialog of a line or a rectangle; true when the selected shape took the dialog's values. The
+// width goes through the document, as the page's other property changes do.
+bool EditShapeStyle(CModelAnnotation& document, CDrawObject& shape, QWidget* owner) {
     if (shape.IsLineObject()) {
         CDlgLineStyles dialog(owner);
         dialog.m_arrowWidth = shape.GetArrowWidthStep();
@@ -234,7 +237,7 @@ bool EditShapeStyle(CDrawObject& shape, QWidget* owner) {
         shape.SetArrowLengthStep(dialog.m_arrowLength);
         shape.SetEndArrow(dialog.m_lineEnd);
         shape.SetStartArrow(dialog.m_lineStart);
-        shape.SetPenWidth(dialog.m_weight);
+        document.ApplyToSelection(SShapePenWidth{dialog.m_weight});
         shape.SetPenStyle(dialog.m_linePattern);
         shape.SetRoundEnds(dialog.m_round != 0);
         return true;
@@ -251,7 +254,7 @@ bool EditShapeStyle(CDrawObject& shape, QWidget* owner) {
         return false;
     // An emptied weight field or no style chosen leaves the shape's own.
     if (dialog.m_weight > 0)
-        shape.SetPenWidth(dialog.m_weight);
+        document.ApplyToSelection(SShapePenWidth{dialog.m_weight});
     if (dialog.m_lineStyle >= 0)
         shape.SetPenStyle(dialog.m_lineStyle);
     shape.SetShapeFlags((dialog.m_rectType == 1 ? CRectObject::kRounded : 0) |
@@ -259,27 +262,22 @@ bool EditShapeStyle(CDrawObject& shape, QWidget* owner) {
     return true;
 }
 
-// The colour dialog opened with the shape's colour; true when the shape took the chosen one.
-bool ChooseShapeColor(CDrawObject& shape, QWidget* owner) {
+// The colour dialog opened with the shape's colour: the chosen colour, none when cancelled.
+std::optional<ShapeProperty> ChosenColor(const CDrawObject& shape, QWidget* owner) {
     COLORREF color = shape.GetColor();
     if (!platform::ChooseColour(color, platform::HandleOf(owner)))
-        return false;
-    shape.SetColor(color);
-    return true;
+        return std::nullopt;
+    return SShapeColor{color};
 }
 
-// The font dialog opened with the font and colour of a shape that writes text; true when the shape took
-// both back.
-bool ChooseShapeFont(CDrawObject& shape, QWidget* owner) {
-    LOGFONTW font{};
-    if (!shape.GetFontRecord(font))
-        return false;
-    COLORREF color = shape.GetColor();
-    if (!platform::ChooseFont(font, color, platform::HandleOf(owner)))
-        return false;
-    shape.SetFontRecord(font);
-    shape.SetColor(color);
-    return true;
+// The font dialog opened with the font and colour of a shape that writes text: the chosen font and
+// colour, none when cancelled or for a shape without a font.
+std::optional<ShapeProperty> ChosenFont(const CDrawObject& shape, QWidget* owner) {
+    SShapeFont chosen{{}, shape.GetColor()};
+    if (!shape.GetFontRecord(chosen.font) ||
+        !platform::ChooseFont(chosen.font, chosen.color, platform::HandleOf(owner)))
+        return std::nullopt;
+    return chosen;
 }
 
 } // namespace
@@ -317,15 +315,13 @@ void CViewAnnotation::OnCommand(UINT id) {
         }
         break;
     case kColor:
-        if (CDrawObject* shape = list.GetGrabbed(); shape && ChooseShapeColor(*shape, this))
-            document->SetModified(true);
-        break;
     case kFont:
-        if (CDrawObject* shape = list.GetGrabbed(); shape && ChooseShapeFont(*shape, this))
-            document->SetModified(true);
+        if (const CDrawObject* shape = list.GetGrabbed())
+            if (const auto chosen = id == kColor ? ChosenColor(*shape, this) : ChosenFont(*shape, this))
+                document->ApplyToSelection(*chosen);
         break;
     case kStyle:
-        if (CDrawObject* shape = list.GetGrabbed(); shape && EditShapeStyle(*shape, this))
+        if (CDrawObject* shape = list.GetGrabbed(); shape && EditShapeStyle(*document, *shape, this))
             document->SetModified(true);
         break;
     case kTransparent:

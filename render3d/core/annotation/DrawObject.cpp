@@ -25,6 +25,29 @@ void CDrawObject::AppendPenItems(std::vector<platform::MenuItem>& items) {
     items.push_back({kColorCommand, L"Color"});
 }
 
+bool CDrawObject::ApplyProperty(const ShapeProperty& value) {
+    if (const auto* color = std::get_if<SShapeColor>(&value)) {
+        // A picture shows its own pixels.
+        if (IsBitmapObject())
+            return false;
+        m_color = color->color;
+        return true;
+    }
+    if (const auto* pen = std::get_if<SShapePenWidth>(&value)) {
+        if (!IsLineObject() && !IsRectObject())
+            return false;
+        SetPenWidth(pen->width);
+        return true;
+    }
+    const auto& font = std::get<SShapeFont>(value);
+    LOGFONTW current{};
+    if (!GetFontRecord(current))
+        return false;
+    SetFontRecord(font.font);
+    m_color = font.color;
+    return true;
+}
+
 int CDrawObject::SelectBandPen(CDC& dc) {
     const int level = dc.SaveDC();
     dc.SetROP2(R2_NOT);

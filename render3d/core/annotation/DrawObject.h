@@ -8,11 +8,26 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
+#include <variant>
 #include <vector>
 
 class CArchive;
 class CDC;
 struct CPageMapping;
+
+// What the selected shape can be given: a colour, the width of its pen, or a font with the colour its
+// text is written in.
+struct SShapeColor {
+    COLORREF color = 0;
+};
+struct SShapePenWidth {
+    int32_t width = 0;
+};
+struct SShapeFont {
+    LOGFONTW font{};
+    COLORREF color = 0;
+};
+using ShapeProperty = std::variant<SShapeColor, SShapePenWidth, SShapeFont>;
 
 class CDrawObject : public CObject {
     DECLARE_SERIAL(CDrawObject)
@@ -97,6 +112,10 @@ public:
     // The switch of the shape's "Transparent" entry; shapes without one answer false and ignore it.
     virtual bool IsTransparent() const { return false; }
     virtual void SetTransparent(bool /*transparent*/) {}
+
+    // The shape takes the value; false, with the shape unchanged, for a colour on a picture, a pen
+    // width on a shape drawn without a pen or a font on one that writes no text.
+    bool ApplyProperty(const ShapeProperty& value);
 
     // Selects the rubber bands' pen: dotted and inverting, so that drawing a band twice leaves the
     // picture as it was; and no fill. Returns the level to restore.

@@ -218,6 +218,14 @@ void CModelAnnotation::PublishDrawListUpdate(bool changed) {
     message->Release();
 }
 
+bool CModelAnnotation::ApplyToSelection(const ShapeProperty& value) {
+    CDrawObject* grabbed = m_drawList.GetGrabbed();
+    if (!grabbed || !grabbed->ApplyProperty(value))
+        return false;
+    SetModified(true);
+    return true;
+}
+
 bool CModelAnnotation::HandleKey(UINT code) {
     CDrawObject* grabbed = m_drawList.GetGrabbed();
     if (!grabbed || !grabbed->OnChar(code))

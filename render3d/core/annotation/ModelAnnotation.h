@@ -57,6 +57,9 @@ public:
     // The item drawn at width by height becomes a picture fitted to the page.
     void InsertBitmap(CPrintItem& item, int32_t width, int32_t height);
     int32_t ChangeZoom(int32_t delta) { return m_drawList.ChangeZoom(delta); }
+    // The one selected shape takes the value, and the document is marked changed; false without such a
+    // shape or when it has no such property.
+    bool ApplyToSelection(const ShapeProperty& value);
     void SetSnapToGrid(bool snap) { m_snapToGrid = snap; }
     bool IsSnapToGrid() const { return m_snapToGrid; }
     // A device point of the page on screen in logical units, on the grid when snapping.

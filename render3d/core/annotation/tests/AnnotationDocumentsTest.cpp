@@ -181,6 +181,98 @@ TEST_F(AnnotationDocumentsTest, ASnapshotBecomesAPictureOfTheItemWithItsWidthRou
     EXPECT_TRUE(annotation.NeedsSaving());
 }
 
+// What the property operations change of a shape.
+struct SLook {
+    COLORREF color;
+    int32_t penWidth;
+    LONG fontHeight;
+    bool operator==(const SLook&) const = default;
+};
+
+SLook LookOf(const CDrawObject& shape) {
+    LOGFONTW font{};
+    shape.GetFontRecord(font);
+    return SLook{shape.GetColor(), shape.GetPenWidth(), font.lfHeight};
+}
+
+TEST_F(AnnotationDocumentsTest, TheSelectedShapeTakesTheColourWidthOrFontItHasAndNothingElse) {
+    LOGFONTW large{};
+    large.lfHeight = -30;
+    enum class Shape { Stamp, Line, Rect, Picture };
+    struct SCase {
+        const char* name;
+        Shape shape;
+        POINT at;
+        ShapeProperty value;
+        // What a taken value changes of the shape's look; null when the value is refused.
+        void (*change)(SLook&);
+    };
+    const SCase cases[] = {
+        {"rectangle colour",
+         Shape::Rect,
+         {250, 250},
+         SShapeColor{RGB(10, 20, 30)},
+         [](SLook& look) { look.color = RGB(10, 20, 30); }},
+        {"rectangle width",
+         Shape::Rect,
+         {250, 250},
+         SShapePenWidth{7},
+         [](SLook& look) { look.penWidth = 7; }},
+        {"rectangle font", Shape::Rect, {250, 250}, SShapeFont{large, RGB(200, 0, 0)}, nullptr},
+        {"line width", Shape::Line, {250, 250}, SShapePenWidth{9}, [](SLook& look) { look.penWidth = 9; }},
+        {"text font",
+         Shape::Stamp,
+         {500, 50},
+         SShapeFont{large, RGB(200, 0, 0)},
+         [](SLook& look) {
+             look.fontHeight = -30;
+             look.color = RGB(200, 0, 0);
+         }},
+        {"text colour",
+         Shape::Stamp,
+         {500, 50},
+         SShapeColor{RGB(0, 90, 0)},
+         [](SLook& look) { look.color = RGB(0, 90, 0); }},
+        {"text width", Shape::Stamp, {500, 50}, SShapePenWidth{5}, nullptr},
+        {"picture colour", Shape::Picture, {150, 200}, SShapeColor{RGB(10, 20, 30)}, nullptr},
+        {"picture width", Shape::Picture, {150, 200}, SShapePenWidth{5}, nullptr},
+    };
+    for (const SCase& item : cases) {
+        CModelAnnotation& annotation = NewAnnotation();
+        CDrawList& list = annotation.GetDrawList();
+        if (item.shape == Shape::Line)
+            annotation.AddLine();
+        else if (item.shape == Shape::Rect)
+            annotation.AddRect();
+        else if (item.shape == Shape::Picture)
+            annotation.GetViewer()->InsertSnapshot(*FilledItem(400, 400));
+        CDrawObject& shape = list.GetObject(item.shape == Shape::Stamp ? 0 : 1);
+        annotation.SetModified(false);
+        // Nothing is selected yet: the value goes nowhere.
+        EXPECT_FALSE(annotation.ApplyToSelection(item.value)) << item.name;
+        // The list selects by page points at the page's own mapping.
+        list.SelectAt(0, item.at, list.ScreenMapping());
+        ASSERT_EQ(list.GetGrabbed(), &shape) << item.name;
+        EXPECT_FALSE(annotation.IsModified()) << item.name;
+
+        SLook expected = LookOf(shape);
+        if (item.change)
+            item.change(expected);
+        EXPECT_EQ(annotation.ApplyToSelection(item.value), item.change != nullptr) << item.name;
+        EXPECT_EQ(LookOf(shape), expected) << item.name;
+        EXPECT_EQ(annotation.IsModified(), item.change != nullptr) << item.name;
+    }
+
+    // A group is no one shape to hand the value to.
+    CModelAnnotation& grouped = NewAnnotation();
+    CDrawList& list = grouped.GetDrawList();
+    const SLook stamp = LookOf(list.GetObject(0));
+    list.SelectAt(CDrawList::kShiftKey, POINT{500, 50}, list.ScreenMapping());
+    ASSERT_TRUE(list.IsGroupMode());
+    EXPECT_FALSE(grouped.ApplyToSelection(SShapeColor{RGB(10, 20, 30)}));
+    EXPECT_EQ(LookOf(list.GetObject(0)), stamp);
+}
+
 TEST_F(AnnotationDocumentsTest, ASavedAnnotationLoadsBackWithItsShapesAndPixels) {
     CModelAnnotation& annotation = NewAnnotation();
     annotation.AddLine();
