@@ -9,6 +9,7 @@
 #include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
+#include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/hardware/ModelCamera.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
@@ -224,6 +225,10 @@ CString CModelApplication::GetOpenFileFilter() {
         filter.AppendFormat(L"%s (*.%s)|*.%s|", format.description.Str().c_str(),
                             format.extension.Str().c_str(), format.extension.Str().c_str());
     return filter + L"|";
+}
+
+CString CModelApplication::GetSelectionText(CNDAImage* element, CModelExperiment* experiment) {
+    return CSpezExperimentsAnalyser::MakeImagePath(experiment, element);
 }
 
 void CModelApplication::MoveImage(const CString& newName, const CString& targetName, const CString& imageName,

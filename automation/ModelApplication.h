@@ -20,7 +20,9 @@ class CAotfModelsFace;
 class CCOMMessageRouter;
 class CDBLookUpTables;
 class CLastRecent;
+class CNDAImage;
 class CModelAnnotation;
+class CModelExperiment;
 class CModelAnnotations;
 class CModelExperiments;
 class CModelHardware;
@@ -107,6 +109,9 @@ public:
     // experiment is missing.
     void MoveImage(const CString& newName, const CString& targetName, const CString& imageName,
                    const CString& sourceName);
+    // The text that names the image within its experiment, which the document tree publishes as its
+    // selection and the image tools resolve again; empty without an image or an experiment.
+    static CString GetSelectionText(CNDAImage* element, CModelExperiment* experiment);
     void ActivateNextDocument() override;
     void CloseAllDocuments();
     // Whether the settings of the active window's image can be applied to the instrument: no scan runs,

@@ -5,9 +5,12 @@
 #include "automation/core/ModelImagesFace.h"
 #include "automation/core/ModelViewsFace.h"
 #include "foundation/LMessageManager.h"
+#include "foundation/LValidObject.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/files/XvkBlocks.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
 #include "jobs/LastRecent.h"
 #include "numerics/core/Crc32.h"
 #include "platform/UiHooks.h"
@@ -32,6 +35,11 @@ constexpr UINT kRestoreFailureStyle = 2113;
 bool EndsWithNoCase(const CString& text, const wchar_t* suffix) {
     const CString end(suffix);
     return text.GetLength() >= end.GetLength() && text.Right(end.GetLength()).CompareNoCase(end) == 0;
+}
+
+// The element's image when it is a live one; null for collections and released elements.
+CNDMultiDimImage* LiveImageOf(CNDAImage* element) {
+    return CLValidObject<0>::IsValid(element) ? element->AsMultiDimImage() : nullptr;
 }
 
 void AddWord(CCrc32& crc, uint32_t word) {
@@ -336,19 +344,36 @@ bool CModelExperiment::CanModify() {
     return !(application && application->IsBusy());
 }
 
-bool CModelExperiment::Export(CNDMultiDimImage& image, const CString& path, int32_t option) {
+bool CModelExperiment::GetExportFormats(CNDAImage* element, DWORD& flags) {
+    flags = 0;
+    CNDMultiDimImage* image = LiveImageOf(element);
+    if (!image)
+        return false;
+    const CImageAnalyser analyser(image);
+    if (!analyser.IsValidObject())
+        return false;
+    const auto spansMore = [&analyser](uint32_t kind) {
+        std::pair<uint32_t, uint32_t> strideAndSize;
+        return analyser.GetDimensionRange(kind, strideAndSize) && strideAndSize.second > 1;
+    };
+    flags = kExportTiff | (spansMore(NDKind::T) || spansMore(NDKind::Z) ? kExportAvi : 0);
+    return true;
+}
+
+bool CModelExperiment::ExportImage(CNDAImage* element, const CString& path, int32_t frameRate) {
+    CNDMultiDimImage* image = LiveImageOf(element);
+    const bool tiff = EndsWithNoCase(path, L".tif");
+    if (!image || (!tiff && !EndsWithNoCase(path, L".avi")))
+        return false;
     StartBlocks();
-    if (const CNDImageDescription* description = image.GetDescription())
+    if (const CNDImageDescription* description = image->GetDescription())
         description->WriteToDataBlocks(m_blocks);
-    bool written = true;
-    if (EndsWithNoCase(path, L".tif"))
-        m_pFileAdapter->ExportStack(path, &m_blocks, image);
-    else if (EndsWithNoCase(path, L".avi"))
-        m_pFileAdapter->ExportMovie(path, &m_blocks, image, option);
+    if (tiff)
+        m_pFileAdapter->ExportStack(path, &m_blocks, *image);
     else
-        written = false;
+        m_pFileAdapter->ExportMovie(path, &m_blocks, *image, frameRate);
     UpdateGUI();
-    return written;
+    return true;
 }
 
 void CModelExperiment::PublishImageWillBeRemoved(CNDAImage* image) {

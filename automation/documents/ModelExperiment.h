@@ -63,8 +63,14 @@ public:
     bool AddStoreImage(KetraVessamo::CVeskObject_Image* element);
     bool CanModify();
     bool Load(const CString& path);
-    // Writes the image as TIFF (".tif") or AVI (".avi"); false when the path names neither.
-    bool Export(CNDMultiDimImage& image, const CString& path, int32_t option);
+    // Bit 0 a TIFF volume, bit 2 an AVI animation.
+    static constexpr DWORD kExportTiff = 0x1, kExportAvi = 0x4;
+    // The formats the element can be written in: every image as a volume, one with more than one plane
+    // in time or depth also as an animation. False, with no flags, for anything that is no valid image.
+    static bool GetExportFormats(CNDAImage* element, DWORD& flags);
+    // Writes the element's image as a TIFF volume (".tif") or an AVI animation at the frame rate
+    // (".avi"); false, writing nothing, for other names or an element that is no image.
+    bool ExportImage(CNDAImage* element, const CString& path, int32_t frameRate);
     void PublishImageWillBeRemoved(CNDAImage* image);
 
     // Kept in the store experiment and saved with the experiment file.

@@ -8,6 +8,22 @@ namespace {
 
 constexpr const wchar_t* kNoROIs = L"No ROIs Available";
 
+// The names of the collections below this one that lead to the element, each followed by "/", put in
+// front of the prefix; false when the element is not in the collection.
+bool PrefixCollections(const CNDImageCollection& collection, const CNDAImage* element, CString& prefix) {
+    for (int32_t i = 0; i < collection.GetCount(); ++i) {
+        CNDAImage* entry = collection.GetAt(i);
+        if (entry == element)
+            return true;
+        CNDImageCollection* inner = entry ? entry->AsImageCollection() : nullptr;
+        if (inner && PrefixCollections(*inner, element, prefix)) {
+            prefix = entry->GetName() + L"/" + prefix;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 CSpezExperimentsAnalyser::CSpezExperimentsAnalyser(CModelExperiments* experiments)
@@ -100,7 +116,9 @@ bool CSpezExperimentsAnalyser::HasImageId(const CNDImageCollection& collection, 
 CString CSpezExperimentsAnalyser::MakeImagePath(CModelExperiment* experiment, CNDAImage* element) {
     if (!experiment || !element || !element->AsMultiDimImage())
         return CString();
-    return experiment->GetPathName() + L"/" + element->GetName();
+    CString within;
+    PrefixCollections(*experiment->GetImageCollection(), element, within);
+    return experiment->GetPathName() + L"/" + within + element->GetName();
 }
 
 bool CSpezExperimentsAnalyser::ListImagePaths(std::vector<CString>& list, bool usePathNames) {

@@ -22,7 +22,8 @@ public:
     // part and that holds an image at the rest; both null when none.
     CNDAImage* FindImageByPath(const CString& path, CModelExperiment*& experiment);
 
-    // The experiment's path name, "/" and the image's name; empty when either is missing.
+    // The experiment's path name, "/", the collections that hold the image each followed by "/", and the
+    // image's name: the path the image is found by again. Empty when either is missing.
     static CString MakeImagePath(CModelExperiment* experiment, CNDAImage* element);
     bool ListImagePaths(std::vector<CString>& list, bool usePathNames);
     // Experiments have no ROI-set registry yet, so only the list of no experiment has an entry.

@@ -584,7 +584,7 @@ void CDocumentTreeCtrl::PublishSelection() {
         auto* experiment = DataOf<CModelExperiment>(experimentItem);
         auto* element = DataOf<CNDAImage>(m_activeImage);
         if (IsOpen(experiment) && CLValidObject<0>::IsValid(element))
-            selection = CSpezExperimentsAnalyser::MakeImagePath(experiment, element);
+            selection = CModelApplication::GetSelectionText(element, experiment);
     }
     // Written as the manager's observer, the tree hears nothing of its own text.
     const bool observing = GetChangeManager() == &manager->GetOwnChangeManager();
@@ -716,7 +716,8 @@ std::vector<platform::MenuItem> CDocumentTreeCtrl::ContextMenuFor(QTreeWidgetIte
         return {{kCommandDelete, L"Close"}, {}, browse};
     if (!IsImageIcon(icon))
         return {};
-    const bool canExport = GetExportFormats(DataOf<CNDAImage>(item)) != 0;
+    DWORD formats = 0;
+    const bool canExport = CModelExperiment::GetExportFormats(DataOf<CNDAImage>(item), formats);
     return {{kCommandActivate, L"&Activate"},
             {kCommandNewWindow, L"&New Window"},
             {},
@@ -908,21 +909,11 @@ void CDocumentTreeCtrl::DeleteSelection() {
     PublishSelection();
 }
 
-DWORD CDocumentTreeCtrl::GetExportFormats(CNDAImage* element) {
-    CNDMultiDimImage* image = CLValidObject<0>::IsValid(element) ? element->AsMultiDimImage() : nullptr;
-    if (!image)
-        return 0;
-    const CImageAnalyser analyser(image);
-    if (!analyser.IsValidObject())
-        return 0;
-    const bool sequence = SpansMore(analyser, NDKind::T) || SpansMore(analyser, NDKind::Z);
-    return kExportTiff | (sequence ? kExportAvi : 0);
-}
-
 bool CDocumentTreeCtrl::CanExport() const {
     QTreeWidgetItem* item = currentItem();
+    DWORD formats = 0;
     return item && IsImageIcon(IconOf(item)) && GetExperimentItem(item) &&
-           GetExportFormats(DataOf<CNDAImage>(item)) != 0;
+           CModelExperiment::GetExportFormats(DataOf<CNDAImage>(item), formats);
 }
 
 void CDocumentTreeCtrl::ExportImage() {
@@ -930,19 +921,20 @@ void CDocumentTreeCtrl::ExportImage() {
         return;
     QTreeWidgetItem* item = currentItem();
     auto* experiment = DataOf<CModelExperiment>(GetExperimentItem(item));
-    CNDMultiDimImage* image = DataOf<CNDAImage>(item)->AsMultiDimImage();
-    const DWORD formats = GetExportFormats(DataOf<CNDAImage>(item));
+    auto* element = DataOf<CNDAImage>(item);
+    DWORD formats = 0;
+    CModelExperiment::GetExportFormats(element, formats);
     std::vector<std::wstring> extensions;
     platform::FileDialogOptions options;
     options.open = false;
     options.title = L"Save As";
     options.overwritePrompt = true;
     options.pathMustExist = true;
-    if (formats & kExportTiff) {
+    if (formats & CModelExperiment::kExportTiff) {
         options.filter += L"Export-Volume-Tiff (*.tif)|*.tif|";
         extensions.push_back(L".tif");
     }
-    if (formats & kExportAvi) {
+    if (formats & CModelExperiment::kExportAvi) {
         options.filter += L"Export-Animation-Avi (*.avi)|*.avi|";
         extensions.push_back(L".avi");
     }
@@ -964,12 +956,12 @@ void CDocumentTreeCtrl::ExportImage() {
             return;
         frameRate = CDialog_AVIFrameRate::GetFrameRate();
     }
-    const CNDImageDescription* description = image->GetDescription();
+    const CNDImageDescription* description = element->AsMultiDimImage()->GetDescription();
     if (description && description->GetDataSize() > kLargeExportBytes)
         ShowMessageBox(L"You are exporting more than 100MB.\nThis can take a long time.\n\nPlease Wait !",
                        nullptr, kNoticeStyle);
     try {
-        experiment->Export(*image, name, frameRate);
+        experiment->ExportImage(element, name, frameRate);
     } catch (CLErrorPtr& error) {
         ShowErrorBox(error);
     }

@@ -107,10 +107,7 @@ public:
     void ShowProperties(QTreeWidgetItem* item);
     // Asks, then removes the selected images from their experiments; on an experiment closes it.
     void DeleteSelection();
-    // Bit 0 a TIFF volume, bit 2 an AVI animation: every image exports as a volume, one with more than
-    // one plane in time or depth also as an animation.
-    static constexpr DWORD kExportTiff = 0x1, kExportAvi = 0x4;
-    static DWORD GetExportFormats(CNDAImage* element);
+    // Whether the current item is an image of an experiment that it can be written from.
     bool CanExport() const;
     // Asks for the file (and for an animation its frame rate) and writes the current image there.
     void ExportImage();

@@ -5,6 +5,7 @@
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
+#include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "jobs/LastRecent.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -168,21 +169,64 @@ TEST_F(ExperimentFilesTest, AFailedSaveAsReachesTheCallerKeepsTheModifiedMarkAnd
     EXPECT_TRUE(experiment.IsModified());
 }
 
-TEST_F(ExperimentFilesTest, ExportWritesTiffAndMoviesAndAnswersFalseForOtherNames) {
+TEST_F(ExperimentFilesTest, EveryImageExportsAsAVolumeAndOneWithSeveralPlanesInTimeOrDepthAlsoAsAMovie) {
+    CModelExperiment& experiment = AddExperiment();
+    auto* series = new CNDImageCollection;
+    series->SetNameAndComment(L"Series", L"");
+    experiment.GetImageCollection()->Add(series);
+    constexpr DWORD kBoth = CModelExperiment::kExportTiff | CModelExperiment::kExportAvi;
+    struct SCase {
+        const char* name;
+        CNDAImage* element;
+        bool any;
+        DWORD flags;
+    };
+    const SCase cases[] = {
+        {"x-y", &AddImage(experiment, L"Plane", {{NDKind::X, 4}, {NDKind::Y, 4}}), true,
+         CModelExperiment::kExportTiff},
+        {"x-y-z", &AddImage(experiment, L"Stack", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 2}}), true,
+         kBoth},
+        {"x-y-t", &AddImage(experiment, L"Series", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}}), true,
+         kBoth},
+        {"one plane in z", &AddImage(experiment, L"Thin", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 1}}),
+         true, CModelExperiment::kExportTiff},
+        {"colour planes",
+         &AddImage(experiment, L"Colour", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 3}}), true,
+         CModelExperiment::kExportTiff},
+        {"collection", series, false, 0},
+        {"none", nullptr, false, 0},
+    };
+    for (const SCase& item : cases) {
+        DWORD flags = 0xff;
+        EXPECT_EQ(CModelExperiment::GetExportFormats(item.element, flags), item.any) << item.name;
+        EXPECT_EQ(flags, item.flags) << item.name;
+    }
+}
+
+TEST_F(ExperimentFilesTest, ExportWritesTiffAndMoviesAndNothingForOtherNamesOrNoImage) {
     // A movie's frames are drawn with their coordinates.
     platform::testing::EnsureGuiApplication();
     platform::testing::MessageBoxRecorder boxes;
     CModelExperiment& experiment = AddExperiment();
     CNDMultiDimImage& image = AddImage(
         experiment, L"Stack", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Channel, 1}, {NDKind::Z, 2}});
+    auto* series = new CNDImageCollection;
+    series->SetNameAndComment(L"Series", L"");
+    experiment.GetImageCollection()->Add(series);
     struct SCase {
         const char* name;
+        CNDAImage* element;
         bool written;
     };
-    const SCase cases[] = {{"stack.TIF", true}, {"movie.avi", true}, {"picture.png", false}};
+    const SCase cases[] = {{"stack.TIF", &image, true},
+                           {"movie.avi", &image, true},
+                           {"picture.png", &image, false},
+                           {"series.tif", series, false},
+                           {"none.tif", nullptr, false}};
     for (const SCase& item : cases) {
         const std::filesystem::path path = Folder() / item.name;
-        EXPECT_EQ(experiment.Export(image, CString(path.wstring()), 5), item.written) << item.name;
+        EXPECT_EQ(experiment.ExportImage(item.element, CString(path.wstring()), 5), item.written)
+            << item.name;
         EXPECT_EQ(std::filesystem::exists(path), item.written) << item.name;
     }
 }

@@ -1,3 +1,4 @@
+#include "automation/ModelApplication.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/SpezExperimentsAnalyser.h"
@@ -58,6 +59,16 @@ TEST_F(ExperimentsAnalyserTest, ListsImagePathsFindsIdentifiersAndHasNoROIsWitho
     EXPECT_EQ(CSpezExperimentsAnalyser::IndexOfName(paths, L"top"), -1);
     EXPECT_EQ(CSpezExperimentsAnalyser::MakeImagePath(m_experiment, m_top),
               m_experiment->GetPathName() + L"/Top");
+    // The application names the image as the tree publishes its selection; a collection is no image.
+    EXPECT_EQ(CModelApplication::GetSelectionText(m_top, m_experiment),
+              m_experiment->GetPathName() + L"/Top");
+    EXPECT_EQ(CModelApplication::GetSelectionText(m_series, m_experiment), CString());
+    // An image in a collection is named through it, so that the text finds it again.
+    const CString deep = CModelApplication::GetSelectionText(m_deep, m_experiment);
+    EXPECT_EQ(deep, m_experiment->GetPathName() + L"/Series/Deep");
+    EXPECT_EQ(analyser.FindInExperiments(deep), m_deep);
+    EXPECT_EQ(CModelApplication::GetSelectionText(m_top, nullptr), CString());
+    EXPECT_EQ(CModelApplication::GetSelectionText(nullptr, m_experiment), CString());
     EXPECT_TRUE(analyser.ContainsImageId(m_deep->GetID()));
     EXPECT_FALSE(analyser.ContainsImageId(m_series->GetID()));
 

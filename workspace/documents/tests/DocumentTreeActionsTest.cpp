@@ -2,7 +2,6 @@
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "automation/documents/ModelExperiment.h"
-#include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
@@ -263,11 +262,6 @@ TEST_F(DocumentTreeActionsTest, DeletingRemovesTheSelectedImagesAfterAYes) {
 }
 
 TEST_F(DocumentTreeActionsTest, ExportWritesTheImageToTheChosenFile) {
-    EXPECT_EQ(Tree::GetExportFormats(first->GetImageCollection()->GetAt(0)), Tree::kExportTiff);
-    EXPECT_EQ(Tree::GetExportFormats(first->GetImageCollection()->GetAt(1)),
-              Tree::kExportTiff | Tree::kExportAvi);
-    EXPECT_EQ(Tree::GetExportFormats(nullptr), 0u);
-
     // A name without extension gets the chosen filter's.
     AddImage(*first, L"Volume", {{NDKind::X, 16}, {NDKind::Y, 16}, {NDKind::Channel, 1}, {NDKind::Z, 3}});
     m_tree->Synchronise();
@@ -435,7 +429,7 @@ TEST_F(DocumentTreeActionsTest, TheActiveViewersImageIsMarkedAndPublishedToTheMa
     EXPECT_EQ(m_tree->GetActiveImageItem(), stack);
     EXPECT_EQ(Tree::IconOf(stack), Tree::kIconStack + 8);
     EXPECT_EQ(m_tree->currentItem(), stack);
-    EXPECT_EQ(published(), CSpezExperimentsAnalyser::MakeImagePath(first, Tree::DataOf<CNDAImage>(stack)));
+    EXPECT_EQ(published(), first->GetPathName() + L"/Stack");
 
     viewer.SelectImage(L"cell");
     m_tree->UpdateActiveImage();
@@ -465,7 +459,7 @@ TEST_F(DocumentTreeActionsTest, AnotherWritersSelectionTextIsReplacedByTheTreesO
     viewer.Activate();
     viewer.SelectImage(L"Stack");
     m_tree->UpdateActiveImage();
-    const CString own = CSpezExperimentsAnalyser::MakeImagePath(first, viewer.GetImage());
+    const CString own = first->GetPathName() + L"/Stack";
     ASSERT_EQ(published(), own);
 
     manager.GetSubjectFullAccess()->SetValue(id, CString(L"Elsewhere/cell"));

@@ -6,7 +6,6 @@
 
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
-#include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/print/Printers.h"
@@ -73,9 +72,8 @@ TEST_F(DocumentsOnMainFrameTest, AfterAScanTheTreeMarksTheScannedImageAndItsMenu
     }));
     QTreeWidgetItem* image = tree->GetActiveImageItem();
     EXPECT_GE(CDocumentTreeCtrl::IconOf(image), 12) << "marked as the active image";
-    EXPECT_EQ(
-        Published(Manager().GetParamIds().documentTreeSel),
-        CSpezExperimentsAnalyser::MakeImagePath(experiment, CDocumentTreeCtrl::DataOf<CNDAImage>(image)));
+    EXPECT_EQ(Published(Manager().GetParamIds().documentTreeSel),
+              experiment->GetPathName() + L"/" + CDocumentTreeCtrl::DataOf<CNDAImage>(image)->GetName());
     DialogDriver::Screenshot(*frame, WORKSPACE_DOCUMENTS_ARTIFACT_DIR, "document-tree-on-instrument.png");
     // The tree keeps its selection in the manager against another writer.
     const CString marked = Published(Manager().GetParamIds().documentTreeSel);
