@@ -7,8 +7,10 @@
 #include "automation/windows/ModelQuantificationViewer.h"
 #include "automation/windows/ModelViews.h"
 #include "foundation/LPublisher.h"
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDLookUpTable.h"
 #include "jobs/core/ScannerViewFace.h"
 #include "jobs/scancore/RoiBleach.h"
 #include "platform/dc/DC.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -237,6 +240,38 @@ TEST_F(ImageViewerTest, AWrittenBackChannelTableGrowsTheImageListToItsChannels) 
     EXPECT_EQ(written.ElementAt(1).GetFullName(), viewer.GetLUTForDrawing(1).GetFullName());
     EXPECT_TRUE(image.IsModified());
     EXPECT_THROW(viewer.SetChannelLUT(CChannelLUTs::kChannelCount, blue, false), std::invalid_argument);
+}
+
+// A table fits the next image while the LUT and the sample depth stay; otherwise the image gets its own.
+TEST_F(ImageViewerTest, TheDrawingTableStaysForTheNextImageOfTheSameDepthAndLUT) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"First", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    AddImage(experiment, L"Second", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    CNDMultiDimImage& deep = AddImage(experiment, L"Deep", {{NDKind::X, 4}, {NDKind::Y, 4}}, 2);
+    CModelImageViewer& viewer = ShowIn(experiment, L"First");
+    CMIVViewerModel& drawing = viewer.GetStrategyModel();
+    CNDLookUpTable* first = drawing.GetChannelLUT(0);
+    ASSERT_NE(first, nullptr);
+    const uint32_t entries = first->GetEntryCount();
+
+    viewer.SelectImage(L"Second");
+    EXPECT_EQ(drawing.GetChannelLUT(0), first);
+    EXPECT_EQ(CDBLookUpTables::GetInstance()->GetReferenceCount(first), 1);
+
+    viewer.SelectImage(L"Deep");
+    CNDLookUpTable* deeper = drawing.GetChannelLUT(0);
+    ASSERT_NE(deeper, nullptr);
+    EXPECT_EQ(deeper->GetEntryCount(), 1u << uint32_t(deep.GetBitsPerSample()));
+
+    viewer.SelectImage(L"Second");
+    viewer.SetChannelLUT(0, CNDLUTDescription::FromName(L"Red"), false);
+    viewer.CommitChannelLUTs();
+    CNDLookUpTable* red = drawing.GetChannelLUT(0);
+    ASSERT_NE(red, nullptr);
+    BYTE r = 0, g = 0, b = 0;
+    ASSERT_TRUE(red->GetEntryRGB(entries - 1, r, g, b));
+    EXPECT_GT(r, 200);
+    EXPECT_EQ(std::tuple(g, b), std::tuple(BYTE(0), BYTE(0)));
 }
 
 TEST_F(ImageViewerTest, PaintingUsesTheStrategyAndCommittedTablesReachTheDrawing) {
