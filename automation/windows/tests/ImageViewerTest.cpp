@@ -250,26 +250,35 @@ TEST_F(ImageViewerTest, TheDrawingTableStaysForTheNextImageOfTheSameDepthAndLUT)
     CNDMultiDimImage& deep = AddImage(experiment, L"Deep", {{NDKind::X, 4}, {NDKind::Y, 4}}, 2);
     CModelImageViewer& viewer = ShowIn(experiment, L"First");
     CMIVViewerModel& drawing = viewer.GetStrategyModel();
+    const auto lastEntry = [](const CNDLookUpTable& table) {
+        BYTE r = 0, g = 0, b = 0;
+        EXPECT_TRUE(table.GetEntryRGB(table.GetEntryCount() - 1, r, g, b));
+        return std::tuple(r, g, b);
+    };
     CNDLookUpTable* first = drawing.GetChannelLUT(0);
     ASSERT_NE(first, nullptr);
-    const uint32_t entries = first->GetEntryCount();
+    const auto filled = lastEntry(*first);
+    // Marked: a table filled anew for the next image would lose the mark.
+    first->FillBlue();
+    const auto marked = lastEntry(*first);
+    ASSERT_NE(marked, filled);
 
     viewer.SelectImage(L"Second");
-    EXPECT_EQ(drawing.GetChannelLUT(0), first);
-    EXPECT_EQ(CDBLookUpTables::GetInstance()->GetReferenceCount(first), 1);
+    ASSERT_EQ(drawing.GetChannelLUT(0), first);
+    EXPECT_EQ(lastEntry(*first), marked);
 
     viewer.SelectImage(L"Deep");
     CNDLookUpTable* deeper = drawing.GetChannelLUT(0);
     ASSERT_NE(deeper, nullptr);
     EXPECT_EQ(deeper->GetEntryCount(), 1u << uint32_t(deep.GetBitsPerSample()));
+    EXPECT_NE(lastEntry(*deeper), marked);
 
     viewer.SelectImage(L"Second");
     viewer.SetChannelLUT(0, CNDLUTDescription::FromName(L"Red"), false);
     viewer.CommitChannelLUTs();
     CNDLookUpTable* red = drawing.GetChannelLUT(0);
     ASSERT_NE(red, nullptr);
-    BYTE r = 0, g = 0, b = 0;
-    ASSERT_TRUE(red->GetEntryRGB(entries - 1, r, g, b));
+    const auto [r, g, b] = lastEntry(*red);
     EXPECT_GT(r, 200);
     EXPECT_EQ(std::tuple(g, b), std::tuple(BYTE(0), BYTE(0)));
 }
