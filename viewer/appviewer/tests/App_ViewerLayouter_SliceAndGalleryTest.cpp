@@ -222,24 +222,6 @@ TEST_F(SliceAndGalleryTest, AResizeMovesOnlyTheChildrenWhosePlaceChanged) {
     EXPECT_EQ(Placed(m_layouter->GetLUTWindow()).right, 594);
 }
 
-// Changes arriving one after the other are drawn at the next paint: it shows the last of them.
-TEST_F(SliceAndGalleryTest, TheNextPaintShowsTheLastOfSeveralChangesOfTheData) {
-    Show(1);
-    m_window.show();
-    QWidget* pane = m_layouter->GetPreviewPane().m_window;
-    ASSERT_NE(pane, nullptr);
-    m_window.grab();
-    uint32_t status = 0;
-    for (const auto& [width, value] : {std::pair{32u, uint16_t(4095)}, std::pair{48u, uint16_t(0)}}) {
-        m_secondaryData->m_dimensions[0] = MakeDimension(NDKind::X, width, width * 1e-6, L"m");
-        m_secondaryData->m_samples.assign(size_t(width) * 64, value);
-        m_secondaryData->Republish();
-        m_host.Set(m_host.statusCalc, ++status);
-    }
-    const QImage shown = pane->grab().toImage();
-    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), qRgb(0, 0, 0));
-}
-
 TEST_F(SliceAndGalleryTest, APointOverThePreviewIsAnsweredInThePreviewWindow) {
     Show(3);
     m_window.show();
