@@ -464,9 +464,9 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
                 for (int i = 0; i < 2; ++i)
                     if (CProgressInfoCtrl* bar = GetProgressBar(i))
                         bar->show();
+                // The disabled forms repaint themselves in the tester's first look at the queue.
                 Write(m_ids.editAllowed, false);
                 RunUpdate();
-                update();
                 platform::WaitCursor wait;
                 ShowPreviewForm(false);
                 if (!tester.IsCancelRequested()) {

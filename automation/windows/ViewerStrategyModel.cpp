@@ -77,12 +77,19 @@ CNDLookUpTable* CViewerStrategyModel::GetChannelLUT(int32_t channel) {
         m_tables.resize(size_t(channel) + 1);
     STable& table = m_tables[size_t(channel)];
     const CNDLUTDescription& drawn = m_viewer.GetLUTForDrawing(channel);
-    if (table.table && table.name == drawn.GetFullName() && table.image == image)
+    const uint32_t checkValue = drawn.GetCheckValue();
+    const int32_t bits = image->GetBitsPerSample();
+    // Kept across images: its entries depend on the LUT and their count alone, and filling them anew
+    // takes longer than selecting an image.
+    if (table.table && table.name == drawn.GetFullName() && table.checkValue == checkValue &&
+        table.bitsPerSample == bits)
         return table.table;
+    // Given back first: a changed table nobody else holds is made anew, not found again by its name.
     GiveBack(table);
     table.table = catalogue->AddLUTReferenceForImage(drawn, image);
     table.name = drawn.GetFullName();
-    table.image = image;
+    table.checkValue = checkValue;
+    table.bitsPerSample = bits;
     return table.table;
 }
 

@@ -35,9 +35,12 @@ public:
     void RefreshWindow() override;
 
 private:
+    // A table fits any image whose samples have its entry count, as long as the LUT keeps its name and
+    // check value (which covers a composite's window and tables).
     struct STable {
         CString name;
-        const CNDMultiDimImage* image = nullptr;
+        uint32_t checkValue = 0;
+        int32_t bitsPerSample = 0;
         CNDLookUpTable* table = nullptr;
     };
     void GiveBack(STable& table);

@@ -679,9 +679,11 @@ void CDC::StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h, const QImage& s
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return;
     // Raster operations work bit by bit on opaque pixels, as the bitmaps of GDI hold them; a plain copy
-    // of an opaque image needs no conversion.
-    const bool asItIs = rop == SRCCOPY && !source.hasAlphaChannel();
-    const QImage opaque = asItIs ? source : source.convertToFormat(QImage::Format_RGB32);
+    // of an opaque image needs no conversion and is read in place (a copy of an image a painter is
+    // drawing on, such as a display buffer, would duplicate all its pixels), unless it is drawn onto itself.
+    const bool asItIs = rop == SRCCOPY && !source.hasAlphaChannel() && &source != m_image;
+    const QImage converted = asItIs ? QImage() : source.convertToFormat(QImage::Format_RGB32);
+    const QImage& opaque = asItIs ? source : converted;
     if (rop == PSDPXAX) {
         const QImage part = opaque.copy(sx, sy, sw, sh);
         BlitWithBrush(QRect(x, y, w, h), sw == w && sh == h ? part : part.scaled(w, h));

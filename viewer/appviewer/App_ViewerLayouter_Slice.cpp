@@ -174,7 +174,7 @@ void CApp_ViewerLayouter_Slice::OnOwnSubjectChanged() {
     }
     if (changed) {
         UpdateScrollBars();
-        window->RedrawNow();
+        window->RedrawSoon();
     }
 }
 

@@ -335,7 +335,7 @@ void CApp_ViewerLayouter_SliceAndGallery::OnOwnSubjectChanged() {
     }
     if (changed) {
         Relayout();
-        host->RedrawNow();
+        host->RedrawSoon();
     }
 }
 

@@ -233,6 +233,16 @@ void CApp_ViewerWnd::RedrawNow() {
     DrawLayouter(RECT{0, 0, width(), height()}, true);
 }
 
+void CApp_ViewerWnd::RedrawSoon() {
+    // Asked for by a drawing under way, the drawing runs once more.
+    if (m_drawing) {
+        m_drawAgain = true;
+        return;
+    }
+    m_surfaceStale = true;
+    update();
+}
+
 void CApp_ViewerWnd::RedrawRectNow(const RECT& rect) {
     DrawLayouter(rect, false);
 }

@@ -67,6 +67,8 @@ public:
 
     // The whole client area erased and drawn by the layouter at once.
     void RedrawNow();
+    // The same at the next paint: changes arriving before it are drawn once.
+    void RedrawSoon();
     // That rectangle drawn by the layouter at once, without erasing.
     void RedrawRectNow(const RECT& rect);
     // Draws on the window between two paints.

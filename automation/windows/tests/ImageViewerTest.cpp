@@ -7,8 +7,10 @@
 #include "automation/windows/ModelQuantificationViewer.h"
 #include "automation/windows/ModelViews.h"
 #include "foundation/LPublisher.h"
+#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDLookUpTable.h"
 #include "jobs/core/ScannerViewFace.h"
 #include "jobs/scancore/RoiBleach.h"
 #include "platform/dc/DC.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -237,6 +240,47 @@ TEST_F(ImageViewerTest, AWrittenBackChannelTableGrowsTheImageListToItsChannels) 
     EXPECT_EQ(written.ElementAt(1).GetFullName(), viewer.GetLUTForDrawing(1).GetFullName());
     EXPECT_TRUE(image.IsModified());
     EXPECT_THROW(viewer.SetChannelLUT(CChannelLUTs::kChannelCount, blue, false), std::invalid_argument);
+}
+
+// A table fits the next image while the LUT and the sample depth stay; otherwise the image gets its own.
+TEST_F(ImageViewerTest, TheDrawingTableStaysForTheNextImageOfTheSameDepthAndLUT) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"First", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    AddImage(experiment, L"Second", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    CNDMultiDimImage& deep = AddImage(experiment, L"Deep", {{NDKind::X, 4}, {NDKind::Y, 4}}, 2);
+    CModelImageViewer& viewer = ShowIn(experiment, L"First");
+    CMIVViewerModel& drawing = viewer.GetStrategyModel();
+    const auto lastEntry = [](const CNDLookUpTable& table) {
+        BYTE r = 0, g = 0, b = 0;
+        EXPECT_TRUE(table.GetEntryRGB(table.GetEntryCount() - 1, r, g, b));
+        return std::tuple(r, g, b);
+    };
+    CNDLookUpTable* first = drawing.GetChannelLUT(0);
+    ASSERT_NE(first, nullptr);
+    const auto filled = lastEntry(*first);
+    // Marked: a table filled anew for the next image would lose the mark.
+    first->FillBlue();
+    const auto marked = lastEntry(*first);
+    ASSERT_NE(marked, filled);
+
+    viewer.SelectImage(L"Second");
+    ASSERT_EQ(drawing.GetChannelLUT(0), first);
+    EXPECT_EQ(lastEntry(*first), marked);
+
+    viewer.SelectImage(L"Deep");
+    CNDLookUpTable* deeper = drawing.GetChannelLUT(0);
+    ASSERT_NE(deeper, nullptr);
+    EXPECT_EQ(deeper->GetEntryCount(), 1u << uint32_t(deep.GetBitsPerSample()));
+    EXPECT_NE(lastEntry(*deeper), marked);
+
+    viewer.SelectImage(L"Second");
+    viewer.SetChannelLUT(0, CNDLUTDescription::FromName(L"Red"), false);
+    viewer.CommitChannelLUTs();
+    CNDLookUpTable* red = drawing.GetChannelLUT(0);
+    ASSERT_NE(red, nullptr);
+    const auto [r, g, b] = lastEntry(*red);
+    EXPECT_GT(r, 200);
+    EXPECT_EQ(std::tuple(g, b), std::tuple(BYTE(0), BYTE(0)));
 }
 
 TEST_F(ImageViewerTest, PaintingUsesTheStrategyAndCommittedTablesReachTheDrawing) {

@@ -166,6 +166,21 @@ TEST_F(App_ViewerLayouter_SliceTest, AChildNarrowerThanTheRectangleIsCentredWhat
     }
 }
 
+// A change between two paints is drawn by the next one.
+TEST_F(App_ViewerLayouter_SliceTest, AZoomIsShownByTheNextPaint) {
+    m_window.show();
+    m_window.grab();
+    const auto imageWidth = [this] {
+        const RECT image = m_layouter->GetViewer()->GetImageRect();
+        return image.right - image.left;
+    };
+    const LONG unzoomed = imageWidth();
+    ASSERT_GT(unzoomed, 0);
+    m_app.Set(m_app.zoom, 2.0);
+    m_window.grab();
+    EXPECT_GT(imageWidth(), unzoomed);
+}
+
 TEST_F(App_ViewerLayouter_SliceTest, TheSliceShowsInTheWindowAndAScreenshotIsWritten) {
     CApp_ViewerDecorator_OneSlice decorator;
     m_window.SetViewer(nullptr);
