@@ -28,12 +28,6 @@ bool IsEarlier(const CNDTimeStamp& stamp, const CNDTimeStamp& than) {
 
 } // namespace
 
-void CHeldMappings::Hold(const CNDMultiDimImage* image) {
-    // An invalid image is left to go at once.
-    if (CImageAnalyser(image).IsImageValid())
-        m_held.emplace_back(image->GetDataPointer(KetraVessamo::VeskFlushNone));
-}
-
 CProfileView CApp_QuantiCalculation_MultiTimeStack::GetProfileView(const CNDMultiDimImage* image,
                                                                    int32_t& first, int32_t& count,
                                                                    uint32_t& stride) {
@@ -164,11 +158,9 @@ std::unique_ptr<CNDMultiDimImage> CApp_QuantiCalculation_MultiTimeStack::BuildTi
     samples = infos.front().profile->GetDescription()->GetSampleDescription();
     samples.SetBitsPerSample(32);
     samples.SetBytesPerSample(4);
-    joined = CreateResultCurve(std::move(joined), L"T Profile", reusable);
+    joined = CreateResultCurve(std::move(joined), L"T Profile", reusable, held);
     if (!joined)
         return nullptr;
-    if (held)
-        held->Hold(joined.get());
     uint32_t stride = 0, channelStride = 0, size = 0;
     const CImageAnalyser analyser(joined.get());
     analyser.GetDimensionStrideAndSize(NDKind::Channel, channelStride, size);
@@ -242,8 +234,7 @@ CApp_QuantiCalculation_MultiTimeStack::ESeries CApp_QuantiCalculation_MultiTimeS
         if (profile)
             CalculateXTProfile(block.get(), profile.get(), &roi, 1);
     } else {
-        profile = CreateResultCurve(DescribeZProfileImage(block.get()), L"Z Profile", &reusable);
-        held.Hold(profile.get());
+        profile = CreateResultCurve(DescribeZProfileImage(block.get()), L"Z Profile", &reusable, &held);
         if (profile)
             CalculateZProfile(block.get(), profile.get(), &roi, nullptr);
     }

@@ -11,17 +11,6 @@
 #include <memory>
 #include <vector>
 
-// Keeps the samples of the valid images a calculation writes and reads in several steps mapped until
-// cleared, so that every step shares one mapping instead of asking the store for the memory again.
-class CHeldMappings {
-public:
-    void Hold(const CNDMultiDimImage* image);
-    void Clear() { m_held.clear(); }
-
-private:
-    std::vector<VeskHeld<KetraVessamo::CVeskMemoryAccess>> m_held;
-};
-
 // One input series as the joined profile sees it.
 struct STimeStackInfo {
     uint32_t sampleCount = 0;
