@@ -5,8 +5,9 @@
 namespace KetraVessamo {
 
 CKeptViews& CKeptViews::Instance() {
-    static CKeptViews views;
-    return views;
+    // Never destroyed: memory proxies may still end while the process exits.
+    static CKeptViews* const views = new CKeptViews;
+    return *views;
 }
 
 void CKeptViews::RemoveOwner(const void* owner) {
