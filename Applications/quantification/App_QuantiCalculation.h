@@ -8,6 +8,7 @@
 #include "foundation/LSubject.h"
 #include "imagemodel/NDLUTDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 
 #include <functional>
@@ -36,11 +37,23 @@ private:
     std::vector<std::unique_ptr<CNDMultiDimImage>> m_images;
 };
 
+// Keeps the samples of the valid images a calculation writes and reads in several steps mapped until
+// cleared, so that every step shares one mapping instead of asking the store for the memory again.
+class CHeldMappings {
+public:
+    void Hold(const CNDMultiDimImage* image);
+    void Clear() { m_held.clear(); }
+
+private:
+    std::vector<VeskHeld<KetraVessamo::CVeskMemoryAccess>> m_held;
+};
+
 // The described curve with samples in the store: a reusable image of the name and the same layout,
 // its samples cleared and its pause marks removed, or samples made for the description; null when
-// they cannot be made.
+// they cannot be made. Its samples stay mapped in held when given.
 std::unique_ptr<CNDMultiDimImage> CreateResultCurve(std::unique_ptr<CNDMultiDimImage> described,
-                                                    const CString& name, CReusableResultImages* reusable);
+                                                    const CString& name, CReusableResultImages* reusable,
+                                                    CHeldMappings* held = nullptr);
 
 // The analyser over the result image a calculation makes, owning that image until it is handed on.
 class CResultImageAnalyser : public CImageAnalyser {

@@ -26,20 +26,6 @@ bool IsEarlier(const CNDTimeStamp& stamp, const CNDTimeStamp& than) {
     return stamp.IsValidDate() && than.IsValidDate() && stamp.GetSecondsSince(than, seconds) && seconds < 0;
 }
 
-// Keeps the samples of the images a calculation writes and reads in several steps mapped until it
-// ends, so that every step shares one mapping instead of asking the store for the memory again.
-class CHeldMappings {
-public:
-    void Hold(const CNDMultiDimImage* image) {
-        if (image)
-            m_held.emplace_back(image->GetDataPointer(KetraVessamo::VeskFlushNone));
-    }
-    void Clear() { m_held.clear(); }
-
-private:
-    std::vector<VeskHeld<KetraVessamo::CVeskMemoryAccess>> m_held;
-};
-
 } // namespace
 
 CProfileView CApp_QuantiCalculation_MultiTimeStack::GetProfileView(const CNDMultiDimImage* image,
@@ -138,10 +124,9 @@ bool CApp_QuantiCalculation_MultiTimeStack::ReadTimeAxis(const CImageAnalyser& i
     return true;
 }
 
-std::unique_ptr<CNDMultiDimImage>
-CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(const std::vector<STimeStackInfo>& infos,
-                                                        const CNDTimeStamp* referenceStart,
-                                                        CReusableResultImages* reusable) {
+std::unique_ptr<CNDMultiDimImage> CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(
+    const std::vector<STimeStackInfo>& infos, const CNDTimeStamp* referenceStart,
+    CReusableResultImages* reusable, CHeldMappings* held) {
     if (infos.empty() || !infos.front().profile)
         return nullptr;
     std::vector<double> offsets;
@@ -173,7 +158,7 @@ CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(const std::vector<STimeS
     samples = infos.front().profile->GetDescription()->GetSampleDescription();
     samples.SetBitsPerSample(32);
     samples.SetBytesPerSample(4);
-    joined = CreateResultCurve(std::move(joined), L"T Profile", reusable);
+    joined = CreateResultCurve(std::move(joined), L"T Profile", reusable, held);
     if (!joined)
         return nullptr;
     uint32_t stride = 0, channelStride = 0, size = 0;
@@ -215,7 +200,8 @@ CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(const std::vector<STimeS
 
 CApp_QuantiCalculation_MultiTimeStack::ESeries CApp_QuantiCalculation_MultiTimeStack::MeasureSeries(
     const CImageAnalyser& image, uint32_t channel, const CLSubject& parameters, CROI& roi,
-    STimeStackInfo& info, std::unique_ptr<CNDMultiDimImage>& profile, CReusableResultImages& reusable) const {
+    STimeStackInfo& info, std::unique_ptr<CNDMultiDimImage>& profile, CReusableResultImages& reusable,
+    CHeldMappings& held) const {
     uint32_t first = 0, second = 0, offset = 0, stride = 0, frames = 0, lines = 0, channelStride = 0,
              channels = 0;
     std::pair<uint32_t, uint32_t> range;
@@ -244,10 +230,11 @@ CApp_QuantiCalculation_MultiTimeStack::ESeries CApp_QuantiCalculation_MultiTimeS
         return ESeries::NoBlock;
     if (m_logicalTime) {
         profile = CreateXTProfileImage(block.get());
+        held.Hold(profile.get());
         if (profile)
             CalculateXTProfile(block.get(), profile.get(), &roi, 1);
     } else {
-        profile = CreateResultCurve(DescribeZProfileImage(block.get()), L"Z Profile", &reusable);
+        profile = CreateResultCurve(DescribeZProfileImage(block.get()), L"Z Profile", &reusable, &held);
         if (profile)
             CalculateZProfile(block.get(), profile.get(), &roi, nullptr);
     }
@@ -280,7 +267,7 @@ bool CApp_QuantiCalculation_MultiTimeStack::CreateResults(CNDImageCollection& in
         STimeStackInfo info;
         std::unique_ptr<CNDMultiDimImage> profile;
         const ESeries outcome =
-            MeasureSeries(image, channel, parameters, *roi, info, profile, previousProfiles);
+            MeasureSeries(image, channel, parameters, *roi, info, profile, previousProfiles, held);
         if (info.startStamp && (!earliest || IsEarlier(*info.startStamp, *earliest)))
             earliest = info.startStamp;
         if (outcome == ESeries::End || cutFailed)
@@ -288,13 +275,12 @@ bool CApp_QuantiCalculation_MultiTimeStack::CreateResults(CNDImageCollection& in
         cutFailed = outcome == ESeries::NoBlock;
         if (!CImageAnalyser(profile.get()).IsImageValid())
             continue;
-        held.Hold(profile.get());
         info.profile = profile.get();
         profiles.push_back(std::move(profile));
         infos.push_back(std::move(info));
     }
-    std::unique_ptr<CNDMultiDimImage> joined = BuildTimeProfile(infos, earliest.get(), &result.reusable);
-    held.Hold(joined.get());
+    std::unique_ptr<CNDMultiDimImage> joined =
+        BuildTimeProfile(infos, earliest.get(), &result.reusable, &held);
     EvaluateTimeProfile(infos, joined.get(), result.results, element, channel);
     const bool valid = CImageAnalyser(joined.get()).IsImageValid();
     std::unique_ptr<CNDMultiDimImage> fit = valid && HasFitImage() ? CreateFitImage(joined.get()) : nullptr;

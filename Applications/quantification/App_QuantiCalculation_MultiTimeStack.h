@@ -62,11 +62,12 @@ public:
     static CProfileView GetProfileView(const CNDMultiDimImage* image, int32_t& first, int32_t& count,
                                        uint32_t& stride);
     // The joined profile of the series, their times measured from referenceStart (from the first
-    // series' start when null), written into a reusable image of its layout when there is one; null
-    // for no series.
+    // series' start when null), written into a reusable image of its layout when there is one, its
+    // samples left mapped in held when given; null for no series.
     static std::unique_ptr<CNDMultiDimImage> BuildTimeProfile(const std::vector<STimeStackInfo>& infos,
                                                               const CNDTimeStamp* referenceStart,
-                                                              CReusableResultImages* reusable = nullptr);
+                                                              CReusableResultImages* reusable = nullptr,
+                                                              CHeldMappings* held = nullptr);
     // Frame interval and time offsets of one series from its stamps along the time kind; false without
     // the time dimension.
     static bool ReadTimeAxis(const CImageAnalyser& image, uint32_t timeKind, STimeStackInfo& info);
@@ -88,10 +89,11 @@ private:
     enum class ESeries { End, NoBlock, Measured };
     uint32_t TimeKind() const { return m_logicalTime ? NDKind::LogicalT : NDKind::T; }
     // The series' info and, when it could be made, its profile for the region (in a reusable profile of
-    // its layout when there is one); End when the series lacks a dimension or its position.
+    // its layout when there is one, held mapped from its making); End when the series lacks a dimension
+    // or its position.
     ESeries MeasureSeries(const CImageAnalyser& image, uint32_t channel, const CLSubject& parameters,
                           CROI& roi, STimeStackInfo& info, std::unique_ptr<CNDMultiDimImage>& profile,
-                          CReusableResultImages& reusable) const;
+                          CReusableResultImages& reusable, CHeldMappings& held) const;
 
     bool m_logicalTime = false;
     // The series profiles of the last calculation, for the next one to write over.

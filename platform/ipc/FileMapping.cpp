@@ -25,6 +25,10 @@ bool IsPrivateRegularFile(const struct stat& info) {
     return S_ISREG(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
 }
 
+FileIdentity IdentityOf(const struct stat& info) {
+    return {uint64_t(info.st_dev), uint64_t(info.st_ino)};
+}
+
 } // namespace
 
 MappedView::MappedView(std::byte* base, size_t length, size_t skip, size_t size)
@@ -64,8 +68,8 @@ void MappedView::Unmap() {
     m_length = m_skip = m_size = 0;
 }
 
-FileMapping::FileMapping(std::wstring_view name, int fd, uint64_t size)
-    : m_name(name), m_fd(fd), m_size(size) {}
+FileMapping::FileMapping(std::wstring_view name, int fd, uint64_t size, FileIdentity identity)
+    : m_name(name), m_fd(fd), m_size(size), m_identity(identity) {}
 
 FileMapping::~FileMapping() {
     std::error_code error;
@@ -97,7 +101,7 @@ std::unique_ptr<FileMapping> FileMapping::Create(std::wstring_view name, int fd,
     const int ownFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (ownFd < 0)
         return nullptr;
-    std::unique_ptr<FileMapping> mapping(new FileMapping(name, ownFd, size));
+    std::unique_ptr<FileMapping> mapping(new FileMapping(name, ownFd, size, IdentityOf(info)));
     // Made beside the name and renamed over it, so that an opener sees the old link or the new one.
     auto fresh = link;
     fresh += ".new." + std::to_string(getpid());
@@ -131,7 +135,7 @@ std::unique_ptr<FileMapping> FileMapping::Open(std::wstring_view name) {
         errno = reason;
         return nullptr;
     }
-    return std::unique_ptr<FileMapping>(new FileMapping(name, fd, uint64_t(info.st_size)));
+    return std::unique_ptr<FileMapping>(new FileMapping(name, fd, uint64_t(info.st_size), IdentityOf(info)));
 }
 
 std::unique_ptr<FileMapping> FileMapping::CreateOrOpen(std::wstring_view name, uint64_t size) {
@@ -158,7 +162,8 @@ std::unique_ptr<FileMapping> FileMapping::CreateOrOpen(std::wstring_view name, u
         errno = reason;
         return nullptr;
     }
-    return std::unique_ptr<FileMapping>(new FileMapping(name, fd, std::max(size, uint64_t(info.st_size))));
+    return std::unique_ptr<FileMapping>(
+        new FileMapping(name, fd, std::max(size, uint64_t(info.st_size)), IdentityOf(info)));
 }
 
 MappedView FileMapping::MapView(uint64_t offset, size_t size) const {

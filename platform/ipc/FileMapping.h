@@ -40,6 +40,13 @@ private:
     size_t m_size = 0;
 };
 
+// The file behind a mapping: two mappings with the same identity share every byte.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 class FileMapping {
 public:
     // Gives the open read-write file (which stays the caller's) the name, replacing one left by a process
@@ -61,6 +68,7 @@ public:
     const std::wstring& Name() const { return m_name; }
     // The mapping's size in bytes: the creator's size, the file's length when it was opened.
     uint64_t Size() const { return m_size; }
+    FileIdentity Identity() const { return m_identity; }
 
     // Maps size bytes from the offset (any offset; size 0 means up to the end), read-write and shared.
     // An empty view with errno when the range passes the end or mapping fails.
@@ -70,12 +78,13 @@ public:
     bool Write(uint64_t offset, const void* data, size_t size) const;
 
 private:
-    FileMapping(std::wstring_view name, int fd, uint64_t size);
+    FileMapping(std::wstring_view name, int fd, uint64_t size, FileIdentity identity);
 
     std::wstring m_name;
     // Our own descriptor of the file.
     int m_fd;
     uint64_t m_size;
+    FileIdentity m_identity;
     // The creator's link and the file it names; the link is removed at the end while it still names it.
     std::filesystem::path m_link;
     std::filesystem::path m_file;

@@ -2,6 +2,7 @@
 
 #include "store/base/VeskDebugSystem.h"
 #include "store/base/VeskException.h"
+#include "store/client/KeptViews.h"
 #include "store/client/VeskObject.h"
 #include "store/client/VessamoInterface.h"
 
@@ -85,6 +86,7 @@ bool CVeskMemoryMapping::Flush() {
 void CVeskMemoryMapping::ReleaseUse(EVeskMemoryFlushMode mode) {
     bool last = false;
     bool queue = false;
+    platform::MappedView ended;
     {
         CThreadLock lock(m_Lock);
         m_HighestMode = std::max(m_HighestMode, mode);
@@ -96,12 +98,14 @@ void CVeskMemoryMapping::ReleaseUse(EVeskMemoryFlushMode mode) {
             // Without a flush thread an asynchronous flush is done here rather than not at all.
             if (m_HighestMode >= VeskFlushSync || (m_HighestMode == VeskFlushAsync && !queue))
                 m_View.Flush();
-            m_View.Unmap();
+            ended = std::move(m_View);
         }
     }
     // Queued before the view goes, so that the flush thread's lock keeps the mapping open.
     if (queue)
         CMemoryFlushAsyncThread::GetInstance()->QueueRange(m_Memory, m_AlignedOffset, m_AlignedSize);
+    if (ended)
+        m_Memory.KeepView(std::move(ended), m_AlignedOffset, m_AlignedSize);
     if (last)
         m_Memory.RemoveView(this);
 }
@@ -112,6 +116,7 @@ CVeskMemoryInterface::CVeskMemoryInterface(CVeskObject& proxy, CVessamoInterface
     : m_Proxy(proxy), m_Vessamo(vessamo) {}
 
 CVeskMemoryInterface::~CVeskMemoryInterface() {
+    CKeptViews::Instance().Drop(this);
     CloseMapping();
 }
 
@@ -189,17 +194,36 @@ bool CVeskMemoryInterface::CalcAlignedRange(ULONG offset, ULONG size, ULONG& ali
     return true;
 }
 
+CKeptViews::SKey CVeskMemoryInterface::KeptViewKey(ULONG alignedOffset, ULONG alignedSize) const {
+    return {this, m_pMapping->Identity(), m_MemorySize, alignedOffset, alignedSize};
+}
+
 platform::MappedView CVeskMemoryInterface::MapView(ULONG alignedOffset, ULONG alignedSize) {
     CThreadLock lock(m_Lock);
     if (!m_pMapping) {
         errno = EBADF;
         return {};
     }
+    if (platform::MappedView kept = CKeptViews::Instance().Take(KeptViewKey(alignedOffset, alignedSize)))
+        return kept;
     return m_pMapping->MapView(alignedOffset, alignedSize);
 }
 
+void CVeskMemoryInterface::KeepView(platform::MappedView view, ULONG alignedOffset, ULONG alignedSize) {
+    CThreadLock lock(m_Lock);
+    // Only a view of the mapping now open can be matched to its file again.
+    if (m_pMapping)
+        CKeptViews::Instance().Keep(KeptViewKey(alignedOffset, alignedSize), std::move(view));
+}
+
 bool CVeskMemoryInterface::FlushRange(ULONG offset, ULONG size) {
-    const platform::MappedView view = MapView(offset, size);
+    // A view of its own: a kept view taken here would be unmapped with it.
+    platform::MappedView view;
+    {
+        CThreadLock lock(m_Lock);
+        if (m_pMapping)
+            view = m_pMapping->MapView(offset, size);
+    }
     return view && view.Flush();
 }
 
@@ -211,8 +235,11 @@ bool CVeskMemoryInterface::WriteRange(ULONG offset, const BYTE* data, ULONG size
 CVeskMemoryAccess* CVeskMemoryInterface::GetAccess(ULONG offset, ULONG size, EVeskMemoryFlushMode mode) {
     CThreadLock lock(m_Lock);
     if (m_Views.empty()) {
-        if (!OpenMapping())
+        if (!OpenMapping()) {
+            // The memory is gone or cannot be reached: a view kept of it would only hold its file.
+            CKeptViews::Instance().Drop(this);
             throw CVeskException(kCannotOpenMapping);
+        }
         m_Proxy.AddRef(); // the proxy stays while the mapping is open
     }
     ULONG alignedOffset = 0;

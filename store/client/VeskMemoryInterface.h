@@ -1,12 +1,13 @@
 #pragma once
 // The memory of one element as this client sees it: the service's named file mapping, opened while the
 // element's memory is locked for this client, and the views mapped from it. Views are shared by the
-// accesses to one aligned range and unmapped when the last of them ends.
+// accesses to one aligned range; when the last of them ends the view is kept (see CKeptViews).
 
 #include "platform/ipc/FileMapping.h"
 #include "platform/wintypes.h"
 #include "store/base/ThreadLock.h"
 #include "store/base/VeskSelfDestruct.h"
+#include "store/client/KeptViews.h"
 #include "store/client/MemoryFlushAsyncThread.h"
 #include "store/client/VeskMemoryAccess.h"
 #include "store/client/VessamoClientExport.h"
@@ -81,7 +82,12 @@ private:
     // The range rounded out to the granularity and cut at the end of the memory; false when it passes
     // the end (with a log entry when asked).
     bool CalcAlignedRange(ULONG offset, ULONG size, ULONG& alignedOffset, ULONG& alignedSize, bool log);
+    // The range's kept view when it maps the file now open at the same memory size, else a new view.
     platform::MappedView MapView(ULONG alignedOffset, ULONG alignedSize);
+    // Called by a view whose last use has ended, before it is removed.
+    void KeepView(platform::MappedView view, ULONG alignedOffset, ULONG alignedSize);
+    // Under the lock, with the mapping open.
+    CKeptViews::SKey KeptViewKey(ULONG alignedOffset, ULONG alignedSize) const;
     ~CVeskMemoryInterface() override;
     bool OpenMapping();
     bool CloseMapping();

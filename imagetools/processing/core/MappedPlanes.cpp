@@ -7,6 +7,15 @@
 #include <algorithm>
 #include <type_traits>
 
+namespace {
+
+constexpr size_t kRunsAhead = 8;
+constexpr size_t kCacheLine = 64;
+// Past its first lines the system's own prefetching follows a run.
+constexpr size_t kPrefetchedBytes = 8 * kCacheLine;
+
+} // namespace
+
 CPlaneMaskRuns::CPlaneMaskRuns(CPointSet& mask, uint32_t width, uint32_t height)
     : m_width(width), m_height(height) {
     CPSRasterDescription raster[2];
@@ -123,8 +132,22 @@ void CMappedPlanes::SumSamples(const BYTE* plane, const CPlaneMaskRuns& runs, SM
     const auto* samples = reinterpret_cast<const Sample*>(plane);
     const bool everyValueBinned =
         binning.shift == 0 && binning.count > uint64_t(std::numeric_limits<Sample>::max());
-    for (const CPlaneMaskRuns::SRun& run : runs.GetRuns()) {
-        const Sample* first = samples + uint64_t(run.y) * m_rowStride + uint64_t(run.x) * m_columnStride;
+    const std::vector<CPlaneMaskRuns::SRun>& all = runs.GetRuns();
+    const auto start = [&](const CPlaneMaskRuns::SRun& run) {
+        return samples + uint64_t(run.y) * m_rowStride + uint64_t(run.x) * m_columnStride;
+    };
+    for (size_t r = 0; r < all.size(); ++r) {
+        const CPlaneMaskRuns::SRun& run = all[r];
+        const Sample* first = start(run);
+        // Each run's samples are asked for several runs ahead: summing one short run after another
+        // would otherwise wait for the memory of every row in turn.
+        if (r + kRunsAhead < all.size() && m_columnStride == 1) {
+            const CPlaneMaskRuns::SRun& ahead = all[r + kRunsAhead];
+            const auto* bytes = reinterpret_cast<const BYTE*>(start(ahead));
+            const size_t reach = std::min(size_t(ahead.length) * sizeof(Sample), kPrefetchedBytes);
+            for (size_t b = 0; b < reach; b += kCacheLine)
+                __builtin_prefetch(bytes + b);
+        }
         uint64_t total = 0, count = 0;
         if (everyValueBinned && m_columnStride == 1) {
             // 65536 samples of at most 16 bits sum within 32 bits, which vectorises better than 64.

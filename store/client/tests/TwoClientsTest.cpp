@@ -17,13 +17,16 @@
 #include "store/client/testing/PeerClientProcess.h"
 #include "store/client/testing/RealVessamoService.h"
 
+#include <algorithm>
 #include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string>
+#include <vector>
 
 namespace KetraVessamo {
 namespace {
@@ -178,6 +181,62 @@ int RunSecondClient() {
 
 TEST_F(TwoClientsSecondTest, DISABLED_SecondClient) {
     testing::RunPeer(RunSecondClient);
+}
+
+constexpr BYTE kOverwritten = 0x5A;
+
+// A view this client keeps mapped between its accesses shows what another client writes meanwhile.
+TEST_F(TwoClientsTest, AViewKeptBetweenAccessesShowsWhatAnotherClientWroteMeanwhile) {
+    Held<CVeskObject_Experiment> experiment(CVeskObject_Experiment::CreateNewExperiment(u"Kept view"));
+    ASSERT_NE(experiment, nullptr);
+    Held<CVeskObject_Image> image(
+        CVeskObject_Image::CreateNewImage(u"Stack", u"", Stack(), kImageBytes, experiment->GetElementID()));
+    ASSERT_NE(image, nullptr);
+    const BYTE* kept = nullptr;
+    {
+        Held<CVeskMemoryAccess> access(image->GetMemory(true));
+        std::fill_n(access->GetMemoryPtr(), kImageBytes, BYTE(1));
+        kept = access->GetMemoryPtr();
+    }
+    // The next access finds the same view, its pages still mapped.
+    EXPECT_EQ(Held<CVeskMemoryAccess>(image->GetMemory(false))->GetMemoryPtr(), kept);
+
+    testing::PeerClientProcess writer("TwoClientsSecondTest.DISABLED_Overwriter");
+    ASSERT_TRUE(writer.Started());
+    ASSERT_TRUE(writer.WaitForReady());
+    EXPECT_TRUE(writer.Send(std::to_string(image->GetElementID())));
+    ASSERT_EQ(writer.ExitCode(), 0);
+
+    Held<CVeskMemoryAccess> access(image->GetMemory(false));
+    EXPECT_EQ(access->GetMemoryPtr(), kept);
+    const std::vector<BYTE> overwritten(kImageBytes, kOverwritten);
+    EXPECT_EQ(0, std::memcmp(access->GetMemoryPtr(), overwritten.data(), kImageBytes));
+}
+
+// Overwrites every byte of the image the starter names.
+int RunOverwriter() {
+    if (!CVessamoClient::CreateAndInitInstance())
+        return 10;
+    CVessamoClient& client = *CVessamoClient::GetInstance();
+    if (!client.LogOn(CVeskString::FromUtf8(platform::UserName()), u"overwriter"))
+        return 16;
+    if (!testing::TellStarterReady())
+        return 11;
+    const ULONG imageId = ULONG(std::stoul(testing::ReadStarterLine()));
+    {
+        Held<CVeskObject> proxy(client.InterfaceFactory()->GetElement(imageId));
+        auto* image = dynamic_cast<CVeskObject_Image*>(proxy.get());
+        if (!image || image->GetMemorySize() != kImageBytes)
+            return 14;
+        Held<CVeskMemoryAccess> access(image->GetMemory(true));
+        std::fill_n(access->GetMemoryPtr(), access->GetSize(), kOverwritten);
+    }
+    CVessamoClient::DeleteInstance();
+    return 0;
+}
+
+TEST_F(TwoClientsSecondTest, DISABLED_Overwriter) {
+    testing::RunPeer(RunOverwriter);
 }
 
 } // namespace

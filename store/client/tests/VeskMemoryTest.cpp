@@ -7,8 +7,11 @@
 #include "store/client/testing/RealVessamoService.h"
 
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace KetraVessamo {
@@ -191,6 +194,60 @@ TEST_F(VeskMemoryTest, AWritingLockReportsTheMemoryChangedAndAReadingLockDoesNot
     EXPECT_EQ(MemoryRevision(), before);
     Held<CVeskMemoryLock>{m_image->LockMemory(true)};
     EXPECT_NE(MemoryRevision(), before);
+}
+
+// Whether this process still maps a block file that has been deleted.
+bool MapsADeletedBlockFile() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/MMF") != std::string::npos && line.ends_with("(deleted)"))
+            return true;
+    return false;
+}
+
+int CodeOfAccess(const std::function<CVeskMemoryAccess*()>& request) {
+    try {
+        Held<CVeskMemoryAccess>{request()};
+    } catch (const CVeskException& error) {
+        return error.GetCode();
+    }
+    return 0;
+}
+
+TEST_F(VeskMemoryTest, AViewKeptAfterItsLastAccessServesTheNextAccessToItsRangeAlone) {
+    const BYTE* kept = Held<CVeskMemoryAccess>(m_image->GetMemory(false))->GetMemoryPtr();
+    const Held<CVeskMemoryAccess> again(m_image->GetMemory(false));
+    EXPECT_EQ(again->GetMemoryPtr(), kept);
+    EXPECT_EQ(again->GetMemoryPtr()[kPlaneBytes * kPlanes - 1], Pattern(kPlaneBytes * kPlanes - 1));
+    const Held<CVeskMemoryAccess> part(m_image->GetMemory(kPlaneBytes, 16, false));
+    EXPECT_EQ(part->GetMemoryPtr()[0], Pattern(kPlaneBytes));
+}
+
+TEST_F(VeskMemoryTest, AfterTheMemoryShrankAKeptViewOfTheOldSizeServesNoAccess) {
+    { Held<CVeskMemoryAccess>{m_image->GetMemory(false)}; }
+    ASSERT_TRUE(m_image->ReduceMemory(kPlaneBytes * 2));
+    EXPECT_EQ(CodeOfAccess([&] { return m_image->GetMemory(0, kPlaneBytes * kPlanes, false); }), 1011);
+    const Held<CVeskMemoryAccess> all(m_image->GetMemory(0, kPlaneBytes * 2, false));
+    EXPECT_EQ(all->GetSize(), kPlaneBytes * 2);
+    EXPECT_EQ(all->GetMemoryPtr()[kPlaneBytes * 2 - 1], Pattern(kPlaneBytes * 2 - 1));
+}
+
+TEST_F(VeskMemoryTest, AKeptViewGoesWithItsDeletedElementAndANewImageReadsItsOwnBytes) {
+    { Held<CVeskMemoryAccess>{m_image->GetMemory(false)}; }
+    const ULONG id = m_image->GetElementID();
+    ASSERT_TRUE(Client().__Vessamo()->DeleteElement(id));
+    // The service keeps the element while this client holds its proxy.
+    EXPECT_EQ(Held<CVeskMemoryAccess>(m_image->GetMemory(false))->GetMemoryPtr()[7], Pattern(7));
+    m_image.reset();
+    ASSERT_TRUE(WaitForProxyRelease(id));
+
+    m_image.reset(CVeskObject_Image::CreateNewImage(u"fresh", u"", Planes(kPlanes), kPlaneBytes * kPlanes,
+                                                    m_experiment->GetElementID()));
+    ASSERT_TRUE(m_image);
+    const Held<CVeskMemoryAccess> fresh(m_image->GetMemory(false));
+    const std::vector<BYTE> zeros(kPlaneBytes * kPlanes, 0);
+    EXPECT_EQ(0, std::memcmp(fresh->GetMemoryPtr(), zeros.data(), zeros.size()));
+    EXPECT_FALSE(MapsADeletedBlockFile());
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// Views of element memory kept mapped after their last access ended, so that reading the same range
+// again finds its pages mapped instead of faulting each of them in afresh. A kept view is handed out
+// again only for the same file at the same memory size: the service gives a block a new file when it is
+// made again, and cuts the file when the memory shrinks. Bytes written by anyone reach a kept view at
+// once, since it maps the file shared. At most a few views and bytes are kept, the oldest let go first.
+
+#include "platform/ipc/FileMapping.h"
+#include "platform/wintypes.h"
+#include "store/base/ThreadLock.h"
+#include "store/client/VessamoClientExport.h"
+
+#include <cstdint>
+#include <list>
+
+namespace KetraVessamo {
+
+class VESSAMO_CLIENT_API CKeptViews {
+public:
+    static constexpr size_t kMostViews = 16;
+    static constexpr uint64_t kMostBytes = uint64_t(1) << 30;
+
+    // Where the views of this process are kept.
+    static CKeptViews& Instance();
+
+    // What a kept view maps: whose memory (a key only, never used), which file at which memory size,
+    // and which aligned range of it.
+    struct SKey {
+        const void* owner = nullptr;
+        platform::FileIdentity file;
+        ULONG memorySize = 0;
+        ULONG alignedOffset = 0;
+        ULONG alignedSize = 0;
+        bool operator==(const SKey&) const = default;
+    };
+
+    // Keeps the view as the owner's only one, in place of any it had.
+    void Keep(const SKey& key, platform::MappedView view);
+    // The owner's view when it maps exactly that; an empty view otherwise, and then the owner's kept
+    // view, mapping something else, is let go.
+    platform::MappedView Take(const SKey& key);
+    // Lets the owner's kept view go.
+    void Drop(const void* owner);
+
+private:
+    struct SEntry {
+        SKey key;
+        platform::MappedView view;
+    };
+    // Under the lock.
+    void RemoveOwner(const void* owner);
+
+    CriticalSection m_Lock;
+    // The newest first.
+    std::list<SEntry> m_Entries;
+    uint64_t m_Bytes = 0;
+};
+
+} // namespace KetraVessamo

@@ -1,0 +1,72 @@
+#include "store/client/KeptViews.h"
+
+#include "platform/testing/HermeticTest.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace KetraVessamo {
+namespace {
+
+class KeptViewsTest : public platform::testing::HermeticTest {
+protected:
+    void SetUp() override {
+        HermeticTest::SetUp();
+        // Sparse: no byte of it is ever touched.
+        m_file = platform::FileMapping::CreateOrOpen(L"kept-views-test", kFileBytes);
+        ASSERT_TRUE(m_file);
+    }
+    void TearDown() override {
+        for (const int& owner : m_owners)
+            CKeptViews::Instance().Drop(&owner);
+        HermeticTest::TearDown();
+    }
+    CKeptViews::SKey Key(size_t owner, ULONG size) const {
+        return {&m_owners[owner], m_file->Identity(), ULONG(kFileBytes), 0, size};
+    }
+    void Keep(size_t owner, ULONG size) {
+        CKeptViews::Instance().Keep(Key(owner, size), m_file->MapView(0, size));
+    }
+    bool Kept(size_t owner, ULONG size) { return bool(CKeptViews::Instance().Take(Key(owner, size))); }
+
+    static constexpr uint64_t kFileBytes = CKeptViews::kMostBytes;
+    static constexpr ULONG kPage = 4096;
+    std::unique_ptr<platform::FileMapping> m_file;
+    int m_owners[CKeptViews::kMostViews + 2] = {};
+};
+
+TEST_F(KeptViewsTest, TheOldestViewsGoBeyondTheBoundsOfViewsAndBytes) {
+    for (size_t owner = 0; owner <= CKeptViews::kMostViews; ++owner)
+        Keep(owner, kPage);
+    EXPECT_FALSE(Kept(0, kPage));
+    EXPECT_TRUE(Kept(1, kPage));
+    EXPECT_TRUE(Kept(CKeptViews::kMostViews, kPage));
+
+    const ULONG most = ULONG(CKeptViews::kMostBytes);
+    Keep(0, most / 2 + kPage);
+    Keep(1, most / 2 + kPage);
+    EXPECT_FALSE(Kept(0, most / 2 + kPage));
+    EXPECT_TRUE(Kept(1, most / 2 + kPage));
+}
+
+TEST_F(KeptViewsTest, AnOwnerKeepsOneViewWhichAskingForAnythingElseOrDroppingLetsGo) {
+    Keep(0, kPage);
+    Keep(0, 2 * kPage);
+    EXPECT_TRUE(Kept(0, 2 * kPage));
+    // Taken once: it is in use, not kept; the one it replaced is gone.
+    EXPECT_FALSE(Kept(0, 2 * kPage));
+    EXPECT_FALSE(Kept(0, kPage));
+
+    Keep(0, kPage);
+    CKeptViews::SKey otherSize = Key(0, kPage);
+    otherSize.memorySize -= kPage;
+    EXPECT_FALSE(CKeptViews::Instance().Take(otherSize));
+    EXPECT_FALSE(Kept(0, kPage));
+
+    Keep(1, kPage);
+    CKeptViews::Instance().Drop(&m_owners[1]);
+    EXPECT_FALSE(Kept(1, kPage));
+}
+
+} // namespace
+} // namespace KetraVessamo
