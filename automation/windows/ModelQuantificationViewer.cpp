@@ -255,18 +255,13 @@ bool CModelQuantificationViewer::DrawForPrint(CDC& dc, const RECT& area) {
 }
 
 CNDMultiDimImage* CModelQuantificationViewer::FirstCurveOf(int32_t pane) const {
-    const CMQVQuantificationChart* chart = GetCurrentChart();
-    CNDAImage* element = chart ? chart->GetPaneResult(pane) : nullptr;
-    if (CNDMultiDimImage* single = CMQVQuantificationChart::SingleImageOf(element))
-        return single;
-    CNDImageCollection* curves = CMQVQuantificationChart::CurvesOf(element);
-    return curves && curves->GetCount() > 0 ? CMQVQuantificationChart::SingleImageOf(curves->GetAt(0))
-                                            : nullptr;
+    return CurveOf(pane, 0);
 }
 
 CNDMultiDimImage* CModelQuantificationViewer::CurveOf(int32_t pane, int32_t index) const {
     const CMQVQuantificationChart* chart = GetCurrentChart();
-    if (!chart || pane < 0 || pane >= chart->GetPaneCount())
+    // A negative index would name the whole result.
+    if (!chart || pane < 0)
         return nullptr;
     CNDAImage* element = chart->GetPaneResult(pane);
     if (CNDMultiDimImage* single = CMQVQuantificationChart::SingleImageOf(element))
@@ -376,7 +371,8 @@ HRESULT CModelQuantificationViewer::GetData(EPane pane, LONG roi, SAFEARRAY** da
             return S_FALSE;
         if (!data)
             return E_POINTER;
-        const CNDGraphSamples samples(CurveOf(PaneIndexFromEPane(pane), roi - 1));
+        const int32_t index = PaneIndexFromEPane(pane);
+        const CNDGraphSamples samples(index < GetPaneCount() ? CurveOf(index, roi - 1) : nullptr);
         return HandOutDoubles(SampleCountOf(0), data,
                               [&](uint32_t i) { return i < samples.GetCount() ? samples.ValueOf(i) : 0.0; });
     });

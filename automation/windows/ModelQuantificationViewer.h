@@ -145,7 +145,7 @@ private:
     bool HasRecord(int32_t pane) const { return pane >= 0 && pane < kMaxPanes; }
     // The pane's curve image: its single image, else the first curve of its collection.
     CNDMultiDimImage* FirstCurveOf(int32_t pane) const;
-    // The pane's single image, else curve index of its collection; null for a pane or curve it lacks.
+    // The pane's single image, else curve index of its collection; null for a curve the result lacks.
     CNDMultiDimImage* CurveOf(int32_t pane, int32_t index) const;
     void ApplyContextToView();
     uint32_t SampleCountOf(int32_t pane) const;

@@ -4,12 +4,11 @@
 
 #include "automation/windows/ModelImages.h"
 #include "automation/windows/tests/QuantificationCharts.h"
+#include "automation/windows/tests/QuantificationClient.h"
 #include "automation/windows/tests/WindowModelFixture.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/gui/Marks.h"
 #include "platform/com/Bstr.h"
-#include "platform/com/SafeArray.h"
-#include "platform/com/testing/Automation.h"
 #include "platform/dc/DC.h"
 #include "platform/profile/Profile.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -27,7 +26,9 @@ namespace {
 
 using namespace window_testing;
 using namespace quantification_testing;
-using platform::com::testing::CallByName;
+using quantification_client::Doubles;
+using quantification_client::GetData;
+using quantification_client::GetOrdinate;
 using testing::ElementsAreArray;
 
 class QuantificationViewerTest : public WindowModelTest {
@@ -439,42 +440,6 @@ TEST_F(QuantificationViewerTest, AnIdleWindowReportsTheAnalysisWhileItRuns) {
     ASSERT_NE(chart->GetPaneRecord(0), nullptr);
     chart->Analyse(m_viewer->GetContext(), nullptr);
     EXPECT_EQ(chart->GetPaneRecord(0), nullptr);
-}
-
-// What a Quantification member answered when called by name with the arguments and a reference to an
-// array of doubles last, and the array's values.
-struct Doubles {
-    HRESULT hr = E_FAIL;
-    bool handedOut = false;
-    std::vector<double> values;
-};
-
-Doubles CallForDoubles(IDispatch* quantification, const char16_t* member,
-                       std::vector<COleVariant> arguments) {
-    SAFEARRAY* data = nullptr;
-    COleVariant reference;
-    reference.vt = VT_BYREF | VT_ARRAY | VT_R8;
-    reference.pparray = &data;
-    arguments.push_back(reference);
-    Doubles answer;
-    answer.hr = CallByName(quantification, member, DISPATCH_METHOD, arguments).hr;
-    answer.handedOut = data != nullptr;
-    if (!data)
-        return answer;
-    double* first = nullptr;
-    SafeArrayAccessData(data, reinterpret_cast<void**>(&first));
-    answer.values.assign(first, first + data->rgsabound[0].cElements);
-    SafeArrayUnaccessData(data);
-    SafeArrayDestroy(data);
-    return answer;
-}
-
-Doubles GetData(IDispatch* quantification, LONG pane, LONG roi) {
-    return CallForDoubles(quantification, u"GetData", {COleVariant(pane), COleVariant(roi)});
-}
-
-Doubles GetOrdinate(IDispatch* quantification) {
-    return CallForDoubles(quantification, u"GetOrdinate", {});
 }
 
 CComPtr<IDispatch> DispatchOfQuantification(CModelQuantificationViewer& quantification) {
