@@ -7,11 +7,9 @@
 #include "automation/windows/ROIInterfaces.h"
 #include "automation/windows/WindowInterfaces.h"
 
-// The ids the image window's interfaces have in the program's type library.
+// The id the image window's interface has in the program's type library.
 inline constexpr IID IID_ImageWindowInterface = {
     0x7AF3A751, 0x27B0, 0x11D3, {0x98, 0x43, 0x00, 0x60, 0x08, 0x71, 0x6C, 0x0B}};
-inline constexpr IID IID_Quantification = {
-    0x1BD09D11, 0xABDF, 0x11D3, {0xBE, 0x1A, 0x00, 0x10, 0x4B, 0x43, 0xE7, 0xC1}};
 
 struct ImageWindow : QuorvelWindow {
     virtual HRESULT get_Gallery(BOOL* on) = 0;

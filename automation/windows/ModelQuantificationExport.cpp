@@ -119,7 +119,7 @@ void CModelQuantificationViewer::ExportData(const CString& path) {
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
 
-    const auto* document = dynamic_cast<const CModelDocument*>(m_document);
+    const auto* document = dynamic_cast<const CModelDocument*>(GetDocument());
     CNDAImage* shown = viewer ? viewer->GetImage() : nullptr;
     const std::pair<const wchar_t*, std::wstring> header[] = {
         {L"Description", L"Quantification"},

@@ -8,9 +8,10 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/ImageKinds.h"
+#include "platform/com/SafeArray.h"
 #include "viewer/ndtools/NDGraphs.h"
 
-IMPLEMENT_DYNAMIC(CModelQuantificationViewer, CModel)
+IMPLEMENT_DYNAMIC(CModelQuantificationViewer, CModelView)
 
 namespace {
 
@@ -50,6 +51,20 @@ void MarkerPoint(CNDMultiDimImage& curve, const CModelQuantificationViewer::SMar
     y = CQuantity(marker < samples.GetCount() ? samples.ValueOf(marker) : 0.0, unit);
 }
 
+// A vector of count doubles from 0, value(i) each, into out.
+template <class Value> HRESULT HandOutDoubles(uint32_t count, SAFEARRAY** out, Value value) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, count);
+    if (!array)
+        return E_OUTOFMEMORY;
+    double* elements = nullptr;
+    SafeArrayAccessData(array, reinterpret_cast<void**>(&elements));
+    for (uint32_t i = 0; i < count; ++i)
+        elements[i] = value(i);
+    SafeArrayUnaccessData(array);
+    *out = array;
+    return S_OK;
+}
+
 } // namespace
 
 CModelQuantificationViewer::ViewCreator& CModelQuantificationViewer::Creator() {
@@ -62,12 +77,27 @@ void CModelQuantificationViewer::SetViewCreator(ViewCreator creator) {
 }
 
 CModelQuantificationViewer::CModelQuantificationViewer(CModel* document, int32_t method)
-    : m_document(document), m_method(method) {}
+    : CModelView(document), m_method(method) {}
 
 CModelQuantificationViewer::~CModelQuantificationViewer() {
     PublishRemoveModel(this);
 }
 
+HRESULT CModelQuantificationViewer::IdentityQueryInterface(REFIID iid, void** result) {
+    using Helper = CLComAutomationHelper<Quantification>;
+    static constexpr platform::com::ComInterfaceEntry<CModelQuantificationViewer> map[] = {
+        platform::com::ComInterface<CModelQuantificationViewer, Helper>(IID_IDispatch),
+        platform::com::ComInterface<CModelQuantificationViewer, Helper>(IID_Quantification),
+        platform::com::ComInterface<CModelQuantificationViewer, ISupportErrorInfo>(IID_ISupportErrorInfo),
+    };
+    return QueryFromMap<CModelQuantificationViewer>(this, map, iid, result);
+}
+
+HRESULT CModelQuantificationViewer::InterfaceSupportsErrorInfo(REFIID iid) {
+    return iid == IID_Quantification ? S_OK : CModelView::InterfaceSupportsErrorInfo(iid);
+}
+
+// The window's own announcement waits until the views exist.
 bool CModelQuantificationViewer::SetParent(CModel* parent) {
     const bool attached = CModel::SetParent(parent);
     if (m_method >= 0 && m_method < int32_t(std::size(kMethodViews))) {
@@ -192,7 +222,13 @@ void CModelQuantificationViewer::Recalculate() {
             view->Analyse(viewer->GetContext(), nullptr);
         }
     }
-    if (shows)
+    ApplyContextToView();
+}
+
+void CModelQuantificationViewer::ApplyContextToView() {
+    CModelImageViewer* viewer = GetImageViewer();
+    CMQVBase* view = GetCurrentView();
+    if (viewer && view && viewer->GetImage())
         view->UpdateDisplay(viewer->GetContext());
 }
 
@@ -219,13 +255,18 @@ bool CModelQuantificationViewer::DrawForPrint(CDC& dc, const RECT& area) {
 }
 
 CNDMultiDimImage* CModelQuantificationViewer::FirstCurveOf(int32_t pane) const {
+    return CurveOf(pane, 0);
+}
+
+CNDMultiDimImage* CModelQuantificationViewer::CurveOf(int32_t pane, int32_t index) const {
     const CMQVQuantificationChart* chart = GetCurrentChart();
-    CNDAImage* element = chart ? chart->GetPaneResult(pane) : nullptr;
+    // A negative index would name the whole result.
+    if (!chart || pane < 0)
+        return nullptr;
+    CNDAImage* element = chart->GetPaneResult(pane);
     if (CNDMultiDimImage* single = CMQVQuantificationChart::SingleImageOf(element))
         return single;
-    CNDImageCollection* curves = CMQVQuantificationChart::CurvesOf(element);
-    return curves && curves->GetCount() > 0 ? CMQVQuantificationChart::SingleImageOf(curves->GetAt(0))
-                                            : nullptr;
+    return chart->GetResultImageAt(index, CMQVQuantificationChart::CurvesOf(element));
 }
 
 uint32_t CModelQuantificationViewer::SampleCountOf(int32_t pane) const {
@@ -322,4 +363,29 @@ CModelQuantificationViewer::CreateTriangleMarks(int32_t pane) const {
         marks.push_back(std::move(mark));
     }
     return marks;
+}
+
+HRESULT CModelQuantificationViewer::GetData(EPane pane, LONG roi, SAFEARRAY** data) {
+    return AutomationCall([&]() -> HRESULT {
+        if (!GetCurrentChart())
+            return S_FALSE;
+        if (!data)
+            return E_POINTER;
+        const int32_t index = PaneIndexFromEPane(pane);
+        const CNDGraphSamples samples(index < GetPaneCount() ? CurveOf(index, roi - 1) : nullptr);
+        return HandOutDoubles(SampleCountOf(0), data,
+                              [&](uint32_t i) { return i < samples.GetCount() ? samples.ValueOf(i) : 0.0; });
+    });
+}
+
+HRESULT CModelQuantificationViewer::GetOrdinate(SAFEARRAY** data) {
+    return AutomationCall([&]() -> HRESULT {
+        if (!GetCurrentChart())
+            return S_FALSE;
+        if (!data)
+            return E_POINTER;
+        // A single sample lies at the start of the range.
+        const CNDGraphSamples samples(FirstCurveOf(0));
+        return HandOutDoubles(SampleCountOf(0), data, [&](uint32_t i) { return samples.PositionOf(i); });
+    });
 }

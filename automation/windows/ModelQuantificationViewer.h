@@ -1,12 +1,13 @@
 #pragma once
 // The quantification view of an image window: the views of the window's quantification method, the
-// charts of the current one drawn pane by pane, the operator's two markers per pane, and the export
-// of the chart's data as a text file. Kept as the window's child while its display state names the
-// method; everything runs on the GUI thread.
+// charts of the current one drawn pane by pane, the operator's two markers per pane, the export of the
+// chart's data as a text file, and the chart's curves for clients through Quantification. Kept as the
+// window's child while its display state names the method; everything runs on the GUI thread.
 
 #include "Applications/core/MIVProgressReporter.h"
-#include "automation/core/Model.h"
 #include "automation/core/QuantificationViewerFace.h"
+#include "automation/windows/ModelView.h"
+#include "automation/windows/QuantificationInterface.h"
 #include "foundation/Quantity.h"
 #include "foundation/gui/Axis2D.h"
 #include "render3d/core/PrintItem.h"
@@ -24,7 +25,10 @@ class CMQVQuantificationChart;
 class CModelImageViewer;
 class CNDMultiDimImage;
 
-class CModelQuantificationViewer : public CModel, public CPrintableViewer, public CQuantificationViewerFace {
+class CModelQuantificationViewer : public CModelView,
+                                   public CLComAutomationHelper<Quantification>,
+                                   public CPrintableViewer,
+                                   public CQuantificationViewerFace {
     DECLARE_DYNAMIC(CModelQuantificationViewer)
 public:
     // The per-pane records and strips.
@@ -51,7 +55,17 @@ public:
     CModelQuantificationViewer(CModel* document, int32_t method);
     ~CModelQuantificationViewer() override;
 
-    CModel* GetDocument() const { return m_document; }
+    using CModel::AddRef;
+    using CModel::QueryInterface;
+    using CModel::Release;
+    // IDispatch and Quantification on the Quantification part, and ISupportErrorInfo; the window's own
+    // QuorvelWindow is not offered: clients close and print the image window instead.
+    HRESULT IdentityQueryInterface(REFIID iid, void** result) override;
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+    Quantification* GetQuantification() { return this; }
+    // A window of its own in the workspace, beside the image window it quantifies.
+    bool IsWindowModel() const { return true; }
+
     int32_t GetQuantificationMethod() const { return m_method; }
 
     // Attaches to the image window and makes the method's views.
@@ -80,7 +94,7 @@ public:
     void ClearMeasurements();
     void RememberMeasurement();
     // Brings the current view's result up to date with the window's context; an idle window reports
-    // the calculation's progress.
+    // the calculation's progress. Every view, chart or table, then takes the context for its display.
     void Recalculate();
     const CMIVProgressReporter& GetProgressReporter() const { return m_progress; }
     // ePane1 to ePane9 give 0 to 8; anything else -1.
@@ -117,6 +131,11 @@ public:
     bool DrawForPrint(CDC& dc, const RECT& area) override;
     bool DrawCurrentPaneForPrint(CDC& dc, const RECT& area) override { return DrawForPrint(dc, area); }
 
+    // Quantification: S_FALSE without a chart. Both give as many values as pane 1 has samples; a pane
+    // or ROI the chart lacks gives zeros, as do the samples a shorter curve lacks.
+    HRESULT GetData(EPane pane, LONG roi, SAFEARRAY** data) override;
+    HRESULT GetOrdinate(SAFEARRAY** data) override;
+
 private:
     struct SPaneLayout {
         RECT graph, yLabels, xLabels, rightMargin, colourBar, title, xTitle, yTitle, markerStrip;
@@ -126,6 +145,9 @@ private:
     bool HasRecord(int32_t pane) const { return pane >= 0 && pane < kMaxPanes; }
     // The pane's curve image: its single image, else the first curve of its collection.
     CNDMultiDimImage* FirstCurveOf(int32_t pane) const;
+    // The pane's single image, else curve index of its collection; null for a curve the result lacks.
+    CNDMultiDimImage* CurveOf(int32_t pane, int32_t index) const;
+    void ApplyContextToView();
     uint32_t SampleCountOf(int32_t pane) const;
     void PaintPaneContents(CDC& dc, int32_t pane, const RECT& rect);
     SPaneLayout LayoutPane(CDC& dc, const RECT& paneRect, int32_t pane) const;
@@ -142,7 +164,6 @@ private:
 
     static ViewCreator& Creator();
 
-    CModel* const m_document;
     const int32_t m_method;
     CMIVProgressReporter m_progress;
     std::unique_ptr<CMQVBase> m_primary;

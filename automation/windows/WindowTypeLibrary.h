@@ -1,6 +1,7 @@
 #pragma once
 // The image windows' lines of the program's type library beyond the window and collection interfaces
-// listed with the application's: ImageWindow, the ROI interfaces and the enumerations they use.
+// listed with the application's: ImageWindow, the ROI interfaces, Quantification and the enumerations
+// they use.
 
 #include "platform/com/TypeLib.h"
 

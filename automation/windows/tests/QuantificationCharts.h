@@ -13,14 +13,23 @@
 
 namespace quantification_testing {
 
-// A profile of the 8-bit samples along x from 0 to length metres; a sample s has the value s.
-inline CNDMultiDimImage* Curve(const std::vector<uint32_t>& samples, const wchar_t* name = L"Curve",
-                               double length = 4e-6) {
-    auto image = StoredImage({{NDKind::X, uint32_t(samples.size()), Q(0, L"m"), Q(length, L"m")}}, 1, 8);
+// A profile along x from 0 to length metres stored with that many bytes (1, 2 or 4) per sample, each
+// sample s scaled to the width so that its value is s at every width.
+inline CNDMultiDimImage* CurveOfWidth(const std::vector<uint32_t>& samples, int32_t bytes,
+                                      const wchar_t* name = L"Curve", double length = 4e-6) {
+    auto image =
+        StoredImage({{NDKind::X, uint32_t(samples.size()), Q(0, L"m"), Q(length, L"m")}}, bytes, 8 * bytes);
     image->GetDescription()->GetSampleDescription().SetRange(CQuantityRange(Q(0, L""), Q(256, L"")));
-    WriteSamples<uint8_t>(*image, [&](size_t i) { return samples[i]; });
+    const uint32_t scale = 1u << (8 * (bytes - 1));
+    WriteIntegerSamples(*image, bytes, [&](size_t i) { return samples[i] * scale; });
     image->SetNameAndComment(name, L"");
     return image.release();
+}
+
+// The 8-bit profile.
+inline CNDMultiDimImage* Curve(const std::vector<uint32_t>& samples, const wchar_t* name = L"Curve",
+                               double length = 4e-6) {
+    return CurveOfWidth(samples, 1, name, length);
 }
 
 inline CNDImageCollection* Collection(std::vector<CNDAImage*> members, const wchar_t* name = L"") {

@@ -1,25 +1,35 @@
 // The quantification view of an image window over charts whose results the tests give: the export
-// file line by line, the markers, the drawn panes and the print item.
+// file line by line, the markers, the drawn panes, the print item, and the curves a client reads
+// through Quantification by name.
 
 #include "automation/windows/ModelImages.h"
 #include "automation/windows/tests/QuantificationCharts.h"
+#include "automation/windows/tests/QuantificationClient.h"
 #include "automation/windows/tests/WindowModelFixture.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/gui/Marks.h"
+#include "platform/com/Bstr.h"
 #include "platform/dc/DC.h"
 #include "platform/profile/Profile.h"
 #include "platform/testing/MessageBoxRecorder.h"
+
+#include <gmock/gmock.h>
 
 #include <QImage>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 namespace {
 
 using namespace window_testing;
 using namespace quantification_testing;
+using quantification_client::Doubles;
+using quantification_client::GetData;
+using quantification_client::GetOrdinate;
+using testing::ElementsAreArray;
 
 class QuantificationViewerTest : public WindowModelTest {
 protected:
@@ -430,6 +440,203 @@ TEST_F(QuantificationViewerTest, AnIdleWindowReportsTheAnalysisWhileItRuns) {
     ASSERT_NE(chart->GetPaneRecord(0), nullptr);
     chart->Analyse(m_viewer->GetContext(), nullptr);
     EXPECT_EQ(chart->GetPaneRecord(0), nullptr);
+}
+
+CComPtr<IDispatch> DispatchOfQuantification(CModelQuantificationViewer& quantification) {
+    return CComPtr<IDispatch>(quantification.GetQuantification());
+}
+
+// The curve of three samples 5, 4, 3 followed in memory by a second row of 9s, which a read past the
+// curve's end would take.
+CNDMultiDimImage* ShortCurveBeforeMoreSamples() {
+    auto image = StoredImage({{NDKind::X, 3, Q(0, L"m"), Q(2e-6, L"m")}, {NDKind::Y, 2}}, 1, 8);
+    image->GetDescription()->GetSampleDescription().SetRange(CQuantityRange(Q(0, L""), Q(256, L"")));
+    WriteSamples<uint8_t>(*image, [](size_t i) { return i < 3 ? 5 - i : 9; });
+    return image.release();
+}
+
+TEST_F(QuantificationViewerTest, GetDataReadsThePaneOrItsROICurveForPaneOnesLength) {
+    // A profile pane of five samples and a pane of two ROI curves, the second shorter.
+    const CComPtr<IDispatch> quantification = DispatchOfQuantification(Quantify(
+        0,
+        [] {
+            return Collection({Curve({0, 10, 20, 30, 40}),
+                               Collection({Curve({1, 2, 3, 4, 5}), ShortCurveBeforeMoreSamples()})});
+        },
+        2));
+    const std::vector<double> zeros(5, 0.0);
+    const struct {
+        LONG pane, roi;
+        std::vector<double> values;
+    } cases[] = {
+        // A pane of one curve ignores the ROI.
+        {ePane1, 0, {0, 10, 20, 30, 40}},
+        {ePane1, 7, {0, 10, 20, 30, 40}},
+        {ePaneUnknown, 1, zeros},
+        {ePane3, 1, zeros},
+        {-4, 1, zeros},
+        // The ROI counts from 1; the second curve is shorter than pane 1.
+        {ePane2, 0, zeros},
+        {ePane2, 1, {1, 2, 3, 4, 5}},
+        {ePane2, 2, {5, 4, 3, 0, 0}},
+        {ePane2, 3, zeros},
+    };
+    for (const auto& c : cases) {
+        const Doubles data = GetData(quantification.Get(), c.pane, c.roi);
+        EXPECT_EQ(data.hr, S_OK) << c.pane << " " << c.roi;
+        EXPECT_THAT(data.values, ElementsAreArray(c.values)) << c.pane << " " << c.roi;
+    }
+}
+
+TEST_F(QuantificationViewerTest, GetDataGivesEqualValuesForEveryStoredSampleWidth) {
+    for (int32_t bytes : {1, 2, 4}) {
+        CModelQuantificationViewer& quantification = Quantify(
+            0,
+            [bytes] {
+                return Collection({CurveOfWidth({0, 1, 128, 255}, bytes)});
+            },
+            1);
+        const Doubles data = GetData(DispatchOfQuantification(quantification).Get(), ePane1, 1);
+        EXPECT_EQ(data.hr, S_OK) << bytes;
+        EXPECT_THAT(data.values, ElementsAreArray({0.0, 1.0, 128.0, 255.0})) << bytes;
+    }
+}
+
+TEST_F(QuantificationViewerTest, TheOrdinateSpansPaneOnesFirstDimension) {
+    const struct {
+        std::vector<uint32_t> samples;
+        std::vector<double> ordinate;
+    } cases[] = {
+        {{}, {}},
+        // A single sample lies at the start of the range.
+        {{7}, {0.0}},
+        {{1, 2, 3, 4, 5}, {0.0, 1e-6, 2e-6, 3e-6, 4e-6}},
+    };
+    for (const auto& c : cases) {
+        CModelQuantificationViewer& quantification = Quantify(
+            0,
+            [&c] {
+                return Collection({c.samples.empty() ? static_cast<CNDAImage*>(Collection({}))
+                                                     : Collection({Curve(c.samples)})});
+            },
+            1);
+        const CComPtr<IDispatch> dispatch = DispatchOfQuantification(quantification);
+        const Doubles ordinate = GetOrdinate(dispatch.Get());
+        EXPECT_EQ(ordinate.hr, S_OK) << c.samples.size();
+        EXPECT_TRUE(ordinate.handedOut) << c.samples.size();
+        EXPECT_THAT(ordinate.values, testing::Pointwise(testing::DoubleEq(), c.ordinate)) << c.samples.size();
+        EXPECT_EQ(GetData(dispatch.Get(), ePane1, 1).values.size(), c.samples.size());
+    }
+}
+
+// A table view that keeps the context it was last given for its display.
+class CRecordingTable : public CMQVQuantification {
+public:
+    CString GetTitle() const override { return L"Recorded"; }
+    void UpdateDisplay(CMIVContext& context) override { shown = &context; }
+    CMIVContext* shown = nullptr;
+};
+
+TEST_F(QuantificationViewerTest, TableViewsTakeTheShownImagesContextAndHandOutNoCurves) {
+    CModelQuantificationViewer::SetViewCreator(
+        [](const char*) { return std::make_unique<CRecordingTable>(); });
+    for (const bool withImage : {true, false}) {
+        for (const int32_t method : {6, 8, 9}) {
+            CModelImageViewer& viewer = withImage ? NewWindow(8, 8) : NewWindow();
+            viewer.SetQuantificationMethod(method);
+            CModelQuantificationViewer* quantification = viewer.GetQuantificationView();
+            ASSERT_NE(quantification, nullptr);
+            auto* table = dynamic_cast<CRecordingTable*>(quantification->GetCurrentView());
+            ASSERT_NE(table, nullptr);
+            table->shown = nullptr;
+            quantification->Recalculate();
+            EXPECT_EQ(table->shown, withImage ? &viewer.GetContext() : nullptr) << method;
+
+            const CComPtr<IDispatch> dispatch = DispatchOfQuantification(*quantification);
+            for (const Doubles& answer : {GetData(dispatch.Get(), ePane1, 1), GetOrdinate(dispatch.Get())}) {
+                EXPECT_EQ(answer.hr, S_FALSE) << method;
+                EXPECT_FALSE(answer.handedOut) << method;
+            }
+        }
+    }
+}
+
+TEST_F(QuantificationViewerTest, OneIdentityOffersQuantificationButNotTheWindowInterface) {
+    CModelQuantificationViewer& model = TwoPaneProfile();
+    EXPECT_TRUE(model.IsWindowModel());
+    Quantification* quantification = model.GetQuantification();
+    const struct {
+        const IID* iid;
+        bool offered;
+        const char* name;
+    } cases[] = {
+        {&IID_IUnknown, true, "IUnknown"},
+        {&IID_IDispatch, true, "IDispatch"},
+        {&IID_Quantification, true, "Quantification"},
+        {&IID_ISupportErrorInfo, true, "ISupportErrorInfo"},
+        {&IID_QuorvelWindow, false, "QuorvelWindow"},
+        {&IID_IModel, false, "IModel"},
+        {&IID_ImageWindowInterface, false, "ImageWindow"},
+    };
+    CComPtr<IUnknown> identity;
+    ASSERT_EQ(quantification->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(identity.Put())), S_OK);
+    for (const auto& c : cases) {
+        CComPtr<IUnknown> found;
+        EXPECT_EQ(quantification->QueryInterface(*c.iid, reinterpret_cast<void**>(found.Put())),
+                  c.offered ? S_OK : E_NOINTERFACE)
+            << c.name;
+        if (!found)
+            continue;
+        // Every interface leads back to the one identity.
+        CComPtr<IUnknown> back;
+        found->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(back.Put()));
+        EXPECT_EQ(back.Get(), identity.Get()) << c.name;
+    }
+    // IDispatch is the Quantification part, whose members it reaches.
+    CComPtr<IDispatch> dispatch;
+    ASSERT_EQ(quantification->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.Put())), S_OK);
+    EXPECT_EQ(static_cast<IDispatch*>(quantification), dispatch.Get());
+    UINT count = 0;
+    EXPECT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(dispatch->GetTypeInfoCount(nullptr), E_POINTER);
+    EXPECT_EQ(CLComTypeInfoHolder<Quantification>().CheckDispatchTable(), u"");
+    CComPtr<ITypeInfo> info;
+    ASSERT_EQ(dispatch->GetTypeInfo(0, 0, info.Put()), S_OK);
+    BSTR name = nullptr;
+    ASSERT_EQ(info->GetDocumentation(-1, &name, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(platform::BstrToWide(name), L"Quantification");
+    SysFreeString(name);
+    EXPECT_EQ(model.InterfaceSupportsErrorInfo(IID_Quantification), S_OK);
+
+    // References taken and dropped on several threads at once leave the count where it was.
+    const ULONG before = quantification->AddRef();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([quantification] {
+            for (int i = 0; i < 5000; ++i) {
+                quantification->AddRef();
+                quantification->Release();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(quantification->Release(), before - 1);
+}
+
+TEST_F(QuantificationViewerTest, TheImageWindowHandsOutItsQuantificationByDispatchId) {
+    CModelQuantificationViewer& model = TwoPaneProfile();
+    const CComPtr<IDispatch> window = documents_testing::DispatchOf(m_viewer);
+    constexpr DISPID kQuantificationProperty = 0x52d;
+    DISPPARAMS none{};
+    COleVariant result;
+    ASSERT_EQ(window->Invoke(kQuantificationProperty, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result,
+                             nullptr, nullptr),
+              S_OK);
+    ASSERT_EQ(result.vt, VT_DISPATCH);
+    EXPECT_EQ(result.pdispVal, static_cast<IDispatch*>(model.GetQuantification()));
+    // A macro goes on from the property by name.
+    EXPECT_THAT(GetData(result.pdispVal, ePane1, 1).values, ElementsAreArray({0.0, 10.0, 20.0, 30.0, 40.0}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "automation/support/ModelHighLevelXYZCalibration.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelQuantificationViewer.h"
+#include "automation/windows/tests/QuantificationClient.h"
 #include "commands/actions/GuiActionRows.h"
 #include "commands/actions/PanelActions.h"
 #include "commands/actions/ViewerToolWindowActions.h"
@@ -79,6 +80,7 @@
 #include "shell/frames/tests/ProfileFolder.h"
 #include "shell/frames/tests/ShownMainFrame.h"
 #include "viewer/miv/InteractionTranslatorCmdROI.h"
+#include "viewer/ndtools/NDGraphs.h"
 #include "workspace/core/DescriptorMirellQuantification.h"
 #include "workspace/core/DescriptorSurface.h"
 
@@ -99,6 +101,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -540,6 +543,30 @@ TEST_F(FrameOnInstrumentTest, AHistogramSetThroughAutomationIsAnalysedFromItsGra
         CNDDimensionSingle bins;
         ASSERT_TRUE(histogram->GetDimension(0, bins));
         EXPECT_EQ(bins.GetSize(), 256u) << pane;
+    }
+    // A macro reads each channel's histogram and its bins' positions through the window's property;
+    // the reference it holds goes before the quantification ends.
+    {
+        const platform::com::testing::Outcome property =
+            platform::com::testing::GetProperty(window.Get(), u"Quantification");
+        ASSERT_EQ(property.hr, S_OK);
+        ASSERT_EQ(property.result.vt, VT_DISPATCH);
+        IDispatch* curves = property.result.pdispVal;
+        for (int32_t pane = 0; pane < channels; ++pane) {
+            const quantification_client::Doubles data = quantification_client::GetData(curves, pane + 1, 1);
+            EXPECT_EQ(data.hr, S_OK) << pane;
+            const CNDGraphSamples histogram(
+                CMQVQuantificationChart::SingleImageOf(chart->GetPaneResult(pane)));
+            ASSERT_EQ(data.values.size(), size_t(histogram.GetCount())) << pane;
+            for (uint32_t bin = 0; bin < histogram.GetCount(); ++bin)
+                EXPECT_DOUBLE_EQ(data.values[bin], histogram.ValueOf(bin)) << pane << " " << bin;
+            EXPECT_TRUE(std::any_of(data.values.begin(), data.values.end(), [](double v) { return v > 0; }))
+                << pane;
+        }
+        const quantification_client::Doubles ordinate = quantification_client::GetOrdinate(curves);
+        EXPECT_EQ(ordinate.hr, S_OK);
+        EXPECT_EQ(ordinate.values.size(), 256u);
+        EXPECT_TRUE(std::is_sorted(ordinate.values.begin(), ordinate.values.end()));
     }
     // The frame rebuilds its panes for the new graph count once the update that told it is over.
     EXPECT_TRUE(QTest::qWaitFor([&] { return quantify->GetGraphs().size() == size_t(channels); }, 5000));
