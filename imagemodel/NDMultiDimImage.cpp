@@ -2,9 +2,12 @@
 
 #include "automation/core/SettingStrings.h"
 #include "foundation/LMessageManager.h"
+#include "imagemodel/VeskReleasing.h"
 #include "numerics/core/Crc32.h"
 #include "platform/classlib/CString.h"
 #include "store/base/VeskException.h"
+
+#include <utility>
 
 using KetraVessamo::CThreadLock;
 using KetraVessamo::CVeskImage;
@@ -92,6 +95,7 @@ CVeskObject_Image* CNDMultiDimImage::WholeStoreImage() const {
 }
 
 void CNDMultiDimImage::SetStoreImage(CVeskImage* image) {
+    m_writtenDocument.reset();
     m_storeImage.reset(image);
 }
 
@@ -264,6 +268,14 @@ bool CNDMultiDimImage::AttachAsSubImage(CNDMultiDimImage* other, ULONG byteOffse
 }
 
 bool CNDMultiDimImage::SetDescription(const CNDImageDescription& source) {
+    return ReplaceDescription(source, false);
+}
+
+bool CNDMultiDimImage::SetDescriptionAsSoleWriter(const CNDImageDescription& source) {
+    return ReplaceDescription(source, true);
+}
+
+bool CNDMultiDimImage::ReplaceDescription(const CNDImageDescription& source, bool soleWriter) {
     CThreadLock lock(m_lock);
     auto copy = source.Copy(false, kFullCopy);
     if (!copy)
@@ -272,13 +284,37 @@ bool CNDMultiDimImage::SetDescription(const CNDImageDescription& source) {
     if (CVeskObject_Image* whole = WholeStoreImage()) {
         CVeskImageDescription description;
         m_description->ToVeskImageDescription(description);
-        whole->SetImageDescription(description);
+        WriteDocument(*whole, &description, soleWriter);
+    }
+    return true;
+}
+
+void CNDMultiDimImage::WriteDocument(CVeskObject_Image& whole, const CVeskImageDescription* description,
+                                     bool soleWriter) {
+    const std::optional<KetraVessamo::CVeskString> written = std::exchange(m_writtenDocument, std::nullopt);
+    KetraVessamo::CVeskObject::CStatus before, after;
+    whole.GetStatus(before);
+    KetraVessamo::CVeskString document;
+    bool unchanged = false;
+    {
+        // Each part rewrites the whole document: held back, they reach the store as one write.
+        const VeskHeld<KetraVessamo::CVeskObjectDataLock> oneWrite(whole.LockObjectData());
+        if (description)
+            whole.SetImageDescription(*description);
         WriteTimeStamps();
         WriteHardwareSettings();
         WriteChannelAttachment();
         WriteImageXMLAttachment();
+        if (!whole.GetXMLString(document))
+            return;
+        unchanged = soleWriter && written && document == *written;
+        if (unchanged)
+            whole.DropPendingWrite();
     }
-    return true;
+    // Still held back by another data lock, the document is not in the store yet.
+    whole.GetStatus(after);
+    if (unchanged || after.m_DataVersion != before.m_DataVersion)
+        m_writtenDocument = std::move(document);
 }
 
 bool CNDMultiDimImage::GetDimension(int32_t index, CNDDimensionSingle& dimension) const {
@@ -440,10 +476,8 @@ bool CNDMultiDimImage::CreateData() {
             return false;
         SetStoreImage(created);
     }
-    WriteTimeStamps();
-    WriteHardwareSettings();
-    WriteChannelAttachment();
-    WriteImageXMLAttachment();
+    if (CVeskObject_Image* whole = WholeStoreImage())
+        WriteDocument(*whole, nullptr, false);
     m_creationCheckSum = GetCheckSum(kCheckSumCreation);
     m_dataCreated = true;
     return true;
@@ -478,6 +512,7 @@ bool CNDMultiDimImage::CompactData() {
 
 bool CNDMultiDimImage::WriteTimeStamps() {
     CThreadLock lock(m_lock);
+    m_writtenDocument.reset();
     CVeskObject_Image* whole = WholeStoreImage();
     if (!whole)
         return false;
@@ -498,6 +533,7 @@ bool CNDMultiDimImage::WriteTimeStamps() {
 
 bool CNDMultiDimImage::WriteHardwareSettings() {
     CThreadLock lock(m_lock);
+    m_writtenDocument.reset();
     CVeskObject_Image* whole = WholeStoreImage();
     if (!whole || !m_description)
         return false;
@@ -515,6 +551,7 @@ bool CNDMultiDimImage::WriteHardwareSettings() {
 
 bool CNDMultiDimImage::WriteChannelAttachment() {
     CThreadLock lock(m_lock);
+    m_writtenDocument.reset();
     CVeskObject_Image* whole = WholeStoreImage();
     if (!whole || !m_description)
         return false;
@@ -523,6 +560,7 @@ bool CNDMultiDimImage::WriteChannelAttachment() {
 
 bool CNDMultiDimImage::WriteImageXMLAttachment() {
     CThreadLock lock(m_lock);
+    m_writtenDocument.reset();
     CVeskObject_Image* whole = WholeStoreImage();
     if (!whole || !m_description)
         return false;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class CNDMultiDimImage : public CNDAImage {
 public:
@@ -61,6 +62,9 @@ public:
 
     // Replaces the description by a full copy (strides kept) and pushes it to a whole stored image.
     bool SetDescription(const CNDImageDescription& source);
+    // The same for the only writer of the stored image: the store is left alone when it would get the
+    // document this image wrote there last.
+    bool SetDescriptionAsSoleWriter(const CNDImageDescription& source);
     // Copies of dimensions; false for an index outside the dimensions or a missing kind.
     bool GetDimension(int32_t index, CNDDimensionSingle& dimension) const;
     bool GetReselDimension(int32_t index, CNDDimensionSingle& dimension) const;
@@ -136,6 +140,11 @@ private:
     KetraVessamo::CVeskObject_Image* CreateStoreImage(const KetraVessamo::CVeskImageDescription& description,
                                                       ULONG bytes);
     void MakeStridesDense();
+    bool ReplaceDescription(const CNDImageDescription& source, bool soleWriter);
+    // Writes the attachments (and the store's image description, when given) to the whole stored image
+    // as one document, and records it as written.
+    void WriteDocument(KetraVessamo::CVeskObject_Image& whole,
+                       const KetraVessamo::CVeskImageDescription* description, bool soleWriter);
     // A new image with this one's state flags and that description over this image's samples.
     std::unique_ptr<CNDMultiDimImage> CreateDerived(std::unique_ptr<CNDImageDescription> description);
 
@@ -147,4 +156,7 @@ private:
     bool m_scanState = false;
     bool m_modified = true;
     std::unique_ptr<CNDImageDescription> m_description;
+    // The stored image's document as this image wrote it last; none once another write may have
+    // followed.
+    std::optional<KetraVessamo::CVeskString> m_writtenDocument;
 };

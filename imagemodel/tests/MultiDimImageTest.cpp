@@ -256,6 +256,18 @@ protected:
             return false;
         }
     }
+
+    // The revision of the element's document, asked of the service itself.
+    static ULONG StoredDocumentRevision(const CNDMultiDimImage& image) {
+        ULONG element = 0, document = 0, children = 0, resources = 0, memory = 0;
+        Client().__Vessamo()->GetStatus(ElementID(image), element, document, children, resources, memory);
+        return document;
+    }
+
+    static bool StoredWithChild(const CNDMultiDimImage& image, const char16_t* child) {
+        const std::unique_ptr<CNDMultiDimImage> reread = CNDMultiDimImage::FromVesk(image.GetDataObject());
+        return reread->GetDescription()->HasChildNode(child);
+    }
 };
 
 TEST_F(MultiDimImageStoreTest, APatternWrittenThroughTheImageReadsBackThroughDerivedImagesAndAnotherClient) {
@@ -453,6 +465,47 @@ TEST_F(MultiDimImageStoreTest, SetDescriptionPushesTheNewDescriptionToTheStore) 
     CNDDimensionSingle y;
     ASSERT_TRUE(reread->GetDimension(1, y));
     EXPECT_DOUBLE_EQ(y.GetOrigin().GetValue(), 1.0);
+}
+
+TEST_F(MultiDimImageStoreTest, ASoleWriterWritesOnlyADocumentThatDiffersFromItsLastWrite) {
+    auto image = Image({{NDKind::X, 32}, {NDKind::Y, 32}});
+    ASSERT_TRUE(image->CreateData());
+    const std::unique_ptr<CNDImageDescription> plain = image->GetDescription()->Copy(false, 0xFFFF);
+    auto marked = Image({{NDKind::X, 32}, {NDKind::Y, 32}});
+    marked->GetDescription()->GetChildNode(u"Marked");
+
+    // Changes made in memory only, as a tool makes them, do not count as written.
+    image->GetDescription()->GetChildNode(u"InMemory");
+    ULONG revision = StoredDocumentRevision(*image);
+    ASSERT_TRUE(image->SetDescriptionAsSoleWriter(*plain));
+    EXPECT_EQ(StoredDocumentRevision(*image), revision);
+
+    ASSERT_TRUE(image->SetDescriptionAsSoleWriter(*marked->GetDescription()));
+    EXPECT_TRUE(StoredWithChild(*image, u"Marked"));
+
+    // A write of a part in between leaves the store with another document than the last full one.
+    image->GetDescription()->GetChildNode(u"Extra");
+    ASSERT_TRUE(image->WriteImageXMLAttachment());
+    ASSERT_TRUE(StoredWithChild(*image, u"Extra"));
+    revision = StoredDocumentRevision(*image);
+    ASSERT_TRUE(image->SetDescriptionAsSoleWriter(*marked->GetDescription()));
+    EXPECT_NE(StoredDocumentRevision(*image), revision);
+    EXPECT_FALSE(StoredWithChild(*image, u"Extra"));
+
+    // Held back by a data lock of its own, the document is not taken as written until it is.
+    auto held = Image({{NDKind::X, 32}, {NDKind::Y, 32}});
+    held->GetDescription()->GetChildNode(u"Held");
+    {
+        Held<KetraVessamo::CVeskObjectDataLock> dataLock(image->LockData());
+        ASSERT_TRUE(image->SetDescriptionAsSoleWriter(*held->GetDescription()));
+        ASSERT_TRUE(image->SetDescriptionAsSoleWriter(*held->GetDescription()));
+    }
+    EXPECT_TRUE(StoredWithChild(*image, u"Held"));
+
+    // Without the claim an unchanged description is written all the same.
+    revision = StoredDocumentRevision(*image);
+    ASSERT_TRUE(image->SetDescription(*marked->GetDescription()));
+    EXPECT_NE(StoredDocumentRevision(*image), revision);
 }
 
 } // namespace

@@ -249,6 +249,11 @@ bool CVeskObject::CheckWrite() {
     return !m_bWritePending || WriteData(false);
 }
 
+void CVeskObject::DropPendingWrite() {
+    CThreadLock lock(m_ObjectLock);
+    m_bWritePending = false;
+}
+
 bool CVeskObject::SetData(const CVeskString& xml, ULONG& version) {
     return Vessamo().SetElementData(m_ElementID, xml, version);
 }

@@ -114,6 +114,9 @@ public:
     bool GetData(CVeskString& xml, ULONG knownVersion, ULONG& version) const;
     // Sends a write that a data lock held back.
     bool CheckWrite();
+    // Forgets a write that a data lock held back, for a caller that knows the store holds the document
+    // already.
+    void DropPendingWrite();
     // While a data lock lives, writes are only marked pending and reloads are skipped. One reference.
     CVeskObjectDataLock* LockObjectData();
 

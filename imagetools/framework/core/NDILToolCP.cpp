@@ -208,7 +208,8 @@ std::unique_ptr<CNDMultiDimImage> CNDILToolCP::FindReusableImage(const CNDImageD
     image->GetDescription()->SetTimeInfo(nullptr);
     if (m_clearReusedImages)
         ClearImage(*image);
-    image->SetDescription(*description.Copy(true, 0xFFFF));
+    // The pool's images are written by their tools alone.
+    image->SetDescriptionAsSoleWriter(*description.Copy(true, 0xFFFF));
     return image;
 }
 
