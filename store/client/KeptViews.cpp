@@ -10,12 +10,21 @@ CKeptViews& CKeptViews::Instance() {
     return *views;
 }
 
-void CKeptViews::RemoveOwner(const void* owner) {
-    for (auto entry = m_Entries.begin(); entry != m_Entries.end(); ++entry) {
-        if (entry->key.owner == owner) {
+namespace {
+
+bool SameMemory(const CKeptViews::SKey& a, const CKeptViews::SKey& b) {
+    return a.file == b.file && a.memorySize == b.memorySize;
+}
+
+} // namespace
+
+template <class Pick> void CKeptViews::RemoveOwners(const void* owner, Pick pick) {
+    for (auto entry = m_Entries.begin(); entry != m_Entries.end();) {
+        if (entry->key.owner == owner && pick(entry->key)) {
             m_Bytes -= entry->view.Size();
-            m_Entries.erase(entry);
-            return;
+            entry = m_Entries.erase(entry);
+        } else {
+            ++entry;
         }
     }
 }
@@ -24,7 +33,7 @@ void CKeptViews::Keep(const SKey& key, platform::MappedView view) {
     if (!view || view.Size() > kMostBytes)
         return;
     CThreadLock lock(m_Lock);
-    RemoveOwner(key.owner);
+    RemoveOwners(key.owner, [&key](const SKey& kept) { return kept == key || !SameMemory(kept, key); });
     m_Bytes += view.Size();
     m_Entries.push_front(SEntry{key, std::move(view)});
     while (m_Entries.size() > kMostViews || m_Bytes > kMostBytes) {
@@ -35,22 +44,21 @@ void CKeptViews::Keep(const SKey& key, platform::MappedView view) {
 
 platform::MappedView CKeptViews::Take(const SKey& key) {
     CThreadLock lock(m_Lock);
+    RemoveOwners(key.owner, [&key](const SKey& kept) { return !SameMemory(kept, key); });
     for (auto entry = m_Entries.begin(); entry != m_Entries.end(); ++entry) {
-        if (entry->key.owner != key.owner)
-            continue;
-        m_Bytes -= entry->view.Size();
-        platform::MappedView view;
-        if (entry->key == key)
-            view = std::move(entry->view);
-        m_Entries.erase(entry);
-        return view;
+        if (entry->key == key) {
+            m_Bytes -= entry->view.Size();
+            platform::MappedView view = std::move(entry->view);
+            m_Entries.erase(entry);
+            return view;
+        }
     }
     return {};
 }
 
 void CKeptViews::Drop(const void* owner) {
     CThreadLock lock(m_Lock);
-    RemoveOwner(owner);
+    RemoveOwners(owner, [](const SKey&) { return true; });
 }
 
 } // namespace KetraVessamo

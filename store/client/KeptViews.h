@@ -3,7 +3,8 @@
 // again finds its pages mapped instead of faulting each of them in afresh. A kept view is handed out
 // again only for the same file at the same memory size: the service gives a block a new file when it is
 // made again, and cuts the file when the memory shrinks. Bytes written by anyone reach a kept view at
-// once, since it maps the file shared. At most a few views and bytes are kept, the oldest let go first.
+// once, since it maps the file shared. An owner may keep a view of each range it reads (a plane, a
+// channel); at most a few views and bytes are kept in all, the oldest let go first.
 
 #include "platform/ipc/FileMapping.h"
 #include "platform/wintypes.h"
@@ -34,12 +35,12 @@ public:
         bool operator==(const SKey&) const = default;
     };
 
-    // Keeps the view as the owner's only one, in place of any it had.
+    // Keeps the view for its range, letting go of the owner's views of another file or memory size.
     void Keep(const SKey& key, platform::MappedView view);
-    // The owner's view when it maps exactly that; an empty view otherwise, and then the owner's kept
-    // view, mapping something else, is let go.
+    // The owner's view of exactly that, or an empty view; the owner's views of another file or memory
+    // size are let go, its views of other ranges stay.
     platform::MappedView Take(const SKey& key);
-    // Lets the owner's kept view go.
+    // Lets the owner's kept views go.
     void Drop(const void* owner);
 
 private:
@@ -47,8 +48,8 @@ private:
         SKey key;
         platform::MappedView view;
     };
-    // Under the lock.
-    void RemoveOwner(const void* owner);
+    // Under the lock: lets go of the owner's views that the predicate picks.
+    template <class Pick> void RemoveOwners(const void* owner, Pick pick);
 
     CriticalSection m_Lock;
     // The newest first.

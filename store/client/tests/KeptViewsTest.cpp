@@ -49,23 +49,33 @@ TEST_F(KeptViewsTest, TheOldestViewsGoBeyondTheBoundsOfViewsAndBytes) {
     EXPECT_TRUE(Kept(1, most / 2 + kPage));
 }
 
-TEST_F(KeptViewsTest, AnOwnerKeepsOneViewWhichAskingForAnythingElseOrDroppingLetsGo) {
+TEST_F(KeptViewsTest, AnOwnerKeepsAViewPerRangeUntilItsMemoryChangesOrItDrops) {
     Keep(0, kPage);
     Keep(0, 2 * kPage);
     EXPECT_TRUE(Kept(0, 2 * kPage));
-    // Taken once: it is in use, not kept; the one it replaced is gone.
+    // Taken once: it is in use, not kept; the other range's view stays.
     EXPECT_FALSE(Kept(0, 2 * kPage));
-    EXPECT_FALSE(Kept(0, kPage));
+    EXPECT_TRUE(Kept(0, kPage));
 
+    // Asked for at another memory size, every view of the owner goes.
     Keep(0, kPage);
+    Keep(0, 2 * kPage);
     CKeptViews::SKey otherSize = Key(0, kPage);
     otherSize.memorySize -= kPage;
     EXPECT_FALSE(CKeptViews::Instance().Take(otherSize));
     EXPECT_FALSE(Kept(0, kPage));
+    EXPECT_FALSE(Kept(0, 2 * kPage));
+
+    // Kept at another memory size, likewise.
+    Keep(0, kPage);
+    CKeptViews::Instance().Keep(otherSize, m_file->MapView(0, 2 * kPage));
+    EXPECT_FALSE(Kept(0, kPage));
 
     Keep(1, kPage);
+    Keep(1, 2 * kPage);
     CKeptViews::Instance().Drop(&m_owners[1]);
     EXPECT_FALSE(Kept(1, kPage));
+    EXPECT_FALSE(Kept(1, 2 * kPage));
 }
 
 } // namespace
