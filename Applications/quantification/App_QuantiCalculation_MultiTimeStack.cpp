@@ -254,6 +254,8 @@ bool CApp_QuantiCalculation_MultiTimeStack::CreateResults(CNDImageCollection& in
     // The series profiles of the previous calculation are written over where their layout fits; the
     // others go when this one ends.
     CReusableResultImages previousProfiles(std::move(m_seriesProfiles));
+    // Those taken up are held again below before these holds go, so their mappings stay open.
+    CHeldMappings previousMappings(std::move(m_seriesProfileMappings));
     CHeldMappings held;
     std::vector<STimeStackInfo> infos;
     std::shared_ptr<CNDTimeStamp> earliest;
@@ -285,8 +287,10 @@ bool CApp_QuantiCalculation_MultiTimeStack::CreateResults(CNDImageCollection& in
     const bool valid = CImageAnalyser(joined.get()).IsImageValid();
     std::unique_ptr<CNDMultiDimImage> fit = valid && HasFitImage() ? CreateFitImage(joined.get()) : nullptr;
     held.Clear();
-    for (std::unique_ptr<CNDMultiDimImage>& profile : profiles)
+    for (std::unique_ptr<CNDMultiDimImage>& profile : profiles) {
+        m_seriesProfileMappings.Hold(profile.get());
         m_seriesProfiles.Add(profile.release());
+    }
     if (!valid)
         return false;
     result.AddResultImage(std::move(joined));

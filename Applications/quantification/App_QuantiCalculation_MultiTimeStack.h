@@ -98,4 +98,7 @@ private:
     bool m_logicalTime = false;
     // The series profiles of the last calculation, for the next one to write over.
     CReusableResultImages m_seriesProfiles;
+    // Their samples, kept mapped with them: no one else writes them, and reading and writing each of them
+    // again then needs no request to the store. Declared after them, so that it lets them go first.
+    CHeldMappings m_seriesProfileMappings;
 };

@@ -485,6 +485,36 @@ TEST_F(BleachCalculationsTest, ARecalculationWritesTheJoinedProfileOfTheSameLayo
         EXPECT_NEAR(profile.values[i], i < 10 ? 200.0 + i : 100.0 + (i - 10), 1e-3) << i;
 }
 
+// The calculation keeps its series profiles from one calculation to the next: samples written into the
+// series in between are read afresh all the same.
+TEST_F(BleachCalculationsTest, SeriesWrittenAnewBetweenCalculationsAreMeasuredAnew) {
+    AddSeries(5, [](uint32_t f) { return 100.0 + f; });
+    AddSeries(
+        5, [](uint32_t f) { return 200.0 + f; }, true, 10.0);
+    CApp_QuantiCalculation_FLIP calculation;
+    calculation.SetInputImages(
+        {{L"series", uint32_t(m_handles[0]), 0}, {L"series", uint32_t(m_handles[1]), 0}});
+    SelectRegions(calculation);
+    const struct { double first, second; } rounds[] = {{100.0, 200.0}, {300.0, 200.0}, {300.0, 50.0}};
+    for (const auto& round : rounds) {
+        WriteIntegerSamples(*m_images[0], 2,
+                            [&](size_t i) { return uint16_t(round.first + double(i / 64)); });
+        WriteIntegerSamples(*m_images[1], 2,
+                            [&](size_t i) { return uint16_t(round.second + double(i / 64)); });
+        SImageHandleList results(L"results", SImageHandleList::kReleaseDestroy);
+        CNDLUTDescription lut;
+        CLSubject values(true);
+        SQuantCalcSettings settings;
+        ASSERT_TRUE(calculation.Calculate(0, 0, results, lut, values, settings, false));
+        ASSERT_GT(results.GetCount(), 0);
+        const SJoined profile = ReadJoined(*results.GetImage(0));
+        ASSERT_EQ(profile.values.size(), 10u);
+        for (uint32_t i = 0; i < 10; ++i)
+            EXPECT_NEAR(profile.values[i], (i < 5 ? round.first : round.second) + i % 5, 1e-3)
+                << round.first << ", " << round.second << ": sample " << i;
+    }
+}
+
 TEST_F(BleachCalculationsTest, ASingleFrameAtOffsetZeroHasAllTimesZero) {
     auto image = RawImage({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::T, 1}, {NDKind::Channel, 1}}, 2, 16);
     auto profile = CreateZProfileImage(image.get());
