@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -107,6 +108,13 @@ TEST_F(ImageToolApplicationTest, TheGreyArithmeticAddsTwoImagesInPreviewAndApply
     ASSERT_NE(app->GetResultPreview(), nullptr);
     EXPECT_EQ(app->GetResultPreview()->GetSliceDimensions().GetParamCount(), 2);
     views->GetViewerWindow()->RedrawNow();
+    const auto centreOfResultView = [views] {
+        const QImage picture = views->GetViewerWindow()->grab().toImage();
+        return picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    };
+    const QColor previewed = centreOfResultView();
+    const QImage previewPicture = views->GetViewerWindow()->grab().toImage();
+    EXPECT_NE(previewed, previewPicture.pixelColor(1, 1)) << "the view shows its blank background";
     QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
     EXPECT_TRUE(app->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/imagetool-calculation-preview.png"));
 
@@ -132,6 +140,8 @@ TEST_F(ImageToolApplicationTest, TheGreyArithmeticAddsTwoImagesInPreviewAndApply
         EXPECT_EQ(std::wstring(line.GetString()).find(L"ImageTool.Calculation."), 1u) << line.GetString();
     EXPECT_TRUE(app->isVisible());
     QApplication::processEvents();
+    // The "Result" view shows the applied result (the same sums), not the blank of the run's start.
+    EXPECT_EQ(centreOfResultView(), previewed);
     QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
     EXPECT_TRUE(app->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/imagetool-calculation.png"));
 }
