@@ -113,6 +113,8 @@ void BM_ApplyThroughTheApplication(benchmark::State& state) {
     app->GetOwnChangeManager().Update();
     for (auto _ : state) {
         apply->click();
+        // The result views draw at the next paint: an apply is done when the operator sees its result.
+        QApplication::processEvents();
         state.PauseTiming();
         const bool added = s_world->experiment->GetImageCollection()->GetCount() > s_world->sourceCount;
         s_world->RemoveResults();
