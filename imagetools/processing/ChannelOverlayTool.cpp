@@ -125,6 +125,8 @@ bool CChannelOverlayTool::Run(int32_t) {
     CNDMultiDimImage* target = PrepareTarget();
     if (!target)
         return false;
+    // Mapped before the stages lock it, the one view serves them and the caller.
+    m_targetMemory.reset(m_keepTargetMemory ? target->GetDataPointer(KetraVessamo::VeskFlushNone) : nullptr);
     CIToolCtrl_Progress* progress = GetProgressContext();
     SImageRangeLayout sourceLayout, targetLayout;
     const CNDImageDescription* firstSource = source->GetAt(0)->GetDescription();

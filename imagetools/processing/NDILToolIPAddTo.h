@@ -56,12 +56,22 @@ public:
     template <typename Operation, typename Sample>
     static void CombineColour(BYTE* target, const Sample* source, const BYTE* table, size_t entries,
                               const BYTE* quotients, size_t count, size_t sourceStep, size_t componentStep) {
-        for (size_t i = 0; i < count; ++i, target += 3 * componentStep) {
-            const BYTE* entry = table + 4 * std::min<size_t>(source[i * sourceStep], entries - 1);
-            for (size_t c = 0; c < 3; ++c)
-                target[c * componentStep] =
-                    Operation::Combine(target[c * componentStep], quotients[entry[c]]);
-        }
+        auto run = [&](size_t step) {
+            for (size_t i = 0; i < count; ++i, target += 3 * step) {
+                const BYTE* entry = table + 4 * std::min<size_t>(source[i * sourceStep], entries - 1);
+                // All read before the first write, which as far as the compiler knows may change them.
+                const BYTE first = quotients[entry[0]], second = quotients[entry[1]],
+                           third = quotients[entry[2]];
+                target[0] = Operation::Combine(target[0], first);
+                target[step] = Operation::Combine(target[step], second);
+                target[2 * step] = Operation::Combine(target[2 * step], third);
+            }
+        };
+        // Packed components, the common case, with their step known to the compiler.
+        if (componentStep == 1)
+            run(1);
+        else
+            run(componentStep);
     }
 
 protected:

@@ -156,7 +156,9 @@ bool CPreViewRenderFields::Finish(const std::vector<CNDMultiDimImage*>& images,
         overlay->m_keepTargetLUT = true;
         overlay->m_useSourceLUT = false;
         overlay->m_channelColours = &tables;
+        overlay->m_keepTargetMemory = true;
         const bool ran = overlay->Run(CNDILToolCP::kTargetCollection);
+        m_dataAccess = overlay->TakeTargetMemory();
         OwnedImage target = overlay->TakeTarget();
         CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
         if (!ran || !targets || targets->GetCount() == 0 || !targets->GetAt(0))
@@ -176,7 +178,8 @@ bool CPreViewRenderFields::Finish(const std::vector<CNDMultiDimImage*>& images,
     if (!rendered || !rendered->GetDimension(0, x) || !rendered->GetDimension(1, y) ||
         band.lastLine >= band.fullHeight)
         return false;
-    m_dataAccess.reset(rendered->GetDataPointer(KetraVessamo::VeskFlushNone));
+    if (!m_dataAccess)
+        m_dataAccess.reset(rendered->GetDataPointer(KetraVessamo::VeskFlushNone));
     if (!m_dataAccess)
         return false;
     const int32_t bandLines = band.lastLine - band.firstLine + 1;

@@ -4,8 +4,10 @@
 
 #include "imagemodel/NDLUTDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/NDILToolCP.h"
 #include "platform/wintypes.h"
+#include "store/client/VeskMemoryAccess.h"
 
 class CNDGenericRange;
 class CNDLookUpTable;
@@ -55,6 +57,13 @@ public:
     bool m_normalize = false;
     // Colour the channels green, red, blue by the channel mask instead of through the overlay tables.
     bool m_useDefaultLUTs = false;
+    // A run with the flag keeps its target mapped until taken, so that a caller reading the result at
+    // once reads it through the run's own view instead of locking the target again.
+    bool m_keepTargetMemory = false;
+    VeskHeld<KetraVessamo::CVeskMemoryAccess> TakeTargetMemory() { return std::move(m_targetMemory); }
+
+protected:
+    VeskHeld<KetraVessamo::CVeskMemoryAccess> m_targetMemory;
 };
 
 // What a ratio is calibrated with: the mode word and the description of its colour table.

@@ -39,6 +39,7 @@ bool CNDILToolIP::SetSecondSourceImage(CNDAImage* image) {
 }
 
 bool CNDILToolIP::SetTargetImage(CNDAImage* image) {
+    m_namedTarget = nullptr;
     return Keep(image, true, m_settings.target, m_targetLock);
 }
 
@@ -66,8 +67,19 @@ void CNDILToolIP::Execute() {
     if (!m_settings.source || !m_settings.sourceDescription || !m_settings.target)
         return;
     if (!m_settings.sourceRange)
-        m_settings.target->SetNameAndComment(m_settings.source->GetName(), m_settings.source->GetComment());
+        NameTargetAfterSource();
     WalkWithViewsHeld(m_settings);
+}
+
+void CNDILToolIP::NameTargetAfterSource() {
+    CNDMultiDimImage& target = *m_settings.target;
+    const CString name = m_settings.source->GetName();
+    const CString comment = m_settings.source->GetComment();
+    // A tool run once per channel into one target renames the stored element once.
+    const bool named = m_namedTarget == &target && target.GetName() == name && target.GetComment() == comment;
+    if (!named)
+        target.SetNameAndComment(name, comment);
+    m_namedTarget = &target;
 }
 
 void CNDILToolIA::Execute() {

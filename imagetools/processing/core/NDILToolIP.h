@@ -40,8 +40,9 @@ public:
     CNDILToolIP& operator=(const CNDILToolIP&) = delete;
     virtual ~CNDILToolIP() = default;
 
-    // Without a source range the target takes the source's name and comment; then the block walk.
-    // Nothing without source, source description and target.
+    // Without a source range the target takes the source's name and comment (left alone when this
+    // tool's last run into the same target gave it those); then the block walk. Nothing without
+    // source, source description and target.
     virtual void Execute();
     virtual void ProcessBlock(const SNDILToolIPBlockArgs& block);
     // The leading dimensions of the source description one ProcessBlock call takes.
@@ -110,6 +111,7 @@ protected:
     void WalkWithViewsHeld(const SNDILToolIPBlockArgs& block);
 
 private:
+    void NameTargetAfterSource();
     void SplitOuterDimension(SNDILToolIPBlockArgs block);
     void IterateRangePositions(SNDILToolIPBlockArgs block);
     static bool Keep(CNDAImage* image, bool write, CNDMultiDimImage*& field,
@@ -121,6 +123,8 @@ private:
     VeskHeld<KetraVessamo::CVeskMemoryLock> m_targetLock;
     // What the run starts the walk with.
     SNDILToolIPBlockArgs m_settings;
+    // The target this tool named in its last run, none since a target was set.
+    const CNDMultiDimImage* m_namedTarget = nullptr;
     const std::atomic<uint32_t>* m_abort = nullptr;
 };
 

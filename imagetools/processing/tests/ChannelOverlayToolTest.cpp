@@ -45,6 +45,8 @@ protected:
         bool normalize = false;
         // Overlay table slots; the default tables colour them.
         int32_t tables = 0;
+        // The pixel read through the view the run keeps for its caller.
+        bool keptMemory = false;
     };
 
     // The overlay pixel of one-pixel channels.
@@ -70,9 +72,16 @@ protected:
         tool.SetNormalize(settings.normalize);
         tool.SetUseDefaultLUTs(true);
         tool.SetLUTImages(&tables);
+        tool.m_keepTargetMemory = settings.keptMemory;
         EXPECT_TRUE(tool.Run(2));
         source.RemoveAll();
         tables.RemoveAll();
+        const VeskHeld<KetraVessamo::CVeskMemoryAccess> kept = tool.TakeTargetMemory();
+        EXPECT_EQ(bool(kept), settings.keptMemory);
+        if (kept) {
+            const auto* bytes = static_cast<const uint8_t*>(kept->GetMemoryPtr());
+            return {bytes[0], bytes[1], bytes[2]};
+        }
         OwnedImage target = tool.TakeTarget();
         CNDImageCollection* targets = target ? target->AsImageCollection() : nullptr;
         if (!targets || targets->GetCount() != 1)
@@ -119,6 +128,18 @@ TEST_F(ChannelOverlayToolTest, NormalisingBrightensByWholeFactors) {
     for (uint32_t& c : doubled)
         c = (2 * c) % 256;
     EXPECT_EQ(Overlay({200, 200}, {.mask = 0b1001, .normalize = true}), doubled);
+}
+
+TEST_F(ChannelOverlayToolTest, TheViewKeptForTheCallerShowsTheFinishedTarget) {
+    const auto like = Channel(0);
+    EXPECT_EQ(Overlay({200, 100}, {.keptMemory = true}),
+              Sum({BuiltIn(kGreen, 200, *like), BuiltIn(kRed, 100, *like)}, 2));
+    // Normalising writes after the combining stage has released the target.
+    const Rgb green = BuiltIn(kGreen, 200, *like);
+    Rgb doubled = Sum({green, green}, 2);
+    for (uint32_t& c : doubled)
+        c = (2 * c) % 256;
+    EXPECT_EQ(Overlay({200, 200}, {.mask = 0b1001, .normalize = true, .keptMemory = true}), doubled);
 }
 
 TEST_F(ChannelOverlayToolTest, RefusesToRunWithoutOverlayTables) {

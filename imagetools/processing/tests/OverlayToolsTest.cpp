@@ -65,6 +65,36 @@ TEST_F(OverlayToolsTest, AddToWrapsAndDividesTheAddedValue) {
               CString(L"NDILToolIPOrTo"));
 }
 
+TEST_F(OverlayToolsTest, ARunIntoATargetGivesTheStoredTargetTheSourcesNameAsItStandsThen) {
+    auto storedName = [](const CNDMultiDimImage& image) {
+        const VeskHeld<KetraVessamo::CVeskImage> data(image.GetDataObject());
+        KetraVessamo::CVeskString name;
+        EXPECT_TRUE(data && data->GetDCObject_Image()->GetName(name));
+        return name.ToUtf8();
+    };
+    const auto target = StoredImage({{NDKind::X, 2}}, 1, 8);
+    CNDILToolIPAddTo tool;
+    tool.SetTargetImage(target.get());
+    tool.SetTargetDescription(target->GetDescription());
+    struct Case {
+        const wchar_t* source;
+        // A rename of the target by someone else before the run.
+        const wchar_t* renamedBefore;
+    };
+    for (const Case& c : {Case{L"first", nullptr}, Case{L"first", nullptr}, Case{L"second", nullptr},
+                          Case{L"second", L"other"}, Case{L"second", nullptr}}) {
+        const auto source = StoredImage({{NDKind::X, 2}}, 1, 8);
+        source->SetNameAndComment(c.source, L"");
+        if (c.renamedBefore)
+            target->SetNameAndComment(c.renamedBefore, L"");
+        tool.SetSourceImage(source.get());
+        tool.SetSourceDescription(source->GetDescription());
+        tool.Execute();
+        EXPECT_EQ(storedName(*target), CString(c.source).ToUtf8()) << CString(c.source).ToUtf8();
+        EXPECT_EQ(target->GetName(), CString(c.source));
+    }
+}
+
 TEST_F(OverlayToolsTest, ColourEntriesAddOntoTheThreeComponents) {
     const auto source = StoredImage({{NDKind::X, 2}}, 1, 8);
     const auto target = StoredImage({{NDKind::X, 2}}, 3, 8, NDSampleKind::Rgb);
