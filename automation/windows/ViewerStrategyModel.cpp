@@ -1,23 +1,12 @@
 #include "automation/windows/ViewerStrategyModel.h"
 
 #include "automation/windows/ModelImageViewer.h"
-#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "platform/UiHooks.h"
 #include "platform/dc/WindowHandles.h"
 #include "viewer/core/ViewerOffScreenWindow.h"
 
-CViewerStrategyModel::~CViewerStrategyModel() {
-    for (STable& table : m_tables)
-        GiveBack(table);
-}
-
-void CViewerStrategyModel::GiveBack(STable& table) {
-    if (table.table)
-        if (CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance())
-            catalogue->ReleaseLUTReference(table.table);
-    table = STable();
-}
+CViewerStrategyModel::~CViewerStrategyModel() = default;
 
 CNDMultiDimImage* CViewerStrategyModel::GetImage() {
     return m_viewer.GetMultiDimImage();
@@ -51,9 +40,10 @@ bool CViewerStrategyModel::NeedsRecalculation() {
         return true;
     if (signature != m_viewer.m_context.GetImageCheckSum() || m_viewer.m_luts.HasChanged())
         return true;
-    for (size_t c = 0; c < m_tables.size(); ++c)
-        if (m_tables[c].table && m_tables[c].name != m_viewer.GetLUTForDrawing(int32_t(c)).GetFullName())
-            return true;
+    for (size_t c = 0; c < m_tables.GetPlaceCount(); ++c)
+        if (const CNDLUTDescription* drawn = m_tables.GetDescription(c))
+            if (drawn->GetFullName() != m_viewer.GetLUTForDrawing(int32_t(c)).GetFullName())
+                return true;
     return roisChanged || stateChanged;
 }
 
@@ -70,27 +60,11 @@ void CViewerStrategyModel::RefreshImageReference() {
 
 CNDLookUpTable* CViewerStrategyModel::GetChannelLUT(int32_t channel) {
     const CNDMultiDimImage* image = GetImage();
-    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
-    if (channel < 0 || channel >= m_viewer.m_luts.GetCount() || !image || !catalogue)
+    if (channel < 0 || channel >= m_viewer.m_luts.GetCount() || !image)
         return nullptr;
-    if (size_t(channel) >= m_tables.size())
-        m_tables.resize(size_t(channel) + 1);
-    STable& table = m_tables[size_t(channel)];
-    const CNDLUTDescription& drawn = m_viewer.GetLUTForDrawing(channel);
-    const uint32_t checkValue = drawn.GetCheckValue();
-    const int32_t bits = image->GetBitsPerSample();
     // Kept across images: its entries depend on the LUT and their count alone, and filling them anew
     // takes longer than selecting an image.
-    if (table.table && table.name == drawn.GetFullName() && table.checkValue == checkValue &&
-        table.bitsPerSample == bits)
-        return table.table;
-    // Given back first: a changed table nobody else holds is made anew, not found again by its name.
-    GiveBack(table);
-    table.table = catalogue->AddLUTReferenceForImage(drawn, image);
-    table.name = drawn.GetFullName();
-    table.checkValue = checkValue;
-    table.bitsPerSample = bits;
-    return table.table;
+    return m_tables.Take(size_t(channel), m_viewer.GetLUTForDrawing(channel), *image);
 }
 
 CMIVState& CViewerStrategyModel::GetState() {

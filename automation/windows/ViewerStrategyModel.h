@@ -2,10 +2,8 @@
 // The image-window model as the strategies see it: the shown image, its state and context, the
 // channel tables as table images of the catalogue, and the window's off-screen image to paint on.
 
-#include "platform/classlib/CString.h"
+#include "imagemodel/KeptLUTTables.h"
 #include "render3d/core/MIVViewerModel.h"
-
-#include <vector>
 
 class CModelImageViewer;
 
@@ -35,15 +33,6 @@ public:
     void RefreshWindow() override;
 
 private:
-    // A table fits any image whose samples have its entry count, as long as the LUT keeps its name and
-    // check value (which covers a composite's window and tables).
-    struct STable {
-        CString name;
-        uint32_t checkValue = 0;
-        int32_t bitsPerSample = 0;
-        CNDLookUpTable* table = nullptr;
-    };
-    void GiveBack(STable& table);
     // The image's signature over all its parts; 0, after warning the user, when it cannot be read.
     static uint32_t GetSignature(const CNDMultiDimImage* image);
     static constexpr uint32_t kAllParts = 7;
@@ -53,5 +42,6 @@ private:
     // The image whose signature the last check took and has not handed over yet, and that signature.
     const CNDMultiDimImage* m_signedImage = nullptr;
     uint32_t m_signature = 0;
-    std::vector<STable> m_tables;
+    // The drawn table of each channel.
+    CKeptLUTTables m_tables;
 };

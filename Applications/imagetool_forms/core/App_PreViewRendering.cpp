@@ -1,7 +1,6 @@
 #include "Applications/imagetool_forms/core/App_PreViewRendering.h"
 
 #include "Applications/core/SliceByteOffset.h"
-#include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDLookUpTable.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "imagetools/framework/core/NDILToolCP.h"
@@ -85,39 +84,9 @@ CNDMultiDimImage* CPreViewRenderFields::RunTool(CNDILToolCP& tool, CNDMultiDimIm
     return Keep(RunToolOnImages(tool, {&image}, m_context.get()));
 }
 
-CNDLookUpTable* CPreViewLUTCache::Take(size_t place, const CNDLUTDescription& description, int32_t entries) {
-    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
-    if (m_places.size() <= place)
-        m_places.resize(place + 1);
-    SPlace& kept = m_places[place];
-    const uint32_t checkValue = description.GetCheckValue();
-    if (kept.table && !kept.catalogueLife.expired() && kept.catalogue == catalogue &&
-        kept.entries == entries && kept.checkValue == checkValue && kept.description.IsEqual(description))
-        return kept.table;
-    // Given back first: a table nobody else holds is then made anew for the changed description
-    // instead of found again under its unchanged name.
-    GiveBack(kept);
-    CNDLookUpTable* table = catalogue->AddLUTReference(description, entries, false);
-    if (table)
-        kept = SPlace{description, checkValue, entries, table, catalogue, catalogue->GetLifeToken()};
-    return table;
-}
-
-void CPreViewLUTCache::Trim(size_t count) {
-    for (size_t i = count; i < m_places.size(); ++i)
-        GiveBack(m_places[i]);
-    if (count < m_places.size())
-        m_places.resize(count);
-}
-
-void CPreViewLUTCache::GiveBack(SPlace& place) {
-    if (place.table && !place.catalogueLife.expired())
-        place.catalogue->ReleaseLUTReference(place.table);
-    place = SPlace();
-}
-
-CNDLookUpTable* CPreViewRenderFields::AddLUT(const CNDLUTDescription& description, int32_t bits) {
-    return m_tables.Take(m_tablesTaken++, description, 1 << bits);
+CNDLookUpTable* CPreViewRenderFields::AddLUT(const CNDLUTDescription& description,
+                                             const CNDMultiDimImage& image) {
+    return m_tables.Take(m_tablesTaken++, description, image);
 }
 
 CNDMultiDimImage* CPreViewRenderFields::Keep(std::unique_ptr<CNDMultiDimImage> image) {

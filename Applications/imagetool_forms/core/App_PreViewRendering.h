@@ -4,6 +4,7 @@
 // image with the previews' shared work list.
 
 #include "Applications/core/App_PreView.h"
+#include "imagemodel/KeptLUTTables.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/OwnedImage.h"
 #include "imagemodel/VeskReleasing.h"
@@ -13,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-class CDBLookUpTables;
 class CImageAnalyser;
 class CNDILToolCP;
 class CNDLookUpTable;
@@ -45,38 +45,6 @@ bool FitPreViewBand(const CImageAnalyser& analyser, const CLSubject& position, i
 std::unique_ptr<CNDMultiDimImage> CreateBandView(const CImageAnalyser& analyser, uint64_t byteOffset,
                                                  const std::deque<CNDDimensionSingle>& dimensions);
 
-// The colour tables of a preview's renders, kept from one render to the next so that unchanged LUTs
-// are neither made nor filled again. Place i holds the catalogue's table for a render's i-th LUT; asked
-// for another LUT, entry count or check value, a place gives its table back before it takes the new
-// one. The tables are references of the catalogue that handed them out: they go back to it while it
-// lives and are forgotten once it has gone, since they went with it.
-class CPreViewLUTCache {
-public:
-    CPreViewLUTCache() = default;
-    CPreViewLUTCache(const CPreViewLUTCache&) = delete;
-    CPreViewLUTCache& operator=(const CPreViewLUTCache&) = delete;
-    ~CPreViewLUTCache() { Trim(0); }
-
-    // The current catalogue's table of that many entries for the description at the place; null when
-    // the catalogue has none.
-    CNDLookUpTable* Take(size_t place, const CNDLUTDescription& description, int32_t entries);
-    // Gives back the tables of the places from that count on.
-    void Trim(size_t count);
-
-private:
-    struct SPlace {
-        CNDLUTDescription description;
-        uint32_t checkValue = 0;
-        int32_t entries = 0;
-        CNDLookUpTable* table = nullptr;
-        CDBLookUpTables* catalogue = nullptr;
-        std::weak_ptr<const void> catalogueLife;
-    };
-    static void GiveBack(SPlace& place);
-
-    std::vector<SPlace> m_places;
-};
-
 // Everything a render made, kept while its result is shown.
 class CPreViewRenderFields {
 public:
@@ -85,8 +53,9 @@ public:
     CPreViewRenderFields& operator=(const CPreViewRenderFields&) = delete;
     ~CPreViewRenderFields() { Release(); }
 
-    // A table of the LUT catalogue with 2^bits entries for the render's next LUT; null when it has none.
-    CNDLookUpTable* AddLUT(const CNDLUTDescription& description, int32_t bits);
+    // A table of the LUT catalogue for the render's next LUT with as many entries as the image's samples
+    // have values; null when it has none.
+    CNDLookUpTable* AddLUT(const CNDLUTDescription& description, const CNDMultiDimImage& image);
     CNDMultiDimImage* Keep(std::unique_ptr<CNDMultiDimImage> image);
     // The first target image of the tool run on the one image with the shared work list, kept; null
     // when the tool made none.
@@ -105,7 +74,7 @@ private:
     std::shared_ptr<CPreviewContext> m_context;
     VeskHeld<KetraVessamo::CVeskMemoryAccess> m_dataAccess;
     VeskHeld<KetraVessamo::CVeskMemoryAccess> m_lutAccess;
-    CPreViewLUTCache m_tables;
+    CKeptLUTTables m_tables;
     size_t m_tablesTaken = 0;
     std::vector<std::unique_ptr<CNDMultiDimImage>> m_views;
     std::vector<OwnedImage> m_made;

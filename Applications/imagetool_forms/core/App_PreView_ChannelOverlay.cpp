@@ -45,7 +45,7 @@ bool CApp_PreView_ChannelOverlay::RenderBand(const CLSubject& channels, const CL
     const CNDLUTAttachment luts = GetPreviewLUTs();
     std::vector<CNDLookUpTable*> tables;
     for (int32_t i = 0; i < luts.GetSize(); ++i)
-        tables.push_back(m_fields.AddLUT(luts.ElementAt(i), image->GetBitsPerSample()));
+        tables.push_back(m_fields.AddLUT(luts.ElementAt(i), *image));
     uint32_t channelStride = 0;
     uint32_t channelCount = 0;
     if (!analyser.GetDimensionStrideAndSize(NDKind::Channel, channelStride, channelCount))

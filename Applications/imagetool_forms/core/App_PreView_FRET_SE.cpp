@@ -98,7 +98,7 @@ bool CApp_PreView_FRET_SE::RenderBand(const CLSubject& position, int32_t firstLi
     const CNDLUTAttachment luts = GetPreviewLUTs();
     if (!calculated || luts.GetSize() < 1)
         return false;
-    CNDLookUpTable* table = m_fields.AddLUT(luts.ElementAt(0), image->GetBitsPerSample());
+    CNDLookUpTable* table = m_fields.AddLUT(luts.ElementAt(0), *image);
     return m_fields.Finish({calculated}, {table}, band, targetSize, result);
 }
 
