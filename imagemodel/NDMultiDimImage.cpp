@@ -95,6 +95,7 @@ CVeskObject_Image* CNDMultiDimImage::WholeStoreImage() const {
 }
 
 void CNDMultiDimImage::SetStoreImage(CVeskImage* image) {
+    m_keptSamples.reset();
     m_writtenDocument.reset();
     m_storeImage.reset(image);
 }
@@ -421,6 +422,12 @@ CNDMultiDimImage::GetMemoryRangeAccess(ULONG byteOffset, ULONG byteSize,
     return m_storeImage ? m_storeImage->GetMemory(byteOffset, byteSize, mode) : nullptr;
 }
 
+void CNDMultiDimImage::KeepSamplesMapped() {
+    CThreadLock lock(m_lock);
+    if (m_storeImage && !m_keptSamples)
+        m_keptSamples.reset(m_storeImage->GetMemory(KetraVessamo::VeskFlushNone));
+}
+
 KetraVessamo::CVeskMemoryLock* CNDMultiDimImage::LockMemory(bool write) const {
     CThreadLock lock(m_lock);
     return m_storeImage ? m_storeImage->LockMemory(write) : nullptr;
@@ -571,6 +578,7 @@ bool CNDMultiDimImage::WriteImageXMLAttachment() {
 
 void CNDMultiDimImage::ReleaseData() {
     CThreadLock lock(m_lock);
+    m_keptSamples.reset();
     if (CVeskObject_Image* whole = WholeStoreImage())
         whole->Delete();
     SetStoreImage(nullptr);

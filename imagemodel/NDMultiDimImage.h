@@ -7,6 +7,7 @@
 #include "imagemodel/NDAImage.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageDescription.h"
+#include "imagemodel/VeskReleasing.h"
 #include "platform/wintypes.h"
 #include "store/base/ThreadLock.h"
 #include "store/client/VeskImage.h"
@@ -85,6 +86,10 @@ public:
     KetraVessamo::CVeskMemoryAccess* GetMemoryRangeAccess(ULONG byteOffset, ULONG byteSize,
                                                           KetraVessamo::EVeskMemoryFlushMode mode) const;
     KetraVessamo::CVeskMemoryLock* LockMemory(bool write) const;
+    // Keeps the samples mapped, and so the store's memory lock taken, until the image lets go of its
+    // stored image: a caller that writes and reads the image anew time after time, such as a result
+    // taken up again by the next calculation, then shares that mapping instead of asking the store.
+    void KeepSamplesMapped();
     // 0 for a whole stored image, the window's offset for a sub-image.
     ULONG GetMemoryOffset() const;
     // Null for a sub-image.
@@ -149,6 +154,8 @@ private:
     std::unique_ptr<CNDMultiDimImage> CreateDerived(std::unique_ptr<CNDImageDescription> description);
 
     StoreImagePtr m_storeImage;
+    // After the stored image, so that it goes first.
+    VeskHeld<KetraVessamo::CVeskMemoryAccess> m_keptSamples;
     mutable KetraVessamo::CriticalSection m_lock;
     uint32_t m_creationCheckSum = 0;
     bool m_dataCreated = false;

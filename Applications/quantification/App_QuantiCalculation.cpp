@@ -57,23 +57,17 @@ CReusableResultImages::Take(const std::function<bool(const CNDMultiDimImage&)>& 
     return taken;
 }
 
-void CHeldMappings::Hold(const CNDMultiDimImage* image) {
-    // An invalid image is left to go at once.
-    if (CImageAnalyser(image).IsImageValid())
-        m_held.emplace_back(image->GetDataPointer(KetraVessamo::VeskFlushNone));
-}
-
 std::unique_ptr<CNDMultiDimImage> CreateResultCurve(std::unique_ptr<CNDMultiDimImage> described,
                                                     const CString& name, CReusableResultImages* reusable,
-                                                    CHeldMappings* held) {
+                                                    bool keepMapped) {
     std::unique_ptr<CNDMultiDimImage> previous = reusable && described
                                                      ? reusable->Take([&](const CNDMultiDimImage& image) {
                                                            return HasLayoutOf(image, *described, name);
                                                        })
                                                      : nullptr;
     if (previous) {
-        if (held)
-            held->Hold(previous.get());
+        if (keepMapped)
+            previous->KeepSamplesMapped();
         // As fresh samples would be: every sample 0, no pause marked.
         const VeskHeld<KetraVessamo::CVeskMemoryAccess> samples(
             previous->GetDataPointer(KetraVessamo::VeskFlushSync));
@@ -86,8 +80,8 @@ std::unique_ptr<CNDMultiDimImage> CreateResultCurve(std::unique_ptr<CNDMultiDimI
     if (!described || !described->CreateData())
         return nullptr;
     described->SetNameAndComment(name, L"");
-    if (held)
-        held->Hold(described.get());
+    if (keepMapped)
+        described->KeepSamplesMapped();
     return described;
 }
 

@@ -37,23 +37,12 @@ private:
     std::vector<std::unique_ptr<CNDMultiDimImage>> m_images;
 };
 
-// Keeps the samples of the valid images a calculation writes and reads in several steps mapped until
-// cleared, so that every step shares one mapping instead of asking the store for the memory again.
-class CHeldMappings {
-public:
-    void Hold(const CNDMultiDimImage* image);
-    void Clear() { m_held.clear(); }
-
-private:
-    std::vector<VeskHeld<KetraVessamo::CVeskMemoryAccess>> m_held;
-};
-
 // The described curve with samples in the store: a reusable image of the name and the same layout,
 // its samples cleared and its pause marks removed, or samples made for the description; null when
-// they cannot be made. Its samples stay mapped in held when given.
+// they cannot be made. With keepMapped its samples stay mapped as long as it has them.
 std::unique_ptr<CNDMultiDimImage> CreateResultCurve(std::unique_ptr<CNDMultiDimImage> described,
                                                     const CString& name, CReusableResultImages* reusable,
-                                                    CHeldMappings* held = nullptr);
+                                                    bool keepMapped = false);
 
 // The analyser over the result image a calculation makes, owning that image until it is handed on.
 class CResultImageAnalyser : public CImageAnalyser {
@@ -63,6 +52,7 @@ public:
     std::unique_ptr<CNDMultiDimImage> TakeReusable(const std::function<bool(const CNDMultiDimImage&)>& fits) {
         return m_reusable ? m_reusable->Take(fits) : nullptr;
     }
+    CReusableResultImages* GetReusableImages() const { return m_reusable; }
     void Attach(std::unique_ptr<CNDMultiDimImage> image) {
         m_owned = std::move(image);
         SetImage(m_owned.get());

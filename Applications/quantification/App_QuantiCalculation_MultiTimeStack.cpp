@@ -124,9 +124,10 @@ bool CApp_QuantiCalculation_MultiTimeStack::ReadTimeAxis(const CImageAnalyser& i
     return true;
 }
 
-std::unique_ptr<CNDMultiDimImage> CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(
-    const std::vector<STimeStackInfo>& infos, const CNDTimeStamp* referenceStart,
-    CReusableResultImages* reusable, CHeldMappings* held) {
+std::unique_ptr<CNDMultiDimImage>
+CApp_QuantiCalculation_MultiTimeStack::BuildTimeProfile(const std::vector<STimeStackInfo>& infos,
+                                                        const CNDTimeStamp* referenceStart,
+                                                        CReusableResultImages* reusable, bool keepMapped) {
     if (infos.empty() || !infos.front().profile)
         return nullptr;
     std::vector<double> offsets;
@@ -158,7 +159,7 @@ std::unique_ptr<CNDMultiDimImage> CApp_QuantiCalculation_MultiTimeStack::BuildTi
     samples = infos.front().profile->GetDescription()->GetSampleDescription();
     samples.SetBitsPerSample(32);
     samples.SetBytesPerSample(4);
-    joined = CreateResultCurve(std::move(joined), L"T Profile", reusable, held);
+    joined = CreateResultCurve(std::move(joined), L"T Profile", reusable, keepMapped);
     if (!joined)
         return nullptr;
     uint32_t stride = 0, channelStride = 0, size = 0;
@@ -200,8 +201,7 @@ std::unique_ptr<CNDMultiDimImage> CApp_QuantiCalculation_MultiTimeStack::BuildTi
 
 CApp_QuantiCalculation_MultiTimeStack::ESeries CApp_QuantiCalculation_MultiTimeStack::MeasureSeries(
     const CImageAnalyser& image, uint32_t channel, const CLSubject& parameters, CROI& roi,
-    STimeStackInfo& info, std::unique_ptr<CNDMultiDimImage>& profile, CReusableResultImages& reusable,
-    CHeldMappings& held) const {
+    STimeStackInfo& info, std::unique_ptr<CNDMultiDimImage>& profile, CReusableResultImages& reusable) const {
     uint32_t first = 0, second = 0, offset = 0, stride = 0, frames = 0, lines = 0, channelStride = 0,
              channels = 0;
     std::pair<uint32_t, uint32_t> range;
@@ -230,11 +230,12 @@ CApp_QuantiCalculation_MultiTimeStack::ESeries CApp_QuantiCalculation_MultiTimeS
         return ESeries::NoBlock;
     if (m_logicalTime) {
         profile = CreateXTProfileImage(block.get());
-        held.Hold(profile.get());
-        if (profile)
+        if (profile) {
+            profile->KeepSamplesMapped();
             CalculateXTProfile(block.get(), profile.get(), &roi, 1);
+        }
     } else {
-        profile = CreateResultCurve(DescribeZProfileImage(block.get()), L"Z Profile", &reusable, &held);
+        profile = CreateResultCurve(DescribeZProfileImage(block.get()), L"Z Profile", &reusable, true);
         if (profile)
             CalculateZProfile(block.get(), profile.get(), &roi, nullptr);
     }
@@ -254,9 +255,6 @@ bool CApp_QuantiCalculation_MultiTimeStack::CreateResults(CNDImageCollection& in
     // The series profiles of the previous calculation are written over where their layout fits; the
     // others go when this one ends.
     CReusableResultImages previousProfiles(std::move(m_seriesProfiles));
-    // Those taken up are held again below before these holds go, so their mappings stay open.
-    CHeldMappings previousMappings(std::move(m_seriesProfileMappings));
-    CHeldMappings held;
     std::vector<STimeStackInfo> infos;
     std::shared_ptr<CNDTimeStamp> earliest;
     // A series from which no block could be cut ends the loop one series later.
@@ -269,7 +267,7 @@ bool CApp_QuantiCalculation_MultiTimeStack::CreateResults(CNDImageCollection& in
         STimeStackInfo info;
         std::unique_ptr<CNDMultiDimImage> profile;
         const ESeries outcome =
-            MeasureSeries(image, channel, parameters, *roi, info, profile, previousProfiles, held);
+            MeasureSeries(image, channel, parameters, *roi, info, profile, previousProfiles);
         if (info.startStamp && (!earliest || IsEarlier(*info.startStamp, *earliest)))
             earliest = info.startStamp;
         if (outcome == ESeries::End || cutFailed)
@@ -282,15 +280,12 @@ bool CApp_QuantiCalculation_MultiTimeStack::CreateResults(CNDImageCollection& in
         infos.push_back(std::move(info));
     }
     std::unique_ptr<CNDMultiDimImage> joined =
-        BuildTimeProfile(infos, earliest.get(), &result.reusable, &held);
+        BuildTimeProfile(infos, earliest.get(), &result.reusable, true);
     EvaluateTimeProfile(infos, joined.get(), result.results, element, channel);
     const bool valid = CImageAnalyser(joined.get()).IsImageValid();
     std::unique_ptr<CNDMultiDimImage> fit = valid && HasFitImage() ? CreateFitImage(joined.get()) : nullptr;
-    held.Clear();
-    for (std::unique_ptr<CNDMultiDimImage>& profile : profiles) {
-        m_seriesProfileMappings.Hold(profile.get());
+    for (std::unique_ptr<CNDMultiDimImage>& profile : profiles)
         m_seriesProfiles.Add(profile.release());
-    }
     if (!valid)
         return false;
     result.AddResultImage(std::move(joined));

@@ -63,11 +63,11 @@ public:
                                        uint32_t& stride);
     // The joined profile of the series, their times measured from referenceStart (from the first
     // series' start when null), written into a reusable image of its layout when there is one, its
-    // samples left mapped in held when given; null for no series.
+    // samples kept mapped with it when asked; null for no series.
     static std::unique_ptr<CNDMultiDimImage> BuildTimeProfile(const std::vector<STimeStackInfo>& infos,
                                                               const CNDTimeStamp* referenceStart,
                                                               CReusableResultImages* reusable = nullptr,
-                                                              CHeldMappings* held = nullptr);
+                                                              bool keepMapped = false);
     // Frame interval and time offsets of one series from its stamps along the time kind; false without
     // the time dimension.
     static bool ReadTimeAxis(const CImageAnalyser& image, uint32_t timeKind, STimeStackInfo& info);
@@ -89,16 +89,13 @@ private:
     enum class ESeries { End, NoBlock, Measured };
     uint32_t TimeKind() const { return m_logicalTime ? NDKind::LogicalT : NDKind::T; }
     // The series' info and, when it could be made, its profile for the region (in a reusable profile of
-    // its layout when there is one, held mapped from its making); End when the series lacks a dimension
-    // or its position.
+    // its layout when there is one, its samples kept mapped with it); End when the series lacks a
+    // dimension or its position.
     ESeries MeasureSeries(const CImageAnalyser& image, uint32_t channel, const CLSubject& parameters,
                           CROI& roi, STimeStackInfo& info, std::unique_ptr<CNDMultiDimImage>& profile,
-                          CReusableResultImages& reusable, CHeldMappings& held) const;
+                          CReusableResultImages& reusable) const;
 
     bool m_logicalTime = false;
     // The series profiles of the last calculation, for the next one to write over.
     CReusableResultImages m_seriesProfiles;
-    // Their samples, kept mapped with them: no one else writes them, and reading and writing each of them
-    // again then needs no request to the store. Declared after them, so that it lets them go first.
-    CHeldMappings m_seriesProfileMappings;
 };

@@ -28,7 +28,8 @@ std::optional<uint64_t> CountedPixels(const CNDMultiDimImage& plane, CROI& roi) 
     if (!binning || !mask || !samples.IsValid() || samples.GetBytesPerSample() > 2)
         return std::nullopt;
     SMaskedSum counted;
-    if (!samples.SumEveryPlane(CPlaneMaskRuns(*mask, samples.GetWidth(), samples.GetHeight()), counted, *binning))
+    if (!samples.SumEveryPlane(CPlaneMaskRuns(*mask, samples.GetWidth(), samples.GetHeight()), counted,
+                               *binning))
         return std::nullopt;
     return counted.count;
 }
@@ -120,15 +121,15 @@ bool CApp_QuantiCalculation_StackProfile::CalculateImage(const CImageAnalyser& i
     const std::unique_ptr<CNDMultiDimImage> volume = input.CreateSubImage(int32_t(offset), volumeDimensions);
     if (!volume)
         return false;
-    resultImage.Attach(CreateZProfileImage(volume.get()));
+    // The previous profile is written over when it has this one's layout; its samples stay mapped with it.
+    resultImage.Attach(CreateResultCurve(DescribeZProfileImage(volume.get()), L"Z Profile",
+                                         resultImage.GetReusableImages(), true));
     bool profiled = false;
     if (resultImage.IsImageValid()) {
-        // Both images stay mapped until the results are evaluated, so that every step shares the
-        // mappings instead of asking the store for the memory again.
-        using KetraVessamo::CVeskMemoryAccess;
-        const VeskHeld<CVeskMemoryAccess> inputSamples(volume->GetDataPointer(KetraVessamo::VeskFlushNone));
-        const VeskHeld<CVeskMemoryAccess> profileSamples(
-            resultImage.GetResultImage()->GetDataPointer(KetraVessamo::VeskFlushNone));
+        // The input stays mapped until the results are evaluated, so that every step shares the mapping
+        // instead of asking the store for the memory again.
+        const VeskHeld<KetraVessamo::CVeskMemoryAccess> inputSamples(
+            volume->GetDataPointer(KetraVessamo::VeskFlushNone));
         profiled = CalculateZProfile(volume.get(), resultImage.GetResultImage(), roi, nullptr);
         if (profiled)
             EvaluateResults(input, channel, element, resultImage, values, settings);

@@ -35,8 +35,18 @@ bool CConnectionWriter::Send(CMessageFrame& frame) {
         std::lock_guard guard(m_lock);
         if (m_disconnected || m_stop)
             return false;
-        if (m_queuedBytes == 0 || m_queuedBytes + bytes <= kMaxQueuedBytes) {
-            m_frames.push_back(std::move(frame));
+        if (m_frames.empty()) {
+            // The writer is idle: sending here spares its wake-up, and the lock keeps the order.
+            SQueued queued{std::move(frame)};
+            if (queued.frame.WriteHeader() && SendAvailable(queued) && queued.sent == bytes)
+                return true;
+            m_frames.push_back(std::move(queued));
+            m_queuedBytes += bytes;
+            m_queued.notify_all();
+            return true;
+        }
+        if (m_queuedBytes + bytes <= kMaxQueuedBytes) {
+            m_frames.push_back({std::move(frame)});
             m_queuedBytes += bytes;
             m_queued.notify_all();
             return true;
@@ -63,13 +73,13 @@ DWORD CConnectionWriter::Run() {
         if (m_stop)
             return 0;
         // The frame stays counted, and in the queue, until it is written.
-        CMessageFrame& frame = m_frames.front();
+        SQueued& queued = m_frames.front();
         guard.unlock();
-        const EWritten written = Write(frame);
+        const EWritten written = Write(queued);
         guard.lock();
         if (m_stop)
             return 0;
-        m_queuedBytes -= FrameBytes(m_frames.front());
+        m_queuedBytes -= FrameBytes(m_frames.front().frame);
         m_frames.pop_front();
         if (written != EWritten::eWhole) {
             guard.unlock();
@@ -81,26 +91,34 @@ DWORD CConnectionWriter::Run() {
     }
 }
 
-CConnectionWriter::EWritten CConnectionWriter::Write(CMessageFrame& frame) {
-    // Copies of a frame leave the header bytes behind: they are filled here, on the frame written.
-    if (!frame.WriteHeader())
-        return EWritten::eBroken;
-    const auto* position = frame.GetBuffer().GetHeaderAndBuffer();
-    size_t left = FrameBytes(frame);
-    auto lastProgress = std::chrono::steady_clock::now();
-    while (left > 0) {
+bool CConnectionWriter::SendAvailable(SQueued& queued) {
+    const auto* bytes = queued.frame.GetBuffer().GetHeaderAndBuffer();
+    const size_t total = FrameBytes(queued.frame);
+    while (queued.sent < total) {
         // Never blocking, so that a client that reads nothing is noticed after the stall limit.
-        const ssize_t sent = send(m_socket.Get().Get(), position, left, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent > 0) {
-            position += sent;
-            left -= size_t(sent);
+        const ssize_t sent =
+            send(m_socket.Get().Get(), bytes + queued.sent, total - queued.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0)
+            queued.sent += size_t(sent);
+        else if (sent == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+            return false;
+        else if (errno != EINTR)
+            return true;
+    }
+    return true;
+}
+
+CConnectionWriter::EWritten CConnectionWriter::Write(SQueued& queued) {
+    // Copies of a frame leave the header bytes behind: they are filled here, on the frame written.
+    if (!queued.frame.WriteHeader())
+        return EWritten::eBroken;
+    const size_t total = FrameBytes(queued.frame);
+    auto lastProgress = std::chrono::steady_clock::now();
+    for (size_t before = queued.sent; SendAvailable(queued); before = queued.sent) {
+        if (queued.sent == total)
+            return EWritten::eWhole;
+        if (queued.sent > before)
             lastProgress = std::chrono::steady_clock::now();
-            continue;
-        }
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-            return EWritten::eBroken;
         const auto waited = std::chrono::steady_clock::now() - lastProgress;
         if (waited >= kStallLimit)
             return EWritten::eStalled;
@@ -108,7 +126,7 @@ CConnectionWriter::EWritten CConnectionWriter::Write(CMessageFrame& frame) {
         const auto patience = std::chrono::duration_cast<std::chrono::milliseconds>(kStallLimit - waited);
         poll(&writable, 1, int(patience.count()) + 1);
     }
-    return EWritten::eWhole;
+    return EWritten::eBroken;
 }
 
 void CConnectionWriter::Disconnect(const char16_t* reason) {

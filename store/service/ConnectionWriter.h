@@ -1,7 +1,9 @@
 #pragma once
 // The writer of one client connection: answers and notifications wait in a queue of their own and are
-// written on a thread of their own, so that a client that stops reading holds up nobody else. A
-// client that lets too many bytes pile up, or takes none for too long, is disconnected.
+// written on a thread of their own, so that a client that stops reading holds up nobody else. A frame
+// sent while nothing waits goes out at once, as far as the socket takes it without waiting; the thread
+// writes the rest. A client that lets too many bytes pile up, or takes none for too long, is
+// disconnected.
 
 #include "store/base/MessageFrame.h"
 #include "store/base/SocketWrapper.h"
@@ -39,14 +41,21 @@ protected:
 
 private:
     enum class EWritten { eWhole, eBroken, eStalled };
-    EWritten Write(KetraVessamo::CMessageFrame& frame);
+    // A frame and how many of its bytes are out.
+    struct SQueued {
+        KetraVessamo::CMessageFrame frame;
+        size_t sent = 0;
+    };
+    // Sends what the socket takes now; false on a failure other than a full socket.
+    bool SendAvailable(SQueued& queued);
+    EWritten Write(SQueued& queued);
     // Logs why and shuts the connection down, which also ends its receive loop.
     void Disconnect(const char16_t* reason);
 
     const KetraVessamo::CSocketWrapper m_socket;
     std::mutex m_lock;
     std::condition_variable m_queued;
-    std::deque<KetraVessamo::CMessageFrame> m_frames;
+    std::deque<SQueued> m_frames;
     size_t m_queuedBytes = 0;
     bool m_stop = false;
     bool m_disconnected = false;

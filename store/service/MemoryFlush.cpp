@@ -17,7 +17,7 @@ constexpr std::chrono::milliseconds kStopTimeout{2000};
 
 } // namespace
 
-CMemoryFlush::CMemoryFlush() : CThread(false) {}
+CMemoryFlush::CMemoryFlush(std::chrono::milliseconds idleDelay) : CThread(false), m_idleDelay(idleDelay) {}
 
 CMemoryFlush::~CMemoryFlush() {
     Close();
@@ -53,32 +53,33 @@ void CMemoryFlush::SetSize(ULONG size) {
         CutFileToSize();
 }
 
-void CMemoryFlush::StartFlushing() {
-    StopFlushing();
-    CThreadLock guard(m_lock);
-    if (m_mapping && m_size != 0) {
-        m_stop = false;
-        createThread("MemoryFlush");
+void CMemoryFlush::HoldOff() {
+    Guard guard(m_lock);
+    // A waiting thread is not woken: it finds the hold when its wait ends.
+    m_held = true;
+    if (!m_changed.wait_for(guard, kStopTimeout, [this] { return !m_flushing; })) {
+        CVeskDebugSystem::OutLineHead();
+        CVeskDebugSystem::Out(u"Time out on holding off the write-back\r\n");
     }
 }
 
-void CMemoryFlush::StopFlushing() {
-    if (!IsRunning())
+void CMemoryFlush::FlushWhenIdle() {
+    Guard guard(m_lock);
+    m_held = false;
+    m_unheldAt = std::chrono::steady_clock::now();
+    if (!m_mapping || m_size == 0 || m_watching)
         return;
-    {
-        CThreadLock guard(m_lock);
-        m_stop = true;
-    }
-    if (!WaitForEnd(kStopTimeout)) {
-        CVeskDebugSystem::OutLineHead();
-        CVeskDebugSystem::Out(u"Time out on StopFlushing\r\n");
-    }
+    // A thread that left its Run just now is joined first; it takes the lock no more.
+    Join();
+    m_stop = false;
+    m_watching = createThread("MemoryFlush");
 }
 
 void CMemoryFlush::Close() {
     {
         CThreadLock guard(m_lock);
         m_stop = true;
+        m_changed.notify_all();
     }
     // A flush reads the mapping without the lock, so it must have ended before the mapping goes.
     Join();
@@ -101,7 +102,7 @@ std::vector<ULONG> CMemoryFlush::ViewSizes(ULONG size) {
 
 bool CMemoryFlush::StopRequested() {
     CThreadLock guard(m_lock);
-    return m_stop;
+    return m_stop || m_held;
 }
 
 void CMemoryFlush::CutFileToSize() {
@@ -114,17 +115,20 @@ void CMemoryFlush::CutFileToSize() {
     }
 }
 
-DWORD CMemoryFlush::Run() {
-    const platform::FileMapping* mapping = nullptr;
-    ULONG size = 0;
-    {
-        CThreadLock guard(m_lock);
-        mapping = m_mapping.get();
-        size = m_size;
+bool CMemoryFlush::WaitUntilIdle(Guard& guard) {
+    while (!m_stop && !m_held) {
+        const auto due = m_unheldAt + m_idleDelay;
+        if (std::chrono::steady_clock::now() >= due)
+            return true;
+        m_changed.wait_until(guard, due, [this] { return m_stop; });
     }
+    return false;
+}
+
+bool CMemoryFlush::FlushViews(const platform::FileMapping& mapping, ULONG size) {
     uint64_t offset = 0;
     for (const ULONG piece : ViewSizes(size)) {
-        const platform::MappedView view = mapping->MapView(offset, piece);
+        const platform::MappedView view = mapping.MapView(offset, piece);
         if (!view || !view.Flush()) {
             CVeskDebugSystem::OutLineHead();
             CVeskDebugSystem::Out(u"Flush of memory block failed. ");
@@ -134,13 +138,28 @@ DWORD CMemoryFlush::Run() {
         offset += piece;
         // Read between views, so that a new lock waits for one view at most.
         if (StopRequested())
-            return 0;
+            return false;
     }
-    CThreadLock guard(m_lock);
-    if (!m_stop) {
-        m_mapping.reset();
-        CutFileToSize();
+    return true;
+}
+
+DWORD CMemoryFlush::Run() {
+    Guard guard(m_lock);
+    if (WaitUntilIdle(guard)) {
+        m_flushing = true;
+        const platform::FileMapping* mapping = m_mapping.get();
+        const ULONG size = m_size;
+        guard.unlock();
+        const bool complete = FlushViews(*mapping, size);
+        guard.lock();
+        m_flushing = false;
+        m_changed.notify_all();
+        if (complete && !m_held && !m_stop) {
+            m_mapping.reset();
+            CutFileToSize();
+        }
     }
+    m_watching = false;
     return 0;
 }
 

@@ -188,7 +188,7 @@ bool CMemoryServer::Lock(ULONG clientId, CVeskString& mappingName, int& errorCod
         return false;
     }
     if (!m_lock.IsLoged()) {
-        m_flush.StopFlushing();
+        m_flush.HoldOff();
         if (!m_flush.OpenMapping()) {
             CVeskDebugSystem::OutLineHead();
             CVeskDebugSystem::Out(u"Can't create MMF file mapping. ");
@@ -212,7 +212,7 @@ bool CMemoryServer::Unlock(ULONG clientId, int& errorCode) {
     if (!m_lock.Unlock(clientId))
         return false;
     if (!m_lock.IsLoged())
-        m_flush.StartFlushing();
+        m_flush.FlushWhenIdle();
     return true;
 }
 
@@ -220,7 +220,7 @@ void CMemoryServer::OnClientShutDown(ULONG clientId) {
     const bool wasHeld = m_lock.IsLoged();
     m_lock.OnClientShutDown(clientId);
     if (wasHeld && !m_lock.IsLoged())
-        m_flush.StartFlushing();
+        m_flush.FlushWhenIdle();
 }
 
 ULONG CMemoryServer::GetSize() const {

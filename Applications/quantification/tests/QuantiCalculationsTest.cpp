@@ -339,6 +339,30 @@ TEST_F(QuantiCalculationsTest, AStackProfileFollowsTheRegionThroughTheStackOrThe
     EXPECT_EQ(Curve(0, 0).size(), 3u);
 }
 
+TEST_F(QuantiCalculationsTest, ARecalculatedStackProfileWritesOverItsPreviousCurve) {
+    SetImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 6}, {NDKind::Channel, 1}}, 1, 8,
+             [](size_t i) { return 10 * (i / 16); });
+    AddRegion(Box(0, 0, 2, 2), L"corner");
+    CApp_QuantiCalculation_StackProfile calculation({NDKind::Y, NDKind::Z, NDKind::Lambda, NDKind::T});
+    calculation.SetInputImage(uint32_t(m_handle), 0);
+    CLSubject selection(true);
+    GetROISetById(m_setId, selection);
+    calculation.SetROIs(selection);
+    CImageManagerEntryContainer results(L"test", CImageManagerEntryContainer::kReleaseDestroy);
+    CNDLUTDescription lut;
+    CLSubject values(true);
+    SQuantCalcSettings settings;
+    ASSERT_TRUE(calculation.Calculate(0, 0, results, lut, values, settings, false));
+    EXPECT_EQ(Text(values, L"Max. Amplitude"), Formatted(50));
+    const CNDMultiDimImage* first = results.GetImage(0);
+
+    WriteIntegerSamples(*m_image, 1, [](size_t i) { return 5 * (i / 16); });
+    ASSERT_TRUE(calculation.Calculate(0, 0, results, lut, values, settings, false));
+    EXPECT_EQ(results.GetImage(0), first) << "the previous curve is taken up again";
+    EXPECT_EQ(Text(values, L"Max. Amplitude"), Formatted(25));
+    EXPECT_EQ(Text(values, L"Min. Amplitude"), Formatted(0));
+}
+
 TEST_F(QuantiCalculationsTest, MovingThroughTheStackKeepsTheChangeCountAndMovingAlongTimeAdvancesIt) {
     SetImage({{NDKind::X, 2}, {NDKind::Y, 2}, {NDKind::Z, 4}, {NDKind::T, 3}, {NDKind::Channel, 1}}, 1, 8,
              [](size_t) { return 1; });

@@ -312,6 +312,19 @@ TEST_F(ConnectionServerTest, LargeFramesWaitForTheLogOnAndAllFramesShareOneBound
     EXPECT_EQ(m_server->GetNumberOfClients(), 2u);
 }
 
+TEST_F(ConnectionServerTest, AReplyLargerThanTheSocketTakesAtOnceArrivesWholeBeforeTheNext) {
+    const uint16_t port = StartServer();
+    TestClient reader(port);
+    ASSERT_EQ(LogOn(reader, u"Reader"), 0);
+    const ULONG experiment = CreateExperiment(reader, u"Large");
+    const std::string large = "<Data v=\"" + std::string(size_t(3) << 20, 'x') + "\"/>";
+    ASSERT_EQ(SetData(reader, experiment, CVeskString::FromUtf8(large).GetStr()), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(GetData(reader, experiment), large);
+        EXPECT_EQ(NameOf(reader, experiment), 0);
+    }
+}
+
 TEST_F(ConnectionServerTest, AClientThatReadsNoRepliesIsDisconnectedAndHoldsUpNobody) {
     const uint16_t port = StartServer();
     TestClient reader(port);

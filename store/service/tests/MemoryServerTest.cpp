@@ -308,6 +308,54 @@ TEST_F(MemoryServerTest, AClientThatDiesIsReleasedByTheShutDownHook) {
     EXPECT_FALSE(block.Unlock(kClient, code));
 }
 
+// A block file of its own for a write-back driven directly.
+class MemoryFlushTest : public platform::testing::HermeticTest {
+protected:
+    void Give(CMemoryFlush& flush) {
+        m_path = platform::TempPath() / "block.tmp";
+        const int fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, kSize), 0);
+        ASSERT_TRUE(flush.SetFile(fd, CVeskString::FromUtf8(m_path.string()), m_name, kSize));
+        ASSERT_TRUE(flush.OpenMapping());
+    }
+
+    static constexpr ULONG kSize = 2 * 4096;
+    std::filesystem::path m_path;
+    const CVeskString m_name = CVeskString::FromUtf8("FlushTest_" + std::to_string(getpid()));
+};
+
+TEST_F(MemoryFlushTest, AnUnheldBlockStaysMappedThroughTheIdleDelayAndCloseEndsTheWaitAtOnce) {
+    CMemoryFlush flush(1h);
+    Give(flush);
+    flush.FlushWhenIdle();
+    EXPECT_TRUE(flush.IsRunning());
+    // A lock coming back finds the block mapped as it left it.
+    flush.HoldOff();
+    EXPECT_TRUE(MappingExists(m_name));
+    flush.FlushWhenIdle();
+    EXPECT_TRUE(MappingExists(m_name));
+    flush.Close();
+    EXPECT_FALSE(flush.IsRunning());
+    EXPECT_FALSE(MappingExists(m_name));
+}
+
+TEST_F(MemoryFlushTest, AHoldOutlastingTheDelayEndsTheWaitAndTheNextUnholdStillWritesBack) {
+    CMemoryFlush flush(20ms);
+    Give(flush);
+    flush.FlushWhenIdle();
+    flush.HoldOff();
+    // As a lock does; it maps the block again should a slow start have let the write-back through.
+    ASSERT_TRUE(flush.OpenMapping());
+    ASSERT_TRUE(flush.WaitForEnd(kFlushTime));
+    EXPECT_TRUE(MappingExists(m_name));
+    ASSERT_TRUE(WriteThroughMapping(m_name, Pattern(kSize, 'h')));
+    flush.FlushWhenIdle();
+    ASSERT_TRUE(flush.WaitForEnd(kFlushTime));
+    EXPECT_FALSE(MappingExists(m_name));
+    EXPECT_EQ(FileBytes(CVeskString::FromUtf8(m_path.string())), Pattern(kSize, 'h'));
+}
+
 TEST(MemoryFlushViews, TheRemainderComesFirstThenWholeViews) {
     constexpr ULONG P = CMemoryFlush::kLargestView;
     const std::vector<std::pair<ULONG, std::vector<ULONG>>> cases = {
