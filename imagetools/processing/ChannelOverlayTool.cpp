@@ -49,6 +49,14 @@ private:
     std::vector<CNDLookUpTable*> m_tables;
 };
 
+// Samples of the same depth at the same places of their memory.
+bool HaveOneLayout(const CNDMultiDimImage& a, const CNDMultiDimImage& b) {
+    const CNDImageDescription* first = a.GetDescription();
+    const CNDImageDescription* second = b.GetDescription();
+    return first && second && first->HasSameDimensions(*second) &&
+           first->GetSampleDescription() == second->GetSampleDescription();
+}
+
 // The stage's share of the progress, completed when the stage ends.
 class CStageProgress {
 public:
@@ -138,30 +146,53 @@ bool CChannelOverlayTool::Run(int32_t) {
 
     {
         const CStageProgress stage(progress);
-        std::unique_ptr<CNDILToolIPAddTo> combine =
-            m_or ? std::make_unique<CNDILToolIPOrTo>() : std::make_unique<CNDILToolIPAddTo>();
-        combine->SetTargetImage(target);
-        combine->SetTargetDescription(targetLayout.description);
-        combine->SetTargetRange(targetLayout.range);
-        combine->SetDivisor(uint32_t(count));
-        bool overwrite = overwriteFirst;
-        for (int32_t i = 0; i < count && !IsAborted(); ++i) {
+        std::vector<CNDMultiDimImage*> channels, tables;
+        for (int32_t i = 0; i < count; ++i) {
             CNDMultiDimImage* channel = source->GetAt(i) ? source->GetAt(i)->AsMultiDimImage() : nullptr;
             if (!channel)
                 continue;
-            combine->SetOverwrite(std::exchange(overwrite, false));
             const size_t slot = size_t(i % tableCount);
             CNDAImage* table = m_channelColours->GetAt(int32_t(slot));
-            combine->SetColourTableImage(m_useDefaultLUTs ? defaults.At(slot)
-                                         : table          ? table->AsMultiDimImage()
-                                                          : nullptr);
-            combine->SetSourceImage(channel);
-            combine->SetSourceDescription(range ? sourceLayout.description : channel->GetDescription());
+            channels.push_back(channel);
+            tables.push_back(m_useDefaultLUTs ? defaults.At(slot)
+                             : table          ? table->AsMultiDimImage()
+                                              : nullptr);
+        }
+        // Into a colour target the channels of one layout are coloured in one pass, any of another
+        // layout in a pass of their own; a grey target adds them one by one.
+        const bool colourTarget =
+            target->GetDescription()->GetSampleDescription().GetKind() == NDSampleKind::Rgb;
+        std::vector<bool> combined(channels.size(), false);
+        bool overwrite = overwriteFirst;
+        for (size_t first = 0; first < channels.size() && !IsAborted(); ++first) {
+            if (combined[first])
+                continue;
+            std::unique_ptr<CNDILToolIPAddTo> combine =
+                m_or ? std::make_unique<CNDILToolIPOrTo>() : std::make_unique<CNDILToolIPAddTo>();
+            combine->SetTargetImage(target);
+            combine->SetTargetDescription(targetLayout.description);
+            combine->SetTargetRange(targetLayout.range);
+            combine->SetDivisor(uint32_t(count));
+            combine->SetOverwrite(std::exchange(overwrite, false));
+            combine->SetColourTableImage(tables[first]);
+            combine->SetSourceImage(channels[first]);
+            combine->SetSourceDescription(range ? sourceLayout.description
+                                                : channels[first]->GetDescription());
             combine->SetSourceRange(sourceLayout.range);
-            combine->SetProgress(stage.Get() ? stage.Get()->CreateSubProgress(1.0 / count, false) : nullptr);
+            std::vector<CNDMultiDimImage*> pass{channels[first]};
+            for (size_t other = first + 1; other < channels.size(); ++other)
+                if (colourTarget && !combined[other] && HaveOneLayout(*channels[first], *channels[other])) {
+                    combine->AddColouredSource(*channels[other], tables[other]);
+                    combined[other] = true;
+                    pass.push_back(channels[other]);
+                }
+            combine->SetProgress(
+                stage.Get() ? stage.Get()->CreateSubProgress(double(pass.size()) / count, false) : nullptr);
             combine->Execute();
-            // A scan writing into the channel finishes its block before the next channel is combined.
-            const KetraVessamo::CThreadLock handshake(channel->GetImageLock());
+            // A scan writing into a channel finishes its block before the target is combined further.
+            for (CNDMultiDimImage* channel : pass) {
+                const KetraVessamo::CThreadLock handshake(channel->GetImageLock());
+            }
         }
     }
 
