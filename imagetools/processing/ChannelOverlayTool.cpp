@@ -102,12 +102,12 @@ static const CRuntimeClass s_overlayClass = {CNDILToolCPOverlay::kClassName,
                                              CChannelOverlayTool::CreateObject, RUNTIME_CLASS(CNDILToolCP)};
 static const CRuntimeClassRegistration s_overlayRegistration(s_overlayClass);
 
-CNDMultiDimImage* CChannelOverlayTool::PrepareTarget() {
+CNDMultiDimImage* CChannelOverlayTool::PrepareTarget(const CNDMultiDimImage* namedLike) {
     if (HasTarget() && GetTarget()->GetCount() > 0) {
         CNDAImage* existing = GetTarget()->GetAt(0);
         return existing ? existing->AsMultiDimImage() : nullptr;
     }
-    std::unique_ptr<CNDMultiDimImage> target = CreateTargetImage(m_bitsPerComponent, kColourKind);
+    std::unique_ptr<CNDMultiDimImage> target = CreateTargetImage(m_bitsPerComponent, kColourKind, namedLike);
     if (!target)
         return nullptr;
     CNDSampleDescription& sample = target->GetDescription()->GetSampleDescription();
@@ -128,9 +128,12 @@ bool CChannelOverlayTool::Run(int32_t) {
     const CNDGenericRange* range = m_normalize ? nullptr : m_range;
     // A target passed in is added onto; one made here over its whole extent is written by the first
     // channel, so one taken from the preview context needs clearing only for a range.
-    const bool overwriteFirst = !range && !(HasTarget() && GetTarget()->GetCount() > 0);
+    const bool madeHere = !(HasTarget() && GetTarget()->GetCount() > 0);
+    const bool overwriteFirst = !range && madeHere;
     SetOption(range != nullptr);
-    CNDMultiDimImage* target = PrepareTarget();
+    // Without a range the combining names the target after the first channel, so one made here
+    // takes that name at once instead of the class name first.
+    CNDMultiDimImage* target = PrepareTarget(range ? nullptr : source->GetAt(0)->AsMultiDimImage());
     if (!target)
         return false;
     // Mapped before the stages lock it, the one view serves them and the caller.
@@ -164,12 +167,15 @@ bool CChannelOverlayTool::Run(int32_t) {
             target->GetDescription()->GetSampleDescription().GetKind() == NDSampleKind::Rgb;
         std::vector<bool> combined(channels.size(), false);
         bool overwrite = overwriteFirst;
+        bool named = !range && madeHere;
         for (size_t first = 0; first < channels.size() && !IsAborted(); ++first) {
             if (combined[first])
                 continue;
             std::unique_ptr<CNDILToolIPAddTo> combine =
                 m_or ? std::make_unique<CNDILToolIPOrTo>() : std::make_unique<CNDILToolIPAddTo>();
             combine->SetTargetImage(target);
+            if (named)
+                combine->SetTargetNamed();
             combine->SetTargetDescription(targetLayout.description);
             combine->SetTargetRange(targetLayout.range);
             combine->SetDivisor(uint32_t(count));
@@ -189,6 +195,7 @@ bool CChannelOverlayTool::Run(int32_t) {
             combine->SetProgress(
                 stage.Get() ? stage.Get()->CreateSubProgress(double(pass.size()) / count, false) : nullptr);
             combine->Execute();
+            named = !range;
             // A scan writing into a channel finishes its block before the target is combined further.
             for (CNDMultiDimImage* channel : pass) {
                 const KetraVessamo::CThreadLock handshake(channel->GetImageLock());

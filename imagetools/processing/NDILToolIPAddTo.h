@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -98,6 +99,7 @@ public:
     static void CombineColours(BYTE* target, const std::array<SColourRun<Sample>, runCount> runs,
                                Divide divide, size_t count, size_t sourceStep, size_t componentStep) {
         static_assert(runCount > 0);
+        static_assert(std::endian::native == std::endian::little, "byte 0 of an entry is the word's lowest");
         auto value = [&](const SColourRun<Sample>& channel, size_t i) {
             const size_t sample = channel.source[i * sourceStep];
             uint32_t entry;

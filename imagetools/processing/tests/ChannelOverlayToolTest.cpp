@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace {
@@ -356,6 +357,56 @@ TEST_F(ChannelOverlayToolTest, EveryChannelAddsItsDividedEntryWhateverTheDepthCo
         source.RemoveAll();
         tables.RemoveAll();
     }
+}
+
+TEST_F(ChannelOverlayToolTest, ATargetMadeHereOrTakenFromThePreviewContextCarriesTheFirstChannelsName) {
+    auto storedName = [](const CNDMultiDimImage& image) {
+        const VeskHeld<KetraVessamo::CVeskImage> data(image.GetDataObject());
+        KetraVessamo::CVeskString name;
+        EXPECT_TRUE(data && data->GetDCObject_Image()->GetName(name));
+        return name.ToUtf8();
+    };
+    constexpr uint32_t kSide = 2;
+    std::vector<std::unique_ptr<CNDMultiDimImage>> channels;
+    CNDImageCollection source, tables;
+    CNDLookUpTable placeholder;
+    placeholder.SetEntryCount(256);
+    for (const wchar_t* name : {L"first", L"second"}) {
+        channels.push_back(StoredImage({{NDKind::X, kSide}, {NDKind::Y, kSide}}, 1, 8));
+        channels.back()->SetNameAndComment(name, L"");
+        source.Add(channels.back().get());
+        tables.Add(&placeholder);
+    }
+    // Renamed by another writer while it waits in the work list.
+    CPreviewContext context;
+    auto earlier = StoredImage({{NDKind::X, kSide}, {NDKind::Y, kSide}}, 3, 24, CNDILToolCP::kColourKind);
+    earlier->SetNameAndComment(L"first", L"");
+    const VeskHeld<KetraVessamo::CVeskImage> earlierData(earlier->GetDataObject());
+    ASSERT_TRUE(earlierData &&
+                earlierData->GetDCObject_Image()->SetName(KetraVessamo::CVeskString(u"other")));
+    context.Add(OwnedImage(earlier.release()));
+    const CNDGenericRange rows({0, 0}, {kSide - 1, 0});
+    struct Case {
+        CPreviewContext* preview;
+        const CNDGenericRange* range;
+        std::string name;
+    };
+    for (const Case& c : {Case{nullptr, nullptr, "first"}, Case{&context, nullptr, "first"},
+                          Case{nullptr, &rows, "CChannelOverlayTool"}}) {
+        CChannelOverlayTool tool;
+        tool.SetSource(&source);
+        tool.SetPreviewContext(c.preview);
+        tool.SetRange(c.range, false);
+        tool.SetUseDefaultLUTs(true);
+        tool.SetLUTImages(&tables);
+        ASSERT_TRUE(tool.Run(2));
+        const CNDMultiDimImage& target = *tool.GetTarget()->GetAt(0)->AsMultiDimImage();
+        EXPECT_EQ(storedName(target), c.name) << bool(c.preview) << bool(c.range);
+        EXPECT_EQ(CString(target.GetName()).ToUtf8(), c.name);
+    }
+    EXPECT_EQ(context.GetCount(), 0);
+    source.RemoveAll();
+    tables.RemoveAll();
 }
 
 } // namespace
