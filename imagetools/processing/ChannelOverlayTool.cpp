@@ -49,6 +49,14 @@ private:
     std::vector<CNDLookUpTable*> m_tables;
 };
 
+// Samples of the same depth at the same places of their memory.
+bool HaveOneLayout(const CNDMultiDimImage& a, const CNDMultiDimImage& b) {
+    const CNDImageDescription* first = a.GetDescription();
+    const CNDImageDescription* second = b.GetDescription();
+    return first && second && first->HasSameDimensions(*second) &&
+           first->GetSampleDescription() == second->GetSampleDescription();
+}
+
 // The stage's share of the progress, completed when the stage ends.
 class CStageProgress {
 public:
@@ -94,12 +102,12 @@ static const CRuntimeClass s_overlayClass = {CNDILToolCPOverlay::kClassName,
                                              CChannelOverlayTool::CreateObject, RUNTIME_CLASS(CNDILToolCP)};
 static const CRuntimeClassRegistration s_overlayRegistration(s_overlayClass);
 
-CNDMultiDimImage* CChannelOverlayTool::PrepareTarget() {
+CNDMultiDimImage* CChannelOverlayTool::PrepareTarget(const CNDMultiDimImage* namedLike) {
     if (HasTarget() && GetTarget()->GetCount() > 0) {
         CNDAImage* existing = GetTarget()->GetAt(0);
         return existing ? existing->AsMultiDimImage() : nullptr;
     }
-    std::unique_ptr<CNDMultiDimImage> target = CreateTargetImage(m_bitsPerComponent, kColourKind);
+    std::unique_ptr<CNDMultiDimImage> target = CreateTargetImage(m_bitsPerComponent, kColourKind, namedLike);
     if (!target)
         return nullptr;
     CNDSampleDescription& sample = target->GetDescription()->GetSampleDescription();
@@ -120,9 +128,12 @@ bool CChannelOverlayTool::Run(int32_t) {
     const CNDGenericRange* range = m_normalize ? nullptr : m_range;
     // A target passed in is added onto; one made here over its whole extent is written by the first
     // channel, so one taken from the preview context needs clearing only for a range.
-    const bool overwriteFirst = !range && !(HasTarget() && GetTarget()->GetCount() > 0);
+    const bool madeHere = !(HasTarget() && GetTarget()->GetCount() > 0);
+    const bool overwriteFirst = !range && madeHere;
     SetOption(range != nullptr);
-    CNDMultiDimImage* target = PrepareTarget();
+    // Without a range the combining names the target after the first channel, so one made here
+    // takes that name at once instead of the class name first.
+    CNDMultiDimImage* target = PrepareTarget(range ? nullptr : source->GetAt(0)->AsMultiDimImage());
     if (!target)
         return false;
     // Mapped before the stages lock it, the one view serves them and the caller.
@@ -138,30 +149,57 @@ bool CChannelOverlayTool::Run(int32_t) {
 
     {
         const CStageProgress stage(progress);
-        std::unique_ptr<CNDILToolIPAddTo> combine =
-            m_or ? std::make_unique<CNDILToolIPOrTo>() : std::make_unique<CNDILToolIPAddTo>();
-        combine->SetTargetImage(target);
-        combine->SetTargetDescription(targetLayout.description);
-        combine->SetTargetRange(targetLayout.range);
-        combine->SetDivisor(uint32_t(count));
-        bool overwrite = overwriteFirst;
-        for (int32_t i = 0; i < count && !IsAborted(); ++i) {
+        std::vector<CNDMultiDimImage*> channels, tables;
+        for (int32_t i = 0; i < count; ++i) {
             CNDMultiDimImage* channel = source->GetAt(i) ? source->GetAt(i)->AsMultiDimImage() : nullptr;
             if (!channel)
                 continue;
-            combine->SetOverwrite(std::exchange(overwrite, false));
             const size_t slot = size_t(i % tableCount);
             CNDAImage* table = m_channelColours->GetAt(int32_t(slot));
-            combine->SetColourTableImage(m_useDefaultLUTs ? defaults.At(slot)
-                                         : table          ? table->AsMultiDimImage()
-                                                          : nullptr);
-            combine->SetSourceImage(channel);
-            combine->SetSourceDescription(range ? sourceLayout.description : channel->GetDescription());
+            channels.push_back(channel);
+            tables.push_back(m_useDefaultLUTs ? defaults.At(slot)
+                             : table          ? table->AsMultiDimImage()
+                                              : nullptr);
+        }
+        // Into a colour target the channels of one layout are coloured in one pass, any of another
+        // layout in a pass of their own; a grey target adds them one by one.
+        const bool colourTarget =
+            target->GetDescription()->GetSampleDescription().GetKind() == NDSampleKind::Rgb;
+        std::vector<bool> combined(channels.size(), false);
+        bool overwrite = overwriteFirst;
+        bool named = !range && madeHere;
+        for (size_t first = 0; first < channels.size() && !IsAborted(); ++first) {
+            if (combined[first])
+                continue;
+            std::unique_ptr<CNDILToolIPAddTo> combine =
+                m_or ? std::make_unique<CNDILToolIPOrTo>() : std::make_unique<CNDILToolIPAddTo>();
+            combine->SetTargetImage(target);
+            if (named)
+                combine->SetTargetNamed();
+            combine->SetTargetDescription(targetLayout.description);
+            combine->SetTargetRange(targetLayout.range);
+            combine->SetDivisor(uint32_t(count));
+            combine->SetOverwrite(std::exchange(overwrite, false));
+            combine->SetColourTableImage(tables[first]);
+            combine->SetSourceImage(channels[first]);
+            combine->SetSourceDescription(range ? sourceLayout.description
+                                                : channels[first]->GetDescription());
             combine->SetSourceRange(sourceLayout.range);
-            combine->SetProgress(stage.Get() ? stage.Get()->CreateSubProgress(1.0 / count, false) : nullptr);
+            std::vector<CNDMultiDimImage*> pass{channels[first]};
+            for (size_t other = first + 1; other < channels.size(); ++other)
+                if (colourTarget && !combined[other] && HaveOneLayout(*channels[first], *channels[other])) {
+                    combine->AddColouredSource(*channels[other], tables[other]);
+                    combined[other] = true;
+                    pass.push_back(channels[other]);
+                }
+            combine->SetProgress(
+                stage.Get() ? stage.Get()->CreateSubProgress(double(pass.size()) / count, false) : nullptr);
             combine->Execute();
-            // A scan writing into the channel finishes its block before the next channel is combined.
-            const KetraVessamo::CThreadLock handshake(channel->GetImageLock());
+            named = !range;
+            // A scan writing into a channel finishes its block before the target is combined further.
+            for (CNDMultiDimImage* channel : pass) {
+                const KetraVessamo::CThreadLock handshake(channel->GetImageLock());
+            }
         }
     }
 

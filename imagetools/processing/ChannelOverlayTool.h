@@ -16,6 +16,7 @@ public:
     bool Run(int32_t targetMode) override;
 
 private:
-    // The target passed in, or a new colour image of the first source's layout.
-    CNDMultiDimImage* PrepareTarget();
+    // The target passed in, or a new colour image of the first source's layout, named like the image
+    // given or, without one, after the tool's class.
+    CNDMultiDimImage* PrepareTarget(const CNDMultiDimImage* namedLike);
 };

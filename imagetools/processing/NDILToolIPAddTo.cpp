@@ -4,6 +4,8 @@
 #include "imagetools/arithmetic/core/NDArithmeticHelper.h"
 
 #include <array>
+#include <bit>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -32,6 +34,11 @@ uint32_t CNDILToolIPAddTo::Divided(uint32_t value, uint32_t divisor) {
 int32_t CNDILToolIPAddTo::GetBlockDimensionCount(const SNDILToolIPBlockArgs& block) {
     const int32_t dense = FittingBlockDimensionCount(block, true);
     return dense > 1 ? dense : std::min(2, FittingBlockDimensionCount(block, false));
+}
+
+void CNDILToolIPAddTo::AddColouredSource(CNDMultiDimImage& source, CNDMultiDimImage* table) {
+    m_furtherSources.push_back(
+        {&source, table, VeskHeld<KetraVessamo::CVeskMemoryLock>(source.LockMemory(false))});
 }
 
 void CNDILToolIPAddTo::ProcessBlock(const SNDILToolIPBlockArgs& block) {
@@ -78,7 +85,7 @@ void CNDILToolIPAddTo::CombineBlockAs(const SNDILToolIPBlockArgs& block, const w
                           sourceImage.GetBitsPerSample() == targetImage.GetBitsPerSample() &&
                           (isOr || sourceKind == NDSampleKind::Single);
     const bool colour = !sameGrey && sourceKind == NDSampleKind::Single && targetKind == NDSampleKind::Rgb;
-    if (!sameGrey && !colour)
+    if ((!sameGrey && !colour) || (sameGrey && !m_furtherSources.empty()))
         RaiseToolAssertion(name);
     if (sameGrey && sourceBytes != 1 && sourceBytes != 2)
         RaiseToolAssertion(name);
@@ -108,7 +115,8 @@ void CNDILToolIPAddTo::CombineBlockAs(const SNDILToolIPBlockArgs& block, const w
         });
         return;
     }
-    if (!m_colourTable)
+    if (!m_colourTable || std::any_of(m_furtherSources.begin(), m_furtherSources.end(),
+                                      [](const SColouredSource& further) { return !further.table; }))
         RaiseToolAssertion(name);
     // Or-to decides by the bytes of a source sample, add-to by its bits (other depths add nothing).
     const int32_t bits = sourceImage.GetBitsPerSample();
@@ -116,19 +124,90 @@ void CNDILToolIPAddTo::CombineBlockAs(const SNDILToolIPBlockArgs& block, const w
     const bool sixteenBit = isOr ? sourceBytes == 2 : (bits == 12 || bits == 16) && sourceBytes == 2;
     if (isOr && !eightBit && !sixteenBit)
         RaiseToolAssertion(name);
-    const auto table = MapImage(*m_colourTable, KetraVessamo::VeskFlushNone);
-    const size_t entries = table ? table->GetSize() / 4 : 0;
-    if (entries == 0)
+    if (!eightBit && !sixteenBit)
+        return;
+    // The channels' memory and tables, held for the block; a channel whose table is empty adds nothing.
+    std::vector<VeskHeld<KetraVessamo::CVeskMemoryAccess>> held;
+    struct SChannel {
+        const BYTE* from;
+        const BYTE* table;
+        size_t entries;
+    };
+    std::vector<SChannel> channels;
+    const uint64_t sourceSpan = SpanBytes(count, sourceStep, rows, sourceRowStep, sourceBytes);
+    auto addChannel = [&](const BYTE* channelFrom, const CNDMultiDimImage& tableImage) {
+        held.push_back(MapImage(tableImage, KetraVessamo::VeskFlushNone));
+        const KetraVessamo::CVeskMemoryAccess* table = held.back().get();
+        const size_t entries = table && table->GetMemoryPtr() ? table->GetSize() / 4 : 0;
+        if (channelFrom && entries > 0)
+            channels.push_back({channelFrom, table->GetMemoryPtr(), entries});
+    };
+    addChannel(from, *m_colourTable);
+    for (const SColouredSource& further : m_furtherSources) {
+        held.push_back(MapImage(*further.source, KetraVessamo::VeskFlushNone));
+        addChannel(BlockStart(held.back().get(), GetSourceOffset(block) * sourceBytes, sourceSpan),
+                   *further.table);
+    }
+    // Overwriting with no channel to write leaves the target as it was, as each channel's own pass did.
+    if (channels.empty())
         return;
     std::array<BYTE, 256> quotients;
     for (uint32_t v = 0; v < quotients.size(); ++v)
         quotients[v] = BYTE(Divided(v, divisor));
-    eachRow([&](const BYTE* rowFrom, BYTE* rowTo) {
-        if (eightBit)
-            CombineColour<Operation>(rowTo, rowFrom, table->GetMemoryPtr(), entries, quotients.data(), count,
-                                     sourceStep, targetStep);
-        else if (sixteenBit)
-            CombineColour<Operation>(rowTo, reinterpret_cast<const uint16_t*>(rowFrom), table->GetMemoryPtr(),
-                                     entries, quotients.data(), count, sourceStep, targetStep);
-    });
+    using Combiner = std::conditional_t<isOr, SOr, SAdd>;
+    auto combineRows = [&](auto sample, auto divide) {
+        using Sample = decltype(sample);
+        // Channels in passes of up to three.
+        auto combinePass = [&]<bool overwrite, size_t runCount>(BYTE* rowTo, const BYTE* const* rowFrom,
+                                                                const SChannel* pass) {
+            std::array<SColourRun<Sample>, runCount> runs;
+            bool clamp = false;
+            for (size_t c = 0; c < runCount; ++c) {
+                runs[c] = {reinterpret_cast<const Sample*>(rowFrom[c]), pass[c].table, pass[c].entries - 1};
+                clamp = clamp || runs[c].lastEntry < std::numeric_limits<Sample>::max();
+            }
+            if (clamp)
+                CombineColours<Combiner, overwrite, true>(rowTo, runs, divide, count, sourceStep, targetStep);
+            else
+                CombineColours<Combiner, overwrite, false>(rowTo, runs, divide, count, sourceStep,
+                                                           targetStep);
+        };
+        auto combineAs = [&]<bool overwrite>(BYTE* rowTo, const BYTE* const* rowFrom, const SChannel* pass,
+                                             size_t passCount) {
+            if (passCount == 1)
+                combinePass.template operator()<overwrite, 1>(rowTo, rowFrom, pass);
+            else if (passCount == 2)
+                combinePass.template operator()<overwrite, 2>(rowTo, rowFrom, pass);
+            else
+                combinePass.template operator()<overwrite, 3>(rowTo, rowFrom, pass);
+        };
+        std::vector<const BYTE*> rowFrom(channels.size());
+        for (uint64_t r = 0; r < rows; ++r) {
+            BYTE* rowTo = to + r * targetRowStep * targetElementBytes;
+            for (size_t c = 0; c < channels.size(); ++c)
+                rowFrom[c] = channels[c].from + r * sourceRowStep * sourceBytes;
+            size_t first = 0;
+            if constexpr (std::is_same_v<Operation, SOverwrite>) {
+                // No more channels than the divisor: their divided components cannot carry into the next.
+                first = std::min<size_t>({channels.size(), 3, isOr ? 3 : std::max<uint32_t>(divisor, 1)});
+                combineAs.template operator()<true>(rowTo, rowFrom.data(), channels.data(), first);
+            }
+            for (size_t passCount = 0; first < channels.size(); first += passCount) {
+                passCount = std::min<size_t>(channels.size() - first, 3);
+                combineAs.template operator()<false>(rowTo, rowFrom.data() + first, channels.data() + first,
+                                                     passCount);
+            }
+        }
+    };
+    auto withDivide = [&](auto sample) {
+        // A power of two divides every component by one shift of the entry; or-to divides nothing.
+        if (isOr || std::has_single_bit(divisor) || divisor == 0)
+            combineRows(sample, SShift{divisor > 1 ? uint32_t(std::countr_zero(divisor)) : 0u});
+        else if constexpr (!isOr)
+            combineRows(sample, SQuotients{quotients.data()});
+    };
+    if (eightBit)
+        withDivide(BYTE());
+    else
+        withDivide(uint16_t());
 }

@@ -3,12 +3,18 @@
 // same kind, or the three colour components that a colour table gives for each grey source value onto
 // an RGB target, each added value first divided by the divisor when it is above 1; or-to combines the
 // same way with a bitwise OR and ignores the divisor. Sums wrap at the sample width. Set to overwrite,
-// either writes the (divided) values in place of the target's.
+// either writes the (divided) values in place of the target's. Onto an RGB target, further channels
+// with tables of their own are combined in the same pass.
 
 #include "imagetools/processing/core/NDILToolIP.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 class CNDILToolIPAddTo : public CNDILToolIP {
 public:
@@ -23,11 +29,19 @@ public:
     int32_t GetBlockDimensionCount(const SNDILToolIPBlockArgs& block) override;
     void ProcessBlock(const SNDILToolIPBlockArgs& block) override;
 
+    // CombineBytes does the same in each of the four bytes of two words; CombineWhole too, for words
+    // whose bytes sum to at most a byte each.
     struct SAdd {
         template <typename T> static T Combine(T target, uint32_t value) { return T(target + value); }
+        static uint32_t CombineBytes(uint32_t a, uint32_t b) {
+            return ((a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu)) ^ ((a ^ b) & 0x80808080u);
+        }
+        static uint32_t CombineWhole(uint32_t a, uint32_t b) { return a + b; }
     };
     struct SOr {
         template <typename T> static T Combine(T target, uint32_t value) { return T(target | value); }
+        static uint32_t CombineBytes(uint32_t a, uint32_t b) { return a | b; }
+        static uint32_t CombineWhole(uint32_t a, uint32_t b) { return a | b; }
     };
     struct SOverwrite {
         template <typename T> static T Combine(T, uint32_t value) { return T(value); }
@@ -52,27 +66,85 @@ public:
         else
             run(sourceStep, targetStep, divided);
     }
-    // The components of the entries come divided from the 256 quotients of the divisor.
-    template <typename Operation, typename Sample>
-    static void CombineColour(BYTE* target, const Sample* source, const BYTE* table, size_t entries,
-                              const BYTE* quotients, size_t count, size_t sourceStep, size_t componentStep) {
-        auto run = [&](size_t step) {
-            for (size_t i = 0; i < count; ++i, target += 3 * step) {
-                const BYTE* entry = table + 4 * std::min<size_t>(source[i * sourceStep], entries - 1);
-                // All read before the first write, which as far as the compiler knows may change them.
-                const BYTE first = quotients[entry[0]], second = quotients[entry[1]],
-                           third = quotients[entry[2]];
-                target[0] = Operation::Combine(target[0], first);
-                target[step] = Operation::Combine(target[step], second);
-                target[2 * step] = Operation::Combine(target[2 * step], third);
-            }
+    // One channel of a colour pass: its samples from the row's first and its table of four-byte
+    // entries, of which the last is taken for larger samples.
+    template <typename Sample> struct SColourRun {
+        const Sample* source = nullptr;
+        const BYTE* table = nullptr;
+        size_t lastEntry = 0;
+    };
+    // The entry's components (its bytes 0, 1, 2) in the low three bytes of a word, each divided
+    // through the 256 quotients.
+    struct SQuotients {
+        const BYTE* quotients;
+        uint32_t operator()(uint32_t entry) const {
+            return uint32_t(quotients[entry & 0xFF]) | uint32_t(quotients[entry >> 8 & 0xFF]) << 8 |
+                   uint32_t(quotients[entry >> 16 & 0xFF]) << 16;
+        }
+    };
+    // The same for a divisor of 2 to the shift, which divides each byte by shifting the word. Both give
+    // a zero fourth byte.
+    struct SShift {
+        uint32_t shift;
+        uint32_t operator()(uint32_t entry) const { return entry >> shift & (0xFFu >> shift) * 0x010101u; }
+    };
+    // The components of each channel's entry for its sample, divided, combined onto the target's
+    // pixel (or, overwriting, onto zero) with the operation per byte, so that the channels read and
+    // write each target pixel once. Overwriting, the channels' divided components must sum to at most
+    // a byte (as no more channels than the divisor do), so whole words are combined. Without the clamp
+    // every sample must have its entry. The channels come by value: the byte writes could change
+    // anything behind a pointer, which would reload them for every pixel.
+    template <typename Operation, bool overwrite, bool clamp, size_t runCount, typename Sample,
+              typename Divide>
+    static void CombineColours(BYTE* target, const std::array<SColourRun<Sample>, runCount> runs,
+                               Divide divide, size_t count, size_t sourceStep, size_t componentStep) {
+        static_assert(runCount > 0);
+        static_assert(std::endian::native == std::endian::little, "byte 0 of an entry is the word's lowest");
+        auto value = [&](const SColourRun<Sample>& channel, size_t i) {
+            const size_t sample = channel.source[i * sourceStep];
+            uint32_t entry;
+            std::memcpy(&entry, channel.table + 4 * (clamp ? std::min(sample, channel.lastEntry) : sample),
+                        sizeof entry);
+            return divide(entry);
         };
-        // Packed components, the common case, with their step known to the compiler.
-        if (componentStep == 1)
-            run(1);
-        else
-            run(componentStep);
+        // The divided entries have no fourth byte, so combining leaves the fourth byte of the pixel's
+        // word as it was.
+        auto combined = [&](size_t i, uint32_t pixelWord) {
+            uint32_t pixel = value(runs[0], i);
+            if constexpr (!overwrite)
+                pixel = Operation::CombineBytes(pixelWord, pixel);
+            for (size_t r = 1; r < runCount; ++r)
+                pixel = overwrite ? Operation::CombineWhole(pixel, value(runs[r], i))
+                                  : Operation::CombineBytes(pixel, value(runs[r], i));
+            return pixel;
+        };
+        // Packed components as words, each reaching into the next pixel, which is written after it
+        // (overwriting, the fourth byte is zero until then); the last pixel has no next one.
+        const size_t words = componentStep == 1 && count > 0 ? count - 1 : 0;
+        for (size_t i = 0; i < words; ++i) {
+            uint32_t word = 0;
+            if constexpr (!overwrite)
+                std::memcpy(&word, target + 3 * i, sizeof word);
+            word = combined(i, word);
+            std::memcpy(target + 3 * i, &word, sizeof word);
+        }
+        for (size_t i = words; i < count; ++i) {
+            BYTE* at = target + 3 * componentStep * i;
+            const uint32_t pixel =
+                combined(i, overwrite ? 0u
+                                      : uint32_t(at[0]) | uint32_t(at[componentStep]) << 8 |
+                                            uint32_t(at[2 * componentStep]) << 16);
+            at[0] = BYTE(pixel);
+            at[componentStep] = BYTE(pixel >> 8);
+            at[2 * componentStep] = BYTE(pixel >> 16);
+        }
     }
+
+    // A further channel of the source's layout, coloured through its own table in the same pass as
+    // the source (colour targets only), so that the target is read and written once for all of them.
+    // Borrowed; its memory stays locked until the tool goes. A missing table raises the tool's
+    // assertion at the run, as a missing table of the source does.
+    void AddColouredSource(CNDMultiDimImage& source, CNDMultiDimImage* table);
 
 protected:
     // The block with the operation (or overwriting, when set), checked by the rules of adding or of
@@ -84,6 +156,12 @@ protected:
     uint32_t m_divisor = 1;
     CNDMultiDimImage* m_colourTable = nullptr;
     bool m_overwrite = false;
+    struct SColouredSource {
+        CNDMultiDimImage* source;
+        CNDMultiDimImage* table;
+        VeskHeld<KetraVessamo::CVeskMemoryLock> lock;
+    };
+    std::vector<SColouredSource> m_furtherSources;
 };
 
 class CNDILToolIPOrTo : public CNDILToolIPAddTo {

@@ -213,7 +213,8 @@ std::unique_ptr<CNDMultiDimImage> CNDILToolCP::FindReusableImage(const CNDImageD
     return image;
 }
 
-std::unique_ptr<CNDMultiDimImage> CNDILToolCP::CreateTargetImage(int32_t bitsPerSample, int32_t sampleKind) {
+std::unique_ptr<CNDMultiDimImage> CNDILToolCP::CreateTargetImage(int32_t bitsPerSample, int32_t sampleKind,
+                                                                 const CNDMultiDimImage* namedLike) {
     const std::unique_ptr<CNDImageDescription> description = CreateTargetDescription();
     if (!description)
         return nullptr;
@@ -221,17 +222,21 @@ std::unique_ptr<CNDMultiDimImage> CNDILToolCP::CreateTargetImage(int32_t bitsPer
     description->SetBitsPerSample(bitsPerSample);
     if (const uint32_t bytes = TargetBytesPerSample(sampleKind, bitsPerSample))
         description->SetBytesPerSample(int32_t(bytes));
-    return CreateImage(*description);
+    return CreateImage(*description, namedLike);
 }
 
-std::unique_ptr<CNDMultiDimImage> CNDILToolCP::CreateImage(const CNDImageDescription& description) {
+std::unique_ptr<CNDMultiDimImage> CNDILToolCP::CreateImage(const CNDImageDescription& description,
+                                                           const CNDMultiDimImage* namedLike) {
     std::unique_ptr<CNDMultiDimImage> image = FindReusableImage(description);
     if (!image) {
         image = std::make_unique<CNDMultiDimImage>();
         if (!image->SetDescription(description))
             return nullptr;
     }
-    image->SetNameAndComment(CString(GetRuntimeClass()->m_lpszClassName), CString());
+    if (namedLike)
+        image->SetNameAndComment(namedLike->GetName(), namedLike->GetComment());
+    else
+        image->SetNameAndComment(CString(GetRuntimeClass()->m_lpszClassName), CString());
     CNDImageDescription& own = *image->GetDescription();
     const int32_t kind = own.GetSampleDescription().GetKind();
     if (kind != kGreyKind && kind != kColourKind && kind != kColourAlphaKind)

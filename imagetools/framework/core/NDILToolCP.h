@@ -151,17 +151,20 @@ public:
     // with the description-copy flags; null without one.
     virtual std::unique_ptr<CNDImageDescription> CreateTargetDescription() const;
     // An image of the target description with the sample kind and bits, taken from the preview context
-    // when it holds one of the data size, else new; named after the tool's class; bytes per sample 1 for
-    // grey up to 8 bits, 2 up to 16, else as described; 3 and 4 for the colour kinds. Null when no
-    // description is made or the samples cannot be created (reported to the notifier as "Target Image
-    // Creation"); another sample kind raises the internal-assertion error.
-    std::unique_ptr<CNDMultiDimImage> CreateTargetImage(int32_t bitsPerSample, int32_t sampleKind);
+    // when it holds one of the data size, else new; named after the tool's class, or with the name and
+    // comment of the image given; bytes per sample 1 for grey up to 8 bits, 2 up to 16, else as
+    // described; 3 and 4 for the colour kinds. Null when no description is made or the samples cannot
+    // be created (reported to the notifier as "Target Image Creation"); another sample kind raises the
+    // internal-assertion error.
+    std::unique_ptr<CNDMultiDimImage> CreateTargetImage(int32_t bitsPerSample, int32_t sampleKind,
+                                                        const CNDMultiDimImage* namedLike = nullptr);
 
     // A new tool of the class registered under that name; null when none is, or it is no tool.
     static std::unique_ptr<CNDILToolCP> Create(std::string_view className);
 
 private:
-    std::unique_ptr<CNDMultiDimImage> CreateImage(const CNDImageDescription& description);
+    std::unique_ptr<CNDMultiDimImage> CreateImage(const CNDImageDescription& description,
+                                                  const CNDMultiDimImage* namedLike);
     // The preview context's image of the description's data size, given the description with dense
     // strides and an empty time record; null without one.
     std::unique_ptr<CNDMultiDimImage> FindReusableImage(const CNDImageDescription& description);

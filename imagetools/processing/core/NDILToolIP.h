@@ -58,6 +58,9 @@ public:
     bool SetSourceImage(CNDAImage* image);
     bool SetSecondSourceImage(CNDAImage* image);
     bool SetTargetImage(CNDAImage* image);
+    // The caller has just given the target its name and comment in the store, so a run from a source
+    // of the same name and comment leaves them alone.
+    void SetTargetNamed() { m_namedTarget = m_settings.target; }
     CNDMultiDimImage* GetSourceImage() const { return m_settings.source; }
     CNDMultiDimImage* GetSecondSourceImage() const { return m_settings.secondSource; }
     CNDMultiDimImage* GetTargetImage() const { return m_settings.target; }

@@ -8,7 +8,9 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDLookUpTable.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace {
@@ -258,6 +260,151 @@ TEST_F(ChannelOverlayToolTest, StridedViewsAddIntoATargetFromThePreviewContextAs
     for (uint8_t& component : expected)
         component = uint8_t(component + 7);
     EXPECT_EQ(ReadAll<uint8_t>(*tool.GetTarget()->GetAt(0)->AsMultiDimImage()), expected);
+    source.RemoveAll();
+    tables.RemoveAll();
+}
+
+TEST_F(ChannelOverlayToolTest, EveryChannelAddsItsDividedEntryWhateverTheDepthCountAndTarget) {
+    constexpr uint32_t kWidth = 5, kHeight = 3;
+    // The default colours of the first five channels.
+    const int32_t colours[] = {kGreen, kRed, kBlue, kGreen, kRed};
+    struct Case {
+        int32_t bits;
+        size_t channels;
+        bool byOr;
+        // A target of varied bytes passed in, which is combined onto.
+        bool passedIn;
+        // The last channel a view of every second sample of a wider image, unlike the others.
+        bool unlikeLast;
+    };
+    const Case cases[] = {
+        {8, 2, false, false, false},  {16, 2, false, false, false}, {16, 2, false, true, false},
+        {12, 3, false, false, false}, {12, 3, false, true, false},  {16, 4, false, true, false},
+        {8, 5, false, false, false},  {16, 5, false, true, false},  {16, 3, false, false, true},
+        {8, 3, true, false, false},   {16, 4, true, true, false},
+    };
+    for (const Case& c : cases) {
+        const int32_t bytes = c.bits == 8 ? 1 : 2;
+        // Values past the end of a 12-bit table take its last entry.
+        auto value = [&](size_t channel, size_t i) {
+            return uint32_t((channel * 7919 + i * 2731 + 17) % (c.bits == 8 ? 256 : 65536));
+        };
+        std::vector<std::unique_ptr<CNDMultiDimImage>> stored, views;
+        CNDImageCollection source, tables;
+        std::vector<std::unique_ptr<CNDLookUpTable>> placeholders;
+        for (size_t k = 0; k < c.channels; ++k) {
+            const bool unlike = c.unlikeLast && k + 1 == c.channels;
+            stored.push_back(StoredImage({{NDKind::X, unlike ? 2 * kWidth : kWidth}, {NDKind::Y, kHeight}},
+                                         bytes, c.bits));
+            // Pixel p of every channel shows the channel's value for p.
+            const uint32_t step = unlike ? 2 : 1;
+            if (bytes == 1)
+                WriteSamples<uint8_t>(*stored.back(), [&](size_t i) { return value(k, i / step); });
+            else
+                WriteSamples<uint16_t>(*stored.back(), [&](size_t i) { return value(k, i / step); });
+            CNDMultiDimImage* channel = stored.back().get();
+            if (unlike) {
+                CNDDimensionSingle x, y;
+                ASSERT_TRUE(channel->GetDimension(0, x) && channel->GetDimension(1, y));
+                x.SetSize(kWidth);
+                x.SetStride(2);
+                views.push_back(CImageAnalyser(channel).CreateSubImage(0, {x, y}));
+                ASSERT_NE(views.back(), nullptr);
+                channel = views.back().get();
+            }
+            source.Add(channel);
+            placeholders.push_back(std::make_unique<CNDLookUpTable>());
+            placeholders.back()->SetEntryCount(256);
+            tables.Add(placeholders.back().get());
+        }
+        auto initial = [](size_t i) { return uint8_t(0x7F + 61 * i); };
+        std::vector<uint8_t> expected(size_t(kWidth) * kHeight * 3);
+        for (size_t i = 0; i < expected.size(); ++i)
+            expected[i] = c.passedIn ? initial(i) : 0;
+        for (size_t k = 0; k < c.channels; ++k) {
+            CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+            CNDLookUpTable* table = catalogue->AddLUTReferenceForImage(CNDLUTDescription::FromID(colours[k]),
+                                                                       stored.front().get());
+            ASSERT_NE(table, nullptr);
+            const std::vector<uint8_t> entries = ReadAll<uint8_t>(*table);
+            catalogue->ReleaseLUTReference(table);
+            const uint32_t divisor = c.byOr ? 1 : uint32_t(c.channels);
+            for (size_t p = 0; p < size_t(kWidth) * kHeight; ++p)
+                for (size_t b = 0; b < 3; ++b) {
+                    const size_t entry = std::min<size_t>(value(k, p), entries.size() / 4 - 1);
+                    const uint8_t component = uint8_t(entries[4 * entry + b] / divisor);
+                    uint8_t& at = expected[3 * p + b];
+                    at = c.byOr ? uint8_t(at | component) : uint8_t(at + component);
+                }
+        }
+        CChannelOverlayTool tool;
+        tool.SetSource(&source);
+        tool.SetCombineByOr(c.byOr);
+        tool.SetUseDefaultLUTs(true);
+        tool.SetLUTImages(&tables);
+        if (c.passedIn) {
+            auto passed =
+                StoredImage({{NDKind::X, kWidth}, {NDKind::Y, kHeight}}, 3, 24, CNDILToolCP::kColourKind);
+            WriteSamples<uint8_t>(*passed, initial);
+            auto targets = std::make_unique<CNDImageCollection>();
+            targets->Add(passed.release());
+            tool.SetTarget(OwnedImage(targets.release()));
+        }
+        ASSERT_TRUE(tool.Run(2));
+        EXPECT_EQ(ReadAll<uint8_t>(*tool.GetTarget()->GetAt(0)->AsMultiDimImage()), expected)
+            << c.bits << " bits, " << c.channels << " channels, or " << c.byOr << ", passed in " << c.passedIn
+            << ", unlike last " << c.unlikeLast;
+        source.RemoveAll();
+        tables.RemoveAll();
+    }
+}
+
+TEST_F(ChannelOverlayToolTest, ATargetMadeHereOrTakenFromThePreviewContextCarriesTheFirstChannelsName) {
+    auto storedName = [](const CNDMultiDimImage& image) {
+        const VeskHeld<KetraVessamo::CVeskImage> data(image.GetDataObject());
+        KetraVessamo::CVeskString name;
+        EXPECT_TRUE(data && data->GetDCObject_Image()->GetName(name));
+        return name.ToUtf8();
+    };
+    constexpr uint32_t kSide = 2;
+    std::vector<std::unique_ptr<CNDMultiDimImage>> channels;
+    CNDImageCollection source, tables;
+    CNDLookUpTable placeholder;
+    placeholder.SetEntryCount(256);
+    for (const wchar_t* name : {L"first", L"second"}) {
+        channels.push_back(StoredImage({{NDKind::X, kSide}, {NDKind::Y, kSide}}, 1, 8));
+        channels.back()->SetNameAndComment(name, L"");
+        source.Add(channels.back().get());
+        tables.Add(&placeholder);
+    }
+    // Renamed by another writer while it waits in the work list.
+    CPreviewContext context;
+    auto earlier = StoredImage({{NDKind::X, kSide}, {NDKind::Y, kSide}}, 3, 24, CNDILToolCP::kColourKind);
+    earlier->SetNameAndComment(L"first", L"");
+    const VeskHeld<KetraVessamo::CVeskImage> earlierData(earlier->GetDataObject());
+    ASSERT_TRUE(earlierData &&
+                earlierData->GetDCObject_Image()->SetName(KetraVessamo::CVeskString(u"other")));
+    context.Add(OwnedImage(earlier.release()));
+    const CNDGenericRange rows({0, 0}, {kSide - 1, 0});
+    struct Case {
+        CPreviewContext* preview;
+        const CNDGenericRange* range;
+        std::string name;
+    };
+    for (const Case& c : {Case{nullptr, nullptr, "first"}, Case{&context, nullptr, "first"},
+                          Case{nullptr, &rows, "CChannelOverlayTool"}}) {
+        CChannelOverlayTool tool;
+        tool.SetSource(&source);
+        tool.SetPreviewContext(c.preview);
+        tool.SetRange(c.range, false);
+        tool.SetUseDefaultLUTs(true);
+        tool.SetLUTImages(&tables);
+        ASSERT_TRUE(tool.Run(2));
+        const CNDMultiDimImage& target = *tool.GetTarget()->GetAt(0)->AsMultiDimImage();
+        EXPECT_EQ(storedName(target), c.name) << bool(c.preview) << bool(c.range);
+        EXPECT_EQ(CString(target.GetName()).ToUtf8(), c.name);
+    }
+    EXPECT_EQ(context.GetCount(), 0);
     source.RemoveAll();
     tables.RemoveAll();
 }

@@ -6,6 +6,7 @@
 #include "foundation/LMessageManager.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -110,6 +111,53 @@ TEST_F(OverlayToolsTest, ColourEntriesAddOntoTheThreeComponents) {
     WriteSamples<uint32_t>(*table, [](size_t i) { return i == 7 ? 0x0000000Fu : 0u; });
     Combine<CNDILToolIPOrTo>(*source, *target, 4, table.get());
     EXPECT_EQ(ReadAll<uint8_t>(*target)[0], 0xFF);
+}
+
+TEST_F(OverlayToolsTest, FurtherColouredSourcesCombineInTheSamePassEachByteOnItsOwn) {
+    const auto first = StoredImage({{NDKind::X, 2}}, 1, 8);
+    const auto second = StoredImage({{NDKind::X, 2}}, 1, 8);
+    const auto firstTable = StoredImage({{NDKind::X, 256}}, 4, 32);
+    const auto secondTable = StoredImage({{NDKind::X, 256}}, 4, 32);
+    const auto target = StoredImage({{NDKind::X, 2}}, 3, 8, NDSampleKind::Rgb);
+    WriteAll<uint8_t>(*first, {1, 0});
+    WriteAll<uint8_t>(*second, {2, 0});
+    // Bytes whose sums carry out of a byte; the fourth byte of an entry is no component.
+    WriteSamples<uint32_t>(*firstTable, [](size_t i) { return i == 1 ? 0xFFC8FF96u : 0xFF000000u; });
+    WriteSamples<uint32_t>(*secondTable, [](size_t i) { return i == 2 ? 0xFF64FF96u : 0xFF000000u; });
+    struct Case {
+        bool byOr;
+        bool overwrite;
+        uint32_t divisor;
+        std::vector<uint8_t> expected;
+    };
+    const Case cases[] = {
+        {false, true, 1, {44, 254, 44, 0, 0, 0}},         {false, true, 2, {150, 254, 150, 0, 0, 0}},
+        {false, false, 1, {54, 8, 54, 10, 10, 10}},       {false, false, 3, {110, 180, 109, 10, 10, 10}},
+        {true, false, 1, {0x9E, 0xFF, 0xEE, 10, 10, 10}}, {true, true, 4, {0x96, 0xFF, 0xEC, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        WriteAll<uint8_t>(*target, std::vector<uint8_t>(6, 10));
+        std::unique_ptr<CNDILToolIPAddTo> tool =
+            c.byOr ? std::make_unique<CNDILToolIPOrTo>() : std::make_unique<CNDILToolIPAddTo>();
+        tool->SetSourceImage(first.get());
+        tool->SetTargetImage(target.get());
+        tool->SetSourceDescription(first->GetDescription());
+        tool->SetTargetDescription(target->GetDescription());
+        tool->SetDivisor(c.divisor);
+        tool->SetOverwrite(c.overwrite);
+        tool->SetColourTableImage(firstTable.get());
+        tool->AddColouredSource(*second, secondTable.get());
+        tool->Execute();
+        EXPECT_EQ(ReadAll<uint8_t>(*target), c.expected) << c.byOr << c.overwrite << c.divisor;
+    }
+    // A further source without a table is refused as one of the source is.
+    CNDILToolIPAddTo tool;
+    tool.SetSourceImage(first.get());
+    tool.SetTargetImage(target.get());
+    tool.SetSourceDescription(first->GetDescription());
+    tool.SetColourTableImage(firstTable.get());
+    tool.AddColouredSource(*second, nullptr);
+    EXPECT_EQ(AssertionSource([&] { tool.Execute(); }), CString(L"NDILToolIPAdd"));
 }
 
 TEST_F(OverlayToolsTest, OrToCombinesSamplesBitwise) {
