@@ -243,18 +243,25 @@ std::unique_ptr<CNDMultiDimImage> CNDILToolCP::CreateImage(const CNDImageDescrip
         RaiseToolAssertion(L"NDILToolCP", 0);
     if (const uint32_t bytes = TargetBytesPerSample(kind, own.GetBitsPerSample()))
         own.SetBytesPerSample(int32_t(bytes));
-    if (image->HasData())
-        return image;
-    CString failure = L"The target image could not be created.";
-    try {
-        if (image->CreateData())
-            return image;
-    } catch (const CLErrorPtr& error) {
-        if (error.GetMessage())
-            failure = error.GetMessage()->GetText();
+    if (!image->HasData()) {
+        CString failure = L"The target image could not be created.";
+        bool created = false;
+        try {
+            created = image->CreateData();
+        } catch (const CLErrorPtr& error) {
+            if (error.GetMessage())
+                failure = error.GetMessage()->GetText();
+        }
+        if (!created) {
+            Notify(L"Target Image Creation", failure);
+            return nullptr;
+        }
     }
-    Notify(L"Target Image Creation", failure);
-    return nullptr;
+    // The preview context's images go back to its pool and come again with the next run: their samples
+    // stay mapped meanwhile, so that a run takes none of them from the store anew.
+    if (m_preview)
+        image->KeepSamplesMapped();
+    return image;
 }
 
 std::unique_ptr<CNDILToolCP> CNDILToolCP::Create(std::string_view className) {

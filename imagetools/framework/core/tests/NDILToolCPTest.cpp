@@ -4,6 +4,7 @@
 #include "foundation/LErrorPtr.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "numerics/imagecore/tests/StoredImages.h"
+#include "store/client/VeskMemoryInterface.h"
 #include "store/client/testing/RealVessamoService.h"
 
 namespace {
@@ -103,6 +104,37 @@ TEST_F(NDILToolCPTest, APreviewImageOfTheDataSizeIsReusedWithTheWantedLayout) {
         EXPECT_EQ(description.GetDimension(1)->GetStride(), 6u);
         EXPECT_EQ(description.GetBitsPerSample(), 12);
         EXPECT_EQ(AllSamplesAre<uint16_t>(*target, clear ? 0 : 777), true);
+    }
+}
+
+TEST_F(NDILToolCPTest, TargetsMadeForAPreviewContextKeepTheirSamplesMappedForItsNextRun) {
+    const auto source = StoredImage({{NDKind::X, 6}, {NDKind::Y, 4}}, 2, 12);
+    CNDImageCollection sources;
+    sources.Add(source.get());
+    // Writing through the file succeeds only while the store's memory is mapped.
+    const auto mapped = [](const CNDMultiDimImage& image) {
+        VeskHeld<KetraVessamo::CVeskImage> data(image.GetDataObject());
+        const BYTE zero = 0;
+        return data && data->GetDCObject_Image()->GetMemoryInterface()->WriteRange(0, &zero, 1);
+    };
+    for (const bool withContext : {false, true}) {
+        SCOPED_TRACE(withContext);
+        CPreviewContext preview;
+        CNDILToolCPProbe tool;
+        tool.SetSource(&sources);
+        if (withContext)
+            tool.SetPreviewContext(&preview);
+        std::unique_ptr<CNDMultiDimImage> target = tool.CreateTargetImage(12, CNDILToolCP::kGreyKind);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(mapped(*target), withContext);
+        if (!withContext)
+            continue;
+        // Back in the pool and taken up by the next run, it is still mapped.
+        CNDMultiDimImage* const pooled = target.get();
+        preview.Add(OwnedImage(target.release()));
+        target = tool.CreateTargetImage(12, CNDILToolCP::kGreyKind);
+        ASSERT_EQ(target.get(), pooled);
+        EXPECT_TRUE(mapped(*target));
     }
 }
 
