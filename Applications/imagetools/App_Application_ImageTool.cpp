@@ -642,7 +642,7 @@ void CApp_Application_ImageTool::ReleaseShownResult() {
 void CApp_Application_ImageTool::OnImageRemoved(CNDAImage* image) {
     CApp_ImageManager* images = CApp_ImageManager::GetInstance();
     // A run writes the view's image itself.
-    if (m_running || !images ||
+    if (m_running || !images || m_tempImageHandle == CApp_ImageManager::kNoHandle ||
         Read<SImageDescription>(m_ids.tempImageDescription).firstReference != m_tempImageHandle)
         return;
     // Null when the manager heard of the removal first.
