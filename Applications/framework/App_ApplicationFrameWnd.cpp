@@ -160,7 +160,7 @@ void CApp_ApplicationFrameWnd::resizeEvent(QResizeEvent* event) {
     update();
 }
 
-void CApp_ApplicationFrameWnd::paintEvent(QPaintEvent*) {
+void CApp_ApplicationFrameWnd::paintEvent(QPaintEvent* event) {
     CDC target(*this);
     const RECT client = ClientRect(*this);
     CDisplayBuffer buffer;
@@ -171,7 +171,9 @@ void CApp_ApplicationFrameWnd::paintEvent(QPaintEvent*) {
                         client.right - kHelpTipMargin, client.top + m_helpTipHeight - kHelpTipMargin};
     if (m_helpTip) {
         m_helpTip->m_box = m_helpTipBox;
-        m_helpTip->Draw(*dc);
+        // Outside the region to paint the tip's pixels would not reach the window.
+        if (event->region().intersects(ToQRect(m_helpTipBox)))
+            m_helpTip->Draw(*dc);
     }
     buffer.Flush(target, client, true);
 }

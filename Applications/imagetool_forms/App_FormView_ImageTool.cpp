@@ -68,8 +68,10 @@ void CApp_FormView_ImageTool::ShowRadioButtons() {
     if (!m_radios.read)
         return;
     const int selected = m_radios.read() - m_radios.offset;
+    const std::unordered_map<UINT, QWidget*> items = MapDlgItems(*ItemWindow());
     for (size_t n = 0; n < m_radios.items.size(); ++n)
-        if (auto* button = dynamic_cast<QAbstractButton*>(GetDlgItem(*ItemWindow(), m_radios.items[n]))) {
+        if (const auto found = items.find(m_radios.items[n]);
+            auto* button = found == items.end() ? nullptr : dynamic_cast<QAbstractButton*>(found->second)) {
             button->setAutoExclusive(false);
             button->setChecked(int(n) == selected);
             button->setAutoExclusive(true);

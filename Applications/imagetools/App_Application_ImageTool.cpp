@@ -15,13 +15,16 @@
 #include "Applications/imagetool_forms/core/App_PreView_PointOperations.h"
 #include "Applications/imagetool_forms/core/ImageToolCtrlCancelTester.h"
 #include "automation/ModelApplication.h"
+#include "automation/core/MirellExperiment.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/imagetool/ImageToolMacroLines.h"
 #include "automation/imagetool/ModelImageTool.h"
 #include "commands/cmd/WindowCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "controls/exchange/ExchangeWindows.h"
+#include "foundation/LSubscriber.h"
 #include "foundation/ToolCtrlProgress.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "platform/UiHooks.h"
 #include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
 #include "workspace/core/ProgressInfoCtrl.h"
@@ -57,6 +60,23 @@ CString Replace(const CString& text, const wchar_t* what, const wchar_t* with) {
 
 } // namespace
 
+// Hears of an image before it leaves its experiment.
+class CApp_Application_ImageTool::CImageRemovalWatch : public CLSubscriber {
+public:
+    explicit CImageRemovalWatch(CApp_Application_ImageTool& owner) : m_owner(owner) {
+        Subscribe(typeid(TM_DOCUMENT_Image_WILL_BE_REMOVED), kSubscribeDecoupled);
+    }
+    ~CImageRemovalWatch() override { Unsubscribe(typeid(TM_DOCUMENT_Image_WILL_BE_REMOVED)); }
+
+    void OnMessage(CLSubscriptive* message) override {
+        if (const auto* removal = dynamic_cast<TM_DOCUMENT_Image_WILL_BE_REMOVED*>(message))
+            m_owner.OnImageRemoved(removal->GetImage());
+    }
+
+private:
+    CApp_Application_ImageTool& m_owner;
+};
+
 CApp_Application_ImageTool::CApp_Application_ImageTool(const SImageToolDescription& description,
                                                        bool withResultPreview)
     : CApp_ApplicationFrameWnd(description, true, true, true), m_operationId(description.GetOperationId()),
@@ -84,9 +104,11 @@ CApp_Application_ImageTool::CApp_Application_ImageTool(const SImageToolDescripti
     m_ids.globalResetCount = subject.AddParamTyped(L"GlobalResetCount", int32_t{0});
     m_validator.SetFlagIds(m_ids.dataValid, m_ids.editAllowed, m_ids.validAndEditAllowed);
     GetOwnChangeManager().SetValidator(&m_validator);
+    m_removalWatch = std::make_unique<CImageRemovalWatch>(*this);
 }
 
 CApp_Application_ImageTool::~CApp_Application_ImageTool() {
+    m_removalWatch.reset();
     // Its viewers show the previews: it goes before them.
     delete GetPreviewWindow();
     GetOwnChangeManager().SetValidator(nullptr);
@@ -572,6 +594,7 @@ void CApp_Application_ImageTool::Destroy() {
     // Closed by the manager, it lives on until the event loop deletes it: no change of the experiments
     // may reach it (and through it the manager's subject, which may be gone) before.
     m_guiUpdate.reset();
+    m_removalWatch.reset();
     CApp_ApplicationFrameWnd::Destroy();
 }
 
@@ -590,13 +613,7 @@ void CApp_Application_ImageTool::DoReset() {
         return;
     model->ResetParameters();
     if (model->GetResult().GetImage()) {
-        SImageDescription description = Read<SImageDescription>(m_ids.tempImageDescription);
-        description.name = CString();
-        if (CApp_ImageManager* images = CApp_ImageManager::GetInstance();
-            images && description.firstReference != CApp_ImageManager::kNoHandle)
-            images->SetImage(description.firstReference, nullptr);
-        description.firstReference = 0;
-        Write(m_ids.tempImageDescription, description);
+        ReleaseShownResult();
         model->GetResult().Clear();
     }
     const CString outputName = Read<CString>(m_ids.outputFileName);
@@ -610,4 +627,28 @@ void CApp_Application_ImageTool::DoReset() {
     SetDefaultState();
     RunUpdate();
     ShowResultView(false);
+}
+
+void CApp_Application_ImageTool::ReleaseShownResult() {
+    SImageDescription description = Read<SImageDescription>(m_ids.tempImageDescription);
+    description.name = CString();
+    if (CApp_ImageManager* images = CApp_ImageManager::GetInstance();
+        images && description.firstReference != CApp_ImageManager::kNoHandle)
+        images->SetImage(description.firstReference, nullptr);
+    description.firstReference = 0;
+    Write(m_ids.tempImageDescription, description);
+}
+
+void CApp_Application_ImageTool::OnImageRemoved(CNDAImage* image) {
+    CApp_ImageManager* images = CApp_ImageManager::GetInstance();
+    // A run writes the view's image itself.
+    if (m_running || !images || m_tempImageHandle == CApp_ImageManager::kNoHandle ||
+        Read<SImageDescription>(m_ids.tempImageDescription).firstReference != m_tempImageHandle)
+        return;
+    // Null when the manager heard of the removal first.
+    CNDMultiDimImage* shown = images->GetImage(m_tempImageHandle);
+    if (shown && static_cast<CNDAImage*>(shown) != image)
+        return;
+    ReleaseShownResult();
+    RunUpdate();
 }

@@ -159,10 +159,17 @@ private:
     void ShowPreviewForm(bool preview);
     bool PlaceForm(CLFormViewEx* form);
     void DoReset();
+    // The "Result" view shows nothing and the temporary handle lets go of its image.
+    void ReleaseShownResult();
+    // A shown result that leaves its experiment is let go at once: the view would keep a picture of an
+    // image that is gone, and its stored data would live on until the next run.
+    void OnImageRemoved(CNDAImage* image);
     // The result preview in its "Result" view; false without a preview manager.
     bool CreateResultPreview();
     // What waited for the run's end.
     void RunPending();
+
+    class CImageRemovalWatch;
 
     int m_operationId;
     bool m_withResultPreview;
@@ -173,6 +180,7 @@ private:
     std::unique_ptr<CLSubjectConnector> m_operationConnector;
     std::unique_ptr<CApp_UpdateGUISubsrciption> m_guiUpdate;
     int32_t m_tempImageHandle;
+    std::unique_ptr<CImageRemovalWatch> m_removalWatch;
     int32_t m_lastResetCount = 0;
     uint32_t m_countAtLastRun = 0;
     uint32_t m_countAtLastTick = 0;

@@ -9,14 +9,13 @@ bool CLElementGroup::IsEffectivelyActive() const {
     return true;
 }
 
-void CLElementGroup::Apply(bool show) const {
-    if (!m_window)
-        return;
+void CLElementGroup::Apply(bool show, const std::unordered_map<UINT, QWidget*>& items) const {
     const bool active = IsEffectivelyActive();
     for (const UINT id : m_ids) {
-        QWidget* item = GetDlgItem(*m_window, id);
-        if (!item)
+        const auto found = items.find(id);
+        if (found == items.end())
             continue;
+        QWidget* item = found->second;
         if (show)
             item->setVisible(active);
         else
@@ -30,7 +29,7 @@ CLElementGroupList::CLElementGroupList(QWidget* window) : m_window(window) {
 
 int CLElementGroupList::CreateGroup(int parent) {
     const int index = m_nextIndex++;
-    m_groups.push_back(std::make_unique<CLElementGroup>(Find(parent), index, m_window));
+    m_groups.push_back(std::make_unique<CLElementGroup>(Find(parent), index));
     return index;
 }
 
@@ -42,6 +41,10 @@ CLElementGroup* CLElementGroupList::Find(int index) const {
 }
 
 void CLElementGroupList::Apply(bool show) const {
+    if (!m_window)
+        return;
+    // Found once for all groups: each lookup by id would walk the window's children.
+    const std::unordered_map<UINT, QWidget*> items = MapDlgItems(*m_window);
     for (const auto& group : m_groups)
-        group->Apply(show);
+        group->Apply(show, items);
 }

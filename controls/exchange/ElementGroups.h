@@ -8,26 +8,26 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CLElementGroup {
 public:
-    CLElementGroup(CLElementGroup* parent, int index, QWidget* window)
-        : m_parent(parent), m_index(index), m_window(window) {}
+    CLElementGroup(CLElementGroup* parent, int index) : m_parent(parent), m_index(index) {}
 
     int GetIndex() const { return m_index; }
     void SetActive(bool active) { m_active = active; }
     bool IsEffectivelyActive() const;
     void AddId(UINT id) { m_ids.push_back(id); }
-    // Enables (or shows, with show set) the group's items as its effective activity says.
-    void Apply(bool show) const;
+    // Enables (or shows, with show set) the group's items among the window's, as its effective activity
+    // says.
+    void Apply(bool show, const std::unordered_map<UINT, QWidget*>& items) const;
 
 private:
     CLElementGroup* m_parent;
     int m_index;
     bool m_active = true;
     std::vector<UINT> m_ids;
-    QPointer<QWidget> m_window;
 };
 
 class CLElementGroupList {

@@ -25,3 +25,11 @@ QWidget* GetDlgItem(const QWidget& parent, UINT id) {
             return child;
     return nullptr;
 }
+
+std::unordered_map<UINT, QWidget*> MapDlgItems(const QWidget& parent) {
+    std::unordered_map<UINT, QWidget*> items;
+    for (QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (const UINT id = GetDlgCtrlID(*child))
+            items.emplace(id, child);
+    return items;
+}

@@ -4,6 +4,8 @@
 
 #include "platform/wintypes.h"
 
+#include <unordered_map>
+
 class QWidget;
 
 void SetDlgCtrlID(QWidget& control, UINT id);
@@ -11,3 +13,6 @@ void SetDlgCtrlID(QWidget& control, UINT id);
 UINT GetDlgCtrlID(const QWidget& control);
 // The direct child of the parent with that id, or null; id 0 names no control.
 QWidget* GetDlgItem(const QWidget& parent, UINT id);
+// The direct children that have an id, by id, each id naming the child GetDlgItem finds: for a pass
+// that looks up many ids of one parent.
+std::unordered_map<UINT, QWidget*> MapDlgItems(const QWidget& parent);

@@ -260,9 +260,9 @@ void CApp_Viewer_OneSlice::DrawUpdate(CDC& dc, bool fillMargins) {
     RECT windowRows;
     RECT sourceRows;
     Fetch(windowRows, sourceRows);
-    if (fillMargins)
-        FillMargins(dc);
     if (m_renderer && m_pictureValid) {
+        if (fillMargins)
+            FillMargins(dc);
         m_renderer->Draw(dc, POINT{m_imageRect.left, m_imageRect.top}, windowRows, sourceRows);
         DrawDecorator(dc);
     } else {

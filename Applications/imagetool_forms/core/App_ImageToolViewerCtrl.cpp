@@ -25,22 +25,35 @@ void CApp_ImageToolViewerCtrl::SetParameterIds(uint32_t imageId, uint32_t region
 }
 
 void CApp_ImageToolViewerCtrl::BeginRun(const CNDGenericRange* /*range*/) {
-    if (!m_imageId)
-        return;
-    CLSubjectFullAccess access = GetFullAccess();
-    if (CLSubject* subject = access.GetSubject())
+    if (CLSubject* subject = m_imageId ? Subject() : nullptr)
         subject->SetValue(m_regionId, CLSubject());
 }
 
+void CApp_ImageToolViewerCtrl::Clear() {
+    Write(nullptr);
+}
+
 void CApp_ImageToolViewerCtrl::ShowImage(CNDMultiDimImage* image) {
+    if (Write(image))
+        UpdateNow(false);
+}
+
+bool CApp_ImageToolViewerCtrl::Write(CNDMultiDimImage* image) {
     if (!m_imageId)
-        return;
-    const bool valid = CImageAnalyser(image).IsImageValid();
+        return false;
+    const bool valid = image && CImageAnalyser(image).IsImageValid();
+    // The manager lets the image go at once: the run may destroy it before the observers hear.
     if (CApp_ImageManager* manager = CApp_ImageManager::GetInstance())
         manager->SetImage(m_imageHandle, valid ? image : nullptr);
-    CLSubjectFullAccess access = GetFullAccess();
-    if (CLSubject* subject = access.GetSubject()) {
-        subject->SetValue(m_imageId, SImageDescription{TemporaryName(valid), valid ? m_imageHandle : 0, 0});
-        subject->SetValue(m_regionId, CLSubject());
-    }
+    CLSubject* subject = Subject();
+    if (!subject)
+        return false;
+    subject->SetValue(m_imageId, SImageDescription{TemporaryName(valid), valid ? m_imageHandle : 0, 0});
+    subject->SetValue(m_regionId, CLSubject());
+    return true;
+}
+
+CLSubject* CApp_ImageToolViewerCtrl::Subject() {
+    // A handle whose release runs no update cycle.
+    return CLSubjectAccess(GetChangeManager(), this).GetSubject();
 }

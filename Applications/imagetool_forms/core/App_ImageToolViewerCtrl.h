@@ -2,7 +2,8 @@
 // Where an image-tool run shows what it makes: the image it produces goes under the application's
 // temporary-image handle, and its description, with a name new for each image, into the application's
 // image parameter, so that the result preview shows it; the region parameter is cleared with each
-// new image.
+// new image. The release and the run's start reach the observers with the next update cycle, at the
+// latest with the image shown: a run that ends with a new image changes the views once.
 
 #include "Applications/core/ImageToolControls.h"
 #include "foundation/LObserver.h"
@@ -20,9 +21,10 @@ public:
 
     // The region written so far is cleared: the run's range has no coordinates to publish yet.
     void BeginRun(const CNDGenericRange* range) override;
+    // Written and told to the observers at once.
     void ShowImage(CNDMultiDimImage* image) override;
-    // The image is let go: "Temp_0", no reference.
-    void Clear() override { ShowImage(nullptr); }
+    // The image is let go at once: "Temp_0", no reference.
+    void Clear() override;
 
     void OnUpdate(const std::vector<uint32_t>&) override {}
 
@@ -30,6 +32,11 @@ public:
     static CString TemporaryName(bool withImage);
 
 private:
+    // The image's description and an empty region, without an update cycle; false when nothing was
+    // written.
+    bool Write(CNDMultiDimImage* image);
+    CLSubject* Subject();
+
     uint32_t m_imageId = 0;
     uint32_t m_regionId = 0;
     int32_t m_imageHandle;

@@ -168,6 +168,9 @@ void SHelpTip::DrawMasked(CDC& dc) {
 }
 
 RECT SHelpTip::Replace(CString& field, const CString& text, const RECT& own) {
+    // Callers set the texts again on every tick: an unchanged text repaints nothing.
+    if (field == text)
+        return RECT{};
     field = text;
     Layout();
     return m_kind == kFramedPanel ? m_box : own;

@@ -27,7 +27,7 @@ struct SHelpTip {
     void DrawMasked(CDC& dc);
 
     // Each replaces one text and answers the rectangle to repaint: the text's own, or the whole box for
-    // the framed panel, whose picture lies behind every text.
+    // the framed panel, whose picture lies behind every text; an empty one when the text stays.
     RECT SetHeading(const CString& text);
     RECT SetText(const CString& text);
     RECT SetFurtherText(const CString& text);

@@ -146,6 +146,42 @@ TEST_F(ImageToolApplicationTest, TheGreyArithmeticAddsTwoImagesInPreviewAndApply
     EXPECT_TRUE(app->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/imagetool-calculation.png"));
 }
 
+TEST_F(ImageToolApplicationTest, AShownResultThatLeavesTheExperimentLeavesTheResultView) {
+    CModelExperiment& experiment = Experiment({{L"First", 200}, {L"Second", 100}, {L"Other", 7}});
+    auto* app =
+        Open<CApp_Application_ImageTool_Calculation>(L"__ArithImageImageGray", PathOf(experiment, L"First"));
+    ASSERT_NE(app, nullptr);
+    Write(*app, L"Source_Image2", PathOf(experiment, L"Second"));
+    const CString output = Read<CString>(*app, L"ImageTool_OutputFileName");
+    Button(*app, QStringLiteral("Apply"))->click();
+    CNDMultiDimImage* result = ImageNamed(experiment, output + L"_00");
+    ASSERT_NE(result, nullptr);
+    const LONG handle = Read<SImageDescription>(*app, L"ViewerTempImageDescription").firstReference;
+    ASSERT_EQ(CApp_ImageManager::GetInstance()->GetImage(handle), result);
+    CApp_PreViewManager* views = app->GetPreviewManager();
+    ASSERT_NE(views, nullptr);
+    const auto centreIsBackground = [views] {
+        views->GetViewerWindow()->RedrawNow();
+        const QImage picture = views->GetViewerWindow()->grab().toImage();
+        return picture.pixelColor(picture.width() / 2, picture.height() / 2) == picture.pixelColor(1, 1);
+    };
+    ASSERT_FALSE(centreIsBackground());
+
+    // Another image leaving changes nothing shown.
+    ASSERT_TRUE(experiment.RemoveImage(ImageNamed(experiment, L"Other"), true));
+    EXPECT_EQ(Read<SImageDescription>(*app, L"ViewerTempImageDescription").firstReference, handle);
+    EXPECT_FALSE(centreIsBackground());
+
+    ASSERT_TRUE(experiment.RemoveImage(result, true));
+    EXPECT_EQ(Read<SImageDescription>(*app, L"ViewerTempImageDescription").firstReference, 0);
+    EXPECT_EQ(CApp_ImageManager::GetInstance()->GetImage(handle), nullptr);
+    EXPECT_TRUE(centreIsBackground());
+    // The next run shows its own result again.
+    Button(*app, QStringLiteral("Apply"))->click();
+    EXPECT_NE(Read<SImageDescription>(*app, L"ViewerTempImageDescription").firstReference, 0);
+    EXPECT_FALSE(centreIsBackground());
+}
+
 TEST_F(ImageToolApplicationTest, AFailedCheckShowsTheErrorsAndLeavesTheFormsEnabled) {
     CModelExperiment& experiment = Experiment({{L"First", 1}});
     AddImage(experiment, L"Wide", {{NDKind::X, 16}, {NDKind::Y, 8}, {NDKind::Channel, 1}});

@@ -101,6 +101,14 @@ TEST_F(ExchangerTest, GroupsFollowTheirAncestorsAtTheNextPass) {
     exchanger.SetElementGroupActive(0, true);
     exchanger.EnableElementGroups();
     EXPECT_TRUE(GetDlgItem(*dialog, 41)->isEnabled());
+
+    // A control made anew under a grouped id between passes is the one the next pass sets.
+    delete GetDlgItem(*dialog, 41);
+    QWidget& again = dialog->AddItem<QPushButton>(41);
+    exchanger.SetElementGroupActive(grandchild, false);
+    exchanger.EnableElementGroups();
+    EXPECT_FALSE(again.isEnabled());
+    EXPECT_TRUE(GetDlgItem(*dialog, 40)->isEnabled());
 }
 
 TEST_F(ExchangerTest, DestroyDeletesEveryControlAndUnreportedCodesStayUnhandled) {

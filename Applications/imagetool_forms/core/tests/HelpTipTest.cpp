@@ -55,6 +55,19 @@ TEST_F(HelpTipTest, APartialRedrawOfTheFramedPanelRepaintsTheWholeBoxAndOfTheRou
     EXPECT_EQ(own.left, tip.m_secondFurtherTextRect.left);
 }
 
+TEST_F(HelpTipTest, ATextSetAgainUnchangedRepaintsNothing) {
+    for (const UINT kind : {SHelpTip::kFramedPanel, UINT{0}}) {
+        tip.m_kind = kind;
+        tip.Set(RECT{0, 0, 300, 90}, L"Head", true);
+        tip.SetFurtherText(L"Caption");
+        tip.SetSecondFurtherText(L"Text");
+        for (const RECT& again :
+             {tip.SetHeading(L"Head"), tip.SetFurtherText(L"Caption"), tip.SetSecondFurtherText(L"Text")})
+            EXPECT_TRUE(ToQRect(again).isEmpty()) << "kind " << kind;
+        EXPECT_FALSE(ToQRect(tip.SetSecondFurtherText(L"Other")).isEmpty()) << "kind " << kind;
+    }
+}
+
 TEST_F(HelpTipTest, TheMaskedFormLeavesTheTargetOutsideTheRoundedBox) {
     tip.m_kind = 0;
     tip.Set(RECT{10, 10, 210, 110}, L"Heading", false);

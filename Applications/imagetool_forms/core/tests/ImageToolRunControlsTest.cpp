@@ -4,6 +4,7 @@
 #include "Applications/core/ImageDescription.h"
 #include "automation/imagecore/ImageManager.h"
 #include "foundation/LChangeManager.h"
+#include "foundation/LObserver.h"
 #include "foundation/LSubject.h"
 #include "foundation/LSubjectOwner.h"
 #include "foundation/gui/WindowMessage.h"
@@ -143,6 +144,42 @@ TEST_F(ViewerCtrlTest, TheReleaseWritesTemp0AndClearsTheRegion) {
     CLSubject region;
     GetOwnChangeManager().GetSubject()->GetValue(regionId, region);
     EXPECT_EQ(region.GetParamCount(), 0);
+}
+
+// Counts the cycles in which it hears of the image description.
+class DescriptionListener : public CLObserver {
+public:
+    explicit DescriptionListener(uint32_t id) { AddObservedID(id); }
+    void OnUpdate(const std::vector<uint32_t>& changed) override { heard += changed.empty() ? 0 : 1; }
+    int heard = 0;
+};
+
+TEST_F(ViewerCtrlTest, ARunsReleaseStartAndNewImageReachTheViewsAsOneChange) {
+    CApp_ImageToolViewerCtrl viewer(handle);
+    viewer.SetParameterIds(imageId, regionId);
+    DescriptionListener view(imageId);
+    GetOwnChangeManager().AddObserver(&viewer);
+    GetOwnChangeManager().AddObserver(&view);
+    GetOwnChangeManager().Update();
+    view.heard = 0;
+
+    // The order of a run that ends with an image.
+    viewer.Clear();
+    viewer.BeginRun(nullptr);
+    EXPECT_EQ(view.heard, 0);
+    viewer.ShowImage(nullptr);
+    EXPECT_EQ(view.heard, 1);
+
+    // A run that ends without one: the release reaches the views with the next cycle.
+    GetOwnChangeManager().GetSubject()->SetValue(imageId, SImageDescription{L"Temp_7", handle, 0});
+    GetOwnChangeManager().Update();
+    view.heard = 0;
+    viewer.Clear();
+    GetOwnChangeManager().Update();
+    EXPECT_EQ(view.heard, 1);
+    EXPECT_EQ(Description().name, CString(L"Temp_0"));
+    GetOwnChangeManager().RemoveObserver(&view);
+    GetOwnChangeManager().RemoveObserver(&viewer);
 }
 
 TEST(ViewerCtrlNames, EveryImageShownGetsANameOfItsOwn) {
