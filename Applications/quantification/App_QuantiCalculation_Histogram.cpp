@@ -38,8 +38,10 @@ bool CApp_QuantiCalculation_Histogram::CalculateImage(const CImageAnalyser& inpu
             [&](const CNDMultiDimImage& image) { return IsHistogramOf(image, plane.get(), bits); });
         const bool reused = bool(previous);
         resultImage.Attach(reused ? std::move(previous) : CreateHistogram(plane.get(), bits));
-        // Mapped while it is filled and evaluated, which then share the view instead of opening the
-        // histogram's memory each time.
+        // Its samples stay mapped with it, so that filling and evaluating it, here and in the next
+        // calculation that takes it up again, share the mapping instead of asking the store each time.
+        if (resultImage.IsImageValid())
+            resultImage.GetResultImage()->KeepSamplesMapped();
         const VeskHeld<KetraVessamo::CVeskMemoryAccess> counts(
             resultImage.IsImageValid()
                 ? resultImage.GetResultImage()->GetDataPointer(KetraVessamo::VeskFlushSync)

@@ -14,6 +14,7 @@
 #include "roi/analyses/tests/AnalysisFixtures.h"
 #include "roi/core/PSRepParametric.h"
 #include "roi/core/ROIContainer.h"
+#include "store/client/VeskMemoryInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -339,28 +340,47 @@ TEST_F(QuantiCalculationsTest, AStackProfileFollowsTheRegionThroughTheStackOrThe
     EXPECT_EQ(Curve(0, 0).size(), 3u);
 }
 
-TEST_F(QuantiCalculationsTest, ARecalculatedStackProfileWritesOverItsPreviousCurve) {
+TEST_F(QuantiCalculationsTest, ARecalculatedResultIsWrittenOverItsPreviousImageWhichStaysMapped) {
+    // Every sample of plane z is 10 z, then 5 z.
     SetImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 6}, {NDKind::Channel, 1}}, 1, 8,
              [](size_t i) { return 10 * (i / 16); });
     AddRegion(Box(0, 0, 2, 2), L"corner");
-    CApp_QuantiCalculation_StackProfile calculation({NDKind::Y, NDKind::Z, NDKind::Lambda, NDKind::T});
-    calculation.SetInputImage(uint32_t(m_handle), 0);
-    CLSubject selection(true);
-    GetROISetById(m_setId, selection);
-    calculation.SetROIs(selection);
-    CImageManagerEntryContainer results(L"test", CImageManagerEntryContainer::kReleaseDestroy);
-    CNDLUTDescription lut;
-    CLSubject values(true);
-    SQuantCalcSettings settings;
-    ASSERT_TRUE(calculation.Calculate(0, 0, results, lut, values, settings, false));
-    EXPECT_EQ(Text(values, L"Max. Amplitude"), Formatted(50));
-    const CNDMultiDimImage* first = results.GetImage(0);
+    // Writing through the file succeeds only while the store's memory is mapped.
+    const auto mapped = [](const CNDMultiDimImage& image) {
+        VeskHeld<KetraVessamo::CVeskImage> data(image.GetDataObject());
+        const BYTE zero = 0;
+        return data && data->GetDCObject_Image()->GetMemoryInterface()->WriteRange(0, &zero, 1);
+    };
+    CApp_QuantiCalculation_StackProfile profile({NDKind::Y, NDKind::Z, NDKind::Lambda, NDKind::T});
+    CApp_QuantiCalculation_Histogram histogram;
+    const struct {
+        CApp_QuantiCalculation_OneImageStandard* calculation;
+        const wchar_t* value;
+        double before, after;
+    } cases[] = {{&profile, L"Max. Amplitude", 50, 25}, {&histogram, L"Mean", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteIntegerSamples(*m_image, 1, [](size_t i) { return 10 * (i / 16); });
+        c.calculation->SetInputImage(uint32_t(m_handle), 0);
+        CLSubject selection(true);
+        GetROISetById(m_setId, selection);
+        c.calculation->SetROIs(selection);
+        CImageManagerEntryContainer results(L"test", CImageManagerEntryContainer::kReleaseDestroy);
+        CNDLUTDescription lut;
+        CLSubject values(true);
+        SQuantCalcSettings settings;
+        ASSERT_TRUE(c.calculation->Calculate(0, 0, results, lut, values, settings, false));
+        EXPECT_EQ(Text(values, c.value), Formatted(c.before));
+        const CNDMultiDimImage* first = results.GetImage(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(mapped(*first));
 
-    WriteIntegerSamples(*m_image, 1, [](size_t i) { return 5 * (i / 16); });
-    ASSERT_TRUE(calculation.Calculate(0, 0, results, lut, values, settings, false));
-    EXPECT_EQ(results.GetImage(0), first) << "the previous curve is taken up again";
-    EXPECT_EQ(Text(values, L"Max. Amplitude"), Formatted(25));
-    EXPECT_EQ(Text(values, L"Min. Amplitude"), Formatted(0));
+        WriteIntegerSamples(*m_image, 1, [](size_t i) { return 5 * (i / 16) + 1; });
+        ASSERT_TRUE(c.calculation->Calculate(0, 0, results, lut, values, settings, false));
+        EXPECT_EQ(results.GetImage(0), first) << "the previous result is taken up again";
+        EXPECT_EQ(Text(values, c.value), Formatted(c.after + 1));
+        EXPECT_TRUE(mapped(*first));
+    }
 }
 
 TEST_F(QuantiCalculationsTest, MovingThroughTheStackKeepsTheChangeCountAndMovingAlongTimeAdvancesIt) {
