@@ -3,11 +3,11 @@
 #include "imagemodel/tests/TestValues.h"
 
 #include "foundation/LMessageManager.h"
+#include "imagemodel/tests/MappedSamples.h"
 #include "numerics/core/Crc32.h"
 #include "platform/Folders.h"
 #include "platform/testing/HermeticTest.h"
 #include "store/base/VeskException.h"
-#include "store/client/VeskMemoryInterface.h"
 #include "store/client/VeskObjectFactory.h"
 #include "store/client/VessamoInterface.h"
 #include "store/client/testing/PeerClientProcess.h"
@@ -456,17 +456,11 @@ TEST_F(MultiDimImageStoreTest, OnlyAWholeStoredImageIsWrittenRenamedLockedAndDel
 TEST_F(MultiDimImageStoreTest, KeptSamplesStayMappedUntilTheImageLetsGoOfItsStoredImage) {
     auto image = Image({{NDKind::X, 64}, {NDKind::Y, 64}});
     ASSERT_TRUE(image->CreateData());
-    // Writing through the file succeeds only while the store's memory is mapped.
-    const auto mapped = [&] {
-        Held<KetraVessamo::CVeskImage> data(image->GetDataObject());
-        const BYTE zero = 0;
-        return data && data->GetDCObject_Image()->GetMemoryInterface()->WriteRange(0, &zero, 1);
-    };
-    EXPECT_FALSE(mapped());
+    EXPECT_FALSE(SamplesMapped(*image));
     image->KeepSamplesMapped();
-    EXPECT_TRUE(mapped());
+    EXPECT_TRUE(SamplesMapped(*image));
     EXPECT_NE(Held<CVeskMemoryAccess>(image->GetDataPointer(VeskFlushSync)), nullptr);
-    EXPECT_TRUE(mapped());
+    EXPECT_TRUE(SamplesMapped(*image));
 
     // Its samples go before the element is deleted; new samples are not kept unless asked again.
     const ULONG id = ElementID(*image);
@@ -474,9 +468,9 @@ TEST_F(MultiDimImageStoreTest, KeptSamplesStayMappedUntilTheImageLetsGoOfItsStor
     ASSERT_TRUE(WaitForProxyRelease(id)) << "the kept samples held the deleted image";
     EXPECT_FALSE(ElementExists(id));
     ASSERT_TRUE(image->CreateData());
-    EXPECT_FALSE(mapped());
+    EXPECT_FALSE(SamplesMapped(*image));
     image->KeepSamplesMapped();
-    EXPECT_TRUE(mapped());
+    EXPECT_TRUE(SamplesMapped(*image));
     const ULONG second = ElementID(*image);
     image.release()->Destroy();
     ASSERT_TRUE(WaitForProxyRelease(second));

@@ -8,13 +8,13 @@
 #include "Applications/quantification/tests/QuantificationFixture.h"
 
 #include "automation/reports/App_ROISet.h"
+#include "imagemodel/tests/MappedSamples.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 #include "platform/UiHooks.h"
 #include "roi/analyses/tests/AnalysisFixtures.h"
 #include "roi/core/PSRepParametric.h"
 #include "roi/core/ROIContainer.h"
-#include "store/client/VeskMemoryInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -345,12 +345,6 @@ TEST_F(QuantiCalculationsTest, ARecalculatedResultIsWrittenOverItsPreviousImageW
     SetImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 6}, {NDKind::Channel, 1}}, 1, 8,
              [](size_t i) { return 10 * (i / 16); });
     AddRegion(Box(0, 0, 2, 2), L"corner");
-    // Writing through the file succeeds only while the store's memory is mapped.
-    const auto mapped = [](const CNDMultiDimImage& image) {
-        VeskHeld<KetraVessamo::CVeskImage> data(image.GetDataObject());
-        const BYTE zero = 0;
-        return data && data->GetDCObject_Image()->GetMemoryInterface()->WriteRange(0, &zero, 1);
-    };
     CApp_QuantiCalculation_StackProfile profile({NDKind::Y, NDKind::Z, NDKind::Lambda, NDKind::T});
     CApp_QuantiCalculation_Histogram histogram;
     const struct {
@@ -373,13 +367,13 @@ TEST_F(QuantiCalculationsTest, ARecalculatedResultIsWrittenOverItsPreviousImageW
         EXPECT_EQ(Text(values, c.value), Formatted(c.before));
         const CNDMultiDimImage* first = results.GetImage(0);
         ASSERT_NE(first, nullptr);
-        EXPECT_TRUE(mapped(*first));
+        EXPECT_TRUE(SamplesMapped(*first));
 
         WriteIntegerSamples(*m_image, 1, [](size_t i) { return 5 * (i / 16) + 1; });
         ASSERT_TRUE(c.calculation->Calculate(0, 0, results, lut, values, settings, false));
         EXPECT_EQ(results.GetImage(0), first) << "the previous result is taken up again";
         EXPECT_EQ(Text(values, c.value), Formatted(c.after + 1));
-        EXPECT_TRUE(mapped(*first));
+        EXPECT_TRUE(SamplesMapped(*first));
     }
 }
 

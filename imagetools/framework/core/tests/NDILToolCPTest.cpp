@@ -3,8 +3,8 @@
 #include "Applications/core/ImageToolControls.h"
 #include "foundation/LErrorPtr.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/tests/MappedSamples.h"
 #include "numerics/imagecore/tests/StoredImages.h"
-#include "store/client/VeskMemoryInterface.h"
 #include "store/client/testing/RealVessamoService.h"
 
 namespace {
@@ -111,12 +111,6 @@ TEST_F(NDILToolCPTest, TargetsMadeForAPreviewContextKeepTheirSamplesMappedForIts
     const auto source = StoredImage({{NDKind::X, 6}, {NDKind::Y, 4}}, 2, 12);
     CNDImageCollection sources;
     sources.Add(source.get());
-    // Writing through the file succeeds only while the store's memory is mapped.
-    const auto mapped = [](const CNDMultiDimImage& image) {
-        VeskHeld<KetraVessamo::CVeskImage> data(image.GetDataObject());
-        const BYTE zero = 0;
-        return data && data->GetDCObject_Image()->GetMemoryInterface()->WriteRange(0, &zero, 1);
-    };
     for (const bool withContext : {false, true}) {
         SCOPED_TRACE(withContext);
         CPreviewContext preview;
@@ -126,7 +120,7 @@ TEST_F(NDILToolCPTest, TargetsMadeForAPreviewContextKeepTheirSamplesMappedForIts
             tool.SetPreviewContext(&preview);
         std::unique_ptr<CNDMultiDimImage> target = tool.CreateTargetImage(12, CNDILToolCP::kGreyKind);
         ASSERT_NE(target, nullptr);
-        EXPECT_EQ(mapped(*target), withContext);
+        EXPECT_EQ(SamplesMapped(*target), withContext);
         if (!withContext)
             continue;
         // Back in the pool and taken up by the next run, it is still mapped.
@@ -134,7 +128,7 @@ TEST_F(NDILToolCPTest, TargetsMadeForAPreviewContextKeepTheirSamplesMappedForIts
         preview.Add(OwnedImage(target.release()));
         target = tool.CreateTargetImage(12, CNDILToolCP::kGreyKind);
         ASSERT_EQ(target.get(), pooled);
-        EXPECT_TRUE(mapped(*target));
+        EXPECT_TRUE(SamplesMapped(*target));
     }
 }
 
