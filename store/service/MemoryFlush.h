@@ -74,7 +74,7 @@ private:
     bool m_stop = false;
     bool m_held = false;
     std::chrono::steady_clock::time_point m_unheldAt;
-    // The thread is in Run and sees every change of the state above.
+    // The thread is in Run: it reads the state above when its wait ends, so an unhold needs no new one.
     bool m_watching = false;
     // The thread reads the mapping without the lock.
     bool m_flushing = false;

@@ -341,7 +341,7 @@ TEST_F(QuantiCalculationsTest, AStackProfileFollowsTheRegionThroughTheStackOrThe
 }
 
 TEST_F(QuantiCalculationsTest, ARecalculatedResultIsWrittenOverItsPreviousImageWhichStaysMapped) {
-    // Every sample of plane z is 10 z, then 5 z.
+    // Every sample of plane z is 10 z, then 5 z + 1.
     SetImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 6}, {NDKind::Channel, 1}}, 1, 8,
              [](size_t i) { return 10 * (i / 16); });
     AddRegion(Box(0, 0, 2, 2), L"corner");
@@ -351,7 +351,7 @@ TEST_F(QuantiCalculationsTest, ARecalculatedResultIsWrittenOverItsPreviousImageW
         CApp_QuantiCalculation_OneImageStandard* calculation;
         const wchar_t* value;
         double before, after;
-    } cases[] = {{&profile, L"Max. Amplitude", 50, 25}, {&histogram, L"Mean", 0, 0}};
+    } cases[] = {{&profile, L"Max. Amplitude", 50, 26}, {&histogram, L"Mean", 0, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         WriteIntegerSamples(*m_image, 1, [](size_t i) { return 10 * (i / 16); });
@@ -372,7 +372,7 @@ TEST_F(QuantiCalculationsTest, ARecalculatedResultIsWrittenOverItsPreviousImageW
         WriteIntegerSamples(*m_image, 1, [](size_t i) { return 5 * (i / 16) + 1; });
         ASSERT_TRUE(c.calculation->Calculate(0, 0, results, lut, values, settings, false));
         EXPECT_EQ(results.GetImage(0), first) << "the previous result is taken up again";
-        EXPECT_EQ(Text(values, c.value), Formatted(c.after + 1));
+        EXPECT_EQ(Text(values, c.value), Formatted(c.after));
         EXPECT_TRUE(SamplesMapped(*first));
     }
 }
