@@ -1,11 +1,15 @@
 #include "drivers/stand/DrvPrativTurret.h"
 
+#include "automation/core/ScanEnumerations.h"
+#include "devices/logical/Folders.h"
 #include "devices/logical/Objective.h"
 #include "drivers/stand/PrativFamilyLock.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageBase.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
+
+#include <algorithm>
 
 IMPLEMENT_SERIAL(CDrvPrativTurret, CDrvPrativDevice, 1)
 
@@ -29,6 +33,19 @@ std::optional<CString> PropertyText(solvik::PropertyList* list, int32_t id, int3
 
 LONG Flag(bool value) {
     return value ? 1 : 0;
+}
+
+// Whether the device's tree is the simulated instrument's: its root holds the simulator's system type,
+// which the scan control unit reports into it when it starts, before the stand.
+bool IsOnSimulatedInstrument(const CDevice& device) {
+    CDeviceContainer* container = device.GetContainer();
+    if (!container)
+        return false;
+    CDeviceList roots;
+    container->CollectByType(RUNTIME_CLASS(CFolderHardwareTree), roots);
+    return std::any_of(roots.begin(), roots.end(), [](const CDevice* root) {
+        return static_cast<const CFolderHardwareTree*>(root)->GetSystemType() == eSIMULATOR;
+    });
 }
 
 } // namespace
@@ -126,7 +143,10 @@ void CDrvPrativTurret::Initialize() {
 void CDrvPrativTurret::Connect(solvik::Unit& unit) {
     m_unitName = GetUnitName();
     m_module.Connect(unit, m_bManualControl, [this](int line) { return NotInitializedError(line); });
-    m_database.Load(PrativObjectiveDatabase::Folder());
+    // The stand of the simulated instrument is the simulated one, whose objectives the shipped copy
+    // describes: there is no installation to miss.
+    m_database.Load(IsOnSimulatedInstrument(*this) ? PrativObjectiveDatabase::LocalFolder()
+                                                   : PrativObjectiveDatabase::Folder());
 }
 
 void CDrvPrativTurret::DeInitialize() {

@@ -72,6 +72,10 @@ std::filesystem::path PrativObjectiveDatabase::Folder() {
     platform::ShowMessageBox(L"Warning: Objective Database could not be found.\nQuorvel is using local copy "
                              L"instead!\nPlease check installation of Brevanta.",
                              L"", MB_OK);
+    return LocalFolder();
+}
+
+std::filesystem::path PrativObjectiveDatabase::LocalFolder() {
     platform::InstallDefaultFile(std::filesystem::path("prativ") / "Objectives.xml");
     return CAppEnvironment::GetInstance().GetPrativModelPath().ToUtf8();
 }

@@ -22,6 +22,8 @@ public:
 
     // The folder the installation names in the registry, else the warning box and the local copy.
     static std::filesystem::path Folder();
+    // The program's own copy, put in place from the shipped one when missing.
+    static std::filesystem::path LocalFolder();
     // Loads "Objectives.xml" from the folder; a file that does not load, or a root of another name,
     // leaves every table empty.
     void Load(const std::filesystem::path& folder);
