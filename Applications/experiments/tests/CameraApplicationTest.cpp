@@ -300,7 +300,7 @@ TEST(CameraFormTest, AHelpKeyTheContextHelpLacksIsItsOwnCaption) {
 
 namespace {
 
-// The simulated instrument's own tree: its camera sits below the scan control unit, without a stand.
+// The simulated instrument's own tree: its camera sits below the stand.
 class CameraOnInstrumentTest : public CameraApplicationTest {
 protected:
     void SetUp() override {

@@ -8,6 +8,9 @@
 #include "devices/logical/DetectionUnit.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/Laser.h"
+#include "devices/logical/Objective.h"
+#include "devices/logical/Pinhole.h"
+#include "devices/logical/Turret.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/optics/DrvAotfCrystalSimulator.h"
 #include "drivers/optics/DrvAotfSimulator.h"
@@ -19,8 +22,11 @@
 #include "drivers/peripherals/DrvAxis.h"
 #include "drivers/peripherals/DrvLaser.h"
 #include "drivers/peripherals/DrvSpectrumAnalyzerSimulator.h"
+#include "drivers/stand/DrvPrativController.h"
+#include "drivers/stand/DrvPrativTurret.h"
 #include "jobs/core/InstrumentSettingsMask.h"
 
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +37,9 @@ constexpr LONG kUVAotf = 20;
 constexpr LONG kBeamSplitter = 60;
 constexpr LONG kCrystalChannels = 8;
 constexpr LONG kTransmissionChannel = 100;
+// The laser lines (nm) of the visible and the UV AOTF, each on the board channel of its index.
+constexpr LONG kVisibleLines[] = {458, 476, 488, 514, 543, 633};
+constexpr LONG kUVLines[] = {351, 364};
 // The multiphoton path: the modulator's offset and gain lines (their laser-line codes 0 and 1) and the
 // tunable laser the multiphoton panel drives.
 constexpr LONG kModulatorLines[] = {0, 1};
@@ -46,6 +55,15 @@ constexpr LONG kWheelActuators[] = {5, 7, 10};
 // A wheel's slots, one for each position its actuator reaches: a wheel whose positions and slots
 // differ is refused as inconsistent whenever it is used.
 constexpr LONG kWheelSlots = 6;
+// The pinhole's travel: wide enough for one Airy unit of every objective of the turret.
+constexpr LONG kPinholeSteps = 4095;
+constexpr double kPinholeDiameterMax = 600e-6;
+
+// The stand's controller type (its model code is 200 plus the type) and the turret holes that hold the
+// objectives of the simulated stand's nosepiece, whose order numbers the stand's objective database
+// describes: 10x/0.3 dry, 20x/0.7 dry and 63x/1.4 oil.
+constexpr LONG kStandType = 1;
+constexpr LONG kObjectiveHoles = 3;
 
 struct SStageAxis {
     LONG type;
@@ -64,6 +82,9 @@ public:
 
     void Build(LONG systemType) {
         m_root = Add(nullptr, L"CFolderHardwareTree");
+        // The system type the scan controller reports into the root once it runs (it is not stored), by
+        // which the stand's drivers tell the simulated instrument while the tree is built already.
+        dynamic_cast<CFolderHardwareTree&>(*m_root).SetSystemType(eSIMULATOR);
         m_scanCtrl = Add(m_root, L"CScanCtrlUnit");
         auto& scanCtrlDriver = Driver<CDrvScanCtrlSimulator>(m_root, L"CDrvScanCtrlSimulator");
         Check(scanCtrlDriver.put_SystemType(systemType), "the system type");
@@ -82,13 +103,13 @@ public:
         Logical(L"CScanActuator", Actuator(kXActuator));
         Logical(L"CScanActuator", Actuator(kYActuator));
         Logical(L"CScanActuator", Actuator(kZActuator));
-        Logical(L"CPinhole", Actuator(kPinholeActuator));
+        AddPinhole();
         for (LONG type : kWheelActuators)
             AddFilterWheel(type);
         Logical(L"CRotator", Actuator(CDrvActuatorSimulator::kScanFieldRotator));
 
-        Logical(L"CAotf", Aotf(kVisibleAotf));
-        Logical(L"CAotf", Aotf(kUVAotf));
+        Logical(L"CAotf", Aotf(kVisibleAotf, kVisibleLines));
+        Logical(L"CAotf", Aotf(kUVAotf, kUVLines));
         AddMultiphotonPath(m_root, m_scanCtrl);
         CDevice* beamSplitter = Logical(L"CAotf", Aotf(kBeamSplitter));
         for (LONG crystal = 1; crystal <= 2; ++crystal) {
@@ -123,10 +144,12 @@ public:
             Link(Add(spectrophotometer, L"CSpectrophotometerUnit"), mirror);
         }
 
-        Logical(L"CDigitalCamera", Driver<CPhysicalDevice>(m_root, L"CDrvDigitalCameraSimulator"));
         // Named through its class information, which links the spectrometer simulator in.
         const CString spectrometer(RUNTIME_CLASS(CDrvSpectrumAnalyzerSimulator)->m_lpszClassName);
         Logical(L"CSpectrumAnalyzer", Driver<CPhysicalDevice>(m_root, spectrometer));
+        // The stand's camera: the microscope takes the camera of its stand.
+        CDevice* stand = AddStand();
+        Link(Add(stand, L"CDigitalCamera"), Driver<CPhysicalDevice>(m_root, L"CDrvDigitalCameraSimulator"));
     }
 
     void AddMultiphotonPath(CDevice* driverParent, CDevice* logicalParent) {
@@ -179,14 +202,50 @@ private:
         for (LONG slot = 0; slot < kWheelSlots; ++slot)
             Link(Add(wheel, L"CFilterSlot"), actuator);
     }
+    void AddPinhole() {
+        auto& actuator = Actuator(kPinholeActuator);
+        Check(actuator.put_PositionDevMin(0), "the pinhole's first position");
+        Check(actuator.put_PositionDevMax(kPinholeSteps), "the pinhole's last position");
+        Check(actuator.put_PositionMin(0.0), "the pinhole's smallest diameter");
+        Check(actuator.put_PositionMax(kPinholeDiameterMax), "the pinhole's largest diameter");
+        Logical(L"CPinhole", actuator);
+    }
+    // The stand with its objective turret, on the simulated stand that the stand's driver library
+    // builds. The turret sizes its hole assignment to the holes its driver reports, so it is started
+    // once to take the objectives, which its driver fills from the stand's objective database.
+    CDevice* AddStand() {
+        auto& controller = Driver<CDrvPrativController>(m_root, L"CDrvPrativController");
+        Check(controller.put_Type(kStandType), "the stand's type");
+        auto& turretDriver = Driver<CDrvPrativTurret>(&controller, L"CDrvPrativTurret");
+        turretDriver.SetController(&controller);
+        turretDriver.OnLinkChanged();
+        CDevice* stand = Logical(L"CMicroscopeStand", controller);
+        auto& turret = dynamic_cast<CTurret&>(*Add(stand, L"CTurret"));
+        Link(&turret, turretDriver);
+        // The objectives sit in their own folder: the turret takes its children for the objective slots
+        // of older trees and removes them when it starts.
+        CDevice* objectives = Add(m_root, L"CFolderObjectives");
+        turret.Initialize();
+        for (LONG hole = 0; hole < kObjectiveHoles; ++hole) {
+            auto& objective = dynamic_cast<CObjective&>(*Add(objectives, L"CObjective"));
+            turret.SetHoleObjective(hole, &objective, turret.GetActiveIdentity());
+        }
+        turret.DeInitialize();
+        controller.DeInitialize();
+        return stand;
+    }
     CDrvActuatorSimulator& Actuator(LONG type) {
         auto& actuator = Driver<CDrvActuatorSimulator>(m_root, L"CDrvActuatorSimulator");
         Check(actuator.put_ActuatorType(type), "an actuator type");
         return actuator;
     }
-    CDrvAotfSimulator& Aotf(LONG kind) {
+    CDrvAotfSimulator& Aotf(LONG kind, std::span<const LONG> lines = {}) {
         auto& aotf = Driver<CDrvAotfSimulator>(m_root, L"CDrvAotfSimulator");
         Check(aotf.put_AotfType(kind), "an AOTF kind");
+        for (LONG line = 0; line < LONG(lines.size()); ++line) {
+            Check(aotf.put_LaserLineOf(line, lines[size_t(line)]), "a laser line");
+            Check(aotf.put_PhysicalChannelOf(line, line), "a laser line's channel");
+        }
         return aotf;
     }
     void AddAxis(CPhysicalDevice& stage, const SStageAxis& type) {
@@ -205,6 +264,22 @@ private:
     CDevice* m_scanCtrl = nullptr;
 };
 
+// The record that opens the pinhole to one Airy unit of the objective in the turret's first hole, where
+// the stand starts.
+CFilterSettingRecord PinholeOpening(const CPinhole& pinhole, const CDeviceTreeContainer& container) {
+    const CObjective* first = nullptr;
+    for (CDevice* device : container.GetDevices())
+        if (auto* objective = dynamic_cast<const CObjective*>(device); objective && !first)
+            first = objective;
+    CFilterSettingRecord position;
+    position.m_csObjectName = pinhole.GetName();
+    position.m_csClassName = L"CPinhole";
+    position.m_csAttribute = L"Position";
+    position.m_csDescription = pinhole.GetName();
+    position.m_Variant = COleVariant(pinhole.GetAiryDiscSize(first));
+    return position;
+}
+
 void WriteTree(const std::filesystem::path& file, LONG systemType) {
     CDeviceTreeContainer container;
     container.SetProgramTreeNumber(GetBuildNumber());
@@ -222,6 +297,10 @@ void FillSimulatorStartUpSetting(const CDeviceTreeContainer& container, CFilterS
             for (auto& [key, record] : setting)
                 if (record.m_csAttribute == CFolderHardwareTree::kMachineType)
                     record.m_Variant = COleVariant(double(eSIMULATOR));
+            continue;
+        }
+        if (const auto* pinhole = dynamic_cast<const CPinhole*>(device)) {
+            setting.AddRecord(PinholeOpening(*pinhole, container));
             continue;
         }
         const auto* unit = dynamic_cast<const CDetectionUnit*>(device);
@@ -253,4 +332,7 @@ void WriteSimulatorTrees(const std::filesystem::path& folder) {
     const CAppEnvironment& environment = CAppEnvironment::GetInstance();
     WriteTree(folder / environment.GetSimulatorBelmorTreeFileName().ToUtf8(), eMirell_Belmor);
     WriteTree(folder / environment.GetSimulatorArvokaTreeFileName().ToUtf8(), eMirell_Arvoka);
+    // The repository offers every device of the simulated instrument, so that one taken out of the
+    // tree can be put back from it.
+    WriteTree(folder / environment.GetRepositoryTreeFileName().ToUtf8(), eMirell_Belmor);
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -90,6 +91,106 @@ TEST_F(QuorvelLaunchTest, AFirstStartShowsTheMainWindowAndSigtermEndsItInOrder) 
               std::string::npos);
 }
 
+// A method whose last argument is an out value of the type.
+template <class T, VARTYPE kType>
+T Answer(IDispatch* object, const std::u16string& member, std::vector<COleVariant> arguments = {}) {
+    T value{};
+    COleVariant reference;
+    reference.vt = VT_BYREF | kType;
+    reference.byref = &value;
+    arguments.push_back(reference);
+    const Outcome called = CallByName(object, member, DISPATCH_METHOD, arguments);
+    EXPECT_EQ(called.hr, S_OK) << std::string(member.begin(), member.end()) << ": "
+                               << Narrow(called.description);
+    return value;
+}
+double Double(IDispatch* object, const std::u16string& member, std::vector<COleVariant> arguments = {}) {
+    return Answer<double, VT_R8>(object, member, std::move(arguments));
+}
+LONG LongAnswer(IDispatch* object, const std::u16string& member) {
+    return Answer<LONG, VT_I4>(object, member);
+}
+
+// One Airy unit in the pinhole plane, in micrometres: 1.22 x 580 nm of emission through the objective's
+// aperture, magnified by the objective and the pinhole optics' 4.5.
+double AiryUnitMicrons(double magnification, double aperture) {
+    return 1.22 * 0.580 / aperture * magnification * 4.5;
+}
+
+TEST_F(QuorvelLaunchTest, AFirstStartRunsAWholeSimulatedConfocal) {
+    InstallStore();
+    Program first("confocal", Root(), {});
+    ASSERT_TRUE(first.WaitUntilShown());
+    {
+        const Object root = CreateRoot();
+        ASSERT_NE(root.get(), nullptr);
+        const Object tree = root[u"HardwareTree"];
+        ASSERT_NE(tree.get(), nullptr);
+        const Object hardware = root[u"Hardware"];
+        ASSERT_NE(hardware.get(), nullptr);
+
+        // The visible AOTF's lines with their wavelengths; the 488 nm line takes an intensity.
+        const Object visible(GetProperty(tree.get(), u"Item", {COleVariant(L"Visible AOTF-6 (Sim)")}));
+        ASSERT_NE(visible.get(), nullptr);
+        std::vector<LONG> wavelengths;
+        for (int line = 0; line < 6; ++line)
+            wavelengths.push_back(
+                GetProperty(visible.get(), u"LaserLine" + std::u16string(1, char16_t(u'0' + line)))
+                    .result.lVal);
+        EXPECT_EQ(wavelengths, (std::vector<LONG>{458, 476, 488, 514, 543, 633}));
+        const Object uv(GetProperty(tree.get(), u"Item", {COleVariant(L"UV AOTF-2 (Sim)")}));
+        ASSERT_NE(uv.get(), nullptr);
+        EXPECT_EQ(GetProperty(uv.get(), u"LaserLine1").result.lVal, 364);
+        constexpr LONG kVisible = 10;
+        constexpr LONG k488 = 3;
+        ASSERT_EQ(CallByName(hardware.get(), u"SetLaserLineIntensity", DISPATCH_METHOD,
+                             {COleVariant(kVisible), COleVariant(k488), COleVariant(20.0)})
+                      .hr,
+                  S_OK);
+        EXPECT_DOUBLE_EQ(
+            Double(hardware.get(), u"GetLaserLineIntensity", {COleVariant(kVisible), COleVariant(k488)}),
+            20.0);
+
+        // The stand came up with its turret: the 10x objective in the working position opened the pinhole to
+        // one Airy unit; the 63x oil objective is chosen and the pinhole set to one Airy unit of it.
+        const Object microscope = hardware[u"Microscope"];
+        ASSERT_NE(microscope.get(), nullptr);
+        EXPECT_EQ(GetProperty(microscope.get(), u"SlotCount").result.lVal, 6);
+        std::vector<std::tuple<double, double, std::u16string>> objectives;
+        for (const wchar_t* name : {L"Dummy1", L"Dummy2", L"Dummy3"}) {
+            const Object objective(GetProperty(tree.get(), u"Item", {COleVariant(name)}));
+            ASSERT_NE(objective.get(), nullptr) << Narrow(name);
+            const COleVariant immersion = GetProperty(objective.get(), u"Immersion").result;
+            objectives.emplace_back(GetProperty(objective.get(), u"Magnification").result.dblVal,
+                                    GetProperty(objective.get(), u"NumericalAperture").result.dblVal,
+                                    immersion.vt == VT_BSTR ? std::u16string(immersion.bstrVal) : u"");
+        }
+        EXPECT_EQ(objectives, (std::vector<std::tuple<double, double, std::u16string>>{
+                                  {10.0, 0.3, u"DRY"}, {20.0, 0.7, u"DRY"}, {63.0, 1.4, u"OIL"}}));
+        EXPECT_EQ(LongAnswer(microscope.get(), u"GetActiveSlot"), 1);
+        constexpr double kStep = 600.0 / 4095;
+        EXPECT_NEAR(Double(hardware.get(), u"GetPinholeMicrons"), AiryUnitMicrons(10.0, 0.3), kStep);
+        ASSERT_EQ(CallByName(microscope.get(), u"SetActiveSlot", DISPATCH_METHOD,
+                             {COleVariant(LONG(3)), COleVariant(LONG(-1))})
+                      .hr,
+                  S_OK);
+        EXPECT_EQ(LongAnswer(microscope.get(), u"GetActiveSlot"), 3);
+        ASSERT_EQ(CallByName(hardware.get(), u"SetPinholeAiryDisc", DISPATCH_METHOD, {COleVariant(1.0)}).hr,
+                  S_OK);
+        EXPECT_NEAR(Double(hardware.get(), u"GetPinholeMicrons"), AiryUnitMicrons(63.0, 1.4), kStep);
+
+        // The hardware tree opens with its repository.
+        ASSERT_EQ(CallByName(root.get(), u"ShowHWTree", DISPATCH_METHOD, {COleVariant(LONG(1))}).hr, S_OK);
+    }
+    first.Terminate();
+    EXPECT_EQ(first.ExitCode(), 0);
+    // Only the missing personal profile is told: the stand and the hardware tree's repository are there.
+    EXPECT_EQ(first.Recorded().size(), 1u) << ReadText(Root() / "confocal.ui");
+    const std::string log = ReadText(Log());
+    EXPECT_NE(log.find("OpenHW-Tree"), std::string::npos);
+    EXPECT_EQ(log.find("The microscope configuration is wrong."), std::string::npos);
+}
+
 // A device handed to the tree's members by reference, as a macro hands it: the member may replace the
 // pointer, releasing the one it was given, so the reference handed over is one of its own.
 class DeviceReference {
@@ -125,10 +226,15 @@ TEST_F(QuorvelLaunchTest, AStandWhoseStartFailsIsOfferedToTheOperatorAtTheNextSt
         Program first("first", Root(), {});
         ASSERT_TRUE(first.WaitUntilShown());
         {
-            // A stand without its driver enters the kept tree.
+            // A stand without its driver enters the kept tree in place of the shipped stand.
             const Object root = CreateRoot();
             const Object tree = root[u"HardwareTree"];
             ASSERT_NE(tree.get(), nullptr);
+            const Object shipped(GetProperty(tree.get(), u"Item", {COleVariant(L"TovaroKelmar")}));
+            ASSERT_NE(shipped.get(), nullptr);
+            DeviceReference switchedOff(shipped.get());
+            ASSERT_EQ(CallByName(tree.get(), u"DeActivate", DISPATCH_METHOD, {switchedOff.Argument()}).hr,
+                      S_OK);
             DeviceReference parent(tree[u"RootDevice"].get());
             const Object stand(CallByName(tree.get(), u"Add", DISPATCH_METHOD,
                                           {COleVariant(L"CMicroscopeStand"), parent.Argument()}));

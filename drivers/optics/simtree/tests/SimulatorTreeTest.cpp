@@ -10,15 +10,22 @@
 #include "devices/logical/FilterWheel.h"
 #include "devices/logical/Folders.h"
 #include "devices/logical/Laser.h"
+#include "devices/logical/MicroscopeStand.h"
+#include "devices/logical/Objective.h"
+#include "devices/logical/Pinhole.h"
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Slot.h"
+#include "devices/logical/Turret.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
 #include "drivers/optics/SimulatorClasses.h"
 #include "drivers/peripherals/DrvAxis.h"
 #include "drivers/peripherals/DrvSpectrumAnalyzerSimulator.h"
+#include "drivers/stand/DrvPrativController.h"
+#include "drivers/stand/DrvPrativTurret.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageBase.h"
 #include "platform/testing/ChildProcess.h"
+#include "platform/testing/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +34,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -46,8 +54,10 @@ struct SShippedTree {
     const char* file;
     LONG systemType;
 };
+// The repository offers the devices of the first system.
 const SShippedTree kTrees[] = {{"SimulatorBelmor.KZF", eMirell_Belmor},
-                               {"SimulatorArvoka.KZF", eMirell_Arvoka}};
+                               {"SimulatorArvoka.KZF", eMirell_Arvoka},
+                               {"Repository.KZF", eMirell_Belmor}};
 
 // How many drivers of each simulator class the simulated instrument has.
 const std::map<std::string, int> kDriverCounts = {{"CDrvScanCtrlSimulator", 1},
@@ -62,16 +72,28 @@ const std::map<std::string, int> kDriverCounts = {{"CDrvScanCtrlSimulator", 1},
                                                   {"CDrvMirrorDeviceSimulator", 4},
                                                   {"CDrvDigitalCameraSimulator", 1},
                                                   {"CDrvLaser", 1},
-                                                  {"CDrvSpectrumAnalyzerSimulator", 1}};
+                                                  {"CDrvSpectrumAnalyzerSimulator", 1},
+                                                  {"CDrvPrativController", 1},
+                                                  {"CDrvPrativTurret", 1}};
+
+std::vector<LONG> Wavelengths(const CAotf& aotf) {
+    std::vector<LONG> wavelengths;
+    for (LONG line = 0; line < aotf.GetLaserLineCount(); ++line)
+        wavelengths.push_back(aotf.GetLaserLineWavelength(line));
+    return wavelengths;
+}
 
 class SimulatorTreeTest : public DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
         GetSimulatorClasses();
-        // The spectrometer simulator comes from the peripherals' library.
-        ASSERT_NE(CRuntimeClass::FromName(RUNTIME_CLASS(CDrvSpectrumAnalyzerSimulator)->m_lpszClassName),
-                  nullptr);
+        // The spectrometer simulator comes from the peripherals' library, the stand's drivers from the
+        // stand drivers' library.
+        for (const CRuntimeClass* linked :
+             {RUNTIME_CLASS(CDrvSpectrumAnalyzerSimulator), RUNTIME_CLASS(CDrvPrativController),
+              RUNTIME_CLASS(CDrvPrativTurret)})
+            ASSERT_NE(CRuntimeClass::FromName(linked->m_lpszClassName), nullptr);
     }
     void TearDown() override {
         DeleteHardwareObjects();
@@ -100,7 +122,8 @@ TEST_F(SimulatorTreeTest, EachShippedTreeHoldsEverySimulatorLinkedToItsLogicalDe
                 EXPECT_TRUE(driverNames.insert(device->GetName().Str()).second) << device->GetName().ToUtf8();
             } else if (auto* logical = dynamic_cast<CLogicalDevice*>(device);
                        logical && !dynamic_cast<CFolder*>(device) &&
-                       device->GetClassName() != L"CSpectrophotometer") {
+                       device->GetClassName() != L"CSpectrophotometer" &&
+                       !dynamic_cast<CObjective*>(device)) {
                 EXPECT_NE(logical->GetPhysicalDevice(), nullptr) << logical->GetName().ToUtf8();
                 // A wheel's slots share its driver, one for each position the driver reaches.
                 if (dynamic_cast<CSlot*>(device)) {
@@ -148,7 +171,7 @@ TEST_F(SimulatorTreeTest, EachShippedTreeHoldsEverySimulatorLinkedToItsLogicalDe
         // The start-up check asks for nothing: no beam expander or objective-side wheel.
         EXPECT_EQ(GetFilterWheel(120), nullptr);
         EXPECT_EQ(GetFilterWheel(140), nullptr);
-        EXPECT_EQ(GetMicroscopeStand(), nullptr);
+        EXPECT_NE(GetMicroscopeStand(), nullptr);
         DeleteHardwareObjects();
     }
 }
@@ -165,9 +188,14 @@ TEST_F(SimulatorTreeTest, EachShippedTreeInitialisesWithoutErrorAndReportsItsSys
         scanCtrl.front()->get_SystemType(&stored);
         EXPECT_EQ(stored, tree.systemType);
 
-        // Folders drive nothing and are not initialised.
+        // The stand of the simulated instrument takes the shipped objective database without asking for
+        // an installation.
+        platform::testing::MessageBoxRecorder boxes;
+        // Folders and objectives drive nothing and are not initialised.
         std::vector<CDevice*> devices = container.GetDevices();
-        std::erase_if(devices, [](CDevice* device) { return dynamic_cast<CFolder*>(device) != nullptr; });
+        std::erase_if(devices, [](CDevice* device) {
+            return dynamic_cast<CFolder*>(device) != nullptr || dynamic_cast<CObjective*>(device) != nullptr;
+        });
         for (CDevice* device : devices) {
             try {
                 device->Initialize();
@@ -181,6 +209,7 @@ TEST_F(SimulatorTreeTest, EachShippedTreeInitialisesWithoutErrorAndReportsItsSys
             EXPECT_TRUE(device->IsInitialized()) << device->GetName().ToUtf8();
             EXPECT_FALSE(device->HasError()) << device->GetName().ToUtf8();
         }
+        EXPECT_TRUE(boxes.Shown().empty());
         for (LONG kind : {10, 20, 50, 60})
             EXPECT_NE(GetAotf(kind), nullptr) << kind;
         // The multiphoton path's modulator names its path after the tunable laser behind it.
@@ -191,6 +220,30 @@ TEST_F(SimulatorTreeTest, EachShippedTreeInitialisesWithoutErrorAndReportsItsSys
         ASSERT_NE(GetLaser(50), nullptr);
         EXPECT_EQ(GetLaser(50)->GetWavelengthMin(), 710);
         EXPECT_EQ(GetScanCtrlUnit()->GetSystemType(), eSIMULATOR);
+
+        EXPECT_EQ(Wavelengths(*GetAotf(10)), (std::vector<LONG>{458, 476, 488, 514, 543, 633}));
+        EXPECT_EQ(Wavelengths(*GetAotf(20)), (std::vector<LONG>{351, 364}));
+        // The stand's turret holds the objectives of the stand's objective database, the first in the
+        // working position.
+        CTurret* turret = GetMicroscopeStand()->GetTurret();
+        ASSERT_NE(turret, nullptr);
+        CObjectiveArray objectives;
+        turret->GetHoleObjectives(objectives);
+        std::vector<std::tuple<double, double, std::string>> optics;
+        for (const CObjective* objective : objectives)
+            if (objective)
+                optics.emplace_back(objective->GetMagnification(), objective->GetNumericalAperture(),
+                                    objective->GetImmersion().ToUtf8());
+        EXPECT_EQ(optics, (std::vector<std::tuple<double, double, std::string>>{
+                              {10.0, 0.3, "DRY"}, {20.0, 0.7, "DRY"}, {63.0, 1.4, "OIL"}}));
+        EXPECT_EQ(turret->GetCurrentHole(), 0);
+        // One Airy unit of every objective lies within the pinhole's travel.
+        for (const CObjective* objective : objectives) {
+            if (objective) {
+                EXPECT_LT(GetPinhole()->GetAiryDiscSize(objective), GetPinhole()->GetPhysicalMax())
+                    << objective->GetMagnification();
+            }
+        }
         DeleteHardwareObjects();
     }
 }
@@ -222,10 +275,11 @@ protected:
     std::filesystem::path calibration;
 };
 
-TEST_F(DefaultHardwareTreeTest, AnEmptyDataFolderGetsBothTreesAndTheProgramsTreeFile) {
+TEST_F(DefaultHardwareTreeTest, AnEmptyDataFolderGetsBothTreesTheRepositoryAndTheProgramsTreeFile) {
     ASSERT_TRUE(InstallDefaultHardwareTree());
     for (const SShippedTree& tree : kTrees)
         EXPECT_EQ(Bytes(calibration / tree.file), Bytes(kShipped / tree.file)) << tree.file;
+
     EXPECT_EQ(Bytes(calibration / "MACHINE.KZF"), Bytes(kShipped / "SimulatorBelmor.KZF"));
     const std::filesystem::path settings(CAppEnvironment::GetInstance().GetIPSPath().ToUtf8());
     EXPECT_EQ(Bytes(settings / kStartUpSetting), Bytes(kShippedSettings / kStartUpSetting));
@@ -239,7 +293,7 @@ TEST_F(DefaultHardwareTreeTest, FilesInTheDataFolderAreKept) {
     EXPECT_EQ(Bytes(calibration / "MACHINE.KZF"), "own tree");
     EXPECT_EQ(Bytes(calibration / "SimulatorArvoka.KZF"), "changed simulator");
     EXPECT_EQ(Bytes(calibration / "SimulatorBelmor.KZF"), Bytes(kShipped / "SimulatorBelmor.KZF"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(calibration), {}), 3) << "no temporary left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(calibration), {}), 4) << "no temporary left";
 }
 
 TEST_F(DefaultHardwareTreeTest, AMissingDefaultIsReported) {
