@@ -150,6 +150,26 @@ protected:
         return tables;
     }
     std::filesystem::path Cache() const { return Root() / "Cache"; }
+
+    // The largest difference of a field component from the model's at random grid points, in units of
+    // the largest table value, Re I0 at the focus.
+    static double WorstFieldError(const PSFField& field, const SOptics& o, CDirectModel& model) {
+        const double unit = DirectIntegrals(0.0, 0.0, std::asin(o.NA / o.n)).i0.real();
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int32_t> at(-kCentre, kCentre);
+        double worst = 0.0;
+        for (int32_t k = 0; k < 200; ++k) {
+            const int32_t x = at(random), y = at(random), z = at(random);
+            const auto expected = Field(model.Integrals(x, y, z), std::atan2(double(y), double(x)));
+            const size_t index = SPSFGrid::Index(kCentre + x, kCentre + y, kCentre + z);
+            for (size_t c = 0; c < 3; ++c) {
+                const std::complex<double> value(field[2 * c][index] / 30000.0 - 1.0,
+                                                 field[2 * c + 1][index] / 30000.0 - 1.0);
+                worst = std::max(worst, std::abs(value - expected[c] / unit));
+            }
+        }
+        return worst;
+    }
 };
 
 TEST_F(PSFProfileTest, WidefieldAndConfocalPSFsPeakAtFocusWithTheWidthsOfTheDirectModel) {
@@ -171,23 +191,7 @@ TEST_F(PSFProfileTest, WidefieldAndConfocalPSFsPeakAtFocusWithTheWidthsOfTheDire
             PSFField field;
             ASSERT_TRUE(calculator.CalcEField(field, tables, calculator.GetTableGeometry(), grid,
                                               {std::asin(NA / n), n, double(lambda), 0.0}, nullptr));
-            // The field itself, in units of the largest table value, Re I0 at the focus.
-            const double unit = DirectIntegrals(0.0, 0.0, std::asin(NA / n)).i0.real();
-            std::mt19937 random(7);
-            std::uniform_int_distribution<int32_t> at(0, N - 1);
-            double worst = 0.0;
-            for (int32_t k = 0; k < 200; ++k) {
-                const int32_t x = at(random), y = at(random), z = at(random);
-                const auto expected = Field(model.Integrals(x - kCentre, y - kCentre, z - kCentre),
-                                            std::atan2(double(y - kCentre), double(x - kCentre)));
-                for (size_t c = 0; c < 3; ++c)
-                    for (size_t part = 0; part < 2; ++part) {
-                        const double value = field[2 * c + part][SPSFGrid::Index(x, y, z)] / 30000.0 - 1.0;
-                        const double reference = (part == 0 ? expected[c].real() : expected[c].imag()) / unit;
-                        worst = std::max(worst, std::fabs(value - reference));
-                    }
-            }
-            EXPECT_LT(worst, 1e-3);
+            EXPECT_LT(WorstFieldError(field, optics, model), 1e-3);
 
             PSFVolume widefield;
             calculator.CalcIntensityVolume(widefield, field, grid, {1}, 0.0);
@@ -228,6 +232,22 @@ TEST_F(PSFProfileTest, WidefieldAndConfocalPSFsPeakAtFocusWithTheWidthsOfTheDire
             EXPECT_NEAR(confocalAxial, FWHM([&](int32_t k) { return direct(0, 0, k); }),
                         0.01 * confocalAxial);
         }
+    }
+}
+
+TEST_F(PSFProfileTest, TheFieldFollowsTheDirectModelAtTheSmallestAndLargestApertures) {
+    for (const SOptics& optics :
+         {SOptics{0.1, 1.0, 488}, SOptics{0.95, 1.0, 488}, SOptics{1.5, 1.518, 633}}) {
+        const SCOPED_TRACE(Name(optics));
+        const SPSFGrid grid = CPSFCalculator::MakeGrid(Parameters(optics));
+        CPSFCalculator calculator;
+        const PSFTables tables = Tables(optics, grid, calculator);
+        CDirectModel model(optics, grid);
+        PSFField field;
+        ASSERT_TRUE(calculator.CalcEField(
+            field, tables, calculator.GetTableGeometry(), grid,
+            {std::asin(optics.NA / optics.n), optics.n, double(optics.lambda), 0.0}, nullptr));
+        EXPECT_LT(WorstFieldError(field, optics, model), 1e-3);
     }
 }
 
