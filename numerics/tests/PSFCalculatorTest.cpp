@@ -90,6 +90,23 @@ TEST(PSFIntegralTables, MatchTheClosedFormOnTheAxisAndAQuadratureElsewhere) {
         }
 }
 
+TEST(PSFIntegralTables, MatchAQuadratureAcrossTheEnginesWholeRange) {
+    // Far from the focus too, where the integrands oscillate most.
+    constexpr int32_t nv = 9, nu = 17;
+    constexpr double range = CPSFCalculator::kTableRange;
+    CPSFCalculator calculator;
+    PSFTables tables;
+    ASSERT_TRUE(calculator.CalcIntegralTables(range, range, kAlpha, nv, nu, false, tables, nullptr));
+    for (size_t t = 0; t < 6; ++t)
+        for (int32_t i = 0; i < nu; ++i)
+            for (int32_t j = 0; j < nv; ++j) {
+                const double u = float(i * 2 * range / (nu - 1) - range), v = float(j * range / (nv - 1));
+                EXPECT_NEAR(tables[t][size_t(i) * nv + j],
+                            30000 + 30000 * ReferenceIntegral(int32_t(t), u, v, kAlpha), 2)
+                    << "table " << t << " row " << i << " column " << j;
+            }
+}
+
 TEST(PSFIntegralTables, NormalisedCodesReachTheFullRange) {
     CPSFCalculator calculator;
     PSFTables tables;
