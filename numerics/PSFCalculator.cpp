@@ -175,7 +175,7 @@ bool IsComplete(const SPSFParameters& p) {
 
 bool CPSFCalculator::ReadCache(const std::string& folder, double alpha, PSFTables& tables) {
     return ReadTableParameters(MakeParameterFileName(folder, kParameterSuffix)) &&
-           std::fabs(alpha - m_cachedAlpha) <= 0.0001 && ReadCachedTables(folder, tables);
+           std::fabs(alpha - m_tables.alpha) <= 0.0001 && ReadCachedTables(folder, tables);
 }
 
 SPSFGrid CPSFCalculator::MakeGrid(const SPSFParameters& parameters) {
@@ -205,11 +205,10 @@ std::vector<int32_t> CPSFCalculator::CalcPSF(const SPSFParameters& parameters, c
         if (!ReadCache(cacheFolder, alpha, tables)) {
             // A missing, stale or damaged cache is rebuilt.
             rest = 0.3;
-            if (!CalcIntegralTables(40.0, 40.0, alpha, 200, 400, m_normaliseTables, tables,
-                                    SubProgress(progress, 0.7)) ||
+            if (!CalcIntegralTables(kTableRange, kTableRange, alpha, kTableColumns, kTableRows,
+                                    m_normaliseTables, tables, SubProgress(progress, 0.7)) ||
                 IsAbortRequested())
                 return {};
-            m_cachedAlpha = alpha;
             if (!WriteCache(cacheFolder, tables))
                 Log("Error: The PSF tables could not be kept in the cache folder.");
         }
@@ -256,10 +255,9 @@ std::vector<int32_t> CPSFCalculator::CalcPSF(const SPSFParameters& parameters, c
         const FFTWPlanPtr backward(
             fftw3d_create_plan(N, N, N, FFTW_BACKWARD_DIRECTION, FFTW_IN_PLACE_ESTIMATE));
         PSFVolume convolved;
-        if (Convolve(detection, pinhole, convolved, forward.get(), backward.get(),
+        if (Convolve(detection, pinhole, convolved, {N, N, N}, forward.get(), backward.get(),
                      SubProgress(progress, rest / 3)) != 1)
             return {};
-        BoxMean(convolved);
         detection = {};
         pinhole = {};
 

@@ -6,6 +6,7 @@
 // needs lives in its own calculator, so that several PSFs may be computed at once.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,7 +40,9 @@ struct SPSFParameters {
 using PSFVolume = std::vector<int32_t>;
 // The six field components Re Ex, Im Ex, Re Ey, Im Ey, Re Ez, Im Ez as codes trunc((value + 1) * 30000).
 using PSFField = std::array<PSFVolume, 6>;
-// The six code tables Re I0, Im I0, Re I1, Im I1, Re I2, Im I2, nu rows of nv columns.
+// The six code tables Re I0, Im I0, Re I1, Im I1, Re I2, Im I2, nu rows of nv columns. Each integral
+// is kept without its fast axial phase: the table holds I(u, v) exp(-i u w) with the carrier w of
+// SPSFTableGeometry::Carrier, which leaves a slow function of u that interpolates closely.
 using PSFTables = std::array<PSFVolume, 6>;
 
 struct SPSFGrid {
@@ -72,6 +75,13 @@ struct SPSFTableGeometry {
     double uMax = 0.0;
     int32_t nv = 128;
     int32_t nu = 128;
+    // The half-aperture angle the tables were made for.
+    double alpha = 0.0;
+    // The middle of the axial frequencies cos(theta) / sin^2(alpha) over 0 .. alpha.
+    static double Carrier(double alpha) {
+        const double sinAlpha = std::sin(alpha);
+        return 0.5 * (1.0 + std::cos(alpha)) / (sinAlpha * sinAlpha);
+    }
 };
 
 class CPSFCalculator {
@@ -79,8 +89,16 @@ public:
     // The cache file suffixes in table order, and the parameter file's.
     static const std::array<const char*, 6> kTableSuffixes;
     static constexpr const char* kParameterSuffix = "_i";
+    // The form of the cached tables; a cache of another form is rebuilt.
+    static constexpr int32_t kTableVersion = 2;
     // Table sizes accepted from a cache file.
     static constexpr int32_t kMaxTableSize = 4096;
+    // The tables the engine makes: u and v up to 40 (beyond the reach of any working grid of two
+    // wavelengths within a factor 3 of each other), sampled so finely that bilinear interpolation stays
+    // within 0.1 % of the largest value.
+    static constexpr double kTableRange = 40.0;
+    static constexpr int32_t kTableColumns = 501;
+    static constexpr int32_t kTableRows = 801;
 
     // Empty on failure, abort or incomplete parameters (bits 1 to 31); else nx * ny * nz values in
     // 0 .. 2^bits - 1, index (y * nz + z) * nx + x. The cache folder holds the integral tables between
@@ -100,7 +118,7 @@ public:
     bool ReadTableParameters(const std::string& fileName);
     bool WriteTableParameters(const std::string& fileName) const;
     const SPSFTableGeometry& GetTableGeometry() const { return m_tables; }
-    double GetCachedAlpha() const { return m_cachedAlpha; }
+    double GetCachedAlpha() const { return m_tables.alpha; }
     // The six tables of the cache as the parameter file describes them; false when any is missing,
     // refused or disagrees with it. Writing replaces each file through a new one; the parameter file is
     // removed first and written last.
@@ -119,20 +137,23 @@ public:
     static void ShiftVolume(PSFVolume& volume, const SPSFGrid& grid, const SPSFIntensity& intensity);
 
     // Pinhole and detection ----------------------------------------------------------------------------
-    // 1 done, -1 aborted, 0 when the transform buffers cannot be had (logged).
-    int32_t Convolve(const PSFVolume& a, const PSFVolume& b, PSFVolume& out, SFFTWPlan* forward,
-                     SFFTWPlan* backward, CIToolCtrl_Progress* progress) const;
+    // The field a blurred by the mask b centred at half of each size (x, z, y), both laid out as the
+    // working grid, scaled to a largest value of 10000: a one-voxel mask leaves a as it is. The plans
+    // are in-place transforms of those sizes. 1 done, -1 aborted, 0 when the transform buffers cannot be
+    // had (logged).
+    int32_t Convolve(const PSFVolume& a, const PSFVolume& b, PSFVolume& out,
+                     const std::array<int32_t, 3>& sizes, SFFTWPlan* forward, SFFTWPlan* backward,
+                     CIToolCtrl_Progress* progress) const;
 
     // The working grid of the larger of the two wavelengths.
     static SPSFGrid MakeGrid(const SPSFParameters& parameters);
 
 private:
-    // Fills one table of doubles for the integrand (0 .. 5 in table order); false on abort.
-    bool FillIntegralTable(int32_t integrand, double alpha, std::vector<double>& table, double paritySign,
-                           CIToolCtrl_Progress* progress) const;
+    // Fills the six tables of doubles in table order; false on abort.
+    bool FillIntegralTables(double alpha, std::array<std::vector<double>, 6>& values,
+                            CIToolCtrl_Progress* progress) const;
 
     SPSFTableGeometry m_tables;
-    double m_cachedAlpha = 0.0;
     bool m_normaliseTables = true;
     int32_t m_pinholeSubSamples = 10;
     std::function<bool()> m_abortHandler;
@@ -142,8 +163,6 @@ private:
 // spacings along x (first), z (second) and y (third), sub-sampled m times per axis at its edge.
 bool CreatePinholeMask(std::vector<int32_t>& mask, const std::array<int32_t, 3>& sizes,
                        const std::array<double, 3>& spacings, double d, int32_t m);
-// Each voxel with all indices from 1 on becomes the mean of the 2 x 2 x 2 box ending at it.
-void BoxMean(std::vector<int32_t>& volume);
 
 // Raw 16-bit volume files: sizes (1 fastest, 2, 3), smallest and largest. Reading refuses links and
 // files whose length differs from what their header announces; samples above largestAccepted read 0.

@@ -11,12 +11,10 @@
 
 namespace {
 
-constexpr int32_t N = SPSFGrid::kSize;
-
-// Input index of output index k after swapping the halves of an axis of N samples.
-int32_t HalfSwapped(int32_t k) {
-    constexpr int32_t h = N / 2;
-    return k < h ? k + h : k - h;
+// The circular convolution with a mask centred at n / 2 displaces the field by n / 2 along each axis;
+// output k takes the sample that many steps further on, so every sample keeps its place, odd n or even.
+int32_t Recentred(int32_t k, int32_t n) {
+    return (k + n / 2) % n;
 }
 
 } // namespace
@@ -59,23 +57,11 @@ bool CreatePinholeMask(std::vector<int32_t>& mask, const std::array<int32_t, 3>&
     return true;
 }
 
-void BoxMean(std::vector<int32_t>& volume) {
-    // Descending, so that every neighbour read still holds its old value.
-    for (int32_t y = N - 1; y >= 1; --y)
-        for (int32_t z = N - 1; z >= 1; --z)
-            for (int32_t x = N - 1; x >= 1; --x) {
-                double sum = 0.0;
-                for (int32_t dy = 0; dy < 2; ++dy)
-                    for (int32_t dz = 0; dz < 2; ++dz)
-                        for (int32_t dx = 0; dx < 2; ++dx)
-                            sum += volume[SPSFGrid::Index(x - dx, y - dy, z - dz)];
-                volume[SPSFGrid::Index(x, y, z)] = int32_t(std::trunc(sum * 0.125));
-            }
-}
-
-int32_t CPSFCalculator::Convolve(const PSFVolume& a, const PSFVolume& b, PSFVolume& out, SFFTWPlan* forward,
-                                 SFFTWPlan* backward, CIToolCtrl_Progress* progress) const {
-    constexpr size_t count = SPSFGrid::kCount;
+int32_t CPSFCalculator::Convolve(const PSFVolume& a, const PSFVolume& b, PSFVolume& out,
+                                 const std::array<int32_t, 3>& sizes, SFFTWPlan* forward, SFFTWPlan* backward,
+                                 CIToolCtrl_Progress* progress) const {
+    const auto [nx, nz, ny] = sizes;
+    const size_t count = nx > 0 && nz > 0 && ny > 0 ? size_t(nx) * size_t(nz) * size_t(ny) : 0;
     if (progress)
         progress->ForwardToDisplay(L"convolve ");
     const auto stageDone = [&] {
@@ -85,7 +71,7 @@ int32_t CPSFCalculator::Convolve(const PSFVolume& a, const PSFVolume& b, PSFVolu
     };
     const SpectrumPtr first = AllocateSpectrum(count);
     const SpectrumPtr second = AllocateSpectrum(count);
-    if (!first || !second || !forward || !backward || a.size() != count || b.size() != count) {
+    if (count == 0 || !first || !second || !forward || !backward || a.size() != count || b.size() != count) {
         CLMessageManager::GetInstance()->AddGenericError(L"Error: Could not allocate memory.",
                                                          L"PSFCalculator", 0);
         return 0;
@@ -111,11 +97,11 @@ int32_t CPSFCalculator::Convolve(const PSFVolume& a, const PSFVolume& b, PSFVolu
     fftwnd_one(backward, first.get(), nullptr);
     if (!stageDone())
         return -1;
-    for (int32_t y = 0; y < N; ++y)
-        for (int32_t z = 0; z < N; ++z)
-            for (int32_t x = 0; x < N; ++x)
-                second[SPSFGrid::Index(x, y, z)] =
-                    first[SPSFGrid::Index(HalfSwapped(x), HalfSwapped(y), HalfSwapped(z))];
+    const auto index = [&](int32_t x, int32_t y, int32_t z) { return (size_t(y) * nz + z) * nx + x; };
+    for (int32_t y = 0; y < ny; ++y)
+        for (int32_t z = 0; z < nz; ++z)
+            for (int32_t x = 0; x < nx; ++x)
+                second[index(x, y, z)] = first[index(Recentred(x, nx), Recentred(y, ny), Recentred(z, nz))];
     std::copy(second.get(), second.get() + count, first.get());
     if (!stageDone())
         return -1;

@@ -84,6 +84,7 @@ bool CPSFCalculator::CalcEField(PSFField& field, const PSFTables& tables, const 
     const double vPerNanometre = wavelength.n * sinAlpha * k0;
     const double rowScale = (geometry.nu - 1) / geometry.uMax * 0.5;
     const double columnScale = (geometry.nv - 1) / geometry.vMax;
+    const double carrier = SPSFTableGeometry::Carrier(geometry.alpha);
 
     // What depends only on the lateral position, per (y, x).
     struct SLateral {
@@ -107,6 +108,8 @@ bool CPSFCalculator::CalcEField(PSFField& field, const PSFTables& tables, const 
         // Beyond the table's u range the field is taken as zero.
         if (rho >= 0.0 && r1 < geometry.nu) {
             const double wr0 = (r1 - rho) / kCodeScale, wr1 = (rho - r0) / kCodeScale;
+            // The tables hold the integrals without the carrier's phase, which is restored exactly.
+            const double carrierCos = std::cos(carrier * u), carrierSin = std::sin(carrier * u);
             for (int32_t i = 0; i < N; ++i)
                 for (int32_t j = 0; j < N; ++j) {
                     const SLateral& at = lateral[size_t(i) * N + j];
@@ -115,11 +118,16 @@ bool CPSFCalculator::CalcEField(PSFField& field, const PSFTables& tables, const 
                         continue;
                     const double wc0 = c1 - at.gamma, wc1 = at.gamma - c0;
                     const size_t a = size_t(r0) * geometry.nv + c0, b = size_t(r1) * geometry.nv + c0;
-                    std::array<double, 6> t{};
+                    std::array<double, 6> slow{};
                     for (size_t n = 0; n < 6; ++n) {
                         const PSFVolume& table = tables[n];
-                        t[n] = wr0 * wc0 * table[a] + wr0 * wc1 * table[a + 1] + wr1 * wc0 * table[b] +
-                               wr1 * wc1 * table[b + 1] - 1.0;
+                        slow[n] = wr0 * wc0 * table[a] + wr0 * wc1 * table[a + 1] + wr1 * wc0 * table[b] +
+                                  wr1 * wc1 * table[b + 1] - 1.0;
+                    }
+                    std::array<double, 6> t{};
+                    for (size_t n = 0; n < 6; n += 2) {
+                        t[n] = slow[n] * carrierCos - slow[n + 1] * carrierSin;
+                        t[n + 1] = slow[n] * carrierSin + slow[n + 1] * carrierCos;
                     }
                     const size_t index = SPSFGrid::Index(j, i, k);
                     values[0][index] = float(t[1] + at.cos2Phi * t[5]);

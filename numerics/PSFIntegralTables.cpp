@@ -38,52 +38,77 @@ bool IsPlainFile(const std::string& fileName) {
     return fs::symlink_status(fs::path(fileName), error).type() == fs::file_type::regular;
 }
 
+// The six integrals in table order at one (u, v).
+using SixValues = std::array<double, 6>;
+
 // The values every integrand is given; u and v with their scaled forms are set by the table fill.
 struct SIntegrandParameters {
     double sinAlpha = 0.0;
     double uOverSin2Alpha = 0.0;
     double vOverSinAlpha = 0.0;
+    // cos(theta) of the carrier: the axial phase is taken relative to it.
+    double carrierCos = 0.0;
 };
 
-// The six integrands in table order, at the angle theta.
-double Integrand(int32_t which, double theta, const SIntegrandParameters& p) {
+// The six integrands in table order at the angle theta, without the carrier's phase; they share their
+// Bessel functions and phase.
+SixValues Integrands(double theta, const SIntegrandParameters& p) {
     const double c = std::cos(theta), s = std::sin(theta);
     const double root = std::sqrt(c);
     const double bessel = p.vOverSinAlpha * s;
-    const double phase = p.uOverSin2Alpha * c;
-    const double wave = which % 2 == 0 ? std::cos(phase) : std::sin(phase);
-    switch (which / 2) {
-    case 0:
-        return root * s * (1.0 + c) * j0(bessel) * wave;
-    case 1:
-        return root * s * s * j1(bessel) * wave;
-    default:
-        return root * s * (1.0 - c) * jn(2, bessel) * wave;
-    }
+    const double phase = p.uOverSin2Alpha * (c - p.carrierCos);
+    const double re = std::cos(phase), im = std::sin(phase);
+    // J2 from the recurrence; it tends to x^2 / 8 at 0, where the recurrence cancels.
+    const double besselJ0 = j0(bessel), besselJ1 = j1(bessel);
+    const double besselJ2 = bessel > 1e-3 ? 2.0 * besselJ1 / bessel - besselJ0 : bessel * bessel / 8.0;
+    const double i0 = root * s * (1.0 + c) * besselJ0;
+    const double i1 = root * s * s * besselJ1;
+    const double i2 = root * s * (1.0 - c) * besselJ2;
+    return {i0 * re, i0 * im, i1 * re, i1 * im, i2 * re, i2 * im};
 }
 
-// Simpson's rule from refined trapezoids over 0 .. alpha; 0 when 20 stages do not converge.
-double Integrate(int32_t which, double alpha, const SIntegrandParameters& p) {
-    double trapezoid = -1e30, previousTrapezoid = -1e30, previousSimpson = -1e30;
-    for (int32_t stage = 1; stage <= 20; ++stage) {
+// Simpson's rule from refined trapezoids over 0 .. alpha, for the six integrals at once. The first
+// stages sample an oscillating integrand too coarsely for their agreement to mean anything, so the
+// stopping test waits for kMinimumStages; then it asks each integral for a relative change below 1e-6,
+// or an absolute one far below the tables' resolution of 1/30000 of their largest value (for values
+// near zero). Without convergence the last, finest estimates stand.
+SixValues Integrate(double alpha, const SIntegrandParameters& p) {
+    constexpr int32_t kMinimumStages = 7, kMaximumStages = 20;
+    // The largest integral, Re I0 at the focus, lies between alpha^2 / 2 and alpha^2.
+    const double negligible = 1e-8 * alpha * alpha;
+    SixValues trapezoid{}, previousTrapezoid{}, previousSimpson{};
+    previousTrapezoid.fill(-1e30);
+    previousSimpson.fill(-1e30);
+    for (int32_t stage = 1; stage <= kMaximumStages; ++stage) {
         if (stage == 1) {
-            trapezoid = 0.5 * alpha * (Integrand(which, 0.0, p) + Integrand(which, alpha, p));
+            const SixValues first = Integrands(0.0, p), last = Integrands(alpha, p);
+            for (size_t n = 0; n < 6; ++n)
+                trapezoid[n] = 0.5 * alpha * (first[n] + last[n]);
         } else {
             const int32_t points = 1 << (stage - 2);
             const double h = alpha / points;
-            double sum = 0.0;
-            for (int32_t i = 0; i < points; ++i)
-                sum += Integrand(which, h * 0.5 + i * h, p);
-            trapezoid = 0.5 * (trapezoid + h * sum);
+            SixValues sum{};
+            for (int32_t i = 0; i < points; ++i) {
+                const SixValues f = Integrands(h * 0.5 + i * h, p);
+                for (size_t n = 0; n < 6; ++n)
+                    sum[n] += f[n];
+            }
+            for (size_t n = 0; n < 6; ++n)
+                trapezoid[n] = 0.5 * (trapezoid[n] + h * sum[n]);
         }
-        const double simpson = (4.0 * trapezoid - previousTrapezoid) / 3.0;
-        if (std::fabs(simpson - previousSimpson) < 1e-6 * std::fabs(previousSimpson) ||
-            (simpson == 0.0 && previousSimpson == 0.0 && stage > 6))
+        SixValues simpson{};
+        bool converged = stage >= kMinimumStages;
+        for (size_t n = 0; n < 6; ++n) {
+            simpson[n] = (4.0 * trapezoid[n] - previousTrapezoid[n]) / 3.0;
+            const double change = std::fabs(simpson[n] - previousSimpson[n]);
+            converged = converged && (change < 1e-6 * std::fabs(previousSimpson[n]) || change <= negligible);
+        }
+        if (converged)
             return simpson;
         previousSimpson = simpson;
         previousTrapezoid = trapezoid;
     }
-    return 0.0;
+    return previousSimpson;
 }
 
 // Shows the text and reserves sub-progresses, when there is a progress.
@@ -168,14 +193,15 @@ bool WriteRawVolume(const std::string& fileName, const std::vector<int32_t>& val
     return WriteRawVolume16(fileName, samples, header);
 }
 
-bool CPSFCalculator::FillIntegralTable(int32_t integrand, double alpha, std::vector<double>& table,
-                                       double paritySign, CIToolCtrl_Progress* progress) const {
+bool CPSFCalculator::FillIntegralTables(double alpha, std::array<std::vector<double>, 6>& values,
+                                        CIToolCtrl_Progress* progress) const {
     const int32_t nu = m_tables.nu, nv = m_tables.nv;
     const double du = 2.0 * m_tables.uMax / (nu - 1);
     const double dv = m_tables.vMax / (nv - 1);
     const int32_t half = nu / 2;
     SIntegrandParameters p;
     p.sinAlpha = std::sin(alpha);
+    p.carrierCos = SPSFTableGeometry::Carrier(alpha) * p.sinAlpha * p.sinAlpha;
     const double sin2Alpha = p.sinAlpha * p.sinAlpha;
     for (int32_t i = 0; i <= half; ++i) {
         const double u = float(i * du - m_tables.uMax);
@@ -183,9 +209,12 @@ bool CPSFCalculator::FillIntegralTable(int32_t integrand, double alpha, std::vec
         for (int32_t j = 0; j < nv; ++j) {
             const double v = float(j * dv);
             p.vOverSinAlpha = v / p.sinAlpha;
-            const double value = Integrate(integrand, alpha, p);
-            table[size_t(i) * nv + j] = value;
-            table[size_t(nu - 1 - i) * nv + j] = paritySign * value;
+            const SixValues integrals = Integrate(alpha, p);
+            // Real parts are even in u, imaginary parts odd.
+            for (size_t n = 0; n < 6; ++n) {
+                values[n][size_t(i) * nv + j] = integrals[n];
+                values[n][size_t(nu - 1 - i) * nv + j] = n % 2 == 0 ? integrals[n] : -integrals[n];
+            }
         }
         if (progress)
             progress->AddFraction(1.0 / (half + 1));
@@ -201,16 +230,13 @@ bool CPSFCalculator::CalcIntegralTables(double vMax, double uMax, double alpha, 
         return false;
     if (progress)
         progress->ForwardToDisplay(L"Calc Intensity");
-    m_tables = {vMax, uMax, nv, nu};
+    m_tables = {vMax, uMax, nv, nu, alpha};
     const size_t count = size_t(nu) * nv;
     std::array<std::vector<double>, 6> values;
-    for (size_t t = 0; t < values.size(); ++t) {
-        values[t].assign(count, 0.0);
-        if (!FillIntegralTable(int32_t(t), alpha, values[t], t % 2 == 0 ? 1.0 : -1.0,
-                               SubProgress(progress, 1.0 / 13)) ||
-            IsAbortRequested())
-            return false;
-    }
+    for (auto& table : values)
+        table.assign(count, 0.0);
+    if (!FillIntegralTables(alpha, values, SubProgress(progress, 6.0 / 13)) || IsAbortRequested())
+        return false;
     double largest = 1.0;
     if (normalise) {
         double maximum = 0.0, minimum = 0.0;
@@ -248,27 +274,32 @@ bool CPSFCalculator::ReadTableParameters(const std::string& fileName) {
         return false;
     std::istringstream text(std::string(std::istreambuf_iterator<char>(file), {}));
     SPSFTableGeometry geometry;
-    double alpha = 0.0;
+    int32_t version = 0;
+    // Tables of an older form, whose parameter file begins with "v max", are rebuilt.
+    if (!SkipWords(text, 1) || !ReadNumber(text, version) || version != kTableVersion)
+        return false;
     const bool read = SkipWords(text, 2) && ReadNumber(text, geometry.vMax) && SkipWords(text, 2) &&
                       ReadNumber(text, geometry.uMax) && SkipWords(text, 5) &&
                       ReadNumber(text, geometry.nv) && SkipWords(text, 5) && ReadNumber(text, geometry.nu) &&
-                      SkipWords(text, 1) && ReadNumber(text, alpha);
-    if (!read || !std::isfinite(geometry.vMax) || !std::isfinite(geometry.uMax) || !std::isfinite(alpha) ||
-        geometry.vMax <= 0.0 || geometry.uMax <= 0.0 || geometry.nv < 2 || geometry.nu < 2 ||
-        geometry.nv > kMaxTableSize || geometry.nu > kMaxTableSize) {
+                      SkipWords(text, 1) && ReadNumber(text, geometry.alpha);
+    if (!read || !std::isfinite(geometry.vMax) || !std::isfinite(geometry.uMax) ||
+        !std::isfinite(geometry.alpha) || geometry.vMax <= 0.0 || geometry.uMax <= 0.0 || geometry.nv < 2 ||
+        geometry.nu < 2 || geometry.nv > kMaxTableSize || geometry.nu > kMaxTableSize) {
         Log("Error: The PSF table parameters in " + fileName + " are damaged.");
         return false;
     }
     m_tables = geometry;
-    m_cachedAlpha = alpha;
     return true;
 }
 
 bool CPSFCalculator::WriteTableParameters(const std::string& fileName) const {
-    const std::string text = "v max: " + FixedSix(m_tables.vMax) + "\nu max: " + FixedSix(m_tables.uMax) +
+    // The version comes first, so that a reader of the older form, which reads the numbers behind the
+    // first words, refuses these tables instead of taking them for its own.
+    const std::string text = "version: " + std::to_string(kTableVersion) +
+                             "\nv max: " + FixedSix(m_tables.vMax) + "\nu max: " + FixedSix(m_tables.uMax) +
                              "\narray size in v direction: " + std::to_string(m_tables.nv) +
                              "\narray size in u direction: " + std::to_string(m_tables.nu) +
-                             "\nalpha: " + FixedSix(m_cachedAlpha) + "\n";
+                             "\nalpha: " + FixedSix(m_tables.alpha) + "\n";
     const std::span bytes(reinterpret_cast<const BYTE*>(text.data()), text.size());
     if (!platform::ReplaceFileContents(fs::path(fileName), bytes)) {
         Log("Error: Could not write the PSF table parameters " + fileName + ".");

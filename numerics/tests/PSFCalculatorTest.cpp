@@ -33,8 +33,8 @@ void WriteText(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-// The integrands of the tables in table order, with the standard library's Bessel functions, by a
-// composite five-point Gauss-Legendre rule.
+// The integrands of the tables in table order, their axial phase taken relative to the carrier, with
+// the standard library's Bessel functions, by a composite five-point Gauss-Legendre rule.
 double ReferenceIntegral(int32_t which, double u, double v, double alpha) {
     static const std::array<double, 5> nodes{0.0, -0.5384693101056831, 0.5384693101056831,
                                              -0.9061798459386640, 0.9061798459386640};
@@ -43,7 +43,7 @@ double ReferenceIntegral(int32_t which, double u, double v, double alpha) {
     const double sa = std::sin(alpha);
     const auto f = [&](double t) {
         const double c = std::cos(t), s = std::sin(t);
-        const double phase = u * c / (sa * sa);
+        const double phase = u * (c - 0.5 * (1 + std::cos(alpha))) / (sa * sa);
         const double wave = which % 2 == 0 ? std::cos(phase) : std::sin(phase);
         const double order = which / 2;
         const double radial = order == 0 ? s * (1 + c) : order == 1 ? s * s : s * (1 - c);
@@ -88,6 +88,23 @@ TEST(PSFIntegralTables, MatchTheClosedFormOnTheAxisAndAQuadratureElsewhere) {
                           last = tables[t][size_t(nu - 1) * nv + j] - 30000;
             EXPECT_EQ(first, t % 2 == 0 ? last : -last) << "table " << t << " column " << j;
         }
+}
+
+TEST(PSFIntegralTables, MatchAQuadratureAcrossTheEnginesWholeRange) {
+    // Far from the focus too, where the integrands oscillate most.
+    constexpr int32_t nv = 9, nu = 17;
+    constexpr double range = CPSFCalculator::kTableRange;
+    CPSFCalculator calculator;
+    PSFTables tables;
+    ASSERT_TRUE(calculator.CalcIntegralTables(range, range, kAlpha, nv, nu, false, tables, nullptr));
+    for (size_t t = 0; t < 6; ++t)
+        for (int32_t i = 0; i < nu; ++i)
+            for (int32_t j = 0; j < nv; ++j) {
+                const double u = float(i * 2 * range / (nu - 1) - range), v = float(j * range / (nv - 1));
+                EXPECT_NEAR(tables[t][size_t(i) * nv + j],
+                            30000 + 30000 * ReferenceIntegral(int32_t(t), u, v, kAlpha), 2)
+                    << "table " << t << " row " << i << " column " << j;
+            }
 }
 
 TEST(PSFIntegralTables, NormalisedCodesReachTheFullRange) {
@@ -135,16 +152,17 @@ protected:
 TEST_F(PSFCacheTest, AFirstRunWritesTheSixTablesAndTheirParameters) {
     for (const char* suffix : CPSFCalculator::kTableSuffixes) {
         const std::string bytes = Text(Table(suffix));
-        ASSERT_EQ(bytes.size(), 10u + 2u * 400 * 200) << suffix;
+        ASSERT_EQ(bytes.size(), 10u + 2u * 801 * 501) << suffix;
         const auto field = [&](size_t at) { return uint8_t(bytes[at]) << 8 | uint8_t(bytes[at + 1]); };
         EXPECT_EQ(field(0), 1) << suffix;
-        EXPECT_EQ(field(2), 400) << suffix;
-        EXPECT_EQ(field(4), 200) << suffix;
+        EXPECT_EQ(field(2), 801) << suffix;
+        EXPECT_EQ(field(4), 501) << suffix;
         EXPECT_EQ(field(6), 60000) << suffix;
         EXPECT_EQ(field(8), 0) << suffix;
     }
-    EXPECT_EQ(Text(Parameters()), "v max: 40.000000\nu max: 40.000000\narray size in v direction: 200\n"
-                                  "array size in u direction: 400\nalpha: 1.197237\n");
+    EXPECT_EQ(Text(Parameters()), "version: 2\nv max: 40.000000\nu max: 40.000000\n"
+                                  "array size in v direction: 501\narray size in u direction: 801\n"
+                                  "alpha: 1.197237\n");
 }
 
 TEST_F(PSFCacheTest, TheSameApertureReusesTheTablesUntouched) {
@@ -198,20 +216,24 @@ TEST_F(PSFCacheTest, DamagedCacheFilesCountAsAMissingCache) {
         {"parameters naming other sizes",
          [&] {
              std::string text = Text(Parameters());
-             text.replace(text.find(": 200"), 5, ": 100");
+             text.replace(text.find(": 501"), 5, ": 100");
              WriteText(Parameters(), text);
          }},
         {"a word longer than the writer makes",
          [&] {
-             const std::string text = Text(Parameters());
-             WriteText(Parameters(), "v maximumvaluetoolong: 40.0" + text.substr(text.find('\n')));
+             std::string text = Text(Parameters());
+             text.replace(text.find("v max"), 5, "v maximumvaluetoolong");
+             WriteText(Parameters(), text);
          }},
         {"a number that is none",
          [&] {
              std::string text = Text(Parameters());
-             text.replace(text.find(": 200"), 5, ": 2x0");
+             text.replace(text.find(": 501"), 5, ": 5x1");
              WriteText(Parameters(), text);
          }},
+        {"another version", [&] { WriteText(Parameters(), "version: 3" + Text(Parameters()).substr(10)); }},
+        {"parameters of the older form, without a version",
+         [&] { WriteText(Parameters(), Text(Parameters()).substr(std::string("version: 2\n").size())); }},
     };
     for (const Case& c : cases) {
         fs::remove_all(m_cache);
@@ -276,9 +298,9 @@ TEST_F(PSFFieldTest, OnTheAxisTheFieldIsColumnZeroTurnedByThePolarisation) {
     constexpr double psi = 0.4;
     const PSFField field = Field(psi);
     const size_t axis = SPSFGrid::Index(63, 63, 63);
-    // u = 0 lies halfway between rows 199 and 200, v = 0 in column 0.
-    const int32_t nv = m_calculator.GetTableGeometry().nv;
-    const double a0 = (m_tables[0][199 * size_t(nv)] + m_tables[0][200 * size_t(nv)]) / 60000.0 - 1.0;
+    // u = 0 lies on the middle row, v = 0 in column 0.
+    const SPSFTableGeometry& geometry = m_calculator.GetTableGeometry();
+    const double a0 = m_tables[0][size_t(geometry.nu / 2) * size_t(geometry.nv)] / 30000.0 - 1.0;
     EXPECT_NEAR(Decoded(field[1], axis), -a0 * std::cos(psi), 1e-4);
     EXPECT_NEAR(Decoded(field[3], axis), -a0 * std::sin(psi), 1e-4);
     for (size_t c : {0, 2, 4, 5})
@@ -359,50 +381,83 @@ TEST(PSFPinhole, TheMaskCoversTheDiscAndIsSymmetric) {
     }
 }
 
-TEST(PSFConvolution, MatchesTheDirectCircularConvolutionHalfSwapped) {
-    PSFVolume a(SPSFGrid::kCount, 0), b(SPSFGrid::kCount, 0);
-    a[SPSFGrid::Index(63, 63, 63)] = 7;
-    a[SPSFGrid::Index(64, 60, 63)] = 3;
-    a[SPSFGrid::Index(2, 120, 5)] = 5;
-    b[SPSFGrid::Index(63, 63, 63)] = 1000;
-    b[SPSFGrid::Index(62, 63, 64)] = 400;
-    std::vector<std::pair<std::array<int32_t, 3>, double>> pa, pb;
-    for (int32_t y = 0; y < N; ++y)
-        for (int32_t z = 0; z < N; ++z)
-            for (int32_t x = 0; x < N; ++x) {
-                const size_t i = SPSFGrid::Index(x, y, z);
-                if (a[i])
-                    pa.push_back({{x, y, z}, double(a[i])});
-                if (b[i])
-                    pb.push_back({{x, y, z}, double(b[i])});
-            }
-    std::vector<double> direct(SPSFGrid::kCount, 0.0);
-    for (const auto& [p, va] : pa)
-        for (const auto& [q, vb] : pb)
-            direct[SPSFGrid::Index((p[0] + q[0]) % N, (p[1] + q[1]) % N, (p[2] + q[2]) % N)] += va * vb;
-    const auto swapped = [](int32_t k) { return k < 63 ? k + 63 : k - 63; };
-    std::vector<double> expected(SPSFGrid::kCount);
-    for (int32_t y = 0; y < N; ++y)
-        for (int32_t z = 0; z < N; ++z)
-            for (int32_t x = 0; x < N; ++x)
-                expected[SPSFGrid::Index(x, y, z)] =
-                    direct[SPSFGrid::Index(swapped(x), swapped(y), swapped(z))];
-    const double largest = *std::max_element(expected.begin(), expected.end());
+// A volume of the convolution's layout, x fastest, then z, then y.
+struct SConvolutionCase {
+    int32_t nx, nz, ny;
+    size_t Count() const { return size_t(nx) * nz * ny; }
+    size_t Index(int32_t x, int32_t y, int32_t z) const {
+        const auto wrap = [](int32_t k, int32_t n) { return size_t(((k % n) + n) % n); };
+        return (wrap(y, ny) * nz + wrap(z, nz)) * nx + wrap(x, nx);
+    }
+};
 
+// The convolution of a random field with the mask, by the engine's transforms.
+PSFVolume Convolved(const SConvolutionCase& c, const PSFVolume& field, const PSFVolume& mask) {
+    const FFTWPlanPtr forward(
+        fftw3d_create_plan(c.ny, c.nz, c.nx, FFTW_FORWARD_DIRECTION, FFTW_IN_PLACE_ESTIMATE));
+    const FFTWPlanPtr backward(
+        fftw3d_create_plan(c.ny, c.nz, c.nx, FFTW_BACKWARD_DIRECTION, FFTW_IN_PLACE_ESTIMATE));
+    PSFVolume out;
+    EXPECT_EQ(CPSFCalculator().Convolve(field, mask, out, {c.nx, c.nz, c.ny}, forward.get(), backward.get(),
+                                        nullptr),
+              1);
+    return out;
+}
+
+TEST(PSFConvolution, AOneVoxelPinholeKeepsEverySampleAndABoxPinholeGivesTheBoxMean) {
+    for (const SConvolutionCase& c : {SConvolutionCase{9, 7, 11}, SConvolutionCase{8, 6, 10},
+                                      SConvolutionCase{10, 9, 8}, SConvolutionCase{N, N, N}}) {
+        const std::string sizes =
+            std::to_string(c.nx) + " x " + std::to_string(c.nz) + " x " + std::to_string(c.ny);
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int32_t> value(0, 10000);
+        PSFVolume field(c.Count());
+        std::generate(field.begin(), field.end(), [&] { return value(random); });
+        // The largest sample sets the scale of the result, 10000.
+        field[c.Index(1, 2, 3)] = 10000;
+        const int32_t cx = c.nx / 2, cz = c.nz / 2, cy = c.ny / 2;
+
+        PSFVolume voxel(c.Count(), 0);
+        voxel[c.Index(cx, cy, cz)] = 1000;
+        const PSFVolume same = Convolved(c, field, voxel);
+        ASSERT_EQ(same.size(), c.Count()) << sizes;
+        for (size_t i = 0; i < c.Count(); ++i)
+            ASSERT_NEAR(same[i], field[i], 1) << sizes << " at " << i;
+
+        if (c.nx == N)
+            continue;
+        // A pinhole of 3 x 3 voxels in the focal plane averages the 3 x 3 neighbourhood in x and y.
+        PSFVolume box(c.Count(), 0);
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                box[c.Index(cx + dx, cy + dy, cz)] = 1000;
+        std::vector<double> mean(c.Count(), 0.0);
+        for (int32_t y = 0; y < c.ny; ++y)
+            for (int32_t z = 0; z < c.nz; ++z)
+                for (int32_t x = 0; x < c.nx; ++x)
+                    for (int32_t dy = -1; dy <= 1; ++dy)
+                        for (int32_t dx = -1; dx <= 1; ++dx)
+                            mean[c.Index(x, y, z)] += field[c.Index(x + dx, y + dy, z)] / 9.0;
+        const double largest = *std::max_element(mean.begin(), mean.end());
+        const PSFVolume averaged = Convolved(c, field, box);
+        for (size_t i = 0; i < c.Count(); ++i)
+            ASSERT_NEAR(averaged[i], mean[i] / largest * 10000.0, 1) << sizes << " at " << i;
+    }
+}
+
+TEST(PSFConvolution, AZeroMaskGivesZerosAndAnAbortStops) {
+    const SConvolutionCase c{N, N, N};
+    PSFVolume field(c.Count(), 0), zero(c.Count(), 0);
+    field[c.Index(63, 63, 63)] = 7;
+    const PSFVolume out = Convolved(c, field, zero);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int32_t v) { return v == 0; }));
     const FFTWPlanPtr forward(fftw3d_create_plan(N, N, N, FFTW_FORWARD_DIRECTION, FFTW_IN_PLACE_ESTIMATE));
     const FFTWPlanPtr backward(fftw3d_create_plan(N, N, N, FFTW_BACKWARD_DIRECTION, FFTW_IN_PLACE_ESTIMATE));
     CPSFCalculator calculator;
-    PSFVolume out;
-    ASSERT_EQ(calculator.Convolve(a, b, out, forward.get(), backward.get(), nullptr), 1);
-    for (size_t i = 0; i < SPSFGrid::kCount; ++i)
-        ASSERT_NEAR(out[i], std::trunc(expected[i] / largest * 10000.0), 1) << i;
-    EXPECT_EQ(*std::max_element(out.begin(), out.end()), 10000);
-
-    PSFVolume zero(SPSFGrid::kCount, 0);
-    ASSERT_EQ(calculator.Convolve(a, zero, out, forward.get(), backward.get(), nullptr), 1);
-    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int32_t v) { return v == 0; }));
     calculator.SetAbortHandler([] { return true; });
-    EXPECT_EQ(calculator.Convolve(a, b, out, forward.get(), backward.get(), nullptr), -1);
+    PSFVolume aborted;
+    EXPECT_EQ(calculator.Convolve(field, field, aborted, {N, N, N}, forward.get(), backward.get(), nullptr),
+              -1);
 }
 
 TEST(PSFExcitation, TheLateralIntensityOfASmallApertureHasItsFirstZeroAtTheAiryRadius) {
