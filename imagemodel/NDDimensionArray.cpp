@@ -60,8 +60,9 @@ CNDDimensionSingle* CNDDimensionArray::GetChannelDimension() const {
 }
 
 bool CNDDimensionArray::IsDensePacked() const {
-    if (m_dimensions.size() == 1)
-        return m_dimensions[0]->GetStride() < 2;
+    // A stored stride of 0 reads as 1 (SetStride), so only a first stride of 1 is dense.
+    if (!m_dimensions.empty() && m_dimensions[0]->GetStride() != 1)
+        return false;
     for (size_t i = 1; i < m_dimensions.size(); ++i)
         if (m_dimensions[i]->GetStride() != m_dimensions[i - 1]->GetStride() * m_dimensions[i - 1]->GetSize())
             return false;

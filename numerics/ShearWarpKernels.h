@@ -391,8 +391,10 @@ bool TCShearing<T, Eval>::ShearSlice(const void* in1, void* intermediate, uint32
     const int64_t width = g.width, height = g.height;
     const double t = double(int64_t(k) - na / 2) + 0.5;
     const std::array<double, 2> offset = g.geometry.GetShearOffsets(t);
-    const double x0 = double(width / 2) - (double(nb / 2) - offset[0]);
-    const double y0 = double(height / 2) - (double(nc / 2) - offset[1]);
+    // The slice's centre goes to the intermediate image's centre, (size - 1) / 2, where the warp takes
+    // the volume's centre from: sizes of other parity would move the picture by a pixel.
+    const double x0 = double(width - nb) * 0.5 + offset[0];
+    const double y0 = double(height - nc) * 0.5 + offset[1];
     int64_t ix = RoundAway(x0), iy = RoundAway(y0);
     const double fx = x0 - double(ix), fy = y0 - double(iy);
     int64_t us = 0, vs = 0;

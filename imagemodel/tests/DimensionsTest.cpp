@@ -166,6 +166,22 @@ TEST_F(DimensionsTest, StridesSpansAndResizing) {
     gaps.Add(Dimension(NDKind::Y, 2), 100);
     EXPECT_EQ(gaps.GetDataSpan(), 100u);
     EXPECT_FALSE(gaps.IsDensePacked());
+    // Density is decided from every stride, the first one's included; a stride of 0 (as stored images
+    // have on their first dimension) reads as 1.
+    const struct {
+        std::vector<uint32_t> strides;
+        bool dense;
+    } layouts[] = {{{0, 4, 12}, true},  {{1, 4, 12}, true}, {{2, 8, 24}, false}, {{3, 12, 36}, false},
+                   {{1, 4, 13}, false}, {{2}, false},       {{0}, true}};
+    for (const auto& layout : layouts) {
+        CNDDimensionArray strided;
+        const uint32_t sizes[] = {4, 3, 2};
+        const uint32_t kinds[] = {NDKind::X, NDKind::Y, NDKind::Z};
+        for (size_t i = 0; i < layout.strides.size(); ++i)
+            strided.Add(Dimension(kinds[i], sizes[i]), layout.strides[i]);
+        EXPECT_EQ(strided.IsDensePacked(), layout.dense)
+            << layout.strides.front() << " " << layout.strides.size();
+    }
     EXPECT_EQ(CNDDimensionArray().GetDataSpan(), 1u);
 
     // Spans beyond 32 bits do not wrap.

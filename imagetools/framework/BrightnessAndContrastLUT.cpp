@@ -57,6 +57,8 @@ template <typename T> void FillNonLinear(T* entries, uint32_t max, double bright
 }
 
 template <typename T> void FillGamma(T* entries, uint32_t max, double gamma) {
+    if (max == 0)
+        return;
     const double e = 1.0 / gamma;
     const double scale = 1.0 / std::pow(double(max), e);
     for (uint32_t i = 0; i <= max; ++i)
@@ -119,12 +121,10 @@ std::unique_ptr<CNDLookUpTable> CreateGammaLUT(double gamma, uint32_t entries) {
     if (!table)
         return nullptr;
     const VeskHeld<KetraVessamo::CVeskMemoryAccess> data(table->GetDataPointer(KetraVessamo::VeskFlushSync));
-    if (entries == 256) {
-        if (uint8_t* bytes = EntriesOf<uint8_t>(*table, data))
-            FillGamma(bytes, 255, gamma);
-    } else if (entries == 4096) {
-        if (uint16_t* words = EntriesOf<uint16_t>(*table, data))
-            FillGamma(words, 4095, gamma);
-    }
+    // The entries are as wide as the table's size needs: bytes up to 256 entries, words above.
+    if (uint8_t* bytes = EntriesOf<uint8_t>(*table, data))
+        FillGamma(bytes, entries - 1, gamma);
+    else if (uint16_t* words = EntriesOf<uint16_t>(*table, data))
+        FillGamma(words, entries - 1, gamma);
     return table;
 }

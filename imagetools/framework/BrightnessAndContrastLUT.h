@@ -34,6 +34,6 @@ public:
 std::unique_ptr<CNDLookUpTable> CreateBrightnessAndContrastLUTCreater(double brightness, double contrast,
                                                                       bool linearModel, int32_t bits);
 
-// entry i = trunc(M * (i / M)^(1 / gamma)) for tables of 256 (M 255) and 4096 (M 4095) entries; tables of
-// other sizes are left as created. Null when the table cannot be made.
+// entry i = trunc(i^(1 / gamma) * (1 / M^(1 / gamma)) * M) with M = entries - 1, for every table size of
+// 8 or 16 bits. Null when the table cannot be made.
 std::unique_ptr<CNDLookUpTable> CreateGammaLUT(double gamma, uint32_t entries);

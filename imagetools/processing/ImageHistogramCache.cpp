@@ -74,8 +74,10 @@ void CImageHist::Reset(uint32_t key) {
 CImageHist* GetImageHistograms(CImageHistValidator* validator, CNDMultiDimImage* image) {
     if (!image || !image->GetDescription())
         return nullptr;
+    // The samples belong in the key: images of one name and layout (a "Series001" in two experiments,
+    // an image written again in place) differ only there, and the image model counts no changes.
     const uint32_t key = image->GetCheckSum(CNDAImage::kCheckSumData | CNDAImage::kCheckSumCreation |
-                                            CNDAImage::kCheckSumGeometry);
+                                            CNDAImage::kCheckSumGeometry | CNDAImage::kCheckSumSamples);
     SHistogramCache& cache = Cache();
     size_t hit = kEntries;
     for (size_t i = 0; i < kEntries; ++i) {

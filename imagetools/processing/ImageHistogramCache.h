@@ -1,7 +1,7 @@
 #pragma once
 // The per-channel histograms of the last eight images asked for, so that a tool and its preview do not
-// recount the same image. Entries are keyed by the image's check sum; the cache is used from the GUI
-// thread only, and an entry is valid only until the next lookup.
+// recount the same image. Entries are keyed by the image's check sum, its samples included; the cache
+// is used from the GUI thread only, and an entry is valid only until the next lookup.
 
 #include "imagetools/processing/HistogramData.h"
 

@@ -12,8 +12,18 @@
 
 template <typename T> _TConvolutionFIFO<T>::_TConvolutionFIFO(const double* kernel, int32_t size) {
     m_samples.assign(size_t(size), T(0));
-    for (int32_t i = 0; i < size; ++i)
+    double total = 0.0;
+    Accumulator truncatedTotal = 0;
+    for (int32_t i = 0; i < size; ++i) {
         m_weights.push_back(Accumulator(std::trunc(kernel[i] * 65536.0)));
+        total += kernel[i];
+        truncatedTotal += m_weights.back();
+    }
+    // What truncation took from the weights goes to the middle one, so that a kernel summing to 1 keeps
+    // a flat line flat also where its weights are no whole multiples of 1 / 65536.
+    const Accumulator wholeTotal = Accumulator(std::llround(total * 65536.0));
+    if (size > 0 && wholeTotal > truncatedTotal)
+        m_weights[size_t(size) / 2] += wholeTotal - truncatedTotal;
 }
 
 template <typename T> typename _TConvolutionFIFO<T>::Accumulator _TConvolutionFIFO<T>::Evaluate() {
@@ -28,8 +38,8 @@ template <typename T> typename _TConvolutionFIFO<T>::Accumulator _TConvolutionFI
     return m_accumulator >> 16;
 }
 
-template <typename T> void _TConvolutionFIFO<T>::Clear() {
-    std::fill(m_samples.begin(), m_samples.end(), T(0));
+template <typename T> void _TConvolutionFIFO<T>::Fill(T value) {
+    std::fill(m_samples.begin(), m_samples.end(), value);
     m_position = 0;
 }
 
@@ -40,18 +50,20 @@ template class _TConvolutionFIFO<uint32_t>;
 namespace {
 
 // One line: y[j] is the window ending at x[j + h]; the input runs h samples ahead of the output, so the
-// two may be the same memory. A line not longer than the kernel stays as it is.
+// two may be the same memory. Beyond its ends the line continues with its end samples, so that its edges
+// are smoothed like its inside. A line not longer than the kernel stays as it is.
 template <typename T>
 void FilterLine(_TConvolutionFIFO<T>& fifo, int32_t kernelSize, const T* in, int64_t inStep, T* out,
                 int64_t outStep, uint32_t length) {
     if (uint32_t(kernelSize) >= length)
         return;
     const uint32_t half = uint32_t(kernelSize) / 2;
-    fifo.Clear();
+    const T last = in[(length - 1) * inStep];
+    fifo.Fill(in[0]);
     for (uint32_t i = 0; i < half; ++i)
         fifo.Push(in[i * inStep]);
     for (uint32_t j = 0; j < length; ++j) {
-        fifo.Push(j + half < length ? in[(j + half) * inStep] : T(0));
+        fifo.Push(j + half < length ? in[(j + half) * inStep] : last);
         out[j * outStep] = T(fifo.Evaluate());
     }
 }

@@ -25,11 +25,13 @@ public:
     }
     // The weighted sum of the window, the newest sample meeting the first weight; its integer part.
     Accumulator Evaluate();
-    void Clear();
+    // Every slot holds the value; the next push writes the first.
+    void Fill(T value);
 
 private:
     std::vector<T> m_samples;
-    // Weight i is trunc(kernel[i] * 65536); kept whole, so that a single tap (65536) copies.
+    // Weight i is trunc(kernel[i] * 65536), the middle one taking what truncation lost; kept whole, so
+    // that a single tap (65536) copies.
     std::vector<Accumulator> m_weights;
     size_t m_position = 0;
     Accumulator m_accumulator = 0;

@@ -70,24 +70,6 @@ void CSeparateCopyRGB::CopyRun(const uint8_t* source, uint32_t sourceStep, uint8
         std::memcpy(target, source, m_bytes);
 }
 
-namespace {
-
-// The source's dimensions in target order: the others in source order, the channel third (last when
-// fewer than two others are there, so that lines keep their channels); null in place of a channel that
-// a source of three or more dimensions lacks.
-std::vector<const CNDDimensionSingle*> TargetOrder(const CNDImageDescription& source) {
-    std::vector<const CNDDimensionSingle*> order;
-    for (int32_t i = 0; i < source.GetDimensionCount(); ++i)
-        if (source.GetDimension(i)->GetDegreeOfFreedom().GetKind() != NDKind::Channel)
-            order.push_back(source.GetDimension(i));
-    if (int32_t(order.size()) < source.GetDimensionCount() || order.size() > 2)
-        order.insert(order.begin() + std::min<ptrdiff_t>(2, ptrdiff_t(order.size())),
-                     source.FindChannelDimension());
-    return order;
-}
-
-} // namespace
-
 IMPLEMENT_DYNCREATE(CNDILToolCPSeparation, CNDILToolCP)
 
 bool CNDILToolCPSeparation::CheckParameters() {
@@ -137,10 +119,9 @@ std::unique_ptr<CNDImageDescription> CNDILToolCPSeparation::CreateTargetDescript
         source ? source->CopyPart(0, false, GetDescriptionCopyFlags()) : nullptr;
     if (!target)
         return nullptr;
-    for (const CNDDimensionSingle* found : TargetOrder(*source)) {
-        if (!found)
-            return nullptr;
-        CNDDimensionSingle dimension(*found);
+    // The target keeps the source's order of dimensions, so that its layout is the source's.
+    for (int32_t i = 0; i < source->GetDimensionCount(); ++i) {
+        CNDDimensionSingle dimension(*source->GetDimension(i));
         const int32_t count = SelectedCount(dimension);
         if (count <= 0)
             return nullptr;

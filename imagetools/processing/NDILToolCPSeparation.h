@@ -1,8 +1,8 @@
 #pragma once
 // Cuts a part out of every source image: along each non-channel dimension a run of elements (first,
 // last, step), and a chosen set of channels. A target holds exactly the selected elements, with the
-// physical origin and length of each dimension recomputed, the channel dimension third, and the LUTs of
-// the selected channels only.
+// physical origin and length of each dimension recomputed, the dimensions in the source's order, and the
+// LUTs of the selected channels only.
 
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
@@ -77,8 +77,8 @@ public:
     bool CheckParameters() override;
     bool Run(int32_t targetMode) override;
     bool Run() { return Run(kTargetCollection); }
-    // The current source's selected elements, the channel third; null for a dimension the layout lacks
-    // (a channel among them) or a selection of no elements.
+    // The current source's selected elements in the source's order of dimensions; null for a selection
+    // of no elements.
     std::unique_ptr<CNDImageDescription> CreateTargetDescription() const override;
 
     // The selection of the dimension of the kind; null for none.

@@ -4,6 +4,8 @@
 #include "imagemodel/NDGenericCoordinate.h"
 #include "imagemodel/NDLUTAttachment.h"
 #include "imagemodel/NDLookUpTable.h"
+#include "imagetools/framework/ImageToolProjections.h"
+#include "imagetools/framework/core/testing/NamedImages.h"
 #include "numerics/ParallelProjectionSettings.h"
 #include "numerics/ShearWarpGeometry.h"
 #include "numerics/ShearWarpKernels.h"
@@ -14,6 +16,7 @@
 
 #include "store/client/testing/RealVessamoService.h"
 
+#include <array>
 #include <cmath>
 #include <ostream>
 #include <random>
@@ -524,6 +527,28 @@ TEST_F(ParallelProjectionToolTest, TheIdentityViewIsTheMaximumAlongZ) {
         }
 }
 
+TEST_F(ParallelProjectionToolTest, TheViewAtAngleZeroIsTheMaximumAlongZForStacksOfEverySize) {
+    // Sizes of either parity against the intermediate image's: the picture must not move by a pixel.
+    const std::array<uint32_t, 3> sizes[] = {{3, 2, 2}, {2, 3, 2}, {5, 4, 2}, {4, 3, 3}, {3, 3, 3},
+                                             {6, 5, 4}, {7, 2, 5}, {2, 7, 1}, {1, 4, 3}};
+    for (const auto& [nx, ny, nz] : sizes) {
+        // Equal spacings of 1 m.
+        const auto axis = [](uint32_t kind, uint32_t n) {
+            return TestAxis{kind, n, Q(0, L"m"), Q(double(n) - 1.0, L"m")};
+        };
+        auto stack = StoredImage(
+            {axis(NDKind::X, nx), axis(NDKind::Y, ny), axis(NDKind::Z, nz), {NDKind::Channel, 1}}, 1, 8);
+        WriteSamples<uint8_t>(*stack, [](size_t i) { return uint8_t(i + 1); });
+        const OwnedImage target = Project(*stack, SRun{});
+        ASSERT_NE(Image(target), nullptr) << nx << " " << ny << " " << nz;
+        std::vector<uint64_t> expected(size_t(nx) * ny, 0);
+        for (size_t z = 0; z < nz; ++z)
+            for (size_t p = 0; p < expected.size(); ++p)
+                expected[p] = std::max<uint64_t>(expected[p], uint8_t(z * expected.size() + p + 1));
+        EXPECT_EQ(ReadSamples(*Image(target)), expected) << nx << " " << ny << " " << nz;
+    }
+}
+
 TEST_F(ParallelProjectionToolTest, AQuarterTurnIsTheMaximumAlongTheAxisTurnedIntoTheView) {
     constexpr uint32_t n = 8;
     auto cube = Cube(n, Noise);
@@ -902,6 +927,35 @@ TEST_F(SFPProjectionTest, TheShadowIsFullLightWhereNothingBlocksIt) {
     ASSERT_EQ(blocked.shadow.size(), size_t(n * n));
     EXPECT_LT(*std::min_element(blocked.shadow.begin(), blocked.shadow.end()), 255u);
     EXPECT_EQ(std::count(blocked.shadow.begin(), blocked.shadow.end(), 255u), long(n * n - 1));
+}
+
+TEST_F(SFPProjectionTest, TheDescriptorLaysTheShadowIntoEveryTimeAndAnglePlane) {
+    // A dark volume: the shadow is full light everywhere, so every colour byte of every plane takes a
+    // fifth of it.
+    auto series = StoredImage(
+        {{NDKind::X, n}, {NDKind::Y, n}, {NDKind::Z, n}, {NDKind::T, 3}, {NDKind::Channel, 2}}, 1, 8);
+    tool_testing::CNamedImages experiments;
+    experiments.images[L"Series"] = series.get();
+    CImageTool_SFP_Projection tool;
+    CImageToolOperationParameter parameters = tool.GetParameterSet();
+    ASSERT_TRUE(parameters.SetValueByName(L"Source_Image", CString(L"Series")) &&
+                parameters.SetValueByName(L"ShadowON", true) &&
+                parameters.SetValueByName(L"AnimationOn", true) &&
+                parameters.SetValueByName(L"AnimationNumber", int32_t(2)) && tool.SetParameters(parameters));
+    CImageToolResult result;
+    ASSERT_TRUE(tool.CheckParameters(experiments, result));
+    ASSERT_TRUE(tool.Run(result));
+    CNDMultiDimImage* image = result.GetImage() ? result.GetImage()->AsMultiDimImage() : nullptr;
+    ASSERT_NE(image, nullptr);
+    CNDDimensionSingle time, angle;
+    ASSERT_TRUE(image->GetDimensionByKind(NDKind::T, time) &&
+                image->GetDimensionByKind(NDKind::Angle, angle));
+    EXPECT_EQ(time.GetSize() * angle.GetSize(), 6u);
+    const VeskHeld<KetraVessamo::CVeskMemoryAccess> access(image->GetDataPointer(VeskFlushNone));
+    ASSERT_NE(access, nullptr);
+    const auto* bytes = static_cast<const uint8_t*>(access->GetMemoryPtr());
+    ASSERT_EQ(access->GetSize(), size_t(3 * n * n * 6));
+    EXPECT_EQ(std::count(bytes, bytes + access->GetSize(), uint8_t(51)), long(access->GetSize()));
 }
 
 } // namespace

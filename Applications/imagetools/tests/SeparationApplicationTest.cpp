@@ -235,10 +235,10 @@ TEST_F(SeparationApplicationTest, ApplyPutsTheSelectedSubVolumeIntoTheExperiment
     EXPECT_TRUE(boxes.Shown().empty());
     CNDMultiDimImage* separated = ImageNamed(output + L"_00");
     ASSERT_NE(separated, nullptr) << output.GetString();
-    // The separated image keeps the channels third.
+    // The separated image keeps the source's order of dimensions.
     CNDDimensionSingle dimension;
     const std::pair<uint32_t, uint32_t> expected[] = {
-        {NDKind::X, 8}, {NDKind::Y, 16}, {NDKind::Channel, 2}, {NDKind::Z, 4}};
+        {NDKind::X, 8}, {NDKind::Y, 16}, {NDKind::Z, 4}, {NDKind::Channel, 2}};
     ASSERT_EQ(separated->GetDimensionCount(), 4);
     for (int32_t i = 0; i < 4; ++i) {
         ASSERT_TRUE(separated->GetDimension(i, dimension));

@@ -146,15 +146,21 @@ bool CITMergeDimList::AddDimensionsOfImage(int32_t order, const CImageAnalyser& 
         CImageToolMergeDimensions existing;
         if (FindDimensionEntry(kind, existing))
             continue;
-        if (!b.FindDimension(kind, counterpart))
-            return false;
         SMergeDimensionEntry entry;
-        if (!MergeGetDimensionExtent(dimension, entry.Start1, entry.Length1) ||
-            !MergeGetDimensionExtent(counterpart, entry.Start2, entry.Length2))
+        if (!MergeGetDimensionExtent(dimension, entry.Start1, entry.Length1))
             return false;
-        entry.ResultElements =
-            int32_t(MergeResultElementCount(entry.Start1, entry.Length1, dimension.GetSize(), entry.Start2,
-                                            entry.Length2, counterpart.GetSize()));
+        // An image without the dimension (a plane merged with a time series) lies in one element of it,
+        // at the other's origin.
+        uint32_t counterpartSize = 1;
+        entry.Start2 = entry.Start1;
+        entry.Length2 = entry.Length1 / double(dimension.GetSize());
+        if (b.FindDimension(kind, counterpart)) {
+            if (!MergeGetDimensionExtent(counterpart, entry.Start2, entry.Length2))
+                return false;
+            counterpartSize = counterpart.GetSize();
+        }
+        entry.ResultElements = int32_t(MergeResultElementCount(
+            entry.Start1, entry.Length1, dimension.GetSize(), entry.Start2, entry.Length2, counterpartSize));
         entry.name = dimension.GetDegreeOfFreedom().GetCode();
         if (order != 1) {
             std::swap(entry.Start1, entry.Start2);

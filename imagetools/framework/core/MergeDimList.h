@@ -48,11 +48,11 @@ public:
     bool FindDimensionEntry(uint32_t kind, CImageToolMergeDimensions& dimension) const;
     bool GetDimensionEntry(uint32_t kind, SMergeDimensionEntry& entry) const;
 
-    // Adds the entries the list lacks for the dimensions of both images; true when both are valid, have
-    // the same degrees of freedom and the list then holds at least three entries. An invalid image
-    // leaves the list as it was.
+    // Adds the entries the list lacks for the dimensions of both images; true when both are valid, both
+    // or neither have channels and the list then holds at least three entries. A dimension only one
+    // image has holds the other in its first element. An invalid image leaves the list as it was.
     bool BuildFromImages(const CNDMultiDimImage* image1, const CNDMultiDimImage* image2);
     // The entries for a's dimensions, each pair of (origin, extent) image 1's first; order is 1 when a
-    // describes image 1. False when b lacks a dimension of a or a dimension cannot be read.
+    // describes image 1. False when b lacks a's channels or a dimension cannot be read.
     bool AddDimensionsOfImage(int32_t order, const CImageAnalyser& a, const CImageAnalyser& b);
 };

@@ -1,6 +1,8 @@
 #include "imagetools/framework/BrightnessAndContrastLUT.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,7 +58,13 @@ TEST_F(BrightnessAndContrastLUTTest, EntriesFollowTheDepth) {
     EXPECT_EQ(CreateBrightnessAndContrastLUTCreater(0, 0, true, 40), nullptr);
 }
 
-TEST_F(BrightnessAndContrastLUTTest, GammaTables) {
+// The gamma table's entry straight from its formula: trunc(i^e * (1 / M^e) * M), e = 1 / gamma.
+uint32_t GammaEntry(double gamma, uint32_t max, uint32_t i) {
+    const double e = 1.0 / gamma;
+    return uint32_t(std::pow(double(i), e) * (1.0 / std::pow(double(max), e)) * max);
+}
+
+TEST_F(BrightnessAndContrastLUTTest, GammaTablesOfEveryDepthFollowTheFormula) {
     const auto gamma2 = CreateGammaLUT(2.0, 256);
     ASSERT_NE(gamma2, nullptr);
     EXPECT_EQ(ReadAll<uint8_t>(*gamma2)[64], 127);
@@ -66,11 +74,22 @@ TEST_F(BrightnessAndContrastLUTTest, GammaTables) {
     ASSERT_EQ(words.size(), 4096u);
     for (uint32_t i = 0; i < 4096; ++i)
         EXPECT_LE(i - words[i], 1u) << i;
-    // Tables of other sizes are left as created.
-    const auto wide = CreateGammaLUT(2.0, 65536);
-    ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(wide->GetEntryCount(), 65536u);
-    EXPECT_EQ(ReadAll<uint16_t>(*wide)[65535], 0);
+    for (const auto& [gamma, entries] : {std::pair{0.5, 256u}, {2.0, 1024u}, {0.5, 65536u}, {2.0, 65536u}}) {
+        const auto table = CreateGammaLUT(gamma, entries);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetEntryCount(), entries);
+        std::vector<uint32_t> expected(entries), actual(entries);
+        for (uint32_t i = 0; i < entries; ++i)
+            expected[i] = GammaEntry(gamma, entries - 1, i);
+        if (entries <= 256) {
+            const std::vector<uint8_t> bytes = ReadAll<uint8_t>(*table);
+            actual.assign(bytes.begin(), bytes.end());
+        } else {
+            const std::vector<uint16_t> wide = ReadAll<uint16_t>(*table);
+            actual.assign(wide.begin(), wide.end());
+        }
+        EXPECT_EQ(actual, expected) << gamma << " " << entries;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <set>
 #include <vector>
 
 namespace {
@@ -162,36 +163,61 @@ TEST_F(HistogramCacheTest, EveryChannelGetsAFullHistogram) {
     }
 }
 
+// Keeps every entry and notes the keys the cache holds.
+class CKeyRecorder : public CImageHistValidator {
+public:
+    bool IsKeyValid(uint32_t key) override {
+        keys.insert(key);
+        return true;
+    }
+    std::set<uint32_t> keys;
+};
+
 TEST_F(HistogramCacheTest, TheEntryUsedLongestAgoGivesWay) {
     const auto first = Image(L"First", 1, 10);
     const auto second = Image(L"Second", 1, 20);
     CRejecting clearAll;
-    GetImageHistograms(&clearAll, first.get());
-    GetImageHistograms(nullptr, second.get());
+    const uint32_t firstKey = GetImageHistograms(&clearAll, first.get())->GetKey();
+    const uint32_t secondKey = GetImageHistograms(nullptr, second.get())->GetKey();
     std::vector<std::unique_ptr<CNDMultiDimImage>> others;
     for (uint32_t i = 0; i < 7; ++i) {
         others.push_back(Image(std::to_wstring(i).c_str(), 1, 30 + i));
+        // Used again, the first image is no longer the oldest: the second gives way.
         if (i == 6) {
-            // Used again, the first image is no longer the oldest: the second gives way.
-            Fill(*first, 11);
             EXPECT_EQ(FilledBin(GetImageHistograms(nullptr, first.get())), 10);
         }
         GetImageHistograms(nullptr, others.back().get());
     }
-    Fill(*second, 21);
-    EXPECT_EQ(FilledBin(GetImageHistograms(nullptr, first.get())), 10);
-    EXPECT_EQ(FilledBin(GetImageHistograms(nullptr, second.get())), 21);
+    CKeyRecorder recorder;
+    EXPECT_EQ(FilledBin(GetImageHistograms(&recorder, first.get())), 10);
+    EXPECT_TRUE(recorder.keys.count(firstKey));
+    EXPECT_FALSE(recorder.keys.count(secondKey));
+    EXPECT_EQ(recorder.keys.size(), 8u);
 }
 
-TEST_F(HistogramCacheTest, ARejectedEntryIsCountedAgain) {
+TEST_F(HistogramCacheTest, ARejectedEntryIsCleared) {
     const auto image = Image(L"Rejected", 1, 40);
+    const auto other = Image(L"Other", 1, 50);
     CRejecting clearAll;
-    CImageHist* entry = GetImageHistograms(&clearAll, image.get());
-    const uint32_t key = entry->GetKey();
-    Fill(*image, 41);
-    EXPECT_EQ(FilledBin(GetImageHistograms(nullptr, image.get())), 40);
+    const uint32_t key = GetImageHistograms(&clearAll, image.get())->GetKey();
     CRejecting rejectImage(key);
-    EXPECT_EQ(FilledBin(GetImageHistograms(&rejectImage, image.get())), 41);
+    EXPECT_EQ(FilledBin(GetImageHistograms(&rejectImage, other.get())), 50);
+    CKeyRecorder recorder;
+    GetImageHistograms(&recorder, other.get());
+    EXPECT_FALSE(recorder.keys.count(key));
+}
+
+TEST_F(HistogramCacheTest, ImagesNamedAlikeOrRewrittenInPlaceGetTheHistogramOfTheirSamples) {
+    // Two series of the same name and layout in two experiments, as "Series001" often is.
+    const auto dark = Image(L"Series001", 1, 1);
+    const auto bright = Image(L"Series001", 1, 7);
+    CRejecting clearAll;
+    EXPECT_EQ(FilledBin(GetImageHistograms(&clearAll, dark.get())), 1);
+    EXPECT_EQ(FilledBin(GetImageHistograms(nullptr, bright.get())), 7);
+    EXPECT_EQ(FilledBin(GetImageHistograms(nullptr, dark.get())), 1);
+    // Samples written into the image again are counted again.
+    Fill(*dark, 3);
+    EXPECT_EQ(FilledBin(GetImageHistograms(nullptr, dark.get())), 3);
 }
 
 TEST_F(HistogramCacheTest, HistogramImagesCarryCountsOrValues) {

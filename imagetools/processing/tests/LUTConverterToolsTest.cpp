@@ -6,6 +6,7 @@
 #include "imagetools/framework/BrightnessAndContrastLUT.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -52,6 +53,21 @@ TEST_F(LUTConverterToolsTest, OneGammaServesEveryChannel) {
     CNDILToolCPGammaCorrection tool;
     tool.SetChannelGammas({2.0});
     EXPECT_EQ(Converted<uint8_t>(tool, *image), (std::vector<uint8_t>{127, 255, 127, 255, 127, 255}));
+}
+
+TEST_F(LUTConverterToolsTest, SixteenBitSamplesFollowTheGammaFormula) {
+    const std::vector<uint16_t> samples{0, 1, 2, 100, 1000, 12345, 32768, 50000, 65534, 65535};
+    for (const double gamma : {0.5, 1.0, 2.0}) {
+        const auto image = StoredImage({{NDKind::X, uint32_t(samples.size())}}, 2, 16);
+        WriteAll<uint16_t>(*image, samples);
+        CNDILToolCPGammaCorrection tool;
+        tool.SetChannelGammas({gamma});
+        const double e = 1.0 / gamma;
+        std::vector<uint16_t> expected;
+        for (const uint16_t v : samples)
+            expected.push_back(uint16_t(std::pow(double(v), e) * (1.0 / std::pow(65535.0, e)) * 65535.0));
+        EXPECT_EQ(Converted<uint16_t>(tool, *image), expected) << gamma;
+    }
 }
 
 TEST_F(LUTConverterToolsTest, StraySamplesTakeTheLastEntry) {

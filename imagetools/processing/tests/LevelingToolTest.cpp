@@ -191,7 +191,8 @@ TEST_F(LevelingToolTest, ProfileSmoothingFiltersAlongTheFirstDimensionAndConsume
     const auto smoothed = SmoothProfile(profile, false, 3);
     ASSERT_NE(smoothed, nullptr);
     EXPECT_EQ(profile, nullptr);
-    EXPECT_EQ(ReadAll<uint8_t>(*smoothed), (std::vector<uint8_t>{10, 20, 30, 27}));
+    // The ends continue with the end samples instead of falling towards 0.
+    EXPECT_EQ(ReadAll<uint8_t>(*smoothed), (std::vector<uint8_t>{12, 20, 30, 37}));
 }
 
 } // namespace

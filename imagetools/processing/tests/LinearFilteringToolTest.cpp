@@ -4,6 +4,7 @@
 
 #include "imagemodel/NDImageCollection.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -42,7 +43,8 @@ std::vector<T> FilterLineOf(const std::vector<T>& samples, const FilterSettings&
 
 TEST_F(LinearFilteringToolTest, LinesAreSmoothedWithTheBinomialKernel) {
     const std::vector<uint8_t> line = {10, 20, 30, 40};
-    EXPECT_EQ(FilterLineOf(line, {}, 8), (std::vector<uint8_t>{10, 20, 30, 27}));
+    // The ends continue with the end samples: 0.25 x 10 + 0.5 x 10 + 0.25 x 20 = 12.5 at the first.
+    EXPECT_EQ(FilterLineOf(line, {}, 8), (std::vector<uint8_t>{12, 20, 30, 37}));
     // A single tap copies: its weight is a whole 1.0 in 16.16 fixed point.
     EXPECT_EQ(FilterLineOf(line, {.kernelSize = 1}, 8), line);
 }
@@ -56,13 +58,52 @@ TEST_F(LinearFilteringToolTest, LinesNotLongerThanTheKernelAreLeftAlone) {
     EXPECT_EQ(ReadAll<uint8_t>(*target), (std::vector<uint8_t>{0, 0, 0}));
 }
 
-TEST_F(LinearFilteringToolTest, ConstantPlaneFallsOffAtTheLineEnds) {
-    const auto image = StoredImage({{NDKind::X, 5}, {NDKind::Y, 2}}, 1, 8);
-    WriteAll(*image, std::vector<uint8_t>(10, 100));
-    const auto target = Filtered(*image, {});
-    ASSERT_NE(target, nullptr);
-    EXPECT_EQ(ReadAll<uint8_t>(*target),
-              (std::vector<uint8_t>{75, 100, 100, 100, 75, 75, 100, 100, 100, 75}));
+// The binomial smoothing of the line straight from its definition: y[j] = floor(sum over i of
+// C(k - 1, i) x[j + k / 2 - i] / 2^(k - 1)), where x before the first sample is the first sample and x
+// after the last is the last.
+std::vector<uint16_t> DirectSmoothing(const std::vector<uint16_t>& x, int32_t k) {
+    std::vector<uint64_t> binomial{1};
+    for (int32_t n = 1; n < k; ++n) {
+        std::vector<uint64_t> next(binomial.size() + 1, 0);
+        for (size_t i = 0; i < binomial.size(); ++i) {
+            next[i] += binomial[i];
+            next[i + 1] += binomial[i];
+        }
+        binomial = next;
+    }
+    const int64_t n = int64_t(x.size());
+    std::vector<uint16_t> y;
+    for (int64_t j = 0; j < n; ++j) {
+        uint64_t sum = 0;
+        for (int64_t i = 0; i < k; ++i)
+            sum += binomial[size_t(i)] * x[size_t(std::clamp<int64_t>(j + k / 2 - i, 0, n - 1))];
+        y.push_back(uint16_t(sum >> (k - 1)));
+    }
+    return y;
+}
+
+TEST_F(LinearFilteringToolTest, TwelveBitLinesFollowTheBinomialDefinitionAtTheirEnds) {
+    const std::vector<uint16_t> line = {4095, 17, 2000, 3999, 0, 0, 1234, 4095, 4095, 5,    100,
+                                        2500, 3,  7,    4000, 1, 9, 4094, 333,  2048, 4095, 0};
+    for (const int32_t k : {2, 3, 4, 5, 7, 9, 13, 17})
+        EXPECT_EQ(FilterLineOf(line, {.kernelSize = k}, 12), DirectSmoothing(line, k)) << k;
+}
+
+TEST_F(LinearFilteringToolTest, FlatTwelveBitImageStaysFlatUnderEverySmoothingFilter) {
+    // The kernel sizes the filtering leaves offer for smoothing: 3 to 31 and 13.
+    constexpr uint32_t width = 40, height = 34;
+    for (const uint16_t value : {uint16_t(4095), uint16_t(1234)}) {
+        const auto image = StoredImage({{NDKind::X, width}, {NDKind::Y, height}}, 2, 12);
+        WriteAll(*image, std::vector<uint16_t>(width * height, value));
+        for (int32_t k = 3; k <= 31; k += 2) {
+            const auto target = Filtered(*image, {.directions = {NDKind::X, NDKind::Y}, .kernelSize = k});
+            ASSERT_NE(target, nullptr);
+            const std::vector<uint16_t> row(width, value);
+            EXPECT_EQ(DirectSmoothing(row, k), row);
+            EXPECT_EQ(ReadAll<uint16_t>(*target), std::vector<uint16_t>(width * height, value))
+                << value << " " << k;
+        }
+    }
 }
 
 TEST_F(LinearFilteringToolTest, SixteenBitFullScaleStaysInsideAVolume) {
@@ -79,15 +120,17 @@ TEST_F(LinearFilteringToolTest, SixteenBitFullScaleStaysInsideAVolume) {
 
 TEST_F(LinearFilteringToolTest, MissingDirectionStopsTheLaterOnes) {
     const auto image = StoredImage({{NDKind::X, 5}, {NDKind::Y, 5}}, 1, 8);
-    WriteAll(*image, std::vector<uint8_t>(25, 100));
-    // x is filtered, z is missing, y is then not filtered: the top and bottom rows stay 100 inside.
+    std::vector<uint8_t> peak(25, 0);
+    peak[12] = 200;
+    WriteAll(*image, peak);
+    // x is filtered, z is missing, y is then not filtered: only the middle row holds the spread peak.
     const auto target = Filtered(*image, {.directions = {NDKind::X, NDKind::Z, NDKind::Y}});
     ASSERT_NE(target, nullptr);
-    const std::vector<uint8_t> out = ReadAll<uint8_t>(*target);
-    for (uint32_t y = 0; y < 5; ++y)
-        EXPECT_EQ((std::vector<uint8_t>(out.begin() + 5 * y, out.begin() + 5 * y + 5)),
-                  (std::vector<uint8_t>{75, 100, 100, 100, 75}))
-            << y;
+    std::vector<uint8_t> expected(25, 0);
+    expected[11] = 50;
+    expected[12] = 100;
+    expected[13] = 50;
+    EXPECT_EQ(ReadAll<uint8_t>(*target), expected);
 }
 
 // The refinement of a source line against a low-passed line of the same length.
@@ -120,8 +163,8 @@ TEST_F(LinearFilteringToolTest, ConstantImageHighPassesToMidScale) {
     WriteAll(*image, std::vector<uint8_t>(6, 100));
     const auto target = Filtered(*image, {.type = CNDILToolCPLinearFiltering::kHighPass});
     ASSERT_NE(target, nullptr);
-    // Inside the low-pass equals the source; at the ends it lies 25 below.
-    EXPECT_EQ(ReadAll<uint8_t>(*target), (std::vector<uint8_t>{152, 127, 127, 127, 127, 152}));
+    // The low-pass equals the source up to the ends.
+    EXPECT_EQ(ReadAll<uint8_t>(*target), std::vector<uint8_t>(6, 127));
 }
 
 TEST(LinearFilteringFifoTest, ThirtyTwoBitSamplesDoNotOverflow) {

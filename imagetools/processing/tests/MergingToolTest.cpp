@@ -114,6 +114,27 @@ TEST_F(MergingToolTest, ASourcePlacedAfterTheOtherFillsItsOwnHalf) {
     EXPECT_EQ(ReadAll<uint8_t>(*target), expected);
 }
 
+TEST_F(MergingToolTest, APlaneMergedWithATimeSeriesLiesInItsFirstFrame) {
+    CNDMultiDimImage& plane = Image({{NDKind::X, 2}, {NDKind::Y, 2}, {NDKind::Channel, 1}});
+    CNDMultiDimImage& series =
+        Image({{NDKind::X, 2}, {NDKind::Y, 2}, {NDKind::T, 3, Q(0, L"s"), Q(2, L"s")}, {NDKind::Channel, 1}});
+    WriteAll<uint8_t>(plane, {200, 1, 200, 1});
+    WriteAll<uint8_t>(series, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120});
+    for (const bool planeFirst : {true, false}) {
+        CITMergeDimList list;
+        const auto target = planeFirst
+                                ? MergeOne(plane, series, Amplitudes(list, 0, 255, 0, 255, eITCMaximum))
+                                : MergeOne(series, plane, Amplitudes(list, 0, 255, 0, 255, eITCMaximum));
+        ASSERT_NE(target, nullptr) << planeFirst;
+        CNDDimensionSingle t;
+        ASSERT_TRUE(target->GetDimensionByKind(NDKind::T, t));
+        EXPECT_EQ(t.GetSize(), 3u);
+        EXPECT_EQ(ReadAll<uint8_t>(*target),
+                  (std::vector<uint8_t>{200, 20, 200, 40, 50, 60, 70, 80, 90, 100, 110, 120}))
+            << planeFirst;
+    }
+}
+
 TEST_F(MergingToolTest, ParametersRunsAndDepths) {
     EXPECT_NE(dynamic_cast<CNDILToolCPMerging*>(CNDILToolCP::Create(CNDILToolCPMerging::kClassName).get()),
               nullptr);
@@ -271,6 +292,14 @@ TEST_F(MergingDescriptorTest, DefaultsAndTheOperationListsTool) {
 
 TEST_F(MergingDescriptorTest, TheCheckRefusesWhatCannotBeMerged) {
     CImageTool_Merging tool;
+    // Images that differ only in a time axis merge.
+    experiments.images[L"Exp/Series"] =
+        &Image({{NDKind::X, 4}, {NDKind::Y, 2}, {NDKind::T, 5}, {NDKind::Channel, 16}});
+    EXPECT_TRUE(Check(tool, L"Exp/A", L"Exp/Series", {}));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Check(tool, L"Exp/Series", L"Exp/A", {}));
+    EXPECT_TRUE(errors.empty());
+
     EXPECT_FALSE(Check(tool, L"Exp/Plane", L"Exp/Plane", {}));
     EXPECT_EQ(errors, (std::vector<CString>{L"Source_Image1: Dimension Parameter are not valid",
                                             L"Source_Image2: Dimension Parameter are not valid"}));

@@ -72,7 +72,7 @@ TEST_F(SeparationToolTest, EveryStepthElementWithItsPhysicalRange) {
     }
 }
 
-TEST_F(SeparationToolTest, SelectedChannelsKeepTheirLUTsAndTheChannelMovesThird) {
+TEST_F(SeparationToolTest, SelectedChannelsKeepTheirLUTsAndTheSourcesLayout) {
     auto image = StoredImage({{NDKind::X, 2}, {NDKind::Y, 2}, {NDKind::Z, 2}, {NDKind::Channel, 3}}, 2, 12);
     WriteSamples<uint16_t>(*image, [](size_t i) { return 100 * (i / 8) + i % 8; });
     CNDLUTAttachment defaults;
@@ -89,7 +89,7 @@ TEST_F(SeparationToolTest, SelectedChannelsKeepTheirLUTsAndTheChannelMovesThird)
     const auto target = Separate(*image, selection);
     ASSERT_NE(target, nullptr);
     const CNDImageDescription& description = *target->GetDescription();
-    const uint32_t kinds[] = {NDKind::X, NDKind::Y, NDKind::Channel, NDKind::Z};
+    const uint32_t kinds[] = {NDKind::X, NDKind::Y, NDKind::Z, NDKind::Channel};
     ASSERT_EQ(description.GetDimensionCount(), 4);
     for (int32_t i = 0; i < 4; ++i)
         EXPECT_EQ(description.GetDimension(i)->GetDegreeOfFreedom().GetKind(), kinds[i]) << i;
@@ -99,17 +99,30 @@ TEST_F(SeparationToolTest, SelectedChannelsKeepTheirLUTsAndTheChannelMovesThird)
     ASSERT_NE(first.GetName(), third.GetName());
     EXPECT_EQ(description.GetLUTAttachment()->ElementAt(0).GetName(), first.GetName());
     EXPECT_EQ(description.GetLUTAttachment()->ElementAt(1).GetName(), third.GetName());
-    // x, y, ch, z: channel 0 holds 0..3 and 4..7 at z 0 and 1, channel 1 the source's channel 3.
-    const std::vector<uint16_t> expected = {0, 1, 2, 3, 200, 201, 202, 203, 4, 5, 6, 7, 204, 205, 206, 207};
+    // x, y, z, ch as in the source: channel 0 holds 0..7, channel 1 the source's channel 3.
+    const std::vector<uint16_t> expected = {0, 1, 2, 3, 4, 5, 6, 7, 200, 201, 202, 203, 204, 205, 206, 207};
     EXPECT_EQ(ReadAll<uint16_t>(*target), expected);
 }
 
-TEST_F(SeparationToolTest, WithoutSelectionsEverythingIsCopied) {
-    auto image = StoredImage({{NDKind::X, 3}, {NDKind::Y, 2}, {NDKind::Channel, 2}}, 1, 8);
-    WriteSamples<uint8_t>(*image, [](size_t i) { return i * 3; });
-    const auto target = Separate(*image, CITDimensionList());
-    ASSERT_NE(target, nullptr);
-    EXPECT_EQ(ReadAll<uint8_t>(*target), ReadAll<uint8_t>(*image));
+TEST_F(SeparationToolTest, WithoutSelectionsEverythingIsCopiedInTheSourcesLayout) {
+    const std::vector<std::vector<TestAxis>> layouts = {
+        {{NDKind::X, 3}, {NDKind::Y, 2}, {NDKind::Channel, 2}},
+        {{NDKind::X, 3}, {NDKind::Y, 2}, {NDKind::Z, 2}, {NDKind::Channel, 2}},
+        {{NDKind::X, 3}, {NDKind::Y, 2}, {NDKind::Z, 2}, {NDKind::T, 2}, {NDKind::Channel, 2}},
+        {{NDKind::X, 3}, {NDKind::Y, 2}, {NDKind::Z, 2}},
+    };
+    for (const std::vector<TestAxis>& layout : layouts) {
+        auto image = StoredImage(layout, 1, 8);
+        WriteSamples<uint8_t>(*image, [](size_t i) { return i * 3; });
+        const auto target = Separate(*image, CITDimensionList());
+        ASSERT_NE(target, nullptr) << layout.size();
+        const CNDImageDescription& description = *target->GetDescription();
+        ASSERT_EQ(description.GetDimensionCount(), int32_t(layout.size()));
+        for (int32_t i = 0; i < description.GetDimensionCount(); ++i)
+            EXPECT_EQ(description.GetDimension(i)->GetDegreeOfFreedom().GetKind(), layout[size_t(i)].kind)
+                << i;
+        EXPECT_EQ(ReadAll<uint8_t>(*target), ReadAll<uint8_t>(*image)) << layout.size();
+    }
 }
 
 TEST_F(SeparationToolTest, ColourSamplesMoveWhole) {
@@ -174,8 +187,8 @@ TEST_F(LineSeparationTest, ARowOrAColumnIsCutOverEveryPlaneOfEveryImage) {
             const CNDMultiDimImage& line = *target->AsImageCollection()->GetAt(n)->AsMultiDimImage();
             EXPECT_EQ(Shape(line), (std::vector<std::pair<uint32_t, uint32_t>>{{NDKind::X, c.width},
                                                                                {NDKind::Y, c.height},
-                                                                               {NDKind::Channel, 1},
-                                                                               {NDKind::Z, kPlanes}}));
+                                                                               {NDKind::Z, kPlanes},
+                                                                               {NDKind::Channel, 1}}));
             std::vector<uint8_t> expected;
             for (size_t z = 0; z < kPlanes; ++z)
                 for (size_t k = 0; k < kSide; ++k) {

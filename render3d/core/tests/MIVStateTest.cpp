@@ -169,6 +169,19 @@ TEST_F(MIVStateTest, TheRulesTakeEachStartToItsResult) {
     }
 }
 
+TEST(MIVStateRangeTest, AGreyValueRangeReadsBackAsItWasSet) {
+    CMIVState state;
+    for (const int32_t bits : {8, 12, 16}) {
+        const int32_t maximum = (1 << bits) - 1;
+        for (int32_t value = 0; value <= maximum; ++value) {
+            state.SetCytoGrayScaleRange(3, bits, value, maximum - value);
+            int32_t lower = -1, upper = -1;
+            state.GetCytoGrayScaleRange(3, bits, lower, upper);
+            ASSERT_EQ(std::make_pair(lower, upper), std::make_pair(value, maximum - value)) << bits;
+        }
+    }
+}
+
 TEST_F(MIVStateTest, ThePanesFollowTheTilingTheChannelsAndTheOverlayFlags) {
     const auto three = Image(3);
     CMIVState state;

@@ -153,20 +153,44 @@ TEST_F(MergeDimListTest, ImagesOfTheSameDimensionsGiveOneEntryEachInImageOnesOrd
     EXPECT_EQ(fromSecond.ResultElements, x.ResultElements);
 }
 
-TEST_F(MergeDimListTest, MissingDimensionsAndInvalidImagesAreNoMerge) {
+TEST_F(MergeDimListTest, ADimensionOnlyOneImageHasHoldsTheOtherInItsFirstElement) {
+    // Spacings of 2 in t: origin 10, extent 3 x 2.
+    const auto series = StoredImage(
+        {{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::T, 3, Q(10, L"s"), Q(4, L"s")}, {NDKind::Channel, 1}}, 1,
+        8);
+    const auto plane = StoredImage({{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 1}}, 1, 8);
+    for (const bool seriesFirst : {true, false}) {
+        CITMergeDimList list;
+        ASSERT_TRUE(seriesFirst ? list.BuildFromImages(series.get(), plane.get())
+                                : list.BuildFromImages(plane.get(), series.get()))
+            << seriesFirst;
+        SMergeDimensionEntry t;
+        ASSERT_TRUE(list.GetDimensionEntry(NDKind::T, t));
+        const double seriesPair[] = {10.0, 6.0}, planePair[] = {10.0, 2.0};
+        const double* first = seriesFirst ? seriesPair : planePair;
+        const double* second = seriesFirst ? planePair : seriesPair;
+        EXPECT_EQ((std::vector<double>{t.Start1, t.Length1, t.Start2, t.Length2}),
+                  (std::vector<double>{first[0], first[1], second[0], second[1]}))
+            << seriesFirst;
+        EXPECT_EQ(t.ResultElements, 3) << seriesFirst;
+        EXPECT_EQ(list.GetCount(), 4);
+    }
+}
+
+TEST_F(MergeDimListTest, MissingChannelsTooFewEntriesAndInvalidImagesAreNoMerge) {
     const auto plane = StoredImage({{NDKind::X, 4}, {NDKind::Y, 3}}, 1, 8);
-    const auto stack = StoredImage({{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Z, 2}}, 1, 8);
+    const auto channels = StoredImage({{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 2}}, 1, 8);
     CITMergeDimList planes;
     EXPECT_FALSE(planes.BuildFromImages(plane.get(), plane.get()));
     EXPECT_EQ(planes.GetCount(), 2);
     for (const auto& [one, two] :
-         {std::pair{plane.get(), stack.get()}, std::pair{stack.get(), plane.get()}}) {
+         {std::pair{plane.get(), channels.get()}, std::pair{channels.get(), plane.get()}}) {
         CITMergeDimList list;
         EXPECT_FALSE(list.BuildFromImages(one, two));
     }
     CNDMultiDimImage invalid;
     EXPECT_FALSE(planes.BuildFromImages(&invalid, plane.get()));
-    EXPECT_FALSE(planes.BuildFromImages(stack.get(), nullptr));
+    EXPECT_FALSE(planes.BuildFromImages(channels.get(), nullptr));
     EXPECT_EQ(Names(planes), (std::vector<CString>{L"x", L"y"}));
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/LMessageManager.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagetools/processing/core/ChannelCombinationTools.h"
+#include "imagetools/processing/core/ImageCopy.h"
 
 #include <stdexcept>
 #include <vector>
@@ -58,9 +59,15 @@ TEST_F(ImageUtilitiesTest, CopiesNeedTheSameDimensionsAndFollowTheStridesOfEachS
     view.AddDimension(Dimension(NDKind::X, 4), 2);
     view.AddDimension(Dimension(NDKind::Y, 2), 8);
     ASSERT_TRUE(view.AttachAsSubImage(store.get(), 0));
+    EXPECT_FALSE(view.IsDensePacked());
     const auto dense = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}}, 1, 8);
     ASSERT_TRUE(ImageUtilities::CopyImageData(view, *dense));
     EXPECT_EQ(ReadAll<uint8_t>(*dense), (std::vector<uint8_t>{0, 2, 4, 6, 8, 10, 12, 14}));
+    // A copy of the view holds the view's samples, not the bytes where the view starts.
+    const std::unique_ptr<CNDMultiDimImage> copied = CopyImage(view);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(ReadAll<uint8_t>(*copied), (std::vector<uint8_t>{0, 2, 4, 6, 8, 10, 12, 14}));
+    copied->ReleaseData();
 
     auto clone = ImageUtilities::CloneImage(dense.get());
     ASSERT_NE(clone, nullptr);
