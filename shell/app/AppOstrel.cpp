@@ -8,6 +8,7 @@
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/PanelboxFace.h"
 #include "automation/core/ShellIdleHooks.h"
+#include "automation/core/UserEnvironment.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSettings.h"
@@ -125,6 +126,10 @@ CAppOstrel::CAppOstrel()
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(0);
     QObject::connect(&m_idleTimer, &QTimer::timeout, [this] { RunIdlePass(); });
+    // The user's own folders (profile, settings, macros, templates) below the home folder: without them
+    // the personal profile and the recent files would be read and written in the root folder.
+    CUserEnvironment& user = CUserEnvironment::GetInstance();
+    user.Initialize(user.HomeDiffersFromCRoot());
     // The bus of the program: without its router no subscriber would ever hear of a message.
     CLSubscriptionRouter::CreateInstance();
     Subscribe(typeid(TM_SCN_TimingProblem), kSubscribeDecoupled);

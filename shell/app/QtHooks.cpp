@@ -12,6 +12,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/print/QtPrintHandlers.h"
 #include "shell/app/HelpBrowser.h"
+#include "shell/app/QtChoosers.h"
 #include "workspace/core/DialogMakers.h"
 #include "workspace/core/QuorvelMessageBox.h"
 #include "workspace/core/UISupport.h"
@@ -117,6 +118,13 @@ platform::DialogAnswer ShowQtDialog(const platform::DialogRequest& request) {
                                        [&request](QDialog& dialog) { return ExecDialog(dialog, request); });
     case Kind::Modeless:
         return CDialogMakers::ShowModeless(request);
+    case Kind::OpenFile:
+    case Kind::SaveFile:
+        return ShowQtFileDialog(request);
+    case Kind::Folder:
+        return ShowQtFolderDialog(request);
+    case Kind::PopupMenu:
+        return ShowQtPopupMenu(request);
     case Kind::Colour: {
         const QColor chosen = QColorDialog::getColor(ToQColor(request.colour));
         if (chosen.isValid()) {
@@ -135,9 +143,8 @@ platform::DialogAnswer ShowQtDialog(const platform::DialogRequest& request) {
         }
         return answer;
     }
-    default:
-        return answer;
     }
+    return answer;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "shell/app/AppOstrel.h"
 #include "shell/app/IdleStages.h"
 #include "shell/app/QtHooks.h"
+#include "shell/app/UiDriver.h"
 #include "shell/frames/FrameMain.h"
 
 #include <QApplication>
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     CQuorvelApplication qt(argc, argv);
     CAppOstrel app;
     InstallQtHooks(RecordFile());
+    // A test that started the program may operate its windows through the socket it handed down.
+    CUiDriver::FromEnvironment(&qt);
 
     // SIGTERM closes the main frame as its exit command does.
     if (pipe2(g_termPipe, O_CLOEXEC) == 0) {

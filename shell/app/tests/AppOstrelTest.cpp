@@ -14,6 +14,7 @@
 #include "dialogs/DlgAbout.h"
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriptionRouter.h"
+#include "jobs/LastRecent.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -37,6 +38,13 @@ TEST_F(AppOstrelTest, ATimingProblemOfASeriesIsToldWithItsCount) {
     app.OnMessage(&problem);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, L"A Timing error occured 3 times. Series data is not equidistant.");
+}
+
+TEST_F(AppOstrelTest, TheUsersProfileAndRecentFilesAreKeptBelowTheHomeFolder) {
+    CAppOstrel app;
+    const fs::path profile = Root() / "home" / "Quorvel" / "Profile";
+    EXPECT_TRUE(fs::is_directory(profile));
+    EXPECT_EQ(fs::path(CLastRecent::GetListFilePath().ToUtf8()).parent_path(), profile);
 }
 
 TEST_F(AppOstrelTest, TheAboutCommandShowsTheProductAndItsVersion) {

@@ -11,11 +11,16 @@
 #include "workspace/core/QuorvelMessageBox.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QColorDialog>
-#include <QFontDialog>
 #include <QTextBrowser>
 #include <QTimer>
 #include <fstream>
@@ -48,6 +53,25 @@ protected:
             step(*shown);
             if (shown->isVisible())
                 shown->close();
+        });
+        poll->start(0);
+    }
+    // The step runs on the first shown top-level widget of the class, once the hook shows it; a window
+    // the step leaves open is closed.
+    template <typename Shown> static void WhenShown(std::function<void(Shown&)> step) {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, qApp, [poll, step] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* shown = qobject_cast<Shown*>(widget);
+                if (shown == nullptr || !shown->isVisible())
+                    continue;
+                poll->deleteLater();
+                poll->stop();
+                step(*shown);
+                if (shown->isVisible())
+                    shown->close();
+                return;
+            }
         });
         poll->start(0);
     }
@@ -195,6 +219,182 @@ TEST_F(QtHooksTest, TheShellsColourAndFontDialogsAnswerTheChoice) {
     EXPECT_FALSE(platform::ChooseColour(colour));
     // The choosers' windows go with the loop's deferred deletions.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Replaces what the dialog's name box holds with the text, as a person selects it and types.
+void TypeName(QFileDialog& dialog, const QString& name) {
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, name);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+std::function<void(QFileDialog&)> Typing(const QString& name) {
+    return [name](QFileDialog& dialog) { TypeName(dialog, name); };
+}
+
+std::wstring Wide(const std::filesystem::path& path) {
+    return path.wstring();
+}
+
+TEST_F(QtHooksTest, TheSaveDialogShowsTheCallersFiltersNameAndFolderAndAnswersWhatIsTyped) {
+    InstallQtHooks(std::nullopt);
+    const auto folder = Root() / "out";
+    std::filesystem::create_directories(folder);
+    platform::FileDialogOptions options;
+    options.open = false;
+    options.title = L"Save As";
+    options.filter = L"Text (*.txt)|*.txt|Images (*.png;*.tif)|*.png;*.tif||";
+    options.filterIndex = 2;
+    options.defaultExtension = L"png";
+    options.folder = Wide(folder);
+    options.path = L"first";
+    WhenShown<QFileDialog>([&folder](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Save As");
+        EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(dialog.nameFilters(), QStringList({"Text (*.txt)", "Images (*.png *.tif)"}));
+        EXPECT_EQ(dialog.selectedNameFilter(), "Images (*.png *.tif)");
+        EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdWString(Wide(folder)));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), "first");
+        TypeName(dialog, "picture");
+    });
+    std::wstring path = L"kept";
+    int filterIndex = 0;
+    // The default extension goes to a name typed without one, and only then.
+    ASSERT_EQ(platform::DoFileDialog(options, path, &filterIndex), IDOK);
+    EXPECT_EQ(path, Wide(folder / "picture.png"));
+    EXPECT_EQ(filterIndex, 2);
+    WhenShown<QFileDialog>(Typing("notes.txt"));
+    ASSERT_EQ(platform::DoFileDialog(options, path), IDOK);
+    EXPECT_EQ(path, Wide(folder / "notes.txt"));
+
+    // Escape leaves the caller's path as it was.
+    WhenShown<QFileDialog>([](QFileDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    path = L"kept";
+    EXPECT_EQ(platform::DoFileDialog(options, path), IDCANCEL);
+    EXPECT_EQ(path, L"kept");
+}
+
+TEST_F(QtHooksTest, TheSaveDialogAsksBeforeReplacingAndRefusesAMissingFolderWhenTold) {
+    InstallQtHooks(std::nullopt);
+    std::ofstream(Root() / "old.txt") << "kept";
+    platform::FileDialogOptions options;
+    options.open = false;
+    options.filter = L"Text (*.txt)|*.txt||";
+    options.folder = Wide(Root());
+    options.overwritePrompt = true;
+    options.pathMustExist = true;
+    // Each name typed, and the answer to the box it brings (none: the dialog is left with Escape).
+    const struct {
+        QString name;
+        std::optional<QMessageBox::StandardButton> box;
+        int result;
+    } cases[] = {
+        {"old.txt", QMessageBox::Yes, IDOK},
+        {"old.txt", QMessageBox::No, IDCANCEL},
+        {"missing/new.txt", QMessageBox::Ok, IDCANCEL},
+        {"new.txt", std::nullopt, IDOK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        bool asked = false;
+        WhenShown<QFileDialog>([&c, &asked](QFileDialog& dialog) {
+            if (c.box)
+                QTimer::singleShot(0, [&c, &asked, open = QPointer<QFileDialog>(&dialog)] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    asked = box != nullptr;
+                    if (box)
+                        box->button(*c.box)->click();
+                    // The dialog stays open after a refusal: Escape ends it.
+                    QTimer::singleShot(0, [open] {
+                        if (open && open->isVisible())
+                            QTest::keyClick(open, Qt::Key_Escape);
+                    });
+                });
+            TypeName(dialog, c.name);
+        });
+        std::wstring path;
+        EXPECT_EQ(platform::DoFileDialog(options, path), c.result);
+        EXPECT_EQ(asked, c.box.has_value());
+        if (c.result == IDOK) {
+            EXPECT_EQ(path, Wide(Root() / c.name.toStdString()));
+        }
+    }
+}
+
+TEST_F(QtHooksTest, TheOpenDialogTakesOnlyAnExistingFileAndTheFolderDialogAFolder) {
+    InstallQtHooks(std::nullopt);
+    std::filesystem::create_directories(Root() / "images");
+    std::ofstream(Root() / "images" / "scan.tif") << "tif";
+    platform::FileDialogOptions options;
+    options.title = L"Open";
+    options.filter = L"Images (*.tif)|*.tif||";
+    options.folder = Wide(Root() / "images");
+    WhenShown<QFileDialog>([](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+        TypeName(dialog, "scan.tif");
+    });
+    std::wstring path;
+    ASSERT_EQ(platform::DoFileDialog(options, path), IDOK);
+    EXPECT_EQ(path, Wide(Root() / "images" / "scan.tif"));
+
+    WhenShown<QFileDialog>([this](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Folder of the repair medium");
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
+        EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdWString(Wide(Root())));
+        TypeName(dialog, "images");
+    });
+    std::wstring folder = Wide(Root());
+    ASSERT_EQ(platform::DoFolderDialog(L"Folder of the repair medium", folder), IDOK);
+    EXPECT_EQ(folder, Wide(Root() / "images"));
+}
+
+TEST_F(QtHooksTest, APopUpMenuShowsItsEntriesAtThePointAndAnswersTheChosenCommand) {
+    using platform::MenuItem;
+    InstallQtHooks(std::nullopt);
+    const std::vector<MenuItem> menu{{11, L"&Load"},
+                                     {},
+                                     {12, L"Grayed", platform::MF_GRAYED},
+                                     {13, L"Checked", platform::MF_CHECKED},
+                                     {0, L"More", 0, {{21, L"Deep"}, {22, L"Deeper"}}}};
+    const auto entry = [](QMenu& shown, const QString& text) {
+        for (QAction* action : shown.actions())
+            if (action->text() == text)
+                return action;
+        ADD_FAILURE() << text.toStdString();
+        return static_cast<QAction*>(nullptr);
+    };
+    WhenShown<QMenu>([&entry](QMenu& shown) {
+        EXPECT_EQ(shown.pos(), QPoint(40, 50));
+        ASSERT_EQ(shown.actions().size(), 5);
+        EXPECT_TRUE(shown.actions()[1]->isSeparator());
+        EXPECT_FALSE(entry(shown, "Grayed")->isEnabled());
+        EXPECT_TRUE(entry(shown, "Checked")->isChecked());
+        EXPECT_NE(entry(shown, "More")->menu(), nullptr);
+        QTest::mouseClick(&shown, Qt::LeftButton, {}, shown.actionGeometry(entry(shown, "Checked")).center());
+    });
+    EXPECT_EQ(platform::TrackPopupMenu(menu, POINT{40, 50}), 13u);
+
+    // A click on a grayed entry chooses nothing; Escape then dismisses the menu.
+    WhenShown<QMenu>([&entry](QMenu& shown) {
+        QTest::mouseClick(&shown, Qt::LeftButton, {}, shown.actionGeometry(entry(shown, "Grayed")).center());
+        EXPECT_TRUE(shown.isVisible());
+        QTest::keyClick(&shown, Qt::Key_Escape);
+    });
+    EXPECT_EQ(platform::TrackPopupMenu(menu, POINT{40, 50}), 0u);
+
+    // The sub-menu by keys: its entry, Right to open it on its first entry, Down to the second, Return.
+    WhenShown<QMenu>([&entry](QMenu& shown) {
+        shown.setActiveAction(entry(shown, "More"));
+        QTest::keyClick(&shown, Qt::Key_Right);
+        QMenu* sub = entry(shown, "More")->menu();
+        ASSERT_TRUE(sub->isVisible());
+        QTest::keyClick(sub, Qt::Key_Down);
+        QTest::keyClick(sub, Qt::Key_Return);
+    });
+    EXPECT_EQ(platform::TrackPopupMenu(menu, POINT{40, 50}), 22u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/testing/FreePort.h"
 #include "platform/testing/HermeticTest.h"
+#include "shell/app/tests/UiDriverClient.h"
 #include "store/service/testing/ServerProgram.h"
 
 #include <chrono>
@@ -52,10 +53,13 @@ inline std::vector<std::string> Lines(const fs::path& file) {
 }
 
 // Where a program starts apart from the test's own: its current folder, and a file for its standard
-// error (empty: the test's own).
+// error (empty: the test's own); whether its boxes and dialogs are recorded and answered with their
+// defaults, or shown to be answered through the driver's socket when there is one.
 struct Surroundings {
     fs::path currentFolder;
     fs::path errors;
+    bool recorded = true;
+    UiDriverClient* driver = nullptr;
 };
 
 class Program {
@@ -63,7 +67,10 @@ public:
     Program(const std::string& name, const fs::path& folder, std::vector<std::string> arguments,
             const Surroundings& surroundings = {})
         : m_record(folder / (name + ".ui")), m_screenshot(folder / (name + ".png")) {
-        setenv("VARNOK_UI_RECORD", m_record.c_str(), 1);
+        if (surroundings.recorded)
+            setenv("VARNOK_UI_RECORD", m_record.c_str(), 1);
+        else
+            unsetenv("VARNOK_UI_RECORD");
         setenv("VARNOK_TEST_SCREENSHOT", m_screenshot.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(QUORVEL_PROGRAM)};
         for (auto& argument : arguments)
@@ -76,9 +83,17 @@ public:
         if (!surroundings.errors.empty())
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, surroundings.errors.c_str(),
                                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (surroundings.driver) {
+            posix_spawn_file_actions_adddup2(&actions, surroundings.driver->ProgramsEnd(),
+                                             UiDriverClient::kProgramDescriptor);
+            setenv("VARNOK_UI_DRIVER_FD", std::to_string(UiDriverClient::kProgramDescriptor).c_str(), 1);
+        }
         if (posix_spawn(&m_pid, QUORVEL_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
+        unsetenv("VARNOK_UI_DRIVER_FD");
+        if (surroundings.driver)
+            surroundings.driver->CloseProgramsEnd();
     }
     ~Program() {
         if (m_pid > 0) {

@@ -1,0 +1,125 @@
+#include "shell/app/QtChoosers.h"
+
+#include "platform/dc/WindowHandles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <algorithm>
+
+namespace {
+
+// A save dialog that may insist on an existing folder, which Qt's own dialog does not check.
+class CSaveFileDialog : public QFileDialog {
+public:
+    CSaveFileDialog(QWidget* parent, bool folderMustExist)
+        : QFileDialog(parent), m_folderMustExist(folderMustExist) {}
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (m_folderMustExist && !chosen.isEmpty()) {
+            const QFileInfo file(chosen.first());
+            if (!file.isDir() && !file.absoluteDir().exists()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("%1\nThe folder does not exist.")
+                                         .arg(QDir::toNativeSeparators(file.absolutePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool m_folderMustExist;
+};
+
+QStringList NameFilters(const std::vector<platform::FileFilter>& filters) {
+    const QString names = QString::fromStdWString(platform::ToQtNameFilters(filters));
+    return names.isEmpty() ? QStringList() : names.split(QStringLiteral(";;"));
+}
+
+void AddItems(QMenu& menu, const std::vector<platform::MenuItem>& items) {
+    for (const platform::MenuItem& item : items) {
+        const QString text = QString::fromStdWString(item.text);
+        if ((item.flags & platform::MF_SEPARATOR) != 0 || (item.command == 0 && item.subMenu.empty())) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = nullptr;
+        if (!item.subMenu.empty()) {
+            QMenu* sub = menu.addMenu(text);
+            AddItems(*sub, item.subMenu);
+            action = sub->menuAction();
+        } else {
+            action = menu.addAction(text);
+            action->setData(item.command);
+        }
+        action->setEnabled((item.flags & platform::MF_GRAYED) == 0);
+        if ((item.flags & platform::MF_CHECKED) != 0) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+    }
+}
+
+} // namespace
+
+platform::DialogAnswer ShowQtFileDialog(const platform::DialogRequest& request) {
+    const bool open = request.kind == platform::DialogRequest::Kind::OpenFile;
+    CSaveFileDialog dialog(platform::WidgetOf<QWidget>(request.owner), !open && request.pathMustExist);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(QString::fromStdWString(request.title));
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    QString extension = QString::fromStdWString(request.defaultExtension);
+    if (extension.startsWith(u'.'))
+        extension.remove(0, 1);
+    dialog.setDefaultSuffix(extension);
+    const QStringList filters = NameFilters(request.filters);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(std::clamp(request.filterIndex, 1, int(filters.size())) - 1));
+    }
+    if (!request.folder.empty())
+        dialog.setDirectory(QString::fromStdWString(request.folder));
+    if (!request.path.empty())
+        dialog.selectFile(QString::fromStdWString(request.path));
+
+    platform::DialogAnswer answer;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return answer;
+    answer.result = IDOK;
+    answer.path = QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdWString();
+    answer.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return answer;
+}
+
+platform::DialogAnswer ShowQtFolderDialog(const platform::DialogRequest& request) {
+    QFileDialog dialog(platform::WidgetOf<QWidget>(request.owner), QString::fromStdWString(request.title),
+                       QString::fromStdWString(request.path));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    platform::DialogAnswer answer;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return answer;
+    answer.result = IDOK;
+    answer.path = QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdWString();
+    return answer;
+}
+
+platform::DialogAnswer ShowQtPopupMenu(const platform::DialogRequest& request) {
+    platform::DialogAnswer answer;
+    if (request.menu.empty())
+        return answer;
+    QMenu menu(platform::WidgetOf<QWidget>(request.owner));
+    AddItems(menu, request.menu);
+    if (const QAction* chosen = menu.exec(QPoint(request.point.x, request.point.y))) {
+        answer.command = chosen->data().toUInt();
+        answer.result = answer.command != 0 ? IDOK : IDCANCEL;
+    }
+    return answer;
+}

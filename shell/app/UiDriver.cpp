@@ -1,0 +1,533 @@
+#include "shell/app/UiDriver.h"
+
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPollIntervalMs = 20;
+// How long a sub-menu may take to open after its entry is clicked.
+constexpr int kSubMenuLimitMs = 5000;
+// How long a window may take to become active once asked.
+constexpr int kFocusLimitMs = 5000;
+
+// The text as a person reads it: without the "&" of a mnemonic and the shortcut after a tab.
+QString Readable(QString text) {
+    const qsizetype tab = text.indexOf(u'\t');
+    if (tab >= 0)
+        text.truncate(tab);
+    QString shown;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (text[index] == u'&' && ++index == text.size())
+            break;
+        shown += text[index];
+    }
+    return shown.trimmed();
+}
+
+// A field of an answer: one line without tabs.
+QString Field(QString text) {
+    for (QChar& c : text)
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    return text;
+}
+
+QString Fields(const QStringList& fields) {
+    QStringList cleaned;
+    for (const QString& field : fields)
+        cleaned.push_back(Field(field));
+    return cleaned.join(u'\t');
+}
+
+QString Ok(const QStringList& fields = {}) {
+    return fields.isEmpty() ? QStringLiteral("ok") : QStringLiteral("ok ") + Fields(fields);
+}
+
+QString Error(const QString& why) {
+    return QStringLiteral("error ") + Field(why);
+}
+
+QString ClassName(const QObject& object) {
+    return QString::fromLatin1(object.metaObject()->className());
+}
+
+bool IsA(const QObject& object, const QString& className) {
+    return className.isEmpty() || object.inherits(className.toLatin1().constData());
+}
+
+QString WindowName(const QString& className, const QString& title) {
+    return QStringLiteral("window '%1' titled '%2'").arg(className, title);
+}
+
+QWidget* FindWindow(const QString& className, const QString& title) {
+    QList<QWidget*> candidates{QApplication::activePopupWidget(), QApplication::activeModalWidget(),
+                               QApplication::activeWindow()};
+    candidates += QApplication::topLevelWidgets();
+    for (QWidget* window : candidates)
+        if (window != nullptr && window->isWindow() && window->isVisible() && IsA(*window, className) &&
+            window->windowTitle().contains(title))
+            return window;
+    return nullptr;
+}
+
+// The window keys go to, as they go to a person's typing: with none active, the one a window manager
+// would give the focus, the modal window or else the program's first window.
+QWidget* KeyWindow() {
+    QWidget* window = QApplication::activePopupWidget();
+    if (window == nullptr)
+        window = QApplication::activeModalWidget();
+    if (window == nullptr)
+        window = QApplication::activeWindow();
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (window == nullptr && shown->isVisible() && qobject_cast<QMainWindow*>(shown) != nullptr)
+            window = shown;
+    return window;
+}
+
+// A window manager gives the focus to the window a person clicks or types into; a test's own display
+// may run none, and then the driver asks for it as the window manager would.
+bool NeedsFocus(const QWidget& window) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return !window.isActiveWindow() && window.windowType() != Qt::Popup &&
+           (modal == nullptr || modal == &window);
+}
+
+QList<QWidget*> VisibleWidgets(QWidget& window) {
+    QList<QWidget*> widgets{&window};
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (child->isVisible())
+            widgets.push_back(child);
+    return widgets;
+}
+
+QList<QAction*> Entries(const QWidget& menu) {
+    QList<QAction*> entries;
+    for (QAction* action : menu.actions())
+        if (action->isVisible() && !action->isSeparator())
+            entries.push_back(action);
+    return entries;
+}
+
+// The indexes of a list or tree a person sees in its viewport.
+QModelIndexList VisibleItems(const QAbstractItemView& view) {
+    QModelIndexList items;
+    const QAbstractItemModel* model = view.model();
+    if (model == nullptr)
+        return items;
+    const QRect shown = view.viewport()->rect();
+    std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                const QModelIndex index = model->index(row, column, parent);
+                if (view.visualRect(index).intersects(shown))
+                    items.push_back(index);
+                if (column == 0 && model->hasChildren(index))
+                    collect(index);
+            }
+    };
+    collect(view.rootIndex());
+    return items;
+}
+
+QStringList TextOf(const QWidget& widget) {
+    if (const auto* menu = qobject_cast<const QMenu*>(&widget)) {
+        QStringList entries;
+        for (const QAction* action : Entries(*menu))
+            entries.push_back(Readable(action->text()));
+        return entries;
+    }
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(&widget)) {
+        QStringList items;
+        for (const QModelIndex& index : VisibleItems(*view))
+            items.push_back(index.data(Qt::DisplayRole).toString());
+        return items;
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        return {Readable(button->text())};
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        return {Readable(label->text())};
+    if (const auto* line = qobject_cast<const QLineEdit*>(&widget))
+        return {line->text()};
+    if (const auto* combo = qobject_cast<const QComboBox*>(&widget))
+        return {combo->currentText()};
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(&widget))
+        return {spin->text()};
+    if (const auto* group = qobject_cast<const QGroupBox*>(&widget))
+        return {Readable(group->title())};
+    if (const auto* edit = qobject_cast<const QTextEdit*>(&widget))
+        return {edit->toPlainText()};
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget))
+        return {plain->toPlainText()};
+    if (widget.isWindow())
+        return {widget.windowTitle()};
+    return {};
+}
+
+// What a click lands on: a widget, a menu entry or a list's item, at a point of the widget.
+struct Target {
+    QPointer<QWidget> widget;
+    QPoint point;
+    bool enabled = true;
+};
+
+std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
+    QString className;
+    QString objectName;
+    std::optional<QString> text;
+    if (selector.startsWith(u'#')) {
+        objectName = selector.mid(1);
+    } else {
+        const qsizetype colon = selector.indexOf(u':');
+        className = colon < 0 ? selector : selector.left(colon);
+        if (colon >= 0)
+            text = selector.mid(colon + 1);
+    }
+    for (QWidget* widget : VisibleWidgets(window)) {
+        if (!IsA(*widget, className) || (!objectName.isEmpty() && widget->objectName() != objectName))
+            continue;
+        if (!text)
+            return Target{widget, widget->rect().center(), widget->isEnabled()};
+        if (qobject_cast<QMenu*>(widget) != nullptr || qobject_cast<QMenuBar*>(widget) != nullptr) {
+            for (QAction* action : Entries(*widget)) {
+                if (Readable(action->text()) != *text)
+                    continue;
+                const QRect area = qobject_cast<QMenu*>(widget) != nullptr
+                                       ? static_cast<QMenu*>(widget)->actionGeometry(action)
+                                       : static_cast<QMenuBar*>(widget)->actionGeometry(action);
+                return Target{widget, area.center(), action->isEnabled()};
+            }
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+            for (const QModelIndex& index : VisibleItems(*view))
+                if (index.data(Qt::DisplayRole).toString() == *text)
+                    return Target{view->viewport(), view->visualRect(index).center(),
+                                  view->isEnabled() && (index.flags() & Qt::ItemIsEnabled) != 0};
+        }
+        const QStringList shown = TextOf(*widget);
+        if (shown.size() == 1 && shown.front() == *text)
+            return Target{widget, widget->rect().center(), widget->isEnabled()};
+    }
+    return std::nullopt;
+}
+
+// A click as the window system delivers it to the widget's window.
+void Click(QWidget& widget, QPoint point, Qt::MouseButton button, bool twice) {
+    QWindow* window = widget.window()->windowHandle();
+    if (window == nullptr)
+        return;
+    const QPoint at = widget.mapTo(widget.window(), point);
+    if (twice)
+        QTest::mouseDClick(window, button, {}, at);
+    else
+        QTest::mouseClick(window, button, {}, at);
+}
+
+// The key a character lies on, as far as the key matters to a widget; the text carries the character.
+Qt::Key KeyOf(QChar c) {
+    const char16_t code = c.toUpper().unicode();
+    return code >= 0x20 && code < 0x7f ? Qt::Key(code) : Qt::Key_unknown;
+}
+
+void CloseMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+} // namespace
+
+CUiDriver::CUiDriver(int descriptor, QObject* parent)
+    : QObject(parent), m_descriptor(descriptor),
+      m_reader(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)), m_poll(new QTimer(this)) {
+    fcntl(m_descriptor, F_SETFL, fcntl(m_descriptor, F_GETFL) | O_NONBLOCK);
+    fcntl(m_descriptor, F_SETFD, FD_CLOEXEC);
+    m_poll->setInterval(kPollIntervalMs);
+    connect(m_reader, &QSocketNotifier::activated, this, [this] { ReadCommands(); });
+    // A modal window or menu that input opened runs its own loop: the answer goes once it waits there.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { SendHeldAnswer(); });
+}
+
+CUiDriver::~CUiDriver() {
+    close(m_descriptor);
+}
+
+CUiDriver* CUiDriver::FromEnvironment(QObject* parent) {
+    const char* value = std::getenv("VARNOK_UI_DRIVER_FD");
+    if (value == nullptr)
+        return nullptr;
+    char* end = nullptr;
+    const long descriptor = std::strtol(value, &end, 10);
+    unsetenv("VARNOK_UI_DRIVER_FD");
+    struct stat status {};
+    if (end == value || *end != '\0' || descriptor < 0 || descriptor > INT32_MAX ||
+        fstat(int(descriptor), &status) != 0 || !S_ISSOCK(status.st_mode)) {
+        std::fprintf(stderr, "VARNOK_UI_DRIVER_FD names no socket: the program is not driven\n");
+        return nullptr;
+    }
+    return new CUiDriver(int(descriptor), parent);
+}
+
+void CUiDriver::ReadCommands() {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t taken = read(m_descriptor, buffer, sizeof buffer);
+        if (taken > 0) {
+            m_input.append(buffer, taken);
+            continue;
+        }
+        if (taken < 0 && errno == EINTR)
+            continue;
+        // The test's end is gone: nobody is left to answer.
+        if (taken == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            m_reader->setEnabled(false);
+        break;
+    }
+    RunCommands();
+}
+
+void CUiDriver::RunCommands() {
+    qsizetype end = 0;
+    while (!m_waiting && !m_heldAnswer && (end = m_input.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(m_input.left(end));
+        m_input.remove(0, end + 1);
+        Run(line.split(u'\t'));
+    }
+}
+
+void CUiDriver::Answer(const QString& line) {
+    QByteArray bytes = line.toUtf8();
+    bytes.append('\n');
+    for (qsizetype sent = 0; sent < bytes.size();) {
+        const ssize_t written = write(m_descriptor, bytes.constData() + sent, size_t(bytes.size() - sent));
+        if (written > 0)
+            sent += written;
+        else if (written < 0 && errno != EINTR && errno != EAGAIN)
+            return;
+    }
+}
+
+void CUiDriver::Deliver(const std::function<void()>& input) {
+    m_heldAnswer = Ok();
+    input();
+    SendHeldAnswer();
+}
+
+void CUiDriver::DeliverFocused(QWidget& window, const std::function<void()>& input) {
+    if (!NeedsFocus(window))
+        return Deliver(input);
+    window.activateWindow();
+    Poll([guarded = QPointer<QWidget>(&window)] { return guarded && guarded->isActiveWindow(); },
+         kFocusLimitMs,
+         [this, input](bool focused) {
+             if (focused)
+                 Deliver(input);
+             else
+                 Answer(Error(QStringLiteral("the window did not take the focus")));
+         });
+}
+
+void CUiDriver::SendHeldAnswer() {
+    if (!m_heldAnswer)
+        return;
+    const QString answer = *m_heldAnswer;
+    m_heldAnswer.reset();
+    Answer(answer);
+    // Commands sent meanwhile are run on the next pass of the loop that waits now.
+    if (!m_input.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this] { RunCommands(); }, Qt::QueuedConnection);
+}
+
+void CUiDriver::Poll(std::function<bool()> ready, int limitMs, std::function<void(bool)> then) {
+    m_waiting = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    connect(m_poll, &QTimer::timeout, this, [this, ready, deadline, then] {
+        const bool happened = ready();
+        if (!happened && std::chrono::steady_clock::now() < deadline)
+            return;
+        m_poll->stop();
+        m_poll->disconnect();
+        m_waiting = false;
+        then(happened);
+        RunCommands();
+    });
+    m_poll->start();
+}
+
+void CUiDriver::Run(const QStringList& fields) {
+    const QString& command = fields.front();
+    const auto field = [&fields](qsizetype index) { return fields.value(index); };
+    const QString windowName = WindowName(field(1), field(2));
+
+    if (command == u"wait" || command == u"gone") {
+        bool valid = false;
+        const int limitMs = field(3).toInt(&valid);
+        if (!valid)
+            return Answer(Error(QStringLiteral("no time limit in milliseconds")));
+        const QString className = field(1);
+        const QString title = field(2);
+        const bool present = command == u"wait";
+        return Poll(
+            [className, title, present] { return (FindWindow(className, title) != nullptr) == present; },
+            limitMs,
+            [this, className, title, present, limitMs](bool happened) {
+                QWidget* shown = FindWindow(className, title);
+                if (!happened)
+                    Answer(Error(
+                        QString::fromLatin1(present ? "no %1 within %2 ms" : "%1 still shown after %2 ms")
+                            .arg(WindowName(className, title))
+                            .arg(limitMs)));
+                else
+                    Answer(present ? Ok({ClassName(*shown), shown->windowTitle()}) : Ok());
+            });
+    }
+    if (command == u"windows") {
+        QStringList listed;
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->isVisible())
+                listed << ClassName(*shown) << shown->windowTitle()
+                       << (shown->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"));
+        return Answer(Ok(listed));
+    }
+    if (command == u"type" || command == u"key") {
+        QWidget* target = KeyWindow();
+        if (target == nullptr)
+            return Answer(Error(QStringLiteral("no window takes keys")));
+        QList<QKeyCombination> keys;
+        for (qsizetype index = 1; command == u"key" && index < fields.size(); ++index) {
+            const QKeySequence sequence = QKeySequence::fromString(fields[index], QKeySequence::PortableText);
+            if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown)
+                return Answer(Error(QStringLiteral("no key '%1'").arg(fields[index])));
+            for (int part = 0; part < sequence.count(); ++part)
+                keys.push_back(sequence[part]);
+        }
+        const QString text = field(1);
+        const QPointer<QWidget> guarded(target);
+        return DeliverFocused(*target, [guarded, keys, text, typing = command == u"type"] {
+            for (qsizetype index = 0; index < (typing ? text.size() : keys.size()); ++index) {
+                QWindow* window = guarded ? guarded->windowHandle() : nullptr;
+                if (window == nullptr)
+                    return;
+                if (typing)
+                    QTest::sendKeyEvent(QTest::Click, window, KeyOf(text[index]), QString(text[index]),
+                                        Qt::NoModifier);
+                else
+                    QTest::keyClick(window, keys[index].key(), keys[index].keyboardModifiers());
+            }
+        });
+    }
+
+    QWidget* found = FindWindow(field(1), field(2));
+    if (found == nullptr)
+        return Answer(Error(QStringLiteral("no visible %1").arg(windowName)));
+    if (command == u"widgets") {
+        QStringList listed;
+        for (QWidget* widget : VisibleWidgets(*found))
+            if (widget != found)
+                listed << ClassName(*widget) << widget->objectName() << TextOf(*widget).join(u' ');
+        return Answer(Ok(listed));
+    }
+    if (command == u"screenshot") {
+        const QString path = field(3);
+        if (!QDir::isAbsolutePath(path))
+            return Answer(Error(QStringLiteral("the picture's path is not absolute")));
+        return Answer(found->grab().save(path, "PNG") ? Ok() : Error(QStringLiteral("cannot write ") + path));
+    }
+    if (command == u"menu") {
+        if (found->findChild<QMenuBar*>() == nullptr)
+            return Answer(Error(QStringLiteral("%1 has no menu bar").arg(windowName)));
+        return OpenMenu(field(3).split(u'/'), field(1), field(2), 0);
+    }
+    if (command == u"text" || command == u"enabled") {
+        if (fields.size() <= 3) {
+            return Answer(command == u"text"
+                              ? Ok(TextOf(*found))
+                              : Ok({found->isEnabled() ? QStringLiteral("1") : QStringLiteral("0")}));
+        }
+        const std::optional<Target> target = FindTarget(*found, field(3));
+        if (!target)
+            return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
+        if (command == u"enabled")
+            return Answer(Ok({target->enabled ? QStringLiteral("1") : QStringLiteral("0")}));
+        return Answer(Ok(TextOf(*target->widget)));
+    }
+    if (command == u"click") {
+        const std::optional<Target> target = FindTarget(*found, field(3));
+        if (!target)
+            return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
+        const QString button = fields.size() > 4 ? field(4) : QStringLiteral("left");
+        if (button != u"left" && button != u"right" && button != u"double")
+            return Answer(Error(QStringLiteral("no button '%1'").arg(button)));
+        const Target at = *target;
+        return DeliverFocused(*found, [at, button] {
+            if (at.widget)
+                Click(*at.widget, at.point, button == u"right" ? Qt::RightButton : Qt::LeftButton,
+                      button == u"double");
+        });
+    }
+    Answer(Error(QStringLiteral("no command '%1'").arg(command)));
+}
+
+void CUiDriver::OpenMenu(QStringList path, const QString& windowClass, const QString& title, int depth) {
+    QWidget* window = FindWindow(windowClass, title);
+    QWidget* menu = window != nullptr ? window->findChild<QMenuBar*>() : nullptr;
+    // Each deeper menu is the pop-up its entry opened.
+    if (depth > 0)
+        menu = QApplication::activePopupWidget();
+    const QString entry = path.value(depth);
+    const std::optional<Target> target =
+        menu != nullptr ? FindTarget(*menu, QStringLiteral(":") + entry) : std::nullopt;
+    if (!target || !target->enabled) {
+        CloseMenus();
+        return Answer(
+            Error(QString::fromLatin1(target ? "the entry '%1' is disabled" : "no entry '%1' in the menu")
+                      .arg(entry)));
+    }
+    if (depth + 1 == path.size()) {
+        const Target at = *target;
+        return Deliver([at] {
+            if (at.widget)
+                Click(*at.widget, at.point, Qt::LeftButton, false);
+        });
+    }
+    QWidget* opener = target->widget;
+    Click(*target->widget, target->point, Qt::LeftButton, false);
+    // The next entry's menu is open once a pop-up other than the one clicked is shown.
+    const auto open = [opener] {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup != nullptr && popup != opener;
+    };
+    Poll(open, kSubMenuLimitMs, [this, path, windowClass, title, depth](bool opened) {
+        if (opened)
+            return OpenMenu(path, windowClass, title, depth + 1);
+        CloseMenus();
+        Answer(Error(QStringLiteral("the menu '%1' did not open").arg(path.value(depth))));
+    });
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Lets the test that started the program operate its windows as a person does: through one end of a
+// socket pair the test hands down (nothing else can reach it), the GUI thread takes one command a line
+// and answers one line. Mouse and key events go through the windows as the window system's would, so
+// that modal windows, pop-ups and focus take them as they take a person's.
+//
+// A command is its name and its fields, separated by tabs, in UTF-8. A window is named by two fields,
+// its class (a Qt class it inherits, empty for any) and a part of its title (empty for any); the active
+// pop-up, the active modal window and the active window are preferred over the other visible ones. A
+// widget inside it is named by one field: "#objectName", "Class", "Class:text" or ":text", where the
+// text is what a person reads on it (without "&" marks and shortcuts); a menu entry or a visible item of
+// a list or tree counts as a widget with its text.
+//   wait <class> <title> <ms>          a visible window, once there: "ok <class>\t<title>"
+//   gone <class> <title> <ms>          no such visible window any more
+//   windows                            "ok" and each visible window's class, title and 1 or 0 (enabled)
+//   widgets <class> <title>            "ok" and each visible widget's class, object name and text
+//   click <class> <title> <widget> [left|right|double]   a click at the widget's centre
+//   menu <class> <title> <path>        the window's menu bar: its title, then each entry of "File/Save As..."
+//   type <text>                        the text, key by key, into the focus of the active pop-up or window
+//                                      (with no window active: the modal one, else the main window)
+//   key <keys>...                      each key in the portable form: "Return", "Escape", "Ctrl+S", "Down"
+//   text <class> <title> [<widget>]    "ok" and the text (a menu's or a list's: one field an entry)
+//   enabled <class> <title> [<widget>] "ok 1" or "ok 0"
+//   screenshot <class> <title> <path>  the window's picture, saved as PNG to the absolute path
+// A failure answers "error <why>". Input is answered once it was delivered or the program waits in a
+// window it opened (a modal dialog, a pop-up menu), so that the next command reaches that window.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QSocketNotifier;
+class QWidget;
+class QTimer;
+
+class CUiDriver : public QObject {
+public:
+    // Takes over the descriptor, a connected stream socket.
+    explicit CUiDriver(int descriptor, QObject* parent = nullptr);
+    ~CUiDriver() override;
+    CUiDriver(const CUiDriver&) = delete;
+    CUiDriver& operator=(const CUiDriver&) = delete;
+
+    // The driver on the socket VARNOK_UI_DRIVER_FD names, or none when it is unset or no socket; the
+    // variable is removed, so that the program's own children never see it.
+    static CUiDriver* FromEnvironment(QObject* parent);
+
+private:
+    void ReadCommands();
+    void RunCommands();
+    void Run(const QStringList& fields);
+    void Answer(const QString& line);
+    // Runs the input and answers once it returns or the program waits for more input within it.
+    void Deliver(const std::function<void()>& input);
+    // As Deliver, into the window once it has the focus.
+    void DeliverFocused(QWidget& window, const std::function<void()>& input);
+    void SendHeldAnswer();
+    // Checks now and then until the condition holds or the limit passed, then goes on with whether it
+    // held; no other command runs meanwhile.
+    void Poll(std::function<bool()> ready, int limitMs, std::function<void(bool)> then);
+    void OpenMenu(QStringList path, const QString& windowClass, const QString& title, int depth);
+
+    int m_descriptor;
+    QSocketNotifier* m_reader;
+    QTimer* m_poll;
+    QByteArray m_input;
+    bool m_waiting = false;
+    std::optional<QString> m_heldAnswer;
+};

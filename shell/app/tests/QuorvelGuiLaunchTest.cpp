@@ -1,0 +1,153 @@
+// The real program on the simulated instrument, on a display server of the test's own, operated only
+// through its windows as a person operates them: menus, the file dialogs, right-click menus and keys.
+// The program's automation only reads what came of it.
+
+#include "shell/app/tests/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelProgram.h"
+#include "shell/app/tests/UiDriverClient.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace quorvel_testing;
+
+constexpr const char* kMain = "QMainWindow";
+constexpr const char* kTitle = "Quorvel";
+constexpr const char* kTree = "QTreeWidget";
+
+class QuorvelGuiLaunchTest : public QuorvelLaunchTest {
+protected:
+    void SetUp() override {
+        QuorvelLaunchTest::SetUp();
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    void TearDown() override {
+        unsetenv("DISPLAY");
+        QuorvelLaunchTest::TearDown();
+    }
+
+    // A picture of the window for the step, among the build's artifacts.
+    void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
+        const fs::path folder = QUORVEL_ARTIFACT_DIR;
+        fs::create_directories(folder);
+        EXPECT_TRUE(m_driver.Screenshot(windowClass, title, (folder / ("gui-" + step + ".png")).string()))
+            << step;
+    }
+    // The first entry of the window's tree that starts with the text, empty when there is none.
+    std::string TreeEntry(const std::string& windowClass, const std::string& title,
+                          const std::string& start) {
+        const DriverAnswer shown = m_driver.Text(windowClass, title, kTree);
+        for (const std::string& entry : shown.fields)
+            if (entry.rfind(start, 0) == 0)
+                return entry;
+        return {};
+    }
+    // Chooses the path in the file dialog with the title as a person does: types it and presses Return.
+    void ChooseFile(const std::string& title, const fs::path& path) {
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", title)) << title;
+        ASSERT_TRUE(m_driver.Type(path.string()));
+        Picture("QFileDialog", title, title == "Open" ? "5-open-dialog" : "3-save-as-dialog");
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", title));
+    }
+    // Right-clicks the entry and reads the menu that opens, then dismisses it with Escape.
+    std::vector<std::string> ContextMenu(const std::string& windowClass, const std::string& title,
+                                         const std::string& entry, const std::string& step) {
+        EXPECT_TRUE(m_driver.Click(windowClass, title, std::string(kTree) + ":" + entry, "right")) << entry;
+        EXPECT_TRUE(m_driver.Wait("QMenu", "", std::chrono::seconds(10))) << entry;
+        Picture(windowClass, title, step);
+        Picture("QMenu", "", step + "-menu");
+        const DriverAnswer menu = m_driver.Text("QMenu", "");
+        EXPECT_TRUE(m_driver.Key({"Escape"}));
+        EXPECT_TRUE(m_driver.Gone("QMenu", ""));
+        return menu.fields;
+    }
+
+    UiDriverClient m_driver;
+};
+
+// Both channels' first plane of the active experiment's only image; empty when there is none.
+std::vector<std::vector<BYTE>> ActiveImagePlanes() {
+    const Object root = CreateRoot();
+    if (root.get() == nullptr)
+        return {};
+    const Object experiment(GetProperty(root.get(), u"ActiveExperiment"));
+    if (experiment.get() == nullptr)
+        return {};
+    const Object images(GetProperty(experiment.get(), u"Images"));
+    if (images.get() == nullptr || GetProperty(images.get(), u"Count").result.lVal != 1)
+        return {};
+    const Object image(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+    return {Plane(image.get(), 1, 1), Plane(image.get(), 2, 1)};
+}
+
+TEST_F(QuorvelGuiLaunchTest, AnExperimentIsMadeScannedSavedClosedAndOpenedAgainThroughTheWindowsAlone) {
+    InstallStore();
+    PrivateDisplay display;
+    if (display.Name().empty())
+        GTEST_SKIP() << "no display server to start here";
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const fs::path current = Root() / "current";
+    fs::create_directories(current);
+    // An experiment is kept in a folder of its own name.
+    const fs::path scans = Root() / "home" / "Scans";
+    const fs::path saved = scans / "first" / "first.xvk";
+    fs::create_directories(scans);
+    Program program("gui", Root(), {},
+                    {.currentFolder = current, .errors = {}, .recorded = false, .driver = &m_driver});
+
+    // The first start has no personal profile yet, and says so.
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Profile loading error"));
+    ASSERT_TRUE(m_driver.Click("QDialog", "Profile loading error", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Wait(kMain, kTitle));
+    Picture(kMain, kTitle, "1-started");
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Experiment1").empty(); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    std::vector<std::vector<BYTE>> scanned;
+    ASSERT_TRUE(Eventually([&] {
+        scanned = ActiveImagePlanes();
+        return scanned.size() == 2 && PatternMismatches(scanned[0], 512, 512, 0, true) == 0;
+    }));
+    EXPECT_EQ(PatternMismatches(scanned[1], 512, 512, 1, true), 0u);
+    Picture(kMain, kTitle, "2-scanned");
+
+    // A name typed without the experiment's extension gets it.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ChooseFile("Save As", scans / "first");
+    ASSERT_TRUE(Eventually([&] { return fs::exists(saved); }));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    Picture(kMain, kTitle, "4-closed");
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ChooseFile("Open", saved);
+    ASSERT_TRUE(Eventually([&] { return ActiveImagePlanes() == scanned; }));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    Picture(kMain, kTitle, "6-opened");
+
+    const std::vector<std::string> imageMenu =
+        ContextMenu(kMain, kTitle, TreeEntry(kMain, kTitle, "Image001"), "7-experiment-tree");
+    EXPECT_EQ(imageMenu, (std::vector<std::string>{"Activate", "New Window", "Delete", "Rename", "Export",
+                                                   "Browse Images", "Properties"}));
+
+    // The instrument's settings, kept by the maker's group: a maker's setting can be loaded and made
+    // the default, not renamed or deleted.
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    const char* settings = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Wait("QWidget", settings));
+    EXPECT_EQ(ContextMenu("QWidget", settings, "StartUp", "8-settings-list"),
+              (std::vector<std::string>{"Set as default setting", "Remove default setting", "Load"}));
+
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    program.Terminate();
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_TRUE(fs::is_empty(current));
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#pragma once
+// The test's end of the socket through which it operates the program's windows as a person does: one
+// command a line, one answer a line, in the syntax shell/app/UiDriver.h gives.
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <ostream>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace quorvel_testing {
+
+struct DriverAnswer {
+    bool ok = false;
+    std::vector<std::string> fields{}; // an ok answer's fields
+    std::string error{};               // why not
+    explicit operator bool() const { return ok; }
+    std::string Field(size_t index) const { return index < fields.size() ? fields[index] : std::string(); }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const DriverAnswer& answer) {
+    if (!answer.ok)
+        return out << "error " << answer.error;
+    out << "ok";
+    for (const std::string& field : answer.fields)
+        out << " [" << field << "]";
+    return out;
+}
+
+class UiDriverClient {
+public:
+    // The program's descriptor of its end, as the environment variable names it.
+    static constexpr int kProgramDescriptor = 3;
+
+    UiDriverClient() {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            return;
+        m_own = ends[0];
+        // Above the descriptor the program takes it as, so that handing it down always moves it there.
+        m_programs = fcntl(ends[1], F_DUPFD_CLOEXEC, kProgramDescriptor + 1);
+        close(ends[1]);
+    }
+    ~UiDriverClient() {
+        CloseProgramsEnd();
+        if (m_own >= 0)
+            close(m_own);
+    }
+    UiDriverClient(const UiDriverClient&) = delete;
+    UiDriverClient& operator=(const UiDriverClient&) = delete;
+
+    int ProgramsEnd() const { return m_programs; }
+    // Once the program holds its end: the test's own copy goes, so that the program's end is noticed.
+    void CloseProgramsEnd() {
+        if (m_programs >= 0)
+            close(m_programs);
+        m_programs = -1;
+    }
+
+    // Sends the command's fields and reads its answer; an error when none comes within the limit.
+    DriverAnswer Ask(const std::vector<std::string>& fields, std::chrono::milliseconds limit) {
+        std::string line;
+        for (const std::string& field : fields)
+            line += (line.empty() ? "" : "\t") + field;
+        line += '\n';
+        for (size_t sent = 0; sent < line.size();) {
+            const ssize_t written = write(m_own, line.data() + sent, line.size() - sent);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return Failed("the program's end is closed");
+            sent += size_t(written);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        size_t end;
+        while ((end = m_input.find('\n')) == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd ready{m_own, POLLIN, 0};
+            if (left.count() <= 0 || poll(&ready, 1, int(left.count())) == 0)
+                return Failed("no answer to '" + fields.front() + "' in time");
+            char buffer[4096];
+            const ssize_t taken = read(m_own, buffer, sizeof buffer);
+            if (taken < 0 && errno == EINTR)
+                continue;
+            if (taken <= 0)
+                return Failed("the program closed its end");
+            m_input.append(buffer, size_t(taken));
+        }
+        const std::string answer = m_input.substr(0, end);
+        m_input.erase(0, end + 1);
+        return Parse(answer);
+    }
+
+    DriverAnswer Wait(const std::string& windowClass, const std::string& title,
+                      std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        return Ask({"wait", windowClass, title, std::to_string(limit.count())}, limit + kAnswerLimit);
+    }
+    DriverAnswer Gone(const std::string& windowClass, const std::string& title,
+                      std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        return Ask({"gone", windowClass, title, std::to_string(limit.count())}, limit + kAnswerLimit);
+    }
+    DriverAnswer Windows() { return Ask({"windows"}, kAnswerLimit); }
+    DriverAnswer Widgets(const std::string& windowClass, const std::string& title) {
+        return Ask({"widgets", windowClass, title}, kAnswerLimit);
+    }
+    DriverAnswer Click(const std::string& windowClass, const std::string& title, const std::string& widget,
+                       const std::string& button = "left") {
+        return Ask({"click", windowClass, title, widget, button}, kAnswerLimit);
+    }
+    DriverAnswer Menu(const std::string& windowClass, const std::string& title, const std::string& path) {
+        return Ask({"menu", windowClass, title, path}, kAnswerLimit);
+    }
+    DriverAnswer Type(const std::string& text) { return Ask({"type", text}, kAnswerLimit); }
+    DriverAnswer Key(const std::vector<std::string>& keys) {
+        std::vector<std::string> fields{"key"};
+        fields.insert(fields.end(), keys.begin(), keys.end());
+        return Ask(fields, kAnswerLimit);
+    }
+    DriverAnswer Text(const std::string& windowClass, const std::string& title,
+                      const std::string& widget = {}) {
+        return Ask(widget.empty() ? std::vector<std::string>{"text", windowClass, title}
+                                  : std::vector<std::string>{"text", windowClass, title, widget},
+                   kAnswerLimit);
+    }
+    DriverAnswer Enabled(const std::string& windowClass, const std::string& title,
+                         const std::string& widget = {}) {
+        return Ask(widget.empty() ? std::vector<std::string>{"enabled", windowClass, title}
+                                  : std::vector<std::string>{"enabled", windowClass, title, widget},
+                   kAnswerLimit);
+    }
+    DriverAnswer Screenshot(const std::string& windowClass, const std::string& title,
+                            const std::string& path) {
+        return Ask({"screenshot", windowClass, title, path}, kAnswerLimit);
+    }
+
+private:
+    // A command other than a wait is answered at once, or once its input reached a window that waits.
+    static constexpr std::chrono::milliseconds kAnswerLimit{std::chrono::seconds(60)};
+
+    static DriverAnswer Failed(std::string why) { return DriverAnswer{false, {}, std::move(why)}; }
+    static DriverAnswer Parse(const std::string& line) {
+        if (line.rfind("error ", 0) == 0)
+            return Failed(line.substr(6));
+        if (line == "ok")
+            return DriverAnswer{true, {}, {}};
+        if (line.rfind("ok ", 0) != 0)
+            return Failed("not an answer: " + line);
+        DriverAnswer answer{true, {}, {}};
+        size_t start = 3;
+        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            answer.fields.push_back(line.substr(start, tab - start));
+        answer.fields.push_back(line.substr(start));
+        return answer;
+    }
+
+    int m_own = -1;
+    int m_programs = -1;
+    std::string m_input;
+};
+
+} // namespace quorvel_testing

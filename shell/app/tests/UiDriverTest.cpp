@@ -1,0 +1,137 @@
+#include "shell/app/UiDriver.h"
+
+#include "platform/testing/QtTestApp.h"
+#include "shell/app/tests/UiDriverClient.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using quorvel_testing::DriverAnswer;
+using quorvel_testing::UiDriverClient;
+
+// A main window whose File menu opens a modal dialog with a text box, holds a disabled entry and a
+// sub-menu whose entry renames the window.
+class UiDriverTest : public platform::testing::WidgetsTest {
+protected:
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        m_window = std::make_unique<QMainWindow>();
+        m_window->setWindowTitle("Main");
+        QMenu* file = m_window->menuBar()->addMenu("&File");
+        QAction* ask = file->addAction("&Ask...");
+        ask->setShortcut(QKeySequence("Ctrl+K"));
+        QObject::connect(ask, &QAction::triggered, [this] { Ask(); });
+        file->addAction("Disabled")->setEnabled(false);
+        QMenu* more = file->addMenu("More");
+        QObject::connect(more->addAction("Deep"), &QAction::triggered,
+                         [this] { m_window->setWindowTitle("Main: deep"); });
+        m_window->resize(300, 200);
+        m_window->show();
+    }
+    void TearDown() override {
+        m_window.reset();
+        WidgetsTest::TearDown();
+    }
+
+    // Runs the script against the driver from a thread of its own while the GUI thread's loop runs.
+    static void Drive(const std::function<void(UiDriverClient&)>& script) {
+        UiDriverClient client;
+        CUiDriver driver(dup(client.ProgramsEnd()));
+        client.CloseProgramsEnd();
+        std::atomic<bool> done = false;
+        std::thread thread([&] {
+            script(client);
+            done = true;
+        });
+        while (!done)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        thread.join();
+    }
+
+    void Ask() {
+        QDialog dialog(m_window.get());
+        dialog.setWindowTitle("Ask");
+        auto* box = new QLineEdit(&dialog);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(box);
+        layout->addWidget(buttons);
+        box->setFocus();
+        m_answers.push_back(dialog.exec() == QDialog::Accepted ? box->text() : QString("(cancelled)"));
+    }
+
+    std::unique_ptr<QMainWindow> m_window;
+    std::vector<QString> m_answers;
+};
+
+TEST_F(UiDriverTest, MenusAndAModalDialogAreOperatedAsAPersonOperatesThem) {
+    Drive([](UiDriverClient& driver) {
+        const DriverAnswer shown = driver.Wait("QMainWindow", "Main", 5s);
+        EXPECT_EQ(shown.fields, (std::vector<std::string>{"QMainWindow", "Main"})) << shown;
+        // A sub-menu opens from its entry; its entry's action runs.
+        EXPECT_TRUE(driver.Menu("QMainWindow", "Main", "File/More/Deep"));
+        EXPECT_TRUE(driver.Wait("QMainWindow", "Main: deep", 5s));
+
+        // The answer comes while the dialog the entry opened waits for input.
+        EXPECT_TRUE(driver.Menu("QMainWindow", "Main", "File/Ask..."));
+        EXPECT_TRUE(driver.Wait("QDialog", "Ask", 5s));
+        EXPECT_TRUE(driver.Type("typed, with ünïcode"));
+        const DriverAnswer typed = driver.Text("QDialog", "Ask", "QLineEdit");
+        EXPECT_EQ(typed.fields, (std::vector<std::string>{"typed, with ünïcode"})) << typed;
+        EXPECT_TRUE(driver.Key({"Return"}));
+        EXPECT_TRUE(driver.Gone("QDialog", "Ask", 5s));
+
+        // A shortcut reaches the main window, a button click the dialog.
+        EXPECT_TRUE(driver.Key({"Ctrl+K"}));
+        EXPECT_TRUE(driver.Wait("QDialog", "Ask", 5s));
+        EXPECT_TRUE(driver.Click("QDialog", "Ask", "QPushButton:Cancel"));
+        EXPECT_TRUE(driver.Gone("QDialog", "Ask", 5s));
+    });
+    EXPECT_EQ(m_answers, (std::vector<QString>{"typed, with ünïcode", "(cancelled)"}));
+}
+
+TEST_F(UiDriverTest, WhatCannotBeDoneIsAnsweredWithWhyAndLeavesNoMenuOpen) {
+    Drive([](UiDriverClient& driver) {
+        const struct {
+            std::vector<std::string> command;
+            std::string why;
+        } cases[] = {
+            {{"wait", "QDialog", "Nowhere", "100"}, "no window 'QDialog' titled 'Nowhere' within 100 ms"},
+            {{"gone", "QMainWindow", "Main", "100"}, "still shown after 100 ms"},
+            {{"wait", "QDialog", "", "soon"}, "no time limit"},
+            {{"menu", "QMainWindow", "Main", "File/Disabled"}, "the entry 'Disabled' is disabled"},
+            {{"menu", "QMainWindow", "Main", "File/Missing"}, "no entry 'Missing' in the menu"},
+            {{"click", "QMainWindow", "Main", "QPushButton:Nothing"}, "no 'QPushButton:Nothing'"},
+            {{"click", "QMainWindow", "Main", "QMenuBar:File", "middle"}, "no button 'middle'"},
+            {{"key", "NoSuchKey"}, "no key 'NoSuchKey'"},
+            {{"screenshot", "QMainWindow", "Main", "relative.png"}, "not absolute"},
+            {{"text", "QLabel", ""}, "no visible window 'QLabel'"},
+            {{"dance"}, "no command 'dance'"},
+        };
+        for (const auto& c : cases) {
+            const DriverAnswer answer = driver.Ask(c.command, 10s);
+            EXPECT_FALSE(answer.ok) << c.command.front();
+            EXPECT_NE(answer.error.find(c.why), std::string::npos) << answer;
+        }
+        const DriverAnswer windows = driver.Windows();
+        EXPECT_EQ(windows.fields, (std::vector<std::string>{"QMainWindow", "Main", "1"})) << windows;
+    });
+}
+
+} // namespace
