@@ -47,13 +47,19 @@ bool HasEnded(pid_t pid) {
 // Ends what still runs with the test's home: the programs the test started and whatever they started in
 // turn (a service a client brought up), which would otherwise outlive the test and its folder.
 void EndProcessesLivingIn(const std::filesystem::path& home) {
-    const std::vector<pid_t> left = ProcessesWithEnvironment("HOME=" + home.string());
-    for (const pid_t pid : left)
-        kill(pid, SIGKILL);
+    // Until none runs: one that a scan missed (in the middle of starting a program) is found by the next.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (const pid_t pid : left)
-        while (!HasEnded(pid) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (;;) {
+        std::vector<pid_t> running;
+        for (const pid_t pid : ProcessesWithEnvironment("HOME=" + home.string()))
+            if (!HasEnded(pid))
+                running.push_back(pid);
+        if (running.empty() || std::chrono::steady_clock::now() >= deadline)
+            return;
+        for (const pid_t pid : running)
+            kill(pid, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "platform/testing/HermeticTest.h"
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +56,20 @@ bool Runs(pid_t pid) {
     return false;
 }
 
+// Running the sleep program, waited for until the second child has started it.
+bool RunsSleep(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == "sleep")
+            return Runs(pid);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
 class HermeticTestTest : public HermeticTest {};
 
 TEST_F(HermeticTestTest, TheEndOfATestEndsTheProgramsStartedInItEvenWhenTheyLeftItsProcessFamily) {
@@ -64,7 +80,7 @@ TEST_F(HermeticTestTest, TheEndOfATestEndsTheProgramsStartedInItEvenWhenTheyLeft
         inner.SetUp();
         sleeper = StartDetachedSleeper();
         ASSERT_GT(sleeper, 0);
-        ASSERT_TRUE(Runs(sleeper));
+        ASSERT_TRUE(RunsSleep(sleeper));
         inner.TearDown();
     }
     const bool ended = !Runs(sleeper);
