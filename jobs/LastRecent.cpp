@@ -85,6 +85,8 @@ void CLastRecent::Serialize(CArchive& archive) {
 
 void CLastRecent::Load() {
     const CString path = GetListFilePath();
+    if (path.IsEmpty())
+        return;
     platform::FileArchiveStream file;
     if (!file.Open(path.ToUtf8(), platform::FileArchiveStream::Mode::Read)) {
         if (errno != ENOENT)
@@ -107,13 +109,18 @@ void CLastRecent::Save() const {
         archive.Close();
     }
     const CString path = GetListFilePath();
+    if (path.IsEmpty())
+        return;
     if (!platform::ReplaceFileContents(path.ToUtf8(), bytes.Bytes()))
         LogFileProblem(E_CANNOTSAVEFILE, path, __LINE__, errno);
 }
 
 CString CLastRecent::GetListFilePath() {
-    return CUserEnvironment::GetInstance().GetProfileFolder() + L"/LastRecent" +
-           CAppEnvironment::GetInstance().GetLastRecentExtension();
+    // An empty folder would put the list into the root folder.
+    const CString folder = CUserEnvironment::GetInstance().GetProfileFolder();
+    if (folder.IsEmpty())
+        return {};
+    return folder + L"/LastRecent" + CAppEnvironment::GetInstance().GetLastRecentExtension();
 }
 
 std::vector<CString>& CLastRecent::Names() {

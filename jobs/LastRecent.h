@@ -34,7 +34,9 @@ public:
     // list as it was.
     void Load();
     // Written beside the list file and renamed over it, so a failed save keeps the old list; logged.
+    // Without a profile folder there is no list file: nothing is loaded or written.
     void Save() const;
+    // Empty while the user's profile folder is not known.
     static CString GetListFilePath();
 
 private:

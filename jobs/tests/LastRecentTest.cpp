@@ -56,6 +56,21 @@ TEST_F(LastRecentTest, TheListFileLiesInTheProfileFolder) {
               CUserEnvironment::GetInstance().GetProfileFolder() + L"/LastRecent.LST");
 }
 
+TEST_F(LastRecentTest, WithoutAProfileFolderTheListIsNeitherReadNorWrittenAnywhere) {
+    CUserEnvironment::ReleaseInstance();
+    ASSERT_EQ(CUserEnvironment::GetInstance().GetProfileFolder(), CString());
+    EXPECT_EQ(CLastRecent::GetListFilePath(), CString());
+    const bool inRootBefore = fs::exists("/LastRecent.LST");
+    const size_t logged = LoggedCount();
+    CLastRecent recent;
+    recent.AddFile(Readable("A"));
+    recent.Save();
+    recent.Load();
+    EXPECT_EQ(fs::exists("/LastRecent.LST"), inRootBefore);
+    EXPECT_EQ(LoggedCount(), logged);
+    EXPECT_EQ(*recent.GetList(), std::vector<CString>{Readable("A")});
+}
+
 TEST_F(LastRecentTest, KeepsTheFourNewestReadableFilesWithoutMovingListedOnes) {
     CLastRecent recent;
     EXPECT_EQ(recent.GetList(), nullptr);
@@ -75,7 +90,7 @@ TEST_F(LastRecentTest, KeepsTheFourNewestReadableFilesWithoutMovingListedOnes) {
 
 TEST_F(LastRecentTest, AFileThatCannotBeReadIsNotAdded) {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+        GTEST_SKIP() << "intended as root: root reads every file";
     const CString locked = Readable("locked");
     fs::permissions(locked.ToUtf8(), fs::perms::none);
     CLastRecent recent;

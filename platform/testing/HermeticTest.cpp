@@ -1,11 +1,68 @@
 #include "platform/testing/HermeticTest.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::testing {
+namespace {
+
+// The processes of this user, other than this one, whose environment holds the entry.
+std::vector<pid_t> ProcessesWithEnvironment(const std::string& entry) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = process.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const auto pid = pid_t(std::stol(name));
+        if (pid == getpid())
+            continue;
+        std::ifstream file(process.path() / "environ", std::ios::binary);
+        const std::string environment{std::istreambuf_iterator<char>(file), {}};
+        if (environment.find('\0' + entry + '\0') != std::string::npos ||
+            environment.rfind(entry + '\0', 0) == 0)
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// Gone, or ended and waiting to be reaped: a child of this process stays for its owner to reap, so that
+// its number is not taken by another process while the owner may still signal it.
+bool HasEnded(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("State:", 0) == 0)
+            return line.find('Z') != std::string::npos || line.find('X') != std::string::npos;
+    return true;
+}
+
+// Ends what still runs with the test's home: the programs the test started and whatever they started in
+// turn (a service a client brought up), which would otherwise outlive the test and its folder.
+void EndProcessesLivingIn(const std::filesystem::path& home) {
+    // Until none runs: one that a scan missed (in the middle of starting a program) is found by the next.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        std::vector<pid_t> running;
+        for (const pid_t pid : ProcessesWithEnvironment("HOME=" + home.string()))
+            if (!HasEnded(pid))
+                running.push_back(pid);
+        if (running.empty() || std::chrono::steady_clock::now() >= deadline)
+            return;
+        for (const pid_t pid : running)
+            kill(pid, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace
 
 void HermeticTest::SetFolder(const char* variable, const std::filesystem::path& folder) {
     const char* previous = std::getenv(variable);
@@ -39,6 +96,8 @@ void MakeForeignFolder(const std::filesystem::path& folder) {
 }
 
 void HermeticTest::TearDown() {
+    if (!m_root.empty())
+        EndProcessesLivingIn(m_root / "home");
     for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
         if (it->second)
             setenv(it->first.c_str(), it->second->c_str(), 1);

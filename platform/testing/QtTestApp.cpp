@@ -1,27 +1,87 @@
 #include "platform/testing/QtTestApp.h"
 
+#include "platform/testing/PrivateDisplay.h"
+
 #include <QApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <cerrno>
+#include <dlfcn.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace platform::testing {
 namespace {
 
+// The application, and the display server it draws on when a test draws through OpenGL. Destroyed when
+// the tests end, before the exit handlers (Qt's own statics go with the application), the application
+// before its display.
+class Owner : public ::testing::Environment {
+public:
+    explicit Owner(std::unique_ptr<PrivateDisplay> display) : m_display(std::move(display)) {
+        static int argc = 1;
+        static char* argv[] = {program_invocation_short_name, nullptr};
+        m_application = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override {
+        m_application.reset();
+        m_display.reset();
+    }
+
+private:
+    std::unique_ptr<PrivateDisplay> m_display;
+    std::unique_ptr<QApplication> m_application;
+};
+
+// The display server started for the application that is yet to be made.
+std::unique_ptr<PrivateDisplay>& PendingDisplay() {
+    static std::unique_ptr<PrivateDisplay> display;
+    return display;
+}
+
 void EnsureApplication() {
-    static int argc = 1;
-    static char* argv[] = {program_invocation_short_name, nullptr};
+    if (QCoreApplication::instance())
+        return;
     // The test environment may not reach the program (ctest keeps only the first of a list of variables).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Destroyed when the tests end, before the exit handlers: Qt's own statics go with it.
-    class Owner : public ::testing::Environment {
-    public:
-        void TearDown() override { m_application.reset(); }
-        std::unique_ptr<QApplication> m_application = std::make_unique<QApplication>(argc, argv);
-    };
-    static const bool made = (::testing::AddGlobalTestEnvironment(new Owner), true);
-    (void)made;
+    ::testing::AddGlobalTestEnvironment(new Owner(std::move(PendingDisplay())));
+}
+
+// The OpenGL driver leaks a little at exit and unloads itself before the leak check, which then
+// cannot name it. Kept loaded, its leaks carry its name for the suppressions.
+void KeepOpenGLDriverLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> paths;
+    for (std::string line; std::getline(maps, line);) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string path = line.substr(slash);
+        if (path.find("/dri/") != std::string::npos || path.find("mesa") != std::string::npos ||
+            path.find("gallium") != std::string::npos || path.find("glapi") != std::string::npos ||
+            path.find("LLVM") != std::string::npos)
+            paths.insert(path);
+    }
+    for (const std::string& path : paths)
+        dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// Empty when a context of the application's platform can draw; otherwise why not.
+std::string OpenGLProblem() {
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!context.create())
+        return "no OpenGL context can be made on the display server";
+    if (!context.makeCurrent(&surface))
+        return "the OpenGL context cannot be made current on the display server";
+    KeepOpenGLDriverLoaded();
+    context.doneCurrent();
+    return {};
 }
 
 } // namespace
@@ -32,6 +92,31 @@ void EnsureGuiApplication() {
 
 void EnsureWidgetsApplication() {
     EnsureApplication();
+}
+
+std::string StartOpenGLDisplay() {
+    if (QCoreApplication::instance() || PendingDisplay())
+        return {};
+    auto display = std::make_unique<PrivateDisplay>();
+    if (display->Name().empty())
+        return "no display server for OpenGL: " + display->Problem();
+    qputenv("DISPLAY", display->Name().c_str());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    PendingDisplay() = std::move(display);
+    return {};
+}
+
+std::string EnsureOpenGLApplication() {
+    if (std::string problem = StartOpenGLDisplay(); !problem.empty())
+        return problem;
+    EnsureApplication();
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return "the application of this test program was made on the " +
+               QGuiApplication::platformName().toStdString() +
+               " platform before this test; OpenGL tests run in a program of their own (as ctest runs each "
+               "test), or first";
+    static const std::string problem = OpenGLProblem();
+    return problem;
 }
 
 } // namespace platform::testing

@@ -54,7 +54,7 @@ TEST_F(FoldersTest, AMoveNeverReplacesAnExistingFileAndKeepsTheSource) {
 TEST_F(FoldersTest, AMoveAcrossFileSystemsCopiesAndDeletesTheSource) {
     const auto other = OtherFileSystemFolder();
     if (other.empty())
-        GTEST_SKIP() << "no second file system here";
+        GTEST_SKIP() << "intended on a machine with one file system";
     const auto source = other / "image.jpg";
     platform::testing::WriteFileText(source, "pixels");
     const auto target = Root() / "report" / "image.jpg";

@@ -93,7 +93,7 @@ TEST_F(SocketTableTest, BothEndsOfAConnectionAreFoundWithTheirOwner) {
 TEST_F(SocketTableTest, DualStackEndIsFoundInTheIpv6Table) {
     Descriptor client(socket(AF_INET6, SOCK_STREAM, 0));
     if (client.Get() < 0)
-        GTEST_SKIP() << "no IPv6 here";
+        GTEST_SKIP() << "intended on a machine without IPv6";
     sockaddr_in6 address{};
     address.sin6_family = AF_INET6;
     address.sin6_port = htons(m_port);

@@ -65,7 +65,7 @@ TEST_F(QuantificationActionsOnStoreTest, TheQuantificationPrintButtonNeedsAQuant
     ASSERT_NE(viewer.GetQuantificationView(), nullptr);
     EXPECT_TRUE(m_dispatcher.IsEnabled(kGuiActionPrintQuantification, nullptr));
     if (HasPrinter())
-        GTEST_SKIP() << "this machine has a printer";
+        GTEST_SKIP() << "intended on a machine with a printer";
     for (UINT id : {kGuiActionPrint, kGuiActionPrintQuantification}) {
         EXPECT_TRUE(Press(id)) << id;
         const auto shown = m_boxes.Shown();

@@ -319,7 +319,7 @@ TEST_F(LocalServerTest, AKilledClientsHandlesAreReleased) {
 
 TEST_F(LocalServerTest, APeerOfAnotherUserIsRefused) {
     if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to run a peer as another user";
+        GTEST_SKIP() << "intended when not root: it takes root to run a peer as another user";
     const std::filesystem::path folder = platform::com::EndpointFolder();
     Signal done, opened;
     ChildProcess other(Client(done, [folder, &opened] {

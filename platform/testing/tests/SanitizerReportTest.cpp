@@ -28,7 +28,7 @@ class SanitizerReportTest : public ::testing::TestWithParam<SymbolizerCase> {};
 
 TEST_P(SanitizerReportTest, HeapOverreadNamesFileAndLine) {
 #ifndef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "built without AddressSanitizer";
+    GTEST_SKIP() << "intended in a build without AddressSanitizer";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string report =

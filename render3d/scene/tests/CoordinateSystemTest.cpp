@@ -114,7 +114,7 @@ protected:
 };
 
 TEST_F(CoordinateSystemGLTest, WithoutFlagsNothingIsDrawnAndTheFrameKeepsItsPlacement) {
-    SKIP_WITHOUT_OPENGL(100, 100);
+    ASSERT_PICTURE(100, 100);
     C3DFrameCoordinateSystem frame("Coord");
     frame.SetFlags(0);
     Show(frame);
@@ -123,7 +123,7 @@ TEST_F(CoordinateSystemGLTest, WithoutFlagsNothingIsDrawnAndTheFrameKeepsItsPlac
 }
 
 TEST_F(CoordinateSystemGLTest, ASmallWindowUsesTheSmallestFont) {
-    SKIP_WITHOUT_OPENGL(100, 100);
+    ASSERT_PICTURE(100, 100);
     C3DFrameCoordinateSystem frame("Coord");
     Show(frame);
     for (int32_t axis = 0; axis < 3; ++axis) {
@@ -134,7 +134,7 @@ TEST_F(CoordinateSystemGLTest, ASmallWindowUsesTheSmallestFont) {
 }
 
 TEST_F(CoordinateSystemGLTest, AUnitBoxShowsItsAxesInTheirColour) {
-    SKIP_WITHOUT_OPENGL(400, 400);
+    ASSERT_PICTURE(400, 400);
     C3DFrameCoordinateSystem frame("Coord");
     frame.SetColor(1, 1, 0, 1);
     frame.SetName(0, L"x");

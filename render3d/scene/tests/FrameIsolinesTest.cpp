@@ -111,7 +111,7 @@ protected:
 };
 
 TEST_F(FrameIsolinesGLTest, SegmentsAreThinnedDuringADragAndContoursDrawnAsStripsOrCurves) {
-    SKIP_WITHOUT_OPENGL(64, 64);
+    ASSERT_PICTURE(64, 64);
     m_processor.SetOrthographic();
     Load(11);
     EXPECT_EQ(Lines(), 90);
@@ -132,7 +132,7 @@ TEST_F(FrameIsolinesGLTest, SegmentsAreThinnedDuringADragAndContoursDrawnAsStrip
 }
 
 TEST_F(FrameIsolinesGLTest, ContoursOfThreePointsStayStripsWhenSmooth) {
-    SKIP_WITHOUT_OPENGL(64, 64);
+    ASSERT_PICTURE(64, 64);
     m_processor.SetOrthographic();
     Load(3);
     m_frame.SetMinPointCount(2);

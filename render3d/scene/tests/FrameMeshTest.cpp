@@ -164,7 +164,7 @@ protected:
 };
 
 TEST_F(FrameMeshGLTest, EachDrawModeDrawsItsPrimitivesAndColumnsWaitForTheDragToEnd) {
-    SKIP_WITHOUT_OPENGL(kSide, kSide);
+    ASSERT_PICTURE(kSide, kSide);
     // 9 x 9 samples, 3 x 3 points at the base step 4.
     Load(9, 9, [](size_t i) { return uint32_t(i % 9 * 30); });
     const struct {
@@ -193,7 +193,7 @@ TEST_F(FrameMeshGLTest, EachDrawModeDrawsItsPrimitivesAndColumnsWaitForTheDragTo
 }
 
 TEST_F(FrameMeshGLTest, ClippingDrawsOnlyTheBandOfHeights) {
-    SKIP_WITHOUT_OPENGL(kSide, kSide);
+    ASSERT_PICTURE(kSide, kSide);
     // A ramp along x from 0 to the full height.
     Load(11, 11, [](size_t i) { return uint32_t(i % 11 * 25.5); });
     m_mesh.SetStep(1, true);
@@ -217,7 +217,7 @@ TEST_F(FrameMeshGLTest, ClippingDrawsOnlyTheBandOfHeights) {
 }
 
 TEST_F(FrameMeshGLTest, WithoutTimeLeftADragDrawsTheSurfaceAsACoarseWireGridAndTheWireGridNotAtAll) {
-    SKIP_WITHOUT_OPENGL(kSide, kSide);
+    ASSERT_PICTURE(kSide, kSide);
     Load(101, 101, [](size_t i) { return uint32_t(i % 7); });
     for (const int32_t mode : {C3DFrameMesh::kSurface, C3DFrameMesh::kWire}) {
         m_mesh.SetDrawMode(mode);
@@ -234,7 +234,7 @@ TEST_F(FrameMeshGLTest, WithoutTimeLeftADragDrawsTheSurfaceAsACoarseWireGridAndT
 }
 
 TEST_F(FrameMeshGLTest, RegionsStandOnTheGridAsWallsOverTheWholeHeight) {
-    SKIP_WITHOUT_OPENGL(kSide, kSide);
+    ASSERT_PICTURE(kSide, kSide);
     Load(20, 20, [](size_t) { return 100; });
     CROIContainer regions;
     regions.AddROI(roi_testing::PolygonROI(roi_testing::Square(5, 5, 15, 10)).release());
@@ -253,7 +253,7 @@ TEST_F(FrameMeshGLTest, RegionsStandOnTheGridAsWallsOverTheWholeHeight) {
 }
 
 TEST_F(FrameMeshGLTest, TheSurfaceTakesItsColourFromTheHeightThroughTheLongestColourTable) {
-    SKIP_WITHOUT_OPENGL(kSide, kSide);
+    ASSERT_PICTURE(kSide, kSide);
     Load(16, 16, [](size_t i) { return uint32_t(i % 16 * 17); });
     m_mesh.SetStep(1, true);
     CNDLookUpTable lut;

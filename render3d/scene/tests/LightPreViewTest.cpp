@@ -85,7 +85,7 @@ protected:
 };
 
 TEST_F(LightPreViewGLTest, TheHemisphereIsBrighterWhileTheLightFacesTheViewer) {
-    SKIP_WITHOUT_OPENGL(64, 64);
+    ASSERT_PICTURE(64, 64);
     C3DFrameLightPreView preview("Preview");
     Place(preview);
     m_processor.Render(preview);
@@ -99,9 +99,6 @@ TEST_F(LightPreViewGLTest, TheHemisphereIsBrighterWhileTheLightFacesTheViewer) {
 }
 
 TEST_F(LightPreViewGLTest, TheLightPreviewShowsInAWindow) {
-    platform::testing::EnsureWidgetsApplication();
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "no OpenGL windows on this platform";
     QWindow window;
     window.setSurfaceType(QSurface::OpenGLSurface);
     window.resize(256, 256);
@@ -109,9 +106,7 @@ TEST_F(LightPreViewGLTest, TheLightPreviewShowsInAWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     C3DSceneProcessor processor;
     processor.SetWindow(&window);
-    if (!processor.GetRenderer())
-        GTEST_SKIP() << "no OpenGL context for the window";
-    KeepOpenGLDriverLoaded();
+    ASSERT_NE(processor.GetRenderer(), nullptr) << "no OpenGL context for the window";
     processor.SetViewportSize(256, 256);
     processor.SetBackgroundColor(C3DColor(0x202020, 1.0f));
     C3DFrameLightPreView preview("Preview");

@@ -316,12 +316,12 @@ TEST_F(ImagingPaneScene, A3DCytofluorogramShowsTheCachesFrequenciesOverTheChanne
 }
 
 // A shown viewer window with one imaging pane whose hidden window is the renderer's.
-class MIVPaneImagingGLTest : public ImagingPaneScene {
+class MIVPaneImagingGLTest : public platform::testing::TOpenGLTest<ImagingPaneScene> {
 protected:
     void SetUp() override {
-        ImagingPaneScene::SetUp();
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "no OpenGL windows on this platform";
+        TOpenGLTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CMIVOpenGLWnd::Install();
         m_viewer = std::make_unique<QWidget>();
         m_viewer->resize(300, 200);
@@ -332,7 +332,7 @@ protected:
         m_context.Reset();
         m_viewer.reset();
         CMIVPaneWindowFactory::SetCreator(nullptr);
-        ImagingPaneScene::TearDown();
+        TOpenGLTest::TearDown();
     }
     void DrawOnto(QImage& picture, QWidget* parent) {
         CDC dc(picture);
@@ -349,7 +349,6 @@ protected:
         if (!window)
             return {};
         window->grabFramebuffer();
-        KeepOpenGLDriverLoaded();
         DrawOnto(picture, m_viewer.get());
         return window->grabFramebuffer();
     }

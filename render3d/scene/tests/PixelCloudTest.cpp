@@ -128,7 +128,7 @@ protected:
 };
 
 TEST_F(PixelCloudGLTest, PointsAreDrawnInOrderAlsoWhileDragging) {
-    SKIP_WITHOUT_OPENGL(200, 50);
+    ASSERT_PICTURE(200, 50);
     m_processor.SetOrthographic();
     C3DFramePixelCloud cloud("Cloud");
     Fill(cloud, 10);
@@ -142,7 +142,7 @@ TEST_F(PixelCloudGLTest, PointsAreDrawnInOrderAlsoWhileDragging) {
 }
 
 TEST_F(PixelCloudGLTest, ADraggedLargeCloudDrawsItsBudgetTheSameInEveryPicture) {
-    SKIP_WITHOUT_OPENGL(64, 64);
+    ASSERT_PICTURE(64, 64);
     m_processor.SetOrthographic();
     C3DFramePixelCloud cloud("Cloud");
     Fill(cloud, 100000);
@@ -157,7 +157,7 @@ TEST_F(PixelCloudGLTest, ADraggedLargeCloudDrawsItsBudgetTheSameInEveryPicture) 
 }
 
 TEST_F(PixelCloudGLTest, TheBudgetFollowsTheTimeOfTheLastPicture) {
-    SKIP_WITHOUT_OPENGL(16, 16);
+    ASSERT_PICTURE(16, 16);
     m_processor.SetOrthographic();
     C3DFramePixelCloud cloud("Cloud");
     Fill(cloud, 100000);
@@ -188,7 +188,7 @@ TEST_F(PixelCloudGLTest, TheBudgetFollowsTheTimeOfTheLastPicture) {
 }
 
 TEST_F(PixelCloudGLTest, TwoChannelsDrawHeightLinesAndThreeChannelsPoints) {
-    SKIP_WITHOUT_OPENGL(256, 256);
+    ASSERT_PICTURE(256, 256);
     CNDIAPackedHistogram two = Histogram(2, {{10, 10}, {100, 200}, {200, 50}});
     C3DFrameCytofluorogram heights("Cyto");
     ASSERT_TRUE(heights.SetData(&two, nullptr, false, 1, 0));

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(RendererGLTest, AnEmptyViewportIsRefusedAndKeepsTheOldOne) {
-    SKIP_WITHOUT_OPENGL(64, 32);
+    ASSERT_PICTURE(64, 32);
     C3DRenderer& renderer = *m_processor.GetRenderer();
     EXPECT_FALSE(renderer.Resize(0, 100));
     EXPECT_FALSE(renderer.Resize(100, -1));
@@ -37,7 +37,7 @@ TEST_F(RendererGLTest, AnEmptyViewportIsRefusedAndKeepsTheOldOne) {
 }
 
 TEST_F(RendererGLTest, APictureStartsWithTheFixedLightingAndMaterial) {
-    SKIP_WITHOUT_OPENGL(32, 32);
+    ASSERT_PICTURE(32, 32);
     Probe([] {
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
         EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
@@ -63,7 +63,7 @@ TEST_F(RendererGLTest, APictureStartsWithTheFixedLightingAndMaterial) {
 }
 
 TEST_F(RendererGLTest, TheProjectionFollowsTheCamera) {
-    SKIP_WITHOUT_OPENGL(64, 32);
+    ASSERT_PICTURE(64, 32);
     C3DRenderer& renderer = *m_processor.GetRenderer();
     m_processor.SetOrthographic();
     const auto projection = [] {
@@ -100,7 +100,7 @@ TEST_F(RendererGLTest, TheProjectionFollowsTheCamera) {
 }
 
 TEST_F(RendererGLTest, ALightSendsItsValuesAndNothingWithoutANumberOrACutOff) {
-    SKIP_WITHOUT_OPENGL(16, 16);
+    ASSERT_PICTURE(16, 16);
     Probe([] {
         const std::array<float, 4> defaultDiffuse = GetLight(GL_LIGHT1, GL_DIFFUSE);
         C3DLight none("None", -1);
@@ -132,7 +132,7 @@ TEST_F(RendererGLTest, ALightSendsItsValuesAndNothingWithoutANumberOrACutOff) {
 }
 
 TEST_F(RendererGLTest, ATriangleShowsInTheCallersPictureOverTheBackground) {
-    SKIP_WITHOUT_OPENGL(64, 64);
+    ASSERT_PICTURE(64, 64);
     m_processor.SetOrthographic();
     m_processor.SetBackgroundColor(C3DColor(0, 0, 1, 1));
     Probe([] {
@@ -176,8 +176,6 @@ private:
 };
 
 TEST_F(RendererGLTest, AViewWidgetShowsThePictureDrawnInItsOwnContext) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "no OpenGL widgets on this platform";
     CProbeFrame square([] {
         glDisable(GL_LIGHTING);
         glColor3f(1, 0, 0);
@@ -187,9 +185,7 @@ TEST_F(RendererGLTest, AViewWidgetShowsThePictureDrawnInItsOwnContext) {
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     const QImage shown = view.grabFramebuffer();
-    if (!view.attached)
-        GTEST_SKIP() << "no OpenGL context for the widget";
-    KeepOpenGLDriverLoaded();
+    ASSERT_TRUE(view.attached) << "no OpenGL context for the widget";
     ASSERT_EQ(shown.size(), QSize(80, 60));
     EXPECT_EQ(shown.pixel(40, 30) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(shown.pixel(2, 2) & 0xFFFFFF, 0x00FF00u);
@@ -258,7 +254,7 @@ protected:
 };
 
 TEST_F(RasterTextGLTest, TheCacheSharesOneTextPerSizeAndContextOnceDrawn) {
-    SKIP_WITHOUT_OPENGL(16, 16);
+    ASSERT_PICTURE(16, 16);
     C3DRasterTextCache& cache = C3DRasterTextCache::GetInstance();
     CProbeFrame frame([&] {
         QOpenGLContext* context = QOpenGLContext::currentContext();
@@ -280,7 +276,7 @@ TEST_F(RasterTextGLTest, TheCacheSharesOneTextPerSizeAndContextOnceDrawn) {
 }
 
 TEST_F(RasterTextGLTest, TheAnchorPlacesTheTextInItsQuadrantOfThePoint) {
-    SKIP_WITHOUT_OPENGL(64, 64);
+    ASSERT_PICTURE(64, 64);
     m_processor.SetOrthographic();
     const struct {
         int32_t anchor;
@@ -307,7 +303,7 @@ TEST_F(RasterTextGLTest, TheAnchorPlacesTheTextInItsQuadrantOfThePoint) {
 }
 
 TEST_F(RasterTextGLTest, CharactersAbove127ButMicroAreDrawnByTheirLowSevenBits) {
-    SKIP_WITHOUT_OPENGL(64, 64);
+    ASSERT_PICTURE(64, 64);
     m_processor.SetOrthographic();
     const auto picture = [&](const std::wstring& shown) {
         CProbeFrame frame([&] {

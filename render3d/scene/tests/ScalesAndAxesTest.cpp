@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(ScaleBarGLTest, FromZeroToOneFiveMajorTicksAndTheEndLabelled) {
-    SKIP_WITHOUT_OPENGL(400, 400);
+    ASSERT_PICTURE(400, 400);
     m_processor.SetOrthographic();
     const SFeedback drawn = DrawnBar(1);
     EXPECT_EQ(drawn.lines, 5 + 10 + 1) << "five major, ten minor and the end tick";
@@ -89,7 +89,7 @@ TEST_F(ScaleBarGLTest, FromZeroToOneFiveMajorTicksAndTheEndLabelled) {
 }
 
 TEST_F(ScaleBarGLTest, AnAxisOfLengthZeroDrawsNothingAndAnotherItsLineArrowScaleAndName) {
-    SKIP_WITHOUT_OPENGL(400, 400);
+    ASSERT_PICTURE(400, 400);
     m_processor.SetOrthographic();
     C3DAxis axis;
     axis.SetEnd({0, 0, 0});
@@ -116,7 +116,7 @@ TEST_F(ScaleBarGLTest, AnAxisOfLengthZeroDrawsNothingAndAnotherItsLineArrowScale
 }
 
 TEST_F(ScaleBarGLTest, TheColourBarRunsFromTheFirstEntryAtTheStartToTheLastAtTheEnd) {
-    SKIP_WITHOUT_OPENGL(100, 100);
+    ASSERT_PICTURE(100, 100);
     m_processor.SetOrthographic();
     std::vector<uint32_t> entries(256);
     for (uint32_t i = 0; i < 256; ++i)

@@ -1,6 +1,6 @@
 #pragma once
-// For the tests that draw: a picture of the given size that a scene processor renders into, on an X
-// server where OpenGL contexts exist; the tests skip themselves elsewhere.
+// For the tests that draw: a picture of the given size that a scene processor renders into, on the test
+// program's own X server, where OpenGL contexts exist.
 
 #include "platform/dc/DC.h"
 #include "platform/testing/QtTestApp.h"
@@ -9,33 +9,11 @@
 #include <GL/gl.h>
 #include <QGuiApplication>
 #include <array>
-#include <dlfcn.h>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
-
-// The OpenGL driver leaks a little at exit and unloads itself before the leak check, which then
-// cannot name it. Kept loaded, its leaks carry its name for the suppressions.
-inline void KeepOpenGLDriverLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    std::set<std::string> paths;
-    for (std::string line; std::getline(maps, line);) {
-        const size_t slash = line.find('/');
-        if (slash == std::string::npos)
-            continue;
-        const std::string path = line.substr(slash);
-        if (path.find("/dri/") != std::string::npos || path.find("mesa") != std::string::npos ||
-            path.find("gallium") != std::string::npos || path.find("glapi") != std::string::npos ||
-            path.find("LLVM") != std::string::npos)
-            paths.insert(path);
-    }
-    for (const std::string& path : paths)
-        dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 // Runs its probe where a frame draws: between the start and the end of a picture.
 class CProbeFrame : public C3DFrame {
@@ -102,22 +80,19 @@ inline SFeedback Feedback(const std::function<void()>& draw, size_t room = 1 << 
     return feedback;
 }
 
-// A widgets application, so that the view widgets' tests run in the same program; the base fixture
-// may bring more, such as a store for images.
-template <typename Base> class TSceneGLTest : public Base {
+// A widgets application on the X platform, so that the view widgets' tests run in the same program;
+// the base fixture may bring more, such as a store for images.
+template <typename Base> class TSceneGLTest : public platform::testing::TOpenGLTest<Base> {
 protected:
-    // False, with the test skipped, where no OpenGL context can be made.
+    using platform::testing::TOpenGLTest<Base>::TOpenGLTest;
+    // False where the scene processor makes no renderer for the picture.
     bool MakePicture(int width, int height) {
-        platform::testing::EnsureWidgetsApplication();
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return false;
         m_image = QImage(width, height, QImage::Format_RGB32);
         m_image.fill(Qt::magenta);
         m_dc = std::make_unique<CDC>(m_image);
         m_processor.SetDC(m_dc.get());
         if (!m_processor.GetRenderer())
             return false;
-        KeepOpenGLDriverLoaded();
         m_processor.SetViewportSize(width, height);
         return true;
     }
@@ -138,6 +113,5 @@ protected:
 
 using SceneGLTest = TSceneGLTest<platform::testing::WidgetsTest>;
 
-#define SKIP_WITHOUT_OPENGL(width, height)                                                                   \
-    if (!MakePicture(width, height))                                                                         \
-    GTEST_SKIP() << "no OpenGL context on this platform"
+#define ASSERT_PICTURE(width, height)                                                                        \
+    ASSERT_TRUE(MakePicture(width, height)) << "the scene processor made no OpenGL renderer for the picture"

@@ -108,7 +108,7 @@ TEST(SceneProcessorTest, AnUnknownRendererKindGivesNoRendererAndDrawsNothing) {
 class SceneProcessorGLTest : public SceneGLTest {};
 
 TEST_F(SceneProcessorGLTest, EachFrameIsDrawnInItsAccumulatedPlacementAndAPlainNodeStartsAfresh) {
-    SKIP_WITHOUT_OPENGL(32, 32);
+    ASSERT_PICTURE(32, 32);
     CRecordingFrame root("Root"), child("Child"), belowPlain("BelowPlain");
     C3DNode plain("Plain");
     for (CRecordingFrame* frame : {&root, &child, &belowPlain})
@@ -128,7 +128,7 @@ TEST_F(SceneProcessorGLTest, EachFrameIsDrawnInItsAccumulatedPlacementAndAPlainN
 }
 
 TEST_F(SceneProcessorGLTest, TheBoxIsDrawnDottedInItsColourOverTheBackground) {
-    SKIP_WITHOUT_OPENGL(64, 64);
+    ASSERT_PICTURE(64, 64);
     m_processor.SetBackgroundColor(C3DColor(0.0f, 0.0f, 0.5f, 1.0f));
     m_processor.SetOrthographic();
     C3DFrameBoundingBox box("Box");

@@ -156,7 +156,7 @@ TEST_F(VolumeFramesTest, AnImageBecomesOneTextureByItsSampleKind) {
 class VolumeDrawingTest : public SceneGLTest {};
 
 TEST_F(VolumeDrawingTest, ColumnZeroLiesAtLowXAndRowZeroAtTheTop) {
-    SKIP_WITHOUT_OPENGL(64, 64);
+    ASSERT_PICTURE(64, 64);
     m_processor.SetOrthographic();
     C3DFrameVolumeView view("Volume");
     // 4 x 4 texels, their quadrants red and green in the upper rows, blue and white in the lower.

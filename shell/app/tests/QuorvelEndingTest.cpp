@@ -1,7 +1,7 @@
 // The real program on the simulated instrument, on a display server of the test's own, ended the ways a
 // desktop ends it: each end is clean, with nothing for the sanitizers to report.
 
-#include "shell/app/tests/PrivateDisplay.h"
+#include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelProgram.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 namespace {
 
 using namespace quorvel_testing;
+using platform::testing::PrivateDisplay;
 
 class QuorvelEndingTest : public QuorvelLaunchTest {
 protected:
@@ -48,8 +49,7 @@ TEST_F(QuorvelEndingTest, EndedAnyWayTheProgramTearsDownCleanly) {
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.how);
         PrivateDisplay display;
-        if (display.Name().empty())
-            GTEST_SKIP() << "no display server to start here";
+        ASSERT_FALSE(display.Name().empty()) << display.Problem();
         setenv("DISPLAY", display.Name().c_str(), 1);
         const fs::path errors = Root() / "errors.txt";
         Program program("ending", Root(), {}, {.currentFolder = {}, .errors = errors});

@@ -114,19 +114,14 @@ TEST_F(GLPreviewWindowsTest, ThePreviewsShowTheirFaceInsideTheSunkenBorderWhenNo
 
 namespace {
 
-class RotationPreviewOnStackTest : public KetraVessamo::testing::RealVessamoServiceTest {
+class RotationPreviewOnStackTest
+    : public platform::testing::TOpenGLTest<KetraVessamo::testing::RealVessamoServiceTest> {
 protected:
-    RotationPreviewOnStackTest() : RealVessamoServiceTest(u"shell_views_tests") {}
-    void SetUp() override {
-        RealVessamoServiceTest::SetUp();
-        platform::testing::EnsureWidgetsApplication();
-    }
+    RotationPreviewOnStackTest() : TOpenGLTest(u"shell_views_tests") {}
 };
 
 // On an X server the turned box of a 64 x 64 x 16 stack is drawn in white lines over the volume.
 TEST_F(RotationPreviewOnStackTest, TheRotationViewDrawsTheBoxOfAStack) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "the scene renders on an X server only";
     const auto stack = StoredImage({{NDKind::X, 64, Q(0, L"µm"), Q(64, L"µm")},
                                     {NDKind::Y, 64, Q(0, L"µm"), Q(64, L"µm")},
                                     {NDKind::Z, 16, Q(0, L"µm"), Q(16, L"µm")}},

@@ -266,7 +266,7 @@ TEST_F(ConnectionServerTest, KilledClientLosesItsLocksAndTheOthersKeepTheirData)
 
 TEST_F(ConnectionServerTest, PeerOfAnotherUserIsClosedBeforeAnyByteIsRead) {
     if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to run a client as another user";
+        GTEST_SKIP() << "intended when not root: it takes root to run a client as another user";
     Child stranger([](uint16_t port, int report) {
         if (setgid(65534) != 0 || setuid(65534) != 0)
             return 10;

@@ -387,7 +387,7 @@ size_t SendOnNewConnection(uint16_t port, const std::vector<uint8_t>& bytes) {
 
 TEST_F(ServiceProgramTest, HugeFramesOfStrangersAndOfClientsNotLoggedOnTakeNoMemory) {
     if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to run a client as another user";
+        GTEST_SKIP() << "intended when not root: it takes root to run a client as another user";
     const uint16_t port = InstallAndStart();
     KetraVessamoServer::testing::TestClient client(port);
     KetraVessamo::CCMessageDataWrapper_GetVersion2 version(nullptr);
@@ -427,7 +427,8 @@ std::vector<int> Flood(uint16_t port, size_t count) {
 
 TEST_F(ServiceProgramTest, AFloodOfConnectionsBeyondTheDescriptorLimitLeavesTheServiceServing) {
     if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to start the service with a lower descriptor limit";
+        GTEST_SKIP()
+            << "intended when not root: it takes root to start the service with a lower descriptor limit";
     constexpr size_t kConnections = 1100;
     rlimit own{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &own), 0);

@@ -1,19 +1,19 @@
-#include "shell/app/tests/PrivateDisplay.h"
+#include "platform/testing/PrivateDisplay.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
 
-extern char** environ;
-
-namespace quorvel_testing {
+namespace platform::testing {
 namespace {
 
 constexpr const char* kServer = "/usr/bin/Xvfb";
@@ -43,11 +43,21 @@ std::string Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom
 } // namespace
 
 PrivateDisplay::PrivateDisplay() {
-    if (access(kServer, X_OK) != 0)
+    Start();
+    if (m_name.empty())
+        Stop();
+}
+
+void PrivateDisplay::Start() {
+    if (access(kServer, X_OK) != 0) {
+        m_problem = std::string(kServer) + " is not installed (scripts/bootstrap installs it)";
         return;
+    }
     int ends[2];
-    if (pipe(ends) != 0)
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        m_problem = std::string("no pipe for the display number: ") + strerror(errno);
         return;
+    }
     std::string displayFd = std::to_string(ends[1]);
     std::vector<std::string> arguments{kServer, "-displayfd",   displayFd,   "-screen",
                                        "0",     "1280x1024x24", "-nolisten", "tcp"};
@@ -55,14 +65,20 @@ PrivateDisplay::PrivateDisplay() {
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
-    const bool started = posix_spawn(&m_pid, kServer, &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    m_pid = fork();
+    if (m_pid == 0) {
+        // The server ends with the test program, even when the program dies before it could end it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
+        fcntl(ends[1], F_SETFD, 0);
+        execv(kServer, argv.data());
+        _exit(127);
+    }
     close(ends[1]);
-    if (!started) {
-        m_pid = -1;
+    if (m_pid < 0) {
+        m_problem = std::string("the display server did not start: ") + strerror(errno);
         close(ends[0]);
         return;
     }
@@ -75,7 +91,10 @@ PrivateDisplay::PrivateDisplay() {
         number += c;
     }
     close(ends[0]);
-    if (!number.empty())
+    if (number.empty())
+        m_problem = std::string(kServer) + " ended or told no display number within " +
+                    std::to_string(kStartLimitMs / 1000) + " s";
+    else
         m_name = ":" + number;
 }
 
@@ -125,4 +144,4 @@ int PrivateDisplay::CloseWindowsTitled(const std::string& text) const {
     return asked;
 }
 
-} // namespace quorvel_testing
+} // namespace platform::testing

@@ -1,15 +1,16 @@
 #pragma once
-// A display server of the test's own (Xvfb on a free display), and the close request a window
-// manager's close button sends, for tests that end the program as a desktop user does.
+// A display server of the test's own (Xvfb on a free display, drawing OpenGL with the software
+// renderer), and the close request a window manager's close button sends, for tests that end the
+// program as a desktop user does.
 
 #include <string>
 #include <sys/types.h>
 
-namespace quorvel_testing {
+namespace platform::testing {
 
 class PrivateDisplay {
 public:
-    // Starts the server; Name() is empty when it cannot run here.
+    // Starts the server; Name() is empty when it cannot run here, and Problem() says why.
     PrivateDisplay();
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;
@@ -17,14 +18,18 @@ public:
 
     // ":<number>", or empty.
     const std::string& Name() const { return m_name; }
+    const std::string& Problem() const { return m_problem; }
     // Ends the server, as when the display goes away under the program.
     void Stop();
     // Asks every top-level window whose title holds the text to close (WM_DELETE_WINDOW); the number asked.
     int CloseWindowsTitled(const std::string& text) const;
 
 private:
+    void Start();
+
     pid_t m_pid = -1;
     std::string m_name;
+    std::string m_problem;
 };
 
-} // namespace quorvel_testing
+} // namespace platform::testing
