@@ -2,7 +2,7 @@
 // through its windows as a person operates them: menus, the file dialogs, right-click menus and keys.
 // The program's automation only reads what came of it.
 
-#include "shell/app/tests/PrivateDisplay.h"
+#include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
 #include "shell/app/tests/UiDriverClient.h"
@@ -12,6 +12,7 @@
 namespace {
 
 using namespace quorvel_testing;
+using platform::testing::PrivateDisplay;
 
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
@@ -86,8 +87,7 @@ std::vector<std::vector<BYTE>> ActiveImagePlanes() {
 TEST_F(QuorvelGuiLaunchTest, AnExperimentIsMadeScannedSavedClosedAndOpenedAgainThroughTheWindowsAlone) {
     InstallStore();
     PrivateDisplay display;
-    if (display.Name().empty())
-        GTEST_SKIP() << "no display server to start here";
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
     setenv("DISPLAY", display.Name().c_str(), 1);
     const fs::path current = Root() / "current";
     fs::create_directories(current);
