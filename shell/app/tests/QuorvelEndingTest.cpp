@@ -2,6 +2,7 @@
 // desktop ends it: each end is clean, with nothing for the sanitizers to report.
 
 #include "shell/app/tests/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,9 @@ protected:
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
     void TearDown() override {
-        unsetenv("DISPLAY");
+        for (const char* name :
+             {"DISPLAY", "VARNOK_TEST_OPEN_APPLICATION", "VARNOK_TEST_APPLICATION_SCREENSHOT"})
+            unsetenv(name);
         QuorvelLaunchTest::TearDown();
     }
 };
@@ -59,6 +62,77 @@ TEST_F(QuorvelEndingTest, EndedAnyWayTheProgramTearsDownCleanly) {
         const std::string told = ReadText(errors);
         EXPECT_FALSE(HasReport(told)) << told;
         fs::remove(Root() / "ending.png");
+    }
+}
+
+// A single scan into a new experiment, which is then closed so that the end asks nothing.
+void ScanOnce() {
+    const Object root = CreateRoot();
+    ASSERT_NE(root.get(), nullptr);
+    const Object experiments(GetProperty(root.get(), u"Experiments"));
+    ASSERT_EQ(CallByName(experiments.get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+    const Object scanner(GetProperty(root.get(), u"Scanner"));
+    const Outcome scanned =
+        CallByName(scanner.get(), u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))});
+    ASSERT_EQ(scanned.hr, S_OK) << Narrow(scanned.description);
+    const Object experiment(GetProperty(root.get(), u"ActiveExperiment"));
+    const Object images(GetProperty(experiment.get(), u"Images"));
+    EXPECT_EQ(GetProperty(images.get(), u"Count").result.lVal, 1);
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+}
+
+// Every wizard and application window opened in turn (the last one still open), a scan, then the ways a
+// desktop ends the program.
+TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanly) {
+    // Quantification and an image tool among the wizards; each ending leaves another wizard open.
+    const std::string others = "__FRAP_XYT_ROI,__FRET_PbDIM,__FRET_SEM_PbDIM,__FCS_PbDIM,__QProfile,"
+                               "__ContrastAndBrightness,";
+    struct WindowsEnding {
+        const char* how;
+        std::string windows;
+        int (*end)(Program& program, PrivateDisplay& display);
+        int exitCode;
+    };
+    const WindowsEnding endings[] = {
+        {"the main window closed", others + "__APP_PHYSIOLOGY,__FLIP,__FRAP_XT_ROI",
+         [](Program& program, PrivateDisplay& display) {
+             EXPECT_GT(display.CloseWindowsTitled("Quorvel"), 0);
+             return program.ExitCode(30s);
+         },
+         0},
+        // The platform layer ends the process with exit(1) when its display goes.
+        {"its display server stopped", others + "__APP_PHYSIOLOGY,__FRAP_XT_ROI,__FLIP",
+         [](Program& program, PrivateDisplay& display) {
+             display.Stop();
+             return program.ExitCode(30s);
+         },
+         1},
+    };
+    InstallStore();
+    for (const WindowsEnding& ending : endings) {
+        SCOPED_TRACE(ending.how);
+        PrivateDisplay display;
+        if (display.Name().empty())
+            GTEST_SKIP() << "no display server to start here";
+        setenv("DISPLAY", display.Name().c_str(), 1);
+        const fs::path picture = Root() / "every-window.png";
+        fs::remove(picture);
+        setenv("VARNOK_TEST_OPEN_APPLICATION", ending.windows.c_str(), 1);
+        setenv("VARNOK_TEST_APPLICATION_SCREENSHOT", picture.c_str(), 1);
+        const fs::path errors = Root() / "errors.txt";
+        Program program("windows", Root(), {}, {.currentFolder = {}, .errors = errors});
+        ASSERT_TRUE(program.WaitUntilShown());
+        // Pictured once the last of them is the current application.
+        ASSERT_TRUE(Eventually([&] { return fs::exists(picture); }, 180s)) << ReadText(errors);
+        ScanOnce();
+        const int exitCode = ending.end(program, display);
+        EXPECT_EQ(exitCode, ending.exitCode);
+        if (exitCode == -1 && program.Running())
+            for (const std::string& line : program.Recorded())
+                ADD_FAILURE() << "still up after: " << line;
+        const std::string told = ReadText(errors);
+        EXPECT_FALSE(HasReport(told)) << told;
+        fs::remove(Root() / "windows.png");
     }
 }
 
