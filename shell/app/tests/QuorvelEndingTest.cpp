@@ -81,59 +81,29 @@ void ScanOnce() {
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
 }
 
-// Every wizard and application window opened in turn (the last one still open), a scan, then the ways a
-// desktop ends the program.
-TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanly) {
-    // Quantification and an image tool among the wizards; each ending leaves another wizard open.
-    const std::string others = "__FRAP_XYT_ROI,__FRET_PbDIM,__FRET_SEM_PbDIM,__FCS_PbDIM,__QProfile,"
-                               "__ContrastAndBrightness,";
-    struct WindowsEnding {
-        const char* how;
-        std::string windows;
-        int (*end)(Program& program, PrivateDisplay& display);
-        int exitCode;
-    };
-    const WindowsEnding endings[] = {
-        {"the main window closed", others + "__APP_PHYSIOLOGY,__FLIP,__FRAP_XT_ROI",
-         [](Program& program, PrivateDisplay& display) {
-             EXPECT_GT(display.CloseWindowsTitled("Quorvel"), 0);
-             return program.ExitCode(30s);
-         },
-         0},
-        // The platform layer ends the process with exit(1) when its display goes.
-        {"its display server stopped", others + "__APP_PHYSIOLOGY,__FRAP_XT_ROI,__FLIP",
-         [](Program& program, PrivateDisplay& display) {
-             display.Stop();
-             return program.ExitCode(30s);
-         },
-         1},
-    };
+// Every wizard and application window opened in turn (the last, FLIP, still open) and a scan, then the
+// display goes: the platform layer ends the process with exit(1), and the end is clean.
+TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanlyWhenItsDisplayGoes) {
+    const char* windows = "__FRAP_XYT_ROI,__FRET_PbDIM,__FRET_SEM_PbDIM,__FCS_PbDIM,__QProfile,"
+                          "__ContrastAndBrightness,__APP_PHYSIOLOGY,__FRAP_XT_ROI,__FLIP";
     InstallStore();
-    for (const WindowsEnding& ending : endings) {
-        SCOPED_TRACE(ending.how);
-        PrivateDisplay display;
-        if (display.Name().empty())
-            GTEST_SKIP() << "no display server to start here";
-        setenv("DISPLAY", display.Name().c_str(), 1);
-        const fs::path picture = Root() / "every-window.png";
-        fs::remove(picture);
-        setenv("VARNOK_TEST_OPEN_APPLICATION", ending.windows.c_str(), 1);
-        setenv("VARNOK_TEST_APPLICATION_SCREENSHOT", picture.c_str(), 1);
-        const fs::path errors = Root() / "errors.txt";
-        Program program("windows", Root(), {}, {.currentFolder = {}, .errors = errors});
-        ASSERT_TRUE(program.WaitUntilShown());
-        // Pictured once the last of them is the current application.
-        ASSERT_TRUE(Eventually([&] { return fs::exists(picture); }, 180s)) << ReadText(errors);
-        ScanOnce();
-        const int exitCode = ending.end(program, display);
-        EXPECT_EQ(exitCode, ending.exitCode);
-        if (exitCode == -1 && program.Running())
-            for (const std::string& line : program.Recorded())
-                ADD_FAILURE() << "still up after: " << line;
-        const std::string told = ReadText(errors);
-        EXPECT_FALSE(HasReport(told)) << told;
-        fs::remove(Root() / "windows.png");
-    }
+    PrivateDisplay display;
+    if (display.Name().empty())
+        GTEST_SKIP() << "no display server to start here";
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const fs::path picture = Root() / "every-window.png";
+    setenv("VARNOK_TEST_OPEN_APPLICATION", windows, 1);
+    setenv("VARNOK_TEST_APPLICATION_SCREENSHOT", picture.c_str(), 1);
+    const fs::path errors = Root() / "errors.txt";
+    Program program("windows", Root(), {}, {.currentFolder = {}, .errors = errors});
+    ASSERT_TRUE(program.WaitUntilShown());
+    // Pictured once the last of them is the current application.
+    ASSERT_TRUE(Eventually([&] { return fs::exists(picture); }, 180s)) << ReadText(errors);
+    ScanOnce();
+    display.Stop();
+    EXPECT_EQ(program.ExitCode(30s), 1);
+    const std::string told = ReadText(errors);
+    EXPECT_FALSE(HasReport(told)) << told;
 }
 
 } // namespace

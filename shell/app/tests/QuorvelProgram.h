@@ -97,8 +97,6 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     void Terminate() const { kill(m_pid, SIGTERM); }
-    // False once ExitCode has seen the program end.
-    bool Running() const { return m_pid > 0; }
     // The main window is up once its first idle pass wrote the screenshot.
     bool WaitUntilShown() const {
         return Eventually([&] { return fs::exists(m_screenshot); }, 120s);
