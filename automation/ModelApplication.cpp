@@ -60,6 +60,7 @@ constexpr UINT kDefaultBeep = 1;
 
 std::mutex s_instanceLock;
 CModelApplication* s_instance = nullptr;
+bool s_disconnecting = false;
 
 template <class Message> void PublishFlag(bool flag) {
     auto* message = new Message(flag);
@@ -77,10 +78,21 @@ HRESULT ReturnText(BSTR* out, const std::wstring& text) {
 } // namespace
 
 CModelApplication* CModelApplication::GetInstance() {
+    CModelApplication* made = nullptr;
+    {
+        std::lock_guard lock(s_instanceLock);
+        if (s_instance)
+            return s_instance;
+        made = s_instance = new CModelApplication;
+    }
+    // Announced outside the lock: a receiver may ask for the instance, on this thread or the GUI thread.
+    made->UpdateGUI();
+    return made;
+}
+
+CModelApplication* CModelApplication::FindInstance() {
     std::lock_guard lock(s_instanceLock);
-    if (!s_instance)
-        s_instance = new CModelApplication;
-    return s_instance;
+    return s_disconnecting ? nullptr : s_instance;
 }
 
 CDBLookUpTables* CModelApplication::GetLookUpTables() {
@@ -88,9 +100,20 @@ CDBLookUpTables* CModelApplication::GetLookUpTables() {
 }
 
 void CModelApplication::Disconnect() {
+    CModelApplication* dying = nullptr;
+    {
+        std::lock_guard lock(s_instanceLock);
+        if (!s_instance || s_disconnecting)
+            return;
+        s_disconnecting = true;
+        dying = s_instance;
+    }
+    // Deleted outside the lock: what its end announces may reach receivers that ask for it, and until
+    // it has gone they get it rather than a new one.
+    delete dying;
     std::lock_guard lock(s_instanceLock);
-    delete s_instance;
     s_instance = nullptr;
+    s_disconnecting = false;
 }
 
 CModelApplication::CModelApplication()
@@ -120,7 +143,6 @@ CModelApplication::CModelApplication()
     m_pAnnotations->SetParent(this);
     m_pXYZCalibration = new CModelHighLevelXYZCalibration;
     AddChild(m_pXYZCalibration);
-    UpdateGUI();
     m_events.SetSinkWatcher([this](bool advised) { OnSinkAdvised(advised); });
     m_bConstructed = true;
 }

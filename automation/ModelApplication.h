@@ -43,8 +43,12 @@ class CModelApplication : public CModel,
                           public CMirellApplicationFace {
     DECLARE_DYNAMIC(CModelApplication)
 public:
+    // The singleton, made on first need; its first UpdateGUI is published once it is the instance.
     static CModelApplication* GetInstance();
-    // Cuts the clients off and deletes the singleton; the next GetInstance makes a new one.
+    // The singleton when there is one and it is not being deleted; never makes one.
+    static CModelApplication* FindInstance();
+    // Cuts the clients off and deletes the singleton (GetInstance gives the dying one while its end is
+    // announced); the next GetInstance makes a new one.
     static void Disconnect();
 
     // Receives Lock on every AddRef and Unlock on every Release; null leaves the count alone.

@@ -36,8 +36,8 @@ void CLChangeManager::AddObserver(CLObserver* observer) {
     if (!GetSubject() || !CLObserver::IsValidChecked(observer) || observer->GetChangeManager())
         return;
     observer->SetChangeManager(this);
-    // Attaching may have changed the observer's IDs, which detaches it again.
-    if (observer->GetChangeManager() != this)
+    // Attaching may have changed the observer's IDs, which registered it again with them.
+    if (observer->GetChangeManager() != this || FindRecord(observer))
         return;
     auto info = std::make_unique<CObserverInfo>();
     info->m_observer = observer;

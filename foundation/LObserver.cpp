@@ -61,8 +61,12 @@ void CLObserver::ClearObservedIDs() {
 }
 
 void CLObserver::OnObservedIdsChanged() {
-    if (CLChangeManager::IsValid(m_manager))
-        m_manager->ReleaseObserver(this);
+    // Registered again with the new list: one attached before it named its IDs then hears of them.
+    CLChangeManager* manager = m_manager;
+    if (!CLChangeManager::IsValid(manager))
+        return;
+    manager->ReleaseObserver(this);
+    manager->AddObserver(this);
 }
 
 void CLObserver::UpdateNow(bool includeSelf) {

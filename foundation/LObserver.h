@@ -29,7 +29,7 @@ public:
 
     // Empty means every ID of the subject.
     const std::vector<uint32_t>& GetObservedIDs() const;
-    // A change of the list unregisters an attached observer: its owner registers it again.
+    // A change of the list registers an attached observer again with the new list.
     void AddObservedID(uint32_t id);
     void AddObservedIDs(const std::vector<uint32_t>& ids);
     void ClearObservedIDs();

@@ -1,12 +1,15 @@
 #pragma once
 // The subscriptions to one message class, direct and decoupled, each kept in subscription order.
 // Deliveries run on counted copies of the records, so the list may change while receivers run: a
-// record removed meanwhile stays alive until the delivery holding it has passed it.
+// record removed meanwhile stays alive until the delivery holding it has passed it, and one who leaves
+// can wait until the deliveries running its subscriber on other threads have returned.
 
 #include "foundation/RefCount.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -24,9 +27,18 @@ public:
         CLSubscriber* GetSubscriber() const { return m_subscriber.load(std::memory_order_acquire); }
         // A subscriber that leaves for good is skipped by the deliveries that still hold its record.
         void Detach() { m_subscriber.store(nullptr, std::memory_order_release); }
+        // A delivery about to call the subscriber; null once it has left. Each entry is left once.
+        CLSubscriber* Enter();
+        void Leave();
+        // Once detached: returns when no delivery on another thread is still calling the subscriber.
+        void WaitForOtherDeliveries();
 
     private:
         std::atomic<CLSubscriber*> m_subscriber;
+        std::mutex m_deliveriesLock;
+        std::condition_variable m_deliveryLeft;
+        // The threads of the deliveries calling the subscriber now.
+        std::vector<std::thread::id> m_deliveries;
     };
 
     // One counted reference to a record; copies add one.
@@ -62,8 +74,8 @@ public:
     void AddSubscriber(CLSubscriber* subscriber, int mode);
     // Removes the subscriber's first record, looking among the direct ones first.
     bool RemoveSubscriber(CLSubscriber* subscriber);
-    // Removes and detaches every record of the subscriber.
-    void RemoveAll(CLSubscriber* subscriber);
+    // Removes and detaches every record of the subscriber; returns them.
+    Records RemoveAll(CLSubscriber* subscriber);
     bool Contains(CLSubscriber* subscriber) const;
     bool IsEmpty() const;
     bool HasDecoupled() const;

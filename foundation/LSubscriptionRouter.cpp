@@ -87,18 +87,34 @@ bool CLSubscriptionRouter::Unsubscribe(const std::type_info& type, CLSubscriber*
 }
 
 bool CLSubscriptionRouter::UnsubscribeAll(CLSubscriber* subscriber) {
-    std::lock_guard routerLock(m_routerLock);
-    std::lock_guard mapLock(m_mapLock);
-    for (auto list = m_lists.begin(); list != m_lists.end();) {
-        if (list->second->Contains(subscriber)) {
-            list->second->RemoveAll(subscriber);
-            if (list->second->IsEmpty()) {
-                list = DeleteList(list);
-                continue;
+    return RemoveEverywhere(subscriber, false);
+}
+
+bool CLSubscriptionRouter::UnsubscribeAllAndWait(CLSubscriber* subscriber) {
+    return RemoveEverywhere(subscriber, true);
+}
+
+bool CLSubscriptionRouter::RemoveEverywhere(CLSubscriber* subscriber, bool waitForDeliveries) {
+    CLSubscriberList::Records removed;
+    {
+        std::lock_guard routerLock(m_routerLock);
+        std::lock_guard mapLock(m_mapLock);
+        for (auto list = m_lists.begin(); list != m_lists.end();) {
+            if (list->second->Contains(subscriber)) {
+                for (CLSubscriberList::RecordRef& record : list->second->RemoveAll(subscriber))
+                    removed.push_back(std::move(record));
+                if (list->second->IsEmpty()) {
+                    list = DeleteList(list);
+                    continue;
+                }
             }
+            ++list;
         }
-        ++list;
     }
+    // Outside the bus locks: a running delivery may subscribe or publish before it returns.
+    if (waitForDeliveries)
+        for (const CLSubscriberList::RecordRef& record : removed)
+            record.Get()->WaitForOtherDeliveries();
     return true;
 }
 

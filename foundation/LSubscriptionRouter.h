@@ -27,6 +27,9 @@ public:
     bool Unsubscribe(const std::type_info& type, CLSubscriber* subscriber);
     // Removes every subscription of the subscriber; deliveries already running skip it from now on.
     bool UnsubscribeAll(CLSubscriber* subscriber);
+    // The same, and returns once the deliveries still calling it on other threads have returned: for a
+    // subscriber that other threads reach, before its members go. Not under a lock such a delivery takes.
+    bool UnsubscribeAllAndWait(CLSubscriber* subscriber);
 
     // Direct subscribers on the calling thread, then decoupled ones on the GUI thread; false when
     // nobody ever subscribed to the type or all have left.
@@ -48,6 +51,8 @@ private:
 
     // Under the router and map locks: cancels the list's queued deliveries, then deletes it.
     Lists::iterator DeleteList(Lists::iterator list);
+    // Removes every subscription of the subscriber, waiting for its deliveries on other threads or not.
+    bool RemoveEverywhere(CLSubscriber* subscriber, bool waitForDeliveries);
 
     Lists m_lists;
     std::recursive_mutex m_mapLock;

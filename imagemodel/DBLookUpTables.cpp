@@ -3,6 +3,7 @@
 #include "imagemodel/NDColourSchemes.h"
 #include "imagemodel/NDLUTFilling.h"
 #include "platform/Folders.h"
+#include "store/client/VessamoClient.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -41,7 +42,8 @@ std::filesystem::path CDBLookUpTables::DefaultLUTFolder() {
     return platform::ShareDir() / "LUTs";
 }
 
-CDBLookUpTables::CDBLookUpTables(const std::filesystem::path& lutFolder) {
+CDBLookUpTables::CDBLookUpTables(const std::filesystem::path& lutFolder)
+    : m_storeHandler(KetraVessamo::CVessamoClient::AddDisconnectHandler([this] { DropImages(); })) {
     g_instance = this;
     LoadBuiltInSchemes();
     LoadFiles(lutFolder);
@@ -49,11 +51,20 @@ CDBLookUpTables::CDBLookUpTables(const std::filesystem::path& lutFolder) {
 }
 
 CDBLookUpTables::~CDBLookUpTables() {
+    KetraVessamo::CVessamoClient::RemoveDisconnectHandler(m_storeHandler);
     RemoveAll();
     if (g_instance == this)
         g_instance = g_created == this ? nullptr : g_created;
     if (g_created == this)
         g_created = nullptr;
+    while (!m_recycled.empty())
+        m_recycled.pop_front();
+}
+
+void CDBLookUpTables::DropImages() {
+    // The holders of handed-out images no longer give them back.
+    m_life = std::make_shared<bool>(true);
+    m_compounds.clear();
     while (!m_recycled.empty())
         m_recycled.pop_front();
 }

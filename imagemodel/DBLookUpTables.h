@@ -83,7 +83,9 @@ public:
     void AddFreeLUTImage(ImagePtr image);
 
     // Expires when the catalogue goes, and with it every image it handed out: a holder of images
-    // across calls gives them back only while the token lives.
+    // across calls gives them back only while the token lives. The images also go, and the token
+    // expires, when the store's client goes first; the catalogue's list stays and makes new images
+    // once a client is back.
     std::weak_ptr<const void> GetLifeToken() const { return m_life; }
 
 private:
@@ -94,6 +96,8 @@ private:
         VeskHeld<KetraVessamo::CVeskObjectDataLock> dataLock;
     };
 
+    // Destroys every image, held or recycled, while the store still answers.
+    void DropImages();
     void LoadBuiltInSchemes();
     void LoadFiles(const std::filesystem::path& lutFolder);
     void AddInvertedSchemes();
@@ -103,4 +107,5 @@ private:
     std::vector<std::unique_ptr<CDBLUTCompound>> m_compounds;
     std::deque<SRecycled> m_recycled;
     std::shared_ptr<const void> m_life = std::make_shared<bool>(true);
+    const int m_storeHandler;
 };

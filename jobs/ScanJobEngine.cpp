@@ -89,7 +89,9 @@ std::atomic<CScanJobEngine*>& Installed() {
 CScanJobEngine& CScanJobEngine::Get() {
     if (CScanJobEngine* engine = Installed().load())
         return *engine;
-    static CProgramScanEngine program;
+    // Never destroyed: a program ended by exit() stops its jobs from an exit handler that runs after
+    // the function statics made later have gone.
+    static CProgramScanEngine& program = *new CProgramScanEngine;
     return program;
 }
 

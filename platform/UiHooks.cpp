@@ -71,7 +71,17 @@ int ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT s
 
 int ShowMessageBoxRequest(const MessageBoxRequest& request) {
     const MessageBoxHandler handler = g_messageBox.Get();
-    return handler ? handler(request) : ShowOnStandardError(request);
+    if (!handler)
+        return ShowOnStandardError(request);
+    // A box is made of widgets: a worker's box is shown by the GUI thread, the worker waiting for it.
+    int answer = 0;
+    if (!RunOnGuiThread([&] { answer = handler(request); })) {
+        // Nobody saw it, so no button was pressed: 0, as a box that cannot be shown answers.
+        std::fprintf(stderr, "[%s] %s (not shown: the GUI thread's queue is closed)\n",
+                     WideToUtf8(request.caption).c_str(), WideToUtf8(request.text).c_str());
+        return 0;
+    }
+    return answer;
 }
 
 int DefaultButtonResult(UINT style) {

@@ -39,6 +39,10 @@ CApp_Application_FLIP::CApp_Application_FLIP(const SApplicationDescription& desc
     : CApp_Application_BleachWizard(description) {}
 
 CApp_Application_FLIP::~CApp_Application_FLIP() {
+    ReleaseOnce();
+}
+
+void CApp_Application_FLIP::ReleaseWizard() {
     CloseWizard(m_validator);
 }
 
@@ -126,6 +130,8 @@ void CApp_Application_FLIP::SaveConfiguration() {
 }
 
 void CApp_Application_FLIP::BuildReport() {
-    BuildSingleImageReport({L"FLIP", 2, L"FLIP Report", Id(F::eViewerImageDescription), Id(F::eStatistic), Id(F::eCurrentMeasurementID)},
-                           [this](KetraVessamo::CXML_DOMNode& brief) { return m_validator->CreateReport(brief); });
+    BuildSingleImageReport(
+        {L"FLIP", 2, L"FLIP Report", Id(F::eViewerImageDescription), Id(F::eStatistic),
+         Id(F::eCurrentMeasurementID)},
+        [this](KetraVessamo::CXML_DOMNode& brief) { return m_validator->CreateReport(brief); });
 }

@@ -28,6 +28,7 @@ public:
 
 protected:
     bool InstallValidator(SWizardCommonIds& ids) override;
+    void ReleaseWizard() override;
     bool CreatePages() override;
     void OnOwnSubjectChanged() override;
 

@@ -64,6 +64,10 @@ CApp_Application_FRAP::CApp_Application_FRAP(const SApplicationDescription& desc
     : CApp_Application_BleachWizard(description) {}
 
 CApp_Application_FRAP::~CApp_Application_FRAP() {
+    ReleaseOnce();
+}
+
+void CApp_Application_FRAP::ReleaseWizard() {
     GiveMinimizeBack();
     if (m_scanner)
         IgnoringScannerErrors([this] { m_scanner->SetZoomInValue(0); });

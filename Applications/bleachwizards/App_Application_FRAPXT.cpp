@@ -44,6 +44,10 @@ CApp_Application_FRAPXT::CApp_Application_FRAPXT(const SApplicationDescription& 
     : CApp_Application_BleachWizard(description) {}
 
 CApp_Application_FRAPXT::~CApp_Application_FRAPXT() {
+    ReleaseOnce();
+}
+
+void CApp_Application_FRAPXT::ReleaseWizard() {
     CloseWizard(m_validator);
 }
 
@@ -139,6 +143,7 @@ void CApp_Application_FRAPXT::SaveConfiguration() {
 }
 
 void CApp_Application_FRAPXT::BuildReport() {
-    BuildSingleImageReport({L"FRAPXT", 1, L"FRAP XT Report", Id(E::eViewerImageDescription), Id(E::eStatistic), 0},
-                           [this](KetraVessamo::CXML_DOMNode& brief) { return m_validator->CreateReport(brief); });
+    BuildSingleImageReport(
+        {L"FRAPXT", 1, L"FRAP XT Report", Id(E::eViewerImageDescription), Id(E::eStatistic), 0},
+        [this](KetraVessamo::CXML_DOMNode& brief) { return m_validator->CreateReport(brief); });
 }

@@ -88,6 +88,10 @@ CApp_Application_FRET::CApp_Application_FRET(const SApplicationDescription& desc
     : CApp_Application_Wizard(description), m_mode(mode) {}
 
 CApp_Application_FRET::~CApp_Application_FRET() {
+    ReleaseOnce();
+}
+
+void CApp_Application_FRET::ReleaseWizard() {
     if (m_roiAnalysis)
         GetOwnChangeManager().RemoveObserver(m_roiAnalysis.get());
     if (m_roiDecorator)

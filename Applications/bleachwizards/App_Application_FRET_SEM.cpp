@@ -106,6 +106,10 @@ CApp_Application_FRET_SEM::CApp_Application_FRET_SEM(const SApplicationDescripti
     : CApp_Application_BleachWizard(description) {}
 
 CApp_Application_FRET_SEM::~CApp_Application_FRET_SEM() {
+    ReleaseOnce();
+}
+
+void CApp_Application_FRET_SEM::ReleaseWizard() {
     for (CLObserver* observer :
          std::initializer_list<CLObserver*>{m_roiDecorator.get(), m_jobObserver.get(), m_imagesDialog.get()})
         if (observer)

@@ -69,6 +69,7 @@ public:
 
 protected:
     bool InstallValidator(SWizardCommonIds& ids) override;
+    void ReleaseWizard() override;
     bool OnApplicationHook() override;
     bool CreatePages() override;
     void OnOwnSubjectChanged() override;

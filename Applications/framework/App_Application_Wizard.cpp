@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -141,7 +142,13 @@ void CApp_Application_Wizard::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void CApp_Application_Wizard::ReleaseOnce() {
+    if (!std::exchange(m_released, true))
+        ReleaseWizard();
+}
+
 void CApp_Application_Wizard::Destroy() {
+    ReleaseOnce();
     if (m_scanObserver)
         m_scanObserver->SetProgressSource(nullptr);
     m_pages.reset();

@@ -68,6 +68,8 @@ public:
     static bool AskReportFileName(CString& fileName);
 
     void PublishStatus(CLSubject& target) override;
+    // Gives back what the wizard took (ReleaseWizard) while the manager holding its records is still
+    // there; the window itself goes later.
     void Destroy() override;
 
     CApp_TextView* GetTextView() const { return m_textView; }
@@ -88,6 +90,11 @@ protected:
     virtual bool InstallValidator(SWizardCommonIds& ids) = 0;
     // Builds one page per user-interface id into the page container and fills the step descriptions.
     virtual bool CreatePages() = 0;
+    // What the window gives back when it closes: its validator and what it took from the instrument.
+    virtual void ReleaseWizard() {}
+    // Runs ReleaseWizard once: from Destroy, or from the derived destructor for a window deleted
+    // without it.
+    void ReleaseOnce();
 
     bool OnApplicationHook() override;
     bool CreateApplicationForms() override;
@@ -107,4 +114,5 @@ private:
     QPointer<CApp_Buttons_Wizard> m_stepButtons;
     CIToolCtrl_ProgressCtrlRef* m_progressSource = nullptr;
     SWizardViewOptions m_options;
+    bool m_released = false;
 };

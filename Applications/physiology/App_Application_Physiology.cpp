@@ -13,8 +13,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <utility>
-
 namespace {
 
 using E = SPhysiologyParamIds;
@@ -54,18 +52,10 @@ CApp_Application_Physiology::CApp_Application_Physiology(const SApplicationDescr
 }
 
 CApp_Application_Physiology::~CApp_Application_Physiology() {
-    ReleaseWizard();
-}
-
-void CApp_Application_Physiology::Destroy() {
-    // The window itself goes later, when the manager holding the physiology record may be gone already.
-    ReleaseWizard();
-    CApp_Application_BleachWizard::Destroy();
+    ReleaseOnce();
 }
 
 void CApp_Application_Physiology::ReleaseWizard() {
-    if (std::exchange(m_released, true))
-        return;
     delete m_eventMonitor.data();
     m_jobObserver.reset();
     if (m_roiDecorator)

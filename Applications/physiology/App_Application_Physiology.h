@@ -26,7 +26,6 @@ public:
 
     explicit CApp_Application_Physiology(const SApplicationDescription& description);
     ~CApp_Application_Physiology() override;
-    void Destroy() override;
 
     CApp_Validator_Physiology* GetValidator() const { return m_validator.get(); }
     CApp_FormView_Physio_Config_Simple* GetSimpleForm() const { return m_simple; }
@@ -52,8 +51,8 @@ protected:
 private:
     // The running job's time and frame count from the instrument.
     static CPhysioLiveCountThread::Source LiveSource();
-    // Ends the run and gives back what the wizard took, once, while the manager is still there.
-    void ReleaseWizard();
+    // Ends the run and gives back what the wizard took.
+    void ReleaseWizard() override;
     uint32_t Id(size_t index) const { return m_validator->GetIds()[index]; }
     // The chart made on the right half of the screen, 540 high.
     void FollowChartSwitch();
@@ -68,6 +67,5 @@ private:
     QPointer<CApp_FormView_Physio_Config_Advanced> m_advanced;
     QPointer<CEventListDialogDlg> m_eventMonitor;
     bool m_started = false;
-    bool m_released = false;
     uint32_t m_ticks = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/LMessageManager.h"
 #include "platform/ThreadName.h"
+#include "platform/gui_queue/GuiQueue.h"
 
 #include <chrono>
 #include <system_error>
@@ -86,21 +87,38 @@ bool CThread::WaitForStop(DWORD milliseconds) const {
 }
 
 bool CThread::StopAndWait() {
-    std::unique_lock lock(m_lock);
-    if (!m_bWaitOnDestroy || std::this_thread::get_id() == m_thread.get_id())
-        return true;
-    m_stopRequested = true;
-    m_changed.notify_all();
-    const bool inTime =
-        m_changed.wait_for(lock, std::chrono::milliseconds(kDestroyWaitMs), [this] { return !m_running; });
+    {
+        std::unique_lock lock(m_lock);
+        if (!m_bWaitOnDestroy || std::this_thread::get_id() == m_thread.get_id())
+            return true;
+        m_stopRequested = true;
+        m_changed.notify_all();
+    }
+    const auto ended = [this] { return !m_running; };
+    // Up to the limit (max: without bound); true when the body has returned. The GUI thread runs what
+    // the body sends it meanwhile (a decoupled delivery, a box): the body waits for that before it ends.
+    const auto waitForEnd = [&](std::chrono::milliseconds limit) {
+        if (const std::shared_ptr<platform::GuiQueue> main = platform::GuiQueue::Main();
+            main && main->IsOwnerThread())
+            return main->ServeSendsUntil(
+                [&] {
+                    std::lock_guard lock(m_lock);
+                    return ended();
+                },
+                limit);
+        std::unique_lock lock(m_lock);
+        if (limit == std::chrono::milliseconds::max()) {
+            m_changed.wait(lock, ended);
+            return true;
+        }
+        return m_changed.wait_for(lock, limit, ended);
+    };
+    const bool inTime = waitForEnd(std::chrono::milliseconds(kDestroyWaitMs));
     if (!inTime) {
-        lock.unlock();
         CLMessageManager::GetInstance()->AddGenericError(
             L"A worker thread did not end within 3000 ms; waiting for it to end", __FILE__, __LINE__);
-        lock.lock();
-        m_changed.wait(lock, [this] { return !m_running; });
+        waitForEnd(std::chrono::milliseconds::max());
     }
-    lock.unlock();
     JoinPrevious();
     return inTime;
 }

@@ -17,11 +17,13 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/OleVariant.h"
 #include "platform/com/testing/Automation.h"
+#include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/HermeticTest.h"
 #include "platform/testing/HookRecorders.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 using platform::com::testing::CallByName;
@@ -291,6 +293,34 @@ public:
     void UpdateParentGUI() override {}
     CString GetPathName() override { return L""; }
 };
+
+// A display of the root's state that asks the root for more when told to update.
+class UpdateReader : public CLSubscriber {
+public:
+    explicit UpdateReader(int mode) { Subscribe(typeid(TM_APPLOGIC_UpdateGUI), mode); }
+    void OnMessage(CLSubscriptive*) override { seen.push_back(CModelApplication::GetInstance()); }
+    std::vector<CModelApplication*> seen;
+};
+
+TEST_F(ModelApplicationTest, AReceiverOfTheFirstUpdateThatAsksForTheRootGetsTheNewOne) {
+    UpdateReader reader(kSubscribeDirect);
+    CModelApplication* root = CModelApplication::GetInstance();
+    EXPECT_EQ(reader.seen, std::vector<CModelApplication*>{root});
+}
+
+// The order that deadlocked: a worker makes the root, whose first update waits for the GUI thread,
+// whose receiver asks for the root.
+TEST_F(ModelApplicationTest, TheRootMadeOnAWorkerUpdatesAGuiReceiverThatAsksForIt) {
+    auto queue = std::make_shared<platform::GuiQueue>();
+    platform::GuiQueue::SetMain(queue);
+    UpdateReader reader(kSubscribeDecoupled);
+    CModelApplication* made = nullptr;
+    std::thread worker([&] { made = CModelApplication::GetInstance(); });
+    platform::JoinServingGuiSends(worker);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(reader.seen, std::vector<CModelApplication*>{made});
+    platform::GuiQueue::SetMain(nullptr);
+}
 
 TEST_F(ModelApplicationTest, TheRootIsTheApplicationFaceAndOffersOnlyAnExperimentAsActive) {
     CModelApplication* root = CModelApplication::GetInstance();

@@ -57,16 +57,26 @@ CModelWelvar& WelvarModel() {
 }
 
 CModelScanner* FindScanner() {
-    return TheApplication().GetScanner();
+    CModelApplication* application = CModelApplication::FindInstance();
+    return application ? application->GetScanner() : nullptr;
 }
 
+namespace {
+
+CModelHardware* FindHardware() {
+    CModelApplication* application = CModelApplication::FindInstance();
+    return application ? application->GetHardware() : nullptr;
+}
+
+} // namespace
+
 CModelSignal* FindSignal() {
-    CModelHardware* hardware = TheApplication().GetHardware();
+    CModelHardware* hardware = FindHardware();
     return hardware ? hardware->GetSignal() : nullptr;
 }
 
 CModelMicroscope* FindMicroscope() {
-    CModelHardware* hardware = TheApplication().GetHardware();
+    CModelHardware* hardware = FindHardware();
     return hardware ? hardware->GetMicroscope() : nullptr;
 }
 

@@ -24,7 +24,8 @@ CModelPinhole& PinholeModel();
 CModelStage& StageModel();
 CModelSignal& SignalModel();
 CModelWelvar& WelvarModel();
-// The scanner model, or null before the root made it: for the questions that only ask.
+// The scanner model, or null while there is no root (before it is made, while it goes): for the
+// questions that only ask, which never make the root.
 CModelScanner* FindScanner();
 CModelSignal* FindSignal();
 CModelMicroscope* FindMicroscope();

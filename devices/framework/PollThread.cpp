@@ -4,6 +4,7 @@
 #include "foundation/LMessageManager.h"
 #include "platform/ThreadName.h"
 #include "platform/ThreadPriority.h"
+#include "platform/gui_queue/GuiQueue.h"
 
 #include <algorithm>
 
@@ -148,7 +149,8 @@ void CPollThread::JoinWorker(std::unique_lock<std::mutex>& lock) {
     m_wake.notify_all();
     std::thread worker = std::move(m_worker);
     lock.unlock();
-    worker.join();
+    // A poll's message may be on its way to the GUI thread, which may be the one stopping the poller.
+    platform::JoinServingGuiSends(worker);
     lock.lock();
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/LMessageManager.h"
 #include "platform/ThreadName.h"
 #include "platform/ThreadPriority.h"
+#include "platform/gui_queue/GuiQueue.h"
 
 #include <algorithm>
 #include <array>
@@ -69,8 +70,7 @@ void CPanelBox::DeInitialize() {
         if (auto* panelBox = dynamic_cast<IDrvPanelBoxDevice*>(&driver))
             panelBox->CancelRead();
         if (m_stopped.WaitFor(std::chrono::milliseconds(std::max<LONG>(m_nShutdownTimeout, 0)))) {
-            if (m_knobThread.joinable())
-                m_knobThread.join();
+            platform::JoinServingGuiSends(m_knobThread);
         } else
             CLMessageManager::GetInstance()->AddWarning(E_HW_TIMEOUT, kUnit, __LINE__)->AppendText(GetName());
     });
@@ -146,7 +146,8 @@ void CPanelBox::JoinKnobThread() {
     m_bRunning = false;
     if (auto* driver = GetDriverCapability<IDrvPanelBoxDevice>())
         driver->CancelRead();
-    m_knobThread.join();
+    // The knob thread's last event may be on its way to the GUI thread.
+    platform::JoinServingGuiSends(m_knobThread);
 }
 
 HRESULT CPanelBox::get_ShuttdownTimeout(LONG* timeout) {

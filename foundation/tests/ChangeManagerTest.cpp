@@ -194,7 +194,7 @@ TEST_F(ChangeManagerTest, RemovingAWatchedParameterUnregistersItsObserver) {
     EXPECT_EQ(watcher.GetChangeManager(), &Manager()) << "it may register again";
 }
 
-TEST_F(ChangeManagerTest, RegistrationIsRefusedTwiceAndAChangedIdListUnregisters) {
+TEST_F(ChangeManagerTest, RegistrationIsRefusedTwiceAndAChangedIdListRegistersAgain) {
     uint32_t gain = Subject().AddParamTyped(L"gain", 1);
     uint32_t offset = Subject().AddParamTyped(L"offset", 1);
     RecordingObserver observer({gain});
@@ -206,10 +206,28 @@ TEST_F(ChangeManagerTest, RegistrationIsRefusedTwiceAndAChangedIdListUnregisters
     observer.AddObservedID(gain);
     EXPECT_EQ(observer.GetChangeManager(), &Manager()) << "an ID it has already is no change";
     observer.AddObservedID(offset);
-    EXPECT_EQ(observer.GetChangeManager(), nullptr);
+    EXPECT_EQ(observer.GetChangeManager(), &Manager());
+    // An owner registering it again, as it once had to, changes nothing.
     Manager().AddObserver(&observer);
     WriteThrough(Manager(), offset, 2);
     EXPECT_EQ(observer.m_calls.back(), (Ids{offset}));
+    WriteThrough(Manager(), gain, 3);
+    EXPECT_EQ(observer.m_calls.back(), (Ids{gain}));
+    EXPECT_EQ(observer.m_calls.size(), 3u);
+}
+
+// Added while it named no ID (so watching them all), then naming the one it wants: it hears of that one.
+TEST_F(ChangeManagerTest, AnObserverAddedBeforeItNamesItsIdsHearsOfThemOnceNamed) {
+    uint32_t gain = Subject().AddParamTyped(L"gain", 1);
+    uint32_t offset = Subject().AddParamTyped(L"offset", 1);
+    RecordingObserver observer;
+    Manager().AddObserver(&observer);
+    observer.AddObservedID(gain);
+    EXPECT_EQ(observer.GetChangeManager(), &Manager());
+    WriteThrough(Manager(), offset, 2);
+    EXPECT_TRUE(observer.m_calls.empty());
+    WriteThrough(Manager(), gain, 2);
+    EXPECT_EQ(observer.m_calls, (std::vector<Ids>{{gain}}));
 }
 
 TEST_F(ChangeManagerTest, ObserversAndManagersMayEndInEitherOrder) {

@@ -140,7 +140,8 @@ TEST_F(ObserverWithSubjectTest, ANewRegistrationKeepsThePairsMadeBefore) {
     ParentManager().AddObserver(&tool);
 
     EXPECT_TRUE(tool.ConnectSubjectID(parentRate, ownRate));
-    EXPECT_EQ(tool.GetChangeManager(), nullptr) << "a new observed ID unregisters";
+    EXPECT_EQ(tool.GetChangeManager(), &ParentManager()) << "a new observed ID registers it again";
+    // An owner registering it again as well changes nothing.
     ParentManager().AddObserver(&tool);
     EXPECT_EQ(tool.m_connected, 2);
     EXPECT_EQ(tool.GetConnector()->GetPairs(), (Pairs{{parentGain, ownGain}, {parentRate, ownRate}}));

@@ -1,6 +1,8 @@
 #include "BusFixture.h"
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -153,6 +155,52 @@ TEST_F(SubscriptionTest, DestroyingASubscriberEndsAllItsSubscriptions) {
         EXPECT_FALSE(m_router->Deliver(*type, message)) << type->name();
         message->Release();
     }
+}
+
+// The order of a frame in flight while its receiver closes: the delivery has entered the receiver on the
+// publishing thread when another thread unsubscribes it, waiting; it returns only after the delivery.
+TEST_F(SubscriptionTest, LeavingAndWaitingReturnsOnlyAfterTheDeliveryRunningOnAnotherThread) {
+    std::mutex gate;
+    std::unique_lock closed(gate);
+    std::atomic<bool> entered = false;
+    std::atomic<bool> finished = false;
+    Receiver receiver([&](Receiver&, CLSubscriptive*) {
+        entered = true;
+        const std::lock_guard pass(gate);
+        finished = true;
+    });
+    receiver.Subscribe(typeid(TM_Test), kSubscribeDirect);
+    std::thread publisher([] { PublishNew(new TM_Test); });
+    while (!entered)
+        std::this_thread::yield();
+
+    std::atomic<bool> left = false;
+    bool finishedWhenLeft = false;
+    std::thread leaving([&] {
+        m_router->UnsubscribeAllAndWait(&receiver);
+        finishedWhenLeft = finished;
+        left = true;
+    });
+    // While the delivery is held, the leaving thread stays.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (!left && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    EXPECT_FALSE(left);
+    closed.unlock();
+    leaving.join();
+    publisher.join();
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(finishedWhenLeft);
+    PublishNew(new TM_Test);
+    EXPECT_EQ(receiver.calls, 1);
+}
+
+TEST_F(SubscriptionTest, AReceiverLeavingAndWaitingFromItsOwnDeliveryDoesNotWaitForItself) {
+    Receiver receiver([&](Receiver& self, CLSubscriptive*) { m_router->UnsubscribeAllAndWait(&self); });
+    receiver.Subscribe(typeid(TM_Test), kSubscribeDirect);
+    std::thread([] { PublishNew(new TM_Test); }).join();
+    PublishNew(new TM_Test);
+    EXPECT_EQ(receiver.calls, 1);
 }
 
 TEST_F(SubscriptionTest, AReleasedMessageIsLoggedAndNotDelivered) {

@@ -122,6 +122,28 @@ protected:
     std::unique_ptr<CDBLookUpTables> m_catalogue;
 };
 
+// The store's client going before the catalogue: the catalogue lets go of its images while the store
+// still answers, and goes later without a store.
+TEST_F(LUTCacheTest, AStoreThatGoesFirstTakesTheImagesAndLeavesTheList) {
+    CNDLookUpTable* held = Add(L"Glow", 256);
+    CNDLookUpTable* released = Add(L"Sunset", 256);
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(released, nullptr);
+    const ULONG heldElement = ElementOf(*held);
+    m_catalogue->ReleaseLUTReference(released);
+    ASSERT_EQ(Recycled(), 1u);
+    const std::weak_ptr<const void> token = m_catalogue->GetLifeToken();
+
+    EXPECT_TRUE(IsStored(heldElement));
+    // The fixture's own end, early.
+    KetraVessamo::CVessamoClient::DeleteInstance();
+    EXPECT_TRUE(token.expired());
+    EXPECT_EQ(m_catalogue->GetCompoundCount(), 0);
+    EXPECT_EQ(Recycled(), 0u);
+    EXPECT_EQ(m_catalogue->FindByName(L"Sunset").GetName(), L"Sunset");
+    m_catalogue.reset();
+}
+
 TEST_F(LUTCacheTest, CallersOfOneLutAndSizeShareOneImage) {
     CNDLookUpTable* glow = Add(L"Glow", 256);
     ASSERT_NE(glow, nullptr);

@@ -3,6 +3,7 @@
 #include "platform/UiHooks.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform {
 namespace {
@@ -119,6 +120,45 @@ size_t GuiQueue::Drain() {
     return ran;
 }
 
+bool GuiQueue::TakeSent(Message& message) {
+    std::lock_guard lock(m_lock);
+    const auto sent = std::find_if(m_messages.begin(), m_messages.end(),
+                                   [](const Message& queued) { return queued.completion != nullptr; });
+    if (sent == m_messages.end())
+        return false;
+    message = std::move(*sent);
+    m_messages.erase(sent);
+    m_running.push_back(message.target);
+    return true;
+}
+
+size_t GuiQueue::RunSent() {
+    size_t ran = 0;
+    for (Message message; TakeSent(message); message = {}) {
+        ++ran;
+        RunOne(message);
+    }
+    return ran;
+}
+
+bool GuiQueue::ServeSendsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end =
+        limit == std::chrono::milliseconds::max() ? Clock::time_point::max() : Clock::now() + limit;
+    for (;;) {
+        RunSent();
+        if (done())
+            return true;
+        if (Clock::now() >= end)
+            return false;
+        std::unique_lock lock(m_lock);
+        m_posted.wait_for(lock, std::chrono::milliseconds(10), [this] {
+            return std::any_of(m_messages.begin(), m_messages.end(),
+                               [](const Message& queued) { return queued.completion != nullptr; });
+        });
+    }
+}
+
 void GuiQueue::Hold() {
     std::lock_guard lock(m_lock);
     ++m_holds;
@@ -231,6 +271,24 @@ void GuiQueue::SetMain(std::shared_ptr<GuiQueue> queue) {
 std::shared_ptr<GuiQueue> GuiQueue::Main() {
     std::lock_guard lock(g_mainLock);
     return g_main;
+}
+
+void JoinServingGuiSends(std::thread& thread) {
+    if (!thread.joinable())
+        return;
+    const std::shared_ptr<GuiQueue> main = GuiQueue::Main();
+    if (!main || !main->IsOwnerThread()) {
+        thread.join();
+        return;
+    }
+    // A thread has no timed join: a helper joins it while the owner serves the sends.
+    std::atomic<bool> joined = false;
+    std::thread joiner([&] {
+        thread.join();
+        joined = true;
+    });
+    main->ServeSendsUntil([&] { return joined.load(); });
+    joiner.join();
 }
 
 } // namespace platform

@@ -50,6 +50,14 @@ public:
     void Release();
     // Owner: waits at most the timeout until a message is queued; false when none is or once closed.
     bool WaitForMessage(std::chrono::milliseconds timeout);
+    // Owner: runs the sent messages queued so far, whose senders wait, and leaves the posted ones
+    // queued; holds do not stop them. Returns how many ran.
+    size_t RunSent();
+    // Owner: waits until done holds, running the sent messages as they come (done is asked at least
+    // every 10 ms), so that a thread the owner waits for never waits on the owner in turn. False when
+    // the limit passed first.
+    bool ServeSendsUntil(const std::function<bool()>& done,
+                         std::chrono::milliseconds limit = std::chrono::milliseconds::max());
 
     // Drops the queued messages for the target and ends their sends, as destroying a window does.
     // Called off the owner's thread, it also waits until a message for the target now running returns.
@@ -76,6 +84,9 @@ public:
     static std::shared_ptr<GuiQueue> Main();
 
 private:
+    // Takes the next queued message a sender waits for, marking it running; false when none is.
+    struct Message;
+    bool TakeSent(Message& message);
     // Where a waiting sender learns that its message has run or was dropped.
     struct Completion {
         std::condition_variable finished;
@@ -113,5 +124,9 @@ private:
     bool m_quit = false;
     std::shared_ptr<const Notifier> m_notifier;
 };
+
+// Joins the thread. On the main GUI queue's owner it serves the sends meanwhile: a worker that
+// publishes to the GUI thread or asks it for a box before it ends would otherwise wait for good.
+void JoinServingGuiSends(std::thread& thread);
 
 } // namespace platform

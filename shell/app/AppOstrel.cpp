@@ -39,8 +39,8 @@
 #include "proppages/PropMicroController2.h"
 #include "proppages/PropScanHeadCalibration.h"
 #include "proppages/PropSheetCustomize.h"
-#include "proppages/PropSheetPreferences.h"
 #include "proppages/PropSheetGalvoCal.h"
+#include "proppages/PropSheetPreferences.h"
 #include "proppages/PropSheetViewerOptions.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanRecords.h"
@@ -63,6 +63,7 @@
 #include "workspace/documents/DocumentTreeCtrl.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +73,17 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The first node of that tree id under the node, depth first; null for none.
+const CApp_Application_Tree::SNode* FindLeaf(const CApp_Application_Tree::SNode& node,
+                                             const CString& treeId) {
+    if (node.data.treeId == treeId)
+        return &node;
+    for (const auto& child : node.children)
+        if (const CApp_Application_Tree::SNode* found = FindLeaf(*child, treeId))
+            return found;
+    return nullptr;
+}
 
 // A test's picture of the window, written beside and renamed: whoever waits for the file sees it only
 // once it is whole.
@@ -541,27 +553,31 @@ void CAppOstrel::RunIdlePass() {
 }
 
 bool CAppOstrel::RunApplicationPicture(bool busy) {
-    const char* leaf = std::getenv("VARNOK_TEST_OPEN_APPLICATION");
+    const char* leaves = std::getenv("VARNOK_TEST_OPEN_APPLICATION");
     const char* picture = std::getenv("VARNOK_TEST_APPLICATION_SCREENSHOT");
-    if (!leaf || !*leaf || !picture || !*picture || m_bTestApplicationPictured || !m_mainFrame)
+    if (!leaves || !*leaves || !picture || !*picture || m_bTestApplicationPictured || !m_mainFrame)
         return false;
     CApp_ApplicationManager* manager = m_mainFrame->GetApplicationManager();
-    const CString treeId = CString::FromUtf8(leaf);
-    const CApp_Application_Tree::SNode* node =
-        manager ? manager->GetTree().FindNode(manager->GetTree().GetApplicationsPath() + L"\\" + treeId)
-                : nullptr;
-    // A leaf this instrument does not offer is never opened.
-    if (!node || node->data.treeId != treeId || !node->data.description)
+    if (!manager)
         return false;
-    const CApp_Application* current = manager->GetCurrentApplication();
-    if (!current || current->GetTreeId() != treeId) {
-        if (!m_bTestApplicationRequested)
-            manager->SelectApplication(node->data.description);
-        m_bTestApplicationRequested = true;
-        return true;
+    const QStringList treeIds = QString::fromUtf8(leaves).split(',', Qt::SkipEmptyParts);
+    for (; m_testApplicationIndex < size_t(treeIds.size()); ++m_testApplicationIndex) {
+        const CString treeId(treeIds[qsizetype(m_testApplicationIndex)].toStdWString());
+        const CApp_Application_Tree::SNode* node = FindLeaf(*manager->GetTree().GetRoot(), treeId);
+        // A leaf this instrument does not offer is never opened.
+        if (!node || !node->data.description)
+            return false;
+        const CApp_Application* current = manager->GetCurrentApplication();
+        if (!current || current->GetTreeId() != treeId) {
+            if (!m_bTestApplicationRequested)
+                manager->SelectApplication(node->data.description);
+            m_bTestApplicationRequested = true;
+            return true;
+        }
+        if (busy)
+            return true;
+        m_bTestApplicationRequested = false;
     }
-    if (busy)
-        return true;
     m_bTestApplicationPictured = true;
     SaveWholePicture(*m_mainFrame, picture);
     return false;

@@ -94,8 +94,9 @@ private:
     void UnregisterServer();
     void OpenFile(const CString& path);
     void RunIdlePass();
-    // A test's leaf of the tree's applications, opened once the window is up and pictured once it is
-    // the current application and the idle work is done; true while the picture is still to come.
+    // A test's leaves of the tree (a comma-separated list), each opened once the window is up and the
+    // one before is the current application with the idle work done; the last is pictured once it is
+    // so. True while the picture is still to come.
     bool RunApplicationPicture(bool busy);
 
     bool m_bOleStepReached = false;
@@ -128,6 +129,7 @@ private:
     bool m_bViewerScreenshotPending = false;
     // The title of the frame the test's last picture of the viewer showed.
     QString m_viewerScreenshotTitle;
+    size_t m_testApplicationIndex = 0;
     bool m_bTestApplicationRequested = false;
     bool m_bTestApplicationPictured = false;
     int m_exitCode = 0;

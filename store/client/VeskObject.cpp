@@ -24,12 +24,22 @@ private:
     bool& m_flag;
 };
 
+// The client the object talks through; without one the object cannot be made, as a call without a
+// connection fails.
+CVessamoClient& ConnectedClient() {
+    constexpr int kErrorNotConnected = 1002;
+    CVessamoClient* client = CVessamoClient::GetInstance();
+    if (!client || !client->__Vessamo() || !client->InterfaceFactory())
+        throw CVeskException(kErrorNotConnected);
+    return *client;
+}
+
 } // namespace
 
 CVeskObject::CVeskObject(ULONG elementId, EChildTypeTest childTypeTest)
     : m_ElementID(elementId), m_pDocument(std::make_unique<CXML_DOMDocument>()), m_DataLockCount(*this),
-      m_pVessamo(CVessamoClient::GetInstance()->__Vessamo()),
-      m_pFactory(CVessamoClient::GetInstance()->InterfaceFactory()), m_ChildTypeTest(childTypeTest) {}
+      m_pVessamo(ConnectedClient().__Vessamo()), m_pFactory(ConnectedClient().InterfaceFactory()),
+      m_ChildTypeTest(childTypeTest) {}
 
 CVeskObject::~CVeskObject() = default;
 

@@ -10,10 +10,17 @@
 #include "store/client/VessamoInterface.h"
 #include "varnok/Version.h"
 
+#include <map>
+#include <mutex>
+
 namespace KetraVessamo {
 namespace {
 
 VARNOK_EMBED_VERSION(kVersionMark);
+
+std::mutex g_handlersLock;
+int g_lastHandlerId = 0;
+std::map<int, std::function<void()>> g_disconnectHandlers;
 
 } // namespace
 
@@ -63,8 +70,29 @@ bool CVessamoClient::CreateAndInitInstance() {
 }
 
 void CVessamoClient::DeleteInstance() {
+    if (m_pStaticInstance) {
+        std::map<int, std::function<void()>> handlers;
+        {
+            std::lock_guard lock(g_handlersLock);
+            handlers = g_disconnectHandlers;
+        }
+        // Outside the lock: a handler may remove itself.
+        for (const auto& [id, handler] : handlers)
+            handler();
+    }
     delete m_pStaticInstance;
     m_pStaticInstance = nullptr;
+}
+
+int CVessamoClient::AddDisconnectHandler(std::function<void()> handler) {
+    std::lock_guard lock(g_handlersLock);
+    g_disconnectHandlers.emplace(++g_lastHandlerId, std::move(handler));
+    return g_lastHandlerId;
+}
+
+void CVessamoClient::RemoveDisconnectHandler(int id) {
+    std::lock_guard lock(g_handlersLock);
+    g_disconnectHandlers.erase(id);
 }
 
 bool CVessamoClient::LogOn(const CVeskString& userName, const CVeskString& applicationName) {

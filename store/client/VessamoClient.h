@@ -8,6 +8,7 @@
 #include "store/base/VirtualVessamo.h"
 #include "store/client/VessamoClientExport.h"
 
+#include <functional>
 #include <memory>
 
 namespace KetraVessamo {
@@ -24,7 +25,12 @@ public:
     // Creates, connects and checks the singleton; true when a client exists afterwards. A start-up
     // failure raises CVeskException (1000-1007) after the client has been destroyed again.
     static bool CreateAndInitInstance();
+    // Runs the disconnect handlers while the client still answers, then destroys it.
     static void DeleteInstance();
+    // A holder of store objects that may outlive the client lets go of them in its handler; the id
+    // returned removes it. Handlers run on the thread that deletes the client.
+    static int AddDisconnectHandler(std::function<void()> handler);
+    static void RemoveDisconnectHandler(int id);
     static CVessamoClient* GetInstance() { return m_pStaticInstance; }
 
     // The singleton, null while there is none.

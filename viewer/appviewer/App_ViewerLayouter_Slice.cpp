@@ -47,6 +47,16 @@ CApp_ViewerWnd* CApp_ViewerLayouter_Slice::ValidWindow() const {
     return CLValidObject<0>::IsValid(m_window) ? m_window : nullptr;
 }
 
+void CApp_ViewerLayouter_Slice::SetDecorators(CApp_ViewerDecorator* first, CApp_ViewerDecorator* second) {
+    CApp_ViewerLayouter::SetDecorators(first, second);
+    if (!m_viewer)
+        return;
+    m_viewer->SetDecorator(first);
+    // The window let go of the interactor of the decorator it replaced.
+    if (CApp_ViewerWnd* window = ValidWindow())
+        window->RefreshInteractor();
+}
+
 void CApp_ViewerLayouter_Slice::Attach(CApp_ViewerWnd* window, const RECT& rect) {
     CApp_ViewerLayouter::Attach(window, rect);
     m_viewer = std::make_unique<CApp_Viewer_OneSlice>(m_data, true, CLSubject());

@@ -24,6 +24,8 @@ public:
                          uint32_t zoomFactorId, uint32_t relScrollPosXId, uint32_t relScrollPosYId,
                          uint32_t isEnabledId);
 
+    // An attached view draws with the new first decorator at once.
+    void SetDecorators(CApp_ViewerDecorator* first, CApp_ViewerDecorator* second) override;
     void Attach(CApp_ViewerWnd* window, const RECT& rect) override;
     void Detach() override;
     void Draw(CDC& dc) override;

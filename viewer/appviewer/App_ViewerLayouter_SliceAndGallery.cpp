@@ -167,14 +167,15 @@ void CApp_ViewerLayouter_SliceAndGallery::SetParameterIds(uint32_t statusOrigina
 }
 
 void CApp_ViewerLayouter_SliceAndGallery::SetExternalDecorator(CApp_ViewerDecorator* decorator) {
-    if (m_ownDecorator) {
-        GetOwnChangeManager().RemoveObserver(m_ownDecorator.get());
-        m_ownDecorator.reset();
-    }
+    // Every view lets go of the own decorator before it goes, the attached ones too.
     SetDecorators(decorator, nullptr);
     for (SViewPane* pane : {&m_primary, &m_preview})
         if (IsValidLayouter(pane->m_layouter))
             pane->m_layouter->SetDecorators(decorator, nullptr);
+    if (m_ownDecorator) {
+        GetOwnChangeManager().RemoveObserver(m_ownDecorator.get());
+        m_ownDecorator.reset();
+    }
 }
 
 CApp_ViewerWnd* CApp_ViewerLayouter_SliceAndGallery::ValidWindow() const {

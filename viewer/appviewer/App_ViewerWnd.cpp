@@ -84,13 +84,18 @@ void CApp_ViewerWnd::ForgetViewer(CApp_ViewerLayouter* layouter) {
     }
 }
 
+void CApp_ViewerWnd::RefreshInteractor() {
+    CApp_ViewerLayouter* layouter = ValidLayouter();
+    CApp_ViewerInteractor* interactor = layouter ? layouter->GetInteractor() : nullptr;
+    m_interactor = CLValidObject<0>::IsValid(interactor) ? interactor : nullptr;
+}
+
 void CApp_ViewerWnd::Relayout() {
     CApp_ViewerLayouter* layouter = ValidLayouter();
     if (!layouter || m_destroyed)
         return;
     layouter->Attach(this, GetClientRect());
-    CApp_ViewerInteractor* interactor = layouter->GetInteractor();
-    m_interactor = CLValidObject<0>::IsValid(interactor) ? interactor : nullptr;
+    RefreshInteractor();
     RedrawNow();
 }
 

@@ -53,6 +53,8 @@ public:
     void ForgetViewer(CApp_ViewerLayouter* layouter);
     CApp_ViewerLayouter* GetViewer() const { return m_layouter; }
     CApp_ViewerInteractor* GetInteractor() const { return m_interactor; }
+    // Takes the layouter's interactor anew: the one held belonged to a decorator the layouter replaced.
+    void RefreshInteractor();
     void StartPlayTimer();
     // Moves the window within its parent and gives the layouter the new client area.
     void MoveTo(const RECT& rect);

@@ -150,10 +150,9 @@ CMQVOnLineCharting::CMQVOnLineCharting() {
 }
 
 CMQVOnLineCharting::~CMQVOnLineCharting() {
+    // A frame the scan thread is handling now finishes before the rings go.
     if (CLSubscriptionRouter* router = CLSubscriptionRouter::GetInstance())
-        router->UnsubscribeAll(this);
-    // A frame still being handled finishes before the rings go.
-    const std::lock_guard wait(m_shapesLock);
+        router->UnsubscribeAllAndWait(this);
 }
 
 int32_t CMQVOnLineCharting::GetROISetIndex() const {

@@ -1,7 +1,12 @@
 #include "automation/core/Thread.h"
 
 #include "foundation/LMessageManager.h"
+#include "foundation/LPublisher.h"
+#include "foundation/LSubscriber.h"
+#include "foundation/LSubscriptionRouter.h"
+#include "foundation/LSubscriptive.h"
 #include "platform/ThreadName.h"
+#include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/HermeticTest.h"
 
 #include <atomic>
@@ -125,6 +130,49 @@ TEST_F(ThreadTest, RestartRunsTheBodyAgain) {
     thread.Start();
     EXPECT_EQ(thread.name.get_future().get(), "CThread");
     EXPECT_TRUE(thread.IsRunning());
+}
+
+class TM_Last : public CLSubscriptive {};
+
+// A GUI display of the worker's messages, delivered on the GUI thread.
+class Display : public CLSubscriber {
+public:
+    Display() { Subscribe(typeid(TM_Last), kSubscribeDecoupled); }
+    void OnMessage(CLSubscriptive*) override { shownOn = std::this_thread::get_id(); }
+    std::thread::id shownOn;
+};
+
+// A worker that publishes its last message once it is asked to stop, before it ends.
+class PublishingThread : public CThread {
+public:
+    PublishingThread() : CThread(false) {}
+    ~PublishingThread() override { StopAndWait(); }
+
+protected:
+    DWORD Run() override {
+        while (!WaitForStop(5)) {
+        }
+        CLPublisher::PublishNew(new TM_Last);
+        return 0;
+    }
+};
+
+// The order that deadlocked: the GUI thread destroys a worker whose last publication waits for the GUI
+// thread's delivery.
+TEST_F(ThreadTest, TheGuiThreadJoiningAWorkerThatPublishesToItDeliversAndFinishes) {
+    CLSubscriptionRouter::CreateInstance();
+    auto queue = std::make_shared<platform::GuiQueue>();
+    platform::GuiQueue::SetMain(queue);
+    {
+        Display display;
+        {
+            PublishingThread worker;
+            worker.Start();
+        }
+        EXPECT_EQ(display.shownOn, std::this_thread::get_id());
+    }
+    platform::GuiQueue::SetMain(nullptr);
+    CLSubscriptionRouter::DestroyInstance();
 }
 
 } // namespace

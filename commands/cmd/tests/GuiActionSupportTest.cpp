@@ -1,7 +1,9 @@
 #include "commands/cmd/GuiActionSupport.h"
+#include "commands/cmd/ModelAccess.h"
 #include "commands/cmd/WindowCommands.h"
 #include "commands/core/CommandLogic.h"
 
+#include "automation/ModelApplication.h"
 #include "foundation/LErrorPtr.h"
 #include "foundation/LMessageManager.h"
 #include "platform/testing/HermeticTest.h"
@@ -89,6 +91,16 @@ TEST_F(GuiActionSupportTest, TheWindowCommandsRecordTheirLines) {
     }
     // Executing the tool's line does nothing: it exists to be recorded.
     tool.Execute(true);
+}
+
+// The questions that only ask run while the program ends too: without a root they find nothing and
+// make none.
+TEST_F(GuiActionSupportTest, WithoutARootTheModelQuestionsFindNothingAndMakeNoRoot) {
+    ASSERT_EQ(CModelApplication::FindInstance(), nullptr);
+    EXPECT_EQ(command_models::FindScanner(), nullptr);
+    EXPECT_EQ(command_models::FindSignal(), nullptr);
+    EXPECT_EQ(command_models::FindMicroscope(), nullptr);
+    EXPECT_EQ(CModelApplication::FindInstance(), nullptr);
 }
 
 } // namespace

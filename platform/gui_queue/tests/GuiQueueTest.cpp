@@ -175,5 +175,33 @@ TEST_F(GuiQueueTest, TheMainQueueIsWhatWasSet) {
     EXPECT_EQ(GuiQueue::Main(), nullptr);
 }
 
+// The order that deadlocked: the owner joins a worker that, before it can end, sends to the owner.
+TEST_F(GuiQueueTest, AnOwnerJoiningAWorkerThatSendsToItServesTheSendAndFinishes) {
+    auto queue = std::make_shared<GuiQueue>();
+    GuiQueue::SetMain(queue);
+    std::thread::id ranOn;
+    int posted = 0;
+    queue->Post(1, [&] { ++posted; });
+    std::thread worker([&] { EXPECT_TRUE(queue->Send(2, [&] { ranOn = std::this_thread::get_id(); })); });
+    JoinServingGuiSends(worker);
+    EXPECT_FALSE(worker.joinable());
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    // The posted message waits for the loop.
+    EXPECT_EQ(posted, 0);
+    EXPECT_EQ(queue->Drain(), 1u);
+    EXPECT_EQ(posted, 1);
+    GuiQueue::SetMain(nullptr);
+}
+
+TEST_F(GuiQueueTest, ServingSendsRunsThemUnderAHoldAndEndsAtTheLimit) {
+    m_queue->Hold();
+    auto sent = SendFromWorker([] {});
+    EXPECT_TRUE(
+        m_queue->ServeSendsUntil([&] { return sent.wait_for(0s) == std::future_status::ready; }, kPatience));
+    EXPECT_TRUE(sent.get());
+    EXPECT_FALSE(m_queue->ServeSendsUntil([] { return false; }, 20ms));
+    m_queue->Release();
+}
+
 } // namespace
 } // namespace platform

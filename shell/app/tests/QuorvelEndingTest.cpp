@@ -2,6 +2,7 @@
 // desktop ends it: each end is clean, with nothing for the sanitizers to report.
 
 #include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@ protected:
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
     void TearDown() override {
-        unsetenv("DISPLAY");
+        for (const char* name :
+             {"DISPLAY", "VARNOK_TEST_OPEN_APPLICATION", "VARNOK_TEST_APPLICATION_SCREENSHOT"})
+            unsetenv(name);
         QuorvelLaunchTest::TearDown();
     }
 };
@@ -60,6 +63,46 @@ TEST_F(QuorvelEndingTest, EndedAnyWayTheProgramTearsDownCleanly) {
         EXPECT_FALSE(HasReport(told)) << told;
         fs::remove(Root() / "ending.png");
     }
+}
+
+// A single scan into a new experiment, which is then closed so that the end asks nothing.
+void ScanOnce() {
+    const Object root = CreateRoot();
+    ASSERT_NE(root.get(), nullptr);
+    const Object experiments(GetProperty(root.get(), u"Experiments"));
+    ASSERT_EQ(CallByName(experiments.get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+    const Object scanner(GetProperty(root.get(), u"Scanner"));
+    const Outcome scanned =
+        CallByName(scanner.get(), u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))});
+    ASSERT_EQ(scanned.hr, S_OK) << Narrow(scanned.description);
+    const Object experiment(GetProperty(root.get(), u"ActiveExperiment"));
+    const Object images(GetProperty(experiment.get(), u"Images"));
+    EXPECT_EQ(GetProperty(images.get(), u"Count").result.lVal, 1);
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+}
+
+// Every wizard and application window opened in turn (the last, FLIP, still open) and a scan, then the
+// display goes: the platform layer ends the process with exit(1), and the end is clean.
+TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanlyWhenItsDisplayGoes) {
+    const char* windows = "__FRAP_XYT_ROI,__FRET_PbDIM,__FRET_SEM_PbDIM,__FCS_PbDIM,__QProfile,"
+                          "__ContrastAndBrightness,__APP_PHYSIOLOGY,__FRAP_XT_ROI,__FLIP";
+    InstallStore();
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const fs::path picture = Root() / "every-window.png";
+    setenv("VARNOK_TEST_OPEN_APPLICATION", windows, 1);
+    setenv("VARNOK_TEST_APPLICATION_SCREENSHOT", picture.c_str(), 1);
+    const fs::path errors = Root() / "errors.txt";
+    Program program("windows", Root(), {}, {.currentFolder = {}, .errors = errors});
+    ASSERT_TRUE(program.WaitUntilShown());
+    // Pictured once the last of them is the current application.
+    ASSERT_TRUE(Eventually([&] { return fs::exists(picture); }, 180s)) << ReadText(errors);
+    ScanOnce();
+    display.Stop();
+    EXPECT_EQ(program.ExitCode(30s), 1);
+    const std::string told = ReadText(errors);
+    EXPECT_FALSE(HasReport(told)) << told;
 }
 
 } // namespace

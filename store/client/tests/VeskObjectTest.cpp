@@ -69,6 +69,17 @@ protected:
     std::optional<FakeVessamoService> m_service;
 };
 
+TEST_F(VeskObjectTest, WithoutAClientAnObjectIsRefusedAsARequestWithoutAConnection) {
+    CVessamoClient::DeleteInstance();
+    try {
+        CVeskObject_Experiment experiment(1);
+        ADD_FAILURE() << "made without a client";
+    } catch (const CVeskException& error) {
+        EXPECT_EQ(error.GetCode(), 1002);
+    }
+    EXPECT_THROW(CVeskObject_Experiment::CreateNewExperiment(u"Lost"), CVeskException);
+}
+
 TEST_F(VeskObjectTest, TheFactoryKeepsOneProxyPerElementAndTheRootForItsWholeLife) {
     EXPECT_EQ(Factory().GetElement(0), nullptr);
     CVeskObject* root = Factory().GetElement(1);

@@ -2,7 +2,9 @@
 
 #include "Applications/core/App_LUTWnd.h"
 #include "Applications/core/App_StatusBarWnd.h"
+#include "viewer/appviewer/App_ViewerDecorator.h"
 #include "viewer/appviewer/App_ViewerLayouter_Gallery.h"
+#include "viewer/appviewer/App_ViewerLayouter_Slice.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 #include "viewer/appviewer/App_Viewer_Control.h"
 #include "viewer/appviewer/tests/ArrayPreView.h"
@@ -93,6 +95,29 @@ protected:
     std::unique_ptr<CApp_ViewerLayouter_SliceAndGallery> m_layouter;
     CApp_ViewerWnd m_window{false, false};
 };
+
+struct CountingDecorator : CApp_ViewerDecorator {
+    void Draw(CDC&) override { ++draws; }
+    void OnUpdate(const std::vector<uint32_t>&) override {}
+    int draws = 0;
+};
+
+// A window's own decorator replaced while its views are shown: the shown views draw with the new one.
+TEST_F(SliceAndGalleryTest, AnExternalDecoratorSetWhileShownIsTheOneTheShownViewsDraw) {
+    Show(3);
+    CountingDecorator external;
+    m_layouter->SetExternalDecorator(&external);
+    for (const SViewPane* pane : {&m_layouter->GetPrimaryPane(), &m_layouter->GetPreviewPane()}) {
+        auto* slice = dynamic_cast<CApp_ViewerLayouter_Slice*>(pane->m_layouter);
+        ASSERT_NE(slice, nullptr);
+        ASSERT_NE(slice->GetViewer(), nullptr);
+        const int before = external.draws;
+        pane->m_window->grab();
+        EXPECT_GT(external.draws, before);
+    }
+    m_window.SetViewer(nullptr);
+    m_layouter.reset();
+}
 
 TEST_F(SliceAndGalleryTest, TwoViewsShareTheContentColumnBesideControlAndLookUpTable) {
     Show(3);
