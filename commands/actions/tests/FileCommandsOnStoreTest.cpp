@@ -138,6 +138,7 @@ TEST_F(FileCommandsOnStoreTest, ARecordedMacroOfNewExperimentsRunsAgain) {
     user.PauseRecording();
     GetCommandLogic()->ExecuteAndRelease(new CCmdSetUpdateRatio(10));
     user.ResumeRecording();
+    GetCommandLogic()->ExecuteAndRelease(new CCmdSetUpdateRatio(10)); // nothing to record, not even a blank
     GetCommandLogic()->ExecuteAndRelease(new CCmdCloseAllWindows());
     GetCommandLogic()->StopRecording();
     ASSERT_EQ(user.StopRecording(), S_OK);
