@@ -212,8 +212,8 @@ void CApp_Validator_FRET::WriteConfiguration(const CString& path) {
     for (size_t index = 0; index < Attributes::kFiles.size(); ++index)
         file.SetAttribute(Attributes::kFiles[index], CString(Attributes::kFileNames[index]));
     file.SetAttribute(Attributes::kBleachAverageNumber, record.bleachAverageNumber);
-    if (!file.Save(path))
-        throw failed(path);
+    // The companions first and the main file last: a save that fails on the way leaves no
+    // configuration the loader would find and then refuse.
     const CString folder = CWizardConfigurationFile::FolderOf(path);
     const std::array<CApp_ScannerSettings*, 4> settings{&record.donorSetting, &record.acceptorSetting,
                                                         &record.bleachSetting, &record.bleachLaserSetting};
@@ -223,4 +223,6 @@ void CApp_Validator_FRET::WriteConfiguration(const CString& path) {
             throw failed(target);
     }
     CRoiXMLWriter().Write(folder + Attributes::kFileNames[Attributes::eBleachRois], *record.bleachRois, true);
+    if (!file.Save(path))
+        throw failed(path);
 }
