@@ -192,7 +192,7 @@ bool CApp_Validator_FRET::WriteReport(KetraVessamo::CXML_DOMNode& brief) {
     }
     if (pre == nullptr || bleach == nullptr) {
         BleachWizardSteps::ShowNoReportData();
-        return true;
+        return false;
     }
     CApp_Analysator_FRET_AB_Images describer;
     describer.AddImage(pre);

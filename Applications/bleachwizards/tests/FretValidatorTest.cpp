@@ -630,7 +630,7 @@ TEST_F(FretValidatorTest, TheEvaluationComputesEfficiencyAndMergeAndShowsTheView
     EXPECT_EQ(ShownValue(E::eViewerImageDescription_AcceptorPost), 50);
     EXPECT_EQ(Value<SImageDescription>(E::eViewerImageDescription_Eff), SImageDescription());
     TakeBoxes();
-    EXPECT_TRUE(fret->WriteReport(brief)) << "no bleach image in this measurement";
+    EXPECT_FALSE(fret->WriteReport(brief)) << "no bleach image in this measurement";
     EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"No valid data for creating a report"});
 
     // An image of no FRET measurement empties the id and the views.
