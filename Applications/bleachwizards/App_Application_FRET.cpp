@@ -309,7 +309,9 @@ void CApp_Application_FRET::BuildReport() {
     KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"Profile");
     if (!m_roiAnalysis || !m_roiAnalysis->WriteReport(report, brief))
         return;
-    m_validator->WriteReport(brief);
+    // Without the measurement's images the box has said so: no report is saved.
+    if (!m_validator->WriteReport(brief))
+        return;
     CApp_Application_BleachWizard::SaveAndOpenReport(report);
 }
 

@@ -339,7 +339,9 @@ void CApp_Application_FRET_SEM::BuildReport() {
         return;
     report.CreateDocument(path);
     KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"Profile");
-    m_validator->WriteReport(report, brief);
+    // Without a valid image the box has said so: no report is saved.
+    if (!m_validator->WriteReport(report, brief))
+        return;
     AddChartToReport(report, brief);
     if (!report.Save())
         return;

@@ -192,7 +192,7 @@ bool CApp_Validator_FRET::WriteReport(KetraVessamo::CXML_DOMNode& brief) {
     }
     if (pre == nullptr || bleach == nullptr) {
         BleachWizardSteps::ShowNoReportData();
-        return true;
+        return false;
     }
     CApp_Analysator_FRET_AB_Images describer;
     describer.AddImage(pre);
@@ -212,8 +212,8 @@ void CApp_Validator_FRET::WriteConfiguration(const CString& path) {
     for (size_t index = 0; index < Attributes::kFiles.size(); ++index)
         file.SetAttribute(Attributes::kFiles[index], CString(Attributes::kFileNames[index]));
     file.SetAttribute(Attributes::kBleachAverageNumber, record.bleachAverageNumber);
-    if (!file.Save(path))
-        throw failed(path);
+    // The companions first and the main file last: a save that fails on the way leaves no
+    // configuration the loader would find and then refuse.
     const CString folder = CWizardConfigurationFile::FolderOf(path);
     const std::array<CApp_ScannerSettings*, 4> settings{&record.donorSetting, &record.acceptorSetting,
                                                         &record.bleachSetting, &record.bleachLaserSetting};
@@ -223,4 +223,6 @@ void CApp_Validator_FRET::WriteConfiguration(const CString& path) {
             throw failed(target);
     }
     CRoiXMLWriter().Write(folder + Attributes::kFileNames[Attributes::eBleachRois], *record.bleachRois, true);
+    if (!file.Save(path))
+        throw failed(path);
 }

@@ -32,8 +32,8 @@ public:
     // and answered false.
     bool SaveConfiguration(const CString& path);
     // The description of how the measurement's images before and at the bleach were scanned, written
-    // into the report's brief; without both "No valid data for creating a report" shows and nothing is
-    // written.
+    // into the report's brief; without both "No valid data for creating a report" shows, nothing is
+    // written and the answer is false.
     bool WriteReport(KetraVessamo::CXML_DOMNode& brief);
 
     const SFretParamIds& GetFretIds() const { return m_ids; }

@@ -402,24 +402,40 @@ bool CApp_Validator_FRET_SEM::SaveConfiguration(const CString& path) {
              L"\n\nPlease apply the Acceptor button to create the file, then retry Save"},
         SDye{A::eAcceptor, record.settingPaths[2],
              L"\n\nPlease apply the Donor button to create the file, then retry Save"}};
-    const CString folder = CWizardConfigurationFile::FolderOf(path);
-    CWizardConfigurationFile file(A::kRoot);
-    for (const SDye& dye : dyes) {
-        const CString name = A::kFileNames[dye.attribute];
-        file.SetAttribute(A::kFiles[dye.attribute], name);
+    // Both dyes' settings are read before any file is written, and the main file goes last: a save
+    // refused for a missing working copy leaves the folder as it was.
+    std::array<CApp_ScannerSettings, 2> settings;
+    for (size_t index = 0; index < dyes.size(); ++index) {
+        const SDye& dye = dyes[index];
         CString failure;
         try {
             // The acceptor's working copy takes what the instrument shows while the acceptor is current.
             const bool stored = dye.attribute != A::eAcceptor || record.currentDye != 1 ||
                                 (m_scanner && m_scanner->StoreSetting(dye.workingCopy));
-            CApp_ScannerSettings setting;
-            if (!stored || !setting.Load(dye.workingCopy) || !setting.Save(folder + name, false))
+            if (!stored || !settings[index].Load(dye.workingCopy))
                 failure = dye.workingCopy;
         } catch (const CLErrorPtr& error) {
             failure = error.GetMessage() ? error->GetText() : dye.workingCopy;
         }
         if (!failure.IsEmpty()) {
             ShowMessageBox((failure + dye.hint).Str(), nullptr, kErrorStyle);
+            return false;
+        }
+    }
+    const CString folder = CWizardConfigurationFile::FolderOf(path);
+    CWizardConfigurationFile file(A::kRoot);
+    for (size_t index = 0; index < dyes.size(); ++index) {
+        const CString name = A::kFileNames[dyes[index].attribute];
+        file.SetAttribute(A::kFiles[dyes[index].attribute], name);
+        CString failure;
+        try {
+            if (!settings[index].Save(folder + name, false))
+                failure = folder + name;
+        } catch (const CLErrorPtr& error) {
+            failure = error.GetMessage() ? error->GetText() : folder + name;
+        }
+        if (!failure.IsEmpty()) {
+            ShowMessageBox((CString(L"Cannot save ") + failure).Str(), nullptr, kErrorStyle);
             return false;
         }
     }

@@ -94,10 +94,13 @@ bool CApp_Quantification::CElementInfo_MathTool::Update() {
         const uint32_t stamp = m_owner.GetElementStamp(id);
         complete = complete && m_owner.HasElement(id);
         const auto seen = m_inputStamps.find(id);
-        if (seen == m_inputStamps.end() || seen->second != stamp || !m_owner.HasElement(id))
+        if (seen == m_inputStamps.end() || seen->second != stamp)
             changed = true;
         stamps[id] = stamp;
     }
+    // An input that went away changes the result once, not on every update while it stays away.
+    changed = changed || complete != m_inputsComplete;
+    m_inputsComplete = complete;
     if (!changed) {
         m_updated = false;
         return true;

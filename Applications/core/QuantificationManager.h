@@ -100,6 +100,7 @@ public:
     private:
         std::unique_ptr<CApp_QuantiMathTool> m_tool;
         std::map<uint32_t, uint32_t> m_inputStamps;
+        bool m_inputsComplete = true;
     };
 
     CApp_Quantification();

@@ -42,11 +42,13 @@ CModelHardware* HardwareModel() {
     return application ? application->GetHardware() : nullptr;
 }
 
-// The series scan of the calibration specimen, where the scanner can start one.
-void StartSeriesScan() {
+// The series scan of the calibration specimen; false when the scanner cannot start one.
+bool StartSeriesScan() {
     CCmdScanSeries series;
-    if (series.CanExecute(nullptr))
-        series.Execute(false);
+    if (!series.CanExecute(nullptr))
+        return false;
+    series.Execute(false);
+    return true;
 }
 
 bool HasImageViewer() {
@@ -337,8 +339,10 @@ void CApp_WizSubValidator_FCS_Param::FollowRequests() {
             Set(m_ids.fineCalib, false);
             Set(m_ids.time, m_savedTime);
             m_calibrating = false;
-        } else {
-            StartFineCalibration();
+        } else if (!StartFineCalibration()) {
+            Set(m_ids.fineCalib, false);
+            Set(m_ids.time, m_savedTime);
+            m_calibrating = false;
         }
     } else if (!fineCalib && m_calibrating) {
         Set(m_ids.triggMsg, false);
@@ -351,26 +355,39 @@ void CApp_WizSubValidator_FCS_Param::FollowRequests() {
     }
 }
 
-void CApp_WizSubValidator_FCS_Param::StartFineCalibration() {
+bool CApp_WizSubValidator_FCS_Param::StartCalibrationScan() {
+    SetWaitingForScan();
+    if (StartSeriesScan())
+        return true;
+    ClearWaitingForScan();
+    ShowNote(kScanNotStartedNote);
+    return false;
+}
+
+bool CApp_WizSubValidator_FCS_Param::StartFineCalibration() {
     m_snapshots.SwitchToImaging(m_imaging, m_measurement);
     if (m_scanner) {
         m_scanner->SetZoom(m_scanner->GetZoomMax());
         m_scanner->SetScanSize(1024, 1024);
     }
-    SetWaitingForScan();
-    StartSeriesScan();
+    const bool started = StartCalibrationScan();
     m_snapshots.SetPinhole(m_measurement.pinhole);
     m_snapshots.RestoreAotfValues(m_measurement.aotf);
     m_snapshots.RestoreWelvarValues(m_measurement.welvar);
+    return started;
 }
 
 void CApp_WizSubValidator_FCS_Param::StartCalibrationBleach() {
-    m_calibrationBleachPending = true;
     m_snapshots.SwitchToImaging(m_imaging, m_measurement);
-    SetWaitingForScan();
-    StartSeriesScan();
-    Set(m_ids.startCalib, true);
-    Set(m_ids.triggMsg, true);
+    // Without its scan the calibration does not go on: nothing is bleached, so nothing is to be set.
+    m_calibrationBleachPending = StartCalibrationScan();
+    if (m_calibrationBleachPending) {
+        Set(m_ids.startCalib, true);
+        Set(m_ids.triggMsg, true);
+    } else {
+        Set(m_ids.fineCalib, false);
+        m_calibrating = false;
+    }
     m_snapshots.SetPinhole(m_measurement.pinhole);
     m_snapshots.RestoreAotfValues(m_bleachAotf);
     m_snapshots.RestoreWelvarValues(m_measurement.welvar);
@@ -413,8 +430,7 @@ void CApp_WizSubValidator_FCS_Param::SetCalibration() {
         if (m_scanner->GetZoom() != m_imagingZoom)
             m_scanner->SetZoom(m_imagingZoom);
     }
-    SetWaitingForScan();
-    StartSeriesScan();
+    StartCalibrationScan();
 }
 
 void CApp_WizSubValidator_FCS_Param::AddPoint() {

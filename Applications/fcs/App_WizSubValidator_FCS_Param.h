@@ -13,6 +13,7 @@
 
 class CApp_WizSubValidator_FCS_Param : public CApp_WizSubValidator_FCS, public CLSubscriber {
 public:
+    static constexpr const wchar_t* kScanNotStartedNote = L"The series scan could not be started!";
     static constexpr double kCalibrationTime = 5.0;
     static constexpr double kCalibrationPosition = 0.5;
     static constexpr double kOffsetLimitNm = 2000.0;
@@ -60,7 +61,10 @@ private:
     void FollowFrame();
     // Moves z to the section's place once it lies in the z range; false, with a note, when it does not.
     bool MoveZToSection(const CQuantity& z);
-    void StartFineCalibration();
+    // The series scan the calibration waits for; false, and said, when the scanner cannot start one.
+    bool StartCalibrationScan();
+    // False when its scan did not start.
+    bool StartFineCalibration();
     void StartCalibrationBleach();
     void ClearBleachRois();
     void ShowNote(const wchar_t* text);

@@ -215,7 +215,7 @@ HRESULT CModelStage::GetPosXYZ(double* xPos, double* yPos, double* zPos) {
             return E_POINTER;
         CXYZStage& stage = AvailableXY();
         LONG x = 0, y = 0, z = 0;
-        ReadSteps(stage, x, y, z);
+        GetPositionSteps(x, y, z);
         *xPos = stage.ToPhysical(x, kX);
         *yPos = stage.ToPhysical(y, kY);
         *zPos = HasZAxis() ? stage.ToPhysical(z, kZ) : 0.0;
@@ -227,7 +227,8 @@ HRESULT CModelStage::SetPosXYZ(double xPos, double yPos, double zPos) {
     return AutomationCall([&]() -> HRESULT {
         CXYZStage& stage = AvailableXY();
         const LONG z = HasZAxis() ? stage.ToDevice(zPos, kZ) : 0;
-        MoveSteps(stage, stage.ToDevice(xPos, kX), stage.ToDevice(yPos, kY), z);
+        // In virtual mode the move goes into the virtual record, never to the real stage.
+        SetPositionSteps(stage.ToDevice(xPos, kX), stage.ToDevice(yPos, kY), z);
         return S_OK;
     });
 }
@@ -237,10 +238,10 @@ HRESULT CModelStage::SetPosRelXYZ(double xPosRel, double yPosRel, double zPosRel
     return AutomationCall([&]() -> HRESULT {
         CXYZStage& stage = AvailableXY();
         LONG x = 0, y = 0, z = 0;
-        ReadSteps(stage, x, y, z);
+        GetPositionSteps(x, y, z);
         const bool hasZ = HasZAxis();
-        MoveSteps(stage, x + stage.ToDevice(xPosRel, kX), y + stage.ToDevice(yPosRel, kY),
-                  hasZ ? z + stage.ToDevice(zPosRel, kZ) : 0);
+        SetPositionSteps(x + stage.ToDevice(xPosRel, kX), y + stage.ToDevice(yPosRel, kY),
+                         hasZ ? z + stage.ToDevice(zPosRel, kZ) : 0);
         return S_OK;
     });
 }

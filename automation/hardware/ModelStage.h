@@ -39,7 +39,8 @@ public:
     void SetVirtualMode(bool on) { m_virtual.SetVirtualMode(on); }
     bool IsVirtualMode() const { return m_virtual.IsVirtual(); }
 
-    // CStageFace: the unit the operator chose for stage positions; micrometres until he chooses.
+    // CStageFace: the unit the operator chose for stage positions; until he chooses, the drivers' own
+    // unit, the metre, with the factor 1.
     CString GetUnitText() const override { return m_displayUnitText; }
     double GetUnitFactor() const override { return m_dDisplayUnitFactor; }
     // The unit's text and its units per metre.
@@ -185,7 +186,7 @@ private:
     template <class T, class Read> HRESULT Answer(T* out, Read&& read);
 
     CXYZStage* m_pStage = nullptr;
-    CString m_displayUnitText = L"\u00B5m";
+    CString m_displayUnitText = L"m";
     double m_dDisplayUnitFactor = 1.0;
     CVirtualMode m_virtual;
 };

@@ -89,6 +89,7 @@ void CCmdAutoCalibrateDetectionUnit::Execute(bool) {
 CCmdSetExtDynDetVoltage::CCmdSetExtDynDetVoltage(LONG channel, LONG gain)
     : m_nChannel(channel), m_nGain(gain) {
     Describe(m_sDescription, L"CCmdSetExtDynDetVoltage", channel, gain);
+    SetRecordMacro(false); // no automation member does this: a macro gets no line, not a comment
 }
 
 void CCmdSetExtDynDetVoltage::Execute(bool) {
@@ -98,6 +99,7 @@ void CCmdSetExtDynDetVoltage::Execute(bool) {
 CCmdSetExtDynDetOffset::CCmdSetExtDynDetOffset(LONG channel, LONG offset)
     : m_nChannel(channel), m_nOffset(offset) {
     Describe(m_sDescription, L"CCmdSetExtDynDetOffset", channel, offset);
+    SetRecordMacro(false); // no automation member does this: a macro gets no line, not a comment
 }
 
 void CCmdSetExtDynDetOffset::Execute(bool) {
@@ -107,6 +109,7 @@ void CCmdSetExtDynDetOffset::Execute(bool) {
 CCmdSetExtDynDetActive::CCmdSetExtDynDetActive(LONG channel, bool active)
     : m_nChannel(channel), m_bActive(active) {
     Describe(m_sDescription, L"CCmdSetExtDynDetActive", channel, active);
+    SetRecordMacro(false); // no automation member does this: a macro gets no line, not a comment
 }
 
 void CCmdSetExtDynDetActive::Execute(bool) {

@@ -4,6 +4,7 @@
 #include "automation/documents/ModelExperiments.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/ModelAccess.h"
+#include "commands/cmd/SaveQuestion.h"
 #include "commands/core/ErrorBox.h"
 #include "commands/core/MacroText.h"
 #include "foundation/LErrorPtr.h"
@@ -71,8 +72,14 @@ void CCmdFileClose::Execute(bool) {
         SetRecordMacro(false);
         return;
     }
-    if (CModelDocument* document = ActiveDocumentModel())
-        document->CloseModel();
+    CModelDocument* document = ActiveDocumentModel();
+    if (!document)
+        return;
+    if (document->IsModified() && !OfferToSaveBeforeClosing(*document)) {
+        SetRecordMacro(false);
+        return;
+    }
+    document->CloseModel();
 }
 
 CCmdSaveFile::CCmdSaveFile(CModelDocument* document) : m_pDocument(document) {

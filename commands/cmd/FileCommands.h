@@ -35,6 +35,8 @@ public:
     CCmdFileClose();
     CCommand* Clone() override { return new CCmdFileClose(); }
     bool CanExecute(const NMHDR*) override { return true; }
+    // The GUI's close of the active document: one with unsaved changes asks to save first, and a close
+    // the operator cancels is not recorded.
     void Execute(bool mode) override;
 };
 

@@ -13,6 +13,8 @@ std::unique_ptr<CCommandLogic>& Instance() {
     return logic;
 }
 
+const CString kEmptyComment = L"\t' ";
+
 CCommandLogic::MacroRecorder& Recorder() {
     static CCommandLogic::MacroRecorder recorder;
     return recorder;
@@ -46,7 +48,7 @@ CString CCommandLogic::MacroLineOf(const CCommand& command) {
     if (!command.GetMacro().IsEmpty())
         return L"\t" + command.GetMacro();
     const CString& description = command.GetDescription();
-    return L"\t' " +
+    return kEmptyComment +
            (description.GetLength() > 4 ? description.Right(description.GetLength() - 4) : CString());
 }
 
@@ -54,6 +56,9 @@ void CCommandLogic::Record(const CCommand& command) {
     if (!m_bRecording || !command.IsRecordMacro())
         return;
     const CString line = MacroLineOf(command);
+    // A command with neither a macro line nor a text to comment would record an empty line.
+    if (line == kEmptyComment)
+        return;
     if (const MacroRecorder& recorder = Recorder())
         recorder(line);
 }

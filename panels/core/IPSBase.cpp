@@ -18,6 +18,7 @@
 #include "platform/DialogHook.h"
 #include "shell/views/GuardedHandler.h"
 #include "workspace/core/ColorFactory.h"
+#include "workspace/core/TemplateFolders.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -74,7 +75,7 @@ CString InFolder(CString folder, const CString& name, const CString& extension) 
     }
     while (!folder.IsEmpty() && (folder.Right(1) == L"/" || folder.Right(1) == L"\\"))
         folder = folder.Left(folder.GetLength() - 1);
-    return folder + L"/" + name + extension;
+    return TemplateFile(folder, name, extension);
 }
 
 } // namespace

@@ -389,14 +389,17 @@ void CViewXYStage::OnArrowPressed(UINT id) {
 void CViewXYStage::OnSetPosition() {
     double x = 0, y = 0;
     m_area->GetPosition(x, y);
+    const double shownX = RoundToDecimals(m_area->ToDisplayUnit(x), 3);
+    const double shownY = RoundToDecimals(m_area->ToDisplayUnit(y), 3);
     CDlgSetValues dialog(this);
-    dialog.SetPositions(RoundToDecimals(m_area->ToDisplayUnit(x), 3),
-                        RoundToDecimals(m_area->ToDisplayUnit(y), 3));
+    dialog.SetPositions(shownX, shownY);
     dialog.SetUnitText(CString(m_area->GetUnitText()));
     if (dialog.DoModal() != IDOK)
         return;
-    const double newX = m_area->FromDisplayUnit(dialog.GetX());
-    const double newY = m_area->FromDisplayUnit(dialog.GetY());
+    // An axis left as shown stays where it is: its shown value is rounded, and moving to it would
+    // shift the stage by the rounding.
+    const double newX = dialog.GetX() == shownX ? x : m_area->FromDisplayUnit(dialog.GetX());
+    const double newY = dialog.GetY() == shownY ? y : m_area->FromDisplayUnit(dialog.GetY());
     if (newX == x && newY == y)
         return;
     // The view follows a position outside it; the move stays inside the travel.

@@ -100,12 +100,27 @@ uint32_t CPSRepContour::GetChecksum() const {
     CCrc32 crc;
     const uint32_t transformation = Transformation().GetChecksum(false);
     crc.Update(&transformation, sizeof transformation);
+    // The outline itself, not a count of its edits: two regions alike in placement and in the number
+    // of their edits differ by their vertices, and a copy or a region read back has its original's.
+    crc.Update(m_shapeVertices.data(), m_shapeVertices.size() * sizeof(double));
+    crc.Update(m_indices.data(), m_indices.size() * sizeof(int32_t));
+    for (const CPSSegment& segment : m_segments) {
+        const int32_t extent[2] = {segment.firstIndex, segment.indexCount};
+        crc.Update(extent, sizeof extent);
+    }
+    return crc.GetValue();
+}
+
+uint32_t CPSRepContour::CacheStamp() const {
+    CCrc32 crc;
+    const uint32_t transformation = Transformation().GetChecksum(false);
+    crc.Update(&transformation, sizeof transformation);
     crc.Update(&m_modificationCount, sizeof m_modificationCount);
     return crc.GetValue();
 }
 
 void CPSRepContour::Update() {
-    const uint32_t checksum = GetChecksum();
+    const uint32_t checksum = CacheStamp();
     if (checksum == m_stamp)
         return;
     m_stamp = checksum;

@@ -92,6 +92,7 @@ public:
     // upper ends of the edges there.
     std::vector<double> GetRowCrossings(double y, double closingY);
     std::vector<double> GetColumnCrossings(double x, double closingX);
+    // The contour's stamp: its placement and its outline (vertices and segments).
     uint32_t GetChecksum() const;
 
 protected:
@@ -104,6 +105,9 @@ protected:
     void Touch() { ++m_modificationCount; }
 
 private:
+    // What the image-coordinate cache was built from: the placement and the count of edits, cheap to
+    // ask on every vertex read (every edit of the contour counts one).
+    uint32_t CacheStamp() const;
     void Rebuild();
 
     std::vector<double> m_shapeVertices;

@@ -3,11 +3,9 @@
 #include "automation/core/ApplicationFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/windows/ModelView.h"
-#include "commands/cmd/GuiActionSupport.h"
+#include "commands/cmd/SaveQuestion.h"
 #include "commands/cmd/WindowCommands.h"
 #include "commands/core/CommandLogic.h"
-#include "commands/core/ErrorBox.h"
-#include "foundation/LErrorPtr.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/frames/FrameMain.h"
 #include "workspace/core/DescriptorSurface.h"
@@ -18,7 +16,6 @@
 namespace {
 
 constexpr UINT kNoticeStyle = 0x800;
-constexpr UINT kSaveQuestionStyle = 0x888;
 
 bool MacroRunsModally() {
     const CMyAppClass* app = CMyAppClass::GetApp();
@@ -58,28 +55,8 @@ void CMirellFrameWnd::Reactivate() {
 
 bool CMirellFrameWnd::OfferToSave() {
     CModelExperiment* experiment = ExperimentToOffer();
-    if (!experiment)
+    if (!experiment || OfferToSaveBeforeClosing(*experiment))
         return true;
-    try {
-        switch (ShowMessageBox(L"This document has changed.\nDo you want to save it before closing ?",
-                               nullptr, kSaveQuestionStyle)) {
-        case kMessageBoxFirstButton:
-            if (experiment->CanSaveToOwnPath()) {
-                experiment->CModelDocument::Save();
-                return true;
-            }
-            if (CGUIActionSupport().SaveDocumentAs(experiment))
-                return true;
-            break;
-        case kMessageBoxThirdButton:
-            return true;
-        default:
-            break;
-        }
-    } catch (CLErrorPtr& error) {
-        // Closing now would drop the changes that could not be saved.
-        ShowErrorBox(error);
-    }
     Reactivate();
     return false;
 }

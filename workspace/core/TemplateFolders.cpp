@@ -21,6 +21,8 @@ std::vector<CString> TemplateNames(const CString& folder, const CString& extensi
 }
 
 CString TemplateFile(const CString& folder, const CString& name, const CString& extension) {
+    if (const CString existing = ExistingTemplateFile(folder, name, extension); !existing.IsEmpty())
+        return existing;
     const bool separated = folder.IsEmpty() || folder[folder.GetLength() - 1] == L'/';
     return (separated ? folder : folder + L'/') + name + extension;
 }

@@ -7,7 +7,8 @@
 
 // In name order; letters of the extension in either case.
 std::vector<CString> TemplateNames(const CString& folder, const CString& extension);
-// The folder's file of the name and extension.
+// The folder's file of the name and extension: the existing one whatever the case of its extension, so
+// that a name listed is the file opened or written, else a new one spelt with the extension given.
 CString TemplateFile(const CString& folder, const CString& name, const CString& extension);
 // The folder's existing file of the name, its extension matched in either case; empty when there is none.
 CString ExistingTemplateFile(const CString& folder, const CString& name, const CString& extension);

@@ -8,8 +8,6 @@
 #include "workspace/core/LayoutRecords.h"
 #include "workspace/core/TemplateFolders.h"
 
-#include <algorithm>
-
 namespace {
 
 DWORD Flag(bool on) {
@@ -29,11 +27,6 @@ void SerializeHost(CArchive& archive, ButtonBarList& bars, const NextBarId& next
         ThrowLayoutFormatError(source, line);
     bars.clear();
     ReadBarRecords(archive, nextId, [&bars](auto bar) { bars.push_back(std::move(bar)); });
-}
-
-bool HoldsTemplate(const CString& folder, const CString& name) {
-    const auto names = TemplateNames(folder, CAppEnvironment::GetInstance().GetPrtExtension());
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 } // namespace
@@ -72,13 +65,12 @@ CString FindViewerTemplateFile(const CString& name, bool shippedOnly) {
     const CString extension = CAppEnvironment::GetInstance().GetPrtExtension();
     if (name.IsEmpty())
         return {};
-    const CString userFolder = CUserEnvironment::GetInstance().GetTemplatesFolder();
-    if (!shippedOnly && HoldsTemplate(userFolder, name))
-        return TemplateFile(userFolder, name, extension);
-    const CString programFolder = CAppEnvironment::GetInstance().GetTemplatesPath();
-    if (HoldsTemplate(programFolder, name))
-        return TemplateFile(programFolder, name, extension);
-    return {};
+    if (!shippedOnly)
+        if (CString file =
+                ExistingTemplateFile(CUserEnvironment::GetInstance().GetTemplatesFolder(), name, extension);
+            !file.IsEmpty())
+            return file;
+    return ExistingTemplateFile(CAppEnvironment::GetInstance().GetTemplatesPath(), name, extension);
 }
 
 void LoadViewerTemplate(CViewerTemplate& viewerTemplate, const CString& path, const NextBarId& nextId) {

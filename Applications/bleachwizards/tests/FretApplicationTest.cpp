@@ -14,6 +14,7 @@
 #include "dialogs/TextDialogs.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/testing/DialogRecorder.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
@@ -210,9 +211,10 @@ TEST_F(FretApplicationTest, AfterOfflineQuantificationTheResultCannotSaveButCanR
     SaveScreenshot("fret-ab-evaluation.png");
 }
 
-TEST_F(FretApplicationTest, SaveConfigurationWritesTheConfigurationInAFolderOfTheTypedName) {
+TEST_F(FretApplicationTest, SaveConfigurationBeforeTheDyesSettingsExistSaysSoAndLeavesNoConfiguration) {
     CUserEnvironment::GetInstance().Initialize(true);
     platform::testing::DialogRecorder dialogs;
+    platform::testing::MessageBoxRecorder boxes;
     dialogs.AnswerRecord({{CDlgNameOfFS::kItemName, L"Cells"}});
     Write(Fret(E::eDoCommand), eFRET_AB_SaveConfiguration);
     ASSERT_FALSE(dialogs.Asked().empty());
@@ -221,7 +223,8 @@ TEST_F(FretApplicationTest, SaveConfigurationWritesTheConfigurationInAFolderOfTh
         CUserEnvironment::GetInstance().GetFRETConfigurationFolder().GetString());
     const std::wstring file =
         L"Cells" + std::wstring(CAppEnvironment::GetInstance().GetFRETExtension().GetString());
-    EXPECT_TRUE(std::filesystem::exists(folder / L"Cells" / file)) << folder;
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder / L"Cells" / file)) << "the loader would refuse it";
     EXPECT_EQ(Read<EFRET_AB_Command>(Fret(E::eDoCommand)), eFRET_AB_None);
 }
 

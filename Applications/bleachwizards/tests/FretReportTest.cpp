@@ -108,13 +108,12 @@ TEST_F(FretReportTest, AnOfflineEvaluationShowsTheMeasurementAndItsReportIsNever
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(FretReportTest, WithoutAMeasurementTheReportSaysItHasNoDataToDescribe) {
+TEST_F(FretReportTest, WithoutAMeasurementTheReportSaysItHasNoDataAndIsNotSaved) {
     TakeBoxes();
     Report(folder / "Empty.xml", Fret(E::eDoCommand), eFRET_AB_Report);
     EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"No valid data for creating a report"});
-    const fs::path written = folder / "Empty" / "Empty.xml";
-    ASSERT_TRUE(fs::exists(written)) << "the region analysis wrote its part";
-    EXPECT_EQ(Text(written).find("<ScanInfos"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "Empty" / "Empty.xml"));
+    EXPECT_TRUE(opened.empty());
     // Cancelled, the dialog writes nothing.
     opened.clear();
     Write(Fret(E::eDoCommand), eFRET_AB_Report);

@@ -104,15 +104,15 @@ TEST_F(FretSemReportTest, AnExistingReportIsRefusedAndTheDialogAsksAgain) {
     EXPECT_TRUE(fs::exists(folder / "New" / "New.xml"));
 }
 
-TEST_F(FretSemReportTest, WithoutAValidImageTheRestIsWrittenAndTheMissingDataShown) {
+TEST_F(FretSemReportTest, WithoutAValidImageTheMissingDataIsShownAndNoReportSaved) {
     ShowSeries(3);
     scanner->shownImage = nullptr;
-    const std::string xml = WriteReport("Empty");
-    EXPECT_TRUE(Pictures(xml).empty());
-    EXPECT_NE(xml.find(R"(<Parameter Brief="Calculation Parameters">)"), std::string::npos);
-    EXPECT_EQ(xml.find("Sequential Image"), std::string::npos);
+    Report(folder / "Empty.xml", Sem(E::eDoCommand), eFRET_SEM_Report);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, L"No valid data for creating a report");
+    EXPECT_FALSE(fs::exists(folder / "Empty" / "Empty.xml"));
+    EXPECT_FALSE(fs::exists(folder / "Empty" / "Empty.tqn"));
+    EXPECT_TRUE(opened.empty());
 }
 
 // Cancel in the save dialog writes nothing.

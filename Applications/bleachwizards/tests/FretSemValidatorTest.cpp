@@ -326,7 +326,16 @@ TEST_F(FretSemValidatorTest, SavingAConfigurationNeedsBothDyesSettings) {
         boxes[0].ends_with(L"\n\nPlease apply the Acceptor button to create the file, then retry Save"));
     EXPECT_FALSE(std::filesystem::exists(folder / "FretSe.xml"));
 
+    // With one dye's working copy only, nothing is written: no configuration stands half saved.
     StoreDyes(2, 1, 1, 3);
+    const std::filesystem::path acceptor(record->settingPaths[2].Str());
+    const std::filesystem::path kept = acceptor.parent_path() / "kept";
+    std::filesystem::rename(acceptor, kept);
+    EXPECT_FALSE(sem->SaveConfiguration(path));
+    ASSERT_EQ(TakeBoxes().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+
+    std::filesystem::rename(kept, acceptor);
     EXPECT_TRUE(sem->SaveConfiguration(path));
     EXPECT_TRUE(TakeBoxes().empty());
     for (const char* name : {"FretSe.xml", "Donor.IPS", "Acceptor.IPS"})

@@ -327,6 +327,13 @@ TEST_F(FretValidatorTest, SavingWritesTheFiveCompanionFilesAndShowsAFailedSave) 
 
     EXPECT_FALSE(fret->SaveConfiguration(CString::FromUtf8((folder / "missing" / "Mine.xml").string())));
     EXPECT_EQ(TakeBoxes().size(), 1u);
+
+    // A companion that cannot be written leaves no main file for the loader to find and refuse.
+    const std::filesystem::path blocked = UserSettings() / "fret-blocked";
+    std::filesystem::create_directories(blocked / "Acceptor.IPS");
+    EXPECT_FALSE(fret->SaveConfiguration(CString::FromUtf8((blocked / "Mine.xml").string())));
+    EXPECT_EQ(TakeBoxes().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(blocked / "Mine.xml"));
 }
 
 TEST_F(FretValidatorTest, LoadingReadsASavedConfigurationOnlyInTheDyeStep) {
@@ -623,7 +630,7 @@ TEST_F(FretValidatorTest, TheEvaluationComputesEfficiencyAndMergeAndShowsTheView
     EXPECT_EQ(ShownValue(E::eViewerImageDescription_AcceptorPost), 50);
     EXPECT_EQ(Value<SImageDescription>(E::eViewerImageDescription_Eff), SImageDescription());
     TakeBoxes();
-    EXPECT_TRUE(fret->WriteReport(brief)) << "no bleach image in this measurement";
+    EXPECT_FALSE(fret->WriteReport(brief)) << "no bleach image in this measurement";
     EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"No valid data for creating a report"});
 
     // An image of no FRET measurement empties the id and the views.

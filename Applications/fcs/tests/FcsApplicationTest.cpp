@@ -19,6 +19,7 @@
 #include "automation/documents/ModelExperiments.h"
 #include "automation/hardware/ModelAotf.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelSignal.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/support/BleachMessages.h"
 #include "commands/core/CommandLogic.h"
@@ -377,6 +378,27 @@ TEST_F(FcsApplicationTest, TheFormFollowsTheCalibrationAndTheMultiPointMode) {
     double maximum = 0.0;
     form.GetOwnSubject().GetValueByName(L"ShowMax", maximum);
     EXPECT_EQ(maximum, 86400.0);
+}
+
+TEST_F(FcsApplicationTest, ACalibrationWhoseSeriesScanCannotStartSaysSoAndDoesNotGoOn) {
+    ASSERT_NE(Scan(), nullptr);
+    CApp_Application_FCS* fcs = Open();
+    ASSERT_NE(fcs, nullptr);
+    // Without an active detection channel the scanner starts no scan.
+    CModelSignal* signal = app->GetHardware()->GetSignal();
+    std::vector<LONG> channels;
+    signal->GetDetectionUnitChannels(channels);
+    for (const LONG channel : channels)
+        signal->SetDetectionUnitActive(false, channel);
+    ASSERT_FALSE(app->GetScanner()->CanStartSeriesScan());
+
+    boxes.Answer(IDYES);
+    Write(*fcs, L"FineCalib", true);
+    EXPECT_FALSE(Read<bool>(*fcs, L"FineCalib"));
+    EXPECT_FALSE(ParamStep(*fcs).IsCalibrating());
+    EXPECT_DOUBLE_EQ(Read<double>(*fcs, L"Time"), 60.0);
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().text, CApp_WizSubValidator_FCS_Param::kScanNotStartedNote);
 }
 
 TEST_F(FcsApplicationTest, TheParameterStepKeepsThePointInsideTheImageAndEditsTheList) {

@@ -216,4 +216,27 @@ TEST_F(MathToolsTest, TheTestToolDividesChannelZeroByChannelOneOverTheShorterCur
     EXPECT_TRUE(CApp_QuantiMathTool_Test(*m_quantification).GetInputIds().empty()) << "one channel";
 }
 
+TEST_F(MathToolsTest, ARatioWhoseInputWentAwayChangesOnceNotOnEveryUpdate) {
+    Quantify({Curve({100, 100}, 2), Curve({10, 20}, 2)});
+    const uint32_t tool = m_quantification->AddMathTool(
+        TCApp_QuantiMathToolWithParamDescription<CApp_QuantiMathTool_RatioFormula,
+                                                 CApp_QuantiMathTool_RatioFormula::SParam>(
+            Quotient(Key(0), Key(1))));
+    m_quantification->UpdateAll();
+    const auto& ratio = *m_quantification->GetElementInfo(tool);
+    EXPECT_TRUE(ratio.IsUpdated());
+    ASSERT_TRUE(m_quantification->RemoveElement(Key(1)));
+    const struct {
+        const char* update;
+        bool changed;
+    } updates[] = {{"the one after the removal", true}, {"the next", false}, {"and the one after", false}};
+    uint32_t seen = ratio.GetStamp();
+    for (const auto& update : updates) {
+        m_quantification->UpdateAll();
+        EXPECT_EQ(ratio.IsUpdated(), update.changed) << update.update;
+        EXPECT_EQ(ratio.GetStamp() != seen, update.changed) << update.update;
+        seen = ratio.GetStamp();
+    }
+}
+
 } // namespace

@@ -240,6 +240,35 @@ TEST_F(ModelStageTest, VirtualModeKeepsPositionsInTheCurrentRecord) {
     EXPECT_EQ((std::vector<LONG>{x, y, z}), (std::vector<LONG>{10, 20, 0}));
 }
 
+TEST_F(ModelStageTest, AutomationPositionsInVirtualModeStayInTheRecordAndNeverMoveTheStage) {
+    CTestAxisStageDriver* driver = AttachStage<CTestAxisStageDriver>();
+    driver->m_position = {10, 20, 30};
+    model->SetVirtualMode(true);
+    auto* record = new CVirtualScannerSettings;
+    store.SetCurrent(store.Add(record));
+    WheelStageMessages messages;
+
+    ASSERT_EQ(Call(u"SetPosXYZ", {Value(1.5), Value(-2.0), Value(0.5)}).hr, S_OK);
+    ASSERT_EQ(Call(u"SetPosRelXYZ", {Value(0.1), Value(0.1), Value(0.1)}).hr, S_OK);
+    const std::vector<double> read = Three(u"GetPosXYZ");
+    const std::vector<double> expected{1.6, -1.9, 0.6};
+    ASSERT_EQ(read.size(), expected.size());
+    for (size_t axis = 0; axis < expected.size(); ++axis)
+        EXPECT_NEAR(read[axis], expected[axis], 1e-9) << axis;
+    EXPECT_TRUE(driver->m_calls.empty()) << "the stage did not move";
+    EXPECT_EQ(driver->m_position, (std::array<LONG, 3>{10, 20, 30}));
+    EXPECT_TRUE(messages.received.empty());
+}
+
+TEST_F(ModelStageTest, UntilTheOperatorChoosesAUnitTheTextNamesTheDriversUnitTheMetre) {
+    // The knob panel shows a position in metres times the factor, under the text.
+    EXPECT_EQ(model->GetUnitText(), CString(L"m"));
+    EXPECT_EQ(model->GetUnitFactor(), 1.0);
+    model->SetDisplayUnit(L"mm", 1000.0);
+    EXPECT_EQ(model->GetUnitText(), CString(L"mm"));
+    EXPECT_EQ(model->GetUnitFactor(), 1000.0);
+}
+
 TEST_F(ModelStageTest, EveryVirtualEditThatChangesTheStageRaisesTheRecordsStageFlag) {
     AttachStage<CTestAxisStageDriver>();
     model->SetVirtualMode(true);

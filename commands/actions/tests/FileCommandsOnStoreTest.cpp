@@ -10,10 +10,20 @@
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
+#include "imagemodel/NDDegreeOfFreedom.h"
+#include "platform/UiHooks.h"
 #include "platform/Utf.h"
+#include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "store/client/VeskObjectFactory.h"
 #include "store/client/VeskObjectKinds.h"
+#include "workspace/core/QuorvelMessageBox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +54,51 @@ std::vector<std::wstring> ExperimentNames() {
         names.push_back(experiments.GetExperiment(i)->GetName().Str());
     return names;
 }
+
+// The program's own box, shown as the shell's handler shows it; once it is open among the top-level
+// windows, the button of the chosen answer is pressed on it.
+class PressedBoxes {
+public:
+    explicit PressedBoxes(UINT button)
+        : m_button(button), m_previous(platform::SetMessageBoxHandler(
+                                [this](const platform::MessageBoxRequest& box) { return Show(box); })) {}
+    ~PressedBoxes() { platform::SetMessageBoxHandler(m_previous); }
+    PressedBoxes(const PressedBoxes&) = delete;
+    PressedBoxes& operator=(const PressedBoxes&) = delete;
+
+    std::vector<std::wstring> texts;
+
+private:
+    int Show(const platform::MessageBoxRequest& box) {
+        texts.push_back(box.text);
+        if (!box.ownStyle) {
+            ADD_FAILURE() << "not the program's own box";
+            return IDCANCEL;
+        }
+        QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&poll, &QTimer::timeout, [this, &poll, &waited] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* shown = dynamic_cast<CQuorvelMessageBox*>(widget); shown && shown->isVisible()) {
+                    poll.stop();
+                    shown->GetButton(m_button)->click();
+                    return;
+                }
+            if (waited.elapsed() > 10000) {
+                poll.stop();
+                ADD_FAILURE() << "the box was never shown";
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+            }
+        });
+        poll.start(0);
+        return CQuorvelMessageBox(box.text, box.caption, *box.ownStyle).Show();
+    }
+
+    UINT m_button;
+    platform::MessageBoxHandler m_previous;
+};
 
 class FileCommandsOnStoreTest : public ActionsOnStoreTest {
 protected:
@@ -83,6 +138,7 @@ TEST_F(FileCommandsOnStoreTest, ARecordedMacroOfNewExperimentsRunsAgain) {
     user.PauseRecording();
     GetCommandLogic()->ExecuteAndRelease(new CCmdSetUpdateRatio(10));
     user.ResumeRecording();
+    GetCommandLogic()->ExecuteAndRelease(new CCmdSetUpdateRatio(10)); // nothing to record, not even a blank
     GetCommandLogic()->ExecuteAndRelease(new CCmdCloseAllWindows());
     GetCommandLogic()->StopRecording();
     ASSERT_EQ(user.StopRecording(), S_OK);
@@ -130,6 +186,77 @@ TEST_F(FileCommandsOnStoreTest, CloseAndSaveActOnTheActiveDocumentAndNothingWith
     EXPECT_EQ(m_lines, (std::vector<std::wstring>{L"\tActiveExperiment.Save", L"\tActiveExperiment.Close",
                                                   L"\tExperiments.Add", L"\tExperiments.Add",
                                                   L"\tActiveExperiment.Close"}));
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+TEST_F(FileCommandsOnStoreTest, ClosingAChangedExperimentFromTheGuiAsksToSaveItFirst) {
+    namespace fs = std::filesystem;
+    const fs::path folder = platform::testing::HermeticTest::Root();
+    const std::wstring question = L"This document has changed.\nDo you want to save it before closing ?";
+    const struct {
+        const char* answer;
+        UINT button;
+        bool named;           // saved to its own file before the change
+        std::wstring savedAs; // the Save As dialog's answer, empty for Cancel there
+        bool closed;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {"Cancel", CQuorvelMessageBox::kSecondButtonId, false, {}, false, {}},
+        {"No", CQuorvelMessageBox::kThirdButtonId, false, {}, true, {L"\tActiveExperiment.Close"}},
+        {"Yes, the dialog cancelled", CQuorvelMessageBox::kFirstButtonId, false, {}, false, {}},
+        {"Yes, a new one",
+         CQuorvelMessageBox::kFirstButtonId,
+         false,
+         (folder / "first").wstring(),
+         true,
+         {L"\tActiveExperiment.SaveAs \"" + (folder / "first" / "first.xvk").wstring() +
+              L"\", \"One file per plane\", true",
+          L"\tActiveExperiment.Close"}},
+        {"Yes, one with its file",
+         CQuorvelMessageBox::kFirstButtonId,
+         true,
+         {},
+         true,
+         {L"\tActiveExperiment.Close"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        CModelExperiment& experiment = AddExperiment();
+        AddImage(experiment, L"Cells", {{NDKind::X, 8}, {NDKind::Y, 8}});
+        const fs::path own = folder / (std::string(c.answer).substr(0, 3) + ".xvk");
+        if (c.named) {
+            CFileFormatArray formats;
+            experiment.GetFileFilter(formats);
+            ASSERT_TRUE(experiment.SaveAs(CString(own.wstring()), formats.at(0)));
+            AddImage(experiment, L"More", {{NDKind::X, 4}, {NDKind::Y, 4}});
+        }
+        experiment.MakeActive();
+        ASSERT_TRUE(experiment.IsModified());
+        const int open = Experiments().GetChildCount();
+        platform::testing::DialogRecorder dialogs;
+        if (!c.savedAs.empty())
+            dialogs.AnswerFile(c.savedAs, 1);
+        m_lines.clear();
+        RecordLines();
+        {
+            PressedBoxes boxes(c.button);
+            GetCommandLogic()->ExecuteAndRelease(new CCmdFileClose());
+            EXPECT_EQ(boxes.texts, std::vector<std::wstring>{question});
+        }
+        GetCommandLogic()->StopRecording();
+        EXPECT_EQ(Experiments().GetChildCount(), c.closed ? open - 1 : open);
+        EXPECT_EQ(m_lines, c.lines);
+        EXPECT_EQ(dialogs.Asked().size(),
+                  c.named || c.button != CQuorvelMessageBox::kFirstButtonId ? 0u : 1u);
+        if (!c.savedAs.empty()) {
+            EXPECT_TRUE(fs::is_regular_file(folder / "first" / "first.xvk"));
+        }
+        if (c.named) {
+            EXPECT_GT(fs::file_size(own), 0u);
+        }
+        if (!c.closed)
+            GetCommandLogic()->ExecuteAndRelease(new CCmdCloseAllWindows());
+    }
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 

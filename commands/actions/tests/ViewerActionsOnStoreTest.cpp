@@ -304,8 +304,8 @@ TEST_F(ViewerActionsOnStoreTest, TheRectangleToolIsActiveWhileHeldAndTheSelectTo
     EXPECT_EQ(viewer.GetState().GetViewOptions().roiInteractionMode, 1);
     EXPECT_EQ(viewer.GetROISet(0)->GetContainer()->GetSelection()->GetDrawMode(), 2);
     EXPECT_TRUE(Checked(35104));
-    // The tools have no texts: each is recorded as an empty comment.
-    EXPECT_EQ(m_recorded, (std::vector<std::wstring>(3, L"\t' ")));
+    // The tools have no texts: an empty comment is no line.
+    EXPECT_TRUE(m_recorded.empty());
 
     // In a select mode the wizard is offered only while bleaching is enabled.
     EXPECT_FALSE(Enabled(35096));

@@ -165,6 +165,14 @@ TEST_F(InstrumentCommandTextTest, DescriptionsAndMacroLinesAlsoUnderADecimalComm
         EXPECT_EQ(CCommandLogic::MacroLineOf(*clone), CString(c.line));
         EXPECT_EQ(clone->GetDescription(), c.command->GetDescription());
     }
+    // No automation member sets the extended dynamics: a recording gets no line of them, not a comment.
+    const CommandPtr extendedDynamics[] = {CommandPtr(new CCmdSetExtDynDetVoltage(1, 2047)),
+                                           CommandPtr(new CCmdSetExtDynDetOffset(2, 0)),
+                                           CommandPtr(new CCmdSetExtDynDetActive(1, true))};
+    for (const CommandPtr& command : extendedDynamics) {
+        EXPECT_FALSE(command->IsRecordMacro()) << command->GetDescription().ToUtf8();
+        EXPECT_FALSE(CommandPtr(command->Clone())->IsRecordMacro()) << command->GetDescription().ToUtf8();
+    }
 }
 
 TEST_F(InstrumentCommandTextTest, EnumerationNamesOfEachLookup) {

@@ -69,8 +69,8 @@ TEST_F(CommandLogicTest, RecordsOneLinePerCommandWhileRecording) {
     } cases[] = {
         {L"ActiveExperiment.Close", L"CCmdFileClose", true, {L"\tActiveExperiment.Close"}},
         {L"", L"CCmdCloseAllWindows", true, {L"\t' CloseAllWindows"}},
-        {L"", L"CCmd", true, {L"\t' "}},
-        {L"", L"Ab", true, {L"\t' "}},
+        {L"", L"CCmd", true, {}},
+        {L"", L"Ab", true, {}},
         {L"Experiments.Add", L"CCmdFileNew", false, {}},
     };
     m_logic->StartRecording();

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -268,6 +269,23 @@ TEST_F(IPSSettingsViewTest, ADropOnTheSequentialListAddsTheSettingAndADropElsewh
     EXPECT_EQ(drag(1, QPoint(350, 100)), CIPSSettingsView::kDropCursorId);
     EXPECT_EQ(macro, std::vector<std::wstring>{L"\tScanner.AddSequentialMethod \"" +
                                                (makerFolder / "B.ips").wstring() + L"\""});
+}
+
+TEST_F(IPSSettingsViewTest, ASettingListedWithItsExtensionInAnyCaseIsTheFileItsPathNames) {
+    std::ofstream(userFolder / "Lambda.seq") << "sequence";
+    const struct {
+        CString group;
+        const wchar_t* name;
+        const wchar_t* extension;
+        fs::path expected;
+    } cases[] = {
+        {CIPSBase::MakerGroup(), L"A", L".IPS", makerFolder / "A.IPS"},
+        {CIPSBase::MakerGroup(), L"B", L".IPS", makerFolder / "B.ips"},
+        {CIPSBase::UserGroup(), L"Lambda", L".SEQ", userFolder / "Lambda.seq"},
+        {CIPSBase::UserGroup(), L"New", L".SEQ", userFolder / "New.SEQ"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::path(CIPSBase::SettingPath(c.group, c.name, c.extension).Str()), c.expected) << c.name;
 }
 
 class SettingsInPanelTest : public IPSSettingsViewTest {};

@@ -105,6 +105,37 @@ TEST_F(StagePanelTest, ATypedPositionMovesAfterTheDelayAndAnUnchangedOneNever) {
     EXPECT_EQ(stageY, -20000);
 }
 
+TEST_F(StagePanelTest, OkOnAPositionShownRoundedMovesNothingAndAnAxisLeftAsShownStaysExact) {
+    controller->SetPositionXY(12345, -6789); // 1.2345 mm and -0.6789 mm, shown as 1.235 and -0.679
+    CViewXYStage* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->RefreshFromStage();
+    platform::testing::DialogDriver dialogs;
+    dialogs.Next([](QDialog& dialog) {
+        EXPECT_EQ(platform::testing::DialogDriver::Text(dialog, CDlgSetValues::kItemX).toDouble(), 1.235);
+        platform::testing::DialogDriver::Click(dialog, IDOK);
+    });
+    dialogs.Next([](QDialog& dialog) {
+        platform::testing::DialogDriver::Type(dialog, CDlgSetValues::kItemX, "2");
+        platform::testing::DialogDriver::Click(dialog, IDOK);
+    });
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kSetPositionId), Qt::LeftButton);
+    for (int second = 0; second < 3; ++second)
+        Tick(*view);
+    EXPECT_TRUE(StageMoves().empty());
+
+    QTest::mouseClick(GetDlgItem(*view, CViewXYStage::kSetPositionId), Qt::LeftButton);
+    for (int second = 0; second < 3; ++second)
+        Tick(*view);
+    EXPECT_EQ(StageMoves(),
+              std::vector<std::wstring>{
+                  L"\tHardware.Microscope.Stage.SetPosXYZ 0.002000000, -0.000678900, 0.000000000"});
+    LONG stageX = 0, stageY = 0;
+    StagePosition(stageX, stageY);
+    EXPECT_EQ(stageX, 20000);
+    EXPECT_EQ(stageY, -6789);
+}
+
 TEST_F(StagePanelTest, SpeedAndTimeoutCommandsReachTheStageAndRecordTheirLines) {
     GetCommandLogic()->ExecuteAndRelease(new CCmdSetPosTimeout(4000));
     GetCommandLogic()->ExecuteAndRelease(new CCmdSetAxisSpeed(0.002));

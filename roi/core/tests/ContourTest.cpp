@@ -262,3 +262,24 @@ TEST_F(ContourTest, PolygonDataWithoutAttributesOrWithBrokenVertices) {
 }
 
 } // namespace
+
+TEST(ContourStampTest, TheStampFollowsTheOutlineNotTheCountOfItsEdits) {
+    const double here[2] = {16, 29}, there[2] = {17, 31};
+    auto movedHere = CPSRepSquare().CreateContour();
+    auto movedThere = CPSRepSquare().CreateContour();
+    movedHere->SetVertex(0, here);
+    movedThere->SetVertex(0, there);
+    auto square = CPSRepSquare().CreateContour();
+    auto band = CPSRepXTSquare().CreateContour();
+    EXPECT_NE(square->GetChecksum(), band->GetChecksum()) << "two outlines made in as many steps";
+    EXPECT_NE(movedHere->GetChecksum(), movedThere->GetChecksum()) << "one vertex moved to two places";
+
+    const TPSRepPtr<CPSRepresentation> copy = movedHere->Clone();
+    EXPECT_EQ(dynamic_cast<const CPSRepContour&>(*copy).GetChecksum(), movedHere->GetChecksum());
+    const uint32_t before = square->GetChecksum();
+    const double corner[2] = {-0.5, -0.5}, away[2] = {-0.25, -0.5};
+    square->SetVertex(0, away);
+    EXPECT_NE(square->GetChecksum(), before);
+    square->SetVertex(0, corner);
+    EXPECT_EQ(square->GetChecksum(), before) << "back where it was";
+}

@@ -771,10 +771,11 @@ TEST_F(FrameOnInstrumentTest, TheSettingsSheetsValuesAreAppliedInOrderHoweverThe
         EXPECT_EQ(scanner.GetPanPercentage(), result == IDOK ? 40 : 60);
         EXPECT_EQ(scanner.GetCareAspect(), flipped);
         EXPECT_EQ(frame->GetSurfaceData()->GetMonitorLayout(), result == IDOK ? 2 : 3);
-        ASSERT_EQ(lines.size(), 12u);
+        // Twelve commands; the update ratio's has no text and records no line.
+        ASSERT_EQ(lines.size(), 11u);
         EXPECT_NE(lines[0].find(L"SetAspectRatio"), std::wstring::npos);
         EXPECT_EQ(scanner.GetUpdateRatio(), 10);
-        EXPECT_NE(lines[11].find(L"AutoUVScanFieldRotation"), std::wstring::npos);
+        EXPECT_NE(lines[10].find(L"AutoUVScanFieldRotation"), std::wstring::npos);
     }
     // The sheet was filled with the settings as they were.
     const platform::DialogRecord filled = dialogs.Asked().back().record;
@@ -1263,11 +1264,19 @@ TEST_F(FrameOnInstrumentTest, TheSettingsCommandRunsThePreferencesSheetWhoseScan
     GetCommandLogic()->StopRecording();
     ASSERT_TRUE(ran);
     EXPECT_EQ(scanner.GetPanPercentage(), -35);
-    // The twelve scan options, in their order; the update ratio's command writes no text of its own.
-    const std::vector<std::wstring> names{L"SetAspectRatio",  L"PanePercentage", L"CareAspect",
-                                          L"FastExecution",   L"Zoom0_7",        L"TimingError",
-                                          L"LineAverageCont", L"TempDir",        L"",
-                                          L"Oversampling",    L"ChangeFormat",   L"AutoUVScanFieldRotation"};
+    // The twelve scan options, in their order; the update ratio's command has no text and records no
+    // line.
+    const std::vector<std::wstring> names{L"SetAspectRatio",
+                                          L"PanePercentage",
+                                          L"CareAspect",
+                                          L"FastExecution",
+                                          L"Zoom0_7",
+                                          L"TimingError",
+                                          L"LineAverageCont",
+                                          L"TempDir",
+                                          L"Oversampling",
+                                          L"ChangeFormat",
+                                          L"AutoUVScanFieldRotation"};
     ASSERT_EQ(lines.size(), names.size());
     for (size_t index = 0; index < names.size(); ++index)
         EXPECT_NE(lines[index].find(names[index]), std::wstring::npos) << index;

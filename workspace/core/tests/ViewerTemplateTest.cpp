@@ -230,6 +230,24 @@ TEST_F(ViewerTemplateTest, SavingWritesTheActiveViewersShapeUnderANameTheUserMay
     EXPECT_EQ(OpenViewer(), 321u);
 }
 
+TEST_F(ViewerTemplateTest, ATemplateListedWithItsExtensionInAnyCaseIsTheFileOpenedAndSavedOver) {
+    Put(m_program / "Shipped.prt", OfWidth(800));
+    Put(m_user / "Mine.Prt", OfWidth(600));
+    m_surface.SetPendingTemplateName(L"Shipped");
+    EXPECT_EQ(OpenViewer(), 800u);
+    m_surface.SetPendingTemplateName(L"Mine");
+    EXPECT_EQ(OpenViewer(), 600u);
+
+    m_dialogs.AnswerRecord({{CPanelBoxBar::kTemplateNameItem, L"Mine"}});
+    EXPECT_EQ(m_surface.SaveViewerTemplate(), L"Mine");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(m_user))
+        files.push_back(entry.path().filename());
+    EXPECT_EQ(files, std::vector<fs::path>{"Mine.Prt"}) << "the save replaced the file the name was found in";
+    m_surface.SetPendingTemplateName(L"Mine");
+    EXPECT_EQ(OpenViewer(), 321u);
+}
+
 TEST_F(ViewerTemplateTest, ASaveThatCannotBeWrittenSaysSo) {
     OpenViewer();
     fs::remove_all(m_user);

@@ -359,6 +359,8 @@ TEST_F(DocumentTreeActionsTest, TheDragTimerScrollsSlowlyNearTheEdgeAndFastFarth
 }
 
 TEST_F(DocumentTreeActionsTest, CloseOnAnExperimentAndCloseAllCloseThroughTheCloseCommand) {
+    // Each changed experiment asks to be saved first; "No" closes it unsaved.
+    answer = kMessageBoxThirdButton;
     m_tree->setCurrentItem(m_tree->FindExperimentItem(second));
     EXPECT_TRUE(m_tree->OnCommand(Tree::kCommandDelete));
     EXPECT_EQ(m_tree->FindExperimentItem(second), nullptr);

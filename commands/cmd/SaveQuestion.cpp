@@ -1,0 +1,36 @@
+#include "commands/cmd/SaveQuestion.h"
+
+#include "automation/documents/ModelDocument.h"
+#include "commands/cmd/GuiActionSupport.h"
+#include "commands/core/ErrorBox.h"
+#include "foundation/LErrorPtr.h"
+#include "workspace/core/MessageBox.h"
+
+namespace {
+
+constexpr UINT kSaveQuestionStyle = 0x888;
+
+} // namespace
+
+bool OfferToSaveBeforeClosing(CModelDocument& document) {
+    try {
+        switch (ShowMessageBox(L"This document has changed.\nDo you want to save it before closing ?",
+                               nullptr, kSaveQuestionStyle)) {
+        case kMessageBoxFirstButton:
+            if (document.CanSaveToOwnPath())
+                document.CModelDocument::Save();
+            else if (!CGUIActionSupport().SaveDocumentAs(&document))
+                return false;
+            // A save that wrote nothing leaves the changes: the document stays.
+            return !document.IsModified();
+        case kMessageBoxThirdButton:
+            return true;
+        default:
+            return false;
+        }
+    } catch (CLErrorPtr& error) {
+        // Closing now would drop the changes that could not be saved.
+        ShowErrorBox(error);
+        return false;
+    }
+}

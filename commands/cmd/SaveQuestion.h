@@ -1,0 +1,10 @@
+#pragma once
+// The question a close from the GUI asks before a document with unsaved changes goes: "Yes" saves it
+// (in place, or through the Save As dialog for one without its file), "No" drops the changes, "Cancel"
+// keeps it open. Automation closes without asking.
+
+class CModelDocument;
+
+// True when the close may go on: the document was saved or its changes are to be dropped; false when it
+// stays open (Cancel, a cancelled save dialog, or a failed save, whose error is shown).
+bool OfferToSaveBeforeClosing(CModelDocument& document);
