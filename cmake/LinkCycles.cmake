@@ -3,11 +3,23 @@
 # of static libraries (it repeats them on the link line), so a ring would otherwise grow unnoticed; here
 # every dependency must point down. Call it at the end of the top-level CMakeLists.txt, when every
 # target and its libraries are known.
+# With GRAPH <file>, it also writes the walked graph, one target a line: its name, its folder relative
+# to the source tree, then the project targets it links (scripts/dependency-picture draws it).
 function(varnok_check_link_cycles)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "GRAPH" "")
     _varnok_targets_under("${CMAKE_SOURCE_DIR}" targets)
+    set(lines "")
     foreach(target IN LISTS targets)
         _varnok_visit_links("${target}" "")
+        _varnok_direct_links(${target} links)
+        get_target_property(folder ${target} SOURCE_DIR)
+        file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${folder}")
+        list(JOIN links " " links_text)
+        string(APPEND lines "${target} ${folder} ${links_text}\n")
     endforeach()
+    if(arg_GRAPH)
+        file(WRITE "${arg_GRAPH}" "${lines}")
+    endif()
 endfunction()
 
 # The targets defined in the folder and in every folder below it.
