@@ -14,7 +14,7 @@
 
 namespace {
 
-// Below the sending button; the cursor's place without one.
+// Below the sending button; the top-left corner of the screen without one.
 POINT MenuPoint(const NMHDR* context) {
     if (const QWidget* sender = context != nullptr ? context->hwndFrom : nullptr) {
         const QPoint corner = sender->mapToGlobal(sender->rect().bottomLeft());
