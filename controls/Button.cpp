@@ -137,6 +137,8 @@ void CLButton::SetFilled(int32_t faceStyle) {
         m_painter->SetFilled(faceStyle);
 }
 void CLButton::SetText(const std::wstring& text) {
+    // The painted caption is the button's name for assistive tools and for tests that look for it.
+    setAccessibleName(QString::fromStdWString(text));
     if (m_painter)
         m_painter->SetText(text);
 }

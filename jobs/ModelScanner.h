@@ -120,6 +120,8 @@ public:
     LONG GetTimeDimensionIndex() const;
     // A name the settings do not offer fails, changing nothing.
     void SetScanMode(const CString& name);
+    // The names of the modes the settings offer, in their order.
+    std::vector<CString> GetScanModeNames() const;
     void GetImageSize(std::vector<double>& extents, SScanModes& mode) const;
     // The same extents with their units: metres for lengths and wavelengths, seconds for time, none
     // for counts.

@@ -88,6 +88,13 @@ void CModelScanner::SetScanMode(const CString& name) {
     UpdateGUI();
 }
 
+std::vector<CString> CModelScanner::GetScanModeNames() const {
+    std::vector<CString> names;
+    for (const SScanModes& mode : Responder().GetScanModes())
+        names.push_back(mode.m_name);
+    return names;
+}
+
 void CModelScanner::GetImageSize(std::vector<double>& extents, SScanModes& mode) const {
     Responder().GetImageSize(extents, mode);
 }

@@ -1,5 +1,6 @@
 #include "commands/actions/GuiActionRows.h"
 
+#include "commands/actions/ChooserActions.h"
 #include "commands/actions/ExperimentDialogActions.h"
 #include "commands/actions/FileActions.h"
 #include "commands/actions/GuiActionSaveAll.h"
@@ -154,6 +155,9 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGuiActionBleach>(kGuiActionBleach, kAnyEvent),
         Own<CGUIActionXYZCalibration>(kGuiActionXYZCalibration, kAnyEvent),
         Own<CGUIActionScaleBar>(kGuiActionScaleBar, kAnyEvent),
+        // The instrument panel's choosers.
+        Own<CGUIActionScanMode>(CGUIActionScanMode::kId, kAnyEvent),
+        Own<CGUIActionObjective>(CGUIActionObjective::kId, kAnyEvent),
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
+#include "workspace/core/PoolButtonsFace.h"
 
 #include <vector>
 // What the views of the instrument-parameter-setting panel offer the panels around them, so that a
@@ -20,15 +21,6 @@ public:
 
 protected:
     ~CLaserControlFace() = default;
-};
-
-// The button view: the pressed and enabled look of its pool buttons taken from the command states.
-class CPoolButtonsFace {
-public:
-    virtual void RefreshPoolButtons() = 0;
-
-protected:
-    ~CPoolButtonsFace() = default;
 };
 
 // The multiband view: its spectrum with the laser-line labels above it drawn anew.

@@ -18,7 +18,10 @@ bool WriteDefaultProfile(const char* path) {
     {
         CSurfaceData defaults;
         CDescriptorSurface workspace(&defaults);
+        // The first start fills the screen, whatever its size: the fixed default rectangle reaches below
+        // the bottom of common screens.
         SMainWindowPlacement placement;
+        placement.maximized = true;
         CArchive archive(stream, CArchive::store);
         workspace.SerializeWorkspace(archive, placement, 0);
         archive.Close();

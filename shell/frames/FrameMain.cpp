@@ -7,11 +7,13 @@
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/FontFactory.h"
+#include "automation/ModelApplication.h"
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ScanCommands.h"
+#include "commands/cmd/ScanSettingCommands.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/CommandManager.h"
@@ -26,6 +28,7 @@
 #include "foundation/gui/TrackerOverlay.h"
 #include "foundation/gui/WindowMessage.h"
 #include "jobs/LastRecent.h"
+#include "jobs/ModelScanner.h"
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
 #include "platform/dc/DC.h"
@@ -377,13 +380,23 @@ void CFrameMain::CreateWorkspace() {
     toolBarView->SetBrowserSource(m_applicationManager.get(), m_fonts->GetFontTahoma12Bold());
     toolBarView->Create(this);
     auto acquire = std::make_unique<CDescriptorButtonBar>(kAcquireBarId, L"Acquire");
-    CDescriptorControl single;
-    single.SetCommandId(kCommandScanSingle);
-    single.SetText(L"Single");
-    single.SetSubText(L"Single");
-    single.SetExtraIds({1});
-    single.SetFont(PoolButtonFont());
-    acquire->AddButtonCopy(single);
+    const struct {
+        UINT command;
+        const wchar_t* text;
+    } kScanButtons[] = {
+        {kCommandScanSingle, L"Single"}, {kCommandScanSeries, L"Series"}, {kCommandScanContinuous, L"Conti"}};
+    // Small buttons stand in the odd cells, the even ones are the holes between them.
+    DWORD cell = 1;
+    for (const auto& scan : kScanButtons) {
+        CDescriptorControl button;
+        button.SetCommandId(scan.command);
+        button.SetText(scan.text);
+        button.SetSubText(scan.text);
+        button.SetExtraIds({cell});
+        cell += 2;
+        button.SetFont(PoolButtonFont());
+        acquire->AddButtonCopy(button);
+    }
     acquire->SetBuiltIn(true);
     toolBarView->AddBar(std::move(acquire));
 }
@@ -430,6 +443,18 @@ void CFrameMain::CreateMenus() {
     CreateAccelerators();
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
     AddCommand(*acquire, "&Single scan", kCommandScanSingle);
+    AddCommand(*acquire, "S&eries scan", kCommandScanSeries);
+    AddCommand(*acquire, "&Continuous scan", kCommandScanContinuous);
+    acquire->addSeparator();
+    // The modes the scan settings offer now: the entries are made again each time the menu opens.
+    m_scanModeMenu = acquire->addMenu(QStringLiteral("Scan &mode"));
+    connect(m_scanModeMenu, &QMenu::aboutToShow, this, [this] { FillScanModeMenu(); });
+    AddCommand(*acquire, "Scan &format...", kGuiActionOfScanFormat);
+    AddCommand(*acquire, "Scan s&peed...", kGuiActionOfScanSpeed);
+    AddCommand(*acquire, "Series scan &panel...", kGuiActionOfSeriesPanel);
+    AddCommand(*acquire, "&Time series...", kGuiActionOfTimeSeries);
+    AddCommand(*acquire, "Se&quential scan...", kGuiActionOfSequential);
+    AddCommand(*acquire, "&Instrument panel \tCtrl+B", kGuiActionOfInstrumentPanel);
     CreateMacroMenu();
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
     // The titles follow the models: the entries are made again each time the menu opens.
@@ -893,10 +918,15 @@ void CFrameMain::OnCommand(UINT id) {
             ShowMultiBandTest();
             return;
         }
-        if (id == kCommandScanSingle) {
-            // The scan command also stops a scan that runs.
+        if (id == kCommandScanSingle || id == kCommandScanSeries || id == kCommandScanContinuous) {
+            // The scan commands also stop a scan that runs.
+            CCmdScan* scan = id == kCommandScanSingle   ? static_cast<CCmdScan*>(new CCmdScanSingle)
+                             : id == kCommandScanSeries ? static_cast<CCmdScan*>(new CCmdScanSeries)
+                                                        : static_cast<CCmdScan*>(new CCmdScanCont);
             if (CCommandLogic* logic = GetCommandLogic())
-                logic->ExecuteAndRelease(new CCmdScanSingle);
+                logic->ExecuteAndRelease(scan);
+            else
+                delete scan;
             return;
         }
         const NMHDR header{nullptr, id, UINT(kButtonLatched)};
@@ -1283,6 +1313,25 @@ void CFrameMain::SetDockingLayout(bool loaded) {
     if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor()) {
         menu->RemoveEntry(0);
         menu->RemoveEntry(2);
+    }
+}
+
+void CFrameMain::FillScanModeMenu() {
+    m_scanModeMenu->clear();
+    const CModelApplication* root = CModelApplication::GetInstance();
+    const CModelScanner* scanner = root != nullptr ? root->GetScanner() : nullptr;
+    if (scanner == nullptr)
+        return;
+    const CString current = scanner->GetScanMode();
+    for (const CString& name : scanner->GetScanModeNames()) {
+        QAction* entry = m_scanModeMenu->addAction(QString::fromStdWString(name.Str()));
+        entry->setCheckable(true);
+        entry->setChecked(name == current);
+        entry->setEnabled(scanner->CanChangeScanMode());
+        connect(entry, &QAction::triggered, this, [name] {
+            if (CCommandLogic* logic = GetCommandLogic())
+                logic->ExecuteAndRelease(new CCmdSetScanMode(name));
+        });
     }
 }
 

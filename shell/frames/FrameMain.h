@@ -44,8 +44,14 @@ class CFrameMain : public QMainWindow,
                    public CUISupportFrame,
                    public CApp_NotificationTarget {
 public:
-    // The frame's own command behind the single-scan button and menu entry.
-    static constexpr UINT kCommandScanSingle = 36400;
+    // The frame's own commands behind the scan buttons and menu entries: each starts its scan, or stops
+    // the scan that runs.
+    static constexpr UINT kCommandScanSingle = 36400, kCommandScanSeries = 36401,
+                          kCommandScanContinuous = 36402;
+    // The GUI actions of the scan panels that the Acquire menu opens.
+    static constexpr UINT kGuiActionOfScanFormat = 35026, kGuiActionOfScanSpeed = 35028,
+                          kGuiActionOfSeriesPanel = 35078, kGuiActionOfTimeSeries = 35053,
+                          kGuiActionOfSequential = 35125, kGuiActionOfInstrumentPanel = 35007;
     // The bar of the frame's own buttons in the tool-bar view.
     static constexpr int kAcquireBarId = 1;
     // The notices the application manager posts to itself and those of the menu view's control.
@@ -230,6 +236,8 @@ public:
     void SetDockingLayout(bool loaded) override;
     // Sets the experiment overview's control to its first state.
     void ResetExperimentOverview();
+    // The scan modes as entries of the Acquire menu's submenu, the current one checked.
+    void FillScanModeMenu();
     bool IsDockingLayout() const { return m_dockingLayout; }
     // Each menu entry's enabled and checked state as its command's state is now: the menus run it when
     // they open, the program's idle pass after every burst of messages.
@@ -343,6 +351,7 @@ private:
     QToolBar* m_macroToolBar = nullptr;
     QMenu* m_recentFilesMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
+    QMenu* m_scanModeMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
     QPointer<QWidget> m_hardwareTree;
     std::unique_ptr<CDeviceTreeContainer> m_repositoryTree;

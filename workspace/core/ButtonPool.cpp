@@ -44,11 +44,13 @@ constexpr std::array kRows{
 };
 
 // After the catalogue, the instrument panels' buttons, which the instrument-parameter view and the
-// applications' forms take from the pool too; like the z-position button they are listed under All
-// Commands only.
+// applications' forms take from the pool too. Those that set up a scan are the Basic Scan category's
+// (group 2, which the catalogue leaves empty); the beam splitter's, like the z-position button, is
+// listed under All Commands only.
 constexpr std::array kPanelRows{
-    SPoolRow{35014, 0, 1, 669}, SPoolRow{35019, 0, 1, 685}, SPoolRow{35026, 0, 1, 707},
-    SPoolRow{35028, 0, 1, 679}, SPoolRow{35033, 0, 1, 772}, SPoolRow{35122, 0, 1, 1130},
+    SPoolRow{35014, 2, 1, 669}, SPoolRow{35019, 2, 1, 685}, SPoolRow{35026, 2, 1, 707},
+    SPoolRow{35028, 2, 1, 679}, SPoolRow{35033, 2, 1, 772}, SPoolRow{35122, 0, 1, 1130},
+    SPoolRow{35006, 2, 1, 686}, SPoolRow{35034, 2, 1, 699},
 };
 
 // Their pictures are 27 x 27 pixels; all others fit the smaller cell.

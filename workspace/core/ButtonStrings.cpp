@@ -91,6 +91,8 @@ constexpr std::array kRows{
     SButtonStringRow{35028, L"Speed", nullptr, L"Select scanning speed"},
     SButtonStringRow{35033, L"Zoom", nullptr, L"Zoom in on image to increase magnification"},
     SButtonStringRow{35122, L"Welvar", nullptr, L"Set the beam splitter's intensity for each laser line"},
+    SButtonStringRow{35006, L"Obj", nullptr, L"Select objective installed in beam path"},
+    SButtonStringRow{35034, L"Mode", nullptr, L"Select dimensions to be used for scanning"},
 };
 
 } // namespace

@@ -122,6 +122,10 @@ void CDescriptorPanelView::ShowFrame(bool show) {
 void CDescriptorPanelView::DestroyWindows() {
     if (GetFrame() != nullptr || m_view)
         OnDestroyingWindows();
+    DeleteWindows();
+}
+
+void CDescriptorPanelView::DeleteWindows() {
     delete m_view.data();
     m_view = nullptr;
     CDescriptorBaseClass::DestroyWindows();

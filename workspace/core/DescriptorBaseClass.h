@@ -126,7 +126,9 @@ public:
 
     CDescriptorPanelView(QString caption, QSize size, std::string kind = {})
         : m_caption(std::move(caption)), m_size(size), m_kind(std::move(kind)) {}
-    ~CDescriptorPanelView() override { CDescriptorPanelView::DestroyWindows(); }
+    // Only deletes the windows: a kind with cleanup of its own runs it from its own destructor, where
+    // its OnDestroyingWindows is still reached.
+    ~CDescriptorPanelView() override { DeleteWindows(); }
 
     // The maker of the windows of the descriptors of the kind (their class name); returns the previous one.
     static WindowsCreator SetWindowsCreator(const std::string& kind, WindowsCreator creator);
@@ -141,7 +143,7 @@ public:
     void ShowFrame(bool show);
     // The view, or null before it is made and after it is gone.
     QWidget* GetView() const { return m_view.data(); }
-    // The view goes first, then the frame.
+    // The kind's OnDestroyingWindows, then the windows go.
     void DestroyWindows() override;
     // Shown as the window manager shows floating panels now.
     void Show() override;
@@ -156,11 +158,15 @@ protected:
     void SetWindowsKind(std::string kind) { m_kind = std::move(kind); }
     // What a kind does once its windows exist.
     virtual void OnWindowsCreated() {}
-    // What a kind does before its windows go.
+    // What a kind does before its windows go. A kind that overrides it calls DestroyWindows from its
+    // own destructor.
     virtual void OnDestroyingWindows() {}
 
 private:
     class CPanelFrame;
+
+    // The view goes first, then the frame.
+    void DeleteWindows();
 
     QString m_caption;
     QSize m_size;

@@ -232,7 +232,8 @@ void CDescriptorControl::UpdateState(bool redraw, const NMHDR* context) {
         return;
     const int state = checked ? kStateChecked : kStateNormal;
     if (CLButton* button = m_button.data()) {
-        if (m_bEnabled == enabled && m_state == state)
+        // The button's own look counts too: a click latches it without asking the command layer.
+        if (m_bEnabled == enabled && m_state == state && button->GetState() == state)
             return;
         m_bEnabled = enabled;
         m_state = state;

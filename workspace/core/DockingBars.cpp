@@ -329,6 +329,17 @@ void CDockContainer::SetBrowserBar(QWidget* browserBar) {
     PlaceChild();
 }
 
+bool CDockContainer::event(QEvent* event) {
+    if (event->type() != CWindowMessageEvent::EventType())
+        return CFittingBar::event(event);
+    if (Handle(event))
+        return true;
+    auto* message = static_cast<CWindowMessageEvent*>(event);
+    if (message->Message() == WM_NOTIFY && parentWidget() != nullptr)
+        message->SetResult(SendMessage(parentWidget(), WM_NOTIFY, message->WParam(), message->LParam()));
+    return true;
+}
+
 void CDockContainer::PlaceChild() {
     if (!m_browserBar)
         return;

@@ -170,6 +170,10 @@ public:
     int GetOrientation() const { return BarOrientation(*this, m_browserBar); }
     void PlaceChild() override;
 
+protected:
+    // The browser bar's button notifications go on to the main window, which runs their commands.
+    bool event(QEvent* event) override;
+
 private:
     QPointer<QWidget> m_browserBar;
 };

@@ -3,25 +3,26 @@
 #include "automation/core/Model.h"
 #include "platform/classlib/CObject.h"
 #include "platform/classlib/RuntimeClass.h"
-#include "workspace/core/IPSButtonRowsFace.h"
 #include "workspace/core/DialogHelpReader.h"
+#include "workspace/core/IPSButtonRowsFace.h"
 #include "workspace/core/PanelModes.h"
+#include "workspace/core/PoolButtonsFace.h"
 
 #include <memory>
 
 void CDescriptorModalPanelView::OnWindowsCreated() {
     // The main window waits for the panel; the panel itself stays usable.
-    if (QWidget* frame = GetFrame(); frame != nullptr && frame->parentWidget() != nullptr) {
-        frame->parentWidget()->setEnabled(false);
-        frame->setEnabled(true);
-        if (QWidget* view = GetView())
-            view->setEnabled(true);
-    }
-}
-
-void CDescriptorModalPanelView::OnDestroyingWindows() {
-    if (QWidget* frame = GetFrame(); frame != nullptr && frame->parentWidget() != nullptr)
-        frame->parentWidget()->setEnabled(true);
+    QWidget* frame = GetFrame();
+    QWidget* parent = frame != nullptr ? frame->parentWidget() : nullptr;
+    if (parent == nullptr)
+        return;
+    parent->setEnabled(false);
+    frame->setEnabled(true);
+    if (QWidget* view = GetView())
+        view->setEnabled(true);
+    // Tied to the frame rather than to the descriptor, so that no way of closing the panel keeps the
+    // main window locked.
+    QObject::connect(frame, &QObject::destroyed, parent, [parent] { parent->setEnabled(true); });
 }
 
 void CDescriptorZoomView::Show() {
@@ -140,8 +141,13 @@ bool CDescriptorReplicationsView::IsShownAsPanel() const {
 }
 
 void CDescriptorIPSView::Refresh() {
-    if (QWidget* view = GetView())
-        view->update();
+    QWidget* view = GetView();
+    if (view == nullptr)
+        return;
+    view->update();
+    for (QWidget* child : view->findChildren<QWidget*>())
+        if (auto* buttons = dynamic_cast<CPoolButtonsFace*>(child))
+            buttons->RefreshPoolButtons();
 }
 
 int CDescriptorIPSView::ButtonRowsForWidth(int width) {

@@ -12,14 +12,14 @@
 
 class CModel;
 
-// A panel whose main window takes no input while it is open.
+// A panel whose main window takes no input while it is open. The main window takes input again when the
+// panel's frame goes, whoever destroys it.
 class CDescriptorModalPanelView : public CDescriptorPanelView {
 public:
     using CDescriptorPanelView::CDescriptorPanelView;
 
 protected:
     void OnWindowsCreated() override;
-    void OnDestroyingWindows() override;
 };
 
 class CDescriptorWelvarView : public CDescriptorPanelView {
@@ -110,7 +110,7 @@ public:
     explicit CDescriptorIPSView(bool hasDetectionUnits = false)
         : CDescriptorUnmovedPanelView(QStringLiteral("Instrument Parameter Setting"),
                                       DefaultSize(hasDetectionUnits), "CDescriptorIPSView") {}
-    // The view is painted again.
+    // The view is painted again, and its button strip shows the commands' states.
     void Refresh() override;
     // The rows a windowless strip of the registered class needs at the width; 1 without the class.
     static int ButtonRowsForWidth(int width);

@@ -101,6 +101,16 @@ TEST_F(CustomizeSheetTest, TheToolsMenusSheetPutsPoolAndPanelButtonsOntoAUserBar
         EXPECT_EQ(categories->item(0)->text(), "File");
         EXPECT_EQ(categories->item(12)->text(), "All Commands");
 
+        // The Basic Scan category shows the buttons that set up a scan.
+        categories->setCurrentRow(1);
+        EXPECT_EQ(categories->item(1)->text(), "Basic Scan");
+        for (const UINT command : {35026u, 35028u, 35033u, 35034u}) {
+            const CLButton* button = surface->GetButtonPool().FindButton(command)->GetButtonWindow();
+            EXPECT_TRUE(button != nullptr && button->parentWidget() == page->GetShownView() &&
+                        button->isVisible())
+                << command;
+        }
+
         // A pool button of the View category, dragged over the bar, shows where it lands.
         categories->setCurrentRow(4);
         CViewButtonPool* view = page->GetShownView();

@@ -6,6 +6,7 @@
 #include "shell/frames/FrameMain.h"
 #include "workspace/core/DescriptorSurface.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -13,6 +14,22 @@ inline CLButton* ToolBarButton(CFrameMain& frame, UINT command) {
     for (QWidget* child : frame.GetDescriptorSurface()->GetToolBarViewWindow()->findChildren<QWidget*>())
         if (auto* button = dynamic_cast<CLButton*>(child); button != nullptr && button->GetId() == command)
             return button;
+    return nullptr;
+}
+
+// The button captioned with the text among the window's children.
+inline CLButton* ButtonCaptioned(const QWidget& window, const QString& text) {
+    for (CLButton* button : window.findChildren<CLButton*>())
+        if (button->accessibleName() == text)
+            return button;
+    return nullptr;
+}
+
+// The shown window of the class, wherever it is.
+template <class Window> Window* ShownWindow() {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* found = dynamic_cast<Window*>(widget); found != nullptr && found->isVisible())
+            return found;
     return nullptr;
 }
 

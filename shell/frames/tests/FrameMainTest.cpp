@@ -179,6 +179,8 @@ TEST_F(FrameMainTest, TheShippedCompanyProfilesLoad) {
         EXPECT_TRUE(frame.Create()) << choice;
         EXPECT_TRUE(frame.IsDockingLayout());
         EXPECT_EQ(frame.GetSurfaceData()->GetUserName(), CString(L"User Name"));
+        // The first start fills the screen rather than reaching below its bottom.
+        EXPECT_TRUE(frame.GetDescriptorSurface()->IsMaximized()) << choice;
         frame.OnClose();
     }
     EXPECT_TRUE(m_boxes.Shown().empty());
@@ -553,8 +555,11 @@ TEST_F(FrameMainTest, WhileCustomisingAButtonDraggedIntoAnotherBarEndsThereUnles
         QWidget* face = own->GetButtons().at(1)->GetWindow();
         return face->mapToGlobal(face->rect().center());
     };
-    // Over the right half of the Acquire bar's button, after which a drop goes.
-    const QPoint overAcquire = acquire->GetFrame()->mapToGlobal(QPoint(50, 5));
+    // Over the right half of the Acquire bar's first button, after which a drop goes.
+    const QWidget* single = acquire->GetButtons().front()->GetWindow();
+    const QPoint overAcquire = single->mapToGlobal(QPoint(single->width() * 3 / 4, 5));
+    const std::vector<UINT> scans{CFrameMain::kCommandScanSingle, CFrameMain::kCommandScanSeries,
+                                  CFrameMain::kCommandScanContinuous};
 
     // Escape puts the button back, and so does a release outside the frame.
     for (const bool escape : {true, false}) {
@@ -572,17 +577,19 @@ TEST_F(FrameMainTest, WhileCustomisingAButtonDraggedIntoAnotherBarEndsThereUnles
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << escape;
         EXPECT_FALSE(surface->FindToolBarViewDescriptor()->IsDragOver()) << escape;
         EXPECT_EQ(ids(*own), (std::vector<UINT>{35010, 35023})) << escape;
-        EXPECT_EQ(ids(*acquire), std::vector<UINT>{CFrameMain::kCommandScanSingle}) << escape;
+        EXPECT_EQ(ids(*acquire), scans) << escape;
     }
 
     mouse(own->GetFrame(), QEvent::MouseButtonPress, saveButton());
     mouse(frame.get(), QEvent::MouseMove, overAcquire);
     mouse(frame.get(), QEvent::MouseButtonRelease, overAcquire);
     EXPECT_FALSE(frame->IsDraggingElement());
-    EXPECT_EQ(ids(*acquire), (std::vector<UINT>{CFrameMain::kCommandScanSingle, 35023}));
+    EXPECT_EQ(ids(*acquire),
+              (std::vector<UINT>{CFrameMain::kCommandScanSingle, 35023, CFrameMain::kCommandScanSeries,
+                                 CFrameMain::kCommandScanContinuous}));
     EXPECT_EQ(ids(*own), std::vector<UINT>{35010});
     // Both bars' windows show what they hold now.
-    EXPECT_EQ(ButtonWindowCount(*acquire->GetFrame()), 2);
+    EXPECT_EQ(ButtonWindowCount(*acquire->GetFrame()), 4);
     EXPECT_EQ(ButtonWindowCount(*own->GetFrame()), 1);
 }
 

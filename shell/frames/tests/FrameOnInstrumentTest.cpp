@@ -29,8 +29,12 @@
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DialogRun.h"
 #include "foundation/gui/WindowMessage.h"
+#include "panels/scan/ViewFormat.h"
+#include "panels/scan/ViewIPS.h"
 #include "panels/scan/ViewReplications.h"
+#include "panels/scan/ViewSequential.h"
 #include "panels/scan/ViewSeriesScan.h"
+#include "panels/scan/ViewSpeed.h"
 #include "panels/scan/ViewXTReplications.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/DialogRecorder.h"
@@ -243,6 +247,141 @@ TEST_F(FrameOnInstrumentTest, TheTimeButtonOpensThePanelOfTheScanModesReplicatio
         SendNotify(frame.get(), frame.get(), kGuiActionTPeriode, UINT(kButtonReleased));
         EXPECT_EQ(action->GetDescriptor(), nullptr) << mode;
     }
+}
+
+// The instrument panel's Format button opens the scan-format panel, which keeps the main window waiting
+// while it is open; its own Close gives the main window back and releases the button, whose next click
+// opens the panel again.
+TEST_F(FrameOnInstrumentTest, TheFormatPanelsCloseGivesTheMainWindowBackAndReleasesItsButton) {
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_B, Qt::ControlModifier);
+    ASSERT_NE(CViewIPS::GetOpenPanel(), nullptr);
+    CLButton* format = ButtonCaptioned(*CViewIPS::GetOpenPanel(), "Format");
+    ASSERT_NE(format, nullptr);
+    for (int opening = 1; opening <= 2; ++opening) {
+        QTest::mouseClick(format, Qt::LeftButton);
+        auto* panel = ShownWindow<CViewFormat>();
+        ASSERT_NE(panel, nullptr) << opening;
+        EXPECT_FALSE(frame->isEnabled()) << opening;
+        CLButton* close = ButtonCaptioned(*panel, "Close");
+        ASSERT_NE(close, nullptr) << opening;
+        QTest::mouseClick(close, Qt::LeftButton);
+        queue->Drain();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ShownWindow<CViewFormat>(), nullptr) << opening;
+        EXPECT_TRUE(frame->isEnabled()) << opening;
+        EXPECT_EQ(format->GetState(), CDescriptorControl::kStateNormal) << opening;
+    }
+}
+
+// Each click on the tool bar's New makes an experiment, as File > New does.
+TEST_F(FrameOnInstrumentTest, EachClickOnTheToolBarsNewMakesAnExperiment) {
+    CLButton* fileNew = ButtonCaptioned(*frame->GetDescriptorSurface()->GetToolBarViewWindow(), "New");
+    ASSERT_NE(fileNew, nullptr);
+    LONG before = 0;
+    app->GetExperiments()->get_Count(&before);
+    for (LONG click = 1; click <= 2; ++click) {
+        QTest::mouseClick(fileNew, Qt::LeftButton);
+        queue->Drain();
+        LONG count = 0;
+        app->GetExperiments()->get_Count(&count);
+        EXPECT_EQ(count, before + click);
+    }
+}
+
+// The Acquire menu's scan modes are those the settings offer; the chosen one is the next scan's, its
+// Series entry runs a stack and its Continuous entry scans until it is chosen again.
+TEST_F(FrameOnInstrumentTest, TheAcquireMenuChangesTheScanModeAndRunsSeriesAndContinuousScans) {
+    ASSERT_TRUE(frame->GetDescriptorSurface()->Initialize());
+    m_previousCreator = CDescriptorMirellViewer::SetFrameCreator({});
+    CFrameMirellViewer::RegisterAsViewerFrames();
+    CModelScanner& scanner = *app->GetScanner();
+    QAction* modes = MenuEntry(*frame, "Scan &mode");
+    ASSERT_NE(modes, nullptr);
+    ASSERT_NE(modes->menu(), nullptr);
+    for (const QString mode : {"xyt", "xyz"}) {
+        modes->menu()->popup(frame->mapToGlobal(QPoint(10, 10)));
+        QAction* entry = MenuEntry(modes->menu()->actions(), mode);
+        ASSERT_NE(entry, nullptr) << mode.toStdString();
+        entry->trigger();
+        modes->menu()->hide();
+        EXPECT_EQ(scanner.GetScanMode(), CString(mode.toStdWString())) << mode.toStdString();
+    }
+    modes->menu()->popup(frame->mapToGlobal(QPoint(10, 10)));
+    QAction* current = MenuEntry(modes->menu()->actions(), "xyz");
+    EXPECT_TRUE(current != nullptr && current->isChecked());
+    modes->menu()->hide();
+
+    scanner.SetSections(3);
+    QAction* series = MenuEntry(*frame, "S&eries scan");
+    ASSERT_NE(series, nullptr);
+    ASSERT_TRUE(ScanThrough([series] { series->trigger(); }));
+    EXPECT_EQ(app->GetJobs()->GetCurrentJob()->GetKindName().GetString(), std::wstring(L"JOB_SCAN_SERIES"));
+    EXPECT_EQ(ImageCount(), 1);
+
+    QAction* continuous = MenuEntry(*frame, "&Continuous scan");
+    ASSERT_NE(continuous, nullptr);
+    continuous->trigger();
+    EXPECT_TRUE(DrainUntil([&scanner] { return scanner.IsScanRunning(); }));
+    EXPECT_EQ(app->GetJobs()->GetCurrentJob()->GetKindName().GetString(), std::wstring(L"JOB_SCAN_CONT"));
+    continuous->trigger();
+    EXPECT_TRUE(
+        DrainUntil([this, &scanner] { return !scanner.IsScanRunning() && !app->GetJobs()->IsBusy(); }));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// The Acquire menu opens each scan panel; each panel's own Close closes it again.
+TEST_F(FrameOnInstrumentTest, TheAcquireMenuOpensTheScanPanels) {
+    app->GetScanner()->SetScanMode(L"xyt");
+    const struct {
+        const char* entry;
+        std::function<QWidget*()> shown;
+    } panels[] = {
+        {"Scan &format...", [] { return ShownWindow<CViewFormat>(); }},
+        {"Scan s&peed...", [] { return ShownWindow<CViewSpeed>(); }},
+        {"Series scan &panel...", [] { return ShownWindow<CViewSeriesScan>(); }},
+        {"&Time series...", [] { return ShownWindow<CViewReplications>(); }},
+        {"Se&quential scan...", [] { return ShownWindow<CViewSequential>(); }},
+    };
+    for (const auto& panel : panels) {
+        QAction* entry = MenuEntry(*frame, panel.entry);
+        ASSERT_NE(entry, nullptr) << panel.entry;
+        entry->trigger();
+        QWidget* view = panel.shown();
+        ASSERT_NE(view, nullptr) << panel.entry;
+        CLButton* close = ButtonCaptioned(*view, "Close");
+        ASSERT_NE(close, nullptr) << panel.entry;
+        QTest::mouseClick(close, Qt::LeftButton);
+        queue->Drain();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(panel.shown(), nullptr) << panel.entry;
+        EXPECT_TRUE(frame->isEnabled()) << panel.entry;
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// The instrument panel's Mode button offers the scan modes at the button; the choice becomes the scan
+// mode. Its Obj button offers the turret's slots.
+TEST_F(FrameOnInstrumentTest, TheInstrumentPanelsModeButtonChoosesTheScanMode) {
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_B, Qt::ControlModifier);
+    ASSERT_NE(CViewIPS::GetOpenPanel(), nullptr);
+    CLButton* mode = ButtonCaptioned(*CViewIPS::GetOpenPanel(), "Mode");
+    ASSERT_NE(mode, nullptr);
+    platform::testing::DialogRecorder menus;
+    const std::vector<CString> names = app->GetScanner()->GetScanModeNames();
+    const auto xyt = std::find(names.begin(), names.end(), CString(L"xyt"));
+    ASSERT_NE(xyt, names.end());
+    menus.AnswerCommand(UINT(xyt - names.begin()) + 1);
+    QTest::mouseClick(mode, Qt::LeftButton);
+    queue->Drain();
+    ASSERT_EQ(menus.Asked().size(), 1u);
+    EXPECT_EQ(menus.Asked().front().kind, platform::DialogRequest::Kind::PopupMenu);
+    EXPECT_EQ(menus.Asked().front().menu.size(), names.size());
+    EXPECT_EQ(app->GetScanner()->GetScanMode(), CString(L"xyt"));
+    EXPECT_NE(ButtonCaptioned(*CViewIPS::GetOpenPanel(), "Obj"), nullptr);
 }
 
 TEST_F(FrameOnInstrumentTest, TheSingleScanButtonAndMenuEntryEachScanOnce) {

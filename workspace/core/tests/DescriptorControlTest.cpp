@@ -159,6 +159,10 @@ TEST_F(DescriptorControlTest, TheStateRepaintsTheButtonOnlyWhenTheCommandsStateC
         EXPECT_EQ(button.GetButtonWindow()->IsEnabled(), step.enabled);
         EXPECT_EQ(counter.paints > before, step.repainted) << step.checked << step.enabled;
     }
+    // A click latched the button on its own while its command stays unchecked: the button is released.
+    button.GetButtonWindow()->SetState(LookChecked, true);
+    button.UpdateState(true, nullptr);
+    EXPECT_EQ(button.GetButtonWindow()->GetState(), CDescriptorControl::kStateNormal);
     // A command the command layer does not run keeps its button's state.
     CDescriptorControl::SetStateSource([](UINT, const NMHDR*, bool* c, bool* e) {
         *c = true;

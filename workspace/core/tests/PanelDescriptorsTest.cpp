@@ -96,20 +96,35 @@ TEST_F(PanelDescriptorsTest, TheScanFieldRotationDialogIsMadeByItsClassNameOnlyO
     EXPECT_EQ(rotation.GetWindow(), nullptr);
 }
 
+// However the panel goes (its action forgets it, its windows are destroyed, or something else deletes its
+// frame), the main window takes input again.
 TEST_F(PanelDescriptorsTest, TheScanFormatPanelsKeepTheMainWindowWaitingUntilTheyGo) {
-    for (const bool speed : {false, true}) {
-        std::unique_ptr<CDescriptorPanelView> panel;
-        if (speed)
-            panel = std::make_unique<CDescriptorSpeedView>();
-        else
-            panel = std::make_unique<CDescriptorFormatView>();
-        ASSERT_TRUE(panel->CreateWindows(main.get(), 0, 0));
-        EXPECT_EQ(panel->GetFrame()->windowTitle(), QStringLiteral("Scan Format"));
-        EXPECT_FALSE(main->isEnabled()) << speed;
-        EXPECT_TRUE(panel->GetFrame()->isEnabled()) << speed;
-        panel->DestroyWindows();
-        EXPECT_TRUE(main->isEnabled()) << speed;
-    }
+    enum class Going { DescriptorDeleted, WindowsDestroyed, FrameDeleted };
+    for (const bool speed : {false, true})
+        for (const Going going : {Going::DescriptorDeleted, Going::WindowsDestroyed, Going::FrameDeleted}) {
+            const std::string name = std::string(speed ? "speed " : "format ") + std::to_string(int(going));
+            std::unique_ptr<CDescriptorPanelView> panel;
+            if (speed)
+                panel = std::make_unique<CDescriptorSpeedView>();
+            else
+                panel = std::make_unique<CDescriptorFormatView>();
+            ASSERT_TRUE(panel->CreateWindows(main.get(), 0, 0));
+            EXPECT_EQ(panel->GetFrame()->windowTitle(), QStringLiteral("Scan Format"));
+            EXPECT_FALSE(main->isEnabled()) << name;
+            EXPECT_TRUE(panel->GetFrame()->isEnabled()) << name;
+            switch (going) {
+            case Going::DescriptorDeleted:
+                panel.reset();
+                break;
+            case Going::WindowsDestroyed:
+                panel->DestroyWindows();
+                break;
+            case Going::FrameDeleted:
+                delete panel->GetFrame();
+                break;
+            }
+            EXPECT_TRUE(main->isEnabled()) << name;
+        }
 }
 
 // A signal model with the channels of the test.
@@ -124,9 +139,10 @@ public:
     }
     bool HasFirstChannelProperty(int channel) const override { return channel == first; }
     bool HasSecondChannelProperty(int channel) const override { return channel == second; }
-    void SwitchOffExtendedDynamics() override {}
+    void SwitchOffExtendedDynamics() override { ++switchedOff; }
 
     int count = 0;
+    int switchedOff = 0;
     int first = 0;
     int second = 0;
 };
@@ -154,6 +170,28 @@ TEST_F(PanelDescriptorsTest, TheSignalPanelIsAColumnWidePerChannelAndMadeOnlyFor
         EXPECT_EQ(signal.GetChannelNames().back(), CString(c.count == 3   ? L"Ch3"
                                                            : c.count == 2 ? L"Ch2"
                                                                           : L"Ch1"));
+    }
+}
+
+// The extended-dynamics panel switches every channel back when its windows go, by its action's release
+// as by the descriptor's own end; a panel without windows switches nothing.
+TEST_F(PanelDescriptorsTest, TheExtendedDynamicsPanelSwitchesTheChannelsBackWhenItsWindowsGo) {
+    Channels channels;
+    channels.count = 2;
+    {
+        CDescriptorSignalViewExtDyn released;
+        released.Create(main.get(), {40, 50, 0, 0}, &channels);
+        ASSERT_NE(released.GetFrame(), nullptr);
+        released.DestroyWindows();
+        EXPECT_EQ(channels.switchedOff, 1);
+    }
+    EXPECT_EQ(channels.switchedOff, 1);
+    {
+        auto forgotten = std::make_unique<CDescriptorSignalViewExtDyn>();
+        forgotten->Create(main.get(), {40, 50, 0, 0}, &channels);
+        ASSERT_NE(forgotten->GetFrame(), nullptr);
+        forgotten.reset();
+        EXPECT_EQ(channels.switchedOff, 2);
     }
 }
 

@@ -96,19 +96,19 @@ protected:
 TEST_F(WorkspaceRecordsTest, ThePoolHoldsTheCatalogueInItsOrder) {
     const CButtonPool& pool = CButtonPool::Get();
     const auto all = pool.GetGroup(CButtonPool::kAllGroups);
-    // The catalogue's 65 entries, then the instrument panels' buttons, which no category but All
-    // Commands lists.
-    ASSERT_EQ(all.size(), 71u);
+    // The catalogue's 65 entries, then the instrument panels' buttons: those that set up a scan in the
+    // Basic Scan category, the beam splitter's under All Commands only.
+    ASSERT_EQ(all.size(), 73u);
     EXPECT_EQ(all.front()->GetCommandId(), 35008u);
     EXPECT_EQ(all[64]->GetCommandId(), 35131u);
     std::vector<UINT> panels;
     for (auto entry = all.begin() + 65; entry != all.end(); ++entry) {
         panels.push_back((*entry)->GetCommandId());
-        EXPECT_EQ((*entry)->GetGroup(), 0);
+        EXPECT_EQ((*entry)->GetGroup(), (*entry)->GetCommandId() == 35122 ? 0 : 2);
     }
-    EXPECT_EQ(panels, (std::vector<UINT>{35014, 35019, 35026, 35028, 35033, 35122}));
-    EXPECT_EQ(pool.GetGroup(0).size(), 8u);
-    EXPECT_TRUE(pool.GetGroup(2).empty());
+    EXPECT_EQ(panels, (std::vector<UINT>{35014, 35019, 35026, 35028, 35033, 35122, 35006, 35034}));
+    EXPECT_EQ(pool.GetGroup(0).size(), 3u);
+    EXPECT_EQ(pool.GetGroup(2).size(), 7u);
     EXPECT_EQ(pool.GetGroup(5).size(), 28u);
     EXPECT_EQ(pool.FindButton(35009), nullptr);
     for (const CDescriptorControl* entry : all) {
