@@ -1,6 +1,7 @@
 // The spectral-unmixing application opened by its tree path on lambda images of the real store: the
-// stain lists that follow the catalogue, the data switched off without lambda dimension, the refused and
-// the computed matrix, and a measured spectrum offered to the stain dialog as a new stain.
+// stain lists that follow the catalogue, the data switched off without lambda dimension, the spectra
+// graph of the regions, the refused and the computed matrix, and a measured spectrum offered to the stain
+// dialog as a new stain.
 #include "Applications/imagetools/App_Application_ImageTool_Spectral_Unmixing.h"
 #include "Applications/imagetools/App_FormView_ImageTool_Spectral_Unmixing.h"
 
@@ -130,6 +131,53 @@ TEST_F(SpectralUnmixingApplicationTest, OnlyALambdaStackKeepsTheDataAndCanGiveIt
     EXPECT_EQ(Read<CLSubject>(*app, L"OutputGraph").FindParamByName(L"Chart"), nullptr);
     EXPECT_EQ(Read<App_Quantification::EGraphShowOption>(*app, L"GraphShowOption"),
               App_Quantification::eGraphBars);
+}
+
+TEST_F(SpectralUnmixingApplicationTest, TheGraphChartsTheSpectrumOfTheRegionOnTheImagesValueRange) {
+    // A lambda scan of one channel whose samples are counted from 10 to 4000.
+    CNDMultiDimImage& scan = AddImage(
+        *experiment, L"lambda",
+        {{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Lambda, kSteps}, {NDKind::Channel, 1}}, 1, Spots);
+    CQuantityRange counted;
+    counted.Set(10.0, 4000.0, L"");
+    scan.GetDescription()->GetSampleDescription().SetRange(counted);
+    Window().SelectImage(L"lambda");
+    Window().Activate();
+    auto* app = Open(CSpezExperimentsAnalyser::MakeImagePath(experiment, &scan));
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(Read<CLSubject>(*app, L"OutputGraph").FindParamByName(L"Chart"), nullptr);
+    // The value axis spans the samples of the viewed image.
+    const auto scale = Read<SApp_ScaleParams>(*app, L"ScaleParam");
+    EXPECT_DOUBLE_EQ(scale.m_yLow, 10.0);
+    EXPECT_DOUBLE_EQ(scale.m_yHigh, 4000.0);
+
+    ClickInViewer(*app, 15);
+    QApplication::processEvents();
+    const CLSubject graph = Read<CLSubject>(*app, L"OutputGraph");
+    const CLParam* chart = graph.FindParamByName(L"Chart");
+    ASSERT_NE(chart, nullptr);
+    const auto description = Read<TCApp_ResourceManager<CApp_Quantification>::SResourceDescription>(
+        *app, L"QuantificationDescription");
+    const CApp_Quantification* quantification = GetQuantificationManager()->GetObject(description.id);
+    ASSERT_NE(quantification, nullptr);
+    uint32_t element = 0;
+    chart->GetValue(element);
+    EXPECT_EQ(element, quantification->FindElementInfo(0, 0));
+    // The region's spectrum: one sample per lambda step.
+    const CApp_Quantification::CElementInfo* info = quantification->GetElementInfo(element);
+    ASSERT_NE(info, nullptr);
+    ASSERT_GT(info->GetResultImages().GetCount(), 0);
+    CNDDimensionSingle axis;
+    ASSERT_TRUE(info->GetResultImages().GetImage(0)->GetDimension(0, axis));
+    EXPECT_EQ(axis.GetSize(), kSteps);
+    SaveArtifact(*host, "spectral-unmixing-spectra-graph.png");
+
+    // An operator's scaling stays while the viewed image does.
+    auto operatorScale = scale;
+    operatorScale.m_yHigh = 100.0;
+    Write(*app, L"ScaleParam", operatorScale);
+    ClickInViewer(*app, 5);
+    EXPECT_DOUBLE_EQ(Read<SApp_ScaleParams>(*app, L"ScaleParam").m_yHigh, 100.0);
 }
 
 TEST_F(SpectralUnmixingApplicationTest, EditMatrixOpensTheCrosstalkApplicationOnTheSelectedStainsMatrix) {
