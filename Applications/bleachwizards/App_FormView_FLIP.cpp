@@ -117,6 +117,8 @@ void CApp_FormView_FLIP_Result::ConnectParameters(uint32_t statisticId, uint32_t
 void CApp_FormView_FLIP_Result::UpdateControls() {
     CApp_FormView::UpdateControls();
     const int group = Exchanger().CreateElementGroup(-1);
+    // The statistics of the evaluation over the results box, made once for the form.
+    m_table.Create(*this, kTableArea, OwnId(L"Statistic"));
     Exchanger().AddButton(kReport, group);
     Exchanger().AddButton(kSave, group);
     GetAutoElementList()->AddCheckBox(L"ShowChartView", kChartView, group);

@@ -4,6 +4,7 @@
 // parameters are connected to the wizard's of the same names.
 
 #include "Applications/bleachwizards/App_Validator_FLIP.h"
+#include "Applications/bleachwizards/App_WizardResultTable.h"
 #include "Applications/framework/App_FormView.h"
 
 class CApp_FormView_FLIP_Settings : public CApp_FormView {
@@ -40,7 +41,10 @@ public:
     void UpdateControls() override;
     // The report button writes 3 into "DoCommand", the save button 2.
     void OnControlChanged(bool changed, int32_t id, CLExchangeDialogCtrl* control) override;
+    const CApp_ViewerLayouter_Table* GetTableLayouter() const { return m_table.GetLayouter(); }
 
 private:
     uint32_t OwnId(const wchar_t* name);
+
+    CApp_WizardResultTable m_table;
 };

@@ -3,8 +3,6 @@
 #include "Applications/core/ResourceManager.h"
 #include "Applications/framework/App_FormTemplates.h"
 #include "foundation/LParam.h"
-#include "viewer/appviewer/App_ViewerLayouter_Table.h"
-#include "viewer/appviewer/App_ViewerWnd.h"
 #include "workspace/core/MessageBox.h"
 
 #include <QCheckBox>
@@ -89,13 +87,7 @@ CApp_FormView_FRAP_Result::CApp_FormView_FRAP_Result(CApp_HelpTipMap* helpTipMap
     resize(size.right - size.left, size.bottom - size.top);
 }
 
-CApp_FormView_FRAP_Result::~CApp_FormView_FRAP_Result() {
-    if (m_viewer != nullptr)
-        m_viewer->SetViewer(nullptr);
-    if (m_table)
-        GetOwnChangeManager().RemoveObserver(m_table.get());
-    delete m_viewer;
-}
+CApp_FormView_FRAP_Result::~CApp_FormView_FRAP_Result() = default;
 
 uint32_t CApp_FormView_FRAP_Result::OwnId(const wchar_t* name) {
     const CLParam* param = GetOwnSubject().FindParamByName(name);
@@ -121,22 +113,7 @@ void CApp_FormView_FRAP_Result::UpdateControls() {
     CLDialogExchanger& exchanger = Exchanger();
     m_group = exchanger.CreateElementGroup(-1);
     // The result table over the results box, made once for the form.
-    if (m_viewer == nullptr) {
-        QWidget& items = *ItemWindow();
-        m_viewer = new CApp_ViewerWnd(false, false, &items);
-        SetDlgCtrlID(*m_viewer, 1);
-        if (const QWidget* area = GetDlgItem(items, kResultArea)) {
-            const QRect place = area->geometry();
-            m_viewer->MoveTo(RECT{place.left(), place.top(), place.right() + 1, place.bottom() + 1});
-            m_viewer->StartPlayTimer();
-        }
-        m_viewer->show();
-        m_table = std::make_unique<CApp_ViewerLayouter_Table>();
-        m_table->SetTableId(OwnId(L"Statistic"));
-        GetOwnChangeManager().AddObserver(m_table.get());
-        m_table->UpdateWithoutIds();
-        m_viewer->SetViewer(m_table.get());
-    }
+    m_table.Create(*this, kResultArea, OwnId(L"Statistic"));
 
     exchanger.AddButton(kReport, m_group);
     exchanger.AddButton(kSaveConfig, m_group);

@@ -5,11 +5,9 @@
 
 #include "Applications/bleachwizards/App_FormView_FRAP_Command.h"
 #include "Applications/bleachwizards/App_WizSubValidator_FRAP.h"
+#include "Applications/bleachwizards/App_WizardResultTable.h"
 
 #include <memory>
-
-class CApp_ViewerLayouter_Table;
-class CApp_ViewerWnd;
 
 class CApp_FormView_FRAP_Result : public CApp_FormView_FRAP_Command {
 public:
@@ -57,7 +55,7 @@ public:
 
     // The text "?" shows: the fit's equation and the result table's entries.
     static std::wstring FittingHelpText();
-    const CApp_ViewerLayouter_Table* GetTableLayouter() const { return m_table.get(); }
+    const CApp_ViewerLayouter_Table* GetTableLayouter() const { return m_table.GetLayouter(); }
 
 protected:
     // The fit's equation and the result table's entries up to the last rate, under the title.
@@ -69,7 +67,6 @@ protected:
 private:
     uint32_t OwnId(const wchar_t* name);
 
-    std::unique_ptr<CApp_ViewerLayouter_Table> m_table;
-    CApp_ViewerWnd* m_viewer = nullptr;
+    CApp_WizardResultTable m_table;
     int m_group = -1;
 };

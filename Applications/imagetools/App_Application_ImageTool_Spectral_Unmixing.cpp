@@ -11,6 +11,9 @@
 #include "Applications/imagetools/App_FormView_ImageTool_Spectral_Unmixing.h"
 #include "Applications/imagetools/ITChannelLists.h"
 #include "Applications/imagetools/ITSliderEdits.h"
+#include "Applications/quantification/App_QuantiCalculation_StackProfile.h"
+#include "Applications/quantification/App_Validator_Quantification.h"
+#include "automation/imagecore/ImageManager.h"
 #include "automation/imagetool/ModelImageTool.h"
 #include "automation/reports/App_ROISet.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
@@ -51,6 +54,9 @@ constexpr UINT kStopBoxStyle = SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::
 
 // --- validator ---
 
+CITSpectralUnmixingValidator::CITSpectralUnmixingValidator() = default;
+CITSpectralUnmixingValidator::~CITSpectralUnmixingValidator() = default;
+
 void CITSpectralUnmixingValidator::Configure(const SIds& ids) {
     m_ids = ids;
     CountChange();
@@ -60,6 +66,7 @@ void CITSpectralUnmixingValidator::Check() {
     CLSubject* subject = GetSubject();
     if (!subject || !m_ids.source)
         return;
+    FollowViewedImage(*subject);
     CString name;
     subject->GetValue(m_ids.source, name);
     const CImageAnalyser image(ITChannelLists::FindSourceImage(name));
@@ -73,9 +80,55 @@ void CITSpectralUnmixingValidator::Check() {
     if (!lambda) {
         subject->SetValue(m_ids.dataValid, false);
         subject->SetValue(m_ids.validAndEditAllowed, false);
-        // Without a spectral dimension there is no spectrum to chart.
-        subject->SetValue(m_ids.outputGraph, CLSubject());
     }
+    UpdateOutputGraph(*subject, lambda);
+}
+
+void CITSpectralUnmixingValidator::FollowViewedImage(CLSubject& subject) {
+    const CLParam* quantification = subject.FindParamById(m_ids.quantificationDescription);
+    if (!quantification || quantification->GetChangeCount() == m_seenQuantificationChange)
+        return;
+    m_seenQuantificationChange = quantification->GetChangeCount();
+    SImageDescription viewed;
+    subject.GetValue(m_ids.viewerImageDescription, viewed);
+    if (viewed == m_seenImage)
+        return;
+    m_seenImage = viewed;
+    CApp_ImageManager* images = CApp_ImageManager::GetInstance();
+    const CImageAnalyser image(images ? images->GetImage(viewed.firstReference) : nullptr);
+    if (!image.IsImageValid())
+        return;
+    const CQuantityRange& range = image.GetImage()->GetDescription()->GetSampleDescription().GetRange();
+    if (range == m_seenRange)
+        return;
+    m_seenRange = range;
+    SApp_ScaleParams scale;
+    subject.GetValue(m_ids.scaleParam, scale);
+    scale.m_yLow = range.GetMinimum().GetValue();
+    scale.m_yHigh = range.GetMaximum().GetValue();
+    subject.SetValue(m_ids.scaleParam, scale);
+}
+
+void CITSpectralUnmixingValidator::UpdateOutputGraph(CLSubject& subject, bool lambda) {
+    if (!m_quantification) {
+        using SDescription = TCApp_QuantiCalculationWithParamDescription<CApp_QuantiCalculation_StackProfile,
+                                                                         std::vector<unsigned long>>;
+        m_quantification = std::make_unique<CApp_SubValidator_QuantOneSingleImage>();
+        m_quantification->SetParamIds(m_ids.viewerImageDescription, m_ids.roiSet, m_ids.coordinatePosition,
+                                      m_ids.quantificationDescription, 0);
+        m_quantification->Attach(&subject);
+        // The spectrum of each region along the spectral dimension.
+        m_quantification->AddCalculationDescription(
+            SDescription(std::vector<unsigned long>{NDKind::Lambda, NDKind::Channel}));
+    }
+    m_quantification->Validate();
+    const CApp_Quantification* quantification = m_quantification->GetQuantification();
+    if (!quantification)
+        return;
+    CLSubject graph(true);
+    if (const uint32_t first = quantification->FindElementInfo(0, 0); lambda && first != 0)
+        graph.AddParamTyped<uint32_t>(L"Chart", first);
+    subject.SetValue(m_ids.outputGraph, graph);
 }
 
 // --- stains from a measured spectrum ---
@@ -169,6 +222,11 @@ bool CApp_Application_ImageTool_Spectral_Unmixing::OnApplicationHook() {
 
 bool CApp_Application_ImageTool_Spectral_Unmixing::SetupToolParameters() {
     m_ids.source = ParamId(L"Source_Image");
+    m_ids.roiSet = m_roiSetId;
+    m_ids.coordinatePosition = ParamId(L"ViewerCoorPositionID");
+    m_ids.scaleParam = ParamId(L"ScaleParam");
+    m_ids.quantificationDescription = ParamId(L"QuantificationDescription");
+    m_ids.viewerImageDescription = m_viewerImageDescriptionId;
     m_ids.validAndEditAllowed = GetBaseIds().validAndEditAllowed;
     m_ids.dataValid = GetBaseIds().dataValid;
     m_toolValidator = std::make_unique<CITSpectralUnmixingValidator>();

@@ -5,33 +5,54 @@
 // new stain.
 
 #include "Applications/core/HardwareInformation.h"
+#include "Applications/core/ImageDescription.h"
 #include "Applications/imagetools/App_Application_ImageTool.h"
 #include "foundation/LSubjectValidator.h"
+#include "foundation/QuantityRange.h"
 
 #include <memory>
 #include <vector>
 
+class CApp_SubValidator_QuantOneSingleImage;
 class CApp_ViewerDecorator_PointPosition_Points;
 
 // Switches the application's data off for a source without lambda dimension and says whether a measured
-// spectrum can become a stain; tells the graph how to show the viewed image.
+// spectrum can become a stain; tells the graph how to show the viewed image, scales its value axis to the
+// image's range and feeds it the spectra of the regions from a quantification of its own.
 class CITSpectralUnmixingValidator : public CLSubjectValidator {
 public:
     struct SIds {
         uint32_t source = 0;
+        uint32_t roiSet = 0;
+        uint32_t coordinatePosition = 0;
+        uint32_t scaleParam = 0;
+        uint32_t quantificationDescription = 0;
         uint32_t outputGraph = 0;
+        uint32_t viewerImageDescription = 0;
         uint32_t graphShowOption = 0;
         uint32_t canExportSpectrum = 0;
         uint32_t validAndEditAllowed = 0;
         uint32_t dataValid = 0;
     };
+    CITSpectralUnmixingValidator();
+    ~CITSpectralUnmixingValidator() override;
+
     void Configure(const SIds& ids);
 
 protected:
     void Check() override;
 
 private:
+    // A new viewed image with a new value range rescales the graph's value axis; an operator's later
+    // scaling stays until then.
+    void FollowViewedImage(CLSubject& subject);
+    void UpdateOutputGraph(CLSubject& subject, bool lambda);
+
     SIds m_ids;
+    uint32_t m_seenQuantificationChange = 0;
+    SImageDescription m_seenImage;
+    CQuantityRange m_seenRange;
+    std::unique_ptr<CApp_SubValidator_QuantOneSingleImage> m_quantification;
 };
 
 // The stain records of a measured spectrum and where a new stain goes.

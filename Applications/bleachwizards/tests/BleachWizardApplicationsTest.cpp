@@ -153,7 +153,8 @@ TEST_F(BleachWizardApplicationsTest, TheFrapXTResultPageShowsTheFitWithItsOwnHel
     EXPECT_EQ(shown[0].rfind(L"FRAP XT Curve Fitting:", 0), 0u);
     const std::wstring tail = L"\t\t\t\t\t\t\n(Curve fitting on calculated graphs not implemented.)";
     EXPECT_EQ(shown[0].substr(shown[0].size() - tail.size()), tail);
-    EXPECT_NE(shown[0].find(L"R2 = 1/\u03c4 2\t\t\t\t\t\t\r\n\t\t\t\t\t\t\r\n\tFor corrections"), std::wstring::npos);
+    EXPECT_NE(shown[0].find(L"R2 = 1/\u03c4 2\t\t\t\t\t\t\r\n\t\t\t\t\t\t\r\n\tFor corrections"),
+              std::wstring::npos);
     Close();
 }
 
@@ -201,6 +202,13 @@ TEST_F(BleachWizardApplicationsTest, TheFlipWizardOpensWithItsPagesAndKeepsItsFr
     const uint32_t showChart = app->GetValidator()->GetIds()[F::eShowChartView];
     Write(*app, showChart, true);
     EXPECT_TRUE(chart->isChecked());
+    // The statistics table lies over the results box.
+    ASSERT_NE(result->GetTableLayouter(), nullptr);
+    const QWidget* table = GetDlgItem(*result->ItemWindow(), 1);
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->geometry(),
+              GetDlgItem(*result->ItemWindow(), CApp_FormView_FLIP_Result::kTableArea)->geometry());
     SaveScreenshot("flip-wizard-result.png");
 
     // The regions page with its hint and ROI tools.

@@ -1,13 +1,20 @@
 // The spectral-unmixing application opened by its tree path on lambda images of the real store: the
-// stain lists that follow the catalogue, the data switched off without lambda dimension, the refused
-// matrix, and a measured spectrum offered to the stain dialog as a new stain.
+// stain lists that follow the catalogue, the data switched off without lambda dimension, the spectra
+// graph of the regions, the refused and the computed matrix, and a measured spectrum offered to the stain
+// dialog as a new stain.
 #include "Applications/imagetools/App_Application_ImageTool_Spectral_Unmixing.h"
 #include "Applications/imagetools/App_FormView_ImageTool_Spectral_Unmixing.h"
 
 #include "Applications/core/App_GraphParams.h"
 #include "Applications/core/HardwareInformationStains.h"
+#include "Applications/core/QuantificationManager.h"
+#include "Applications/imagetools/App_Application_ImageTool_Crosstalk.h"
+#include "Applications/imagetools/ITChannelLists.h"
 #include "Applications/imagetools/tests/MulticolourTestSupport.h"
+#include "automation/core/ScannerSetting.h"
 #include "automation/imagetool/ModelImageTool.h"
+#include "devices/logical/Stain.h"
+#include "platform/com/OleVariant.h"
 #include "platform/testing/DialogRecorder.h"
 
 #include <QComboBox>
@@ -20,6 +27,14 @@ using namespace multicolour_testing;
 
 class SpectralUnmixingApplicationTest : public MulticolourTest {
 protected:
+    void SetUp() override {
+        MulticolourTest::SetUp();
+        CApp_QuantificationManager::CreateInstance();
+    }
+    void TearDown() override {
+        MulticolourTest::TearDown();
+        DestroyQuantificationManager();
+    }
     CApp_Application_ImageTool_Spectral_Unmixing* Open(const CString& source) {
         auto* app =
             ApplicationManagerTest::Open<CApp_Application_ImageTool_Spectral_Unmixing>(L"__Unmixing", source);
@@ -39,6 +54,30 @@ protected:
                 for (int i = 0; i < combo->count(); ++i)
                     texts << combo->itemText(i);
         return texts;
+    }
+    // A stain device emitting a peak at the centre, sampled every nanometre from 400 to 750 nm.
+    static void AddStainDevice(const wchar_t* name, double centre) {
+        auto stain = std::make_unique<CStain>();
+        stain->SetName(name);
+        CSpectrumGraph& spectrum = stain->GetEmissionSpectrum();
+        spectrum.RemoveAll();
+        for (LONG nm = 400; nm <= 750; ++nm)
+            spectrum.Add({nm, std::exp(-0.5 * std::pow((nm - centre) / 15.0, 2))});
+        CApp_Application_ImageTool::GetModel()->GetStains().Add(std::move(stain));
+    }
+    // The detection bands of the scan: 5 nm steps from 500 nm.
+    static void SetLambdaBands(const CString& source) {
+        CNDMultiDimImage* image = ITChannelLists::FindSourceImage(source);
+        ASSERT_NE(image, nullptr);
+        for (const auto& [identifier, value] :
+             std::vector<std::pair<const wchar_t*, double>>{{L"dblLambdaBeginLeft_0", 500},
+                                                            {L"dblLambdaBeginRight_0", 505},
+                                                            {L"dblLambdaEndLeft_0", 500 + 5.0 * kSteps},
+                                                            {L"dblLambdaEndRight_0", 505 + 5.0 * kSteps}}) {
+            CScannerSettingRecord record;
+            ASSERT_TRUE(record.Set(identifier, COleVariant(value), 0, L"nm", identifier));
+            ASSERT_TRUE(image->GetDescription()->GetScannerSetting()->AddRecord(record));
+        }
     }
     static QString ComboShown(QWidget& app, UINT id) {
         for (QComboBox* combo : app.findChildren<QComboBox*>())
@@ -92,6 +131,78 @@ TEST_F(SpectralUnmixingApplicationTest, OnlyALambdaStackKeepsTheDataAndCanGiveIt
     EXPECT_EQ(Read<CLSubject>(*app, L"OutputGraph").FindParamByName(L"Chart"), nullptr);
     EXPECT_EQ(Read<App_Quantification::EGraphShowOption>(*app, L"GraphShowOption"),
               App_Quantification::eGraphBars);
+}
+
+TEST_F(SpectralUnmixingApplicationTest, TheGraphChartsTheSpectrumOfTheRegionOnTheImagesValueRange) {
+    // A lambda scan of one channel whose samples are counted from 10 to 4000.
+    CNDMultiDimImage& scan = AddImage(
+        *experiment, L"lambda",
+        {{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Lambda, kSteps}, {NDKind::Channel, 1}}, 1, Spots);
+    CQuantityRange counted;
+    counted.Set(10.0, 4000.0, L"");
+    scan.GetDescription()->GetSampleDescription().SetRange(counted);
+    Window().SelectImage(L"lambda");
+    Window().Activate();
+    auto* app = Open(CSpezExperimentsAnalyser::MakeImagePath(experiment, &scan));
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(Read<CLSubject>(*app, L"OutputGraph").FindParamByName(L"Chart"), nullptr);
+    // The value axis spans the samples of the viewed image.
+    const auto scale = Read<SApp_ScaleParams>(*app, L"ScaleParam");
+    EXPECT_DOUBLE_EQ(scale.m_yLow, 10.0);
+    EXPECT_DOUBLE_EQ(scale.m_yHigh, 4000.0);
+
+    ClickInViewer(*app, 15);
+    QApplication::processEvents();
+    const CLSubject graph = Read<CLSubject>(*app, L"OutputGraph");
+    const CLParam* chart = graph.FindParamByName(L"Chart");
+    ASSERT_NE(chart, nullptr);
+    const auto description = Read<TCApp_ResourceManager<CApp_Quantification>::SResourceDescription>(
+        *app, L"QuantificationDescription");
+    const CApp_Quantification* quantification = GetQuantificationManager()->GetObject(description.id);
+    ASSERT_NE(quantification, nullptr);
+    uint32_t element = 0;
+    chart->GetValue(element);
+    EXPECT_EQ(element, quantification->FindElementInfo(0, 0));
+    // The region's spectrum: one sample per lambda step.
+    const CApp_Quantification::CElementInfo* info = quantification->GetElementInfo(element);
+    ASSERT_NE(info, nullptr);
+    ASSERT_GT(info->GetResultImages().GetCount(), 0);
+    CNDDimensionSingle axis;
+    ASSERT_TRUE(info->GetResultImages().GetImage(0)->GetDimension(0, axis));
+    EXPECT_EQ(axis.GetSize(), kSteps);
+    SaveArtifact(*host, "spectral-unmixing-spectra-graph.png");
+
+    // An operator's scaling stays while the viewed image does.
+    auto operatorScale = scale;
+    operatorScale.m_yHigh = 100.0;
+    Write(*app, L"ScaleParam", operatorScale);
+    ClickInViewer(*app, 5);
+    EXPECT_DOUBLE_EQ(Read<SApp_ScaleParams>(*app, L"ScaleParam").m_yHigh, 100.0);
+}
+
+TEST_F(SpectralUnmixingApplicationTest, EditMatrixOpensTheCrosstalkApplicationOnTheSelectedStainsMatrix) {
+    AddStainDevice(L"Green", 540);
+    AddStainDevice(L"Red", 610);
+    const CString source = Image(L"lambda", NDKind::Lambda, kSteps);
+    SetLambdaBands(source);
+    auto* app = Open(source);
+    ASSERT_NE(app, nullptr);
+    Write(*app, L"Stain1", CString(L"Green"));
+    Write(*app, L"StainSelected1", true);
+    Write(*app, L"Stain3", CString(L"Red"));
+    Write(*app, L"StainSelected3", true);
+
+    Click(*app, T::kEditMatrix);
+    Deliver();
+    EXPECT_TRUE(boxes.Shown().empty());
+    auto* crosstalk = dynamic_cast<CApp_Application_ImageTool_Crosstalk*>(manager->GetCurrentApplication());
+    ASSERT_NE(crosstalk, nullptr);
+    EXPECT_EQ(Read<ECIASAnalysisType>(*crosstalk, L"TracingMethod"), e_ITCManualMatrixInput);
+    EXPECT_EQ(Read<int32_t>(*crosstalk, L"StainNumber"), 2);
+    int32_t columns = 0, rows = 0;
+    Read<CChannelCrossTalkManipulationMatrix>(*crosstalk, L"Matrix").GetSize(columns, rows);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(columns, int32_t(kSteps));
 }
 
 TEST_F(SpectralUnmixingApplicationTest, EditMatrixWithoutASelectedStainIsRefused) {

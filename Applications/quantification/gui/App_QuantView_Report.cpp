@@ -1,11 +1,15 @@
 #include "Applications/quantification/gui/App_QuantView_Report.h"
 
+#include "Applications/core/App_QuantTextExport.h"
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/framework/App_ObserverWidgets.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/MirellExperiment.h"
+#include "automation/core/ModelImageViewerFace.h"
+#include "automation/documents/ModelDocument.h"
 #include "automation/reports/App_Report.h"
 #include "foundation/gui/HyperlinkStatic.h"
+#include "imagemodel/NDAImage.h"
 #include "panels/core/StageButton.h"
 #include "platform/DialogHook.h"
 #include "platform/Folders.h"
@@ -42,6 +46,23 @@ bool HasExperimentExtension(const fs::path& file) {
 void ShowError(const CString& text) {
     platform::ShowMessageBox(text.GetString(), L"", kErrorStyle);
 }
+
+// The text export's header names the experiment of the active view and the image its viewer shows.
+void ActiveSourceNames(CString& experiment, CString& image) {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    if (!application)
+        return;
+    if (const auto* document = dynamic_cast<const CModelDocument*>(application->GetActiveExperiment()))
+        experiment = document->GetName();
+    CModelImageViewerFace* viewer = application->GetActiveImageViewer();
+    if (const CNDAImage* shown = viewer ? viewer->GetImage() : nullptr)
+        image = shown->GetName();
+}
+
+const bool kSourceNamesRegistered = [] {
+    CApp_QuantTextExport::SetSourceNames(ActiveSourceNames);
+    return true;
+}();
 
 fs::path CurrentExperimentFile() {
     CMirellApplicationFace* application = CMirellApplicationFace::Get();

@@ -8,6 +8,7 @@
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/quantification/gui/App_QuantTabBtn.h"
 #include "Applications/quantification/gui/App_QuantView.h"
+#include "Applications/quantification/gui/App_QuantView_Report.h"
 #include "Applications/quantification/gui/App_QuantView_Viewer.h"
 #include "Applications/quantification/gui/App_Quantification_TabWnd.h"
 #include "automation/MirellTypeLib.h"
@@ -27,6 +28,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
+#include "panels/core/StageButton.h"
 #include "platform/DialogHook.h"
 #include "platform/com/TypeLib.h"
 #include "platform/dc/DC.h"
@@ -51,11 +53,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -191,6 +196,68 @@ TEST_F(QuantificationOnInstrumentTest, AHistogramOfAScannedRectangleCountsItsPix
     const fs::path folder = QUANT_GUI_ARTIFACT_DIR;
     fs::create_directories(folder);
     frame->grab().save(QString::fromStdString((folder / "quantification-window-histogram.png").string()));
+}
+
+TEST_F(QuantificationOnInstrumentTest, TheReportsTextExportNamesTheExperimentAndTheScanInItsHeader) {
+    const CString scanPath = ScanSingle();
+    ASSERT_FALSE(scanPath.IsEmpty());
+    CApp_Quantification_Histogram* histogram = Open<CApp_Quantification_Histogram>(L"__QHistogram");
+    ASSERT_NE(histogram, nullptr);
+    CApp_QuantView_Viewer* viewer = ShownViewer(*histogram);
+    ASSERT_NE(viewer, nullptr);
+    DragOverPicture(*viewer, QPoint(40, 30), QPoint(140, 90));
+    ASSERT_NE(QuantificationOf(*histogram), nullptr);
+
+    // "Generate Report", then "Export as" in the report it shows, saved where the operator chooses.
+    CQuantTabBtn* reportButton = nullptr;
+    CApp_QuantView_Report* report = nullptr;
+    for (const auto& tab : histogram->GetTabWindow()->GetTabs())
+        if (tab.button->GetCommand() == CQuantTabBtn::kReportCommand) {
+            reportButton = tab.button;
+            report = dynamic_cast<CApp_QuantView_Report*>(tab.view.data());
+        }
+    ASSERT_NE(reportButton, nullptr);
+    ASSERT_NE(report, nullptr);
+    const fs::path file = Root() / "export.txt";
+    bool exported = false;
+    auto previous = platform::SetDialogHandler([&](const platform::DialogRequest& request) {
+        if (request.kind == platform::DialogRequest::Kind::SaveFile)
+            return platform::DialogAnswer{IDOK, {}, file.wstring()};
+        for (QWidget* child : report->findChildren<QWidget*>()) {
+            auto* button = dynamic_cast<CStageButton*>(child);
+            CString caption;
+            if (button)
+                button->GetCaption(caption);
+            if (caption == CString(L"Export as") && !exported) {
+                exported = true;
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+        return platform::DialogAnswer{};
+    });
+    QTest::mouseClick(reportButton, Qt::LeftButton, {}, QPoint(10, reportButton->height() / 2));
+    platform::SetDialogHandler(previous);
+    ASSERT_TRUE(exported);
+
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string header = text.str().substr(0, text.str().find("[Data]"));
+    CModelExperiment* experiment = app->GetExperiments()->GetExperiment(0);
+    ASSERT_NE(experiment, nullptr);
+    const CNDAImage* scan = experiment->GetImageCollection()->GetAt(0);
+    ASSERT_FALSE(experiment->GetName().IsEmpty());
+    ASSERT_FALSE(scan->GetName().IsEmpty());
+    EXPECT_NE(header.find("Experiment=" + experiment->GetName().ToUtf8() + "\r\n"), std::string::npos)
+        << header;
+    EXPECT_NE(header.find("Image=" + scan->GetName().ToUtf8() + "\r\n"), std::string::npos) << header;
+
+    // The header as the operator reads the file.
+    QPlainTextEdit shown(QString::fromUtf8(header).remove('\r'));
+    shown.resize(520, 200);
+    const fs::path folder = QUANT_GUI_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    shown.grab().save(QString::fromStdString((folder / "quantification-text-export-header.png").string()));
 }
 
 TEST_F(QuantificationOnInstrumentTest, AProfileIsDrawnAsALineOverTheScanAndMeasuredAlongIt) {
