@@ -137,6 +137,8 @@ void CLButton::SetFilled(int32_t faceStyle) {
         m_painter->SetFilled(faceStyle);
 }
 void CLButton::SetText(const std::wstring& text) {
+    // The face is painted: its text is told to whoever reads the screen by name.
+    setAccessibleName(QString::fromStdWString(text));
     if (m_painter)
         m_painter->SetText(text);
 }

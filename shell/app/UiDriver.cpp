@@ -188,6 +188,9 @@ QStringList TextOf(const QWidget& widget) {
         return {plain->toPlainText()};
     if (widget.isWindow())
         return {widget.windowTitle()};
+    // A widget that paints its text says it by name.
+    if (!widget.accessibleName().isEmpty())
+        return {widget.accessibleName()};
     return {};
 }
 
