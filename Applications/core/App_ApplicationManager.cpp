@@ -4,6 +4,7 @@
 #include "foundation/LObserver.h"
 #include "platform/gui_queue/GuiQueue.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
@@ -85,10 +86,17 @@ CApp_ApplicationManager::~CApp_ApplicationManager() {
     if (m_background != nullptr)
         m_background->ReleaseHostedWindow(false);
     m_pending = nullptr;
+    // An application whose window goes on the event loop's next pass still points into the records
+    // this manager keeps: it goes now, before them.
+    const auto destroyNow = [this](CApp_Application* application) {
+        const QPointer<QObject> deferred(dynamic_cast<QObject*>(application));
+        DestroyApplication(application);
+        delete deferred.data();
+    };
     if (CApp_Application* current = std::exchange(m_current, nullptr))
-        DestroyApplication(current);
+        destroyNow(current);
     for (CApp_Application* closing : std::exchange(m_closing, {}))
-        DestroyApplication(closing);
+        destroyNow(closing);
     RestoreStatusDefaults();
     UpdateCycle();
     // A notice still queued must not reach a manager that has gone.

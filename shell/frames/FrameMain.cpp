@@ -48,6 +48,7 @@
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
+#include "workspace/core/DockingBars.h"
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/HWTreeWindowFace.h"
 #include "workspace/core/MessageBox.h"
@@ -1307,13 +1308,8 @@ bool CFrameMain::OnClose() {
 }
 
 void CFrameMain::SetDockingLayout(bool loaded) {
+    // Every mode the workflow bar offers keeps its page, on every profile.
     m_dockingLayout = loaded;
-    if (!loaded || !m_surface)
-        return;
-    if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor()) {
-        menu->RemoveEntry(0);
-        menu->RemoveEntry(2);
-    }
 }
 
 void CFrameMain::FillScanModeMenu() {
@@ -1339,7 +1335,9 @@ void CFrameMain::ResetExperimentOverview() {
     if (!m_surface || m_surface->FindMenuViewDescriptor() == nullptr)
         return;
     if (auto* overview = m_surface->FindDocumentTreeDescriptor()) {
-        overview->SetControlSettings(1, 2, 3);
+        // The branches of operations on the pages of the modes that offer them.
+        overview->SetControlSettings(CViewMenue::kProcessPage, CViewMenue::kQuantifyPage,
+                                     CViewMenue::kAcquirePage);
         overview->SetApplicationManager(m_applicationManager.get());
     }
 }

@@ -38,6 +38,7 @@ int ImageOfKind(const SApplicationDescription* description) {
 } // namespace
 
 CAppTreeView::CAppTreeView() {
+    setObjectName(QStringLiteral("ApplicationTree"));
     setHeaderHidden(true);
     // Groups show their folder open while they are expanded; other items keep their picture.
     connect(this, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* item) {

@@ -426,10 +426,8 @@ void CViewMenue::CreateHorizontalBar() {
     m_bar->SetLayoutNumber(12);
     m_bar->SetTextShift(6);
     m_bar->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, bar, items, this, 1, kControlId);
-    for (const int page : kHorizontalModes) {
-        m_bar->InsertArrow(m_bar->GetArrowCount(), kModes[size_t(page)]);
-        m_itemPages.push_back(page);
-    }
+    m_bar->setObjectName(QStringLiteral("WorkflowBar"));
+    InsertModes(kWideModes);
     CColorFactory colors;
     colors.Initialize();
     m_bar->SetBackground(colors.GetButtonFaceColor());
@@ -446,12 +444,17 @@ void CViewMenue::CreateVerticalBar() {
     m_bar->SetLayoutNumber(16);
     m_bar->SetTextShift(8);
     m_bar->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, bar, items, this, 0, kControlId);
-    for (int page = 0; page < int(kModes.size()); ++page) {
-        m_bar->InsertArrow(m_bar->GetArrowCount(), kModes[size_t(page)]);
-        m_itemPages.push_back(page);
-    }
+    m_bar->setObjectName(QStringLiteral("WorkflowBar"));
+    InsertModes(kTallModes);
     m_bar->SetBackground(RGB(0, 0, 0), RGB(110, 110, 110));
     m_bar->show();
+}
+
+template <size_t count> void CViewMenue::InsertModes(const std::array<SMode, count>& modes) {
+    for (const SMode& mode : modes) {
+        m_bar->InsertArrow(m_bar->GetArrowCount(), mode.caption);
+        m_itemPages.push_back(mode.page);
+    }
 }
 
 QRect CViewMenue::GetFreeRect() const {

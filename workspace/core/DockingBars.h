@@ -185,10 +185,26 @@ class CViewMenue : public QWidget {
 public:
     static constexpr UINT kControlId = 35200;
     static constexpr int kFloating = 21, kHorizontal = 22, kVertical = 23;
-    // The modes in the order of the menu's pages; the wide bar offers "View", "Process" and "Quantify".
-    static constexpr std::array<const wchar_t*, 6> kModes{L"Acquire", L"View",     L"3 D",
-                                                          L"Process", L"Quantify", L"Annotate"};
-    static constexpr std::array<int, 3> kHorizontalModes{1, 3, 4};
+    // A mode as a bar offers it: its caption and the menu page it shows.
+    struct SMode {
+        const wchar_t* caption;
+        int page;
+    };
+    // The menu's pages, one a mode; the experiment applications (bleaching, energy transfer, physiology)
+    // acquire, and the overview offers them on the acquisition's page.
+    static constexpr int kAcquirePage = 0, kViewPage = 1, k3DPage = 2, kProcessPage = 3, kQuantifyPage = 4,
+                         kAnnotatePage = 5;
+    static constexpr std::array<SMode, 4> kWideModes{{{L"View", kViewPage},
+                                                      {L"Process", kProcessPage},
+                                                      {L"Quantify", kQuantifyPage},
+                                                      {L"Applications", kAcquirePage}}};
+    static constexpr std::array<SMode, 7> kTallModes{{{L"Acquire", kAcquirePage},
+                                                      {L"View", kViewPage},
+                                                      {L"3 D", k3DPage},
+                                                      {L"Process", kProcessPage},
+                                                      {L"Quantify", kQuantifyPage},
+                                                      {L"Applications", kAcquirePage},
+                                                      {L"Annotate", kAnnotatePage}}};
     static constexpr int kHorizontalBarHeight = 44, kVerticalBarWidth = 50;
 
     explicit CViewMenue(QWidget* parent);
@@ -207,7 +223,7 @@ public:
     QWidget* GetPageArea() const { return m_pageArea; }
     // The page whose mode the bar shows chosen, -1 for none.
     int GetSelectedPage() const;
-    // The bar shows the page's mode chosen, or none when it lacks that mode.
+    // The bar shows the page's (first) mode chosen, or none when it lacks that mode.
     void SetSelectedPage(int page);
     void RedrawBar();
     // Told the page of the mode the user chooses on the bar; the notice also goes to the main window.
@@ -222,6 +238,7 @@ private:
     void RecreateBar();
     void CreateHorizontalBar();
     void CreateVerticalBar();
+    template <size_t count> void InsertModes(const std::array<SMode, count>& modes);
     void PlacePageArea();
     QWidget* MainWindow() const;
 

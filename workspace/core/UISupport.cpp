@@ -441,14 +441,18 @@ void CDescriptorMirellMenuView::RemoveEntry(int position) {
 }
 
 void CDescriptorMirellMenuView::SelectPage(int index) {
-    if (index == m_current || GetPageDescriptor(index) == nullptr || m_removed[size_t(index)])
+    if (GetPageDescriptor(index) == nullptr || m_removed[size_t(index)])
         return;
-    // The first page shows the large menu; the others leave the bar a strip.
-    m_extent = index == 0 ? kNormalExtent : kPageExtent;
-    ShowPage(index);
-    if (CDockMenu* bar = GetBar())
-        bar->SetDockedHeight(m_extent);
+    if (index != m_current) {
+        // The first page shows the large menu; the others leave the bar a strip.
+        m_extent = index == 0 ? kNormalExtent : kPageExtent;
+        ShowPage(index);
+        if (CDockMenu* bar = GetBar())
+            bar->SetDockedHeight(m_extent);
+    }
     ShowCurrentMode();
+    // The overview follows the page chosen, the shown one too: two modes may share a page, and the
+    // first page is shown before any choice.
     if (m_pageListener)
         m_pageListener(index);
 }

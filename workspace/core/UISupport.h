@@ -201,8 +201,8 @@ public:
     // Takes the entry at the position among those offered out of the view; the next one offered is shown
     // when it was the shown one. Nothing when there is none.
     void RemoveEntry(int position);
-    // The user chose the page (its index among all pages): it is shown and the listener told. Nothing
-    // for the shown page, a page that does not exist or one taken out of the view.
+    // The user chose the page (its index among all pages): it is shown and the listener told, for the
+    // shown page too. Nothing for a page that does not exist or one taken out of the view.
     void SelectPage(int index);
     // The page leaves the menu with its bars.
     void DeletePage(int index);

@@ -160,8 +160,9 @@ TEST_F(FrameMainTest, TheUsersBarsComeBackWithHisProfileAndTheDockingLayoutTakes
     EXPECT_EQ(surface->FindToolBarViewDescriptor()->GetBars().size(), 1u);
     const CDescriptorMirellMenuView* menu = surface->FindMenuViewDescriptor();
     EXPECT_EQ(menu->GetPageCount(), 6);
-    EXPECT_EQ(menu->GetEntryCount(), 4);
-    EXPECT_EQ(surface->FindDocumentTreeDescriptor()->GetControlSettings(), (std::array<int, 3>{1, 2, 3}));
+    // Every page keeps the mode that shows it; the overview's branches lie on the pages of their modes.
+    EXPECT_EQ(menu->GetEntryCount(), 6);
+    EXPECT_EQ(surface->FindDocumentTreeDescriptor()->GetControlSettings(), (std::array<int, 3>{3, 4, 0}));
     frame.OnClose();
 }
 

@@ -177,8 +177,8 @@ TEST_F(FrameServiceCommandsTest, TheMenusModeBarSwitchesItsPageAndTellsTheMainWi
     QCoreApplication::processEvents();
     CViewMenue& view = *menu->GetBar()->GetView();
     ASSERT_NE(view.GetBar(), nullptr);
-    // Docked at the bottom, the bar offers three modes; "Quantify" is the last one.
-    ASSERT_EQ(view.GetBar()->GetArrowCount(), 3);
+    // Docked at the bottom, the bar offers four modes; "Quantify" is the third.
+    ASSERT_EQ(view.GetBar()->GetArrowCount(), 4);
     const RECT quantify = view.GetBar()->Painter()->Arrow(2)->GetRect();
     QTest::mouseClick(view.GetBar(), Qt::LeftButton, {},
                       QPoint((quantify.left + quantify.right) / 2, (quantify.top + quantify.bottom) / 2));

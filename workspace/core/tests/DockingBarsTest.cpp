@@ -80,35 +80,38 @@ TEST_F(DockingBarsTest, TheMenuViewsModeBarFollowsItsShapeAndKeepsTheChosenModeB
             shown.push_back(view.GetBar()->Painter()->Arrow(i)->GetCaption());
         return shown;
     };
-    // Floating, wide: three modes along the top; tall: all six down the side.
+    // Floating, wide: four modes along the top; tall: all seven down the side.
     view.SetLayoutMode(CViewMenue::kFloating);
     view.MoveTo(0, 0, 300, 100);
     ASSERT_NE(view.GetBar(), nullptr);
-    EXPECT_EQ(captions(), (std::vector<std::wstring>{L"View", L"Process", L"Quantify"}));
+    EXPECT_EQ(captions(), (std::vector<std::wstring>{L"View", L"Process", L"Quantify", L"Applications"}));
     EXPECT_EQ(view.GetBar()->geometry(), QRect(0, 0, 300, 44));
     EXPECT_EQ(view.GetFreeRect(), QRect(0, 44, 300, 56));
     // The last arrow ends inside the bar, 10 pixels or less from its edge.
-    EXPECT_GE(view.GetBar()->Painter()->Arrow(2)->GetRect().right, 280);
-    EXPECT_LE(view.GetBar()->Painter()->Arrow(2)->GetRect().right, 290);
+    EXPECT_GE(view.GetBar()->Painter()->Arrow(3)->GetRect().right, 280);
+    EXPECT_LE(view.GetBar()->Painter()->Arrow(3)->GetRect().right, 290);
     view.RedrawBar();
     view.grab().save(QString(WORKSPACE_CORE_ARTIFACT_DIR) + "/mode-bar-horizontal.png");
     view.MoveTo(0, 0, 100, 300);
-    EXPECT_EQ(captions().size(), 6u);
+    EXPECT_EQ(captions(), (std::vector<std::wstring>{L"Acquire", L"View", L"3 D", L"Process", L"Quantify",
+                                                     L"Applications", L"Annotate"}));
     EXPECT_EQ(view.GetBar()->geometry(), QRect(0, 0, 50, 300));
     EXPECT_EQ(view.GetFreeRect(), QRect(50, 0, 50, 300));
 
-    // "View", the second of six, chosen; docked wide it is still "View", the first of three.
+    // "View", the second of seven, chosen; docked wide it is still "View", the first of four.
     view.RedrawBar();
-    QTest::mouseClick(view.GetBar(), Qt::LeftButton, {}, QPoint(25, 82));
+    const RECT second = view.GetBar()->Painter()->Arrow(1)->GetRect();
+    QTest::mouseClick(view.GetBar(), Qt::LeftButton, {},
+                      QPoint((second.left + second.right) / 2, (second.top + second.bottom) / 2));
     EXPECT_EQ(chosen, std::vector<int>{1});
     view.RedrawBar();
     view.grab().save(QString(WORKSPACE_CORE_ARTIFACT_DIR) + "/mode-bar-vertical.png");
     view.SetLayoutMode(CViewMenue::kHorizontal);
-    EXPECT_EQ(captions().size(), 3u);
+    EXPECT_EQ(captions().size(), 4u);
     EXPECT_EQ(view.GetBar()->GetSelected(), 0);
     EXPECT_EQ(view.GetSelectedPage(), 1);
     // A mode the wide bar lacks shows none, there and after docking at the side.
-    view.SetSelectedPage(0);
+    view.SetSelectedPage(CViewMenue::k3DPage);
     EXPECT_EQ(view.GetBar()->GetSelected(), -1);
     view.SetLayoutMode(CViewMenue::kVertical);
     EXPECT_EQ(view.GetSelectedPage(), -1);

@@ -518,10 +518,11 @@ TEST_F(WorkspaceLayoutTest, TheMenuIsASmallStripOnEveryPageButTheFirst) {
     CViewMenue& view = *bar.GetView();
     ASSERT_EQ(view.GetLayoutMode(), CViewMenue::kHorizontal);
     EXPECT_EQ(menu.GetExtent(), CDescriptorMirellMenuView::kNormalExtent);
-    // The docked menu's bar offers "View", "Process" and "Quantify": the others show no mode chosen.
+    // The docked menu's bar offers "View", "Process", "Quantify" and the applications (on the first
+    // page): the others show no mode chosen.
     struct Case {
         int page, extent, shown;
-    } cases[] = {{2, 55, -1}, {3, 55, 3}, {0, 165, -1}};
+    } cases[] = {{2, 55, -1}, {3, 55, 3}, {0, 165, 0}};
     for (const Case& c : cases) {
         menu.SelectPage(c.page);
         EXPECT_EQ(menu.GetExtent(), c.extent) << c.page;

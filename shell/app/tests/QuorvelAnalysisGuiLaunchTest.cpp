@@ -1,0 +1,98 @@
+// The analysis windows of the real program on the simulated instrument, on a display server of the
+// test's own, operated through its windows only: the workflow bar and the overview's branches.
+
+#include "shell/app/tests/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelProgram.h"
+#include "shell/app/tests/UiDriverClient.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace quorvel_testing;
+
+constexpr const char* kMain = "QMainWindow";
+constexpr const char* kTitle = "Quorvel";
+
+class QuorvelAnalysisGuiLaunchTest : public QuorvelLaunchTest {
+protected:
+    void SetUp() override {
+        QuorvelLaunchTest::SetUp();
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    void TearDown() override {
+        unsetenv("DISPLAY");
+        QuorvelLaunchTest::TearDown();
+    }
+    void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
+        const fs::path folder = QUORVEL_ARTIFACT_DIR;
+        fs::create_directories(folder);
+        EXPECT_TRUE(
+            m_driver.Screenshot(windowClass, title, (folder / ("analysis-" + step + ".png")).string()))
+            << step;
+    }
+    UiDriverClient m_driver;
+};
+
+// The wide workflow bar's modes, left to right.
+const std::vector<std::string> kWideModes{"View", "Process", "Quantify", "Applications"};
+
+TEST_F(QuorvelAnalysisGuiLaunchTest,
+       EachModeOfTheWorkflowBarOpensItsBranchAndTheApplicationsOfferTheWizards) {
+    InstallStore();
+    PrivateDisplay display;
+    if (display.Name().empty())
+        GTEST_SKIP() << "no display server to start here";
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const fs::path current = Root() / "current";
+    fs::create_directories(current);
+    Program program("analysis", Root(), {},
+                    {.currentFolder = current, .errors = {}, .recorded = false, .driver = &m_driver});
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Profile loading error"));
+    ASSERT_TRUE(m_driver.Click("QDialog", "Profile loading error", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Wait(kMain, kTitle));
+
+    // The overview's lower pane: the branch of operations for the modes that have one, none (the
+    // viewer's options) for the others. Each mode is clicked twice, from another mode and from itself.
+    const auto branch = [&] {
+        const DriverAnswer shown = m_driver.Text(kMain, kTitle, "#ApplicationTree");
+        return shown.ok && !shown.fields.empty() ? shown.fields.front() : std::string("(none)");
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t mode = 0; mode < kWideModes.size(); ++mode) {
+            SCOPED_TRACE(kWideModes[mode]);
+            ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (double(mode) + 0.5) / 4, 0.5));
+            const std::string expected = mode == 0 ? "(none)" : kWideModes[mode];
+            EXPECT_TRUE(Eventually([&] { return branch() == expected; }, 10s)) << branch();
+            if (pass == 0)
+                Picture(kMain, kTitle, std::to_string(mode) + "-" + kWideModes[mode]);
+        }
+
+    // The applications' branch opened in the overview offers the wizards by their names.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
+    ASSERT_TRUE(m_driver.Key({"Right"}));
+    std::vector<std::string> offered;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            offered = m_driver.Text(kMain, kTitle, "#ApplicationTree").fields;
+            return offered.size() > 1;
+        },
+        10s));
+    for (const char* wizard : {"FRAP", "FRET by Acceptor Bleaching", "Physiology"})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), wizard), offered.end()) << wizard;
+    for (const std::string& name : offered)
+        EXPECT_NE(name.rfind("__", 0), 0u) << name;
+    Picture(kMain, kTitle, "4-applications");
+    // The bleaching wizard opens at its set-up of the series; the program then ends with it open.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:FRAP"));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    Picture(kMain, kTitle, "5-frap");
+
+    program.Terminate();
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_TRUE(fs::is_empty(current));
+}
+
+} // namespace
