@@ -14,24 +14,19 @@ constexpr double kProgressGrain = 0.003;
 } // namespace
 
 template <typename T> void TCMorphMedian<T>::Add(T value) {
-    if (m_used >= m_nodes.size())
-        m_nodes.resize(m_used + 1);
-    const uint32_t node = m_used++;
-    m_nodes[node].value = value;
-    uint32_t* link = &m_head;
-    while (*link != kNone && m_nodes[*link].value < value)
-        link = &m_nodes[*link].next;
-    m_nodes[node].next = *link;
-    *link = node;
+    m_values.insert(std::upper_bound(m_values.begin(), m_values.end(), value), value);
+}
+
+template <typename T> void TCMorphMedian<T>::Remove(T value) {
+    const auto found = std::lower_bound(m_values.begin(), m_values.end(), value);
+    if (found != m_values.end() && *found == value)
+        m_values.erase(found);
 }
 
 template <typename T> bool TCMorphMedian<T>::Result(T& value) const {
-    if (m_used == 0)
+    if (m_values.empty())
         return false;
-    uint32_t node = m_head;
-    for (uint32_t i = 0; i < m_used / 2; ++i)
-        node = m_nodes[node].next;
-    value = m_nodes[node].value;
+    value = m_values[m_values.size() / 2];
     return true;
 }
 
@@ -62,6 +57,8 @@ bool TCMorphologyAlgo<T, Op>::Initialize(const SMorphStepDescription& step) {
     }
     m_op.Reserve(size_t(step.maskLayout[0].second) * step.maskLayout[1].second * step.maskLayout[2].second);
     m_maskOffsets.clear();
+    if constexpr (Op::kSliding)
+        CollectSlidingElements();
     for (uint32_t z = 0; z < step.maskLayout[2].second; ++z)
         for (uint32_t y = 0; y < step.maskLayout[1].second; ++y)
             for (uint32_t x = 0; x < step.maskLayout[0].second; ++x)
@@ -86,9 +83,7 @@ void TCMorphologyAlgo<T, Op>::FilterVoxel(const T* input, T* output, const std::
         whole = whole && low[axis] == origin[axis] &&
                 high[axis] == origin[axis] + int32_t(m_step.maskLayout[axis].second);
     }
-    T& target = output[uint64_t(position[0]) * m_step.output[0].first +
-                       uint64_t(position[1]) * m_step.output[1].first +
-                       uint64_t(position[2]) * m_step.output[2].first];
+    T& target = OutputAt(output, position);
     const auto filter = [&](Op& op) {
         op.Reset();
         if (whole) {
@@ -123,6 +118,87 @@ void TCMorphologyAlgo<T, Op>::FilterVoxel(const T* input, T* output, const std::
     }
 }
 
+template <typename T, typename Op> void TCMorphologyAlgo<T, Op>::CollectSlidingElements() {
+    const auto isSet = [&](const std::array<int32_t, 3>& element) {
+        for (size_t axis = 0; axis < 3; ++axis)
+            if (element[axis] < 0 || element[axis] >= int32_t(m_step.maskLayout[axis].second))
+                return false;
+        return m_step.mask[uint64_t(element[0]) * m_step.maskLayout[0].first +
+                           uint64_t(element[1]) * m_step.maskLayout[1].first +
+                           uint64_t(element[2]) * m_step.maskLayout[2].first] != 0;
+    };
+    m_elements.clear();
+    for (auto& list : m_leaving)
+        list.clear();
+    for (auto& list : m_entering)
+        list.clear();
+    for (int32_t z = 0; z < int32_t(m_step.maskLayout[2].second); ++z)
+        for (int32_t y = 0; y < int32_t(m_step.maskLayout[1].second); ++y)
+            for (int32_t x = 0; x < int32_t(m_step.maskLayout[0].second); ++x) {
+                const std::array<int32_t, 3> element{x, y, z};
+                if (!isSet(element))
+                    continue;
+                m_elements.push_back(element);
+                for (size_t axis = 0; axis < 3; ++axis)
+                    for (const int32_t sign : {1, -1}) {
+                        const size_t index = 2 * axis + (sign < 0 ? 1 : 0);
+                        std::array<int32_t, 3> behind = element, ahead = element;
+                        behind[axis] -= sign;
+                        ahead[axis] += sign;
+                        if (!isSet(behind))
+                            m_leaving[index].push_back(element);
+                        if (!isSet(ahead))
+                            m_entering[index].push_back(element);
+                    }
+            }
+}
+
+template <typename T, typename Op>
+T& TCMorphologyAlgo<T, Op>::OutputAt(T* output, const std::array<int32_t, 3>& position) const {
+    return output[uint64_t(position[0]) * m_step.output[0].first +
+                  uint64_t(position[1]) * m_step.output[1].first +
+                  uint64_t(position[2]) * m_step.output[2].first];
+}
+
+template <typename T, typename Op>
+template <typename Apply>
+void TCMorphologyAlgo<T, Op>::VisitElements(const T* input,
+                                            const std::vector<std::array<int32_t, 3>>& elements,
+                                            const std::array<int32_t, 3>& position, Apply apply) const {
+    std::array<int32_t, 3> origin{};
+    for (size_t axis = 0; axis < 3; ++axis)
+        origin[axis] = position[axis] - m_step.centre[axis];
+    for (const std::array<int32_t, 3>& element : elements) {
+        uint64_t offset = 0;
+        bool inside = true;
+        for (size_t axis = 0; axis < 3; ++axis) {
+            const int32_t at = origin[axis] + element[axis];
+            inside = inside && at >= 0 && at < int32_t(m_step.input[axis].second);
+            offset += uint64_t(uint32_t(at)) * m_step.input[axis].first;
+        }
+        if (inside)
+            apply(input[offset]);
+    }
+}
+
+template <typename T, typename Op>
+void TCMorphologyAlgo<T, Op>::SlideTo(const T* input, T* output, const std::array<int32_t, 3>& from,
+                                      const std::array<int32_t, 3>& to, bool first) {
+    const auto add = [this](T value) { m_op.Add(value); };
+    if (first) {
+        m_op.Reset();
+        VisitElements(input, m_elements, to, add);
+    } else {
+        size_t axis = 0;
+        while (axis < 2 && from[axis] == to[axis])
+            ++axis;
+        const size_t index = 2 * axis + (to[axis] < from[axis] ? 1 : 0);
+        VisitElements(input, m_leaving[index], from, [this](T value) { m_op.Remove(value); });
+        VisitElements(input, m_entering[index], to, add);
+    }
+    m_op.Result(OutputAt(output, to));
+}
+
 template <typename T, typename Op>
 bool TCMorphologyAlgo<T, Op>::Process(const void* input, void* output, CIToolCtrl_Progress* progress) {
     if (!input || !output || m_ratios != std::array<uint32_t, 3>{1, 1, 1})
@@ -132,8 +208,15 @@ bool TCMorphologyAlgo<T, Op>::Process(const void* input, void* output, CIToolCtr
     CSerpentineVoxelWalk walk({m_step.input[0].second, m_step.input[1].second, m_step.input[2].second});
     const double share = 1.0 / double(m_voxelCount);
     double pending = 0;
+    std::array<int32_t, 3> previous = walk.GetPosition();
+    bool first = true;
     do {
-        FilterVoxel(in, out, walk.GetPosition());
+        if constexpr (Op::kSliding)
+            SlideTo(in, out, previous, walk.GetPosition(), first);
+        else
+            FilterVoxel(in, out, walk.GetPosition());
+        previous = walk.GetPosition();
+        first = false;
         pending += share;
         if (pending > kProgressGrain) {
             if (progress)
