@@ -10,65 +10,25 @@
 #include <algorithm>
 #include <cmath>
 
-template <typename T> _TConvolutionFIFO<T>::_TConvolutionFIFO(const double* kernel, int32_t size) {
-    m_samples.assign(size_t(size), T(0));
+template <typename T> TCLinearLineFilter<T> MakeLinearLineFilter(const double* kernel, int32_t size) {
+    using Accumulator = TLinearAccumulator<T>;
+    std::vector<Accumulator> weights;
     double total = 0.0;
     Accumulator truncatedTotal = 0;
     for (int32_t i = 0; i < size; ++i) {
-        m_weights.push_back(Accumulator(std::trunc(kernel[i] * 65536.0)));
+        weights.push_back(Accumulator(std::trunc(kernel[i] * 65536.0)));
         total += kernel[i];
-        truncatedTotal += m_weights.back();
+        truncatedTotal += weights.back();
     }
-    // What truncation took from the weights goes to the middle one, so that a kernel summing to 1 keeps
-    // a flat line flat also where its weights are no whole multiples of 1 / 65536.
     const Accumulator wholeTotal = Accumulator(std::llround(total * 65536.0));
     if (size > 0 && wholeTotal > truncatedTotal)
-        m_weights[size_t(size) / 2] += wholeTotal - truncatedTotal;
+        weights[size_t(size) / 2] += wholeTotal - truncatedTotal;
+    return TCLinearLineFilter<T>(std::move(weights));
 }
 
-template <typename T> typename _TConvolutionFIFO<T>::Accumulator _TConvolutionFIFO<T>::Evaluate() {
-    m_accumulator = 0;
-    const size_t k = m_samples.size();
-    size_t slot = m_position;
-    for (size_t i = k; i-- > 0;) {
-        m_accumulator += Accumulator(m_samples[slot]) * m_weights[i];
-        if (++slot == k)
-            slot = 0;
-    }
-    return m_accumulator >> 16;
-}
-
-template <typename T> void _TConvolutionFIFO<T>::Fill(T value) {
-    std::fill(m_samples.begin(), m_samples.end(), value);
-    m_position = 0;
-}
-
-template class _TConvolutionFIFO<uint8_t>;
-template class _TConvolutionFIFO<uint16_t>;
-template class _TConvolutionFIFO<uint32_t>;
-
-namespace {
-
-// One line: y[j] is the window ending at x[j + h]; the input runs h samples ahead of the output, so the
-// two may be the same memory. Beyond its ends the line continues with its end samples, so that its edges
-// are smoothed like its inside. A line not longer than the kernel stays as it is.
-template <typename T>
-void FilterLine(_TConvolutionFIFO<T>& fifo, int32_t kernelSize, const T* in, int64_t inStep, T* out,
-                int64_t outStep, uint32_t length) {
-    if (uint32_t(kernelSize) >= length)
-        return;
-    const uint32_t half = uint32_t(kernelSize) / 2;
-    const T last = in[(length - 1) * inStep];
-    fifo.Fill(in[0]);
-    for (uint32_t i = 0; i < half; ++i)
-        fifo.Push(in[i * inStep]);
-    for (uint32_t j = 0; j < length; ++j) {
-        fifo.Push(j + half < length ? in[(j + half) * inStep] : last);
-        out[j * outStep] = T(fifo.Evaluate());
-    }
-}
-
-} // namespace
+template TCLinearLineFilter<uint8_t> MakeLinearLineFilter<uint8_t>(const double*, int32_t);
+template TCLinearLineFilter<uint16_t> MakeLinearLineFilter<uint16_t>(const double*, int32_t);
+template TCLinearLineFilter<uint32_t> MakeLinearLineFilter<uint32_t>(const double*, int32_t);
 
 IMPLEMENT_DYNCREATE(CNDILToolCPLinearFiltering, CNDILToolCP)
 
@@ -145,12 +105,14 @@ bool CNDILToolCPLinearFiltering::FilterDirection(const CNDMultiDimImage& input,
     bool walked = false;
     DispatchBySampleBits(m_bits, [&](auto sample) {
         using T = decltype(sample);
-        _TConvolutionFIFO<T> fifo(m_kernel.get(), m_kernelSize);
+        TCLinearLineFilter<T> filter = MakeLinearLineFilter<T>(m_kernel.get(), m_kernelSize);
         walked = ForEachPositionPair(input, output, {direction}, [&](const uint8_t* from, uint8_t* to) {
             if (IsAbortRequested())
                 return false;
-            FilterLine(fifo, m_kernelSize, reinterpret_cast<const T*>(from), inLine.GetStride(),
-                       reinterpret_cast<T*>(to), outLine.GetStride(), length);
+            // A line not longer than the kernel stays as it is.
+            if (uint32_t(m_kernelSize) < length)
+                filter.Apply(reinterpret_cast<const T*>(from), inLine.GetStride(), reinterpret_cast<T*>(to),
+                             outLine.GetStride(), length);
             if (progress)
                 progress->AddFraction(1.0 / lineCount);
             return true;

@@ -167,12 +167,12 @@ TEST_F(LinearFilteringToolTest, ConstantImageHighPassesToMidScale) {
     EXPECT_EQ(ReadAll<uint8_t>(*target), std::vector<uint8_t>(6, 127));
 }
 
-TEST(LinearFilteringFifoTest, ThirtyTwoBitSamplesDoNotOverflow) {
+TEST(LinearFilteringLineTest, ThirtyTwoBitSamplesDoNotOverflow) {
     const double kernel[] = {0.25, 0.5, 0.25};
-    _TConvolutionFIFO<uint32_t> fifo(kernel, 3);
-    for (int i = 0; i < 3; ++i)
-        fifo.Push(0xFFFFFFFFu);
-    EXPECT_EQ(fifo.Evaluate(), 0xFFFFFFFFu);
+    TCLinearLineFilter<uint32_t> filter = MakeLinearLineFilter<uint32_t>(kernel, 3);
+    std::vector<uint32_t> line(4, 0xFFFFFFFFu);
+    filter.Apply(line.data(), 1, line.data(), 1, line.size());
+    EXPECT_EQ(line, std::vector<uint32_t>(4, 0xFFFFFFFFu));
 }
 
 } // namespace
