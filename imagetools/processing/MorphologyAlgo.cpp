@@ -2,25 +2,33 @@
 
 #include "foundation/ToolCtrlProgress.h"
 #include "imagetools/framework/core/ImageToolBaseTemplate.h"
+#include "numerics/core/ParallelBlocks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace {
 
-// Progress and abort checks run about every 0.3 % of a sub-volume.
+// Progress and abort checks run after bands of about 0.3 % of a sub-volume's rows.
 constexpr double kProgressGrain = 0.003;
 
 } // namespace
 
+// The positions are counted rather than searched: a count has no branch to mispredict on noisy samples.
 template <typename T> void TCMorphMedian<T>::Add(T value) {
-    m_values.insert(std::upper_bound(m_values.begin(), m_values.end(), value), value);
+    size_t position = 0;
+    for (const T held : m_values)
+        position += held <= value;
+    m_values.insert(m_values.begin() + ptrdiff_t(position), value);
 }
 
 template <typename T> void TCMorphMedian<T>::Remove(T value) {
-    const auto found = std::lower_bound(m_values.begin(), m_values.end(), value);
-    if (found != m_values.end() && *found == value)
-        m_values.erase(found);
+    size_t position = 0;
+    for (const T held : m_values)
+        position += held < value;
+    if (position < m_values.size() && m_values[position] == value)
+        m_values.erase(m_values.begin() + ptrdiff_t(position));
 }
 
 template <typename T> bool TCMorphMedian<T>::Result(T& value) const {
@@ -47,13 +55,11 @@ bool CSerpentineVoxelWalk::Next() {
 template <typename T, typename Op>
 bool TCMorphologyAlgo<T, Op>::Initialize(const SMorphStepDescription& step) {
     m_step = step;
-    m_voxelCount = 1;
     for (size_t axis = 0; axis < 3; ++axis) {
         const uint32_t in = step.input[axis].second, out = step.output[axis].second;
         if (out == 0 || in < out)
             return false;
         m_ratios[axis] = (in + out - 1) / out;
-        m_voxelCount *= in;
     }
     m_op.Reserve(size_t(step.maskLayout[0].second) * step.maskLayout[1].second * step.maskLayout[2].second);
     m_maskOffsets.clear();
@@ -72,7 +78,8 @@ bool TCMorphologyAlgo<T, Op>::Initialize(const SMorphStepDescription& step) {
 }
 
 template <typename T, typename Op>
-void TCMorphologyAlgo<T, Op>::FilterVoxel(const T* input, T* output, const std::array<int32_t, 3>& position) {
+void TCMorphologyAlgo<T, Op>::FilterVoxel(Op& op, const T* input, T* output,
+                                          const std::array<int32_t, 3>& position) const {
     std::array<int32_t, 3> low{}, high{}, origin{};
     bool whole = true;
     for (size_t axis = 0; axis < 3; ++axis) {
@@ -84,15 +91,15 @@ void TCMorphologyAlgo<T, Op>::FilterVoxel(const T* input, T* output, const std::
                 high[axis] == origin[axis] + int32_t(m_step.maskLayout[axis].second);
     }
     T& target = OutputAt(output, position);
-    const auto filter = [&](Op& op) {
-        op.Reset();
+    const auto filter = [&](Op& into) {
+        into.Reset();
         if (whole) {
             // The window is the whole mask: its elements lie at fixed offsets from the window's corner.
             const T* corner = input + uint64_t(origin[0]) * m_step.input[0].first +
                               uint64_t(origin[1]) * m_step.input[1].first +
                               uint64_t(origin[2]) * m_step.input[2].first;
             for (const uint64_t offset : m_maskOffsets)
-                op.Add(corner[offset]);
+                into.Add(corner[offset]);
         } else {
             for (int32_t z = low[2]; z < high[2]; ++z)
                 for (int32_t y = low[1]; y < high[1]; ++y)
@@ -101,20 +108,20 @@ void TCMorphologyAlgo<T, Op>::FilterVoxel(const T* input, T* output, const std::
                                                    uint64_t(y - origin[1]) * m_step.maskLayout[1].first +
                                                    uint64_t(z - origin[2]) * m_step.maskLayout[2].first;
                         if (m_step.mask[maskIndex])
-                            op.Add(input[uint64_t(x) * m_step.input[0].first +
-                                         uint64_t(y) * m_step.input[1].first +
-                                         uint64_t(z) * m_step.input[2].first]);
+                            into.Add(input[uint64_t(x) * m_step.input[0].first +
+                                           uint64_t(y) * m_step.input[1].first +
+                                           uint64_t(z) * m_step.input[2].first]);
                     }
         }
-        op.Result(target);
+        into.Result(target);
     };
     // A minimum or maximum is taken in a copy, whose value stays in a register: in the member every
     // addition would wait for the one before it through memory.
     if constexpr (std::is_trivially_copyable_v<Op>) {
-        Op op = m_op;
-        filter(op);
+        Op copy = op;
+        filter(copy);
     } else {
-        filter(m_op);
+        filter(op);
     }
 }
 
@@ -182,21 +189,39 @@ void TCMorphologyAlgo<T, Op>::VisitElements(const T* input,
 }
 
 template <typename T, typename Op>
-void TCMorphologyAlgo<T, Op>::SlideTo(const T* input, T* output, const std::array<int32_t, 3>& from,
-                                      const std::array<int32_t, 3>& to, bool first) {
-    const auto add = [this](T value) { m_op.Add(value); };
+void TCMorphologyAlgo<T, Op>::SlideTo(Op& op, const T* input, T* output, const std::array<int32_t, 3>& from,
+                                      const std::array<int32_t, 3>& to, bool first) const {
+    const auto add = [&op](T value) { op.Add(value); };
     if (first) {
-        m_op.Reset();
+        op.Reset();
         VisitElements(input, m_elements, to, add);
     } else {
         size_t axis = 0;
         while (axis < 2 && from[axis] == to[axis])
             ++axis;
         const size_t index = 2 * axis + (to[axis] < from[axis] ? 1 : 0);
-        VisitElements(input, m_leaving[index], from, [this](T value) { m_op.Remove(value); });
+        VisitElements(input, m_leaving[index], from, [&op](T value) { op.Remove(value); });
         VisitElements(input, m_entering[index], to, add);
     }
-    m_op.Result(OutputAt(output, to));
+    op.Result(OutputAt(output, to));
+}
+
+template <typename T, typename Op>
+void TCMorphologyAlgo<T, Op>::FilterRows(Op& op, const T* input, T* output, uint32_t first,
+                                         uint32_t end) const {
+    CSerpentineVoxelWalk walk({m_step.input[0].second, end - first, m_step.input[2].second});
+    std::array<int32_t, 3> previous{};
+    bool start = true;
+    do {
+        std::array<int32_t, 3> position = walk.GetPosition();
+        position[1] += int32_t(first);
+        if constexpr (Op::kSliding)
+            SlideTo(op, input, output, previous, position, start);
+        else
+            FilterVoxel(op, input, output, position);
+        previous = position;
+        start = false;
+    } while (walk.Next());
 }
 
 template <typename T, typename Op>
@@ -205,27 +230,22 @@ bool TCMorphologyAlgo<T, Op>::Process(const void* input, void* output, CIToolCtr
         return false;
     const T* in = static_cast<const T*>(input);
     T* out = static_cast<T*>(output);
-    CSerpentineVoxelWalk walk({m_step.input[0].second, m_step.input[1].second, m_step.input[2].second});
-    const double share = 1.0 / double(m_voxelCount);
-    double pending = 0;
-    std::array<int32_t, 3> previous = walk.GetPosition();
-    bool first = true;
-    do {
-        if constexpr (Op::kSliding)
-            SlideTo(in, out, previous, walk.GetPosition(), first);
-        else
-            FilterVoxel(in, out, walk.GetPosition());
-        previous = walk.GetPosition();
-        first = false;
-        pending += share;
-        if (pending > kProgressGrain) {
-            if (progress)
-                progress->AddFraction(pending);
-            pending = 0;
-            if (m_step.abortRequested && m_step.abortRequested())
-                break;
-        }
-    } while (walk.Next());
+    // Bands of rows, each a walk of its own on any thread: every voxel's value depends on the input only.
+    const uint32_t rows = m_step.input[1].second;
+    const uint32_t band = std::max<uint32_t>(1, uint32_t(std::ceil(double(rows) * kProgressGrain)));
+    std::vector<Op> ops(CParallelBlocks::GetWorkerCount(), m_op);
+    CParallelBlocks::Run((rows + band - 1) / band,
+                         [&](size_t block, unsigned worker) {
+                             const uint32_t first = uint32_t(block) * band;
+                             FilterRows(ops[worker], in, out, first, std::min(rows, first + band));
+                         },
+                         [&](size_t block) {
+                             const uint32_t first = uint32_t(block) * band;
+                             if (progress)
+                                 progress->AddFraction(double(std::min(rows, first + band) - first) /
+                                                       double(rows));
+                             return !(m_step.abortRequested && m_step.abortRequested());
+                         });
     return true;
 }
 

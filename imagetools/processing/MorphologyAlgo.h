@@ -113,15 +113,17 @@ public:
 
 private:
     // The filter of the mask placed with its centre on the voxel, the window cut at the borders.
-    void FilterVoxel(const T* input, T* output, const std::array<int32_t, 3>& position);
+    void FilterVoxel(Op& op, const T* input, T* output, const std::array<int32_t, 3>& position) const;
     // Adds (or removes) the window's values at the mask elements, the mask centred on the voxel; elements
     // outside the sub-volume are left out.
     template <typename Apply>
     void VisitElements(const T* input, const std::vector<std::array<int32_t, 3>>& elements,
                        const std::array<int32_t, 3>& position, Apply apply) const;
     // The sliding filter at the voxel the walk reached from the previous one (the whole window at the first).
-    void SlideTo(const T* input, T* output, const std::array<int32_t, 3>& from,
-                 const std::array<int32_t, 3>& to, bool first);
+    void SlideTo(Op& op, const T* input, T* output, const std::array<int32_t, 3>& from,
+                 const std::array<int32_t, 3>& to, bool first) const;
+    // Filters the rows [first, end) of every plane of the sub-volume in one serpentine walk.
+    void FilterRows(Op& op, const T* input, T* output, uint32_t first, uint32_t end) const;
     T& OutputAt(T* output, const std::array<int32_t, 3>& position) const;
     void CollectSlidingElements();
 
@@ -133,7 +135,6 @@ private:
     // at a step of the walk, as element coordinates.
     std::array<std::vector<std::array<int32_t, 3>>, 6> m_leaving, m_entering;
     std::vector<std::array<int32_t, 3>> m_elements;
-    uint64_t m_voxelCount = 0;
     std::array<uint32_t, 3> m_ratios{};
     uint32_t m_bits;
     Op m_op;

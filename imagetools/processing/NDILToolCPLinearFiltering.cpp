@@ -5,10 +5,12 @@
 #include "imagetools/framework/core/ImageToolBaseTemplate.h"
 #include "imagetools/processing/FilterRefinementTools.h"
 #include "imagetools/processing/ImagePairWalk.h"
+#include "numerics/core/ParallelBlocks.h"
 #include "numerics/imagecore/ImageDimensionIterator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 template <typename T> TCLinearLineFilter<T> MakeLinearLineFilter(const double* kernel, int32_t size) {
     using Accumulator = TLinearAccumulator<T>;
@@ -29,6 +31,45 @@ template <typename T> TCLinearLineFilter<T> MakeLinearLineFilter(const double* k
 template TCLinearLineFilter<uint8_t> MakeLinearLineFilter<uint8_t>(const double*, int32_t);
 template TCLinearLineFilter<uint16_t> MakeLinearLineFilter<uint16_t>(const double*, int32_t);
 template TCLinearLineFilter<uint32_t> MakeLinearLineFilter<uint32_t>(const double*, int32_t);
+
+namespace {
+
+// A run of lines handed to one thread: filtered together when they lie closer to each other in memory
+// than their own samples do (the columns of a plane), one at a time otherwise.
+struct SLineBatch {
+    size_t first = 0;
+    size_t count = 0;
+    bool together = false;
+    ptrdiff_t inNext = 0, outNext = 0;
+};
+
+constexpr size_t kLinesPerBatch = 64;
+
+std::vector<SLineBatch> BatchLines(const std::vector<SPositionPair>& lines, size_t sampleSize,
+                                   ptrdiff_t inStep, ptrdiff_t outStep) {
+    const auto distance = [&](const uint8_t* a, const uint8_t* b) { return (b - a) / ptrdiff_t(sampleSize); };
+    std::vector<SLineBatch> batches;
+    for (size_t first = 0; first < lines.size();) {
+        SLineBatch batch{first, 1};
+        if (first + 1 < lines.size()) {
+            batch.inNext = distance(lines[first].source, lines[first + 1].source);
+            batch.outNext = distance(lines[first].target, lines[first + 1].target);
+            batch.together =
+                std::abs(batch.inNext) < std::abs(inStep) && std::abs(batch.outNext) < std::abs(outStep);
+        }
+        while (batch.count < kLinesPerBatch && first + batch.count < lines.size() &&
+               (!batch.together || (distance(lines[first].source, lines[first + batch.count].source) ==
+                                        ptrdiff_t(batch.count) * batch.inNext &&
+                                    distance(lines[first].target, lines[first + batch.count].target) ==
+                                        ptrdiff_t(batch.count) * batch.outNext)))
+            ++batch.count;
+        batches.push_back(batch);
+        first += batch.count;
+    }
+    return batches;
+}
+
+} // namespace
 
 IMPLEMENT_DYNCREATE(CNDILToolCPLinearFiltering, CNDILToolCP)
 
@@ -105,18 +146,40 @@ bool CNDILToolCPLinearFiltering::FilterDirection(const CNDMultiDimImage& input,
     bool walked = false;
     DispatchBySampleBits(m_bits, [&](auto sample) {
         using T = decltype(sample);
-        TCLinearLineFilter<T> filter = MakeLinearLineFilter<T>(m_kernel.get(), m_kernelSize);
-        walked = ForEachPositionPair(input, output, {direction}, [&](const uint8_t* from, uint8_t* to) {
-            if (IsAbortRequested())
-                return false;
-            // A line not longer than the kernel stays as it is.
-            if (uint32_t(m_kernelSize) < length)
-                filter.Apply(reinterpret_cast<const T*>(from), inLine.GetStride(), reinterpret_cast<T*>(to),
-                             outLine.GetStride(), length);
-            if (progress)
-                progress->AddFraction(1.0 / lineCount);
-            return true;
-        });
+        const TCLinearLineFilter<T> filter = MakeLinearLineFilter<T>(m_kernel.get(), m_kernelSize);
+        // A line not longer than the kernel stays as it is.
+        if (uint32_t(m_kernelSize) >= length) {
+            walked =
+                ForAllPositionPairs(input, output, {direction}, [](const std::vector<SPositionPair>&) {});
+            return;
+        }
+        walked =
+            ForAllPositionPairs(input, output, {direction}, [&](const std::vector<SPositionPair>& lines) {
+                const std::vector<SLineBatch> batches =
+                    BatchLines(lines, sizeof(T), inLine.GetStride(), outLine.GetStride());
+                std::vector<TCLinearLineFilter<T>> filters(CParallelBlocks::GetWorkerCount(), filter);
+                CParallelBlocks::Run(
+                    batches.size(),
+                    [&](size_t block, unsigned worker) {
+                        const SLineBatch& batch = batches[block];
+                        const auto* from = reinterpret_cast<const T*>(lines[batch.first].source);
+                        auto* to = reinterpret_cast<T*>(lines[batch.first].target);
+                        if (batch.together)
+                            filters[worker].ApplyToLines(from, inLine.GetStride(), batch.inNext, to,
+                                                         outLine.GetStride(), batch.outNext, length,
+                                                         batch.count);
+                        else
+                            for (size_t l = batch.first; l < batch.first + batch.count; ++l)
+                                filters[worker].Apply(
+                                    reinterpret_cast<const T*>(lines[l].source), inLine.GetStride(),
+                                    reinterpret_cast<T*>(lines[l].target), outLine.GetStride(), length);
+                    },
+                    [&](size_t block) {
+                        if (progress)
+                            progress->AddFraction(double(batches[block].count) / lineCount);
+                        return !IsAbortRequested();
+                    });
+            });
     });
     return walked;
 }

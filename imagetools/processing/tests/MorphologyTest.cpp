@@ -3,6 +3,7 @@
 #include "imagetools/processing/core/tests/ToolImages.h"
 
 #include "imagemodel/NDImageCollection.h"
+#include "numerics/core/ParallelBlocks.h"
 
 #include <algorithm>
 #include <array>
@@ -295,16 +296,22 @@ template <typename T> void ExpectMedianEqualsDirect(const MedianCase& c) {
     }
     step.mask = mask.data();
     step.centre = c.centre;
-    const std::unique_ptr<CMorphologyAlgo> algo =
-        CMorphologyAlgoFactory::ForBits(c.bits)->CreateAlgo(kMorphMedian);
-    ASSERT_TRUE(algo->Initialize(step));
     const T untouched = T(std::min<uint64_t>(top, 3));
-    std::vector<T> out(in.size(), untouched);
-    ASSERT_TRUE(algo->Process(in.data(), out.data(), nullptr));
-    EXPECT_EQ(out, DirectMedian(in, c.size, mask, c.maskSize, c.centre, untouched));
+    const std::vector<T> expected = DirectMedian(in, c.size, mask, c.maskSize, c.centre, untouched);
+    // One thread, every core, and a count that splits the bands unevenly.
+    for (const unsigned workers : {1u, 0u, 3u}) {
+        CParallelBlocks::SetWorkerLimit(workers);
+        const std::unique_ptr<CMorphologyAlgo> algo =
+            CMorphologyAlgoFactory::ForBits(c.bits)->CreateAlgo(kMorphMedian);
+        std::vector<T> out(in.size(), untouched);
+        const bool ran = algo->Initialize(step) && algo->Process(in.data(), out.data(), nullptr);
+        CParallelBlocks::SetWorkerLimit(0);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(out, expected) << "on " << workers << " threads (0: every core)";
+    }
 }
 
-TEST(MorphologyMedian, EqualsTheSortedWindowOfEveryVoxelBordersIncluded) {
+TEST(MorphologyMedian, EqualsTheSortedWindowOfEveryVoxelBordersIncludedOnAnyNumberOfThreads) {
     const MedianCase cases[] = {
         {{37, 23, 1}, {5, 5, 1}, {2, 2, 0}, 1, 16}, {{37, 23, 1}, {5, 5, 1}, {2, 2, 0}, 1, 8},
         {{16, 9, 1}, {3, 3, 1}, {1, 1, 0}, 1, 12},  {{9, 8, 7}, {3, 3, 3}, {1, 1, 1}, 1, 16},

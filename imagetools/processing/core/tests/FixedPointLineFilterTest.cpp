@@ -56,6 +56,29 @@ TEST(FixedPointLineFilter, EqualsTheDirectSumWithTheEndSamplesRepeated) {
     ExpectLinesEqualDirect<uint32_t, uint64_t>(UINT32_MAX);
 }
 
+TEST(FixedPointLineFilter, LinesFilteredTogetherEqualLinesFilteredAlone) {
+    // The columns of a 13 x 11 plane, every other one, in place.
+    std::mt19937 random(3);
+    std::vector<uint16_t> plane(13 * 11);
+    for (uint16_t& v : plane)
+        v = uint16_t(random());
+    for (const std::vector<uint32_t>& weights :
+         std::vector<std::vector<uint32_t>>{{4096, 16384, 24576, 16384, 4096}, {30000, 35536}, {65536}}) {
+        TCFixedPointLineFilter<uint16_t, uint32_t> filter(weights);
+        std::vector<uint16_t> together = plane, alone = plane;
+        filter.ApplyToLines(together.data() + 1, 13, 2, together.data() + 1, 13, 2, 11, 6);
+        for (size_t column = 1; column < 13; column += 2)
+            filter.Apply(alone.data() + column, 13, alone.data() + column, 13, 11);
+        EXPECT_EQ(together, alone) << weights.size() << " weights";
+        std::vector<uint16_t> column(11);
+        for (size_t y = 0; y < 11; ++y)
+            column[y] = plane[y * 13 + 3];
+        const std::vector<uint16_t> direct = DirectLine(column, weights);
+        for (size_t y = 0; y < 11; ++y)
+            EXPECT_EQ(together[y * 13 + 3], direct[y]);
+    }
+}
+
 TEST(FixedPointLineFilter, AFlatLineStaysFlatAndNoWeightsWriteNothing) {
     TCFixedPointLineFilter<uint16_t, uint32_t> filter({4096, 16384, 24576, 16384, 4096});
     std::vector<uint16_t> line(6, 65535), out(6, 1);
