@@ -233,8 +233,9 @@ bool TCMorphologyAlgo<T, Op>::Process(const void* input, void* output, CIToolCtr
     // Bands of rows, each a walk of its own on any thread: every voxel's value depends on the input only.
     const uint32_t rows = m_step.input[1].second;
     const uint32_t band = std::max<uint32_t>(1, uint32_t(std::ceil(double(rows) * kProgressGrain)));
-    std::vector<Op> ops(CParallelBlocks::GetWorkerCount(), m_op);
-    CParallelBlocks::Run((rows + band - 1) / band,
+    const unsigned workers = CParallelBlocks::GetWorkerCount();
+    std::vector<Op> ops(workers, m_op);
+    CParallelBlocks::Run((rows + band - 1) / band, workers,
                          [&](size_t block, unsigned worker) {
                              const uint32_t first = uint32_t(block) * band;
                              FilterRows(ops[worker], in, out, first, std::min(rows, first + band));

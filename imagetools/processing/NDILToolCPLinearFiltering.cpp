@@ -157,9 +157,10 @@ bool CNDILToolCPLinearFiltering::FilterDirection(const CNDMultiDimImage& input,
             ForAllPositionPairs(input, output, {direction}, [&](const std::vector<SPositionPair>& lines) {
                 const std::vector<SLineBatch> batches =
                     BatchLines(lines, sizeof(T), inLine.GetStride(), outLine.GetStride());
-                std::vector<TCLinearLineFilter<T>> filters(CParallelBlocks::GetWorkerCount(), filter);
+                const unsigned workers = CParallelBlocks::GetWorkerCount();
+                std::vector<TCLinearLineFilter<T>> filters(workers, filter);
                 CParallelBlocks::Run(
-                    batches.size(),
+                    batches.size(), workers,
                     [&](size_t block, unsigned worker) {
                         const SLineBatch& batch = batches[block];
                         const auto* from = reinterpret_cast<const T*>(lines[batch.first].source);

@@ -1,7 +1,7 @@
 #pragma once
 // Smoothing, sharpening and high-pass filtering of gray images: a separable binomial low-pass along each
-// listed degree of freedom in turn, one line at a time in 16.16 fixed point; sharpening and high-pass
-// then combine the low-passed target with the unfiltered source.
+// listed degree of freedom in turn, in 16.16 fixed point, batches of lines spread over the cores;
+// sharpening and high-pass then combine the low-passed target with the unfiltered source.
 
 #include "imagetools/framework/core/NDILToolCP.h"
 #include "imagetools/processing/core/FixedPointLineFilter.h"

@@ -24,9 +24,10 @@ void CParallelBlocks::SetWorkerLimit(unsigned limit) {
     s_limit = limit;
 }
 
-bool CParallelBlocks::Run(size_t count, const std::function<void(size_t, unsigned)>& run,
+bool CParallelBlocks::Run(size_t count, unsigned workerLimit,
+                          const std::function<void(size_t, unsigned)>& run,
                           const std::function<bool(size_t)>& finished) {
-    const unsigned workers = unsigned(std::min<size_t>(GetWorkerCount(), count));
+    const unsigned workers = unsigned(std::min<size_t>(workerLimit, count));
     if (workers <= 1) {
         for (size_t block = 0; block < count; ++block) {
             run(block, 0);

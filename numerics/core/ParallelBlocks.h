@@ -14,10 +14,11 @@ public:
     // 0 for the machine's cores; 1 runs every block on the calling thread.
     static void SetWorkerLimit(unsigned limit);
 
-    // Calls run(block, worker) once for every block below count, worker below GetWorkerCount() naming the
-    // thread (for its own scratch memory), then finished(block) on the calling thread; a false answer
-    // hands out no further blocks. False when stopped. An exception of a block ends the run and is
-    // thrown again on the calling thread.
-    static bool Run(size_t count, const std::function<void(size_t block, unsigned worker)>& run,
+    // Calls run(block, worker) once for every block below count on at most workers threads (the caller's
+    // GetWorkerCount(), which sized its scratch memory), worker below workers naming the thread, then
+    // finished(block) on the calling thread; a false answer hands out no further blocks. False when
+    // stopped. An exception of a block ends the run and is thrown again on the calling thread.
+    static bool Run(size_t count, unsigned workers,
+                    const std::function<void(size_t block, unsigned worker)>& run,
                     const std::function<bool(size_t block)>& finished);
 };

@@ -11,7 +11,6 @@
 template <typename T, typename Accumulator> class TCFixedPointLineFilter {
 public:
     explicit TCFixedPointLineFilter(std::vector<Accumulator> weights) : m_weights(std::move(weights)) {}
-    const std::vector<Accumulator>& GetWeights() const { return m_weights; }
     // Input and output may be the same memory; nothing is written with no weights.
     void Apply(const T* in, ptrdiff_t inStep, T* out, ptrdiff_t outStep, size_t length);
     // Several lines at once, line l starting at in + l · inNext (out + l · outNext): the sums run across
@@ -26,6 +25,6 @@ private:
     void WeighInto(const T* base, ptrdiff_t termStep, size_t count, T* out, ptrdiff_t outStep) const;
 
     std::vector<Accumulator> m_weights;
-    // The line with its continuation, kept between lines.
+    // The lines with their continuation, kept between calls.
     std::vector<T> m_padded;
 };

@@ -24,7 +24,7 @@ TEST_F(ParallelBlocksTest, EveryBlockRunsOnceAndIsReportedOnTheCallingThread) {
         const std::thread::id caller = std::this_thread::get_id();
         bool reportedOnCaller = true;
         EXPECT_TRUE(CParallelBlocks::Run(
-            runs.size(),
+            runs.size(), count,
             [&](size_t block, unsigned worker) {
                 ++runs[block];
                 workerInRange = workerInRange && worker < count;
@@ -49,7 +49,8 @@ TEST_F(ParallelBlocksTest, AFalseAnswerStopsHandingOutBlocks) {
         std::atomic<size_t> ran{0};
         size_t heard = 0;
         EXPECT_FALSE(CParallelBlocks::Run(
-            100000, [&](size_t, unsigned) { ++ran; }, [&](size_t) { return ++heard < 10; }));
+            100000, CParallelBlocks::GetWorkerCount(), [&](size_t, unsigned) { ++ran; },
+            [&](size_t) { return ++heard < 10; }));
         EXPECT_EQ(heard, 10u);
         // Only the blocks already taken when the answer came still run.
         EXPECT_LT(ran.load(), 100000u);
@@ -60,7 +61,7 @@ TEST_F(ParallelBlocksTest, AnExceptionOfABlockReachesTheCaller) {
     for (const unsigned workers : {1u, 4u}) {
         CParallelBlocks::SetWorkerLimit(workers);
         EXPECT_THROW(CParallelBlocks::Run(
-                         50,
+                         50, CParallelBlocks::GetWorkerCount(),
                          [](size_t block, unsigned) {
                              if (block == 17)
                                  throw std::runtime_error("block 17");
