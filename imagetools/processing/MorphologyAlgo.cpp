@@ -2,36 +2,39 @@
 
 #include "foundation/ToolCtrlProgress.h"
 #include "imagetools/framework/core/ImageToolBaseTemplate.h"
+#include "numerics/core/ParallelBlocks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace {
 
-// Progress and abort checks run about every 0.3 % of a sub-volume.
+// Progress and abort checks run after bands of about 0.3 % of a sub-volume's rows.
 constexpr double kProgressGrain = 0.003;
 
 } // namespace
 
+// The positions are counted rather than searched: a count has no branch to mispredict on noisy samples.
 template <typename T> void TCMorphMedian<T>::Add(T value) {
-    if (m_used >= m_nodes.size())
-        m_nodes.resize(m_used + 1);
-    const uint32_t node = m_used++;
-    m_nodes[node].value = value;
-    uint32_t* link = &m_head;
-    while (*link != kNone && m_nodes[*link].value < value)
-        link = &m_nodes[*link].next;
-    m_nodes[node].next = *link;
-    *link = node;
+    size_t position = 0;
+    for (const T held : m_values)
+        position += held <= value;
+    m_values.insert(m_values.begin() + ptrdiff_t(position), value);
+}
+
+template <typename T> void TCMorphMedian<T>::Remove(T value) {
+    size_t position = 0;
+    for (const T held : m_values)
+        position += held < value;
+    if (position < m_values.size() && m_values[position] == value)
+        m_values.erase(m_values.begin() + ptrdiff_t(position));
 }
 
 template <typename T> bool TCMorphMedian<T>::Result(T& value) const {
-    if (m_used == 0)
+    if (m_values.empty())
         return false;
-    uint32_t node = m_head;
-    for (uint32_t i = 0; i < m_used / 2; ++i)
-        node = m_nodes[node].next;
-    value = m_nodes[node].value;
+    value = m_values[m_values.size() / 2];
     return true;
 }
 
@@ -52,16 +55,16 @@ bool CSerpentineVoxelWalk::Next() {
 template <typename T, typename Op>
 bool TCMorphologyAlgo<T, Op>::Initialize(const SMorphStepDescription& step) {
     m_step = step;
-    m_voxelCount = 1;
     for (size_t axis = 0; axis < 3; ++axis) {
         const uint32_t in = step.input[axis].second, out = step.output[axis].second;
         if (out == 0 || in < out)
             return false;
         m_ratios[axis] = (in + out - 1) / out;
-        m_voxelCount *= in;
     }
     m_op.Reserve(size_t(step.maskLayout[0].second) * step.maskLayout[1].second * step.maskLayout[2].second);
     m_maskOffsets.clear();
+    if constexpr (Op::kSliding)
+        CollectSlidingElements();
     for (uint32_t z = 0; z < step.maskLayout[2].second; ++z)
         for (uint32_t y = 0; y < step.maskLayout[1].second; ++y)
             for (uint32_t x = 0; x < step.maskLayout[0].second; ++x)
@@ -75,7 +78,8 @@ bool TCMorphologyAlgo<T, Op>::Initialize(const SMorphStepDescription& step) {
 }
 
 template <typename T, typename Op>
-void TCMorphologyAlgo<T, Op>::FilterVoxel(const T* input, T* output, const std::array<int32_t, 3>& position) {
+void TCMorphologyAlgo<T, Op>::FilterVoxel(Op& op, const T* input, T* output,
+                                          const std::array<int32_t, 3>& position) const {
     std::array<int32_t, 3> low{}, high{}, origin{};
     bool whole = true;
     for (size_t axis = 0; axis < 3; ++axis) {
@@ -86,18 +90,16 @@ void TCMorphologyAlgo<T, Op>::FilterVoxel(const T* input, T* output, const std::
         whole = whole && low[axis] == origin[axis] &&
                 high[axis] == origin[axis] + int32_t(m_step.maskLayout[axis].second);
     }
-    T& target = output[uint64_t(position[0]) * m_step.output[0].first +
-                       uint64_t(position[1]) * m_step.output[1].first +
-                       uint64_t(position[2]) * m_step.output[2].first];
-    const auto filter = [&](Op& op) {
-        op.Reset();
+    T& target = OutputAt(output, position);
+    const auto filter = [&](Op& into) {
+        into.Reset();
         if (whole) {
             // The window is the whole mask: its elements lie at fixed offsets from the window's corner.
             const T* corner = input + uint64_t(origin[0]) * m_step.input[0].first +
                               uint64_t(origin[1]) * m_step.input[1].first +
                               uint64_t(origin[2]) * m_step.input[2].first;
             for (const uint64_t offset : m_maskOffsets)
-                op.Add(corner[offset]);
+                into.Add(corner[offset]);
         } else {
             for (int32_t z = low[2]; z < high[2]; ++z)
                 for (int32_t y = low[1]; y < high[1]; ++y)
@@ -106,21 +108,120 @@ void TCMorphologyAlgo<T, Op>::FilterVoxel(const T* input, T* output, const std::
                                                    uint64_t(y - origin[1]) * m_step.maskLayout[1].first +
                                                    uint64_t(z - origin[2]) * m_step.maskLayout[2].first;
                         if (m_step.mask[maskIndex])
-                            op.Add(input[uint64_t(x) * m_step.input[0].first +
-                                         uint64_t(y) * m_step.input[1].first +
-                                         uint64_t(z) * m_step.input[2].first]);
+                            into.Add(input[uint64_t(x) * m_step.input[0].first +
+                                           uint64_t(y) * m_step.input[1].first +
+                                           uint64_t(z) * m_step.input[2].first]);
                     }
         }
-        op.Result(target);
+        into.Result(target);
     };
     // A minimum or maximum is taken in a copy, whose value stays in a register: in the member every
     // addition would wait for the one before it through memory.
     if constexpr (std::is_trivially_copyable_v<Op>) {
-        Op op = m_op;
-        filter(op);
+        Op copy = op;
+        filter(copy);
     } else {
-        filter(m_op);
+        filter(op);
     }
+}
+
+template <typename T, typename Op> void TCMorphologyAlgo<T, Op>::CollectSlidingElements() {
+    const auto isSet = [&](const std::array<int32_t, 3>& element) {
+        for (size_t axis = 0; axis < 3; ++axis)
+            if (element[axis] < 0 || element[axis] >= int32_t(m_step.maskLayout[axis].second))
+                return false;
+        return m_step.mask[uint64_t(element[0]) * m_step.maskLayout[0].first +
+                           uint64_t(element[1]) * m_step.maskLayout[1].first +
+                           uint64_t(element[2]) * m_step.maskLayout[2].first] != 0;
+    };
+    m_elements.clear();
+    for (auto& list : m_leaving)
+        list.clear();
+    for (auto& list : m_entering)
+        list.clear();
+    for (int32_t z = 0; z < int32_t(m_step.maskLayout[2].second); ++z)
+        for (int32_t y = 0; y < int32_t(m_step.maskLayout[1].second); ++y)
+            for (int32_t x = 0; x < int32_t(m_step.maskLayout[0].second); ++x) {
+                const std::array<int32_t, 3> element{x, y, z};
+                if (!isSet(element))
+                    continue;
+                m_elements.push_back(element);
+                for (size_t axis = 0; axis < 3; ++axis)
+                    for (const int32_t sign : {1, -1}) {
+                        const size_t index = 2 * axis + (sign < 0 ? 1 : 0);
+                        std::array<int32_t, 3> behind = element, ahead = element;
+                        behind[axis] -= sign;
+                        ahead[axis] += sign;
+                        if (!isSet(behind))
+                            m_leaving[index].push_back(element);
+                        if (!isSet(ahead))
+                            m_entering[index].push_back(element);
+                    }
+            }
+}
+
+template <typename T, typename Op>
+T& TCMorphologyAlgo<T, Op>::OutputAt(T* output, const std::array<int32_t, 3>& position) const {
+    return output[uint64_t(position[0]) * m_step.output[0].first +
+                  uint64_t(position[1]) * m_step.output[1].first +
+                  uint64_t(position[2]) * m_step.output[2].first];
+}
+
+template <typename T, typename Op>
+template <typename Apply>
+void TCMorphologyAlgo<T, Op>::VisitElements(const T* input,
+                                            const std::vector<std::array<int32_t, 3>>& elements,
+                                            const std::array<int32_t, 3>& position, Apply apply) const {
+    std::array<int32_t, 3> origin{};
+    for (size_t axis = 0; axis < 3; ++axis)
+        origin[axis] = position[axis] - m_step.centre[axis];
+    for (const std::array<int32_t, 3>& element : elements) {
+        uint64_t offset = 0;
+        bool inside = true;
+        for (size_t axis = 0; axis < 3; ++axis) {
+            const int32_t at = origin[axis] + element[axis];
+            inside = inside && at >= 0 && at < int32_t(m_step.input[axis].second);
+            offset += uint64_t(uint32_t(at)) * m_step.input[axis].first;
+        }
+        if (inside)
+            apply(input[offset]);
+    }
+}
+
+template <typename T, typename Op>
+void TCMorphologyAlgo<T, Op>::SlideTo(Op& op, const T* input, T* output, const std::array<int32_t, 3>& from,
+                                      const std::array<int32_t, 3>& to, bool first) const {
+    const auto add = [&op](T value) { op.Add(value); };
+    if (first) {
+        op.Reset();
+        VisitElements(input, m_elements, to, add);
+    } else {
+        size_t axis = 0;
+        while (axis < 2 && from[axis] == to[axis])
+            ++axis;
+        const size_t index = 2 * axis + (to[axis] < from[axis] ? 1 : 0);
+        VisitElements(input, m_leaving[index], from, [&op](T value) { op.Remove(value); });
+        VisitElements(input, m_entering[index], to, add);
+    }
+    op.Result(OutputAt(output, to));
+}
+
+template <typename T, typename Op>
+void TCMorphologyAlgo<T, Op>::FilterRows(Op& op, const T* input, T* output, uint32_t first,
+                                         uint32_t end) const {
+    CSerpentineVoxelWalk walk({m_step.input[0].second, end - first, m_step.input[2].second});
+    std::array<int32_t, 3> previous{};
+    bool start = true;
+    do {
+        std::array<int32_t, 3> position = walk.GetPosition();
+        position[1] += int32_t(first);
+        if constexpr (Op::kSliding)
+            SlideTo(op, input, output, previous, position, start);
+        else
+            FilterVoxel(op, input, output, position);
+        previous = position;
+        start = false;
+    } while (walk.Next());
 }
 
 template <typename T, typename Op>
@@ -129,20 +230,23 @@ bool TCMorphologyAlgo<T, Op>::Process(const void* input, void* output, CIToolCtr
         return false;
     const T* in = static_cast<const T*>(input);
     T* out = static_cast<T*>(output);
-    CSerpentineVoxelWalk walk({m_step.input[0].second, m_step.input[1].second, m_step.input[2].second});
-    const double share = 1.0 / double(m_voxelCount);
-    double pending = 0;
-    do {
-        FilterVoxel(in, out, walk.GetPosition());
-        pending += share;
-        if (pending > kProgressGrain) {
-            if (progress)
-                progress->AddFraction(pending);
-            pending = 0;
-            if (m_step.abortRequested && m_step.abortRequested())
-                break;
-        }
-    } while (walk.Next());
+    // Bands of rows, each a walk of its own on any thread: every voxel's value depends on the input only.
+    const uint32_t rows = m_step.input[1].second;
+    const uint32_t band = std::max<uint32_t>(1, uint32_t(std::ceil(double(rows) * kProgressGrain)));
+    const unsigned workers = CParallelBlocks::GetWorkerCount();
+    std::vector<Op> ops(workers, m_op);
+    CParallelBlocks::Run((rows + band - 1) / band, workers,
+                         [&](size_t block, unsigned worker) {
+                             const uint32_t first = uint32_t(block) * band;
+                             FilterRows(ops[worker], in, out, first, std::min(rows, first + band));
+                         },
+                         [&](size_t block) {
+                             const uint32_t first = uint32_t(block) * band;
+                             if (progress)
+                                 progress->AddFraction(double(std::min(rows, first + band) - first) /
+                                                       double(rows));
+                             return !(m_step.abortRequested && m_step.abortRequested());
+                         });
     return true;
 }
 

@@ -47,6 +47,7 @@ public:
     void Add(T value) { m_value = value < m_value ? value : m_value; }
     bool Result(T& value) const { return value = m_value, true; }
     void Reserve(size_t) {}
+    static constexpr bool kSliding = false;
 
 private:
     T m_max;
@@ -61,34 +62,29 @@ public:
     void Add(T value) { m_value = value > m_value ? value : m_value; }
     bool Result(T& value) const { return value = m_value, true; }
     void Reserve(size_t) {}
+    static constexpr bool kSliding = false;
 
 private:
     T m_value = 0;
 };
 
 // The value at position floor(m / 2) of the m values sorted ascending (the upper middle one for even m),
-// kept in a sorted singly linked list of nodes from one buffer allocated once.
+// kept as a sorted window: a step of the walk removes the values that leave the mask and adds those that
+// enter it, so a voxel costs the mask's border, not a sort of the whole mask.
 template <typename T> class TCMorphMedian {
 public:
+    static constexpr bool kSliding = true;
     explicit TCMorphMedian(uint32_t) {}
-    void Reserve(size_t nodes) { m_nodes.resize(nodes); }
-    void Reset() {
-        m_head = kNone;
-        m_used = 0;
-    }
+    void Reserve(size_t values) { m_values.reserve(values); }
+    void Reset() { m_values.clear(); }
     void Add(T value);
+    // One of the values equal to the value.
+    void Remove(T value);
     // False with no value.
     bool Result(T& value) const;
 
 private:
-    static constexpr uint32_t kNone = UINT32_MAX;
-    struct Node {
-        T value;
-        uint32_t next;
-    };
-    std::vector<Node> m_nodes;
-    uint32_t m_head = kNone;
-    uint32_t m_used = 0;
+    std::vector<T> m_values;
 };
 
 // Visits every voxel of a sub-volume once: x runs in its current direction, reversing at the end of a
@@ -117,13 +113,28 @@ public:
 
 private:
     // The filter of the mask placed with its centre on the voxel, the window cut at the borders.
-    void FilterVoxel(const T* input, T* output, const std::array<int32_t, 3>& position);
+    void FilterVoxel(Op& op, const T* input, T* output, const std::array<int32_t, 3>& position) const;
+    // Adds (or removes) the window's values at the mask elements, the mask centred on the voxel; elements
+    // outside the sub-volume are left out.
+    template <typename Apply>
+    void VisitElements(const T* input, const std::vector<std::array<int32_t, 3>>& elements,
+                       const std::array<int32_t, 3>& position, Apply apply) const;
+    // The sliding filter at the voxel the walk reached from the previous one (the whole window at the first).
+    void SlideTo(Op& op, const T* input, T* output, const std::array<int32_t, 3>& from,
+                 const std::array<int32_t, 3>& to, bool first) const;
+    // Filters the rows [first, end) of every plane of the sub-volume in one serpentine walk.
+    void FilterRows(Op& op, const T* input, T* output, uint32_t first, uint32_t end) const;
+    T& OutputAt(T* output, const std::array<int32_t, 3>& position) const;
+    void CollectSlidingElements();
 
     SMorphStepDescription m_step;
     // The input offsets of the mask's elements from the corner of a window that holds the whole mask,
     // in the order of the mask.
     std::vector<uint64_t> m_maskOffsets;
-    uint64_t m_voxelCount = 0;
+    // The mask elements that leave (index 2·axis + 0 for a step up the axis, + 1 down) and enter the window
+    // at a step of the walk, as element coordinates.
+    std::array<std::vector<std::array<int32_t, 3>>, 6> m_leaving, m_entering;
+    std::vector<std::array<int32_t, 3>> m_elements;
     std::array<uint32_t, 3> m_ratios{};
     uint32_t m_bits;
     Op m_op;

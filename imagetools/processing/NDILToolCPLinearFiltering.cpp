@@ -5,67 +5,68 @@
 #include "imagetools/framework/core/ImageToolBaseTemplate.h"
 #include "imagetools/processing/FilterRefinementTools.h"
 #include "imagetools/processing/ImagePairWalk.h"
+#include "numerics/core/ParallelBlocks.h"
 #include "numerics/imagecore/ImageDimensionIterator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
-template <typename T> _TConvolutionFIFO<T>::_TConvolutionFIFO(const double* kernel, int32_t size) {
-    m_samples.assign(size_t(size), T(0));
+template <typename T> TCLinearLineFilter<T> MakeLinearLineFilter(const double* kernel, int32_t size) {
+    using Accumulator = TLinearAccumulator<T>;
+    std::vector<Accumulator> weights;
     double total = 0.0;
     Accumulator truncatedTotal = 0;
     for (int32_t i = 0; i < size; ++i) {
-        m_weights.push_back(Accumulator(std::trunc(kernel[i] * 65536.0)));
+        weights.push_back(Accumulator(std::trunc(kernel[i] * 65536.0)));
         total += kernel[i];
-        truncatedTotal += m_weights.back();
+        truncatedTotal += weights.back();
     }
-    // What truncation took from the weights goes to the middle one, so that a kernel summing to 1 keeps
-    // a flat line flat also where its weights are no whole multiples of 1 / 65536.
     const Accumulator wholeTotal = Accumulator(std::llround(total * 65536.0));
     if (size > 0 && wholeTotal > truncatedTotal)
-        m_weights[size_t(size) / 2] += wholeTotal - truncatedTotal;
+        weights[size_t(size) / 2] += wholeTotal - truncatedTotal;
+    return TCLinearLineFilter<T>(std::move(weights));
 }
 
-template <typename T> typename _TConvolutionFIFO<T>::Accumulator _TConvolutionFIFO<T>::Evaluate() {
-    m_accumulator = 0;
-    const size_t k = m_samples.size();
-    size_t slot = m_position;
-    for (size_t i = k; i-- > 0;) {
-        m_accumulator += Accumulator(m_samples[slot]) * m_weights[i];
-        if (++slot == k)
-            slot = 0;
-    }
-    return m_accumulator >> 16;
-}
-
-template <typename T> void _TConvolutionFIFO<T>::Fill(T value) {
-    std::fill(m_samples.begin(), m_samples.end(), value);
-    m_position = 0;
-}
-
-template class _TConvolutionFIFO<uint8_t>;
-template class _TConvolutionFIFO<uint16_t>;
-template class _TConvolutionFIFO<uint32_t>;
+template TCLinearLineFilter<uint8_t> MakeLinearLineFilter<uint8_t>(const double*, int32_t);
+template TCLinearLineFilter<uint16_t> MakeLinearLineFilter<uint16_t>(const double*, int32_t);
+template TCLinearLineFilter<uint32_t> MakeLinearLineFilter<uint32_t>(const double*, int32_t);
 
 namespace {
 
-// One line: y[j] is the window ending at x[j + h]; the input runs h samples ahead of the output, so the
-// two may be the same memory. Beyond its ends the line continues with its end samples, so that its edges
-// are smoothed like its inside. A line not longer than the kernel stays as it is.
-template <typename T>
-void FilterLine(_TConvolutionFIFO<T>& fifo, int32_t kernelSize, const T* in, int64_t inStep, T* out,
-                int64_t outStep, uint32_t length) {
-    if (uint32_t(kernelSize) >= length)
-        return;
-    const uint32_t half = uint32_t(kernelSize) / 2;
-    const T last = in[(length - 1) * inStep];
-    fifo.Fill(in[0]);
-    for (uint32_t i = 0; i < half; ++i)
-        fifo.Push(in[i * inStep]);
-    for (uint32_t j = 0; j < length; ++j) {
-        fifo.Push(j + half < length ? in[(j + half) * inStep] : last);
-        out[j * outStep] = T(fifo.Evaluate());
+// A run of lines handed to one thread: filtered together when they lie closer to each other in memory
+// than their own samples do (the columns of a plane), one at a time otherwise.
+struct SLineBatch {
+    size_t first = 0;
+    size_t count = 0;
+    bool together = false;
+    ptrdiff_t inNext = 0, outNext = 0;
+};
+
+constexpr size_t kLinesPerBatch = 64;
+
+std::vector<SLineBatch> BatchLines(const std::vector<SPositionPair>& lines, size_t sampleSize,
+                                   ptrdiff_t inStep, ptrdiff_t outStep) {
+    const auto distance = [&](const uint8_t* a, const uint8_t* b) { return (b - a) / ptrdiff_t(sampleSize); };
+    std::vector<SLineBatch> batches;
+    for (size_t first = 0; first < lines.size();) {
+        SLineBatch batch{first, 1};
+        if (first + 1 < lines.size()) {
+            batch.inNext = distance(lines[first].source, lines[first + 1].source);
+            batch.outNext = distance(lines[first].target, lines[first + 1].target);
+            batch.together =
+                std::abs(batch.inNext) < std::abs(inStep) && std::abs(batch.outNext) < std::abs(outStep);
+        }
+        while (batch.count < kLinesPerBatch && first + batch.count < lines.size() &&
+               (!batch.together || (distance(lines[first].source, lines[first + batch.count].source) ==
+                                        ptrdiff_t(batch.count) * batch.inNext &&
+                                    distance(lines[first].target, lines[first + batch.count].target) ==
+                                        ptrdiff_t(batch.count) * batch.outNext)))
+            ++batch.count;
+        batches.push_back(batch);
+        first += batch.count;
     }
+    return batches;
 }
 
 } // namespace
@@ -145,16 +146,41 @@ bool CNDILToolCPLinearFiltering::FilterDirection(const CNDMultiDimImage& input,
     bool walked = false;
     DispatchBySampleBits(m_bits, [&](auto sample) {
         using T = decltype(sample);
-        _TConvolutionFIFO<T> fifo(m_kernel.get(), m_kernelSize);
-        walked = ForEachPositionPair(input, output, {direction}, [&](const uint8_t* from, uint8_t* to) {
-            if (IsAbortRequested())
-                return false;
-            FilterLine(fifo, m_kernelSize, reinterpret_cast<const T*>(from), inLine.GetStride(),
-                       reinterpret_cast<T*>(to), outLine.GetStride(), length);
-            if (progress)
-                progress->AddFraction(1.0 / lineCount);
-            return true;
-        });
+        const TCLinearLineFilter<T> filter = MakeLinearLineFilter<T>(m_kernel.get(), m_kernelSize);
+        // A line not longer than the kernel stays as it is.
+        if (uint32_t(m_kernelSize) >= length) {
+            walked =
+                ForAllPositionPairs(input, output, {direction}, [](const std::vector<SPositionPair>&) {});
+            return;
+        }
+        walked =
+            ForAllPositionPairs(input, output, {direction}, [&](const std::vector<SPositionPair>& lines) {
+                const std::vector<SLineBatch> batches =
+                    BatchLines(lines, sizeof(T), inLine.GetStride(), outLine.GetStride());
+                const unsigned workers = CParallelBlocks::GetWorkerCount();
+                std::vector<TCLinearLineFilter<T>> filters(workers, filter);
+                CParallelBlocks::Run(
+                    batches.size(), workers,
+                    [&](size_t block, unsigned worker) {
+                        const SLineBatch& batch = batches[block];
+                        const auto* from = reinterpret_cast<const T*>(lines[batch.first].source);
+                        auto* to = reinterpret_cast<T*>(lines[batch.first].target);
+                        if (batch.together)
+                            filters[worker].ApplyToLines(from, inLine.GetStride(), batch.inNext, to,
+                                                         outLine.GetStride(), batch.outNext, length,
+                                                         batch.count);
+                        else
+                            for (size_t l = batch.first; l < batch.first + batch.count; ++l)
+                                filters[worker].Apply(
+                                    reinterpret_cast<const T*>(lines[l].source), inLine.GetStride(),
+                                    reinterpret_cast<T*>(lines[l].target), outLine.GetStride(), length);
+                    },
+                    [&](size_t block) {
+                        if (progress)
+                            progress->AddFraction(double(batches[block].count) / lineCount);
+                        return !IsAbortRequested();
+                    });
+            });
     });
     return walked;
 }

@@ -1,41 +1,22 @@
 #pragma once
 // Smoothing, sharpening and high-pass filtering of gray images: a separable binomial low-pass along each
-// listed degree of freedom in turn, one line at a time in 16.16 fixed point; sharpening and high-pass
-// then combine the low-passed target with the unfiltered source.
+// listed degree of freedom in turn, in 16.16 fixed point, batches of lines spread over the cores;
+// sharpening and high-pass then combine the low-passed target with the unfiltered source.
 
 #include "imagetools/framework/core/NDILToolCP.h"
+#include "imagetools/processing/core/FixedPointLineFilter.h"
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
-// The ring buffer of one line: the last k samples and the kernel weights in 16.16 fixed point. 32-bit
-// samples sum in 64 bits, where a 32-bit sum would overflow.
-template <typename T> class _TConvolutionFIFO {
-public:
-    using Accumulator = std::conditional_t<sizeof(T) < 4, uint32_t, uint64_t>;
-
-    _TConvolutionFIFO(const double* kernel, int32_t size);
-    virtual ~_TConvolutionFIFO() = default;
-
-    void Push(T value) {
-        m_samples[m_position] = value;
-        if (++m_position == m_samples.size())
-            m_position = 0;
-    }
-    // The weighted sum of the window, the newest sample meeting the first weight; its integer part.
-    Accumulator Evaluate();
-    // Every slot holds the value; the next push writes the first.
-    void Fill(T value);
-
-private:
-    std::vector<T> m_samples;
-    // Weight i is trunc(kernel[i] * 65536), the middle one taking what truncation lost; kept whole, so
-    // that a single tap (65536) copies.
-    std::vector<Accumulator> m_weights;
-    size_t m_position = 0;
-    Accumulator m_accumulator = 0;
-};
+// The line filter of a kernel for samples of type T: weight i is trunc(kernel[i] * 65536), the middle
+// one taking what truncation lost, so that a kernel summing to 1 keeps a flat line flat (and a single tap
+// of 65536 copies). 32-bit samples sum in 64 bits, where a 32-bit sum would overflow.
+template <typename T> using TLinearAccumulator = std::conditional_t<sizeof(T) < 4, uint32_t, uint64_t>;
+template <typename T> using TCLinearLineFilter = TCFixedPointLineFilter<T, TLinearAccumulator<T>>;
+template <typename T> TCLinearLineFilter<T> MakeLinearLineFilter(const double* kernel, int32_t size);
 
 class CNDILToolCPLinearFiltering : public CNDILToolCP {
     DECLARE_DYNCREATE(CNDILToolCPLinearFiltering)

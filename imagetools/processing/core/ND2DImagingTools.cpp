@@ -4,6 +4,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/ToolAssertion.h"
+#include "imagetools/processing/core/FixedPointLineFilter.h"
 #include "imagetools/processing/core/ImageUtilities.h"
 #include "imagetools/processing/core/NDILSubSpaceIterator.h"
 #include "store/client/VeskMemoryAccess.h"
@@ -156,37 +157,22 @@ std::unique_ptr<CNDMultiDimImage> CopyOf(const CNDMultiDimImage& image) {
     return copy;
 }
 
-// One line, centred: y[j] = Σ w[k] x[j + h − k] in 16.16 fixed point, zeros beyond the ends.
-template <typename T>
-void FilterLine(const T* in, size_t inStep, size_t length, const std::vector<uint64_t>& weights, T* out,
-                size_t outStep) {
-    const int64_t half = int64_t(weights.size()) / 2;
-    for (size_t j = 0; j < length; ++j) {
-        uint64_t sum = 0;
-        for (size_t k = 0; k < weights.size(); ++k) {
-            const int64_t i = int64_t(j) + half - int64_t(k);
-            if (i >= 0 && i < int64_t(length))
-                sum += weights[k] * in[size_t(i) * inStep];
-        }
-        out[j * outStep] = T(sum >> 16);
-    }
-}
-
-std::vector<uint64_t> FixedPoint(const std::vector<double>& kernel) {
+// The 16.16 weights of a kernel, negative weights taken as 0; sums in 64 bits take any kernel.
+template <typename T> TCFixedPointLineFilter<T, uint64_t> LineFilter(const std::vector<double>& kernel) {
     std::vector<uint64_t> weights;
     for (const double w : kernel)
         weights.push_back(uint64_t(std::max(0.0, w) * 65536.0));
-    return weights;
+    return TCFixedPointLineFilter<T, uint64_t>(std::move(weights));
 }
 
 template <typename T>
 void FilterPlane(const T* in, T* out, uint32_t width, uint32_t height, const std::vector<double>& kernel) {
-    const std::vector<uint64_t> weights = FixedPoint(kernel);
+    TCFixedPointLineFilter<T, uint64_t> filter = LineFilter<T>(kernel);
     std::vector<T> rows(size_t(width) * height);
     for (uint32_t y = 0; y < height; ++y)
-        FilterLine(in + size_t(y) * width, 1, width, weights, rows.data() + size_t(y) * width, 1);
+        filter.Apply(in + size_t(y) * width, 1, rows.data() + size_t(y) * width, 1, width);
     for (uint32_t x = 0; x < width; ++x)
-        FilterLine(rows.data() + x, width, height, weights, out + x, width);
+        filter.Apply(rows.data() + x, width, out + x, width, height);
 }
 
 // The index before the first and after the last non-empty bin, inside the bins.
@@ -347,18 +333,19 @@ std::unique_ptr<CNDMultiDimImage> CND2DImagingTools::HalveImage(const CNDMultiDi
         RaiseToolAssertion(kSource, 404);
     const size_t m = std::max<size_t>(1, size_t(size.x) / 2), q = std::max<size_t>(1, size_t(size.y) / 2);
     const std::vector<uint8_t> plane = ReadPlane8(image);
-    const std::vector<uint64_t> weights = FixedPoint({kBinomial.begin(), kBinomial.end()});
+    TCFixedPointLineFilter<uint8_t, uint64_t> filter =
+        LineFilter<uint8_t>({kBinomial.begin(), kBinomial.end()});
     // Rows: the first 2m samples of the first 2q rows, the missing ones 0, every second output kept.
     std::vector<uint8_t> line(2 * std::max(m, q)), filtered(line.size()), rows(2 * q * m), out(m * q);
     for (size_t r = 0; r < 2 * q; ++r) {
         for (size_t x = 0; x < 2 * m; ++x)
             line[x] = r < size_t(size.y) && x < size_t(size.x) ? plane[r * size_t(size.x) + x] : 0;
-        FilterLine(line.data(), 1, 2 * m, weights, filtered.data(), 1);
+        filter.Apply(line.data(), 1, filtered.data(), 1, 2 * m);
         for (size_t x = 0; x < m; ++x)
             rows[r * m + x] = filtered[2 * x];
     }
     for (size_t x = 0; x < m; ++x) {
-        FilterLine(rows.data() + x, m, 2 * q, weights, filtered.data(), 1);
+        filter.Apply(rows.data() + x, ptrdiff_t(m), filtered.data(), 1, 2 * q);
         for (size_t y = 0; y < q; ++y)
             out[y * m + x] = filtered[2 * y];
     }

@@ -67,8 +67,9 @@ public:
     // False, the entries 0, unless the image is one contiguous x-z section.
     static bool MeasureEdgeDistance(const CNDMultiDimImage& image, SEdgeDistance& result);
 
-    // The line filter along every row, then along every column of the row result; zeros beyond the
-    // line ends, the weights in 16.16 fixed point. Dense planes of width × height samples.
+    // The line filter along every row, then along every column of the row result; the end samples
+    // repeated beyond the line ends, the weights in 16.16 fixed point. Dense planes of width × height
+    // samples.
     static void FilterImage(const uint8_t* in, uint8_t* out, uint32_t width, uint32_t height,
                             const std::vector<double>& kernel);
     static void FilterImage16(const uint16_t* in, uint16_t* out, uint32_t width, uint32_t height,

@@ -3,8 +3,11 @@
 #include "imagetools/processing/core/tests/ToolImages.h"
 
 #include "imagemodel/NDImageCollection.h"
+#include "numerics/core/ParallelBlocks.h"
 
 #include <algorithm>
+#include <array>
+#include <random>
 #include <vector>
 
 namespace {
@@ -89,6 +92,45 @@ TEST_F(LinearFilteringToolTest, TwelveBitLinesFollowTheBinomialDefinitionAtTheir
         EXPECT_EQ(FilterLineOf(line, {.kernelSize = k}, 12), DirectSmoothing(line, k)) << k;
 }
 
+// The volume smoothed line by line along each axis in turn (0 = x, 1 = y, 2 = z).
+std::vector<uint16_t> DirectVolumeSmoothing(std::vector<uint16_t> volume, const std::array<size_t, 3>& size,
+                                            const std::vector<size_t>& axes, int32_t k) {
+    const std::array<size_t, 3> stride = {1, size[0], size[0] * size[1]};
+    for (const size_t axis : axes) {
+        const size_t a = axis == 0 ? 1 : 0, b = axis == 2 ? 1 : 2;
+        for (size_t u = 0; u < size[a]; ++u)
+            for (size_t v = 0; v < size[b]; ++v) {
+                std::vector<uint16_t> line(size[axis]);
+                for (size_t j = 0; j < line.size(); ++j)
+                    line[j] = volume[u * stride[a] + v * stride[b] + j * stride[axis]];
+                line = DirectSmoothing(line, k);
+                for (size_t j = 0; j < line.size(); ++j)
+                    volume[u * stride[a] + v * stride[b] + j * stride[axis]] = line[j];
+            }
+    }
+    return volume;
+}
+
+TEST_F(LinearFilteringToolTest, AVolumeOnEveryCoreEqualsTheDirectSmoothingOnOne) {
+    constexpr std::array<size_t, 3> size = {70, 37, 6};
+    const auto image = StoredImage({{NDKind::X, 70}, {NDKind::Y, 37}, {NDKind::Z, 6}}, 2, 16);
+    std::vector<uint16_t> samples(size[0] * size[1] * size[2]);
+    std::mt19937 random(5);
+    for (uint16_t& v : samples)
+        v = uint16_t(random());
+    WriteAll(*image, samples);
+    for (const int32_t k : {4, 5})
+        for (const unsigned workers : {1u, 3u, 0u}) {
+            CParallelBlocks::SetWorkerLimit(workers);
+            const auto target =
+                Filtered(*image, {.directions = {NDKind::Y, NDKind::X, NDKind::Z}, .kernelSize = k});
+            CParallelBlocks::SetWorkerLimit(0);
+            ASSERT_NE(target, nullptr);
+            EXPECT_EQ(ReadAll<uint16_t>(*target), DirectVolumeSmoothing(samples, size, {1, 0, 2}, k))
+                << k << " taps on " << workers << " threads (0: every core)";
+        }
+}
+
 TEST_F(LinearFilteringToolTest, FlatTwelveBitImageStaysFlatUnderEverySmoothingFilter) {
     // The kernel sizes the filtering leaves offer for smoothing: 3 to 31 and 13.
     constexpr uint32_t width = 40, height = 34;
@@ -167,12 +209,12 @@ TEST_F(LinearFilteringToolTest, ConstantImageHighPassesToMidScale) {
     EXPECT_EQ(ReadAll<uint8_t>(*target), std::vector<uint8_t>(6, 127));
 }
 
-TEST(LinearFilteringFifoTest, ThirtyTwoBitSamplesDoNotOverflow) {
+TEST(LinearFilteringLineTest, ThirtyTwoBitSamplesDoNotOverflow) {
     const double kernel[] = {0.25, 0.5, 0.25};
-    _TConvolutionFIFO<uint32_t> fifo(kernel, 3);
-    for (int i = 0; i < 3; ++i)
-        fifo.Push(0xFFFFFFFFu);
-    EXPECT_EQ(fifo.Evaluate(), 0xFFFFFFFFu);
+    TCLinearLineFilter<uint32_t> filter = MakeLinearLineFilter<uint32_t>(kernel, 3);
+    std::vector<uint32_t> line(4, 0xFFFFFFFFu);
+    filter.Apply(line.data(), 1, line.data(), 1, line.size());
+    EXPECT_EQ(line, std::vector<uint32_t>(4, 0xFFFFFFFFu));
 }
 
 } // namespace

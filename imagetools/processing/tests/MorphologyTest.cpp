@@ -1,9 +1,13 @@
+#include "imagetools/processing/MorphologyAlgo.h"
 #include "imagetools/processing/NDILToolCPMorphology.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
 
 #include "imagemodel/NDImageCollection.h"
+#include "numerics/core/ParallelBlocks.h"
 
 #include <algorithm>
+#include <array>
+#include <random>
 #include <vector>
 
 namespace {
@@ -230,6 +234,102 @@ TEST_F(MorphologyTest, WrongOperationOrNoIterationsFail) {
 
 TEST(MorphologyRegistry, ToolIsMadeByClassName) {
     EXPECT_NE(dynamic_cast<Tool*>(CNDILToolCP::Create(Tool::kClassName).get()), nullptr);
+}
+
+// The median of the mask's elements inside the volume, sorted in full, for every voxel; a voxel whose
+// window is empty keeps what the output held.
+template <typename T>
+std::vector<T> DirectMedian(const std::vector<T>& in, const std::array<uint32_t, 3>& size,
+                            const std::vector<uint8_t>& mask, const std::array<uint32_t, 3>& maskSize,
+                            const std::array<int32_t, 3>& centre, T untouched) {
+    std::vector<T> out(in.size(), untouched);
+    std::vector<T> window;
+    for (int32_t z = 0; z < int32_t(size[2]); ++z)
+        for (int32_t y = 0; y < int32_t(size[1]); ++y)
+            for (int32_t x = 0; x < int32_t(size[0]); ++x) {
+                window.clear();
+                for (int32_t k = 0; k < int32_t(maskSize[2]); ++k)
+                    for (int32_t j = 0; j < int32_t(maskSize[1]); ++j)
+                        for (int32_t i = 0; i < int32_t(maskSize[0]); ++i) {
+                            const int32_t u = x + i - centre[0], v = y + j - centre[1], w = z + k - centre[2];
+                            if (!mask[size_t((k * int32_t(maskSize[1]) + j) * int32_t(maskSize[0]) + i)] ||
+                                u < 0 || v < 0 || w < 0 || u >= int32_t(size[0]) || v >= int32_t(size[1]) ||
+                                w >= int32_t(size[2]))
+                                continue;
+                            window.push_back(in[(size_t(w) * size[1] + size_t(v)) * size[0] + size_t(u)]);
+                        }
+                if (window.empty())
+                    continue;
+                std::sort(window.begin(), window.end());
+                out[(size_t(z) * size[1] + size_t(y)) * size[0] + size_t(x)] = window[window.size() / 2];
+            }
+    return out;
+}
+
+struct MedianCase {
+    std::array<uint32_t, 3> size;
+    std::array<uint32_t, 3> maskSize;
+    std::array<int32_t, 3> centre;
+    // Every n-th mask element set (1: a box); the mask's first element is always clear when above 1.
+    uint32_t maskEvery;
+    int32_t bits;
+};
+
+template <typename T> void ExpectMedianEqualsDirect(const MedianCase& c) {
+    std::mt19937 random(uint32_t(c.size[0] * 31 + c.maskSize[0] * 7 + uint32_t(c.bits)));
+    const uint64_t top = c.bits >= 32 ? UINT32_MAX : (uint64_t(1) << c.bits) - 1;
+    std::vector<T> in(size_t(c.size[0]) * c.size[1] * c.size[2]);
+    // A narrow range as well as the full one, so that windows hold many equal values.
+    const uint64_t range = in.size() % 2 ? std::min<uint64_t>(top, 5) : top;
+    for (T& v : in)
+        v = T(std::uniform_int_distribution<uint64_t>(0, range)(random));
+    std::vector<uint8_t> mask(size_t(c.maskSize[0]) * c.maskSize[1] * c.maskSize[2]);
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = c.maskEvery == 1 || (i % c.maskEvery == c.maskEvery - 1) ? 255 : 0;
+
+    SMorphStepDescription step;
+    for (size_t axis = 0, stride = 1, maskStride = 1; axis < 3; ++axis) {
+        step.input[axis] = step.output[axis] = {uint32_t(stride), c.size[axis]};
+        step.maskLayout[axis] = {uint32_t(maskStride), c.maskSize[axis]};
+        stride *= c.size[axis];
+        maskStride *= c.maskSize[axis];
+    }
+    step.mask = mask.data();
+    step.centre = c.centre;
+    const T untouched = T(std::min<uint64_t>(top, 3));
+    const std::vector<T> expected = DirectMedian(in, c.size, mask, c.maskSize, c.centre, untouched);
+    // One thread, every core, and a count that splits the bands unevenly.
+    for (const unsigned workers : {1u, 0u, 3u}) {
+        CParallelBlocks::SetWorkerLimit(workers);
+        const std::unique_ptr<CMorphologyAlgo> algo =
+            CMorphologyAlgoFactory::ForBits(c.bits)->CreateAlgo(kMorphMedian);
+        std::vector<T> out(in.size(), untouched);
+        const bool ran = algo->Initialize(step) && algo->Process(in.data(), out.data(), nullptr);
+        CParallelBlocks::SetWorkerLimit(0);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(out, expected) << "on " << workers << " threads (0: every core)";
+    }
+}
+
+TEST(MorphologyMedian, EqualsTheSortedWindowOfEveryVoxelBordersIncludedOnAnyNumberOfThreads) {
+    const MedianCase cases[] = {
+        {{37, 23, 1}, {5, 5, 1}, {2, 2, 0}, 1, 16}, {{37, 23, 1}, {5, 5, 1}, {2, 2, 0}, 1, 8},
+        {{16, 9, 1}, {3, 3, 1}, {1, 1, 0}, 1, 12},  {{9, 8, 7}, {3, 3, 3}, {1, 1, 1}, 1, 16},
+        {{9, 8, 7}, {4, 3, 2}, {0, 2, 1}, 3, 32},   {{12, 11, 3}, {7, 5, 1}, {6, 0, 0}, 2, 8},
+        {{3, 2, 1}, {5, 5, 1}, {2, 2, 0}, 1, 16},   {{1, 1, 5}, {1, 1, 4}, {0, 0, 2}, 1, 32},
+        {{20, 1, 1}, {5, 1, 1}, {2, 0, 0}, 4, 16},
+    };
+    for (const MedianCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.size[0] << "x" << c.size[1] << "x" << c.size[2] << " mask "
+                                          << c.maskSize[0] << "x" << c.maskSize[1] << "x" << c.maskSize[2]
+                                          << " every " << c.maskEvery << ", " << c.bits << " bits");
+        if (c.bits <= 8)
+            ExpectMedianEqualsDirect<uint8_t>(c);
+        else if (c.bits <= 16)
+            ExpectMedianEqualsDirect<uint16_t>(c);
+        else
+            ExpectMedianEqualsDirect<uint32_t>(c);
+    }
 }
 
 } // namespace

@@ -70,19 +70,23 @@ TEST_F(ND2DImagingToolsTest, TheThresholdKeepsTheClosedInterval) {
     EXPECT_ANY_THROW(CND2DImagingTools::Threshold(*deep, 0, 1));
 }
 
-TEST_F(ND2DImagingToolsTest, SmoothingKeepsAConstantImageAwayFromTheBorders) {
+TEST_F(ND2DImagingToolsTest, SmoothingKeepsAConstantImageFlatUpToItsBorders) {
     const auto image = Grey(10, 10, std::vector<uint8_t>(100, 255));
     auto smooth = CND2DImagingTools::SmoothLog(*image);
-    const std::vector<uint8_t> bytes = Bytes(*smooth);
-    EXPECT_EQ(bytes[5 * 10 + 5], 255);
-    EXPECT_LT(bytes[0], 255);
+    EXPECT_EQ(Bytes(*smooth), std::vector<uint8_t>(100, 255));
     Free(std::move(smooth));
 
     auto half = CND2DImagingTools::HalveImage(*image);
     EXPECT_EQ(CND2DImagingTools::GetSize(*half).x, 5);
     EXPECT_EQ(CND2DImagingTools::GetSize(*half).y, 5);
-    EXPECT_EQ(Bytes(*half)[2 * 5 + 2], 255);
+    EXPECT_EQ(Bytes(*half), std::vector<uint8_t>(25, 255));
     Free(std::move(half));
+
+    const std::vector<double> binomial = {1 / 16.0, 4 / 16.0, 6 / 16.0, 4 / 16.0, 1 / 16.0};
+    const std::vector<uint16_t> flat(7 * 3, 40000);
+    std::vector<uint16_t> filtered(flat.size());
+    CND2DImagingTools::FilterImage16(flat.data(), filtered.data(), 7, 3, binomial);
+    EXPECT_EQ(filtered, flat);
     EXPECT_EQ(CND2DImagingTools::Reduce(*image, -1), nullptr);
     EXPECT_EQ(CND2DImagingTools::Segment(*image, {5, 5}, -1), nullptr);
 }

@@ -1,0 +1,24 @@
+#pragma once
+// Runs the independent blocks of a tool's work on a small pool of threads, one per core by default. The
+// calling thread hears of every finished block, so that progress and the abort request stay on the
+// thread that owns them; the result does not depend on the number of threads, since every block writes
+// only its own samples.
+
+#include <cstddef>
+#include <functional>
+
+class CParallelBlocks {
+public:
+    // The threads a run uses: the limit when one is set, otherwise the machine's cores.
+    static unsigned GetWorkerCount();
+    // 0 for the machine's cores; 1 runs every block on the calling thread.
+    static void SetWorkerLimit(unsigned limit);
+
+    // Calls run(block, worker) once for every block below count on at most workers threads (the caller's
+    // GetWorkerCount(), which sized its scratch memory), worker below workers naming the thread, then
+    // finished(block) on the calling thread; a false answer hands out no further blocks. False when
+    // stopped. An exception of a block ends the run and is thrown again on the calling thread.
+    static bool Run(size_t count, unsigned workers,
+                    const std::function<void(size_t block, unsigned worker)>& run,
+                    const std::function<bool(size_t block)>& finished);
+};
