@@ -249,6 +249,32 @@ void Click(QWidget& widget, QPoint point, Qt::MouseButton button, bool twice) {
         QTest::mouseClick(window, button, {}, at);
 }
 
+// The point at the fractions of the widget's width and height, or none when they are not two numbers
+// between 0 and 1.
+std::optional<QPoint> PointIn(const QWidget& widget, const QString& x, const QString& y) {
+    bool validX = false, validY = false;
+    const double fractionX = x.toDouble(&validX), fractionY = y.toDouble(&validY);
+    if (!validX || !validY || fractionX < 0 || fractionX > 1 || fractionY < 0 || fractionY > 1)
+        return std::nullopt;
+    return QPoint(int(fractionX * (widget.width() - 1)), int(fractionY * (widget.height() - 1)));
+}
+
+// A press at the start, the mouse moved in steps with the button held, and the release at the end, as
+// the window system delivers a person's drag.
+void Drag(QWidget& widget, QPoint start, QPoint end) {
+    constexpr int kSteps = 10;
+    const QPointer<QWidget> guarded(&widget);
+    QWindow* window = widget.window()->windowHandle();
+    if (window == nullptr)
+        return;
+    const auto at = [&](QPoint point) { return widget.mapTo(widget.window(), point); };
+    QTest::mousePress(window, Qt::LeftButton, {}, at(start));
+    for (int step = 1; step <= kSteps && guarded; ++step)
+        QTest::mouseMove(window, at(start + (end - start) * step / kSteps));
+    if (guarded)
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(end));
+}
+
 // The key a character lies on, as far as the key matters to a widget; the text carries the character.
 Qt::Key KeyOf(QChar c) {
     const char16_t code = c.toUpper().unicode();
@@ -485,11 +511,32 @@ void CUiDriver::Run(const QStringList& fields) {
         const QString button = fields.size() > 4 ? field(4) : QStringLiteral("left");
         if (button != u"left" && button != u"right" && button != u"double")
             return Answer(Error(QStringLiteral("no button '%1'").arg(button)));
-        const Target at = *target;
+        Target at = *target;
+        if (fields.size() > 5) {
+            const std::optional<QPoint> point = PointIn(*at.widget, field(5), field(6));
+            if (!point)
+                return Answer(Error(QStringLiteral("no point at '%1' '%2'").arg(field(5), field(6))));
+            at.point = *point;
+        }
         return DeliverFocused(*found, [at, button] {
             if (at.widget)
                 Click(*at.widget, at.point, button == u"right" ? Qt::RightButton : Qt::LeftButton,
                       button == u"double");
+        });
+    }
+    if (command == u"drag") {
+        const std::optional<Target> target = FindTarget(*found, field(3));
+        if (!target)
+            return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
+        const std::optional<QPoint> start = PointIn(*target->widget, field(4), field(5));
+        const std::optional<QPoint> end = PointIn(*target->widget, field(6), field(7));
+        if (!start || !end)
+            return Answer(Error(QStringLiteral("no points from '%1' '%2' to '%3' '%4'")
+                                    .arg(field(4), field(5), field(6), field(7))));
+        const QPointer<QWidget> widget = target->widget;
+        return DeliverFocused(*found, [widget, from = *start, to = *end] {
+            if (widget)
+                Drag(*widget, from, to);
         });
     }
     Answer(Error(QStringLiteral("no command '%1'").arg(command)));

@@ -14,7 +14,10 @@
 //   gone <class> <title> <ms>          no such visible window any more
 //   windows                            "ok" and each visible window's class, title and 1 or 0 (enabled)
 //   widgets <class> <title>            "ok" and each visible widget's class, object name and text
-//   click <class> <title> <widget> [left|right|double]   a click at the widget's centre
+//   click <class> <title> <widget> [left|right|double [<x> <y>]]   a click at the widget's centre, or
+//                                      at the point given as fractions (0 to 1) of its width and height
+//   drag <class> <title> <widget> <x0> <y0> <x1> <y1>   the left button pressed at the first point, the
+//                                      mouse moved with it to the second and released there (fractions)
 //   menu <class> <title> <path>        the window's menu bar: its title, then each entry of "File/Save As..."
 //   type <text>                        the text, key by key, into the focus of the active pop-up or window
 //                                      (with no window active: the modal one, else the main window)

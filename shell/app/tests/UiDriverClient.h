@@ -112,6 +112,20 @@ public:
                        const std::string& button = "left") {
         return Ask({"click", windowClass, title, widget, button}, kAnswerLimit);
     }
+    // At the point given as fractions of the widget's width and height.
+    DriverAnswer ClickAt(const std::string& windowClass, const std::string& title, const std::string& widget,
+                         double x, double y, const std::string& button = "left") {
+        return Ask({"click", windowClass, title, widget, button, std::to_string(x), std::to_string(y)},
+                   kAnswerLimit);
+    }
+    // From the first point to the second with the left button held, both as fractions of the widget's
+    // width and height.
+    DriverAnswer Drag(const std::string& windowClass, const std::string& title, const std::string& widget,
+                      double x0, double y0, double x1, double y1) {
+        return Ask({"drag", windowClass, title, widget, std::to_string(x0), std::to_string(y0),
+                    std::to_string(x1), std::to_string(y1)},
+                   kAnswerLimit);
+    }
     DriverAnswer Menu(const std::string& windowClass, const std::string& title, const std::string& path) {
         return Ask({"menu", windowClass, title, path}, kAnswerLimit);
     }

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
@@ -104,6 +106,45 @@ TEST_F(UiDriverTest, MenusAndAModalDialogAreOperatedAsAPersonOperatesThem) {
         EXPECT_TRUE(driver.Gone("QDialog", "Ask", 5s));
     });
     EXPECT_EQ(m_answers, (std::vector<QString>{"typed, with ünïcode", "(cancelled)"}));
+}
+
+// Keeps where the mouse was pressed, dragged with the left button held, and released.
+class MouseTrail : public QWidget {
+public:
+    explicit MouseTrail(QWidget* parent) : QWidget(parent) { setObjectName("trail"); }
+    std::vector<QPoint> presses, moves, releases;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { presses.push_back(event->position().toPoint()); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (event->buttons() & Qt::LeftButton)
+            moves.push_back(event->position().toPoint());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override { releases.push_back(event->position().toPoint()); }
+};
+
+TEST_F(UiDriverTest, AClickLandsAtTheGivenPointAndADragMovesWithTheButtonHeld) {
+    auto* trail = new MouseTrail(m_window.get());
+    trail->setGeometry(10, 60, 201, 121);
+    trail->show();
+    const int right = trail->width() - 1, bottom = trail->height() - 1;
+    Drive([](UiDriverClient& driver) {
+        EXPECT_TRUE(driver.ClickAt("QMainWindow", "Main", "#trail", 0.25, 0.5));
+        EXPECT_TRUE(driver.Drag("QMainWindow", "Main", "#trail", 0, 0, 1, 1));
+        const DriverAnswer outside = driver.ClickAt("QMainWindow", "Main", "#trail", 1.5, 0);
+        EXPECT_NE(outside.error.find("no point"), std::string::npos) << outside;
+        const DriverAnswer incomplete = driver.Ask({"drag", "QMainWindow", "Main", "#trail", "0", "0"}, 10s);
+        EXPECT_NE(incomplete.error.find("no points"), std::string::npos) << incomplete;
+    });
+    ASSERT_EQ(trail->presses.size(), 2u);
+    EXPECT_EQ(trail->presses[0], QPoint(right / 4, bottom / 2));
+    EXPECT_EQ(trail->presses[1], QPoint(0, 0));
+    ASSERT_FALSE(trail->moves.empty());
+    EXPECT_EQ(trail->moves.back(), QPoint(right, bottom));
+    // The moves go from the start to the end, never back.
+    EXPECT_TRUE(std::is_sorted(trail->moves.begin(), trail->moves.end(),
+                               [](QPoint a, QPoint b) { return a.x() < b.x(); }));
+    EXPECT_EQ(trail->releases.back(), QPoint(right, bottom));
 }
 
 TEST_F(UiDriverTest, WhatCannotBeDoneIsAnsweredWithWhyAndLeavesNoMenuOpen) {
