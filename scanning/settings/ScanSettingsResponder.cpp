@@ -334,6 +334,9 @@ bool CScanSettingsResponder::BuildImageDescription(CNDImageDescription& descript
 bool CScanSettingsResponder::CanScan(LONG kind) const {
     if (!m_initialized)
         return false;
+    // A stack between the marks needs both: with one of them only it would have no length.
+    if (kind == kSeries && IsStackMode() && m_beginValid != m_endValid)
+        return false;
     if (!m_sequentialConfigurator->IsSequential())
         return m_lowLevel->GetActiveChannelCount() > 0;
     const bool hasChannels = m_sequentialConfigurator->GetTotalChannelCount() > 0;

@@ -145,7 +145,8 @@ public:
     // The element count of the dimension at a position of the current mode; false for an unknown kind.
     bool GetDimensionCount(LONG position, uint32_t kind, LONG& count);
 
-    // Scan permission: kind 1 continuous, 2 single, 3 series. Unguarded.
+    // Scan permission: kind 1 continuous, 2 single, 3 series; a stack series not with one mark only.
+    // Unguarded.
     bool CanScan(LONG kind) const;
     // Values outside 0..2 are ignored; answers the argument.
     LONG SetDirectionLock(LONG value);

@@ -95,7 +95,7 @@ std::unique_ptr<CNDImageDescription> CNDILToolCPCalculation::CreateTargetDescrip
     description->SetBitsPerSample(int32_t(m_outputBits));
     if (m_outputBits > 16)
         description->SetBytesPerSample(4);
-    SetPlainMaximum(*description, double(MaxValueOfBits(32)));
+    SetPlainMaximum(*description, double(MaxValueOfBits(m_outputBits)));
     return description;
 }
 

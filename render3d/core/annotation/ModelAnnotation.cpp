@@ -149,7 +149,7 @@ bool CModelAnnotation::Load(const CString& path) {
         CArchive archive(stream, CArchive::load);
         Serialize(archive);
     } catch (const CArchiveException&) {
-        Fail(E_LOADFILE, 149);
+        Fail(E_CANNOTLOADFILE, 149);
     }
     SetPathName(path, true);
     AddToRecentList(path);

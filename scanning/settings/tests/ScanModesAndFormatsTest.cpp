@@ -134,4 +134,23 @@ TEST_F(ScanModesAndFormatsTest, NoActiveChannelRefusesEveryScanKind) {
         EXPECT_FALSE(responder.CanScan(kind)) << kind;
 }
 
+TEST_F(ScanModesAndFormatsTest, AStackSeriesStartsWithBothOrNeitherOfItsMarksOnly) {
+    for (LONG axis : {0, 1, 2})
+        AddGalvo(axis);
+    CScanSettingsResponder& responder = Start();
+    responder.SetScanMode(L"xyz", true);
+    ASSERT_EQ(responder.GetScanMode().m_name, L"xyz");
+    EXPECT_TRUE(responder.CanScan(CScanSettingsResponder::kSeries)) << "no marks: the sections where it is";
+    responder.SetBegin(40, false);
+    EXPECT_FALSE(responder.CanScan(CScanSettingsResponder::kSeries)) << "the begin alone gives no length";
+    EXPECT_TRUE(responder.CanScan(CScanSettingsResponder::kSingle));
+    responder.SetEnd(60, false);
+    EXPECT_TRUE(responder.CanScan(CScanSettingsResponder::kSeries));
+    responder.ToggleBegin();
+    EXPECT_FALSE(responder.CanScan(CScanSettingsResponder::kSeries)) << "the end alone";
+    responder.SetScanMode(L"xyt", true);
+    EXPECT_TRUE(responder.CanScan(CScanSettingsResponder::kSeries))
+        << "a time series has no use for the marks";
+}
+
 } // namespace

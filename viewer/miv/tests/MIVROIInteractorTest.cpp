@@ -14,6 +14,7 @@
 #include "viewer/miv/MIVPaneInteractor.h"
 #include "viewer/miv/tests/StandInWindow.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -239,6 +240,33 @@ TEST_F(MIVROIInteractorTest, AShiftDoubleClickFitsTheShapeToTheRegionUnderIt) {
     ASSERT_NE(Only(), nullptr);
     EXPECT_EQ(Only()->GetPointSet()->GetContour(0)->GetRawVertexCount(), 6) << "the block's border pixels";
     EXPECT_EQ(Only()->GetPointSet()->GetContour(0)->GetSegmentCount(), 6) << "closed";
+}
+
+TEST_F(MIVROIInteractorTest, ADragInARectangleOrEllipseModeDrawsThatShapeAcrossIt) {
+    const struct {
+        int32_t mode;
+        const std::type_info& shape;
+    } cases[] = {{3, typeid(CPSRepSquare)}, {4, typeid(CPSRepCircle)}};
+    // The press takes the mouse: the view must be a widget on the screen.
+    QWidget view;
+    view.resize(100, 100);
+    view.show();
+    for (const auto& c : cases) {
+        Set().DeleteAllROIs();
+        m_window.m_state.GetViewOptions().roiInteractionMode = c.mode;
+        m_interactor.OnLButtonDown(&view, m_client, 0, POINT{20, 30});
+        for (int32_t step = 1; step <= 4; ++step)
+            m_interactor.OnMouseMove(&view, m_client, 1 /* left button */,
+                                     POINT{20 + step * 10, 30 + step * 10});
+        m_interactor.OnLButtonUp(&view, m_client, 0, POINT{60, 70});
+        CROI* drawn = Only();
+        ASSERT_NE(drawn, nullptr) << c.mode;
+        CPSRepParametric* shape = drawn->GetPointSet()->GetParametric(0);
+        ASSERT_NE(shape, nullptr) << c.mode;
+        EXPECT_EQ(typeid(*shape), c.shape) << c.mode;
+        EXPECT_GE(std::abs(drawn->GetSize()[0]), 3.0) << c.mode << ": the drag's extent in image pixels";
+        EXPECT_GE(std::abs(drawn->GetSize()[1]), 3.0) << c.mode;
+    }
 }
 
 TEST_F(MIVROIInteractorTest, ACircleOverCoincidingBorderPointsHasRadiusNothing) {

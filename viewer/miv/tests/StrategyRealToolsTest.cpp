@@ -79,6 +79,22 @@ TEST_F(StrategyRealToolsTest, TheProjectionPaneShowsEachChannelsMaximumAlongZ) {
     }
 }
 
+TEST_F(StrategyRealToolsTest, WithItsDefaultsTheProjectionOfAnEightBitStackKeepsItsBrightest) {
+    constexpr size_t kSide = 8, kPlanes = 3;
+    // Every sample bright enough for the default threshold; the brightest is 200.
+    const auto value = [](size_t i) { return uint8_t(100 + i % 101); };
+    Show({{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Z, kPlanes}, {NDKind::Channel, 1}}, 1, value);
+    m_viewer.m_state.SetCalculationMethod(eCalcProjection);
+    m_strategy = std::make_unique<CMIVStrategyA>(&m_viewer, &m_data);
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(DisplayStage().images.GetCount(), 1);
+    ASSERT_NE(PaneImage(0), nullptr);
+    const std::vector<uint8_t> shown = ReadAll<uint8_t>(*PaneImage(0));
+    ASSERT_EQ(shown.size(), kSide * kSide);
+    EXPECT_GE(*std::max_element(shown.begin(), shown.end()), 254) << "rescaled to the 8-bit maximum";
+    EXPECT_GT(*std::min_element(shown.begin(), shown.end()), 0);
+}
+
 TEST_F(StrategyRealToolsTest, TheFreeProjectionPaneShowsTheRealParallelProjectionInASquare) {
     constexpr size_t kSide = 8, kPlanes = 4, kChannels = 2;
     const auto value = [](size_t i) { return uint8_t((i * 53 + i / 5) % 256); };

@@ -281,6 +281,27 @@ TEST_F(CalculationToolsTest, ScaledArithmeticComputesWithCalibratedValuesAndReco
     EXPECT_GE(samples[3], 4094u);
 }
 
+TEST_F(CalculationToolsTest, ARawResultsValueRangeEndsAtItsOwnDepthsMaximum) {
+    const struct {
+        int32_t bits;
+        bool higherResolution;
+        double maximum;
+    } rows[] = {{8, false, 255.0}, {8, true, 4095.0}, {16, false, 65535.0}};
+    for (const auto& row : rows) {
+        const auto a = Image(kXYCh, row.bits, {100, 50}), b = Image(kXYCh, row.bits, {20, 10});
+        CNDILToolCPCalculation tool;
+        m_sources.RemoveAll();
+        SetSources(tool, {&a, &b});
+        SCalculationOptions options;
+        options.useHigherResolution = row.higherResolution;
+        tool.SetParameters(kArithmeticSubtraction, 0, options);
+        ASSERT_TRUE(tool.Run()) << row.bits;
+        const CNDSampleDescription& sample = Target(tool, 0).GetDescription()->GetSampleDescription();
+        EXPECT_EQ(sample.GetMaximum().GetValue(), row.maximum) << row.bits << " " << row.higherResolution;
+        EXPECT_EQ(Read(Target(tool, 0)), (Samples{80, 40, 80, 40})) << row.bits;
+    }
+}
+
 TEST_F(CalculationToolsTest, TheRangePassTakesHalfOfTheProgress) {
     const auto a = Image(kXYCh, 8, {100, 50}), b = Image(kXYCh, 8, {20, 10});
     CIToolCtrl_ProgressCreater creator;
