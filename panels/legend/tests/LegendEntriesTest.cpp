@@ -232,6 +232,8 @@ TEST(LegendEntryFormatTest, TheObjectiveShowsOnlyTheDecimalsItNeeds) {
 // z-wide position of no drive, 0; no pinhole to give Airy units.
 TEST(LegendEntryDefaultsTest, TheStandLinesWithoutAStand) {
     platform::testing::EnsureWidgetsApplication();
+    // The program's root, whose microscope model has no stand here.
+    ASSERT_NE(CModelApplication::GetInstance(), nullptr);
     LegendEntries entries;
     for (const auto& [className, id] :
          std::initializer_list<std::pair<const char*, UINT>>{{"CEntryObjObjective", kObjective},
