@@ -14,6 +14,7 @@
 #include "commands/cmd/PrintCommands.h"
 #include "commands/cmd/ProjectionCommands.h"
 #include "commands/cmd/QuantificationCommands.h"
+#include "commands/cmd/ScanSettingCommands.h"
 #include "commands/cmd/SnapshotCommands.h"
 #include "commands/cmd/ViewerAnalysisCommands.h"
 #include "commands/cmd/ViewerDisplayCommands.h"
@@ -158,6 +159,10 @@ std::vector<SGuiActionRow> GuiActionRows() {
         // The instrument panel's choosers.
         Own<CGUIActionScanMode>(CGUIActionScanMode::kId, kAnyEvent),
         Own<CGUIActionObjective>(CGUIActionObjective::kId, kAnyEvent),
+        // Zoom-in: the pressed button lets the operator mark the field of the next scan.
+        Generic<CCmdEnableZoomIn>(kGuiActionZoomIn, kButtonLatched, true),
+        Generic<CCmdEnableZoomIn>(kGuiActionZoomIn, kButtonReleased, false),
+        Generic<CCmdUndoZoomIn>(kGuiActionUndoZoomIn, kButtonLatched),
     };
 }
 

@@ -162,3 +162,44 @@ bool CCmdSetROIScan::IsChecked(const NMHDR*) {
     CModelScanner* scanner = FindScanner();
     return scanner && scanner->IsRoiScanEnabled();
 }
+
+CCmdEnableZoomIn::CCmdEnableZoomIn(bool on) : m_bOn(on) {
+    m_sDescription.Format(L"CCmdEnableZoomIn:%i", int(on));
+}
+
+bool CCmdEnableZoomIn::CanExecute(const NMHDR*) {
+    CModelScanner* scanner = FindScanner();
+    if (!scanner || TheApplication().IsBusy())
+        return false;
+    return !m_bOn || scanner->IsZoomInEnabled() || scanner->CanZoomIn();
+}
+
+void CCmdEnableZoomIn::Execute(bool) {
+    ScannerModel().EnableZoomIn(m_bOn);
+    TheApplication().UpdateGUI();
+}
+
+bool CCmdEnableZoomIn::IsChecked(const NMHDR*) {
+    CModelScanner* scanner = FindScanner();
+    return scanner && scanner->IsZoomInEnabled();
+}
+
+CCmdUndoZoomIn::CCmdUndoZoomIn() {
+    m_sDescription = L"CCmdUndoZoomIn";
+}
+
+bool CCmdUndoZoomIn::CanExecute(const NMHDR*) {
+    CModelScanner* scanner = FindScanner();
+    if (!scanner || TheApplication().IsBusy())
+        return false;
+    return scanner->IsRoiScanEnabled() ? scanner->CanUndoZoomIn() : scanner->CanUndoZoomInStep();
+}
+
+void CCmdUndoZoomIn::Execute(bool) {
+    CModelScanner& scanner = ScannerModel();
+    if (scanner.IsRoiScanEnabled())
+        scanner.UndoRoiZoomIn();
+    else
+        scanner.UndoZoomIn();
+    TheApplication().UpdateGUI();
+}

@@ -215,3 +215,26 @@ public:
     void Execute(bool mode) override;
     bool IsChecked(const NMHDR* context) override;
 };
+
+// Zoom-in scanning on or off: while on, the rectangle the operator marks in the image window is where
+// the next scan zooms into. Switching on is possible only where the scanner can zoom in; off always.
+class CCmdEnableZoomIn : public CCommand {
+public:
+    explicit CCmdEnableZoomIn(bool on);
+    CCommand* Clone() override { return new CCmdEnableZoomIn(m_bOn); }
+    bool CanExecute(const NMHDR* context) override;
+    void Execute(bool mode) override;
+    bool IsChecked(const NMHDR* context) override;
+
+private:
+    bool m_bOn;
+};
+
+// Goes back on the last zoom: the ROI zoom's while ROI scanning is on, else the operator's zoom-in.
+class CCmdUndoZoomIn : public CCommand {
+public:
+    CCmdUndoZoomIn();
+    CCommand* Clone() override { return new CCmdUndoZoomIn(); }
+    bool CanExecute(const NMHDR* context) override;
+    void Execute(bool mode) override;
+};

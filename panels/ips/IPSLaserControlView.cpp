@@ -741,8 +741,8 @@ bool CIPSLaserControlView::event(QEvent* event) {
         return true;
     }
     if (AnswerSizeQuery(event, [this](SIZEINFO& size) {
-                   size.szDesired = size.szMin = SIZE{m_requiredWidth, kHeight};
-               })) {
+            size.szDesired = size.szMin = SIZE{m_requiredWidth, kHeight};
+        })) {
         return true;
     } else if (event->type() == QEvent::Resize && m_backgroundButton != nullptr) {
         // Below the frames, at the left of the rightmost one.
@@ -751,7 +751,9 @@ bool CIPSLaserControlView::event(QEvent* event) {
             if (IsTabPage(GetDlgCtrlID(*page)))
                 tabWidth = page->width();
         const int anchor = m_hasVisibleGroup ? tabWidth + 9 : m_hasTabs ? 4 : 0;
-        m_backgroundButton->setGeometry(ToQRect(RECT{anchor, height() - 16, anchor + 200, height() - 1}));
+        // Never narrower than its text in the font it is shown in.
+        const int width = std::max(200, m_backgroundButton->sizeHint().width());
+        m_backgroundButton->setGeometry(ToQRect(RECT{anchor, height() - 16, anchor + width, height() - 1}));
     }
     return CPanelView::event(event);
 }

@@ -1,5 +1,7 @@
 #include "shell/app/UiDriver.h"
 
+#include "foundation/gui/ControlId.h"
+
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
@@ -205,8 +207,14 @@ std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
     QString className;
     QString objectName;
     std::optional<QString> text;
+    UINT controlId = 0;
     if (selector.startsWith(u'#')) {
         objectName = selector.mid(1);
+    } else if (selector.startsWith(u'@')) {
+        bool valid = false;
+        controlId = selector.mid(1).toUInt(&valid);
+        if (!valid || controlId == 0)
+            return std::nullopt;
     } else {
         const qsizetype colon = selector.indexOf(u':');
         className = colon < 0 ? selector : selector.left(colon);
@@ -214,7 +222,8 @@ std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
             text = selector.mid(colon + 1);
     }
     for (QWidget* widget : VisibleWidgets(window)) {
-        if (!IsA(*widget, className) || (!objectName.isEmpty() && widget->objectName() != objectName))
+        if (!IsA(*widget, className) || (!objectName.isEmpty() && widget->objectName() != objectName) ||
+            (controlId != 0 && GetDlgCtrlID(*widget) != controlId))
             continue;
         if (!text)
             return Target{widget, widget->rect().center(), widget->isEnabled()};

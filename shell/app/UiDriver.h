@@ -7,9 +7,10 @@
 // A command is its name and its fields, separated by tabs, in UTF-8. A window is named by two fields,
 // its class (a Qt class it inherits, empty for any) and a part of its title (empty for any); the active
 // pop-up, the active modal window and the active window are preferred over the other visible ones. A
-// widget inside it is named by one field: "#objectName", "Class", "Class:text" or ":text", where the
-// text is what a person reads on it (without "&" marks and shortcuts); a menu entry or a visible item of
-// a list or tree counts as a widget with its text.
+// widget inside it is named by one field: "#objectName", "@controlId", "Class", "Class:text" or ":text",
+// where the text is what a person reads on it (without "&" marks and shortcuts); a menu entry or a
+// visible item of a list or tree counts as a widget with its text. The control id names the fields of
+// panels and dialogs that show no text of their own to tell them apart.
 //   wait <class> <title> <ms>          a visible window, once there: "ok <class>\t<title>"
 //   gone <class> <title> <ms>          no such visible window any more
 //   windows                            "ok" and each visible window's class, title and 1 or 0 (enabled)

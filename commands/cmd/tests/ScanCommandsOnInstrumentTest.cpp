@@ -41,6 +41,8 @@
 #include "platform/com/TypeLib.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
+#include "render3d/core/RoiZoomIn.h"
+#include "roi/core/tests/ROIFixtures.h"
 #include "scanning/testing/SimulatedInstrument.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +309,38 @@ TEST_F(ScanCommandsOnInstrumentTest, ScanSettingAndMaskCommandsChangeTheScanner)
     EXPECT_FLOAT_EQ(Scanner().GetOversamplingStepSizer(), 3.5f);
     Logic().ExecuteAndRelease(new CCmdSetScanDi(2));
     EXPECT_EQ(Scanner().GetScanDirection(), 2);
+}
+
+TEST_F(ScanCommandsOnInstrumentTest, TheMarkedRectangleZoomsTheNextScanInAndUndoGoesBack) {
+    Scanner().SetScanMode(L"xyz");
+    Scanner().SetScanFormat(512, 512);
+    const LONG zoomBefore = Scanner().GetZoom();
+    CCmdUndoZoomIn undo;
+    EXPECT_FALSE(undo.CanExecute(nullptr));
+    CCmdEnableZoomIn on(true);
+    ASSERT_TRUE(on.CanExecute(nullptr));
+    Logic().ExecuteAndRelease(on.Clone());
+    EXPECT_TRUE(on.IsChecked(nullptr));
+
+    // What the image window hands over when the operator has drawn the rectangle.
+    CRoiZoomInContainer& marked = Scanner().GetZoomInRecord();
+    auto* rectangle = new CROIZoomIn;
+    roi_testing::PolygonROI(roi_testing::Square(100, 100, 200, 200))->CopyTo(*rectangle);
+    marked.AddROI(rectangle);
+    Scanner().PrepareWaitForScanEnd();
+    Logic().ExecuteAndRelease(new CCmdScanSingle);
+    ASSERT_TRUE(DrainUntil([this] { return ScanEnded(); }));
+    EXPECT_GT(Scanner().GetZoomValue(Scanner().GetZoom()), Scanner().GetZoomValue(zoomBefore));
+    EXPECT_FALSE(on.IsChecked(nullptr)); // an applied zoom-in ends the marking
+
+    ASSERT_TRUE(undo.CanExecute(nullptr));
+    Logic().ExecuteAndRelease(undo.Clone());
+    EXPECT_EQ(Scanner().GetZoom(), zoomBefore);
+    EXPECT_FALSE(undo.CanExecute(nullptr));
+
+    Logic().ExecuteAndRelease(on.Clone());
+    Logic().ExecuteAndRelease(new CCmdEnableZoomIn(false));
+    EXPECT_FALSE(on.IsChecked(nullptr));
 }
 
 // One AOTF model of the UV kind that records the intensities it is given.

@@ -159,6 +159,7 @@ TEST_F(VisibleOnlyTest, AVisibleAotfAloneGetsOnePageOfThreeSlidersWithoutTabs) {
     EXPECT_EQ(size.szDesired.cx, 159);
     EXPECT_EQ(size.szMin.cy, 200);
     EXPECT_EQ(view.GetBackgroundButton()->x(), 9);
+    EXPECT_GE(view.GetBackgroundButton()->width(), view.GetBackgroundButton()->sizeHint().width());
 
     const auto& sliders = view.GetSliders(View::kVisible);
     ASSERT_EQ(sliders.size(), 3u);

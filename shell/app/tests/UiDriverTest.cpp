@@ -1,5 +1,6 @@
 #include "shell/app/UiDriver.h"
 
+#include "foundation/gui/ControlId.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/app/tests/UiDriverClient.h"
 
@@ -41,6 +42,15 @@ protected:
         QMenu* more = file->addMenu("More");
         QObject::connect(more->addAction("Deep"), &QAction::triggered,
                          [this] { m_window->setWindowTitle("Main: deep"); });
+        // Two fields without a text of their own, told apart by their control ids.
+        auto* fields = new QWidget(m_window.get());
+        auto* layout = new QVBoxLayout(fields);
+        for (const UINT id : {kFirstField, kSecondField}) {
+            auto* field = new QLineEdit(fields);
+            SetDlgCtrlID(*field, id);
+            layout->addWidget(field);
+        }
+        m_window->setCentralWidget(fields);
         m_window->resize(300, 200);
         m_window->show();
     }
@@ -78,6 +88,7 @@ protected:
         m_answers.push_back(dialog.exec() == QDialog::Accepted ? box->text() : QString("(cancelled)"));
     }
 
+    static constexpr UINT kFirstField = 11, kSecondField = 12;
     std::unique_ptr<QMainWindow> m_window;
     std::vector<QString> m_answers;
 };
@@ -145,6 +156,18 @@ TEST_F(UiDriverTest, AClickLandsAtTheGivenPointAndADragMovesWithTheButtonHeld) {
     EXPECT_TRUE(std::is_sorted(trail->moves.begin(), trail->moves.end(),
                                [](QPoint a, QPoint b) { return a.x() < b.x(); }));
     EXPECT_EQ(trail->releases.back(), QPoint(right, bottom));
+}
+
+TEST_F(UiDriverTest, AFieldWithoutATextOfItsOwnIsNamedByItsControlId) {
+    Drive([](UiDriverClient& driver) {
+        ASSERT_TRUE(driver.Wait("QMainWindow", "Main", 5s));
+        ASSERT_TRUE(driver.Click("QMainWindow", "Main", "@12"));
+        ASSERT_TRUE(driver.Type("second"));
+        EXPECT_EQ(driver.Text("QMainWindow", "Main", "@12").fields, std::vector<std::string>{"second"});
+        EXPECT_EQ(driver.Text("QMainWindow", "Main", "@11").fields, std::vector<std::string>{""});
+        EXPECT_FALSE(driver.Click("QMainWindow", "Main", "@13"));
+        EXPECT_FALSE(driver.Click("QMainWindow", "Main", "@none"));
+    });
 }
 
 TEST_F(UiDriverTest, WhatCannotBeDoneIsAnsweredWithWhyAndLeavesNoMenuOpen) {

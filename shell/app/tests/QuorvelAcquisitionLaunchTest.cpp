@@ -1,0 +1,236 @@
+// The real program on the simulated instrument, on a display server of the test's own, taking the
+// acquisitions a microscopist takes through its panels and menus alone: the scan format, a z stack, a
+// time series and a live scan, then saving, closing and opening the experiment through the file dialogs.
+// The program's automation only reads what came of it.
+
+#include "automation/core/ScannerInterface.h"
+#include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelProgram.h"
+#include "shell/app/tests/UiDriverClient.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace quorvel_testing;
+using platform::testing::PrivateDisplay;
+
+constexpr const char* kMain = "QMainWindow";
+constexpr const char* kTitle = "Quorvel";
+constexpr const char* kPanel = "QWidget";
+constexpr LONG kX = 1, kY = 2, kZ = 3, kTime = 4, kChannels = 5;
+
+// 1 for a dimension the image does not have.
+LONG DimensionSize(IDispatch* image, LONG kind) {
+    LONG size = 1;
+    COleVariant reference;
+    reference.vt = VT_BYREF | VT_I4;
+    reference.plVal = &size;
+    return CallByName(image, u"GetDimensionSize", DISPATCH_METHOD, {COleVariant(kind), reference}).hr == S_OK
+               ? std::max(LONG(1), size)
+               : 1;
+}
+
+// Every plane of every image of the active experiment, image by image, channel by channel.
+std::vector<std::vector<BYTE>> ActiveExperimentPlanes() {
+    std::vector<std::vector<BYTE>> planes;
+    const Object root = CreateRoot();
+    if (root.get() == nullptr)
+        return planes;
+    const Object experiment(GetProperty(root.get(), u"ActiveExperiment"));
+    if (experiment.get() == nullptr)
+        return planes;
+    const Object images(GetProperty(experiment.get(), u"Images"));
+    const LONG count = images.get() != nullptr ? GetProperty(images.get(), u"Count").result.lVal : 0;
+    for (LONG index = 1; index <= count; ++index) {
+        const Object image(GetProperty(images.get(), u"Item", {COleVariant(index)}));
+        const LONG slices = DimensionSize(image.get(), kZ) * DimensionSize(image.get(), kTime);
+        const LONG channels = DimensionSize(image.get(), kChannels);
+        for (LONG channel = 1; channel <= channels; ++channel)
+            for (LONG slice = 1; slice <= slices; ++slice)
+                planes.push_back(Plane(image.get(), channel, slice));
+    }
+    return planes;
+}
+
+class QuorvelAcquisitionLaunchTest : public QuorvelLaunchTest {
+protected:
+    void SetUp() override {
+        QuorvelLaunchTest::SetUp();
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    void TearDown() override {
+        unsetenv("DISPLAY");
+        QuorvelLaunchTest::TearDown();
+    }
+
+    void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
+        const fs::path folder = QUORVEL_ARTIFACT_DIR;
+        fs::create_directories(folder);
+        EXPECT_TRUE(m_driver.Screenshot(windowClass, title, (folder / ("acquire-" + step + ".png")).string()))
+            << step;
+    }
+    // Opens the panel from the Acquire menu; the main window waits for it.
+    void OpenPanel(const std::string& entry, const std::string& title) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/" + entry)) << entry;
+        ASSERT_TRUE(m_driver.Wait(kPanel, title)) << title;
+    }
+    // Closes the panel with its own Close button; the main window takes input again.
+    void ClosePanel(const std::string& title, const std::string& closeButton) {
+        ASSERT_TRUE(m_driver.Click(kPanel, title, closeButton)) << title;
+        ASSERT_TRUE(m_driver.Gone(kPanel, title)) << title;
+        EXPECT_EQ(m_driver.Enabled(kMain, kTitle).fields, std::vector<std::string>{"1"}) << title;
+    }
+    // Types the value into the panel's field as a person does: a click into it, the text, Return.
+    void TypeInto(const std::string& title, const std::string& field, const std::string& value) {
+        ASSERT_TRUE(m_driver.Click(kPanel, title, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    }
+    // Runs the scan from the Acquire menu and waits until its image, the experiment's one with the
+    // number, is there and the scan has ended.
+    void ScanThroughMenu(const std::string& entry, LONG image) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/" + entry)) << entry;
+        ASSERT_TRUE(
+            Eventually([&] { return !ImageSizes(image).empty() && ScannerState() == eScanIdle; }, 120s))
+            << entry;
+    }
+    // Chooses the path in the file dialog as a person does: types it and presses Return.
+    void ChooseFile(const std::string& title, const fs::path& path, const std::string& step) {
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", title)) << title;
+        ASSERT_TRUE(m_driver.Type(path.string()));
+        Picture("QFileDialog", title, step);
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", title));
+    }
+    // x, y, z and time of the active experiment's image with the number; empty without it.
+    static std::vector<LONG> ImageSizes(LONG number) {
+        const Object root = CreateRoot();
+        if (root.get() == nullptr)
+            return {};
+        const Object images = root[u"ActiveExperiment"][u"Images"];
+        if (images.get() == nullptr || GetProperty(images.get(), u"Count").result.lVal < number)
+            return {};
+        const Object image(GetProperty(images.get(), u"Item", {COleVariant(number)}));
+        std::vector<LONG> sizes;
+        for (const LONG kind : {kX, kY, kZ, kTime})
+            sizes.push_back(DimensionSize(image.get(), kind));
+        return sizes;
+    }
+    static LONG ScannerState() {
+        const Object root = CreateRoot();
+        if (root.get() == nullptr)
+            return -1;
+        const Object scanner = root[u"Scanner"];
+        return scanner.get() != nullptr ? ScanState(scanner.get()) : -1;
+    }
+    LONG ScannerLong(const std::u16string& property) {
+        const Object root = CreateRoot();
+        const Object scanner(GetProperty(root.get(), u"Scanner"));
+        return scanner.get() != nullptr ? GetProperty(scanner.get(), property).result.lVal : -1;
+    }
+
+    UiDriverClient m_driver;
+};
+
+TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTakenThroughThePanelsAlone) {
+    InstallStore();
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const fs::path current = Root() / "current";
+    fs::create_directories(current);
+    const fs::path scans = Root() / "home" / "Scans";
+    const fs::path saved = scans / "acquired" / "acquired.xvk";
+    fs::create_directories(scans);
+    Program program("acquire", Root(), {},
+                    {.currentFolder = current, .errors = {}, .recorded = false, .driver = &m_driver});
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Profile loading error"));
+    ASSERT_TRUE(m_driver.Click("QDialog", "Profile loading error", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Wait(kMain, kTitle));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+
+    // The format from the panel's list; the main window waits while the panel is open.
+    const char* format = "Scan Format";
+    OpenPanel("Scan format...", format);
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle).fields, std::vector<std::string>{"0"});
+    ASSERT_TRUE(m_driver.Click(kPanel, format, "QComboBox"));
+    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+    ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:1024 * 1024"));
+    EXPECT_EQ(m_driver.Text(kPanel, format, "QComboBox").fields, std::vector<std::string>{"1024 * 1024"});
+    Picture(kPanel, format, "1-format");
+    ClosePanel(format, "@35263");
+
+    // The z stack: its begin and end typed into the series panel, the sections as the scanner's step
+    // gives them.
+    const char* series = "Series Scan Overview";
+    OpenPanel("Series scan panel...", series);
+    TypeInto(series, "@3463", "-2");
+    TypeInto(series, "@3464", "2");
+    EXPECT_NE(m_driver.Text(kPanel, series, "@3463").fields, std::vector<std::string>{"-"});
+    EXPECT_NE(m_driver.Text(kPanel, series, "@3464").fields, std::vector<std::string>{"-"});
+    Picture(kPanel, series, "2-series-panel");
+    ClosePanel(series, "@35219");
+    const LONG sections = ScannerLong(u"Sections");
+    EXPECT_GT(sections, 1);
+    ScanThroughMenu("Series scan", 1);
+    ASSERT_EQ(ImageSizes(1), (std::vector<LONG>{1024, 1024, sections, 1}));
+    Picture(kMain, kTitle, "3-z-stack");
+
+    // The time series: three frames set in the time series panel of the xyt mode.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    const char* timing = "T Configuration";
+    OpenPanel("Time series...", timing);
+    TypeInto(timing, "@2004", "3");
+    ASSERT_TRUE(m_driver.Click(kPanel, timing, "@35224"));
+    Picture(kPanel, timing, "4-time-panel");
+    ClosePanel(timing, "@35225");
+    ScanThroughMenu("Series scan", 2);
+    ASSERT_EQ(ImageSizes(2), (std::vector<LONG>{1024, 1024, 1, 3}));
+    Picture(kMain, kTitle, "5-time-series");
+
+    // A live scan runs until the same entry stops it.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Continuous scan"));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanContinuous; }));
+    Picture(kMain, kTitle, "6-live");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Continuous scan"));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
+
+    // Saved, closed and opened again through the file dialogs: every plane comes back.
+    const std::vector<std::vector<BYTE>> taken = ActiveExperimentPlanes();
+    ASSERT_FALSE(taken.empty());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ChooseFile("Save As", scans / "acquired", "7-save-as");
+    ASSERT_TRUE(Eventually([&] { return fs::exists(saved); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return ActiveExperimentPlanes().empty(); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ChooseFile("Open", saved, "8-open");
+    ASSERT_TRUE(Eventually([&] { return ActiveExperimentPlanes() == taken; }));
+    Picture(kMain, kTitle, "9-opened");
+
+    // The pinhole to one Airy unit, from the instrument panel's Pinh button.
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    const char* instrument = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+    Picture(kPanel, instrument, "10-instrument");
+    const char* pinhole = "Pinhole";
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35014"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, pinhole));
+    ASSERT_TRUE(m_driver.Click(kPanel, pinhole, "QComboBox"));
+    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+    ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:Airy units"));
+    TypeInto(pinhole, "QLineEdit", "1");
+    const DriverAnswer airy = m_driver.Text(kPanel, pinhole, "QLineEdit");
+    EXPECT_EQ(airy.Field(0).rfind("1.00", 0), 0u) << airy;
+    Picture(kPanel, pinhole, "11-pinhole-1-au");
+
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    program.Terminate();
+    EXPECT_EQ(program.ExitCode(), 0);
+}
+
+} // namespace
