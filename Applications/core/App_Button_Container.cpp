@@ -72,12 +72,16 @@ CDescriptorControl* CApp_Button_Container::AddButton(std::unique_ptr<CDescriptor
     m_buttons.emplace_back(std::move(button), name);
     if (added->CreateButton(this, rect))
         added->UpdateButton();
+    RegisterHelp(added->GetWindow(), name);
+    return added;
+}
+
+void CApp_Button_Container::RegisterHelp(QWidget* window, const CString& name) {
     CString caption;
     CString text;
     const CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager();
-    if (m_helpTips && added->GetWindow() && manager && manager->GetContextHelpText(name, caption, text))
-        m_helpTips->AddWindow(added->GetWindow(), SHelpRecord{caption, text});
-    return added;
+    if (m_helpTips && window && manager && manager->GetContextHelpText(name, caption, text))
+        m_helpTips->AddWindow(window, SHelpRecord{caption, text});
 }
 
 void CApp_Button_Container::SetButtonState(UINT commandId, bool enabled, int state, bool visible,
@@ -114,6 +118,7 @@ void CApp_Button_Container::RemoveAllButtons() {
 
 void CApp_Button_Container::AddControl(QWidget* control, const CString& name) {
     m_controls.emplace_back(control, name);
+    RegisterHelp(control, name);
 }
 
 void CApp_Button_Container::SetStatusId(uint32_t id) {

@@ -40,7 +40,8 @@ public:
     // kStateChecked), visibility and caption; a button is redrawn only when something changed.
     void SetButtonState(UINT commandId, bool enabled, int state, bool visible, const CString& caption);
     void RemoveAllButtons();
-    // A control of the container that context help knows by the name.
+    // A control of the container that context help knows by the name; with a help-tip map its
+    // context help is attached to the control as to a button.
     void AddControl(QWidget* control, const CString& name);
     void SetNotifyTarget(QWidget* target) { m_notifyTarget = target; }
     void SetStatusId(uint32_t id);
@@ -66,6 +67,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The context help of the name on the window, when there are a map and a help text.
+    void RegisterHelp(QWidget* window, const CString& name);
+
     std::vector<std::pair<std::unique_ptr<CDescriptorControl>, CString>> m_buttons;
     std::vector<std::pair<QWidget*, CString>> m_controls;
     QPointer<QWidget> m_notifyTarget;

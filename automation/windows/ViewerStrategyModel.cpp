@@ -67,6 +67,10 @@ CNDLookUpTable* CViewerStrategyModel::GetChannelLUT(int32_t channel) {
     return m_tables.Take(size_t(channel), m_viewer.GetLUTForDrawing(channel), *image);
 }
 
+CDBLUTSubset& CViewerStrategyModel::GetLUTSubset() {
+    return m_viewer.GetLUTSubset();
+}
+
 CMIVState& CViewerStrategyModel::GetState() {
     return m_viewer.m_state;
 }

@@ -23,6 +23,7 @@ public:
     void RefreshImageReference() override;
     // The drawn table of the channel with as many entries as the image's samples have values.
     CNDLookUpTable* GetChannelLUT(int32_t channel) override;
+    CDBLUTSubset& GetLUTSubset() override;
     CMIVState& GetState() override;
     CMIVContext& GetContext() override;
     bool IsApplicationBusy() override;

@@ -29,7 +29,12 @@ void CDBLUTSubset::AddForImage(const CNDLUTDescription& description, const CNDMu
     CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
     if (!catalogue || !image || !image->GetDescription())
         return;
-    m_refs.push_back(std::make_unique<CNDLUTRef>(catalogue->AddLUTReferenceForImage(description, image)));
+    // No table covers wider samples; the reference keeps the image's position for those after it.
+    const int32_t bits = image->GetBitsPerSample();
+    CNDLookUpTable* table = bits > 0 && bits <= kMostBitsPerSample
+                                ? catalogue->AddLUTReferenceForImage(description, image)
+                                : nullptr;
+    m_refs.push_back(std::make_unique<CNDLUTRef>(table));
 }
 
 void CDBLUTSubset::FillFromCollection(const CNDImageCollection* images) {

@@ -37,8 +37,8 @@ public:
     // Whether a collection of images filled the subset.
     bool IsFilled() const { return m_filled; }
 
-    // Appends a reference with as many values as the image's samples have; nothing for an image
-    // without a description.
+    // Appends a reference with as many values as the image's samples have, one without a table for
+    // samples above 16 bits; nothing for an image without a description.
     void AddForImage(const CNDLUTDescription& description, const CNDMultiDimImage* image);
     // Every image past the references gets the catalogue's tables in turn; an empty catalogue gives
     // none.

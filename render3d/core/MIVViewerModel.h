@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class CDBLUTSubset;
 class CDC;
 class CMIVContext;
 class CMIVState;
@@ -24,6 +25,8 @@ public:
     virtual void RefreshImageReference() = 0;
     // The colour table of channel i, owned by the model; null for none.
     virtual CNDLookUpTable* GetChannelLUT(int32_t channel) = 0;
+    // The catalogue's tables the shown images take in turn, owned by the model; the strategies fill it.
+    virtual CDBLUTSubset& GetLUTSubset() = 0;
     virtual CMIVState& GetState() = 0;
     virtual CMIVContext& GetContext() = 0;
     // A scan, a bleach or a job runs.

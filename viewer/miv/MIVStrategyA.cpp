@@ -18,9 +18,10 @@
 #include "numerics/imagecore/ProjectionTools.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
+#include "render3d/core/DBLUTSubset.h"
 #include "render3d/core/MIVViewerModel.h"
-#include "render3d/scene/FrameMesh.h"
 #include "render3d/scene/AuxiliaryViewModes.h"
+#include "render3d/scene/FrameMesh.h"
 #include "render3d/scene/MIVOpenGLWnd.h"
 #include "render3d/scene/MIVPaneImaging.h"
 #include "viewer/ndtools/NDVTools.h"
@@ -235,6 +236,7 @@ double CMIVStrategyA::PipelineShare(const CMIVState& state) {
 void CMIVStrategyA::Recalculate(bool /*quick*/) {
     const std::lock_guard lock(Context());
     CNDMultiDimImage* image = m_viewer->GetImage();
+    State().AdaptToImage(image);
     if (!image) {
         ForgetImage();
         Context().SetStretchToFill(0);
@@ -328,10 +330,31 @@ void CMIVStrategyA::SetInput(CNDMultiDimImage& image) {
         }
     }
     imageLock.Unlock();
+    std::vector<CNDLookUpTable*> tables;
     for (int32_t c = 0; c < stage->images.GetCount(); ++c)
-        stage->luts.Add(m_viewer->GetChannelLUT(c));
+        tables.push_back(m_viewer->GetChannelLUT(c));
+    if (std::find(tables.begin(), tables.end(), nullptr) != tables.end())
+        FillLUTSubset(stage->images);
+    const CDBLUTSubset& subset = m_viewer->GetLUTSubset();
+    for (int32_t c = 0; c < stage->images.GetCount(); ++c)
+        stage->luts.Add(tables[size_t(c)] ? tables[size_t(c)] : subset.GetHandle(c));
     Context().SetChannelCount(channels);
     Context().PushStage(std::move(stage));
+}
+
+void CMIVStrategyA::FillLUTSubset(const CNDImageCollection& channels) {
+    CDBLUTSubset& subset = m_viewer->GetLUTSubset();
+    // References made for other channels or samples are made anew.
+    for (int32_t c = 0; c < subset.GetCount(); ++c) {
+        const CNDLookUpTable* table = subset.GetHandle(c);
+        const CNDMultiDimImage* channel = c < channels.GetCount() ? AsImage(channels.GetAt(c)) : nullptr;
+        if (!channel || (table && uint64_t(table->GetEntryCount()) !=
+                                      uint64_t(1) << (uint32_t(channel->GetBitsPerSample()) % 32))) {
+            subset.RemoveAll();
+            break;
+        }
+    }
+    subset.FillFromCollection(&channels);
 }
 
 void CMIVStrategyA::BuildPanes(const CNDMultiDimImage& image) {
@@ -638,6 +661,7 @@ void CMIVStrategyA::RemakeLUTReferences(uint32_t length) {
 }
 
 void CMIVStrategyA::GiveBackLUTReferences() {
+    m_viewer->GetLUTSubset().RemoveAll();
     CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
     for (CNDLookUpTable** reference : {&m_glowUnderflow, &m_glow, &m_gray}) {
         if (*reference)

@@ -39,7 +39,7 @@ public:
     void UpdateDisplay(const CNDGenericRange* quick) override;
     void UpdateRange(const CNDGenericRange& range, HWND window) override;
     std::unique_ptr<CNDGenericRange> GetDisplayRange(CNDGenericRange& range) override;
-    // Also gives back the glow and gray tables.
+    // Also gives back the glow and gray tables and the LUT subset's references.
     void ReleasePanes() override;
     void ClearCache() override;
     OwnedImage CopyToNewImage(const CString& name) override;
@@ -59,7 +59,11 @@ protected:
     void ForgetImage();
     // The decorations of the state go on the single image while nothing else is shown or done.
     bool AllDecorationsShown();
+    // The channels and their tables; a channel without a table of the viewer's own takes the one the
+    // LUT subset gives it.
     void SetInput(CNDMultiDimImage& image);
+    // Every channel gets a reference of the catalogue's tables in turn.
+    void FillLUTSubset(const CNDImageCollection& channels);
     void BuildPanes(const CNDMultiDimImage& image);
     // Each pane shows and edits the ROI set that the modes of the window and the instrument pick.
     void AssignROISets();

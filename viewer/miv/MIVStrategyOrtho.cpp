@@ -93,8 +93,15 @@ void CMIVStrategyOrtho::Recalculate(bool /*quick*/) {
         return;
     const std::lock_guard lock(Context());
     CNDMultiDimImage* image = m_viewer->GetImage();
+    State().AdaptToImage(image);
     if (!image) {
         ForgetImage();
+        return;
+    }
+    if (State().GetCalculationMethod() != eCalcOrthoSection) {
+        // The scanner's modes ended the sections: the window paints again with the other strategy.
+        ForgetImage();
+        m_viewer->RefreshWindow();
         return;
     }
     m_viewer->RefreshImageReference();

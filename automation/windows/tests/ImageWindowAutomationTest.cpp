@@ -21,8 +21,14 @@ class ImageWindowAutomationTest : public WindowModelTest {
 protected:
     void SetUp() override {
         WindowModelTest::SetUp();
-        m_viewer = &NewWindow(16, 16);
+        // Three channels, so that a ratio and a second channel have something to show.
+        m_viewer = &NewWindow(16, 16, 3);
         m_window = DispatchOf(m_viewer);
+    }
+    // The window's channel images go back to the store before it closes.
+    void TearDown() override {
+        m_window.Release();
+        WindowModelTest::TearDown();
     }
     Outcome Put(const char16_t* property, const COleVariant& value) {
         return PutProperty(m_window.Get(), property, value);

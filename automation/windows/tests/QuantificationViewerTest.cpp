@@ -541,7 +541,8 @@ TEST_F(QuantificationViewerTest, TableViewsTakeTheShownImagesContextAndHandOutNo
     CModelQuantificationViewer::SetViewCreator(
         [](const char*) { return std::make_unique<CRecordingTable>(); });
     for (const bool withImage : {true, false}) {
-        for (const int32_t method : {6, 8, 9}) {
+        // The surface area of a plain image without a height unit ends as the panes are built.
+        for (const int32_t method : withImage ? std::vector<int32_t>{6, 9} : std::vector<int32_t>{6, 8, 9}) {
             CModelImageViewer& viewer = withImage ? NewWindow(8, 8) : NewWindow();
             viewer.SetQuantificationMethod(method);
             CModelQuantificationViewer* quantification = viewer.GetQuantificationView();

@@ -42,9 +42,12 @@ protected:
     }
 
     // The first window of a new experiment, showing a new image of that size when one is asked for.
-    CModelImageViewer& NewWindow(uint32_t width = 0, uint32_t height = 0) {
+    CModelImageViewer& NewWindow(uint32_t width = 0, uint32_t height = 0, uint32_t channels = 0) {
         CModelExperiment& experiment = AddExperiment();
-        if (width > 0)
+        if (width > 0 && channels > 0)
+            AddImage(experiment, L"Shown",
+                     {{NDKind::X, width}, {NDKind::Y, height}, {NDKind::Channel, channels}});
+        else if (width > 0)
             AddImage(experiment, L"Shown", {{NDKind::X, width}, {NDKind::Y, height}});
         CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(experiment.GetWindows())->GetWindow(0);
         if (width > 0)

@@ -64,6 +64,21 @@ TEST_F(DBLUTSubsetTest, TheImagesTakeTheCataloguesTablesInTurnAndASecondFillAdds
         << "the destroyed subset gave its references back";
 }
 
+TEST_F(DBLUTSubsetTest, AnImageOfWideSamplesGetsNoTableAndTheNextKeepsItsPlace) {
+    const auto wide = StoredImage({{NDKind::X, 2}, {NDKind::Y, 2}}, 4, 32);
+    const auto narrow = Image(8);
+    CNDImageCollection collection;
+    collection.Add(wide.get());
+    collection.Add(narrow.get());
+    CDBLUTSubset subset;
+    subset.FillFromCollection(&collection);
+    ASSERT_EQ(subset.GetCount(), 2);
+    EXPECT_EQ(subset.GetHandle(0), nullptr);
+    ASSERT_NE(subset.GetHandle(1), nullptr);
+    EXPECT_EQ(subset.GetHandle(1)->GetEntryCount(), 256u);
+    EXPECT_EQ(Users(subset, 1), 1);
+}
+
 TEST_F(DBLUTSubsetTest, SettingAReferenceAppendsAtTheEndReplacesBelowItAndIgnoresFurtherOut) {
     CDBLUTSubset subset;
     const auto twelveBits = Image(12);

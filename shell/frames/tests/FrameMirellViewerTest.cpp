@@ -151,10 +151,14 @@ protected:
     }
 
     // The first window of a new experiment showing an image of the size and channels.
-    CModelImageViewer& Window(uint32_t channels = 2) {
+    // A stack when there are planes.
+    CModelImageViewer& Window(uint32_t channels = 2, uint32_t planes = 1) {
         CModelExperiment& experiment = AddExperiment();
-        AddImage(experiment, L"Cells", {{NDKind::X, 32}, {NDKind::Y, 32}, {NDKind::Channel, channels}}, 1,
-                 [](uint64_t index) { return BYTE(index % 251); });
+        std::vector<documents_testing::SDimension> axes{{NDKind::X, 32}, {NDKind::Y, 32}};
+        if (planes > 1)
+            axes.push_back({NDKind::Z, planes});
+        axes.push_back({NDKind::Channel, channels});
+        AddImage(experiment, L"Cells", axes, 1, [](uint64_t index) { return BYTE(index % 251); });
         CModelImageViewer& window = *dynamic_cast<CModelViews*>(experiment.GetWindows())->GetWindow(0);
         window.SelectImage(L"Cells");
         return window;
@@ -497,7 +501,7 @@ TEST_F(FrameMirellViewerTest, ADragOverAThreeDPaneTurnsTheViewAndItsReleaseRecor
         return true;
     });
     GetCommandLogic()->StartRecording();
-    CModelImageViewer& window = Window();
+    CModelImageViewer& window = Window(2, 4);
     CViewViewer& view = LaidOutView(window);
     window.SetRenderingMethod(eRender3D, true);
     // Without its stages the window recalculates its panes at the next painting.

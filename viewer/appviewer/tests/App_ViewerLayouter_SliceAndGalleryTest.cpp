@@ -1,5 +1,7 @@
 #include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
 
+#include "Applications/core/App_ApplicationManager.h"
+#include "Applications/core/App_HelpTipMap.h"
 #include "Applications/core/App_LUTWnd.h"
 #include "Applications/core/App_StatusBarWnd.h"
 #include "viewer/appviewer/App_ViewerDecorator.h"
@@ -10,10 +12,13 @@
 #include "viewer/appviewer/tests/ArrayPreView.h"
 #include "viewer/appviewer/tests/ViewerTestSupport.h"
 
+#include "foundation/gui/CursorProbe.h"
 #include "foundation/gui/RectHelpers.h"
+#include "workspace/core/DescriptorControl.h"
 
 #include <QDir>
 #include <QEvent>
+#include <QSlider>
 #include <QStyle>
 #include <gtest/gtest.h>
 
@@ -61,11 +66,11 @@ struct MoveCounter : QObject {
 
 class SliceAndGalleryTest : public WindowFixture {
 protected:
-    void Show(uint32_t slices, bool withPrimary = true) {
+    void Show(uint32_t slices, bool withPrimary = true, CApp_HelpTipMap* helpTips = nullptr) {
         m_primaryData = Stack(slices);
         m_secondaryData = Stack(slices);
         m_layouter = std::make_unique<CApp_ViewerLayouter_SliceAndGallery>(
-            withPrimary ? m_primaryData.get() : nullptr, m_secondaryData.get(), nullptr);
+            withPrimary ? m_primaryData.get() : nullptr, m_secondaryData.get(), helpTips);
         m_layouter->SetParameterIds(m_host.statusOriginal, m_host.statusCalc, 0, 0, m_host.twoViews, 0,
                                     m_host.zoom, 0, 0, 0, 0, 0);
         m_host.GetOwnChangeManager().AddObserver(m_layouter.get());
@@ -268,6 +273,33 @@ TEST_F(SliceAndGalleryTest, APointOverThePreviewIsAnsweredInThePreviewWindow) {
     m_layouter->GetGalleryPane().m_window->RedrawNow();
     QDir().mkpath(VIEWER_APPVIEWER_ARTIFACT_DIR);
     EXPECT_TRUE(m_window.grab().save(QString(VIEWER_APPVIEWER_ARTIFACT_DIR) + "/slice-and-gallery.png"));
+}
+
+TEST_F(SliceAndGalleryTest, UnderTheCursorTheSliderAndTheButtonsOfTheSliceControlShowTheirHelp) {
+    const CApp_ApplicationManager manager(nullptr, nullptr);
+    CApp_HelpTipMap helpTips;
+    helpTips.SetRootWindow(&m_window, SHelpRecord{L"Viewer", CString()});
+    Show(3, true, &helpTips);
+    m_window.show();
+    CApp_ViewerSliceControlButtons* controls = m_layouter->GetSliceControlButtons();
+    ASSERT_NE(controls, nullptr);
+    auto* slider = controls->findChild<QSlider*>();
+    ASSERT_NE(slider, nullptr);
+    QWidget* first = controls->FindButton(CApp_ViewerSliceControlButtons::kFirstId)->GetWindow();
+    ASSERT_NE(first, nullptr);
+    for (const auto& [window, caption] :
+         {std::pair<QWidget*, const wchar_t*>{slider, L"Position"}, {first, L"First"}}) {
+        const QPoint point = window->mapToGlobal(window->rect().center());
+        const SCursorProbe previous = SetCursorProbe({[point] {
+                                                          return POINT{point.x(), point.y()};
+                                                      },
+                                                      [window](POINT) { return window; }});
+        SHelpRecord record;
+        EXPECT_TRUE(helpTips.GetRecordAtCursor(record)) << caption;
+        SetCursorProbe(previous);
+        EXPECT_EQ(record.m_caption, CString(caption));
+        EXPECT_FALSE(record.m_text.IsEmpty()) << caption;
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "imagetools/processing/core/ChannelCombinationTools.h"
 #include "imagetools/processing/core/TopographyTools.h"
 #include "numerics/imagecore/ProjectionTools.h"
+#include "render3d/scene/FrameCoordinateSystem.h"
 #include "render3d/scene/FrameMesh.h"
 #include "render3d/scene/MIVPaneImaging.h"
 #include "roi/core/tests/ROIFixtures.h"
@@ -621,7 +622,7 @@ TEST_F(MIVStrategyTest, RawDataInTheGalleryLeavesMostOfTheProgressToPainting) {
 }
 
 TEST_F(MIVStrategyTest, AnUnknownCalculationMethodIsAnInternalError) {
-    ShowImage(8, 8, 1);
+    ShowImage(8, 8, 1, 8, 3);
     m_viewer.m_state.SetCalculationMethod(3);
     try {
         m_strategy->Recalculate(false);
@@ -704,15 +705,16 @@ TEST_F(MIVStrategyTest, TheProjectionAxisFollowsTheStack) {
     };
     const std::vector<Case> cases{
         {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Lambda, 3}, {NDKind::Channel, 1}}, NDKind::Lambda},
-        {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 2}, {NDKind::Lambda, 3}, {NDKind::Channel, 1}},
-         NDKind::Lambda},
+        // Four axes make no stack: the window shows the raw data.
+        {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 2}, {NDKind::Lambda, 3}, {NDKind::Channel, 1}}, 0},
         {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::T, 3}, {NDKind::Channel, 1}}, NDKind::T},
         // The angle stack's axis has no automation code: nothing is projected.
         {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Angle, 3}, {NDKind::Channel, 1}}, 0},
         {{{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 1}}, 0},
     };
-    m_viewer.m_state.SetCalculationMethod(eCalcProjection);
     for (const Case& c : cases) {
+        projection.Record() = {};
+        m_viewer.m_state.SetCalculationMethod(eCalcProjection);
         m_image = StoredImage(c.axes, 1, 8);
         m_viewer.m_image = m_image.get();
         m_viewer.m_luts.clear();
@@ -721,6 +723,89 @@ TEST_F(MIVStrategyTest, TheProjectionAxisFollowsTheStack) {
         EXPECT_EQ(projection.Record().axis, c.axis) << c.axes.size();
         m_strategy->ClearCache();
     }
+}
+
+TEST_F(MIVStrategyTest, TheStateIsBroughtIntoLineWithTheImageBeforeThePanesAreBuilt) {
+    scanner_testing::CScannerModes scanner;
+    struct Case {
+        const char* what;
+        uint32_t planes;
+        int32_t kind;
+        std::function<void(CMIVState&)> set;
+        std::function<void(const CMIVState&)> check;
+    };
+    const std::vector<Case> cases{
+        {"a plane under projection", 1, NDSampleKind::Single,
+         [](CMIVState& state) { state.SetCalculationMethod(eCalcProjection); },
+         [](const CMIVState& state) { EXPECT_EQ(state.GetCalculationMethod(), eCalcRawData); }},
+        {"a stack under projection", 3, NDSampleKind::Single,
+         [](CMIVState& state) { state.SetCalculationMethod(eCalcProjection); },
+         [](const CMIVState& state) { EXPECT_EQ(state.GetCalculationMethod(), eCalcProjection); }},
+        {"a colour image", 1, NDSampleKind::Rgba,
+         [](CMIVState& state) {
+             state.SetOverlayFlags(CMIVState::kFlagOverlay);
+             state.SetMaskShown(true);
+         },
+         [](const CMIVState& state) {
+             EXPECT_EQ(state.GetOverlayFlags(), 0);
+             EXPECT_FALSE(state.IsMaskShown());
+         }},
+        {"a ROI scan", 1, NDSampleKind::Single,
+         [&scanner](CMIVState& state) {
+             state.SetQuantificationMethod(3);
+             scanner.roiScan = true;
+         },
+         [](const CMIVState& state) {
+             EXPECT_EQ(state.GetQuantificationMethod(), CMIVState::kNoQuantification);
+         }},
+    };
+    const CMIVState fresh;
+    for (const Case& c : cases) {
+        m_viewer.m_state.Assign(fresh);
+        scanner.roiScan = false;
+        ShowImage(8, 8, 2, 8, c.planes);
+        if (c.kind == NDSampleKind::Rgba) {
+            m_image = StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}}, 4, 32, NDSampleKind::Rgba);
+            m_viewer.m_image = m_image.get();
+        }
+        c.set(m_viewer.m_state);
+        m_strategy->Recalculate(false);
+        SCOPED_TRACE(c.what);
+        c.check(m_viewer.m_state);
+        EXPECT_EQ(m_viewer.m_context.GetPaneCount(), m_viewer.m_state.GetPaneCount(m_image.get()));
+    }
+}
+
+TEST_F(MIVStrategyTest, AChannelWithoutATableOfTheViewersShowsTheCataloguesTableOfItsPlace) {
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    const auto users = [catalogue](int32_t index, int32_t entries) {
+        CNDLookUpTable* table =
+            catalogue->AddLUTReference(catalogue->GetLUTDescription(index), entries, false);
+        const int32_t count = catalogue->GetReferenceCount(table) - 1;
+        catalogue->ReleaseLUTReference(table);
+        return std::pair{table, count};
+    };
+    const CDBLUTSubset& subset = m_viewer.m_lutSubset;
+    for (const int32_t bits : {8, 12}) {
+        ShowImage(8, 8, 3, bits);
+        m_viewer.m_luts.resize(1);
+        for (int pass = 0; pass < 2; ++pass) {
+            m_strategy->Recalculate(false);
+            ASSERT_EQ(subset.GetCount(), 3) << bits;
+            EXPECT_TRUE(subset.IsFilled());
+            CMIVContext::SStage& input = m_viewer.m_context.GetStage(0);
+            ASSERT_EQ(input.luts.GetCount(), 3);
+            EXPECT_EQ(input.luts.GetAt(0), m_viewer.m_luts[0].get());
+            for (const int32_t c : {1, 2}) {
+                EXPECT_EQ(input.luts.GetAt(c), subset.GetHandle(c)) << bits << " " << c;
+                EXPECT_EQ(users(c, 1 << bits), std::pair(subset.GetHandle(c), 1)) << bits << " " << c;
+            }
+        }
+        ASSERT_EQ(DisplayStage().images.GetCount(), 3) << "every channel is shown";
+    }
+    m_strategy->ReleasePanes();
+    EXPECT_EQ(subset.GetCount(), 0);
+    EXPECT_EQ(users(1, 4096).second, 0);
 }
 
 TEST_F(MIVStrategyTest, TheFreeProjectionTakesTheSFPToolForItsMethodAndTheParallelOneElse) {
@@ -739,7 +824,7 @@ TEST_F(MIVStrategyTest, TheFreeProjectionTakesTheSFPToolForItsMethodAndTheParall
 }
 
 TEST_F(MIVStrategyTest, AnUnregisteredToolLeavesThePaneEmptyAndTheViewerWorking) {
-    ShowImage(8, 8, 2);
+    ShowImage(8, 8, 2, 8, 3);
     m_viewer.m_state.SetCalculationMethod(eCalcDepthMap);
     m_strategy->Recalculate(false);
     EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 2);
@@ -821,14 +906,15 @@ TEST_F(MIVStrategyTest, TheRatioAndOverlayPanesShowTheirToolsResultsAndQuickUpda
     catalogue->ReleaseLUTReference(gray);
 }
 
-TEST_F(MIVStrategyTest, ARatioWithoutImageLeavesItsPaneEmptyAndCytofluorogramsOfFourChannelsNone) {
+TEST_F(MIVStrategyTest, ARatioWithoutImageLeavesItsPaneEmptyAndFourChannelsEndTheCytofluorogram) {
     CToolRegistration<CNDILToolCPPhysiology> ratio;
     ratio.Record().yieldsNothing = true;
     ShowImage(8, 8, 4);
     m_viewer.m_state.SetOverlayFlags(CMIVState::kFlagRatio | CMIVState::kFlagCyto2D);
     m_strategy->Recalculate(false);
     EXPECT_EQ(ratio.Record().runs, 1);
-    EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 6);
+    EXPECT_EQ(m_viewer.m_state.GetOverlayFlags(), CMIVState::kFlagRatio);
+    EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 5);
     EXPECT_EQ(DisplayStage().images.GetCount(), 4);
     PaintWhole();
 }
@@ -871,6 +957,21 @@ TEST_F(MIVStrategyTest, A25DPaneShowsItsChannelsMeshAndGivesTheStateTheMeshsHeig
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->GetDrawMode(), e25DWire);
     EXPECT_EQ(m_viewer.m_state.GetMeshOptions().heightScale, 0.5) << "the grid's own scale";
+
+    // The axes with their scales stand on the mesh's box, in the grid's units, as the state shows them.
+    auto* coord = dynamic_cast<C3DFrameCoordinateSystem*>(pane->GetSceneRoot()->FindByName("Coord"));
+    ASSERT_NE(coord, nullptr);
+    EXPECT_EQ(uint32_t(coord->GetFlags()), m_viewer.m_state.GetViewOptions().coordSystemElements3D);
+    const C3DVector& extent = mesh->GetExtent();
+    EXPECT_FLOAT_EQ(coord->GetMainAxis(0).GetLength(), extent.x);
+    EXPECT_FLOAT_EQ(coord->GetMainAxis(1).GetLength(), extent.y);
+    EXPECT_FLOAT_EQ(coord->GetMainAxis(2).GetLength(), extent.z);
+    const C3DGridData* grid = mesh->GetGridData();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(coord->GetMainAxis(0).GetScaleBar().GetUnit(), std::wstring(grid->GetUnitText0().GetString()));
+    double major = 0, minor = 0;
+    C3DScaleBar::NiceSpacing(grid->GetExtents()[1], 5, major, minor);
+    EXPECT_DOUBLE_EQ(coord->GetScaleAxis(1).GetScaleBar().GetMajorSpacing(), major) << "the height's scale";
 }
 
 TEST_F(MIVStrategyTest, CytofluorogramPanesShowTheComputationsResultsWithinOneOpenBracketEach) {
@@ -1183,6 +1284,21 @@ protected:
     CToolRegistration<CNDILToolCP1DLineSeparation> m_lines;
     std::unique_ptr<CMIVStrategyOrtho> m_ortho = std::make_unique<CMIVStrategyOrtho>(&m_viewer, &m_data);
 };
+
+TEST_F(MIVStrategyOrthoTest, AZoomInScanEndsTheSectionsBeforeThePanesAreBuilt) {
+    scanner_testing::CScannerModes scanner;
+    ShowVolume(8, 8, 4);
+    Recalculate();
+    EXPECT_EQ(m_viewer.m_state.GetCalculationMethod(), eCalcOrthoSection);
+    EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 3);
+    scanner.zoomIn = true;
+    const int refreshes = m_viewer.m_refreshes;
+    Recalculate();
+    EXPECT_EQ(m_viewer.m_state.GetCalculationMethod(), eCalcRawData);
+    EXPECT_EQ(m_viewer.m_state.GetRenderingMethod(), eRender2D);
+    EXPECT_EQ(m_viewer.m_context.GetPaneCount(), 0);
+    EXPECT_EQ(m_viewer.m_refreshes, refreshes + 1) << "painted again by the other strategy";
+}
 
 TEST_F(MIVStrategyOrthoTest, AFlatVolumeGetsAnEighthOfItsSmallerSideAsDepthAndAnImageRoomForItsProfiles) {
     struct Case {

@@ -4,6 +4,7 @@
 #include "imagemodel/NDLookUpTable.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "platform/dc/DC.h"
+#include "render3d/core/DBLUTSubset.h"
 #include "render3d/core/MIVContext.h"
 #include "render3d/core/MIVViewerModel.h"
 
@@ -40,6 +41,7 @@ public:
     CNDLookUpTable* GetChannelLUT(int32_t channel) override {
         return channel < int32_t(m_luts.size()) ? m_luts[size_t(channel)].get() : nullptr;
     }
+    CDBLUTSubset& GetLUTSubset() override { return m_lutSubset; }
     CMIVState& GetState() override { return m_state; }
     CMIVContext& GetContext() override { return m_context; }
     bool IsApplicationBusy() override { return m_busy; }
@@ -54,6 +56,7 @@ public:
 
     CNDMultiDimImage* m_image = nullptr;
     std::vector<std::unique_ptr<CNDLookUpTable>> m_luts;
+    CDBLUTSubset m_lutSubset;
     CMIVState m_state;
     CMIVContext m_context;
     bool m_busy = false;
