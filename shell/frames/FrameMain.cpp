@@ -430,6 +430,9 @@ void CFrameMain::CreateMenus() {
     CreateAccelerators();
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
     AddCommand(*acquire, "&Single scan", kCommandScanSingle);
+    AddCommand(*acquire, "&XY Stage...", kGuiActionOfXYStage, GuiActionEnabled(kGuiActionOfXYStage));
+    AddCommand(*acquire, "Scan Field &Rotation...", kGuiActionOfScanFieldRotation,
+               GuiActionEnabled(kGuiActionOfScanFieldRotation));
     CreateMacroMenu();
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
     // The titles follow the models: the entries are made again each time the menu opens.

@@ -46,6 +46,10 @@ class CFrameMain : public QMainWindow,
 public:
     // The frame's own command behind the single-scan button and menu entry.
     static constexpr UINT kCommandScanSingle = 36400;
+    // The XY stage panel's GUI action, which its menu entry latches as the panel's button would.
+    static constexpr UINT kGuiActionOfXYStage = 35087;
+    // The scan-field rotation dialog's GUI action, latched by its menu entry likewise.
+    static constexpr UINT kGuiActionOfScanFieldRotation = 35105;
     // The bar of the frame's own buttons in the tool-bar view.
     static constexpr int kAcquireBarId = 1;
     // The notices the application manager posts to itself and those of the menu view's control.
