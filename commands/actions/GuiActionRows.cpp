@@ -143,6 +143,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Own<CGUIActionTPeriode>(kGuiActionTPeriode, kAnyEvent),
         Own<CGUIActionSeriesScan>(kGuiActionSeriesScan, kAnyEvent),
         Own<CGUIActionXYStage>(kGuiActionXYStage, kAnyEvent),
+        Own<CGUIActionScanFieldRotation>(kGuiActionScanFieldRotation, kAnyEvent),
         Own<CGUIActionSpeed>(kGuiActionSpeed, kAnyEvent),
         Own<CGUIActionZoom>(kGuiActionZoom, kAnyEvent),
         Own<CGUIActionWelvar>(kGuiActionWelvar, kAnyEvent),

@@ -37,6 +37,7 @@ constexpr UINT kGuiActionViewerPreferences = 35320;
 constexpr UINT kGuiActionProgressView = 35330;
 constexpr UINT kGuiActionWhatsThisHelp = 35093;
 constexpr UINT kGuiActionXYStage = 35087;
+constexpr UINT kGuiActionScanFieldRotation = 35105;
 constexpr UINT kGuiActionWelvar = 35122;
 constexpr UINT kGuiActionExpansion = 35123;
 constexpr UINT kGuiActionSequential = 35125;

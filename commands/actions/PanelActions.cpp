@@ -25,6 +25,7 @@
 #include "workspace/documents/PrinterSelection.h"
 
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <string>
 
@@ -220,6 +221,29 @@ CGUIActionSeriesScan::CGUIActionSeriesScan() : CGUIActionClosingPanel(kGuiAction
 
 std::unique_ptr<CDescriptorPanelView> CGUIActionSeriesScan::MakeDescriptor() const {
     return std::make_unique<CDescriptorSeriesScan>();
+}
+
+CGUIActionScanFieldRotation::~CGUIActionScanFieldRotation() = default;
+
+bool CGUIActionScanFieldRotation::FillCommands(CCommands*, UINT, const NMHDR* context) {
+    const UINT code = CodeOf(context);
+    if (!m_pDescriptor) {
+        if (code != UINT(kButtonLatched))
+            return false;
+        auto descriptor = std::make_unique<CDescriptorScanFieldRotationView>();
+        if (!descriptor->CreateWindows(GetMainWnd()))
+            return false;
+        descriptor->SetVisible(true);
+        descriptor->Show();
+        m_pDescriptor = std::move(descriptor);
+    } else if (code == UINT(kButtonReleased) || code == kCloseRequestCode) {
+        // The request comes from inside the dialog's own handler: it goes once that has returned.
+        std::shared_ptr<CDescriptorScanFieldRotationView> going(std::move(m_pDescriptor));
+        if (QWidget* dialog = going->GetFrame())
+            dialog->hide();
+        QTimer::singleShot(0, [going] {});
+    }
+    return false;
 }
 
 CGUIActionXYStage::CGUIActionXYStage() : CGUIActionClosingPanel(kGuiActionXYStage, kClosedCode) {}

@@ -5,6 +5,7 @@
 #include "commands/core/GuiAction.h"
 #include "platform/print/Printing.h"
 #include "workspace/core/DescriptorBaseClass.h"
+#include "workspace/core/PanelDescriptors.h"
 
 #include <memory>
 
@@ -168,6 +169,21 @@ public:
 
 protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
+};
+
+// The scan-field rotation's modeless dialog: made when its button or menu entry is latched, gone when
+// the button is released or the dialog asks to be closed (35105, 35322).
+class CGUIActionScanFieldRotation : public CGUIAAction {
+public:
+    static constexpr UINT kCloseRequestCode = 35322;
+
+    ~CGUIActionScanFieldRotation() override;
+    bool IsChecked(const NMHDR*) override { return m_pDescriptor != nullptr; }
+    bool IsEnabled(const NMHDR*) override { return true; }
+    bool FillCommands(CCommands* commands, UINT id, const NMHDR* context) override;
+
+private:
+    std::unique_ptr<CDescriptorScanFieldRotationView> m_pDescriptor;
 };
 
 // The progress view, which only the main frame's notices show and hide; its button stays disabled.

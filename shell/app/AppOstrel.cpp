@@ -452,10 +452,13 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
             start.DoModal();
         }
         RegisterClassObjects();
-        // A first start has no profile of its own yet and falls back to the shipped company profile.
-        platform::InstallDefaultFile(
-            std::filesystem::path(CAppEnvironment::GetInstance().GetUserSettingsFolderName().ToUtf8()) /
-            "CompanyProfile.PRO");
+        // A first start has no profile of its own yet and falls back to the shipped company profile; its
+        // image windows take the shipped viewer template.
+        const CAppEnvironment& folders = CAppEnvironment::GetInstance();
+        platform::InstallDefaultFile(std::filesystem::path(folders.GetUserSettingsFolderName().ToUtf8()) /
+                                     "CompanyProfile.PRO");
+        platform::InstallDefaultFile(std::filesystem::path(folders.GetTemplatesFolderName().ToUtf8()) /
+                                     "Lite Template.PRT");
         InstallGuiActionRows();
         m_mainFrame = std::make_unique<CFrameMain>();
         m_mainFrame->setWindowTitle(QString::fromStdWString(kApplicationName));

@@ -456,6 +456,9 @@ void CFrameMain::CreateMenus() {
     AddCommand(*acquire, "&Time series...", kGuiActionOfTimeSeries);
     AddCommand(*acquire, "Se&quential scan...", kGuiActionOfSequential);
     AddCommand(*acquire, "&Instrument panel \tCtrl+B", kGuiActionOfInstrumentPanel);
+    AddCommand(*acquire, "&XY Stage...", kGuiActionOfXYStage, GuiActionEnabled(kGuiActionOfXYStage));
+    AddCommand(*acquire, "Scan Field &Rotation...", kGuiActionOfScanFieldRotation,
+               GuiActionEnabled(kGuiActionOfScanFieldRotation));
     CreateMacroMenu();
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
     // The titles follow the models: the entries are made again each time the menu opens.

@@ -52,6 +52,10 @@ public:
     static constexpr UINT kGuiActionOfScanFormat = 35026, kGuiActionOfScanSpeed = 35028,
                           kGuiActionOfSeriesPanel = 35078, kGuiActionOfTimeSeries = 35053,
                           kGuiActionOfSequential = 35125, kGuiActionOfInstrumentPanel = 35007;
+    // The XY stage panel's GUI action, which its menu entry latches as the panel's button would.
+    static constexpr UINT kGuiActionOfXYStage = 35087;
+    // The scan-field rotation dialog's GUI action, latched by its menu entry likewise.
+    static constexpr UINT kGuiActionOfScanFieldRotation = 35105;
     // The bar of the frame's own buttons in the tool-bar view.
     static constexpr int kAcquireBarId = 1;
     // The notices the application manager posts to itself and those of the menu view's control.

@@ -181,6 +181,8 @@ void CDescriptorControl::CreateWindow(QWidget* parent, const RECT& rect, bool at
         return;
     }
     button->SetBorderColor(m_borderColor);
+    // Named after its command, so that the button a person sees can be found by what it does.
+    button->setObjectName(QStringLiteral("command%1").arg(m_commandId));
     button->show();
     m_button = button;
     if (m_imageKind == kImageBitmap || m_imageKind == kImageBitmapPair) {
