@@ -3,6 +3,8 @@
 #include "platform/ThreadPriority.h"
 
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace {
@@ -13,6 +15,19 @@ CString FrameText(DWORD frames) {
     return CString::FromUtf8(std::to_string(frames));
 }
 
+// The live counts of the process, for the exit path to stop. Never destroyed: a count may go after the
+// statics at the end of the process. The lock is taken again by a count that goes while the GUI thread,
+// waiting for another to end, runs what a worker sends it.
+struct SLiveCounts {
+    std::recursive_mutex lock;
+    std::set<CPhysioLiveCountThread*> counts;
+};
+
+SLiveCounts& LiveCounts() {
+    static SLiveCounts& live = *new SLiveCounts;
+    return live;
+}
+
 } // namespace
 
 CPhysioLiveCountThread::CPhysioLiveCountThread(QLabel* clock, QLabel* frames, Source source,
@@ -20,15 +35,34 @@ CPhysioLiveCountThread::CPhysioLiveCountThread(QLabel* clock, QLabel* frames, So
     : CThread(false, "PhysioLiveCount"), m_clock(clock), m_frames(frames), m_source(std::move(source)),
       m_queue(std::move(queue)) {
     Start();
+    std::lock_guard lock(LiveCounts().lock);
+    LiveCounts().counts.insert(this);
 }
 
 CPhysioLiveCountThread::~CPhysioLiveCountThread() {
-    m_stop = true;
-    m_run.Wake();
-    StopAndWait();
+    {
+        std::lock_guard lock(LiveCounts().lock);
+        LiveCounts().counts.erase(this);
+    }
+    Stop();
     // What the worker posted and the GUI thread has not run yet goes with it.
     if (m_queue)
         m_queue->Discard(this);
+}
+
+void CPhysioLiveCountThread::StopAll() {
+    SLiveCounts& live = LiveCounts();
+    std::lock_guard lock(live.lock);
+    const std::set<CPhysioLiveCountThread*> counts = live.counts;
+    for (CPhysioLiveCountThread* count : counts)
+        if (live.counts.contains(count))
+            count->Stop();
+}
+
+void CPhysioLiveCountThread::Stop() {
+    m_stop = true;
+    m_run.Wake();
+    StopAndWait();
 }
 
 void CPhysioLiveCountThread::SetCounting(bool on) {

@@ -29,6 +29,9 @@ public:
     ~CPhysioLiveCountThread() override;
 
     void SetCounting(bool on);
+    // Ends the worker of every live count in the process and waits for each: the exit path's step before
+    // the instrument they read goes, while their forms stay. A stopped count counts no more.
+    static void StopAll();
     // GUI thread: both fields at once.
     void Display(DWORD frames, double seconds);
     // Elapsed seconds as hours, minutes, seconds and hundredths (truncated): "hh:mm:ss:cc".
@@ -39,6 +42,7 @@ protected:
 
 private:
     void Show(const CString& clock, const CString& frames);
+    void Stop();
 
     QPointer<QLabel> m_clock;
     QPointer<QLabel> m_frames;

@@ -3,6 +3,7 @@
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_Application_Tree.h"
 #include "Applications/core/QuantificationManager.h"
+#include "Applications/physiology/PhysioLiveCountThread.h"
 #include "automation/ModelApplication.h"
 #include "automation/ServerRegistration.h"
 #include "automation/core/AppEnvironment.h"
@@ -609,6 +610,8 @@ void CAppOstrel::ShutDownAtExit() {
     g_app->m_bInMainLoop = false;
     // The windows stay: the toolkit's own objects may be gone already, and the process ends anyway.
     SetShellIdleHooks({});
+    // The open forms' workers read the instrument until they are stopped; the root takes it along.
+    CPhysioLiveCountThread::StopAll();
     g_app->RevokeActiveRoot();
     g_app->m_tester.reset();
     g_app->ShutDownProcessObjects();

@@ -96,4 +96,20 @@ TEST_F(PhysioLiveCountThreadTest, DestroyingWhileTheWorkerWaitsEndsItWithoutAski
     EXPECT_EQ(queue->Drain(), 0u);
 }
 
+// The exit path stops every count, counting or waiting, while its form stays: each worker has returned.
+TEST_F(PhysioLiveCountThreadTest, StoppingEveryCountEndsTheWorkersWhileTheirFormsStay) {
+    const auto source = [](double& seconds, DWORD& count) {
+        seconds = 1.0;
+        count = 1;
+        return true;
+    };
+    CPhysioLiveCountThread counting(&clock, &frames, source, queue);
+    CPhysioLiveCountThread waiting(&clock, &frames, source, queue);
+    counting.SetCounting(true);
+    ASSERT_GE(DrainOne(), 1u);
+    CPhysioLiveCountThread::StopAll();
+    EXPECT_TRUE(counting.GetExitCode().has_value());
+    EXPECT_TRUE(waiting.GetExitCode().has_value());
+}
+
 } // namespace

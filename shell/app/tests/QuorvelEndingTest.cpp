@@ -81,28 +81,57 @@ void ScanOnce() {
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
 }
 
-// Every wizard and application window opened in turn (the last, FLIP, still open) and a scan, then the
-// display goes: the platform layer ends the process with exit(1), and the end is clean.
-TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanlyWhenItsDisplayGoes) {
-    const char* windows = "__FRAP_XYT_ROI,__FRET_PbDIM,__FRET_SEM_PbDIM,__FCS_PbDIM,__QProfile,"
-                          "__ContrastAndBrightness,__APP_PHYSIOLOGY,__FRAP_XT_ROI,__FLIP";
+// Every wizard and application window opened in turn (the last one still open) and a scan, then the
+// program is ended from its menu or loses its display: the end is clean, and the user's end a success.
+TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanlyByExitOrLosingItsDisplay) {
+    // Quantification and an image tool among the wizards; each ending leaves another wizard open.
+    const std::string others = "__FRAP_XYT_ROI,__FRET_PbDIM,__FRET_SEM_PbDIM,__FCS_PbDIM,__QProfile,"
+                               "__ContrastAndBrightness,";
+    struct WindowsEnding {
+        const char* how;
+        std::string windows;
+        void (*end)(PrivateDisplay& display, UiDriverClient& driver);
+        int exitCode;
+    };
+    const WindowsEnding endings[] = {
+        {"File > Exit", others + "__APP_PHYSIOLOGY,__FLIP,__FRAP_XT_ROI",
+         [](PrivateDisplay&, UiDriverClient& driver) {
+             EXPECT_TRUE(driver.Menu("QMainWindow", "Quorvel", "File/Exit"));
+         },
+         0},
+        // The platform layer ends the process with exit(1) when its display goes; the physiology form's
+        // live count still reads the instrument then.
+        {"its display server stopped", others + "__FRAP_XT_ROI,__FLIP,__APP_PHYSIOLOGY",
+         [](PrivateDisplay& display, UiDriverClient&) { display.Stop(); }, 1},
+    };
     InstallStore();
-    PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const fs::path picture = Root() / "every-window.png";
-    setenv("VARNOK_TEST_OPEN_APPLICATION", windows, 1);
-    setenv("VARNOK_TEST_APPLICATION_SCREENSHOT", picture.c_str(), 1);
-    const fs::path errors = Root() / "errors.txt";
-    Program program("windows", Root(), {}, {.currentFolder = {}, .errors = errors});
-    ASSERT_TRUE(program.WaitUntilShown());
-    // Pictured once the last of them is the current application.
-    ASSERT_TRUE(Eventually([&] { return fs::exists(picture); }, 180s)) << ReadText(errors);
-    ScanOnce();
-    display.Stop();
-    EXPECT_EQ(program.ExitCode(30s), 1);
-    const std::string told = ReadText(errors);
-    EXPECT_FALSE(HasReport(told)) << told;
+    for (const WindowsEnding& ending : endings) {
+        SCOPED_TRACE(ending.how);
+        PrivateDisplay display;
+        ASSERT_FALSE(display.Name().empty()) << display.Problem();
+        setenv("DISPLAY", display.Name().c_str(), 1);
+        const fs::path picture = Root() / "every-window.png";
+        fs::remove(picture);
+        setenv("VARNOK_TEST_OPEN_APPLICATION", ending.windows.c_str(), 1);
+        setenv("VARNOK_TEST_APPLICATION_SCREENSHOT", picture.c_str(), 1);
+        const fs::path errors = Root() / "errors.txt";
+        UiDriverClient driver;
+        Program program("windows", Root(), {},
+                        {.currentFolder = {}, .errors = errors, .recorded = true, .driver = &driver});
+        ASSERT_TRUE(program.WaitUntilShown());
+        // Pictured once the last of them is the current application.
+        ASSERT_TRUE(Eventually([&] { return fs::exists(picture); }, 180s)) << ReadText(errors);
+        ScanOnce();
+        ending.end(display, driver);
+        const int exitCode = program.ExitCode(30s);
+        EXPECT_EQ(exitCode, ending.exitCode);
+        // A program still up tells which of its windows are shown.
+        if (exitCode == -1)
+            ADD_FAILURE() << "still up with " << driver.Windows();
+        const std::string told = ReadText(errors);
+        EXPECT_FALSE(HasReport(told)) << told;
+        fs::remove(Root() / "windows.png");
+    }
 }
 
 } // namespace
