@@ -4,6 +4,8 @@
 #include "platform/dc/WindowHandles.h"
 #include "viewer/core/ViewerPaintModel.h"
 
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -22,7 +24,28 @@ HWND CViewerView::GetHandle() {
 
 void CViewerView::Invalidate() {
     m_stale = true;
+    PostRedraw();
     update();
+}
+
+void CViewerView::PostRedraw() {
+    if (m_redrawPosted)
+        return;
+    m_redrawPosted = true;
+    // Queued on the view: dropped with it, and run before the paint that the following update asks for.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_redrawPosted = false;
+            if (m_stale)
+                Redraw();
+        },
+        Qt::QueuedConnection);
+}
+
+bool CViewerView::PaintsToScreen(const QPainter& painter) const {
+    QBackingStore* store = backingStore();
+    return store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
 }
 
 bool CViewerView::FitOffScreen() {
@@ -79,13 +102,20 @@ bool CViewerView::PaintOffScreen(const Painter& painter) {
 }
 
 void CViewerView::paintEvent(QPaintEvent* event) {
-    if (m_stale)
-        Redraw();
     QPainter painter(this);
+    if (FitOffScreen() && m_stale) {
+        // Drawing may create the native windows of 3-D panes, which replaces the window's backing store
+        // under the painter: on screen the view draws afresh on the next pass. A grab draws at once.
+        if (PaintsToScreen(painter))
+            PostRedraw();
+        else
+            Redraw();
+    }
     painter.drawImage(event->rect(), m_offScreen, event->rect());
 }
 
 void CViewerView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_stale = true;
+    PostRedraw();
 }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
 class CViewerPaintModel;
 
 class CViewerView : public QWidget, public CViewerOffScreenWindow {
@@ -39,8 +40,13 @@ protected:
 private:
     // False for an empty client area.
     bool FitOffScreen();
+    // Redraws a stale view on the next pass of the event loop, outside any paint event.
+    void PostRedraw();
+    // True when the painter draws into the window's backing store, not a grab's image.
+    bool PaintsToScreen(const QPainter& painter) const;
 
     CViewerPaintModel* m_model = nullptr;
     QImage m_offScreen;
     bool m_stale = true;
+    bool m_redrawPosted = false;
 };
