@@ -1,7 +1,7 @@
 // The analysis windows of the real program on the simulated instrument, on a display server of the
 // test's own, operated through its windows only: the workflow bar and the overview's branches.
 
-#include "shell/app/tests/PrivateDisplay.h"
+#include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
 #include "shell/app/tests/UiDriverClient.h"
@@ -12,6 +12,7 @@
 namespace {
 
 using namespace quorvel_testing;
+using platform::testing::PrivateDisplay;
 
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
@@ -43,8 +44,7 @@ TEST_F(QuorvelAnalysisGuiLaunchTest,
        EachModeOfTheWorkflowBarOpensItsBranchAndTheApplicationsOfferTheWizards) {
     InstallStore();
     PrivateDisplay display;
-    if (display.Name().empty())
-        GTEST_SKIP() << "no display server to start here";
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
     setenv("DISPLAY", display.Name().c_str(), 1);
     const fs::path current = Root() / "current";
     fs::create_directories(current);

@@ -26,15 +26,12 @@ constexpr const char* kTree = "QTreeWidget";
 
 // The ids that no person can reach yet: each still needs a place in the program.
 const std::set<UINT> kStillWithoutPath = {
-    35053, // the replications panel of the scanner's mode
     35059, // the scan-phase panel
-    35078, // the series-scan panel
     35117, // the extended-dynamics signal panel
     35118, // the point region of interest
     35114, // the time-lapse dialog
     35115, // the bleach dialog
     35123, // the expansion panel
-    35125, // the sequential-scan panel
     35310, // the new window of an experiment, reached as the Window menu's own command
     35319, // the viewer options
     35320, // the viewer preferences
@@ -50,6 +47,11 @@ struct SMenuPath {
 const SMenuPath kMenuPaths[] = {
     {35087, "Acquire/XY Stage...", ""},
     {35105, "Acquire/Scan Field Rotation...", ""},
+    {35026, "Acquire/Scan format...", ""},
+    {35028, "Acquire/Scan speed...", ""},
+    {35078, "Acquire/Series scan panel...", ""},
+    {35053, "Acquire/Time series...", ""},
+    {35125, "Acquire/Sequential scan...", ""},
     {35021, "File/New...", ""},
     {35010, "File/Open...", ""},
     {35023, "File/Save", ""},
