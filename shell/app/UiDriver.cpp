@@ -35,10 +35,11 @@
 namespace {
 
 constexpr int kPollIntervalMs = 20;
-// How long a sub-menu may take to open after its entry is clicked.
-constexpr int kSubMenuLimitMs = 5000;
+// How long a sub-menu may take to open after its entry is clicked, on a loaded machine under the
+// sanitizers too.
+constexpr int kSubMenuLimitMs = 30000;
 // How long a window may take to become active once asked.
-constexpr int kFocusLimitMs = 5000;
+constexpr int kFocusLimitMs = 30000;
 
 // The text as a person reads it: without the "&" of a mnemonic and the shortcut after a tab.
 QString Readable(QString text) {

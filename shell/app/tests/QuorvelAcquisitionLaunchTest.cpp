@@ -6,8 +6,7 @@
 #include "automation/core/ScannerInterface.h"
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
-#include "shell/app/tests/QuorvelProgram.h"
-#include "shell/app/tests/UiDriverClient.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -55,22 +54,10 @@ std::vector<std::vector<BYTE>> ActiveExperimentPlanes() {
     return planes;
 }
 
-class QuorvelAcquisitionLaunchTest : public QuorvelLaunchTest {
+class QuorvelAcquisitionLaunchTest : public QuorvelDesktopTest {
 protected:
-    void SetUp() override {
-        QuorvelLaunchTest::SetUp();
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
-    void TearDown() override {
-        unsetenv("DISPLAY");
-        QuorvelLaunchTest::TearDown();
-    }
-
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
-        const fs::path folder = QUORVEL_ARTIFACT_DIR;
-        fs::create_directories(folder);
-        EXPECT_TRUE(m_driver.Screenshot(windowClass, title, (folder / ("acquire-" + step + ".png")).string()))
-            << step;
+        quorvel_testing::Picture(m_driver, windowClass, title, "acquire-" + step);
     }
     // Opens the panel from the Acquire menu; the main window waits for it.
     void OpenPanel(const std::string& entry, const std::string& title) {
@@ -132,8 +119,6 @@ protected:
         const Object scanner(GetProperty(root.get(), u"Scanner"));
         return scanner.get() != nullptr ? GetProperty(scanner.get(), property).result.lVal : -1;
     }
-
-    UiDriverClient m_driver;
 };
 
 TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTakenThroughThePanelsAlone) {
@@ -148,9 +133,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     fs::create_directories(scans);
     Program program("acquire", Root(), {},
                     {.currentFolder = current, .errors = {}, .recorded = false, .driver = &m_driver});
-    ASSERT_TRUE(m_driver.Wait("QDialog", "Profile loading error"));
-    ASSERT_TRUE(m_driver.Click("QDialog", "Profile loading error", "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Wait(kMain, kTitle));
+    ASSERT_TRUE(PassFirstStart(m_driver));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
 
     // The format from the panel's list; the main window waits while the panel is open.

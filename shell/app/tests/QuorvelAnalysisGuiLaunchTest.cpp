@@ -3,8 +3,7 @@
 
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
-#include "shell/app/tests/QuorvelProgram.h"
-#include "shell/app/tests/UiDriverClient.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -17,24 +16,11 @@ using platform::testing::PrivateDisplay;
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 
-class QuorvelAnalysisGuiLaunchTest : public QuorvelLaunchTest {
+class QuorvelAnalysisGuiLaunchTest : public QuorvelDesktopTest {
 protected:
-    void SetUp() override {
-        QuorvelLaunchTest::SetUp();
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
-    void TearDown() override {
-        unsetenv("DISPLAY");
-        QuorvelLaunchTest::TearDown();
-    }
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
-        const fs::path folder = QUORVEL_ARTIFACT_DIR;
-        fs::create_directories(folder);
-        EXPECT_TRUE(
-            m_driver.Screenshot(windowClass, title, (folder / ("analysis-" + step + ".png")).string()))
-            << step;
+        quorvel_testing::Picture(m_driver, windowClass, title, "analysis-" + step);
     }
-    UiDriverClient m_driver;
 };
 
 // The wide workflow bar's modes, left to right.
@@ -50,9 +36,7 @@ TEST_F(QuorvelAnalysisGuiLaunchTest,
     fs::create_directories(current);
     Program program("analysis", Root(), {},
                     {.currentFolder = current, .errors = {}, .recorded = false, .driver = &m_driver});
-    ASSERT_TRUE(m_driver.Wait("QDialog", "Profile loading error"));
-    ASSERT_TRUE(m_driver.Click("QDialog", "Profile loading error", "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Wait(kMain, kTitle));
+    ASSERT_TRUE(PassFirstStart(m_driver));
 
     // The overview's lower pane: the branch of operations for the modes that have one, none (the
     // viewer's options) for the others. Each mode is clicked twice, from another mode and from itself.

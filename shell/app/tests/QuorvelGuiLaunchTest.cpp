@@ -4,8 +4,7 @@
 
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
-#include "shell/app/tests/QuorvelProgram.h"
-#include "shell/app/tests/UiDriverClient.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +17,11 @@ constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 constexpr const char* kTree = "QTreeWidget";
 
-class QuorvelGuiLaunchTest : public QuorvelLaunchTest {
+class QuorvelGuiLaunchTest : public QuorvelDesktopTest {
 protected:
-    void SetUp() override {
-        QuorvelLaunchTest::SetUp();
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
-    void TearDown() override {
-        unsetenv("DISPLAY");
-        QuorvelLaunchTest::TearDown();
-    }
-
     // A picture of the window for the step, among the build's artifacts.
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
-        const fs::path folder = QUORVEL_ARTIFACT_DIR;
-        fs::create_directories(folder);
-        EXPECT_TRUE(m_driver.Screenshot(windowClass, title, (folder / ("gui-" + step + ".png")).string()))
-            << step;
+        quorvel_testing::Picture(m_driver, windowClass, title, "gui-" + step);
     }
     // The first entry of the window's tree that starts with the text, empty when there is none.
     std::string TreeEntry(const std::string& windowClass, const std::string& title,
@@ -65,8 +52,6 @@ protected:
         EXPECT_TRUE(m_driver.Gone("QMenu", ""));
         return menu.fields;
     }
-
-    UiDriverClient m_driver;
 };
 
 // Both channels' first plane of the active experiment's only image; empty when there is none.
@@ -99,9 +84,7 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentIsMadeScannedSavedClosedAndOpenedAgainT
                     {.currentFolder = current, .errors = {}, .recorded = false, .driver = &m_driver});
 
     // The first start has no personal profile yet, and says so.
-    ASSERT_TRUE(m_driver.Wait("QDialog", "Profile loading error"));
-    ASSERT_TRUE(m_driver.Click("QDialog", "Profile loading error", "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Wait(kMain, kTitle));
+    ASSERT_TRUE(PassFirstStart(m_driver));
     Picture(kMain, kTitle, "1-started");
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));

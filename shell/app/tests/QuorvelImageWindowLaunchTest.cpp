@@ -3,8 +3,7 @@
 
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
-#include "shell/app/tests/QuorvelProgram.h"
-#include "shell/app/tests/UiDriverClient.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +12,7 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
-
-class QuorvelImageWindowLaunchTest : public QuorvelLaunchTest {
-protected:
-    void SetUp() override {
-        QuorvelLaunchTest::SetUp();
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
-    void TearDown() override {
-        unsetenv("DISPLAY");
-        QuorvelLaunchTest::TearDown();
-    }
-
-    UiDriverClient m_driver;
-};
+using QuorvelImageWindowLaunchTest = QuorvelDesktopTest;
 
 TEST_F(QuorvelImageWindowLaunchTest, TheFirstStartLogsTheHardwareFileItLoadedAsLoaded) {
     InstallStore();
@@ -39,9 +23,7 @@ TEST_F(QuorvelImageWindowLaunchTest, TheFirstStartLogsTheHardwareFileItLoadedAsL
     fs::create_directories(current);
     Program program("first-start", Root(), {},
                     {.currentFolder = current, .errors = {}, .recorded = false, .driver = &m_driver});
-    ASSERT_TRUE(m_driver.Wait("QDialog", "Profile loading error"));
-    ASSERT_TRUE(m_driver.Click("QDialog", "Profile loading error", "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Wait(kMain, kTitle));
+    ASSERT_TRUE(PassFirstStart(m_driver));
     ASSERT_TRUE(Eventually([&] {
         return ReadText(Log()).find("The file was loaded: ") != std::string::npos;
     })) << ReadText(Log());

@@ -1,0 +1,42 @@
+#pragma once
+// The real program on a display server of the test's own, operated through its windows as a person
+// does, with a picture of each step among the build's artifacts.
+
+#include "shell/app/tests/QuorvelProgram.h"
+#include "shell/app/tests/UiDriverClient.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel_testing {
+
+// Keeps a picture of the window as <name>.png among the build's artifacts.
+inline void Picture(UiDriverClient& driver, const std::string& windowClass, const std::string& title,
+                    const std::string& name) {
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    EXPECT_TRUE(driver.Screenshot(windowClass, title, (folder / (name + ".png")).string())) << name;
+}
+
+// Passes the first start as a person does: answers that no personal profile exists yet and waits for
+// the main window.
+inline bool PassFirstStart(UiDriverClient& driver) {
+    return driver.Wait("QDialog", "Profile loading error") &&
+           driver.Click("QDialog", "Profile loading error", "QPushButton:OK") &&
+           driver.Wait("QMainWindow", "Quorvel");
+}
+
+class QuorvelDesktopTest : public QuorvelLaunchTest {
+protected:
+    void SetUp() override {
+        QuorvelLaunchTest::SetUp();
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    void TearDown() override {
+        unsetenv("DISPLAY");
+        QuorvelLaunchTest::TearDown();
+    }
+
+    UiDriverClient m_driver;
+};
+
+} // namespace quorvel_testing
