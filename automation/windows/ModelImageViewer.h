@@ -208,7 +208,7 @@ public:
     // The channels the panes show, as the option pages count them.
     int32_t GetVisibleChannelCount() { return GetEnabledChannelCount(); }
     // The 1-based number of the (n + 1)-th shown channel, -1 for an n beyond them.
-    int32_t GetEnabledChannelNumber(int32_t n);
+    int32_t GetEnabledChannelNumber(int32_t n) override;
     void ToggleChannel(int32_t index);
     int32_t GetBitsPerSample();
     // From the first two analysed images (stage 3 of the context): per channel the background as the

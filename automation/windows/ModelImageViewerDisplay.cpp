@@ -234,22 +234,11 @@ bool CModelImageViewer::IsChannelEnabled(int32_t index) const {
 }
 
 int32_t CModelImageViewer::GetEnabledChannelCount() {
-    int32_t shown = 0;
-    for (int32_t channel = 0, count = GetChannelCount(); channel < count; ++channel)
-        shown += IsChannelEnabled(channel) ? 1 : 0;
-    return shown;
+    return m_state.GetEnabledChannelCount(GetChannelCount());
 }
 
 int32_t CModelImageViewer::GetEnabledChannelNumber(int32_t n) {
-    // The scan starts at -1, the mask's top bit, as the quantification views' labels expect.
-    constexpr int32_t kLastScanned = 15;
-    if (n > GetEnabledChannelCount() + 1)
-        return -1;
-    int32_t found = 0;
-    for (int32_t index = -1; index <= kLastScanned; ++index)
-        if (IsChannelEnabled(index) && ++found == n + 1)
-            return index + 1;
-    return kLastScanned + 1;
+    return m_state.GetEnabledChannelNumber(n, GetChannelCount());
 }
 
 void CModelImageViewer::ToggleChannel(int32_t index) {

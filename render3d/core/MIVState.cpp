@@ -427,6 +427,24 @@ CMIVPaneDescr CMIVState::GetPaneDescr(const CNDMultiDimImage* image, int32_t ind
     return descr;
 }
 
+int32_t CMIVState::GetEnabledChannelCount(int32_t definedChannels) const {
+    int32_t shown = 0;
+    for (int32_t channel = 0; channel < definedChannels; ++channel)
+        shown += IsChannelEnabled(channel) ? 1 : 0;
+    return shown;
+}
+
+int32_t CMIVState::GetEnabledChannelNumber(int32_t n, int32_t definedChannels) const {
+    constexpr int32_t kLastScanned = 15;
+    if (n > GetEnabledChannelCount(definedChannels) + 1)
+        return -1;
+    int32_t found = 0;
+    for (int32_t index = -1; index <= kLastScanned; ++index)
+        if (IsChannelEnabled(index) && ++found == n + 1)
+            return index + 1;
+    return kLastScanned + 1;
+}
+
 void CMIVState::Assign(const CMIVState& drawn) {
     PassBarrier();
     if (&drawn == this)

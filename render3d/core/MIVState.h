@@ -120,6 +120,12 @@ public:
     uint32_t GetChannelMask() const { return m_channelMask; }
     // Bit n modulo 32.
     bool IsChannelEnabled(int32_t channel) const { return (m_channelMask & ChannelBit(channel)) != 0; }
+    // Of the first that many channels, those enabled.
+    int32_t GetEnabledChannelCount(int32_t definedChannels) const;
+    // The number the quantification views give the n-th shown channel of an image of that many
+    // channels: the slot after the n-th enabled one of -1 (the mask's top bit), 0, ..., 15; 16 past the
+    // last slot, -1 for an n beyond the shown channels.
+    int32_t GetEnabledChannelNumber(int32_t n, int32_t definedChannels) const;
     void InvertChannelMask() { m_channelMask = ~m_channelMask; }
     void SetChannelMask(uint32_t mask) { m_channelMask = mask; }
     int32_t GetCurrentPane() const { return m_currentPane; }

@@ -21,6 +21,9 @@ public:
     virtual CMIVContext& GetContext() = 0;
     // The shown image while it is valid, else null.
     virtual CNDMultiDimImage* GetShownImage() = 0;
+    // The number under which the n-th shown channel is labelled (CMIVState::GetEnabledChannelNumber
+    // over the image's channels).
+    virtual int32_t GetEnabledChannelNumber(int32_t n) = 0;
     // The first pane whose rectangle holds the point, or null.
     virtual CMIVPane* GetPaneAt(int32_t x, int32_t y) = 0;
     // Every ROI set ends its pending edit, then the pane of that index (-1 none) becomes current.

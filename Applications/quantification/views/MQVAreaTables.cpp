@@ -80,6 +80,11 @@ CMIVContext* ContextOf(CModel* imageViewer) {
     return window ? &window->GetContext() : nullptr;
 }
 
+int32_t ShownChannelNumber(CModel* imageViewer, int32_t n) {
+    auto* window = dynamic_cast<CMIVInteractionModel*>(imageViewer);
+    return window ? window->GetEnabledChannelNumber(n) : n + 1;
+}
+
 CROIs* ROIsOfSet(CMIVContext& context, int32_t set) {
     CMIVROISet* rois = context.GetROISet(set);
     CROIContainer* container = rois ? rois->GetContainer() : nullptr;

@@ -36,6 +36,8 @@ COLORREF HeadingColour(COLORREF colour);
 
 // The image window's context, null for a model that is no image window.
 CMIVContext* ContextOf(CModel* imageViewer);
+// The number the image window gives its n-th shown channel; n + 1 without a window.
+int32_t ShownChannelNumber(CModel* imageViewer, int32_t n);
 // The ROIs of the context's set of that index; null for a missing set or container.
 CROIs* ROIsOfSet(CMIVContext& context, int32_t set);
 // The element as a multi-dimensional image, null beyond the collection or for another kind.

@@ -77,6 +77,8 @@ bool CMQVMaterialsVolumeCurve::ComputeResult(CMIVContext& context, CNDAImage& re
             CNDSampleDescription& values = curve->GetDescription()->GetSampleDescription();
             const CQuantityRange range = values.GetRange();
             values.SetRange(CQuantityRange(voxel * range.Interpolate(0.0), voxel * range.Interpolate(1.0)));
+            // The value axis and the exported column read "V" for the volume.
+            values.SetQuantityName(L"V");
             curve->SetNameAndComment(L"Volume below z", curve->GetComment());
         }
     }

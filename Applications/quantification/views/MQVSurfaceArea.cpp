@@ -75,7 +75,7 @@ void CMQVSurfaceArea::FillTable(CGXGridWnd& grid) {
                 const std::optional<SStatisticValues> values =
                     statistics[c] && roi ? statistics[c]->In(*roi) : std::nullopt;
                 const uint32_t label = 3 * (c * roiCount + k) + 1;
-                text.Format(L"chan %d", int32_t(c + 1));
+                text.Format(L"chan %d", ShownChannelNumber(GetImageViewer(), int32_t(c)));
                 grid.SetValueRange(1, label, text);
                 text.Format(L"%s:", name.GetString());
                 grid.SetValueRange(2, label, text);

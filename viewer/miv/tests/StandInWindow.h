@@ -21,6 +21,9 @@ public:
     CMIVState& GetState() override { return m_state; }
     CMIVContext& GetContext() override { return m_context; }
     CNDMultiDimImage* GetShownImage() override { return m_image; }
+    int32_t GetEnabledChannelNumber(int32_t n) override {
+        return m_state.GetEnabledChannelNumber(n, CMIVState::kChannelSlots);
+    }
     CMIVPane* GetPaneAt(int32_t x, int32_t y) override {
         for (int32_t p = 0; p < m_context.GetPaneCount(); ++p) {
             const RECT& r = m_context.GetPane(p).GetRect();

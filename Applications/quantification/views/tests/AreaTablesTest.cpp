@@ -280,6 +280,20 @@ TEST_F(AreaTablesTest, RoughnessBlocksRunChannelByChannelWithHeightStepsToEveryE
     EXPECT_TRUE(AllReadOnly());
 }
 
+TEST_F(AreaTablesTest, RoughnessHeadsEachBlockWithTheNumberTheWindowGivesItsShownChannel) {
+    std::vector<std::unique_ptr<CNDMultiDimImage>> channels;
+    channels.push_back(Channel(Constant(5)));
+    channels.push_back(Channel(Constant(9)));
+    Analysed(std::move(channels));
+    PaneShows(e_ROISET_QUANTIFY_SURFACEAREA);
+    AddBox(e_ROISET_QUANTIFY_SURFACEAREA, L"A", kRed, 0, 0, 2, 2);
+    // The window shows its second and third channel only.
+    window->state.SetChannelMask(0b110);
+    Fill(roughness);
+    EXPECT_EQ(Cell(1, 1), CString(L"chan 2"));
+    EXPECT_EQ(Cell(1, 4), CString(L"chan 3"));
+}
+
 TEST_F(AreaTablesTest, RoughnessAnalysesNoMoreROIsThanThePaneSetNames) {
     std::vector<std::unique_ptr<CNDMultiDimImage>> channels;
     channels.push_back(Channel(Constant(5)));

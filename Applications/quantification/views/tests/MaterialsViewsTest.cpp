@@ -89,6 +89,7 @@ TEST_F(MaterialsViewsTest, TheVolumeCurveCountsThePixelsAtOrBelowEveryOneOf256He
     CNDMultiDimImage* curve = Computed(view);
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(curve->GetName(), CString(L"Volume below z"));
+    EXPECT_EQ(curve->GetDescription()->GetSampleDescription().GetQuantityName(), CString(L"V"));
     const auto flat = ReadSamples<uint32_t>(*curve);
     ASSERT_EQ(flat.size(), 256u);
     EXPECT_EQ(flat, std::vector<uint32_t>(256, 16u));

@@ -13,6 +13,9 @@ public:
     CMIVState& GetState() override { return state; }
     CMIVContext& GetContext() override { return context; }
     CNDMultiDimImage* GetShownImage() override { return nullptr; }
+    int32_t GetEnabledChannelNumber(int32_t n) override {
+        return state.GetEnabledChannelNumber(n, CMIVState::kChannelSlots);
+    }
     CMIVPane* GetPaneAt(int32_t, int32_t) override { return nullptr; }
     void MakePaneCurrent(int32_t) override {}
     void UpdateGUI() override {}
