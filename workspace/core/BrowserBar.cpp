@@ -7,6 +7,7 @@
 #include "foundation/gui/WindowMessage.h"
 #include "platform/UiHooks.h"
 #include "platform/dc/DC.h"
+#include "workspace/core/ButtonStrings.h"
 #include "workspace/core/ColorFactory.h"
 
 #include <QPaintEvent>
@@ -28,6 +29,7 @@ bool IsNavigation(UINT id) {
 
 } // namespace
 
+// The file buttons' texts (null here) are the button pool's for their commands.
 struct CBrowserBar::SButtonRow {
     UINT commandId;
     const wchar_t* text;
@@ -58,60 +60,12 @@ bool CBrowserBar::Create(QWidget* parent, const RECT& rect, const CFont* font) {
     setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     show();
     static const SButtonRow kRows[] = {
-        {35021,
-         L"New",
-         {5, 3, 60, 51},
-         687,
-         {1, 1, 28, 28},
-         0x90000014,
-         true,
-         true,
-         L"Create new experiment"},
-        {35010,
-         L"Open",
-         {62, 3, 117, 51},
-         661,
-         {1, 1, 28, 28},
-         0x90000009,
-         true,
-         true,
-         L"Open experiment or annotation file"},
-        {35023,
-         L"Save",
-         {119, 3, 174, 51},
-         671,
-         {1, 1, 28, 28},
-         0x90000016,
-         true,
-         true,
-         L"Save changes in currently active experiment"},
-        {35024,
-         L"All",
-         {176, 3, 231, 51},
-         673,
-         {1, 1, 28, 28},
-         0x90000017,
-         true,
-         true,
-         L"Save changes in all experiments"},
-        {35043,
-         L"Print",
-         {233, 3, 288, 51},
-         667,
-         {1, 1, 28, 28},
-         0x9000002A,
-         true,
-         true,
-         L"Print image displayed in Viewer window"},
-        {35093,
-         L"Help",
-         {290, 3, 345, 51},
-         684,
-         {1, 1, 28, 28},
-         0x9000005D,
-         true,
-         true,
-         L"Click this and another button to open online help"},
+        {35021, nullptr, {5, 3, 60, 51}, 687, {1, 1, 28, 28}, 0x90000014, true, true, nullptr},
+        {35010, nullptr, {62, 3, 117, 51}, 661, {1, 1, 28, 28}, 0x90000009, true, true, nullptr},
+        {35023, nullptr, {119, 3, 174, 51}, 671, {1, 1, 28, 28}, 0x90000016, true, true, nullptr},
+        {35024, nullptr, {176, 3, 231, 51}, 673, {1, 1, 28, 28}, 0x90000017, true, true, nullptr},
+        {35043, nullptr, {233, 3, 288, 51}, 667, {1, 1, 28, 28}, 0x9000002A, true, true, nullptr},
+        {35093, nullptr, {290, 3, 345, 51}, 684, {1, 1, 28, 28}, 0x9000005D, true, true, nullptr},
         {kBrowse,
          L"Browse",
          {347, 3, 402, 51},
@@ -179,6 +133,12 @@ bool CBrowserBar::Create(QWidget* parent, const RECT& rect, const CFont* font) {
     return true;
 }
 
+SButtonTexts CBrowserBar::RowTexts(const SButtonRow& row) {
+    if (row.text != nullptr)
+        return {row.text, row.text, row.help};
+    return LoadButtonTexts(row.commandId).value_or(SButtonTexts{});
+}
+
 void CBrowserBar::AddButton(const SButtonRow& row, const CFont* font) {
     auto button = std::make_unique<CDescriptorControl>();
     button->SetCommandId(row.commandId);
@@ -186,8 +146,9 @@ void CBrowserBar::AddButton(const SButtonRow& row, const CFont* font) {
     button->SetType(1);
     button->SetImageKind(0);
     button->SetRect(row.rect);
-    button->SetText(row.text);
-    button->SetSubText(row.text);
+    const SButtonTexts texts = RowTexts(row);
+    button->SetText(texts.caption);
+    button->SetSubText(texts.caption);
     button->SetBitmapKind1(row.picture, row.cell);
     button->SetTextFormat(3);
     button->SetTextColor(0);
@@ -196,7 +157,7 @@ void CBrowserBar::AddButton(const SButtonRow& row, const CFont* font) {
     button->SetAutoToggle(row.autoToggle);
     button->SetExtraIds({0});
     button->SetBitmap(row.picture, row.cell);
-    button->SetHelpText(row.help);
+    button->SetHelpText(texts.toolTip);
     button->SetButtonFlag(1);
     button->SetGroup(1);
     button->SetCommandCode(row.code);

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class CFont;
+struct SButtonTexts;
 
 class CBrowserBar : public QWidget, public CLObserver {
 public:
@@ -58,6 +59,7 @@ protected:
 
 private:
     struct SButtonRow;
+    static SButtonTexts RowTexts(const SButtonRow& row);
     void AddButton(const SButtonRow& row, const CFont* font);
     void OnNotify(UINT controlId, const NMHDR& header, LPARAM lParam);
     void WriteNavigation(CApp_ApplicationManager::ENavigationCommand command);

@@ -68,6 +68,9 @@ public:
     CDescriptorDocumentTreeView* FindDocumentTreeDescriptor() const;
     // Id 37000 is the menu view; any other a bar found by FindButton.
     CDescriptorBaseClass* FindButtonBar(int id) const;
+    // The menu view left the page, or went to it; nothing of the workspace follows the page shown.
+    void OnMenuPageHidden(const CDescriptorAbstractMenue&) const {}
+    void OnMenuPageShown(const CDescriptorAbstractMenue&) const {}
 
     // Activates the frame's image-window model unless the frame is already the active one.
     void ActivateViewer(QWidget* frame);

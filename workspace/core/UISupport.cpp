@@ -444,9 +444,14 @@ void CDescriptorMirellMenuView::SelectPage(int index) {
     if (GetPageDescriptor(index) == nullptr || m_removed[size_t(index)])
         return;
     if (index != m_current) {
+        const CDescriptorSurface* surface = CDescriptorSurface::Get();
+        if (surface != nullptr && CurrentPage() != nullptr)
+            surface->OnMenuPageHidden(*CurrentPage());
         // The first page shows the large menu; the others leave the bar a strip.
         m_extent = index == 0 ? kNormalExtent : kPageExtent;
         ShowPage(index);
+        if (surface != nullptr)
+            surface->OnMenuPageShown(*CurrentPage());
         if (CDockMenu* bar = GetBar())
             bar->SetDockedHeight(m_extent);
     }
@@ -601,7 +606,8 @@ void CDescriptorMirellMenuView::Create(QWidget* parent) {
             for (const auto& page : m_pages)
                 page->SetOrientation(menu->GetOrientation());
     });
-    new CResizeWatch(*view.GetPageArea(), [this] { MovePages(); });
+    // Wherever the bar goes the pages fit the space it leaves them, the bar keeping its size.
+    new CResizeWatch(*view.GetPageArea(), [this] { RecalcLayout(false); });
     window->addDockWidget(m_placement.dockBarId == SDockPlacement::kDockTop ? Qt::TopDockWidgetArea
                                                                             : Qt::BottomDockWidgetArea,
                           bar);

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -407,6 +408,77 @@ TEST_F(CustomizeSheetTest, AButtonDraggedOutOfABarOntoTheRemovalAreaLeavesItsBar
     EXPECT_EQ(CommandIds(*own), std::vector<UINT>{35010});
     sheet.reset();
     EXPECT_EQ(surface->GetRemovalArea(), nullptr);
+    surface->SetCustomizeMode(false);
+}
+
+TEST_F(CustomizeSheetTest, AButtonLetGoOverABarOfTheToolBarOrOfTheMenusPageLandsInThatBar) {
+    platform::testing::DialogRecorder captions;
+    for (const wchar_t* name : {L"Docked", L"Paged", L"Own", L"Moved"})
+        captions.AnswerRecord({{CUISupport::kCaptionItem, name}});
+    auto frame = ShownMainFrame(Root());
+    ASSERT_NE(frame, nullptr);
+    CDescriptorSurface* surface = frame->GetDescriptorSurface();
+    surface->Initialize();
+    CDescriptorToolBarView* toolBar = surface->FindToolBarViewDescriptor();
+    CDescriptorMirellMenuView* menu = surface->FindMenuViewDescriptor();
+    ASSERT_TRUE(toolBar != nullptr && menu != nullptr);
+    // One bar docked in the tool bar, one on the menu's page, the user's own with two buttons.
+    const auto dock = [&](CButtonContainer& container, UINT command) {
+        CDescriptorButtonBar* made = surface->CreateToolBar(frame.get(), true, 300, 250);
+        if (made == nullptr)
+            return -1;
+        AddButtons(*made, {command});
+        const int id = made->GetId();
+        return container.Take(*made) && surface->RemoveElement(*made) ? id : -1;
+    };
+    const int docked = dock(*toolBar, 35010);
+    const int paged = dock(*menu, 35023);
+    ASSERT_TRUE(toolBar->Find(docked) != nullptr && menu->Find(paged) != nullptr);
+    CDescriptorButtonBar* own = surface->CreateToolBar(frame.get(), true, 300, 250);
+    ASSERT_NE(own, nullptr);
+    AddButtons(*own, {35021, 35024});
+    QCoreApplication::processEvents();
+
+    auto mouse = [](QWidget* target, QEvent::Type type, QPoint global) {
+        QMouseEvent event(type, target->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    // Pressed on the own bar's last button and let go right of the target bar's button.
+    const auto drag = [&](const CDescriptorButtonBar& target) {
+        QWidget* button = own->GetButtons().back()->GetWindow();
+        mouse(own->GetFrame(), QEvent::MouseButtonPress, button->mapToGlobal(button->rect().center()));
+        const QPoint over = NextCell(target);
+        mouse(frame.get(), QEvent::MouseMove, over);
+        const bool marked = target.GetBar()->IsMarkerShown();
+        mouse(frame.get(), QEvent::MouseButtonRelease, over);
+        return marked;
+    };
+    surface->SetCustomizeMode(true);
+    EXPECT_TRUE(drag(*toolBar->Find(docked)));
+    EXPECT_EQ(CommandIds(*toolBar->Find(docked)), (std::vector<UINT>{35010, 35024}));
+    EXPECT_EQ(CommandIds(*own), std::vector<UINT>{35021});
+
+    EXPECT_TRUE(drag(*menu->Find(paged)));
+    const CDescriptorButtonBar& onPage = *menu->Find(paged);
+    EXPECT_EQ(CommandIds(onPage), (std::vector<UINT>{35023, 35021}));
+    EXPECT_TRUE(own->GetButtons().empty());
+    // The page is laid out again: its bar shows both buttons side by side.
+    ASSERT_EQ(onPage.GetButtons().size(), 2u);
+    EXPECT_TRUE(onPage.GetButtons()[1]->GetWindow()->isVisible());
+    EXPECT_GT(onPage.GetButtons()[1]->GetWindow()->x(), onPage.GetButtons()[0]->GetWindow()->x());
+    Driver::Screenshot(*frame, SHELL_FRAMES_ARTIFACT_DIR, "customize-dropped-on-docked-bars.png");
+
+    // Taken by its grip, the tool bar's bar leaves it whole for a new bar of its own.
+    const int userBars = surface->GetButtonBarCount();
+    QWidget* dockedBar = toolBar->Find(docked)->GetBar();
+    mouse(dockedBar, QEvent::MouseButtonPress, dockedBar->mapToGlobal(QPoint(3, dockedBar->height() / 2)));
+    const QPoint document = frame->GetMdiArea()->mapToGlobal(frame->GetMdiArea()->rect().center());
+    mouse(frame.get(), QEvent::MouseMove, document);
+    mouse(frame.get(), QEvent::MouseButtonRelease, document);
+    EXPECT_EQ(toolBar->Find(docked), nullptr);
+    ASSERT_EQ(surface->GetButtonBarCount(), userBars + 1);
+    EXPECT_EQ(CommandIds(*surface->GetButtonBarList()->back()), (std::vector<UINT>{35010, 35024}));
     surface->SetCustomizeMode(false);
 }
 

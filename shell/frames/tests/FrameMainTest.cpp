@@ -41,6 +41,7 @@
 #include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
 #include "workspace/core/BrowserBar.h"
+#include "workspace/core/ButtonStrings.h"
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorMirellViewer.h"
 #include "workspace/core/DescriptorSurface.h"
@@ -1224,6 +1225,15 @@ TEST_F(FrameMainTest, TheStartDocksTheMenuTheToolbarContainerAndTheExperimentOve
     CBrowserBar* browser = surface.FindToolBarViewDescriptor()->GetBrowserBar();
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->FindButton(CBrowserBar::kBrowse)->GetWindow()->isVisible());
+    // The file buttons say what the same commands say in the button pool.
+    for (const UINT command : {35021u, 35010u, 35023u, 35024u, 35043u, 35093u}) {
+        const CDescriptorControl* button = browser->FindButton(command);
+        const std::optional<SButtonTexts> pool = LoadButtonTexts(command);
+        ASSERT_TRUE(button != nullptr && pool.has_value()) << command;
+        EXPECT_TRUE(button->GetWindow()->isVisible()) << command;
+        EXPECT_EQ(button->GetText(), pool->caption) << command;
+        EXPECT_EQ(button->GetHelpText(), pool->toolTip) << command;
+    }
     EXPECT_EQ(ToolBarButton(*frame, CFrameMain::kCommandScanSingle)->parentWidget()->parentWidget(), browser);
     const QImage image = frame->grab().toImage();
     QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);

@@ -9,6 +9,7 @@
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/core/ModelMessages.h"
 #include "automation/core/QuantificationViewerFace.h"
+#include "controls/bars/ArrowBar.h"
 #include "foundation/LMessageManager.h"
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriptionRouter.h"
@@ -20,12 +21,14 @@
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorMirellQuantification.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DockingBars.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -142,6 +145,33 @@ TEST_F(FrameMainWorkspaceTest, TheHardwareTreeOpensWhenTheApplicationAllowsItAnd
 
     PublishFromWorker(new TM_APPLOGIC_ShowHWTree(false));
     RunPosted();
+    EXPECT_TRUE(tree.isNull());
+    EXPECT_EQ(frame->GetHardwareTreeWindow(), nullptr);
+}
+
+TEST_F(FrameMainWorkspaceTest, ChoosingAnApplicationModeOnTheMenuClosesTheHardwareTree) {
+    PublishFromWorker(new TM_APPLOGIC_ShowHWTree(true));
+    QPointer<QWidget> tree = frame->GetHardwareTreeWindow();
+    ASSERT_FALSE(tree.isNull());
+    CDescriptorMirellMenuView* menu = frame->GetDescriptorSurface()->FindMenuViewDescriptor();
+    ASSERT_TRUE(menu != nullptr && menu->GetBar() != nullptr);
+    RunPosted();
+    // The mode bar is made anew with its layout: the one shown now is clicked.
+    const auto choose = [menu](int arrow) {
+        CLArrowBar* modes = menu->GetBar()->GetView()->GetBar();
+        ASSERT_NE(modes, nullptr);
+        const RECT rect = modes->Painter()->Arrow(arrow)->GetRect();
+        QTest::mouseClick(modes, Qt::LeftButton, {},
+                          QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+        RunPosted();
+    };
+    // "View" offers no applications: the tree stays.
+    choose(0);
+    ASSERT_EQ(menu->GetCurrentPage(), CViewMenue::kViewPage);
+    EXPECT_FALSE(tree.isNull());
+    // "Process" shows the processing applications where the tree was.
+    choose(1);
+    ASSERT_EQ(menu->GetCurrentPage(), CViewMenue::kProcessPage);
     EXPECT_TRUE(tree.isNull());
     EXPECT_EQ(frame->GetHardwareTreeWindow(), nullptr);
 }
