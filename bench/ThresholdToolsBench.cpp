@@ -101,7 +101,7 @@ BENCHMARK(BM_PlainThresholdLoop)->Unit(benchmark::kMillisecond);
 // Rejects every entry, so that each lookup counts the channels again.
 class CRecount : public CImageHistValidator {
 public:
-    bool IsKeyValid(uint32_t) override { return false; }
+    bool IsKeyValid(const SImageHistKey&) override { return false; }
 };
 
 void BM_HistogramCache(benchmark::State& state) {
@@ -117,6 +117,14 @@ void BM_HistogramCache(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(2 * kChannelSamples));
 }
 BENCHMARK(BM_HistogramCache)->Unit(benchmark::kMillisecond);
+
+// A lookup of samples left alone: the entry is found by the samples' stamp, without a pass over them.
+void BM_HistogramCacheHit(benchmark::State& state) {
+    GetImageHistograms(nullptr, s_images->channels.get());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetImageHistograms(nullptr, s_images->channels.get()));
+}
+BENCHMARK(BM_HistogramCacheHit)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainHistogramLoop(benchmark::State& state) {
     std::vector<uint32_t> bins(2 * 65536);

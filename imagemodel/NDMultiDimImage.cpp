@@ -6,6 +6,7 @@
 #include "numerics/core/Crc32.h"
 #include "platform/classlib/CString.h"
 #include "store/base/VeskException.h"
+#include "store/client/VeskMemoryInterface.h"
 
 #include <utility>
 
@@ -436,6 +437,22 @@ KetraVessamo::CVeskMemoryLock* CNDMultiDimImage::LockMemory(bool write) const {
 ULONG CNDMultiDimImage::GetMemoryOffset() const {
     CThreadLock lock(m_lock);
     return m_storeImage ? m_storeImage->GetMemoryOffset() : 0;
+}
+
+ULONG CNDMultiDimImage::GetStoreElementID() const {
+    CThreadLock lock(m_lock);
+    return m_storeImage ? m_storeImage->GetDCObject_Image()->GetElementID() : 0;
+}
+
+uint32_t CNDMultiDimImage::GetSampleStamp() const {
+    // Asked without the image lock, on a reference of its own.
+    const VeskHeld<CVeskImage> image(GetDataObject());
+    return image ? image->GetDCObject_Image()->GetMemoryInterface()->GetWriteStamp() : 0;
+}
+
+void CNDMultiDimImage::NoteSamplesWritten() const {
+    if (const VeskHeld<CVeskImage> image(GetDataObject()); image)
+        image->GetDCObject_Image()->GetMemoryInterface()->ReportWritten();
 }
 
 KetraVessamo::CVeskObjectDataLock* CNDMultiDimImage::LockData() const {

@@ -92,6 +92,16 @@ public:
     void KeepSamplesMapped();
     // 0 for a whole stored image, the window's offset for a sub-image.
     ULONG GetMemoryOffset() const;
+    // The stored image's element, shared by every window into it; 0 without a stored image.
+    ULONG GetStoreElementID() const;
+    // The write stamp of the stored samples: every client that writes them changes it (a window's
+    // writes count for the whole stored image), so that a result kept for the samples can tell
+    // whether they are still the ones it was made from. 0 without a stored image or when the store
+    // cannot say.
+    uint32_t GetSampleStamp() const;
+    // For a writer that keeps its access across many writes (a scan's frames): raises the stamp now
+    // rather than when the access ends.
+    void NoteSamplesWritten() const;
     // Null for a sub-image.
     KetraVessamo::CVeskObjectDataLock* LockData() const;
     // Takes no image lock; false for a sub-image or when the flush does not end in time.

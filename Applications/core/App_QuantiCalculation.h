@@ -39,6 +39,9 @@ public:
     // The description's name alone, without the stamp that sums the element's regions.
     bool GetElementName(uint32_t element, CString& name) const;
     uint32_t GetChangeCount() const { return m_nChangeCount; }
+    // For each input image its stored image and the write stamp of its samples: samples written into
+    // an input in place change them, which the change count does not follow. Empty without inputs.
+    virtual std::vector<uint32_t> GetInputSampleStamps() const { return {}; }
     // The frame shown: the element list's regions are those of its tracks at this frame.
     void SetCurrentFrame(uint32_t frame, bool includeSkipped) {
         m_elementList.SetCurrentFrame(frame, includeSkipped);

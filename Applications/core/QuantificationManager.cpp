@@ -5,6 +5,7 @@
 #include "Applications/core/App_QuantiMathTool.h"
 
 #include <typeinfo>
+#include <utility>
 
 using CElementInfo = CApp_Quantification::CElementInfo;
 
@@ -57,6 +58,8 @@ bool CApp_Quantification::CElementInfo_MainCalc::Update() {
         changed = true, inPlace = true;
     if (entry.stamp != m_roiStamp)
         changed = true, inPlace = false;
+    if (m_owner.GetInputWriteStamp() != m_inputWriteStamp)
+        changed = true, inPlace = false;
     if (!m_computed)
         inPlace = false;
     m_colour = entry.colour;
@@ -72,6 +75,7 @@ bool CApp_Quantification::CElementInfo_MainCalc::Update() {
     m_computed = true;
     m_calculationStamp = calculationStamp;
     m_roiStamp = entry.stamp;
+    m_inputWriteStamp = m_owner.GetInputWriteStamp();
     m_lastSettings = m_settings;
     m_updated = true;
     return true;
@@ -261,8 +265,21 @@ bool CApp_Quantification::RemoveElement(uint32_t id) {
 
 void CApp_Quantification::UpdateAll() {
     SyncElements();
+    NoteInputWrites();
     for (auto& [id, element] : m_elements)
         element->Update();
+}
+
+void CApp_Quantification::NoteInputWrites() {
+    // Asked once for all elements: each stamp is a request to the store.
+    const CApp_QuantiCalculation* calculation = GetCalculation();
+    std::vector<uint32_t> stamps =
+        calculation ? calculation->GetInputSampleStamps() : std::vector<uint32_t>();
+    if (stamps == m_inputSampleStamps)
+        return;
+    m_inputSampleStamps = std::move(stamps);
+    if (++m_inputWriteStamp == 0)
+        m_inputWriteStamp = 1;
 }
 
 void CApp_Quantification::SyncElements() {

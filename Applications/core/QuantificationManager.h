@@ -81,6 +81,7 @@ public:
         bool m_computed = false;
         uint32_t m_calculationStamp = 0;
         uint32_t m_roiStamp = 0;
+        uint32_t m_inputWriteStamp = 0;
         SQuantCalcSettings m_settings;
         SQuantCalcSettings m_lastSettings;
     };
@@ -113,6 +114,8 @@ public:
     // Null when there is none or it is no longer valid.
     CApp_QuantiCalculation* GetCalculation() const;
     uint32_t GetStamp() const { return m_stamp; }
+    // Advances whenever an update finds samples written into the calculation's inputs.
+    uint32_t GetInputWriteStamp() const { return m_inputWriteStamp; }
 
     virtual int GetChannelCount() const;
     virtual int GetROICount() const;
@@ -161,6 +164,8 @@ private:
             m_stamp = 1;
     }
     uint32_t NextElementId() { return ++m_lastElementId; }
+    // Compares the inputs' sample stamps with those of the last update.
+    void NoteInputWrites();
     // The id of the pair, kept across shrinking and growing of the counts.
     uint32_t ReserveElementId(uint32_t channel, uint32_t roi);
     void InsertMainElement(uint32_t channel, uint32_t roi);
@@ -170,6 +175,8 @@ private:
     // Keyed on the pair itself: no count of channels or ROIs makes two pairs share a key.
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> m_keys;
     uint32_t m_stamp = 1;
+    uint32_t m_inputWriteStamp = 0;
+    std::vector<uint32_t> m_inputSampleStamps;
     uint32_t m_lastElementId = 0;
     uint32_t m_channelCount = 0;
     uint32_t m_roiCount = 0;

@@ -230,6 +230,16 @@ bool CApp_QuantiCalculation_Standard::CollectInputImages(CNDImageCollection& col
     return all;
 }
 
+std::vector<uint32_t> CApp_QuantiCalculation_Standard::GetInputSampleStamps() const {
+    std::vector<uint32_t> stamps;
+    for (const SInputImage& input : m_inputs) {
+        const CNDMultiDimImage* image = SImageHandle(LONG(input.handle)).GetImage();
+        stamps.push_back(image ? image->GetStoreElementID() : 0);
+        stamps.push_back(image ? image->GetSampleStamp() : 0);
+    }
+    return stamps;
+}
+
 CROI* CApp_QuantiCalculation_Standard::GetElementROI(uint32_t element) const {
     return GetElementList().GetROI(element);
 }

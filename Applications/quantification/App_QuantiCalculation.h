@@ -116,6 +116,8 @@ public:
     CApp_QuantiInputImageAnalyser* GetInputImageAnalyser() const;
     // False when an input has no valid image; the others are still added.
     bool CollectInputImages(CNDImageCollection& collection) const;
+    // Pairs of 0 for an input without image.
+    std::vector<uint32_t> GetInputSampleStamps() const override;
     // Null for an extra element.
     CROI* GetElementROI(uint32_t element) const;
 

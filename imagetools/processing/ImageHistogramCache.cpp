@@ -20,7 +20,7 @@ struct SHistogramCache {
     // Every entry in use grows one older; the chosen one becomes the youngest.
     void Touch(size_t chosen) {
         for (size_t i = 0; i < kEntries; ++i)
-            if (entries[i].GetKey() != 0)
+            if (entries[i].GetKey())
                 ++ages[i];
         ages[chosen] = 0;
     }
@@ -28,7 +28,7 @@ struct SHistogramCache {
     size_t Victim() const {
         size_t oldest = 0;
         for (size_t i = 0; i < kEntries; ++i) {
-            if (entries[i].GetKey() == 0)
+            if (!entries[i].GetKey())
                 return i;
             if (ages[i] > ages[oldest])
                 oldest = i;
@@ -66,7 +66,7 @@ const SHistogramData* CImageHist::GetHistogram(int32_t channel) const {
     return channel >= 0 && channel < GetChannelCount() ? m_histograms[size_t(channel)].get() : nullptr;
 }
 
-void CImageHist::Reset(uint32_t key) {
+void CImageHist::Reset(std::optional<SImageHistKey> key) {
     m_histograms.clear();
     m_key = key;
 }
@@ -74,17 +74,19 @@ void CImageHist::Reset(uint32_t key) {
 CImageHist* GetImageHistograms(CImageHistValidator* validator, CNDMultiDimImage* image) {
     if (!image || !image->GetDescription())
         return nullptr;
-    // The samples belong in the key: images of one name and layout (a "Series001" in two experiments,
-    // an image written again in place) differ only there, and the image model counts no changes.
-    const uint32_t key = image->GetCheckSum(CNDAImage::kCheckSumData | CNDAImage::kCheckSumCreation |
-                                            CNDAImage::kCheckSumGeometry | CNDAImage::kCheckSumSamples);
+    // Images of one name and layout (a "Series001" in two experiments) differ in their stored image,
+    // an image written again in place in its stamp; asking for the stamp costs no pass over the samples.
+    const SImageHistKey key{image->GetStoreElementID(), image->GetMemoryOffset(),
+                            image->GetCheckSum(CNDAImage::kCheckSumData | CNDAImage::kCheckSumCreation |
+                                               CNDAImage::kCheckSumGeometry),
+                            image->GetSampleStamp()};
     SHistogramCache& cache = Cache();
     size_t hit = kEntries;
     for (size_t i = 0; i < kEntries; ++i) {
         CImageHist& entry = cache.entries[i];
-        if (validator && entry.GetKey() != 0 && !validator->IsKeyValid(entry.GetKey()))
-            entry.Reset(0);
-        if (entry.GetKey() != 0 && entry.GetKey() == key && hit == kEntries)
+        if (validator && entry.GetKey() && !validator->IsKeyValid(*entry.GetKey()))
+            entry.Reset(std::nullopt);
+        if (key.stamp != 0 && entry.GetKey() && *entry.GetKey() == key && hit == kEntries)
             hit = i;
     }
     if (hit < kEntries) {

@@ -262,6 +262,9 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
     // is recorded for it.
     if (frame == 1 || (m_imageLines == 0 && !m_scanning && !m_finishImage))
         return false;
+    // The channels' mappings stay for the next image: their end would come too late to tell the
+    // image's readers that it holds new samples.
+    image.NoteSamplesWritten();
 
     if (CNDTimeInfo* times = description->GetTimeInfo())
         for (size_t channel = 0; channel < m_buffer.size(); ++channel) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the application holds while it reads or writes element memory: a pointer to a byte range of
-// a mapped view, and a lock that keeps the element's memory locked without mapping anything.
+// a mapped view, and a lock that keeps the element's memory locked without mapping anything. A writing
+// access or lock counts as a write of the memory when it ends (see CVeskMemoryInterface::GetWriteStamp).
 
 #include "platform/wintypes.h"
 #include "store/base/VeskSelfDestruct.h"
@@ -11,7 +12,7 @@ namespace KetraVessamo {
 class CVeskMemoryInterface;
 class CVeskMemoryMapping;
 
-// How a view is written back when its last access ends.
+// How a view is written back when its last access ends; any mode but VeskFlushNone writes.
 enum EVeskMemoryFlushMode : int32_t {
     VeskFlushNone = 0,  // reading
     VeskFlushAsync = 1, // on the asynchronous flush thread after the view is unmapped
@@ -27,6 +28,7 @@ public:
     bool Flush();
     // Fills the start of the range with the bytes through the element's file rather than the pointer:
     // the system then need not fault in and clear each page before it is filled. False when it fails.
+    // The access then counts as writing, whatever its mode.
     bool Write(const BYTE* data, ULONG size);
     // A range inside this one on the same view, its offset relative to the sub-access offset; null
     // when it does not lie inside.
@@ -41,6 +43,8 @@ private:
     ~CVeskMemoryAccess() override;
 
     EVeskMemoryFlushMode m_FlushMode;
+    // Counts as a write when the access ends.
+    bool m_bWrites;
     BYTE* m_pMemory = nullptr;
     CVeskMemoryMapping& m_View;
     ULONG m_Size;

@@ -166,6 +166,7 @@ bool CVeskMemoryInterface::OpenMapping() {
 bool CVeskMemoryInterface::CloseMapping() {
     if (!m_bMappingOpen)
         return true;
+    ReportIfWritten();
     m_pMapping.reset();
     m_bMappingOpen = false;
     m_MemorySize = 0;
@@ -232,6 +233,35 @@ bool CVeskMemoryInterface::WriteRange(ULONG offset, const BYTE* data, ULONG size
     return m_pMapping && uint64_t(offset) + size <= m_MemorySize && m_pMapping->Write(offset, data, size);
 }
 
+ULONG CVeskMemoryInterface::GetWriteStamp() {
+    ReportIfWritten();
+    ULONG ignored = 0;
+    ULONG revision = 0;
+    try {
+        if (!m_Vessamo.GetStatus(m_Proxy.GetElementID(), ignored, ignored, ignored, ignored, revision))
+            return 0;
+    } catch (const CVeskException& error) {
+        LogEntry((CVeskString(u"GetStatus failed: ") + error.GetDescription()).GetStr(), false);
+        return 0;
+    }
+    return revision;
+}
+
+void CVeskMemoryInterface::ReportIfWritten() {
+    if (m_bWrittenUnreported.exchange(false))
+        ReportWritten();
+}
+
+void CVeskMemoryInterface::ReportWritten() {
+    m_bWrittenUnreported = false;
+    try {
+        if (!m_Proxy.MemoryChanged())
+            LogEntry(u"MemoryChanged failed.", false);
+    } catch (const CVeskException& error) {
+        LogEntry((CVeskString(u"MemoryChanged failed: ") + error.GetDescription()).GetStr(), false);
+    }
+}
+
 CVeskMemoryAccess* CVeskMemoryInterface::GetAccess(ULONG offset, ULONG size, EVeskMemoryFlushMode mode) {
     CThreadLock lock(m_Lock);
     if (m_Views.empty()) {
@@ -257,7 +287,8 @@ CVeskMemoryAccess* CVeskMemoryInterface::GetAccess(ULONG offset, ULONG size, EVe
     try {
         access->m_pMemory = view->TakePointer(offset);
     } catch (...) {
-        access->Release(); // ends the view, and the mapping when it was the only one
+        access->m_bWrites = false; // nothing was written through it
+        access->Release();         // ends the view, and the mapping when it was the only one
         throw;
     }
     return access;
@@ -287,14 +318,20 @@ void CVeskMemoryInterface::RemoveView(CVeskMemoryMapping* view) {
 
 CVeskMemoryAccess::CVeskMemoryAccess(CVeskMemoryMapping& view, BYTE* memory, ULONG offset, ULONG size,
                                      EVeskMemoryFlushMode mode)
-    : m_FlushMode(mode), m_pMemory(memory), m_View(view), m_Size(size), m_Offset(offset) {}
+    : m_FlushMode(mode), m_bWrites(mode != VeskFlushNone), m_pMemory(memory), m_View(view), m_Size(size),
+      m_Offset(offset) {}
 
 CVeskMemoryAccess::~CVeskMemoryAccess() {
+    // Before the use ends: the last use closes the mapping, which reports the mark.
+    if (m_bWrites)
+        m_View.Memory().MarkWritten();
     m_View.ReleaseUse(m_FlushMode);
 }
 
 bool CVeskMemoryAccess::Write(const BYTE* data, ULONG size) {
-    return size <= m_Size && m_View.Memory().WriteRange(m_Offset, data, size);
+    const bool written = size <= m_Size && m_View.Memory().WriteRange(m_Offset, data, size);
+    m_bWrites = m_bWrites || written;
+    return written;
 }
 
 bool CVeskMemoryAccess::Flush() {
@@ -313,13 +350,8 @@ CVeskMemoryLock::CVeskMemoryLock(CVeskMemoryAccess* access, CVeskMemoryInterface
     : m_pAccess(access), m_Memory(memory), m_bWrite(write) {}
 
 CVeskMemoryLock::~CVeskMemoryLock() {
-    if (m_bWrite) {
-        try {
-            m_Memory.GetProxy().MemoryChanged();
-        } catch (const CVeskException& error) {
-            LogEntry((CVeskString(u"MemoryChanged failed: ") + error.GetDescription()).GetStr(), false);
-        }
-    }
+    if (m_bWrite)
+        m_Memory.ReportWritten();
     m_pAccess->Release();
 }
 

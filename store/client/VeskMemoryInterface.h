@@ -12,6 +12,7 @@
 #include "store/client/VeskMemoryAccess.h"
 #include "store/client/VessamoClientExport.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -77,8 +78,21 @@ public:
     // not open or the write fails.
     bool WriteRange(ULONG offset, const BYTE* data, ULONG size);
 
+    // The write stamp is the service's revision of the element's memory: every client asks the same
+    // record, so a change written in one process is seen in all. It changes whenever samples were
+    // written (and when the memory is allocated or shrunk); 0 when the service cannot be asked.
+    // A writing access that ends only marks the memory written, so that a walk through many small
+    // accesses costs no request each; the mark is reported before this client's own stamp is read,
+    // when the mapping closes and when a writing lock ends. Another client sees the writes once they
+    // are reported.
+    ULONG GetWriteStamp();
+    // Raises the write stamp now; a failure is logged. For a writer that keeps its access across
+    // many writes, such as a scan's frames.
+    void ReportWritten();
+
 private:
     friend class CVeskMemoryMapping;
+    friend class CVeskMemoryAccess;
     // The range rounded out to the granularity and cut at the end of the memory; false when it passes
     // the end (with a log entry when asked).
     bool CalcAlignedRange(ULONG offset, ULONG size, ULONG& alignedOffset, ULONG& alignedSize, bool log);
@@ -93,6 +107,9 @@ private:
     bool CloseMapping();
     // Called by a view whose last use has ended.
     void RemoveView(CVeskMemoryMapping* view);
+    // Called by a writing access that ends.
+    void MarkWritten() { m_bWrittenUnreported = true; }
+    void ReportIfWritten();
 
     CriticalSection m_Lock;
     std::vector<CVeskMemoryMapping*> m_Views;
@@ -101,6 +118,7 @@ private:
     CVessamoInterface& m_Vessamo;
     std::unique_ptr<platform::FileMapping> m_pMapping;
     ULONG m_MemorySize = 0;
+    std::atomic<bool> m_bWrittenUnreported{false};
 };
 
 } // namespace KetraVessamo

@@ -38,9 +38,13 @@ void CHistogrammViewer::SetImage(CNDMultiDimImage* image, bool logarithmic) {
         m_lastImageId = 0;
         return;
     }
-    if (image->GetID() == m_lastImageId && logarithmic == m_lastDisplayFlag && !m_histograms.empty())
+    // A stamp of 0 is not known: the samples are counted again.
+    const uint32_t stamp = image->GetSampleStamp();
+    if (image->GetID() == m_lastImageId && stamp != 0 && stamp == m_lastSampleStamp &&
+        logarithmic == m_lastDisplayFlag && !m_histograms.empty())
         return;
     m_lastImageId = image->GetID();
+    m_lastSampleStamp = stamp;
     m_lastDisplayFlag = logarithmic;
     m_histograms.clear();
     const CImageHist* histograms = GetImageHistograms(nullptr, image);

@@ -18,7 +18,7 @@ public:
     ~CHistogrammViewer() override;
 
     // Histograms only for grey raw data; with the display flag, 1000 x log10(count + 1) per bin. The
-    // same image with the same flag keeps what is shown. The caller repaints.
+    // same image with the same flag and samples left alone keeps what is shown. The caller repaints.
     void SetImage(CNDMultiDimImage* image, bool logarithmic);
 
     // One record per channel in channel order; the lower and upper bounds are fractions 0 to 1.
@@ -32,5 +32,6 @@ private:
     std::deque<SThresholdRange> m_intervals;
     std::vector<std::unique_ptr<CNDMultiDimImage>> m_histograms;
     uint32_t m_lastImageId = 0;
+    uint32_t m_lastSampleStamp = 0;
     bool m_lastDisplayFlag = false;
 };

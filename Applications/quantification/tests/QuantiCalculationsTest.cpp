@@ -211,6 +211,27 @@ TEST_F(QuantiCalculationsTest, AFullRecalculationCountsAfreshIntoThePreviousHist
     EXPECT_EQ(Text(Results(0, 0), L"Mean"), Formatted(1000));
 }
 
+TEST_F(QuantiCalculationsTest, SamplesWrittenIntoTheInputInPlaceAreMeasuredAtTheNextUpdateAndOnlyThen) {
+    const auto updated = [&] {
+        const auto* element = m_quantification->GetElementInfo(m_quantification->FindElementInfo(0, 0));
+        return element && element->IsUpdated();
+    };
+    SetImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 1}}, 1, 8, [](size_t) { return 100; });
+    AddRegion(Box(0, 0, 4, 4), L"all");
+    Quantify<CApp_QuantiCalculation_Histogram>();
+    ASSERT_EQ(Text(Results(0, 0), L"Mean"), Formatted(100));
+    m_quantification->UpdateAll();
+    EXPECT_FALSE(updated()) << "nothing was written";
+
+    // The same image, written again where it lies.
+    WriteIntegerSamples(*m_image, 1, [](size_t) { return 60; });
+    m_quantification->UpdateAll();
+    EXPECT_TRUE(updated());
+    EXPECT_EQ(Text(Results(0, 0), L"Mean"), Formatted(60));
+    m_quantification->UpdateAll();
+    EXPECT_FALSE(updated());
+}
+
 TEST_F(QuantiCalculationsTest, ProfileRoughnessOfConstantAndRampCurves) {
     // Rows 0 to 2 are constant, rows 3 to 5 rise with x.
     SetImage({{NDKind::X, 16}, {NDKind::Y, 6}, {NDKind::Channel, 1}}, 1, 8,

@@ -3,8 +3,11 @@
 #include "imagetools/processing/ImageHistogramCache.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -132,11 +135,12 @@ protected:
 // Rejects one key, or every key when none is given.
 class CRejecting : public CImageHistValidator {
 public:
-    explicit CRejecting(uint32_t key = 0) : m_key(key) {}
-    bool IsKeyValid(uint32_t key) override { return m_key != 0 && key != m_key; }
+    CRejecting() = default;
+    explicit CRejecting(const SImageHistKey& key) : m_key(key) {}
+    bool IsKeyValid(const SImageHistKey& key) override { return m_key && key != *m_key; }
 
 private:
-    uint32_t m_key;
+    std::optional<SImageHistKey> m_key;
 };
 
 TEST_F(HistogramCacheTest, EveryChannelGetsAFullHistogram) {
@@ -166,19 +170,19 @@ TEST_F(HistogramCacheTest, EveryChannelGetsAFullHistogram) {
 // Keeps every entry and notes the keys the cache holds.
 class CKeyRecorder : public CImageHistValidator {
 public:
-    bool IsKeyValid(uint32_t key) override {
+    bool IsKeyValid(const SImageHistKey& key) override {
         keys.insert(key);
         return true;
     }
-    std::set<uint32_t> keys;
+    std::set<SImageHistKey> keys;
 };
 
 TEST_F(HistogramCacheTest, TheEntryUsedLongestAgoGivesWay) {
     const auto first = Image(L"First", 1, 10);
     const auto second = Image(L"Second", 1, 20);
     CRejecting clearAll;
-    const uint32_t firstKey = GetImageHistograms(&clearAll, first.get())->GetKey();
-    const uint32_t secondKey = GetImageHistograms(nullptr, second.get())->GetKey();
+    const SImageHistKey firstKey = *GetImageHistograms(&clearAll, first.get())->GetKey();
+    const SImageHistKey secondKey = *GetImageHistograms(nullptr, second.get())->GetKey();
     std::vector<std::unique_ptr<CNDMultiDimImage>> others;
     for (uint32_t i = 0; i < 7; ++i) {
         others.push_back(Image(std::to_wstring(i).c_str(), 1, 30 + i));
@@ -199,7 +203,7 @@ TEST_F(HistogramCacheTest, ARejectedEntryIsCleared) {
     const auto image = Image(L"Rejected", 1, 40);
     const auto other = Image(L"Other", 1, 50);
     CRejecting clearAll;
-    const uint32_t key = GetImageHistograms(&clearAll, image.get())->GetKey();
+    const SImageHistKey key = *GetImageHistograms(&clearAll, image.get())->GetKey();
     CRejecting rejectImage(key);
     EXPECT_EQ(FilledBin(GetImageHistograms(&rejectImage, other.get())), 50);
     CKeyRecorder recorder;
@@ -218,6 +222,50 @@ TEST_F(HistogramCacheTest, ImagesNamedAlikeOrRewrittenInPlaceGetTheHistogramOfTh
     // Samples written into the image again are counted again.
     Fill(*dark, 3);
     EXPECT_EQ(FilledBin(GetImageHistograms(nullptr, dark.get())), 3);
+}
+
+// Overwrites the samples through a reading access, which leaves the write stamp alone: a lookup that
+// counted the samples again would see the new value, one served from the cache keeps the old.
+void OverwriteBehindTheStamp(const CNDMultiDimImage& image, uint8_t value) {
+    const VeskHeld<KetraVessamo::CVeskMemoryAccess> access(image.GetDataPointer(KetraVessamo::VeskFlushNone));
+    ASSERT_NE(access, nullptr);
+    std::fill_n(access->GetMemoryPtr(), access->GetSize(), value);
+}
+
+TEST_F(HistogramCacheTest, SamplesLeftAloneAreNotCountedAgainAndEveryWriterMakesThemCountedAgain) {
+    using KetraVessamo::CVeskMemoryAccess;
+    using KetraVessamo::CVeskMemoryLock;
+    // Each way of writing the samples: a writing access, a writing lock, a write through the file,
+    // and a writer that keeps its access and says so.
+    const struct {
+        const char* writer;
+        std::function<void(const CNDMultiDimImage&, uint8_t)> write;
+    } writers[] = {
+        {"writing access", [](const CNDMultiDimImage& image, uint8_t value) { Fill(image, value); }},
+        {"writing lock",
+         [](const CNDMultiDimImage& image, uint8_t) { VeskHeld<CVeskMemoryLock>{image.LockMemory(true)}; }},
+        {"write through the file",
+         [](const CNDMultiDimImage& image, uint8_t value) {
+             const VeskHeld<CVeskMemoryAccess> access(image.GetDataPointer(KetraVessamo::VeskFlushNone));
+             const std::vector<BYTE> bytes(access->GetSize(), value);
+             EXPECT_TRUE(access->Write(bytes.data(), ULONG(bytes.size())));
+         }},
+        {"kept access", [](const CNDMultiDimImage& image, uint8_t) { image.NoteSamplesWritten(); }},
+    };
+    const auto image = Image(L"Series001", 1, 5);
+    CRejecting clearAll;
+    int32_t counted = FilledBin(GetImageHistograms(&clearAll, image.get()));
+    ASSERT_EQ(counted, 5);
+    uint8_t value = 20;
+    for (const auto& writer : writers) {
+        OverwriteBehindTheStamp(*image, value);
+        EXPECT_EQ(FilledBin(GetImageHistograms(nullptr, image.get())), counted)
+            << "counted again without a write, before the " << writer.writer;
+        writer.write(*image, value);
+        counted = FilledBin(GetImageHistograms(nullptr, image.get()));
+        EXPECT_EQ(counted, value) << writer.writer;
+        ++value;
+    }
 }
 
 TEST_F(HistogramCacheTest, HistogramImagesCarryCountsOrValues) {

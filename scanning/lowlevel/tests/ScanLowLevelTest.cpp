@@ -234,6 +234,22 @@ TEST_F(ScanLowLevelTest, AStopThatKeepsTheDataCompletesTheImageAndOneThatDoesNot
     }
 }
 
+// A live scan keeps the channels mapped from image to image; each acquired image still tells its
+// readers that it holds new samples.
+TEST_F(ScanLowLevelTest, EveryAcquiredImageRaisesItsSampleStampWhileTheMappingsStay) {
+    Initialize();
+    LowLevel().Initialize();
+    const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 16}, {NDKind::Channel, 2}});
+    StartScan(*image);
+    uint32_t stamp = image->GetSampleStamp();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Acquire(*image)) << round;
+        EXPECT_NE(image->GetSampleStamp(), stamp) << round;
+        stamp = image->GetSampleStamp();
+    }
+    LowLevel().EndScan();
+}
+
 TEST_F(ScanLowLevelTest, AnImageStoppedBeforeItsFirstFrameIsNotAcquired) {
     Initialize();
     LowLevel().Initialize();

@@ -9,6 +9,7 @@
 #include "store/base/VessamoSharedResources.h"
 #include "store/client/VeskClientUpdateHandler.h"
 #include "store/client/VeskMemoryAccess.h"
+#include "store/client/VeskMemoryInterface.h"
 #include "store/client/VeskObjectFactory.h"
 #include "store/client/VeskObjectKinds.h"
 #include "store/client/VeskObject_Image.h"
@@ -185,7 +186,8 @@ TEST_F(TwoClientsSecondTest, DISABLED_SecondClient) {
 
 constexpr BYTE kOverwritten = 0x5A;
 
-// A view this client keeps mapped between its accesses shows what another client writes meanwhile.
+// A view this client keeps mapped between its accesses shows what another client writes meanwhile, and
+// the write stamp tells that it was written.
 TEST_F(TwoClientsTest, AViewKeptBetweenAccessesShowsWhatAnotherClientWroteMeanwhile) {
     Held<CVeskObject_Experiment> experiment(CVeskObject_Experiment::CreateNewExperiment(u"Kept view"));
     ASSERT_NE(experiment, nullptr);
@@ -201,12 +203,15 @@ TEST_F(TwoClientsTest, AViewKeptBetweenAccessesShowsWhatAnotherClientWroteMeanwh
     // The next access finds the same view, its pages still mapped.
     EXPECT_EQ(Held<CVeskMemoryAccess>(image->GetMemory(false))->GetMemoryPtr(), kept);
 
+    const ULONG stamp = image->GetMemoryInterface()->GetWriteStamp();
     testing::PeerClientProcess writer("TwoClientsSecondTest.DISABLED_Overwriter");
     ASSERT_TRUE(writer.Started());
     ASSERT_TRUE(writer.WaitForReady());
     EXPECT_TRUE(writer.Send(std::to_string(image->GetElementID())));
     ASSERT_EQ(writer.ExitCode(), 0);
 
+    // The other client's write shows in the write stamp this client asks for.
+    EXPECT_NE(image->GetMemoryInterface()->GetWriteStamp(), stamp);
     Held<CVeskMemoryAccess> access(image->GetMemory(false));
     EXPECT_EQ(access->GetMemoryPtr(), kept);
     const std::vector<BYTE> overwritten(kImageBytes, kOverwritten);

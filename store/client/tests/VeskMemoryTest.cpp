@@ -188,12 +188,52 @@ TEST_F(VeskMemoryTest, WrittenBytesReachTheServiceFileSynchronouslyAndInTheBackg
     EXPECT_EQ(0, std::memcmp(async->GetMemoryPtr(), "async", 5));
 }
 
-TEST_F(VeskMemoryTest, AWritingLockReportsTheMemoryChangedAndAReadingLockDoesNot) {
-    const ULONG before = MemoryRevision();
-    Held<CVeskMemoryLock>{m_image->LockMemory(false)};
-    EXPECT_EQ(MemoryRevision(), before);
-    Held<CVeskMemoryLock>{m_image->LockMemory(true)};
-    EXPECT_NE(MemoryRevision(), before);
+TEST_F(VeskMemoryTest, EveryWriterRaisesTheWriteStampWhenItEndsAndReadersLeaveIt) {
+    const Held<CVeskImage> plane(m_image->GetSubImage(kPlaneBytes, Planes(1)));
+    const struct {
+        const char* what;
+        bool writes;
+        std::function<void()> use;
+    } uses[] = {
+        {"reading lock", false, [&] { Held<CVeskMemoryLock>{m_image->LockMemory(false)}; }},
+        {"reading access", false, [&] { Held<CVeskMemoryAccess>{m_image->GetMemory(10, 4, VeskFlushNone)}; }},
+        {"writing lock", true, [&] { Held<CVeskMemoryLock>{m_image->LockMemory(true)}; }},
+        {"synchronous access", true,
+         [&] { Held<CVeskMemoryAccess>{m_image->GetMemory(10, 4, VeskFlushSync)}; }},
+        {"asynchronous access", true,
+         [&] { Held<CVeskMemoryAccess>{m_image->GetMemory(10, 4, VeskFlushAsync)}; }},
+        {"sub-image's writing access", true, [&] { Held<CVeskMemoryAccess>{plane->GetMemory(true)}; }},
+        {"write through the file", true,
+         [&] {
+             const Held<CVeskMemoryAccess> access(m_image->GetMemory(10, 4, VeskFlushNone));
+             ASSERT_TRUE(access->Write(reinterpret_cast<const BYTE*>("file"), 4));
+         }},
+        {"refused write through the file", false,
+         [&] {
+             const Held<CVeskMemoryAccess> access(m_image->GetMemory(10, 4, VeskFlushNone));
+             ASSERT_FALSE(access->Write(reinterpret_cast<const BYTE*>("too long"), 8));
+         }},
+    };
+    CVeskMemoryInterface& memory = *m_image->GetMemoryInterface();
+    for (const auto& use : uses) {
+        const ULONG before = memory.GetWriteStamp();
+        EXPECT_EQ(before, MemoryRevision()) << use.what;
+        use.use();
+        EXPECT_EQ(memory.GetWriteStamp() != before, use.writes) << use.what;
+    }
+    // A writer's stamp changes when it ends, once the samples are written; one that keeps its access
+    // says so itself.
+    const ULONG before = memory.GetWriteStamp();
+    EXPECT_NE(before, 0u);
+    ULONG reported = 0;
+    {
+        const Held<CVeskMemoryAccess> kept(m_image->GetMemory(VeskFlushAsync));
+        EXPECT_EQ(memory.GetWriteStamp(), before);
+        memory.ReportWritten();
+        reported = memory.GetWriteStamp();
+        EXPECT_NE(reported, before);
+    }
+    EXPECT_NE(memory.GetWriteStamp(), reported);
 }
 
 // Whether this process still maps a block file that has been deleted.

@@ -77,6 +77,21 @@ TEST_F(HistogrammViewerTest, TheSameImageAndFlagKeepTheHistogramsAndTheOtherFlag
     EXPECT_EQ(reinterpret_cast<const uint32_t*>(data->GetMemoryPtr())[0], uint32_t(1000 * std::log10(2.0)));
 }
 
+TEST_F(HistogrammViewerTest, SamplesWrittenIntoTheShownImageInPlaceAreCountedAnew) {
+    const auto firstBin = [&] {
+        const auto& graphs = m_viewer->GetHistogramImages();
+        const VeskHeld<KetraVessamo::CVeskMemoryAccess> data(
+            graphs.empty() ? nullptr : graphs.front()->GetDataPointer(KetraVessamo::VeskFlushNone));
+        return data ? reinterpret_cast<const uint32_t*>(data->GetMemoryPtr())[0] : 0u;
+    };
+    CNDMultiDimImage& image = MakeImage(16, 8, 1, 8);
+    m_viewer->SetImage(&image, false);
+    const uint32_t before = firstBin();
+    WriteIntegerSamples(image, 1, [](size_t) { return 0; });
+    m_viewer->SetImage(&image, false);
+    EXPECT_EQ(firstBin(), 16u * 8u) << "was " << before;
+}
+
 TEST_F(HistogrammViewerTest, GraphsCycleFourColoursAndMarksBeyondBlueAreGrey) {
     m_viewer->SetImage(&MakeImage(64, 32, 5, 8), false);
     ASSERT_EQ(m_viewer->GetHistogramImages().size(), 5u);
