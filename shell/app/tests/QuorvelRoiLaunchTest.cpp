@@ -1,6 +1,7 @@
 // The image window of the real program on the simulated instrument, on a display server of the test's
 // own, operated through its buttons and the mouse alone: regions of interest drawn on a scanned image,
-// the maximum projection of a scanned stack. The program's automation only reads what came of it.
+// the maximum projection of a scanned stack, an annotation sheet. The program's automation only reads what
+// came of it.
 
 #include "automation/core/ScannerInterface.h"
 #include "platform/testing/PrivateDisplay.h"
@@ -137,7 +138,8 @@ size_t GreenPixels(const fs::path& picture) {
     return count;
 }
 
-TEST_F(QuorvelRoiLaunchTest, TheMaximumProjectionOfAScannedStackShowsItsBrightestSections) {
+TEST_F(QuorvelRoiLaunchTest,
+       TheMaximumProjectionOfAScannedStackShowsItsBrightestSectionsAndAnAnnotationSheetOpens) {
     PrivateDisplay display;
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
     setenv("DISPLAY", display.Name().c_str(), 1);
@@ -171,6 +173,12 @@ TEST_F(QuorvelRoiLaunchTest, TheMaximumProjectionOfAScannedStackShowsItsBrightes
         },
         20s))
         << "the projection is black";
+
+    // A new annotation sheet, from the button at the strip's end that shows only its left part.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#command35066", 0.1, 0.5));
+    EXPECT_TRUE(m_driver.Wait(kMain, "[Annotation: Annotation1", 20s));
+    Picture("5-annotation");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
     End(*program);
 }
 
