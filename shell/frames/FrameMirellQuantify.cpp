@@ -47,9 +47,13 @@ CModelQuantificationViewer* CFrameMirellQuantify::GetQuantificationViewer() cons
 bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
     setWindowTitle(QStringLiteral("Quantification Data"));
     if (area) {
+        // A new quantification takes no activation: the image window it comes from stays in front.
+        QMdiSubWindow* active = area->activeSubWindow();
         QMdiSubWindow* sub = area->addSubWindow(this);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->show();
+        if (active != nullptr && area->activeSubWindow() != active)
+            area->setActiveSubWindow(active);
         // The sub-window's frame comes on top of the client size asked for.
         const QSize frame = sub->size() - size();
         const QRect desk = area->viewport()->rect();

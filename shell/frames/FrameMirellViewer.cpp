@@ -3,7 +3,10 @@
 #include "automation/core/MirellExperiment.h"
 #include "automation/documents/ModelDocument.h"
 #include "automation/windows/ModelImageViewer.h"
+#include "commands/core/CommandDispatcher.h"
+#include "commands/core/CommandManager.h"
 #include "dialogs/DlgImageProperties.h"
+#include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDAImage.h"
 #include "platform/dc/WindowHandles.h"
 #include "shell/core/MyAppClass.h"
@@ -24,7 +27,6 @@
 
 namespace {
 
-constexpr UINT WM_SIZE = 0x0005;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_SIZING = 0x0214;
@@ -470,8 +472,19 @@ LRESULT CFrameMirellViewer::WindowProc(UINT message, WPARAM wParam, LPARAM) {
 
 void CFrameMirellViewer::OnButtonPressed(UINT id) {
     Activate();
-    if (CFrameMain* main = CFrameMain::GetMainFrame())
+    // A GUI action gets its button's press, latch and release through the notifications; the click
+    // runs only a command of the main frame's own.
+    CFrameMain* main = CFrameMain::GetMainFrame();
+    CCommandDispatcher* dispatcher = CFrameMain::GetMainCommandDispatcher();
+    if (main && !(dispatcher && dispatcher->GetCommandManager()->FindAnyAction(id)))
         main->OnButtonPressed(id);
+}
+
+void CFrameMirellViewer::OnStripNotify(WPARAM wParam, LPARAM lParam) {
+    // The command a strip's button runs acts on this viewer.
+    Activate();
+    if (CFrameMain* main = CFrameMain::GetMainFrame())
+        SendMessage(main, WM_NOTIFY, wParam, lParam);
 }
 
 void CFrameMirellViewer::OnGripperPressed(int barId, POINT screen) {
@@ -488,6 +501,13 @@ void CFrameMirellViewer::OnSizeMoveStep() {
 }
 
 bool CFrameMirellViewer::event(QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_NOTIFY) {
+            OnStripNotify(message.WParam(), message.LParam());
+            return true;
+        }
+    }
     switch (event->type()) {
     case QEvent::WindowActivate:
         Activate();

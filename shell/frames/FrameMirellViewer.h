@@ -102,6 +102,8 @@ public:
     // drag of the bar.
     void OnButtonPressed(UINT id) override;
     void OnGripperPressed(int barId, POINT screen) override;
+    // A notification of a strip's control, sent on to the main frame with this viewer active.
+    void OnStripNotify(WPARAM wParam, LPARAM lParam);
 
 protected:
     bool event(QEvent* event) override;

@@ -79,8 +79,10 @@ void CViewQGraph::PlaceSlider(CModelQuantificationViewer& model) {
             m_slider->SetSmallStep(1);
             m_slider->SetLargeStep(1);
             LoadSliderValues(model);
+            // Placed while the pane paints: a repaint now would paint the child under the pane's active
+            // painter, so it paints with the next pass.
             m_slider->show();
-            m_slider->repaint();
+            m_slider->update();
         } else {
             const QRect at = m_slider->geometry();
             if (RECT{at.left(), at.top(), at.right() + 1, at.bottom() + 1} != rect)

@@ -85,6 +85,7 @@ bool CViewViewer::Create(QWidget* frame, const RECT& rect) {
     m_frame = frame;
     m_clientRectAnswer = std::make_unique<CClientRectAnswer>(*this, [this] { return GetImageViewerModel(); });
     setParent(frame);
+    setObjectName(QStringLiteral("ImageView"));
     setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
@@ -309,6 +310,17 @@ bool CViewViewerHost::Create(QWidget* parent, const RECT& rect) {
     setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     show();
     return true;
+}
+
+bool CViewViewerHost::event(QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        auto& message = static_cast<CWindowMessageEvent&>(*event);
+        if (message.Message() == WM_NOTIFY)
+            SendMessage(parentWidget(), WM_NOTIFY, message.WParam(), message.LParam());
+        message.SetResult(0);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void CViewViewerHost::paintEvent(QPaintEvent*) {

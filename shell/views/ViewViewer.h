@@ -95,12 +95,14 @@ private:
     bool m_inButtonHandler = false;
 };
 
-// The plain host views beside the image view: a button-face background; notifications go up.
+// The plain host views beside the image view: a button-face background; their controls' notifications
+// go on unchanged to the frame.
 class CViewViewerHost : public QWidget {
 public:
     bool Create(QWidget* parent, const RECT& rect);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
 

@@ -48,7 +48,7 @@ void CApp_WebBrowserLayouter::SetParameterIds(uint32_t addressId, uint32_t boolI
             AddObservedID(id);
 }
 
-std::filesystem::path CApp_WebBrowserLayouter::AllowedFile(const CString& address) {
+std::filesystem::path CApp_WebBrowserLayouter::AllowedFile(const CString& address) const {
     const QUrl url(QString::fromStdWString(address.GetString()));
     std::filesystem::path file;
     if (url.isLocalFile())
@@ -61,7 +61,10 @@ std::filesystem::path CApp_WebBrowserLayouter::AllowedFile(const CString& addres
     file = std::filesystem::weakly_canonical(file, error);
     if (error || !std::filesystem::is_regular_file(file, error))
         return {};
-    for (const auto& folder : {platform::ShareDir() / "Help", platform::DataDir() / "Reports"})
+    std::vector<std::filesystem::path> folders{platform::ShareDir() / "Help",
+                                               platform::DataDir() / "Reports"};
+    folders.insert(folders.end(), m_folders.begin(), m_folders.end());
+    for (const auto& folder : folders)
         if (IsBelow(file, folder))
             return file;
     return {};

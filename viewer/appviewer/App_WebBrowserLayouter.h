@@ -1,6 +1,7 @@
 #pragma once
 // A layouter that fills its rectangle with a browser of local pages: the address held in a parameter
-// is shown when it is "about:blank" or a file below the program's help or report folders; any other
+// is shown when it is "about:blank" or a file below the program's help or report folders (or a folder
+// its owner allows); any other
 // address shows "about:blank" and is logged. A report (an XML file) is shown as the HTML its style
 // sheet makes of it. No scripts and no network.
 
@@ -10,6 +11,7 @@
 #include <QTextBrowser>
 
 #include <filesystem>
+#include <vector>
 
 class CApp_WebBrowserLayouter : public CApp_ViewerLayouter {
 public:
@@ -38,8 +40,10 @@ public:
 
     const CString& GetAddress() const { return m_address; }
     QTextBrowser* GetBrowser() const { return m_browser; }
+    // Files below the folder may be shown too: the folder where the browser's owner writes its reports.
+    void AllowFolder(const std::filesystem::path& folder) { m_folders.push_back(folder); }
     // The file the address names when it may be shown; empty for "about:blank" and for any other.
-    static std::filesystem::path AllowedFile(const CString& address);
+    std::filesystem::path AllowedFile(const CString& address) const;
 
 private:
     void Navigate();
@@ -54,4 +58,6 @@ private:
     uint32_t m_forwardId = 0;
     CString m_address = L"about:blank";
     bool m_bool = true;
+    // Beside the program's help and report folders.
+    std::vector<std::filesystem::path> m_folders;
 };

@@ -12,6 +12,8 @@
 #include "imagetools/framework/core/NDILToolCP.h"
 #include "imagetools/processing/core/COMDegreeOfFreedom.h"
 #include "imagetools/processing/core/ChannelCombinationTools.h"
+#include "imagetools/processing/core/ImageCopy.h"
+#include "imagetools/processing/core/ImageSelection.h"
 #include "imagetools/processing/core/NDILSubSpaceIterator.h"
 #include "imagetools/processing/core/TopographyTools.h"
 #include "numerics/core/Crc32.h"
@@ -317,6 +319,18 @@ void CMIVStrategyA::SetInput(CNDMultiDimImage& image) {
     if (channelIndex <= 0) {
         // Without a channel dimension the image is its one channel.
         stage->images.Add(&image);
+    } else if (channelIndex < image.GetDimensionCount() - 1) {
+        // Dimensions outside the channels (a stack's sections): each channel's image spans them all,
+        // where the sub-spaces below the channels would give only their first plane.
+        for (int32_t c = 0; c < channels; ++c) {
+            const std::unique_ptr<CNDMultiDimImage> selection =
+                CNDILAlgorithmIPSelect::CreateSelection(&image, NDKind::Channel, c, c);
+            std::unique_ptr<CNDMultiDimImage> channel = selection ? CopyImage(*selection) : nullptr;
+            if (!channel)
+                continue;
+            stage->images.Add(channel.get());
+            stage->owned.emplace_back(channel.release());
+        }
     } else {
         CNDILSubSpaceIterator iterator;
         if (iterator.Attach(&image) && iterator.AttachWithDescription(channelIndex)) {

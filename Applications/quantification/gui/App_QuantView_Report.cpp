@@ -3,6 +3,7 @@
 #include "Applications/core/App_QuantTextExport.h"
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/framework/App_ObserverWidgets.h"
+#include "Applications/quantification/gui/App_Application_Quantification.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/MirellExperiment.h"
 #include "automation/core/ModelImageViewerFace.h"
@@ -129,6 +130,10 @@ void CApp_QuantView_Report::CreateControls() {
     AddPanelButton(m_actions.save, L"Save Report as", 0, 3, 5, 20, 40, SToolPanelLayout::kAnchorTop);
     AddPanelButton(m_actions.exportText, L"Export as", 0, 4, 6, 20, 40, SToolPanelLayout::kAnchorTop);
     m_browser = new CApp_WebBrowserLayouter;
+    // The application writes the report into the user's private folder for reports.
+    if (const std::filesystem::path reports = CApp_Application_Quantification::ReportFolder();
+        !reports.empty())
+        m_browser->AllowFolder(reports);
     m_browser->SetParameterIds(GetOwnIds().WebBrowserAdress, 0, m_actions.backPossible,
                                m_actions.forwardPossible);
     GetOwnChangeManager().AddObserver(m_browser);

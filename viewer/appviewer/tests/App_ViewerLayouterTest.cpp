@@ -336,6 +336,17 @@ TEST_F(App_WebBrowserLayouterTest, OnlyLocalReportAndHelpFilesAreShown) {
     }
 }
 
+TEST_F(App_WebBrowserLayouterTest, AFolderTheOwnerAllowsIsShownAndNothingBesideIt) {
+    m_layouter.AllowFolder(Root() / "reports");
+    m_window.SetViewer(&m_layouter);
+    const auto report = WriteFile(Root() / "reports", "<p>Private report</p>");
+    m_app.Set(m_app.address, CString::FromUtf8(report.string()));
+    EXPECT_EQ(Shown(), "Private report");
+    const auto beside = WriteFile(Root() / "reports-beside", "<p>Not a report</p>");
+    m_app.Set(m_app.address, CString::FromUtf8(beside.string()));
+    EXPECT_TRUE(Shown().isEmpty());
+}
+
 TEST_F(App_WebBrowserLayouterTest, AReportIsShownAsTheHtmlOfItsStyleSheetWithItsPicturesBesideIt) {
     m_window.SetViewer(&m_layouter);
     const auto folder = platform::DataDir() / "Reports" / "run";

@@ -1,4 +1,5 @@
 #include "Applications/quantification/gui/App_QuantView_Report.h"
+#include "Applications/quantification/gui/App_Application_Quantification.h"
 #include "Applications/quantification/gui/App_QuantView_Graph.h"
 #include "Applications/quantification/gui/App_QuantView_Table.h"
 #include "Applications/quantification/gui/tests/QuantViewFixture.h"
@@ -102,11 +103,12 @@ protected:
                 stage && CaptionOf(*stage) == CString(caption))
                 QTest::mouseClick(stage, Qt::LeftButton);
     }
-    // A saved report in the report folder the browser may show, with the entries the filler adds or
-    // one empty entry.
+    // A saved report where the application writes its reports, with the entries the filler adds or one
+    // empty entry.
     void MakeReport(const std::function<void(CApp_Report&)>& fill = {}) {
-        const fs::path file = platform::DataDir() / "Reports" / "run" / "run.xml";
-        fs::create_directories(file.parent_path());
+        const fs::path folder = CApp_Application_Quantification::ReportFolder();
+        ASSERT_FALSE(folder.empty());
+        const fs::path file = folder / "run.xml";
         m_report.CreateDocument(Path(file));
         if (fill)
             fill(m_report);

@@ -1,0 +1,185 @@
+// The image window of the real program on the simulated instrument, on a display server of the test's
+// own, operated through its buttons and the mouse alone: regions of interest drawn on a scanned image,
+// the maximum projection of a scanned stack, an annotation sheet. The program's automation only reads what
+// came of it.
+
+#include "automation/core/ScannerInterface.h"
+#include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace quorvel_testing;
+using platform::testing::PrivateDisplay;
+
+constexpr const char* kMain = "QMainWindow";
+// The main window's title carries the active window's.
+constexpr const char* kTitle = "Quorvel";
+constexpr const char* kImage = "#ImageView";
+constexpr LONG kHistogramSet = 10;
+
+class QuorvelRoiLaunchTest : public QuorvelDesktopTest {
+protected:
+    void SetUp() override {
+        QuorvelDesktopTest::SetUp();
+        fs::create_directories(Current());
+    }
+    fs::path Current() const { return Root() / "current"; }
+    // The program on a display of its own, past its first start, with a new experiment.
+    std::unique_ptr<Program> StartWithAnExperiment() {
+        InstallStore();
+        auto program = std::make_unique<Program>(
+            "roi", Root(), std::vector<std::string>{},
+            Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &m_driver});
+        EXPECT_TRUE(PassFirstStart(m_driver));
+        EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+        return program;
+    }
+    // The image window fills the document area, so that its strips are in reach: a double click on its
+    // caption.
+    void FillDocumentArea() {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.8, 0.02, "double"));
+    }
+    void Picture(const std::string& step) {
+        quorvel_testing::Picture(m_driver, kMain, kTitle, "roi-" + step);
+    }
+    // Presses the image window's button as a person does.
+    void Press(UINT command) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command" + std::to_string(command))) << command;
+    }
+    void End(Program& program) {
+        ASSERT_EQ(CloseActiveExperiment(), S_OK);
+        program.Terminate();
+        EXPECT_EQ(program.ExitCode(), 0);
+        EXPECT_TRUE(fs::is_empty(Current()));
+    }
+};
+
+// The regions of the active image window's ROI set; -1 without an image window.
+LONG RegionCount(LONG set) {
+    const Object root = CreateRoot();
+    const Object window = root.get() != nullptr ? root[u"ActiveImageWindow"] : Object(nullptr);
+    const Object sets = window.get() != nullptr ? window[u"ROISets"] : Object(nullptr);
+    if (sets.get() == nullptr)
+        return -1;
+    const Object item(GetProperty(sets.get(), u"Item", {COleVariant(set)}));
+    const Object regions = item.get() != nullptr ? item[u"ROIs"] : Object(nullptr);
+    return regions.get() != nullptr ? GetProperty(regions.get(), u"Count").result.lVal : -1;
+}
+
+TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseAreDrawnWithTheImageWindowsButtonsAndTheMouse) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
+    FillDocumentArea();
+
+    // The histogram's regions: the shape buttons draw them while the image window stays in front.
+    Press(35060);
+    Press(35062);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
+        << RegionCount(kHistogramSet);
+    Picture("1-rectangle");
+    Press(35063);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.3, 0.4, 0.45, 0.7));
+    EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 2; }, 20s))
+        << RegionCount(kHistogramSet);
+    Picture("2-ellipse");
+    // A second press releases the shape button: a drag then draws nothing.
+    Press(35063);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.6, 0.3, 0.8, 0.6));
+    EXPECT_EQ(RegionCount(kHistogramSet), 2);
+
+    // Clear takes them away.
+    Press(35065);
+    EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }, 20s))
+        << RegionCount(kHistogramSet);
+    End(*program);
+}
+
+// The number of sections of the active experiment's first image, 0 while there is none or a scan runs.
+LONG ScannedSections() {
+    const Object root = CreateRoot();
+    const Object scanner = root.get() != nullptr ? root[u"Scanner"] : Object(nullptr);
+    if (scanner.get() == nullptr || ScanState(scanner.get()) != eScanIdle)
+        return 0;
+    const Object images = root[u"ActiveExperiment"][u"Images"];
+    if (images.get() == nullptr || GetProperty(images.get(), u"Count").result.lVal < 1)
+        return 0;
+    const Object image(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+    LONG size = 0;
+    COleVariant reference;
+    reference.vt = VT_BYREF | VT_I4;
+    reference.plVal = &size;
+    constexpr LONG kZ = 3;
+    return CallByName(image.get(), u"GetDimensionSize", DISPATCH_METHOD, {COleVariant(kZ), reference}).hr ==
+                   S_OK
+               ? size
+               : 0;
+}
+
+// The pixels of the picture that the first channel's green lights.
+size_t GreenPixels(const fs::path& picture) {
+    const QImage image(QString::fromStdString(picture.string()));
+    size_t count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour.green() > 100 && colour.red() < 60 && colour.blue() < 60;
+        }
+    return count;
+}
+
+TEST_F(QuorvelRoiLaunchTest,
+       TheMaximumProjectionOfAScannedStackShowsItsBrightestSectionsAndAnAnnotationSheetOpens) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    // A z stack from -2 to 2, its begin and end typed into the series panel.
+    const char* series = "Series Scan Overview";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait("QWidget", series));
+    for (const auto& [field, value] : {std::pair{"@3463", "-2"}, std::pair{"@3464", "2"}}) {
+        ASSERT_TRUE(m_driver.Click("QWidget", series, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    }
+    ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", series));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([] { return ScannedSections() > 1; }, 120s)) << ScannedSections();
+    FillDocumentArea();
+
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    Picture("3-section");
+    const size_t section = GreenPixels(folder / "roi-3-section.png");
+    ASSERT_GT(section, 1000u);
+    Press(35022);
+    Picture("4-maximum-projection");
+    EXPECT_TRUE(Eventually(
+        [&] {
+            Picture("4-maximum-projection");
+            return GreenPixels(folder / "roi-4-maximum-projection.png") > section / 2;
+        },
+        20s))
+        << "the projection is black";
+
+    // A new annotation sheet, from the button at the strip's end that shows only its left part.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#command35066", 0.1, 0.5));
+    EXPECT_TRUE(m_driver.Wait(kMain, "[Annotation: Annotation1", 20s));
+    Picture("5-annotation");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
+    End(*program);
+}
+
+} // namespace
