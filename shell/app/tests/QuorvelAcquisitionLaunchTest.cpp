@@ -132,6 +132,13 @@ protected:
                 shown.push_back(widgets.fields[i + 2]);
         return shown;
     }
+    static LONG ExperimentCount() {
+        const Object root = CreateRoot();
+        if (root.get() == nullptr)
+            return -1;
+        const Object experiments = root[u"Experiments"];
+        return experiments.get() != nullptr ? GetProperty(experiments.get(), u"Count").result.lVal : -1;
+    }
     static LONG ScannerState() {
         const Object root = CreateRoot();
         if (root.get() == nullptr)
@@ -156,10 +163,14 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     const fs::path scans = Root() / "home" / "Scans";
     const fs::path saved = scans / "acquired" / "acquired.xvk";
     fs::create_directories(scans);
+    const fs::path errors = Root() / "errors.txt";
     Program program("acquire", Root(), {},
-                    {.currentFolder = current, .errors = {}, .recorded = false, .driver = &m_driver});
+                    {.currentFolder = current, .errors = errors, .recorded = false, .driver = &m_driver});
     ASSERT_TRUE(PassFirstStart(m_driver));
+    // The first start opens one experiment in a standard image window; File > New one more.
+    ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 1; }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 2; }));
 
     // The format from the panel's list; the main window waits while the panel is open.
     const char* format = "Scan Format";
@@ -269,7 +280,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     // File > Exit ends the program as a success.
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
-    EXPECT_EQ(program.ExitCode(30s), 0);
+    EXPECT_EQ(program.ExitCode(30s), 0) << ReadText(errors);
 }
 
 } // namespace
