@@ -132,6 +132,15 @@ protected:
                 shown.push_back(widgets.fields[i + 2]);
         return shown;
     }
+    // What the window's tables show, cell after cell.
+    std::string TableTexts(const std::string& windowClass, const std::string& title) {
+        const DriverAnswer widgets = m_driver.Widgets(windowClass, title);
+        std::string shown;
+        for (size_t i = 0; i + 2 < widgets.fields.size(); i += 3)
+            if (widgets.fields[i] == "QTableWidget")
+                shown += widgets.fields[i + 2] + "\n";
+        return shown;
+    }
     static LONG ExperimentCount() {
         const Object root = CreateRoot();
         if (root.get() == nullptr)
@@ -169,6 +178,14 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     ASSERT_TRUE(PassFirstStart(m_driver));
     // The first start opens one experiment in a standard image window; File > New one more.
     ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 1; }));
+    // The hardware legend shows the instrument's state as soon as it opens.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    EXPECT_TRUE(Eventually([&] {
+        const std::string legend = TableTexts(kMain, kTitle);
+        return legend.find("Scan Mode") != std::string::npos && legend.find("xyz") != std::string::npos &&
+               legend.find("Objective") != std::string::npos;
+    })) << TableTexts(kMain, kTitle);
+    Picture(kMain, kTitle, "0-legend");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
     ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 2; }));
 
