@@ -45,7 +45,8 @@ private:
 CCommandSituation* g_situation = nullptr;
 
 CCommandSituation& Situation() {
-    static CApplicationSituation application;
+    // Never destroyed: an update pass may still ask while the process ends from a lost display.
+    static CApplicationSituation& application = *new CApplicationSituation;
     return g_situation ? *g_situation : application;
 }
 

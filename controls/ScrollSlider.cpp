@@ -3,6 +3,7 @@
 #include "controls/exchange/ExchangeNotifications.h"
 #include "controls/exchange/SliderScrollCode.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -49,6 +50,23 @@ void CScrollSlider::SetTicks(std::vector<int> ticks) {
     // The style draws the slider without ticks; paintEvent adds the marks.
     setTickPosition(m_ticks.empty() ? RegularTicks(orientation()) : NoTicks);
     update();
+}
+
+void CScrollSlider::mousePressEvent(QMouseEvent* event) {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const QPoint at = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || event->buttons() != Qt::LeftButton || handle.contains(at) ||
+        minimum() == maximum()) {
+        QSlider::mousePressEvent(event);
+        return;
+    }
+    const bool vertical = orientation() == Qt::Vertical;
+    const bool beyond = vertical ? at.y() > handle.center().y() : at.x() > handle.center().x();
+    // Upside down, the positions grow towards the top or the left.
+    triggerAction(beyond != option.upsideDown ? SliderPageStepAdd : SliderPageStepSub);
+    event->accept();
 }
 
 void CScrollSlider::paintEvent(QPaintEvent* event) {

@@ -25,6 +25,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A press anywhere beside the thumb moves it one page towards the press, as in a trackbar; Qt's
+    // slider pages only for a press on its thin groove, so most clicks did nothing.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void Report(UINT code, int position) const;

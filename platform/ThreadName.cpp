@@ -10,8 +10,9 @@ namespace {
 
 std::mutex g_namesLock;
 
+// Never destroyed: a thread may still end after the exit handlers of a process that calls exit().
 std::map<pid_t, std::string>& Names() {
-    static std::map<pid_t, std::string> names;
+    static auto& names = *new std::map<pid_t, std::string>;
     return names;
 }
 

@@ -59,6 +59,21 @@ TEST_F(ScrollSliderTest, AVerticalSliderHasItsMinimumAtTheTopAndTheDownKeyCounts
     EXPECT_TRUE(m_slider->invertedAppearance());
 }
 
+TEST_F(ScrollSliderTest, AClickBesideTheThumbMovesItOnePageTowardsTheClick) {
+    Make(Qt::Vertical);
+    // Near the left edge, beside the groove: a vertical slider has its minimum at the top.
+    QTest::mouseClick(m_slider.get(), Qt::LeftButton, {}, QPoint(2, m_slider->height() - 5));
+    QTest::mouseClick(m_slider.get(), Qt::LeftButton, {}, QPoint(m_slider->width() / 2, 5));
+    QTest::mouseClick(m_slider.get(), Qt::LeftButton, {}, QPoint(m_slider->width() / 2, 5));
+    EXPECT_EQ(m_reports, (Reports{{SB_PAGEDOWN, 60},
+                                  {SB_ENDSCROLL, 60},
+                                  {SB_PAGEUP, 50},
+                                  {SB_ENDSCROLL, 50},
+                                  {SB_PAGEUP, 40},
+                                  {SB_ENDSCROLL, 40}}));
+    EXPECT_EQ(m_slider->value(), 40);
+}
+
 TEST_F(ScrollSliderTest, AHandlerThatMovesTheThumbOnKeepsItThere) {
     Make(Qt::Horizontal);
     m_slider->SetScrollHandler([this](UINT, int position) {

@@ -26,6 +26,9 @@ public:
     LONG GetPositionDevMin() const { return m_ranges.PositionDevMin; }
     LONG GetPositionDevMax() const { return m_ranges.PositionDevMax; }
     const SScanActuatorRanges& GetRanges() const { return m_ranges; }
+    // Ranges of a mirror other than the default one, set before the first initialisation hands them
+    // to the driver.
+    void SetRanges(const SScanActuatorRanges& ranges) { m_ranges = ranges; }
     // The position range follows from the offset scale; both -1.0 for an empty device offset range.
     double GetPositionMin() const;
     double GetPositionMax() const;

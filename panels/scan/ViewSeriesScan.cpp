@@ -13,6 +13,7 @@
 #include "devices/logical/DrvScanActuatorDevice.h"
 #include "devices/logical/Objective.h"
 #include "devices/logical/ZDriveMessages.h"
+#include "dialogs/DlgSections.h"
 #include "drivers/stand/core/ZDrivePositionMessage.h"
 #include "foundation/gui/ControlId.h"
 #include "jobs/ModelScanner.h"
@@ -148,6 +149,12 @@ void CViewSeriesScan::BuildControls() {
     m_endBox = box(kEndBoxId, 187, L"__CheckBoxText_End", L"__CheckBox_End");
     connect(m_beginBox, &QCheckBox::clicked, this, [this] { OnMarkBox(false); });
     connect(m_endBox, &QCheckBox::clicked, this, [this] { OnMarkBox(true); });
+    // Below the thresholds, above the compensation box.
+    m_sectionsButton = new QPushButton(this);
+    SetDlgCtrlID(*m_sectionsButton, kSectionsButtonId);
+    m_sectionsButton->setGeometry(ToQRect(RECT{x + 10, 288, r - 25, 311}));
+    m_sectionsButton->setFont(Fonts().GetFontTahoma11()->GetQFont());
+    connect(m_sectionsButton, &QPushButton::clicked, this, [this] { OnSectionsButton(); });
 
     const struct {
         LONG left, top, bottom;
@@ -365,6 +372,8 @@ void CViewSeriesScan::UpdateControls() {
     m_endBox->setEnabled(scanner.CanSetEnd());
     m_beginBox->setChecked(begin);
     m_endBox->setChecked(end);
+    m_sectionsButton->setText(QStringLiteral("Sections: %1 ...").arg(scanner.GetSections()));
+    m_sectionsButton->setEnabled(scanner.CanChangeSections());
     ShowFieldTexts();
     m_control->update();
     update();
@@ -467,6 +476,15 @@ void CViewSeriesScan::OnMarkBox(bool end) {
         if (CCommandLogic* logic = GetCommandLogic())
             logic->ExecuteAndRelease(end ? static_cast<CCommand*>(new CCmdSetEnd()) : new CCmdSetBegin());
         update();
+    });
+}
+
+void CViewSeriesScan::OnSectionsButton() {
+    Guarded([this] {
+        CDlgSections dialog(this);
+        dialog.DoModal();
+        RefreshInfo();
+        UpdateControls();
     });
 }
 

@@ -36,6 +36,8 @@ public:
     static constexpr UINT kMethodId = 3465, kCompensationBoxId = 3466, kPointListId = 3467;
     // Add, Remove, Remove All, Move To, Recall settings.
     static constexpr UINT kPointButtonIds[] = {3468, 3469, 3470, 3471, 3472};
+    // Opens the sections dialog; it shows the number of sections.
+    static constexpr UINT kSectionsButtonId = 3473;
     static constexpr UINT kCloseButtonId = 35219;
     static constexpr UINT kPanelId = 35078, kClosedCode = 35309;
     static constexpr UINT kMarksTimerId = 4712, kPositionTimerId = 4713;
@@ -89,6 +91,8 @@ private:
     void BuildCompensationSection();
     void OnSeriesControl(WPARAM wParam, LPARAM lParam);
     void OnMarkBox(bool end);
+    // The number of sections or the step between them, in the sections dialog.
+    void OnSectionsButton();
     // "%.2f " and the display unit, or "-".
     QString ValueText(bool known, double value) const;
     CColorEditCtrl& Field(size_t index) const { return *m_fields[index]; }
@@ -107,6 +111,7 @@ private:
     QCheckBox* m_beginBox = nullptr;
     QCheckBox* m_endBox = nullptr;
     QCheckBox* m_compensationBox = nullptr;
+    QPushButton* m_sectionsButton = nullptr;
     QComboBox* m_method = nullptr;
     QListWidget* m_points = nullptr;
     std::array<QPushButton*, 5> m_pointButtons{};

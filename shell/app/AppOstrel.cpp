@@ -18,7 +18,9 @@
 #include "automation/reports/App_QuantTable.h"
 #include "commands/actions/GuiActionRows.h"
 #include "commands/cmd/FileCommands.h"
+#include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
+#include "commands/core/CommandManager.h"
 #include "commands/core/ErrorBox.h"
 #include "devices/framework/DefaultHardwareTree.h"
 #include "devices/framework/DeviceContainer.h"
@@ -481,6 +483,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
                 logic->ExecuteAndRelease(new CCmdCloseAllWindows());
         } else {
             ShowInSavedState(*m_mainFrame);
+            OpenStartExperiments();
             waiting.reset();
             if (m_bOpenFileRequested)
                 OpenFile(m_fileToOpen);
@@ -659,6 +662,20 @@ void CAppOstrel::LoadStartupIPS() {
                            if (settings != nullptr && scanner != nullptr)
                                settings->LoadSetting(name, scanner->GetCurrentSetting());
                        });
+}
+
+void CAppOstrel::OpenStartExperiments() {
+    static constexpr UINT kNewExperiment = 35021;
+    CDescriptorSurface* surface = m_mainFrame->GetDescriptorSurface();
+    CCommandDispatcher* dispatcher = CCommandDispatcher::GetRegistered();
+    if (surface == nullptr || dispatcher == nullptr || !m_pRootObject->IsInitialized())
+        return;
+    if (IsCompanyProfileStart())
+        surface->MarkStarted();
+    const NMHDR record{nullptr, kNewExperiment, UINT(kButtonLatched)};
+    for (int made = StartExperimentCount(*surface->GetSurfaceData(), IsCompanyProfileStart()); made > 0;
+         --made)
+        dispatcher->Execute(kNewExperiment, &record);
 }
 
 void CAppOstrel::CheckMicroscope(CModelApplication& root) {

@@ -51,6 +51,8 @@ public:
     static void ExitImageProcessingManagers();
     // The start-up instrument setting of the user's surface data.
     void LoadStartupIPS();
+    // The new experiments the start opens in standard image windows, on an initialised instrument.
+    void OpenStartExperiments();
     // A stand whose initialisation failed is offered to the operator to initialise again; the answer
     // is kept as the root's microscope-usable flag. Without a stand the microscope counts as absent.
     static void CheckMicroscope(CModelApplication& root);

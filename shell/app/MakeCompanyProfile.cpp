@@ -5,19 +5,32 @@
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveStream.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DockLegende.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace {
+
+// The hardware legend's lines of the first start, so that it shows the instrument's state before anyone
+// chooses them: the scan settings, the first two detectors' gains, the 488 nm line of the visible
+// AOTF, the objective and the pinhole. A line the instrument lacks stays out.
+const std::vector<UINT> kDefaultLegendLines = {36501, 36502, 36515, 36524, 36504,
+                                               36620, 36621, 36602, 36528, 36527};
 
 bool WriteDefaultProfile(const char* path) {
     platform::MemoryArchiveStream stream;
     {
         CSurfaceData defaults;
         CDescriptorSurface workspace(&defaults);
+        if (CDescriptorDockLegende* legend = workspace.FindDockLegendDescriptor()) {
+            SLegendSelection lines;
+            lines.ids = kDefaultLegendLines;
+            legend->SetSelection(lines);
+        }
         // The first start fills the screen, whatever its size: the fixed default rectangle reaches below
         // the bottom of common screens.
         SMainWindowPlacement placement;

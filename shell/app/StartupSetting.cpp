@@ -6,6 +6,8 @@
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/SurfaceData.h"
 
+#include <algorithm>
+
 void LoadStartupSetting(CSurfaceData& data, bool instrumentInitialized,
                         const std::function<void(const CString&)>& load) {
     static constexpr UINT kCannotLoadStyle = 0x840;
@@ -25,4 +27,10 @@ void LoadStartupSetting(CSurfaceData& data, bool instrumentInitialized,
         CLMessageManager::GetInstance()->AddErrorCritical(E_UNSPECIFIC, __FILE__, __LINE__)->Show();
         data.SetStartupIPSName(CString());
     }
+}
+
+int StartExperimentCount(const CSurfaceData& data, bool companyProfileStart) {
+    if (companyProfileStart)
+        return 1;
+    return data.GetOpenViewersAtStart() != 0 ? std::max(0, int(data.GetViewerCountAtStart())) : 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The instrument setting the user chose to start with, loaded once the main frame is there. A file that
-// is missing or of the wrong kind costs the choice (the operator is told, the start goes on); other
-// errors of the instrument stop the step.
+// What the user chose to start with, once the main frame is there: the instrument setting (a file that
+// is missing or of the wrong kind costs the choice, the operator is told and the start goes on; other
+// errors of the instrument stop the step) and the standard image windows.
 
 #include "platform/classlib/CString.h"
 
@@ -15,3 +15,7 @@ class CSurfaceData;
 // as a critical error, shown, and clears the name.
 void LoadStartupSetting(CSurfaceData& data, bool instrumentInitialized,
                         const std::function<void(const CString&)>& load);
+
+// How many new experiments, each in a standard image window, the start opens: one on a start from the
+// company profile, else as many as the workspace options ask for (none below one).
+int StartExperimentCount(const CSurfaceData& data, bool companyProfileStart);

@@ -955,9 +955,16 @@ void CFrameMain::ShowMultiBandTest() {
 void CFrameMain::LayoutStatusBarPanes() {
     if (m_statusBar == nullptr)
         return;
-    m_statusBar->SetParts(CEnhStatusBar::PartEdges(m_statusBar->rect().right() + 1));
+    const CString version = GetVersionText();
+    std::vector<int> edges = CEnhStatusBar::PartEdges(m_statusBar->rect().right() + 1);
+    // The version's part grows to the left as far as its text needs; the parts before it give way.
+    const int shortfall =
+        m_statusBar->PartWidthFor(version) - (edges[kVersionPart] - edges[kVersionPart - 1]);
+    for (int part = 0; shortfall > 0 && part < kVersionPart; ++part)
+        edges[size_t(part)] -= shortfall;
+    m_statusBar->SetParts(std::move(edges));
     m_statusBar->SetPartText(kEditionPart, L"Lite");
-    m_statusBar->SetPartText(kVersionPart, GetVersionText());
+    m_statusBar->SetPartText(kVersionPart, version);
 }
 
 void CFrameMain::LayoutPanelBoxBarPanes() {

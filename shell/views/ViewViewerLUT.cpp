@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QTimer>
+#include <climits>
 #include <cmath>
 #include <mutex>
 
@@ -249,9 +250,15 @@ void CViewViewerLUT::DrawAxis(CDC& screen) {
                                : int32_t(std::lround((high - value) * (height - 1) / (high - low)));
         };
         C2DAxis axis;
-        axis.m_start = POINT{0, position(maximum)};
-        axis.m_end = POINT{0, position(minimum)};
+        // The axis runs from its minimum to its maximum: up the column.
+        axis.m_start = POINT{0, position(minimum)};
+        axis.m_end = POINT{0, position(maximum)};
         axis.m_color = RGB(0, 0, 0);
+        // The ticks and their numbers stand right of the line, the numbers kept inside its width.
+        axis.m_tickDirection = POINT{1, 0};
+        axis.m_labelArea = RECT{0, INT_MIN, width, INT_MAX};
+        // The ticks count from the minimum: the maximum's own number would overlap the last of them.
+        axis.m_drawEnd = false;
         axis.SetMin(minimum);
         axis.SetMax(maximum);
         axis.SetAutoTicks(true);

@@ -371,6 +371,12 @@ SLegendSelection CDescriptorDockLegende::GetSelection() const {
     return legend != nullptr ? legend->GetSelection() : m_selection;
 }
 
+void CDescriptorDockLegende::SetSelection(const SLegendSelection& selection) {
+    m_selection = selection;
+    if (CLegendeControl* legend = GetLegend())
+        legend->SetSelection(m_selection);
+}
+
 void CDescriptorDockLegende::TakePlacementFromBar() {
     const CLegendeControl* legend = GetLegend();
     if (legend == nullptr)

@@ -161,6 +161,8 @@ public:
     const RECT& GetStoredRect() const { return m_rect; }
     // The lines the bar shows, also before it is made.
     SLegendSelection GetSelection() const;
+    // The lines to show, also before the bar is made.
+    void SetSelection(const SLegendSelection& selection);
     // Writes version 3: a reserved word, the floating flag, the rectangle, the dock bar and the bar's
     // record, the placement first taken from the bar when it is on screen. Reads versions 0 (after an
     // "Assert" box, as 3) to 3, of which 1 and 2 lack the bar's record. Another version throws CLErrorPtr

@@ -90,6 +90,10 @@ CString CPartsStatusBar::GetPartText(int part) const {
     return part >= 0 && size_t(part) < m_texts.size() ? m_texts[size_t(part)] : CString();
 }
 
+int CPartsStatusBar::PartWidthFor(const CString& text) const {
+    return fontMetrics().horizontalAdvance(QString::fromStdWString(text.GetString())) + 2 * kTextMargin + 1;
+}
+
 void CPartsStatusBar::paintEvent(QPaintEvent* event) {
     QStatusBar::paintEvent(event);
     QPainter painter(this);
@@ -100,7 +104,7 @@ void CPartsStatusBar::paintEvent(QPaintEvent* event) {
             painter.setPen(palette().color(QPalette::Mid));
             painter.drawRect(cell.adjusted(0, 0, -1, -1));
             painter.setPen(palette().color(QPalette::WindowText));
-            painter.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+            painter.drawText(cell.adjusted(kTextMargin, 0, -kTextMargin, 0), Qt::AlignVCenter | Qt::AlignLeft,
                              QString::fromStdWString(m_texts[part].GetString()));
         }
         left = m_edges[part];

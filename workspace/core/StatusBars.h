@@ -27,11 +27,15 @@ public:
     // A part that does not exist takes no text.
     void SetPartText(int part, const CString& text);
     CString GetPartText(int part) const;
+    // The width a part needs to show the text whole inside its frame.
+    int PartWidthFor(const CString& text) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static constexpr int kTextMargin = 4;
+
     std::vector<int> m_edges;
     std::vector<CString> m_texts;
 };

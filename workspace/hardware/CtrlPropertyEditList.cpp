@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace {
 
@@ -80,11 +81,15 @@ CCtrlPropertyEditList::CCtrlPropertyEditList(QWidget* parent) : CCtrlEditList(pa
 void CCtrlPropertyEditList::InitColumns() {
     setColumnCount(3);
     setHorizontalHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value"), QStringLiteral("Unit")});
-    const int widths[] = {100, 150, 50};
     for (int column = 0; column < 3; ++column) {
         horizontalHeaderItem(column)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        setColumnWidth(column, widths[column]);
+        setColumnWidth(column, kColumnWidths[column]);
     }
+}
+
+void CCtrlPropertyEditList::FitColumnsToTexts() {
+    for (int column = 0; column < columnCount() && column < 3; ++column)
+        setColumnWidth(column, std::max(kColumnWidths[column], sizeHintForColumn(column)));
 }
 
 CDevice* CCtrlPropertyEditList::GetRowDevice(int row) const {
@@ -113,6 +118,7 @@ void CCtrlPropertyEditList::SetDevice(CDevice* device, bool erase) {
             }
             setItem(row, 2, new QTableWidgetItem(Q(unit)));
         }
+        FitColumnsToTexts();
         SelectRow(remembered);
     }
     Refresh(erase);

@@ -60,7 +60,9 @@ class CCtrlPropertyEditList : public CCtrlEditList, public CLPublisher {
 public:
     explicit CCtrlPropertyEditList(QWidget* parent = nullptr);
 
-    // "Property" 100, "Value" 150, "Unit" 50 pixels, all left-aligned.
+    static constexpr int kColumnWidths[] = {100, 150, 50};
+
+    // "Property" 100, "Value" 150, "Unit" 50 pixels, all left-aligned; a device's texts widen them.
     virtual void InitColumns();
     // Shows the device's properties (none for null), keeping the selected row.
     virtual void SetDevice(CDevice* device, bool erase);
@@ -71,4 +73,8 @@ public:
 protected:
     bool StartEdit(int item, int subItem) override;
     bool CommitEdit(int item, int subItem) override;
+
+private:
+    // Each column as wide as its longest text, never narrower than its first width.
+    void FitColumnsToTexts();
 };

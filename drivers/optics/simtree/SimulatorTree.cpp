@@ -10,6 +10,7 @@
 #include "devices/logical/Laser.h"
 #include "devices/logical/Objective.h"
 #include "devices/logical/Pinhole.h"
+#include "devices/logical/ScanActuator.h"
 #include "devices/logical/Turret.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/optics/DrvAotfCrystalSimulator.h"
@@ -51,6 +52,9 @@ constexpr LONG kXActuator = 0;
 constexpr LONG kYActuator = 1;
 constexpr LONG kZActuator = 2;
 constexpr LONG kPinholeActuator = 3;
+// The z galvo focuses over +-100 um in steps of about 49 nm, fine enough for the sections of a z stack
+// (the scan mirrors' default deflection of +-5 mm would make a step of several micrometres).
+constexpr SScanActuatorRanges kZGalvoRanges{127, 4095, 1.0, 32.0, 512, 3583, -75e-6, 75e-6, 0, 4095};
 constexpr LONG kWheelActuators[] = {5, 7, 10};
 // A wheel's slots, one for each position its actuator reaches: a wheel whose positions and slots
 // differ is refused as inconsistent whenever it is used.
@@ -102,7 +106,8 @@ public:
         }
         Logical(L"CScanActuator", Actuator(kXActuator));
         Logical(L"CScanActuator", Actuator(kYActuator));
-        Logical(L"CScanActuator", Actuator(kZActuator));
+        dynamic_cast<CScanActuator&>(*Logical(L"CScanActuator", Actuator(kZActuator)))
+            .SetRanges(kZGalvoRanges);
         AddPinhole();
         for (LONG type : kWheelActuators)
             AddFilterWheel(type);

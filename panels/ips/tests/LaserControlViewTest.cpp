@@ -186,6 +186,14 @@ TEST(AOTFSliderTest, TheStepIsATenthOfTheRangeRoundedHalfUp) {
         EXPECT_EQ(CAOTFSlider::StepOf(range.first, range.second), step) << range.second;
 }
 
+TEST_F(VisibleOnlyTest, AClickAboveTheThumbRaisesTheLineOnePageAndItsLabelFollows) {
+    View& view = MakeView();
+    CScrollSlider& trackbar = Trackbar(view, 0);
+    QTest::mouseClick(&trackbar, Qt::LeftButton, {}, QPoint(trackbar.width() / 2, trackbar.height() / 4));
+    EXPECT_EQ(Aotf(10).GetLaserLineIntensity(0, 0), 410);
+    EXPECT_EQ(view.GetSliders(View::kVisible)[0]->m_valueLabel->text(), "10%");
+}
+
 TEST_F(VisibleOnlyTest, ADragAppliesEveryStepAndRecordsOnlyTheValueReachedAtTheEnd) {
     Aotf(10).SetLaserLineIntensity(0, 100, false, 0);
     View& view = MakeView();

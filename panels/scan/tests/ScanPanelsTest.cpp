@@ -29,6 +29,7 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/ZDriveActuator.h"
 #include "devices/logical/ZDriveMessages.h"
+#include "dialogs/DlgSections.h"
 #include "dialogs/ValueDialogs.h"
 #include "drivers/optics/DrvActuatorSimulator.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
@@ -570,6 +571,33 @@ TEST_F(SeriesScanPanelTest, TheBeginBoxRecordsTheMarkSetThenCleared) {
     Click(*view, CViewSeriesScan::kBeginBoxId);
     EXPECT_FALSE(Scanner().IsBeginSet());
     EXPECT_EQ(macro, (std::vector<std::wstring>{L"\tScanner.Begin = true", L"\tScanner.Begin = false"}));
+}
+
+TEST_F(SeriesScanPanelTest, TheSectionsButtonShowsTheCountAndItsDialogSetsIt) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    Click(*view, CViewSeriesScan::kBeginBoxId);
+    Scanner().SetPosition(Scanner().GetZRangeHigh(), false);
+    Click(*view, CViewSeriesScan::kEndBoxId);
+    auto* button = Item<QPushButton>(*view, CViewSeriesScan::kSectionsButtonId);
+    EXPECT_EQ(button->text(), QStringLiteral("Sections: %1 ...").arg(Scanner().GetSections()));
+    EXPECT_TRUE(button->isEnabled());
+    using Driver = platform::testing::DialogDriver;
+    Driver dialogs;
+    dialogs.Next([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Z-Configuration");
+        Driver::Type(dialog, CDlgSections::kItemSections, "7");
+        Driver::Click(dialog, IDOK);
+    });
+    button->click();
+    EXPECT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(Scanner().GetSections(), 7);
+    EXPECT_EQ(button->text(), "Sections: 7 ...");
+
+    // A mode whose third axis is time has no sections to set.
+    Scanner().SetScanMode(L"xyt");
+    queue->Drain();
+    EXPECT_FALSE(button->isEnabled());
 }
 
 // Each field sits in a rounded box of its row, coloured while its value is known; the series range

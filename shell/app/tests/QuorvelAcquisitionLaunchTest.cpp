@@ -1,7 +1,8 @@
 // The real program on the simulated instrument, on a display server of the test's own, taking the
-// acquisitions a microscopist takes through its panels and menus alone: the scan format, a z stack, a
-// time series and a live scan, then saving, closing and opening the experiment through the file dialogs.
-// The program's automation only reads what came of it.
+// acquisitions a microscopist takes through its panels and menus alone: the scan format, a z stack of
+// five sections, a time series and a live scan, then saving, closing and opening the experiment through
+// the file dialogs, a laser line's intensity and the pinhole, and File > Exit. The program's automation
+// only reads what came of it.
 
 #include "automation/core/ScannerInterface.h"
 #include "platform/testing/PrivateDisplay.h"
@@ -20,6 +21,8 @@ constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 constexpr const char* kPanel = "QWidget";
 constexpr LONG kX = 1, kY = 2, kZ = 3, kTime = 4, kChannels = 5;
+// The visible AOTF's kind and its 488 nm line, counted from one.
+constexpr LONG kVisibleAotf = 10, k488 = 3;
 
 // 1 for a dimension the image does not have.
 LONG DimensionSize(IDispatch* image, LONG kind) {
@@ -107,6 +110,44 @@ protected:
             sizes.push_back(DimensionSize(image.get(), kind));
         return sizes;
     }
+    // The number a field shows before its unit; not a number where it shows none.
+    static double Number(const std::string& text) {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        return end != text.c_str() ? value : std::nan("");
+    }
+    static double VisibleLineIntensity(LONG line) {
+        const Object root = CreateRoot();
+        const Object hardware(GetProperty(root.get(), u"Hardware"));
+        return hardware.get() != nullptr ? Double(hardware.get(), u"GetLaserLineIntensity",
+                                                  {COleVariant(kVisibleAotf), COleVariant(line)})
+                                         : std::nan("");
+    }
+    // The texts of the window's labels that show a percentage.
+    std::vector<std::string> Percentages(const std::string& windowClass, const std::string& title) {
+        const DriverAnswer widgets = m_driver.Widgets(windowClass, title);
+        std::vector<std::string> shown;
+        for (size_t i = 0; i + 2 < widgets.fields.size(); i += 3)
+            if (widgets.fields[i] == "QLabel" && widgets.fields[i + 2].ends_with('%'))
+                shown.push_back(widgets.fields[i + 2]);
+        return shown;
+    }
+    // What the window's tables show, cell after cell.
+    std::string TableTexts(const std::string& windowClass, const std::string& title) {
+        const DriverAnswer widgets = m_driver.Widgets(windowClass, title);
+        std::string shown;
+        for (size_t i = 0; i + 2 < widgets.fields.size(); i += 3)
+            if (widgets.fields[i] == "QTableWidget")
+                shown += widgets.fields[i + 2] + "\n";
+        return shown;
+    }
+    static LONG ExperimentCount() {
+        const Object root = CreateRoot();
+        if (root.get() == nullptr)
+            return -1;
+        const Object experiments = root[u"Experiments"];
+        return experiments.get() != nullptr ? GetProperty(experiments.get(), u"Count").result.lVal : -1;
+    }
     static LONG ScannerState() {
         const Object root = CreateRoot();
         if (root.get() == nullptr)
@@ -131,10 +172,22 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     const fs::path scans = Root() / "home" / "Scans";
     const fs::path saved = scans / "acquired" / "acquired.xvk";
     fs::create_directories(scans);
+    const fs::path errors = Root() / "errors.txt";
     Program program("acquire", Root(), {},
-                    {.currentFolder = current, .errors = {}, .recorded = false, .driver = &m_driver});
+                    {.currentFolder = current, .errors = errors, .recorded = false, .driver = &m_driver});
     ASSERT_TRUE(PassFirstStart(m_driver));
+    // The first start opens one experiment in a standard image window; File > New one more.
+    ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 1; }));
+    // The hardware legend shows the instrument's state as soon as it opens.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    EXPECT_TRUE(Eventually([&] {
+        const std::string legend = TableTexts(kMain, kTitle);
+        return legend.find("Scan Mode") != std::string::npos && legend.find("xyz") != std::string::npos &&
+               legend.find("Objective") != std::string::npos;
+    })) << TableTexts(kMain, kTitle);
+    Picture(kMain, kTitle, "0-legend");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return ExperimentCount() == 2; }));
 
     // The format from the panel's list; the main window waits while the panel is open.
     const char* format = "Scan Format";
@@ -147,20 +200,35 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     Picture(kPanel, format, "1-format");
     ClosePanel(format, "@35263");
 
-    // The z stack: its begin and end typed into the series panel, the sections as the scanner's step
-    // gives them.
+    // The z stack: its begin and end typed into the series panel, five sections set in the sections
+    // dialog that the panel's button opens.
     const char* series = "Series Scan Overview";
     OpenPanel("Series scan panel...", series);
     TypeInto(series, "@3463", "-2");
     TypeInto(series, "@3464", "2");
-    EXPECT_NE(m_driver.Text(kPanel, series, "@3463").fields, std::vector<std::string>{"-"});
-    EXPECT_NE(m_driver.Text(kPanel, series, "@3464").fields, std::vector<std::string>{"-"});
+    // The z galvo's steps are fine enough for the begin to stand where it was typed; the end stands a
+    // whole number of steps after it.
+    EXPECT_NEAR(Number(m_driver.Text(kPanel, series, "@3463").Field(0)), -2.0, 0.05);
+    EXPECT_GT(Number(m_driver.Text(kPanel, series, "@3464").Field(0)), 1.95);
+    const char* sections = "Z-Configuration";
+    ASSERT_TRUE(m_driver.Click(kPanel, series, "@3473"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", sections));
+    ASSERT_TRUE(m_driver.Click("QDialog", sections, "@1290"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("5"));
+    // Leaving the field computes the step between the sections.
+    ASSERT_TRUE(m_driver.Key({"Tab"}));
+    EXPECT_NEAR(Number(m_driver.Text("QDialog", sections, "@1233").Field(0)) * 4,
+                Number(m_driver.Text("QDialog", sections, "@1350").Field(0)), 0.01);
+    Picture("QDialog", sections, "2-sections");
+    ASSERT_TRUE(m_driver.Click("QDialog", sections, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", sections));
+    EXPECT_EQ(m_driver.Text(kPanel, series, "@3473").fields, std::vector<std::string>{"Sections: 5 ..."});
     Picture(kPanel, series, "2-series-panel");
     ClosePanel(series, "@35219");
-    const LONG sections = ScannerLong(u"Sections");
-    EXPECT_GT(sections, 1);
+    EXPECT_EQ(ScannerLong(u"Sections"), 5);
     ScanThroughMenu("Series scan", 1);
-    ASSERT_EQ(ImageSizes(1), (std::vector<LONG>{1024, 1024, sections, 1}));
+    ASSERT_EQ(ImageSizes(1), (std::vector<LONG>{1024, 1024, 5, 1}));
     Picture(kMain, kTitle, "3-z-stack");
 
     // The time series: three frames set in the time series panel of the xyt mode.
@@ -200,6 +268,21 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     const char* instrument = "Instrument Parameter Setting";
     ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
     Picture(kPanel, instrument, "10-instrument");
+    // The 488 nm line's intensity from its slider (the UV lines' sliders come first): a click above the
+    // thumb raises it one page, End takes it back to the bottom.
+    const auto lineLabels = [](const char* shown) {
+        std::vector<std::string> labels(8, "0%");
+        labels[4] = shown;
+        return labels;
+    };
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35452"));
+    ASSERT_TRUE(Eventually([&] { return VisibleLineIntensity(k488) > 0.0; }));
+    EXPECT_NEAR(VisibleLineIntensity(k488), 10.0, 0.5);
+    EXPECT_EQ(Percentages(kPanel, instrument), lineLabels("10%"));
+    Picture(kPanel, instrument, "11-488-nm-10-percent");
+    ASSERT_TRUE(m_driver.Key({"End"}));
+    ASSERT_TRUE(Eventually([&] { return VisibleLineIntensity(k488) == 0.0; }));
+    EXPECT_EQ(Percentages(kPanel, instrument), lineLabels("0%"));
     const char* pinhole = "Pinhole";
     ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35014"));
     ASSERT_TRUE(m_driver.Wait(kPanel, pinhole));
@@ -209,11 +292,12 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     TypeInto(pinhole, "QLineEdit", "1");
     const DriverAnswer airy = m_driver.Text(kPanel, pinhole, "QLineEdit");
     EXPECT_EQ(airy.Field(0).rfind("1.00", 0), 0u) << airy;
-    Picture(kPanel, pinhole, "11-pinhole-1-au");
+    Picture(kPanel, pinhole, "13-pinhole-1-au");
 
+    // File > Exit ends the program as a success.
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
-    program.Terminate();
-    EXPECT_EQ(program.ExitCode(), 0);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    EXPECT_EQ(program.ExitCode(30s), 0) << ReadText(errors);
 }
 
 } // namespace

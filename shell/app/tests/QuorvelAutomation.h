@@ -90,6 +90,23 @@ inline LONG Long(IDispatch* object, const std::u16string& member, LONG argument)
     return value;
 }
 
+// A method whose last argument is an out value of the type.
+template <class T, VARTYPE kType>
+inline T Answer(IDispatch* object, const std::u16string& member, std::vector<COleVariant> arguments = {}) {
+    T value{};
+    COleVariant reference;
+    reference.vt = VT_BYREF | kType;
+    reference.byref = &value;
+    arguments.push_back(reference);
+    const Outcome called = CallByName(object, member, DISPATCH_METHOD, arguments);
+    EXPECT_EQ(called.hr, S_OK) << std::string(member.begin(), member.end()) << ": "
+                               << Narrow(called.description);
+    return value;
+}
+inline double Double(IDispatch* object, const std::u16string& member,
+                     std::vector<COleVariant> arguments = {}) {
+    return Answer<double, VT_R8>(object, member, std::move(arguments));
+}
 // One channel's plane of one slice, sample by sample; empty when the image does not have it.
 inline std::vector<BYTE> Plane(IDispatch* image, LONG channel, LONG slice) {
     SAFEARRAY* data = nullptr;

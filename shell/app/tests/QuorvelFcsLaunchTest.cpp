@@ -39,11 +39,11 @@ TEST_F(QuorvelFcsLaunchTest, TheSimulatedInstrumentsFcsUnitOffersTheWizardAndItO
             GetProperty(root[u"HardwareTree"].get(), u"Item", {COleVariant(L"FCS Device (Placeholder)")}));
         EXPECT_NE(fcs.get(), nullptr);
     }
-    // Its parameter step asked for an image, as there is none yet.
+    // Its parameter step asked for an image: the start's image window holds none yet.
     const std::vector<std::string> recorded = program.Recorded();
     EXPECT_TRUE(std::any_of(recorded.begin(), recorded.end(), [](const std::string& line) {
-        return line.find("There is no viewer open!") != std::string::npos;
-    })) << recorded.size();
+        return line.find("Please acquire an xy image before appling the Start button!") != std::string::npos;
+    })) << ::testing::PrintToString(recorded);
 }
 
 } // namespace

@@ -91,22 +91,6 @@ TEST_F(QuorvelLaunchTest, AFirstStartShowsTheMainWindowAndSigtermEndsItInOrder) 
               std::string::npos);
 }
 
-// A method whose last argument is an out value of the type.
-template <class T, VARTYPE kType>
-T Answer(IDispatch* object, const std::u16string& member, std::vector<COleVariant> arguments = {}) {
-    T value{};
-    COleVariant reference;
-    reference.vt = VT_BYREF | kType;
-    reference.byref = &value;
-    arguments.push_back(reference);
-    const Outcome called = CallByName(object, member, DISPATCH_METHOD, arguments);
-    EXPECT_EQ(called.hr, S_OK) << std::string(member.begin(), member.end()) << ": "
-                               << Narrow(called.description);
-    return value;
-}
-double Double(IDispatch* object, const std::u16string& member, std::vector<COleVariant> arguments = {}) {
-    return Answer<double, VT_R8>(object, member, std::move(arguments));
-}
 LONG LongAnswer(IDispatch* object, const std::u16string& member) {
     return Answer<LONG, VT_I4>(object, member);
 }

@@ -93,7 +93,8 @@ TEST_F(QuorvelViewerLaunchTest, ASingleScanOpensAViewerFrameShowingTheScannedIma
     // The frame's title, written beside the picture, names the image that arrived.
     const fs::path title = picture.string() + ".title";
     ASSERT_TRUE(Eventually([&] { return fs::exists(title) && !ReadText(title).empty(); }));
-    EXPECT_EQ(ReadText(title), "Experiment: Experiment1.xvk  (Image001)");
+    // The first experiment is the one the start opened.
+    EXPECT_EQ(ReadText(title), "Experiment: Experiment2.xvk  (Image001)");
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
     program.Terminate();
     EXPECT_EQ(program.ExitCode(), 0);

@@ -71,4 +71,19 @@ TEST_F(StartupSettingTest, AFileThatCannotBeLoadedCostsTheChoiceAndOtherErrorsSt
     }
 }
 
+TEST_F(StartupSettingTest, TheStartOpensOneExperimentFromTheCompanyProfileElseAsManyAsTheOptionsSay) {
+    CSurfaceData data;
+    const struct {
+        int32_t open, count;
+        bool company;
+        int experiments;
+    } cases[] = {{1, 1, false, 1}, {1, 3, false, 3}, {0, 3, false, 0},
+                 {1, 0, false, 0}, {0, 0, true, 1},  {1, 5, true, 1}};
+    for (const auto& c : cases) {
+        data.SetOpenViewersAtStart(c.open);
+        data.SetViewerCountAtStart(c.count);
+        EXPECT_EQ(StartExperimentCount(data, c.company), c.experiments) << c.open << " " << c.count;
+    }
+}
+
 } // namespace

@@ -843,7 +843,14 @@ TEST_F(FrameMainTest, TheStatusBarsPartsFollowTheWidth) {
     frame->resize(1000, 600);
     CEnhStatusBar* bar = frame->GetMainStatusBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->GetParts(), CEnhStatusBar::PartEdges(bar->width()));
+    // The edges of the width, but for the version's part, which is wide enough for its text.
+    const std::vector<int> edges = bar->GetParts();
+    const std::vector<int> widthEdges = CEnhStatusBar::PartEdges(bar->width());
+    ASSERT_EQ(edges.size(), 5u);
+    EXPECT_EQ(std::vector<int>(edges.begin() + 3, edges.end()),
+              std::vector<int>(widthEdges.begin() + 3, widthEdges.end()));
+    EXPECT_GE(edges[3] - edges[2], bar->PartWidthFor(GetVersionText()));
+    EXPECT_EQ(edges[2] - edges[1], 50);
     EXPECT_EQ(bar->GetPartText(4), CString(L"Lite"));
     EXPECT_EQ(bar->GetPartText(3), GetVersionText());
     // The progress of long operations shows in the first part; an end writes "Ready" there.

@@ -108,6 +108,31 @@ TEST_F(ViewViewerLUTTest, TheAxisIsSymmetricAboutTheLargerEndOfTheRange) {
     EXPECT_EQ(strip.GetAxisRange(), std::make_pair(-100.0, 100.0));
 }
 
+// The numbers of an 8-bit range: the positive ones (blue) in the upper half, right of the axis line.
+TEST_F(ViewViewerLUTTest, TheAxisShowsItsHighestNumbersAtTheTopRightOfItsLine) {
+    CViewViewerLUT& strip = Strip(Window(2), 60);
+    CLUTInteractorPersistentData record = strip.GetInteractors()[0]->GetPersistentData();
+    record.range.Set(0, 255, L"");
+    strip.GetInteractors()[0]->SetPersistentData(record);
+    strip.SavePersistentData();
+    m_parent->show();
+    const QImage picture = strip.grab().toImage();
+    const RECT column = strip.GetInteractorRect(2);
+    int positive = 0, negative = 0, leftOfLine = 0;
+    for (int y = column.top; y < (column.top + column.bottom) / 2; ++y)
+        for (int x = column.left; x < column.right; ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            const bool blue = colour.blue() > 150 && colour.red() < 100;
+            const bool red = colour.red() > 150 && colour.blue() < 100;
+            positive += blue ? 1 : 0;
+            negative += red ? 1 : 0;
+            leftOfLine += (blue || red) && x <= column.left ? 1 : 0;
+        }
+    EXPECT_GT(positive, 20);
+    EXPECT_EQ(negative, 0);
+    EXPECT_EQ(leftOfLine, 0);
+}
+
 TEST_F(ViewViewerLUTTest, FewerChannelsKeepTheSettingsOfTheRemainingOnes) {
     CModelImageViewer& window = Window(3);
     CViewViewerLUT& strip = Strip(window);

@@ -44,8 +44,16 @@ TEST_F(CtrlPropertyEditListTest, RowsShowNameValueAndUnitUnderTheirHeadings) {
     const std::pair<const char*, int> columns[] = {{"Property", 100}, {"Value", 150}, {"Unit", 50}};
     for (int column = 0; column < 3; ++column) {
         EXPECT_EQ(list->horizontalHeaderItem(column)->text(), QString::fromUtf8(columns[column].first));
-        EXPECT_EQ(list->columnWidth(column), columns[column].second);
+        // At least the first width, and wide enough for every text of the column.
+        EXPECT_GE(list->columnWidth(column), columns[column].second);
+        for (int row = 0; row < list->rowCount(); ++row)
+            EXPECT_GT(list->columnWidth(column), list->fontMetrics().horizontalAdvance(Cell(row, column)))
+                << row << ", " << column;
     }
+    // A name longer than the value column's first width widens it.
+    slot->SetName(L"Filter slot of the second barrier wheel, position four (Sim)");
+    list->SetDevice(slot, false);
+    EXPECT_GT(list->columnWidth(1), list->fontMetrics().horizontalAdvance(Cell(kNameRow, 1)));
     EXPECT_EQ(Cell(kNameRow, 0), QStringLiteral("Name"));
     EXPECT_EQ(Cell(kNameRow, 1), QString::fromStdWString(slot->GetName().Str()));
     EXPECT_EQ(Cell(kEntryRow, 0), QStringLiteral("SlotEntry"));
