@@ -452,3 +452,93 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace quorvel_testing;
+
+// The files below the folder, as paths relative to it.
+std::set<std::string> FilesBelow(const fs::path& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.insert(fs::relative(entry.path(), folder).string());
+    return files;
+}
+
+// Answers the dialog that came since with the name, as a person types it over what it proposes.
+void NameInNewDialog(UiDriverClient& driver, const std::set<std::string>& before, const std::string& name) {
+    std::string opened;
+    ASSERT_TRUE(Eventually([&] {
+        const DriverAnswer listed = driver.Windows();
+        for (size_t i = 0; i + 2 < listed.fields.size(); i += 3)
+            if (listed.fields[i] == "QDialog" && before.count(listed.fields[i + 1]) == 0)
+                opened = listed.fields[i + 1];
+        return !opened.empty();
+    }));
+    ASSERT_TRUE(driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(driver.Type(name));
+    ASSERT_TRUE(driver.Key({"Return"}));
+    ASSERT_TRUE(driver.Gone("QDialog", opened)) << opened;
+}
+
+std::set<std::string> DialogTitles(UiDriverClient& driver) {
+    std::set<std::string> titles;
+    const DriverAnswer listed = driver.Windows();
+    for (size_t i = 0; i + 2 < listed.fields.size(); i += 3)
+        if (listed.fields[i] == "QDialog")
+            titles.insert(listed.fields[i + 1]);
+    return titles;
+}
+
+TEST_F(QuorvelReachLaunchTest,
+       AViewerTemplateAndAnInstrumentSettingSavedFromTheWindowsLandInTheUsersFolders) {
+    InstallStore();
+    const fs::path current = Root() / "current";
+    fs::create_directories(current);
+    const fs::path user = Root() / "home" / "Quorvel";
+    Program program("folders", Root(), {},
+                    {.currentFolder = current, .errors = {}, .recorded = false, .driver = &m_driver});
+    ASSERT_TRUE(PassFirstStart(m_driver));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return TreeHas("Experiment1"); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return TreeHas("Image001"); }));
+
+    // The image window's layout, kept as a template from the Settings sheet's Viewer Templates page.
+    const char* settings = "Settings";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Settings..."));
+    ASSERT_TRUE(m_driver.Wait("QDialog", settings));
+    // The tabs' labels are painted: the tab is found by what its page shows.
+    const std::string add = "QPushButton:Add active viewer";
+    for (double x = 0.02; x < 1 && !m_driver.Enabled("QDialog", settings, add); x += 0.08)
+        ASSERT_TRUE(m_driver.ClickAt("QDialog", settings, "QTabBar", x, 0.5));
+    std::set<std::string> before = DialogTitles(m_driver);
+    ASSERT_TRUE(m_driver.Click("QDialog", settings, add));
+    NameInNewDialog(m_driver, before, "Two channels");
+    Picture("QDialog", settings, "folders-1-viewer-template");
+    ASSERT_TRUE(m_driver.Click("QDialog", settings, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", settings));
+
+    // The instrument's setting, kept from the instrument panel's Save button.
+    OpenInstrumentPanel();
+    before = DialogTitles(m_driver);
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35303"));
+    NameInNewDialog(m_driver, before, "Bright sample");
+    CloseInstrumentPanel();
+
+    const fs::path templates = user / "Templates", settingsFolder = user / "Instrument Parameter Settings";
+    EXPECT_TRUE(Eventually([&] { return FilesBelow(templates).count("Two channels.PRT") != 0; }))
+        << ::testing::PrintToString(FilesBelow(templates));
+    EXPECT_TRUE(Eventually([&] { return FilesBelow(settingsFolder).count("Bright sample.IPS") != 0; }))
+        << ::testing::PrintToString(FilesBelow(settingsFolder));
+    EXPECT_EQ(FilesBelow(current), std::set<std::string>{});
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    while (m_driver.Wait("QDialog", "Quorvel - Question", std::chrono::seconds(10)))
+        ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Question", "QPushButton:No"));
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_EQ(FilesBelow(current), std::set<std::string>{});
+}
+
+} // namespace
