@@ -34,8 +34,10 @@ constexpr const char* kScrollBar = "#qt_scrollarea_vcontainer";
 constexpr int kPages = 4, kApplicationsPage = 3;
 constexpr int kListLength = 65;
 
-// The pool's own entries that are dragged onto a bar and pressed: one of each group of the pool.
-const std::set<UINT> kPoolSample = {35025, 35036, 35048, 35070, 35076, 35083, 35096, 35099, 35129, 35130};
+// The pool's own entries that are dragged onto a bar and pressed, as many as the Applications page of
+// the workflow bar shows in its row: one of each group of the pool, and the panels among them.
+const std::set<UINT> kPoolSample = {35016, 35025, 35036, 35048, 35070, 35073, 35076,
+                                    35083, 35096, 35099, 35122, 35129, 35130};
 
 // The ids no place a person sees reaches, each for its reason.
 const std::set<UINT> kStillWithoutPath = {
@@ -378,8 +380,9 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     for (const UINT id : dragged) {
         SCOPED_TRACE(id);
         ASSERT_TRUE(ScrollTo(HelpText(id)));
-        ASSERT_TRUE(m_driver.DragTo("QDialog", kCustomize, "QListWidget:" + HelpText(id), 0.5, 0.3, kMain,
-                                    kTitle, dropOnto, 0.95, 0.5));
+        const DriverAnswer dropped = m_driver.DragTo("QDialog", kCustomize, "QListWidget:" + HelpText(id),
+                                                     0.5, 0.3, kMain, kTitle, dropOnto, 0.95, 0.5);
+        ASSERT_TRUE(dropped) << dropped;
         ASSERT_TRUE(m_driver.Enabled(kMain, kTitle, Button(id)));
         dropOnto = Button(id);
     }
