@@ -44,9 +44,7 @@ const std::set<UINT> kStillWithoutPath = {
     // The polarization panel opens from the instrument panel's "PolFW", which only an instrument with a
     // polarization filter wheel shows; the simulated one has none.
     35123,
-    // The extended-dynamics signal panel: nothing opens it, and the simulated detectors have no
-    // extended-dynamics stage.
-    35117,
+    35117, // the extended-dynamics signal panel: no button, entry or key opens it
     35118, // the point region of interest: no button, entry or key sends it
     35114, // the time-lapse dialog: no button, entry or key opens it
     // The bleach dialog opens for the automation object "Bleacher" and for a lapse that waits for it,
