@@ -197,11 +197,13 @@ QStringList TextOf(const QWidget& widget) {
     return {};
 }
 
-// What a click lands on: a widget, a menu entry or a list's item, at a point of the widget.
+// What a click lands on: a widget, a menu entry or a list's item, at a point of the widget. The area is
+// the part of the widget it covers, which a point given as fractions lies in.
 struct Target {
     QPointer<QWidget> widget;
     QPoint point;
     bool enabled = true;
+    QRect area;
 };
 
 std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
@@ -227,7 +229,7 @@ std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
             (controlId != 0 && GetDlgCtrlID(*widget) != controlId))
             continue;
         if (!text)
-            return Target{widget, widget->rect().center(), widget->isEnabled()};
+            return Target{widget, widget->rect().center(), widget->isEnabled(), widget->rect()};
         if (qobject_cast<QMenu*>(widget) != nullptr || qobject_cast<QMenuBar*>(widget) != nullptr) {
             for (QAction* action : Entries(*widget)) {
                 if (Readable(action->text()) != *text)
@@ -235,17 +237,19 @@ std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
                 const QRect area = qobject_cast<QMenu*>(widget) != nullptr
                                        ? static_cast<QMenu*>(widget)->actionGeometry(action)
                                        : static_cast<QMenuBar*>(widget)->actionGeometry(action);
-                return Target{widget, area.center(), action->isEnabled()};
+                return Target{widget, area.center(), action->isEnabled(), area};
             }
         } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
             for (const QModelIndex& index : VisibleItems(*view))
-                if (index.data(Qt::DisplayRole).toString() == *text)
-                    return Target{view->viewport(), view->visualRect(index).center(),
-                                  view->isEnabled() && (index.flags() & Qt::ItemIsEnabled) != 0};
+                if (index.data(Qt::DisplayRole).toString() == *text) {
+                    const QRect area = view->visualRect(index);
+                    return Target{view->viewport(), area.center(),
+                                  view->isEnabled() && (index.flags() & Qt::ItemIsEnabled) != 0, area};
+                }
         }
         const QStringList shown = TextOf(*widget);
         if (shown.size() == 1 && shown.front() == *text)
-            return Target{widget, widget->rect().center(), widget->isEnabled()};
+            return Target{widget, widget->rect().center(), widget->isEnabled(), widget->rect()};
     }
     return std::nullopt;
 }
@@ -262,14 +266,15 @@ void Click(QWidget& widget, QPoint point, Qt::MouseButton button, bool twice) {
         QTest::mouseClick(window, button, {}, at);
 }
 
-// The point at the fractions of the widget's width and height, or none when they are not two numbers
-// between 0 and 1.
-std::optional<QPoint> PointIn(const QWidget& widget, const QString& x, const QString& y) {
+// The point at the fractions of the target's width and height, in its widget, or none when they are not
+// two numbers between 0 and 1.
+std::optional<QPoint> PointIn(const Target& target, const QString& x, const QString& y) {
     bool validX = false, validY = false;
     const double fractionX = x.toDouble(&validX), fractionY = y.toDouble(&validY);
     if (!validX || !validY || fractionX < 0 || fractionX > 1 || fractionY < 0 || fractionY > 1)
         return std::nullopt;
-    return QPoint(int(fractionX * (widget.width() - 1)), int(fractionY * (widget.height() - 1)));
+    return target.area.topLeft() +
+           QPoint(int(fractionX * (target.area.width() - 1)), int(fractionY * (target.area.height() - 1)));
 }
 
 // A press at the start, the mouse moved in steps with the button held, and the release at the end, as
@@ -526,7 +531,7 @@ void CUiDriver::Run(const QStringList& fields) {
             return Answer(Error(QStringLiteral("no button '%1'").arg(button)));
         Target at = *target;
         if (fields.size() > 5) {
-            const std::optional<QPoint> point = PointIn(*at.widget, field(5), field(6));
+            const std::optional<QPoint> point = PointIn(at, field(5), field(6));
             if (!point)
                 return Answer(Error(QStringLiteral("no point at '%1' '%2'").arg(field(5), field(6))));
             at.point = *point;
@@ -541,13 +546,26 @@ void CUiDriver::Run(const QStringList& fields) {
         const std::optional<Target> target = FindTarget(*found, field(3));
         if (!target)
             return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
-        const std::optional<QPoint> start = PointIn(*target->widget, field(4), field(5));
-        const std::optional<QPoint> end = PointIn(*target->widget, field(6), field(7));
+        // The drag may end in another window: the held button keeps the events with the widget where it
+        // went down, as the window system does.
+        std::optional<Target> destination = target;
+        if (fields.size() > 8) {
+            QWidget* other = FindWindow(field(8), field(9));
+            if (other == nullptr)
+                return Answer(Error(QStringLiteral("no visible %1").arg(WindowName(field(8), field(9)))));
+            destination = FindTarget(*other, field(10));
+            if (!destination)
+                return Answer(Error(
+                    QStringLiteral("no '%1' in the %2").arg(field(10), WindowName(field(8), field(9)))));
+        }
+        const std::optional<QPoint> start = PointIn(*target, field(4), field(5));
+        const std::optional<QPoint> end = PointIn(*destination, field(6), field(7));
         if (!start || !end)
             return Answer(Error(QStringLiteral("no points from '%1' '%2' to '%3' '%4'")
                                     .arg(field(4), field(5), field(6), field(7))));
         const QPointer<QWidget> widget = target->widget;
-        return DeliverFocused(*found, [widget, from = *start, to = *end] {
+        const QPoint to = widget->mapFromGlobal(destination->widget->mapToGlobal(*end));
+        return DeliverFocused(*found, [widget, from = *start, to] {
             if (widget)
                 Drag(*widget, from, to);
         });

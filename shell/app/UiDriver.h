@@ -17,8 +17,11 @@
 //   widgets <class> <title>            "ok" and each visible widget's class, object name and text
 //   click <class> <title> <widget> [left|right|double [<x> <y>]]   a click at the widget's centre, or
 //                                      at the point given as fractions (0 to 1) of its width and height
-//   drag <class> <title> <widget> <x0> <y0> <x1> <y1>   the left button pressed at the first point, the
-//                                      mouse moved with it to the second and released there (fractions)
+//                                      (of the entry's or item's, for an entry or an item)
+//   drag <class> <title> <widget> <x0> <y0> <x1> <y1> [<class> <title> <widget>]   the left button
+//                                      pressed at the first point, the mouse moved with it to the second
+//                                      and released there (fractions); the second point of the other
+//                                      window's widget when one is named
 //   menu <class> <title> <path>        the window's menu bar: its title, then each entry of "File/Save As..."
 //   type <text>                        the text, key by key, into the focus of the active pop-up or window
 //                                      (with no window active: the modal one, else the main window)

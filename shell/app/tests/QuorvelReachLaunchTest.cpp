@@ -1,7 +1,8 @@
 // The real program on the simulated instrument, operated only through its windows: every command id it
 // defines is found where a person finds it (a bar of the main window, a strip of the image window, a
-// menu entry, a key, or the button pool through Customize) and is invoked from there once, except the
-// entries found only in the pool, which a person first puts on a bar. The list goes among the build's
+// menu entry, the instrument panel, or the button pool through Customize) and is invoked from there
+// once; the entries found only in the pool are first dragged onto a bar, as a person puts them there.
+// Each key of the main frame's accelerator table is pressed too. The list goes among the build's
 // artifacts as a table.
 
 #include "commands/actions/GuiActionRows.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -22,43 +24,110 @@ using namespace quorvel_testing;
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 constexpr const char* kTree = "QTreeWidget";
+constexpr const char* kPanel = "QWidget";
+constexpr const char* kInstrumentPanel = "Instrument Parameter Setting";
+constexpr const char* kInstrumentPanelClose = "@35302";
+constexpr const char* kCustomize = "Customize";
+constexpr const char* kCommandList = "@23";
+constexpr const char* kScrollBar = "#qt_scrollarea_vcontainer";
+// The workflow bar's pages, the last of them, and how many entries the list of all commands holds.
+constexpr int kPages = 4, kApplicationsPage = 3;
+constexpr int kListLength = 65;
 
-// The ids this inventory does not reach from a place a person sees.
+// The pool's own entries that are dragged onto a bar and pressed, as many as the Applications page of
+// the workflow bar shows in its row: one of each group of the pool, and the panels among them.
+const std::set<UINT> kPoolSample = {35016, 35025, 35036, 35048, 35070, 35073, 35076,
+                                    35083, 35096, 35099, 35122, 35129, 35130};
+
+// The ids no place a person sees reaches, each for its reason.
 const std::set<UINT> kStillWithoutPath = {
-    // Reached by a person, but not yet through this inventory, which opens no modal panel and no
-    // button of the instrument panel: the Acquire menu's series-scan, time-series and sequential-scan
-    // panels, and the instrument panel's Z.In and UndoZ.
-    35078, 35053, 35125, 35074, 35126,
-    // Without a user path:
-    35059, // the scan-phase panel
-    35117, // the extended-dynamics signal panel
-    35118, // the point region of interest
-    35114, // the time-lapse dialog
-    35115, // the bleach dialog
-    35123, // the expansion panel
-    35310, // the new window of an experiment, reached as the Window menu's own command
-    35319, // the viewer options
-    35320, // the viewer preferences
-    35330, // the progress view, shown only by the main frame's notices
+    // The polarization panel opens from the instrument panel's "PolFW", which only an instrument with a
+    // polarization filter wheel shows; the simulated one has none.
+    35123,
+    35117, // the extended-dynamics signal panel: no button, entry or key opens it
+    35118, // the point region of interest: no button, entry or key sends it
+    35114, // the time-lapse dialog: no button, entry or key opens it
+    // The bleach dialog opens for the automation object "Bleacher" and for a lapse that waits for it,
+    // and only the time-lapse dialog sets a lapse to wait.
+    35115,
+    // The viewer options: only the sheet's own closing notice comes under this id; a person finds the
+    // options docked below the experiment overview.
+    35319,
+    // The viewer preferences: the main frame's one command for them ("System Options") has no entry and
+    // stays disabled.
+    35320,
+    // The progress view: shown by the main frame's notices while a file loads or saves, never by a
+    // button of its own, which stays disabled.
+    35330,
 };
 
-// The menu entries and keys that stand for a command id.
+// The menu entries that stand for a command id, with the entry a person chooses first where the
+// command needs it.
 struct SMenuPath {
     UINT id;
-    const char* path; // a menu path, or empty for a key
-    const char* key;
+    const char* path;
+    const char* before = "";
 };
 const SMenuPath kMenuPaths[] = {
-    {35087, "Acquire/XY Stage...", ""},
-    {35105, "Acquire/Scan Field Rotation...", ""},
-    {35021, "File/New...", ""},
-    {35010, "File/Open...", ""},
-    {35023, "File/Save", ""},
-    {35316, "File/Save As...", ""},
-    {35024, "File/Save All", ""},
-    {35307, "File/Print Preview", ""},
-    {35007, "", "Ctrl+B"},
+    {35087, "Acquire/XY Stage..."},
+    {35105, "Acquire/Scan Field Rotation..."},
+    {35026, "Acquire/Scan format..."},
+    {35028, "Acquire/Scan speed..."},
+    {35078, "Acquire/Series scan panel..."},
+    {35053, "Acquire/Time series...", "Acquire/Scan mode/xyt"},
+    {35125, "Acquire/Sequential scan..."},
+    {35007, "Acquire/Instrument panel"},
+    {35021, "File/New..."},
+    {35010, "File/Open..."},
+    {35023, "File/Save"},
+    {35316, "File/Save As..."},
+    {35024, "File/Save All"},
+    {35307, "File/Print Preview"},
+    {35310, "Window/New Window"},
 };
+
+// The main frame's accelerator table: each key, the command it gives, and what a person sees of it (a
+// window's title or a text in it; empty where nothing shows).
+struct SAccelerator {
+    const char* key;
+    UINT command;
+    const char* shows;
+};
+const SAccelerator kAccelerators[] = {
+    {"Ctrl+B", 37145, kInstrumentPanel},
+    // The shortcut numbers go to the physiology forms, which act on them while they run.
+    {"Ctrl+Space", 37157, ""},
+    {"Ctrl+0", 37167, ""},
+    {"Ctrl+1", 37158, ""},
+    {"Ctrl+2", 37159, ""},
+    {"Ctrl+3", 37160, ""},
+    {"Ctrl+4", 37161, ""},
+    {"Ctrl+5", 37162, ""},
+    {"Ctrl+6", 37163, ""},
+    {"Ctrl+7", 37164, ""},
+    {"Ctrl+8", 37165, ""},
+    {"Ctrl+9", 37166, ""},
+    {"Ctrl+E", 37168, ""},
+    // The macro keys and the macro interface's help show nothing while the program runs without its
+    // macro host.
+    {"Alt+F9", 37097, ""},
+    {"Ctrl+O", 37126, "Open"},
+    {"Ctrl+S", 37131, "Save As"},
+    {"Alt+F10", 37135, ""},
+    {"Ctrl+T", 37139, "Stain"},
+    {"Ctrl+J", 37013, "Objective"},
+    {"Ctrl+L", 37021, "Legend"},
+    {"Ctrl+H", 37026, "Hardware"},
+    {"Alt+F8", 37074, ""},
+    {"Alt+F11", 37078, ""},
+    {"Ctrl+M", 37084, "stand"},
+    // Last: the new experiment it makes becomes the active one.
+    {"Ctrl+N", 37127, "Experiment"},
+};
+
+// The close buttons of the panels the commands open, by their control ids.
+constexpr UINT kPanelCloseButtons[] = {35263, 35265, 35219, 35225, 35243, 35329, 35208,
+                                       35301, 35216, 35213, 35206, 35256, 35261};
 
 // Texts that tell a person the command is not there after all.
 const char* const kNotThere[] = {"not available", "not implemented", "not yet", "placeholder"};
@@ -74,16 +143,30 @@ std::string IdText(UINT id) {
     return std::to_string(id);
 }
 
+std::string Button(UINT id) {
+    return "#command" + IdText(id);
+}
+
+std::string HelpText(UINT id) {
+    const CDescriptorControl* entry = CButtonPool::Get().FindButton(id);
+    return entry != nullptr ? entry->GetHelpText().ToUtf8() : std::string();
+}
+
 class QuorvelReachLaunchTest : public QuorvelLaunchTest {
 protected:
     void Picture(const std::string& windowClass, const std::string& title, const std::string& name) {
         quorvel_testing::Picture(m_driver, windowClass, title, name);
     }
+    std::vector<std::string> TreeEntries() { return m_driver.Text(kMain, kTitle, kTree).fields; }
     bool TreeHas(const std::string& start) {
-        const DriverAnswer shown = m_driver.Text(kMain, kTitle, kTree);
-        return std::any_of(shown.fields.begin(), shown.fields.end(),
+        const std::vector<std::string> entries = TreeEntries();
+        return std::any_of(entries.begin(), entries.end(),
                            [&](const std::string& entry) { return entry.rfind(start, 0) == 0; });
     }
+    bool Shown(const std::string& windowClass, const std::string& title) {
+        return bool(m_driver.Wait(windowClass, title, 0ms));
+    }
+    bool OnBar(UINT id) { return bool(m_driver.Enabled(kMain, kTitle, Button(id))); }
     // The windows shown now, as "class|title".
     std::set<std::string> Windows() {
         std::set<std::string> shown;
@@ -92,15 +175,30 @@ protected:
             shown.insert(listed.fields[i] + "|" + listed.fields[i + 1]);
         return shown;
     }
-    // What the invocation brought up: each new window's title and texts. A dialog is dismissed as a
-    // person dismisses it; a panel stays.
-    std::string Outcome(std::set<std::string>& before) {
+    // Closes the panel with its own close button, as a person does; false when it has none of them.
+    bool ClosePanel(const std::string& title) {
+        for (const UINT id : kPanelCloseButtons)
+            if (m_driver.Enabled(kPanel, title, "@" + IdText(id)))
+                return m_driver.Click(kPanel, title, "@" + IdText(id)) && m_driver.Gone(kPanel, title);
+        return false;
+    }
+    // What the invocation brought up: each new window's title and texts, and the new entries of the
+    // experiment overview. A dialog or menu is dismissed as a person dismisses it, a panel closed with
+    // its close button; a window without either stays.
+    std::string Outcome(const std::vector<std::string>& entriesBefore) {
         std::string outcome;
         // A window may come a moment after the click: the list is read a few times.
         for (int settle = 0; settle < 3; ++settle) {
             for (const std::string& window : Windows()) {
-                if (before.count(window) != 0)
+                if (m_shown.count(window) != 0)
                     continue;
+                // The main window's title names the active document.
+                if (window.rfind("QMainWindow|", 0) == 0) {
+                    outcome +=
+                        (outcome.empty() ? "" : "; ") + ("main window now '" + window.substr(12) + "'");
+                    m_shown.insert(window);
+                    continue;
+                }
                 const std::string windowClass = window.substr(0, window.find('|'));
                 const std::string title = window.substr(window.find('|') + 1);
                 std::string texts;
@@ -113,15 +211,68 @@ protected:
                     windowClass.find("MessageBox") != std::string::npos || windowClass == "QMenu") {
                     m_driver.Key({"Escape"});
                     m_driver.Gone(windowClass, title, std::chrono::seconds(10));
-                } else {
-                    before.insert(window);
+                } else if (!ClosePanel(title)) {
+                    m_shown.insert(window);
                 }
             }
         }
+        for (const std::string& entry : TreeEntries())
+            if (std::find(entriesBefore.begin(), entriesBefore.end(), entry) == entriesBefore.end())
+                outcome += (outcome.empty() ? "" : "; ") + ("new in the overview: " + entry);
         return outcome.empty() ? "no window" : outcome;
+    }
+    // Presses the button where it is shown; a toggle that showed nothing is let go again.
+    void Press(SReach& row, const std::string& windowClass, const std::string& title, UINT id) {
+        const auto record = CButtonPool::Get().GetRecordById(id);
+        const int presses = record && record->type != 0 ? 2 : 1;
+        for (int press = 0; press < presses && m_driver.Enabled(windowClass, title, Button(id)); ++press) {
+            const std::vector<std::string> entries = TreeEntries();
+            row.invoked = bool(m_driver.Click(windowClass, title, Button(id)));
+            const std::string outcome = Outcome(entries);
+            row.result += (row.result.empty() ? "" : " / ") + outcome;
+            if (outcome != "no window")
+                break;
+        }
+    }
+    // Keys go to the main window as a person's go to the window he clicked last.
+    bool PressKey(const std::string& key) {
+        return m_driver.Click(kMain, kTitle, "QStatusBar") && m_driver.Key({key});
+    }
+    // Scrolls the Customize sheet's list of all commands with its scroll bar's arrows, as a person does,
+    // up and then down until the entry shows; a drag out of the list may have scrolled it anywhere.
+    bool ScrollTo(const std::string& entry) {
+        for (const double arrow : {0.0, 1.0}) {
+            std::vector<std::string> shown;
+            for (int step = 0; step < kListLength; ++step) {
+                if (m_driver.Enabled("QDialog", kCustomize, "QListWidget:" + entry))
+                    return true;
+                const std::vector<std::string> before = std::exchange(shown, {});
+                if (!m_driver.ClickAt("QDialog", kCustomize, kScrollBar, 0.5, arrow))
+                    return false;
+                shown = m_driver.Text("QDialog", kCustomize, kCommandList).fields;
+                if (shown == before)
+                    break;
+            }
+        }
+        return false;
+    }
+    void OpenInstrumentPanel() {
+        if (Shown(kPanel, kInstrumentPanel))
+            return;
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+        ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+        m_shown = Windows();
+    }
+    void CloseInstrumentPanel() {
+        if (!Shown(kPanel, kInstrumentPanel))
+            return;
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, kInstrumentPanelClose));
+        ASSERT_TRUE(m_driver.Gone(kPanel, kInstrumentPanel));
+        m_shown = Windows();
     }
 
     UiDriverClient m_driver;
+    std::set<std::string> m_shown;
 };
 
 TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
@@ -141,19 +292,16 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     ASSERT_TRUE(PassFirstStart(m_driver));
     Picture(kMain, kTitle, "reach-1-first-start");
 
-    const auto onBar = [&](UINT id) {
-        return bool(m_driver.Enabled(kMain, kTitle, "#command" + IdText(id)));
-    };
     for (auto& [id, row] : reach)
-        if (onBar(id))
+        if (OnBar(id))
             row.path = "main window bar";
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
     // The simulated instrument has no XY stage: the panel says so once, then shows its pages.
     ASSERT_TRUE(m_driver.Wait("QDialog", "Stage"));
     ASSERT_TRUE(m_driver.Click("QDialog", "Stage", "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Wait("QWidget", "Stage Control"));
-    Picture("QWidget", "Stage Control", "reach-2-xy-stage");
+    ASSERT_TRUE(m_driver.Wait(kPanel, "Stage Control"));
+    Picture(kPanel, "Stage Control", "reach-2-xy-stage");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan Field Rotation..."));
     ASSERT_TRUE(m_driver.Wait("QDialog", "Scan Field Rotation"));
     Picture("QDialog", "Scan Field Rotation", "reach-2-scan-field-rotation");
@@ -165,53 +313,114 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return TreeHas("Image001"); }));
     // The image window comes with the shipped template's strips.
-    ASSERT_TRUE(Eventually([&] { return onBar(35038) && onBar(35062); }));
+    ASSERT_TRUE(Eventually([&] { return OnBar(35038) && OnBar(35062); }));
     Picture(kMain, kTitle, "reach-3-image-window");
     for (auto& [id, row] : reach)
-        if (row.path.empty() && onBar(id))
+        if (row.path.empty() && OnBar(id))
             row.path = "image window strip";
     for (const SMenuPath& menu : kMenuPaths)
         if (reach[menu.id].path.empty() || reach[menu.id].path == "main window bar")
             reach[menu.id].path =
-                *menu.path != '\0' ? std::string("menu ") + menu.path : std::string("key ") + menu.key;
+                std::string("menu ") + menu.before + (*menu.before != '\0' ? ", then " : "") + menu.path;
+    OpenInstrumentPanel();
+    Picture(kPanel, kInstrumentPanel, "reach-4-instrument-panel");
+    for (auto& [id, row] : reach)
+        if (row.path.empty() && m_driver.Enabled(kPanel, kInstrumentPanel, Button(id)))
+            row.path = "instrument panel (Acquire > Instrument panel)";
+    CloseInstrumentPanel();
     for (auto& [id, row] : reach)
         if (row.path.empty() && CButtonPool::Get().FindButton(id) != nullptr)
-            row.path = "Tools > Customize... > Commands > All Commands: " +
-                       CButtonPool::Get().FindButton(id)->GetHelpText().ToUtf8();
+            row.path = "Tools > Customize... > Commands > All Commands: " + HelpText(id);
 
-    // Each is invoked once from where a person finds it; a toggle is let go again. A new experiment
-    // comes last: with it active, the scanned one could no longer be saved.
-    std::vector<UINT> order;
-    for (const auto& [id, row] : reach)
-        if (id != kGuiActionFileNew)
-            order.push_back(id);
-    order.push_back(kGuiActionFileNew);
-    std::set<std::string> shown = Windows();
-    for (const UINT id : order) {
-        SReach& row = reach[id];
+    // Each is invoked once from where a person finds it. A new experiment comes last: with it active,
+    // the scanned one could no longer be saved.
+    m_shown = Windows();
+    std::vector<UINT> fromPool;
+    for (auto& [id, row] : reach) {
         SCOPED_TRACE(id);
-        const bool button = row.path == "main window bar" || row.path == "image window strip";
-        if (button) {
-            const auto record = CButtonPool::Get().GetRecordById(id);
-            const int presses = record && record->type != 0 ? 2 : 1;
-            for (int press = 0; press < presses && onBar(id); ++press) {
-                row.invoked = bool(m_driver.Click(kMain, kTitle, "#command" + IdText(id)));
-                row.result += (row.result.empty() ? "" : " / ") + Outcome(shown);
-            }
+        if (id == kGuiActionFileNew)
+            continue;
+        if (row.path == "main window bar" || row.path == "image window strip") {
+            Press(row, kMain, kTitle, id);
+        } else if (row.path.rfind("instrument panel", 0) == 0) {
+            OpenInstrumentPanel();
+            Press(row, kPanel, kInstrumentPanel, id);
         } else if (row.path.rfind("menu ", 0) == 0) {
-            const DriverAnswer chosen = m_driver.Menu(kMain, kTitle, row.path.substr(5));
+            const SMenuPath& menu =
+                *std::find_if(std::begin(kMenuPaths), std::end(kMenuPaths),
+                              [id = id](const SMenuPath& entry) { return entry.id == id; });
+            if (*menu.before != '\0') {
+                ASSERT_TRUE(m_driver.Menu(kMain, kTitle, menu.before)) << menu.before;
+            }
+            const std::vector<std::string> entries = TreeEntries();
+            const DriverAnswer chosen = m_driver.Menu(kMain, kTitle, menu.path);
             row.invoked = bool(chosen);
-            row.result = chosen ? Outcome(shown) : chosen.error;
-        } else if (row.path.rfind("key ", 0) == 0) {
-            row.invoked = bool(m_driver.Key({row.path.substr(4)}));
-            row.result = Outcome(shown);
+            row.result = chosen ? Outcome(entries) : chosen.error;
+        } else if (row.path.rfind("Tools", 0) == 0) {
+            fromPool.push_back(id);
         }
+    }
+    CloseInstrumentPanel();
+
+    // A sample of the pool's own entries, one of each group: each dragged from the Customize sheet's list
+    // of all commands onto the Applications page of the workflow bar, beside the one dragged before it,
+    // then pressed there. The others are found in the same list.
+    std::vector<UINT> dragged;
+    for (const UINT id : fromPool)
+        if (kPoolSample.count(id) != 0)
+            dragged.push_back(id);
+    std::sort(dragged.begin(), dragged.end(), [](UINT a, UINT b) { return HelpText(a) < HelpText(b); });
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kApplicationsPage + 0.5) / kPages, 0.5));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Customize..."));
+    ASSERT_TRUE(m_driver.Wait("QDialog", kCustomize));
+    ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QListWidget:All Commands"));
+    std::string dropOnto = "#MenuPage";
+    for (const UINT id : dragged) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(ScrollTo(HelpText(id)));
+        const DriverAnswer dropped = m_driver.DragTo("QDialog", kCustomize, "QListWidget:" + HelpText(id),
+                                                     0.5, 0.3, kMain, kTitle, dropOnto, 0.95, 0.5);
+        ASSERT_TRUE(dropped) << dropped;
+        ASSERT_TRUE(m_driver.Enabled(kMain, kTitle, Button(id)));
+        dropOnto = Button(id);
+    }
+    Picture("QDialog", kCustomize, "reach-5-customize");
+    ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", kCustomize));
+    Picture(kMain, kTitle, "reach-6-pool-buttons");
+    m_shown = Windows();
+    for (const UINT id : dragged) {
+        SCOPED_TRACE(id);
+        Press(reach[id], kMain, kTitle, id);
+    }
+
+    // The accelerators, each pressed as a person presses it.
+    for (const SAccelerator& accelerator : kAccelerators) {
+        SCOPED_TRACE(accelerator.key);
+        SReach& row = reach[accelerator.command];
+        row.source = "accelerator table";
+        row.path = std::string("key ") + accelerator.key;
+        const std::vector<std::string> entries = TreeEntries();
+        row.invoked = PressKey(accelerator.key);
+        row.result = Outcome(entries);
+        if (*accelerator.shows != '\0') {
+            EXPECT_NE(row.result.find(accelerator.shows), std::string::npos) << row.result;
+        }
+        CloseInstrumentPanel();
+    }
+
+    {
+        SReach& row = reach[kGuiActionFileNew];
+        const std::vector<std::string> entries = TreeEntries();
+        const DriverAnswer chosen = m_driver.Menu(kMain, kTitle, row.path.substr(5));
+        row.invoked = bool(chosen);
+        row.result = chosen ? Outcome(entries) : chosen.error;
     }
 
     const fs::path table = fs::path(QUORVEL_ARTIFACT_DIR) / "command-reach.tsv";
     std::ofstream out(table, std::ios::trunc);
     out << "id\tdefined by\tuser path\tinvoked\twhat came of it\n";
-    std::vector<UINT> withoutPath, listedButReached, notThere;
+    std::vector<UINT> withoutPath, listedButReached, notThere, notInvoked;
     for (const auto& [id, row] : reach) {
         out << id << '\t' << row.source << '\t' << (row.path.empty() ? "none" : row.path) << '\t'
             << (row.invoked ? "yes" : "no") << '\t' << row.result << '\n';
@@ -220,6 +429,9 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
             withoutPath.push_back(id);
         if (!row.path.empty() && listed)
             listedButReached.push_back(id);
+        if (!row.path.empty() && !row.invoked &&
+            (row.path.rfind("Tools", 0) != 0 || kPoolSample.count(id) != 0))
+            notInvoked.push_back(id);
         for (const char* text : kNotThere)
             if (row.result.find(text) != std::string::npos)
                 notThere.push_back(id);
@@ -229,18 +441,105 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
                                      << table;
     EXPECT_TRUE(listedButReached.empty())
         << ::testing::PrintToString(listedButReached) << " are reached now: take them off the list";
+    EXPECT_TRUE(notInvoked.empty()) << ::testing::PrintToString(notInvoked)
+                                    << " were not invoked from their paths, see " << table;
     EXPECT_TRUE(notThere.empty()) << ::testing::PrintToString(notThere) << " answer that they are not there";
-    for (const auto& [id, row] : reach) {
-        if (row.path.rfind("Tools", 0) != 0 && !row.path.empty()) {
-            EXPECT_TRUE(row.invoked) << id << " from " << row.path;
-        }
-    }
 
     // The experiments the commands made are not kept.
     program.Terminate();
     while (m_driver.Wait("QDialog", "Quorvel - Question", std::chrono::seconds(10)))
         ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Question", "QPushButton:No"));
     EXPECT_EQ(program.ExitCode(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace quorvel_testing;
+
+// The files below the folder, as paths relative to it.
+std::set<std::string> FilesBelow(const fs::path& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.insert(fs::relative(entry.path(), folder).string());
+    return files;
+}
+
+// Answers the dialog that came since with the name, as a person types it over what it proposes.
+void NameInNewDialog(UiDriverClient& driver, const std::set<std::string>& before, const std::string& name) {
+    std::string opened;
+    ASSERT_TRUE(Eventually([&] {
+        const DriverAnswer listed = driver.Windows();
+        for (size_t i = 0; i + 2 < listed.fields.size(); i += 3)
+            if (listed.fields[i] == "QDialog" && before.count(listed.fields[i + 1]) == 0)
+                opened = listed.fields[i + 1];
+        return !opened.empty();
+    }));
+    ASSERT_TRUE(driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(driver.Type(name));
+    ASSERT_TRUE(driver.Key({"Return"}));
+    ASSERT_TRUE(driver.Gone("QDialog", opened)) << opened;
+}
+
+std::set<std::string> DialogTitles(UiDriverClient& driver) {
+    std::set<std::string> titles;
+    const DriverAnswer listed = driver.Windows();
+    for (size_t i = 0; i + 2 < listed.fields.size(); i += 3)
+        if (listed.fields[i] == "QDialog")
+            titles.insert(listed.fields[i + 1]);
+    return titles;
+}
+
+TEST_F(QuorvelReachLaunchTest,
+       AViewerTemplateAndAnInstrumentSettingSavedFromTheWindowsLandInTheUsersFolders) {
+    InstallStore();
+    const fs::path current = Root() / "current";
+    fs::create_directories(current);
+    const fs::path user = Root() / "home" / "Quorvel";
+    Program program("folders", Root(), {},
+                    {.currentFolder = current, .errors = {}, .recorded = false, .driver = &m_driver});
+    ASSERT_TRUE(PassFirstStart(m_driver));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return TreeHas("Experiment1"); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return TreeHas("Image001"); }));
+
+    // The image window's layout, kept as a template from the Settings sheet's Viewer Templates page.
+    const char* settings = "Settings";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Settings..."));
+    ASSERT_TRUE(m_driver.Wait("QDialog", settings));
+    // The tabs' labels are painted: the tab is found by what its page shows.
+    const std::string add = "QPushButton:Add active viewer";
+    for (double x = 0.02; x < 1 && !m_driver.Enabled("QDialog", settings, add); x += 0.08)
+        ASSERT_TRUE(m_driver.ClickAt("QDialog", settings, "QTabBar", x, 0.5));
+    std::set<std::string> before = DialogTitles(m_driver);
+    ASSERT_TRUE(m_driver.Click("QDialog", settings, add));
+    NameInNewDialog(m_driver, before, "Two channels");
+    Picture("QDialog", settings, "folders-1-viewer-template");
+    ASSERT_TRUE(m_driver.Click("QDialog", settings, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", settings));
+
+    // The instrument's setting, kept from the instrument panel's Save button.
+    OpenInstrumentPanel();
+    before = DialogTitles(m_driver);
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35303"));
+    NameInNewDialog(m_driver, before, "Bright sample");
+    CloseInstrumentPanel();
+
+    const fs::path templates = user / "Templates", settingsFolder = user / "Instrument Parameter Settings";
+    EXPECT_TRUE(Eventually([&] { return FilesBelow(templates).count("Two channels.PRT") != 0; }))
+        << ::testing::PrintToString(FilesBelow(templates));
+    EXPECT_TRUE(Eventually([&] { return FilesBelow(settingsFolder).count("Bright sample.IPS") != 0; }))
+        << ::testing::PrintToString(FilesBelow(settingsFolder));
+    EXPECT_EQ(FilesBelow(current), std::set<std::string>{});
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    while (m_driver.Wait("QDialog", "Quorvel - Question", std::chrono::seconds(10)))
+        ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Question", "QPushButton:No"));
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_EQ(FilesBelow(current), std::set<std::string>{});
 }
 
 } // namespace

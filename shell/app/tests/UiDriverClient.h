@@ -126,6 +126,15 @@ public:
                     std::to_string(x1), std::to_string(y1)},
                    kAnswerLimit);
     }
+    // From the first point, as fractions of the widget, to the second, as fractions of the other window's
+    // widget, with the left button held.
+    DriverAnswer DragTo(const std::string& windowClass, const std::string& title, const std::string& widget,
+                        double x0, double y0, const std::string& toClass, const std::string& toTitle,
+                        const std::string& toWidget, double x1, double y1) {
+        return Ask({"drag", windowClass, title, widget, std::to_string(x0), std::to_string(y0),
+                    std::to_string(x1), std::to_string(y1), toClass, toTitle, toWidget},
+                   kAnswerLimit);
+    }
     DriverAnswer Menu(const std::string& windowClass, const std::string& title, const std::string& path) {
         return Ask({"menu", windowClass, title, path}, kAnswerLimit);
     }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -156,6 +157,37 @@ TEST_F(UiDriverTest, AClickLandsAtTheGivenPointAndADragMovesWithTheButtonHeld) {
     EXPECT_TRUE(std::is_sorted(trail->moves.begin(), trail->moves.end(),
                                [](QPoint a, QPoint b) { return a.x() < b.x(); }));
     EXPECT_EQ(trail->releases.back(), QPoint(right, bottom));
+}
+
+TEST_F(UiDriverTest, ADragEndsInAnotherWindowAndFractionsOfAListItemLieInTheItem) {
+    auto* trail = new MouseTrail(m_window.get());
+    trail->setGeometry(10, 60, 201, 121);
+    trail->show();
+    QWidget other;
+    other.setWindowTitle("Other");
+    auto* goal = new QWidget(&other);
+    goal->setObjectName("goal");
+    goal->setGeometry(20, 30, 41, 21);
+    auto* list = new QListWidget(&other);
+    list->setGeometry(100, 10, 150, 120);
+    list->addItems({"first", "second", "third"});
+    other.setGeometry(m_window->geometry().translated(m_window->width() + 50, 0));
+    other.show();
+    Drive([](UiDriverClient& driver) {
+        ASSERT_TRUE(driver.Wait("QWidget", "Other", 5s));
+        EXPECT_TRUE(
+            driver.DragTo("QMainWindow", "Main", "#trail", 0.5, 0.5, "QWidget", "Other", "#goal", 1, 1));
+        const DriverAnswer nowhere =
+            driver.DragTo("QMainWindow", "Main", "#trail", 0.5, 0.5, "QWidget", "Other", "#none", 1, 1);
+        EXPECT_NE(nowhere.error.find("no '#none'"), std::string::npos) << nowhere;
+        EXPECT_TRUE(driver.ClickAt("QWidget", "Other", "QListWidget:second", 0.1, 0.9));
+    });
+    // The release reaches the widget where the button went down, at the other window's point.
+    ASSERT_FALSE(trail->releases.empty());
+    EXPECT_EQ(trail->mapToGlobal(trail->releases.back()), goal->mapToGlobal(QPoint(40, 20)));
+    // At the fractions of the viewport the click would miss every item.
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), "second");
 }
 
 TEST_F(UiDriverTest, AFieldWithoutATextOfItsOwnIsNamedByItsControlId) {
