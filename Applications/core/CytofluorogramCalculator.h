@@ -18,6 +18,7 @@
 class CNDIAPackedHistogram;
 class CNDImageCollection;
 class CNDLookUpTable;
+struct SCytofluorogramData;
 
 // Everything a computation reads; the pointers are borrowed for one open-close bracket.
 struct SCytofluorogramSetup {
@@ -38,6 +39,9 @@ struct SCytofluorogramSetup {
     bool maskInverted = false;
     // 0: follow the data.
     int32_t frequencyScale = 0;
+    // The holder's shared record, through which the computation fetches what panes and views share;
+    // a computation without one keeps a record of its own. It must outlive the computation's use.
+    SCytofluorogramData* record = nullptr;
 };
 
 // The pixel counts of the computed cytofluorogram: the lowest and the highest count of its entries, and

@@ -73,6 +73,11 @@ uint32_t SCytofluorogramData::ComputeKey(int32_t slot) {
     const uint32_t sourceChecksum = ChecksumOf(source, kSourceChecksumAspects);
     switch (slot) {
     case CBLOBCache::kPackedHistogram:
+        key.Word(sourceChecksum);
+        // The histogram of a region is another than that of the whole source or of another region.
+        if (region && region->GetCount() > 0)
+            key.Word(region->GetChecksum());
+        break;
     case CBLOBCache::kChannelHistograms:
         key.Word(sourceChecksum);
         break;

@@ -20,6 +20,7 @@ enum ECommand : UINT {
     kUngroup = 37017,
     kGroupAsBagel = 37018,
     kDelete = 37020,
+    kSendToBack = 37021,
     kProperties = 37022,
     kInsertGrid = 37023,
     kSaveAll = 37024,

@@ -294,6 +294,22 @@ bool CApp_ViewerDecorator_ROI::OnRButtonDown(QWidget* window, const RECT&, UINT 
     return true;
 }
 
+namespace {
+
+// The menu of the ROI set, with "Send to Back" after "Delete".
+std::vector<platform::MenuItem> DecoratorMenu(CROIInteractor& rois, bool pasteWithoutFitTest) {
+    std::vector<platform::MenuItem> menu = roi_menu::BuildROIContextMenu(rois, pasteWithoutFitTest);
+    const auto deleting = std::find_if(menu.begin(), menu.end(), [](const platform::MenuItem& item) {
+        return item.command == roi_menu::kDelete;
+    });
+    menu.insert(deleting == menu.end() ? menu.end() : deleting + 1,
+                platform::MenuItem{roi_menu::kSendToBack, L"Send to &Back",
+                                   rois.CanSendToBack() ? 0u : platform::MF_GRAYED});
+    return menu;
+}
+
+} // namespace
+
 bool CApp_ViewerDecorator_ROI::OnRButtonUp(QWidget* window, const RECT&, UINT flags, POINT point) {
     Refresh();
     if (!EditsIn(window) || !GetROIContainer())
@@ -304,13 +320,26 @@ bool CApp_ViewerDecorator_ROI::OnRButtonUp(QWidget* window, const RECT&, UINT fl
     m_menuOpen = true;
     const QCursor previous = window->cursor();
     window->setCursor(Qt::ArrowCursor);
-    const UINT command =
-        platform::TrackPopupMenu(roi_menu::BuildROIContextMenu(*m_interactor, PasteWithoutFitTest()),
-                                 POINT{screen.x(), screen.y()}, platform::HandleOf(window));
+    const UINT command = platform::TrackPopupMenu(DecoratorMenu(*m_interactor, PasteWithoutFitTest()),
+                                                  POINT{screen.x(), screen.y()}, platform::HandleOf(window));
     window->setCursor(previous);
     m_menuOpen = false;
     RunChangingCommand(command, window);
     return true;
+}
+
+void CApp_ViewerDecorator_ROI::SendSelectionToBack() {
+    CROIContainer* container = GetROIContainer();
+    CROIs* rois = container ? container->GetROIs() : nullptr;
+    CROISelection* selection = container ? container->GetSelection() : nullptr;
+    if (!rois || !selection || !m_interactor->CanSendToBack())
+        return;
+    const std::vector<CROI*> selected(selection->begin(), selection->end());
+    for (CROI* roi : selected) {
+        rois->RemoveROI(roi);
+        rois->AddTail(roi);
+    }
+    selection->RemoveAll();
 }
 
 void CApp_ViewerDecorator_ROI::RunChangingCommand(UINT command, QWidget* window) {
@@ -335,6 +364,10 @@ bool CApp_ViewerDecorator_ROI::RunMenuCommand(UINT command, QWidget* window) {
             return false;
         m_interactor->DeleteSelected();
         return true;
+    case roi_menu::kSendToBack:
+        // Only the order changes: the set is not published anew.
+        SendSelectionToBack();
+        return false;
     case roi_menu::kGroup:
         return m_interactor->Group();
     case roi_menu::kGroupAsBagel:

@@ -98,6 +98,8 @@ private:
     // The dialogs on the first selected ROI; false when it was cancelled or nothing could be made.
     bool EditROIProperties(QWidget* window);
     bool InsertGridROI(QWidget* window);
+    // The selected ROIs move behind the others, to the end of the list, and the selection is cleared.
+    void SendSelectionToBack();
     CROI* FirstSelectedROI() const;
     // The length of one image pixel along x and y in metres, 0 without a span.
     SROIPoint MetresPerPixel() const;

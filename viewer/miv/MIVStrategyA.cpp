@@ -830,6 +830,8 @@ bool CMIVStrategyA::SetUpCytofluorogram(CCytofluorogramCalculator& calculator, C
     setup.smoothing = options.cytoLUTSmoothing;
     setup.maskInverted = options.cytoMaskInverted;
     setup.frequencyScale = options.cytoFreqAutoScale ? 0 : options.cytoFreqScale;
+    // Through the context's record the panes share what one computed and the views find the mask.
+    setup.record = &Context().GetCytofluorogramData();
     calculator.SetUp(setup);
     return true;
 }

@@ -106,7 +106,11 @@ TEST_F(CytofluorogramComputationTest, TheHistogramCountsThePixelsInsideTheRegion
         m_setup.grayScaleRanges[1] = c.rangeOfChannel1;
         CNDIAPackedHistogram* histogram = Computation().Histogram();
         ASSERT_NE(histogram, nullptr) << c.name;
-        EXPECT_EQ(histogram->GetEntryCount(), c.entries) << c.name;
+        // The histogram counts the region's pixels; the ranges select among its entries.
+        uint32_t selected = 0;
+        for (uint32_t e = 0; e < histogram->GetEntryCount(); ++e)
+            selected += histogram->IsSelected(e) ? 1 : 0;
+        EXPECT_EQ(selected, c.entries) << c.name;
     }
 }
 

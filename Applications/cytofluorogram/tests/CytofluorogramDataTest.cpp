@@ -244,17 +244,29 @@ TEST_F(CytofluorogramDataTest, TheColourTableFollowsTheEffectiveScaleAndTheOverr
     EXPECT_EQ(m_tools.runs["scale"], 0);
 }
 
-TEST_F(CytofluorogramDataTest, ANewRegionAloneKeepsTheHistogram) {
+TEST_F(CytofluorogramDataTest, ARegionMakesAHistogramOfItsOwnAndAnEmptyOneKeepsTheWholeSources) {
     SCytofluorogramData& record = NewRecord();
-    CNDIAPackedHistogram* histogram = record.GetPackedHistogram(true);
+    CNDIAPackedHistogram* whole = record.GetPackedHistogram(true);
     const uint32_t key = record.GetCache().GetKey(CBLOBCache::kPackedHistogram);
+    EXPECT_EQ(key, KeyOf({0, m_source.GetCheckSum(SCytofluorogramData::kSourceChecksumAspects)}));
+    CPointSets empty(true);
+    record.region = &empty;
+    EXPECT_EQ(record.GetPackedHistogram(true), whole);
+    EXPECT_EQ(m_tools.runs["histogram"], 1);
+
+    // A histogram over a region's pixels must not stand for the whole source's, nor for another region's.
     CPointSets region(true);
     region.AddTail(new CPointSet);
     record.region = &region;
-    EXPECT_EQ(record.GetPackedHistogram(true), histogram);
-    EXPECT_EQ(record.GetCache().GetKey(CBLOBCache::kPackedHistogram), key);
-    EXPECT_EQ(m_tools.runs["histogram"], 1);
+    record.GetPackedHistogram(true);
+    EXPECT_EQ(
+        record.GetCache().GetKey(CBLOBCache::kPackedHistogram),
+        KeyOf({0, m_source.GetCheckSum(SCytofluorogramData::kSourceChecksumAspects), region.GetChecksum()}));
+    EXPECT_EQ(m_tools.runs["histogram"], 2);
     record.region = nullptr;
+    EXPECT_NE(record.GetPackedHistogram(true), nullptr);
+    EXPECT_EQ(record.GetCache().GetKey(CBLOBCache::kPackedHistogram), key);
+    EXPECT_EQ(m_tools.runs["histogram"], 3);
 }
 
 TEST_F(CytofluorogramDataTest, AskingForTheMaskSwitchesTheROIScanOffEvenFromTheCache) {

@@ -272,9 +272,13 @@ bool CApp_QuantView_Graph::AddToReport(CApp_Report& report, KetraVessamo::CXML_D
     CLSubject charts(true);
     SQuantificationDescription quantification;
     int32_t sorting = 0;
+    SApp_RangeParams range;
     own.GetValue(m_chartsId, charts);
     own.GetValue(ids.QuantificationDescription, quantification);
+    own.GetValue(ids.RangeParam, range);
     own.GetValue(ids.GraphChannelSortState, sorting);
+    // The pictures show the range marker where the graph shows one: at the elements' stored cursors.
+    const bool marker = range.m_index >= 0;
     CApp_DrawGraph drawing;
     CApp_GraphChart& painter = drawing;
     painter.SetChannelSorting(sorting != 0);
@@ -292,7 +296,7 @@ bool CApp_QuantView_Graph::AddToReport(CApp_Report& report, KetraVessamo::CXML_D
             continue;
         {
             CDC dc(*picture);
-            painter.Draw(dc, RECT{0, 0, kPictureWidth, kPictureHeight});
+            drawing.Draw(dc, RECT{0, 0, kPictureWidth, kPictureHeight}, marker);
         }
         // The writer links the picture under a name of its own, so no file in the report's folder is
         // replaced: one there may be the operator's.

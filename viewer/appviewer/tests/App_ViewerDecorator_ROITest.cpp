@@ -543,6 +543,50 @@ TEST_F(ROIDecoratorTest, ADoubleClickInSelectModeShowsThePropertiesOfTheSelected
     EXPECT_NEAR(roi.GetRealWorldSize().x, 12e-6, 1e-12);
 }
 
+TEST_F(ROIDecoratorTest, SendToBackMovesTheSelectedROIBehindTheOthersAndClearsTheSelection) {
+    SetShape(CApp_ViewerDecorator_ROI::eRectangle);
+    Drag(QPoint(100, 100), QPoint(200, 200));
+    Drag(QPoint(300, 300), QPoint(400, 400));
+    ASSERT_EQ(Regions().size(), 2u);
+    CROI* first = Regions()[0];
+    CROI* second = Regions()[1];
+    const auto rightClick = [this](QPoint at) {
+        QTest::mousePress(&m_window, Qt::RightButton, {}, at);
+        QTest::mouseRelease(&m_window, Qt::RightButton, {}, at);
+    };
+    const auto sendToBack = [](const std::vector<platform::MenuItem>& menu) {
+        const auto item = std::find_if(menu.begin(), menu.end(), [](const platform::MenuItem& entry) {
+            return entry.command == roi_menu::kSendToBack;
+        });
+        EXPECT_NE(item, menu.end());
+        EXPECT_NE(item, menu.begin());
+        if (item != menu.end() && item != menu.begin()) {
+            EXPECT_EQ((item - 1)->command, roi_menu::kDelete) << "right after Delete";
+        }
+        return item != menu.end() && (item->flags & platform::MF_GRAYED) == 0;
+    };
+    SetShape(CApp_ViewerDecorator_ROI::eSelectAndMove);
+    {
+        // Nothing selected: the entry is there, greyed.
+        Click(QPoint(450, 50));
+        AnsweredDialogs dialogs;
+        rightClick(QPoint(450, 450));
+        ASSERT_EQ(dialogs.menus.size(), 1u);
+        EXPECT_FALSE(sendToBack(dialogs.menus[0]));
+    }
+    Click(QPoint(150, 100));
+    ASSERT_EQ(m_host.set.GetROIContainer().GetSelection()->GetCount(), 1);
+    const uint32_t before = PublishedStamp();
+    AnsweredDialogs dialogs({}, {roi_menu::kSendToBack});
+    // On the first ROI's edge, where the operator opens its menu.
+    rightClick(QPoint(150, 100));
+    ASSERT_EQ(dialogs.menus.size(), 1u);
+    EXPECT_TRUE(sendToBack(dialogs.menus[0]));
+    EXPECT_EQ(Regions(), (std::vector<CROI*>{second, first}));
+    EXPECT_EQ(m_host.set.GetROIContainer().GetSelection()->GetCount(), 0);
+    EXPECT_EQ(PublishedStamp(), before) << "only the order changed";
+}
+
 TEST_F(ROIDecoratorTest, ARangeShowsNoHeightInItsPropertiesAndKeepsItsOwn) {
     SetShape(CApp_ViewerDecorator_ROI::eXTSquare);
     Drag(QPoint(100, 100), QPoint(300, 200));

@@ -1002,6 +1002,7 @@ TEST_F(MIVStrategyTest, CytofluorogramPanesShowTheComputationsResultsWithinOneOp
     EXPECT_EQ(record.setup.grayScaleRanges[1], (std::pair<int64_t, int64_t>{127, 255}));
     EXPECT_EQ(record.setup.frequencyLow, 5);
     EXPECT_EQ(record.setup.frequencyHigh, 0x7FFFFFFF);
+    EXPECT_EQ(record.setup.record, &m_viewer.m_context.GetCytofluorogramData()) << "shared by the panes";
     EXPECT_EQ(record.binaryEntries, 256u);
     EXPECT_EQ(record.frequencyEntries, 256u);
     EXPECT_EQ(record.elementImages, 3);

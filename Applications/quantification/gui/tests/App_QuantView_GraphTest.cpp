@@ -1,6 +1,7 @@
 #include "Applications/quantification/gui/App_QuantView_Graph.h"
 
 #include "Applications/core/App_SplitterVectorBuilder.h"
+#include "Applications/core/QuantSettings.h"
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/framework/App_ObserverWidgets.h"
 #include "Applications/quantification/App_QuantiMathTool_RatioFormula.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QListWidget>
 #include <QTest>
 
@@ -161,6 +163,62 @@ TEST_F(QuantViewGraphTest, EveryChartBecomesAPictureOfTheReport) {
 
     view.GetOwnSubject().SetValue(view.GetOwnIds().GraphReportState, false);
     EXPECT_FALSE(view.AddToReport(report, entry));
+}
+
+TEST_F(QuantViewGraphTest, TheReportsPictureShowsTheRangeMarkerWhenTheGraphHasOne) {
+    SQuantCalcSettings cursors;
+    ASSERT_TRUE(m_quantification->GetElementSettings(0, 0, cursors));
+    cursors.marker1 = 1;
+    cursors.marker2 = 3;
+    m_quantification->SetElementSettings(cursors);
+    CLSubject charts(true);
+    CLSubject chart(true);
+    chart.AddParamTyped<uint32_t>(L"1", m_input);
+    charts.AddParamTyped<CLSubject>(L"Chart", chart);
+    CApp_QuantView_Graph view(true, true);
+    view.GetOwnSubject().SetValue(view.GetChartsId(), charts);
+    view.GetOwnSubject().SetValue(view.GetOwnIds().QuantificationDescription,
+                                  SQuantificationDescription{m_id, 0});
+    // The picture of a report with the marker's index, in the report's folder.
+    const auto picture = [&](int32_t index, const char* folder) {
+        SApp_RangeParams range;
+        range.m_start = 1;
+        range.m_end = 3;
+        range.m_index = index;
+        view.GetOwnSubject().SetValue(view.GetOwnIds().RangeParam, range);
+        fs::create_directories(Root() / folder);
+        CApp_Report report{SUserData{}};
+        report.CreateDocument(Path(Root() / folder / "run.xml"));
+        const KetraVessamo::CXML_DOMNode entry = report.AddBrief(L"Graphs");
+        EXPECT_TRUE(view.AddToReport(report, entry));
+        EXPECT_TRUE(report.Save());
+        KetraVessamo::CVeskString text;
+        entry.GetNodeAsString(text);
+        std::smatch name;
+        const std::string xml = text.ToUtf8();
+        EXPECT_TRUE(std::regex_search(xml, name, std::regex("Name=\"(Graphs_1[_0-9]*\\.jpg)\"")));
+        return QImage(QString::fromStdString((Root() / folder / name[1].str()).string()));
+    };
+    const QImage without = picture(-1, "without");
+    const QImage with = picture(0, "with");
+    ASSERT_FALSE(without.isNull());
+    ASSERT_EQ(with.size(), without.size());
+    // The two cursors are lines across the plot: far more pixels than the picture's compression moves.
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            const QColor a = with.pixelColor(x, y), b = without.pixelColor(x, y);
+            changed += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                           std::abs(a.blue() - b.blue()) >
+                       96;
+        }
+    EXPECT_GT(changed, 200);
+    const QImage again = picture(-1, "again");
+    int noise = 0;
+    for (int y = 0; y < again.height(); ++y)
+        for (int x = 0; x < again.width(); ++x)
+            noise += again.pixel(x, y) != without.pixel(x, y);
+    EXPECT_EQ(noise, 0) << "without a marker the picture is the same";
 }
 
 TEST_F(QuantViewGraphTest, TheRatioDialogOffersEveryElementSortedAndParsesItsTerms) {
