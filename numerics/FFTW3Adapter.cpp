@@ -14,7 +14,7 @@ namespace {
 
 // Neighbouring x columns transformed together: enough to keep FFTW's vector loops busy, few enough that a
 // batch stays in the core's cache and that there are many batches to share out.
-constexpr int kColumnsPerBatch = 64;
+constexpr int kColumnsPerBatch = 16;
 
 std::mutex& PlannerLock() {
     static std::mutex lock;

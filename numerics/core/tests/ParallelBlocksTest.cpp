@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -69,6 +70,34 @@ TEST_F(ParallelBlocksTest, AnExceptionOfABlockReachesTheCaller) {
                          [](size_t) { return true; }),
                      std::runtime_error);
     }
+}
+
+TEST_F(ParallelBlocksTest, RunsFromInsideABlockAndFromSeveralThreadsAtOnceEachRunEveryBlock) {
+    CParallelBlocks::SetWorkerLimit(4);
+    constexpr size_t kOuter = 8, kInner = 200;
+    const auto runNested = [&] {
+        std::vector<std::atomic<int>> runs(kOuter * kInner);
+        const bool done = CParallelBlocks::Run(
+            kOuter, 4,
+            [&](size_t outer, unsigned) {
+                CParallelBlocks::Run(
+                    kInner, 4, [&](size_t inner, unsigned) { ++runs[outer * kInner + inner]; },
+                    [](size_t) { return true; });
+            },
+            [](size_t) { return true; });
+        return done &&
+               std::all_of(runs.begin(), runs.end(), [](const std::atomic<int>& n) { return n == 1; });
+    };
+    std::vector<int> answers(3, 0);
+    {
+        std::vector<std::jthread> callers;
+        for (int& answer : answers)
+            callers.emplace_back([&] {
+                for (int repeat = 0; repeat < 20; ++repeat)
+                    answer += runNested() ? 1 : 0;
+            });
+    }
+    EXPECT_EQ(answers, std::vector<int>(3, 20));
 }
 
 } // namespace
