@@ -8,6 +8,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -103,7 +104,8 @@ public:
 
     bool Run(CBlockRun& run, const std::function<bool(size_t)>& finished) {
         std::unique_lock<std::mutex> busy(m_busy, std::try_to_lock);
-        if (!busy)
+        // A child process forked from this one has none of the pool's threads.
+        if (!busy || getpid() != m_process)
             return RunOnThreadsOfItsOwn(run, finished);
         while (m_threads.size() < run.GetWorkers())
             m_threads.emplace_back([this, slot = unsigned(m_threads.size())] { Serve(slot); });
@@ -148,6 +150,7 @@ private:
         }
     }
 
+    const pid_t m_process = getpid();
     std::mutex m_busy;
     std::mutex m_mutex;
     std::condition_variable m_wake;

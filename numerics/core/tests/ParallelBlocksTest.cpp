@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class ParallelBlocksTest : public ::testing::Test {
@@ -98,6 +101,24 @@ TEST_F(ParallelBlocksTest, RunsFromInsideABlockAndFromSeveralThreadsAtOnceEachRu
             });
     }
     EXPECT_EQ(answers, std::vector<int>(3, 20));
+}
+
+TEST_F(ParallelBlocksTest, AForkedChildRunsEveryBlockOnThreadsOfItsOwn) {
+    CParallelBlocks::SetWorkerLimit(4);
+    const auto runAll = [] {
+        std::vector<std::atomic<int>> runs(500);
+        CParallelBlocks::Run(
+            runs.size(), 4, [&](size_t block, unsigned) { ++runs[block]; }, [](size_t) { return true; });
+        return std::all_of(runs.begin(), runs.end(), [](const std::atomic<int>& n) { return n == 1; });
+    };
+    ASSERT_TRUE(runAll()); // the pool's threads exist in this process
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(runAll() ? 0 : 1);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace
