@@ -5,6 +5,7 @@
 #include "Applications/core/GXGridWnd.h"
 #include "Applications/quantification/views/MQVAreaAnalysis.h"
 #include "Applications/quantification/views/tests/StateWindow.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchRegions.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDImageCollection.h"
@@ -130,6 +131,7 @@ void BM_PlainROISums(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kChannels * kSide * kSide * 2);
 }
 BENCHMARK(BM_PlainROISums)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_AreaAnalysisTable", "BM_PlainROISums", 1.5);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // (goal: within 1.5 times); the constant tool's addition (goal: within 1.3 times). The tools' times
 // include making their target images, and so do the loops' times; destruction is not timed.
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
@@ -177,6 +178,10 @@ void BM_PlainConstantAdd(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_PlainConstantAdd)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_CalculationSubtractClipped16", "BM_PlainSubtractClipped16", 1.5);
+BENCH_GOAL("BM_CalculationMultiply32", "BM_PlainMultiply32", 1.5);
+BENCH_GOAL("BM_CalculationScaledSubtract", "BM_PlainScaledSubtract", 1.5);
+BENCH_GOAL("BM_ConstCalculationAdd", "BM_PlainConstantAdd", 1.3);
 
 } // namespace
 

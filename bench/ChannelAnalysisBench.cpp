@@ -5,6 +5,7 @@
 // within 1.5 times), and growing a region over 512 x 512 x 128 samples against a breadth-first fill
 // with a visited array (goal: within 1.5 times).
 
+#include "bench/BenchGoal.h"
 #include "imagetools/processing/ChannelCrossTalkAlg.h"
 #include "imagetools/processing/SeededRegionGrowingAlgo.h"
 #include "imagetools/processing/core/NDILToolPackedHistogram.h"
@@ -229,6 +230,10 @@ void BM_PlainBreadthFirstFill(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kVolume));
 }
 BENCHMARK(BM_PlainBreadthFirstFill)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_DenseWorkerTwoChannels", "BM_PlainTwoChannelBins", 1.5);
+BENCH_GOAL("BM_InsertThreeWideChannels", "BM_PlainHashMapCounting", 1.0);
+BENCH_GOAL("BM_CrossTalkFourChannels", "BM_PlainFixedPointLoop", 1.5);
+BENCH_GOAL("BM_SeededRegionGrowing", "BM_PlainBreadthFirstFill", 1.5);
 
 } // namespace
 

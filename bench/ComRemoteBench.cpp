@@ -2,6 +2,7 @@
 // of frames of the same sizes (goal: within 2 times), and a 4 MiB SAFEARRAY(UI1) result against 4 MiB
 // written and read on a raw socket (goal: within 1.5 times).
 
+#include "bench/BenchGoal.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/LocalServer.h"
 #include "platform/com/SafeArray.h"
@@ -214,5 +215,7 @@ void Raw4MiBWrittenAndRead(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kBlockSize);
 }
 BENCHMARK(Raw4MiBWrittenAndRead);
+BENCH_GOAL("CallByNameRoundTrip", "RawPingPongOfCallFrames", 2.0);
+BENCH_GOAL("ByteArrayResultOf4MiB", "Raw4MiBWrittenAndRead", 1.5);
 
 } // namespace

@@ -3,6 +3,7 @@
 // every sample up in its table and writes three bytes to a 24-bit buffer. Runs against the service
 // program in a private folder of its own.
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDLookUpTable.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -86,6 +87,7 @@ void BM_PlainLookUpLoop(benchmark::State& state) {
 
 BENCHMARK(BM_DrawImageFastTwoChannels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLookUpLoop)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_DrawImageFastTwoChannels", "BM_PlainLookUpLoop", 2.0);
 
 } // namespace
 

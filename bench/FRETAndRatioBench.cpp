@@ -3,6 +3,7 @@
 // 16-bit image (channels 2048 x 2048 apart) and the physiology ratio map of two 2048 x 2048 16-bit
 // channels into colour pixels.
 
+#include "bench/BenchGoal.h"
 #include "imagetools/processing/NDILToolCPFRETSensCalc.h"
 #include "imagetools/processing/core/PhysiologyMap.h"
 
@@ -131,6 +132,8 @@ void RatioPlainLoop(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kPlane));
 }
 BENCHMARK(RatioPlainLoop)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("FRETKernel", "FRETPlainLoop", 1.5);
+BENCH_GOAL("RatioKernel", "RatioPlainLoop", 1.5);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // 3). Each run reports, as "memcpy_ratio", its bytes per second over those of memcpy copying the same raw
 // bytes in the same run; the goal is 0.1.
 
+#include "bench/BenchGoal.h"
 #include "drivers/peripherals/FrameAccumulator.h"
 
 #include <benchmark/benchmark.h>
@@ -58,6 +59,8 @@ void BM_ConvertFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ConvertFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCH_COUNTER_GOAL("BM_ConvertFrame/1", "memcpy_ratio", ">=", 0.1);
+BENCH_COUNTER_GOAL("BM_ConvertFrame/3", "memcpy_ratio", ">=", 0.1);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "Applications/quantification/views/MQVHistogramm.h"
 #include "Applications/quantification/views/tests/StateWindow.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchRegions.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDImageCollection.h"
@@ -85,6 +86,7 @@ void BM_PlainCounts(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide * 2);
 }
 BENCHMARK(BM_PlainCounts)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_HistogramView", "BM_PlainCounts", 1.3);
 
 } // namespace
 

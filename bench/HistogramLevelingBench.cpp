@@ -4,6 +4,7 @@
 // and a quadratic leveling with step 10 of a 2048 x 2048 16-bit plane against Eigen's least squares on
 // the same grid samples plus a plain evaluation loop (within 2 times).
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -176,6 +177,9 @@ void BM_EigenLevelingLoop(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kPlaneSamples));
 }
 BENCHMARK(BM_EigenLevelingLoop)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_FillHistogram", "BM_PlainCountingLoop", 1.2);
+BENCH_GOAL("BM_FillHistogramInRectangle", "BM_PlainRectangleLoop", 1.5);
+BENCH_GOAL("BM_QuadraticLeveling", "BM_EigenLevelingLoop", 2.0);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // against the service program in a private folder of its own.
 
 #include "automation/documents/ModelImage.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "platform/com/SafeArray.h"
@@ -71,6 +72,7 @@ void BM_PlainLowByteCopy(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide);
 }
 BENCHMARK(BM_PlainLowByteCopy)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_GetImageData", "BM_PlainLowByteCopy", 1.5);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // container with its plane files through the TIFF plug-in and opened again, against `cp` of the same
 // plane files in the same folder. Runs against the service program in a private folder of its own.
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "foundation/IODataAkkumulator.h"
 #include "imagemodel/NDImageCollection.h"
@@ -128,6 +129,10 @@ void BM_CopyAndSyncPlaneFiles(benchmark::State& state) {
 BENCHMARK(BM_SaveExperiment)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_OpenExperiment)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CopyAndSyncPlaneFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCH_GOAL("BM_SaveExperiment/iterations:3/real_time", "BM_CopyAndSyncPlaneFiles/iterations:3/real_time",
+           1.0 / 0.7);
+BENCH_GOAL("BM_OpenExperiment/iterations:3/real_time", "BM_CopyAndSyncPlaneFiles/iterations:3/real_time",
+           1.0 / 0.7);
 
 } // namespace
 

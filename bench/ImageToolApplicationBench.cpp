@@ -14,6 +14,7 @@
 #include "automation/imagetool/ModelImageTool.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelViews.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDImageCollection.h"
 #include "platform/gui_queue/GuiQueue.h"
@@ -153,6 +154,7 @@ void BM_TheOperationDirectly(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide * 2);
 }
 BENCHMARK(BM_TheOperationDirectly)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_ApplyThroughTheApplication", "BM_TheOperationDirectly", 1.1);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // loop over the same mapped samples (goal: within 1.2 times); the lock-step copy of 2048 x 2048 x 16
 // 16-bit samples against memcpy of the same mapped bytes (goal: within 1.3 times).
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
@@ -25,7 +26,8 @@ constexpr size_t kSamples = size_t(kSide) * kSide;
 template <typename Value>
 std::unique_ptr<CNDMultiDimImage> NewImage(uint32_t width, uint32_t height, uint32_t planes, int32_t bytes,
                                            Value value) {
-    auto image = NewStoredImage({{NDKind::X, width}, {NDKind::Y, height}, {NDKind::Z, planes}}, bytes, 8 * bytes);
+    auto image =
+        NewStoredImage({{NDKind::X, width}, {NDKind::Y, height}, {NDKind::Z, planes}}, bytes, 8 * bytes);
     FillSamples<BYTE>(*image, value);
     return image;
 }
@@ -133,6 +135,9 @@ void BM_PlainMemcpy(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * 2048 * 2048 * 16 * 2);
 }
 BENCHMARK(BM_PlainMemcpy)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_LUTApplyTool", "BM_PlainLUTLoop", 1.2);
+BENCH_GOAL("BM_AddToTool", "BM_PlainAddLoop", 1.2);
+BENCH_GOAL("BM_CopyImageData", "BM_PlainMemcpy", 1.3);
 
 } // namespace
 

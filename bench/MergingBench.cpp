@@ -6,6 +6,7 @@
 // addition of two 2048 x 2048 16-bit images, each against a plain loop that makes its target as the tool
 // does (goal: within 1.5 times), on the real service.
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -297,6 +298,10 @@ void BM_PlainAdd16(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_PlainAdd16)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_MergingStepLists", "BM_PlainStrideLoop", 2.0);
+BENCH_GOAL("BM_MultiMerge", "BM_PlainMaximumLoop", 1.5);
+BENCH_GOAL("BM_TwoImageMergeMaximum8", "BM_PlainMaximum8", 1.5);
+BENCH_GOAL("BM_CalculationAdd16", "BM_PlainAdd16", 1.5);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // (goal: within 1.5 times), and the isoline segments of 10 levels against a plain loop that forms each
 // cell's case code for every level (goal: within 3 times).
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "render3d/core/GridData.h"
 #include "render3d/core/IsolineBuilder.h"
@@ -135,6 +136,8 @@ void BM_PlainCaseCodes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainCaseCodes)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_VertexNormals", "BM_PlainNormals", 1.5);
+BENCH_GOAL("BM_BuildSegments", "BM_PlainCaseCodes", 3.0);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // times), the maximum topography of a 512 x 512 x 64 8-bit stack (1.5 times) and a step-2 separation of
 // a 1024 x 1024 x 16 stack (1.5 times).
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -203,6 +204,9 @@ void BM_PlainSeparationLoop(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kPlaneSide * kPlaneSide * kSeparationPlanes / 4);
 }
 BENCHMARK(BM_PlainSeparationLoop)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_ErosionTool", "BM_PlainErosionLoop", 2.0);
+BENCH_GOAL("BM_MaximumTopographyTool", "BM_PlainTopographyLoop", 1.5);
+BENCH_GOAL("BM_SeparationTool", "BM_PlainSeparationLoop", 1.5);
 
 } // namespace
 

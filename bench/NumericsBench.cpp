@@ -4,6 +4,7 @@
 // the forward and inverse wavelet transform of 512 x 512 x 64 floats against a plain loop doing the same
 // periodic filter sums (goal: within 1.3 times).
 
+#include "bench/BenchGoal.h"
 #include "numerics/core/MatrixAlgebra.h"
 #include "numerics/core/SymmetricEigen.h"
 #include "numerics/core/WaveletTransform.h"
@@ -159,5 +160,9 @@ void WaveletPlainLoop(benchmark::State& state) {
     }
 }
 BENCHMARK(WaveletPlainLoop)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("PseudoInverseOwn/256/256", "PseudoInverseReference/256/256", 3.0);
+BENCH_GOAL("PseudoInverseOwn/40/20", "PseudoInverseReference/40/20", 3.0);
+BENCH_GOAL("EigenQLOwn", "EigenQLReference", 2.0);
+BENCH_GOAL("WaveletOwn", "WaveletPlainLoop", 1.3);
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "Applications/quantification/views/MQVOnLineCharting.h"
 #include "Applications/quantification/views/tests/StateWindow.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchRegions.h"
 #include "bench/BenchService.h"
 #include "store/client/VeskMemoryAccess.h"
@@ -86,6 +87,7 @@ void BM_PlainROIMeans(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kChannels * kROIs * kROISide * kROISide * 2);
 }
 BENCHMARK(BM_PlainROIMeans)->Unit(benchmark::kMicrosecond);
+BENCH_GOAL("BM_OnLineChartFrameHandler", "BM_PlainROIMeans", 1.5);
 
 } // namespace
 

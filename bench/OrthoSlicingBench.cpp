@@ -2,6 +2,7 @@
 // volume of 16-bit samples into a 512 x 512 plane, against a plain loop copying the middle plane sample
 // by sample in the same run (goal: within 2 times).
 
+#include "bench/BenchGoal.h"
 #include "imagetools/processing/core/OrthoSlicing.h"
 
 #include <benchmark/benchmark.h>
@@ -59,6 +60,7 @@ void BM_MiddlePlaneCopyLoop(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
 }
 BENCHMARK(BM_MiddlePlaneCopyLoop);
+BENCH_GOAL("BM_UnturnedSlice", "BM_MiddlePlaneCopyLoop", 2.0);
 
 } // namespace
 

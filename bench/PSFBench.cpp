@@ -2,6 +2,7 @@
 // 127^3 working grid that it contains (two forward, one backward) in the same run (goal: within 4
 // times); the cold run, which first fills the diffraction-integral tables, is reported beside it.
 
+#include "bench/BenchGoal.h"
 #include "numerics/PSFCalculator.h"
 
 #include <benchmark/benchmark.h>
@@ -103,6 +104,7 @@ void BM_BareTransforms(benchmark::State& state) {
     fftwf_free(b);
 }
 BENCHMARK(BM_BareTransforms)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_PSFWarm", "BM_BareTransforms", 4.0);
 
 } // namespace
 

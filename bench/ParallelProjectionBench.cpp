@@ -3,6 +3,7 @@
 // samples (goal: within 3 times), and a 36-frame animation of that view (goal: at most 1.2 times the
 // single view's cost per frame; the counter "per_frame" gives it). The tool is made by class name.
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
@@ -84,6 +85,8 @@ void BM_PlainMaximumAlongZ(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainMaximumAlongZ)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_ParallelProjection/1", "BM_PlainMaximumAlongZ", 3.0);
+BENCH_GOAL("BM_ParallelProjection/36", "BM_ParallelProjection/1", 36 * 1.2);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // times of a fixed-point three-tap loop), gamma correction of a 2048 x 2048 16-bit plane (goal: 1.3 times
 // a table-lookup loop) and its 16 to 8 bit conversion (goal: 1.3 times a shift loop).
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -147,6 +148,9 @@ void BM_PlainShiftLoop(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_PlainShiftLoop)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_LinearFilteringXY", "BM_PlainThreeTapLoop", 1.5);
+BENCH_GOAL("BM_GammaCorrection16", "BM_PlainTableLookupLoop", 1.3);
+BENCH_GOAL("BM_BitConversion16To8", "BM_PlainShiftLoop", 1.3);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // against a pass of the same context that draws the same points and colours with one glDrawArrays.
 // Needs an X server with OpenGL: run under xvfb-run with QT_QPA_PLATFORM=xcb.
 
+#include "bench/BenchGoal.h"
 #include "platform/dc/DC.h"
 #include "render3d/scene/FramePixelCloud.h"
 #include "render3d/scene/SceneProcessor.h"
@@ -91,6 +92,7 @@ void BM_PlainDrawArrays(benchmark::State& state) {
 
 BENCHMARK(BM_PixelCloudPoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainDrawArrays)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_PixelCloudPoints", "BM_PlainDrawArrays", 2.0);
 
 } // namespace
 

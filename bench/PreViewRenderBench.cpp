@@ -5,6 +5,7 @@
 
 #include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
 #include "automation/imagecore/ImageManager.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "foundation/LSubjectOwner.h"
 #include "imagemodel/DBLookUpTables.h"
@@ -112,6 +113,7 @@ void BM_PlainOverlayLoop(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kTarget * kTarget);
 }
 BENCHMARK(BM_PlainOverlayLoop)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_PreViewRender", "BM_PlainOverlayLoop", 2.0);
 
 } // namespace
 

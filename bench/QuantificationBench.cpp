@@ -13,6 +13,7 @@
 #include "Applications/quantification/App_QuantiCalculation_StackProfile.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/imagecore/ImageManagerEntryContainer.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchRegions.h"
 #include "bench/BenchService.h"
 #include "foundation/LSubscriptionRouter.h"
@@ -276,6 +277,10 @@ void BM_PlainRegionMeans(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainRegionMeans)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_HistogramCalculate", "BM_PlainRectangleCount", 1.5);
+BENCH_GOAL("BM_StackProfileCalculate", "BM_PlainMaskedStackSum", 2.0);
+BENCH_GOAL("BM_JoinedTimeProfileCalculate", "BM_PlainSeriesSum", 1.5);
+BENCH_GOAL("BM_PhysiologyCatchUp", "BM_PlainRegionMeans", 1.5);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // samples (and, for the analyser, the same mask bytes). Runs against the service program in a private
 // folder of its own.
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchRegions.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDImageCollection.h"
@@ -130,6 +131,8 @@ void BM_PlainMaskedSum(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide * 3);
 }
 BENCHMARK(BM_PlainMaskedSum)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_CalculateROIMean", "BM_PlainSampleSum", 1.3);
+BENCH_GOAL("BM_MaskAnalyser", "BM_PlainMaskedSum", 1.3);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The point map of a circle that fills a 2048 x 2048 plane: walked run by run while its 16-bit samples
 // are summed, against a plain loop summing the same row spans, and rasterised anew, against the walk.
 
+#include "bench/BenchGoal.h"
 #include "roi/core/PointSet.h"
 
 #include <benchmark/benchmark.h>
@@ -90,6 +91,8 @@ void BM_RasteriseCircle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RasteriseCircle);
+BENCH_GOAL("BM_WalkCircleMask", "BM_PlainSpanSum", 1.2);
+BENCH_GOAL("BM_RasteriseCircle", "BM_WalkCircleMask", 0.1);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 // least 100. Runs against the service program in a private folder of its own.
 
 #include "automation/core/testing/DeviceLibraryTest.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
@@ -179,6 +180,7 @@ void BM_SingleScanEndToEnd(benchmark::State& state) {
     state.counters["resonant_multiple"] = scanMBps / kResonantMBps;
 }
 BENCHMARK(BM_SingleScanEndToEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCH_COUNTER_GOAL("BM_SingleScanEndToEnd/min_time:2.000", "resonant_multiple", ">=", 100.0);
 
 } // namespace
 

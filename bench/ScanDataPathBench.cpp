@@ -5,6 +5,7 @@
 // path. Runs against the service program in a private folder of its own.
 
 #include "automation/core/testing/DeviceLibraryTest.h"
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "devices/framework/DeviceContainer.h"
 #include "devices/framework/Hardware.h"
@@ -113,6 +114,8 @@ void BM_AcquireImage(benchmark::State& state) {
     state.counters["acquire_over_memcpy"] = copySeconds > 0 ? acquireSeconds / copySeconds : 0.0;
 }
 BENCHMARK(BM_AcquireImage)->Args({512, 1})->Args({2048, 4})->Unit(benchmark::kMillisecond);
+BENCH_COUNTER_GOAL("BM_AcquireImage/512/1", "acquire_over_memcpy", "<=", 3.0);
+BENCH_COUNTER_GOAL("BM_AcquireImage/2048/4", "acquire_over_memcpy", "<=", 3.0);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // times); a later frame is staged and averaged, rounded, and is set against a plain loop doing the same
 // arithmetic on the same samples (goal: within 1.25 times). Compare the runs of one invocation.
 
+#include "bench/BenchGoal.h"
 #include "bench/PrivateFolders.h"
 #include "devices/framework/DeviceContainer.h"
 #include "drivers/scanhead/DrvHadrel2ControllerV1.h"
@@ -148,6 +149,8 @@ void BM_PlainRoundedAverageLoop(benchmark::State& state) {
     SetBytes(state);
 }
 BENCHMARK(BM_PlainRoundedAverageLoop);
+BENCH_GOAL("BM_FirstFrame", "BM_MemcpyFrame", 1.5);
+BENCH_GOAL("BM_AveragedFrame", "BM_PlainRoundedAverageLoop", 1.25);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // UDP has no flow control, so the peer paces its stream in windows that the receive queue holds; the
 // pacing is the same for both readers.
 
+#include "bench/BenchGoal.h"
 #include "bench/PrivateFolders.h"
 #include "drivers/transport/DrvSocketControllerV1.h"
 #include "foundation/LMessageManager.h"
@@ -124,6 +125,7 @@ void BM_SocketReadBlock(benchmark::State& state) {
     state.counters["bare_loop_ratio"] = readSeconds > 0 ? bareSeconds / readSeconds : 0.0;
 }
 BENCHMARK(BM_SocketReadBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCH_COUNTER_GOAL("BM_SocketReadBlock/real_time", "bare_loop_ratio", ">=", 0.7);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // a 65536-entry table, against a plain loop that looks every source sample up in the same table and
 // writes its three bytes into a bitmap row (goal: within 1.5 times the loop).
 
+#include "bench/BenchGoal.h"
 #include "viewer/display/NDV2DViewerRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -62,6 +63,7 @@ void BM_PlainLookUpLoop(benchmark::State& state) {
 
 BENCHMARK(BM_RendererConvertAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLookUpLoop)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_RendererConvertAll", "BM_PlainLookUpLoop", 1.5);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // 16-bit stack, and the histograms of two 2048 x 2048 16-bit channels, each against a plain loop doing
 // the same work on the same mapped samples (goal: within 1.5 times).
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -140,6 +141,8 @@ void BM_PlainHistogramLoop(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(2 * kChannelSamples));
 }
 BENCHMARK(BM_PlainHistogramLoop)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_ThresholdTool", "BM_PlainThresholdLoop", 1.5);
+BENCH_GOAL("BM_HistogramCache", "BM_PlainHistogramLoop", 1.5);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // and loaded against a plain copy, synced to the disk, of a file of the same size. Runs against the real
 // service program in a private folder of its own.
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "store/client/VeskLoadSaveCallback.h"
 #include "store/client/VeskObjectFactory.h"
@@ -132,6 +133,10 @@ BENCHMARK(BM_WritePlainFileInTheSameFolder)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_SaveExperimentFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_LoadExperimentFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_CopyAndSyncFileOfTheSameSize)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCH_GOAL("BM_SaveExperimentFile/iterations:3/real_time",
+           "BM_CopyAndSyncFileOfTheSameSize/iterations:3/real_time", 1.0 / 0.8);
+BENCH_GOAL("BM_LoadExperimentFile/iterations:3/real_time",
+           "BM_CopyAndSyncFileOfTheSameSize/iterations:3/real_time", 1.0 / 0.8);
 
 } // namespace
 

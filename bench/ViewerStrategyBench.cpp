@@ -3,6 +3,7 @@
 // against QPainter::drawImage of that finished screen image. The target: at most 6 times the copy.
 // Runs against the service program in a private folder of its own.
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
@@ -79,6 +80,7 @@ void BM_DrawFinishedScreen(benchmark::State& state) {
 
 BENCHMARK(BM_StrategyFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFinishedScreen)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_StrategyFullRepaint", "BM_DrawFinishedScreen", 6.0);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // (SetImage), each against a plain loop of the same nearest-neighbour reads into RGBA over the same
 // mapped samples.
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDLookUpTable.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -152,6 +153,8 @@ void BM_PlainImageTexels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainImageTexels)->Unit(benchmark::kMicrosecond);
+BENCH_GOAL("BM_SetVolume", "BM_PlainVolumePlanes", 1.5);
+BENCH_GOAL("BM_SetImage", "BM_PlainImageTexels", 1.5);
 
 } // namespace
 

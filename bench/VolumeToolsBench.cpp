@@ -2,14 +2,17 @@
 // maximum projection of 1024 x 1024 x 64 16-bit samples along z (goal: within 1.3 times; the average and
 // the transparent projection within 2 times of their loops); one deconvolution position of 256 x 256 x 64
 // against the bare FFTW 3 transforms it performs (two forward, one backward) on arrays of that size
-// (goal: within 1.5 times); the 4Pi filter of 512 x 512 x 64 16-bit samples (goal: within 1.3 times).
+// (goal: within 1.5 times), on one core and on every core (goal: 5 times faster on 8 cores); the 4Pi
+// filter of 512 x 512 x 64 16-bit samples (goal: within 1.3 times).
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
 #include "imagetools/processing/core/COMDegreeOfFreedom.h"
 #include "numerics/NDILToolCP4PIDeconvFilter.h"
 #include "numerics/NDILToolCPDeConvolution.h"
+#include "numerics/core/ParallelBlocks.h"
 #include "numerics/imagecore/ProjectionTools.h"
 
 #include <algorithm>
@@ -25,8 +28,8 @@ using namespace KetraVessamo;
 // A stored x, y, ch (one channel), z stack of 16-bit samples, each set by the function of its index.
 template <typename Value>
 std::unique_ptr<CNDMultiDimImage> NewStack(uint32_t side, uint32_t planes, int32_t bytes, Value value) {
-    auto image = NewStoredImage({{NDKind::X, side}, {NDKind::Y, side}, {NDKind::Channel, 1u}, {NDKind::Z, planes}},
-                                bytes, 8 * bytes);
+    auto image = NewStoredImage(
+        {{NDKind::X, side}, {NDKind::Y, side}, {NDKind::Channel, 1u}, {NDKind::Z, planes}}, bytes, 8 * bytes);
     if (bytes == 1)
         FillSamples<BYTE>(*image, value);
     else
@@ -107,8 +110,13 @@ void BM_PlainProjection(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainProjection)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_Projection/0", "BM_PlainProjection/0", 1.3);
+BENCH_GOAL("BM_Projection/1", "BM_PlainProjection/1", 2.0);
+BENCH_GOAL("BM_Projection/2", "BM_PlainProjection/2", 2.0);
 
+// On the number of cores of the argument, 0 for all of them.
 void BM_DeconvolutionPosition(benchmark::State& state) {
+    CParallelBlocks::SetWorkerLimit(unsigned(state.range(0)));
     SDeConvolutionOptions options;
     options.method = 1;
     for (auto _ : state) {
@@ -116,8 +124,14 @@ void BM_DeconvolutionPosition(benchmark::State& state) {
         tool.SetOptions(options);
         RunTool(tool, *s_images->deconvolution, s_images->psf.get());
     }
+    CParallelBlocks::SetWorkerLimit(0);
 }
-BENCHMARK(BM_DeconvolutionPosition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeconvolutionPosition)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BareTransforms(benchmark::State& state) {
     constexpr int kCount = 256 * 256 * 64;
@@ -138,7 +152,9 @@ void BM_BareTransforms(benchmark::State& state) {
     fftwf_free(image);
     fftwf_free(psf);
 }
-BENCHMARK(BM_BareTransforms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareTransforms)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_DeconvolutionPosition/cores:1/real_time", "BM_BareTransforms/real_time", 1.5);
+BENCH_GOAL("BM_DeconvolutionPosition/cores:0/real_time", "BM_DeconvolutionPosition/cores:1/real_time", 0.2);
 
 void BM_FourPiFilter(benchmark::State& state) {
     for (auto _ : state) {
@@ -165,6 +181,7 @@ void BM_PlainFourPiFilter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainFourPiFilter)->Unit(benchmark::kMillisecond);
+BENCH_GOAL("BM_FourPiFilter", "BM_PlainFourPiFilter", 1.3);
 
 } // namespace
 

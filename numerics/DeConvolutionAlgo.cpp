@@ -31,8 +31,7 @@ void CDeConvolutionAlgoBase::FindMaximumMagnitude(const mycomplex* array) {
 }
 
 void CDeConvolutionAlgoBase::ConvertToMagnitude(mycomplex* array) const {
-    for (uint32_t i = 0; i < m_count; ++i)
-        array[i] = {float(std::sqrt(SquaredMagnitude(array[i]))), 0.0f};
+    ForEachElement([&](uint32_t i) { array[i] = {float(std::sqrt(SquaredMagnitude(array[i]))), 0.0f}; });
 }
 
 std::unique_ptr<CDeConvolutionAlgoBase> CDeConvolutionAlgoBase::Create(int32_t method) {
@@ -54,7 +53,7 @@ void CDeConvolutionAlgoPseudoInverseFilter_Zero_Stabilised::ApplyFilter(const my
                                                                         const mycomplex* h, mycomplex* out) {
     FindMaximumMagnitude(h);
     const double threshold = std::pow(m_regularisation[0] * m_maximumMagnitude, 2);
-    for (uint32_t i = 0; i < m_count; ++i) {
+    ForEachElement([&](uint32_t i) {
         const double gr = g[i].re, gi = g[i].im, hr = h[i].re, hi = h[i].im;
         const double power = hr * hr + hi * hi;
         // A not-a-number power takes the division.
@@ -62,40 +61,40 @@ void CDeConvolutionAlgoPseudoInverseFilter_Zero_Stabilised::ApplyFilter(const my
             out[i] = {0.0f, 0.0f};
         else
             out[i] = {float((gr * hr + gi * hi) / power), float((hr * gi - hi * gr) / power)};
-    }
+    });
 }
 
 void CDeConvolutionAlgoPseudoInverseFilter_Energy_Stabilised::ApplyFilter(const mycomplex* g,
                                                                           const mycomplex* h,
                                                                           mycomplex* out) {
     const double stabiliser = m_regularisation[0] + kTiny;
-    for (uint32_t i = 0; i < m_count; ++i) {
+    ForEachElement([&](uint32_t i) {
         const double gr = g[i].re, gi = g[i].im, hr = h[i].re, hi = h[i].im;
         const double divisor = hr * hr + hi * hi + stabiliser;
         out[i] = {float((hr * gr + hi * gi) / divisor), float((hr * gi - hi * gr) / divisor)};
-    }
+    });
 }
 
 void CDeConvolutionAlgoWiener_Filter::ApplyFilter(const mycomplex* g, const mycomplex* h, mycomplex* out) {
     const double noise = m_regularisation[0];
     const double perElement = 1.0 / double(m_count);
-    for (uint32_t i = 0; i < m_count; ++i) {
+    ForEachElement([&](uint32_t i) {
         const Complex G = Read(g[i]), H = Read(h[i]);
         const Complex power = (G * std::conj(G)) * perElement - noise;
         const Complex w = (std::conj(H) * power) / ((H * std::conj(H) * power + noise) + kTiny);
         Store(out[i], G * w);
-    }
+    });
 }
 
 void CDeConvolutionAlgoPower_Spectrum_Equalisation::ApplyFilter(const mycomplex* g, const mycomplex* h,
                                                                 mycomplex* out) {
     const double noise = m_regularisation[0];
     const double perElement = 1.0 / double(m_count);
-    for (uint32_t i = 0; i < m_count; ++i) {
+    ForEachElement([&](uint32_t i) {
         const Complex G = Read(g[i]), H = Read(h[i]);
         const Complex power = (G * std::conj(G)) * perElement - noise;
         Store(out[i], G * std::sqrt(power / ((H * std::conj(H) * power + noise) + kTiny)));
-    }
+    });
 }
 
 void CDeConvolutionAlgoGeometrical_Mean_Filter::ApplyFilter(const mycomplex* g, const mycomplex* h,
@@ -107,7 +106,7 @@ void CDeConvolutionAlgoGeometrical_Mean_Filter::ApplyFilter(const mycomplex* g, 
     const bool wiener = noise != 0.0 && gamma != 0.0;
     const double perElement = 1.0 / double(m_count);
     const auto orTiny = [](const Complex& value) { return value == Complex(0.0) ? Complex(kTiny) : value; };
-    for (uint32_t i = 0; i < m_count; ++i) {
+    ForEachElement([&](uint32_t i) {
         const Complex G = Read(g[i]), H = Read(h[i]);
         const double power = std::abs(G) * std::abs(G) * perElement - noise;
         const Complex inverse = std::conj(H) / orTiny(H * std::conj(H));
@@ -125,5 +124,5 @@ void CDeConvolutionAlgoGeometrical_Mean_Filter::ApplyFilter(const mycomplex* g, 
             result = G * inverse;
         }
         Store(out[i], result);
-    }
+    });
 }

@@ -5,7 +5,9 @@
 // be G itself.
 
 #include "numerics/MyComplex.h"
+#include "numerics/core/ParallelBlocks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -27,6 +29,19 @@ public:
     static std::unique_ptr<CDeConvolutionAlgoBase> Create(int32_t method);
 
 protected:
+    // Calls element(i) for every element, ranges of them on every core: each element is its own result.
+    template <typename Element> void ForEachElement(Element element) const {
+        constexpr uint32_t kRange = 1u << 15;
+        CParallelBlocks::Run((size_t(m_count) + kRange - 1) / kRange, CParallelBlocks::GetWorkerCount(),
+                             [&](size_t range, unsigned) {
+                                 const uint32_t begin = uint32_t(range) * kRange;
+                                 const uint32_t end = std::min(m_count, begin + kRange);
+                                 for (uint32_t i = begin; i < end; ++i)
+                                     element(i);
+                             },
+                             [](size_t) { return true; });
+    }
+
     double m_maximumMagnitude = 0.0;
     uint32_t m_count = 0;
     std::array<double, 3> m_regularisation{};

@@ -2,7 +2,8 @@
 // The three-dimensional complex transforms the deconvolution calls, in the form of the older FFTW
 // interface, over FFTW 3's single-precision library. Plans are made with the estimating planner (which
 // leaves the arrays alone) under one process-wide lock, since FFTW's planner is not thread-safe; a plan
-// runs on any array from AllocateSpectrum of its size. The backward transform is not normalised.
+// runs on any array from AllocateSpectrum of its size, in pieces spread over the cores (the result does
+// not depend on their number). The backward transform is not normalised.
 
 #include "numerics/MyComplex.h"
 

@@ -4,10 +4,13 @@
 #include "numerics/DeConvolutionAlgo.h"
 #include "numerics/FFTW3Adapter.h"
 #include "numerics/ToolTargetImage.h"
+#include "numerics/core/ParallelBlocks.h"
 #include "numerics/imagecore/ImageDimensionIterator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using KetraVessamo::CVeskMemoryAccess;
 using KetraVessamo::VeskFlushNone;
@@ -51,14 +54,36 @@ bool CentrePSF(const mycomplex* psf, mycomplex* centred,
     if (sum == 0.0 || !std::isfinite(sum))
         return false;
     const double scale = 1.0 / sum;
-    for (uint32_t jx = 0; jx < nx; ++jx)
-        for (uint32_t jy = 0; jy < ny; ++jy)
-            for (uint32_t jz = 0; jz < nz; ++jz) {
-                const size_t from =
-                    (size_t((jx + nx / 2) % nx) * ny + (jy + ny / 2) % ny) * nz + (jz + nz / 2) % nz;
-                centred[(size_t(jx) * ny + jy) * nz + jz] = {float(psf[from].re * scale), 0.0f};
-            }
+    // Every x plane of the centred PSF is its own: they are filled on every core.
+    CParallelBlocks::Run(
+        nx, CParallelBlocks::GetWorkerCount(),
+        [&](size_t jx, unsigned) {
+            for (uint32_t jy = 0; jy < ny; ++jy)
+                for (uint32_t jz = 0; jz < nz; ++jz) {
+                    const size_t from =
+                        (size_t((jx + nx / 2) % nx) * ny + (jy + ny / 2) % ny) * nz + (jz + nz / 2) % nz;
+                    centred[(jx * ny + jy) * nz + jz] = {float(psf[from].re * scale), 0.0f};
+                }
+        },
+        [](size_t) { return true; });
     return true;
+}
+
+// The largest real part of the array, ranges of it on every core (the order does not change a maximum).
+double LargestRealPart(const mycomplex* array, uint32_t count) {
+    constexpr uint32_t kRange = 1u << 15;
+    const unsigned workers = CParallelBlocks::GetWorkerCount();
+    std::vector<double> largest(workers, -1e36);
+    CParallelBlocks::Run((size_t(count) + kRange - 1) / kRange, workers,
+                         [&](size_t range, unsigned worker) {
+                             double maximum = largest[worker];
+                             const uint32_t end = std::min(count, uint32_t(range) * kRange + kRange);
+                             for (uint32_t i = uint32_t(range) * kRange; i < end; ++i)
+                                 maximum = std::fmax(maximum, array[i].re);
+                             largest[worker] = maximum;
+                         },
+                         [](size_t) { return true; });
+    return *std::max_element(largest.begin(), largest.end());
 }
 
 } // namespace
@@ -162,9 +187,7 @@ template <typename T> bool DeconvolvePositions(const SDeconvolutionWalk& walk) {
         fftwnd_one(backward.get(), image.get(), nullptr);
         walk.progress.Step(L"Converting...", share * 0.1);
         walk.filter.ConvertToMagnitude(image.get());
-        double maximum = -1e36;
-        for (uint32_t i = 0; i < count; ++i)
-            maximum = std::fmax(maximum, image[i].re);
+        const double maximum = LargestRealPart(image.get(), count);
         const double scale =
             maximum > 0.0 && std::isfinite(maximum) ? double((uint64_t(1) << walk.bits) - 1) / maximum : 0.0;
         converter.Convert(reinterpret_cast<T*>(targetBlock->GetMemoryPtr()), image.get(), false, 0, scale,

@@ -5,6 +5,7 @@
 #include "imagetools/framework/core/ImageToolBaseTemplate.h"
 #include "imagetools/framework/core/MultiBlockIterator.h"
 #include "imagetools/processing/core/COMDegreeOfFreedom.h"
+#include "numerics/core/ParallelBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +72,27 @@ template <typename T> T COrthoProjectionTemplate<T>::PixelThreshold() const {
     return T(std::clamp(threshold, 0.0, double(std::numeric_limits<T>::max())));
 }
 
+namespace {
+
+// Samples of a position's plane combined in one piece of work: enough to outweigh handing it to a thread.
+constexpr uint32_t kPieceSamples = 1u << 16;
+
+// One run of a position: its source and target samples, their steps and the target's first index.
+template <typename T> struct SProjectionRun {
+    VeskHeld<CVeskMemoryAccess> sourceAccess, targetAccess;
+    const T* source;
+    T* target;
+    uint32_t samples, sourceStep, targetStep;
+    uint64_t first;
+};
+
+struct SProjectionPiece {
+    size_t run;
+    uint32_t begin, end;
+};
+
+} // namespace
+
 template <typename T>
 template <typename Combine>
 bool COrthoProjectionTemplate<T>::Walk(bool reversed, Combine combine) {
@@ -83,6 +105,9 @@ bool COrthoProjectionTemplate<T>::Walk(bool reversed, Combine combine) {
         return true;
     const uint32_t positions = this->m_iterator.GetPositionCount();
     const double fraction = positions ? 1.0 / positions : 1.0;
+    const unsigned workers = CParallelBlocks::GetWorkerCount();
+    // Each worker keeps its own largest value; their maximum is the walk's.
+    std::vector<T> found(workers, 0);
     bool aborted = false;
     do {
         const std::unique_ptr<CMultiBlockIterator> blocks = this->m_iterator.CreateBlockIterator();
@@ -92,28 +117,52 @@ bool COrthoProjectionTemplate<T>::Walk(bool reversed, Combine combine) {
         uint32_t targetStep = 0;
         if (!blocks || !blocks->Begin(0, samples, lines) || !blocks->GetBlockStride(0, sourceStep) ||
             !blocks->GetBlockStride(1, targetStep))
-            return !aborted;
+            break;
+        // The position's runs, cut into pieces that write disjoint target samples, so that they can be
+        // combined on every core with the result of one.
+        std::vector<SProjectionRun<T>> runs;
+        std::vector<SProjectionPiece> pieces;
         do {
             aborted = aborted || this->IsAbortRequested();
             if (aborted)
                 break;
-            const VeskHeld<CVeskMemoryAccess> sourceRun(blocks->GetChunkMemory(0, 0, VeskFlushNone));
-            const VeskHeld<CVeskMemoryAccess> targetRun(blocks->GetChunkMemory(1, 0, VeskFlushSync));
+            VeskHeld<CVeskMemoryAccess> sourceRun(blocks->GetChunkMemory(0, 0, VeskFlushNone));
+            VeskHeld<CVeskMemoryAccess> targetRun(blocks->GetChunkMemory(1, 0, VeskFlushSync));
             if (!sourceRun || !targetRun)
                 break;
             uint64_t span = 0;
             uint64_t byteOffset = 0;
             blocks->GetChunkExtent(1, span, byteOffset);
-            const uint64_t first = (blocks->GetEntryOffset(1) + byteOffset) / sizeof(T);
-            const T* source = reinterpret_cast<const T*>(sourceRun->GetMemoryPtr());
-            T* target = reinterpret_cast<T*>(targetRun->GetMemoryPtr());
-            for (uint32_t k = 0; k < samples; ++k)
-                combine(source[size_t(k) * sourceStep], target[size_t(k) * targetStep],
-                        first + uint64_t(k) * targetStep);
+            const auto* source = reinterpret_cast<const T*>(sourceRun->GetMemoryPtr());
+            auto* target = reinterpret_cast<T*>(targetRun->GetMemoryPtr());
+            for (uint32_t begin = 0; begin < samples; begin += kPieceSamples)
+                pieces.push_back({runs.size(), begin, std::min(samples, begin + kPieceSamples)});
+            runs.push_back({std::move(sourceRun), std::move(targetRun), source, target, samples, sourceStep,
+                            targetStep, (blocks->GetEntryOffset(1) + byteOffset) / sizeof(T)});
         } while (blocks->NextBlock(samples));
+        CParallelBlocks::Run(
+            pieces.size(), workers,
+            [&](size_t index, unsigned worker) {
+                const SProjectionPiece& piece = pieces[index];
+                const SProjectionRun<T>& run = runs[piece.run];
+                // Kept apart from the other workers' values while the piece runs: they share a cache line.
+                T largest = 0;
+                if (run.sourceStep == 1 && run.targetStep == 1) {
+                    for (uint32_t k = piece.begin; k < piece.end; ++k)
+                        combine(run.source[k], run.target[k], run.first + k, largest);
+                } else {
+                    for (uint32_t k = piece.begin; k < piece.end; ++k)
+                        combine(run.source[size_t(k) * run.sourceStep],
+                                run.target[size_t(k) * run.targetStep],
+                                run.first + uint64_t(k) * run.targetStep, largest);
+                }
+                found[worker] = std::max(found[worker], largest);
+            },
+            [](size_t) { return true; });
         if (this->m_progress)
             this->m_progress->AddFraction(fraction);
-    } while (this->m_iterator.Next());
+    } while (!aborted && this->m_iterator.Next());
+    this->m_foundMaximum = *std::max_element(found.begin(), found.end());
     return !aborted;
 }
 
@@ -152,27 +201,33 @@ template <typename T> void COrthoProjectionTemplate<T>::Finish(const wchar_t* re
 
 template <typename T> void COrthoProjectionTemplate<T>::ProjectMaximum() {
     const T threshold = PixelThreshold();
-    T& found = this->m_foundMaximum;
-    Walk(this->m_invert, [&](T v, T& d, uint64_t) {
-        if (v >= threshold && v > d) {
-            d = v;
-            found = std::max(found, v);
-        }
+    // Branch-free, so that the compiler can take many samples at once.
+    Walk(this->m_invert, [&](T v, T& d, uint64_t, T& found) {
+        const bool taken = v >= threshold && v > d;
+        d = taken ? v : d;
+        found = std::max(found, taken ? v : T(0));
     });
     Finish(L"Rescale");
 }
 
 template <typename T> void COrthoProjectionTemplate<T>::ProjectAverage() {
     const T threshold = PixelThreshold();
-    const uint64_t divisor = std::max<uint32_t>(this->m_projectionSize, 1);
-    // Wide enough for any number of 32-bit samples.
-    std::vector<uint64_t> sums(this->m_source ? this->m_target->GetDataSize() / sizeof(T) : 0);
-    T& found = this->m_foundMaximum;
-    Walk(this->m_invert, [&](T v, T& d, uint64_t index) {
-        if (v >= threshold) {
-            uint64_t& sum = sums[index];
-            sum += v;
-            d = T(sum / divisor);
+    const uint32_t size = std::max<uint32_t>(this->m_projectionSize, 1);
+    // The sum (wide enough for any number of 32-bit samples) and the visits of every target sample; the
+    // average is written once, at the last visit: its earlier values are the same sums, divided sooner.
+    struct SSum {
+        uint64_t sum = 0;
+        uint32_t visits = 0;
+        bool taken = false;
+    };
+    std::vector<SSum> sums(this->m_source ? this->m_target->GetDataSize() / sizeof(T) : 0);
+    Walk(this->m_invert, [&](T v, T& d, uint64_t index, T& found) {
+        SSum& sum = sums[index];
+        const bool taken = v >= threshold;
+        sum.sum += taken ? v : T(0);
+        sum.taken = sum.taken || taken;
+        if (++sum.visits == size && sum.taken) {
+            d = T(sum.sum / size);
             found = std::max(found, d);
         }
     });
@@ -185,9 +240,8 @@ template <typename T> void COrthoProjectionTemplate<T>::ProjectTransparent() {
     const uint64_t weight = uint64_t(m_transparencyWeight);
     const uint32_t bits = this->m_bits;
     const uint64_t maximum = this->m_outputMaximum;
-    T& found = this->m_foundMaximum;
     // Front to back: the walk starts at the last element unless inverted.
-    Walk(!this->m_invert, [&](T v, T& d, uint64_t) {
+    Walk(!this->m_invert, [&](T v, T& d, uint64_t, T& found) {
         if (v >= threshold) {
             const uint64_t brightness = (uint64_t(v) << kShift) >> bits;
             const uint64_t w = ((kOne - std::min<uint64_t>(brightness, kOne)) * weight + kHalf) >> kShift;

@@ -75,8 +75,9 @@ private:
     static constexpr uint32_t kHalf = 128;
     static constexpr uint32_t kOne = 256;
 
-    // Walks every position and calls combine(source sample, target sample, target sample index) on
-    // every element of its runs; false after an abort.
+    // Walks every position and calls combine(source sample, target sample, target sample index, largest
+    // value) on every element of its runs, a position's runs in pieces on every core, each worker with a
+    // largest value of its own (their maximum is left in m_foundMaximum); false after an abort.
     template <typename Combine> bool Walk(bool reversed, Combine combine);
     void Rescale();
     void Finish(const wchar_t* rescaleText);

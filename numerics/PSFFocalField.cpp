@@ -3,6 +3,7 @@
 #include "numerics/PSFCalculator.h"
 
 #include "foundation/ToolCtrlProgress.h"
+#include "numerics/core/ParallelBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +102,9 @@ bool CPSFCalculator::CalcEField(PSFField& field, const PSFTables& tables, const 
                                           int32_t(gamma)};
         }
 
-    for (int32_t k = 0; k < N; ++k) {
+    // Every axial plane of the field is its own: the planes are computed on every core, the calling thread
+    // keeping the progress and hearing of an abort.
+    const auto plane = [&](int32_t k) {
         const double u = (k - kCentre) * uStep;
         const double rho = (u + geometry.uMax) * rowScale;
         const int32_t r0 = int32_t(rho), r1 = r0 + 1;
@@ -138,11 +141,16 @@ bool CPSFCalculator::CalcEField(PSFField& field, const PSFTables& tables, const 
                     values[5][index] = float(-2.0 * at.cosPhi * t[3]);
                 }
         }
-        if (progress)
-            progress->AddFraction(1.0 / N);
-        if (IsAbortRequested())
-            return false;
-    }
+    };
+    const bool complete = CParallelBlocks::Run(
+        size_t(N), CParallelBlocks::GetWorkerCount(), [&](size_t k, unsigned) { plane(int32_t(k)); },
+        [&](size_t) {
+            if (progress)
+                progress->AddFraction(1.0 / N);
+            return !IsAbortRequested();
+        });
+    if (!complete)
+        return false;
     if (wavelength.psi != 0.0) {
         const double c = std::cos(wavelength.psi), s = std::sin(wavelength.psi);
         for (size_t index = 0; index < SPSFGrid::kCount; ++index)

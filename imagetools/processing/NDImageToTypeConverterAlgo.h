@@ -4,6 +4,8 @@
 // type F supplies its conversions through two overloads found by argument-dependent lookup: F
 // ConverterElementFrom(double, const F*) and double ConverterElementValue(const F&).
 
+#include "numerics/core/ParallelBlocks.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -82,17 +84,25 @@ public:
             scale = 1.0;
         }
         const double maximum = double((uint64_t(1) << bits) - 1);
-        for (uint32_t iz = 0; iz < nz; ++iz)
-            for (uint32_t iy = 0; iy < ny; ++iy)
-                for (uint32_t ix = 0; ix < nx; ++ix) {
-                    T& sample = samples[size_t(ix) * sx + size_t(iy) * sy + size_t(iz) * sz];
-                    F& element = array[ix * steps[0] + iy * steps[1] + iz * steps[2]];
-                    if (toArray) {
-                        element = ConverterElementFrom(double(sample), static_cast<const F*>(nullptr));
-                        continue;
+        // Every second-dimension index has samples and elements of its own: they are converted on every
+        // core. Inside, the third dimension runs fastest, so that both sides stay in the cache in the
+        // row-major layout: there a line of samples serves many elements, and the elements of a first index
+        // lie together.
+        CParallelBlocks::Run(
+            ny, CParallelBlocks::GetWorkerCount(),
+            [&](size_t iy, unsigned) {
+                for (uint32_t ix = 0; ix < nx; ++ix)
+                    for (uint32_t iz = 0; iz < nz; ++iz) {
+                        T& sample = samples[size_t(ix) * sx + iy * sy + size_t(iz) * sz];
+                        F& element = array[ix * steps[0] + iy * steps[1] + iz * steps[2]];
+                        if (toArray) {
+                            element = ConverterElementFrom(double(sample), static_cast<const F*>(nullptr));
+                            continue;
+                        }
+                        const double value = ConverterElementValue(element) * scale;
+                        sample = std::isfinite(value) ? T(std::clamp(std::trunc(value), 0.0, maximum)) : T(0);
                     }
-                    const double value = ConverterElementValue(element) * scale;
-                    sample = std::isfinite(value) ? T(std::clamp(std::trunc(value), 0.0, maximum)) : T(0);
-                }
+            },
+            [](size_t) { return true; });
     }
 };

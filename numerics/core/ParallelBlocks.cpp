@@ -3,15 +3,163 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 std::atomic<unsigned> s_limit{0};
+
+// One run's blocks, handed out to its workers, and what the workers tell the calling thread.
+class CBlockRun {
+public:
+    CBlockRun(size_t count, unsigned workers, const std::function<void(size_t, unsigned)>& run)
+        : m_count(count), m_workers(workers), m_run(run) {}
+
+    unsigned GetWorkers() const { return m_workers; }
+
+    // A worker's share: blocks until none is left, then the end of the worker.
+    void Work(unsigned worker) {
+        for (size_t block; !m_stop && (block = m_next++) < m_count;) {
+            try {
+                m_run(block, worker);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                if (!m_failure)
+                    m_failure = std::current_exception();
+                m_stop = true;
+            }
+            Tell(block);
+        }
+        // Told under the lock: once the caller hears the last end, no worker touches the run again.
+        Tell(m_count);
+    }
+
+    // On the calling thread: hears every finished block until every worker has ended.
+    bool Follow(const std::function<bool(size_t)>& finished) {
+        bool proceeding = true;
+        for (unsigned running = m_workers; running > 0;) {
+            size_t block;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_told.wait(lock, [&] { return !m_completed.empty(); });
+                block = m_completed.front();
+                m_completed.pop_front();
+            }
+            if (block == m_count) {
+                --running;
+                continue;
+            }
+            if (proceeding && !m_stop && !finished(block)) {
+                proceeding = false;
+                m_stop = true;
+            }
+        }
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        return proceeding;
+    }
+
+private:
+    void Tell(size_t block) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_completed.push_back(block);
+        m_told.notify_one();
+    }
+
+    const size_t m_count;
+    const unsigned m_workers;
+    const std::function<void(size_t, unsigned)>& m_run;
+    std::atomic<size_t> m_next{0};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_told;
+    std::deque<size_t> m_completed;
+    std::exception_ptr m_failure;
+};
+
+// Threads kept for the runs, so that a tool that runs many short steps does not start threads for each.
+// One run uses them at a time; another run meanwhile (from another thread, or from inside a block)
+// starts threads of its own.
+class CWorkerPool {
+public:
+    static CWorkerPool& Instance() {
+        static CWorkerPool pool;
+        return pool;
+    }
+
+    ~CWorkerPool() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        m_threads.clear();
+    }
+
+    bool Run(CBlockRun& run, const std::function<bool(size_t)>& finished) {
+        std::unique_lock<std::mutex> busy(m_busy, std::try_to_lock);
+        // A child process forked from this one has none of the pool's threads.
+        if (!busy || getpid() != m_process)
+            return RunOnThreadsOfItsOwn(run, finished);
+        while (m_threads.size() < run.GetWorkers())
+            m_threads.emplace_back([this, slot = unsigned(m_threads.size())] { Serve(slot); });
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_run = &run;
+            m_runWorkers = run.GetWorkers();
+            ++m_generation;
+        }
+        m_wake.notify_all();
+        return run.Follow(finished);
+    }
+
+    static bool RunOnThreadsOfItsOwn(CBlockRun& run, const std::function<bool(size_t)>& finished) {
+        std::vector<std::jthread> threads;
+        for (unsigned worker = 0; worker < run.GetWorkers(); ++worker)
+            threads.emplace_back([&run, worker] { run.Work(worker); });
+        const bool proceeding = run.Follow(finished);
+        threads.clear();
+        return proceeding;
+    }
+
+private:
+    CWorkerPool() = default;
+
+    void Serve(unsigned slot) {
+        uint64_t seen = 0;
+        for (;;) {
+            CBlockRun* run = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_quit || m_generation != seen; });
+                if (m_quit)
+                    return;
+                seen = m_generation;
+                // A run is alive for its own workers only: the caller waits for them alone.
+                if (slot < m_runWorkers)
+                    run = m_run;
+            }
+            if (run)
+                run->Work(slot);
+        }
+    }
+
+    const pid_t m_process = getpid();
+    std::mutex m_busy;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_quit = false;
+    uint64_t m_generation = 0;
+    CBlockRun* m_run = nullptr;
+    unsigned m_runWorkers = 0;
+    std::vector<std::jthread> m_threads;
+};
 
 } // namespace
 
@@ -36,57 +184,6 @@ bool CParallelBlocks::Run(size_t count, unsigned workerLimit,
         }
         return true;
     }
-    std::atomic<size_t> next{0};
-    std::atomic<bool> stop{false};
-    std::mutex mutex;
-    std::condition_variable done;
-    std::deque<size_t> completed;
-    std::exception_ptr failure;
-    const auto work = [&](unsigned worker) {
-        for (size_t block; !stop && (block = next++) < count;) {
-            try {
-                run(block, worker);
-            } catch (...) {
-                const std::lock_guard<std::mutex> lock(mutex);
-                if (!failure)
-                    failure = std::current_exception();
-                stop = true;
-            }
-            {
-                const std::lock_guard<std::mutex> lock(mutex);
-                completed.push_back(block);
-            }
-            done.notify_one();
-        }
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            completed.push_back(count);
-        }
-        done.notify_one();
-    };
-    std::vector<std::jthread> threads;
-    for (unsigned worker = 0; worker < workers; ++worker)
-        threads.emplace_back(work, worker);
-    bool proceeding = true;
-    for (unsigned running = workers; running > 0;) {
-        size_t block;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            done.wait(lock, [&] { return !completed.empty(); });
-            block = completed.front();
-            completed.pop_front();
-        }
-        if (block == count) {
-            --running;
-            continue;
-        }
-        if (proceeding && !stop && !finished(block)) {
-            proceeding = false;
-            stop = true;
-        }
-    }
-    threads.clear();
-    if (failure)
-        std::rethrow_exception(failure);
-    return proceeding;
+    CBlockRun blocks(count, workers, run);
+    return CWorkerPool::Instance().Run(blocks, finished);
 }

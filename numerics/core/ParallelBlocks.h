@@ -1,8 +1,8 @@
 #pragma once
-// Runs the independent blocks of a tool's work on a small pool of threads, one per core by default. The
-// calling thread hears of every finished block, so that progress and the abort request stay on the
-// thread that owns them; the result does not depend on the number of threads, since every block writes
-// only its own samples.
+// Runs the independent blocks of a tool's work on a small pool of threads, one per core by default, kept
+// from run to run (a run that finds them busy starts threads of its own). The calling thread hears of every
+// finished block, so that progress and the abort request stay on the thread that owns them; the result does
+// not depend on the number of threads, since every block writes only its own samples.
 
 #include <cstddef>
 #include <functional>

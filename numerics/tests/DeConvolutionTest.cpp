@@ -3,6 +3,7 @@
 #include "imagetools/framework/core/testing/NamedImages.h"
 #include "numerics/DeConvolutionAlgo.h"
 #include "numerics/NDILToolCPDeConvolution.h"
+#include "numerics/core/ParallelBlocks.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 
 #include "store/client/testing/RealVessamoService.h"
@@ -277,6 +278,37 @@ TEST_F(DeConvolutionTest, TheEnergyStabilisedFilterRestoresABlurredBead) {
         EXPECT_LT(at(int(bx) + d, by, bz), half);
         EXPECT_LT(at(bx, int(by) + d, bz), half);
         EXPECT_LT(at(bx, by, int(bz) + d), half);
+    }
+}
+
+TEST_F(DeConvolutionTest, AStackOnEveryCoreEqualsTheStackOnOneSampleForSample) {
+    // Odd sizes give transform pieces of every alignment and a short last batch of columns.
+    const std::vector<TestAxis> axes{{NDKind::X, 45}, {NDKind::Y, 31}, {NDKind::Z, 9}};
+    auto image = StoredImage(axes, 2, 16);
+    auto psf = StoredImage(axes, 2, 16);
+    WriteIntegerSamples(*image, 2, [](size_t i) { return (i * 2654435761u >> 16) % 40000; });
+    WriteIntegerSamples(*psf, 2, [](size_t i) {
+        const double x = double(i % 45) - 22, y = double(i / 45 % 31) - 15, z = double(i / 45 / 31) - 4;
+        return uint64_t(std::lround(50000 * std::exp(-(x * x + y * y + 4 * z * z) / 8)));
+    });
+    struct SWorkerLimitReset {
+        ~SWorkerLimitReset() { CParallelBlocks::SetWorkerLimit(0); }
+    } reset;
+    for (const int32_t method : {1, 3}) {
+        SCOPED_TRACE(method);
+        SDeConvolutionOptions options;
+        options.method = method;
+        options.regularisation = {1e-3, 0.1, 0.1};
+        std::vector<std::vector<double>> results;
+        for (const unsigned workers : {1u, 0u}) {
+            CParallelBlocks::SetWorkerLimit(workers);
+            OwnedImage targets;
+            ASSERT_TRUE(Deconvolve({image.get(), psf.get()}, options, targets));
+            ASSERT_NE(Target(targets), nullptr);
+            results.push_back(ReadValues(*Target(targets)));
+        }
+        EXPECT_EQ(results[0], results[1]);
+        EXPECT_GT(*std::max_element(results[0].begin(), results[0].end()), 0.0);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/ToolCtrlProgress.h"
 #include "imagetools/processing/core/COMDegreeOfFreedom.h"
+#include "numerics/core/ParallelBlocks.h"
 #include "numerics/imagecore/ProjectionTools.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 
@@ -88,15 +89,17 @@ protected:
     }
 };
 
-// The projection of a 64 x 48 x 2 ch x 9 z x 3 t stack worked out sample by sample from the rules.
+// The projection of an x, y, ch, z, t stack (by default 64 x 48 x 2 x 9 x 3) worked out sample by sample
+// from the rules.
 class CReference {
 public:
-    static constexpr std::array<uint32_t, 5> kSizes{64, 48, 2, 9, 3}; // x, y, ch, z, t
+    using Sizes = std::array<uint32_t, 5>; // x, y, ch, z, t
+    static constexpr Sizes kSizes{64, 48, 2, 9, 3};
 
-    static uint64_t SourceIndex(const std::array<uint32_t, 5>& at) {
+    static uint64_t SourceIndex(const std::array<uint32_t, 5>& at, const Sizes& sizes) {
         uint64_t index = 0;
         for (size_t d = 5; d-- > 0;)
-            index = index * kSizes[d] + at[d];
+            index = index * sizes[d] + at[d];
         return index;
     }
 
@@ -111,11 +114,11 @@ public:
     }
 
     static std::vector<uint64_t> Project(const std::vector<uint64_t>& source, size_t projected, int32_t bits,
-                                         const SSettings& settings) {
+                                         const SSettings& settings, const Sizes& sizes = kSizes) {
         const std::vector<size_t> axes = TargetAxes(projected);
         uint64_t targetCount = 1;
         for (const size_t d : axes)
-            targetCount *= kSizes[d];
+            targetCount *= sizes[d];
         std::vector<uint64_t> target(targetCount, 0);
         const uint64_t typeMaximum = bits <= 8 ? 0xFF : bits <= 16 ? 0xFFFF : 0xFFFFFFFFu;
         const uint64_t outputMaximum = bits >= 32 ? 0xFFFFFFFFu : (uint64_t(1) << bits) - 1;
@@ -130,21 +133,21 @@ public:
             std::array<uint32_t, 5> at{};
             uint64_t rest = ti;
             for (const size_t d : axes) {
-                at[d] = uint32_t(rest % kSizes[d]);
-                rest /= kSizes[d];
+                at[d] = uint32_t(rest % sizes[d]);
+                rest /= sizes[d];
             }
             uint64_t d = 0;
             uint64_t sum = 0;
-            for (uint32_t k = 0; k < kSizes[projected]; ++k) {
-                at[projected] = reversed ? kSizes[projected] - 1 - k : k;
-                const uint64_t v = source[SourceIndex(at)];
+            for (uint32_t k = 0; k < sizes[projected]; ++k) {
+                at[projected] = reversed ? sizes[projected] - 1 - k : k;
+                const uint64_t v = source[SourceIndex(at, sizes)];
                 if (v < t)
                     continue;
                 if (settings.method == CNDILToolCPOrthoProjection::kMaximum) {
                     d = std::max(d, v);
                 } else if (settings.method == CNDILToolCPOrthoProjection::kAverage) {
                     sum += v;
-                    d = sum / kSizes[projected];
+                    d = sum / sizes[projected];
                 } else {
                     const uint64_t w = ((256 - ((v * 256) >> bits)) * weight + 128) / 256;
                     d = std::min(outputMaximum, (v * 256 + d * w + 128) / 256);
@@ -202,6 +205,34 @@ TEST_F(OrthoProjectionTest, EveryMethodDepthAndDirectionGivesTheReference) {
                 EXPECT_EQ(ReadSamples(*target), CReference::Project(source, axis, depth.bits, settings));
             }
     }
+}
+
+TEST_F(OrthoProjectionTest, PlanesOfManyPiecesGiveTheReferenceOnOneCoreAndOnEvery) {
+    struct SWorkerLimitReset {
+        ~SWorkerLimitReset() { CParallelBlocks::SetWorkerLimit(0); }
+    } reset;
+    // Planes of 300 x 257 samples are cut into several pieces, the last one short.
+    const CReference::Sizes sizes{300, 257, 2, 5, 1};
+    auto stack =
+        StoredImage({{NDKind::X, 300}, {NDKind::Y, 257}, {NDKind::Channel, 2}, {NDKind::Z, 5}}, 2, 16);
+    WriteIntegerSamples(*stack, 2, [](size_t i) { return i % 7 ? i * 2654435761u >> 16 : i % 5; });
+    const std::vector<uint64_t> source = ReadSamples(*stack);
+    for (const auto& [direction, axis] : std::vector<std::pair<int32_t, size_t>>{{eITCZ, 3}, {eITCY, 1}})
+        for (const int32_t method : {0, 1, 2}) {
+            SSettings settings;
+            settings.method = method;
+            settings.direction = direction;
+            settings.threshold = 300;
+            settings.rescale = method == 0;
+            SCOPED_TRACE(testing::Message() << "direction " << direction << ", method " << method);
+            const std::vector<uint64_t> reference = CReference::Project(source, axis, 16, settings, sizes);
+            for (const unsigned workers : {1u, 0u}) {
+                CParallelBlocks::SetWorkerLimit(workers);
+                const OwnedImage targets = Project({stack.get()}, settings);
+                ASSERT_NE(TargetAt(targets, 0), nullptr);
+                EXPECT_EQ(ReadSamples(*TargetAt(targets, 0)), reference) << workers;
+            }
+        }
 }
 
 TEST_F(OrthoProjectionTest, APixelOfThreeSlicesFollowsEachMethod) {

@@ -1,5 +1,6 @@
 #include "numerics/ImageTool_PSF_Generator.h"
 #include "numerics/NDILToolCPPSF_Generator.h"
+#include "numerics/core/ParallelBlocks.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 #include "numerics/tests/PSFColdCache.h"
 
@@ -118,6 +119,23 @@ TEST_F(PSFGeneratorTest, TheTargetHoldsTheEnginesPSFOnTheSourcesGeometry) {
                 ASSERT_EQ(samples[(size_t(z) * 13 + y) * 15 + x], volume[(size_t(y) * 9 + z) * 15 + x])
                     << x << " " << y << " " << z;
     EXPECT_EQ(std::max_element(samples.begin(), samples.end()) - samples.begin(), (4 * 13 + 6) * 15 + 7);
+}
+
+TEST_F(PSFGeneratorTest, EveryCoreGivesTheSamplesOfOne) {
+    struct SWorkerLimitReset {
+        ~SWorkerLimitReset() { CParallelBlocks::SetWorkerLimit(0); }
+    } reset;
+    auto source = StoredImage({Axis(NDKind::X, 15), Axis(NDKind::Y, 13), Axis(NDKind::Z, 9)}, 2, 16);
+    std::vector<std::vector<int32_t>> results;
+    for (const unsigned workers : {1u, 0u}) {
+        CParallelBlocks::SetWorkerLimit(workers);
+        OwnedImage targets;
+        ASSERT_TRUE(Generate(source.get(), Optics(), targets));
+        ASSERT_NE(First(targets), nullptr);
+        results.push_back(ReadSamples(*First(targets)));
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_GT(*std::max_element(results[0].begin(), results[0].end()), 0);
 }
 
 TEST_F(PSFGeneratorTest, ChannelsShrinkToOneAndTimeIsDropped) {

@@ -29,16 +29,22 @@ void AddRun(const BYTE* samples, const BYTE* mask, uint32_t length, uint64_t& su
             uint64_t& masked) {
     // Runs start on sample boundaries of the mapped planes.
     const T* values = reinterpret_cast<const T*>(samples);
-    uint64_t all = 0, inside = 0, count = 0;
-    for (uint32_t i = 0; i < length; ++i) {
-        const bool set = mask[i] != 0;
-        all += values[i];
-        inside += set ? values[i] : 0;
-        count += set;
+    // Stretches short enough for 32-bit sums of 16-bit samples, summed without branches, so that the
+    // compiler takes many samples at once.
+    constexpr uint32_t kStretch = 1u << 16;
+    for (uint32_t start = 0; start < length; start += kStretch) {
+        const uint32_t end = std::min(length, start + kStretch);
+        uint32_t all = 0, inside = 0, count = 0;
+        for (uint32_t i = start; i < end; ++i) {
+            const uint32_t set = mask[i] != 0;
+            all += values[i];
+            inside += values[i] & (0u - set);
+            count += set;
+        }
+        sum += all;
+        maskedSum += inside;
+        masked += count;
     }
-    sum += all;
-    maskedSum += inside;
-    masked += count;
 }
 
 void Paint(BYTE* pixel, uint32_t colour) {

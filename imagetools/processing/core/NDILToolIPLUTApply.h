@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 class CNDILToolIPLUTApply : public CNDILToolIP {
 public:
@@ -42,6 +43,12 @@ public:
                       size_t first) {
         target += first;
         source += first;
+        // A table with an entry for every sample value needs no clamp.
+        if (entries > std::numeric_limits<Sample>::max()) {
+            for (size_t i = 0; i < count; ++i)
+                target[i] = table[source[i]];
+            return;
+        }
         for (size_t i = 0; i < count; ++i)
             target[i] = table[std::min<size_t>(source[i], entries - 1)];
     }

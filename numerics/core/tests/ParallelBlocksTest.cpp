@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +73,52 @@ TEST_F(ParallelBlocksTest, AnExceptionOfABlockReachesTheCaller) {
                          [](size_t) { return true; }),
                      std::runtime_error);
     }
+}
+
+TEST_F(ParallelBlocksTest, RunsFromInsideABlockAndFromSeveralThreadsAtOnceEachRunEveryBlock) {
+    CParallelBlocks::SetWorkerLimit(4);
+    constexpr size_t kOuter = 8, kInner = 200;
+    const auto runNested = [&] {
+        std::vector<std::atomic<int>> runs(kOuter * kInner);
+        const bool done = CParallelBlocks::Run(
+            kOuter, 4,
+            [&](size_t outer, unsigned) {
+                CParallelBlocks::Run(
+                    kInner, 4, [&](size_t inner, unsigned) { ++runs[outer * kInner + inner]; },
+                    [](size_t) { return true; });
+            },
+            [](size_t) { return true; });
+        return done &&
+               std::all_of(runs.begin(), runs.end(), [](const std::atomic<int>& n) { return n == 1; });
+    };
+    std::vector<int> answers(3, 0);
+    {
+        std::vector<std::jthread> callers;
+        for (int& answer : answers)
+            callers.emplace_back([&] {
+                for (int repeat = 0; repeat < 20; ++repeat)
+                    answer += runNested() ? 1 : 0;
+            });
+    }
+    EXPECT_EQ(answers, std::vector<int>(3, 20));
+}
+
+TEST_F(ParallelBlocksTest, AForkedChildRunsEveryBlockOnThreadsOfItsOwn) {
+    CParallelBlocks::SetWorkerLimit(4);
+    const auto runAll = [] {
+        std::vector<std::atomic<int>> runs(500);
+        CParallelBlocks::Run(
+            runs.size(), 4, [&](size_t block, unsigned) { ++runs[block]; }, [](size_t) { return true; });
+        return std::all_of(runs.begin(), runs.end(), [](const std::atomic<int>& n) { return n == 1; });
+    };
+    ASSERT_TRUE(runAll()); // the pool's threads exist in this process
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(runAll() ? 0 : 1);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace
