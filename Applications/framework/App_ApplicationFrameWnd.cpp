@@ -190,6 +190,12 @@ void CApp_ApplicationFrameWnd::OnTimer(UINT id) {
         const RECT second = m_helpTip->SetSecondFurtherText(record.m_text);
         update(ToQRect(further).united(ToQRect(second)));
     }
+    // The header is painted: its texts are the window's name for whoever reads the screen.
+    const QString header = (QString::fromStdWString(record.m_caption.GetString()) + u' ' +
+                            QString::fromStdWString(record.m_text.GetString()))
+                               .trimmed();
+    if (accessibleName() != header)
+        setAccessibleName(header);
     OnTimerTick();
 }
 

@@ -230,7 +230,12 @@ bool CApp_Application_ImageTool::CreateAdjustedPreview(
                                      m_ids.validAndEditAllowed);
     GetOwnChangeManager().AddObserver(m_adjustedPreview.get());
     m_adjustedPreview->UpdateWithoutIds();
-    return CreateSourcePreview(m_adjustedPreview.get(), imageDescriptionId, true);
+    if (!CreateSourcePreview(m_adjustedPreview.get(), imageDescriptionId, true))
+        return false;
+    // The source was bound before its pane existed: the original shows beside the adjusted image at
+    // once, not only after the next change of the source.
+    m_sourcePreview->UpdateWithoutIds();
+    return true;
 }
 
 void CApp_Application_ImageTool::ShowResultView(bool result) {

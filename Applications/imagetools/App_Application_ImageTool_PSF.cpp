@@ -7,11 +7,13 @@
 #include "Applications/imagetools/ITChannelLists.h"
 #include "automation/hardware/ModelMicroscope.h"
 #include "devices/logical/Objective.h"
+#include "foundation/gui/ControlId.h"
 #include "imagetools/framework/ImageAcquisitionParameters.h"
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
 #include "workspace/core/DialogMakers.h"
 
+#include <QPushButton>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -187,6 +189,10 @@ CApp_Dialog_Pinhole::CApp_Dialog_Pinhole() : CApp_Dialog(T::kPinholeDialog) {
     own.AddParamTyped(L"ObjectiveMagnification", 100.0);
     own.AddParamTyped(L"ObjectiveName", CString());
     own.AddParamTyped(L"BeamExpander", 6.0);
+    if (auto* ok = qobject_cast<QPushButton*>(GetDlgItem(*this, T::kOk)))
+        QObject::connect(ok, &QPushButton::clicked, this, [this] { done(IDOK); });
+    if (auto* cancel = qobject_cast<QPushButton*>(GetDlgItem(*this, T::kCancel)))
+        QObject::connect(cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
 }
 
 double CApp_Dialog_Pinhole::PinholeInFocus(double pinhole, double beamExpander, double magnification) {

@@ -163,11 +163,11 @@ bool CScanSettingsResponder::WriteSetting(CScannerSetting& setting, LONG /*stage
     if (m_currentMode.ContainsLambda())
         WriteLambdaSetting(setting, channels);
 
-    // The components in their write order; the airy disc and bleach settings come with their
-    // configurators.
+    // The components in their write order (the bleach configurator writes nothing).
     m_lutConfigurator->WriteSetting(setting);
     m_lowLevel->WriteSetting(setting);
     m_sequentialConfigurator->WriteSetting(setting);
+    m_airyDiscInterface->WriteSetting(setting);
     CWelvarConfigurator::GetInstance()->WriteSetting(setting);
     m_roiConfigurator->WriteSetting(setting);
     CStepSizer::GetInstance()->WriteSetting(setting);
@@ -259,6 +259,7 @@ bool CScanSettingsResponder::ReadSetting(const CScannerSetting& setting,
     m_lutConfigurator->ReadSetting(setting, mask);
     m_lowLevel->ReadSetting(setting, mask);
     m_sequentialConfigurator->ReadSetting(setting, mask);
+    m_airyDiscInterface->ReadSetting(setting, mask);
     m_roiConfigurator->ReadSetting(setting, mask);
     CWelvarConfigurator::GetInstance()->ReadSetting(setting, mask);
     CStepSizer::GetInstance()->ReadSetting(setting, mask);

@@ -225,6 +225,12 @@ CDocumentTreeCtrl::CDocumentTreeCtrl() {
     setItemDelegate(new LabelEditDelegate(*this));
     m_dragTimer.setInterval(kDragTimerMilliseconds);
     connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTimer(); });
+    // A plain click on an image shows it, so that the viewer, the tree's mark and the tools' source
+    // image all follow the image the operator picks; Ctrl and Shift clicks only select.
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!(QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)))
+            ShowImage(item);
+    });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ShowImage(item); });
     connect(this, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* item) { OnExpanded(item, true); });

@@ -162,11 +162,18 @@ TEST_F(PSFApplicationTest, ThePinholeDialogDividesThePinholeByTheMagnificationAn
         SaveArtifact(dialog, "pinhole-dialog.png");
         Type(dialog, T::kExpanderEdit, "3");
         EXPECT_EQ(Text(dialog, T::kPinholeInFocus), QStringLiteral("2.000"));
-        dialog.done(IDOK);
-        return IDOK;
+        EXPECT_FALSE(dialog.parentWidget());
+        Press(dialog, T::kOk);
+        return dialog.result();
     });
     EXPECT_EQ(answer.result, IDOK);
     EXPECT_EQ(answer.record.at(T::kExpanderEdit), L"3");
+    // Its Cancel ends it too.
+    const platform::DialogAnswer cancelled = CDialogMakers::RunModal(request, [](QDialog& dialog) {
+        Press(dialog, T::kCancel);
+        return dialog.result();
+    });
+    EXPECT_EQ(cancelled.result, IDCANCEL);
 }
 
 } // namespace

@@ -157,6 +157,19 @@ protected:
     CModelExperiment* experiment = nullptr;
 };
 
+// ---- the channel point operations together
+
+TEST_F(PointOperationApplicationTest, TheChannelToolsShowTheOriginalOfTheSelectedImageWhenOpened) {
+    const CString source = Image(L"Two", 2);
+    for (const wchar_t* tool : {L"__ContrastAndBrightness", L"__GammaCorrection", L"__Threshold"}) {
+        SCOPED_TRACE(CString(tool).ToUtf8());
+        auto* app = Open<CApp_Application_ImageTool>(tool, source);
+        ASSERT_NE(app, nullptr);
+        // The original's pane counts each image it takes up: the one selected before the tool opened.
+        EXPECT_GT(Read<uint32_t>(*app, L"PreViewDataStatusOriginal"), 0u);
+    }
+}
+
 // ---- brightness and contrast
 
 TEST_F(PointOperationApplicationTest, BrightnessAndContrastGivesEachChannelAFormAtTheNeutralSetting) {

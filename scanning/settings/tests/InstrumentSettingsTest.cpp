@@ -127,6 +127,14 @@ TEST_F(InstrumentSettingsTest, ExecutingAStoredSettingBringsEveryReadBackValueBa
         EXPECT_EQ(restored.count(identifier), 1u) << CString(identifier).ToUtf8();
 }
 
+TEST_F(InstrumentSettingsTest, TheSettingCarriesThePinholeInAiryUnitsAndOnlyWithAPinholeInMetres) {
+    // The instrument of the tests has no pinhole: one Airy unit is written for it, and no diameter.
+    const Records records = RecordsOf(Written());
+    ASSERT_EQ(records.count(L"dblPinholeAiry"), 1u);
+    EXPECT_EQ(records.at(L"dblPinholeAiry").substr(0, 1), L"1");
+    EXPECT_EQ(records.count(L"dblPinhole"), 0u);
+}
+
 TEST_F(InstrumentSettingsTest, ATimeSeriesWritesItsRecordsAndOnlyTheDelayPartsThatAreSet) {
     CScanSettingsResponder& responder = Responder();
     responder.SetScanMode(L"xyt", true);

@@ -389,6 +389,17 @@ TEST_F(DocumentTreeActionsTest, ActivateAndADoubleClickShowTheImageInItsExperime
     EXPECT_FALSE(m_tree->ShowImage(m_tree->FindExperimentItem(first)));
 }
 
+TEST_F(DocumentTreeActionsTest, APlainClickShowsTheImageAndACtrlClickOnlySelects) {
+    CModelImageViewer& viewer = *dynamic_cast<CModelViews*>(first->GetWindows())->GetWindow(0);
+    viewer.SelectImage(L"cell");
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      m_tree->visualItemRect(ImageItem(*first, 1)).center());
+    EXPECT_EQ(viewer.GetShownImage()->GetName(), CString(L"cell"));
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, {},
+                      m_tree->visualItemRect(ImageItem(*first, 1)).center());
+    EXPECT_EQ(viewer.GetShownImage()->GetName(), CString(L"Stack"));
+}
+
 TEST_F(DocumentTreeActionsTest, NewWindowAndPropertiesOpenOnTheImageAndPassOverTheRoot) {
     auto& windows = *dynamic_cast<CModelViews*>(first->GetWindows());
     const int32_t before = windows.GetChildCount();
