@@ -84,7 +84,26 @@ std::string OpenGLProblem() {
     return {};
 }
 
+// Starts the display before the first test of a run of several, outside every test's folders, so that
+// it serves them all.
+class OpenGLDisplayForTheRun : public ::testing::Environment {
+public:
+    // Where the display cannot start, the application is made offscreen and the OpenGL tests fail.
+    void SetUp() override {
+        if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1)
+            static_cast<void>(StartOpenGLDisplay());
+    }
+};
+
 } // namespace
+
+bool DeclareOpenGLTests() {
+    static const bool declared = [] {
+        ::testing::AddGlobalTestEnvironment(new OpenGLDisplayForTheRun);
+        return true;
+    }();
+    return declared;
+}
 
 void EnsureGuiApplication() {
     EnsureApplication();
