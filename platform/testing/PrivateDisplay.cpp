@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
@@ -20,8 +21,10 @@ constexpr const char* kServer = "/usr/bin/Xvfb";
 // The server tells its display number once it listens; a loaded machine may take its time.
 constexpr int kStartLimitMs = 60000;
 
+template <class Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+    const Owned<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name),
                               nullptr),
         &std::free);
@@ -29,7 +32,7 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 }
 
 std::string Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+    const Owned<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(
             connection, xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
             nullptr),
@@ -38,6 +41,48 @@ std::string Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom
         return {};
     return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
                        size_t(xcb_get_property_value_length(reply.get())));
+}
+
+// What a window manager offers a close button for, and how it asks the window to close.
+struct CloseRequest {
+    xcb_atom_t protocols;
+    xcb_atom_t deleteWindow;
+};
+
+bool TakesCloseRequest(xcb_connection_t* connection, xcb_window_t window, const CloseRequest& request) {
+    const std::string atoms = Property(connection, window, request.protocols);
+    for (size_t at = 0; at + sizeof(xcb_atom_t) <= atoms.size(); at += sizeof(xcb_atom_t)) {
+        xcb_atom_t atom = 0;
+        memcpy(&atom, atoms.data() + at, sizeof atom);
+        if (atom == request.deleteWindow)
+            return true;
+    }
+    return false;
+}
+
+// The shown top-level windows whose title holds the text and that take the close request. A program's
+// helper windows share its title but are never shown; pop-ups are no window manager's to close.
+std::vector<xcb_window_t> ClosableWindowsTitled(xcb_connection_t* connection, const std::string& text,
+                                                const CloseRequest& request) {
+    std::vector<xcb_window_t> closable;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const Owned<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &std::free);
+    if (!tree)
+        return closable;
+    const xcb_window_t* windows = xcb_query_tree_children(tree.get());
+    for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
+        const xcb_window_t window = windows[index];
+        const Owned<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window),
+                                            nullptr),
+            &std::free);
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !attributes->override_redirect &&
+            Property(connection, window, XCB_ATOM_WM_NAME).find(text) != std::string::npos &&
+            TakesCloseRequest(connection, window, request))
+            closable.push_back(window);
+    }
+    return closable;
 }
 
 } // namespace
@@ -110,37 +155,36 @@ void PrivateDisplay::Stop() {
     m_pid = -1;
 }
 
-int PrivateDisplay::CloseWindowsTitled(const std::string& text) const {
-    xcb_connection_t* connection = xcb_connect(m_name.c_str(), nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+int PrivateDisplay::CloseWindowsTitled(const std::string& text, std::chrono::milliseconds limit) const {
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
         return 0;
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
-    const xcb_atom_t deleteWindow = Atom(connection, "WM_DELETE_WINDOW");
-    const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &std::free);
+    const CloseRequest request{Atom(connection.get(), "WM_PROTOCOLS"),
+                               Atom(connection.get(), "WM_DELETE_WINDOW")};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::vector<xcb_window_t> windows;
+    while ((windows = ClosableWindowsTitled(connection.get(), text, request)).empty() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     int asked = 0;
-    if (tree) {
-        const xcb_window_t* windows = xcb_query_tree_children(tree.get());
-        for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
-            if (Property(connection, windows[index], XCB_ATOM_WM_NAME).find(text) == std::string::npos)
-                continue;
-            xcb_client_message_event_t message{};
-            message.response_type = XCB_CLIENT_MESSAGE;
-            message.format = 32;
-            message.window = windows[index];
-            message.type = protocols;
-            message.data.data32[0] = deleteWindow;
-            message.data.data32[1] = XCB_CURRENT_TIME;
-            xcb_send_event(connection, 0, windows[index], XCB_EVENT_MASK_NO_EVENT,
-                           reinterpret_cast<const char*>(&message));
-            ++asked;
-        }
+    for (const xcb_window_t window : windows) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = request.protocols;
+        message.data.data32[0] = request.deleteWindow;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        // Checked: once the server answers, the request is on its way to the window's program; a window
+        // gone meanwhile is not counted.
+        const Owned<xcb_generic_error_t> error(
+            xcb_request_check(connection.get(),
+                              xcb_send_event_checked(connection.get(), 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                                     reinterpret_cast<const char*>(&message))),
+            &std::free);
+        asked += error ? 0 : 1;
     }
-    xcb_flush(connection);
-    xcb_disconnect(connection);
     return asked;
 }
 

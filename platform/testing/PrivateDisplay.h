@@ -3,6 +3,7 @@
 // renderer), and the close request a window manager's close button sends, for tests that end the
 // program as a desktop user does.
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 
@@ -21,8 +22,12 @@ public:
     const std::string& Problem() const { return m_problem; }
     // Ends the server, as when the display goes away under the program.
     void Stop();
-    // Asks every top-level window whose title holds the text to close (WM_DELETE_WINDOW); the number asked.
-    int CloseWindowsTitled(const std::string& text) const;
+    // Asks every window whose title holds the text to close as a window manager's close button does: a
+    // shown top-level window that takes the request (WM_DELETE_WINDOW). Waits up to the limit for one,
+    // since the server may carry out the requests that make a program's window after another client's;
+    // the number asked, each delivered when this returns.
+    int CloseWindowsTitled(const std::string& text,
+                           std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
 
 private:
     void Start();

@@ -1,16 +1,14 @@
 #include "platform/testing/QtTestApp.h"
 
+#include "platform/OpenGLDriver.h"
 #include "platform/testing/PrivateDisplay.h"
 
 #include <QApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <cerrno>
-#include <dlfcn.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace platform::testing {
@@ -51,25 +49,6 @@ void EnsureApplication() {
     ::testing::AddGlobalTestEnvironment(new Owner(std::move(PendingDisplay())));
 }
 
-// The OpenGL driver leaks a little at exit and unloads itself before the leak check, which then
-// cannot name it. Kept loaded, its leaks carry its name for the suppressions.
-void KeepOpenGLDriverLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    std::set<std::string> paths;
-    for (std::string line; std::getline(maps, line);) {
-        const size_t slash = line.find('/');
-        if (slash == std::string::npos)
-            continue;
-        const std::string path = line.substr(slash);
-        if (path.find("/dri/") != std::string::npos || path.find("mesa") != std::string::npos ||
-            path.find("gallium") != std::string::npos || path.find("glapi") != std::string::npos ||
-            path.find("LLVM") != std::string::npos)
-            paths.insert(path);
-    }
-    for (const std::string& path : paths)
-        dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 // Empty when a context of the application's platform can draw; otherwise why not.
 std::string OpenGLProblem() {
     QOffscreenSurface surface;
@@ -79,12 +58,31 @@ std::string OpenGLProblem() {
         return "no OpenGL context can be made on the display server";
     if (!context.makeCurrent(&surface))
         return "the OpenGL context cannot be made current on the display server";
-    KeepOpenGLDriverLoaded();
+    platform::KeepOpenGLDriverLoaded();
     context.doneCurrent();
     return {};
 }
 
+// Starts the display before the first test of a run of several, outside every test's folders, so that
+// it serves them all.
+class OpenGLDisplayForTheRun : public ::testing::Environment {
+public:
+    // Where the display cannot start, the application is made offscreen and the OpenGL tests fail.
+    void SetUp() override {
+        if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1)
+            static_cast<void>(StartOpenGLDisplay());
+    }
+};
+
 } // namespace
+
+bool DeclareOpenGLTests() {
+    static const bool declared = [] {
+        ::testing::AddGlobalTestEnvironment(new OpenGLDisplayForTheRun);
+        return true;
+    }();
+    return declared;
+}
 
 void EnsureGuiApplication() {
     EnsureApplication();

@@ -21,6 +21,10 @@ std::string StartOpenGLDisplay();
 // The application on that display (made when there is none yet). Empty when OpenGL draws; otherwise the
 // reason, for the test to fail with.
 std::string EnsureOpenGLApplication();
+// Declares that the program has tests that draw through OpenGL: when it runs more than one test, the
+// display is started before the first, so that the one application is made on it whichever test comes
+// first. True, for a static initialiser.
+bool DeclareOpenGLTests();
 
 class GuiTest : public HermeticTest {
 protected:
@@ -44,12 +48,17 @@ template <class Base> class TOpenGLTest : public Base {
 protected:
     using Base::Base;
     void SetUp() override {
+        static_cast<void>(s_declared);
         const std::string noDisplay = StartOpenGLDisplay();
         Base::SetUp();
         ASSERT_TRUE(noDisplay.empty()) << noDisplay;
         const std::string problem = EnsureOpenGLApplication();
         ASSERT_TRUE(problem.empty()) << problem;
     }
+
+private:
+    // Made before the tests run, as the fixture is used.
+    static inline const bool s_declared = DeclareOpenGLTests();
 };
 
 } // namespace platform::testing

@@ -1,5 +1,6 @@
 #include "render3d/scene/Renderer.h"
 
+#include "platform/OpenGLDriver.h"
 #include "platform/dc/DC.h"
 
 #include <GL/gl.h>
@@ -8,6 +9,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLWidget>
 #include <QWindow>
+#include <atomic>
 #include <cmath>
 
 void C3DRenderer::SetCameraMode(int mode) {
@@ -99,14 +101,16 @@ bool C3DRendererOpenGL::AttachToBitmap(CDC* target) {
 void C3DRendererOpenGL::MakeCurrent() {
     if (m_widget) {
         m_widget->makeCurrent();
-        return;
+    } else if (m_context) {
+        if (QOpenGLContext::currentContext() != m_context.get())
+            m_context->makeCurrent(m_surface);
+        if (m_framebuffer)
+            m_framebuffer->bind();
     }
-    if (!m_context)
-        return;
-    if (QOpenGLContext::currentContext() != m_context.get())
-        m_context->makeCurrent(m_surface);
-    if (m_framebuffer)
-        m_framebuffer->bind();
+    // Once a context is current its driver is loaded, and stays so for the leak check at exit.
+    static std::atomic<bool> driverKept = false;
+    if (QOpenGLContext::currentContext() && !driverKept.exchange(true))
+        platform::KeepOpenGLDriverLoaded();
 }
 
 bool C3DRendererOpenGL::Resize(int cx, int cy) {

@@ -134,7 +134,10 @@ protected:
     }
     void TearDown() override {
         KetraVessamo::testing::KillServiceProcess();
-        for (const char* name : {"VARNOK_UI_RECORD", "VARNOK_TEST_SCREENSHOT", "VARNOK_EVENT_LOG"})
+        // The platform too: a later test of this process that makes its application in-process must not
+        // find the display platform a launch test chose.
+        for (const char* name :
+             {"VARNOK_UI_RECORD", "VARNOK_TEST_SCREENSHOT", "VARNOK_EVENT_LOG", "QT_QPA_PLATFORM"})
             unsetenv(name);
         HermeticTest::TearDown();
     }

@@ -68,7 +68,8 @@ public:
             line += (line.empty() ? "" : "\t") + field;
         line += '\n';
         for (size_t sent = 0; sent < line.size();) {
-            const ssize_t written = write(m_own, line.data() + sent, line.size() - sent);
+            // A program that has gone answers with an error, not with a signal that ends the test.
+            const ssize_t written = send(m_own, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)

@@ -1,0 +1,120 @@
+#include "platform/testing/PrivateDisplay.h"
+
+#include "platform/testing/HermeticTest.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::testing::PrivateDisplay;
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// A program's top-level windows on the display, as a toolkit makes them, and the close requests they get.
+class ProgramWindows {
+public:
+    explicit ProgramWindows(const std::string& display)
+        : m_connection(xcb_connect(display.c_str(), nullptr), &xcb_disconnect) {
+        m_protocols = Atom(m_connection.get(), "WM_PROTOCOLS");
+        m_deleteWindow = Atom(m_connection.get(), "WM_DELETE_WINDOW");
+    }
+    bool Connected() const { return !xcb_connection_has_error(m_connection.get()); }
+
+    xcb_window_t Make(const std::string& title, bool shown, bool takesCloseRequest) {
+        xcb_connection_t* connection = m_connection.get();
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const xcb_window_t window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 100, 80, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            uint32_t(title.size()), title.data());
+        if (takesCloseRequest)
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, m_protocols, XCB_ATOM_ATOM, 32, 1,
+                                &m_deleteWindow);
+        if (shown)
+            xcb_map_window(connection, window);
+        xcb_flush(connection);
+        return window;
+    }
+
+    // The windows asked to close until now, in the order asked.
+    std::vector<xcb_window_t> AskedToClose() {
+        // Once the server answers, every event it sent before is here.
+        free(xcb_get_input_focus_reply(m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection.get())) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                if (message->type == m_protocols && message->data.data32[0] == m_deleteWindow)
+                    m_asked.push_back(message->window);
+            }
+            free(event);
+        }
+        return m_asked;
+    }
+
+private:
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connection;
+    xcb_atom_t m_protocols = XCB_ATOM_NONE;
+    xcb_atom_t m_deleteWindow = XCB_ATOM_NONE;
+    std::vector<xcb_window_t> m_asked;
+};
+
+class PrivateDisplayTest : public platform::testing::HermeticTest {
+protected:
+    void SetUp() override {
+        HermeticTest::SetUp();
+        ASSERT_FALSE(m_display.Name().empty()) << m_display.Problem();
+        m_program = std::make_unique<ProgramWindows>(m_display.Name());
+        ASSERT_TRUE(m_program->Connected());
+    }
+    // Like a toolkit's client leader and selection owner: never shown, titled as the program.
+    void MakeHelperWindows() {
+        m_program->Make("Sample", false, false);
+        m_program->Make("Selection Owner for Sample", false, true);
+    }
+
+    PrivateDisplay m_display;
+    std::unique_ptr<ProgramWindows> m_program;
+};
+
+TEST_F(PrivateDisplayTest, OnlyAShownWindowOfTheTitleThatTakesTheRequestIsAskedToClose) {
+    MakeHelperWindows();
+    m_program->Make("Sample", true, false);
+    m_program->Make("Other", true, true);
+    const xcb_window_t main = m_program->Make("Sample - Experiment", true, true);
+    EXPECT_EQ(m_display.CloseWindowsTitled("Sample"), 1);
+    EXPECT_EQ(m_program->AskedToClose(), std::vector<xcb_window_t>{main});
+}
+
+// Asking only windows that cannot close would tell of a close that never happens.
+TEST_F(PrivateDisplayTest, WithOnlyHelperWindowsOfTheTitleNoneIsAskedOnceTheLimitPasses) {
+    MakeHelperWindows();
+    EXPECT_EQ(m_display.CloseWindowsTitled("Sample", 200ms), 0);
+    EXPECT_TRUE(m_program->AskedToClose().empty());
+}
+
+// The server may carry out the requests that make a program's window only after the close was asked for.
+TEST_F(PrivateDisplayTest, AWindowShownWhileTheCloseWaitsIsAsked) {
+    MakeHelperWindows();
+    std::future<int> asked =
+        std::async(std::launch::async, [&] { return m_display.CloseWindowsTitled("Sample"); });
+    const xcb_window_t main = m_program->Make("Sample", true, true);
+    EXPECT_EQ(asked.get(), 1);
+    EXPECT_EQ(m_program->AskedToClose(), std::vector<xcb_window_t>{main});
+}
+
+} // namespace
