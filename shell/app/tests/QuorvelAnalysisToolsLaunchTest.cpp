@@ -22,7 +22,7 @@ protected:
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
         quorvel_testing::Picture(m_driver, windowClass, title, "tools-" + step);
     }
-    // Starts the program on the display, makes an experiment and scans it the given number of times.
+    // Starts the program on the display and scans the experiment it opens the given number of times.
     void StartAndScan(int scans) {
         InstallStore();
         m_display = std::make_unique<PrivateDisplay>();
@@ -32,8 +32,8 @@ protected:
         m_program = std::make_unique<Program>(
             "tools", Root(), std::vector<std::string>{},
             Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &m_driver});
+        // The scans go into the experiment the start opens.
         ASSERT_TRUE(PassFirstStart(m_driver));
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
         for (int scan = 1; scan <= scans; ++scan) {
             ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
             const std::string name = "Image00" + std::to_string(scan);

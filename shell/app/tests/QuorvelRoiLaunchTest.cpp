@@ -30,14 +30,13 @@ protected:
         fs::create_directories(Current());
     }
     fs::path Current() const { return Root() / "current"; }
-    // The program on a display of its own, past its first start, with a new experiment.
+    // The program on a display of its own, past its first start, with the experiment the start opens.
     std::unique_ptr<Program> StartWithAnExperiment() {
         InstallStore();
         auto program = std::make_unique<Program>(
             "roi", Root(), std::vector<std::string>{},
             Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &m_driver});
         EXPECT_TRUE(PassFirstStart(m_driver));
-        EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
         return program;
     }
     // The image window fills the document area, so that its strips are in reach: a double click on its
