@@ -219,6 +219,10 @@ public:
     bool IsDragging() const { return m_bDragging; }
 
 protected:
+    // The main window and the user bars floating in windows of their own take part in customising.
+    bool IsCustomizedWindow(const QWidget& window) const {
+        return &window == &m_frame || dynamic_cast<const CMiniFrameButtonBar*>(&window) != nullptr;
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         CDescriptorSurface* surface = m_frame.m_surface.get();
         const auto type = event->type();
@@ -239,7 +243,7 @@ protected:
         if (!m_bDragging) {
             auto* widget = qobject_cast<QWidget*>(watched);
             if (type != QEvent::MouseButtonPress || mouse->button() != Qt::LeftButton ||
-                !surface->IsCustomizeMode() || widget == nullptr || widget->window() != &m_frame)
+                !surface->IsCustomizeMode() || widget == nullptr || !IsCustomizedWindow(*widget->window()))
                 return false;
             if (surface->HitTestElement(at.x(), at.y()) == nullptr)
                 return false;
@@ -375,6 +379,7 @@ bool CFrameMain::Create() {
 }
 
 void CFrameMain::CreateWorkspace() {
+    CMiniFrameButtonBar::RegisterAsFloatingFrames();
     m_surface = std::make_unique<CDescriptorSurface>(m_surfaceData.get(), this);
     m_surface->Initialize();
     CDescriptorToolBarView* toolBarView = m_surface->FindToolBarViewDescriptor();

@@ -2,6 +2,7 @@
 
 #include "foundation/gui/WindowMessage.h"
 #include "shell/frames/FrameMain.h"
+#include "workspace/core/ButtonBar.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DialogHelpReader.h"
 
@@ -243,6 +244,18 @@ void CMiniFrameMultiBand::resizeEvent(QResizeEvent* event) {
 }
 
 IMPLEMENT_DYNCREATE(CMiniFrameButtonBar, CMiniFrameWnd)
+
+void CMiniFrameButtonBar::RegisterAsFloatingFrames() {
+    CDescriptorButtonBar::SetFloatingFrameCreator(
+        [](QWidget* parent, const RECT& screen, CDescriptorButtonBar& bar) -> QWidget* {
+            auto frame = std::make_unique<CMiniFrameButtonBar>();
+            if (!frame->Create(QString::fromStdWString(bar.GetName().GetString()), screen, parent))
+                return nullptr;
+            frame->SetBarId(bar.GetId());
+            frame->SetDescriptor(&bar);
+            return frame.release();
+        });
+}
 
 bool CMiniFrameButtonBar::IsCustomizing() const {
     const CUISupport* support = m_support;

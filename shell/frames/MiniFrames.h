@@ -218,6 +218,9 @@ public:
     void SetDescriptor(CDescriptorButtonBar* descriptor) { m_descriptor = descriptor; }
     // The workspace the bar belongs to; the main frame's by default.
     void SetUISupport(CUISupport* support) { m_support = support; }
+    // Every floating user bar from now on gets a frame of this class: a tool window of its own above
+    // the main window, which the main window's docks and documents never cover.
+    static void RegisterAsFloatingFrames();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, const NMHDR* header) override;

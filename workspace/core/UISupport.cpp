@@ -447,13 +447,10 @@ void CDescriptorMirellMenuView::SelectPage(int index) {
         const CDescriptorSurface* surface = CDescriptorSurface::Get();
         if (surface != nullptr && CurrentPage() != nullptr)
             surface->OnMenuPageHidden(*CurrentPage());
-        // The first page shows the large menu; the others leave the bar a strip.
-        m_extent = index == 0 ? kNormalExtent : kPageExtent;
         ShowPage(index);
         if (surface != nullptr)
             surface->OnMenuPageShown(*CurrentPage());
-        if (CDockMenu* bar = GetBar())
-            bar->SetDockedHeight(m_extent);
+        FitExtentToCurrentPage();
     }
     ShowCurrentMode();
     // The overview follows the page chosen, the shown one too: two modes may share a page, and the
@@ -499,8 +496,28 @@ void CDescriptorMirellMenuView::RecalcLayout(bool resizeBar) {
         bar->SetHoldSize(true);
         bar->SetFixedSize(fixed.width(), fixed.height());
         bar->resize(fixed);
+    } else if (resizeBar) {
+        FitExtentToCurrentPage();
     }
     MovePages();
+}
+
+void CDescriptorMirellMenuView::FitExtentToCurrentPage() {
+    // The first page shows the large menu; the others leave the bar a strip, grown as far as the bars
+    // put on the page need to show whole.
+    m_extent = m_current == 0 ? kNormalExtent : kPageExtent;
+    CDockMenu* bar = GetBar();
+    if (bar == nullptr)
+        return;
+    const QWidget* area = bar->GetView()->GetPageArea();
+    if (const CDescriptorAbstractMenue* page = CurrentPage(); page != nullptr && area != nullptr) {
+        int bottom = 0;
+        for (const auto& placed : page->GetBars())
+            bottom = std::max<int>(bottom, placed->GetRect().bottom);
+        if (bottom > 0)
+            m_extent = std::max(m_extent, bar->height() - area->height() + bottom + kPageMargin);
+    }
+    bar->SetDockedHeight(m_extent);
 }
 
 void CDescriptorMirellMenuView::Serialize(CArchive& archive, CUISupport& workspace) {

@@ -222,6 +222,8 @@ public:
     CDockMenu* GetBar() const;
     // The bar's extent while the first page is shown, and on the others.
     static constexpr int kNormalExtent = 165, kPageExtent = 55;
+    // Left below the lowest bar of a page that grows the bar.
+    static constexpr int kPageMargin = 4;
     static constexpr UINT kBarId = 1005;
     int GetExtent() const { return m_extent; }
 
@@ -253,6 +255,8 @@ private:
     void CreatePages();
     // The view's bar shows the current page's mode.
     void ShowCurrentMode();
+    // The bar's extent for the current page, its bars whole in view.
+    void FitExtentToCurrentPage();
     // The page becomes the current one and the only one shown.
     void ShowPage(int index);
     CDescriptorAbstractMenue* CurrentPage() const { return GetPageDescriptor(m_current); }

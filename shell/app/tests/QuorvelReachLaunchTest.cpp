@@ -14,6 +14,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -540,6 +541,101 @@ TEST_F(QuorvelReachLaunchTest,
         ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Question", "QPushButton:No"));
     EXPECT_EQ(program.ExitCode(), 0);
     EXPECT_EQ(FilesBelow(current), std::set<std::string>{});
+}
+
+} // namespace
+
+namespace {
+
+using namespace quorvel_testing;
+
+// A pool entry whose press opens a window of its own, so that a person sees that it ran.
+constexpr UINT kBeamSplitterIntensity = 35122;
+
+class QuorvelUserBarLaunchTest : public QuorvelReachLaunchTest {
+protected:
+    void Start(const std::string& name) {
+        InstallStore();
+        const fs::path current = Root() / "current";
+        fs::create_directories(current);
+        m_program.emplace(
+            name, Root(), std::vector<std::string>{},
+            Surroundings{.currentFolder = current, .errors = {}, .recorded = false, .driver = &m_driver});
+        ASSERT_TRUE(PassFirstStart(m_driver));
+    }
+    void OpenCustomize() {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Customize..."));
+        ASSERT_TRUE(m_driver.Wait("QDialog", kCustomize));
+        ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QListWidget:All Commands"));
+    }
+    void DragFromPool(UINT id, const std::string& toClass, const std::string& toTitle,
+                      const std::string& toWidget, double x, double y) {
+        ASSERT_TRUE(ScrollTo(HelpText(id)));
+        const DriverAnswer dropped = m_driver.DragTo("QDialog", kCustomize, "QListWidget:" + HelpText(id),
+                                                     0.5, 0.3, toClass, toTitle, toWidget, x, y);
+        ASSERT_TRUE(dropped) << dropped;
+    }
+    void CloseCustomize() {
+        ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QPushButton:Close"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", kCustomize));
+    }
+    // Presses the button in the window; its command shows a window that was not there before.
+    void PressAndSeeItRun(const std::string& windowClass, const std::string& title, UINT id) {
+        const std::set<std::string> before = Windows();
+        ASSERT_TRUE(m_driver.Click(windowClass, title, Button(id)));
+        std::set<std::string> opened;
+        EXPECT_TRUE(Eventually([&] {
+            opened.clear();
+            for (const std::string& window : Windows())
+                if (before.count(window) == 0 && window.rfind("QMainWindow|", 0) != 0)
+                    opened.insert(window);
+            return !opened.empty();
+        })) << "pressing "
+            << id << " showed nothing";
+    }
+    void End() {
+        m_program->Terminate();
+        while (m_driver.Wait("QDialog", "Quorvel - Question", std::chrono::seconds(10)))
+            ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Question", "QPushButton:No"));
+        EXPECT_EQ(m_program->ExitCode(), 0);
+    }
+
+    std::optional<Program> m_program;
+};
+
+TEST_F(QuorvelUserBarLaunchTest, APoolCommandDroppedOnFreeSpaceMakesAFloatingBarWhoseButtonRunsIt) {
+    ASSERT_NO_FATAL_FAILURE(Start("own-bar"));
+    OpenCustomize();
+    ASSERT_NO_FATAL_FAILURE(DragFromPool(kBeamSplitterIntensity, kMain, kTitle, "QMdiArea", 0.98, 0.03));
+    // The new bar asks for its caption; the person types one over the proposed name.
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Buttonbarcaption"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("Mine"));
+    Picture("QDialog", "Buttonbarcaption", "user-bar-1-caption");
+    ASSERT_TRUE(m_driver.Click("QDialog", "Buttonbarcaption", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", "Buttonbarcaption"));
+    // The bar floats in a window of its own, captioned as typed, with the dropped button in it.
+    ASSERT_TRUE(m_driver.Wait("QWidget", "Mine"));
+    ASSERT_TRUE(m_driver.Enabled("QWidget", "Mine", Button(kBeamSplitterIntensity)));
+    CloseCustomize();
+    Picture(kMain, kTitle, "user-bar-2-main-window");
+    Picture("QWidget", "Mine", "user-bar-3-floating-bar");
+    PressAndSeeItRun("QWidget", "Mine", kBeamSplitterIntensity);
+    End();
+}
+
+TEST_F(QuorvelUserBarLaunchTest, APoolCommandDroppedOnTheProcessPageShowsThereAndRunsIt) {
+    ASSERT_NO_FATAL_FAILURE(Start("process-page"));
+    constexpr int kProcessPage = 1;
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kProcessPage + 0.5) / kPages, 0.5));
+    Picture(kMain, kTitle, "process-page-1-before");
+    OpenCustomize();
+    ASSERT_NO_FATAL_FAILURE(DragFromPool(kBeamSplitterIntensity, kMain, kTitle, "#MenuPage", 0.95, 0.5));
+    CloseCustomize();
+    Picture(kMain, kTitle, "process-page-2-dropped");
+    ASSERT_TRUE(m_driver.Enabled(kMain, kTitle, Button(kBeamSplitterIntensity)));
+    PressAndSeeItRun(kMain, kTitle, kBeamSplitterIntensity);
+    End();
 }
 
 } // namespace

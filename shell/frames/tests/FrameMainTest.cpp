@@ -421,8 +421,10 @@ TEST_F(FrameMainTest, TheNewToolbarMessageMakesAUserBarInTheFrame) {
     EXPECT_EQ(bar.GetName(), CString(L"Own"));
     ASSERT_NE(bar.GetFrame(), nullptr);
     EXPECT_EQ(bar.GetFrame()->parentWidget(), frame.get());
-    // The floating frame starts at the new bar's size and fits the empty bar.
-    EXPECT_EQ(bar.GetFrame()->geometry(), QRect(110, 210, 81, 54));
+    // The floating frame is a window of its own over the frame: it starts at the new bar's place and
+    // size and fits the empty bar.
+    EXPECT_TRUE(bar.GetFrame()->isWindow());
+    EXPECT_EQ(bar.GetFrame()->geometry(), QRect(frame->mapToGlobal(QPoint(110, 210)), QSize(81, 54)));
 
     frame->OnClose();
     EXPECT_EQ(frame->GetDescriptorSurface(), nullptr);
