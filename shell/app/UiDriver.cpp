@@ -206,6 +206,17 @@ struct Target {
     QRect area;
 };
 
+// Whether a click at the middle of the part of the widget in sight reaches it, rather than a window in
+// front of it; a widget that a scrolled area has moved out of sight has no such part.
+bool Reachable(QWidget& widget) {
+    const QRegion shown = widget.visibleRegion();
+    if (shown.isEmpty())
+        return false;
+    QWidget* window = widget.window();
+    const QWidget* hit = window->childAt(widget.mapTo(window, shown.boundingRect().center()));
+    return hit == &widget || widget.isAncestorOf(hit);
+}
+
 std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
     QString className;
     QString objectName;
@@ -224,12 +235,20 @@ std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
         if (colon >= 0)
             text = selector.mid(colon + 1);
     }
+    // Of several widgets that match, the first one a click reaches; else the first one.
+    std::optional<Target> covered;
     for (QWidget* widget : VisibleWidgets(window)) {
         if (!IsA(*widget, className) || (!objectName.isEmpty() && widget->objectName() != objectName) ||
             (controlId != 0 && GetDlgCtrlID(*widget) != controlId))
             continue;
-        if (!text)
-            return Target{widget, widget->rect().center(), widget->isEnabled(), widget->rect()};
+        if (!text) {
+            const Target whole{widget, widget->rect().center(), widget->isEnabled(), widget->rect()};
+            if (Reachable(*widget))
+                return whole;
+            if (!covered)
+                covered = whole;
+            continue;
+        }
         if (qobject_cast<QMenu*>(widget) != nullptr || qobject_cast<QMenuBar*>(widget) != nullptr) {
             for (QAction* action : Entries(*widget)) {
                 if (Readable(action->text()) != *text)
@@ -251,7 +270,7 @@ std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
         if (shown.size() == 1 && shown.front() == *text)
             return Target{widget, widget->rect().center(), widget->isEnabled(), widget->rect()};
     }
-    return std::nullopt;
+    return covered;
 }
 
 // A click as the window system delivers it to the widget's window.

@@ -42,6 +42,11 @@ protected:
             60s);
         return settled ? last : QImage();
     }
+    // How many OpenGL panes the main window holds now.
+    long OpenGLPanes() {
+        const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
+        return std::count(widgets.fields.begin(), widgets.fields.end(), "QOpenGLWidget");
+    }
 };
 
 // A z stack scanned on the simulated instrument, shown in the active image window.
@@ -65,7 +70,8 @@ bool HasReport(const std::string& errors) {
     return false;
 }
 
-// The program ends with the view open and its OpenGL driver's leaks named for their suppression.
+// Opened and closed ten times, the view leaves nothing for the sanitizers; the OpenGL driver's leaks
+// are named for their suppression.
 TEST_F(QuorvelThreeDViewLaunchTest, TheThreeDViewOfAStackOpensFromItsButtonAndTheProgramEndsCleanly) {
     InstallStore();
     PrivateDisplay display;
@@ -83,12 +89,19 @@ TEST_F(QuorvelThreeDViewLaunchTest, TheThreeDViewOfAStackOpensFromItsButtonAndTh
     ASSERT_FALSE(flat.isNull());
     Picture(m_driver, kMain, kTitle, "threed-1-stack");
 
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeDButton));
-    ASSERT_FALSE(ChangedFrom(flat).isNull());
-    // The stack as a surface over each channel's plane, drawn through OpenGL.
-    const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
-    EXPECT_EQ(std::count(widgets.fields.begin(), widgets.fields.end(), "QOpenGLWidget"), 2) << widgets;
-    Picture(m_driver, kMain, kTitle, "threed-2-surface");
+    // Each click on the button opens the 3-D view or goes back to the planes, ten times over.
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeDButton));
+        ASSERT_FALSE(ChangedFrom(flat).isNull());
+        // The stack as a surface over each channel's plane, drawn through OpenGL.
+        EXPECT_EQ(OpenGLPanes(), 2) << m_driver.Widgets(kMain, kTitle);
+        if (round == 1)
+            Picture(m_driver, kMain, kTitle, "threed-2-surface");
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeDButton));
+        ASSERT_TRUE(Eventually([&] { return OpenGLPanes() == 0; }, 60s)) << m_driver.Widgets(kMain, kTitle);
+    }
+    Picture(m_driver, kMain, kTitle, "threed-3-planes");
 
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
     program.Terminate();

@@ -159,6 +159,23 @@ TEST_F(UiDriverTest, AClickLandsAtTheGivenPointAndADragMovesWithTheButtonHeld) {
     EXPECT_EQ(trail->releases.back(), QPoint(right, bottom));
 }
 
+// Of two widgets of one name, the click goes to the one it reaches: the first lies under a cover, as an
+// image window's buttons lie under the window in front of it.
+TEST_F(UiDriverTest, AClickGoesToTheWidgetOfItsNameThatIsNotCovered) {
+    auto* covered = new MouseTrail(m_window.get());
+    covered->setGeometry(10, 60, 80, 80);
+    auto* cover = new QWidget(m_window.get());
+    cover->setGeometry(0, 50, 100, 100);
+    auto* open = new MouseTrail(m_window.get());
+    open->setGeometry(150, 60, 80, 80);
+    for (QWidget* widget : {static_cast<QWidget*>(covered), cover, static_cast<QWidget*>(open)})
+        widget->show();
+    cover->raise();
+    Drive([](UiDriverClient& driver) { EXPECT_TRUE(driver.Click("QMainWindow", "Main", "#trail")); });
+    EXPECT_TRUE(covered->presses.empty());
+    EXPECT_EQ(open->presses.size(), 1u);
+}
+
 TEST_F(UiDriverTest, ADragEndsInAnotherWindowAndFractionsOfAListItemLieInTheItem) {
     auto* trail = new MouseTrail(m_window.get());
     trail->setGeometry(10, 60, 201, 121);
