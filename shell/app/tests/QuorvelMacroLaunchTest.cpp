@@ -1,7 +1,7 @@
 // The real program on the simulated instrument, on a display server of the test's own: a macro recorded
 // from the Macro menu around a single scan from the Acquire bar, then run again from the run dialog that
-// Alt+F9 opens, takes a second image; the macro is kept in the user's folders. Alt+F10 shows the help on
-// the macro interface.
+// Alt+F9 opens, takes a second image (Alt+F8 opens it too); the macro is kept in the user's folders. Alt+F10
+// shows the help on the macro interface.
 
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
@@ -84,6 +84,13 @@ TEST_F(QuorvelMacroLaunchTest, AMacroRecordedAroundASingleScanRunsAgainFromTheRu
     ASSERT_TRUE(m_driver.Gone("QDialog", kRun));
     ASSERT_TRUE(ScanEndedWithImages(2));
     Picture(kMain, kTitle, "4-replayed-scan");
+
+    // Alt+F8 opens the same dialog; Close leaves the images as they are.
+    ASSERT_TRUE(m_driver.Key({"Alt+F8"}));
+    ASSERT_TRUE(m_driver.Wait("QDialog", kRun));
+    ASSERT_TRUE(m_driver.Click("QDialog", kRun, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", kRun));
+    EXPECT_EQ(ImageCount(), 2);
 
     // Alt+F10: the contents of the macro interface's help.
     ASSERT_TRUE(m_driver.Key({"Alt+F10"}));
