@@ -4,6 +4,7 @@
 #include "Applications/core/App_Application_Tree.h"
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/physiology/PhysioLiveCountThread.h"
+#include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
 #include "automation/ServerRegistration.h"
 #include "automation/core/AppEnvironment.h"
@@ -387,6 +388,16 @@ void CAppOstrel::RevokeActiveRoot() {
     m_activeObjectCookie = 0;
 }
 
+void CAppOstrel::InitMacroHost() {
+    ITypeLib* library = nullptr;
+    // Without the table the macros still run; only the enumeration names stay unknown.
+    if (FAILED(platform::com::CreateTypeLib(MirellTypeLibrary(), &library)))
+        library = nullptr;
+    m_macros.InitMacroHost(m_pRootObject->GetInterface(), library);
+    if (library != nullptr)
+        library->Release();
+}
+
 bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
     try {
         // The dialogs that openers below them ask for by their ids alone.
@@ -475,6 +486,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         CFrameMirellAnnotation::RegisterAsAnnotationFrames();
         CFrameMirellQuantify::RegisterAsQuantificationFrames();
         RegisterActiveRoot();
+        InitMacroHost();
         LoadStartupIPS();
         m_pRootObject->UpdateGUI();
         if (m_bAutomationStart) {
@@ -616,6 +628,7 @@ void CAppOstrel::ShutDownAtExit() {
     // The open forms' workers read the instrument until they are stopped; the root takes it along.
     CPhysioLiveCountThread::StopAll();
     g_app->RevokeActiveRoot();
+    g_app->m_macros.Clear();
     g_app->m_tester.reset();
     g_app->ShutDownProcessObjects();
 }
@@ -737,6 +750,7 @@ int CAppOstrel::ExitInstance() {
     SetHardwareTreeSaver({});
     RevokeActiveRoot();
     m_mainFrame.reset();
+    m_macros.Clear();
     m_tester.reset();
     ShutDownProcessObjects();
     return m_exitCode;

@@ -6,6 +6,7 @@
 #include "foundation/LSubscriber.h"
 #include "platform/com/ClassFactory.h"
 #include "shell/app/IdleStages.h"
+#include "shell/core/MacroProjects.h"
 #include "shell/core/MyAppClass.h"
 
 #include <QString>
@@ -62,6 +63,11 @@ public:
     void OnFileFromSecondStart();
     void SaveHardwareTree() override;
     void OnMicroscopeConfigured(bool confirmed) override;
+    bool IsMacroHostReady() const override { return m_macros.IsMacroHostReady(); }
+    bool IsMacroRunning() const override { return m_macros.IsMacroRunning(); }
+    CVBAProjectDoc* GetUserMacroProject() const override { return m_macros.GetUserProject(); }
+    CVBAProjectDoc* GetCompanyMacroProject() const override { return m_macros.GetCompanyProject(); }
+    void SaveMacroProjects() override { m_macros.SaveProjects(); }
 
     static CAppOstrel* GetApp();
     // A series whose frames could not keep their timing: told to the operator.
@@ -94,6 +100,8 @@ private:
     void RevokeActiveRoot();
     void RegisterServer();
     void UnregisterServer();
+    // The macros run on the root object; its type library gives them the enumeration names.
+    void InitMacroHost();
     void OpenFile(const CString& path);
     void RunIdlePass();
     // A test's leaves of the tree (a comma-separated list), each opened once the window is up and the
@@ -124,6 +132,8 @@ private:
     CModelApplication* m_pRootObject = nullptr;
     std::unique_ptr<CTestSecondProcess> m_tester;
     std::unique_ptr<CFrameMain> m_mainFrame;
+    // Holds the root while it lives: set up once the root and the main window exist, gone before them.
+    CMacroProjects m_macros;
     CAppOstrelModule m_module;
     CIdleStages m_idle;
     QTimer m_idleTimer;

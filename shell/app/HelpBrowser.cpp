@@ -116,6 +116,8 @@ platform::HelpHandler CHelpBrowser::MakeHelpHandler(platform::HelpHandler next) 
         if (!*window) {
             *window = new CHelpBrowser;
             (*window)->setAttribute(Qt::WA_DeleteOnClose);
+            // An open help window must not keep the program running once its main window is closed.
+            (*window)->setAttribute(Qt::WA_QuitOnClose, false);
         }
         const auto command =
             request.kind == Kind::Context ? platform::HelpRequest::Command::Context : request.command;

@@ -20,6 +20,7 @@ public:
     // creates) the three projects. A failure is shown and leaves the host not ready, without projects.
     void InitMacroHost(IDispatch* root, ITypeLib* library);
     bool IsMacroHostReady() const { return m_bReady; }
+    bool IsMacroRunning() const { return m_pHost && m_pHost->IsRunning(); }
 
     // Null while the host is not ready.
     CVBAProjectDoc* GetUserProject() const { return m_pUser.get(); }
@@ -27,10 +28,11 @@ public:
     CVBAProjectDoc* GetLibraryProject() const { return m_pLibrary.get(); }
     // Saves each project that exists; false when one could not be saved (each failure is shown).
     bool SaveProjects();
+    // Lets go of the projects and the host (and with it the root object).
+    void Clear();
 
 private:
     void OpenProjects();
-    void Clear();
 
     std::unique_ptr<platform::macro::MacroHost> m_pHost;
     std::unique_ptr<CVBAProjectDoc> m_pUser;

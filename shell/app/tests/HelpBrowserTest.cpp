@@ -32,7 +32,6 @@ protected:
         WidgetsTest::TearDown();
     }
 
-
     static CHelpBrowser* ShownHelp() {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* help = dynamic_cast<CHelpBrowser*>(widget); help != nullptr && help->isVisible())
@@ -112,8 +111,11 @@ TEST_F(HelpBrowserTest, TheHelpKeyOpensTheContentsAndTheMacroHelpKeyItsOwnFile) 
     EXPECT_EQ(asked.kind, platform::HelpRequest::Kind::File);
     EXPECT_EQ(asked.command, platform::HelpRequest::Command::Contents);
     EXPECT_TRUE(QString::fromStdWString(asked.file).endsWith("InterfaceHelp.CHM"));
-    // No macro help is shipped: nothing opens.
-    EXPECT_EQ(ShownHelp(), nullptr);
+    // The shipped macro help opens at its own contents.
+    help = ShownHelp();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(Page(*help), "toc.html");
+    EXPECT_TRUE(help->GetPages()->toPlainText().contains("Quorvel Macro Interface"));
 }
 
 TEST_F(HelpBrowserTest, AMissingHelpFileOpensNothing) {
