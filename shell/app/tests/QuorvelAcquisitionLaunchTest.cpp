@@ -148,13 +148,6 @@ protected:
         const Object experiments = root[u"Experiments"];
         return experiments.get() != nullptr ? GetProperty(experiments.get(), u"Count").result.lVal : -1;
     }
-    static LONG ScannerState() {
-        const Object root = CreateRoot();
-        if (root.get() == nullptr)
-            return -1;
-        const Object scanner = root[u"Scanner"];
-        return scanner.get() != nullptr ? ScanState(scanner.get()) : -1;
-    }
     LONG ScannerLong(const std::u16string& property) {
         const Object root = CreateRoot();
         const Object scanner(GetProperty(root.get(), u"Scanner"));

@@ -79,6 +79,24 @@ inline LONG ScanState(IDispatch* scanner) {
     return state;
 }
 
+// The scan state of the running program's scanner; -1 without the program.
+inline LONG ScannerState() {
+    const Object root = CreateRoot();
+    if (root.get() == nullptr)
+        return -1;
+    const Object scanner = root[u"Scanner"];
+    return scanner.get() != nullptr ? ScanState(scanner.get()) : -1;
+}
+
+// What a sanitizer or the C library writes when it finds a fault.
+inline bool HasFaultReport(const std::string& errors) {
+    for (const char* mark :
+         {"Sanitizer", "runtime error:", "pure virtual method called", "malloc_consolidate", "double free"})
+        if (errors.find(mark) != std::string::npos)
+            return true;
+    return false;
+}
+
 // A method with one argument and one long out value.
 inline LONG Long(IDispatch* object, const std::u16string& member, LONG argument) {
     LONG value = -1;

@@ -26,14 +26,6 @@ protected:
     }
 };
 
-// What a sanitizer or the C library writes when it finds a fault.
-bool HasReport(const std::string& errors) {
-    for (const char* mark : {"Sanitizer", "runtime error:", "malloc_consolidate", "double free"})
-        if (errors.find(mark) != std::string::npos)
-            return true;
-    return false;
-}
-
 struct Ending {
     const char* how;
     void (*end)(Program& program, PrivateDisplay& display);
@@ -60,7 +52,7 @@ TEST_F(QuorvelEndingTest, EndedAnyWayTheProgramTearsDownCleanly) {
         ending.end(program, display);
         EXPECT_EQ(program.ExitCode(), ending.exitCode);
         const std::string told = ReadText(errors);
-        EXPECT_FALSE(HasReport(told)) << told;
+        EXPECT_FALSE(HasFaultReport(told)) << told;
         fs::remove(Root() / "ending.png");
     }
 }
@@ -129,7 +121,7 @@ TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanlyByEx
         if (exitCode == -1)
             ADD_FAILURE() << "still up with " << driver.Windows();
         const std::string told = ReadText(errors);
-        EXPECT_FALSE(HasReport(told)) << told;
+        EXPECT_FALSE(HasFaultReport(told)) << told;
         fs::remove(Root() / "windows.png");
     }
 }

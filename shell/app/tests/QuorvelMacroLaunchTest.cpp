@@ -33,13 +33,6 @@ protected:
         const Object images = root[u"ActiveExperiment"][u"Images"];
         return images.get() != nullptr ? GetProperty(images.get(), u"Count").result.lVal : -1;
     }
-    static LONG ScannerState() {
-        const Object root = CreateRoot();
-        if (root.get() == nullptr)
-            return -1;
-        const Object scanner = root[u"Scanner"];
-        return scanner.get() != nullptr ? ScanState(scanner.get()) : -1;
-    }
     bool ScanEndedWithImages(LONG count) {
         return Eventually([&] { return ImageCount() == count && ScannerState() == eScanIdle; }, 120s);
     }

@@ -62,14 +62,6 @@ void ScanStack() {
     ASSERT_EQ(scanned.hr, S_OK) << Narrow(scanned.description);
 }
 
-// What a sanitizer or the C library writes when it finds a fault.
-bool HasReport(const std::string& errors) {
-    for (const char* mark : {"Sanitizer", "runtime error:", "pure virtual method called", "double free"})
-        if (errors.find(mark) != std::string::npos)
-            return true;
-    return false;
-}
-
 // Opened and closed ten times, the view leaves nothing for the sanitizers; the OpenGL driver's leaks
 // are named for their suppression.
 TEST_F(QuorvelThreeDViewLaunchTest, TheThreeDViewOfAStackOpensFromItsButtonAndTheProgramEndsCleanly) {
@@ -107,7 +99,7 @@ TEST_F(QuorvelThreeDViewLaunchTest, TheThreeDViewOfAStackOpensFromItsButtonAndTh
     program.Terminate();
     EXPECT_EQ(program.ExitCode(), 0);
     const std::string told = ReadText(errors);
-    EXPECT_FALSE(HasReport(told)) << told;
+    EXPECT_FALSE(HasFaultReport(told)) << told;
 }
 
 } // namespace
