@@ -29,18 +29,17 @@ namespace {
 // menu view and in the image windows' strips. The main window's own bars are not his to hide or remove.
 std::vector<CDescriptorButtonBar*> ShownBars(const CUISupport& workspace) {
     std::vector<CDescriptorButtonBar*> shown;
-    const auto addAll = [&shown](const ButtonBarList& bars) {
+    const auto addAll = [&shown](const auto& bars) {
         for (const auto& bar : bars)
             if (!bar->IsBuiltIn())
-                shown.push_back(bar.get());
+                shown.push_back(&*bar);
     };
     if (const ButtonBarList* bars = workspace.GetButtonBarList())
         addAll(*bars);
     if (const CDescriptorToolBarView* toolBar = workspace.FindToolBarViewDescriptor())
         addAll(toolBar->GetBars());
     if (const CDescriptorMirellMenuView* menu = workspace.FindMenuViewDescriptor())
-        for (int page = 0; page < menu->GetPageCount(); ++page)
-            addAll(menu->GetPage(page));
+        addAll(menu->CollectButtonBars());
     for (CViewerButtonStrips* viewer : workspace.GetViewerDescriptors())
         for (CButtonContainer* strip : {viewer->GetBottomButtons(), viewer->GetLeftButtons()})
             if (const auto* bars = dynamic_cast<const CButtonBarStrip*>(strip))

@@ -32,11 +32,6 @@ CDescriptorButtonBar::FloatingFrameCreator& FloatingFrameCreatorSlot() {
     return creator;
 }
 
-// x in the low, y in the high 16 bits.
-LPARAM PackedPoint(POINT screen) {
-    return LPARAM((DWORD(WORD(screen.y)) << 16) | WORD(screen.x));
-}
-
 int CellCount(const CDescriptorControl& button) {
     return button.GetSizeClass() == CDescriptorControl::kLarge ? 4 : 1;
 }
@@ -556,6 +551,10 @@ void CButtonBarStrip::BroadcastMessage(WPARAM wParam, LPARAM lParam) {
 
 void CButtonBarStrip::DragOver(UINT sizeCode, POINT screen) {
     BroadcastMessage(WPARAM(sizeCode), PackedPoint(screen));
+    ShowDragOver(screen);
+}
+
+void CButtonBarStrip::ShowDragOver(POINT screen) {
     const bool over = Contains(GetScreenRect(), screen);
     if (over == m_bDragOver)
         return;
@@ -573,7 +572,7 @@ std::unique_ptr<CDescriptorButtonBar> CButtonBarStrip::ElementAt(POINT screen) c
     return nullptr;
 }
 
-bool CButtonBarStrip::InsertAt(POINT screen, const CDescriptorButtonBar& element) {
+bool CButtonContainer::InsertAt(POINT screen, const CDescriptorButtonBar& element) {
     if (!Contains(GetScreenRect(), screen))
         return false;
     // Each goes in before the one dropped after it, so that they keep their order.
@@ -647,6 +646,10 @@ bool CButtonBarStrip::RemoveButton(const CDescriptorButtonBar& bar, const CDescr
         return false;
     Relayout();
     return true;
+}
+
+LPARAM PackedPoint(POINT screen) {
+    return LPARAM((DWORD(WORD(screen.y)) << 16) | WORD(screen.x));
 }
 
 CDescriptorButtonBar* FindBarById(const ButtonBarList& bars, int id) {

@@ -146,6 +146,8 @@ private:
 using ButtonBarList = std::vector<std::unique_ptr<CDescriptorButtonBar>>;
 // The bar with the id, or null.
 CDescriptorButtonBar* FindBarById(const ButtonBarList& bars, int id);
+// A screen point as a message's lParam: x in the low, y in the high 16 bits.
+LPARAM PackedPoint(POINT screen);
 
 // The count and the records of the bars that are not built in.
 void WriteBarRecords(CArchive& archive, const ButtonBarList& bars);
@@ -161,8 +163,13 @@ public:
     virtual ~CButtonContainer() = default;
     // A copy of the bar under the point, or null.
     virtual std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const = 0;
-    // Takes the element when the point lies over the container; false otherwise.
-    virtual bool InsertAt(POINT screen, const CDescriptorButtonBar& element) = 0;
+    // The button under the screen point; null.
+    virtual CDescriptorControl* ButtonFromPoint(POINT screen) const = 0;
+    // Takes the element when the point lies over the container: its buttons go into the bar under the
+    // point, else the element whole where it fits. False otherwise.
+    bool InsertAt(POINT screen, const CDescriptorButtonBar& element);
+    // A copy of the button goes into the bar under the screen point; false when no bar took it.
+    virtual bool DropButton(int x, int y, const CDescriptorControl& button) = 0;
     // Takes the element back wherever it fits; false when the container refuses.
     virtual bool Take(const CDescriptorButtonBar& element) = 0;
     // Removes its bar with the element's id; false when it has none.
@@ -209,10 +216,10 @@ public:
     CDescriptorButtonBar* FindBar(int id) const { return Find(id); }
     int GetButtonBarCount() const { return int(m_bars.size()); }
     // The button under the screen point in the first bar that has one there; null.
-    CDescriptorControl* ButtonFromPoint(POINT screen) const;
+    CDescriptorControl* ButtonFromPoint(POINT screen) const override;
     // A copy of the button goes into the first bar under the screen point while the point lies over
     // the host; the bars are laid out again whenever there are any. False when no bar took it.
-    bool DropButton(int x, int y, const CDescriptorControl& button);
+    bool DropButton(int x, int y, const CDescriptorControl& button) override;
     // The first bar that has the button lets it go and the bars are laid out again; false when none had
     // it.
     bool RemoveButton(const CDescriptorControl* button);
@@ -220,7 +227,6 @@ public:
     void AddBarCopy(const CDescriptorButtonBar& bar);
 
     std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const override;
-    bool InsertAt(POINT screen, const CDescriptorButtonBar& element) override;
     bool Take(const CDescriptorButtonBar& element) override;
     bool GiveUp(const CDescriptorButtonBar& element) override;
     // The bar leaves the strip and is deleted, with no new layout; false when it is not one of its bars.
@@ -233,7 +239,10 @@ public:
     int CountButtons() const override { return int(m_bars.size()); }
     void SetCustomizeMode(bool on) override;
     RECT GetScreenRect() const override;
+    // The bars are told of the drag (BroadcastMessage) and the host shows whether it would land here.
     void DragOver(UINT sizeCode, POINT screen) override;
+    // The host is highlighted while the point lies over it.
+    void ShowDragOver(POINT screen);
     bool IsDragOver() const { return m_bDragOver; }
     void RefreshStates() override;
 

@@ -301,17 +301,14 @@ int CDescriptorMirellMenuView::GetEntryCount() const {
 }
 
 CDescriptorButtonBar* CDescriptorMirellMenuView::Find(int id) const {
-    for (const auto& page : m_pages)
-        if (CDescriptorButtonBar* bar = page->Find(id))
-            return bar;
-    return nullptr;
+    const auto bars = CollectButtonBars();
+    const auto found =
+        std::find_if(bars.begin(), bars.end(), [id](const auto* bar) { return bar->GetId() == id; });
+    return found != bars.end() ? *found : nullptr;
 }
 
 int CDescriptorMirellMenuView::CountButtons() const {
-    int count = 0;
-    for (const auto& page : m_pages)
-        count += page->CountButtons();
-    return count;
+    return int(CollectButtonBars().size());
 }
 
 std::vector<CDescriptorButtonBar*> CDescriptorMirellMenuView::CollectButtonBars() const {
@@ -327,19 +324,10 @@ std::unique_ptr<CDescriptorButtonBar> CDescriptorMirellMenuView::ElementAt(POINT
     return page != nullptr ? page->ElementAt(screen) : nullptr;
 }
 
-bool CDescriptorMirellMenuView::InsertAt(POINT screen, const CDescriptorButtonBar& element) {
-    CDescriptorAbstractMenue* page = CurrentPage();
-    if (page == nullptr || !page->InsertAt(screen, element))
-        return false;
-    RecalcLayout(true);
-    return true;
-}
-
 bool CDescriptorMirellMenuView::Take(const CDescriptorButtonBar& element) {
-    CDescriptorAbstractMenue* page = CurrentPage();
-    if (Find(element.GetId()) != nullptr || page == nullptr || !page->Take(element))
+    if (Find(element.GetId()) != nullptr || CurrentPage() == nullptr)
         return false;
-    RecalcLayout(true);
+    AddBarCopyToCurrentPage(element);
     return true;
 }
 
@@ -381,8 +369,9 @@ RECT CDescriptorMirellMenuView::GetScreenRect() const {
 }
 
 void CDescriptorMirellMenuView::DragOver(UINT sizeCode, POINT screen) {
+    BroadcastToCurrentPage(WPARAM(sizeCode), PackedPoint(screen));
     if (CDescriptorAbstractMenue* page = CurrentPage())
-        page->DragOver(sizeCode, screen);
+        page->ShowDragOver(screen);
 }
 
 void CDescriptorMirellMenuView::RefreshStates() {
@@ -785,7 +774,7 @@ void CUISupport::SetCustomizeMode(bool on) {
 }
 
 bool CUISupport::HasBarCaption(const CString& caption) const {
-    const auto inList = [&caption](const ButtonBarList& bars) {
+    const auto inList = [&caption](const auto& bars) {
         return std::any_of(bars.begin(), bars.end(), [&caption](const auto& bar) {
             return bar->GetName().CompareNoCase(caption.Str().c_str()) == 0;
         });
@@ -798,10 +787,7 @@ bool CUISupport::HasBarCaption(const CString& caption) const {
         toolBar && inList(toolBar->GetBars()))
         return true;
     const CDescriptorMirellMenuView* menu = FindMenuViewDescriptor();
-    for (int page = 0; menu != nullptr && page < menu->GetPageCount(); ++page)
-        if (inList(menu->GetPage(page)))
-            return true;
-    return false;
+    return menu != nullptr && inList(menu->CollectButtonBars());
 }
 
 void CUISupport::RefreshViewerStrips() {
@@ -861,10 +847,13 @@ int CUISupport::NextFreeBarId() const {
 CDescriptorButtonBar* CUISupport::HitTestElement(int x, int y) {
     m_dragged.reset();
     m_dragSource = nullptr;
+    // A press beside the buttons of a bar picks up the whole bar.
+    m_bDragWholeBar = false;
     const POINT point{x, y};
     for (const CButtonContainer* container : Containers())
         if ((m_dragged = container->ElementAt(point))) {
             m_dragSource = container->Find(m_dragged->GetId());
+            m_bDragWholeBar = container->ButtonFromPoint(point) == nullptr;
             break;
         }
     if (!m_dragged && m_buttonBars)
@@ -872,10 +861,10 @@ CDescriptorButtonBar* CUISupport::HitTestElement(int x, int y) {
             if (bar->ContainsScreenPoint(point)) {
                 m_dragged = bar->ElementAt(point);
                 m_dragSource = bar.get();
+                m_bDragWholeBar = bar->ButtonFromPoint(point) == nullptr;
                 break;
             }
     m_dragSourceId = m_dragged ? m_dragged->GetId() : 0;
-    m_bDragWholeBar = m_dragSource != nullptr && m_dragSource->ButtonFromPoint(point) == nullptr;
     return m_dragged.get();
 }
 

@@ -229,7 +229,8 @@ public:
 
     // The current page as a container; a drop, removal or copy on it fits the bar again.
     std::unique_ptr<CDescriptorButtonBar> ElementAt(POINT screen) const override;
-    bool InsertAt(POINT screen, const CDescriptorButtonBar& element) override;
+    // A copy of the element joins the current page (AddBarCopyToCurrentPage) unless a bar of any page
+    // has its id.
     bool Take(const CDescriptorButtonBar& element) override;
     bool GiveUp(const CDescriptorButtonBar& element) override;
     bool RemoveButton(const CDescriptorButtonBar& bar, const CDescriptorControl& button) override;
@@ -237,10 +238,15 @@ public:
     int CountButtons() const override;
     void SetCustomizeMode(bool on) override;
     RECT GetScreenRect() const override;
+    // The current page's bars are told of the drag (BroadcastToCurrentPage) and the page shows
+    // whether it would land there.
     void DragOver(UINT sizeCode, POINT screen) override;
     void RefreshStates() override;
     // The current page's button under the screen point; null.
-    CDescriptorControl* ButtonFromPoint(POINT screen) const;
+    CDescriptorControl* ButtonFromPoint(POINT screen) const override;
+    bool DropButton(int x, int y, const CDescriptorControl& button) override {
+        return DropOnCurrentPage(x, y, button);
+    }
     bool DropOnCurrentPage(int x, int y, const CDescriptorControl& button);
     void AddBarCopyToCurrentPage(const CDescriptorButtonBar& bar);
     void BroadcastToCurrentPage(WPARAM wParam, LPARAM lParam);

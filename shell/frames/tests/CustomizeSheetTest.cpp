@@ -413,7 +413,7 @@ TEST_F(CustomizeSheetTest, AButtonDraggedOutOfABarOntoTheRemovalAreaLeavesItsBar
 
 TEST_F(CustomizeSheetTest, AButtonLetGoOverABarOfTheToolBarOrOfTheMenusPageLandsInThatBar) {
     platform::testing::DialogRecorder captions;
-    for (const wchar_t* name : {L"Docked", L"Paged", L"Own", L"Moved"})
+    for (const wchar_t* name : {L"Docked", L"Paged", L"Own", L"Moved", L"Taken"})
         captions.AnswerRecord({{CUISupport::kCaptionItem, name}});
     auto frame = ShownMainFrame(Root());
     ASSERT_NE(frame, nullptr);
@@ -479,6 +479,26 @@ TEST_F(CustomizeSheetTest, AButtonLetGoOverABarOfTheToolBarOrOfTheMenusPageLands
     EXPECT_EQ(toolBar->Find(docked), nullptr);
     ASSERT_EQ(surface->GetButtonBarCount(), userBars + 1);
     EXPECT_EQ(CommandIds(*surface->GetButtonBarList()->back()), (std::vector<UINT>{35010, 35024}));
+
+    // So does the page's bar, and a bar let go on the page beside its bars lands on it whole.
+    const auto dragByGrip = [&](QWidget* bar, QPoint to) {
+        mouse(bar, QEvent::MouseButtonPress, bar->mapToGlobal(QPoint(3, bar->height() / 2)));
+        mouse(frame.get(), QEvent::MouseMove, to);
+        mouse(frame.get(), QEvent::MouseButtonRelease, to);
+    };
+    dragByGrip(menu->Find(paged)->GetBar(), frame->GetMdiArea()->mapToGlobal(QPoint(40, 40)));
+    EXPECT_EQ(menu->Find(paged), nullptr);
+    ASSERT_EQ(surface->GetButtonBarCount(), userBars + 2);
+    const CDescriptorButtonBar& taken = *surface->GetButtonBarList()->back();
+    const int takenId = taken.GetId();
+    EXPECT_EQ(CommandIds(taken), (std::vector<UINT>{35023, 35021}));
+    const QWidget* page = menu->GetPageDescriptor(menu->GetCurrentPage())->GetPageWindow();
+    ASSERT_TRUE(menu->GetBars().empty());
+    dragByGrip(taken.GetBar(), page->mapToGlobal(QPoint(page->width() / 2, page->height() / 2)));
+    EXPECT_EQ(surface->GetButtonBarCount(), userBars + 1);
+    ASSERT_NE(menu->Find(takenId), nullptr);
+    EXPECT_EQ(CommandIds(*menu->Find(takenId)), (std::vector<UINT>{35023, 35021}));
+    EXPECT_TRUE(menu->Find(takenId)->GetBar()->isVisible());
     surface->SetCustomizeMode(false);
 }
 
