@@ -332,12 +332,10 @@ bool CDescriptorMirellMenuView::Take(const CDescriptorButtonBar& element) {
 }
 
 bool CDescriptorMirellMenuView::GiveUp(const CDescriptorButtonBar& element) {
-    for (const auto& page : m_pages)
-        if (page->GiveUp(element)) {
-            RecalcLayout(true);
-            return true;
-        }
-    return false;
+    if (!RemoveBar(Find(element.GetId())))
+        return false;
+    RecalcLayout(true);
+    return true;
 }
 
 bool CDescriptorMirellMenuView::RemoveButton(const CDescriptorButtonBar& bar,

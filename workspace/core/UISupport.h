@@ -232,8 +232,10 @@ public:
     // A copy of the element joins the current page (AddBarCopyToCurrentPage) unless a bar of any page
     // has its id.
     bool Take(const CDescriptorButtonBar& element) override;
+    // The bar of the element's id leaves its page (RemoveBar).
     bool GiveUp(const CDescriptorButtonBar& element) override;
     bool RemoveButton(const CDescriptorButtonBar& bar, const CDescriptorControl& button) override;
+    // Looked up and counted among the bars of every page (CollectButtonBars).
     CDescriptorButtonBar* Find(int id) const override;
     int CountButtons() const override;
     void SetCustomizeMode(bool on) override;
