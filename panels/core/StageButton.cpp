@@ -34,7 +34,7 @@ CStageButton::~CStageButton() = default;
 bool CStageButton::Create(const CString& caption, QWidget* parent, const RECT& rect, UINT id, int32_t kind) {
     if (parent == nullptr)
         return false;
-    m_sCaption = caption;
+    SetCaption(caption);
     m_nId = id;
     m_nKind = kind;
     setParent(parent);
@@ -120,6 +120,8 @@ void CStageButton::SetToggleState(bool on) {
 
 void CStageButton::SetCaption(const CString& caption) {
     m_sCaption = caption;
+    // The caption is painted: it is the button's name for whoever reads the screen.
+    setAccessibleName(QString::fromStdWString(caption.Str()));
     update();
 }
 

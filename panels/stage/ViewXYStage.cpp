@@ -495,6 +495,13 @@ void CViewXYStage::Zoom(int32_t step) {
 }
 
 void CViewXYStage::keyPressEvent(QKeyEvent* event) {
+    // Only the arrows move the map: any other key the map leaves would come back here through its parent
+    // without end.
+    const int key = event->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down) {
+        CPanelView::keyPressEvent(event);
+        return;
+    }
     m_area->setFocus(Qt::OtherFocusReason);
     QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat());
     QCoreApplication::sendEvent(m_area, &copy);
@@ -539,6 +546,15 @@ void CViewXYStage::OnMessage(CLSubscriptive* message) {
 void CViewXYStage::InvalidateTexts() {
     for (const RECT& rect : {kXPositionRect, kYPositionRect, kXRangeRect, kYRangeRect})
         update(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    // The position is painted: the map, whose field stands there, is named by it for whoever reads the
+    // screen.
+    double x = 0, y = 0;
+    m_area->GetPosition(x, y);
+    const auto named = [this](const wchar_t* label, const QString& value) {
+        return QString::fromStdWString(GetHelpText(label).Str()) + u' ' + value;
+    };
+    m_area->setAccessibleName(named(L"__StaticText_X_Pos", FormatInAreaUnit(x)) + u' ' +
+                              named(L"__StaticText_Y_Pos", FormatInAreaUnit(y)));
 }
 
 QString CViewXYStage::FormatInAreaUnit(double metres) const {

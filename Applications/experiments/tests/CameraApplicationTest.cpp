@@ -320,9 +320,11 @@ protected:
 
 TEST_F(CameraOnInstrumentTest, TheTreesCameraApplicationShowsALiveFrameAndCapturesItIntoTheExperiment) {
     ASSERT_NE(CameraModel().GetCamera(), nullptr);
+    // The stand's start asked about its stage; the camera asks nothing.
+    const size_t asked = boxes.Shown().size();
     CApp_Application_Camera* app = OpenCamera();
     ASSERT_NE(app, nullptr);
-    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().size(), asked);
     Press(app->GetStartButton());
     ASSERT_TRUE(Eventually([&] { return Description(*app).secondReference > 0; }));
     Press(app->GetCaptureButton());

@@ -69,11 +69,18 @@ constexpr double kPinholeDiameterMax = 600e-6;
 constexpr LONG kStandType = 1;
 constexpr LONG kObjectiveHoles = 3;
 
+// The stage's axes. X and Y travel +-10 mm in steps of 0.1 um (a thread pitch of 0.1 gives 10^7 steps a
+// metre), room for a map of many fields at every objective; the z axis serves the focus drive, whose
+// range stays its own.
 struct SStageAxis {
     LONG type;
     LONG channel;
+    bool lateral;
 };
-constexpr SStageAxis kStageAxes[] = {{kStageAxisX, 1}, {kStageAxisY, 2}, {kStageAxisZ, 3}};
+constexpr SStageAxis kStageAxes[] = {{kStageAxisX, 1, true}, {kStageAxisY, 2, true}, {kStageAxisZ, 3, false}};
+constexpr LONG kStageTravelSteps = 100000;
+constexpr double kStageThreadPitch = 0.1;
+constexpr double kStageSpeedMin = 0.5, kStageSpeed = 1.0, kStageSpeedMax = 5.0;
 
 void Check(HRESULT result, const char* what) {
     if (FAILED(result))
@@ -138,7 +145,6 @@ public:
         // finds it.
         stage.Initialize();
         stage.DeInitialize();
-        Logical(L"CXYZStage", stage);
         Logical(L"CZDriveActuator", stage);
 
         CDevice* spectrophotometer = Add(m_scanCtrl, L"CSpectrophotometer");
@@ -152,9 +158,10 @@ public:
         // Named through its class information, which links the spectrometer simulator in.
         const CString spectrometer(RUNTIME_CLASS(CDrvSpectrumAnalyzerSimulator)->m_lpszClassName);
         Logical(L"CSpectrumAnalyzer", Driver<CPhysicalDevice>(m_root, spectrometer));
-        // The stand's camera: the microscope takes the camera of its stand.
+        // The stand's camera and motorised XY stage: the microscope takes both from its stand.
         CDevice* stand = AddStand();
         Link(Add(stand, L"CDigitalCamera"), Driver<CPhysicalDevice>(m_root, L"CDrvDigitalCameraSimulator"));
+        Link(Add(stand, L"CXYZStage"), stage);
     }
 
     void AddMultiphotonPath(CDevice* driverParent, CDevice* logicalParent) {
@@ -260,6 +267,14 @@ private:
         SAxisSettings settings;
         axis.GetAxisSettings(settings);
         settings.Active = true;
+        if (type.lateral) {
+            settings.PosDevMin = -kStageTravelSteps;
+            settings.PosDevMax = kStageTravelSteps;
+            settings.ThreadPitch = kStageThreadPitch;
+            settings.SpeedMin = kStageSpeedMin;
+            settings.Speed = kStageSpeed;
+            settings.SpeedMax = kStageSpeedMax;
+        }
         axis.SetAxisSettings(settings);
         axis.OnLinkChanged();
     }

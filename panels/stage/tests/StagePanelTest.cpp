@@ -6,6 +6,7 @@
 #include "panels/core/StageButton.h"
 #include "panels/stage/ViewXYStage.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,6 +174,22 @@ TEST_F(StagePanelTest, AChangeOfTheStandOrTheCloseButtonClosesThePanel) {
     EXPECT_EQ(router->notices.back(),
               std::make_pair(UINT(kGuiActionXYStage), CGUIActionXYStage::kClosedCode));
     EXPECT_EQ(Action()->GetDescriptor(), nullptr);
+}
+
+TEST_F(StagePanelTest, TheArrowKeysMoveTheMapByAFieldAndOtherKeysPassItBy) {
+    CViewXYStage* view = Open();
+    ASSERT_NE(view, nullptr);
+    double width = 0, height = 0, depth = 0;
+    view->GetScanFieldSize(width, height, depth);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Return);
+    double x = -1, y = -1;
+    view->GetStageArea()->GetPosition(x, y);
+    EXPECT_EQ(std::pair(x, y), std::pair(0.0, 0.0));
+    QTest::keyClick(view, Qt::Key_Right);
+    view->GetStageArea()->GetPosition(x, y);
+    EXPECT_NEAR(x, width, 1e-9);
+    EXPECT_DOUBLE_EQ(y, 0.0);
 }
 
 TEST_F(StagePanelTest, TheMapFollowsTheStagesPositionAndZoomsNoFurtherOutThanTheTravel) {

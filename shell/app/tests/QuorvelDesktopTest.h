@@ -17,10 +17,21 @@ inline void Picture(UiDriverClient& driver, const std::string& windowClass, cons
     EXPECT_TRUE(driver.Screenshot(windowClass, title, (folder / (name + ".png")).string())) << name;
 }
 
-// Passes the first start as a person does: answers that no personal profile exists yet and waits for
-// the main window.
+// Answers the program's message box once it asks what the text names.
+inline bool AnswerBox(UiDriverClient& driver, const std::string& asked, const std::string& button) {
+    const auto asks = [&] {
+        const DriverAnswer label = driver.Text("QMessageBox", "Quorvel", "#qt_msgbox_label");
+        return label.ok && label.Field(0).find(asked) != std::string::npos;
+    };
+    return Eventually(asks) && driver.Click("QMessageBox", "Quorvel", "QPushButton:" + button);
+}
+
+// Passes the first start as a person does: lets the stand initialise its stage (the simulated stand is
+// a manual one, which it warns of), answers that no personal profile exists yet and waits for the main
+// window.
 inline bool PassFirstStart(UiDriverClient& driver) {
-    return driver.Wait("QDialog", "Profile loading error") &&
+    return AnswerBox(driver, "Initialize Stage:", "Yes") && AnswerBox(driver, "manual microscope", "OK") &&
+           driver.Wait("QDialog", "Profile loading error") &&
            driver.Click("QDialog", "Profile loading error", "QPushButton:OK") &&
            driver.Wait("QMainWindow", "Quorvel");
 }

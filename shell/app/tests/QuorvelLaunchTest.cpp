@@ -76,11 +76,14 @@ TEST_F(QuorvelLaunchTest, AFirstStartShowsTheMainWindowAndSigtermEndsItInOrder) 
     EXPECT_EQ(first.ExitCode(), 0);
     EXPECT_TRUE(fs::is_empty(platform::com::EndpointFolder()));
 
-    // Only the missing personal profile is told; the shipped company profile is loaded instead.
+    // The stand asks before it initialises its stage and, as a manual stand, warns of the objectives;
+    // then only the missing personal profile is told; the shipped company profile is loaded instead.
     const auto recorded = first.Recorded();
-    ASSERT_EQ(recorded.size(), 1u);
-    EXPECT_NE(recorded[0].find("The 'Personal profile' could not be found."), std::string::npos)
-        << recorded[0];
+    ASSERT_EQ(recorded.size(), 3u);
+    EXPECT_NE(recorded[0].find("Initialize Stage:"), std::string::npos) << recorded[0];
+    EXPECT_NE(recorded[1].find("This is a manual microscope."), std::string::npos) << recorded[1];
+    EXPECT_NE(recorded[2].find("The 'Personal profile' could not be found."), std::string::npos)
+        << recorded[2];
     const std::string log = ReadText(Log());
     const size_t started = log.find("20000006h");
     const size_t ended = log.rfind("20000007h");
@@ -168,8 +171,9 @@ TEST_F(QuorvelLaunchTest, AFirstStartRunsAWholeSimulatedConfocal) {
     }
     first.Terminate();
     EXPECT_EQ(first.ExitCode(), 0);
-    // Only the missing personal profile is told: the stand and the hardware tree's repository are there.
-    EXPECT_EQ(first.Recorded().size(), 1u) << ReadText(Root() / "confocal.ui");
+    // Only the stand's stage and the missing personal profile are told: the stand and the hardware
+    // tree's repository are there.
+    EXPECT_EQ(first.Recorded().size(), 3u) << ReadText(Root() / "confocal.ui");
     const std::string log = ReadText(Log());
     EXPECT_NE(log.find("OpenHW-Tree"), std::string::npos);
     EXPECT_EQ(log.find("The microscope configuration is wrong."), std::string::npos);

@@ -298,9 +298,6 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
             row.path = "main window bar";
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
-    // The simulated instrument has no XY stage: the panel says so once, then shows its pages.
-    ASSERT_TRUE(m_driver.Wait("QDialog", "Stage"));
-    ASSERT_TRUE(m_driver.Click("QDialog", "Stage", "QPushButton:OK"));
     ASSERT_TRUE(m_driver.Wait(kPanel, "Stage Control"));
     Picture(kPanel, "Stage Control", "reach-2-xy-stage");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan Field Rotation..."));

@@ -16,6 +16,7 @@
 #include "devices/logical/ScanCtrlUnit.h"
 #include "devices/logical/Slot.h"
 #include "devices/logical/Turret.h"
+#include "devices/logical/XYZStage.h"
 #include "drivers/optics/DrvScanCtrlSimulator.h"
 #include "drivers/optics/SimulatorClasses.h"
 #include "drivers/peripherals/DrvAxis.h"
@@ -189,7 +190,8 @@ TEST_F(SimulatorTreeTest, EachShippedTreeInitialisesWithoutErrorAndReportsItsSys
         EXPECT_EQ(stored, tree.systemType);
 
         // The stand of the simulated instrument takes the shipped objective database without asking for
-        // an installation.
+        // an installation; it asks only whether to initialise its stage (yes), and warns that it is a
+        // manual stand with no focus drive to lower.
         platform::testing::MessageBoxRecorder boxes;
         // Folders and objectives drive nothing and are not initialised.
         std::vector<CDevice*> devices = container.GetDevices();
@@ -209,7 +211,24 @@ TEST_F(SimulatorTreeTest, EachShippedTreeInitialisesWithoutErrorAndReportsItsSys
             EXPECT_TRUE(device->IsInitialized()) << device->GetName().ToUtf8();
             EXPECT_FALSE(device->HasError()) << device->GetName().ToUtf8();
         }
-        EXPECT_TRUE(boxes.Shown().empty());
+        std::vector<std::wstring> asked;
+        for (const platform::MessageBoxRequest& box : boxes.Shown())
+            asked.push_back(box.text.substr(0, box.text.find(L':')));
+        EXPECT_EQ(asked, (std::vector<std::wstring>{L"Initialize Stage", L"Attention"}));
+        // The stand's stage moves in x and y over +-10 mm in steps of 0.1 um.
+        CXYZStage* stage = GetMicroscopeStand()->GetStage();
+        ASSERT_NE(stage, nullptr);
+        ASSERT_TRUE(stage->IsInitialized());
+        LONG xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+        stage->GetMinPositionXY(xMin, yMin);
+        stage->GetMaxPositionXY(xMax, yMax);
+        EXPECT_EQ(std::vector<LONG>({xMin, yMin, xMax, yMax}),
+                  std::vector<LONG>({-100000, -100000, 100000, 100000}));
+        EXPECT_NEAR(stage->ToPhysical(12345, 100), 1.2345e-3, 1e-12);
+        stage->SetPositionXY(2000, -3000, -1);
+        LONG x = 0, y = 0;
+        stage->GetPositionXY(x, y);
+        EXPECT_EQ(std::pair(x, y), std::pair(LONG(2000), LONG(-3000)));
         for (LONG kind : {10, 20, 50, 60})
             EXPECT_NE(GetAotf(kind), nullptr) << kind;
         // The multiphoton path's modulator names its path after the tunable laser behind it.

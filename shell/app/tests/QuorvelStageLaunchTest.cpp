@@ -1,0 +1,174 @@
+// The XY stage panel on the simulated instrument's motorised stage, operated through its windows as a
+// person does: opened from the Acquire menu, the stage moved with the panel's arrow and its Set Position
+// dialog, two positions marked on the Mark and Find page and visited by one scan, and a map of 2 x 2
+// fields scanned from the tile-scan page. The program's automation only reads what came of it.
+
+#include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace quorvel_testing;
+
+constexpr const char* kMain = "QMainWindow";
+constexpr const char* kTitle = "Quorvel";
+constexpr const char* kPanel = "QWidget";
+constexpr const char* kStagePanel = "Stage Control";
+constexpr const char* kSetValues = "Set Values";
+// The panel's map, its arrow to the right and its buttons; the two pages' options and controls.
+constexpr const char* kMap = "@99";
+constexpr const char* kRight = "@104";
+constexpr const char* kSetPosition = "@105";
+constexpr const char* kTileScan = "@109";
+constexpr const char* kMarkAndFind = "@110";
+constexpr const char* kMapX = "@115";
+constexpr const char* kMapY = "@116";
+constexpr const char* kStart = "@117";
+constexpr const char* kMark = "@124";
+constexpr const char* kPositions = "@127";
+constexpr LONG kX = 100, kY = 200;
+
+class QuorvelStageLaunchTest : public QuorvelLaunchTest {
+protected:
+    // What the panel shows of the stage position, as "X: ... Y: ...".
+    std::string ShownPosition() { return m_driver.Text(kPanel, kStagePanel, kMap).Field(0); }
+    // Types the position into the Set Position dialog, in the panel's unit, and confirms it.
+    void SetPosition(const std::string& x, const std::string& y) {
+        ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kSetPosition));
+        ASSERT_TRUE(m_driver.Wait("QDialog", kSetValues));
+        for (const auto& [field, value] : {std::pair{"@1290", x}, {"@1291", y}}) {
+            ASSERT_TRUE(m_driver.Click("QDialog", kSetValues, field));
+            ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+            ASSERT_TRUE(m_driver.Type(value));
+        }
+        ASSERT_TRUE(m_driver.Click("QDialog", kSetValues, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", kSetValues));
+    }
+    void TypeInto(const std::string& field, const std::string& value) {
+        ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Tab"}));
+    }
+    // The stage's position in micrometres as the program's automation reads it; empty when it cannot.
+    static std::vector<double> StageMicrons() {
+        const Object root = CreateRoot();
+        if (root.get() == nullptr)
+            return {};
+        const Object stage = root[u"Hardware"][u"Microscope"][u"Stage"];
+        if (stage.get() == nullptr)
+            return {};
+        std::vector<double> position(3);
+        std::vector<COleVariant> arguments(3);
+        for (size_t axis = 0; axis < 3; ++axis) {
+            arguments[axis].vt = VT_BYREF | VT_R8;
+            arguments[axis].pdblVal = &position[axis];
+        }
+        if (CallByName(stage.get(), u"GetPosXYZ", DISPATCH_METHOD, arguments).hr != S_OK)
+            return {};
+        return {position[0] * 1e6, position[1] * 1e6};
+    }
+    // The names of the active experiment's images, as its overview lists them.
+    static std::vector<std::string> ImageNames() {
+        std::vector<std::string> names;
+        const Object root = CreateRoot();
+        if (root.get() == nullptr)
+            return names;
+        const Object images = root[u"ActiveExperiment"][u"Images"];
+        const LONG count = images.get() != nullptr ? GetProperty(images.get(), u"Count").result.lVal : 0;
+        for (LONG index = 1; index <= count; ++index) {
+            const Object image(GetProperty(images.get(), u"Item", {COleVariant(index)}));
+            const COleVariant name = GetProperty(image.get(), u"Name").result;
+            names.push_back(name.vt == VT_BSTR ? Narrow(std::wstring(
+                                                     name.bstrVal, name.bstrVal + SysStringLen(name.bstrVal)))
+                                               : std::string());
+        }
+        return names;
+    }
+    static LONG ImageCount() {
+        const Object root = CreateRoot();
+        if (root.get() == nullptr)
+            return -1;
+        const Object images = root[u"ActiveExperiment"][u"Images"];
+        return images.get() != nullptr ? GetProperty(images.get(), u"Count").result.lVal : -1;
+    }
+    // The position as the panel shows it in millimetres.
+    static std::string Shown(const std::vector<double>& microns) {
+        if (microns.size() != 2)
+            return {};
+        char text[64];
+        std::snprintf(text, sizeof text, "X: %.3f mm Y: %.3f mm", microns[0] / 1000.0, microns[1] / 1000.0);
+        return text;
+    }
+    static bool Near(const std::vector<double>& position, double x, double y) {
+        return position.size() == 2 && std::abs(position[0] - x) < 0.2 && std::abs(position[1] - y) < 0.2;
+    }
+
+    UiDriverClient m_driver;
+};
+
+TEST_F(QuorvelStageLaunchTest, ThePanelMovesTheStageVisitsMarkedPositionsAndScansATileMap) {
+    InstallStore();
+    Program program("stage", Root(), {},
+                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver});
+    ASSERT_TRUE(PassFirstStart(m_driver));
+
+    // The panel opens on the stage at its origin, without a word about a missing stage.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
+    EXPECT_FALSE(m_driver.Wait("QDialog", "Stage", 0ms));
+    EXPECT_EQ(ShownPosition(), "X: 0.000 mm Y: 0.000 mm");
+
+    // The arrow nudges the field to the right, a pixel of the map a press; the stage follows once the
+    // delay has run out, and the panel shows where it stands.
+    for (int press = 0; press < 3; ++press)
+        ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kRight));
+    ASSERT_TRUE(Eventually([&] {
+        const std::vector<double> position = StageMicrons();
+        return position.size() == 2 && position[0] > 0.0;
+    })) << ShownPosition();
+    EXPECT_TRUE(Eventually([&] { return ShownPosition() == Shown(StageMicrons()); })) << ShownPosition();
+
+    // A typed position: the panel shows it and the stage stands there.
+    SetPosition("1", "-0.5");
+    ASSERT_TRUE(Eventually([&] { return Near(StageMicrons(), 1000.0, -500.0); })) << ShownPosition();
+    EXPECT_EQ(ShownPosition(), "X: 1.000 mm Y: -0.500 mm");
+    Picture(m_driver, kPanel, kStagePanel, "xy-stage-panel");
+
+    // Mark and Find: two positions marked; one scan visits both and gives an image of each.
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMarkAndFind));
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMark));
+    SetPosition("2", "0.5");
+    ASSERT_TRUE(Eventually([&] { return Near(StageMicrons(), 2000.0, 500.0); })) << ShownPosition();
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMark));
+    EXPECT_EQ(m_driver.Text(kPanel, kStagePanel, kPositions).fields,
+              std::vector<std::string>{"2:(2000.0,500.0)"});
+    Picture(m_driver, kPanel, kStagePanel, "xy-stage-mark-and-find");
+    const LONG before = ImageCount();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() >= before + 2 && ScannerState() == eScanIdle; }, 120s))
+        << ImageCount();
+    const std::vector<std::string> visited = ImageNames();
+    EXPECT_EQ(visited, (std::vector<std::string>{"Pos001_S001", "Pos002_S001"}));
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMarkAndFind));
+
+    // The tile scan: a map of 2 x 2 fields from the stage position, started from the page.
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kTileScan));
+    TypeInto(kMapX, "2");
+    TypeInto(kMapY, "2");
+    const LONG beforeMap = ImageCount();
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kStart));
+    // Each field of the map is scanned into an image of its own.
+    ASSERT_TRUE(Eventually(
+        [&] {
+            return ImageCount() == beforeMap + 4 &&
+                   m_driver.Text(kPanel, kStagePanel, kStart).Field(0) == "Start";
+        },
+        180s))
+        << ImageCount();
+    Picture(m_driver, kMain, kTitle, "xy-stage-tile-scan");
+}
+
+} // namespace
