@@ -8,7 +8,9 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -19,6 +21,12 @@ constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 // The image window's button that shows its image as a 3-D graph while latched.
 constexpr const char* kThreeDButton = "#command35058";
+constexpr const char* kThreeDPane = "QOpenGLWidget";
+// The strip's buttons that make a drag over the 3-D view turn or shift it.
+constexpr const char* kRotateButton = "#command35016";
+constexpr const char* kMoveButton = "#command35083";
+// The tool bar's button that starts a single scan.
+constexpr const char* kSingleScanButton = "#command36400";
 
 class QuorvelThreeDViewLaunchTest : public QuorvelDesktopTest {
 protected:
@@ -47,6 +55,36 @@ protected:
         const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
         return std::count(widgets.fields.begin(), widgets.fields.end(), "QOpenGLWidget");
     }
+    // What a screen reader tells of the first 3-D pane: how the view is turned.
+    std::string TurnOfView() { return m_driver.Text(kMain, kTitle, kThreeDPane).Field(0); }
+    // The program on a display of the test's own, as large as the screen, as a person makes it, so that
+    // the image window shows all its strips.
+    std::unique_ptr<Program> Start(const std::string& name) {
+        InstallStore();
+        m_display = std::make_unique<PrivateDisplay>();
+        if (m_display->Name().empty()) {
+            ADD_FAILURE() << m_display->Problem();
+            return nullptr;
+        }
+        setenv("DISPLAY", m_display->Name().c_str(), 1);
+        auto program = std::make_unique<Program>(
+            name, Root(), std::vector<std::string>{"-geometry", "1280x1000+0+0"},
+            Surroundings{.currentFolder = {}, .errors = Errors(), .recorded = false, .driver = &m_driver});
+        if (!PassFirstStart(m_driver))
+            return nullptr;
+        return program;
+    }
+    fs::path Errors() const { return Root() / "errors.txt"; }
+    // Ends the program as a person does and checks that the sanitizers had nothing to report.
+    void End(Program& program) {
+        EXPECT_EQ(CloseActiveExperiment(), S_OK);
+        program.Terminate();
+        EXPECT_EQ(program.ExitCode(), 0);
+        const std::string told = ReadText(Errors());
+        EXPECT_FALSE(HasFaultReport(told)) << told;
+    }
+
+    std::unique_ptr<PrivateDisplay> m_display;
 };
 
 // A z stack scanned on the simulated instrument, shown in the active image window.
@@ -65,15 +103,8 @@ void ScanStack() {
 // Opened and closed ten times, the view leaves nothing for the sanitizers; the OpenGL driver's leaks
 // are named for their suppression.
 TEST_F(QuorvelThreeDViewLaunchTest, TheThreeDViewOfAStackOpensFromItsButtonAndTheProgramEndsCleanly) {
-    InstallStore();
-    PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const fs::path errors = Root() / "errors.txt";
-    // As large as the screen, as a person makes it, so that the image window shows all its strips.
-    Program program("threed", Root(), {"-geometry", "1280x1000+0+0"},
-                    {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &m_driver});
-    ASSERT_TRUE(PassFirstStart(m_driver));
+    const std::unique_ptr<Program> program = Start("threed");
+    ASSERT_NE(program, nullptr);
     ScanStack();
     ASSERT_TRUE(Eventually([&] { return bool(m_driver.Enabled(kMain, kTitle, kThreeDButton)); }));
     // The stack's planes, once their picture holds still.
@@ -94,12 +125,64 @@ TEST_F(QuorvelThreeDViewLaunchTest, TheThreeDViewOfAStackOpensFromItsButtonAndTh
         ASSERT_TRUE(Eventually([&] { return OpenGLPanes() == 0; }, 60s)) << m_driver.Widgets(kMain, kTitle);
     }
     Picture(m_driver, kMain, kTitle, "threed-3-planes");
+    End(*program);
+}
 
-    ASSERT_EQ(CloseActiveExperiment(), S_OK);
-    program.Terminate();
-    EXPECT_EQ(program.ExitCode(), 0);
-    const std::string told = ReadText(errors);
-    EXPECT_FALSE(HasFaultReport(told)) << told;
+// A drag over the surface turns it half a degree a pixel, vertical motion about x, horizontal about y;
+// with the strip's "Move" latched a drag shifts it instead and leaves the angles.
+TEST_F(QuorvelThreeDViewLaunchTest, ADragOverTheThreeDViewTurnsItOrShiftsIt) {
+    const std::unique_ptr<Program> program = Start("threed-turn");
+    ASSERT_NE(program, nullptr);
+    ScanStack();
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Enabled(kMain, kTitle, kThreeDButton)); }));
+    const QImage flat = ChangedFrom(QImage());
+    ASSERT_FALSE(flat.isNull());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeDButton));
+    const QImage surface = ChangedFrom(flat);
+    ASSERT_FALSE(surface.isNull());
+    const std::string upright = "3-D view turned 20, -30, 0 degrees";
+    ASSERT_TRUE(Eventually([&] { return TurnOfView() == upright; })) << TurnOfView();
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, kRotateButton).Field(0), "Rot");
+
+    // Down and to the right: both angles grow.
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kThreeDPane, 0.3, 0.4, 0.63, 0.6));
+    ASSERT_TRUE(Eventually([&] { return TurnOfView() != upright; })) << TurnOfView();
+    const std::string turned = TurnOfView();
+    int x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(turned.c_str(), "3-D view turned %d, %d, %d degrees", &x, &y, &z), 3) << turned;
+    EXPECT_GT(x, 20);
+    EXPECT_GT(y, -30);
+    EXPECT_EQ(z, 0);
+    const QImage afterTurn = ChangedFrom(surface);
+    ASSERT_FALSE(afterTurn.isNull());
+    Picture(m_driver, kMain, kTitle, "threed-4-turned");
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kMoveButton));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kThreeDPane, 0.5, 0.5, 0.3, 0.5));
+    EXPECT_FALSE(ChangedFrom(afterTurn).isNull());
+    EXPECT_EQ(TurnOfView(), turned);
+    Picture(m_driver, kMain, kTitle, "threed-5-shifted");
+    End(*program);
+}
+
+// A new scan into the window shows its planes again: the 3-D view belongs to the image it was opened on.
+TEST_F(QuorvelThreeDViewLaunchTest, ANewScanLeavesTheThreeDView) {
+    const std::unique_ptr<Program> program = Start("threed-rescan");
+    ASSERT_NE(program, nullptr);
+    ScanStack();
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Enabled(kMain, kTitle, kThreeDButton)); }));
+    const QImage flat = ChangedFrom(QImage());
+    ASSERT_FALSE(flat.isNull());
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeDButton));
+        ASSERT_TRUE(Eventually([&] { return OpenGLPanes() == 2; }, 60s)) << m_driver.Widgets(kMain, kTitle);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSingleScanButton));
+        ASSERT_TRUE(Eventually([&] { return OpenGLPanes() == 0; }, 60s)) << m_driver.Widgets(kMain, kTitle);
+        ASSERT_TRUE(Eventually([&] { return bool(m_driver.Enabled(kMain, kTitle, kThreeDButton)); }));
+    }
+    Picture(m_driver, kMain, kTitle, "threed-6-new-scan");
+    End(*program);
 }
 
 } // namespace
