@@ -9,6 +9,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -25,6 +26,9 @@ constexpr const char* kThreeDPane = "QOpenGLWidget";
 // The strip's buttons that make a drag over the 3-D view turn or shift it.
 constexpr const char* kRotateButton = "#command35016";
 constexpr const char* kMoveButton = "#command35083";
+// The free projection's Rotation tab: its 3-D preview and its field of the angle about x.
+constexpr const char* kPreview = "@5";
+constexpr const char* kXAngle = "@1444";
 // The tool bar's button that starts a single scan.
 constexpr const char* kSingleScanButton = "#command36400";
 
@@ -179,9 +183,49 @@ TEST_F(QuorvelThreeDViewLaunchTest, ANewScanLeavesTheThreeDView) {
         ASSERT_TRUE(Eventually([&] { return OpenGLPanes() == 2; }, 60s)) << m_driver.Widgets(kMain, kTitle);
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSingleScanButton));
         ASSERT_TRUE(Eventually([&] { return OpenGLPanes() == 0; }, 60s)) << m_driver.Widgets(kMain, kTitle);
+        // The next round begins on the finished scan, as a person waits for it.
+        ASSERT_TRUE(Eventually([] { return ScannerState() == eScanIdle; }, 120s));
         ASSERT_TRUE(Eventually([&] { return bool(m_driver.Enabled(kMain, kTitle, kThreeDButton)); }));
     }
     Picture(m_driver, kMain, kTitle, "threed-6-new-scan");
+    End(*program);
+}
+
+// The free projection's Rotation tab: its small 3-D preview of the stack follows a typed angle and a drag
+// in it turns the angles the tab's fields show.
+TEST_F(QuorvelThreeDViewLaunchTest, TheFreeProjectionsPreviewFollowsItsAnglesAndTurnsWithADrag) {
+    const std::unique_ptr<Program> program = Start("threed-projection");
+    ASSERT_NE(program, nullptr);
+    ScanStack();
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Enabled(kMain, kTitle, kThreeDButton)); }));
+    // The overview's branch of tools, down to the projection.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 1.5 / 4, 0.5));
+    for (const char* entry : {"Process", "Visualisation", "Projections", "Maximum Projection"}) {
+        const std::string item = std::string("QTreeWidget:") + entry;
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, item).ok; })) << entry;
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, item)) << entry;
+        ASSERT_TRUE(m_driver.Key({"Right"}));
+    }
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, kPreview).ok; })) << "preview";
+    const QImage opened = ChangedFrom(QImage());
+    ASSERT_FALSE(opened.isNull());
+    Picture(m_driver, kMain, kTitle, "threed-7-projection");
+
+    // An angle typed into its field turns the preview at once.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kXAngle));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("40"));
+    ASSERT_TRUE(m_driver.Key({"Tab"}));
+    const QImage typed = ChangedFrom(opened);
+    EXPECT_FALSE(typed.isNull());
+    Picture(m_driver, kMain, kTitle, "threed-8-projection-typed");
+
+    // A drag down the preview turns it further about x, the field showing the new angle.
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kPreview, 0.5, 0.2, 0.5, 0.8));
+    const auto xAngle = [&] { return std::atof(m_driver.Text(kMain, kTitle, kXAngle).Field(0).c_str()); };
+    EXPECT_TRUE(Eventually([&] { return xAngle() > 40.0; })) << m_driver.Text(kMain, kTitle, kXAngle);
+    EXPECT_FALSE(ChangedFrom(typed).isNull());
+    Picture(m_driver, kMain, kTitle, "threed-9-projection-dragged");
     End(*program);
 }
 
