@@ -200,16 +200,22 @@ TEST_F(QuorvelThreeDViewLaunchTest, TheFreeProjectionsPreviewFollowsItsAnglesAnd
     ASSERT_TRUE(Eventually([&] { return bool(m_driver.Enabled(kMain, kTitle, kThreeDButton)); }));
     // The overview's branch of tools, down to the projection.
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 1.5 / 4, 0.5));
-    for (const char* entry : {"Process", "Visualisation", "Projections", "Maximum Projection"}) {
-        const std::string item = std::string("QTreeWidget:") + entry;
+    const auto open = [&](const std::string& entry) {
+        const std::string item = "QTreeWidget:" + entry;
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, item).ok; })) << entry;
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, item)) << entry;
         ASSERT_TRUE(m_driver.Key({"Right"}));
-    }
+    };
+    for (const char* entry : {"Process", "Visualisation", "Projections"})
+        ASSERT_NO_FATAL_FAILURE(open(entry));
+    // The chooser's thumbnails of the projections, the simulated light's among them, once they are drawn.
+    ASSERT_FALSE(ChangedFrom(QImage()).isNull());
+    Picture(m_driver, kMain, kTitle, "threed-7-projection-thumbnails");
+    ASSERT_NO_FATAL_FAILURE(open("Maximum Projection"));
     ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, kPreview).ok; })) << "preview";
     const QImage opened = ChangedFrom(QImage());
     ASSERT_FALSE(opened.isNull());
-    Picture(m_driver, kMain, kTitle, "threed-7-projection");
+    Picture(m_driver, kMain, kTitle, "threed-8-projection");
 
     // An angle typed into its field turns the preview at once.
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kXAngle));
@@ -218,14 +224,14 @@ TEST_F(QuorvelThreeDViewLaunchTest, TheFreeProjectionsPreviewFollowsItsAnglesAnd
     ASSERT_TRUE(m_driver.Key({"Tab"}));
     const QImage typed = ChangedFrom(opened);
     EXPECT_FALSE(typed.isNull());
-    Picture(m_driver, kMain, kTitle, "threed-8-projection-typed");
+    Picture(m_driver, kMain, kTitle, "threed-9-projection-typed");
 
     // A drag down the preview turns it further about x, the field showing the new angle.
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kPreview, 0.5, 0.2, 0.5, 0.8));
     const auto xAngle = [&] { return std::atof(m_driver.Text(kMain, kTitle, kXAngle).Field(0).c_str()); };
     EXPECT_TRUE(Eventually([&] { return xAngle() > 40.0; })) << m_driver.Text(kMain, kTitle, kXAngle);
     EXPECT_FALSE(ChangedFrom(typed).isNull());
-    Picture(m_driver, kMain, kTitle, "threed-9-projection-dragged");
+    Picture(m_driver, kMain, kTitle, "threed-10-projection-dragged");
     End(*program);
 }
 
