@@ -18,6 +18,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
 #include "scanning/engine/ScanEngineMessages.h"
+#include "viewer/core/ViewerOffScreenWindow.h"
 #include "viewer/miv/MIVROIRotationIndicator.h"
 #include "viewer/miv/MIVStrategyA.h"
 #include "viewer/miv/MIVStrategyOrtho.h"
@@ -349,6 +350,11 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
 }
 
 void CModelImageViewer::InvalidateWindow(bool paintNow) {
+    // A view that keeps its picture off screen shows it again unchanged unless it draws it afresh.
+    if (auto* offScreen = dynamic_cast<CViewerOffScreenWindow*>(platform::WindowOf(m_viewWindow))) {
+        offScreen->DrawAfresh(paintNow);
+        return;
+    }
     auto* view = platform::WidgetOf<QWidget>(m_viewWindow);
     if (!view)
         return;

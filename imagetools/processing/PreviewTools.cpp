@@ -163,6 +163,11 @@ OwnedImage CNDILPreviewTool_FreeProjection::CreatePreviewImages() {
     projection->SetOutputOptions({m_threshold.rescaleToMaximum, m_threshold.threshold, m_threshold.constant});
     if (m_mode == 0)
         projection->SetEvaluation({m_projection.method, m_projection.transparentFactor});
+    // Without its lighting the simulated light leaves every voxel unlit: a flat square.
+    if (auto* sfp = dynamic_cast<CNDILToolCP_SFP_Projection*>(projection.get()))
+        sfp->SetSFPParameters({m_lighting.lightFactor, m_lighting.radiationFactor, m_lighting.xRotation,
+                               m_lighting.yRotation, m_lighting.filterBeforeRendering,
+                               m_lighting.backgroundDiffuseLight});
     // A preview shows the one view the rotation gives, never the animation's frames.
     CNDILToolCPParallelProjection::SViewSettings view;
     view.zRotation = m_rotation.z;

@@ -148,6 +148,15 @@ std::pair<CNDMultiDimImage*, CNDMultiDimImage*> ImageAndTable(CNDImageCollection
     return {at(images), at(tables)};
 }
 
+// How the view is turned, for a screen reader: its three angles in whole degrees.
+QString TurnText(const C3DTransformation& transformation) {
+    const C3DVector& angles = transformation.GetRotation();
+    return QStringLiteral("3-D view turned %1, %2, %3 degrees")
+        .arg(std::lround(angles.x))
+        .arg(std::lround(angles.y))
+        .arg(std::lround(angles.z));
+}
+
 } // namespace
 
 CMIVPaneImaging::CMIVPaneImaging(const CMIVPaneDescr& descr) : CMIVPane(descr) {}
@@ -720,6 +729,8 @@ void CMIVPaneImaging::Draw3D(CDC& dc) {
             m_windowProcessor->SetSceneExtent(C3DVector(2, 2, 2));
         }
         Render(*m_windowProcessor, 0x000000);
+        if (CMIVState* state = GetState())
+            window->setAccessibleName(TurnText(state->Get3DTransformation()));
         window->update();
         return;
     }

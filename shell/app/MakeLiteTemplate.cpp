@@ -1,6 +1,6 @@
 // Writes the shipped viewer template "Lite Template": an image window with both button strips filled
 // from the button pool, the display and series bars on the left, the regions of interest, the
-// quantification and the annotation along the bottom.
+// quantification, the annotation and the 3-D view's turn, shift and zoom along the bottom.
 
 #include "platform/classlib/Archive.h"
 #include "platform/classlib/ArchiveStream.h"
@@ -31,6 +31,7 @@ const SBarPlan kBottomBars[] = {
     {L"ROI", {35062, 35063, 35064, 35095, 35065}},
     {L"Quantification", {35060, 35032, 35116, 35027}},
     {L"Annotation", {35066, 35067, 35131}},
+    {L"3D", {35016, 35083, 35084}},
 };
 
 // The grid the bars lay their buttons on: a gripper, then cells of 50 pixels; a bar of two rows
@@ -67,6 +68,8 @@ ButtonBarList MakeBars(const SBarPlan* plans, size_t count, bool twoRows, int& n
 bool WriteLiteTemplate(const char* path) {
     CViewerTemplate lite;
     lite.ResetToDefaults();
+    // Wide enough for the bottom strip's four bars beside the left strip and the colour bar.
+    lite.width = 1010;
     lite.height = 640;
     int nextId = 0;
     lite.leftBars = MakeBars(kLeftBars, std::size(kLeftBars), true, nextId);

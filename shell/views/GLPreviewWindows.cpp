@@ -15,14 +15,17 @@
 #include "render3d/scene/VolumeFrames.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 const C3DColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const C3DColor kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 constexpr float kVolumeSize = 2.0f;
+constexpr double kDegreesPerPixel = 0.5;
 
 // "Root" with its empty "DataGroup".
 std::unique_ptr<C3DFrame> NewRoot() {
@@ -133,7 +136,7 @@ void CGLRotationViewWnd::ObserveAnimation(const std::array<uint32_t, 5>& ids) {
 }
 
 void CGLRotationViewWnd::OnUpdate(const std::vector<uint32_t>&) {
-    const CLSubject* subject = GetChangeManager() ? GetChangeManager()->GetSubject() : nullptr;
+    const CLSubject* subject = ObservedSubject();
     if (!subject)
         return;
     CString name;
@@ -161,6 +164,36 @@ void CGLRotationViewWnd::OnUpdate(const std::vector<uint32_t>&) {
     const double half = animate ? range / 2.0 : 0.0;
     SetRotation(float(x), float(-y), float(-z));
     SetAnimation(animate, -tilt, frames, -half, half);
+    RedrawIfDirty();
+}
+
+CLSubject* CGLRotationViewWnd::ObservedSubject() const {
+    return GetChangeManager() ? GetChangeManager()->GetSubject() : nullptr;
+}
+
+void CGLRotationViewWnd::mousePressEvent(QMouseEvent* event) {
+    const CLSubject* subject = ObservedSubject();
+    if (event->button() != Qt::LeftButton || !subject)
+        return;
+    m_press = event->position().toPoint();
+    subject->GetValue(m_rotationIds[1], m_pressX);
+    subject->GetValue(m_rotationIds[2], m_pressY);
+}
+
+void CGLRotationViewWnd::mouseMoveEvent(QMouseEvent* event) {
+    CLSubject* subject = ObservedSubject();
+    if (!m_press || !subject)
+        return;
+    const QPoint moved = event->position().toPoint() - *m_press;
+    // The view turns the tool's y angle the other way, so a drag to the right turns the box to the right.
+    subject->SetValue(m_rotationIds[1], std::fmod(m_pressX + moved.y() * kDegreesPerPixel, 360.0));
+    subject->SetValue(m_rotationIds[2], std::fmod(m_pressY - moved.x() * kDegreesPerPixel, 360.0));
+    UpdateNow(true);
+}
+
+void CGLRotationViewWnd::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_press.reset();
 }
 
 CGLRotationViewWnd::~CGLRotationViewWnd() {

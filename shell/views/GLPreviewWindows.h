@@ -11,9 +11,11 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class C3DFrameLightPreView;
 class CMatrix;
+class CLSubject;
 class CNDAImage;
 
 // The frame of both previews: a sunken border on the face colour, the scene rendered inside.
@@ -58,7 +60,9 @@ private:
     std::array<float, 3> m_direction{};
 };
 
-// As an observer of a tool's parameters it follows the image name and the angles there.
+// As an observer of a tool's parameters it follows the image name and the angles there; a drag with the
+// left button turns the box by writing the angles back, half a degree a pixel, vertical motion about x
+// and horizontal motion about y, so that the tool's fields follow too.
 class CGLRotationViewWnd : public CGLPreviewWnd, public CLObserver {
 public:
     static constexpr int kTimerMilliseconds = 200;
@@ -97,9 +101,14 @@ protected:
     void PrepareRoot(C3DFrame&, const CMatrix&) override {}
     void Turn(CMatrix& placement) const override;
     void Painted() override { m_dirty = false; }
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void DeleteScene();
+    // The observed tool's parameters, null before any were given.
+    CLSubject* ObservedSubject() const;
 
     std::unique_ptr<C3DFrame> m_root;
     CNDAImage* m_image = nullptr;
@@ -114,4 +123,7 @@ private:
     std::array<uint32_t, 5> m_rotationIds{};
     std::array<uint32_t, 5> m_animationIds{};
     bool m_animationObserved = false;
+    // The press of a drag and the tool's x and y angles then; no press while no drag is under way.
+    std::optional<QPoint> m_press;
+    double m_pressX = 0.0, m_pressY = 0.0;
 };

@@ -101,6 +101,16 @@ bool CViewerView::PaintOffScreen(const Painter& painter) {
     return true;
 }
 
+void CViewerView::DrawAfresh(bool now) {
+    if (!now) {
+        Invalidate();
+        return;
+    }
+    m_stale = true;
+    Redraw();
+    repaint();
+}
+
 void CViewerView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (FitOffScreen() && m_stale) {

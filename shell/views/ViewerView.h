@@ -22,6 +22,7 @@ public:
     // Draws the whole client area through the model into the off-screen image now.
     void Redraw();
     bool PaintOffScreen(const Painter& painter) override;
+    void DrawAfresh(bool now) override;
     const QImage& GetOffScreenImage() const { return m_offScreen; }
 
 protected:

@@ -16,6 +16,9 @@ public:
     // Runs the painter on the off-screen image and shows the rectangle it changed; false while the
     // window has no client area to draw on.
     virtual bool PaintOffScreen(const Painter& painter) = 0;
+    // Draws the whole client area afresh through the model and shows it: now, or on the next pass of the
+    // event loop.
+    virtual void DrawAfresh(bool now) = 0;
 
 protected:
     ~CViewerOffScreenWindow() = default;

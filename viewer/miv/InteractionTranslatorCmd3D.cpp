@@ -24,6 +24,8 @@ void CInteractionTranslatorCmd3D::SetTransformation(const C3DTransformation& tra
         logic->ExecuteAndRelease(new CCmdSet3DTransformation(&view, transformation));
     else
         view = transformation;
+    // The view shows the turn while the mouse still moves.
+    m_model->RefreshWindow();
 }
 
 int32_t CInteractionTranslatorCmd3D::GetNavigationMode() {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -178,6 +179,30 @@ TEST_F(PreviewTest, TheFreeProjectionResetsItsBlocksAndGivesNothingWithoutItsToo
     CNDILPreviewTool_FreeProjection plane;
     plane.AddImage(Image({{NDKind::X, 4}, {NDKind::Y, 4}}, [](size_t) { return 1; }));
     EXPECT_EQ(plane.GetPreviewImage(), nullptr);
+}
+
+// The simulated light shades a ball: its rendering holds many grey values, not one flat tone.
+TEST_F(PreviewTest, TheSimulatedLightPreviewShadesItsStackWithItsLighting) {
+    constexpr int kSide = 32, kDepth = 8;
+    CNDMultiDimImage* ball = Image({{NDKind::X, kSide, Q(0, L"µm"), Q(kSide, L"µm")},
+                                    {NDKind::Y, kSide, Q(0, L"µm"), Q(kSide, L"µm")},
+                                    {NDKind::Z, kDepth, Q(0, L"µm"), Q(kDepth, L"µm")},
+                                    {NDKind::Channel, 1}},
+                                   [](size_t i) {
+                                       const int x = int(i % kSide) - kSide / 2;
+                                       const int y = int(i / kSide % kSide) - kSide / 2;
+                                       const int z = int(i / (kSide * kSide)) - kDepth / 2;
+                                       return uint8_t(x * x + y * y + 16 * z * z < 100 ? 200 : 0);
+                                   });
+    CNDILPreviewTool_FreeProjection projection;
+    projection.SetMode(1);
+    projection.SetLightingParameters({}, false);
+    projection.AddImage(ball);
+    const std::unique_ptr<CNDMultiDimImage> rendered = projection.GetPreviewImage();
+    ASSERT_NE(rendered, nullptr);
+    const std::vector<uint8_t> samples = ReadAll<uint8_t>(*rendered);
+    const std::set<uint8_t> tones(samples.begin(), samples.end());
+    EXPECT_GT(tones.size(), 8u);
 }
 
 class PreviewSourceTest : public PreviewTest {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +77,43 @@ TEST_F(GLPreviewWindowsTest, TheRotationViewFollowsTheObservedAnglesAndAnimation
     subject.SetValue(animation[0], false);
     manager.Update();
     EXPECT_FALSE(view.IsAnimating());
+}
+
+// A drag writes the tool's x and y angles, which the view shows at once, as the tool's fields do.
+TEST_F(GLPreviewWindowsTest, ADragTurnsTheToolsAnglesAndTheViewShowsThemAtOnce) {
+    CLSubject subject(true);
+    const std::array<uint32_t, 5> rotation{
+        subject.AddParamTyped(L"Source_Image", CString()), subject.AddParamTyped(L"XRotation", 10.0),
+        subject.AddParamTyped(L"YRotation", 20.0), subject.AddParamTyped(L"ZRotation", 30.0),
+        subject.AddParamTyped(L"DepthFactor", 1.0)};
+    CLChangeManager manager(&subject, nullptr);
+    CGLRotationViewWnd view;
+    view.resize(100, 100);
+    view.ObserveRotation(rotation, subject.AddParamTyped(L"IsEnabled", true));
+    manager.AddObserver(&view);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    // 20 pixels right and 40 down turn 20 degrees about x and 10 about y, the view's y the other way.
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(&view, QPoint(30, 50));
+    double x = 0.0, y = 0.0;
+    subject.GetValue(rotation[1], x);
+    subject.GetValue(rotation[2], y);
+    EXPECT_DOUBLE_EQ(x, 30.0);
+    EXPECT_DOUBLE_EQ(y, 10.0);
+    EXPECT_EQ(view.GetRotation(), (std::array<float, 3>{30.0f, -10.0f, -30.0f}));
+    EXPECT_FALSE(view.IsDirty()) << "drawn at once";
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(30, 50));
+
+    // Moves after the release turn nothing; a typed angle shows at once as well.
+    QTest::mouseMove(&view, QPoint(90, 90));
+    subject.GetValue(rotation[1], x);
+    EXPECT_DOUBLE_EQ(x, 30.0);
+    subject.SetValue(rotation[3], 45.0);
+    manager.Update();
+    EXPECT_EQ(view.GetRotation(), (std::array<float, 3>{30.0f, -10.0f, -45.0f}));
+    EXPECT_FALSE(view.IsDirty());
 }
 
 TEST_F(GLPreviewWindowsTest, OnlyAChangedRotationAsksForARepaint) {
