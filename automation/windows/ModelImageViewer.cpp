@@ -454,6 +454,10 @@ void CModelImageViewer::UpdateGUI() {
     SyncQuantificationView();
     PrepareRendering();
     SyncQuantificationView();
+    // The quantification measures what the calculation gave: new regions, another image or new samples.
+    // Its windows show the result with the update below.
+    if (m_strategyModel.TakeReportedChange() && m_quantificationView)
+        m_quantificationView->Recalculate();
     m_luts.ClearChanged();
     CModelView::UpdateGUI();
     ReleaseImageMemoryIfLow();

@@ -23,6 +23,27 @@ constexpr const char* kTitle = "Quorvel";
 constexpr const char* kImage = "#ImageView";
 constexpr LONG kHistogramSet = 10;
 
+// The number of sections of the active experiment's first image, 0 while there is none or a scan runs.
+LONG ScannedSections() {
+    const Object root = CreateRoot();
+    const Object scanner = root.get() != nullptr ? root[u"Scanner"] : Object(nullptr);
+    if (scanner.get() == nullptr || ScanState(scanner.get()) != eScanIdle)
+        return 0;
+    const Object images = root[u"ActiveExperiment"][u"Images"];
+    if (images.get() == nullptr || GetProperty(images.get(), u"Count").result.lVal < 1)
+        return 0;
+    const Object image(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+    LONG size = 0;
+    COleVariant reference;
+    reference.vt = VT_BYREF | VT_I4;
+    reference.plVal = &size;
+    constexpr LONG kZ = 3;
+    return CallByName(image.get(), u"GetDimensionSize", DISPATCH_METHOD, {COleVariant(kZ), reference}).hr ==
+                   S_OK
+               ? size
+               : 0;
+}
+
 class QuorvelRoiLaunchTest : public QuorvelDesktopTest {
 protected:
     void SetUp() override {
@@ -43,6 +64,24 @@ protected:
     // caption.
     void FillDocumentArea() {
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.8, 0.02, "double"));
+    }
+    // A z stack from -2 to 2, its begin and end typed into the series panel, in the image window that
+    // fills the document area.
+    void ScanAStack() {
+        const char* series = "Series Scan Overview";
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+        ASSERT_TRUE(m_driver.Wait("QWidget", series));
+        for (const auto& [field, value] : {std::pair{"@3463", "-2"}, std::pair{"@3464", "2"}}) {
+            ASSERT_TRUE(m_driver.Click("QWidget", series, field)) << field;
+            ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+            ASSERT_TRUE(m_driver.Type(value));
+            ASSERT_TRUE(m_driver.Key({"Return"}));
+        }
+        ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", series));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+        ASSERT_TRUE(Eventually([] { return ScannedSections() > 1; }, 120s)) << ScannedSections();
+        FillDocumentArea();
     }
     void Picture(const std::string& step) {
         quorvel_testing::Picture(m_driver, kMain, kTitle, "roi-" + step);
@@ -71,7 +110,22 @@ LONG RegionCount(LONG set) {
     return regions.get() != nullptr ? GetProperty(regions.get(), u"Count").result.lVal : -1;
 }
 
-TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseAreDrawnWithTheImageWindowsButtonsAndTheMouse) {
+// The value that the quantification window's table shows beside the statistic's name ("name", "=",
+// value, in one row); empty while the table does not show it.
+std::string Statistic(UiDriverClient& driver, const std::string& name) {
+    const DriverAnswer cells = driver.Text(kMain, kTitle, "#QuantificationTable");
+    for (size_t i = 0; i + 2 < cells.fields.size(); ++i)
+        if (cells.fields[i] == name && cells.fields[i + 1] == "=")
+            return cells.fields[i + 2];
+    return {};
+}
+
+double PixelCount(UiDriverClient& driver) {
+    const std::string shown = Statistic(driver, "# Pixel");
+    return shown.empty() ? -1.0 : std::stod(shown);
+}
+
+TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredInTheHistogramWindow) {
     PrivateDisplay display;
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
     setenv("DISPLAY", display.Name().c_str(), 1);
@@ -80,49 +134,51 @@ TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseAreDrawnWithTheImageWindowsBu
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
     FillDocumentArea();
 
-    // The histogram's regions: the shape buttons draw them while the image window stays in front.
+    // Without regions the histogram counts the whole test pattern: 512 x 512 pixels, every value of a
+    // byte equally often.
     Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    EXPECT_EQ(Statistic(m_driver, "Mean"), "127.50");
+    EXPECT_EQ(Statistic(m_driver, "Variance"), "5461.27");
+
+    // The shape buttons draw the histogram's regions while the image window stays in front, and the
+    // table measures inside them: a pixel inside both counts twice.
     Press(35062);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
     EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
         << RegionCount(kHistogramSet);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const double pixels = PixelCount(m_driver);
+            return pixels > 1000.0 && pixels < 262144.0 / 4;
+        },
+        30s))
+        << PixelCount(m_driver);
+    const double rectangle = PixelCount(m_driver);
     Picture("1-rectangle");
     Press(35063);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.3, 0.4, 0.45, 0.7));
     EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 2; }, 20s))
         << RegionCount(kHistogramSet);
+    EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) > rectangle + 1000.0; }, 30s))
+        << PixelCount(m_driver) << " after " << rectangle;
+    EXPECT_FALSE(Statistic(m_driver, "Mean").empty());
     Picture("2-ellipse");
+    // The histogram window in front, as the Window menu brings it, then the image window again.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+    Picture("statistics");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
     // A second press releases the shape button: a drag then draws nothing.
     Press(35063);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.6, 0.3, 0.8, 0.6));
     EXPECT_EQ(RegionCount(kHistogramSet), 2);
 
-    // Clear takes them away.
+    // Clear takes them away, and the histogram counts the whole image again.
     Press(35065);
     EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }, 20s))
         << RegionCount(kHistogramSet);
+    EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
     End(*program);
-}
-
-// The number of sections of the active experiment's first image, 0 while there is none or a scan runs.
-LONG ScannedSections() {
-    const Object root = CreateRoot();
-    const Object scanner = root.get() != nullptr ? root[u"Scanner"] : Object(nullptr);
-    if (scanner.get() == nullptr || ScanState(scanner.get()) != eScanIdle)
-        return 0;
-    const Object images = root[u"ActiveExperiment"][u"Images"];
-    if (images.get() == nullptr || GetProperty(images.get(), u"Count").result.lVal < 1)
-        return 0;
-    const Object image(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
-    LONG size = 0;
-    COleVariant reference;
-    reference.vt = VT_BYREF | VT_I4;
-    reference.plVal = &size;
-    constexpr LONG kZ = 3;
-    return CallByName(image.get(), u"GetDimensionSize", DISPATCH_METHOD, {COleVariant(kZ), reference}).hr ==
-                   S_OK
-               ? size
-               : 0;
 }
 
 // The pixels of the picture that the first channel's green lights.
@@ -143,20 +199,7 @@ TEST_F(QuorvelRoiLaunchTest,
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
     setenv("DISPLAY", display.Name().c_str(), 1);
     const std::unique_ptr<Program> program = StartWithAnExperiment();
-    // A z stack from -2 to 2, its begin and end typed into the series panel.
-    const char* series = "Series Scan Overview";
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
-    ASSERT_TRUE(m_driver.Wait("QWidget", series));
-    for (const auto& [field, value] : {std::pair{"@3463", "-2"}, std::pair{"@3464", "2"}}) {
-        ASSERT_TRUE(m_driver.Click("QWidget", series, field)) << field;
-        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-        ASSERT_TRUE(m_driver.Type(value));
-        ASSERT_TRUE(m_driver.Key({"Return"}));
-    }
-    ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
-    ASSERT_TRUE(m_driver.Gone("QWidget", series));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
-    ASSERT_TRUE(Eventually([] { return ScannedSections() > 1; }, 120s)) << ScannedSections();
+    ASSERT_NO_FATAL_FAILURE(ScanAStack());
     FillDocumentArea();
 
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
