@@ -11,6 +11,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -220,6 +221,83 @@ TEST_F(QuorvelRoiLaunchTest,
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#command35066", 0.1, 0.5));
     EXPECT_TRUE(m_driver.Wait(kMain, "[Annotation: Annotation1", 20s));
     Picture("5-annotation");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
+    End(*program);
+}
+
+// The pictures of the first channel in the picture: the separate, roughly square areas of its green
+// and black that are mostly green. The pane's background and the gaps between a gallery's cells are
+// grey, the second channel is red and the colour bar beside the panes is narrow.
+int32_t GreenPictures(const fs::path& picture) {
+    const QImage image =
+        QImage(QString::fromStdString(picture.string())).convertToFormat(QImage::Format_RGB32);
+    const auto channel = [&](int x, int y) {
+        const QColor colour = image.pixelColor(x, y);
+        return colour.red() < 8 && colour.blue() < 8;
+    };
+    std::vector<bool> seen(size_t(image.width()) * size_t(image.height()));
+    int32_t pictures = 0;
+    for (int y0 = 0; y0 < image.height(); ++y0)
+        for (int x0 = 0; x0 < image.width(); ++x0) {
+            if (seen[size_t(y0) * size_t(image.width()) + size_t(x0)] || !channel(x0, y0))
+                continue;
+            size_t area = 0, green = 0;
+            int left = x0, right = x0, top = y0, bottom = y0;
+            std::vector<QPoint> open{QPoint(x0, y0)};
+            seen[size_t(y0) * size_t(image.width()) + size_t(x0)] = true;
+            while (!open.empty()) {
+                const QPoint at = open.back();
+                open.pop_back();
+                ++area;
+                green += image.pixelColor(at).green() > 60;
+                left = std::min(left, at.x()), right = std::max(right, at.x());
+                top = std::min(top, at.y()), bottom = std::max(bottom, at.y());
+                for (const QPoint next :
+                     {at + QPoint(1, 0), at - QPoint(1, 0), at + QPoint(0, 1), at - QPoint(0, 1)}) {
+                    if (next.x() < 0 || next.y() < 0 || next.x() >= image.width() ||
+                        next.y() >= image.height())
+                        continue;
+                    const size_t index = size_t(next.y()) * size_t(image.width()) + size_t(next.x());
+                    if (!seen[index] && channel(next.x(), next.y())) {
+                        seen[index] = true;
+                        open.push_back(next);
+                    }
+                }
+            }
+            const double aspect = double(right - left + 1) / double(bottom - top + 1);
+            pictures += area >= 1000 && aspect > 0.5 && aspect < 2.0 && green * 10 >= area * 3;
+        }
+    return pictures;
+}
+
+TEST_F(QuorvelRoiLaunchTest, TheGalleryOfAScannedStackShowsEverySectionInACellOfItsOwn) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    ASSERT_NO_FATAL_FAILURE(ScanAStack());
+    const LONG sections = ScannedSections();
+    ASSERT_GT(sections, 1);
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    Picture("section");
+    EXPECT_EQ(GreenPictures(folder / "roi-section.png"), 1);
+
+    Press(35037);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            quorvel_testing::Picture(m_driver, kMain, kTitle, "gallery");
+            return GreenPictures(folder / "gallery.png") == sections;
+        },
+        20s))
+        << GreenPictures(folder / "gallery.png") << " pictures of " << sections << " sections";
+    // Released, the button shows the one section again.
+    Press(35037);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            Picture("section");
+            return GreenPictures(folder / "roi-section.png") == 1;
+        },
+        20s));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
     End(*program);
 }
