@@ -98,6 +98,7 @@ CModelImageViewer::CModelImageViewer(CModel* document)
 }
 
 CModelImageViewer::~CModelImageViewer() {
+    SetScaleBarMode(false);
     // Also ends the window's movie.
     s_movieTrigger->Remove(this);
     if (!s_movieTrigger->HasEntries())
@@ -374,6 +375,13 @@ CModelROISet* CModelImageViewer::GetActiveROISetModel() {
         return nullptr;
     const EROISet kind = m_context.GetPane(current).GetAuxiliaryViewKind();
     return kind != e_ROISET_NONE ? m_roiSets->GetItemByID(kind) : nullptr;
+}
+
+void CModelImageViewer::SetScaleBarMode(bool on) {
+    if (on)
+        s_scaleBarViewer = this;
+    else if (s_scaleBarViewer == this)
+        s_scaleBarViewer = nullptr;
 }
 
 void CModelImageViewer::SetInteractionMode(int32_t mode) {
