@@ -302,4 +302,56 @@ TEST_F(QuorvelRoiLaunchTest, TheGalleryOfAScannedStackShowsEverySectionInACellOf
     End(*program);
 }
 
+// The pixels in which two pictures differ; all of them when their sizes differ.
+size_t DifferingPixels(const fs::path& first, const fs::path& second) {
+    const QImage a(QString::fromStdString(first.string())), b(QString::fromStdString(second.string()));
+    if (a.size() != b.size())
+        return size_t(a.width()) * size_t(a.height());
+    size_t count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+// A display wide enough for the image window's annotation strip with its scale-bar button.
+TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageWindow) {
+    PrivateDisplay display("1920x1200x24");
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
+    FillDocumentArea();
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    const auto shot = [&](const std::string& name) {
+        quorvel_testing::Picture(m_driver, kMain, kTitle, name);
+        return folder / (name + ".png");
+    };
+    const fs::path plain = shot("scalebar-0-plain");
+
+    // The tool window makes the first bar, which the image window draws.
+    const char* tool = "Scalebar";
+    Press(35131);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    EXPECT_TRUE(Eventually([&] { return DifferingPixels(plain, shot("scalebar-1-first")) > 100; }, 20s));
+
+    // A typed length applied draws the bar anew.
+    const fs::path first = folder / "scalebar-1-first.png";
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2398"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("100"));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2399"));
+    EXPECT_TRUE(Eventually([&] { return DifferingPixels(first, shot("scalebar-2-applied")) > 100; }, 20s));
+
+    // New adds a second bar of that length, over the first one.
+    const fs::path applied = folder / "scalebar-2-applied.png";
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2400"));
+    EXPECT_TRUE(Eventually([&] { return DifferingPixels(applied, shot("scalebar")) > 100; }, 20s));
+
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+    EXPECT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    End(*program);
+}
+
 } // namespace

@@ -1140,7 +1140,7 @@ TEST_F(FrameOnInstrumentTest, TheScaleBarButtonShowsTheToolWindowOnTheScannedIma
     EXPECT_EQ(bar.m_lineWidth, 4);
     Driver::Click(*dialog, CDlgScalebar::kItemEndMarkers);
     EXPECT_FALSE(bar.m_scaleBarTicks);
-    Driver::Screenshot(*dialog, SHELL_FRAMES_ARTIFACT_DIR, "scalebar.png");
+    Driver::Screenshot(*dialog, SHELL_FRAMES_ARTIFACT_DIR, "scalebar-dialog.png");
     // While the tool window is shown, the image window draws its bars.
     EXPECT_TRUE(viewer.IsScaleBarMode());
     queue->Drain();
