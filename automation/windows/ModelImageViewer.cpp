@@ -99,6 +99,7 @@ CModelImageViewer::CModelImageViewer(CModel* document)
 }
 
 CModelImageViewer::~CModelImageViewer() {
+    SetScaleBarMode(false);
     // Also ends the window's movie.
     s_movieTrigger->Remove(this);
     if (!s_movieTrigger->HasEntries())
@@ -382,6 +383,13 @@ CModelROISet* CModelImageViewer::GetActiveROISetModel() {
     return kind != e_ROISET_NONE ? m_roiSets->GetItemByID(kind) : nullptr;
 }
 
+void CModelImageViewer::SetScaleBarMode(bool on) {
+    if (on)
+        s_scaleBarViewer = this;
+    else if (s_scaleBarViewer == this)
+        s_scaleBarViewer = nullptr;
+}
+
 void CModelImageViewer::SetInteractionMode(int32_t mode) {
     constexpr int32_t kSelectAndRotate = 1;
     constexpr int32_t kRotationHandles = 2;
@@ -460,6 +468,10 @@ void CModelImageViewer::UpdateGUI() {
     SyncQuantificationView();
     PrepareRendering();
     SyncQuantificationView();
+    // The quantification measures what the calculation gave: new regions, another image or new samples.
+    // Its windows show the result with the update below.
+    if (m_strategyModel.TakeReportedChange() && m_quantificationView)
+        m_quantificationView->Recalculate();
     m_luts.ClearChanged();
     CModelView::UpdateGUI();
     ReleaseImageMemoryIfLow();

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 class CInteractor;
 class CModelQuantificationViewer;
@@ -189,9 +190,12 @@ public:
     bool IsNon2DView() const;
     // No quantification, no cytofluorogram mask and no scale bar being placed.
     bool IsPlainView() const;
-    // Set while the scale bar is being placed.
-    void SetScaleBarMode(bool on) { m_scaleBarMode = on; }
-    bool IsScaleBarMode() const { return m_scaleBarMode; }
+    // Set while the scale bar is being placed, in one window at a time: the scale-bar tool window
+    // edits the bars of one window.
+    void SetScaleBarMode(bool on);
+    bool IsScaleBarMode() const { return s_scaleBarViewer == this; }
+    // Ends the mode wherever it is on; the window that had it, null for none.
+    static CModelImageViewer* EndScaleBarMode() { return std::exchange(s_scaleBarViewer, nullptr); }
 
     // Display flags under the display state's rules; cytofluorograms need two or three shown
     // channels, the tiled display and an idle application.
@@ -517,11 +521,12 @@ private:
     CMIVStrategySelector m_strategies;
     HWND m_viewWindow{};
     std::unique_ptr<CInteractor> m_interactor;
+    // The window in scale-bar mode; a window that goes ends the mode with it.
+    static inline CModelImageViewer* s_scaleBarViewer = nullptr;
     bool m_drawing = false;
     bool m_drawingEnabled = true;
     bool m_tracking = false;
     bool m_paneWindowsShown = true;
-    bool m_scaleBarMode = false;
     bool m_subscribed = false;
     bool m_roiSubscribed = false;
     // Taken in this order: message, update, drawing.

@@ -122,7 +122,7 @@ bool CModelImageViewer::CanSetInteractionMode(int32_t mode) {
         return IsInteractionAllowed(e_ROISET_BLEACH, mode);
     if (IsXYZCalibrationRunning())
         return IsInteractionAllowed(e_ROISET_XYZ_CALIBRATION, mode);
-    if (m_scaleBarMode)
+    if (IsScaleBarMode())
         return IsInteractionAllowed(e_ROISET_SCALEBAR, mode);
     const bool single = m_state.GetLayoutMode() == CMIVState::kLayoutSingle;
     switch (m_state.GetQuantificationMethod()) {
@@ -161,7 +161,7 @@ bool CModelImageViewer::CanSetQuantificationMethod(int32_t method) {
         return false;
     if (method == CMIVState::kNoQuantification)
         return true;
-    if (IsBleachEnabled() || IsXYZCalibrationRunning() || m_scaleBarMode ||
+    if (IsBleachEnabled() || IsXYZCalibrationRunning() || IsScaleBarMode() ||
         m_state.GetCalculationMethod() == eCalcFreeProjection)
         return false;
     const bool single = m_state.GetLayoutMode() == CMIVState::kLayoutSingle;

@@ -404,7 +404,7 @@ bool CModelImageViewer::IsNon2DView() const {
 
 bool CModelImageViewer::IsPlainView() const {
     return m_state.GetQuantificationMethod() == CMIVState::kNoQuantification && !m_state.IsMaskShown() &&
-           !m_scaleBarMode;
+           !IsScaleBarMode();
 }
 
 namespace {

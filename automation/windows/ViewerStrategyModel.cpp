@@ -27,6 +27,12 @@ uint32_t CViewerStrategyModel::GetSignature(const CNDMultiDimImage* image) {
 }
 
 bool CViewerStrategyModel::NeedsRecalculation() {
+    const bool changed = HasChanged();
+    m_changeReported = m_changeReported || changed;
+    return changed;
+}
+
+bool CViewerStrategyModel::HasChanged() {
     CNDMultiDimImage* image = GetImage();
     const uint32_t signature = GetSignature(image);
     m_signedImage = image;

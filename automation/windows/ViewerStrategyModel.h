@@ -5,6 +5,8 @@
 #include "imagemodel/KeptLUTTables.h"
 #include "render3d/core/MIVViewerModel.h"
 
+#include <utility>
+
 class CModelImageViewer;
 
 class CViewerStrategyModel : public CMIVViewerModel {
@@ -19,6 +21,9 @@ public:
     // Another image, new samples, other drawn tables, changed regions or a state that differs from the
     // drawn one since the last calculation; the drawn state then takes the current one.
     bool NeedsRecalculation() override;
+    // Whether a change was reported since the last call: the views that derive their results from the
+    // window's calculation calculate anew.
+    bool TakeReportedChange() { return std::exchange(m_changeReported, false); }
     uint32_t TakeImageSignature(const CNDMultiDimImage& image) override;
     void RefreshImageReference() override;
     // The drawn table of the channel with as many entries as the image's samples have values.
@@ -34,6 +39,7 @@ public:
     void RefreshWindow() override;
 
 private:
+    bool HasChanged();
     // The image's signature over all its parts; 0, after warning the user, when it cannot be read.
     static uint32_t GetSignature(const CNDMultiDimImage* image);
     static constexpr uint32_t kAllParts = 7;
@@ -43,6 +49,7 @@ private:
     // The image whose signature the last check took and has not handed over yet, and that signature.
     const CNDMultiDimImage* m_signedImage = nullptr;
     uint32_t m_signature = 0;
+    bool m_changeReported = false;
     // The drawn table of each channel.
     CKeptLUTTables m_tables;
 };

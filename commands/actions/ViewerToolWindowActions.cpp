@@ -1,5 +1,7 @@
 #include "commands/actions/ViewerToolWindowActions.h"
 
+#include "automation/ModelApplication.h"
+#include "automation/windows/ModelImageViewer.h"
 #include "commands/core/CommandManager.h"
 #include "dialogs/DlgCalibrationXYZ.h"
 #include "dialogs/DlgScalebar.h"
@@ -29,8 +31,15 @@ bool CGUIActionScaleBar::FillCommands(CCommands*, UINT, const NMHDR* context) {
     if (hides) {
         if (m_pDialog)
             m_pDialog->ShowWindow(kHide);
+        if (CModelImageViewer* placing = CModelImageViewer::EndScaleBarMode())
+            placing->InvalidateView();
         return false;
     }
+    // The window's bars are drawn and edited while the tool window is shown on it.
+    CModelApplication* application = CModelApplication::GetInstance();
+    if (auto* viewer =
+            application ? dynamic_cast<CModelImageViewer*>(application->GetImageViewer()) : nullptr)
+        viewer->SetScaleBarMode(true);
     if (!m_pDialog)
         m_pDialog = std::make_unique<CDlgScalebar>();
     m_pDialog->ShowWindow(CPanelModeSource::kShow);

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -87,7 +88,7 @@ std::vector<xcb_window_t> ClosableWindowsTitled(xcb_connection_t* connection, co
 
 } // namespace
 
-PrivateDisplay::PrivateDisplay() {
+PrivateDisplay::PrivateDisplay(std::string screen) : m_screen(std::move(screen)) {
     Start();
     if (m_name.empty())
         Stop();
@@ -104,8 +105,8 @@ void PrivateDisplay::Start() {
         return;
     }
     std::string displayFd = std::to_string(ends[1]);
-    std::vector<std::string> arguments{kServer, "-displayfd",   displayFd,   "-screen",
-                                       "0",     "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<std::string> arguments{kServer, "-displayfd", displayFd,   "-screen",
+                                       "0",     m_screen,     "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

@@ -11,8 +11,9 @@ namespace platform::testing {
 
 class PrivateDisplay {
 public:
-    // Starts the server; Name() is empty when it cannot run here, and Problem() says why.
-    PrivateDisplay();
+    // Starts the server with a screen of the size ("<width>x<height>x<depth>"); Name() is empty when it
+    // cannot run here, and Problem() says why.
+    explicit PrivateDisplay(std::string screen = "1280x1024x24");
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
@@ -32,6 +33,7 @@ public:
 private:
     void Start();
 
+    std::string m_screen;
     pid_t m_pid = -1;
     std::string m_name;
     std::string m_problem;

@@ -316,14 +316,21 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
     m_toolContext.SelectTool(1);
     CNDVToolBase* tool = m_toolContext.GetCurrentTool();
     tool->SetContext(&m_toolContext);
+    // The gallery's image keeps its sections; the plane tool draws the one of a single image.
+    const bool gallery = image && image->GetDimensionCount() > 2;
+    const bool partial = !gallery && updateRange && updateRange->GetDimensionCount() >= 2;
     const int saved = target.SaveDC();
     target.IntersectClipRect(inner);
-    if (updateRange && updateRange->GetDimensionCount() >= 2) {
+    if (partial) {
         const CNDVChangedRegion region{{updateRange->Begin()[0], updateRange->Begin()[1]},
                                        {updateRange->End()[0], updateRange->End()[1]}};
         tool->Render(target, &region, nullptr);
         if (image)
             m_changedRect = ChangedRect(*tool, *image, inner, region);
+    } else if (gallery) {
+        m_gallery.SetContext(&m_toolContext);
+        m_gallery.Render(target, nullptr, nullptr);
+        m_gallery.SetContext(nullptr);
     } else {
         tool->Render(target, nullptr, nullptr);
     }
@@ -347,7 +354,6 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
     if (buffered) {
         // The bitmap is read once nothing paints on it any more.
         m_displayBuffer.ReleaseDC();
-        const bool partial = updateRange && updateRange->GetDimensionCount() >= 2;
         const RECT copied = partial ? m_changedRect : inner;
         if (copied.right > copied.left && copied.bottom > copied.top)
             dc.BitBlt(copied.left, copied.top, copied.right - copied.left, copied.bottom - copied.top,

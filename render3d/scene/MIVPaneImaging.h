@@ -7,6 +7,7 @@
 #include "foundation/gui/DisplayBuffer.h"
 #include "render3d/core/CytofluorogramArranger.h"
 #include "render3d/core/MIVPane.h"
+#include "roi/interaction/NDVToolGalleryViewer.h"
 #include "viewer/ndtools/ToolContext.h"
 
 #include <memory>
@@ -84,6 +85,8 @@ private:
     void Render(C3DSceneProcessor& processor, COLORREF background);
 
     CNDVToolContext m_toolContext;
+    // Draws an image of more than two dimensions as a gallery of its planes.
+    CNDVToolGalleryViewer m_gallery;
     CDisplayBuffer m_displayBuffer;
     CCytofluorogramArranger m_arranger;
     CNDImageCollection* m_histograms = nullptr;

@@ -181,6 +181,13 @@ void CROI::DrawLabel(CDC& dc, POINT anchor) {
         CQuantity measure = GetMeasure();
         text = measure.Format(0, 0, 5, LabelDecimals(measure.GetValue())).Str();
     }
+    if (m_scaleBar) {
+        // A bar lies near the picture's right edge: its label ends at the edge rather than beyond it.
+        const LONG right = LONG(m_context.displayRect.right);
+        const LONG width = dc.GetTextExtent(text).cx;
+        if (anchor.x + width > right)
+            anchor.x = std::max(LONG(m_context.displayRect.left), right - width);
+    }
     dc.TextOut(anchor.x, anchor.y, text);
     dc.SetBkMode(previousMode);
     dc.SetTextColor(previousColour);

@@ -8,6 +8,7 @@
 
 CViewQCtrl::CViewQCtrl(QWidget* parent) : QWidget(parent), m_grid(new CGXGridTable(this)) {
     SetDlgCtrlID(*m_grid, kGridId);
+    m_grid->setObjectName(QStringLiteral("QuantificationTable"));
     // The grid covers the whole pane: the form shows no scroll bars of its own.
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -146,6 +146,25 @@ TEST_F(ImageToolApplicationTest, TheGreyArithmeticAddsTwoImagesInPreviewAndApply
     EXPECT_TRUE(app->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/imagetool-calculation.png"));
 }
 
+TEST_F(ImageToolApplicationTest, TheSubtractionPreviewOfEightBitImagesRunsOverTheirRange) {
+    CModelExperiment& experiment = Experiment({{L"First", 200}, {L"Second", 50}});
+    auto* app =
+        Open<CApp_Application_ImageTool_Calculation>(L"__ArithImageImageGray", PathOf(experiment, L"First"));
+    ASSERT_NE(app, nullptr);
+    Write(*app, L"Source_Image2", PathOf(experiment, L"Second"));
+    Write(*app, L"Operation", eITCSubtraction);
+    Button(*app, QStringLiteral("Preview"))->click();
+    const SImageDescription preview = Read<SImageDescription>(*app, L"ViewerTempImageDescription");
+    CNDMultiDimImage* shown = CApp_ImageManager::GetInstance()->GetImage(preview.firstReference);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(FirstSample(*shown), 150);
+    // The preview's colour axis spans the value range of the image it shows.
+    const CNDSampleDescription& samples = shown->GetDescription()->GetSampleDescription();
+    EXPECT_EQ(samples.GetMinimum().GetValue(), 0.0);
+    EXPECT_EQ(samples.GetMaximum().GetValue(), 255.0);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
 TEST_F(ImageToolApplicationTest, AShownResultThatLeavesTheExperimentLeavesTheResultView) {
     CModelExperiment& experiment = Experiment({{L"First", 200}, {L"Second", 100}, {L"Other", 7}});
     auto* app =

@@ -101,10 +101,8 @@ TEST_F(QuantificationActionsOnStoreTest, TheExportCommandWritesTheActiveWindowsC
     EXPECT_FALSE(probe->CanExecute(nullptr));
 
     CModelImageViewer& viewer = ActiveViewer();
+    // The chart calculates as the window's quantification opens.
     viewer.SetQuantificationMethod(0);
-    // No data before the chart's first calculation.
-    EXPECT_FALSE(probe->CanExecute(nullptr));
-    viewer.GetQuantificationView()->Recalculate();
     EXPECT_TRUE(probe->CanExecute(nullptr));
     ReleaseCommand(probe);
 

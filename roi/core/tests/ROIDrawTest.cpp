@@ -239,4 +239,22 @@ TEST_F(ROIDrawTest, AnUnknownROIWithALabelDrawsOnlyTheLabelAtTheOrigin) {
     EXPECT_EQ(beyond, 0);
 }
 
+TEST_F(ROIDrawTest, AScaleBarsLabelEndsAtThePicturesRightEdgeWhereOtherLabelsPassIt) {
+    for (const bool scaleBar : {true, false}) {
+        m_image.fill(Qt::black);
+        auto bar = ShapeROI<CPSRepLine>(20, 0, 80, 60);
+        bar->m_lineFlag = bar->m_labelFlag = true;
+        bar->m_scaleBar = scaleBar;
+        CROIContext context = Context(100, 100);
+        context.displayRect = {0, 0, 90, 100};
+        bar->SetContext(context, true);
+        Draw(*bar);
+        int beyond = 0;
+        for (int x = 91; x < 100; ++x)
+            for (int y = 0; y < 100; ++y)
+                beyond += Lit(x, y);
+        EXPECT_EQ(beyond == 0, scaleBar) << beyond;
+    }
+}
+
 } // namespace

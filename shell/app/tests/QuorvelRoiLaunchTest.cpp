@@ -11,6 +11,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,27 @@ constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 constexpr const char* kImage = "#ImageView";
 constexpr LONG kHistogramSet = 10;
+
+// The number of sections of the active experiment's first image, 0 while there is none or a scan runs.
+LONG ScannedSections() {
+    const Object root = CreateRoot();
+    const Object scanner = root.get() != nullptr ? root[u"Scanner"] : Object(nullptr);
+    if (scanner.get() == nullptr || ScanState(scanner.get()) != eScanIdle)
+        return 0;
+    const Object images = root[u"ActiveExperiment"][u"Images"];
+    if (images.get() == nullptr || GetProperty(images.get(), u"Count").result.lVal < 1)
+        return 0;
+    const Object image(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+    LONG size = 0;
+    COleVariant reference;
+    reference.vt = VT_BYREF | VT_I4;
+    reference.plVal = &size;
+    constexpr LONG kZ = 3;
+    return CallByName(image.get(), u"GetDimensionSize", DISPATCH_METHOD, {COleVariant(kZ), reference}).hr ==
+                   S_OK
+               ? size
+               : 0;
+}
 
 class QuorvelRoiLaunchTest : public QuorvelDesktopTest {
 protected:
@@ -43,6 +65,24 @@ protected:
     // caption.
     void FillDocumentArea() {
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.8, 0.02, "double"));
+    }
+    // A z stack from -2 to 2, its begin and end typed into the series panel, in the image window that
+    // fills the document area.
+    void ScanAStack() {
+        const char* series = "Series Scan Overview";
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+        ASSERT_TRUE(m_driver.Wait("QWidget", series));
+        for (const auto& [field, value] : {std::pair{"@3463", "-2"}, std::pair{"@3464", "2"}}) {
+            ASSERT_TRUE(m_driver.Click("QWidget", series, field)) << field;
+            ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+            ASSERT_TRUE(m_driver.Type(value));
+            ASSERT_TRUE(m_driver.Key({"Return"}));
+        }
+        ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", series));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+        ASSERT_TRUE(Eventually([] { return ScannedSections() > 1; }, 120s)) << ScannedSections();
+        FillDocumentArea();
     }
     void Picture(const std::string& step) {
         quorvel_testing::Picture(m_driver, kMain, kTitle, "roi-" + step);
@@ -71,7 +111,22 @@ LONG RegionCount(LONG set) {
     return regions.get() != nullptr ? GetProperty(regions.get(), u"Count").result.lVal : -1;
 }
 
-TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseAreDrawnWithTheImageWindowsButtonsAndTheMouse) {
+// The value that the quantification window's table shows beside the statistic's name ("name", "=",
+// value, in one row); empty while the table does not show it.
+std::string Statistic(UiDriverClient& driver, const std::string& name) {
+    const DriverAnswer cells = driver.Text(kMain, kTitle, "#QuantificationTable");
+    for (size_t i = 0; i + 2 < cells.fields.size(); ++i)
+        if (cells.fields[i] == name && cells.fields[i + 1] == "=")
+            return cells.fields[i + 2];
+    return {};
+}
+
+double PixelCount(UiDriverClient& driver) {
+    const std::string shown = Statistic(driver, "# Pixel");
+    return shown.empty() ? -1.0 : std::stod(shown);
+}
+
+TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredInTheHistogramWindow) {
     PrivateDisplay display;
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
     setenv("DISPLAY", display.Name().c_str(), 1);
@@ -80,49 +135,51 @@ TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseAreDrawnWithTheImageWindowsBu
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
     FillDocumentArea();
 
-    // The histogram's regions: the shape buttons draw them while the image window stays in front.
+    // Without regions the histogram counts the whole test pattern: 512 x 512 pixels, every value of a
+    // byte equally often.
     Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    EXPECT_EQ(Statistic(m_driver, "Mean"), "127.50");
+    EXPECT_EQ(Statistic(m_driver, "Variance"), "5461.27");
+
+    // The shape buttons draw the histogram's regions while the image window stays in front, and the
+    // table measures inside them: a pixel inside both counts twice.
     Press(35062);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
     EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
         << RegionCount(kHistogramSet);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const double pixels = PixelCount(m_driver);
+            return pixels > 1000.0 && pixels < 262144.0 / 4;
+        },
+        30s))
+        << PixelCount(m_driver);
+    const double rectangle = PixelCount(m_driver);
     Picture("1-rectangle");
     Press(35063);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.3, 0.4, 0.45, 0.7));
     EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 2; }, 20s))
         << RegionCount(kHistogramSet);
+    EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) > rectangle + 1000.0; }, 30s))
+        << PixelCount(m_driver) << " after " << rectangle;
+    EXPECT_FALSE(Statistic(m_driver, "Mean").empty());
     Picture("2-ellipse");
+    // The histogram window in front, as the Window menu brings it, then the image window again.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+    Picture("statistics");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
     // A second press releases the shape button: a drag then draws nothing.
     Press(35063);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.6, 0.3, 0.8, 0.6));
     EXPECT_EQ(RegionCount(kHistogramSet), 2);
 
-    // Clear takes them away.
+    // Clear takes them away, and the histogram counts the whole image again.
     Press(35065);
     EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }, 20s))
         << RegionCount(kHistogramSet);
+    EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
     End(*program);
-}
-
-// The number of sections of the active experiment's first image, 0 while there is none or a scan runs.
-LONG ScannedSections() {
-    const Object root = CreateRoot();
-    const Object scanner = root.get() != nullptr ? root[u"Scanner"] : Object(nullptr);
-    if (scanner.get() == nullptr || ScanState(scanner.get()) != eScanIdle)
-        return 0;
-    const Object images = root[u"ActiveExperiment"][u"Images"];
-    if (images.get() == nullptr || GetProperty(images.get(), u"Count").result.lVal < 1)
-        return 0;
-    const Object image(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
-    LONG size = 0;
-    COleVariant reference;
-    reference.vt = VT_BYREF | VT_I4;
-    reference.plVal = &size;
-    constexpr LONG kZ = 3;
-    return CallByName(image.get(), u"GetDimensionSize", DISPATCH_METHOD, {COleVariant(kZ), reference}).hr ==
-                   S_OK
-               ? size
-               : 0;
 }
 
 // The pixels of the picture that the first channel's green lights.
@@ -143,20 +200,7 @@ TEST_F(QuorvelRoiLaunchTest,
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
     setenv("DISPLAY", display.Name().c_str(), 1);
     const std::unique_ptr<Program> program = StartWithAnExperiment();
-    // A z stack from -2 to 2, its begin and end typed into the series panel.
-    const char* series = "Series Scan Overview";
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
-    ASSERT_TRUE(m_driver.Wait("QWidget", series));
-    for (const auto& [field, value] : {std::pair{"@3463", "-2"}, std::pair{"@3464", "2"}}) {
-        ASSERT_TRUE(m_driver.Click("QWidget", series, field)) << field;
-        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-        ASSERT_TRUE(m_driver.Type(value));
-        ASSERT_TRUE(m_driver.Key({"Return"}));
-    }
-    ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
-    ASSERT_TRUE(m_driver.Gone("QWidget", series));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
-    ASSERT_TRUE(Eventually([] { return ScannedSections() > 1; }, 120s)) << ScannedSections();
+    ASSERT_NO_FATAL_FAILURE(ScanAStack());
     FillDocumentArea();
 
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
@@ -178,6 +222,135 @@ TEST_F(QuorvelRoiLaunchTest,
     EXPECT_TRUE(m_driver.Wait(kMain, "[Annotation: Annotation1", 20s));
     Picture("5-annotation");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
+    End(*program);
+}
+
+// The pictures of the first channel in the picture: the separate, roughly square areas of its green
+// and black that are mostly green. The pane's background and the gaps between a gallery's cells are
+// grey, the second channel is red and the colour bar beside the panes is narrow.
+int32_t GreenPictures(const fs::path& picture) {
+    const QImage image =
+        QImage(QString::fromStdString(picture.string())).convertToFormat(QImage::Format_RGB32);
+    const auto channel = [&](int x, int y) {
+        const QColor colour = image.pixelColor(x, y);
+        return colour.red() < 8 && colour.blue() < 8;
+    };
+    std::vector<bool> seen(size_t(image.width()) * size_t(image.height()));
+    int32_t pictures = 0;
+    for (int y0 = 0; y0 < image.height(); ++y0)
+        for (int x0 = 0; x0 < image.width(); ++x0) {
+            if (seen[size_t(y0) * size_t(image.width()) + size_t(x0)] || !channel(x0, y0))
+                continue;
+            size_t area = 0, green = 0;
+            int left = x0, right = x0, top = y0, bottom = y0;
+            std::vector<QPoint> open{QPoint(x0, y0)};
+            seen[size_t(y0) * size_t(image.width()) + size_t(x0)] = true;
+            while (!open.empty()) {
+                const QPoint at = open.back();
+                open.pop_back();
+                ++area;
+                green += image.pixelColor(at).green() > 60;
+                left = std::min(left, at.x()), right = std::max(right, at.x());
+                top = std::min(top, at.y()), bottom = std::max(bottom, at.y());
+                for (const QPoint next :
+                     {at + QPoint(1, 0), at - QPoint(1, 0), at + QPoint(0, 1), at - QPoint(0, 1)}) {
+                    if (next.x() < 0 || next.y() < 0 || next.x() >= image.width() ||
+                        next.y() >= image.height())
+                        continue;
+                    const size_t index = size_t(next.y()) * size_t(image.width()) + size_t(next.x());
+                    if (!seen[index] && channel(next.x(), next.y())) {
+                        seen[index] = true;
+                        open.push_back(next);
+                    }
+                }
+            }
+            const double aspect = double(right - left + 1) / double(bottom - top + 1);
+            pictures += area >= 1000 && aspect > 0.5 && aspect < 2.0 && green * 10 >= area * 3;
+        }
+    return pictures;
+}
+
+TEST_F(QuorvelRoiLaunchTest, TheGalleryOfAScannedStackShowsEverySectionInACellOfItsOwn) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    ASSERT_NO_FATAL_FAILURE(ScanAStack());
+    const LONG sections = ScannedSections();
+    ASSERT_GT(sections, 1);
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    Picture("section");
+    EXPECT_EQ(GreenPictures(folder / "roi-section.png"), 1);
+
+    Press(35037);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            quorvel_testing::Picture(m_driver, kMain, kTitle, "gallery");
+            return GreenPictures(folder / "gallery.png") == sections;
+        },
+        20s))
+        << GreenPictures(folder / "gallery.png") << " pictures of " << sections << " sections";
+    // Released, the button shows the one section again.
+    Press(35037);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            Picture("section");
+            return GreenPictures(folder / "roi-section.png") == 1;
+        },
+        20s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
+    End(*program);
+}
+
+// The pixels in which two pictures differ; all of them when their sizes differ.
+size_t DifferingPixels(const fs::path& first, const fs::path& second) {
+    const QImage a(QString::fromStdString(first.string())), b(QString::fromStdString(second.string()));
+    if (a.size() != b.size())
+        return size_t(a.width()) * size_t(a.height());
+    size_t count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+// A display wide enough for the image window's annotation strip with its scale-bar button.
+TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageWindow) {
+    PrivateDisplay display("1920x1200x24");
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
+    FillDocumentArea();
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    const auto shot = [&](const std::string& name) {
+        quorvel_testing::Picture(m_driver, kMain, kTitle, name);
+        return folder / (name + ".png");
+    };
+    const fs::path plain = shot("scalebar-0-plain");
+
+    // The tool window makes the first bar, which the image window draws.
+    const char* tool = "Scalebar";
+    Press(35131);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    EXPECT_TRUE(Eventually([&] { return DifferingPixels(plain, shot("scalebar-1-first")) > 100; }, 20s));
+
+    // A typed length applied draws the bar anew.
+    const fs::path first = folder / "scalebar-1-first.png";
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2398"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("100"));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2399"));
+    EXPECT_TRUE(Eventually([&] { return DifferingPixels(first, shot("scalebar-2-applied")) > 100; }, 20s));
+
+    // New adds a second bar of that length, over the first one.
+    const fs::path applied = folder / "scalebar-2-applied.png";
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2400"));
+    EXPECT_TRUE(Eventually([&] { return DifferingPixels(applied, shot("scalebar")) > 100; }, 20s));
+
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+    EXPECT_TRUE(m_driver.Gone("QWidget", tool, 20s));
     End(*program);
 }
 

@@ -115,6 +115,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The pixels in which two pictures of one size differ.
+size_t DifferingPixels(const QImage& a, const QImage& b) {
+    size_t count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
 class FrameOnInstrumentTest : public SimulatedInstrumentTest {
 protected:
     FrameOnInstrumentTest() : SimulatedInstrumentTest(u"Quorvel") {}
@@ -1090,6 +1099,8 @@ TEST_F(FrameOnInstrumentTest, TheScaleBarButtonShowsTheToolWindowOnTheScannedIma
     CModelImageViewer& viewer = *viewerFrame->GetImageViewerModel();
     CROIContainer& bars = *viewer.GetROISet(e_ROISET_SCALEBAR)->GetContainer();
     ASSERT_EQ(bars.GetROICount(), 0);
+    queue->Drain();
+    const QImage without = viewerFrame->grab().toImage();
 
     SendNotify(frame.get(), viewerFrame, kGuiActionScaleBar, UINT(kButtonLatched));
     const NMHDR pressed{nullptr, kGuiActionScaleBar, UINT(kButtonLatched)};
@@ -1129,7 +1140,15 @@ TEST_F(FrameOnInstrumentTest, TheScaleBarButtonShowsTheToolWindowOnTheScannedIma
     EXPECT_EQ(bar.m_lineWidth, 4);
     Driver::Click(*dialog, CDlgScalebar::kItemEndMarkers);
     EXPECT_FALSE(bar.m_scaleBarTicks);
-    Driver::Screenshot(*dialog, SHELL_FRAMES_ARTIFACT_DIR, "scalebar.png");
+    Driver::Screenshot(*dialog, SHELL_FRAMES_ARTIFACT_DIR, "scalebar-dialog.png");
+    // While the tool window is shown, the image window draws its bars.
+    EXPECT_TRUE(viewer.IsScaleBarMode());
+    queue->Drain();
+    const QImage with = viewerFrame->grab().toImage();
+    // The bar, its handles and its label.
+    EXPECT_GT(DifferingPixels(without, with), 100u);
+    QDir().mkpath(SHELL_FRAMES_ARTIFACT_DIR);
+    EXPECT_TRUE(with.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/scalebar-viewer.png"));
 
     // The colour through the dialog hook reaches the bar; Cancel of the chooser keeps it.
     platform::testing::DialogRecorder choosers;
@@ -1168,6 +1187,7 @@ TEST_F(FrameOnInstrumentTest, TheScaleBarButtonShowsTheToolWindowOnTheScannedIma
     Driver::Click(*dialog, CDlgScalebar::kItemClose);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(bars.HasSelection());
+    EXPECT_FALSE(viewer.IsScaleBarMode());
     SendNotify(frame.get(), viewerFrame, kGuiActionScaleBar, UINT(kButtonLatched));
     EXPECT_EQ(action->GetDialog(), dialog);
     EXPECT_TRUE(dialog->isVisible());

@@ -38,12 +38,19 @@ protected:
     // An 8-bit image of the axes, sample i of memory order holding value(i), every channel shown.
     void Show(const std::vector<TestAxis>& axes, uint32_t channels,
               const std::function<uint8_t(size_t)>& value) {
-        m_image = StoredImage(axes, 1, 8);
-        WriteSamples<uint8_t>(*m_image, value);
+        ShowSamples<uint8_t>(axes, channels, value);
+    }
+    // The same with samples of the type's width.
+    template <typename Sample>
+    void ShowSamples(const std::vector<TestAxis>& axes, uint32_t channels,
+                     const std::function<Sample(size_t)>& value) {
+        constexpr uint32_t kBits = 8 * sizeof(Sample);
+        m_image = StoredImage(axes, sizeof(Sample), kBits);
+        WriteSamples<Sample>(*m_image, value);
         m_viewer.m_image = m_image.get();
         m_viewer.m_luts.clear();
         for (uint32_t c = 0; c < channels; ++c)
-            m_viewer.m_luts.push_back(IndexTable(256));
+            m_viewer.m_luts.push_back(IndexTable(1u << kBits));
         m_viewer.m_state.SetChannelMask((1u << channels) - 1);
     }
     CMIVContext::SStage& DisplayStage() { return *m_viewer.m_context.GetCurrentStage(); }
@@ -93,6 +100,38 @@ TEST_F(StrategyRealToolsTest, WithItsDefaultsTheProjectionOfAnEightBitStackKeeps
     ASSERT_EQ(shown.size(), kSide * kSide);
     EXPECT_GE(*std::max_element(shown.begin(), shown.end()), 254) << "rescaled to the 8-bit maximum";
     EXPECT_GT(*std::min_element(shown.begin(), shown.end()), 0);
+}
+
+TEST_F(StrategyRealToolsTest, WithItsDefaultsTheProjectionOfASixteenBitStackKeepsItsBrightest) {
+    constexpr size_t kSide = 8, kPlanes = 3;
+    // Twelve bits of data in 16-bit samples, every sample above the default threshold, as a scan gives.
+    const auto value = [](size_t i) { return uint16_t(1000 + i % 3001); };
+    ShowSamples<uint16_t>(
+        {{NDKind::X, kSide}, {NDKind::Y, kSide}, {NDKind::Z, kPlanes}, {NDKind::Channel, 1}}, 1, value);
+    m_viewer.m_state.SetCalculationMethod(eCalcProjection);
+    m_strategy = std::make_unique<CMIVStrategyA>(&m_viewer, &m_data);
+    m_strategy->Recalculate(false);
+    ASSERT_EQ(DisplayStage().images.GetCount(), 1);
+    ASSERT_NE(PaneImage(0), nullptr);
+    const std::vector<uint16_t> shown = ReadAll<uint16_t>(*PaneImage(0));
+    ASSERT_EQ(shown.size(), kSide * kSide);
+    std::vector<uint16_t> brightest(kSide * kSide);
+    for (size_t p = 0; p < brightest.size(); ++p)
+        for (size_t z = 0; z < kPlanes; ++z)
+            brightest[p] = std::max(brightest[p], value(z * kSide * kSide + p));
+    // Rescaled or not, the brightest of the planes order the pixels as they do.
+    const auto order = [](const std::vector<uint16_t>& samples) {
+        std::vector<size_t> indices(samples.size());
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = i;
+        std::stable_sort(indices.begin(), indices.end(),
+                         [&](size_t a, size_t b) { return samples[a] < samples[b]; });
+        return indices;
+    };
+    EXPECT_GT(*std::min_element(shown.begin(), shown.end()), 0);
+    EXPECT_GE(*std::max_element(shown.begin(), shown.end()),
+              *std::max_element(brightest.begin(), brightest.end()));
+    EXPECT_EQ(order(shown), order(brightest));
 }
 
 TEST_F(StrategyRealToolsTest, TheFreeProjectionPaneShowsTheRealParallelProjectionInASquare) {
