@@ -1,7 +1,10 @@
 // The bus's cost per message: a direct publish-and-deliver against a bare std::function call, and a
 // decoupled round trip through the GUI thread against a bare condition-variable hand-off between two
-// threads.
+// threads. The goals: a publish costs at most what a hundred bare calls cost (its subscriber table,
+// lock and message reference, a few hundred nanoseconds), and the round trip through the GUI thread's
+// queue at most two bare hand-offs.
 
+#include "bench/BenchGoal.h"
 #include "foundation/LPublisher.h"
 #include "foundation/LSubscriber.h"
 #include "foundation/LSubscriptionRouter.h"
@@ -140,5 +143,7 @@ void BM_BareConditionVariableHandOff(benchmark::State& state) {
     other.join();
 }
 BENCHMARK(BM_BareConditionVariableHandOff)->UseRealTime();
+BENCH_GOAL("BM_DirectPublish", "BM_BareFunctionCall", 100.0);
+BENCH_GOAL("BM_DecoupledRoundTrip/real_time", "BM_BareConditionVariableHandOff/real_time", 2.0);
 
 } // namespace

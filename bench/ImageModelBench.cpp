@@ -1,7 +1,10 @@
 // An image of 1 GiB of 16-bit samples over the real service: filled plane by plane and summed through
 // the image's own memory accesses, against memset and a plain summing loop over a mapped file of the
-// same size in the same folder. Runs against the service program in a private folder of its own.
+// same size in the same folder. Runs against the service program in a private folder of its own. The
+// goals: each within 1.5 times its plain counterpart, what the store's accesses add being small beside
+// the bytes they cover.
 
+#include "bench/BenchGoal.h"
 #include "bench/BenchService.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "store/client/VessamoClient.h"
@@ -109,6 +112,10 @@ BENCHMARK(BM_FillImagePlaneByPlane)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(BM_MemsetMappedFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SumImageThroughOneAccess)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SumMappedFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCH_GOAL("BM_FillImagePlaneByPlane/iterations:3/real_time", "BM_MemsetMappedFile/iterations:3/real_time",
+           1.5);
+BENCH_GOAL("BM_SumImageThroughOneAccess/iterations:3/real_time", "BM_SumMappedFile/iterations:3/real_time",
+           1.5);
 
 } // namespace
 

@@ -1,7 +1,9 @@
 // One 2048 x 2048 frame of 16-bit samples delivered into the acquisition buffer block by block, as a
 // data source driver delivers it: frame 1 stored against memcpy of the frame, and a later frame
-// averaged or summed against a plain loop doing the same arithmetic on the same samples.
+// averaged or summed against a plain loop doing the same arithmetic on the same samples. The goal:
+// each within 1.5 times its baseline, as a driver delivers frames while the scan runs on.
 
+#include "bench/BenchGoal.h"
 #include "devices/logical/ScanDataDelivery.h"
 
 #include <benchmark/benchmark.h>
@@ -126,6 +128,9 @@ void BM_PlainSumLoop(benchmark::State& state) {
     SetBytes(state);
 }
 BENCHMARK(BM_PlainSumLoop);
+BENCH_GOAL("BM_DeliverFirstFrame", "BM_MemcpyFrame", 1.5);
+BENCH_GOAL("BM_DeliverAveragedFrame", "BM_PlainAverageLoop", 1.5);
+BENCH_GOAL("BM_DeliverSummedFrame", "BM_PlainSumLoop", 1.5);
 
 } // namespace
 

@@ -1,8 +1,9 @@
 // Frames of the test-image frame-grabber simulator: 512 x 512, two channels, 8 and 16 bits, no wait
 // per line, blocks of 10 lines published to a direct subscriber that counts them. Each run reports its
 // frames per second and, as "memcpy_ratio", its bytes per second over those of memcpy copying the same
-// bytes in the same run.
+// bytes in the same run; the goal, as for the boards' conversion, is 0.1.
 
+#include "bench/BenchGoal.h"
 #include "bench/PrivateFolders.h"
 #include "drivers/optics/DrvFrameGrabberSimulator32.h"
 #include "drivers/scanhead/core/ScanDataSourceMessages.h"
@@ -85,6 +86,8 @@ void BM_TestImageFrames(benchmark::State& state) {
     CLSubscriptionRouter::DestroyInstance();
 }
 BENCHMARK(BM_TestImageFrames)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCH_COUNTER_GOAL("BM_TestImageFrames/8", "memcpy_ratio", ">=", 0.1);
+BENCH_COUNTER_GOAL("BM_TestImageFrames/16", "memcpy_ratio", ">=", 0.1);
 
 } // namespace
 

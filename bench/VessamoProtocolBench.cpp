@@ -1,7 +1,9 @@
 // Round trips per second of a request and its reply through two message containers over loopback,
 // beside a raw ping-pong of byte blocks of the same sizes on the same kind of connection: the
-// difference is what framing, parameter serialisation, dispatch and reply matching cost.
+// difference is what framing, parameter serialisation, dispatch and reply matching cost. The goal:
+// those together at most two raw round trips more, at every size.
 
+#include "bench/BenchGoal.h"
 #include "store/base/LoopbackSocket.h"
 #include "store/base/MessageContainer_Vessamo.h"
 #include "store/base/MessageDataWrapper_Vessamo.h"
@@ -150,5 +152,9 @@ void BM_RawLoopbackPingPong(benchmark::State& state) {
 // Name lengths in UTF-16 code units: an empty reply, a typical name, an XML text, a large XML text.
 BENCHMARK(BM_RequestReplyRoundTrip)->Arg(0)->Arg(16)->Arg(4096)->Arg(262144)->UseRealTime();
 BENCHMARK(BM_RawLoopbackPingPong)->Arg(0)->Arg(16)->Arg(4096)->Arg(262144)->UseRealTime();
+BENCH_GOAL("BM_RequestReplyRoundTrip/0/real_time", "BM_RawLoopbackPingPong/0/real_time", 3.0);
+BENCH_GOAL("BM_RequestReplyRoundTrip/16/real_time", "BM_RawLoopbackPingPong/16/real_time", 3.0);
+BENCH_GOAL("BM_RequestReplyRoundTrip/4096/real_time", "BM_RawLoopbackPingPong/4096/real_time", 3.0);
+BENCH_GOAL("BM_RequestReplyRoundTrip/262144/real_time", "BM_RawLoopbackPingPong/262144/real_time", 3.0);
 
 } // namespace

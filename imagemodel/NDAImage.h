@@ -16,7 +16,9 @@ class CNDMultiDimImage;
 class CNDAImage : public CNDIDObject {
 public:
     // Check-sum parts: data layout, creation state (data size and geometry), geometry and the comment
-    // of collections, and the samples themselves (which costs a pass over them).
+    // of collections, and the samples: for stored samples whose write stamp is known, the stored image,
+    // the window's place in it and the stamp (so every write changes the sum, and equal contents in
+    // other stored images give another one); otherwise the samples themselves, in a pass over them.
     static constexpr uint32_t kCheckSumData = 1;
     static constexpr uint32_t kCheckSumCreation = 2;
     static constexpr uint32_t kCheckSumGeometry = 4;

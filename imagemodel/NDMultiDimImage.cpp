@@ -118,6 +118,8 @@ void CNDMultiDimImage::MakeStridesDense() {
 }
 
 uint32_t CNDMultiDimImage::GetCheckSum(uint32_t flags) const {
+    // Read before the image lock, as every stamp is.
+    const uint32_t sampleStamp = (flags & kCheckSumSamples) ? GetSampleStamp() : 0;
     CThreadLock lock(m_lock);
     const CNDImageDescription& description = m_description ? *m_description : EmptyDescription();
     const uint32_t dataSize = uint32_t(description.GetDataSize());
@@ -159,7 +161,13 @@ uint32_t CNDMultiDimImage::GetCheckSum(uint32_t flags) const {
         FeedU32(crc, uint32_t(description.GetSampleDescription().GetKind()));
         FeedU32(crc, uint32_t(description.GetBitsPerSample()));
     }
-    if ((flags & kCheckSumSamples) && m_storeImage) {
+    if ((flags & kCheckSumSamples) && m_storeImage && sampleStamp != 0) {
+        // The stored samples, where they lie and how often they were written stand for the samples
+        // themselves without a pass over them.
+        FeedU32(crc, uint32_t(m_storeImage->GetDCObject_Image()->GetElementID()));
+        FeedU32(crc, uint32_t(m_storeImage->GetMemoryOffset()));
+        FeedU32(crc, sampleStamp);
+    } else if ((flags & kCheckSumSamples) && m_storeImage) {
         KetraVessamo::CVeskMemoryAccess* access = m_storeImage->GetMemory(KetraVessamo::VeskFlushNone);
         if (access) {
             crc.Update(access->GetMemoryPtr(), access->GetSize());

@@ -23,7 +23,8 @@ unsigned SampleShift(size_t samples) {
 // sums to them, right to left when mirrored. Channels and Samples fix the layout at compile time so the
 // common layouts vectorise; 0 takes the run-time count.
 template <size_t Channels, size_t Samples, bool Start, class Sum>
-void AddPixels(const uint8_t* raw, Sum* sums, size_t width, size_t channels, size_t samples, bool mirrored) {
+inline __attribute__((always_inline)) void AddPixels(const uint8_t* raw, Sum* sums, size_t width,
+                                                     size_t channels, size_t samples, bool mirrored) {
     const size_t c = Channels ? Channels : channels;
     const size_t s = Samples ? Samples : samples;
     const size_t stride = c * s;
@@ -43,8 +44,8 @@ void AddPixels(const uint8_t* raw, Sum* sums, size_t width, size_t channels, siz
 }
 
 template <bool Start, class Sum>
-void AddChannelPixels(const uint8_t* raw, Sum* sums, const CFrameAccumulator::SLayout& layout,
-                      bool mirrored) {
+inline __attribute__((always_inline)) void
+AddChannelPixels(const uint8_t* raw, Sum* sums, const CFrameAccumulator::SLayout& layout, bool mirrored) {
     const auto add = [&](auto channels, auto samples) {
         AddPixels<decltype(channels)::value, decltype(samples)::value, Start>(
             raw, sums, layout.width, layout.channels, layout.samples, mirrored);
@@ -59,16 +60,23 @@ void AddChannelPixels(const uint8_t* raw, Sum* sums, const CFrameAccumulator::SL
         add(Runtime{}, Runtime{});
 }
 
-template <class Sum> uint32_t LargestSum(const Sum* sums, size_t width) {
+template <class Sum>
+inline __attribute__((always_inline)) uint32_t LargestSum(const Sum* sums, size_t width) {
     Sum largest = 0;
     for (size_t x = 0; x < width; ++x)
         largest = std::max(largest, sums[x]);
     return largest;
 }
 
+__attribute__((target_clones("avx2", "default"))) uint32_t LargestNarrowSum(const uint16_t* sums,
+                                                                            size_t width) {
+    return LargestSum(sums, width);
+}
+
 // Rounding the logarithm leaves some sample counts (5) room above 8 bits: those saturate.
 template <class Sum, class Average>
-void WritePlane(const Sum* sums, uint8_t* plane, size_t width, Average average) {
+inline __attribute__((always_inline)) void WritePlane(const Sum* sums, uint8_t* plane, size_t width,
+                                                      Average average) {
     for (size_t x = 0; x < width; ++x) {
         const auto value = average(sums[x]);
         plane[x] = uint8_t(std::min<decltype(value)>(value, kLargestValue));
@@ -78,7 +86,8 @@ void WritePlane(const Sum* sums, uint8_t* plane, size_t width, Average average) 
 // WritePlane for 16-bit sums and a shift, sixteen pixels a step on 16-bit lanes (which the compiler
 // does not find by itself: it widens the shift to 32 bits). Narrow sums come from at most 257 frames
 // and samples, so the shift stays below 16.
-void ShiftPlane(const uint16_t* sums, uint8_t* plane, size_t width, unsigned shift) {
+__attribute__((target_clones("avx2", "default"))) void ShiftPlane(const uint16_t* sums, uint8_t* plane,
+                                                                  size_t width, unsigned shift) {
     using Sums = uint16_t __attribute__((vector_size(32)));
     using Pixels = uint8_t __attribute__((vector_size(16)));
     constexpr size_t kStep = sizeof(Pixels);
@@ -92,6 +101,25 @@ void ShiftPlane(const uint16_t* sums, uint8_t* plane, size_t width, unsigned shi
         std::memcpy(plane + x, &pixels, sizeof pixels);
     }
     WritePlane(sums + x, plane + x, width - x, [shift](uint16_t sum) { return uint16_t(sum >> shift); });
+}
+
+// The 16-bit sums of a channel's pixels (the narrow ones, which most scans use), in 256-bit vectors
+// where the processor has them.
+__attribute__((target_clones("avx2", "default"))) void
+AddNarrowPixels(const uint8_t* raw, uint16_t* sums, const CFrameAccumulator::SLayout& layout, bool start,
+                bool mirrored) {
+    if (start)
+        AddChannelPixels<true>(raw, sums, layout, mirrored);
+    else
+        AddChannelPixels<false>(raw, sums, layout, mirrored);
+}
+
+// WritePlane of 16-bit sums as the high half of their product with a 16-bit multiplier, shifted.
+__attribute__((target_clones("avx2", "default"))) void
+MultiplyHighPlane(const uint16_t* sums, uint8_t* plane, size_t width, uint16_t high, unsigned shift) {
+    WritePlane(sums, plane, width, [high, shift](uint16_t sum) {
+        return uint16_t(uint16_t((uint32_t(sum) * high) >> 16) >> shift);
+    });
 }
 
 } // namespace
@@ -166,7 +194,9 @@ void CFrameAccumulator::AddLine(const uint8_t* line, size_t l, uint32_t frames,
         Sum* sums = (m_sums[c].*sumsOf).get() + l * width;
         uint8_t* plane = (*m_buffer)[c] + l * width;
         // One frame starts the average over.
-        if (frames <= 1)
+        if constexpr (std::is_same_v<Sum, uint16_t>)
+            AddNarrowPixels(line + c, sums, m_layout, frames <= 1, mirrored);
+        else if (frames <= 1)
             AddChannelPixels<true>(line + c, sums, m_layout, mirrored);
         else
             AddChannelPixels<false>(line + c, sums, m_layout, mirrored);
@@ -183,17 +213,23 @@ void CFrameAccumulator::AddLine(const uint8_t* line, size_t l, uint32_t frames,
         }
         if (frames < m_reciprocals.size()) {
             const SReciprocal reciprocal = m_reciprocals[frames];
-            if (LargestSum(sums, width) < reciprocal.limit) {
+            uint32_t largest = 0;
+            if constexpr (std::is_same_v<Sum, uint16_t>)
+                largest = LargestNarrowSum(sums, width);
+            else
+                largest = LargestSum(sums, width);
+            if (largest < reciprocal.limit) {
                 // The narrower the product, the more of them a vector holds: the high half of a 16-bit
                 // product where the shift allows, else 32 or 64 bits.
                 const uint64_t high16 = reciprocal.shift <= 16
                                             ? uint64_t(reciprocal.multiplier) << (16 - reciprocal.shift)
                                             : UINT64_MAX;
-                if (std::is_same_v<Sum, uint16_t> && high16 <= UINT16_MAX)
-                    WritePlane(sums, plane, width, [high = uint32_t(high16), sampleShift](Sum sum) -> Sum {
-                        return Sum(((sum * high) >> 16) >> sampleShift);
-                    });
-                else if (uint64_t(reciprocal.limit) * reciprocal.multiplier <= UINT32_MAX)
+                if constexpr (std::is_same_v<Sum, uint16_t>)
+                    if (high16 <= UINT16_MAX) {
+                        MultiplyHighPlane(sums, plane, width, uint16_t(high16), sampleShift);
+                        continue;
+                    }
+                if (uint64_t(reciprocal.limit) * reciprocal.multiplier <= UINT32_MAX)
                     WritePlane(sums, plane, width, [reciprocal, sampleShift](uint32_t sum) {
                         return ((sum * reciprocal.multiplier) >> reciprocal.shift) >> sampleShift;
                     });

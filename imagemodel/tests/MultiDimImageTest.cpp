@@ -303,10 +303,13 @@ TEST_F(MultiDimImageStoreTest, APatternWrittenThroughTheImageReadsBackThroughDer
     const uint32_t before = collection.GetCheckSum(flags);
     const ULONG lastByte = MemorySize(*image) - 1;
     const BYTE old = ByteAt(*image, lastByte);
+    EXPECT_EQ(collection.GetCheckSum(flags), before) << "reading leaves the sum";
     SetByte(*clone->AsMultiDimImage(), lastByte, BYTE(old + 1));
-    EXPECT_NE(collection.GetCheckSum(flags), before);
+    const uint32_t written = collection.GetCheckSum(flags);
+    EXPECT_NE(written, before);
     SetByte(*clone->AsMultiDimImage(), lastByte, old);
-    EXPECT_EQ(collection.GetCheckSum(flags), before);
+    EXPECT_NE(collection.GetCheckSum(flags), written) << "the write that restores the byte counts too";
+    EXPECT_NE(collection.GetCheckSum(flags), before);
 }
 
 // The second client of the test above, run only as its peer.

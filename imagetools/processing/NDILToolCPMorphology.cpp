@@ -117,8 +117,21 @@ std::unique_ptr<CNDMultiDimImage> CNDILToolCPMorphology::CreateImageOfSource() {
     return image;
 }
 
+bool CNDILToolCPMorphology::IsAbortRequestedAny() const {
+    if (IsAborted() || m_cancelRequested)
+        return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_nextCancelPoll)
+        return false;
+    m_nextCancelPoll = now + kCancelPollInterval;
+    m_cancelRequested = IsAbortRequested();
+    return m_cancelRequested;
+}
+
 bool CNDILToolCPMorphology::Run(int32_t) {
     m_failed = true;
+    m_nextCancelPoll = {};
+    m_cancelRequested = false;
     if (!CanExecute())
         return false;
     CNDImageCollection* source = GetSource();

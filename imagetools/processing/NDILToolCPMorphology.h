@@ -8,6 +8,7 @@
 #include "imagetools/framework/core/NDILToolCP.h"
 #include "imagetools/processing/MorphologyAlgo.h"
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -65,11 +66,16 @@ private:
     std::unique_ptr<CMorphologyAlgo> CreateStepAlgo(const SStep& step);
     // Ends top hat and bottom hat.
     bool SubtractSource();
-    bool IsAbortRequestedAny() const { return IsAborted() || IsAbortRequested(); }
+    // The abort flag every time; the cancel tester, which lets the window's events through, at most every
+    // kCancelPollInterval, since a median band takes far less than one pass of the event loop.
+    bool IsAbortRequestedAny() const;
     const CImageAnalyser& Analyser(EImageRole role) const;
     // The next target image of the current source, null when it cannot be made.
     std::unique_ptr<CNDMultiDimImage> CreateImageOfSource();
 
+    static constexpr std::chrono::milliseconds kCancelPollInterval{10};
+    mutable std::chrono::steady_clock::time_point m_nextCancelPoll{};
+    mutable bool m_cancelRequested = false;
     bool m_failed = true;
     int32_t m_bits = 0;
     CImageAnalyser m_sourceAnalyser;

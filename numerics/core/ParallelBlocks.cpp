@@ -7,6 +7,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -164,8 +165,15 @@ private:
 } // namespace
 
 unsigned CParallelBlocks::GetWorkerCount() {
-    const unsigned limit = s_limit.load();
-    return limit ? limit : std::max(1u, std::thread::hardware_concurrency());
+    if (const unsigned limit = s_limit.load())
+        return limit;
+    // The cores this thread may run on (a process pinned to a few of them would otherwise crowd them with
+    // a thread for every core of the machine).
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return unsigned(std::max(1, CPU_COUNT(&allowed)));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 void CParallelBlocks::SetWorkerLimit(unsigned limit) {

@@ -9,9 +9,9 @@
 
 class CParallelBlocks {
 public:
-    // The threads a run uses: the limit when one is set, otherwise the machine's cores.
+    // The threads a run uses: the limit when one is set, otherwise the cores the calling thread may run on.
     static unsigned GetWorkerCount();
-    // 0 for the machine's cores; 1 runs every block on the calling thread.
+    // 0 for every core the calling thread may run on; 1 runs every block on the calling thread.
     static void SetWorkerLimit(unsigned limit);
 
     // Calls run(block, worker) once for every block below count on at most workers threads (the caller's

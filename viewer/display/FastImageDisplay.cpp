@@ -5,6 +5,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/NDSampleDescription.h"
 #include "imagemodel/VeskReleasing.h"
+#include "numerics/core/ParallelBlocks.h"
 #include "viewer/display/FastDIB.h"
 
 #include <algorithm>
@@ -16,7 +17,14 @@ namespace {
 constexpr int64_t kUnitsPerPixel = 100000;
 // Room beyond the rows, as the block has always had.
 constexpr size_t kBlockReserve = 100;
-constexpr BYTE kGrey = 128;
+// Blue, green, red and an opaque fourth byte: the screen's own pixel layout, which the device draws
+// without converting it.
+constexpr int32_t kBitsPerPixel = 32;
+constexpr size_t kPixelBytes = 4;
+constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr uint32_t kGreyPixel = kOpaque | 0x808080u;
+constexpr size_t kRowsPerBand = 64;
+constexpr uint64_t kPooledPixels = 512 * 512;
 
 // The fixed-point walk of one axis: each source pixel takes 100000 units and yields output positions
 // while the accumulator is negative, each of which gives back trunc(100000 / scale). Output positions
@@ -55,7 +63,7 @@ int32_t Height(const RECT& rect) {
 }
 
 // Writes the buffer's rows from the source rows the maps name; a source row that fills several output
-// rows is converted once and copied. `pixel` writes the three bytes of the sample at an offset.
+// rows is converted once and copied. `pixel` writes the four bytes of the sample at an offset.
 template <typename Pixel>
 void FillRows(BYTE* bits, int32_t stride, const std::vector<int32_t>& columns,
               const std::vector<int32_t>& rows, int64_t columnStride, int64_t rowStride, Pixel pixel) {
@@ -66,37 +74,46 @@ void FillRows(BYTE* bits, int32_t stride, const std::vector<int32_t>& columns,
     offsets.reserve(size_t(endColumn - firstColumn));
     for (auto column = firstColumn; column != endColumn; ++column)
         offsets.push_back(*column * columnStride);
-    const size_t lineBytes = 3 * offsets.size();
+    const size_t lineBytes = kPixelBytes * offsets.size();
     // At 1:1 and above, neighbouring columns are neighbouring samples: stepping beats the table.
     bool stepping = true;
     for (size_t i = 1; i < offsets.size() && stepping; ++i)
         stepping = offsets[i] - offsets[i - 1] == columnStride;
-    const BYTE* previousLine = nullptr;
-    int32_t previousSource = -1;
-    for (size_t row = 0; row < rows.size(); ++row) {
-        if (rows[row] < 0)
-            continue;
-        BYTE* line = bits + int64_t(row) * stride + 3 * left;
-        if (rows[row] == previousSource) {
-            std::memcpy(line, previousLine, lineBytes);
-            continue;
-        }
-        const int64_t rowOffset = rows[row] * rowStride;
-        BYTE* out = line;
-        if (stepping && !offsets.empty()) {
-            for (int64_t offset = rowOffset + offsets.front(),
-                         end = offset + int64_t(offsets.size()) * columnStride;
-                 offset != end; offset += columnStride, out += 3)
-                pixel(offset, out);
-        } else {
-            for (const int64_t offset : offsets) {
-                pixel(rowOffset + offset, out);
-                out += 3;
+    // Bands of rows, each on any thread of the pool: every row is written from the source alone.
+    const auto fillBand = [&](size_t band, unsigned) {
+        const BYTE* previousLine = nullptr;
+        int32_t previousSource = -1;
+        for (size_t row = band * kRowsPerBand; row < std::min(rows.size(), (band + 1) * kRowsPerBand);
+             ++row) {
+            if (rows[row] < 0)
+                continue;
+            BYTE* line = bits + int64_t(row) * stride + int64_t(kPixelBytes) * left;
+            if (rows[row] == previousSource) {
+                std::memcpy(line, previousLine, lineBytes);
+                continue;
             }
+            const int64_t rowOffset = rows[row] * rowStride;
+            BYTE* out = line;
+            if (stepping && !offsets.empty()) {
+                for (int64_t offset = rowOffset + offsets.front(),
+                             end = offset + int64_t(offsets.size()) * columnStride;
+                     offset != end; offset += columnStride, out += kPixelBytes)
+                    pixel(offset, out);
+            } else {
+                for (const int64_t offset : offsets) {
+                    pixel(rowOffset + offset, out);
+                    out += kPixelBytes;
+                }
+            }
+            previousLine = line;
+            previousSource = rows[row];
         }
-        previousLine = line;
-        previousSource = rows[row];
-    }
+    };
+    const size_t bands = (rows.size() + kRowsPerBand - 1) / kRowsPerBand;
+    // Small pictures are drawn sooner than the pool wakes.
+    const bool pooled = uint64_t(offsets.size()) * rows.size() >= kPooledPixels;
+    CParallelBlocks::Run(bands, pooled ? CParallelBlocks::GetWorkerCount() : 1, fillBand,
+                         [](size_t) { return true; });
 }
 
 template <typename Sample> Sample ReadSample(const BYTE* samples, int64_t index) {
@@ -124,12 +141,14 @@ std::recursive_mutex& CFastImageBuffer::Lock() {
 void CFastImageBuffer::EnsureSize(int32_t width, int32_t height) {
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
-    m_stride = DibRowSize(m_width, 24);
+    m_stride = DibRowSize(m_width, kBitsPerPixel);
     const size_t needed = size_t(m_stride) * size_t(m_height) + kBlockReserve;
     if (needed > m_block.size() || !m_bits) {
-        m_block.assign(needed, kGrey);
+        m_block.assign(needed, 0);
         const auto address = reinterpret_cast<uintptr_t>(m_block.data());
         m_bits = m_block.data() + ((4 - address % 4) % 4);
+        for (BYTE* pixel = m_bits; pixel + kPixelBytes <= m_block.data() + needed; pixel += kPixelBytes)
+            std::memcpy(pixel, &kGreyPixel, kPixelBytes);
     }
 }
 
@@ -166,7 +185,10 @@ void CFastImageBuffer::Convert(const CNDMultiDimImage& image, const CNDMultiDimI
     switch (description->GetSampleDescription().GetKind()) {
     case NDSampleKind::Rgb:
         if (bytes >= 3)
-            fill([&](int64_t index, BYTE* out) { std::memcpy(out, samples + index * bytes, 3); });
+            fill([&](int64_t index, BYTE* out) {
+                std::memcpy(out, samples + index * bytes, 3);
+                out[3] = 0xFF;
+            });
         return;
     case NDSampleKind::Single: {
         CNDDimensionSingle entries;
@@ -178,8 +200,12 @@ void CFastImageBuffer::Convert(const CNDMultiDimImage& image, const CNDMultiDimI
         if (n > entries.GetSize() || !table || !table->GetMemoryPtr() || uint64_t(n) * 4 > table->GetSize())
             return;
         const BYTE* colours = table->GetMemoryPtr();
+        // An entry is blue, green, red and a byte the screen does not show.
         const auto copyEntry = [colours](uint32_t value, BYTE* out) {
-            std::memcpy(out, colours + 4 * size_t(value), 3);
+            uint32_t entry;
+            std::memcpy(&entry, colours + 4 * size_t(value), sizeof entry);
+            entry |= kOpaque;
+            std::memcpy(out, &entry, sizeof entry);
         };
         // Bytes and full 16-bit words never exceed their table; 12-bit samples in words may.
         if (bits == 8 && bytes == 1)
@@ -198,7 +224,7 @@ void CFastImageBuffer::Convert(const CNDMultiDimImage& image, const CNDMultiDimI
 }
 
 void CFastImageBuffer::Blit(CDC& dc, const RECT& visible) {
-    const PackedDIBHolder header(CFastDIB::AllocPackedDIB(m_width, m_height, 24, true, m_bits));
+    const PackedDIBHolder header(CFastDIB::AllocPackedDIB(m_width, m_height, kBitsPerPixel, true, m_bits));
     if (header)
         dc.SetDIBitsToDevice(visible.left, visible.top, m_width, m_height, 0, 0, 0,
                              UINT(CFastDIB::GetDIBHeight(header.get())), CFastDIB::GetDIBBits(header.get()),
@@ -206,7 +232,7 @@ void CFastImageBuffer::Blit(CDC& dc, const RECT& visible) {
 }
 
 void CFastImageBuffer::StretchBlit(CDC& dc, const RECT& visible) {
-    const PackedDIBHolder header(CFastDIB::AllocPackedDIB(m_width, m_height, 24, true, m_bits));
+    const PackedDIBHolder header(CFastDIB::AllocPackedDIB(m_width, m_height, kBitsPerPixel, true, m_bits));
     if (!header)
         return;
     dc.SetStretchBltMode(COLORONCOLOR);

@@ -1,7 +1,8 @@
 #pragma once
 // The fast display of one two-dimensional image: its samples go through its look-up table (or, for
-// colour samples, as they are) into a 24-bit buffer, scaled by nearest neighbour in fixed point, and
-// the buffer goes to the device context. One buffer serves the whole program; a program-wide lock
+// colour samples, as they are) into a 32-bit buffer of opaque pixels in the screen's own layout,
+// scaled by nearest neighbour in fixed point, and the buffer goes to the device context, which draws
+// that layout without converting it. One buffer serves the whole program; a program-wide lock
 // serialises the drawings through it.
 
 #include "platform/dc/DC.h"
@@ -14,7 +15,7 @@ class CNDMultiDimImage;
 
 class CFastImageBuffer {
 public:
-    // Sized for 1600 x 1024 pixels, every byte 128 (grey).
+    // Sized for 1600 x 1024 pixels, every pixel grey (128).
     CFastImageBuffer();
 
     // Draws the visible part of the image as it appears scaled into the display rectangle. Nothing for

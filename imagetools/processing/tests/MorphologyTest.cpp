@@ -2,6 +2,7 @@
 #include "imagetools/processing/NDILToolCPMorphology.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
 
+#include "Applications/core/ImageToolControls.h"
 #include "imagemodel/NDImageCollection.h"
 #include "numerics/core/ParallelBlocks.h"
 
@@ -42,11 +43,13 @@ struct Targets {
 };
 
 // The targets of the tool run over the images.
-Targets Morph(const std::vector<CNDMultiDimImage*>& images, const Tool::SParameters& parameters) {
+Targets Morph(const std::vector<CNDMultiDimImage*>& images, const Tool::SParameters& parameters,
+              CIToolCtrl_CancelTester* cancelTester = nullptr) {
     CNDImageCollection source;
     for (CNDMultiDimImage* image : images)
         source.Add(image);
     Tool tool;
+    tool.SetCancelTester(cancelTester);
     tool.SetSource(&source);
     tool.SetParameters(parameters);
     Targets result;
@@ -222,6 +225,26 @@ TEST_F(MorphologyTest, RunAnswersTheLastImagesSuccess) {
     Targets failing = Morph({first.get(), spatialless.get()}, Mask(3, 3, 1, Tool::kBox));
     EXPECT_FALSE(failing.ok);
     EXPECT_EQ(failing.images.size(), 2u);
+}
+
+// Cancels from its second question on.
+class SecondQuestionCancels : public CIToolCtrl_CancelTester {
+public:
+    bool IsCancelRequested() override { return ++questions >= 2; }
+    int questions = 0;
+};
+
+TEST_F(MorphologyTest, ACancelEndsTheRunBeforeTheNextImage) {
+    std::vector<std::unique_ptr<CNDMultiDimImage>> images;
+    for (int i = 0; i < 3; ++i) {
+        images.push_back(StoredImage({{NDKind::X, 512}, {NDKind::Y, 512}}, 1, 8));
+        WriteSamples<uint8_t>(*images.back(), [](size_t index) { return uint8_t(index * 37); });
+    }
+    SecondQuestionCancels tester;
+    Targets targets = Morph({images[0].get(), images[1].get(), images[2].get()},
+                            Mask(5, 5, 1, Tool::kBox, Tool::kMedian), &tester);
+    EXPECT_EQ(targets.images.size(), 1u) << "the first image's run heard the cancel";
+    EXPECT_EQ(tester.questions, 2) << "a cancel once heard is not asked again";
 }
 
 TEST_F(MorphologyTest, WrongOperationOrNoIterationsFail) {

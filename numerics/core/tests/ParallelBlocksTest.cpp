@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,28 @@ TEST_F(ParallelBlocksTest, EveryBlockRunsOnceAndIsReportedOnTheCallingThread) {
         }
         EXPECT_TRUE(workerInRange);
         EXPECT_TRUE(reportedOnCaller);
+    }
+}
+
+TEST_F(ParallelBlocksTest, WithoutALimitAThreadPinnedToSomeCoresGetsAWorkerForEachOfThem) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> cores;
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET(core, &allowed))
+            cores.push_back(core);
+    // On a thread of its own, so that the test's thread keeps its cores.
+    for (const size_t pinned : {size_t(1), std::min<size_t>(2, cores.size())}) {
+        unsigned workers = 0;
+        std::thread([&] {
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (size_t i = 0; i < pinned; ++i)
+                CPU_SET(cores[i], &some);
+            if (sched_setaffinity(0, sizeof some, &some) == 0)
+                workers = CParallelBlocks::GetWorkerCount();
+        }).join();
+        EXPECT_EQ(workers, pinned);
     }
 }
 

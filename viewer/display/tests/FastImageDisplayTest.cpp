@@ -2,6 +2,8 @@
 
 #include "viewer/display/tests/DisplayImages.h"
 
+#include "numerics/core/ParallelBlocks.h"
+
 #include <array>
 
 namespace {
@@ -82,6 +84,27 @@ TEST_F(FastImageDisplayTest, LargeVisibleAreasStretchTheWholeImage) {
     }
 }
 
+TEST_F(FastImageDisplayTest, ALargePictureIsTheSameOnOneCoreAndOnMany) {
+    // 1.5 times a 16-bit image of 700 x 600: rows and columns repeat, some of them where one band of
+    // rows ends and the next begins.
+    const auto image = GreyImage(700, 600, 16, [](uint32_t x, uint32_t y) { return 97 * y + x; });
+    const auto table = IndexTable(65536);
+    const RECT display{0, 0, 1050, 900};
+    const auto draw = [&](unsigned workers) {
+        CParallelBlocks::SetWorkerLimit(workers);
+        QImage screen = BlankImage(1050, 900);
+        CDC dc(screen);
+        DrawImageFast(dc, image.get(), table.get(), display, display);
+        return screen;
+    };
+    const QImage one = draw(1);
+    const QImage many = draw(4);
+    CParallelBlocks::SetWorkerLimit(0);
+    EXPECT_TRUE(one == many);
+    EXPECT_EQ(PixelAt(many, 0, 0), IndexColour(0));
+    EXPECT_EQ(PixelAt(many, 1049, 899), IndexColour(97 * 599 + 699));
+}
+
 TEST_F(FastImageDisplayTest, AClippedDrawingEqualsThatPartOfAFullOne) {
     const auto image = GreyImage(5, 3, 8, [](uint32_t x, uint32_t y) { return 40 * y + 7 * x; });
     const auto table = IndexTable(256);
@@ -131,12 +154,12 @@ TEST_F(FastImageDisplayTest, NoImageOrAnEmptyRectangleDrawsNothing) {
 
 TEST_F(FastImageDisplayTest, TheBufferGrowsAndNeverShrinks) {
     CFastImageBuffer buffer;
-    EXPECT_EQ(buffer.GetBlockSize(), size_t(DibRowSize(1600, 24)) * 1024 + 100);
+    EXPECT_EQ(buffer.GetBlockSize(), size_t(1600) * 4 * 1024 + 100);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer.GetBits()) % 4, 0u);
     buffer.EnsureSize(2000, 1100);
-    EXPECT_EQ(buffer.GetBlockSize(), size_t(6000) * 1100 + 100);
+    EXPECT_EQ(buffer.GetBlockSize(), size_t(8000) * 1100 + 100);
     buffer.EnsureSize(3, 3);
-    EXPECT_EQ(buffer.GetBlockSize(), size_t(6000) * 1100 + 100);
+    EXPECT_EQ(buffer.GetBlockSize(), size_t(8000) * 1100 + 100);
     EXPECT_EQ(buffer.GetStride(), 12);
 }
 
