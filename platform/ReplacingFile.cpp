@@ -1,11 +1,13 @@
 #include "platform/ReplacingFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +25,29 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
     std::filesystem::path name = target;
     name += ".tmp" + std::to_string(random() % 1000000000ULL);
     return name;
+}
+
+// True when the target is a regular file holding exactly these bytes.
+bool HoldsAlready(const std::filesystem::path& target, std::span<const BYTE> bytes) {
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        uint64_t(status.st_size) != bytes.size())
+        return false;
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    std::vector<BYTE> held(bytes.size());
+    size_t read = 0;
+    while (read < held.size()) {
+        const ssize_t got = ::read(fd, held.data() + read, held.size() - read);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        read += size_t(got);
+    }
+    ::close(fd);
+    return read == held.size() && std::equal(held.begin(), held.end(), bytes.begin());
 }
 
 } // namespace
@@ -99,6 +124,13 @@ void ReplacingFile::Discard() {
 }
 
 bool ReplaceFileContents(const std::filesystem::path& target, std::span<const BYTE> bytes, bool* existed) {
+    // Unchanged contents are not written again: each replacement waits for the disk twice, which a
+    // program saving its settings at the end would otherwise pay for every file on a busy disk.
+    if (HoldsAlready(target, bytes)) {
+        if (existed)
+            *existed = true;
+        return true;
+    }
     ReplacingFile file;
     if (!file.Open(target))
         return false;

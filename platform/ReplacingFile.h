@@ -38,7 +38,8 @@ private:
     bool m_targetExisted = false;
 };
 
-// The whole content at once; existed (when given) tells whether the target was there before.
+// The whole content at once; existed (when given) tells whether the target was there before. A target
+// that holds these bytes already is left as it is.
 bool ReplaceFileContents(const std::filesystem::path& target, std::span<const BYTE> bytes,
                          bool* existed = nullptr);
 

@@ -1,8 +1,12 @@
 #include "libs/standlib/SimulationBlock.h"
 
+#include "platform/Folders.h"
 #include "platform/ipc/FileMapping.h"
 
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace pelmora {
@@ -100,15 +104,21 @@ Mapped MapShared() {
 } // namespace
 
 SimulationBlock& Simulation() {
-    static Mapped shared = MapShared();
+    // The block of the session the runtime folder names now: a process that moves to another session
+    // (each test of a test program has one of its own) meets that session's stand, not the stand the
+    // last session left. A block once mapped stays mapped, as callers may still hold it.
+    static std::mutex lock;
+    static std::map<std::filesystem::path, Mapped> sessions;
     // Without a runtime folder the simulation still works, for this process alone.
     static SimulationBlock own{};
-    static SimulationBlock& block = []() -> SimulationBlock& {
-        SimulationBlock& chosen = shared.block ? *shared.block : own;
-        SetUp(chosen);
-        return chosen;
-    }();
-    return block;
+    const std::filesystem::path runtime = platform::RuntimeDir();
+    std::lock_guard hold(lock);
+    auto session = sessions.find(runtime);
+    if (session == sessions.end())
+        session = sessions.emplace(runtime, MapShared()).first;
+    SimulationBlock& chosen = session->second.block ? *session->second.block : own;
+    SetUp(chosen);
+    return chosen;
 }
 
 } // namespace pelmora

@@ -107,7 +107,8 @@ struct SimulationBlock {
 static_assert(std::atomic<int32_t>::is_always_lock_free, "the words are shared between processes");
 static_assert(std::atomic<double>::is_always_lock_free, "the words are shared between processes");
 
-// The block of this user's session, set up with its initial values by the first process that maps it.
+// The block of this user's session (the runtime folder's), set up with its initial values by the first
+// process that maps it.
 SimulationBlock& Simulation();
 
 } // namespace pelmora

@@ -1,6 +1,7 @@
 #pragma once
 // A forked process running a function, for tests that need a second process: killed and reaped when it
-// is still running at the end of the scope.
+// is still running at the end of the scope. The fork waits (up to two seconds) until the process's other
+// threads sleep, so that none holds a lock the child would need.
 
 #include <chrono>
 #include <functional>

@@ -45,6 +45,35 @@ TEST_F(ReplacingFileTest, CreatesANewFileAndTellsThatItWasNew) {
     EXPECT_EQ(FilesInFolder(), 1u);
 }
 
+TEST_F(ReplacingFileTest, TheSameContentsLeaveTheFileAsItIsAndAnyChangeReplacesIt) {
+    // A second name of the target's file: a replacement leaves it holding the old file.
+    WriteRaw(Target(), "kept contents");
+    const std::filesystem::path second = Root() / "second-name";
+    std::filesystem::create_hard_link(Target(), second);
+    bool existed = false;
+    ASSERT_TRUE(ReplaceFileContents(Target(), Bytes("kept contents"), &existed));
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(std::filesystem::hard_link_count(Target()), 2u) << "not written again";
+
+    // A change of one byte, and one of the length alone, are written.
+    for (const std::string changed : {"kept Contents", "kept contents!"}) {
+        ASSERT_TRUE(ReplaceFileContents(Target(), Bytes(changed)));
+        EXPECT_EQ(Read(Target()), changed);
+        EXPECT_EQ(std::filesystem::hard_link_count(Target()), 1u);
+    }
+    EXPECT_EQ(Read(second), "kept contents");
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(ReplacingFileTest, ALinkHoldingTheSameContentsIsReplacedByAFile) {
+    const std::filesystem::path elsewhere = Root() / "elsewhere.ips";
+    WriteRaw(elsewhere, "same");
+    std::filesystem::create_symlink(elsewhere, Target());
+    ASSERT_TRUE(ReplaceFileContents(Target(), Bytes("same")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Target())));
+    EXPECT_EQ(Read(Target()), "same");
+}
+
 TEST_F(ReplacingFileTest, ReplacesALongerFileWholeAndKeepsItsPermissions) {
     WriteRaw(Target(), "a much longer old content");
     ::chmod(Target().c_str(), 0640);
