@@ -32,7 +32,7 @@ constexpr const char* kCustomize = "Customize";
 constexpr const char* kCommandList = "@23";
 constexpr const char* kScrollBar = "#qt_scrollarea_vcontainer";
 // The workflow bar's pages, the last of them, and how many entries the list of all commands holds.
-constexpr int kPages = 4, kApplicationsPage = 3;
+constexpr int kPages = 4, kProcessPage = 1, kQuantifyPage = 2, kApplicationsPage = 3;
 constexpr int kListLength = 65;
 
 // The pool's own entries that are dragged onto a bar and pressed, as many as the Applications page of
@@ -624,9 +624,39 @@ TEST_F(QuorvelUserBarLaunchTest, APoolCommandDroppedOnFreeSpaceMakesAFloatingBar
     End();
 }
 
+// Each drop on a page's free space puts the button on that page, the second as well as the first,
+// and no new bar asks for its caption.
+TEST_F(QuorvelUserBarLaunchTest, PoolCommandsDroppedOnFreeSpaceOfAPageShowThereAndRunFromThere) {
+    ASSERT_NO_FATAL_FAILURE(Start("free-space"));
+    constexpr UINT kZPosition = 35073, kCalibration = 35130;
+    // The button dropped before it on the same page, which stays there.
+    struct SDrop {
+        int page;
+        UINT id;
+        UINT before;
+    };
+    for (const SDrop& drop : {SDrop{kApplicationsPage, kBeamSplitterIntensity, 0},
+                              SDrop{kApplicationsPage, kZPosition, kBeamSplitterIntensity},
+                              SDrop{kQuantifyPage, kCalibration, 0}}) {
+        SCOPED_TRACE(drop.id);
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (drop.page + 0.5) / kPages, 0.5));
+        OpenCustomize();
+        ASSERT_NO_FATAL_FAILURE(DragFromPool(drop.id, kMain, kTitle, "#MenuPage", 0.95, 0.5));
+        EXPECT_FALSE(m_driver.Wait("QDialog", "Buttonbarcaption", 0ms));
+        CloseCustomize();
+        ASSERT_TRUE(m_driver.Enabled(kMain, kTitle, Button(drop.id)));
+        if (drop.before != 0) {
+            EXPECT_TRUE(m_driver.Enabled(kMain, kTitle, Button(drop.before)));
+            Picture(kMain, kTitle, "free-space-1-applications-page");
+        }
+        PressAndSeeItRun(kMain, kTitle, drop.id);
+    }
+    Picture(kMain, kTitle, "free-space-2-quantify-page");
+    End();
+}
+
 TEST_F(QuorvelUserBarLaunchTest, APoolCommandDroppedOnTheProcessPageShowsThereAndRunsIt) {
     ASSERT_NO_FATAL_FAILURE(Start("process-page"));
-    constexpr int kProcessPage = 1;
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kProcessPage + 0.5) / kPages, 0.5));
     Picture(kMain, kTitle, "process-page-1-before");
     OpenCustomize();
