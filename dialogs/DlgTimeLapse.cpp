@@ -338,6 +338,8 @@ void CDlgTimeLapse::MeasureDataRate() {
         image->Delete();
         image->Release();
     }
+    if (GetMainWnd())
+        EndProgressView();
 }
 
 void CDlgTimeLapse::SelectByData(QComboBox& combo, LONG value) {

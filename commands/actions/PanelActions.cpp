@@ -6,6 +6,7 @@
 #include "automation/ModelApplication.h"
 #include "automation/ModelPrinter.h"
 #include "automation/hardware/ModelHardware.h"
+#include "automation/hardware/ModelSettings.h"
 #include "automation/hardware/ModelSignal.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelView.h"
@@ -357,6 +358,13 @@ std::unique_ptr<CDescriptorPanelView> CGUIActionWelvar::MakeDescriptor() const {
 }
 
 CGUIActionExpansion::CGUIActionExpansion() : CGUIActionClosingPanel(kGuiActionExpansion, kClosedCode) {}
+
+bool CGUIActionExpansion::IsEnabled(const NMHDR*) {
+    const CModelApplication* app = CModelApplication::GetInstance();
+    const CModelHardware* hardware = app != nullptr ? app->GetHardware() : nullptr;
+    const CModelSettings* settings = hardware != nullptr ? hardware->GetSettings() : nullptr;
+    return settings != nullptr && settings->HasFilterWheel(kPolarizationWheel);
+}
 
 std::unique_ptr<CDescriptorPanelView> CGUIActionExpansion::MakeDescriptor() const {
     return std::make_unique<CDescriptorExpansionView>();

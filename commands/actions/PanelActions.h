@@ -240,11 +240,14 @@ protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;
 };
 
-// The polarization panel; it goes on its close (35123, 35328).
+// The polarization panel; it goes on its close (35123, 35328). Its button is greyed on an instrument
+// without a polarization filter wheel, as there is nothing for the panel to turn.
 class CGUIActionExpansion : public CGUIActionClosingPanel {
 public:
     static constexpr UINT kClosedCode = 35328;
+    static constexpr LONG kPolarizationWheel = 130;
     CGUIActionExpansion();
+    bool IsEnabled(const NMHDR*) override;
 
 protected:
     std::unique_ptr<CDescriptorPanelView> MakeDescriptor() const override;

@@ -18,3 +18,7 @@ void ShowProgressView(int kind) {
     if (const ProgressViewHook& hook = Hook())
         hook(kind);
 }
+
+void EndProgressView() {
+    ShowProgressView(kProgressEnded);
+}

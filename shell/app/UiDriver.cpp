@@ -1,5 +1,6 @@
 #include "shell/app/UiDriver.h"
 
+#include "controls/Button.h"
 #include "foundation/gui/ControlId.h"
 
 #include <QAbstractButton>
@@ -206,6 +207,12 @@ struct Target {
     QRect area;
 };
 
+// The program's owner-drawn buttons grey themselves without disabling their widget.
+bool Usable(const QWidget& widget) {
+    const auto* button = dynamic_cast<const CLButton*>(&widget);
+    return widget.isEnabled() && (button == nullptr || button->IsEnabled());
+}
+
 // Whether a click at the middle of the part of the widget in sight reaches it, rather than a window in
 // front of it; a widget that a scrolled area has moved out of sight has no such part.
 bool Reachable(QWidget& widget) {
@@ -242,7 +249,7 @@ std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
             (controlId != 0 && GetDlgCtrlID(*widget) != controlId))
             continue;
         if (!text) {
-            const Target whole{widget, widget->rect().center(), widget->isEnabled(), widget->rect()};
+            const Target whole{widget, widget->rect().center(), Usable(*widget), widget->rect()};
             if (Reachable(*widget))
                 return whole;
             if (!covered)
@@ -268,7 +275,7 @@ std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
         }
         const QStringList shown = TextOf(*widget);
         if (shown.size() == 1 && shown.front() == *text)
-            return Target{widget, widget->rect().center(), widget->isEnabled(), widget->rect()};
+            return Target{widget, widget->rect().center(), Usable(*widget), widget->rect()};
     }
     return covered;
 }

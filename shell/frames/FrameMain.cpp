@@ -349,7 +349,12 @@ bool CFrameMain::Create() {
 
     m_mouseBlock = std::make_unique<MouseBlockFilter>();
     qApp->installEventFilter(m_mouseBlock.get());
-    SetProgressViewHook([this](int kind) { ShowProgressView(kind); });
+    SetProgressViewHook([this](int kind) {
+        if (kind == kProgressEnded)
+            CloseProgressWindow();
+        else
+            ShowProgressView(kind);
+    });
     m_bProgressHook = true;
     SetMainWnd(this);
     RegisterPanelWindows();

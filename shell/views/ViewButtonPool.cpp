@@ -17,6 +17,8 @@ namespace {
 constexpr int kMargin = 10;
 constexpr int kRowGap = 5;
 constexpr int kColumnGap = 2;
+// The first cell of a button bar.
+constexpr DWORD kFirstCell = 1;
 
 int SideOf(int sizeClass, int previous) {
     if (sizeClass == CDescriptorControl::kLarge)
@@ -153,8 +155,13 @@ void CViewButtonPool::OnNotify(UINT commandId, UINT code) {
     // Let go over the sheet itself, the button goes nowhere.
     if (workspace == nullptr || window()->frameGeometry().contains(QPoint(drop.x, drop.y)))
         return;
-    CDescriptorButtonBar element(0, L"");
+    // Where it lands on a strip's free space it becomes a bar of its own, which needs a number no
+    // other bar has: a second one dropped there would clash with the first and ask for a new bar.
+    CDescriptorButtonBar element(workspace->NextFreeBarId(), L"");
     element.AddButtonCopy(*entry);
+    // In the first cell of that bar: the pool's entries hold none, and a button in no cell lies under
+    // the one dropped beside it.
+    element.GetButtons().front()->SetExtraIds({kFirstCell});
     workspace->DropAtPoint(drop.x, drop.y, element);
 }
 

@@ -46,11 +46,16 @@ constexpr std::array kRows{
 // After the catalogue, the instrument panels' buttons, which the instrument-parameter view and the
 // applications' forms take from the pool too. Those that set up a scan are the Basic Scan category's
 // (group 2, which the catalogue leaves empty); the beam splitter's, like the z-position button, is
-// listed under All Commands only.
+// listed under All Commands only. Then the windows that no shipped bar, menu or key opens, so that
+// Customize puts them on a bar: the extended-dynamics signal panel beside the signal panel, the
+// polarization panel among the hardware, the time-lapse and bleach dialogs among the series and the
+// point region among the regions.
 constexpr std::array kPanelRows{
-    SPoolRow{35014, 2, 1, 669}, SPoolRow{35019, 2, 1, 685}, SPoolRow{35026, 2, 1, 707},
-    SPoolRow{35028, 2, 1, 679}, SPoolRow{35033, 2, 1, 772}, SPoolRow{35122, 0, 1, 1130},
-    SPoolRow{35006, 2, 1, 686}, SPoolRow{35034, 2, 1, 699},
+    SPoolRow{35014, 2, 1, 669},  SPoolRow{35019, 2, 1, 685},  SPoolRow{35026, 2, 1, 707},
+    SPoolRow{35028, 2, 1, 679},  SPoolRow{35033, 2, 1, 772},  SPoolRow{35122, 0, 1, 1130},
+    SPoolRow{35006, 2, 1, 686},  SPoolRow{35034, 2, 1, 699},  SPoolRow{35117, 2, 1, 685},
+    SPoolRow{35123, 4, 1, 1121}, SPoolRow{35114, 3, 1, 1153}, SPoolRow{35115, 3, 0, 1219},
+    SPoolRow{35118, 8, 1, 502},
 };
 
 // Their pictures are 27 x 27 pixels; all others fit the smaller cell.

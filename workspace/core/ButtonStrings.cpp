@@ -93,6 +93,12 @@ constexpr std::array kRows{
     SButtonStringRow{35122, L"Welvar", nullptr, L"Set the beam splitter's intensity for each laser line"},
     SButtonStringRow{35006, L"Obj", nullptr, L"Select objective installed in beam path"},
     SButtonStringRow{35034, L"Mode", nullptr, L"Select dimensions to be used for scanning"},
+    SButtonStringRow{35117, L"ExtDyn", nullptr,
+                     L"Set gain and offset values for detectors with extended dynamics"},
+    SButtonStringRow{35123, L"PolFW", nullptr, L"Set Polarization Filter Wheel"},
+    SButtonStringRow{35114, L"Lapse", nullptr, L"Acquire scans repeatedly at set intervals"},
+    SButtonStringRow{35115, L"Bleach", nullptr, L"Define bleach points and bleach them"},
+    SButtonStringRow{35118, L"Point", nullptr, L"Mark points on image as region of interest"},
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/core/CommandLogic.h"
+#include "commands/core/MainWindow.h"
+#include "commands/core/ProgressView.h"
 #include "dialogs/DlgBleach.h"
 #include "dialogs/DlgTimeLapse.h"
 #include "dialogs/TextDialogs.h"
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -417,6 +420,17 @@ protected:
         return texts;
     }
 };
+
+TEST_F(TimeLapseDialogTest, TheBusyIndicationWhileTheDataRateIsMeasuredEndsWithTheMeasurement) {
+    QWidget mainWindow;
+    SetMainWnd(&mainWindow);
+    std::vector<int> kinds;
+    const ProgressViewHook previous = SetProgressViewHook([&kinds](int kind) { kinds.push_back(kind); });
+    OpenLapses();
+    SetProgressViewHook(previous);
+    SetMainWnd(nullptr);
+    EXPECT_EQ(kinds, (std::vector<int>{kProgressLoading, kProgressEnded}));
+}
 
 TEST_F(TimeLapseDialogTest, Id35114OpensTheDialogWithSixLapsesThatContinueNowhere) {
     CDlgTimeLapse& dialog = OpenLapses();

@@ -31,35 +31,66 @@ constexpr const char* kInstrumentPanelClose = "@35302";
 constexpr const char* kCustomize = "Customize";
 constexpr const char* kCommandList = "@23";
 constexpr const char* kScrollBar = "#qt_scrollarea_vcontainer";
-// The workflow bar's pages, the last of them, and how many entries the list of all commands holds.
-constexpr int kPages = 4, kApplicationsPage = 3;
-constexpr int kListLength = 65;
+// The workflow bar's pages, and how many entries the list of all commands holds.
+constexpr int kPages = 4, kProcessPage = 1, kQuantifyPage = 2, kApplicationsPage = 3;
+constexpr int kListLength = 78;
+// A page of the workflow bar shows this many buttons in its row.
+constexpr size_t kButtonsInARow = 13;
+// The Quantify category of the pool, whose entries go on the workflow bar's Quantify page.
+constexpr int kQuantifyGroup = 9;
 
-// The pool's own entries that are dragged onto a bar and pressed, as many as the Applications page of
-// the workflow bar shows in its row: one of each group of the pool, and the panels among them.
-const std::set<UINT> kPoolSample = {35016, 35025, 35036, 35048, 35070, 35073, 35076,
-                                    35083, 35096, 35099, 35122, 35129, 35130};
-
-// The ids no place a person sees reaches, each for its reason.
-const std::set<UINT> kStillWithoutPath = {
-    // The polarization panel opens from the instrument panel's "PolFW", which only an instrument with a
-    // polarization filter wheel shows; the simulated one has none.
-    35123,
-    35117, // the extended-dynamics signal panel: no button, entry or key opens it
-    35118, // the point region of interest: no button, entry or key sends it
-    35114, // the time-lapse dialog: no button, entry or key opens it
-    // The bleach dialog opens for the automation object "Bleacher" and for a lapse that waits for it,
-    // and only the time-lapse dialog sets a lapse to wait.
-    35115,
-    // The viewer options: only the sheet's own closing notice comes under this id; a person finds the
-    // options docked below the experiment overview.
+// The ids that are notices, not commands: no button gives them, and the pool holds none of them.
+const std::set<UINT> kNotices = {
+    // The viewer options sheet's own closing notice; a person finds the options docked below the
+    // experiment overview.
     35319,
-    // The viewer preferences: the main frame's one command for them ("System Options") has no entry and
-    // stays disabled.
-    35320,
-    // The progress view: shown by the main frame's notices while a file loads or saves, never by a
-    // button of its own, which stays disabled.
+    // The progress view: shown by the main frame's notices while a file loads or saves.
     35330,
+};
+
+// The viewer preferences: the main frame's one command for them ("System Options") has no menu entry
+// and stays disabled, and the id lies beyond the pool's command range, so Customize cannot list it.
+constexpr UINT kViewerPreferences = 35320;
+
+// What a person sees after pressing a pool entry put on the workflow bar, with a scan of two channels
+// in the active image window: a text of the window it opens, "greyed" where the button is drawn
+// unavailable there, or "no window" where the press opens none.
+struct SPoolPress {
+    UINT id;
+    const char* shows;
+};
+const SPoolPress kPoolPresses[] = {
+    {35013, "greyed"},
+    {35016, "greyed"},
+    {35025, "Save As"},
+    {35036, "no window"},
+    {35047, "greyed"}, // channel 4 of two
+    {35048, "no window"},
+    {35055, "no window"},
+    {35070, "greyed"},
+    {35071, "greyed"},
+    {35072, "greyed"},
+    {35073, "Z-Position"},
+    {35076, "greyed"}, // channel 5 of two
+    {35083, "greyed"},
+    {35084, "greyed"},
+    {35085, "greyed"},
+    {35096, "greyed"},
+    {35098, "greyed"},
+    {35099, "greyed"},
+    {35100, "greyed"},
+    {35104, "no window"},
+    {35111, "greyed"}, // channels 6 to 8 of two
+    {35112, "greyed"},
+    {35113, "greyed"},
+    {35114, "Advanced Time-Lapse"},
+    {35115, "Bleach"},
+    {35117, "Signal - Extended Dynamic"},
+    {35118, "greyed"},
+    {35122, "Beam Splitter"},
+    {35123, "greyed"},    // no polarization filter wheel
+    {35129, "no window"}, // the automatic gain: no action handles it
+    {35130, "Calibration"},
 };
 
 // The menu entries that stand for a command id, with the entry a person chooses first where the
@@ -222,10 +253,15 @@ protected:
                 outcome += (outcome.empty() ? "" : "; ") + ("new in the overview: " + entry);
         return outcome.empty() ? "no window" : outcome;
     }
-    // Presses the button where it is shown; a toggle that showed nothing is let go again.
+    // Presses the button where it is shown; a toggle that showed nothing is let go again. A greyed
+    // button is not pressed: the row says so.
     void Press(SReach& row, const std::string& windowClass, const std::string& title, UINT id) {
         const auto record = CButtonPool::Get().GetRecordById(id);
         const int presses = record && record->type != 0 ? 2 : 1;
+        if (m_driver.Enabled(windowClass, title, Button(id)).Field(0) == "0") {
+            row.result = "greyed";
+            return;
+        }
         for (int press = 0; press < presses && m_driver.Enabled(windowClass, title, Button(id)); ++press) {
             const std::vector<std::string> entries = TreeEntries();
             row.invoked = bool(m_driver.Click(windowClass, title, Button(id)));
@@ -360,39 +396,8 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     }
     CloseInstrumentPanel();
 
-    // A sample of the pool's own entries, one of each group: each dragged from the Customize sheet's list
-    // of all commands onto the Applications page of the workflow bar, beside the one dragged before it,
-    // then pressed there. The others are found in the same list.
-    std::vector<UINT> dragged;
-    for (const UINT id : fromPool)
-        if (kPoolSample.count(id) != 0)
-            dragged.push_back(id);
-    std::sort(dragged.begin(), dragged.end(), [](UINT a, UINT b) { return HelpText(a) < HelpText(b); });
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kApplicationsPage + 0.5) / kPages, 0.5));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Customize..."));
-    ASSERT_TRUE(m_driver.Wait("QDialog", kCustomize));
-    ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QListWidget:All Commands"));
-    std::string dropOnto = "#MenuPage";
-    for (const UINT id : dragged) {
-        SCOPED_TRACE(id);
-        ASSERT_TRUE(ScrollTo(HelpText(id)));
-        const DriverAnswer dropped = m_driver.DragTo("QDialog", kCustomize, "QListWidget:" + HelpText(id),
-                                                     0.5, 0.3, kMain, kTitle, dropOnto, 0.95, 0.5);
-        ASSERT_TRUE(dropped) << dropped;
-        ASSERT_TRUE(m_driver.Enabled(kMain, kTitle, Button(id)));
-        dropOnto = Button(id);
-    }
-    Picture("QDialog", kCustomize, "reach-5-customize");
-    ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QPushButton:Close"));
-    ASSERT_TRUE(m_driver.Gone("QDialog", kCustomize));
-    Picture(kMain, kTitle, "reach-6-pool-buttons");
-    m_shown = Windows();
-    for (const UINT id : dragged) {
-        SCOPED_TRACE(id);
-        Press(reach[id], kMain, kTitle, id);
-    }
-
-    // The accelerators, each pressed as a person presses it.
+    // The accelerators, each pressed as a person presses it. Then the scan is shown again from the
+    // experiment overview, so that the pool's entries act on it.
     for (const SAccelerator& accelerator : kAccelerators) {
         SCOPED_TRACE(accelerator.key);
         SReach& row = reach[accelerator.command];
@@ -407,6 +412,63 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         CloseInstrumentPanel();
     }
 
+    std::string scan;
+    ASSERT_TRUE(Eventually([&] {
+        for (const std::string& entry : TreeEntries())
+            if (entry.rfind("Image001", 0) == 0)
+                scan = entry;
+        return !scan.empty();
+    }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":" + scan));
+
+    // The pool's own entries, each dragged from the Customize sheet's list of all commands onto a page
+    // of the workflow bar, beside the one dragged before it, then pressed there: the second row of them
+    // on the Process page, the Quantify category's with what does not fit in two rows on the Quantify
+    // page, and the first row, the file commands among them, on the Applications page, which stays
+    // shown for the keys.
+    std::vector<UINT> quantify, others;
+    for (const UINT id : fromPool)
+        (CButtonPool::Get().FindButton(id)->GetGroup() == kQuantifyGroup ? quantify : others).push_back(id);
+    const auto row = [&others](size_t index) {
+        return others.begin() + std::ptrdiff_t(std::min(others.size(), index * kButtonsInARow));
+    };
+    quantify.insert(quantify.end(), row(2), others.end());
+    const std::pair<int, std::vector<UINT>> pages[] = {
+        {kProcessPage, {row(1), row(2)}}, {kQuantifyPage, quantify}, {kApplicationsPage, {row(0), row(1)}}};
+    for (const auto& [page, ids] : pages) {
+        SCOPED_TRACE(page);
+        ASSERT_LE(ids.size(), kButtonsInARow);
+        std::vector<UINT> dragged = ids;
+        std::sort(dragged.begin(), dragged.end(), [](UINT a, UINT b) { return HelpText(a) < HelpText(b); });
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (page + 0.5) / kPages, 0.5));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Customize..."));
+        ASSERT_TRUE(m_driver.Wait("QDialog", kCustomize));
+        ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QListWidget:All Commands"));
+        std::string dropOnto = "#MenuPage";
+        for (const UINT id : dragged) {
+            SCOPED_TRACE(id);
+            ASSERT_TRUE(ScrollTo(HelpText(id)));
+            const DriverAnswer dropped = m_driver.DragTo("QDialog", kCustomize, "QListWidget:" + HelpText(id),
+                                                         0.5, 0.3, kMain, kTitle, dropOnto, 0.95, 0.5);
+            ASSERT_TRUE(dropped) << dropped;
+            const bool onPage = bool(m_driver.Enabled(kMain, kTitle, Button(id)));
+            EXPECT_TRUE(onPage) << "dropped, yet not on the page";
+            if (onPage)
+                dropOnto = Button(id);
+        }
+        if (page == kApplicationsPage) {
+            Picture("QDialog", kCustomize, "reach-5-customize");
+        }
+        ASSERT_TRUE(m_driver.Click("QDialog", kCustomize, "QPushButton:Close"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", kCustomize));
+        Picture(kMain, kTitle, "reach-6-pool-buttons-" + std::to_string(page));
+        m_shown = Windows();
+        for (const UINT id : dragged) {
+            SCOPED_TRACE(id);
+            Press(reach[id], kMain, kTitle, id);
+        }
+    }
+
     {
         SReach& row = reach[kGuiActionFileNew];
         const std::vector<std::string> entries = TreeEntries();
@@ -418,18 +480,34 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     const fs::path table = fs::path(QUORVEL_ARTIFACT_DIR) / "command-reach.tsv";
     std::ofstream out(table, std::ios::trunc);
     out << "id\tdefined by\tuser path\tinvoked\twhat came of it\n";
-    std::vector<UINT> withoutPath, listedButReached, notThere, notInvoked;
+    std::vector<UINT> withoutPath, listedButReached, notThere, notInvoked, notAsExpected;
     for (const auto& [id, row] : reach) {
-        out << id << '\t' << row.source << '\t' << (row.path.empty() ? "none" : row.path) << '\t'
-            << (row.invoked ? "yes" : "no") << '\t' << row.result << '\n';
-        const bool listed = kStillWithoutPath.count(id) != 0;
-        if (row.path.empty() && !listed)
+        const bool notice = kNotices.count(id) != 0;
+        out << id << '\t' << row.source << '\t'
+            << (notice                     ? "none: a notice, not a command"
+                : id == kViewerPreferences ? "none: \"System Options\" has no menu entry and stays disabled"
+                : row.path.empty()         ? "none"
+                                           : row.path)
+            << '\t' << (row.invoked ? "yes" : "no") << '\t' << row.result << '\n';
+        if (row.path.empty() && !notice && id != kViewerPreferences)
             withoutPath.push_back(id);
-        if (!row.path.empty() && listed)
+        if (id == kViewerPreferences && !row.path.empty())
             listedButReached.push_back(id);
-        if (!row.path.empty() && !row.invoked &&
-            (row.path.rfind("Tools", 0) != 0 || kPoolSample.count(id) != 0))
+        if (notice && (!row.path.empty() || CButtonPool::Get().FindButton(id) != nullptr))
+            listedButReached.push_back(id);
+        const bool greyed = row.result == "greyed";
+        if (!row.path.empty() && !row.invoked && !greyed)
             notInvoked.push_back(id);
+        if (row.path.rfind("Tools", 0) == 0) {
+            const auto press = std::find_if(std::begin(kPoolPresses), std::end(kPoolPresses),
+                                            [id = id](const SPoolPress& entry) { return entry.id == id; });
+            const std::string shows = press != std::end(kPoolPresses) ? press->shows : "";
+            const bool plain = shows == "greyed" || shows == "no window";
+            if (shows.empty() ||
+                (plain ? row.result.rfind(shows, 0) != 0 || row.result.find('\'') != std::string::npos
+                       : row.result.find(shows) == std::string::npos))
+                notAsExpected.push_back(id);
+        }
         for (const char* text : kNotThere)
             if (row.result.find(text) != std::string::npos)
                 notThere.push_back(id);
@@ -437,8 +515,10 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     out.close();
     EXPECT_TRUE(withoutPath.empty()) << ::testing::PrintToString(withoutPath) << " have no user path, see "
                                      << table;
-    EXPECT_TRUE(listedButReached.empty())
-        << ::testing::PrintToString(listedButReached) << " are reached now: take them off the list";
+    EXPECT_TRUE(listedButReached.empty()) << ::testing::PrintToString(listedButReached)
+                                          << " are notices or unreachable, yet a person reaches them";
+    EXPECT_TRUE(notAsExpected.empty()) << ::testing::PrintToString(notAsExpected)
+                                       << " showed other than a person expects from them, see " << table;
     EXPECT_TRUE(notInvoked.empty()) << ::testing::PrintToString(notInvoked)
                                     << " were not invoked from their paths, see " << table;
     EXPECT_TRUE(notThere.empty()) << ::testing::PrintToString(notThere) << " answer that they are not there";
@@ -621,9 +701,39 @@ TEST_F(QuorvelUserBarLaunchTest, APoolCommandDroppedOnFreeSpaceMakesAFloatingBar
     End();
 }
 
+// Each drop on a page's free space puts the button on that page, the second as well as the first,
+// and no new bar asks for its caption.
+TEST_F(QuorvelUserBarLaunchTest, PoolCommandsDroppedOnFreeSpaceOfAPageShowThereAndRunFromThere) {
+    ASSERT_NO_FATAL_FAILURE(Start("free-space"));
+    constexpr UINT kZPosition = 35073, kCalibration = 35130;
+    // The button dropped before it on the same page, which stays there.
+    struct SDrop {
+        int page;
+        UINT id;
+        UINT before;
+    };
+    for (const SDrop& drop : {SDrop{kApplicationsPage, kBeamSplitterIntensity, 0},
+                              SDrop{kApplicationsPage, kZPosition, kBeamSplitterIntensity},
+                              SDrop{kQuantifyPage, kCalibration, 0}}) {
+        SCOPED_TRACE(drop.id);
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (drop.page + 0.5) / kPages, 0.5));
+        OpenCustomize();
+        ASSERT_NO_FATAL_FAILURE(DragFromPool(drop.id, kMain, kTitle, "#MenuPage", 0.95, 0.5));
+        EXPECT_FALSE(m_driver.Wait("QDialog", "Buttonbarcaption", 0ms));
+        CloseCustomize();
+        ASSERT_TRUE(m_driver.Enabled(kMain, kTitle, Button(drop.id)));
+        if (drop.before != 0) {
+            EXPECT_TRUE(m_driver.Enabled(kMain, kTitle, Button(drop.before)));
+            Picture(kMain, kTitle, "free-space-1-applications-page");
+        }
+        PressAndSeeItRun(kMain, kTitle, drop.id);
+    }
+    Picture(kMain, kTitle, "free-space-2-quantify-page");
+    End();
+}
+
 TEST_F(QuorvelUserBarLaunchTest, APoolCommandDroppedOnTheProcessPageShowsThereAndRunsIt) {
     ASSERT_NO_FATAL_FAILURE(Start("process-page"));
-    constexpr int kProcessPage = 1;
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kProcessPage + 0.5) / kPages, 0.5));
     Picture(kMain, kTitle, "process-page-1-before");
     OpenCustomize();

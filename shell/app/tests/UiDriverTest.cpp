@@ -1,5 +1,6 @@
 #include "shell/app/UiDriver.h"
 
+#include "controls/Button.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/testing/QtTestApp.h"
 #include "shell/app/tests/UiDriverClient.h"
@@ -161,6 +162,24 @@ TEST_F(UiDriverTest, AClickLandsAtTheGivenPointAndADragMovesWithTheButtonHeld) {
 
 // Of two widgets of one name, the click goes to the one it reaches: the first lies under a cover, as an
 // image window's buttons lie under the window in front of it.
+TEST_F(UiDriverTest, AGreyedOwnerDrawnButtonIsAnsweredAsDisabled) {
+    // A visible child push button.
+    constexpr DWORD kChildButtonStyle = 0x5200000B;
+    auto* button = new CLButton;
+    ASSERT_TRUE(button->CreateAtPoint(kChildButtonStyle, 1, 10, 60, CLButton::TypePush, ImageNone,
+                                      m_window.get(), 35123));
+    button->setObjectName("greyed");
+    button->SetEnabled(false);
+    button->show();
+    Drive([](UiDriverClient& driver) {
+        EXPECT_EQ(driver.Enabled("QMainWindow", "Main", "#greyed").Field(0), "0");
+    });
+    button->SetEnabled(true);
+    Drive([](UiDriverClient& driver) {
+        EXPECT_EQ(driver.Enabled("QMainWindow", "Main", "#greyed").Field(0), "1");
+    });
+}
+
 TEST_F(UiDriverTest, AClickGoesToTheWidgetOfItsNameThatIsNotCovered) {
     auto* covered = new MouseTrail(m_window.get());
     covered->setGeometry(10, 60, 80, 80);

@@ -20,7 +20,7 @@ TEST_F(ButtonPoolTest, EveryEntryTakesItsTextsFromTheStringTable) {
     CDescriptorSurface workspace(&data);
     const CButtonPool& pool = workspace.GetButtonPool();
     const auto all = pool.GetGroup(CButtonPool::kAllGroups);
-    ASSERT_EQ(all.size(), 73u);
+    ASSERT_EQ(all.size(), 78u);
     for (const CDescriptorControl* entry : all) {
         const auto texts = LoadButtonTexts(entry->GetCommandId());
         ASSERT_TRUE(texts.has_value()) << entry->GetCommandId();

@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -97,19 +99,33 @@ TEST_F(WorkspaceRecordsTest, ThePoolHoldsTheCatalogueInItsOrder) {
     const CButtonPool& pool = CButtonPool::Get();
     const auto all = pool.GetGroup(CButtonPool::kAllGroups);
     // The catalogue's 65 entries, then the instrument panels' buttons: those that set up a scan in the
-    // Basic Scan category, the beam splitter's under All Commands only.
-    ASSERT_EQ(all.size(), 73u);
+    // Basic Scan category, the beam splitter's under All Commands only; then the windows that nothing
+    // else opens, each in the category of its kind.
+    ASSERT_EQ(all.size(), 78u);
     EXPECT_EQ(all.front()->GetCommandId(), 35008u);
     EXPECT_EQ(all[64]->GetCommandId(), 35131u);
-    std::vector<UINT> panels;
-    for (auto entry = all.begin() + 65; entry != all.end(); ++entry) {
-        panels.push_back((*entry)->GetCommandId());
-        EXPECT_EQ((*entry)->GetGroup(), (*entry)->GetCommandId() == 35122 ? 0 : 2);
-    }
-    EXPECT_EQ(panels, (std::vector<UINT>{35014, 35019, 35026, 35028, 35033, 35122, 35006, 35034}));
+    std::vector<std::pair<UINT, int>> panels;
+    for (auto entry = all.begin() + 65; entry != all.end(); ++entry)
+        panels.emplace_back((*entry)->GetCommandId(), (*entry)->GetGroup());
+    EXPECT_EQ(panels, (std::vector<std::pair<UINT, int>>{{35014, 2},
+                                                         {35019, 2},
+                                                         {35026, 2},
+                                                         {35028, 2},
+                                                         {35033, 2},
+                                                         {35122, 0},
+                                                         {35006, 2},
+                                                         {35034, 2},
+                                                         {35117, 2},
+                                                         {35123, 4},
+                                                         {35114, 3},
+                                                         {35115, 3},
+                                                         {35118, 8}}));
     EXPECT_EQ(pool.GetGroup(0).size(), 3u);
-    EXPECT_EQ(pool.GetGroup(2).size(), 7u);
+    EXPECT_EQ(pool.GetGroup(2).size(), 8u);
     EXPECT_EQ(pool.GetGroup(5).size(), 28u);
+    // The sheet's closing notice and the progress view's are no commands a button gives.
+    EXPECT_EQ(pool.FindButton(35319), nullptr);
+    EXPECT_EQ(pool.FindButton(35330), nullptr);
     EXPECT_EQ(pool.FindButton(35009), nullptr);
     for (const CDescriptorControl* entry : all) {
         EXPECT_EQ(entry->GetSizeClass(), 1);
