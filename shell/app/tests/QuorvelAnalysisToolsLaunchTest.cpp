@@ -6,7 +6,10 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,11 +19,14 @@ using platform::testing::PrivateDisplay;
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 constexpr const char* kTree = "QTreeWidget";
+// The wide workflow bar's modes, left to right.
+constexpr int kViewMode = 0, kProcessMode = 1, kApplicationsMode = 3;
 
 class QuorvelAnalysisToolsLaunchTest : public QuorvelDesktopTest {
 protected:
-    void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
-        quorvel_testing::Picture(m_driver, windowClass, title, "tools-" + step);
+    void Picture(const std::string& windowClass, const std::string& title, const std::string& step,
+                 const std::string& topic = "tools") {
+        quorvel_testing::Picture(m_driver, windowClass, title, topic + "-" + step);
     }
     // Starts the program on the display and scans the experiment it opens the given number of times.
     void StartAndScan(int scans) {
@@ -60,17 +66,22 @@ protected:
                 return entry;
         return {};
     }
+    // Chooses the workflow bar's mode and opens the operation down the path of its overview branch, each
+    // group opened on the way.
+    void OpenOperation(int mode, const std::vector<std::string>& path) {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
+        for (size_t step = 0; step < path.size(); ++step) {
+            const std::string item = kTree + (":" + path[step]);
+            ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, item).ok; })) << path[step];
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, item));
+            if (step + 1 < path.size()) {
+                ASSERT_TRUE(m_driver.Key({"Right"}));
+            }
+        }
+    }
     // Opens the tool from the overview's branch of tools, through its group.
     void OpenTool(const std::string& group, const std::string& tool) {
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 1.5 / 4, 0.5));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Process").ok; }));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Process"));
-        ASSERT_TRUE(m_driver.Key({"Right"}));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kTree + (":" + group)).ok; }));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + group)));
-        ASSERT_TRUE(m_driver.Key({"Right"}));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kTree + (":" + tool)).ok; }));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + tool)));
+        OpenOperation(kProcessMode, {"Process", group, tool});
     }
     // The tool's header names its source image.
     bool ShowsSource(const std::string& image) {
@@ -158,6 +169,77 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanD
     ASSERT_TRUE(Eventually([&] { return !TreeEntry("Wiener").empty(); }, 120s))
         << m_driver.Text(kMain, kTitle, kTree) << m_driver.Windows();
     Picture(kMain, kTitle, "7-wiener-done");
+    Finish();
+}
+
+// The bleaching wizard on the simulated instrument, from its set-up through the bleach and the series to
+// the recovery fit. The bleach leaves the simulated sample as it was, so nothing recovers: the region's
+// mean follows the simulated pattern from frame to frame and the fit finds no recovery to describe.
+TEST_F(QuorvelAnalysisToolsLaunchTest,
+       TheFrapWizardScansBleachesAndFitsTheRecoveryOfARegionDrawnWithTheMouse) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+    // The bar marks Applications at start, its page shown but not its branch: it is chosen from another.
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kViewMode, {}));
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "FRAP"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    // The image window goes right by its title bar and the menu closes, so that the wizard's column
+    // shows beside the image.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.75, 0.03));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#MirellMenu", 0.008, 0.04));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#WorkflowBar").ok; }, 10s));
+
+    // The set-up: two frames before the bleach, one bleaching, three after it.
+    TypeInto(kMain, kTitle, "@1291", "2");
+    TypeInto(kMain, kTitle, "@1292", "1");
+    TypeInto(kMain, kTitle, "@1296", "3");
+    const std::vector<std::string> frames{m_driver.Text(kMain, kTitle, "@1291").Field(0),
+                                          m_driver.Text(kMain, kTitle, "@1292").Field(0),
+                                          m_driver.Text(kMain, kTitle, "@1296").Field(0)};
+    EXPECT_EQ(frames, (std::vector<std::string>{"2", "1", "3"}));
+    // The page is taller than the document area: the wheel brings its buttons into view.
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Prebleach", 0.5, 0.5, -5));
+    Picture(kMain, kTitle, "1-set-up", "frap");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Text(kMain, kTitle, "#command31002").Field(0) == "Run"; }, 20s));
+
+    // The bleach region: a rectangle drawn with the wizard's Rect button in the image beside it.
+    // The wizard's region buttons come on for the active image window: a click on its title makes it so.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.04, 0.4, 0.15, 0.55));
+    Picture(kMain, kTitle, "2-bleach-region", "frap");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
+
+    // The series scans, bleaches and ends on the evaluation page with the recovery curve's graph.
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok; }, 180s))
+        << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
+    EXPECT_FALSE(TreeEntry("Series002").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Wait("QWidget", "Graph"));
+    Picture(kMain, kTitle, "3-result", "frap");
+    Picture("QWidget", "Graph", "4-recovery-curve", "frap");
+    // The fit's values as the page shows them: the pre-bleach level of the region within the 8-bit
+    // samples, no recovering amplitude and no time constant.
+    const auto value = [&](const char* label) {
+        const std::vector<std::string> widgets = m_driver.Widgets(kMain, kTitle).fields;
+        for (size_t field = 0; field + 5 < widgets.size(); field += 3)
+            if (widgets[field] == "QLabel" && widgets[field + 2] == label &&
+                widgets[field + 3] == "QLineEdit")
+                return widgets[field + 5];
+        return std::string("(none)");
+    };
+    const double pre = std::stod(value("Pre"));
+    EXPECT_GT(pre, 0.0);
+    EXPECT_LE(pre, 255.0);
+    for (const char* flat : {"A1", "Tau 1", "A2", "Tau 2"})
+        EXPECT_EQ(value(flat), "0.000") << flat;
+    // The results table heads its column with the region's channel; the fit leaves its cells open.
+    const DriverAnswer results = m_driver.Text(kMain, kTitle, "QTableWidget");
+    EXPECT_NE(std::find(results.fields.begin(), results.fields.end(), "Channel 1"), results.fields.end())
+        << results;
     Finish();
 }
 
