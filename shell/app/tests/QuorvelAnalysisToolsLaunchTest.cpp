@@ -20,6 +20,8 @@ constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 constexpr const char* kTree = "QTreeWidget";
 // The wide workflow bar's modes, left to right.
+constexpr const char* kPanel = "QWidget";
+constexpr LONG kZ = 3;
 constexpr int kViewMode = 0, kProcessMode = 1, kApplicationsMode = 3;
 
 class QuorvelAnalysisToolsLaunchTest : public QuorvelDesktopTest {
@@ -92,11 +94,11 @@ protected:
     void Apply() { ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QPushButton:Apply", 0.5, 0.1)); }
     // Types the text into the field of the window as a person does: selects what it holds first.
     void TypeInto(const std::string& windowClass, const std::string& title, const std::string& field,
-                  const std::string& text) {
+                  const std::string& text, const std::string& leave = "Tab") {
         ASSERT_TRUE(m_driver.Click(windowClass, title, field)) << field;
         ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
         ASSERT_TRUE(m_driver.Type(text));
-        ASSERT_TRUE(m_driver.Key({"Tab"}));
+        ASSERT_TRUE(m_driver.Key({leave}));
     }
     // The text of the message box that is open, after which its OK closes it.
     std::string AnswerMessageBox(const std::string& title = "") {
@@ -105,6 +107,55 @@ protected:
         EXPECT_TRUE(m_driver.Click("QMessageBox", title, "QPushButton:OK"));
         EXPECT_TRUE(m_driver.Gone("QMessageBox", title));
         return label.Field(0);
+    }
+
+    // Makes a PSF from the parameters suggested from the scanned image, as the generator offers them.
+    void MakePsfSuggestedFrom(const std::string& image, const std::string& step) {
+        OpenTool("Deconvolution", "Generate PSF");
+        ASSERT_TRUE(ShowsSource(image));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Suggest Parameter"));
+        // The scan stored its pinhole but the instrument has no beam expander: the dialog asks for it.
+        EXPECT_EQ(AnswerMessageBox(),
+                  "The image does not contain all necessary information to suggest the parameters.");
+        const char* pinhole = "Calculate Pinhole Diameter in Focus:";
+        ASSERT_TRUE(m_driver.Wait("QDialog", pinhole));
+        EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1448").Field(0), "106.08");
+        EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1446").Field(0), "10");
+        TypeInto("QDialog", pinhole, "@1444", "6");
+        Picture("QDialog", pinhole, step + "-pinhole-dialog");
+        ASSERT_TRUE(m_driver.Click("QDialog", pinhole, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", pinhole));
+        // The aperture, the pinhole and the detection band came from the scan; the refractive index is not
+        // stored with it, and the simulated scan lights no laser line.
+        const std::string missing = AnswerMessageBox();
+        EXPECT_EQ(missing.rfind("Can't suggest", 0), 0u) << missing;
+        EXPECT_NE(missing.find("Refraction Index"), std::string::npos) << missing;
+        for (const char* found : {"Aperture", "Pinhole", "Det. Wavelength"})
+            EXPECT_EQ(missing.find(found), std::string::npos) << missing;
+        EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QLabel:1.768").ok) << "the pinhole in the focus";
+        EXPECT_EQ(m_driver.Text(kMain, kTitle, "@1810").Field(0), "0.30") << "the objective's aperture";
+        Picture(kMain, kTitle, step + "-psf-suggested");
+        // The generator computes only for high apertures: the operator enters an oil objective's.
+        TypeInto(kMain, kTitle, "@1810", "1.30");
+        ASSERT_NO_FATAL_FAILURE(Apply());
+        ASSERT_TRUE(Eventually([&] { return !TreeEntry("Generate_PSF_00").empty(); }, 120s));
+        Picture(kMain, kTitle, step + "-psf-made");
+    }
+    // Deconvolves the scanned image with the PSF made before it by the Wiener filter.
+    void DeconvolveWithThePsf(const std::string& image, const std::string& step) {
+        // The Wiener filter on the scan with that PSF: the PSF is taken as the selected image, the scan
+        // clicked in the tree.
+        OpenTool("Deconvolution", "Wiener Filter");
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Generate_PSF_00"))));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Use Selected Image"));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry(image))));
+        ASSERT_TRUE(ShowsSource(image));
+        EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QComboBox:Experiment1.xvk/Generate_PSF_00").ok);
+        Picture(kMain, kTitle, step + "-wiener-set-up");
+        ASSERT_NO_FATAL_FAILURE(Apply());
+        ASSERT_TRUE(Eventually([&] { return !TreeEntry("Wiener").empty(); }, 120s))
+            << m_driver.Text(kMain, kTitle, kTree) << m_driver.Windows();
+        Picture(kMain, kTitle, step + "-wiener-done");
     }
 
     std::unique_ptr<PrivateDisplay> m_display;
@@ -126,49 +177,52 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AToolTakesTheImageClickedInTheTreeAndShow
 
 TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanDeconvolvedWithIt) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
-    OpenTool("Deconvolution", "Generate PSF");
-    ASSERT_TRUE(ShowsSource("Image001"));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Suggest Parameter"));
-    // The scan stored its pinhole but the instrument has no beam expander: the dialog asks for it.
-    EXPECT_EQ(AnswerMessageBox(),
-              "The image does not contain all necessary information to suggest the parameters.");
-    const char* pinhole = "Calculate Pinhole Diameter in Focus:";
-    ASSERT_TRUE(m_driver.Wait("QDialog", pinhole));
-    EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1448").Field(0), "106.08");
-    EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1446").Field(0), "10");
-    TypeInto("QDialog", pinhole, "@1444", "6");
-    Picture("QDialog", pinhole, "3-pinhole-dialog");
-    ASSERT_TRUE(m_driver.Click("QDialog", pinhole, "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Gone("QDialog", pinhole));
-    // The aperture, the pinhole and the detection band came from the scan; the refractive index is not
-    // stored with it, and the simulated scan lights no laser line.
-    const std::string missing = AnswerMessageBox();
-    EXPECT_EQ(missing.rfind("Can't suggest", 0), 0u) << missing;
-    EXPECT_NE(missing.find("Refraction Index"), std::string::npos) << missing;
-    for (const char* found : {"Aperture", "Pinhole", "Det. Wavelength"})
-        EXPECT_EQ(missing.find(found), std::string::npos) << missing;
-    EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QLabel:1.768").ok) << "the pinhole in the focus";
-    EXPECT_EQ(m_driver.Text(kMain, kTitle, "@1810").Field(0), "0.30") << "the objective's aperture";
-    Picture(kMain, kTitle, "4-psf-suggested");
-    // The generator computes only for high apertures: the operator enters an oil objective's.
-    TypeInto(kMain, kTitle, "@1810", "1.30");
-    ASSERT_NO_FATAL_FAILURE(Apply());
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Generate_PSF_00").empty(); }, 120s));
-    Picture(kMain, kTitle, "5-psf-made");
+    ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Image001", "plane"));
+    ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Image001", "plane"));
+    Finish();
+}
 
-    // The Wiener filter on the scan with that PSF: the PSF is taken as the selected image, the scan
-    // clicked in the tree.
-    OpenTool("Deconvolution", "Wiener Filter");
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Generate_PSF_00"))));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Use Selected Image"));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Image001"))));
-    ASSERT_TRUE(ShowsSource("Image001"));
-    EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QComboBox:Experiment1.xvk/Generate_PSF_00").ok);
-    Picture(kMain, kTitle, "6-wiener-set-up");
-    ASSERT_NO_FATAL_FAILURE(Apply());
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Wiener").empty(); }, 120s))
-        << m_driver.Text(kMain, kTitle, kTree) << m_driver.Windows();
-    Picture(kMain, kTitle, "7-wiener-done");
+TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithAPsfSuggestedFromIt) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    // Three sections from 2 um below the focus to 2 um above it, set in the series scan panel.
+    const char* series = "Series Scan Overview";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, series));
+    // The panel takes a field's value with Return.
+    TypeInto(kPanel, series, "@3463", "-2", "Return");
+    TypeInto(kPanel, series, "@3464", "2", "Return");
+    const char* sections = "Z-Configuration";
+    ASSERT_TRUE(m_driver.Click(kPanel, series, "@3473"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", sections));
+    TypeInto("QDialog", sections, "@1290", "3");
+    ASSERT_TRUE(m_driver.Click("QDialog", sections, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", sections));
+    Picture(kPanel, series, "stack-series-panel");
+    ASSERT_TRUE(m_driver.Click(kPanel, series, "@35219"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, series));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(
+        Eventually([&] { return !TreeEntry("Series001").empty() && ScannerState() == eScanIdle; }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    Picture(kMain, kTitle, "stack-scanned");
+
+    ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Series001", "stack"));
+    ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Series001", "stack"));
+    // The result has the stack's sections, each of them filtered: none is the scanned one.
+    const Object root = CreateRoot();
+    const Object images = root[u"ActiveExperiment"][u"Images"];
+    ASSERT_NE(images.get(), nullptr);
+    const LONG count = GetProperty(images.get(), u"Count").result.lVal;
+    const Object scanned(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+    const Object result(GetProperty(images.get(), u"Item", {COleVariant(count)}));
+    ASSERT_EQ(Long(scanned.get(), u"GetDimensionSize", kZ), 3);
+    EXPECT_EQ(Long(result.get(), u"GetDimensionSize", kZ), 3);
+    for (LONG section = 1; section <= 3; ++section) {
+        const std::vector<BYTE> before = Plane(scanned.get(), 1, section);
+        const std::vector<BYTE> after = Plane(result.get(), 1, section);
+        EXPECT_EQ(after.size(), before.size()) << section;
+        EXPECT_NE(after, before) << section;
+    }
     Finish();
 }
 
