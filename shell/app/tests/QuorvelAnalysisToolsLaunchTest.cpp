@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <tiffio.h>
 #include <vector>
 
 namespace {
@@ -206,6 +207,36 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
         << m_driver.Text(kMain, kTitle, kTree);
     Picture(kMain, kTitle, "stack-scanned");
 
+    // The stack exported as TIFF from its entry's menu in the tree, the path typed into the file dialog.
+    const fs::path exported = Root() / "stack.tif";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Series001")), "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Type(exported.string()));
+    Picture("QFileDialog", "Save As", "stack-export-dialog");
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(exported) && fs::file_size(exported) > 0; }, 30s));
+    // One page a section and channel, each of the scan's size with one 8-bit sample a pixel.
+    TIFF* file = TIFFOpen(exported.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    int pages = 0;
+    do {
+        uint32_t width = 0, height = 0;
+        uint16_t samples = 0, bits = 0;
+        TIFFGetField(file, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(file, TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetFieldDefaulted(file, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetFieldDefaulted(file, TIFFTAG_BITSPERSAMPLE, &bits);
+        EXPECT_EQ(std::vector<uint32_t>({width, height, samples, bits}),
+                  std::vector<uint32_t>({512, 512, 1, 8}))
+            << "page " << pages;
+        ++pages;
+    } while (TIFFReadDirectory(file));
+    TIFFClose(file);
+    EXPECT_EQ(pages, 3 * 2);
+
     ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Series001", "stack"));
     ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Series001", "stack"));
     // The result has the stack's sections, each of them filtered: none is the scanned one.
@@ -258,18 +289,39 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
     ASSERT_TRUE(
         Eventually([&] { return m_driver.Text(kMain, kTitle, "#command31002").Field(0) == "Run"; }, 20s));
 
-    // The bleach region: a rectangle drawn with the wizard's Rect button in the image beside it.
-    // The wizard's region buttons come on for the active image window: a click on its title makes it so.
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
-    ASSERT_TRUE(
-        Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
-    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.04, 0.4, 0.15, 0.55));
-    Picture(kMain, kTitle, "2-bleach-region", "frap");
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
-
+    // The bleach region: a rectangle drawn with the wizard's Rect button in the image beside it. The
+    // wizard's region buttons come on for the active image window: a click on its title and into its
+    // image makes it so. Now and then the first press draws nothing and Run warns of the missing
+    // region: the operator answers the warning and draws again.
+    const auto drawAndRun = [&] {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
+        ASSERT_TRUE(Eventually(
+            [&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.04, 0.4, 0.15, 0.55));
+        Picture(kMain, kTitle, "2-bleach-region", "frap");
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
+    };
     // The series scans, bleaches and ends on the evaluation page with the recovery curve's graph.
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok; }, 180s))
+    const auto evaluated = [&] {
+        return Eventually(
+            [&] {
+                return m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok ||
+                       m_driver.Text("QDialog", "Warning").ok;
+            },
+            90s);
+    };
+    ASSERT_NO_FATAL_FAILURE(drawAndRun());
+    ASSERT_TRUE(evaluated()) << m_driver.Windows();
+    if (m_driver.Text("QDialog", "Warning").ok) {
+        Picture("QDialog", "Warning", "2-warning", "frap");
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QDialog", "Warning"));
+        ASSERT_NO_FATAL_FAILURE(drawAndRun());
+        ASSERT_TRUE(evaluated());
+    }
+    ASSERT_TRUE(m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok)
         << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
     EXPECT_FALSE(TreeEntry("Series002").empty()) << m_driver.Text(kMain, kTitle, kTree);
     ASSERT_TRUE(m_driver.Wait("QWidget", "Graph"));
