@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 #include <cerrno>
 #include <chrono>
@@ -319,6 +320,27 @@ void Drag(QWidget& widget, QPoint start, QPoint end) {
         QTest::mouseRelease(window, Qt::LeftButton, {}, at(end));
 }
 
+// A turn of the mouse wheel over the point by whole notches, positive away from the person: the widget
+// under the point takes it first and each parent next until one accepts it, as the application passes on
+// the window system's turn (one it makes itself it would not pass on).
+void Wheel(QWidget& widget, QPoint point, int notches) {
+    QWidget* under = widget.childAt(point);
+    if (under == nullptr)
+        under = &widget;
+    const QPoint global = widget.mapToGlobal(point);
+    for (QPointer<QWidget> receiver = under; receiver;) {
+        QWheelEvent turn(receiver->mapFromGlobal(global), global, QPoint(),
+                         QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        // A widget that leaves the turn to its parts (a scroll area's frame) handles it not, accepted or not.
+        const bool handled = QCoreApplication::sendEvent(receiver, &turn);
+        if ((handled && turn.isAccepted()) || !receiver || receiver->isWindow() ||
+            receiver->testAttribute(Qt::WA_NoMousePropagation))
+            return;
+        receiver = receiver->parentWidget();
+    }
+}
+
 // The key a character lies on, as far as the key matters to a widget; the text carries the character.
 Qt::Key KeyOf(QChar c) {
     const char16_t code = c.toUpper().unicode();
@@ -594,6 +616,22 @@ void CUiDriver::Run(const QStringList& fields) {
         return DeliverFocused(*found, [widget, from = *start, to] {
             if (widget)
                 Drag(*widget, from, to);
+        });
+    }
+    if (command == u"wheel") {
+        const std::optional<Target> target = FindTarget(*found, field(3));
+        if (!target)
+            return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
+        const std::optional<QPoint> point = PointIn(*target, field(4), field(5));
+        bool whole = false;
+        const int notches = field(6).toInt(&whole);
+        if (!point || !whole)
+            return Answer(Error(QStringLiteral("no point at '%1' '%2' or no notches '%3'")
+                                    .arg(field(4), field(5), field(6))));
+        const QPointer<QWidget> widget = target->widget;
+        return DeliverFocused(*found, [widget, at = *point, notches] {
+            if (widget)
+                Wheel(*widget, at, notches);
         });
     }
     Answer(Error(QStringLiteral("no command '%1'").arg(command)));

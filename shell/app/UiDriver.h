@@ -22,6 +22,8 @@
 //                                      pressed at the first point, the mouse moved with it to the second
 //                                      and released there (fractions); the second point of the other
 //                                      window's widget when one is named
+//   wheel <class> <title> <widget> <x> <y> <notches>   the mouse wheel turned over the point (fractions)
+//                                      by whole notches, positive away from the person
 //   menu <class> <title> <path>        the window's menu bar: its title, then each entry of "File/Save As..."
 //   type <text>                        the text, key by key, into the focus of the active pop-up or window
 //                                      (with no window active: the modal one, else the main window)

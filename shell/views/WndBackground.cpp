@@ -2,8 +2,10 @@
 
 #include "workspace/core/ColorFactory.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -178,6 +180,16 @@ void CWndBackground::SetHostedExtent(SIZE extent) {
 
 void CWndBackground::Repaint() {
     repaint();
+}
+
+void CWndBackground::wheelEvent(QWheelEvent* event) {
+    // A turn over the hosted window that none of its widgets took scrolls it, as a turn over its bar does.
+    const bool sideways = event->angleDelta().y() == 0 && event->angleDelta().x() != 0;
+    QScrollBar* bar = sideways ? m_horizontal : m_vertical;
+    if (bar->isVisibleTo(this))
+        QCoreApplication::sendEvent(bar, event);
+    else
+        event->ignore();
 }
 
 void CWndBackground::RecalcLayout() {

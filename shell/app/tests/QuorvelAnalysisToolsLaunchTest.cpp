@@ -6,7 +6,11 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <tiffio.h>
+#include <vector>
 
 namespace {
 
@@ -16,11 +20,16 @@ using platform::testing::PrivateDisplay;
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 constexpr const char* kTree = "QTreeWidget";
+// The wide workflow bar's modes, left to right.
+constexpr const char* kPanel = "QWidget";
+constexpr LONG kZ = 3;
+constexpr int kViewMode = 0, kProcessMode = 1, kApplicationsMode = 3;
 
 class QuorvelAnalysisToolsLaunchTest : public QuorvelDesktopTest {
 protected:
-    void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
-        quorvel_testing::Picture(m_driver, windowClass, title, "tools-" + step);
+    void Picture(const std::string& windowClass, const std::string& title, const std::string& step,
+                 const std::string& topic = "tools") {
+        quorvel_testing::Picture(m_driver, windowClass, title, topic + "-" + step);
     }
     // Starts the program on the display and scans the experiment it opens the given number of times.
     void StartAndScan(int scans) {
@@ -60,17 +69,22 @@ protected:
                 return entry;
         return {};
     }
+    // Chooses the workflow bar's mode and opens the operation down the path of its overview branch, each
+    // group opened on the way.
+    void OpenOperation(int mode, const std::vector<std::string>& path) {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
+        for (size_t step = 0; step < path.size(); ++step) {
+            const std::string item = kTree + (":" + path[step]);
+            ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, item).ok; })) << path[step];
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, item));
+            if (step + 1 < path.size()) {
+                ASSERT_TRUE(m_driver.Key({"Right"}));
+            }
+        }
+    }
     // Opens the tool from the overview's branch of tools, through its group.
     void OpenTool(const std::string& group, const std::string& tool) {
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 1.5 / 4, 0.5));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Process").ok; }));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Process"));
-        ASSERT_TRUE(m_driver.Key({"Right"}));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kTree + (":" + group)).ok; }));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + group)));
-        ASSERT_TRUE(m_driver.Key({"Right"}));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kTree + (":" + tool)).ok; }));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + tool)));
+        OpenOperation(kProcessMode, {"Process", group, tool});
     }
     // The tool's header names its source image.
     bool ShowsSource(const std::string& image) {
@@ -81,11 +95,11 @@ protected:
     void Apply() { ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QPushButton:Apply", 0.5, 0.1)); }
     // Types the text into the field of the window as a person does: selects what it holds first.
     void TypeInto(const std::string& windowClass, const std::string& title, const std::string& field,
-                  const std::string& text) {
+                  const std::string& text, const std::string& leave = "Tab") {
         ASSERT_TRUE(m_driver.Click(windowClass, title, field)) << field;
         ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
         ASSERT_TRUE(m_driver.Type(text));
-        ASSERT_TRUE(m_driver.Key({"Tab"}));
+        ASSERT_TRUE(m_driver.Key({leave}));
     }
     // The text of the message box that is open, after which its OK closes it.
     std::string AnswerMessageBox(const std::string& title = "") {
@@ -94,6 +108,55 @@ protected:
         EXPECT_TRUE(m_driver.Click("QMessageBox", title, "QPushButton:OK"));
         EXPECT_TRUE(m_driver.Gone("QMessageBox", title));
         return label.Field(0);
+    }
+
+    // Makes a PSF from the parameters suggested from the scanned image, as the generator offers them.
+    void MakePsfSuggestedFrom(const std::string& image, const std::string& step) {
+        OpenTool("Deconvolution", "Generate PSF");
+        ASSERT_TRUE(ShowsSource(image));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Suggest Parameter"));
+        // The scan stored its pinhole but the instrument has no beam expander: the dialog asks for it.
+        EXPECT_EQ(AnswerMessageBox(),
+                  "The image does not contain all necessary information to suggest the parameters.");
+        const char* pinhole = "Calculate Pinhole Diameter in Focus:";
+        ASSERT_TRUE(m_driver.Wait("QDialog", pinhole));
+        EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1448").Field(0), "106.08");
+        EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1446").Field(0), "10");
+        TypeInto("QDialog", pinhole, "@1444", "6");
+        Picture("QDialog", pinhole, step + "-pinhole-dialog");
+        ASSERT_TRUE(m_driver.Click("QDialog", pinhole, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", pinhole));
+        // The aperture, the pinhole and the detection band came from the scan; the refractive index is not
+        // stored with it, and the simulated scan lights no laser line.
+        const std::string missing = AnswerMessageBox();
+        EXPECT_EQ(missing.rfind("Can't suggest", 0), 0u) << missing;
+        EXPECT_NE(missing.find("Refraction Index"), std::string::npos) << missing;
+        for (const char* found : {"Aperture", "Pinhole", "Det. Wavelength"})
+            EXPECT_EQ(missing.find(found), std::string::npos) << missing;
+        EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QLabel:1.768").ok) << "the pinhole in the focus";
+        EXPECT_EQ(m_driver.Text(kMain, kTitle, "@1810").Field(0), "0.30") << "the objective's aperture";
+        Picture(kMain, kTitle, step + "-psf-suggested");
+        // The generator computes only for high apertures: the operator enters an oil objective's.
+        TypeInto(kMain, kTitle, "@1810", "1.30");
+        ASSERT_NO_FATAL_FAILURE(Apply());
+        ASSERT_TRUE(Eventually([&] { return !TreeEntry("Generate_PSF_00").empty(); }, 120s));
+        Picture(kMain, kTitle, step + "-psf-made");
+    }
+    // Deconvolves the scanned image with the PSF made before it by the Wiener filter.
+    void DeconvolveWithThePsf(const std::string& image, const std::string& step) {
+        // The Wiener filter on the scan with that PSF: the PSF is taken as the selected image, the scan
+        // clicked in the tree.
+        OpenTool("Deconvolution", "Wiener Filter");
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Generate_PSF_00"))));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Use Selected Image"));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry(image))));
+        ASSERT_TRUE(ShowsSource(image));
+        EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QComboBox:Experiment1.xvk/Generate_PSF_00").ok);
+        Picture(kMain, kTitle, step + "-wiener-set-up");
+        ASSERT_NO_FATAL_FAILURE(Apply());
+        ASSERT_TRUE(Eventually([&] { return !TreeEntry("Wiener").empty(); }, 120s))
+            << m_driver.Text(kMain, kTitle, kTree) << m_driver.Windows();
+        Picture(kMain, kTitle, step + "-wiener-done");
     }
 
     std::unique_ptr<PrivateDisplay> m_display;
@@ -115,49 +178,174 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AToolTakesTheImageClickedInTheTreeAndShow
 
 TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanDeconvolvedWithIt) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
-    OpenTool("Deconvolution", "Generate PSF");
-    ASSERT_TRUE(ShowsSource("Image001"));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Suggest Parameter"));
-    // The scan stored its pinhole but the instrument has no beam expander: the dialog asks for it.
-    EXPECT_EQ(AnswerMessageBox(),
-              "The image does not contain all necessary information to suggest the parameters.");
-    const char* pinhole = "Calculate Pinhole Diameter in Focus:";
-    ASSERT_TRUE(m_driver.Wait("QDialog", pinhole));
-    EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1448").Field(0), "106.08");
-    EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1446").Field(0), "10");
-    TypeInto("QDialog", pinhole, "@1444", "6");
-    Picture("QDialog", pinhole, "3-pinhole-dialog");
-    ASSERT_TRUE(m_driver.Click("QDialog", pinhole, "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Gone("QDialog", pinhole));
-    // The aperture, the pinhole and the detection band came from the scan; the refractive index is not
-    // stored with it, and the simulated scan lights no laser line.
-    const std::string missing = AnswerMessageBox();
-    EXPECT_EQ(missing.rfind("Can't suggest", 0), 0u) << missing;
-    EXPECT_NE(missing.find("Refraction Index"), std::string::npos) << missing;
-    for (const char* found : {"Aperture", "Pinhole", "Det. Wavelength"})
-        EXPECT_EQ(missing.find(found), std::string::npos) << missing;
-    EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QLabel:1.768").ok) << "the pinhole in the focus";
-    EXPECT_EQ(m_driver.Text(kMain, kTitle, "@1810").Field(0), "0.30") << "the objective's aperture";
-    Picture(kMain, kTitle, "4-psf-suggested");
-    // The generator computes only for high apertures: the operator enters an oil objective's.
-    TypeInto(kMain, kTitle, "@1810", "1.30");
-    ASSERT_NO_FATAL_FAILURE(Apply());
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Generate_PSF_00").empty(); }, 120s));
-    Picture(kMain, kTitle, "5-psf-made");
+    ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Image001", "plane"));
+    ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Image001", "plane"));
+    Finish();
+}
 
-    // The Wiener filter on the scan with that PSF: the PSF is taken as the selected image, the scan
-    // clicked in the tree.
-    OpenTool("Deconvolution", "Wiener Filter");
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Generate_PSF_00"))));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Use Selected Image"));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Image001"))));
-    ASSERT_TRUE(ShowsSource("Image001"));
-    EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QComboBox:Experiment1.xvk/Generate_PSF_00").ok);
-    Picture(kMain, kTitle, "6-wiener-set-up");
-    ASSERT_NO_FATAL_FAILURE(Apply());
-    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Wiener").empty(); }, 120s))
-        << m_driver.Text(kMain, kTitle, kTree) << m_driver.Windows();
-    Picture(kMain, kTitle, "7-wiener-done");
+TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithAPsfSuggestedFromIt) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    // Three sections from 2 um below the focus to 2 um above it, set in the series scan panel.
+    const char* series = "Series Scan Overview";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, series));
+    // The panel takes a field's value with Return.
+    TypeInto(kPanel, series, "@3463", "-2", "Return");
+    TypeInto(kPanel, series, "@3464", "2", "Return");
+    const char* sections = "Z-Configuration";
+    ASSERT_TRUE(m_driver.Click(kPanel, series, "@3473"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", sections));
+    TypeInto("QDialog", sections, "@1290", "3");
+    ASSERT_TRUE(m_driver.Click("QDialog", sections, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", sections));
+    Picture(kPanel, series, "stack-series-panel");
+    ASSERT_TRUE(m_driver.Click(kPanel, series, "@35219"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, series));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(
+        Eventually([&] { return !TreeEntry("Series001").empty() && ScannerState() == eScanIdle; }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    Picture(kMain, kTitle, "stack-scanned");
+
+    // The stack exported as TIFF from its entry's menu in the tree, the path typed into the file dialog.
+    const fs::path exported = Root() / "stack.tif";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Series001")), "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Type(exported.string()));
+    Picture("QFileDialog", "Save As", "stack-export-dialog");
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(exported) && fs::file_size(exported) > 0; }, 30s));
+    // One page a section and channel, each of the scan's size with one 8-bit sample a pixel.
+    TIFF* file = TIFFOpen(exported.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    int pages = 0;
+    do {
+        uint32_t width = 0, height = 0;
+        uint16_t samples = 0, bits = 0;
+        TIFFGetField(file, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(file, TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetFieldDefaulted(file, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetFieldDefaulted(file, TIFFTAG_BITSPERSAMPLE, &bits);
+        EXPECT_EQ(std::vector<uint32_t>({width, height, samples, bits}),
+                  std::vector<uint32_t>({512, 512, 1, 8}))
+            << "page " << pages;
+        ++pages;
+    } while (TIFFReadDirectory(file));
+    TIFFClose(file);
+    EXPECT_EQ(pages, 3 * 2);
+
+    ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Series001", "stack"));
+    ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Series001", "stack"));
+    // The result has the stack's sections, each of them filtered: none is the scanned one.
+    const Object root = CreateRoot();
+    const Object images = root[u"ActiveExperiment"][u"Images"];
+    ASSERT_NE(images.get(), nullptr);
+    const LONG count = GetProperty(images.get(), u"Count").result.lVal;
+    const Object scanned(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+    const Object result(GetProperty(images.get(), u"Item", {COleVariant(count)}));
+    ASSERT_EQ(Long(scanned.get(), u"GetDimensionSize", kZ), 3);
+    EXPECT_EQ(Long(result.get(), u"GetDimensionSize", kZ), 3);
+    for (LONG section = 1; section <= 3; ++section) {
+        const std::vector<BYTE> before = Plane(scanned.get(), 1, section);
+        const std::vector<BYTE> after = Plane(result.get(), 1, section);
+        EXPECT_EQ(after.size(), before.size()) << section;
+        EXPECT_NE(after, before) << section;
+    }
+    Finish();
+}
+
+// The bleaching wizard on the simulated instrument, from its set-up through the bleach and the series to
+// the recovery fit. The bleach leaves the simulated sample as it was, so nothing recovers: the region's
+// mean follows the simulated pattern from frame to frame and the fit finds no recovery to describe.
+TEST_F(QuorvelAnalysisToolsLaunchTest,
+       TheFrapWizardScansBleachesAndFitsTheRecoveryOfARegionDrawnWithTheMouse) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+    // The bar marks Applications at start, its page shown but not its branch: it is chosen from another.
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kViewMode, {}));
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "FRAP"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    // The image window goes right by its title bar and the menu closes, so that the wizard's column
+    // shows beside the image.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.75, 0.03));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#MirellMenu", 0.008, 0.04));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#WorkflowBar").ok; }, 10s));
+
+    // The set-up: two frames before the bleach, one bleaching, three after it.
+    TypeInto(kMain, kTitle, "@1291", "2");
+    TypeInto(kMain, kTitle, "@1292", "1");
+    TypeInto(kMain, kTitle, "@1296", "3");
+    const std::vector<std::string> frames{m_driver.Text(kMain, kTitle, "@1291").Field(0),
+                                          m_driver.Text(kMain, kTitle, "@1292").Field(0),
+                                          m_driver.Text(kMain, kTitle, "@1296").Field(0)};
+    EXPECT_EQ(frames, (std::vector<std::string>{"2", "1", "3"}));
+    // The page is taller than the document area: the wheel brings its buttons into view.
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Prebleach", 0.5, 0.5, -5));
+    Picture(kMain, kTitle, "1-set-up", "frap");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Text(kMain, kTitle, "#command31002").Field(0) == "Run"; }, 20s));
+
+    // The bleach region: a rectangle drawn with the wizard's Rect button in the image beside it. The
+    // wizard's region buttons come on for the active image window: a click on its title and into its
+    // image makes it so. Now and then the first press draws nothing and Run warns of the missing
+    // region: the operator answers the warning and draws again.
+    const auto drawAndRun = [&] {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
+        ASSERT_TRUE(Eventually(
+            [&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.04, 0.4, 0.15, 0.55));
+        Picture(kMain, kTitle, "2-bleach-region", "frap");
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
+    };
+    // The series scans, bleaches and ends on the evaluation page with the recovery curve's graph.
+    const auto evaluated = [&] {
+        return Eventually(
+            [&] {
+                return m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok ||
+                       m_driver.Text("QDialog", "Warning").ok;
+            },
+            90s);
+    };
+    ASSERT_NO_FATAL_FAILURE(drawAndRun());
+    ASSERT_TRUE(evaluated()) << m_driver.Windows();
+    if (m_driver.Text("QDialog", "Warning").ok) {
+        Picture("QDialog", "Warning", "2-warning", "frap");
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QDialog", "Warning"));
+        ASSERT_NO_FATAL_FAILURE(drawAndRun());
+        ASSERT_TRUE(evaluated());
+    }
+    ASSERT_TRUE(m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok)
+        << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
+    EXPECT_FALSE(TreeEntry("Series002").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Wait("QWidget", "Graph"));
+    Picture(kMain, kTitle, "3-result", "frap");
+    Picture("QWidget", "Graph", "4-recovery-curve", "frap");
+    // The fit's values as the page shows them: the pre-bleach level of the region within the 8-bit
+    // samples, no recovering amplitude and no time constant.
+    const auto value = [&](const char* label) {
+        const std::vector<std::string> widgets = m_driver.Widgets(kMain, kTitle).fields;
+        for (size_t field = 0; field + 5 < widgets.size(); field += 3)
+            if (widgets[field] == "QLabel" && widgets[field + 2] == label &&
+                widgets[field + 3] == "QLineEdit")
+                return widgets[field + 5];
+        return std::string("(none)");
+    };
+    const double pre = std::stod(value("Pre"));
+    EXPECT_GT(pre, 0.0);
+    EXPECT_LE(pre, 255.0);
+    for (const char* flat : {"A1", "Tau 1", "A2", "Tau 2"})
+        EXPECT_EQ(value(flat), "0.000") << flat;
+    // The results table heads its column with the region's channel; the fit leaves its cells open.
+    const DriverAnswer results = m_driver.Text(kMain, kTitle, "QTableWidget");
+    EXPECT_NE(std::find(results.fields.begin(), results.fields.end(), "Channel 1"), results.fields.end())
+        << results;
     Finish();
 }
 

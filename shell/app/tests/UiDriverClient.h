@@ -136,6 +136,12 @@ public:
                     std::to_string(x1), std::to_string(y1), toClass, toTitle, toWidget},
                    kAnswerLimit);
     }
+    DriverAnswer Wheel(const std::string& windowClass, const std::string& title, const std::string& widget,
+                       double x, double y, int notches) {
+        return Ask({"wheel", windowClass, title, widget, std::to_string(x), std::to_string(y),
+                    std::to_string(notches)},
+                   kAnswerLimit);
+    }
     DriverAnswer Menu(const std::string& windowClass, const std::string& title, const std::string& path) {
         return Ask({"menu", windowClass, title, path}, kAnswerLimit);
     }

@@ -13,6 +13,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
@@ -158,6 +160,32 @@ TEST_F(UiDriverTest, AClickLandsAtTheGivenPointAndADragMovesWithTheButtonHeld) {
     EXPECT_TRUE(std::is_sorted(trail->moves.begin(), trail->moves.end(),
                                [](QPoint a, QPoint b) { return a.x() < b.x(); }));
     EXPECT_EQ(trail->releases.back(), QPoint(right, bottom));
+}
+
+// A turn of the wheel over a scroll area's content scrolls the area: the content under the point passes
+// the turn on to the area, as the window system's turn reaches it.
+TEST_F(UiDriverTest, AWheelTurnedOverAScrollAreasContentScrollsIt) {
+    auto* area = new QScrollArea(m_window.get());
+    area->setObjectName("area");
+    area->setGeometry(10, 60, 200, 100);
+    auto* content = new QWidget;
+    content->setObjectName("content");
+    content->resize(180, 1000);
+    area->setWidget(content);
+    area->show();
+    QScrollBar& bar = *area->verticalScrollBar();
+    Drive([](UiDriverClient& driver) {
+        EXPECT_TRUE(driver.Wheel("QMainWindow", "Main", "#content", 0.5, 0.05, -2));
+        const DriverAnswer broken =
+            driver.Ask({"wheel", "QMainWindow", "Main", "#area", "0.5", "0.5", "x"}, 10s);
+        EXPECT_NE(broken.error.find("no notches"), std::string::npos) << broken;
+    });
+    EXPECT_GT(bar.value(), 0) << "turned towards the person, the area shows what lies further down";
+    const int down = bar.value();
+    Drive([](UiDriverClient& driver) {
+        EXPECT_TRUE(driver.Wheel("QMainWindow", "Main", "#area", 0.5, 0.5, 1));
+    });
+    EXPECT_LT(bar.value(), down);
 }
 
 // Of two widgets of one name, the click goes to the one it reaches: the first lies under a cover, as an

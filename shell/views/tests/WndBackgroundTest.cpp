@@ -2,7 +2,10 @@
 
 #include "platform/testing/QtTestApp.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +95,32 @@ TEST_F(WndBackgroundTest, HostedWindowFillsTheAreaAndScrolls) {
     EXPECT_EQ(background.GetHostedWindow(), nullptr);
     EXPECT_FALSE(background.VerticalBar()->isVisibleTo(&background));
     EXPECT_FALSE(background.HorizontalBar()->isVisibleTo(&background));
+}
+
+// A page taller than the area scrolls with the wheel turned over it, as over its bar.
+TEST_F(WndBackgroundTest, AWheelTurnedOverTheHostedWindowScrollsIt) {
+    CWndBackground background;
+    background.resize(400, 300);
+    background.show();
+    auto* hosted = new QWidget(&background);
+    background.SetHostedWindow(hosted);
+    const auto turn = [&](int notches) {
+        QWheelEvent event(QPointF(200, 150), background.mapToGlobal(QPointF(200, 150)), QPoint(),
+                          QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&background, &event);
+        return event.isAccepted();
+    };
+    EXPECT_FALSE(turn(-1)) << "nothing to scroll: the turn goes on to the parent";
+
+    background.SetHostedExtent({390, 900});
+    ASSERT_TRUE(background.VerticalBar()->isVisibleTo(&background));
+    EXPECT_TRUE(turn(-2));
+    EXPECT_GT(background.VerticalBar()->value(), 0);
+    EXPECT_LT(hosted->y(), 0) << "the lower part of the page comes into view";
+    turn(5);
+    EXPECT_EQ(background.VerticalBar()->value(), 0);
+    EXPECT_EQ(hosted->y(), 0);
 }
 
 TEST_F(WndBackgroundTest, WritesTheMainFramePicture) {
