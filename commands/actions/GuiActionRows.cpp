@@ -14,6 +14,7 @@
 #include "commands/cmd/PrintCommands.h"
 #include "commands/cmd/ProjectionCommands.h"
 #include "commands/cmd/QuantificationCommands.h"
+#include "commands/cmd/ScanCommands.h"
 #include "commands/cmd/ScanSettingCommands.h"
 #include "commands/cmd/SnapshotCommands.h"
 #include "commands/cmd/ViewerAnalysisCommands.h"
@@ -132,6 +133,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         Generic<CCmdViewSetChannel7>(35113, kButtonReleased),
         Generic<CCmdSetROIInteractionDefinePoint>(35118, kButtonDown),
         Generic<CCmdSetROIInteractionSelectAndMove>(35118, kButtonReleased),
+        Generic<CCmdScanAutoGain>(35129, kButtonLatched),
         Own<CGUIActionPrintPreview>(kGuiActionPrintPreview, kAnyEvent),
         Generic<CCmdAddExperimentWindow>(kGuiActionNewWindow, kButtonLatched),
         Own<CGUIActionSaveAs>(kGuiActionSaveAsMenu, kAnyEvent),

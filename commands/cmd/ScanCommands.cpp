@@ -38,6 +38,12 @@ constexpr const wchar_t* kAnalyserDisplayName = L"SpectrumAnalyser";
         CLMessageManager::GetInstance()->AddGenericError(L"No job to start: " + jobName, __FILE__, line));
 }
 
+// A scan that runs its own job may start only while no scan runs.
+bool CanStartAScanOfItsOwn() {
+    const CModelScanner* scanner = FindScanner();
+    return scanner && scanner->CanStartSingleScan() && !scanner->IsScanRunning();
+}
+
 bool ScannerStateIs(LONG state) {
     const CModelScanner* scanner = FindScanner();
     return scanner && scanner->IsScanning() == state;
@@ -169,13 +175,24 @@ void CCmdScanCont::SelectScanJob() {
     SelectJob(L"JOB_SCAN_CONT", L"");
 }
 
+CCmdScanAutoGain::CCmdScanAutoGain() {
+    m_sDescription = L"CCmdScanAutoGain";
+}
+
+bool CCmdScanAutoGain::CanExecute(const NMHDR*) {
+    return CanStartAScanOfItsOwn();
+}
+
+void CCmdScanAutoGain::SelectScanJob() {
+    SelectJob(L"JOB_AUTOGAIN", L"");
+}
+
 CCmdSpectrumAnalyser::CCmdSpectrumAnalyser() {
     m_sDescription = L"CCmdSpectrumAnalyser";
 }
 
 bool CCmdSpectrumAnalyser::CanExecute(const NMHDR*) {
-    const CModelScanner* scanner = FindScanner();
-    return scanner && scanner->CanStartSingleScan() && !scanner->IsScanRunning();
+    return CanStartAScanOfItsOwn();
 }
 
 bool CCmdSpectrumAnalyser::IsChecked(const NMHDR*) {

@@ -68,6 +68,18 @@ protected:
     void SelectScanJob() override;
 };
 
+// The automatic gain: the auto-gain job finds the gain and offset with a scan of reduced lines, then
+// scans once with them.
+class CCmdScanAutoGain : public CCmdScan {
+public:
+    CCmdScanAutoGain();
+    CCommand* Clone() override { return new CCmdScanAutoGain(); }
+    bool CanExecute(const NMHDR* context) override;
+
+protected:
+    void SelectScanJob() override;
+};
+
 class CCmdSpectrumAnalyser : public CCmdScan {
 public:
     CCmdSpectrumAnalyser();

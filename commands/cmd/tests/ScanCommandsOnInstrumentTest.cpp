@@ -221,6 +221,20 @@ TEST_F(InterlockedScanTest, TheInterlockWarnsOnceForEachScanAndTheScanStillStart
     }
 }
 
+TEST_F(ScanCommandsOnInstrumentTest, TheAutomaticGainRunsTheAutoGainJobAndThenScansOnce) {
+    auto* autoGain = Run(new CCmdScanAutoGain);
+    ASSERT_NE(Jobs().GetCurrentJob(), nullptr);
+    EXPECT_EQ(Jobs().GetCurrentJob()->GetKindName().GetString(), std::wstring(L"JOB_AUTOGAIN"));
+    ASSERT_TRUE(DrainUntil(
+        [this] { return Scanner().IsAutoGainDone() && !Jobs().IsBusy() && !Scanner().IsScanRunning(); }));
+    CModelExperiment* experiment = autoGain->GetScannedExperiment();
+    ASSERT_NE(experiment, nullptr);
+    // The reduced scan that finds the gain, then the scan with it.
+    EXPECT_EQ(experiment->GetImageCollection()->GetCount(), 2);
+    EXPECT_FALSE(CCmdScanAutoGain().CanExecute(nullptr) && Scanner().IsScanRunning());
+    autoGain->Release();
+}
+
 TEST_F(ScanCommandsOnInstrumentTest, TheSpectrumAnalyserCreatesItsJobOnce) {
     for (int run = 0; run < 2; ++run) {
         CCmdSpectrumAnalyser analyser;

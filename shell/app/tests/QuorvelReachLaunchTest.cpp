@@ -5,6 +5,7 @@
 // Each key of the main frame's accelerator table is pressed too. The list goes among the build's
 // artifacts as a table.
 
+#include "automation/core/ScannerInterface.h"
 #include "commands/actions/GuiActionRows.h"
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
@@ -55,6 +56,7 @@ constexpr UINT kViewerPreferences = 35320;
 // What a person sees after pressing a pool entry put on the workflow bar, with a scan of two channels
 // in the active image window: a text of the window it opens, "greyed" where the button is drawn
 // unavailable there, or "no window" where the press opens none.
+constexpr const char* kNewImages = "new in the overview";
 struct SPoolPress {
     UINT id;
     const char* shows;
@@ -88,10 +90,16 @@ const SPoolPress kPoolPresses[] = {
     {35117, "Signal - Extended Dynamic"},
     {35118, "greyed"},
     {35122, "Beam Splitter"},
-    {35123, "greyed"},    // no polarization filter wheel
-    {35129, "no window"}, // the automatic gain: no action handles it
+    {35123, "greyed"},   // no polarization filter wheel
+    {35129, kNewImages}, // the automatic gain's two scans
     {35130, "Calibration"},
 };
+// What the table expects of a pool entry's press; empty for an entry it does not name.
+std::string ExpectedOfPress(UINT id) {
+    const auto press = std::find_if(std::begin(kPoolPresses), std::end(kPoolPresses),
+                                    [id](const SPoolPress& entry) { return entry.id == id; });
+    return press != std::end(kPoolPresses) ? press->shows : "";
+}
 
 // The menu entries that stand for a command id, with the entry a person chooses first where the
 // command needs it.
@@ -265,6 +273,9 @@ protected:
         for (int press = 0; press < presses && m_driver.Enabled(windowClass, title, Button(id)); ++press) {
             const std::vector<std::string> entries = TreeEntries();
             row.invoked = bool(m_driver.Click(windowClass, title, Button(id)));
+            // A press that scans is read once its images are in the overview and the scan has ended.
+            if (ExpectedOfPress(id) == kNewImages)
+                Eventually([&] { return TreeEntries() != entries && ScannerState() == eScanIdle; }, 120s);
             const std::string outcome = Outcome(entries);
             row.result += (row.result.empty() ? "" : " / ") + outcome;
             if (outcome != "no window")
@@ -499,9 +510,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         if (!row.path.empty() && !row.invoked && !greyed)
             notInvoked.push_back(id);
         if (row.path.rfind("Tools", 0) == 0) {
-            const auto press = std::find_if(std::begin(kPoolPresses), std::end(kPoolPresses),
-                                            [id = id](const SPoolPress& entry) { return entry.id == id; });
-            const std::string shows = press != std::end(kPoolPresses) ? press->shows : "";
+            const std::string shows = ExpectedOfPress(id);
             const bool plain = shows == "greyed" || shows == "no window";
             if (shows.empty() ||
                 (plain ? row.result.rfind(shows, 0) != 0 || row.result.find('\'') != std::string::npos
