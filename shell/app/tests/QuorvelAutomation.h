@@ -79,6 +79,15 @@ inline LONG ScanState(IDispatch* scanner) {
     return state;
 }
 
+// The number of images of the running program's active experiment; -1 without one.
+inline LONG ImageCount() {
+    const Object root = CreateRoot();
+    if (root.get() == nullptr)
+        return -1;
+    const Object images = root[u"ActiveExperiment"][u"Images"];
+    return images.get() != nullptr ? GetProperty(images.get(), u"Count").result.lVal : -1;
+}
+
 // The scan state of the running program's scanner; -1 without the program.
 inline LONG ScannerState() {
     const Object root = CreateRoot();

@@ -25,14 +25,6 @@ protected:
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
         quorvel_testing::Picture(m_driver, windowClass, title, "macro-" + step);
     }
-    // The number of images of the active experiment; -1 without one.
-    static LONG ImageCount() {
-        const Object root = CreateRoot();
-        if (root.get() == nullptr)
-            return -1;
-        const Object images = root[u"ActiveExperiment"][u"Images"];
-        return images.get() != nullptr ? GetProperty(images.get(), u"Count").result.lVal : -1;
-    }
     bool ScanEndedWithImages(LONG count) {
         return Eventually([&] { return ImageCount() == count && ScannerState() == eScanIdle; }, 120s);
     }

@@ -87,13 +87,6 @@ protected:
         }
         return names;
     }
-    static LONG ImageCount() {
-        const Object root = CreateRoot();
-        if (root.get() == nullptr)
-            return -1;
-        const Object images = root[u"ActiveExperiment"][u"Images"];
-        return images.get() != nullptr ? GetProperty(images.get(), u"Count").result.lVal : -1;
-    }
     // The position as the panel shows it in millimetres.
     static std::string Shown(const std::vector<double>& microns) {
         if (microns.size() != 2)
