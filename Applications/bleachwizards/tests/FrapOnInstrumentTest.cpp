@@ -131,7 +131,7 @@ TEST_F(FrapOnInstrumentTest, TheWizardSetsUpTheScannerAndRefusesNextWithoutAnIma
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text,
               L"Open an image window first: the experiment is scanned into the active image window.");
-    EXPECT_EQ(boxes.Shown()[0].caption, L"No image window");
+    EXPECT_EQ(boxes.Shown()[0].caption, L"Warning");
 
     Scanner().GetScanRoiContainer().AddROI(new CROI());
     ASSERT_GT(Scanner().GetScanRoiCount(), 0);

@@ -140,6 +140,7 @@ TEST_F(AppContextHelpReaderTest, TheShippedFileWordsTheWizardsWarningsAndLabels)
     }
     STexts texts;
     ASSERT_TRUE(reader.GetElementTexts(L"__Wizard_Error_NoROI", texts));
+    EXPECT_EQ(texts.caption, CString(L"Warning")) << "the warning box keeps its title";
     EXPECT_EQ(texts.text, CString(L"Draw at least one region to bleach first."));
 }
 
