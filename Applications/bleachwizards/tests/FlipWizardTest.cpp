@@ -78,7 +78,7 @@ TEST_F(FlipWizardTest, TheSetUpKeepsASeriesMode) {
     scanner->scanMode = L"xy";
     Forward();
     EXPECT_TRUE(IsAt(0));
-    EXPECT_EQ(TakeBoxes().back(), L"__FLIP_Error_NoXYT_Mode");
+    EXPECT_EQ(TakeBoxes().back(), Warning(L"__FLIP_Error_NoXYT_Mode"));
 }
 
 TEST_F(FlipWizardTest, TheBleachPeriodStaysAtTheScannersShortestAndFollowsItsChanges) {
@@ -128,7 +128,7 @@ TEST_F(FlipWizardTest, TheBleachPageWantsTwoRegionsWithTheBleachOneKnown) {
         Draw(c.count, c.selected, c.transparent);
         Forward();
         EXPECT_TRUE(IsAt(1)) << c.count;
-        EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{c.key}) << c.count;
+        EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(c.key)}) << c.count;
     }
 }
 

@@ -129,7 +129,8 @@ TEST_F(FrapOnInstrumentTest, TheWizardSetsUpTheScannerAndRefusesNextWithoutAnIma
     owner->GetOwnSubject().GetValue(validator->GetCommonIds()[C::eStepID], step);
     EXPECT_EQ(step, 1u);
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, L"__Wizard_Error_NoViewer");
+    EXPECT_EQ(boxes.Shown()[0].text,
+              L"Open an image window first: the experiment is scanned into the active image window.");
     EXPECT_EQ(boxes.Shown()[0].caption, L"Warning");
 
     Scanner().GetScanRoiContainer().AddROI(new CROI());

@@ -134,14 +134,14 @@ TEST_F(FrapScanBleachTest, ASeriesScanThatCannotStartKeepsTheBleachPage) {
     ToScanning({0.5, 0.5, 0.5, 0.5, 0.5});
     EXPECT_EQ(Step(), 2u);
     EXPECT_TRUE(scanner->starts.empty());
-    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"__FRAP_Error_ScanNotStarted"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(L"__FRAP_Error_ScanNotStarted")});
 }
 
 TEST_F(FrapScanBleachTest, AJobThatHasGoneStartsNothingAndBackIsFree) {
     scanner->jobHandle = 0;
     ToScanning({1.0, 1.0, 1.0, 2.5, 2.5}, true);
     ASSERT_EQ(Step(), 3u);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"__FRAP_Error_ScanNotStarted"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(L"__FRAP_Error_ScanNotStarted")});
     // No scan end will come: the wizard neither waits nor moves on by itself.
     ScanEnds();
     EXPECT_EQ(Step(), 3u);

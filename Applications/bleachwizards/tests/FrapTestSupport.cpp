@@ -261,6 +261,15 @@ std::vector<std::wstring> FrapTest::TakeBoxes() {
     return texts;
 }
 
+std::wstring FrapTest::Warning(const wchar_t* key) {
+    CString caption;
+    CString text;
+    const CApp_ApplicationManager* manager = CApp_ApplicationManager::GetMainManager();
+    if (manager == nullptr || !manager->GetContextHelpText(key, caption, text))
+        return key;
+    return text.Str();
+}
+
 std::vector<std::string> FrapTest::DrainNotices() {
     queue->Drain();
     return std::exchange(frame.notices, {});

@@ -330,6 +330,8 @@ protected:
     uint32_t Step() const { return GetCommon<uint32_t>(SWizardCommonIds::eStepID); }
     // The texts of the message boxes shown since the last call.
     std::vector<std::wstring> TakeBoxes();
+    // The words a warning shows for a context-help key: the help file's text, else the key itself.
+    static std::wstring Warning(const wchar_t* key);
     std::vector<std::string> DrainNotices();
     std::filesystem::path UserSettings() const;
     CApp_PersistentInformation_FRAP& Record() const { return validator->GetRecord(); }

@@ -137,7 +137,7 @@ TEST_P(FrapSetUpStepTest, NextChecksTheSetUpInOrder) {
         EXPECT_TRUE(boxes.empty());
     } else {
         EXPECT_EQ(Step(), 1u);
-        EXPECT_EQ(boxes, std::vector<std::wstring>{c.refusal});
+        EXPECT_EQ(boxes, std::vector<std::wstring>{Warning(c.refusal)});
     }
 }
 
@@ -194,10 +194,10 @@ TEST_F(FrapValidatorTest, AModeChangeAfterEnteringRefusesNext) {
     scanner->scanMode = L"xyzt";
     Next();
     EXPECT_EQ(Step(), 1u);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"__FRAP_Error_NoXYT_Mode"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(L"__FRAP_Error_NoXYT_Mode")});
     scanner->viewer = false;
     Next();
-    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"__Wizard_Error_NoViewer"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(L"__Wizard_Error_NoViewer")});
     Set(E::eIsOfflineMode, true);
     Next();
     EXPECT_EQ(Step(), 2u) << "offline passes without checks";
@@ -247,7 +247,7 @@ TEST_F(FrapValidatorTest, TheBleachStepChoosesTheZoomInModeAndRefusesForwardWith
     Next();
     EXPECT_EQ(Step(), 2u);
     EXPECT_EQ(scanner->laserAttachments, 0);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"__Wizard_Error_NoROI"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(L"__Wizard_Error_NoROI")});
     Back();
     EXPECT_EQ(Step(), 1u) << "backward passes";
     scanner->bleachRegions = -1;

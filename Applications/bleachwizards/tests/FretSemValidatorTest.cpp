@@ -173,7 +173,7 @@ TEST_F(FretSemValidatorTest, TheDyeStepRefusesSettingsThatCannotMeasureSensitize
         StoreDyes(c.donorChannels, c.donorFirst, c.acceptorChannels, c.acceptorFirst);
         Forward();
         EXPECT_EQ(Current(), StepOf(V::eSetDonor));
-        EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{c.key});
+        EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(c.key)});
     }
 
     // Two donor channels and one acceptor channel on another detector: the donor excitation's sequence
@@ -282,7 +282,7 @@ TEST_F(FretSemValidatorTest, AFRETSeriesScansThirtyTimePointsAndARefusedOneIsWit
     ToCalibration();
     Forward();
     ASSERT_EQ(Current(), StepOf(V::eCalc));
-    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"__FRETSem_Cannot_Calculate"})
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(L"__FRETSem_Cannot_Calculate")})
         << "without a calibration the factors are entered by hand";
     EXPECT_TRUE(Value<bool>(E::eManualCorrection));
     EXPECT_EQ(scanner->scanMode, L"xyt");
@@ -312,7 +312,7 @@ TEST_F(FretSemValidatorTest, AFRETSeriesScansThirtyTimePointsAndARefusedOneIsWit
               (std::vector<std::wstring>{
                   L"The factors a,b,c are not the factors which were calculated in the calibration "
                   L"step.\r\nDo you want to recover these factors",
-                  L"__Wizard_Error_ScanNotStarted"}));
+                  Warning(L"__Wizard_Error_ScanNotStarted")}));
 }
 
 TEST_F(FretSemValidatorTest, SavingAConfigurationNeedsBothDyesSettings) {

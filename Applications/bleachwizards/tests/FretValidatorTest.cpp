@@ -229,7 +229,7 @@ TEST_F(FretValidatorTest, TheDyeStepRefusesASetUpThatCannotBeAcquired) {
         c.arrange();
         Forward();
         EXPECT_EQ(Current(), StepOf(V::eSetDonor));
-        EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{c.key});
+        EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(c.key)});
     }
 
     // Offline, the dye step is always left.
@@ -291,10 +291,10 @@ TEST_F(FretValidatorTest, TheBleachPageSavesOnlyAConfigurationWithRegionsAndCapt
     scanner->bleachRegions = 0;
     Put(E::eDoCommand, eFRET_AB_SaveConfiguration);
     EXPECT_EQ(Value<EFRET_AB_Command>(E::eDoCommand), eFRET_AB_None);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"__Wizard_Error_NoROI"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(L"__Wizard_Error_NoROI")});
     scanner->bleachRegions = -1;
     Forward();
-    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"__Wizard_Error_NoROIScan"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(L"__Wizard_Error_NoROIScan")});
 
     scanner->bleachRegions = 1;
     Put(E::eDoCommand, eFRET_AB_SaveConfiguration);
@@ -406,7 +406,7 @@ TEST_F(FretValidatorTest, TheDyeScansRunUnderANewMeasurementIdAndMoveOnWhenTheyE
     scanner->scanAccepted = false;
     Forward();
     EXPECT_EQ(Current(), StepOf(V::eSetBleachConfig)) << "a scan the engine refuses is not entered";
-    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{L"__Wizard_Error_ScanNotStarted"});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(L"__Wizard_Error_ScanNotStarted")});
     EXPECT_TRUE(Value<CString>(E::eCurrentMeasurementID).IsEmpty());
 
     scanner->scanAccepted = true;
@@ -524,7 +524,7 @@ TEST_F(FretValidatorTest, AReferenceLevelThatCannotBeComputedIsShownAndKeepsTheR
         TakeBoxes();
         EndScan();
         EXPECT_EQ(Current(), StepOf(V::ePreBleach_ROI));
-        EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{c.key});
+        EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(c.key)});
         EXPECT_TRUE(scanner->stopLevels.empty());
         // Shown once: the step no longer moves on by itself.
         Put(E::eBleachTimeCount, int32_t(2));

@@ -100,4 +100,48 @@ TEST_F(AppContextHelpReaderTest, TheShippedFileNamesEveryNodeOfTheTreeAndTheChoo
     EXPECT_EQ(texts.caption, CString(L"Preview"));
 }
 
+// Warnings and labels of the guided experiments take their words from the shipped file; a missing entry
+// shows the raw key to the user.
+TEST_F(AppContextHelpReaderTest, TheShippedFileWordsTheWizardsWarningsAndLabels) {
+    const CApp_ContextHelp_Reader reader;
+    const wchar_t* const keys[] = {
+        // Warnings of the step checks.
+        L"__Wizard_Error_NoViewer", L"__No_Image_Selected", L"__Wizard_Error_NoROI",
+        L"__Wizard_Error_NoROIScan", L"__Wizard_Error_ScanNotStarted", L"__Wizard_Error_BleachCondition1",
+        L"__Wizard_Error_BleachCondition2", L"__Wizard_Error_BleachCondition3",
+        L"__Wizard_Error_NoDonorSettings", L"__Wizard_Error_ToMuchDonorChannels",
+        L"__Wizard_Error_LessDonorChannels", L"__Wizard_Error_NoDonorChannels",
+        L"__Wizard_Error_ToMuchAcceptorChannels", L"__Wizard_Error_FRETSE_ToMuchAcceptorChannels",
+        L"__Wizard_Error_NoAcceptorChannels", L"__Wizard_Error_SameChannels", L"__Wizard_Error_TransChannel",
+        L"__FRAP_Error_NoXYT_Mode", L"__FRAP_Error_NotEnoughTime", L"__FRAP_Error_ScanNotStarted",
+        L"__FRAP_Error_Too_Many_Channels_For_FastAsCan_Mode", L"__FRAP_Error_Sequential_For_FastAsCan_Mode",
+        L"__FRAP_Error_Speed_To_Low_For_FastAsCan_Mode", L"__FLIP_Error_NoXYT_Mode",
+        L"__FRET_Error_NoBleachROI", L"__FRET_Error_NoImage", L"__FRET_Error_NoValidImage",
+        L"__FRET_Error_NoValidImageData", L"__FRET_Error_Unknowen", L"__FRET_Error_NoXYZ_Mode",
+        L"__FRETSem_Cannot_Calculate",
+        // Page descriptions.
+        L"__FRAP_BaseConfig", L"__FRAP_BleachConfig", L"__FRAP_Scanning", L"__FRAPXT_Scanning",
+        L"__FRAP_Evaluation", L"__FLIP_BaseConfig", L"__FLIP_ROIConfig", L"__FLIP_Scanning",
+        L"__FLIP_Evaluation", L"__FRET_SetDonor", L"__FRET_Scanning", L"__FRET_AcceptorBleachConfig",
+        L"__FRET_Evaluation", L"__FRET_Acquisition", L"__FRET_SensEmission", L"__FRET_SensEmissionCalc",
+        // Check boxes, buttons and group titles.
+        L"__FRAP_SetLaserLines", L"__FRAP_SetBackground", L"__FRAP_ZoomIn", L"__FRAP_FormatChange",
+        L"__FRAP_FastAsCan", L"__FRAP_FlyModeUni", L"__FRAP_PostBleachExtended",
+        L"__FRAP_BaseConfig_Group_Conti", L"__FRAP_ROIConfig_ROI", L"__FRAP_RESULT_CHECK_A1_FIX",
+        L"__FRAP_RESULT_TAU_IMMOBILE_FRACT", L"__FRET_Button_Donor", L"__FRET_Button_Acceptor",
+        L"__FRET_SEM_DONOR_ONLY", L"__FRET_SE_VALUE_A", L"__FCS_SetParam_Group_Pinhole", L"__PHYSIO_NEW_JOB",
+        L"__FilterDirections"};
+    for (const wchar_t* key : keys) {
+        STexts texts;
+        EXPECT_TRUE(reader.GetElementTexts(key, texts)) << CString(key).ToUtf8();
+        EXPECT_FALSE(texts.caption.IsEmpty() || texts.caption == CString(key)) << CString(key).ToUtf8();
+        EXPECT_FALSE(texts.text.IsEmpty() || texts.text == CString(L"No Description"))
+            << CString(key).ToUtf8();
+    }
+    STexts texts;
+    ASSERT_TRUE(reader.GetElementTexts(L"__Wizard_Error_NoROI", texts));
+    EXPECT_EQ(texts.caption, CString(L"Warning")) << "the warning box keeps its title";
+    EXPECT_EQ(texts.text, CString(L"Draw at least one region to bleach first."));
+}
+
 } // namespace
