@@ -31,10 +31,11 @@ protected:
                  const std::string& topic = "tools") {
         quorvel_testing::Picture(m_driver, windowClass, title, topic + "-" + step);
     }
-    // Starts the program on the display and scans the experiment it opens the given number of times.
-    void StartAndScan(int scans) {
+    // Starts the program on a display of the screen size and scans the experiment it opens the given
+    // number of times.
+    void StartAndScan(int scans, const std::string& screen = "1280x1024x24") {
         InstallStore();
-        m_display = std::make_unique<PrivateDisplay>();
+        m_display = std::make_unique<PrivateDisplay>(screen);
         ASSERT_FALSE(m_display->Name().empty()) << m_display->Problem();
         setenv("DISPLAY", m_display->Name().c_str(), 1);
         fs::create_directories(Current());
@@ -262,7 +263,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
 // mean follows the simulated pattern from frame to frame and the fit finds no recovery to describe.
 TEST_F(QuorvelAnalysisToolsLaunchTest,
        TheFrapWizardScansBleachesAndFitsTheRecoveryOfARegionDrawnWithTheMouse) {
-    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+    // The wizard's column and the image window beside it need a wide screen.
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1920x1200x24"));
     // The bar marks Applications at start, its page shown but not its branch: it is chosen from another.
     ASSERT_NO_FATAL_FAILURE(OpenOperation(kViewMode, {}));
     ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "FRAP"}));
@@ -291,36 +293,24 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
 
     // The bleach region: a rectangle drawn with the wizard's Rect button in the image beside it. The
     // wizard's region buttons come on for the active image window: a click on its title and into its
-    // image makes it so. Now and then the first press draws nothing and Run warns of the missing
-    // region: the operator answers the warning and draws again.
-    const auto drawAndRun = [&] {
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
-        ASSERT_TRUE(Eventually(
-            [&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
-        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.04, 0.4, 0.15, 0.55));
-        Picture(kMain, kTitle, "2-bleach-region", "frap");
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
-    };
+    // image makes it so. The first rectangle drawn is taken as the bleach region.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.04, 0.4, 0.15, 0.55));
+    Picture(kMain, kTitle, "2-bleach-region", "frap");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
     // The series scans, bleaches and ends on the evaluation page with the recovery curve's graph.
-    const auto evaluated = [&] {
-        return Eventually(
-            [&] {
-                return m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok ||
-                       m_driver.Text("QDialog", "Warning").ok;
-            },
-            90s);
-    };
-    ASSERT_NO_FATAL_FAILURE(drawAndRun());
-    ASSERT_TRUE(evaluated()) << m_driver.Windows();
-    if (m_driver.Text("QDialog", "Warning").ok) {
-        Picture("QDialog", "Warning", "2-warning", "frap");
-        ASSERT_TRUE(m_driver.Key({"Return"}));
-        ASSERT_TRUE(m_driver.Gone("QDialog", "Warning"));
-        ASSERT_NO_FATAL_FAILURE(drawAndRun());
-        ASSERT_TRUE(evaluated());
-    }
+    ASSERT_TRUE(Eventually(
+        [&] {
+            return m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok ||
+                   m_driver.Text("QDialog", "Warning").ok;
+        },
+        90s))
+        << m_driver.Windows();
+    EXPECT_FALSE(m_driver.Text("QDialog", "Warning").ok) << "the region drawn was not taken";
     ASSERT_TRUE(m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok)
         << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
     EXPECT_FALSE(TreeEntry("Series002").empty()) << m_driver.Text(kMain, kTitle, kTree);
