@@ -78,6 +78,19 @@ protected:
         return nullptr;
     }
     static BYTE FirstSample(const CNDMultiDimImage& image) { return Samples(image).at(0); }
+    // The image-with-image calculation opened on "First" with "Second" as its other image, the operation
+    // chosen and its preview made; null when it does not open.
+    CApp_Application_ImageTool_Calculation* PreviewTwoImages(CModelExperiment& experiment,
+                                                             EITCalculationOperationTyp operation) {
+        auto* app = Open<CApp_Application_ImageTool_Calculation>(L"__ArithImageImageGray",
+                                                                 PathOf(experiment, L"First"));
+        if (app == nullptr)
+            return nullptr;
+        Write(*app, L"Source_Image2", PathOf(experiment, L"Second"));
+        Write(*app, L"Operation", operation);
+        Button(*app, QStringLiteral("Preview"))->click();
+        return app;
+    }
 };
 
 TEST_F(ImageToolApplicationTest, TheGreyArithmeticAddsTwoImagesInPreviewAndApplyAndRecordsItsMacro) {
@@ -148,12 +161,8 @@ TEST_F(ImageToolApplicationTest, TheGreyArithmeticAddsTwoImagesInPreviewAndApply
 
 TEST_F(ImageToolApplicationTest, TheSubtractionPreviewOfEightBitImagesRunsOverTheirRange) {
     CModelExperiment& experiment = Experiment({{L"First", 200}, {L"Second", 50}});
-    auto* app =
-        Open<CApp_Application_ImageTool_Calculation>(L"__ArithImageImageGray", PathOf(experiment, L"First"));
+    auto* app = PreviewTwoImages(experiment, eITCSubtraction);
     ASSERT_NE(app, nullptr);
-    Write(*app, L"Source_Image2", PathOf(experiment, L"Second"));
-    Write(*app, L"Operation", eITCSubtraction);
-    Button(*app, QStringLiteral("Preview"))->click();
     const SImageDescription preview = Read<SImageDescription>(*app, L"ViewerTempImageDescription");
     CNDMultiDimImage* shown = CApp_ImageManager::GetInstance()->GetImage(preview.firstReference);
     ASSERT_NE(shown, nullptr);
@@ -355,12 +364,8 @@ TEST_F(ImageToolApplicationTest, AnEditStartsOnePreviewAfterNineStableTicks) {
 
 TEST_F(ImageToolApplicationTest, AResetRestoresTheDefaultsKeepsTheImagesAndClearsTheResult) {
     CModelExperiment& experiment = Experiment({{L"First", 200}, {L"Second", 100}});
-    auto* app =
-        Open<CApp_Application_ImageTool_Calculation>(L"__ArithImageImageGray", PathOf(experiment, L"First"));
+    auto* app = PreviewTwoImages(experiment, eITCMaximum);
     ASSERT_NE(app, nullptr);
-    Write(*app, L"Source_Image2", PathOf(experiment, L"Second"));
-    Write(*app, L"Operation", eITCMaximum);
-    Button(*app, QStringLiteral("Preview"))->click();
     ASSERT_FALSE(Read<SImageDescription>(*app, L"ViewerTempImageDescription").name.IsEmpty());
     Button(*app, QStringLiteral("Reset"))->click();
     EXPECT_EQ(Read<EITCalculationOperationTyp>(*app, L"Operation"), eITCAddition);
