@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -387,11 +388,39 @@ HRESULT RemoteObject::Unadvise(DWORD cookie) {
 // ---- Channel ----------------------------------------------------------------------------------------
 
 Channel::Channel(int socket, Provider provider)
-    : m_socket(socket), m_provider(std::move(provider)), m_queue(GuiQueue::Main()),
-      m_objects(std::make_unique<Objects>(*this)) {}
+    : m_socket(socket), m_watch(epoll_create1(EPOLL_CLOEXEC)), m_provider(std::move(provider)),
+      m_queue(GuiQueue::Main()), m_objects(std::make_unique<Objects>(*this)) {
+    epoll_event interest{};
+    interest.events = EPOLLIN;
+    if (m_watch >= 0 && epoll_ctl(m_watch, EPOLL_CTL_ADD, m_socket, &interest) != 0) {
+        close(m_watch);
+        m_watch = -1;
+    }
+}
 
 Channel::~Channel() {
+    if (m_watch >= 0)
+        close(m_watch);
     close(m_socket);
+}
+
+void Channel::TakeReading() {
+    m_reading = true;
+    if (m_watch >= 0 && m_watched) {
+        epoll_event interest{};
+        epoll_ctl(m_watch, EPOLL_CTL_MOD, m_socket, &interest);
+        m_watched = false;
+    }
+}
+
+void Channel::GiveBackReading() {
+    m_reading = false;
+    if (m_watch >= 0 && !m_watched) {
+        epoll_event interest{};
+        interest.events = EPOLLIN;
+        epoll_ctl(m_watch, EPOLL_CTL_MOD, m_socket, &interest);
+        m_watched = true;
+    }
 }
 
 std::shared_ptr<Channel> Channel::Start(int socket, Provider provider) {
@@ -455,7 +484,7 @@ uint64_t Channel::Send(Writer&& frame) {
         m_outgoing.push_back(std::move(frame));
         m_outgoingBytes += size;
         lock.unlock();
-        m_changed.notify_all();
+        m_writerWake.notify_one();
         return ticket;
     }
     // Nothing ahead of it: written here as far as the socket takes it at once, the rest by the writer.
@@ -473,8 +502,11 @@ uint64_t Channel::Send(Writer&& frame) {
     } else {
         KeepLarger(m_keptSent, frame.Bytes());
     }
+    const bool forWriter = !m_outgoing.empty();
     lock.unlock();
     m_changed.notify_all();
+    if (forWriter)
+        m_writerWake.notify_one();
     return ticket;
 }
 
@@ -490,7 +522,7 @@ void Channel::WaitWritten(uint64_t ticket) {
 void Channel::WriteLoop() {
     std::unique_lock lock(m_lock);
     while (true) {
-        m_changed.wait(lock, [this] { return m_closed || (!m_outgoing.empty() && m_writingTicket == 0); });
+        m_writerWake.wait(lock, [this] { return m_closed || (!m_outgoing.empty() && m_writingTicket == 0); });
         if (m_closed)
             return;
         m_writingTicket = m_framesQueued - m_outgoing.size() + 1;
@@ -631,7 +663,7 @@ HRESULT Channel::Call(Writer& request, Reply& reply) {
             servesOthers ? std::min(*deadline, Clock::now() + kOthersServedEvery) : deadline;
         // Reading the reply here spares the wake-up of another thread that would hand it over.
         if (!m_reading) {
-            m_reading = true;
+            TakeReading();
             lock.unlock();
             ReadOne(wakeUp, deadline);
             lock.lock();
@@ -677,8 +709,8 @@ void Channel::ReleaseRemote(uint64_t handle) {
 void Channel::ReadLoop() {
     while (true) {
         // Waits for a frame without reading it, so that a caller may read its own reply meanwhile.
-        pollfd ready{m_socket, POLLIN, 0};
-        if (poll(&ready, 1, -1) < 0 && errno != EINTR) {
+        pollfd watched{m_watch >= 0 ? m_watch : m_socket, POLLIN, 0};
+        if (poll(&watched, 1, -1) < 0 && errno != EINTR) {
             Closed();
             return;
         }
@@ -692,7 +724,7 @@ void Channel::ReadLoop() {
             continue;
         }
         // What woke this thread may have been read by a caller since.
-        ready.revents = 0;
+        pollfd ready{m_socket, POLLIN, 0};
         if (poll(&ready, 1, 0) <= 0)
             continue;
         m_reading = true;
@@ -714,7 +746,7 @@ bool Channel::ReadOne(const std::optional<Clock::time_point>& startBy,
         if (poll(&ready, 1, int(std::max<int64_t>(left.count(), 0))) == 0) {
             {
                 std::lock_guard lock(m_lock);
-                m_reading = false;
+                GiveBackReading();
             }
             m_changed.notify_all();
             return true;
@@ -727,7 +759,7 @@ bool Channel::ReadOne(const std::optional<Clock::time_point>& startBy,
     }
     const bool read = ReadFrame(m_socket, body, deadline) && body.size() >= kHeader - 4;
     std::unique_lock lock(m_lock);
-    m_reading = false;
+    GiveBackReading();
     if (!read) {
         lock.unlock();
         Closed();
@@ -780,6 +812,7 @@ void Channel::Closed() {
         m_exports.clear();
     }
     m_changed.notify_all();
+    m_writerWake.notify_one();
     // The objects, and the values of replies never sent, are released where their calls ran.
     auto held = std::make_shared<std::pair<decltype(released), decltype(unsent)>>(std::move(released),
                                                                                   std::move(unsent));

@@ -139,12 +139,18 @@ private:
     void ReplyConnection(Kind kind, wire::Reader& reader, wire::Writer& reply);
 
     const int m_socket;
+    // Holds the socket for the reader thread, left out while a caller reads it itself: the reply that
+    // caller waits for then wakes no other thread.
+    int m_watch;
+    bool m_watched = true;
     const Provider m_provider;
     std::shared_ptr<GuiQueue> m_queue;
     std::unique_ptr<Objects> m_objects;
 
     std::mutex m_lock;
     std::condition_variable m_changed;
+    // Wakes the writer thread, and only it, when a frame is queued for it or the connection ends.
+    std::condition_variable m_writerWake;
     bool m_closed = false;
     uint32_t m_nextCall = 1;
     std::map<uint32_t, wire::FrameBytes> m_replies;
@@ -160,6 +166,10 @@ private:
     uint64_t m_writingTicket = 0;
     // One thread at a time reads from the socket: the reader thread, or a caller waiting for its reply.
     bool m_reading = false;
+    // With the lock held: a caller takes the reading turn (and the socket out of the reader thread's
+    // watch) and whoever read gives it back.
+    void TakeReading();
+    void GiveBackReading();
     // The memory of the largest frame received and sent, up to kKeptFrame, for the next one: a large
     // value then does not fault in fresh pages on every call.
     static constexpr size_t kKeptFrame = size_t(16) << 20;
