@@ -61,8 +61,10 @@ bool CMessageContainer::SendFrame(const CSocketWrapper& socket, CMessageFrame& f
     if (!request && frame.GetKind() != CMessageFrame::eOneWay)
         throw CVeskException(kErrorWrongKind);
 
-    std::lock_guard requestLock(m_RequestLock);
+    // A one-way frame waits for no reply, so it need not wait for another thread's request either.
+    std::unique_lock requestLock(m_RequestLock, std::defer_lock);
     if (request) {
+        requestLock.lock();
         // Awaited before the write, so that a reply arriving at once is kept.
         std::lock_guard queueLock(m_QueueLock);
         m_AwaitedMessageID = frame.GetMessageID();

@@ -53,9 +53,10 @@ public:
     // Sends the message as a request (or one-way) on socket. A request waits, without a time limit,
     // for the reply that the receive loop of this container takes from the connection, and reads it
     // into the message's parameters; once any connection of the container has ended, the wait ends
-    // with false (a client's container serves a single connection). Messages go out one at a time, whatever
-    // thread sends them. Raises CVeskException: 101 payload not written, 104 frame not written, 102 reply not
-    // readable, the code of a failed reply, 1 for a failed reply without a readable code.
+    // with false (a client's container serves a single connection). Requests go out one at a time, whatever
+    // thread sends them; a one-way frame goes out at once, between them. Raises CVeskException: 101 payload
+    // not written, 104 frame not written, 102 reply not readable, the code of a failed reply, 1 for a failed
+    // reply without a readable code.
     bool SendMessageA(const CSocketWrapper& socket, CMessageDataWrapper& message, bool oneWay);
 
     // The receive loop of one connection, on the calling thread, until the connection closes or

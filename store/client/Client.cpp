@@ -181,6 +181,12 @@ bool CClient::SendMessage(CMessageDataWrapper& message) {
     return m_Container.SendMessageA(m_Socket, message, false);
 }
 
+bool CClient::SendOneWay(CMessageDataWrapper& message) {
+    if (!m_bConnected || !IsRunning())
+        throw CVeskException(kErrorFrameNotWritten);
+    return m_Container.SendMessageA(m_Socket, message, true);
+}
+
 bool CClient::WaitForConnectionEnd(std::chrono::milliseconds timeout) {
     return WaitForEnd(timeout);
 }

@@ -31,6 +31,9 @@ public:
     // Sends a request and waits for its reply; false when the connection ended, raises the failure
     // code of the reply.
     bool SendMessage(CMessageDataWrapper& message);
+    // Sends a one-way message and returns once it is written: the service runs it before any later
+    // request of this client, and logs its failure itself.
+    bool SendOneWay(CMessageDataWrapper& message);
     // Waits until the service has ended the connection; false when it still stands after the time-out.
     bool WaitForConnectionEnd(std::chrono::milliseconds timeout);
 

@@ -86,8 +86,9 @@ public:
     // when the mapping closes and when a writing lock ends. Another client sees the writes once they
     // are reported.
     ULONG GetWriteStamp();
-    // Raises the write stamp now; a failure is logged. For a writer that keeps its access across
-    // many writes, such as a scan's frames.
+    // Raises the write stamp now, without waiting for the service: it takes the raise before any later
+    // request of this client, and logs a failure. For a writer that keeps its access across many
+    // writes, such as a scan's frames.
     void ReportWritten();
 
 private:

@@ -274,7 +274,8 @@ bool CVessamoInterface::ReduceMemory(ULONG id, ULONG bytes) {
 bool CVessamoInterface::MemoryChanged(ULONG id) {
     CCMessageDataWrapper_MemoryChanged message(nullptr);
     message.m_ElementId.BindReadOnly(id);
-    return Send(message);
+    // Nothing waits for the raise: a scan reports every image it acquires.
+    return m_pClient->SendOneWay(message);
 }
 
 bool CVessamoInterface::LockElementMemory(ULONG id, CVeskString& mappingName) {
