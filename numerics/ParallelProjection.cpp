@@ -5,17 +5,24 @@
 #include "foundation/ToolCtrlProgress.h"
 #include "imagemodel/NDGenericCoordinate.h"
 #include "imagemodel/NDLUTAttachment.h"
+#include "numerics/core/ParallelBlocks.h"
 #include "numerics/imagecore/ImageDimensionIterator.h"
 #include "platform/classlib/CObject.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using KetraVessamo::CVeskMemoryAccess;
 using KetraVessamo::VeskFlushNone;
 using KetraVessamo::VeskFlushSync;
 
 namespace {
+
+// Lines of the intermediate image that a band takes at least, and the groups of slices between which a
+// split view reports its progress.
+constexpr size_t kMinBandLines = 8;
+constexpr uint32_t kSliceGroupsPerView = 32;
 
 // The predefined LUTs of the two eyes.
 constexpr int32_t kRedLUT = 1;
@@ -373,7 +380,7 @@ bool CParallelProjector::ProcessImage(CIToolCtrl_Progress* progress) {
     }
     if (progress)
         progress->Complete();
-    m_kernel.reset();
+    m_kernels.clear();
     m_warping.reset();
     m_intermediate.clear();
     m_sliceOrdered.Clear();
@@ -489,7 +496,7 @@ bool CParallelProjector::ProjectViews(SProjectionPlaneSet planes, CIToolCtrl_Pro
 }
 
 bool CParallelProjector::PrepareKernels() {
-    m_kernel.reset();
+    m_kernels.clear();
     m_warping.reset();
     std::unique_ptr<CShearingFactory> factory;
     const uint32_t bits = uint32_t(m_sourceBits);
@@ -511,14 +518,18 @@ bool CParallelProjector::PrepareKernels() {
     factory->m_lightFactor = shading.lightFactor;
     factory->m_radiationFactor = shading.radiationFactor;
     factory->m_backgroundLight = shading.backgroundLight;
-    m_kernel = factory->CreateShearing(m_method);
-    return m_kernel != nullptr;
+    for (unsigned band = 0; band < CParallelBlocks::GetWorkerCount(); ++band) {
+        m_kernels.push_back(factory->CreateShearing(m_method));
+        if (!m_kernels.back())
+            return false;
+    }
+    return true;
 }
 
 bool CParallelProjector::PrepareView(bool leftEye, const SProjectionPlaneSet& planes) {
     m_geometry.SetViewMatrix(m_settings.BuildViewMatrix(leftEye, false));
     m_frontToBack = m_geometry.IsFrontToBack() != (m_settings.GetDepthFactor() < 0.0);
-    if (!planes.HasData() || !m_kernel || !m_warping)
+    if (!planes.HasData() || m_kernels.empty() || !m_warping)
         return false;
     const auto axis = [&](const CNDMultiDimImage* image, int number) {
         return AxisOf(image, m_kinds[size_t(number - 1)]);
@@ -557,7 +568,7 @@ bool CParallelProjector::PrepareView(bool leftEye, const SProjectionPlaneSet& pl
     const bool linesAlongU = shearing.input[0].stride <= shearing.input[1].stride;
     shearing.u.stride = linesAlongU ? 1 : shearing.v.count;
     shearing.v.stride = linesAlongU ? shearing.u.count : 1;
-    m_kernel->SetGeometry(shearing);
+    SetKernelGeometry(shearing);
     SWarpingGeometry warping;
     warping.geometry = m_geometry;
     warping.width = warping.height = m_intermediateSize;
@@ -567,6 +578,23 @@ bool CParallelProjector::PrepareView(bool leftEye, const SProjectionPlaneSet& pl
     warping.y = AxisOf(planes.outputs[0].image, m_kinds[1]);
     m_warping->SetGeometry(warping);
     return warping.x.count > 0 && warping.y.count > 0;
+}
+
+void CParallelProjector::SetKernelGeometry(const SShearingGeometry& shearing) {
+    m_kernels[0]->SetGeometry(shearing);
+    const size_t lines = m_kernels[0]->GetBandLines();
+    m_bands = std::max<size_t>(1, std::min(m_kernels.size(), lines / kMinBandLines));
+    if (m_bands == 1) {
+        m_kernels[0]->SetBand(0, std::numeric_limits<uint32_t>::max());
+        return;
+    }
+    // The other kernels make their tables side by side.
+    const auto prepare = [&](size_t band, unsigned) {
+        if (band > 0)
+            m_kernels[band]->SetGeometry(shearing);
+        m_kernels[band]->SetBand(uint32_t(lines * band / m_bands), uint32_t(lines * (band + 1) / m_bands));
+    };
+    CParallelBlocks::Run(m_bands, unsigned(m_bands), prepare, [](size_t) { return true; });
 }
 
 bool CParallelProjector::ProjectView(bool leftEye, SProjectionPlaneSet planes,
@@ -592,12 +620,21 @@ bool CParallelProjector::ProjectView(bool leftEye, SProjectionPlaneSet planes,
     const std::unique_ptr<CSetImageAlgo> fill = CreateFill(m_sourceBits);
     fill->SetValue(m_fillValue);
     fill->Fill(m_intermediate.data(), 1, m_intermediate.size() / BytesOfBits(m_sourceBits));
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t k = frontToBack ? i : n - 1 - i;
-        m_kernel->ShearSlice(m_firstInput + k * m_firstSliceBytes, m_intermediate.data(), k,
-                             second ? second + k * secondSliceBytes : nullptr);
+    // Every band composites all slices in their order into its own lines, the slices a group at a time
+    // so that progress and the abort request are heard between groups.
+    const uint32_t group = m_bands > 1 ? std::max<uint32_t>(1, n / kSliceGroupsPerView) : 1;
+    for (uint32_t first = 0; first < n; first += group) {
+        const uint32_t end = std::min(n, first + group);
+        const auto shear = [&](size_t band, unsigned) {
+            for (uint32_t i = first; i < end; ++i) {
+                const uint32_t k = frontToBack ? i : n - 1 - i;
+                m_kernels[band]->ShearSlice(m_firstInput + k * m_firstSliceBytes, m_intermediate.data(), k,
+                                            second ? second + k * secondSliceBytes : nullptr);
+            }
+        };
+        CParallelBlocks::Run(m_bands, unsigned(m_bands), shear, [](size_t) { return true; });
         if (progress)
-            progress->AddFraction(1.0 / n);
+            progress->AddFraction(double(end - first) / n);
         if (m_tool.IsAbortRequested())
             return true;
     }

@@ -103,6 +103,8 @@ protected:
 private:
     bool PrepareKernels();
     bool PrepareView(bool leftEye, const SProjectionPlaneSet& planes);
+    // The geometry for every kernel and the bands of the view.
+    void SetKernelGeometry(const SShearingGeometry& shearing);
     void CreateIntermediate();
     std::array<int, 4> VolumeBox(const CParallelProjectionSettings& settings, bool leftEye) const;
     std::array<int, 4> ShearedBox(const CParallelProjectionSettings& settings, bool leftEye) const;
@@ -113,7 +115,10 @@ private:
     uint32_t m_upsampling = 1;
     CShearWarpGeometry m_geometry;
     bool m_frontToBack = true;
-    std::unique_ptr<CShearing> m_kernel;
+    // One kernel per band of the intermediate image's lines, the first of them used alone when the
+    // view cannot be split; m_bands of them serve the current view.
+    std::vector<std::unique_ptr<CShearing>> m_kernels;
+    size_t m_bands = 1;
     std::unique_ptr<CWarping> m_warping;
     uint64_t m_largestWritten = 0;
     // The source's position among its further dimensions, and the first input's samples and slice

@@ -88,14 +88,32 @@ public:
     // The slice of index k along the slice axis into the intermediate image; in2 is the slice of the
     // second input (null for the one-input methods).
     virtual bool ShearSlice(const void* in1, void* intermediate, uint32_t k, void* in2) = 0;
+    // The lines of the intermediate image's outer axis that the view can be split into, 0 when it
+    // cannot: a sample then writes or reads pixels of more than one line.
+    virtual uint32_t GetBandLines() const = 0;
+    // Keeps the slices to the lines [begin, end) of the outer axis: kernels of disjoint bands write
+    // disjoint pixels, each its own in the order of the slices, and may run side by side.
+    void SetBand(uint32_t begin, uint32_t end) { m_band = {begin, end}; }
 
 protected:
     virtual void OnGeometryChanged() = 0;
+    // Narrows a slice's samples along the outer axis (from begin to end, the first at destination)
+    // to those whose line lies in the band; false when none does.
+    bool ClipToBand(int64_t& begin, int64_t& end, int64_t& destination) const {
+        const int64_t skip = std::max<int64_t>(0, int64_t(m_band[0]) - destination);
+        begin += skip;
+        destination += skip;
+        end = std::min(end, begin + int64_t(m_band[1]) - destination);
+        return begin < end;
+    }
     SShearingGeometry m_geometry;
+    std::array<uint32_t, 2> m_band{0, std::numeric_limits<uint32_t>::max()};
 };
 
 template <typename T> class TCShearWarpEvaluationBase : public TCImageToolBaseTemplate<T> {
 public:
+    // Whether a sample reads the pixels next to its replicas.
+    static constexpr bool kReadsNeighbours = false;
     TCShearWarpEvaluationBase(uint32_t bits, T threshold)
         : TCImageToolBaseTemplate<T>(bits), m_threshold(threshold) {}
     void Prepare(const SEvaluationView& view) { m_view = view; }
@@ -276,6 +294,7 @@ private:
 // the light that reached the sample times the sample over max + 1.
 template <typename T> class TCShearingSFP_IlumEval : public TCShearWarpEvaluationBase<T> {
 public:
+    static constexpr bool kReadsNeighbours = true;
     TCShearingSFP_IlumEval(uint32_t bits, T threshold, double lightFactor, double backgroundLight)
         : TCShearWarpEvaluationBase<T>(bits, threshold), m_light(uint64_t(256.0 * lightFactor)),
           m_ambient(backgroundLight <= 1.0 ? uint64_t(double(MaxValueOfBits(bits)) * backgroundLight) : 0) {}
@@ -336,6 +355,7 @@ public:
         : TCImageToolBaseTemplate<T>(bits), m_eval(bits, args...) {}
 
     bool ShearSlice(const void* in1, void* intermediate, uint32_t k, void* in2) override;
+    uint32_t GetBandLines() const override;
     Eval& GetEvaluator() { return m_eval; }
 
 protected:
@@ -384,6 +404,14 @@ template <typename T, typename Eval> void TCShearing<T, Eval>::OnGeometryChanged
     m_eval.Prepare(view);
 }
 
+template <typename T, typename Eval> uint32_t TCShearing<T, Eval>::GetBandLines() const {
+    const bool outerIsV = m_geometry.u.stride <= m_geometry.v.stride;
+    const bool replicasAlongOuter = m_alongU != outerIsV;
+    if ((outerIsV ? m_fv : m_fu) > 1 || (Eval::kReadsNeighbours && replicasAlongOuter))
+        return 0;
+    return outerIsV ? m_geometry.v.count : m_geometry.u.count;
+}
+
 template <typename T, typename Eval>
 bool TCShearing<T, Eval>::ShearSlice(const void* in1, void* intermediate, uint32_t k, void* in2) {
     const SShearingGeometry& g = m_geometry;
@@ -411,13 +439,15 @@ bool TCShearing<T, Eval>::ShearSlice(const void* in1, void* intermediate, uint32
         ue = width - ix + us;
     if (nc - vs + iy > height)
         ve = height - iy + vs;
-    const int64_t px = std::max<int64_t>(0, RoundAway((double(ix) + fx) * m_fu));
-    const int64_t py = std::max<int64_t>(0, RoundAway((double(iy) + fy) * m_fv));
+    int64_t px = std::max<int64_t>(0, RoundAway((double(ix) + fx) * m_fu));
+    int64_t py = std::max<int64_t>(0, RoundAway((double(iy) + fy) * m_fv));
     const int64_t nu = g.u.count, nv = g.v.count;
     if (px >= nu || py >= nv)
         return true;
     ue = std::min(ue, us + (nu - px + m_fu - 1) / m_fu);
     ve = std::min(ve, vs + (nv - py + m_fv - 1) / m_fv);
+    if (!(g.u.stride <= g.v.stride ? ClipToBand(vs, ve, py) : ClipToBand(us, ue, px)))
+        return true;
     m_eval.BeginSlice(intermediate);
     const T* source = static_cast<const T*>(in1);
     T* second = static_cast<T*>(in2);

@@ -10,6 +10,7 @@
 #include "numerics/ShearWarpGeometry.h"
 #include "numerics/ShearWarpKernels.h"
 #include "numerics/SliceOrderedCopy.h"
+#include "numerics/core/ParallelBlocks.h"
 #include "numerics/imagecore/HCCDOFProjectionTool.h"
 #include "numerics/imagecore/ProjectionTools.h"
 #include "numerics/imagecore/tests/StoredImages.h"
@@ -767,6 +768,36 @@ TEST_F(ParallelProjectionToolTest, EveryTimePointIsProjectedOnItsOwn) {
         }
 }
 
+// The same projection with the slices split over four threads and on one, for every method over views
+// whose intermediate lines follow either axis, with and without the depth widened along them.
+TEST_F(ParallelProjectionToolTest, EveryMethodGivesTheSameImageOnOneThreadAndOnFour) {
+    struct SWorkerLimitReset {
+        ~SWorkerLimitReset() { CParallelBlocks::SetWorkerLimit(0); }
+    } reset;
+    constexpr uint32_t n = 40;
+    auto cube = Cube(n, Noise);
+    const auto project = [&](unsigned workers, const SRun& run) {
+        CParallelBlocks::SetWorkerLimit(workers);
+        const OwnedImage target = Project(*cube, run);
+        return Image(target) ? ReadSamples(*Image(target)) : std::vector<uint64_t>();
+    };
+    const std::array<double, 2> turns[] = {
+        {0.0, 0.0}, {20.0, 35.0}, {90.0, 0.0}, {0.0, 90.0}, {-60.0, 140.0}};
+    for (int32_t method :
+         {CNDILToolCPParallelProjection::kMaximum, CNDILToolCPParallelProjection::kAverage,
+          CNDILToolCPParallelProjection::kTransparent, CNDILToolCPParallelProjection::kTopography})
+        for (const auto& [x, y] : turns) {
+            SRun run;
+            run.evaluation = {method, 0.7};
+            run.output.threshold = 400;
+            run.view.xRotation = x;
+            run.view.yRotation = y;
+            const std::vector<uint64_t> one = project(1, run);
+            ASSERT_EQ(one.size(), size_t(n * n));
+            EXPECT_EQ(project(4, run), one) << "method " << method << ", turned " << x << ", " << y;
+        }
+}
+
 // Colour-coded depth: a 4 × 4 × 4 volume of two channels; channel 1 holds one bright sample per ray at
 // a known depth, channel 0 noise that must not show.
 class HCCDOFProjectionTest : public ParallelProjectionToolTest {
@@ -915,6 +946,25 @@ TEST_F(SFPProjectionTest, UnattenuatedOrFullBackgroundLightMakesEveryVoxelGlowBy
     const SResult absorbed = Shade(*cube, {1.0, 0.0, 0.0, 0.0, false, 0.0});
     ASSERT_NE(Image(absorbed.target), nullptr);
     EXPECT_NE(ReadSamples(*Image(absorbed.target)), expected);
+}
+
+TEST_F(SFPProjectionTest, TheShadeAndTheShadowAreTheSameOnOneThreadAndOnFour) {
+    struct SWorkerLimitReset {
+        ~SWorkerLimitReset() { CParallelBlocks::SetWorkerLimit(0); }
+    } reset;
+    auto cube = Cube(40, Noise);
+    for (const auto& [xLight, yLight] : {std::pair{0.0, 0.0}, std::pair{30.0, 60.0}, std::pair{90.0, 0.0}}) {
+        const CNDILToolCPParallelProjection::SShading shading{0.8, 0.6, xLight, yLight, false, 0.1};
+        CParallelBlocks::SetWorkerLimit(1);
+        const SResult one = Shade(*cube, shading);
+        CParallelBlocks::SetWorkerLimit(4);
+        const SResult four = Shade(*cube, shading);
+        ASSERT_NE(Image(one.target), nullptr);
+        ASSERT_NE(Image(four.target), nullptr);
+        EXPECT_EQ(ReadSamples(*Image(four.target)), ReadSamples(*Image(one.target)))
+            << xLight << " " << yLight;
+        EXPECT_EQ(four.shadow, one.shadow) << xLight << " " << yLight;
+    }
 }
 
 TEST_F(SFPProjectionTest, TheShadowIsFullLightWhereNothingBlocksIt) {

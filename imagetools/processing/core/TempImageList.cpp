@@ -2,12 +2,10 @@
 
 #include "foundation/LMessageManager.h"
 
-#include <new>
-
 CTempImages::CTempImages(uint64_t count, uintptr_t key) : m_key(key) {
-    m_first.reset(new (std::nothrow) uint64_t[count]());
-    m_second.reset(new (std::nothrow) uint64_t[count]());
-    if (!m_first || !m_second)
+    m_first.reset(static_cast<uint64_t*>(std::calloc(count, sizeof(uint64_t))));
+    m_second.reset(static_cast<uint64_t*>(std::calloc(count, sizeof(uint64_t))));
+    if (count > 0 && (!m_first || !m_second))
         throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(L"Can't create temporary images.",
                                                                           L"ShearWarp_Shearing_Average", 54));
 }

@@ -2,9 +2,11 @@
 // Pairs of accumulator planes under a key, handed out on first request and kept for later ones: the
 // per-pixel counters of the shear-warp evaluators, keyed by the address of the intermediate image they
 // accumulate for. The planes hold 64-bit elements so that sums of wide samples along long rays do not
-// overflow.
+// overflow; their memory is taken only where it is written, so that an evaluator of a band of lines
+// pays for that band.
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 
@@ -21,9 +23,12 @@ public:
     uint64_t* GetSecondPlane() const { return m_second.get(); }
 
 private:
+    struct SFree {
+        void operator()(uint64_t* plane) const { std::free(plane); }
+    };
     uintptr_t m_key;
-    std::unique_ptr<uint64_t[]> m_first;
-    std::unique_ptr<uint64_t[]> m_second;
+    std::unique_ptr<uint64_t[], SFree> m_first;
+    std::unique_ptr<uint64_t[], SFree> m_second;
 };
 
 class CTempImageList {
