@@ -19,9 +19,9 @@ using KetraVessamo::VeskFlushSync;
 
 namespace {
 
-// Lines of the intermediate image that a band takes at least, and the groups of slices between which a
+// The lines of the intermediate image in each stripe of a band, and the groups of slices between which a
 // split view reports its progress.
-constexpr size_t kMinBandLines = 8;
+constexpr size_t kStripeLines = 16;
 constexpr uint32_t kSliceGroupsPerView = 32;
 
 // The predefined LUTs of the two eyes.
@@ -583,16 +583,17 @@ bool CParallelProjector::PrepareView(bool leftEye, const SProjectionPlaneSet& pl
 void CParallelProjector::SetKernelGeometry(const SShearingGeometry& shearing) {
     m_kernels[0]->SetGeometry(shearing);
     const size_t lines = m_kernels[0]->GetBandLines();
-    m_bands = std::max<size_t>(1, std::min(m_kernels.size(), lines / kMinBandLines));
+    m_bands = std::max<size_t>(1, std::min(m_kernels.size(), lines / kStripeLines));
     if (m_bands == 1) {
-        m_kernels[0]->SetBand(0, std::numeric_limits<uint32_t>::max());
+        m_kernels[0]->SetBand(0, std::numeric_limits<uint32_t>::max(), std::numeric_limits<uint32_t>::max());
         return;
     }
     // The other kernels make their tables side by side.
     const auto prepare = [&](size_t band, unsigned) {
         if (band > 0)
             m_kernels[band]->SetGeometry(shearing);
-        m_kernels[band]->SetBand(uint32_t(lines * band / m_bands), uint32_t(lines * (band + 1) / m_bands));
+        m_kernels[band]->SetBand(uint32_t(band * kStripeLines), uint32_t(kStripeLines),
+                                 uint32_t(m_bands * kStripeLines));
     };
     CParallelBlocks::Run(m_bands, unsigned(m_bands), prepare, [](size_t) { return true; });
 }

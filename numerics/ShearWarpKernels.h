@@ -89,25 +89,37 @@ public:
     // second input (null for the one-input methods).
     virtual bool ShearSlice(const void* in1, void* intermediate, uint32_t k, void* in2) = 0;
     // The lines of the intermediate image's outer axis that the view can be split into, 0 when it
-    // cannot: a sample then writes or reads pixels of more than one line.
+    // cannot: a sample then reads the pixels of other lines.
     virtual uint32_t GetBandLines() const = 0;
-    // Keeps the slices to the lines [begin, end) of the outer axis: kernels of disjoint bands write
-    // disjoint pixels, each its own in the order of the slices, and may run side by side.
-    void SetBand(uint32_t begin, uint32_t end) { m_band = {begin, end}; }
+    // Keeps the slices to a band of the outer axis's lines: from first on, width lines every step
+    // lines. Kernels of disjoint bands write disjoint pixels, each its own in the order of the slices,
+    // and may run side by side; stripes spread over the lines give each band a share of every slice.
+    void SetBand(uint32_t first, uint32_t width, uint32_t step) { m_band = {first, width, step}; }
 
 protected:
     virtual void OnGeometryChanged() = 0;
-    // Narrows a slice's samples along the outer axis (from begin to end, the first at destination)
-    // to those whose line lies in the band; false when none does.
-    bool ClipToBand(int64_t& begin, int64_t& end, int64_t& destination) const {
-        const int64_t skip = std::max<int64_t>(0, int64_t(m_band[0]) - destination);
+    // Narrows a slice's samples along the outer axis (from begin to end, the first at destination,
+    // each taking factor lines) to those with a line in the stripe; false when none has.
+    bool ClipToStripe(int64_t& begin, int64_t& end, int64_t& destination, int64_t factor) const {
+        const int64_t skip = std::max<int64_t>(0, m_stripe[0] - destination) / factor;
         begin += skip;
-        destination += skip;
-        end = std::min(end, begin + int64_t(m_band[1]) - destination);
+        destination += skip * factor;
+        if (destination >= m_stripe[1])
+            return false;
+        end = std::min(end, begin + (m_stripe[1] - destination + factor - 1) / factor);
         return begin < end;
     }
+    // The lines from first on (count of them) that lie in the stripe, as the first and the count.
+    void ClipLinesToStripe(int64_t& first, int64_t& count) const {
+        const int64_t begin = std::max(first, m_stripe[0]);
+        count = std::max<int64_t>(0, std::min(first + count, m_stripe[1]) - begin);
+        first = begin;
+    }
     SShearingGeometry m_geometry;
-    std::array<uint32_t, 2> m_band{0, std::numeric_limits<uint32_t>::max()};
+    static constexpr uint32_t kAllLines = std::numeric_limits<uint32_t>::max();
+    // First line, width and step of the band; the stripe of it being sheared.
+    std::array<uint32_t, 3> m_band{0, kAllLines, kAllLines};
+    std::array<int64_t, 2> m_stripe{0, kAllLines};
 };
 
 template <typename T> class TCShearWarpEvaluationBase : public TCImageToolBaseTemplate<T> {
@@ -380,6 +392,9 @@ private:
     // lie along the line, or, with replicas > 1, in that many lines one after the other across.
     bool ShearInRuns(const T* source, T* pixels, const SSliceAxis& along, const SSliceAxis& across,
                      uint32_t replicas);
+    // The slice's samples from (us, vs) to (ue, ve), the first at (px, py), within the current stripe.
+    void ShearStripe(const T* source, T* second, T* pixels, uint32_t k, int64_t us, int64_t ue, int64_t vs,
+                     int64_t ve, int64_t px, int64_t py);
     static constexpr int64_t kColumnsPerRun = 16;
     Eval m_eval;
     uint32_t m_fu = 1;
@@ -406,8 +421,7 @@ template <typename T, typename Eval> void TCShearing<T, Eval>::OnGeometryChanged
 
 template <typename T, typename Eval> uint32_t TCShearing<T, Eval>::GetBandLines() const {
     const bool outerIsV = m_geometry.u.stride <= m_geometry.v.stride;
-    const bool replicasAlongOuter = m_alongU != outerIsV;
-    if ((outerIsV ? m_fv : m_fu) > 1 || (Eval::kReadsNeighbours && replicasAlongOuter))
+    if (Eval::kReadsNeighbours && m_alongU != outerIsV)
         return 0;
     return outerIsV ? m_geometry.v.count : m_geometry.u.count;
 }
@@ -446,12 +460,25 @@ bool TCShearing<T, Eval>::ShearSlice(const void* in1, void* intermediate, uint32
         return true;
     ue = std::min(ue, us + (nu - px + m_fu - 1) / m_fu);
     ve = std::min(ve, vs + (nv - py + m_fv - 1) / m_fv);
-    if (!(g.u.stride <= g.v.stride ? ClipToBand(vs, ve, py) : ClipToBand(us, ue, px)))
-        return true;
     m_eval.BeginSlice(intermediate);
-    const T* source = static_cast<const T*>(in1);
-    T* second = static_cast<T*>(in2);
-    T* pixels = static_cast<T*>(intermediate);
+    const bool outerIsV = g.u.stride <= g.v.stride;
+    const int64_t lines = outerIsV ? nv : nu;
+    for (int64_t first = m_band[0]; first < lines; first += m_band[2]) {
+        m_stripe = {first, first + int64_t(m_band[1])};
+        int64_t u0 = us, u1 = ue, v0 = vs, v1 = ve, u = px, v = py;
+        if (outerIsV ? ClipToStripe(v0, v1, v, m_fv) : ClipToStripe(u0, u1, u, m_fu))
+            ShearStripe(static_cast<const T*>(in1), static_cast<T*>(in2), static_cast<T*>(intermediate), k,
+                        u0, u1, v0, v1, u, v);
+    }
+    return true;
+}
+
+template <typename T, typename Eval>
+void TCShearing<T, Eval>::ShearStripe(const T* source, T* second, T* pixels, uint32_t k, int64_t us,
+                                      int64_t ue, int64_t vs, int64_t ve, int64_t px, int64_t py) {
+    const SShearingGeometry& g = m_geometry;
+    const int64_t nu = g.u.count, nv = g.v.count;
+    const bool outerIsV = g.u.stride <= g.v.stride;
     if constexpr (requires { &Eval::ApplyRun; }) {
         if (ue > us && ve > vs) {
             const SSliceAxis u{g.input[0], us, ue, px, m_fu, nu, g.u.stride};
@@ -460,10 +487,14 @@ bool TCShearing<T, Eval>::ShearSlice(const void* in1, void* intermediate, uint32
                 const bool lineAlongU = g.u.stride == 1;
                 const SSliceAxis& along = lineAlongU ? u : v;
                 const SSliceAxis& across = lineAlongU ? v : u;
-                if (m_replicas == 1 || lineAlongU == m_alongU)
-                    return ShearInRuns(source, pixels, along, across, 1);
-                if (along.factor == 1)
-                    return ShearInRuns(source, pixels, along, across, m_replicas);
+                if (m_replicas == 1 || lineAlongU == m_alongU) {
+                    ShearInRuns(source, pixels, along, across, 1);
+                    return;
+                }
+                if (along.factor == 1) {
+                    ShearInRuns(source, pixels, along, across, m_replicas);
+                    return;
+                }
             }
         }
     }
@@ -474,8 +505,16 @@ bool TCShearing<T, Eval>::ShearSlice(const void* in1, void* intermediate, uint32
         const int64_t du = px + (u - us) * m_fu, dv = py + (v - vs) * m_fv;
         site.z = m_depthPosition == 1 ? uint32_t(u) : m_depthPosition == 2 ? uint32_t(v) : k;
         site.index = size_t(du) * g.u.stride + size_t(dv) * g.v.stride;
-        site.along = uint32_t(m_alongU ? du : dv);
-        site.count = uint32_t(std::min<int64_t>(m_replicas, int64_t(site.alongCount) - site.along));
+        int64_t along = m_alongU ? du : dv;
+        int64_t count = std::min<int64_t>(m_replicas, int64_t(site.alongCount) - along);
+        // Replicas across the outer axis's lines: only those in the stripe.
+        if (m_alongU != outerIsV) {
+            const int64_t first = along;
+            ClipLinesToStripe(along, count);
+            site.index += size_t(along - first) * site.stride;
+        }
+        site.along = uint32_t(along);
+        site.count = uint32_t(count);
         const size_t in1Offset = size_t(u) * g.input[0].stride + size_t(v) * g.input[1].stride;
         T* in2Sample =
             second ? second + size_t(u) * g.second[0].stride + size_t(v) * g.second[1].stride : nullptr;
@@ -492,7 +531,6 @@ bool TCShearing<T, Eval>::ShearSlice(const void* in1, void* intermediate, uint32
             for (int64_t v = vs; v < ve; ++v)
                 apply(u, v);
     }
-    return true;
 }
 
 template <typename T, typename Eval>
@@ -505,11 +543,13 @@ bool TCShearing<T, Eval>::ShearInRuns(const T* source, T* pixels, const SSliceAx
         const int64_t first = along.destination + (a0 - along.begin) * along.factor;
         const size_t length = size_t(std::min<int64_t>(samples * along.factor, along.count - first));
         for (int64_t c = across.begin; c < across.end; ++c) {
-            const int64_t line = across.destination + (c - across.begin) * across.factor;
+            int64_t line = across.destination + (c - across.begin) * across.factor;
+            int64_t lines = std::min<int64_t>(replicas, across.count - line);
+            ClipLinesToStripe(line, lines);
             m_eval.ApplyRun(source + size_t(a0) * along.source.stride + size_t(c) * across.source.stride,
                             along.source.stride, size_t(samples), along.factor,
-                            pixels + size_t(line) * across.stride + size_t(first), length,
-                            uint32_t(std::min<int64_t>(replicas, across.count - line)), across.stride);
+                            pixels + size_t(line) * across.stride + size_t(first), length, uint32_t(lines),
+                            across.stride);
         }
     }
     return true;
