@@ -234,7 +234,7 @@ bool TCMorphologyAlgo<T, Op>::Process(const void* input, void* output, CIToolCtr
     const uint32_t rows = m_step.input[1].second;
     const uint32_t band = std::max<uint32_t>(1, uint32_t(std::ceil(double(rows) * kProgressGrain)));
     const unsigned workers = CParallelBlocks::GetWorkerCount();
-    std::vector<Op> ops(workers, m_op);
+    TCPerWorker<Op> ops(workers, m_op);
     CParallelBlocks::Run((rows + band - 1) / band, workers,
                          [&](size_t block, unsigned worker) {
                              const uint32_t first = uint32_t(block) * band;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 class CParallelBlocks {
 public:
@@ -21,4 +22,18 @@ public:
     static bool Run(size_t count, unsigned workers,
                     const std::function<void(size_t block, unsigned worker)>& run,
                     const std::function<bool(size_t block)>& finished);
+};
+
+// A copy of a value for every worker of a run, each on cache lines of its own: workers that update
+// their copies (a sorted window's size, a scratch buffer's end) would otherwise stall each other.
+template <class T> class TCPerWorker {
+public:
+    TCPerWorker(unsigned workers, const T& value) : m_slots(workers, SSlot{value}) {}
+    T& operator[](unsigned worker) { return m_slots[worker].value; }
+
+private:
+    struct alignas(64) SSlot {
+        T value;
+    };
+    std::vector<SSlot> m_slots;
 };
