@@ -76,8 +76,10 @@ bool CMessageContainer::SendFrame(const CSocketWrapper& socket, CMessageFrame& f
         written = socket.SendFrame(frame);
     }
     if (!written) {
-        std::lock_guard queueLock(m_QueueLock);
-        m_AwaitedMessageID.reset();
+        if (request) {
+            std::lock_guard queueLock(m_QueueLock);
+            m_AwaitedMessageID.reset();
+        }
         throw CVeskException(kErrorFrameNotWritten);
     }
     return !request || WaitForReply(frame);
