@@ -394,6 +394,7 @@ public:
     // Clears the ROI selections of every set first and marks the context changed.
     void MakePaneCurrent(int32_t index) override;
     void RefreshWindow() override { InvalidateView(); }
+    void AssignROISets() override;
     bool PaintOnView(const std::function<RECT(CDC&, const RECT&)>& painter) override;
     // The application has no XYZ-calibration mode yet.
     bool IsXYZCalibrationMode() const override { return false; }

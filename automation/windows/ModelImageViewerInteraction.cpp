@@ -4,6 +4,8 @@
 
 #include "imagemodel/NDMultiDimImage.h"
 #include "jobs/core/ScannerViewFace.h"
+#include "render3d/scene/AuxiliaryViewModes.h"
+#include "render3d/scene/MIVPaneImaging.h"
 #include "roi/core/ROI.h"
 
 CNDMultiDimImage* CModelImageViewer::GetShownImage() {
@@ -15,6 +17,10 @@ void CModelImageViewer::MakePaneCurrent(int32_t index) {
     m_context.GetROISets().ClearSelections();
     m_state.SetCurrentPane(index);
     m_context.SetChanged(true);
+}
+
+void CModelImageViewer::AssignROISets() {
+    ::AssignROISets(m_context, SAuxiliaryViewModes::Current(m_strategyModel));
 }
 
 bool CModelImageViewer::PaintOnView(const std::function<RECT(CDC&, const RECT&)>& painter) {

@@ -260,6 +260,12 @@ EROISet CMIVPaneImaging::GetAuxiliaryViewKind(const SAuxiliaryViewModes& modes) 
     }
 }
 
+void AssignROISets(CMIVContext& context, const SAuxiliaryViewModes& modes) {
+    for (int32_t p = 0; p < context.GetPaneCount(); ++p)
+        if (auto* imaging = dynamic_cast<CMIVPaneImaging*>(&context.GetPane(p)))
+            imaging->SetAuxiliaryViewKind(imaging->GetAuxiliaryViewKind(modes));
+}
+
 bool CMIVPaneImaging::PrepareROIContext(CROIContext& roiContext, RECT* display) const {
     CMIVContext& context = *GetContext();
     CNDMultiDimImage* image = PaneImage(context, *this);

@@ -96,3 +96,6 @@ private:
     int32_t m_viewportWidth = 0;
     int32_t m_viewportHeight = 0;
 };
+
+// Every imaging pane of the context takes the ROI set the modes pick for it now; other panes keep theirs.
+void AssignROISets(CMIVContext& context, const SAuxiliaryViewModes& modes);

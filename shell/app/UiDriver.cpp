@@ -305,19 +305,20 @@ std::optional<QPoint> PointIn(const Target& target, const QString& x, const QStr
 }
 
 // A press at the start, the mouse moved in steps with the button held, and the release at the end, as
-// the window system delivers a person's drag.
+// the window system delivers a person's drag. The path lies where the points were when the drag began:
+// a widget that the drag moves (a window dragged by its title) does not carry the mouse along.
 void Drag(QWidget& widget, QPoint start, QPoint end) {
     constexpr int kSteps = 10;
     const QPointer<QWidget> guarded(&widget);
     QWindow* window = widget.window()->windowHandle();
     if (window == nullptr)
         return;
-    const auto at = [&](QPoint point) { return widget.mapTo(widget.window(), point); };
-    QTest::mousePress(window, Qt::LeftButton, {}, at(start));
+    const QPoint from = widget.mapTo(widget.window(), start), to = widget.mapTo(widget.window(), end);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
     for (int step = 1; step <= kSteps && guarded; ++step)
-        QTest::mouseMove(window, at(start + (end - start) * step / kSteps));
+        QTest::mouseMove(window, from + (to - from) * step / kSteps);
     if (guarded)
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at(end));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
 }
 
 // A turn of the mouse wheel over the point by whole notches, positive away from the person: the widget

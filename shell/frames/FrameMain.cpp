@@ -371,6 +371,9 @@ bool CFrameMain::Create() {
         m_surface->ArrangeDescriptorWindows(GetFreeClientRect());
     m_surface->SetCustomizeMode(false);
     ResetExperimentOverview();
+    // The work starts at the viewer: the workflow bar marks View beside the overview's viewer options.
+    if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor())
+        menu->ShowStartPage(CViewMenue::kViewPage);
     LayoutStatusBarPanes();
     LayoutPanelBoxBarPanes();
     if (m_statusBar != nullptr && m_surfaceData->IsStatusBarVisible() == 0)

@@ -34,6 +34,9 @@ public:
     // Draws on the window's off-screen image, then shows the rectangle the painter answers; false
     // while the window has nothing to draw on.
     virtual bool PaintOnView(const std::function<RECT(CDC&, const RECT& client)>& painter) = 0;
+    // Every pane takes the ROI set that the present modes of the application and the scanner pick, as
+    // the next layout would: a mode may change after the last one.
+    virtual void AssignROISets() = 0;
     // What a mouse drag does (the ROI interaction modes); also switches the scan-field line selection.
     virtual void SetInteractionMode(int32_t mode) = 0;
 

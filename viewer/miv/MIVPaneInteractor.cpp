@@ -98,6 +98,8 @@ CInteractor& CMIVPaneInteractor::Choose() {
     CMIVPane* pane = CurrentPane();
     if (!pane)
         return CInteractorNOP::Shared();
+    // The mode that picks the pane's ROI set may have changed since the window was last laid out.
+    m_model->AssignROISets();
     const CMIVPaneDescr& descr = pane->GetDescr();
     const bool twoDimensional = descr.renderingMethod == eRender2D;
     if (!twoDimensional || descr.displayFlag == CMIVState::kFlagCyto3D) {

@@ -1116,13 +1116,9 @@ void CMIVStrategyA::LayoutPanes(const RECT* rect, int32_t partitionMode,
 }
 
 void CMIVStrategyA::AssignROISets() {
-    const SAuxiliaryViewModes modes = SAuxiliaryViewModes::Current(*m_viewer);
-    for (int32_t p = 0; p < Context().GetPaneCount(); ++p) {
-        CMIVPane& pane = Context().GetPane(p);
-        pane.SetState(&State());
-        if (const auto* imaging = dynamic_cast<const CMIVPaneImaging*>(&pane))
-            pane.SetAuxiliaryViewKind(imaging->GetAuxiliaryViewKind(modes));
-    }
+    for (int32_t p = 0; p < Context().GetPaneCount(); ++p)
+        Context().GetPane(p).SetState(&State());
+    ::AssignROISets(Context(), SAuxiliaryViewModes::Current(*m_viewer));
 }
 
 bool CMIVStrategyA::Paint(HWND window, CDC& dc, const RECT& rect, const CNDGenericRange* updateRange) {

@@ -382,15 +382,17 @@ int CViewMenue::GetSelectedPage() const {
     if (m_bar == nullptr)
         return -1;
     const int item = m_bar->GetSelected();
-    return item >= 0 && item < int(m_itemPages.size()) ? m_itemPages[size_t(item)] : -1;
+    return item >= 0 && item < int(m_items.size()) ? m_items[size_t(item)].page : -1;
 }
 
 void CViewMenue::SetSelectedPage(int page) {
     m_selectedPage = page;
     if (m_bar == nullptr)
         return;
-    const auto found = std::find(m_itemPages.begin(), m_itemPages.end(), page);
-    m_bar->SetSelected(found != m_itemPages.end() ? int(found - m_itemPages.begin()) : -1);
+    const auto found =
+        std::find_if(m_items.begin(), m_items.end(), [page](const SMode& mode) { return mode.page == page; });
+    m_bar->SetSelected(found != m_items.end() ? int(found - m_items.begin()) : -1);
+    m_bar->setAccessibleName(found != m_items.end() ? QString::fromWCharArray(found->caption) : QString());
     RedrawBar();
 }
 
@@ -408,7 +410,7 @@ void CViewMenue::RecreateBar() {
         m_bar->deleteLater();
         m_bar = nullptr;
     }
-    m_itemPages.clear();
+    m_items.clear();
     const bool wide = width() > height();
     if (m_layoutMode == kHorizontal || (m_layoutMode == kFloating && wide))
         CreateHorizontalBar();
@@ -453,7 +455,7 @@ void CViewMenue::CreateVerticalBar() {
 template <size_t count> void CViewMenue::InsertModes(const std::array<SMode, count>& modes) {
     for (const SMode& mode : modes) {
         m_bar->InsertArrow(m_bar->GetArrowCount(), mode.caption);
-        m_itemPages.push_back(mode.page);
+        m_items.push_back(mode);
     }
 }
 
@@ -479,8 +481,8 @@ bool CViewMenue::event(QEvent* event) {
         return QWidget::event(event);
     if (header->idFrom == kControlId && m_modeListener) {
         const int item = int(header->code);
-        if (item >= 0 && item < int(m_itemPages.size()))
-            m_modeListener(m_itemPages[size_t(item)]);
+        if (item >= 0 && item < int(m_items.size()))
+            m_modeListener(m_items[size_t(item)].page);
     }
     SendMessage(MainWindow(), WM_NOTIFY, message.WParam(), message.LParam());
     message.SetResult(0);

@@ -223,7 +223,8 @@ public:
     QWidget* GetPageArea() const { return m_pageArea; }
     // The page whose mode the bar shows chosen, -1 for none.
     int GetSelectedPage() const;
-    // The bar shows the page's (first) mode chosen, or none when it lacks that mode.
+    // The bar shows the page's (first) mode chosen, or none when it lacks that mode; the bar is named
+    // after the mode it shows chosen.
     void SetSelectedPage(int page);
     void RedrawBar();
     // Told the page of the mode the user chooses on the bar; the notice also goes to the main window.
@@ -244,8 +245,8 @@ private:
 
     int m_layoutMode = 0;
     CLArrowBar* m_bar = nullptr;
-    // The page of each of the bar's items.
-    std::vector<int> m_itemPages;
+    // The mode of each of the bar's items.
+    std::vector<SMode> m_items;
     // Kept while the bar is made again.
     int m_selectedPage = 0;
     bool m_bLayoutLocked = false;

@@ -446,6 +446,13 @@ void CDescriptorMirellMenuView::SelectPage(int index) {
         m_pageListener(index);
 }
 
+void CDescriptorMirellMenuView::ShowStartPage(int index) {
+    if (GetPageDescriptor(index) == nullptr)
+        return;
+    ShowPage(index);
+    ShowCurrentMode();
+}
+
 void CDescriptorMirellMenuView::DeletePage(int index) {
     if (GetPageDescriptor(index) == nullptr)
         return;

@@ -204,6 +204,10 @@ public:
     // The user chose the page (its index among all pages): it is shown and the listener told, for the
     // shown page too. Nothing for a page that does not exist or one taken out of the view.
     void SelectPage(int index);
+    // The page the work starts on is shown and its mode marked, as when the pages before it are taken
+    // out of the view: the bar keeps its extent and the overview its pane. Nothing for a page that does
+    // not exist.
+    void ShowStartPage(int index);
     // The page leaves the menu with its bars.
     void DeletePage(int index);
     // Every page fits its width; a floating bar keeps the size of the largest page (each extent at least

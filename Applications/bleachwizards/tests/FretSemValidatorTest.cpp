@@ -17,6 +17,7 @@
 #include "roi/core/ROIContainer.h"
 #include "roi/core/tests/ROIFixtures.h"
 #include "store/base/XML_DOMDocument.h"
+#include "workspace/core/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,18 @@ TEST_F(FretSemValidatorTest, TheCalibrationChoiceSetsWhatIsMeasuredAndEachModeKe
     EXPECT_EQ(RegionCount(), 0);
     Put(E::eCalibScanMode, int32_t(0));
     EXPECT_EQ(RegionCount(), 0);
+}
+
+TEST_F(FretSemValidatorTest,
+       FactorsThatCannotBeCalculatedAreAskedWithOKAndCancelAndCancelStaysAtTheCalibration) {
+    ToCalibration();
+    boxes.Answer(kMessageBoxSecondButton);
+    Forward();
+    const auto shown = boxes.Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().text, Warning(L"__FRETSem_Cannot_Calculate"));
+    EXPECT_EQ(shown.back().style, UINT(MB_OKCANCEL | MB_ICONWARNING));
+    EXPECT_EQ(Current(), StepOf(V::eCalibrate)) << "Cancel keeps the calibration";
 }
 
 TEST_F(FretSemValidatorTest, AFRETSeriesScansThirtyTimePointsAndARefusedOneIsWithdrawn) {

@@ -44,12 +44,22 @@ TEST_F(QuorvelAnalysisGuiLaunchTest,
         const DriverAnswer shown = m_driver.Text(kMain, kTitle, "#ApplicationTree");
         return shown.ok && !shown.fields.empty() ? shown.fields.front() : std::string("(none)");
     };
+    // The mode the bar marks, as it names itself.
+    const auto marked = [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0); };
+    // The start marks View and shows its options; a click on the marked mode keeps them.
+    EXPECT_EQ(marked(), "View");
+    EXPECT_EQ(branch(), "(none)");
+    Picture(kMain, kTitle, "0-start");
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    EXPECT_EQ(marked(), "View");
+    EXPECT_EQ(branch(), "(none)");
     for (int pass = 0; pass < 2; ++pass)
         for (size_t mode = 0; mode < kWideModes.size(); ++mode) {
             SCOPED_TRACE(kWideModes[mode]);
             ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (double(mode) + 0.5) / 4, 0.5));
             const std::string expected = mode == 0 ? "(none)" : kWideModes[mode];
             EXPECT_TRUE(Eventually([&] { return branch() == expected; }, 10s)) << branch();
+            EXPECT_EQ(marked(), kWideModes[mode]);
             if (pass == 0)
                 Picture(kMain, kTitle, std::to_string(mode) + "-" + kWideModes[mode]);
         }

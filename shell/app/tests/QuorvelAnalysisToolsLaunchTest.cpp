@@ -23,7 +23,7 @@ constexpr const char* kTree = "QTreeWidget";
 // The wide workflow bar's modes, left to right.
 constexpr const char* kPanel = "QWidget";
 constexpr LONG kZ = 3;
-constexpr int kViewMode = 0, kProcessMode = 1, kApplicationsMode = 3;
+constexpr int kProcessMode = 1, kApplicationsMode = 3;
 
 class QuorvelAnalysisToolsLaunchTest : public QuorvelDesktopTest {
 protected:
@@ -261,18 +261,22 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
 // The bleaching wizard on the simulated instrument, from its set-up through the bleach and the series to
 // the recovery fit. The bleach leaves the simulated sample as it was, so nothing recovers: the region's
 // mean follows the simulated pattern from frame to frame and the fit finds no recovery to describe.
-TEST_F(QuorvelAnalysisToolsLaunchTest,
-       TheFrapWizardScansBleachesAndFitsTheRecoveryOfARegionDrawnWithTheMouse) {
-    // The wizard's column and the image window beside it need a wide screen.
-    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1920x1200x24"));
-    // The bar marks Applications at start, its page shown but not its branch: it is chosen from another.
-    ASSERT_NO_FATAL_FAILURE(OpenOperation(kViewMode, {}));
+// It runs on the crowded screen of 1280 x 1024 and on a wide one.
+class QuorvelFrapLaunchTest : public QuorvelAnalysisToolsLaunchTest,
+                              public testing::WithParamInterface<std::string> {};
+
+TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfARegionDrawnWithTheMouse) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, GetParam() + "x24"));
+    const std::string topic = "frap-" + GetParam();
     ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "FRAP"}));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
-    // The image window goes right by its title bar and the menu closes, so that the wizard's column
-    // shows beside the image.
+    // The image window goes right by its title bar, so that the wizard's column shows beside it, and the
+    // menu closes. The window may be wider than the document area and lie partly left of it: a point of
+    // its title in sight takes it to the area's right edge, then its title's left end further on.
     ASSERT_TRUE(
-        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.75, 0.03));
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.4, 0.02, kMain, kTitle, "QMdiArea", 1.0, 0.03));
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea", 0.73, 0.03));
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#MirellMenu", 0.008, 0.04));
     ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#WorkflowBar").ok; }, 10s));
 
@@ -286,7 +290,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
     EXPECT_EQ(frames, (std::vector<std::string>{"2", "1", "3"}));
     // The page is taller than the document area: the wheel brings its buttons into view.
     ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Prebleach", 0.5, 0.5, -5));
-    Picture(kMain, kTitle, "1-set-up", "frap");
+    Picture(kMain, kTitle, "1-set-up", topic);
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
     ASSERT_TRUE(
         Eventually([&] { return m_driver.Text(kMain, kTitle, "#command31002").Field(0) == "Run"; }, 20s));
@@ -300,7 +304,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
         Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.04, 0.4, 0.15, 0.55));
-    Picture(kMain, kTitle, "2-bleach-region", "frap");
+    Picture(kMain, kTitle, "2-bleach-region", topic);
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
     // The series scans, bleaches and ends on the evaluation page with the recovery curve's graph.
     ASSERT_TRUE(Eventually(
@@ -315,8 +319,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
         << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
     EXPECT_FALSE(TreeEntry("Series002").empty()) << m_driver.Text(kMain, kTitle, kTree);
     ASSERT_TRUE(m_driver.Wait("QWidget", "Graph"));
-    Picture(kMain, kTitle, "3-result", "frap");
-    Picture("QWidget", "Graph", "4-recovery-curve", "frap");
+    Picture(kMain, kTitle, "3-result", topic);
+    Picture("QWidget", "Graph", "4-recovery-curve", topic);
     // The fit's values as the page shows them: the pre-bleach level of the region within the 8-bit
     // samples, no recovering amplitude and no time constant.
     const auto value = [&](const char* label) {
@@ -338,5 +342,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest,
         << results;
     Finish();
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, QuorvelFrapLaunchTest, testing::Values("1280x1024", "1920x1200"),
+                         [](const testing::TestParamInfo<std::string>& screen) { return screen.param; });
 
 } // namespace

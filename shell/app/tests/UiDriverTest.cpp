@@ -254,6 +254,39 @@ TEST_F(UiDriverTest, ADragEndsInAnotherWindowAndFractionsOfAListItemLieInTheItem
     EXPECT_EQ(list->currentItem()->text(), "second");
 }
 
+// Moves itself with the mouse while the left button is held, as a window's title bar moves its window.
+class DraggedByTheMouse : public QWidget {
+public:
+    explicit DraggedByTheMouse(QWidget* parent) : QWidget(parent) { setObjectName("dragged"); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { m_grabbed = event->position().toPoint(); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (event->buttons() & Qt::LeftButton)
+            move(pos() + event->position().toPoint() - m_grabbed);
+    }
+
+private:
+    QPoint m_grabbed;
+};
+
+TEST_F(UiDriverTest, AWidgetThatMovesWithTheDragEndsWhereTheMouseIsReleased) {
+    auto* dragged = new DraggedByTheMouse(m_window.get());
+    dragged->setGeometry(10, 60, 40, 20);
+    auto* goal = new QWidget(m_window.get());
+    goal->setObjectName("goal");
+    goal->setGeometry(150, 100, 101, 41);
+    for (QWidget* widget : {static_cast<QWidget*>(goal), static_cast<QWidget*>(dragged)})
+        widget->show();
+    dragged->raise();
+    Drive([](UiDriverClient& driver) {
+        EXPECT_TRUE(
+            driver.DragTo("QMainWindow", "Main", "#dragged", 0, 0, "QMainWindow", "Main", "#goal", 1, 1));
+    });
+    // The point grabbed lies under the release: the widget moving under the mouse did not carry it on.
+    EXPECT_EQ(dragged->pos(), goal->geometry().bottomRight());
+}
+
 TEST_F(UiDriverTest, AFieldWithoutATextOfItsOwnIsNamedByItsControlId) {
     Drive([](UiDriverClient& driver) {
         ASSERT_TRUE(driver.Wait("QMainWindow", "Main", 5s));

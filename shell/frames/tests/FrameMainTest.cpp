@@ -40,6 +40,7 @@
 #include "shell/frames/tests/ProfileFolder.h"
 #include "shell/views/WindowManager.h"
 #include "shell/views/WndBackground.h"
+#include "workspace/core/AppTreeView.h"
 #include "workspace/core/BrowserBar.h"
 #include "workspace/core/ButtonStrings.h"
 #include "workspace/core/DescriptorBaseClass.h"
@@ -164,6 +165,15 @@ TEST_F(FrameMainTest, TheUsersBarsComeBackWithHisProfileAndTheDockingLayoutTakes
     // Every page keeps the mode that shows it; the overview's branches lie on the pages of their modes.
     EXPECT_EQ(menu->GetEntryCount(), 6);
     EXPECT_EQ(surface->FindDocumentTreeDescriptor()->GetControlSettings(), (std::array<int, 3>{3, 4, 0}));
+    // The start shows the viewer's page: the bar marks its mode beside the overview's viewer options.
+    EXPECT_EQ(menu->GetCurrentPage(), CViewMenue::kViewPage);
+    ASSERT_NE(menu->GetBar(), nullptr);
+    EXPECT_EQ(menu->GetBar()->GetView()->GetSelectedPage(), CViewMenue::kViewPage);
+    const CDescriptorDockTab* tab = surface->FindDocumentTreeDescriptor()->GetDockTab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_NE(tab->GetOptionsSheet(), nullptr);
+    EXPECT_FALSE(tab->GetOptionsSheet()->isHidden());
+    EXPECT_TRUE(tab->GetApplicationTree() == nullptr || tab->GetApplicationTree()->isHidden());
     frame.OnClose();
 }
 

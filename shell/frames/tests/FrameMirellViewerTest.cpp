@@ -595,6 +595,41 @@ TEST_F(FrameMirellViewerTest, InTheScannersModesThePaneDrawsIntoTheScannersOwnRe
     }
 }
 
+TEST_F(FrameMirellViewerTest, AScannerModeThatComesOnAfterTheLastLayoutTakesTheNextDrawnRegion) {
+    CModelImageViewer& window = Window();
+    CViewViewer& view = LaidOutView(window);
+    window.SetInteractionMode(3);
+    Painted(view);
+    window.GetState().SetCurrentPane(0);
+    const EROISet before = window.GetPane(0)->GetAuxiliaryViewKind();
+    ASSERT_NE(before, e_ROISET_ROISCAN);
+    CROIContext context;
+    ASSERT_TRUE(dynamic_cast<CMIVPaneImaging&>(*window.GetPane(0)).PrepareROIContext(context));
+    const QPoint from(context.displayRect.left + 10, context.displayRect.top + 10),
+        to = from + QPoint(60, 40);
+    const auto drag = [&] {
+        QTest::mousePress(&view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&view, to);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    };
+
+    // The ROI scan comes on with no layout between it and the drag.
+    scanner_testing::CScannerModes scanner;
+    CROIContainer roiScan;
+    scanner.roiScanRegions = &roiScan;
+    scanner.roiScan = true;
+    drag();
+    EXPECT_EQ(roiScan.GetROICount(), 1);
+    EXPECT_EQ(window.GetPane(0)->GetAuxiliaryViewKind(), e_ROISET_ROISCAN);
+
+    // It ends likewise: the next region is no longer the scanner's.
+    window.DeleteAllROIsOfSet(e_ROISET_ROISCAN);
+    scanner.roiScan = false;
+    drag();
+    EXPECT_EQ(roiScan.GetROICount(), 0);
+    EXPECT_EQ(window.GetPane(0)->GetAuxiliaryViewKind(), before);
+}
+
 TEST_F(FrameMirellViewerTest, TheViewAnswersItsWindowsRequestForTheClientRectangle) {
     CModelImageViewer& window = Window();
     CModelImageViewer& other = Window();

@@ -38,6 +38,8 @@ public:
     }
     void UpdateGUI() override { ++m_updates; }
     void RefreshWindow() override { ++m_refreshes; }
+    // The tests give the panes their sets.
+    void AssignROISets() override {}
     bool PaintOnView(const std::function<RECT(CDC&, const RECT&)>& painter) override {
         CDC dc(m_window);
         painter(dc, RECT{0, 0, m_window.width(), m_window.height()});

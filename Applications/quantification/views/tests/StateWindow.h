@@ -20,6 +20,7 @@ public:
     void MakePaneCurrent(int32_t) override {}
     void UpdateGUI() override {}
     void RefreshWindow() override {}
+    void AssignROISets() override {}
     bool PaintOnView(const std::function<RECT(CDC&, const RECT&)>&) override { return false; }
     void SetInteractionMode(int32_t) override {}
     bool IsScaleBarMode() const override { return false; }
