@@ -254,6 +254,35 @@ TEST_F(UiDriverTest, ADragEndsInAnotherWindowAndFractionsOfAListItemLieInTheItem
     EXPECT_EQ(list->currentItem()->text(), "second");
 }
 
+// A widget that reaches out of the widget it lies in is in sight only inside it, as an image window that
+// stands out of the document area.
+TEST_F(UiDriverTest, AWidgetsPlaceGivesThePartOfItInSight) {
+    auto* area = new QWidget(m_window.get());
+    area->setGeometry(10, 60, 200, 100);
+    auto* across = new MouseTrail(area);
+    across->setGeometry(-50, 20, 100, 30);
+    auto* beyond = new QWidget(area);
+    beyond->setObjectName("beyond");
+    beyond->setGeometry(250, 20, 40, 30);
+    for (QWidget* widget : {area, static_cast<QWidget*>(across), beyond})
+        widget->show();
+    Drive([](UiDriverClient& driver) {
+        const std::optional<quorvel_testing::WidgetPlace> place =
+            driver.Place("QMainWindow", "Main", "#trail");
+        ASSERT_TRUE(place);
+        EXPECT_EQ(std::vector<int>({place->whole.x, place->whole.y, place->whole.width, place->whole.height}),
+                  std::vector<int>({-40, 80, 100, 30}));
+        EXPECT_EQ(std::vector<int>({place->shown.x, place->shown.y, place->shown.width, place->shown.height}),
+                  std::vector<int>({10, 80, 50, 30}));
+        EXPECT_FALSE(place->WhollyInSight());
+        const std::optional<quorvel_testing::WidgetPlace> out =
+            driver.Place("QMainWindow", "Main", "#beyond");
+        ASSERT_TRUE(out);
+        EXPECT_TRUE(out->shown.Empty());
+        EXPECT_TRUE(driver.Place("QMainWindow", "Main", "QMenuBar")->WhollyInSight());
+    });
+}
+
 TEST_F(UiDriverTest, AFieldWithoutATextOfItsOwnIsNamedByItsControlId) {
     Drive([](UiDriverClient& driver) {
         ASSERT_TRUE(driver.Wait("QMainWindow", "Main", 5s));
@@ -281,6 +310,7 @@ TEST_F(UiDriverTest, WhatCannotBeDoneIsAnsweredWithWhyAndLeavesNoMenuOpen) {
             {{"click", "QMainWindow", "Main", "QMenuBar:File", "middle"}, "no button 'middle'"},
             {{"key", "NoSuchKey"}, "no key 'NoSuchKey'"},
             {{"screenshot", "QMainWindow", "Main", "relative.png"}, "not absolute"},
+            {{"geometry", "QMainWindow", "Main", "#none"}, "no '#none'"},
             {{"text", "QLabel", ""}, "no visible window 'QLabel'"},
             {{"dance"}, "no command 'dance'"},
         };
