@@ -40,6 +40,11 @@ struct WidgetPlace {
         bool Empty() const { return width <= 0 || height <= 0; }
     };
     Box whole{}, shown{};
+    // Whether a click at its middle reaches it, as far as what lies around it goes.
+    bool MiddleInSight() const {
+        const int x = whole.x + (whole.width - 1) / 2, y = whole.y + (whole.height - 1) / 2;
+        return x >= shown.x && x < shown.x + shown.width && y >= shown.y && y < shown.y + shown.height;
+    }
     // Whether nothing of it lies out of sight.
     bool WhollyInSight() const {
         return !whole.Empty() && shown.x == whole.x && shown.y == whole.y && shown.width == whole.width &&

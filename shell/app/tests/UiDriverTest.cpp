@@ -275,11 +275,17 @@ TEST_F(UiDriverTest, AWidgetsPlaceGivesThePartOfItInSight) {
         EXPECT_EQ(std::vector<int>({place->shown.x, place->shown.y, place->shown.width, place->shown.height}),
                   std::vector<int>({10, 80, 50, 30}));
         EXPECT_FALSE(place->WhollyInSight());
+        // Its middle, at x = -40 + 49, lies just left of the part in sight.
+        EXPECT_FALSE(place->MiddleInSight());
         const std::optional<quorvel_testing::WidgetPlace> out =
             driver.Place("QMainWindow", "Main", "#beyond");
         ASSERT_TRUE(out);
         EXPECT_TRUE(out->shown.Empty());
-        EXPECT_TRUE(driver.Place("QMainWindow", "Main", "QMenuBar")->WhollyInSight());
+        EXPECT_FALSE(out->MiddleInSight());
+        const std::optional<quorvel_testing::WidgetPlace> menu =
+            driver.Place("QMainWindow", "Main", "QMenuBar");
+        EXPECT_TRUE(menu->WhollyInSight());
+        EXPECT_TRUE(menu->MiddleInSight());
     });
 }
 
