@@ -281,6 +281,21 @@ std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
     return covered;
 }
 
+// The area of the target's widget, in its window, that lies inside every widget the area lies in.
+QRect InSight(const Target& target) {
+    QRect shown = target.area;
+    QWidget* inner = target.widget;
+    for (QWidget* outer = inner->parentWidget(); outer != nullptr && !inner->isWindow();
+         inner = outer, outer = outer->parentWidget())
+        shown = shown.translated(inner->pos()) & outer->rect();
+    return shown.isEmpty() ? QRect() : shown;
+}
+
+QStringList Numbers(const QRect& rect) {
+    return {QString::number(rect.x()), QString::number(rect.y()), QString::number(rect.width()),
+            QString::number(rect.height())};
+}
+
 // A click as the window system delivers it to the widget's window.
 void Click(QWidget& widget, QPoint point, Qt::MouseButton button, bool twice) {
     QWindow* window = widget.window()->windowHandle();
@@ -570,6 +585,14 @@ void CUiDriver::Run(const QStringList& fields) {
         if (command == u"enabled")
             return Answer(Ok({target->enabled ? QStringLiteral("1") : QStringLiteral("0")}));
         return Answer(Ok(TextOf(*target->widget)));
+    }
+    if (command == u"geometry") {
+        const std::optional<Target> target = FindTarget(*found, field(3));
+        if (!target)
+            return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
+        const QRect whole(target->widget->mapTo(target->widget->window(), target->area.topLeft()),
+                          target->area.size());
+        return Answer(Ok(Numbers(whole) + Numbers(InSight(*target))));
     }
     if (command == u"click") {
         const std::optional<Target> target = FindTarget(*found, field(3));

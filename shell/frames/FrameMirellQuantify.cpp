@@ -108,7 +108,6 @@ void CFrameMirellQuantify::OnCreateClient(int cx, int cy) {
         graph->SetGraphIndex(row);
         graph->resize(cx, m_rowHeight);
         m_splitter->addWidget(graph);
-        m_splitter->setStretchFactor(row, 0);
         m_graphs.push_back(graph);
         sizes.push_back(m_rowHeight);
     }
@@ -116,9 +115,9 @@ void CFrameMirellQuantify::OnCreateClient(int cx, int cy) {
     m_table->SetModel(GetModel());
     m_table->OnInitialUpdate();
     m_splitter->addWidget(m_table);
-    // The table takes what the graph rows leave.
-    m_splitter->setStretchFactor(graphs, 1);
-    sizes.push_back(std::max(0, cy - graphs * m_rowHeight));
+    // The table takes what the graph rows leave. No row has a stretch of its own, so that a resized
+    // window keeps each row's share: a smaller one would otherwise leave the table a sliver.
+    sizes.push_back(std::max(0, cy - graphs * (m_rowHeight + m_splitter->handleWidth())));
     m_splitter->setGeometry(rect());
     m_splitter->setSizes(sizes);
     m_splitter->show();

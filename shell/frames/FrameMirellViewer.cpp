@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -81,6 +82,7 @@ CFrameMirellViewer::CFrameMirellViewer(CModel* model)
     : m_leftHost(std::make_unique<CDescriptorMirellViewerLeftButtons>(model, CDescriptorSurface::Get())),
       m_bottomHost(std::make_unique<CDescriptorMirellViewerBottomButtons>(model, CDescriptorSurface::Get())),
       m_lut(std::make_unique<CDescriptorMirellLUT>(model)) {
+    m_bottomHost->SetBeside(m_leftHost.get());
     SetModel(model);
     m_sizeMoveTimer.setSingleShot(true);
     m_sizeMoveTimer.setInterval(kSizeMoveSettle);
@@ -165,14 +167,17 @@ bool CFrameMirellViewer::Create(QMdiArea* area, UINT id, int cx, int cy) {
         const int margin = IsDualMonitorDesktop() ? 0 : kDesktopMargin;
         const int right = desk.x() + desk.width() - m_cascadeOffset - margin;
         const int top = desk.y() + m_cascadeOffset + margin;
+        // Right-aligned, but a window wider than the desk keeps its title and left strip in view: it
+        // reaches out on the right instead, still cascading.
+        const int left = std::max(right - cx, desk.x() + m_cascadeOffset);
         setWindowTitle(QStringLiteral("Mirell Viewer"));
         if (area) {
             QMdiSubWindow* sub = area->addSubWindow(this);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
-            sub->setGeometry(right - cx, top, cx, cy);
+            sub->setGeometry(left, top, cx, cy);
             sub->show();
         } else {
-            setGeometry(right - cx, top, cx, cy);
+            setGeometry(left, top, cx, cy);
             show();
         }
         created = true;
@@ -237,17 +242,32 @@ bool CFrameMirellViewer::ShowBottomButtons(bool show) {
 void CFrameMirellViewer::CreateImageView() {
     m_imageView = std::make_unique<CViewViewer>();
     RECT rect = ClientRect();
-    rect.left += GetLeftButtons() != nullptr ? kLeftStripWidth : 0;
+    rect.left += LeftStripWidth(ClientRect());
     rect.right -= m_lut->IsLUTShown() ? GetLUTWidth() : 0;
-    rect.bottom -= GetBottomButtons() != nullptr ? kBottomStripHeight : 0;
+    rect.bottom -= BottomStripHeight(ClientRect());
     m_imageView->Create(this, rect);
+}
+
+int CFrameMirellViewer::LeftStripWidth(const RECT& client) const {
+    if (GetLeftButtons() == nullptr)
+        return 0;
+    const RECT strip = m_leftHost->HostRect(client, true, 0);
+    return strip.right - strip.left;
+}
+
+int CFrameMirellViewer::BottomStripHeight(const RECT& client) const {
+    if (GetBottomButtons() == nullptr)
+        return 0;
+    const RECT strip =
+        m_bottomHost->HostRect(client, GetLeftButtons() != nullptr, m_lut->IsLUTShown() ? GetLUTWidth() : 0);
+    return strip.bottom - strip.top;
 }
 
 void CFrameMirellViewer::PlaceChildren(const RECT& client) {
     const bool leftShown = GetLeftButtons() != nullptr;
-    const int left = leftShown ? kLeftStripWidth : 0;
+    const int left = LeftStripWidth(client);
     const int lut = m_lut->IsLUTShown() ? GetLUTWidth() : 0;
-    const int bottom = GetBottomButtons() != nullptr ? kBottomStripHeight : 0;
+    const int bottom = BottomStripHeight(client);
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     m_leftHost->MoveHost(client, leftShown, lut);

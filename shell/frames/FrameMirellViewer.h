@@ -119,6 +119,10 @@ private:
     void ShowImageProperties();
     // Places the visible strips and the image view in the rectangle of their parent.
     void PlaceChildren(const RECT& client);
+    // The left strip's width and the bottom strip's height in the client rectangle: more where their
+    // bars wrap; 0 when hidden.
+    int LeftStripWidth(const RECT& client) const;
+    int BottomStripHeight(const RECT& client) const;
     void SetDrawingEnabled(bool enabled);
     void OnSizeMoveStep();
     void ReparentChildren(QWidget* parent);

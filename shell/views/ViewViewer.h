@@ -106,5 +106,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class CViewViewerButtons : public CViewViewerHost {};
-class CViewViewerPlayer : public CViewViewerHost {};
+// Named, so that a test finds the strip a person sees.
+class CViewViewerButtons : public CViewViewerHost {
+public:
+    CViewViewerButtons() { setObjectName(QStringLiteral("LeftButtons")); }
+};
+class CViewViewerPlayer : public CViewViewerHost {
+public:
+    CViewViewerPlayer() { setObjectName(QStringLiteral("BottomButtons")); }
+};

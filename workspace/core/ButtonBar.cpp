@@ -518,24 +518,53 @@ void CButtonBarStrip::SetDirection(Direction direction) {
     Relayout();
 }
 
-void CButtonBarStrip::Relayout() {
+std::vector<CButtonBarStrip::SPlacedBar> CButtonBarStrip::Arrange(int length) const {
     const bool row = m_direction == Direction::Row;
-    int offset = m_start, depth = 0;
-    for (auto& bar : m_bars) {
+    std::vector<SPlacedBar> placed;
+    int along = m_start, across = kHostMargin, lineDepth = 0;
+    for (const auto& bar : m_bars) {
         const CButtonBar* window = bar->GetBar();
         if (window == nullptr)
             continue;
         const int w = window->width(), h = window->height();
-        const RECT rect = row ? RECT{offset, kHostMargin, offset + w, kHostMargin + h}
-                              : RECT{kHostMargin, offset, kHostMargin + w, offset + h};
-        bar->MoveBar(rect);
-        bar->SetRect(rect);
-        offset += (row ? w : h) + m_gap;
-        depth = std::max(depth, row ? h : w);
+        const int extent = row ? w : h;
+        if (m_wrap && along > m_start && along + extent + kHostMargin > length) {
+            across += lineDepth + m_gap;
+            along = m_start;
+            lineDepth = 0;
+        }
+        placed.push_back({bar.get(), row ? RECT{along, across, along + w, across + h}
+                                         : RECT{across, along, across + w, along + h}});
+        along += extent + m_gap;
+        lineDepth = std::max(lineDepth, row ? h : w);
     }
-    if (m_host)
-        m_host->setMinimumSize(row ? offset + kHostMargin : depth + 2 * kHostMargin,
-                               row ? depth + 2 * kHostMargin : offset + kHostMargin);
+    return placed;
+}
+
+int CButtonBarStrip::DepthFor(int length) const {
+    int depth = kHostMargin;
+    for (const SPlacedBar& placed : Arrange(length))
+        depth = std::max(depth, m_direction == Direction::Row ? placed.rect.bottom : placed.rect.right);
+    return depth + kHostMargin;
+}
+
+void CButtonBarStrip::Relayout() {
+    const bool row = m_direction == Direction::Row;
+    const int length = m_host ? (row ? m_host->width() : m_host->height()) : 0;
+    // Along the direction the host holds at least the bars one after the other, or with wrapping the
+    // longest of them.
+    int along = m_start;
+    for (const SPlacedBar& placed : Arrange(length)) {
+        placed.bar->MoveBar(placed.rect);
+        placed.bar->SetRect(placed.rect);
+        const int end = row ? placed.rect.right : placed.rect.bottom;
+        const int start = row ? placed.rect.left : placed.rect.top;
+        along = m_wrap ? std::max(along, m_start + end - start + m_gap) : end + m_gap;
+    }
+    if (m_host) {
+        const int depth = DepthFor(length);
+        m_host->setMinimumSize(row ? along + kHostMargin : depth, row ? depth : along + kHostMargin);
+    }
 }
 
 RECT CButtonBarStrip::GetScreenRect() const {

@@ -212,6 +212,11 @@ public:
     void SetStart(int start) { m_start = start; }
     // The pixels between two bars.
     void SetBarGap(int gap) { m_gap = gap; }
+    // A bar that would reach past the host's far edge begins a further row (column) instead, so that
+    // every button stays in the host; the host then needs the depth DepthFor gives.
+    void SetWrap(bool wrap) { m_wrap = wrap; }
+    // The host's extent across the direction that the bars need when laid out along the length.
+    int DepthFor(int length) const;
 
     CDescriptorButtonBar* FindBar(int id) const { return Find(id); }
     int GetButtonBarCount() const { return int(m_bars.size()); }
@@ -248,10 +253,17 @@ public:
 
 private:
     void CreateWindowOf(CDescriptorButtonBar& bar);
+    struct SPlacedBar {
+        CDescriptorButtonBar* bar;
+        RECT rect;
+    };
+    // Where each bar with a window goes when the bars are laid out along the length.
+    std::vector<SPlacedBar> Arrange(int length) const;
 
     Direction m_direction;
     int m_start = 2;
     int m_gap = 1;
+    bool m_wrap = false;
     QPointer<QWidget> m_host;
     CButtonBarEvents* m_events = nullptr;
     ButtonBarList m_bars;

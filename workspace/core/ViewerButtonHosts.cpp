@@ -21,8 +21,13 @@ void CDescriptorMirellViewerButtons::CreateHost(QWidget* window, const RECT& rec
 }
 
 void CDescriptorMirellViewerButtons::MoveHost(const RECT& rect, bool leftShown, int lutWidth) {
-    if (QWidget* host = GetHost())
+    if (QWidget* host = GetHost()) {
+        // The last layout's minimum would hold the host at the depth of its rows then; another length
+        // may wrap the bars otherwise.
+        host->setMinimumSize(0, 0);
         host->setGeometry(ToQRect(HostRect(rect, leftShown, lutWidth)));
+        Relayout();
+    }
 }
 
 void CDescriptorMirellViewerButtons::SetParentWindow(QWidget* parent) {
@@ -55,12 +60,16 @@ RECT CDescriptorMirellViewerButtons::GetHostRect() const {
 }
 
 RECT CDescriptorMirellViewerLeftButtons::HostRect(const RECT& rect, bool, int) const {
-    return {rect.left, rect.top, rect.left + kLeftWidth, rect.bottom};
+    return {rect.left, rect.top, rect.left + std::max(kLeftWidth, DepthFor(rect.bottom - rect.top)),
+            rect.bottom};
 }
 
 RECT CDescriptorMirellViewerBottomButtons::HostRect(const RECT& rect, bool leftShown, int lutWidth) const {
-    return {rect.left + (leftShown ? kLeftWidth : 0), rect.bottom - kBottomHeight, rect.right - lutWidth,
-            rect.bottom};
+    const int leftWidth = !leftShown          ? 0
+                          : m_left != nullptr ? m_left->HostRect(rect, true, 0).right - rect.left
+                                              : kLeftWidth;
+    const int left = rect.left + leftWidth, right = rect.right - lutWidth;
+    return {left, rect.bottom - std::max(kBottomHeight, DepthFor(right - left)), right, rect.bottom};
 }
 
 void CDescriptorMirellViewerButtons::AddBarCopy(const CDescriptorButtonBar& source) {

@@ -54,6 +54,8 @@ public:
 
     // Version 1: the count and the bars' records; each bar read gets the workspace's next free id.
     void Serialize(CArchive& archive, CUISupport& workspace) override;
+    // The host's part of the frame's rectangle.
+    virtual RECT HostRect(const RECT& rect, bool leftShown, int lutWidth) const = 0;
 
 protected:
     CDescriptorMirellViewerButtons(CModel* owner, CUISupport* workspace, Direction direction)
@@ -62,8 +64,6 @@ protected:
     }
     // Drags of large buttons are not shown.
     void BroadcastMessage(WPARAM wParam, LPARAM lParam) override;
-    // The host's part of the frame's rectangle.
-    virtual RECT HostRect(const RECT& rect, bool leftShown, int lutWidth) const = 0;
     virtual const wchar_t* RecordSource() const = 0;
     virtual int RecordLine() const = 0;
 
@@ -75,26 +75,39 @@ private:
     std::vector<int> m_loadedIds;
 };
 
+// Bars that do not fit one below the other go on in a further column, for which the column grows to
+// the right.
 class CDescriptorMirellViewerLeftButtons : public CDescriptorMirellViewerButtons {
 public:
     CDescriptorMirellViewerLeftButtons(CModel* owner, CUISupport* workspace)
-        : CDescriptorMirellViewerButtons(owner, workspace, Direction::Column) {}
+        : CDescriptorMirellViewerButtons(owner, workspace, Direction::Column) {
+        SetWrap(true);
+    }
+    RECT HostRect(const RECT& rect, bool leftShown, int lutWidth) const override;
 
 protected:
-    RECT HostRect(const RECT& rect, bool leftShown, int lutWidth) const override;
     const wchar_t* RecordSource() const override { return L"Ui\\DescriptorMirellViewerLeftButtons"; }
     int RecordLine() const override { return 210; }
 };
 
+// Bars that do not fit beside each other go on in a further row, for which the row grows upwards.
 class CDescriptorMirellViewerBottomButtons : public CDescriptorMirellViewerButtons {
 public:
     CDescriptorMirellViewerBottomButtons(CModel* owner, CUISupport* workspace)
-        : CDescriptorMirellViewerButtons(owner, workspace, Direction::Row) {}
+        : CDescriptorMirellViewerButtons(owner, workspace, Direction::Row) {
+        SetWrap(true);
+    }
+    RECT HostRect(const RECT& rect, bool leftShown, int lutWidth) const override;
+    // The left column of the same frame, whose width the row begins after; without it the column's
+    // own width.
+    void SetBeside(const CDescriptorMirellViewerLeftButtons* left) { m_left = left; }
 
 protected:
-    RECT HostRect(const RECT& rect, bool leftShown, int lutWidth) const override;
     const wchar_t* RecordSource() const override { return L"Ui\\DescriptorMirellViewerBottomButtons"; }
     int RecordLine() const override { return 213; }
+
+private:
+    const CDescriptorMirellViewerLeftButtons* m_left = nullptr;
 };
 
 // The colour-table strip along the right edge of an image viewer's frame. The frame makes its window (the

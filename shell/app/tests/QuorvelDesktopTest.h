@@ -17,6 +17,21 @@ inline void Picture(UiDriverClient& driver, const std::string& windowClass, cons
     EXPECT_TRUE(driver.Screenshot(windowClass, title, (folder / (name + ".png")).string())) << name;
 }
 
+// A click at the point given as fractions of the part of the widget in sight, as a person clicks what he
+// sees of a window that reaches out of the document area; false when none of it is in sight.
+inline bool ClickInSight(UiDriverClient& driver, const std::string& windowClass, const std::string& title,
+                         const std::string& widget, double x, double y, const std::string& button = "left") {
+    const std::optional<WidgetPlace> place = driver.Place(windowClass, title, widget);
+    if (!place || place->shown.Empty())
+        return false;
+    const auto whole = [](int start, int length, int shownStart, int shownLength, double fraction) {
+        return length > 1 ? (shownStart - start + fraction * (shownLength - 1)) / (length - 1) : 0.0;
+    };
+    const WidgetPlace::Box &all = place->whole, &shown = place->shown;
+    return bool(driver.ClickAt(windowClass, title, widget, whole(all.x, all.width, shown.x, shown.width, x),
+                               whole(all.y, all.height, shown.y, shown.height, y), button));
+}
+
 // Answers the program's message box once it asks what the text names.
 inline bool AnswerBox(UiDriverClient& driver, const std::string& asked, const std::string& button) {
     const auto asks = [&] {

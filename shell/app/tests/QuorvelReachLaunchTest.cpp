@@ -49,6 +49,11 @@ const std::set<UINT> kNotices = {
     35330,
 };
 
+// The image window's 3-D view draws with OpenGL, which the windows off the screen lack: the 3-D view's
+// launch test opens it from its button on a display server.
+constexpr UINT kThreeDView = 35058;
+constexpr const char* kOpenGLOnly = "draws with OpenGL: opened on a display server by the 3-D view's test";
+
 // The viewer preferences: the main frame's one command for them ("System Options") has no menu entry
 // and stays disabled, and the id lies beyond the pool's command range, so Customize cannot list it.
 constexpr UINT kViewerPreferences = 35320;
@@ -69,9 +74,9 @@ const SPoolPress kPoolPresses[] = {
     {35047, "greyed"}, // channel 4 of two
     {35048, "no window"},
     {35055, "no window"},
-    {35070, "greyed"},
-    {35071, "greyed"},
-    {35072, "greyed"},
+    {35070, "no window"}, // on the annotation sheet the image window's Annot. opened
+    {35071, "no window"}, // on the annotation sheet the image window's Annot. opened
+    {35072, "no window"}, // on the annotation sheet the image window's Annot. opened
     {35073, "Z-Position"},
     {35076, "greyed"}, // channel 5 of two
     {35083, "greyed"},
@@ -100,6 +105,12 @@ std::string ExpectedOfPress(UINT id) {
                                     [id](const SPoolPress& entry) { return entry.id == id; });
     return press != std::end(kPoolPresses) ? press->shows : "";
 }
+
+// The Window menu's entry of the scan's image window.
+constexpr const char* kImageWindowEntry = "Window/Experiment: Experiment2.xvk  (Image001)";
+// The image window's Annot. brings a new annotation sheet in front of the window, which then stands at
+// its own size, its strips reaching out of the document area: it is pressed after the other commands.
+constexpr UINT kNewAnnotation = 35066;
 
 // The menu entries that stand for a command id, with the entry a person chooses first where the
 // command needs it.
@@ -270,6 +281,16 @@ protected:
             row.result = "greyed";
             return;
         }
+        if (id == kThreeDView) {
+            row.result = kOpenGLOnly;
+            return;
+        }
+        // A person presses what he sees: a button whose middle is out of sight is not reached.
+        if (const std::optional<WidgetPlace> place = m_driver.Place(windowClass, title, Button(id));
+            !place || !place->MiddleInSight()) {
+            row.result = "out of sight";
+            return;
+        }
         for (int press = 0; press < presses && m_driver.Enabled(windowClass, title, Button(id)); ++press) {
             const std::vector<std::string> entries = TreeEntries();
             row.invoked = bool(m_driver.Click(windowClass, title, Button(id)));
@@ -281,6 +302,22 @@ protected:
             if (outcome != "no window")
                 break;
         }
+    }
+    // Brings the scan's image window to the front and lets it fill the document area, so that its
+    // strips show whole.
+    bool ShowImageWindow() {
+        const auto whole = [&] {
+            const std::optional<WidgetPlace> strip = m_driver.Place(kMain, kTitle, "#BottomButtons");
+            return strip && strip->WhollyInSight();
+        };
+        if (!m_driver.Menu(kMain, kTitle, kImageWindowEntry))
+            return false;
+        if (!Eventually(whole, 2s) &&
+            !ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"))
+            return false;
+        const bool shown = Eventually(whole);
+        m_shown = Windows();
+        return shown;
     }
     // Keys go to the main window as a person's go to the window he clicked last.
     bool PressKey(const std::string& key) {
@@ -357,8 +394,10 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     ASSERT_TRUE(Eventually([&] { return TreeHas("Experiment1"); }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return TreeHas("Image001"); }));
-    // The image window comes with the shipped template's strips.
+    // The image window comes with the shipped template's strips; it fills the document area, as a
+    // person makes it do to reach every button of its strips.
     ASSERT_TRUE(Eventually([&] { return OnBar(35038) && OnBar(35062); }));
+    ASSERT_TRUE(ShowImageWindow());
     Picture(kMain, kTitle, "reach-3-image-window");
     for (auto& [id, row] : reach)
         if (row.path.empty() && OnBar(id))
@@ -383,7 +422,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     std::vector<UINT> fromPool;
     for (auto& [id, row] : reach) {
         SCOPED_TRACE(id);
-        if (id == kGuiActionFileNew)
+        if (id == kGuiActionFileNew || id == kNewAnnotation)
             continue;
         if (row.path == "main window bar" || row.path == "image window strip") {
             Press(row, kMain, kTitle, id);
@@ -405,6 +444,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
             fromPool.push_back(id);
         }
     }
+    Press(reach[kNewAnnotation], kMain, kTitle, kNewAnnotation);
     CloseInstrumentPanel();
 
     // The accelerators, each pressed as a person presses it. Then the scan is shown again from the
@@ -507,7 +547,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         if (notice && (!row.path.empty() || CButtonPool::Get().FindButton(id) != nullptr))
             listedButReached.push_back(id);
         const bool greyed = row.result == "greyed";
-        if (!row.path.empty() && !row.invoked && !greyed)
+        if (!row.path.empty() && !row.invoked && !greyed && row.result != kOpenGLOnly)
             notInvoked.push_back(id);
         if (row.path.rfind("Tools", 0) == 0) {
             const std::string shows = ExpectedOfPress(id);

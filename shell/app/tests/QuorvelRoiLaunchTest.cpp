@@ -61,10 +61,10 @@ protected:
         EXPECT_TRUE(PassFirstStart(m_driver));
         return program;
     }
-    // The image window fills the document area, so that its strips are in reach: a double click on its
-    // caption.
+    // The image window fills the document area, so that its strips are in reach: a double click on the
+    // part of its caption in sight.
     void FillDocumentArea() {
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.8, 0.02, "double"));
+        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
     }
     // A z stack from -2 to 2, its begin and end typed into the series panel, in the image window that
     // fills the document area.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <optional>
 #include <ostream>
 #include <poll.h>
 #include <string>
@@ -30,6 +31,26 @@ inline std::ostream& operator<<(std::ostream& out, const DriverAnswer& answer) {
         out << " [" << field << "]";
     return out;
 }
+
+// Where a widget lies in its window, as the geometry command answers: all of it, and the part of it in
+// sight.
+struct WidgetPlace {
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool Empty() const { return width <= 0 || height <= 0; }
+    };
+    Box whole{}, shown{};
+    // Whether a click at its middle reaches it, as far as what lies around it goes.
+    bool MiddleInSight() const {
+        const int x = whole.x + (whole.width - 1) / 2, y = whole.y + (whole.height - 1) / 2;
+        return x >= shown.x && x < shown.x + shown.width && y >= shown.y && y < shown.y + shown.height;
+    }
+    // Whether nothing of it lies out of sight.
+    bool WhollyInSight() const {
+        return !whole.Empty() && shown.x == whole.x && shown.y == whole.y && shown.width == whole.width &&
+               shown.height == whole.height;
+    }
+};
 
 class UiDriverClient {
 public:
@@ -162,6 +183,20 @@ public:
         return Ask(widget.empty() ? std::vector<std::string>{"enabled", windowClass, title}
                                   : std::vector<std::string>{"enabled", windowClass, title, widget},
                    kAnswerLimit);
+    }
+    DriverAnswer Geometry(const std::string& windowClass, const std::string& title,
+                          const std::string& widget) {
+        return Ask({"geometry", windowClass, title, widget}, kAnswerLimit);
+    }
+    // The widget's place; none when the driver does not find it.
+    std::optional<WidgetPlace> Place(const std::string& windowClass, const std::string& title,
+                                     const std::string& widget) {
+        const DriverAnswer answer = Geometry(windowClass, title, widget);
+        if (!answer || answer.fields.size() != 8)
+            return std::nullopt;
+        const auto number = [&answer](size_t index) { return std::stoi(answer.fields[index]); };
+        return WidgetPlace{{number(0), number(1), number(2), number(3)},
+                           {number(4), number(5), number(6), number(7)}};
     }
     DriverAnswer Screenshot(const std::string& windowClass, const std::string& title,
                             const std::string& path) {

@@ -287,6 +287,41 @@ TEST_F(UiDriverTest, AWidgetThatMovesWithTheDragEndsWhereTheMouseIsReleased) {
     EXPECT_EQ(dragged->pos(), goal->geometry().bottomRight());
 }
 
+// A widget that reaches out of the widget it lies in is in sight only inside it, as an image window that
+// stands out of the document area.
+TEST_F(UiDriverTest, AWidgetsPlaceGivesThePartOfItInSight) {
+    auto* area = new QWidget(m_window.get());
+    area->setGeometry(10, 60, 200, 100);
+    auto* across = new MouseTrail(area);
+    across->setGeometry(-50, 20, 100, 30);
+    auto* beyond = new QWidget(area);
+    beyond->setObjectName("beyond");
+    beyond->setGeometry(250, 20, 40, 30);
+    for (QWidget* widget : {area, static_cast<QWidget*>(across), beyond})
+        widget->show();
+    Drive([](UiDriverClient& driver) {
+        const std::optional<quorvel_testing::WidgetPlace> place =
+            driver.Place("QMainWindow", "Main", "#trail");
+        ASSERT_TRUE(place);
+        EXPECT_EQ(std::vector<int>({place->whole.x, place->whole.y, place->whole.width, place->whole.height}),
+                  std::vector<int>({-40, 80, 100, 30}));
+        EXPECT_EQ(std::vector<int>({place->shown.x, place->shown.y, place->shown.width, place->shown.height}),
+                  std::vector<int>({10, 80, 50, 30}));
+        EXPECT_FALSE(place->WhollyInSight());
+        // Its middle, at x = -40 + 49, lies just left of the part in sight.
+        EXPECT_FALSE(place->MiddleInSight());
+        const std::optional<quorvel_testing::WidgetPlace> out =
+            driver.Place("QMainWindow", "Main", "#beyond");
+        ASSERT_TRUE(out);
+        EXPECT_TRUE(out->shown.Empty());
+        EXPECT_FALSE(out->MiddleInSight());
+        const std::optional<quorvel_testing::WidgetPlace> menu =
+            driver.Place("QMainWindow", "Main", "QMenuBar");
+        EXPECT_TRUE(menu->WhollyInSight());
+        EXPECT_TRUE(menu->MiddleInSight());
+    });
+}
+
 TEST_F(UiDriverTest, AFieldWithoutATextOfItsOwnIsNamedByItsControlId) {
     Drive([](UiDriverClient& driver) {
         ASSERT_TRUE(driver.Wait("QMainWindow", "Main", 5s));
@@ -314,6 +349,7 @@ TEST_F(UiDriverTest, WhatCannotBeDoneIsAnsweredWithWhyAndLeavesNoMenuOpen) {
             {{"click", "QMainWindow", "Main", "QMenuBar:File", "middle"}, "no button 'middle'"},
             {{"key", "NoSuchKey"}, "no key 'NoSuchKey'"},
             {{"screenshot", "QMainWindow", "Main", "relative.png"}, "not absolute"},
+            {{"geometry", "QMainWindow", "Main", "#none"}, "no '#none'"},
             {{"text", "QLabel", ""}, "no visible window 'QLabel'"},
             {{"dance"}, "no command 'dance'"},
         };

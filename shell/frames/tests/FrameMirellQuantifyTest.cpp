@@ -6,8 +6,8 @@
 
 #include "automation/windows/tests/QuantificationCharts.h"
 #include "automation/windows/tests/WindowModelFixture.h"
-#include "controls/ranges/RangeSliderControl.h"
 #include "controls/lists/GXGridTable.h"
+#include "controls/ranges/RangeSliderControl.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/Marks.h"
 #include "foundation/gui/WindowMessage.h"
@@ -16,8 +16,10 @@
 #include "shell/views/ViewQCtrl.h"
 #include "shell/views/ViewQGraph.h"
 
+#include <QCoreApplication>
 #include <QSplitter>
 #include <QTest>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +106,26 @@ TEST_F(FrameMirellQuantifyTest, PanesFollowTheGraphCount) {
         } else {
             EXPECT_EQ(GetDlgItem(frame, CFrameMirellQuantify::kLoneTableId), frame.GetTable());
         }
+    }
+}
+
+// Made smaller than it was created, as when it fills a small document area, the window keeps each row's
+// share of the height, so that the table still shows its rows.
+TEST_F(FrameMirellQuantifyTest, AResizedWindowKeepsEachRowsShareOfTheHeight) {
+    CFrameMirellQuantify& frame = Frame(Quantify(2), 400, 600);
+    const QList<int> created = frame.GetSplitter()->sizes();
+    ASSERT_EQ(created.size(), 3);
+    for (const QSize size : {QSize(400, 300), QSize(400, 900)}) {
+        SCOPED_TRACE(size.height());
+        frame.resize(size);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (frame.GetSplitter()->height() != size.height() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QList<int> sizes = frame.GetSplitter()->sizes();
+        ASSERT_EQ(sizes.size(), 3);
+        const double total = sizes[0] + sizes[1] + sizes[2], before = created[0] + created[1] + created[2];
+        for (int row = 0; row < 3; ++row)
+            EXPECT_NEAR(sizes[row] / total, created[row] / before, 0.02) << row;
     }
 }
 

@@ -766,32 +766,43 @@ TEST_F(FrameMirellViewerTest, ANewImageWindowGetsAViewerFrameInTheDocumentAreaAn
     CSurfaceData data;
     CDescriptorSurface surface(&data);
     ASSERT_TRUE(surface.Initialize());
-    const auto previous =
-        CDescriptorMirellViewer::SetFrameCreator([&area](CDescriptorMirellViewer& descriptor) {
-            auto* frame = new CFrameMirellViewer(descriptor.GetModel());
-            frame->SetCascadeOffset(descriptor.GetCascadeOffset());
-            frame->CreateInWorkspace(&area, CFrameMirellViewer::kCreationId, 300, 200, SStripChoice{});
-            return frame;
-        });
-    CModelImageViewer& window = Window();
-    m_queue->Drain();
-    CDescriptorMirellViewer* viewer = surface.FindViewer(&window);
-    ASSERT_NE(viewer, nullptr);
-    auto* frame = dynamic_cast<CFrameMirellViewer*>(viewer->GetFrame());
-    ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(area.subWindowList().size(), 1);
-    EXPECT_EQ(area.subWindowList().front()->widget(), frame);
-    // At the area's top right, 30 pixels from its edges.
-    EXPECT_EQ(area.subWindowList().front()->geometry(),
-              QRect(area.viewport()->width() - 30 - 300, 30, 300, 200));
-    EXPECT_EQ(surface.GetActiveViewFrame(), frame);
-    ASSERT_NE(frame->GetLUTView(), nullptr);
+    // At the area's top right, 30 pixels from its edges and cascaded; one wider than the area keeps its
+    // title and left strip in it and reaches out on the right.
+    const int wide = area.viewport()->width() + 100;
+    const struct {
+        int width;
+        bool reachesOut;
+    } cases[] = {{300, false}, {wide, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const auto previous =
+            CDescriptorMirellViewer::SetFrameCreator([&area, &c](CDescriptorMirellViewer& descriptor) {
+                auto* frame = new CFrameMirellViewer(descriptor.GetModel());
+                frame->SetCascadeOffset(descriptor.GetCascadeOffset());
+                frame->CreateInWorkspace(&area, CFrameMirellViewer::kCreationId, c.width, 200,
+                                         SStripChoice{});
+                return frame;
+            });
+        CModelImageViewer& window = Window();
+        m_queue->Drain();
+        CDescriptorMirellViewer* viewer = surface.FindViewer(&window);
+        ASSERT_NE(viewer, nullptr);
+        auto* frame = dynamic_cast<CFrameMirellViewer*>(viewer->GetFrame());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(area.subWindowList().size(), 1);
+        EXPECT_EQ(area.subWindowList().front()->widget(), frame);
+        const int cascade = viewer->GetCascadeOffset();
+        const int left = c.reachesOut ? cascade : area.viewport()->width() - 30 - cascade - c.width;
+        EXPECT_EQ(area.subWindowList().front()->geometry(), QRect(left, 30 + cascade, c.width, 200));
+        EXPECT_EQ(surface.GetActiveViewFrame(), frame);
+        ASSERT_NE(frame->GetLUTView(), nullptr);
 
-    window.CloseModel();
-    m_queue->Drain();
-    EXPECT_EQ(surface.FindViewer(&window), nullptr);
-    EXPECT_TRUE(area.subWindowList().empty());
-    CDescriptorMirellViewer::SetFrameCreator(previous);
+        window.CloseModel();
+        m_queue->Drain();
+        EXPECT_EQ(surface.FindViewer(&window), nullptr);
+        EXPECT_TRUE(area.subWindowList().empty());
+        CDescriptorMirellViewer::SetFrameCreator(previous);
+    }
 }
 
 TEST_F(FrameMirellViewerTest, AViewerFrameThatGoesTakesItsDescriptorAndTheMainFrameTakesEachFrameOnce) {

@@ -92,6 +92,45 @@ TEST_F(ViewerButtonHostsTest, TheHostsTakeTheirEdgesOfTheFrameAndLayTheirBarsOut
     EXPECT_EQ(viewer->left.GetButtonBarCount(), 0);
 }
 
+// A bar that would reach past the row's right edge begins a second row, for which the row grows upwards,
+// so that every button stays in reach; given the room again, the bars stand in one row.
+TEST_F(ViewerButtonHostsTest, BarsThatDoNotFitBesideEachOtherWrapIntoAFurtherRowOfTheBottomHost) {
+    viewer->bottom.AddBarCopy(*Bar(3, {35010}));
+    viewer->bottom.AddBarCopy(*Bar(4, {35021, 35023}));
+    const auto& bars = viewer->bottom.GetBars();
+    viewer->bottom.MoveHost({0, 0, 150, 400}, false, 0);
+    EXPECT_EQ(viewer->bottom.GetWindow()->geometry(), QRect(0, 400 - 113, 150, 113));
+    EXPECT_EQ(bars[0]->GetBar()->geometry(), QRect(2, 2, 81, 54));
+    EXPECT_EQ(bars[1]->GetBar()->geometry(), QRect(2, 2 + 54 + 1, 115, 54));
+
+    viewer->bottom.MoveHost({0, 0, 600, 400}, false, 0);
+    EXPECT_EQ(viewer->bottom.GetWindow()->geometry(), QRect(0, 332, 600, 68));
+    EXPECT_EQ(bars[1]->GetBar()->geometry(), QRect(2 + 81 + 1, 2, 115, 54));
+}
+
+// The left column likewise goes on in a further column, and the bottom row beside it begins after it.
+TEST_F(ViewerButtonHostsTest, BarsThatDoNotFitOneBelowTheOtherWrapIntoAFurtherColumnOfTheLeftHost) {
+    viewer->left.AddBarCopy(*Bar(3, {35010, 35021, 35023}));
+    viewer->left.AddBarCopy(*Bar(4, {35024, 35043, 35093}));
+    viewer->bottom.SetBeside(&viewer->left);
+    const auto& bars = viewer->left.GetBars();
+    const QRect first = bars[0]->GetBar()->geometry();
+    const RECT roomy{0, 0, 600, 2 * first.height() + 10};
+    viewer->left.MoveHost(roomy, true, 0);
+    viewer->bottom.MoveHost(roomy, true, 0);
+    EXPECT_EQ(viewer->left.GetWindow()->width(), 125);
+    EXPECT_EQ(bars[1]->GetBar()->geometry().topLeft(), QPoint(2, 2 + first.height() + 1));
+    EXPECT_EQ(viewer->bottom.GetWindow()->x(), 125);
+
+    const RECT low{0, 0, 600, first.height() + 10};
+    viewer->left.MoveHost(low, true, 0);
+    viewer->bottom.MoveHost(low, true, 0);
+    EXPECT_EQ(bars[1]->GetBar()->geometry().topLeft(), QPoint(2 + first.width() + 1, 2));
+    const int wide = std::max(125, 2 + first.width() + 1 + bars[1]->GetBar()->width() + 2);
+    EXPECT_EQ(viewer->left.GetWindow()->geometry(), QRect(0, 0, wide, low.bottom));
+    EXPECT_EQ(viewer->bottom.GetWindow()->x(), wide);
+}
+
 TEST_F(ViewerButtonHostsTest, ADragOfALargeButtonIsNotShownInTheHostsBars) {
     viewer->bottom.AddBarCopy(*Bar(3, {35010}));
     surface.SetCustomizeMode(true);
