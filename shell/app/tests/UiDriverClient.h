@@ -163,6 +163,10 @@ public:
                                   : std::vector<std::string>{"enabled", windowClass, title, widget},
                    kAnswerLimit);
     }
+    DriverAnswer Checked(const std::string& windowClass, const std::string& title,
+                         const std::string& widget) {
+        return Ask({"checked", windowClass, title, widget}, kAnswerLimit);
+    }
     DriverAnswer Screenshot(const std::string& windowClass, const std::string& title,
                             const std::string& path) {
         return Ask({"screenshot", windowClass, title, path}, kAnswerLimit);
