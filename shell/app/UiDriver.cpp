@@ -586,6 +586,9 @@ void CUiDriver::Run(const QStringList& fields) {
         const std::optional<bool> checked = target->widget ? Checked(*target->widget) : std::nullopt;
         if (!checked)
             return Answer(Error(QStringLiteral("'%1' has no latch").arg(field(3))));
+        // A latch that no click reaches, covered or out of view, is one a person neither sees nor sets.
+        if (!Reachable(*target->widget))
+            return Answer(Error(QStringLiteral("'%1' is out of reach").arg(field(3))));
         return Answer(Ok({*checked ? QStringLiteral("1") : QStringLiteral("0")}));
     }
     if (command == u"click") {

@@ -235,6 +235,17 @@ TEST_F(UiDriverTest, TheLatchOfACheckBoxAndOfAnOwnerDrawnToggleFollowsEachClick)
         EXPECT_FALSE(field.ok);
         EXPECT_NE(field.error.find("has no latch"), std::string::npos) << field;
     });
+    // Covered, the toggle shows no latch a person could read.
+    auto* cover = new QWidget(m_window.get());
+    cover->setGeometry(toggle->geometry().adjusted(-5, -5, 5, 5));
+    cover->setAutoFillBackground(true);
+    cover->show();
+    cover->raise();
+    Drive([](UiDriverClient& driver) {
+        const DriverAnswer covered = driver.Checked("QMainWindow", "Main", "#toggle");
+        EXPECT_FALSE(covered.ok);
+        EXPECT_NE(covered.error.find("out of reach"), std::string::npos) << covered;
+    });
 }
 
 TEST_F(UiDriverTest, AClickGoesToTheWidgetOfItsNameThatIsNotCovered) {
