@@ -89,6 +89,7 @@ const SPoolPress kPoolPresses[] = {
     {35113, "greyed"},
     {35114, "Advanced Time-Lapse"},
     {35115, "Bleach"},
+    {35116, "greyed"}, // no command answers the area statistics
     {35117, "Signal - Extended Dynamic"},
     {35118, "greyed"},
     {35122, "Beam Splitter"},
@@ -263,10 +264,13 @@ protected:
                 outcome += (outcome.empty() ? "" : "; ") + ("new in the overview: " + entry);
         return outcome.empty() ? "no window" : outcome;
     }
-    // What a person sees of a toggle's latch after a press that opened no window.
+    // What a person sees of a toggle's latch after a press that opened no window; a toggle out of reach
+    // (covered, or outside the window's part in view) was not pressed at all.
     std::string Latch(const std::string& windowClass, const std::string& title, UINT id) {
         const DriverAnswer checked = m_driver.Checked(windowClass, title, Button(id));
-        return !checked ? "" : checked.Field(0) == "1" ? ", latched" : ", let go";
+        if (!checked)
+            return checked.error.find("out of reach") != std::string::npos ? ", out of reach" : "";
+        return checked.Field(0) == "1" ? ", latched" : ", let go";
     }
     // Presses the button where it is shown; a toggle that showed nothing is let go again. A greyed
     // button is not pressed: the row says so.
