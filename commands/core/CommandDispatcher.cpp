@@ -4,6 +4,7 @@
 #include "commands/core/CommandManager.h"
 #include "commands/core/ErrorBox.h"
 #include "foundation/LErrorPtr.h"
+#include "workspace/core/ButtonPool.h"
 #include "workspace/core/DescriptorControl.h"
 
 namespace {
@@ -26,14 +27,16 @@ CCommandDispatcher::~CCommandDispatcher() {
 
 void CCommandDispatcher::Register(CCommandDispatcher* dispatcher) {
     Registered() = dispatcher;
-    // The bar buttons ask the registered dispatcher for the states of the commands its actions run; the
-    // buttons of commands the frames run themselves keep theirs.
+    // The bar buttons ask the registered dispatcher for the states of the commands its actions run; a
+    // pool button whose id no action answers runs nothing and shows so, greyed. The buttons of commands
+    // the frames and panels run themselves keep theirs.
     if (dispatcher == nullptr)
         CDescriptorControl::SetStateSource(nullptr);
     else
         CDescriptorControl::SetStateSource([dispatcher](UINT id, const NMHDR* context, bool* checked,
                                                         bool* enabled) {
-            if (id <= kLastNonGuiActionId || dispatcher->GetCommandManager()->FindAnyAction(id) == nullptr)
+            if (id <= kLastNonGuiActionId || (dispatcher->GetCommandManager()->FindAnyAction(id) == nullptr &&
+                                              CButtonPool::Get().FindButton(id) == nullptr))
                 return false;
             dispatcher->GetUIState(id, context, checked, enabled);
             return true;

@@ -29,7 +29,7 @@ const SBarPlan kLeftBars[] = {
 // The bars of the bottom strip: one row of buttons, left to right.
 const SBarPlan kBottomBars[] = {
     {L"ROI", {35062, 35063, 35064, 35095, 35065}},
-    {L"Quantification", {35060, 35032, 35116, 35027}},
+    {L"Quantification", {35060, 35032, 35027}},
     {L"Annotation", {35066, 35067, 35131}},
     {L"3D", {35016, 35083, 35084}},
 };

@@ -214,6 +214,15 @@ bool Usable(const QWidget& widget) {
     return widget.isEnabled() && (button == nullptr || button->IsEnabled());
 }
 
+// What a person sees of a button's latch: an owner-drawn button shows it by its look alone.
+std::optional<bool> Checked(const QWidget& widget) {
+    if (const auto* button = dynamic_cast<const CLButton*>(&widget))
+        return button->GetState() == 2;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget); button && button->isCheckable())
+        return button->isChecked();
+    return std::nullopt;
+}
+
 // Whether a click at the middle of the part of the widget in sight reaches it, rather than a window in
 // front of it; a widget that a scrolled area has moved out of sight has no such part.
 bool Reachable(QWidget& widget) {
@@ -593,6 +602,18 @@ void CUiDriver::Run(const QStringList& fields) {
         const QRect whole(target->widget->mapTo(target->widget->window(), target->area.topLeft()),
                           target->area.size());
         return Answer(Ok(Numbers(whole) + Numbers(InSight(*target))));
+    }
+    if (command == u"checked") {
+        const std::optional<Target> target = FindTarget(*found, field(3));
+        if (!target)
+            return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
+        const std::optional<bool> checked = target->widget ? Checked(*target->widget) : std::nullopt;
+        if (!checked)
+            return Answer(Error(QStringLiteral("'%1' has no latch").arg(field(3))));
+        // A latch that no click reaches, covered or out of view, is one a person neither sees nor sets.
+        if (!Reachable(*target->widget))
+            return Answer(Error(QStringLiteral("'%1' is out of reach").arg(field(3))));
+        return Answer(Ok({*checked ? QStringLiteral("1") : QStringLiteral("0")}));
     }
     if (command == u"click") {
         const std::optional<Target> target = FindTarget(*found, field(3));

@@ -33,6 +33,9 @@
 //   geometry <class> <title> <widget>  "ok" and the widget's (entry's, item's) x, y, width and height in
 //                                      the window, then those of its part in sight: inside every widget
 //                                      it lies in (all 0 when none is)
+//   checked <class> <title> <widget>   "ok 1" for a check box or toggle that is on, an owner-drawn button
+//                                      shown down or latched; "ok 0" when it is not; an error for
+//                                      one that no click reaches
 //   screenshot <class> <title> <path>  the window's picture, saved as PNG to the absolute path
 // A failure answers "error <why>". Input is answered once it was delivered or the program waits in a
 // window it opened (a modal dialog, a pop-up menu), so that the next command reaches that window.

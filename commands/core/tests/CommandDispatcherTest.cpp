@@ -5,9 +5,11 @@
 
 #include "commands/core/tests/TestCommands.h"
 #include "foundation/LErrorCodes.h"
-#include "platform/testing/HermeticTest.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/QtTestApp.h"
+#include "workspace/core/DescriptorControl.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,10 +29,10 @@ SGuiActionRow GenericRow(UINT id, int32_t filter, std::wstring name, Failure fai
 // An action that builds nothing.
 class EmptyAction : public CGUIAAction {};
 
-class CommandDispatcherTest : public platform::testing::HermeticTest {
+class CommandDispatcherTest : public platform::testing::WidgetsTest {
 protected:
     void SetUp() override {
-        HermeticTest::SetUp();
+        WidgetsTest::SetUp();
         CommandLog::Ran().clear();
         CCommandManager::SetTableRows({
             // Rows out of id order, an id's latched row before its released one.
@@ -50,7 +52,7 @@ protected:
     }
     void TearDown() override {
         CCommandManager::SetTableRows({});
-        HermeticTest::TearDown();
+        WidgetsTest::TearDown();
     }
 
     bool Press(UINT id, UINT code) {
@@ -113,6 +115,33 @@ TEST_F(CommandDispatcherTest, StateQuestionsAskTheFirstRelationsPrototype) {
     m_dispatcher.GetUIState(35099, nullptr, &checked, &enabled); // unbound: both false
     EXPECT_FALSE(checked);
     EXPECT_FALSE(enabled);
+}
+
+// A bar button shows what its press does: the state of its action, greyed for a pool button that no
+// action answers, and its own state for a button whose command a panel runs itself.
+TEST_F(CommandDispatcherTest, ABarButtonShowsItsActionsStateAndAPoolButtonWithoutAnActionIsGreyed) {
+    QWidget bar;
+    const struct {
+        UINT id;
+        bool pooled;
+        int state;
+        bool enabled;
+    } cases[] = {
+        {35027, true, CDescriptorControl::kStateChecked, true},
+        {35036, true, CDescriptorControl::kStateNormal, false},
+        {35302, false, CDescriptorControl::kStateNormal, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CDescriptorControl button;
+        button.SetCommandId(c.id);
+        if (c.pooled)
+            button.ApplyPoolEntry();
+        ASSERT_TRUE(button.CreateButton(&bar, {0, 0, 48, 48}));
+        button.UpdateState(false, nullptr);
+        EXPECT_EQ(button.GetState(), c.state);
+        EXPECT_EQ(button.IsEnabled(), c.enabled);
+    }
 }
 
 TEST_F(CommandDispatcherTest, AThrowingCanExecuteShowsOneBoxPerQuestion) {

@@ -60,8 +60,10 @@ constexpr UINT kViewerPreferences = 35320;
 
 // What a person sees after pressing a pool entry put on the workflow bar, with a scan of two channels
 // in the active image window: a text of the window it opens, "greyed" where the button is drawn
-// unavailable there, or "no window" where the press opens none.
+// unavailable there (a pool entry that no action answers among them), or, for a toggle whose presses
+// open no window, its latch going down with the first press and up with the second.
 constexpr const char* kNewImages = "new in the overview";
+constexpr const char* kLatchedThenLetGo = "no window, latched / no window, let go";
 struct SPoolPress {
     UINT id;
     const char* shows;
@@ -70,10 +72,10 @@ const SPoolPress kPoolPresses[] = {
     {35013, "greyed"},
     {35016, "greyed"},
     {35025, "Save As"},
-    {35036, "no window"},
+    {35036, "greyed"},
     {35047, "greyed"}, // channel 4 of two
-    {35048, "no window"},
-    {35055, "no window"},
+    {35048, "greyed"},
+    {35055, "greyed"},
     {35070, "no window"}, // on the annotation sheet the image window's Annot. opened
     {35071, "no window"}, // on the annotation sheet the image window's Annot. opened
     {35072, "no window"}, // on the annotation sheet the image window's Annot. opened
@@ -86,12 +88,13 @@ const SPoolPress kPoolPresses[] = {
     {35098, "greyed"},
     {35099, "greyed"},
     {35100, "greyed"},
-    {35104, "no window"},
+    {35104, kLatchedThenLetGo},
     {35111, "greyed"}, // channels 6 to 8 of two
     {35112, "greyed"},
     {35113, "greyed"},
     {35114, "Advanced Time-Lapse"},
     {35115, "Bleach"},
+    {35116, "greyed"}, // no command answers the area statistics
     {35117, "Signal - Extended Dynamic"},
     {35118, "greyed"},
     {35122, "Beam Splitter"},
@@ -272,6 +275,14 @@ protected:
                 outcome += (outcome.empty() ? "" : "; ") + ("new in the overview: " + entry);
         return outcome.empty() ? "no window" : outcome;
     }
+    // What a person sees of a toggle's latch after a press that opened no window; a toggle out of reach
+    // (covered, or outside the window's part in view) was not pressed at all.
+    std::string Latch(const std::string& windowClass, const std::string& title, UINT id) {
+        const DriverAnswer checked = m_driver.Checked(windowClass, title, Button(id));
+        if (!checked)
+            return checked.error.find("out of reach") != std::string::npos ? ", out of reach" : "";
+        return checked.Field(0) == "1" ? ", latched" : ", let go";
+    }
     // Presses the button where it is shown; a toggle that showed nothing is let go again. A greyed
     // button is not pressed: the row says so.
     void Press(SReach& row, const std::string& windowClass, const std::string& title, UINT id) {
@@ -298,7 +309,8 @@ protected:
             if (ExpectedOfPress(id) == kNewImages)
                 Eventually([&] { return TreeEntries() != entries && ScannerState() == eScanIdle; }, 120s);
             const std::string outcome = Outcome(entries);
-            row.result += (row.result.empty() ? "" : " / ") + outcome;
+            row.result += (row.result.empty() ? "" : " / ") + outcome +
+                          (presses == 2 && outcome == "no window" ? Latch(windowClass, title, id) : "");
             if (outcome != "no window")
                 break;
         }
@@ -520,6 +532,14 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         }
     }
 
+    // The keys still reach the main window right after a press on its bar: Ctrl+N, typed where the
+    // last button press left the focus, makes another experiment.
+    {
+        const std::vector<std::string> entries = TreeEntries();
+        ASSERT_TRUE(m_driver.Key({"Ctrl+N"}));
+        const std::string outcome = Outcome(entries);
+        EXPECT_NE(outcome.find("new in the overview: Experiment"), std::string::npos) << outcome;
+    }
     {
         SReach& row = reach[kGuiActionFileNew];
         const std::vector<std::string> entries = TreeEntries();
@@ -551,7 +571,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
             notInvoked.push_back(id);
         if (row.path.rfind("Tools", 0) == 0) {
             const std::string shows = ExpectedOfPress(id);
-            const bool plain = shows == "greyed" || shows == "no window";
+            const bool plain = shows == "greyed" || shows == kLatchedThenLetGo;
             if (shows.empty() ||
                 (plain ? row.result.rfind(shows, 0) != 0 || row.result.find('\'') != std::string::npos
                        : row.result.find(shows) == std::string::npos))

@@ -1,11 +1,13 @@
 // The XY stage panel on the simulated instrument's motorised stage, operated through its windows as a
 // person does: opened from the Acquire menu, the stage moved with the panel's arrow and its Set Position
 // dialog, two positions marked on the Mark and Find page and visited by one scan, and a map of 2 x 2
-// fields scanned from the tile-scan page. The program's automation only reads what came of it.
+// fields scanned from the tile-scan page and merged into one map image. The program's automation only
+// reads what came of it.
 
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,9 +28,11 @@ constexpr const char* kMarkAndFind = "@110";
 constexpr const char* kMapX = "@115";
 constexpr const char* kMapY = "@116";
 constexpr const char* kStart = "@117";
+constexpr const char* kMergeRaw = "@120";
 constexpr const char* kMark = "@124";
 constexpr const char* kPositions = "@127";
 constexpr LONG kX = 100, kY = 200;
+constexpr LONG kImageX = 1, kImageY = 2;
 
 class QuorvelStageLaunchTest : public QuorvelLaunchTest {
 protected:
@@ -70,21 +74,28 @@ protected:
             return {};
         return {position[0] * 1e6, position[1] * 1e6};
     }
-    // The names of the active experiment's images, as its overview lists them.
-    static std::vector<std::string> ImageNames() {
-        std::vector<std::string> names;
+    // The active experiment's images, in the order of its overview.
+    static std::vector<Object> Images() {
+        std::vector<Object> found;
         const Object root = CreateRoot();
         if (root.get() == nullptr)
-            return names;
+            return found;
         const Object images = root[u"ActiveExperiment"][u"Images"];
         const LONG count = images.get() != nullptr ? GetProperty(images.get(), u"Count").result.lVal : 0;
-        for (LONG index = 1; index <= count; ++index) {
-            const Object image(GetProperty(images.get(), u"Item", {COleVariant(index)}));
-            const COleVariant name = GetProperty(image.get(), u"Name").result;
-            names.push_back(name.vt == VT_BSTR ? Narrow(std::wstring(
-                                                     name.bstrVal, name.bstrVal + SysStringLen(name.bstrVal)))
-                                               : std::string());
-        }
+        for (LONG index = 1; index <= count; ++index)
+            found.emplace_back(GetProperty(images.get(), u"Item", {COleVariant(index)}));
+        return found;
+    }
+    static std::string NameOf(const Object& image) {
+        const COleVariant name = GetProperty(image.get(), u"Name").result;
+        return name.vt == VT_BSTR
+                   ? Narrow(std::wstring(name.bstrVal, name.bstrVal + SysStringLen(name.bstrVal)))
+                   : std::string();
+    }
+    static std::vector<std::string> ImageNames() {
+        std::vector<std::string> names;
+        for (const Object& image : Images())
+            names.push_back(NameOf(image));
         return names;
     }
     // The position as the panel shows it in millimetres.
@@ -147,21 +158,58 @@ TEST_F(QuorvelStageLaunchTest, ThePanelMovesTheStageVisitsMarkedPositionsAndScan
     EXPECT_EQ(visited, (std::vector<std::string>{"Pos001_S001", "Pos002_S001"}));
     ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMarkAndFind));
 
-    // The tile scan: a map of 2 x 2 fields from the stage position, started from the page.
+    // The tile scan: a map of 2 x 2 fields from the stage position, its raw tiles merged into one map,
+    // started from the page.
     ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kTileScan));
     TypeInto(kMapX, "2");
     TypeInto(kMapY, "2");
+    if (m_driver.Checked(kPanel, kStagePanel, kMergeRaw).Field(0) != "1") {
+        ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMergeRaw));
+    }
+    ASSERT_EQ(m_driver.Checked(kPanel, kStagePanel, kMergeRaw).Field(0), "1");
     const LONG beforeMap = ImageCount();
     ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kStart));
-    // Each field of the map is scanned into an image of its own.
+    // Each field of the map is scanned into an image of its own, and the four make the map.
     ASSERT_TRUE(Eventually(
         [&] {
-            return ImageCount() == beforeMap + 4 &&
+            return ImageCount() == beforeMap + 5 &&
                    m_driver.Text(kPanel, kStagePanel, kStart).Field(0) == "Start";
         },
         180s))
         << ImageCount();
     Picture(m_driver, kMain, kTitle, "xy-stage-tile-scan");
+    const std::vector<Object> images = Images();
+    ASSERT_EQ(images.size(), size_t(beforeMap + 5));
+    const Object& map = images.back();
+    const std::string mapName = NameOf(map);
+    EXPECT_EQ(mapName.rfind("Series", 0), 0u) << mapName;
+    EXPECT_NE(mapName.find("_Merged"), std::string::npos) << mapName;
+    const std::vector<std::string> overview = m_driver.Text(kMain, kTitle, "QTreeWidget").fields;
+    EXPECT_TRUE(std::any_of(overview.begin(), overview.end(), [&](const std::string& entry) {
+        return entry.rfind(mapName, 0) == 0;
+    })) << ::testing::PrintToString(overview);
+    // The fields lie side by side, a field's width and height apart: the map is twice a tile's size and
+    // each of its quarters is the tile scanned there. The stage went along the first row and back along
+    // the second; the simulated scanner gives every second frame reversed, so the tiles differ.
+    const Object& first = images[size_t(beforeMap)];
+    const LONG width = Long(first.get(), u"GetDimensionSize", kImageX);
+    const LONG height = Long(first.get(), u"GetDimensionSize", kImageY);
+    ASSERT_EQ(Long(map.get(), u"GetDimensionSize", kImageX), 2 * width);
+    ASSERT_EQ(Long(map.get(), u"GetDimensionSize", kImageY), 2 * height);
+    const std::vector<BYTE> mapPlane = Plane(map.get(), 1, 1);
+    ASSERT_EQ(mapPlane.size(), size_t(4 * width * height));
+    const std::pair<LONG, LONG> quarterOfTile[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (size_t index = 0; index < std::size(quarterOfTile); ++index) {
+        const auto [column, row] = quarterOfTile[index];
+        const std::vector<BYTE> tile = Plane(images[size_t(beforeMap) + index].get(), 1, 1);
+        ASSERT_EQ(tile.size(), size_t(width * height));
+        size_t differing = 0;
+        for (LONG y = 0; y < height; ++y)
+            for (LONG x = 0; x < width; ++x)
+                differing += mapPlane[size_t((row * height + y) * 2 * width + column * width + x)] !=
+                             tile[size_t(y * width + x)];
+        EXPECT_EQ(differing, 0u) << "tile " << index + 1 << " in the quarter " << column << "," << row;
+    }
 }
 
 } // namespace

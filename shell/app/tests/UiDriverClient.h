@@ -198,6 +198,10 @@ public:
         return WidgetPlace{{number(0), number(1), number(2), number(3)},
                            {number(4), number(5), number(6), number(7)}};
     }
+    DriverAnswer Checked(const std::string& windowClass, const std::string& title,
+                         const std::string& widget) {
+        return Ask({"checked", windowClass, title, widget}, kAnswerLimit);
+    }
     DriverAnswer Screenshot(const std::string& windowClass, const std::string& title,
                             const std::string& path) {
         return Ask({"screenshot", windowClass, title, path}, kAnswerLimit);

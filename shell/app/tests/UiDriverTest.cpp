@@ -6,6 +6,7 @@
 #include "shell/app/tests/UiDriverClient.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -205,6 +206,45 @@ TEST_F(UiDriverTest, AGreyedOwnerDrawnButtonIsAnsweredAsDisabled) {
     button->SetEnabled(true);
     Drive([](UiDriverClient& driver) {
         EXPECT_EQ(driver.Enabled("QMainWindow", "Main", "#greyed").Field(0), "1");
+    });
+}
+
+// A latch is read as a person sees it: a check box's tick, an owner-drawn toggle drawn down.
+TEST_F(UiDriverTest, TheLatchOfACheckBoxAndOfAnOwnerDrawnToggleFollowsEachClick) {
+    constexpr DWORD kChildButtonStyle = 0x5200000B;
+    auto* toggle = new CLButton;
+    ASSERT_TRUE(toggle->CreateAtPoint(kChildButtonStyle, 1, 10, 60, CLButton::TypeToggle, ImageNone,
+                                      m_window.get(), 35036));
+    toggle->setObjectName("toggle");
+    toggle->SetAutoToggle(true);
+    toggle->show();
+    auto* box = new QCheckBox("Raw", m_window.get());
+    box->setGeometry(80, 60, 80, 24);
+    box->show();
+    Drive([](UiDriverClient& driver) {
+        ASSERT_TRUE(driver.Wait("QMainWindow", "Main", 5s));
+        for (const std::string widget : {"#toggle", "QCheckBox:Raw"}) {
+            SCOPED_TRACE(widget);
+            EXPECT_EQ(driver.Checked("QMainWindow", "Main", widget).Field(0), "0");
+            ASSERT_TRUE(driver.Click("QMainWindow", "Main", widget));
+            EXPECT_EQ(driver.Checked("QMainWindow", "Main", widget).Field(0), "1");
+            ASSERT_TRUE(driver.Click("QMainWindow", "Main", widget));
+            EXPECT_EQ(driver.Checked("QMainWindow", "Main", widget).Field(0), "0");
+        }
+        const DriverAnswer field = driver.Checked("QMainWindow", "Main", "@11");
+        EXPECT_FALSE(field.ok);
+        EXPECT_NE(field.error.find("has no latch"), std::string::npos) << field;
+    });
+    // Covered, the toggle shows no latch a person could read.
+    auto* cover = new QWidget(m_window.get());
+    cover->setGeometry(toggle->geometry().adjusted(-5, -5, 5, 5));
+    cover->setAutoFillBackground(true);
+    cover->show();
+    cover->raise();
+    Drive([](UiDriverClient& driver) {
+        const DriverAnswer covered = driver.Checked("QMainWindow", "Main", "#toggle");
+        EXPECT_FALSE(covered.ok);
+        EXPECT_NE(covered.error.find("out of reach"), std::string::npos) << covered;
     });
 }
 
