@@ -3,6 +3,7 @@
 #include "foundation/LErrorCodes.h"
 #include "foundation/LMessageManager.h"
 #include "platform/classlib/Archive.h"
+#include "platform/gui_queue/ServingWait.h"
 
 #include <chrono>
 
@@ -50,7 +51,9 @@ void CDrvFrameGrabberSimulator::StopAndWait() {
     std::unique_lock lock(m_stateLock);
     m_armed = false;
     m_stateChanged.notify_all();
-    m_stateChanged.wait(lock, [this] { return m_runningFrames == 0; });
+    // A running frame reports its lines, which may wait for the GUI thread: the stop of a scan there
+    // serves those reports until the frame has ended.
+    platform::WaitServingGuiSends(lock, m_stateChanged, [this] { return m_runningFrames == 0; });
 }
 
 bool CDrvFrameGrabberSimulator::GetPixelFormats(std::vector<LONG>& formats) {

@@ -4,10 +4,12 @@
 #include "drivers/optics/tests/SimulatorFixture.h"
 #include "foundation/LMessageBase.h"
 #include "platform/com/testing/Automation.h"
+#include "platform/gui_queue/GuiQueue.h"
 #include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <fstream>
 #include <functional>
@@ -159,6 +161,34 @@ TEST_F(FrameGrabberSimulator32Test, EndingTheScanFromAnotherThreadEndsTheFrameAt
         frame.join();
         EXPECT_EQ(target.Blocks(), (CLineBlocks{{0, 2}})) << stopAndWait;
     }
+}
+
+// Every report of lines waits until the GUI thread has taken it, as a decoupled delivery does.
+class CGuiReportingTarget : public CBlockTarget {
+public:
+    void LinesArrived(LONG firstLine, LONG lineCount) override {
+        platform::GuiQueue::Main()->Send(WM_USER, [] {});
+        CBlockTarget::LinesArrived(firstLine, lineCount);
+    }
+};
+
+// The order that hung the stop of a live scan: the GUI thread stops the scan while the frame waits for
+// it to take a report.
+TEST_F(FrameGrabberSimulator32Test, StoppingOnTheGuiThreadTakesTheReportsOfTheRunningFrameAndEndsIt) {
+    auto queue = std::make_shared<platform::GuiQueue>();
+    platform::GuiQueue::SetMain(queue);
+    COwnedBuffer buffer(1, 64, 512, 8);
+    simulator.SetWaitTime(0);
+    source.SetLinesPerBlock(2);
+    StartScan(buffer);
+    CGuiReportingTarget target;
+    std::thread frame([&] { source.Acquire(1, false, &target); });
+    EXPECT_TRUE(queue->WaitForMessage(std::chrono::seconds(30)));
+    source.StopAndWait();
+    frame.join();
+    EXPECT_FALSE(target.Blocks().empty());
+    EXPECT_LT(target.Blocks().size(), 256u);
+    platform::GuiQueue::SetMain(nullptr);
 }
 
 TEST_F(FrameGrabberSimulator32Test, AFrameWaitingForTheScanToBeginEndsWhenTheScanEnds) {
