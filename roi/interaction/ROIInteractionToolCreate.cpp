@@ -10,6 +10,7 @@ bool CROIInteractionToolCreate::BeginGesture(CROIInteractor& interactor, UINT fl
         return false;
     m_dragHandle = -1;
     m_activeROI = nullptr;
+    m_inGesture = true;
     interactor.SetModifying(true);
     interactor.ClearSelection();
     interactor.Invalidate(nullptr);
@@ -34,10 +35,14 @@ void CROIInteractionToolCreate::PlaceNewROI(CROIInteractor& interactor, SROIPoin
     interactor.Invalidate(nullptr);
 }
 
-void CROIInteractionToolCreate::EndGesture(CROIInteractor& interactor) {
+bool CROIInteractionToolCreate::EndGesture(CROIInteractor& interactor) {
+    if (!m_inGesture)
+        return false;
+    m_inGesture = false;
     interactor.SetModifying(false);
     if (!interactor.KeepsCreateMode())
         interactor.ResetShapeMode();
+    return true;
 }
 
 void CROIInteractionToolCreate::OnLButtonDown(CROIInteractor& interactor, UINT flags, POINT point) {
@@ -65,7 +70,8 @@ void CROIInteractionToolCreate::OnMouseMove(CROIInteractor& interactor, UINT fla
 
 void CROIInteractionToolCreate::OnLButtonUp(CROIInteractor& interactor, UINT flags, POINT point) {
     CROIInteractionTool::OnLButtonUp(interactor, flags, point);
-    EndGesture(interactor);
+    if (!EndGesture(interactor))
+        return;
     interactor.ClearSelection();
     if (ValidActiveROI(interactor))
         interactor.CommitChange();
@@ -95,7 +101,8 @@ void CROIInteractionToolCreatePoint::OnMouseMove(CROIInteractor& interactor, UIN
 
 void CROIInteractionToolCreatePoint::OnLButtonUp(CROIInteractor& interactor, UINT flags, POINT point) {
     CROIInteractionTool::OnLButtonUp(interactor, flags, point);
-    EndGesture(interactor);
+    if (!EndGesture(interactor))
+        return;
     if (ValidActiveROI(interactor))
         interactor.CommitChange();
     m_activeROI = nullptr;

@@ -17,8 +17,13 @@ protected:
     bool BeginGesture(CROIInteractor& interactor, UINT flags, POINT point);
     // A new ROI at the image point, of the size when one is given, made the selection and added.
     void PlaceNewROI(CROIInteractor& interactor, SROIPoint centre, const SROIPoint* size);
-    // Ends the gesture: modifying off, the shape mode reset unless kept, the change committed.
-    void EndGesture(CROIInteractor& interactor);
+    // Ends the gesture: modifying off, the shape mode reset unless kept. False, changing nothing, when no
+    // press began one: a release whose press went elsewhere, such as the double click that closed a
+    // dialog over the image, leaves the drawing mode on.
+    bool EndGesture(CROIInteractor& interactor);
+
+private:
+    bool m_inGesture = false;
 };
 
 class CROIInteractionToolCreatePoint : public CROIInteractionToolCreate {

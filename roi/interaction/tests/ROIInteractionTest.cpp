@@ -60,6 +60,22 @@ TEST_F(ROIInteractionTest, AClickWithoutAMoveCreatesNothing) {
     }
 }
 
+// A release whose press went elsewhere (the double click that closed a dialog over the image) must not
+// end the drawing mode the person chose; the next drag still draws.
+TEST_F(ROIInteractionTest, AReleaseWithoutItsPressLeavesTheDrawingModeOn) {
+    Interactor().SetKeepsCreateMode(false);
+    for (int mode : {kShapeSquare, kShapeLine, kShapePoint}) {
+        m_translator->shapeMode = mode;
+        Release(QPoint(70, 70));
+        EXPECT_EQ(m_translator->shapeMode, mode) << mode;
+        EXPECT_EQ(m_translator->commits, 0) << mode;
+        Drag(QPoint(50, 60), QPoint(90, 100));
+        EXPECT_EQ(m_translator->shapeMode, kShapeSelect) << "a drawn shape ends the mode, " << mode;
+        EXPECT_EQ(m_translator->commits, 1) << mode;
+        m_translator->commits = 0;
+    }
+}
+
 TEST_F(ROIInteractionTest, HandleZeroStaysAtThePressWhicheverWayTheDragGoes) {
     struct Case {
         QPoint from, to;
