@@ -3,8 +3,11 @@
 #include "numerics/core/ParallelBlocks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fftw3.h>
 #include <mutex>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -158,5 +161,15 @@ void SSpectrumFree::operator()(mycomplex* spectrum) const {
 }
 
 SpectrumPtr AllocateSpectrum(size_t count) {
-    return SpectrumPtr(static_cast<mycomplex*>(fftwf_malloc(count * sizeof(mycomplex))));
+    const size_t bytes = count * sizeof(mycomplex);
+    SpectrumPtr spectrum(static_cast<mycomplex*>(fftwf_malloc(bytes)));
+    // A fresh spectrum is first touched by every core at once: in huge pages it faults in a few hundred
+    // times less often. The hint covers the whole pages inside the array; without it the pages only come
+    // in more slowly.
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (uintptr_t(spectrum.get()) + page - 1) / page * page;
+    const uintptr_t end = (uintptr_t(spectrum.get()) + bytes) / page * page;
+    if (spectrum && end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    return spectrum;
 }

@@ -1,5 +1,6 @@
 #include "numerics/ToolTargetImage.h"
 
+#include "imagemodel/FreshSamples.h"
 #include "imagemodel/NDSampleDescription.h"
 
 std::unique_ptr<CNDMultiDimImage> CreateToolTargetImage(const CNDImageDescription* description,
@@ -15,5 +16,6 @@ std::unique_ptr<CNDMultiDimImage> CreateToolTargetImage(const CNDImageDescriptio
     target.SetBytesPerSample(bits <= 8 ? 1 : bits <= 16 ? 2 : 4);
     if (!image->CreateData())
         return nullptr;
+    FaultInFreshSamples(*image);
     return image;
 }

@@ -61,6 +61,16 @@ bool MappedView::Flush() const {
     return msync(m_base, m_length, MS_ASYNC) == 0;
 }
 
+bool MappedView::FaultInForWriting() const {
+    if (!m_base) {
+        errno = EINVAL;
+        return false;
+    }
+    // Large folios are a hint: without them the pages still come in, only more slowly.
+    madvise(m_base, m_length, MADV_HUGEPAGE);
+    return madvise(m_base, m_length, MADV_POPULATE_WRITE) == 0;
+}
+
 void MappedView::Unmap() {
     if (m_base)
         munmap(m_base, m_length);

@@ -28,6 +28,11 @@ public:
     // Schedules the view's changed pages for writing back to the file without waiting for the disk;
     // every process mapping the file sees the changes at once either way. False with errno.
     bool Flush() const;
+    // Faults every page of the view in, writable, in large pieces where the system allows: threads that
+    // fill a fresh view side by side would otherwise fault its pages in one at a time, queueing in the
+    // kernel for the file's page cache. The bytes stay as they are. False with errno; the view serves
+    // either way.
+    bool FaultInForWriting() const;
     void Unmap();
 
 private:

@@ -30,6 +30,9 @@ public:
     // the system then need not fault in and clear each page before it is filled. False when it fails.
     // The access then counts as writing, whatever its mode.
     bool Write(const BYTE* data, ULONG size);
+    // Faults the whole view in, writable, before threads fill it side by side (what the view maps stays
+    // as it is); see platform::MappedView::FaultInForWriting. False when it cannot.
+    bool FaultInForWriting();
     // A range inside this one on the same view, its offset relative to the sub-access offset; null
     // when it does not lie inside.
     CVeskMemoryAccess* GetSubAccess(ULONG offset, ULONG size);

@@ -83,6 +83,11 @@ bool CVeskMemoryMapping::Flush() {
     return m_View && m_View.Flush();
 }
 
+bool CVeskMemoryMapping::FaultInForWriting() {
+    CThreadLock lock(m_Lock);
+    return m_View && m_View.FaultInForWriting();
+}
+
 void CVeskMemoryMapping::ReleaseUse(EVeskMemoryFlushMode mode) {
     bool last = false;
     bool queue = false;
@@ -336,6 +341,10 @@ bool CVeskMemoryAccess::Write(const BYTE* data, ULONG size) {
 
 bool CVeskMemoryAccess::Flush() {
     return m_View.Flush();
+}
+
+bool CVeskMemoryAccess::FaultInForWriting() {
+    return m_View.FaultInForWriting();
 }
 
 CVeskMemoryAccess* CVeskMemoryAccess::GetSubAccess(ULONG offset, ULONG size) {

@@ -39,6 +39,7 @@ public:
     // Ends one use; the last one flushes, unmaps and deletes the view.
     void ReleaseUse(EVeskMemoryFlushMode mode);
     bool Flush();
+    bool FaultInForWriting();
     bool IsMapped() const;
     CVeskMemoryInterface& Memory() const { return m_Memory; }
 

@@ -2,6 +2,7 @@
 
 #include "Applications/core/ImageToolControls.h"
 #include "foundation/LErrorPtr.h"
+#include "imagemodel/FreshSamples.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/MultiBlockIterator.h"
@@ -256,6 +257,7 @@ std::unique_ptr<CNDMultiDimImage> CNDILToolCP::CreateImage(const CNDImageDescrip
             Notify(L"Target Image Creation", failure);
             return nullptr;
         }
+        FaultInFreshSamples(*image);
     }
     // The preview context's images go back to its pool and come again with the next run: their samples
     // stay mapped meanwhile, so that a run takes none of them from the store anew.

@@ -3,12 +3,15 @@
 #include "platform/testing/ChildProcess.h"
 #include "platform/testing/HermeticTest.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -159,6 +162,31 @@ TEST_F(FileMappingTest, WritesThroughTheFileAreSeenInViewsAndStayInsideTheMappin
         EXPECT_EQ(errno, EINVAL);
     }
     EXPECT_EQ(ReadFile(off_t(4095 + size), 1), std::string(1, '\0'));
+}
+
+TEST_F(FileMappingTest, AViewFaultedInForWritingHasEveryPageInAndKeepsItsBytes) {
+    constexpr size_t kSize = size_t(4) << 20;
+    const auto mapping = CreateMapping(kSize);
+    ASSERT_TRUE(mapping);
+    ASSERT_TRUE(mapping->Write(kSize - 5, "kept!", 5));
+    const auto view = mapping->MapView(4096, kSize - 4096);
+    ASSERT_TRUE(view);
+
+    ASSERT_TRUE(view.FaultInForWriting());
+
+    const size_t pages = (kSize - 4096) / size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident(pages);
+    ASSERT_EQ(mincore(view.Data(), kSize - 4096, resident.data()), 0);
+    EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char page) { return page & 1; }),
+              ptrdiff_t(pages));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.Data()) + kSize - 4096 - 5, 5), "kept!");
+    EXPECT_EQ(view.Data()[0], std::byte{0});
+    view.Data()[0] = std::byte{9};
+    EXPECT_EQ(ReadFile(4096, 1), std::string(1, '\x09'));
+
+    errno = 0;
+    EXPECT_FALSE(MappedView().FaultInForWriting());
+    EXPECT_EQ(errno, EINVAL);
 }
 
 TEST_F(FileMappingTest, AMovedViewIsUnmappedOnce) {

@@ -3,9 +3,16 @@
 #include "Applications/core/ImageToolControls.h"
 #include "foundation/LErrorPtr.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/VeskReleasing.h"
 #include "imagemodel/tests/MappedSamples.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 #include "store/client/testing/RealVessamoService.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -49,6 +56,29 @@ TEST_F(NDILToolCPTest, TargetImagesTakeTheSourceLayoutWithTheirOwnSampleWidth) {
         EXPECT_EQ(target->GetName(), CString(L"CNDILToolCPProbe"));
     }
     EXPECT_EQ(tool.CreateTargetImage(8, CNDILToolCP::kColourKind)->GetDescription()->GetBytesPerSample(), 3);
+}
+
+// A tool's threads then find every page of their new target in place, and the samples still 0.
+TEST_F(NDILToolCPTest, AFreshTargetHasItsPagesInAlreadyAndItsSamplesZero) {
+    const auto source = StoredImage({{NDKind::X, 512}, {NDKind::Y, 512}}, 2, 16);
+    CNDImageCollection sources;
+    sources.Add(source.get());
+    CNDILToolCPProbe tool;
+    tool.SetSource(&sources);
+    const std::unique_ptr<CNDMultiDimImage> target = tool.CreateTargetImage(16, CNDILToolCP::kGreyKind);
+    ASSERT_NE(target, nullptr);
+
+    const VeskHeld<KetraVessamo::CVeskMemoryAccess> access(
+        target->GetDataPointer(KetraVessamo::VeskFlushNone));
+    ASSERT_TRUE(access && access->GetMemoryPtr());
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = uintptr_t(access->GetMemoryPtr()) / page * page;
+    const uintptr_t end = uintptr_t(access->GetMemoryPtr()) + access->GetSize();
+    std::vector<unsigned char> resident((end - first + page - 1) / page);
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(first), end - first, resident.data()), 0);
+    EXPECT_TRUE(std::all_of(resident.begin(), resident.end(), [](unsigned char p) { return p & 1; }));
+    const BYTE* samples = access->GetMemoryPtr();
+    EXPECT_TRUE(std::all_of(samples, samples + access->GetSize(), [](BYTE b) { return b == 0; }));
 }
 
 TEST_F(NDILToolCPTest, TheCancelTesterAndTheNotifierAreOptional) {
