@@ -25,19 +25,6 @@ constexpr const char* kTitle = "Quorvel";
 // The wide workflow bar's modes, left to right.
 constexpr int kQuantifyMode = 2;
 
-// The images of the active experiment, -1 without one.
-LONG ImageCount() {
-    const Object root = CreateRoot();
-    const Object images = root.get() != nullptr ? root[u"ActiveExperiment"][u"Images"] : Object(nullptr);
-    return images.get() != nullptr ? GetProperty(images.get(), u"Count").result.lVal : -1;
-}
-
-bool ScannerIdle() {
-    const Object root = CreateRoot();
-    const Object scanner = root.get() != nullptr ? root[u"Scanner"] : Object(nullptr);
-    return scanner.get() != nullptr && ScanState(scanner.get()) == eScanIdle;
-}
-
 class QuorvelMeasurementLaunchTest : public QuorvelDesktopTest {
 protected:
     void SetUp() override {
@@ -111,7 +98,7 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsReportIsExportedAsTextWithTheT
     setenv("DISPLAY", display.Name().c_str(), 1);
     const std::unique_ptr<Program> program = StartWithAnExperiment();
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerIdle(); }, 120s));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
 
     // The histogram from the workflow bar's Quantify page measures the scan that the image window shows.
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kQuantifyMode + 0.5) / 4, 0.5));
@@ -180,4 +167,86 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsReportIsExportedAsTextWithTheT
     ASSERT_TRUE(m_driver.Gone("QDialog", report));
     End(*program);
 }
+// The values that the image window's statistics table shows beside the statistic's name, one a channel
+// ("name", "=", value in each channel's columns).
+std::vector<std::string> Shown(UiDriverClient& driver, const std::string& name) {
+    std::vector<std::string> values;
+    const DriverAnswer cells = driver.Text(kMain, kTitle, "#QuantificationTable");
+    for (size_t i = 0; i + 2 < cells.fields.size(); ++i)
+        if (cells.fields[i] == name && cells.fields[i + 1] == "=") {
+            const std::vector<std::string> value = Fields(cells.fields[i + 2]);
+            values.push_back(value.empty() ? std::string() : value.front());
+        }
+    return values;
+}
+
+// The scan's bit depth has no panel: it is the scanner's automation property, which a macro line
+// "Scanner.ScanBit = 16" sets.
+TEST_F(QuorvelMeasurementLaunchTest, A16BitStackScannedFromTheSeriesPanelIsMeasuredInItsOwnRange) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    {
+        const Object scanner = CreateRoot()[u"Scanner"];
+        ASSERT_NE(scanner.get(), nullptr);
+        ASSERT_EQ(PutProperty(scanner.get(), u"ScanBit", COleVariant(LONG(16))).hr, S_OK);
+    }
+
+    // Three sections from 2 um below the focus to 2 um above it.
+    const char* series = "Series Scan Overview";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait("QWidget", series));
+    for (const auto& [field, value] : {std::pair{"@3463", "-2"}, std::pair{"@3464", "2"}}) {
+        ASSERT_TRUE(m_driver.Click("QWidget", series, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    }
+    ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", series));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+
+    // The image is one of 16 bits a sample.
+    {
+        const Object images = CreateRoot()[u"ActiveExperiment"][u"Images"];
+        ASSERT_NE(images.get(), nullptr);
+        const Object image(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+        EXPECT_EQ(GetProperty(image.get(), u"Resolution").result.iVal, 16);
+        EXPECT_EQ(Long(image.get(), u"GetDimensionSize", 3), 3);
+    }
+
+    // A section's statistics over the whole frame: the test pattern in 16-bit words, x + y in the first
+    // channel (read the other way round in a section scanned backwards, which has the same statistics)
+    // and that or 10 in the second.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.8, 0.02, "double"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+    const auto shows = [&](const std::string& name, const std::vector<std::string>& values) {
+        return Eventually([&] { return Shown(m_driver, name) == values; }, 30s);
+    };
+    EXPECT_TRUE(shows("# Pixel", {"262144.00", "262144.00"}))
+        << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+    EXPECT_TRUE(shows("Mean", {"511.00", "516.00"}));
+    EXPECT_TRUE(shows("Minimum", {"0.00", "10.00"}));
+    EXPECT_TRUE(shows("Maximum", {"1022.00", "1023.00"}));
+    EXPECT_TRUE(shows("Variance", {"43690.67", "43707.67"}));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
+    Picture(kMain, kTitle, "16bit-2-section");
+
+    // The maximum of the sections, scanned one way and the other, is max(x + y, 1022 - x - y), from 511
+    // to 1022, which the projection stretches to the 16 bits by default.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35022"));
+    const auto first = [&](const std::string& name) {
+        const std::vector<std::string> values = Shown(m_driver, name);
+        return values.empty() ? std::string() : values.front();
+    };
+    EXPECT_TRUE(Eventually([&] { return first("Minimum") == "32767.00"; }, 30s))
+        << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+    EXPECT_EQ(first("Maximum"), "65535.00");
+    EXPECT_EQ(first("# Pixel"), "262144.00");
+    Picture(kMain, kTitle, "16bit-3-maximum");
+    End(*program);
+}
+
 } // namespace
