@@ -22,6 +22,7 @@ using platform::testing::PrivateDisplay;
 
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
+constexpr const char* kTree = "QTreeWidget";
 // The wide workflow bar's modes, left to right.
 constexpr int kQuantifyMode = 2;
 
@@ -208,14 +209,33 @@ TEST_F(QuorvelMeasurementLaunchTest, A16BitStackScannedFromTheSeriesPanelIsMeasu
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
 
-    // The image is one of 16 bits a sample.
-    {
-        const Object images = CreateRoot()[u"ActiveExperiment"][u"Images"];
-        ASSERT_NE(images.get(), nullptr);
-        const Object image(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
-        EXPECT_EQ(GetProperty(image.get(), u"Resolution").result.iVal, 16);
-        EXPECT_EQ(Long(image.get(), u"GetDimensionSize", 3), 3);
-    }
+    // The image's properties, from its entry's menu in the experiment tree, say it has 16 bits a sample
+    // and three sections; the dialog goes with Close and, opened again, with Escape, and the main window
+    // then takes input again.
+    std::string entry;
+    for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
+        if (shown.rfind("Series001", 0) == 0)
+            entry = shown;
+    ASSERT_FALSE(entry.empty()) << m_driver.Text(kMain, kTitle, kTree);
+    const char* properties = "Image Properties";
+    const auto openProperties = [&] {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry), "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Click("QMenu", "", ":Properties"));
+        ASSERT_TRUE(m_driver.Wait("QDialog", properties));
+    };
+    openProperties();
+    const std::string report = m_driver.Text("QDialog", properties, "QTextBrowser").Field(0);
+    EXPECT_NE(report.find("Resolution 16 Bit"), std::string::npos) << report;
+    EXPECT_NE(report.find("Section Z 3"), std::string::npos) << report;
+    Picture("QDialog", properties, "16bit-1-properties");
+    ASSERT_TRUE(m_driver.Click("QDialog", properties, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+    openProperties();
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
+    EXPECT_EQ(m_driver.Windows().fields, (std::vector<std::string>{kMain, kTitle, "1"}));
 
     // A section's statistics over the whole frame: the test pattern in 16-bit words, x + y in the first
     // channel (read the other way round in a section scanned backwards, which has the same statistics)
