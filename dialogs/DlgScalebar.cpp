@@ -344,8 +344,9 @@ void CDlgScalebar::AddBar() {
 }
 
 void CDlgScalebar::DeleteBar() {
-    if (CROIContainer* bars = ScaleBars(); bars && m_currentBar) {
-        bars->DeleteSelectedROIs();
+    // Through the viewer, whose automation model of the bar goes with it.
+    if (CModelImageViewer* viewer = Viewer(); viewer && ScaleBars() && m_currentBar) {
+        viewer->DeleteSelectedROIsOfSet(e_ROISET_SCALEBAR);
         Redraw();
     }
     m_currentBar = nullptr;

@@ -293,7 +293,8 @@ bool CModelImageViewer::CreateScaleBar(double length, int32_t lineWidth, COLORRE
     const double position[2] = {double(int32_t(0.9 * context.width + 0.5 - 0.5 * kSqrt2 * size[0])),
                                 double(int32_t(0.9 * context.height + 0.5))};
     bar->SetTranslation(position);
-    scaleBars->GetContainer()->AddROI(bar.release());
+    // Through the set's model, so that automation counts and reaches the bar.
+    AddROIToSet(e_ROISET_SCALEBAR, bar.release());
     UpdateGUI();
     return true;
 }

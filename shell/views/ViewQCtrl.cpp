@@ -9,9 +9,10 @@
 CViewQCtrl::CViewQCtrl(QWidget* parent) : QWidget(parent), m_grid(new CGXGridTable(this)) {
     SetDlgCtrlID(*m_grid, kGridId);
     m_grid->setObjectName(QStringLiteral("QuantificationTable"));
-    // The grid covers the whole pane: the form shows no scroll bars of its own.
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The grid covers the whole pane, and its own scroll bars reach the channels and rows that a narrow
+    // pane leaves out: the values of wide samples take wide columns.
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->setGeometry(rect());
     Subscribe(typeid(TM_APPLOGIC_UpdateGUI), kSubscribeDecoupled);
 }

@@ -745,8 +745,11 @@ void CDocumentTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
     if (menu.empty())
         return;
     const QPoint screen = event->globalPos();
+    // The command runs once the click that opened the menu is handled: a dialog it opens must not run
+    // its loop inside the press, which would keep the button held for every window meanwhile.
     if (const UINT command = platform::TrackPopupMenu(menu, POINT{screen.x(), screen.y()}))
-        OnCommand(command);
+        QMetaObject::invokeMethod(
+            this, [this, command] { OnCommand(command); }, Qt::QueuedConnection);
 }
 
 void CDocumentTreeCtrl::keyPressEvent(QKeyEvent* event) {

@@ -73,6 +73,8 @@ void CQuantTabBtn::Create(QWidget* parent, const CString& caption, int controlId
     m_caption = caption;
     setParent(parent);
     setWindowTitle(QString::fromStdWString(caption.GetString()));
+    // The caption is painted: it is the button's name for whoever reads the screen.
+    setAccessibleName(windowTitle());
     SetDlgCtrlID(*this, UINT(controlId));
     setGeometry(0, 0, 0, 0);
     show();

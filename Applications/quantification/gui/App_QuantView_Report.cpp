@@ -65,10 +65,14 @@ const bool kSourceNamesRegistered = [] {
     return true;
 }();
 
+// Empty while the experiment is not saved: its path then names a file in the current folder, which is
+// not the user's.
 fs::path CurrentExperimentFile() {
     CMirellApplicationFace* application = CMirellApplicationFace::Get();
     CMirellExperiment* experiment = application ? application->GetActiveExperiment() : nullptr;
-    return experiment ? ToPath(experiment->GetPathName()) : fs::path();
+    const fs::path file = experiment ? ToPath(experiment->GetPathName()) : fs::path();
+    std::error_code error;
+    return fs::exists(file, error) ? file : fs::path();
 }
 
 } // namespace

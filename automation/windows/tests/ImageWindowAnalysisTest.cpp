@@ -279,6 +279,22 @@ TEST_F(ImageWindowAnalysisTest, TheDefaultScaleBarIsAFifthOfTheImageWideNearTheL
     EXPECT_NEAR(second.GetMeasure().GetValue(), 50e-6, 1e-12);
     EXPECT_EQ(second.GetFont().lfHeight, -30);
     EXPECT_FALSE(second.m_scaleBarTicks);
+
+    // Automation counts the bars of set 20 and reaches each of them.
+    CModelROIs& models = *viewer.GetROISetsModel()->GetItemByID(e_ROISET_SCALEBAR)->GetROIsModel();
+    LONG count = 0;
+    ASSERT_EQ(models.get_Count(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(models.GetROIModel(1)->GetROI(), &second);
+    // A bar deleted through the window goes from automation too.
+    CROIs selected;
+    selected.AddTail(&second);
+    bars.SelectROIs(selected, false);
+    viewer.DeleteSelectedROIsOfSet(e_ROISET_SCALEBAR);
+    EXPECT_EQ(bars.GetROICount(), 1);
+    ASSERT_EQ(models.get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(models.GetROIModel(0)->GetROI(), bars.GetROIs()->GetHead());
 }
 
 TEST_F(ImageWindowAnalysisTest, NoScaleBarWithoutAnImage) {

@@ -1177,8 +1177,14 @@ TEST_F(FrameOnInstrumentTest, TheScaleBarButtonShowsTheToolWindowOnTheScannedIma
     EXPECT_EQ(dialog->GetCurrentBar(), added);
     EXPECT_EQ(added->m_lineWidth, 4);
     EXPECT_NEAR(added->GetMeasure().GetValue(), 12.3456789e-6, 1e-9);
+    // Automation counts the bars as the window holds them.
+    const auto counted = [&] {
+        return viewer.GetROISetsModel()->GetItemByID(e_ROISET_SCALEBAR)->GetROIsModel()->GetCount();
+    };
+    EXPECT_EQ(counted(), 2);
     Driver::Click(*dialog, CDlgScalebar::kItemDelete);
     EXPECT_EQ(bars.GetROICount(), 1);
+    EXPECT_EQ(counted(), 1);
     EXPECT_EQ(dialog->GetCurrentBar(), nullptr);
     EXPECT_FALSE(GetDlgItem(*dialog, CDlgScalebar::kItemDelete)->isEnabled());
 

@@ -243,6 +243,9 @@ TEST_F(DocumentTreeActionsTest, TheRightButtonOpensTheMenuOfTheItemUnderIt) {
     menuCommand = Tree::kCommandDelete;
     answer = kMessageBoxSecondButton;
     rightClick(ImageItem(*first, 1));
+    // The chosen command runs once the click that opened the menu is handled.
+    EXPECT_TRUE(boxes.empty());
+    QCoreApplication::processEvents();
     EXPECT_EQ(boxes, std::vector<std::wstring>{L"Do you really want to delete this image(s) ?"});
     EXPECT_EQ(ImageNames(*first), (std::vector<std::wstring>{L"cell", L"Stack"}));
 }

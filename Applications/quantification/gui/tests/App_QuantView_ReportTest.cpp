@@ -261,7 +261,13 @@ TEST_F(QuantViewReportTest, TheExportProposesNumberedNamesAndWritesTheResultsWhe
     EXPECT_FALSE(Own<bool>(unbound, unbound.GetExportId()));
 
     MakeView();
-    m_application.experiment.path = Path(Root() / "data" / "Exp1" / "Exp1.xvk");
+    // An experiment not saved yet names a file that is not there: the export starts in the home folder.
+    const fs::path experiment = Root() / "data" / "Exp1" / "Exp1.xvk";
+    m_application.experiment.path = Path(experiment);
+    Press("Export as");
+    EXPECT_EQ(dialogs.Asked().back().folder, QDir::homePath().toStdWString());
+    fs::create_directories(experiment.parent_path());
+    std::ofstream(experiment) << "saved";
     // Cancelled proposals still count, up to the one after 99.
     std::wstring last;
     for (int i = 0; i < 101 && last != L"quantification_99.txt"; ++i) {

@@ -1,0 +1,272 @@
+// Measurements of scanned data in the real program on the simulated instrument, on a display server of
+// the test's own, operated through its windows alone.
+
+#include "automation/core/ScannerInterface.h"
+#include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
+
+#include <cctype>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace quorvel_testing;
+using platform::testing::PrivateDisplay;
+
+constexpr const char* kMain = "QMainWindow";
+constexpr const char* kTitle = "Quorvel";
+constexpr const char* kTree = "QTreeWidget";
+// The wide workflow bar's modes, left to right.
+constexpr int kQuantifyMode = 2;
+
+class QuorvelMeasurementLaunchTest : public QuorvelDesktopTest {
+protected:
+    void SetUp() override {
+        QuorvelDesktopTest::SetUp();
+        fs::create_directories(Current());
+    }
+    fs::path Current() const { return Root() / "current"; }
+    std::unique_ptr<Program> StartWithAnExperiment() {
+        InstallStore();
+        auto program = std::make_unique<Program>(
+            "measure", Root(), std::vector<std::string>{},
+            Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &m_driver});
+        EXPECT_TRUE(PassFirstStart(m_driver));
+        return program;
+    }
+    void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
+        quorvel_testing::Picture(m_driver, windowClass, title, "measure-" + step);
+    }
+    void End(Program& program) {
+        ASSERT_EQ(CloseActiveExperiment(), S_OK);
+        program.Terminate();
+        EXPECT_EQ(program.ExitCode(), 0);
+        EXPECT_TRUE(fs::is_empty(Current()));
+    }
+};
+
+// The fields of a line of the export, without the blanks that pad them to their width.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');) {
+        const size_t first = field.find_first_not_of(" \r");
+        const size_t last = field.find_last_not_of(" \r");
+        if (first != std::string::npos)
+            fields.push_back(field.substr(first, last - first + 1));
+    }
+    return fields;
+}
+
+// The lines of the export's section, from its heading to the next one.
+std::vector<std::string> Section(const std::string& text, const std::string& heading) {
+    std::vector<std::string> lines;
+    const size_t start = text.find("[" + heading + "]");
+    if (start == std::string::npos)
+        return lines;
+    std::stringstream in(text.substr(start));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line) && line.rfind('[', 0) != 0)
+        lines.push_back(line);
+    return lines;
+}
+
+// The named values of the statistics section by channel and element ("chan 1/Whole Frame").
+std::map<std::string, std::map<std::string, std::string>> Statistics(const std::string& text) {
+    std::map<std::string, std::map<std::string, std::string>> blocks;
+    std::string block;
+    for (const std::string& line : Section(text, "Statistics")) {
+        const std::vector<std::string> fields = Fields(line);
+        if (fields.size() == 2)
+            block = fields[0] + "/" + fields[1];
+        else if (fields.size() == 3 && fields[1] == "=")
+            blocks[block][fields[0]] = fields[2];
+    }
+    return blocks;
+}
+
+TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsReportIsExportedAsTextWithTheTestPatternsStatistics) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+
+    // The histogram from the workflow bar's Quantify page measures the scan that the image window shows.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kQuantifyMode + 0.5) / 4, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Quantify"));
+    ASSERT_TRUE(m_driver.Key({"Right"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Histogram").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Histogram"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
+    Picture(kMain, kTitle, "1-histogram");
+
+    // Its report, and from the report the export, to the file typed into the save dialog.
+    const char* report = "Quantification Report";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Generate Report"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", report));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            return m_driver.Text("QDialog", report, "QTextBrowser").Field(0).find("Whole Frame") !=
+                   std::string::npos;
+        },
+        20s))
+        << m_driver.Text("QDialog", report, "QTextBrowser");
+    Picture("QDialog", report, "2-report");
+    const char* dialog = "Export Quantifications as Text File";
+    ASSERT_TRUE(m_driver.Click("QDialog", report, ":Export as"));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", dialog));
+    EXPECT_EQ(m_driver.Text("QFileDialog", dialog, "#fileNameEdit").Field(0), "quantification_00.txt");
+    // The experiment is not saved yet: the dialog opens in the user's home, not in the current folder.
+    EXPECT_EQ(m_driver.Text("QFileDialog", dialog, "#lookInCombo").Field(0), (Root() / "home").string());
+    const fs::path file = Root() / "histogram.txt";
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type(file.string()));
+    Picture("QFileDialog", dialog, "3-export-dialog");
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", dialog));
+    ASSERT_TRUE(Eventually([&] { return ReadText(file).find("[Statistics]") != std::string::npos; }, 20s));
+    const std::string text = ReadText(file);
+
+    // The header names what was measured; the lines end as a text file's do.
+    for (const char* entry : {"Method=Histogram\r\n", "Experiment=Experiment1.xvk\r\n", "Image=Image001\r\n"})
+        EXPECT_NE(text.find(entry), std::string::npos) << entry << " in\n" << text.substr(0, 300);
+    // The test pattern's first channel holds every byte value equally often, 1024 times in its 512 x 512
+    // pixels; the second channel's values are spread over the same count of pixels.
+    std::vector<int64_t> first, second;
+    for (const std::string& line : Section(text, "Data")) {
+        const std::vector<std::string> fields = Fields(line);
+        if (fields.size() == 4 && std::isdigit(static_cast<unsigned char>(fields[0][0])) != 0) {
+            first.push_back(std::stoll(fields[2]));
+            second.push_back(std::stoll(fields[3]));
+        }
+    }
+    EXPECT_EQ(first, std::vector<int64_t>(256, 1024));
+    EXPECT_EQ(std::accumulate(second.begin(), second.end(), int64_t{0}), 512 * 512);
+    const auto statistics = Statistics(text);
+    ASSERT_EQ(statistics.count("chan 1/Whole Frame"), 1u) << text;
+    const std::map<std::string, std::string>& whole = statistics.at("chan 1/Whole Frame");
+    EXPECT_EQ(whole.at("Pixel Num."), "262144.00");
+    EXPECT_EQ(whole.at("Mean"), "127.50");
+    EXPECT_EQ(whole.at("Variance"), "5461.27");
+    EXPECT_EQ(whole.at("Minimum"), "0.00");
+    EXPECT_EQ(whole.at("Maximum"), "255.00");
+    ASSERT_EQ(statistics.count("chan 2/Whole Frame"), 1u) << text;
+    EXPECT_EQ(statistics.at("chan 2/Whole Frame").at("Mean"), "130.00");
+
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QDialog", report));
+    End(*program);
+}
+// The values that the image window's statistics table shows beside the statistic's name, one a channel
+// ("name", "=", value in each channel's columns).
+std::vector<std::string> Shown(UiDriverClient& driver, const std::string& name) {
+    std::vector<std::string> values;
+    const DriverAnswer cells = driver.Text(kMain, kTitle, "#QuantificationTable");
+    for (size_t i = 0; i + 2 < cells.fields.size(); ++i)
+        if (cells.fields[i] == name && cells.fields[i + 1] == "=") {
+            const std::vector<std::string> value = Fields(cells.fields[i + 2]);
+            values.push_back(value.empty() ? std::string() : value.front());
+        }
+    return values;
+}
+
+// The scan's bit depth has no panel: it is the scanner's automation property, which a macro line
+// "Scanner.ScanBit = 16" sets.
+TEST_F(QuorvelMeasurementLaunchTest, A16BitStackScannedFromTheSeriesPanelIsMeasuredInItsOwnRange) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    {
+        const Object scanner = CreateRoot()[u"Scanner"];
+        ASSERT_NE(scanner.get(), nullptr);
+        ASSERT_EQ(PutProperty(scanner.get(), u"ScanBit", COleVariant(LONG(16))).hr, S_OK);
+    }
+
+    // Three sections from 2 um below the focus to 2 um above it.
+    const char* series = "Series Scan Overview";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait("QWidget", series));
+    for (const auto& [field, value] : {std::pair{"@3463", "-2"}, std::pair{"@3464", "2"}}) {
+        ASSERT_TRUE(m_driver.Click("QWidget", series, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    }
+    ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", series));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+
+    // The image's properties, from its entry's menu in the experiment tree, say it has 16 bits a sample
+    // and three sections; the dialog goes with Close and, opened again, with Escape, and the main window
+    // then takes input again.
+    std::string entry;
+    for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
+        if (shown.rfind("Series001", 0) == 0)
+            entry = shown;
+    ASSERT_FALSE(entry.empty()) << m_driver.Text(kMain, kTitle, kTree);
+    const char* properties = "Image Properties";
+    const auto openProperties = [&] {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry), "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Click("QMenu", "", ":Properties"));
+        ASSERT_TRUE(m_driver.Wait("QDialog", properties));
+    };
+    openProperties();
+    const std::string report = m_driver.Text("QDialog", properties, "QTextBrowser").Field(0);
+    EXPECT_NE(report.find("Resolution 16 Bit"), std::string::npos) << report;
+    EXPECT_NE(report.find("Section Z 3"), std::string::npos) << report;
+    Picture("QDialog", properties, "16bit-1-properties");
+    ASSERT_TRUE(m_driver.Click("QDialog", properties, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+    openProperties();
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
+    EXPECT_EQ(m_driver.Windows().fields, (std::vector<std::string>{kMain, kTitle, "1"}));
+
+    // A section's statistics over the whole frame: the test pattern in 16-bit words, x + y in the first
+    // channel (read the other way round in a section scanned backwards, which has the same statistics)
+    // and that or 10 in the second.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.8, 0.02, "double"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+    const auto shows = [&](const std::string& name, const std::vector<std::string>& values) {
+        return Eventually([&] { return Shown(m_driver, name) == values; }, 30s);
+    };
+    EXPECT_TRUE(shows("# Pixel", {"262144.00", "262144.00"}))
+        << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+    EXPECT_TRUE(shows("Mean", {"511.00", "516.00"}));
+    EXPECT_TRUE(shows("Minimum", {"0.00", "10.00"}));
+    EXPECT_TRUE(shows("Maximum", {"1022.00", "1023.00"}));
+    EXPECT_TRUE(shows("Variance", {"43690.67", "43707.67"}));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
+    Picture(kMain, kTitle, "16bit-2-section");
+
+    // The maximum of the sections, scanned one way and the other, is max(x + y, 1022 - x - y), from 511
+    // to 1022, which the projection stretches to the 16 bits by default.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35022"));
+    const auto first = [&](const std::string& name) {
+        const std::vector<std::string> values = Shown(m_driver, name);
+        return values.empty() ? std::string() : values.front();
+    };
+    EXPECT_TRUE(Eventually([&] { return first("Minimum") == "32767.00"; }, 30s))
+        << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+    EXPECT_EQ(first("Maximum"), "65535.00");
+    EXPECT_EQ(first("# Pixel"), "262144.00");
+    Picture(kMain, kTitle, "16bit-3-maximum");
+    End(*program);
+}
+
+} // namespace
