@@ -1259,6 +1259,11 @@ BOOL CFrameMain::OnNotify(WPARAM controlId, const NMHDR* header) {
     return TRUE;
 }
 
+void CFrameMain::OnButtonPressed(UINT id) {
+    if (!(m_dispatcher && m_dispatcher->GetCommandManager()->FindAnyAction(id)))
+        OnCommand(id);
+}
+
 void CFrameMain::OnGripperPressed(int barId, POINT screen) {
     const auto packed = LPARAM((DWORD(WORD(screen.y)) << 16) | WORD(screen.x));
     WindowProc(kMessageMoveDocked, WPARAM(barId), packed);

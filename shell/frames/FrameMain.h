@@ -227,7 +227,9 @@ public:
     void ShowHardwareTree() override;
     void CloseHardwareTree() override;
     void UpdateWindowMenu() override;
-    void OnButtonPressed(UINT id) override { OnCommand(id); }
+    // A bar button's click: a GUI action has had its press, latch and release through the bar's
+    // notices, so the click runs only a command of the frame's own.
+    void OnButtonPressed(UINT id) override;
     void OnGripperPressed(int barId, POINT screen) override;
 
     // CProfileHost

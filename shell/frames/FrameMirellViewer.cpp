@@ -3,8 +3,6 @@
 #include "automation/core/MirellExperiment.h"
 #include "automation/documents/ModelDocument.h"
 #include "automation/windows/ModelImageViewer.h"
-#include "commands/core/CommandDispatcher.h"
-#include "commands/core/CommandManager.h"
 #include "dialogs/DlgImageProperties.h"
 #include "foundation/gui/WindowMessage.h"
 #include "imagemodel/NDAImage.h"
@@ -492,11 +490,7 @@ LRESULT CFrameMirellViewer::WindowProc(UINT message, WPARAM wParam, LPARAM) {
 
 void CFrameMirellViewer::OnButtonPressed(UINT id) {
     Activate();
-    // A GUI action gets its button's press, latch and release through the notifications; the click
-    // runs only a command of the main frame's own.
-    CFrameMain* main = CFrameMain::GetMainFrame();
-    CCommandDispatcher* dispatcher = CFrameMain::GetMainCommandDispatcher();
-    if (main && !(dispatcher && dispatcher->GetCommandManager()->FindAnyAction(id)))
+    if (CFrameMain* main = CFrameMain::GetMainFrame())
         main->OnButtonPressed(id);
 }
 

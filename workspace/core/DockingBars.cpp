@@ -348,8 +348,19 @@ void CDockContainer::PlaceChild() {
     NotifyPlaced();
 }
 
+bool CNoticeRelay::event(QEvent* event) {
+    if (event->type() != CWindowMessageEvent::EventType())
+        return QWidget::event(event);
+    auto& message = static_cast<CWindowMessageEvent&>(*event);
+    if (message.Message() != WM_NOTIFY)
+        return QWidget::event(event);
+    if (parentWidget() != nullptr)
+        message.SetResult(SendMessage(parentWidget(), WM_NOTIFY, message.WParam(), message.LParam()));
+    return true;
+}
+
 CViewMenue::CViewMenue(QWidget* parent) : QWidget(parent) {
-    m_pageArea = new QWidget(this);
+    m_pageArea = new CNoticeRelay(this);
 }
 
 CViewMenue::~CViewMenue() = default;

@@ -178,6 +178,16 @@ private:
     QPointer<QWidget> m_browserBar;
 };
 
+// A window that hands the notices of the windows in it on to its parent unchanged: the menu's page area
+// and its pages, so that the buttons' press, latch and release reach the main window.
+class CNoticeRelay : public QWidget {
+public:
+    explicit CNoticeRelay(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    bool event(QEvent* event) override;
+};
+
 // The menu view: the bar of the workspace's modes, arrows along its top when the menu lies wide and
 // down its side when it stands tall, and the page area in the rest. The bar is made anew for every
 // change of layout, and of size unless the layout is locked; the chosen mode stays, by its name.

@@ -209,7 +209,7 @@ CDescriptorAbstractMenue::CDescriptorAbstractMenue() : CButtonBarStrip(Direction
 void CDescriptorAbstractMenue::CreatePage(QWidget* parent, const RECT& rect, CButtonBarEvents* events) {
     if (GetPageWindow() != nullptr || parent == nullptr)
         return;
-    auto* page = new QWidget(parent);
+    auto* page = new CNoticeRelay(parent);
     page->setObjectName(QStringLiteral("MenuPage"));
     page->hide();
     page->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);

@@ -61,7 +61,7 @@ constexpr UINT kViewerPreferences = 35320;
 // What a person sees after pressing a pool entry put on the workflow bar, with a scan of two channels
 // in the active image window: a text of the window it opens, "greyed" where the button is drawn
 // unavailable there (a pool entry that no action answers among them), or, for a toggle whose presses
-// open no window, its latch going down with the first press and up with the second.
+// open no window, the latch each press leaves.
 constexpr const char* kNewImages = "new in the overview";
 constexpr const char* kLatchedThenLetGo = "no window, latched / no window, let go";
 struct SPoolPress {
@@ -88,7 +88,9 @@ const SPoolPress kPoolPresses[] = {
     {35098, "greyed"},
     {35099, "greyed"},
     {35100, "greyed"},
-    {35104, kLatchedThenLetGo},
+    // Its press and its release both choose the rotation of regions, which stays chosen until another
+    // tool is.
+    {35104, "no window, latched / no window, latched"},
     {35111, "greyed"}, // channels 6 to 8 of two
     {35112, "greyed"},
     {35113, "greyed"},
@@ -102,11 +104,43 @@ const SPoolPress kPoolPresses[] = {
     {35129, kNewImages}, // the automatic gain's two scans
     {35130, "Calibration"},
 };
-// What the table expects of a pool entry's press; empty for an entry it does not name.
-std::string ExpectedOfPress(UINT id) {
-    const auto press = std::find_if(std::begin(kPoolPresses), std::end(kPoolPresses),
+// What the table expects of the entry's presses; empty for an entry it does not name.
+template <size_t N> std::string ShowsIn(const SPoolPress (&table)[N], UINT id) {
+    const auto press = std::find_if(std::begin(table), std::end(table),
                                     [id](const SPoolPress& entry) { return entry.id == id; });
-    return press != std::end(kPoolPresses) ? press->shows : "";
+    return press != std::end(table) ? press->shows : "";
+}
+std::string ExpectedOfPress(UINT id) {
+    return ShowsIn(kPoolPresses, id);
+}
+
+// What the image window's toggles show after their two presses, with the scan of two channels in Single
+// mode: each latch follows its command's state. Single is in force already and stays; Tiled latches and
+// stays, a second press on a chosen mode changing nothing; the channels shown go out and come back.
+const SPoolPress kStripLatches[] = {
+    {35032, kLatchedThenLetGo},
+    {35037, kLatchedThenLetGo},
+    {35038, "no window, latched / no window, latched"},
+    {35039, "no window, latched / no window, latched"},
+    {35040, kLatchedThenLetGo},
+    {35044, "no window, let go / no window, latched"},
+    {35045, "no window, let go / no window, latched"},
+    {35060, kLatchedThenLetGo},
+};
+// The program shows a command's state on its button in a refresh after the press.
+constexpr auto kLatchSettles = 5s;
+
+// The latch that the press (0 or 1) of the toggle should leave, as the tables expect, in the words of
+// the table; empty where they do not say.
+std::string LatchAfter(UINT id, int press) {
+    const std::string strip = ShowsIn(kStripLatches, id);
+    const std::string shows = strip.empty() ? ExpectedOfPress(id) : strip;
+    const size_t half = shows.find(" / ");
+    if (half == std::string::npos)
+        return "";
+    const std::string said = press == 0 ? shows.substr(0, half) : shows.substr(half + 3);
+    const size_t comma = said.find(',');
+    return comma != std::string::npos ? said.substr(comma) : "";
 }
 
 // The Window menu's entry of the scan's image window.
@@ -275,13 +309,23 @@ protected:
                 outcome += (outcome.empty() ? "" : "; ") + ("new in the overview: " + entry);
         return outcome.empty() ? "no window" : outcome;
     }
-    // What a person sees of a toggle's latch after a press that opened no window; a toggle out of reach
-    // (covered, or outside the window's part in view) was not pressed at all.
-    std::string Latch(const std::string& windowClass, const std::string& title, UINT id) {
-        const DriverAnswer checked = m_driver.Checked(windowClass, title, Button(id));
-        if (!checked)
-            return checked.error.find("out of reach") != std::string::npos ? ", out of reach" : "";
-        return checked.Field(0) == "1" ? ", latched" : ", let go";
+    // What a person sees of a toggle's latch after a press that opened no window, once the program's
+    // deferred refresh has shown the command's state on it: read until it shows the latch the press
+    // should leave, or the time is up; a toggle out of reach (covered, or outside the window's part in
+    // view) was not pressed at all.
+    std::string Latch(const std::string& windowClass, const std::string& title, UINT id,
+                      const std::string& expected) {
+        DriverAnswer checked;
+        const auto read = [&] {
+            checked = m_driver.Checked(windowClass, title, Button(id));
+            if (!checked)
+                return checked.error.find("out of reach") != std::string::npos ? ", out of reach" : "";
+            return checked.Field(0) == "1" ? ", latched" : ", let go";
+        };
+        std::string latch = read();
+        if (!expected.empty())
+            Eventually([&] { return (latch = read()) == expected || !checked; }, kLatchSettles);
+        return latch;
     }
     // Presses the button where it is shown; a toggle that showed nothing is let go again. A greyed
     // button is not pressed: the row says so.
@@ -309,8 +353,10 @@ protected:
             if (ExpectedOfPress(id) == kNewImages)
                 Eventually([&] { return TreeEntries() != entries && ScannerState() == eScanIdle; }, 120s);
             const std::string outcome = Outcome(entries);
-            row.result += (row.result.empty() ? "" : " / ") + outcome +
-                          (presses == 2 && outcome == "no window" ? Latch(windowClass, title, id) : "");
+            row.result +=
+                (row.result.empty() ? "" : " / ") + outcome +
+                (presses == 2 && outcome == "no window" ? Latch(windowClass, title, id, LatchAfter(id, press))
+                                                        : "");
             if (outcome != "no window")
                 break;
         }
@@ -577,6 +623,8 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
                        : row.result.find(shows) == std::string::npos))
                 notAsExpected.push_back(id);
         }
+        if (const std::string latches = ShowsIn(kStripLatches, id); !latches.empty() && row.result != latches)
+            notAsExpected.push_back(id);
         for (const char* text : kNotThere)
             if (row.result.find(text) != std::string::npos)
                 notThere.push_back(id);

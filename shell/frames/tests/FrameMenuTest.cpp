@@ -74,6 +74,9 @@ protected:
         std::vector<SGuiActionRow> rows;
         for (const UINT id : {35021u, 35010u, 35023u, 35316u, 35024u, 35307u, 35320u})
             rows.push_back({id, -1, [this] { return std::make_unique<NotingAction>(m_ran, m_enabled); }});
+        // A toggle that acts when it latches, as the overlay's does.
+        rows.push_back({kLatchingToggle, kButtonLatched,
+                        [this] { return std::make_unique<NotingAction>(m_ran, m_enabled); }});
         CCommandManager::SetTableRows(rows);
         m_frame = std::make_unique<CFrameMain>(paths);
         EXPECT_TRUE(m_frame->Create());
@@ -83,6 +86,8 @@ protected:
     }
 
     QAction* Entry(const QString& text) { return MenuEntry(*m_frame, text); }
+
+    static constexpr UINT kLatchingToggle = 35040;
 
     std::vector<UINT> m_ran;
     bool m_enabled = false;
@@ -112,6 +117,43 @@ TEST_F(FrameMenuTest, TheFileEntriesRunTheirGuiActionsAndSaveFollowsItsActionsSt
     // "System Options" has no menu entry; its command runs the viewer preferences' action.
     frame.OnCommand(CFrameMain::kCommandSystemOptions);
     EXPECT_EQ(m_ran.back(), 35320u);
+}
+
+// The click of a bar button reaches the frame besides the button's notices: a GUI action runs once for
+// its latch, on the main window's own bars as on the menu's pages.
+TEST_F(FrameMenuTest, AToggleOnAMainWindowBarOrAMenuPageRunsItsLatchActionOncePerLatch) {
+    CFrameMain& frame = Frame();
+    m_enabled = true;
+    CDescriptorSurface& surface = *frame.GetDescriptorSurface();
+    const auto barOf = [](int id) {
+        auto bar = std::make_unique<CDescriptorButtonBar>(id, L"Overlay");
+        auto button = std::make_unique<CDescriptorControl>();
+        button->SetCommandId(kLatchingToggle);
+        button->ApplyPoolEntry();
+        button->SetExtraIds({1});
+        bar->AddButtonCopy(*button);
+        return bar;
+    };
+    constexpr int kToolBarBar = 91, kPageBar = 92;
+    surface.FindToolBarViewDescriptor()->AddBar(barOf(kToolBarBar));
+    surface.FindMenuViewDescriptor()->AddBar(barOf(kPageBar));
+    surface.FindToolBarViewDescriptor()->Relayout();
+    surface.FindMenuViewDescriptor()->Relayout();
+    QCoreApplication::processEvents();
+    for (const CDescriptorButtonBar* bar : {surface.FindToolBarViewDescriptor()->Find(kToolBarBar),
+                                            surface.FindMenuViewDescriptor()->Find(kPageBar)}) {
+        ASSERT_NE(bar, nullptr);
+        SCOPED_TRACE(bar->GetId());
+        m_ran.clear();
+        QWidget* button = bar->GetButtons().front()->GetWindow();
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(m_ran, std::vector<UINT>{kLatchingToggle});
+        // Let go, the toggle has no action to run.
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(m_ran, std::vector<UINT>{kLatchingToggle});
+    }
 }
 
 TEST_F(FrameMenuTest, TheViewTogglesSwitchTheirBarsAndShowTheStateTheyLeave) {

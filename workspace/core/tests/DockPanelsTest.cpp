@@ -16,11 +16,13 @@
 #include "workspace/core/DockingBars.h"
 #include "workspace/core/PanelModes.h"
 #include "workspace/core/SurfaceData.h"
+#include "workspace/core/tests/BarButtons.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -230,6 +232,52 @@ TEST_F(DockPanelsTest, TheSecondCaptionButtonOfEveryBarActivatesTheMainWindowThr
         EXPECT_EQ(listener.heard, (std::vector{press})) << bar->objectName().toStdString();
     }
     EXPECT_EQ(SendMessage(toolBar.GetBrowserBar(), WM_MOUSEACTIVATE, press.first, press.second), MA_ACTIVATE);
+}
+
+// The main window as the bars' buttons reach it: it notes every notice that comes to it.
+class NoticeWindow : public QMainWindow {
+public:
+    std::vector<std::pair<UINT, UINT>> notices;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != CWindowMessageEvent::EventType())
+            return QMainWindow::event(event);
+        auto* message = static_cast<CWindowMessageEvent*>(event);
+        if (const auto* header = ParamPointer<const NMHDR>(message->LParam());
+            header != nullptr && message->Message() == WM_NOTIFY)
+            notices.emplace_back(header->idFrom, header->code);
+        return true;
+    }
+};
+
+TEST_F(DockPanelsTest, AButtonOnAMenuPageTellsTheMainWindowOfItsPressLatchAndRelease) {
+    NoticeWindow main;
+    main.resize(900, 600);
+    main.show();
+    CSurfaceData surfaceData;
+    TreeClosingFrame frame(main);
+    CDescriptorSurface surface(&surfaceData, &frame);
+    surface.Initialize();
+    CDescriptorMirellMenuView& menu = *surface.FindMenuViewDescriptor();
+    menu.Create(&main);
+    constexpr UINT kToggle = 35104;
+    auto bar = std::make_unique<CDescriptorButtonBar>(1, L"Regions");
+    AddButtons(*bar, {kToggle});
+    menu.AddBar(std::move(bar));
+    menu.Relayout();
+    QCoreApplication::processEvents();
+    QWidget* button = menu.Find(1)->GetButtons().front()->GetWindow();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    const std::vector<std::pair<UINT, UINT>> expected{{kToggle, CLButton::CLBN_PRESSED},
+                                                      {kToggle, CLButton::CLBN_CHECKED},
+                                                      {kToggle, CLButton::CLBN_PRESSED},
+                                                      {kToggle, CLButton::CLBN_RELEASED}};
+    EXPECT_EQ(main.notices, expected);
 }
 
 TEST(LegendeControlTest, TheNameAndValueColumnsTakeTwoFifthsOfTheGridLess20) {
