@@ -35,8 +35,8 @@ void CCommandDispatcher::Register(CCommandDispatcher* dispatcher) {
     else
         CDescriptorControl::SetStateSource([dispatcher](UINT id, const NMHDR* context, bool* checked,
                                                         bool* enabled) {
-            if (id <= kLastNonGuiActionId || (dispatcher->GetCommandManager()->FindAnyAction(id) == nullptr &&
-                                              CButtonPool::Get().FindButton(id) == nullptr))
+            if (id <= kLastNonGuiActionId ||
+                (dispatcher->GetCommandManager()->FindAnyAction(id) == nullptr && !CButtonPool::Lists(id)))
                 return false;
             dispatcher->GetUIState(id, context, checked, enabled);
             return true;

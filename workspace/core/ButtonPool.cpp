@@ -112,6 +112,12 @@ const CButtonPool& CButtonPool::Get() {
     return *catalogue;
 }
 
+bool CButtonPool::Lists(UINT commandId) {
+    const auto listed = [commandId](const SPoolRow& row) { return row.id == commandId; };
+    return std::any_of(kRows.begin(), kRows.end(), listed) ||
+           std::any_of(kPanelRows.begin(), kPanelRows.end(), listed);
+}
+
 void CButtonPool::Build() {
     for (const SPoolRow& row : kRows)
         AddButton(MakeRecord(row));

@@ -58,6 +58,9 @@ public:
 
     // The catalogue that saved records are checked against, built on first use; it never has windows.
     static const CButtonPool& Get();
+    // Whether the catalogue lists the command. Answered from its fixed table, so also while the program
+    // ends, after the built catalogue has gone.
+    static bool Lists(UINT commandId);
 
     // Adds the catalogue's entries in their order, each with its texts from the button string table.
     void Build();
