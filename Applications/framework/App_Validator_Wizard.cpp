@@ -43,12 +43,14 @@ void CApp_WizSubValidator::ShowWarning(const CString& key) {
 }
 
 CApp_Validator_Wizard::~CApp_Validator_Wizard() {
+    // A step's destructor may wait for its thread and so deliver a message that validates this wizard
+    // again: the wizard is inactive and has no current step before its steps go.
+    m_active = false;
+    m_current = nullptr;
+    m_currentStep = 0;
     m_steps.clear();
     m_stepOrder.clear();
     m_accessibleSteps.clear();
-    m_current = nullptr;
-    m_currentStep = 0;
-    m_active = false;
 }
 
 bool CApp_Validator_Wizard::Initialise() {
