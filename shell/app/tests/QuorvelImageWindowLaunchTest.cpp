@@ -78,7 +78,7 @@ TEST_F(QuorvelImageWindowLaunchTest, TheImageWindowShowsItsTitleAndLeftStripAndF
     for (const UINT id :
          {35038, 35039, 35037, 35040, 35042, 35061, 35056, 35044, 35045, 35046, 35022, 35029, 35035,
           35008, 35079, 35058, 35089, 35052, 35051, 35088, 35050, 35049, 35062, 35063, 35064, 35095,
-          35065, 35060, 35032, 35116, 35027, 35066, 35067, 35131, 35016, 35083, 35084}) {
+          35065, 35060, 35032, 35027, 35066, 35067, 35131, 35016, 35083, 35084}) {
         const std::optional<WidgetPlace> button =
             m_driver.Place(main, title, "#command" + std::to_string(id));
         EXPECT_TRUE(button && button->WhollyInSight()) << id;

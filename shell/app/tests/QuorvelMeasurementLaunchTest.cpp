@@ -240,7 +240,7 @@ TEST_F(QuorvelMeasurementLaunchTest, A16BitStackScannedFromTheSeriesPanelIsMeasu
     // A section's statistics over the whole frame: the test pattern in 16-bit words, x + y in the first
     // channel (read the other way round in a section scanned backwards, which has the same statistics)
     // and that or 10 in the second.
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.8, 0.02, "double"));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
     const auto shows = [&](const std::string& name, const std::vector<std::string>& values) {
         return Eventually([&] { return Shown(m_driver, name) == values; }, 30s);
