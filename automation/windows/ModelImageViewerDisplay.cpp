@@ -8,6 +8,7 @@
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
+#include "render3d/core/MIVPaneWindow.h"
 #include "store/client/VeskMemoryAccess.h"
 
 #include <algorithm>
@@ -22,6 +23,14 @@ bool IsOneOf(int32_t value, std::initializer_list<int32_t> allowed) {
         if (candidate == value)
             return true;
     return false;
+}
+
+// The panes of a 2.5-D or 3-D view draw into OpenGL windows: without OpenGL the window keeps its planes.
+constexpr const wchar_t* kNoOpenGL =
+    L"The 3-D view needs OpenGL, which this display does not offer. The image stays in 2-D.";
+
+bool LacksThreeDWindows(int32_t renderingMethod) {
+    return renderingMethod != eRender2D && CMIVPaneWindowFactory::IsUnavailable();
 }
 
 } // namespace
@@ -45,6 +54,8 @@ void CModelImageViewer::SetTilingMode(int32_t mode) {
 void CModelImageViewer::SetRenderingMethod(int32_t method, bool refresh) {
     if (!IsOneOf(method, {eRender2D, eRender25D, eRender3D}))
         Fail(L"RenderingMethod not supported!", 2);
+    if (LacksThreeDWindows(method))
+        Fail(kNoOpenGL, 9);
     m_state.SetRenderingMethod(method);
     if (refresh)
         UpdateGUI();
@@ -55,6 +66,8 @@ void CModelImageViewer::SetCalculationMethod(int32_t method, bool refresh) {
                  {eCalcRawData, eCalcProjection, eCalcDepthMap, eCalcOrthoSection, eCalcFreeProjection}))
         Fail(L"CalculationMethod not supported!", 3);
     if (method == eCalcFreeProjection) {
+        if (LacksThreeDWindows(eRender3D))
+            Fail(kNoOpenGL, 9);
         m_state.SetRenderingMethod(eRender3D);
     } else if (method == eCalcOrthoSection) {
         m_state.SetRenderingMethod(eRender2D);

@@ -9,6 +9,11 @@ CMIVPaneWindowFactory::Creator& CreatorSlot() {
     return creator;
 }
 
+CMIVPaneWindowFactory::Availability& AvailabilitySlot() {
+    static CMIVPaneWindowFactory::Availability availability;
+    return availability;
+}
+
 } // namespace
 
 void CMIVPaneWindowFactory::SetCreator(Creator creator) {
@@ -17,6 +22,15 @@ void CMIVPaneWindowFactory::SetCreator(Creator creator) {
 
 bool CMIVPaneWindowFactory::HasCreator() {
     return bool(CreatorSlot());
+}
+
+void CMIVPaneWindowFactory::SetAvailability(Availability availability) {
+    AvailabilitySlot() = std::move(availability);
+}
+
+bool CMIVPaneWindowFactory::IsUnavailable() {
+    const Availability& available = AvailabilitySlot();
+    return available && !available();
 }
 
 std::unique_ptr<QWidget> CMIVPaneWindowFactory::Create(QWidget& parent, const RECT& rect, CMIVPane& pane) {

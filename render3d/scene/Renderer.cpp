@@ -42,6 +42,15 @@ QSurfaceFormat C3DRendererOpenGL::SurfaceFormat() {
     return format;
 }
 
+bool C3DRendererOpenGL::CanMakeContext() {
+    static const bool possible = [] {
+        QOpenGLContext context;
+        context.setFormat(SurfaceFormat());
+        return context.create();
+    }();
+    return possible;
+}
+
 bool C3DRendererOpenGL::CreateContext(QSurface* surface) {
     QSurfaceFormat format = SurfaceFormat();
     format.setSwapBehavior(surface->format().swapBehavior());

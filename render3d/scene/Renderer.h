@@ -62,6 +62,8 @@ public:
     // The pixel format of every context: the fixed-function pipeline of a compatibility profile with
     // a depth buffer. A view widget takes it before it is first shown.
     static QSurfaceFormat SurfaceFormat();
+    // Whether the display can make a context of that format; asked once, the answer holds for the run.
+    static bool CanMakeContext();
     // A double-buffered context on the window, which must be an OpenGL surface; false when none can be
     // made.
     bool AttachToWindow(QWindow* window);

@@ -1,6 +1,8 @@
 // The program Quorvel.
 
 #include "commands/core/CommandLineInfoOstrel.h"
+#include "render3d/core/MIVPaneWindow.h"
+#include "render3d/scene/Renderer.h"
 #include "shell/app/AppOstrel.h"
 #include "shell/app/IdleStages.h"
 #include "shell/app/QtHooks.h"
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
     InstallQtHooks(RecordFile());
     // A test that started the program may operate its windows through the socket it handed down.
     CUiDriver::FromEnvironment(&qt);
+    // The 3-D views draw through OpenGL, which not every display offers.
+    CMIVPaneWindowFactory::SetAvailability(&C3DRendererOpenGL::CanMakeContext);
 
     // SIGTERM closes the main frame as its exit command does.
     if (pipe2(g_termPipe, O_CLOEXEC) == 0) {

@@ -18,6 +18,7 @@
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "render3d/core/MIVPaneWindow.h"
 #include "render3d/core/RoiZoomIn.h"
 #include "roi/core/RoiAotf.h"
 #include "roi/core/tests/ROIFixtures.h"
@@ -360,6 +361,32 @@ TEST_F(ImageViewerDisplayTest, ValuesOutsideTheirRangeFailWithTheirTextsAndChang
     EXPECT_EQ(viewer.GetState().GetOverlayMethod(), 4);
     EXPECT_EQ(viewer.GetState().GetTopoMethod(), 1);
     EXPECT_EQ(viewer.GetState().Get3DProjectionType(), 0);
+}
+
+// On a display without OpenGL the panes of a 2.5-D or 3-D view get no windows: the settings that need
+// them fail with a text for the person and leave the planes.
+TEST_F(ImageViewerDisplayTest, WithoutOpenGLTheThreeDViewsFailAndLeaveThePlanes) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Stack", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 3}});
+    CModelImageViewer& viewer = ShowIn(experiment, L"Stack");
+    CMIVPaneWindowFactory::SetAvailability([] { return false; });
+    const std::function<void()> settings[] = {
+        [&] { viewer.SetRenderingMethod(eRender25D, true); },
+        [&] { viewer.SetRenderingMethod(eRender3D, true); },
+        [&] { viewer.SetCalculationMethod(eCalcFreeProjection, true); },
+    };
+    for (const auto& set : settings) {
+        try {
+            set();
+            ADD_FAILURE() << "no error";
+        } catch (const CLErrorPtr& error) {
+            EXPECT_EQ(error->GetText().Find(L"The 3-D view needs OpenGL"), 0) << error->GetText().ToUtf8();
+        }
+    }
+    EXPECT_EQ(viewer.GetState().GetRenderingMethod(), eRender2D);
+    EXPECT_EQ(viewer.GetState().GetCalculationMethod(), eCalcRawData);
+    EXPECT_NO_THROW(viewer.SetRenderingMethod(eRender2D, true));
+    CMIVPaneWindowFactory::SetAvailability({});
 }
 
 TEST_F(ImageViewerDisplayTest, ShownChannelsAreCountedAndNumberedAndDecideTheDisplayFlags) {

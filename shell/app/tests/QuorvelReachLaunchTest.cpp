@@ -49,10 +49,10 @@ const std::set<UINT> kNotices = {
     35330,
 };
 
-// The image window's 3-D view draws with OpenGL, which the windows off the screen lack: the 3-D view's
-// launch test opens it from its button on a display server.
+// The image window's 3-D view draws with OpenGL, which the windows off the screen lack: its button tells
+// the person so (the 3-D view's launch test opens it on a display server).
 constexpr UINT kThreeDView = 35058;
-constexpr const char* kOpenGLOnly = "draws with OpenGL: opened on a display server by the 3-D view's test";
+constexpr const char* kNeedsOpenGL = "The 3-D view needs OpenGL";
 
 // The viewer preferences: the main frame's one command for them ("System Options") has no menu entry
 // and stays disabled, and the id lies beyond the pool's command range, so Customize cannot list it.
@@ -336,10 +336,6 @@ protected:
             row.result = "greyed";
             return;
         }
-        if (id == kThreeDView) {
-            row.result = kOpenGLOnly;
-            return;
-        }
         // A person presses what he sees: a button whose middle is out of sight is not reached.
         if (const std::optional<WidgetPlace> place = m_driver.Place(windowClass, title, Button(id));
             !place || !place->MiddleInSight()) {
@@ -613,7 +609,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         if (notice && (!row.path.empty() || CButtonPool::Get().FindButton(id) != nullptr))
             listedButReached.push_back(id);
         const bool greyed = row.result == "greyed";
-        if (!row.path.empty() && !row.invoked && !greyed && row.result != kOpenGLOnly)
+        if (!row.path.empty() && !row.invoked && !greyed)
             notInvoked.push_back(id);
         if (row.path.rfind("Tools", 0) == 0) {
             const std::string shows = ExpectedOfPress(id);
@@ -638,6 +634,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
                                        << " showed other than a person expects from them, see " << table;
     EXPECT_TRUE(notInvoked.empty()) << ::testing::PrintToString(notInvoked)
                                     << " were not invoked from their paths, see " << table;
+    EXPECT_NE(reach[kThreeDView].result.find(kNeedsOpenGL), std::string::npos) << reach[kThreeDView].result;
     EXPECT_TRUE(notThere.empty()) << ::testing::PrintToString(notThere) << " answer that they are not there";
 
     // The experiments the commands made are not kept.

@@ -1,6 +1,6 @@
 // The real program on the simulated instrument, on a display server of the test's own: the image
 // window's 3-D view of a z stack opened through its button as a person does, with nothing for the
-// sanitizers to report.
+// sanitizers to report. On the windows off the screen, which lack OpenGL, the button says so.
 
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
@@ -233,6 +233,55 @@ TEST_F(QuorvelThreeDViewLaunchTest, TheFreeProjectionsPreviewFollowsItsAnglesAnd
     EXPECT_FALSE(ChangedFrom(typed).isNull());
     Picture(m_driver, kMain, kTitle, "threed-10-projection-dragged");
     End(*program);
+}
+
+// The program on the windows off the screen, which offer no OpenGL: the 3-D view's button tells the person
+// that the view needs it and leaves the stack's planes, and the program goes on answering.
+class QuorvelThreeDViewWithoutOpenGLLaunchTest : public QuorvelLaunchTest {
+protected:
+    // The entries of the experiment overview.
+    std::vector<std::string> Overview() { return m_driver.Text(kMain, kTitle, "QTreeWidget").fields; }
+
+    UiDriverClient m_driver;
+};
+
+LONG RenderingMethodShown() {
+    const Object root = CreateRoot();
+    const Object window = root.get() != nullptr ? root[u"ActiveImageWindow"] : Object(nullptr);
+    return window.get() != nullptr ? GetProperty(window.get(), u"RenderingMethod").result.lVal : -1;
+}
+
+TEST_F(QuorvelThreeDViewWithoutOpenGLLaunchTest, TheThreeDButtonSaysThatTheViewNeedsOpenGLAndKeepsThePlanes) {
+    InstallStore();
+    Program program("threed-nogl", Root(), {},
+                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver});
+    ASSERT_TRUE(PassFirstStart(m_driver));
+    ASSERT_NO_FATAL_FAILURE(ScanStack());
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Enabled(kMain, kTitle, kThreeDButton)); }));
+    ASSERT_TRUE(Eventually([] { return ScannerState() == eScanIdle; }, 120s));
+    // The image window fills the document area, so that its strips are in reach.
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    constexpr LONG kPlanes = 1;
+    ASSERT_EQ(RenderingMethodShown(), kPlanes);
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeDButton));
+    ASSERT_TRUE(AnswerBox(m_driver, "The 3-D view needs OpenGL", "OK"));
+    ASSERT_TRUE(m_driver.Gone("QMessageBox", "Quorvel"));
+    EXPECT_EQ(RenderingMethodShown(), kPlanes);
+    const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
+    EXPECT_EQ(std::count(widgets.fields.begin(), widgets.fields.end(), "QOpenGLWidget"), 0) << widgets;
+    Picture(m_driver, kMain, kTitle, "threed-nogl-planes");
+
+    // The program answers: a new experiment comes into the overview.
+    const std::vector<std::string> before = Overview();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    EXPECT_TRUE(Eventually([&] { return Overview().size() > before.size(); }))
+        << ::testing::PrintToString(before);
+
+    program.Terminate();
+    while (m_driver.Wait("QDialog", "Quorvel - Question", std::chrono::seconds(10)))
+        ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Question", "QPushButton:No"));
+    EXPECT_EQ(program.ExitCode(), 0);
 }
 
 } // namespace
