@@ -62,7 +62,6 @@ protected:
         EXPECT_EQ(m_program->ExitCode(), 0);
         EXPECT_TRUE(fs::is_empty(Current()));
     }
-    fs::path Current() const { return Root() / "current"; }
     // The experiment tree's first entry that starts with the text, empty when there is none.
     std::string TreeEntry(const std::string& start) {
         for (const std::string& entry : m_driver.Text(kMain, kTitle, kTree).fields)

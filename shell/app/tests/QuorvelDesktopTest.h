@@ -6,6 +6,9 @@
 #include "shell/app/tests/UiDriverClient.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace quorvel_testing {
 
@@ -60,6 +63,19 @@ protected:
     void TearDown() override {
         unsetenv("DISPLAY");
         QuorvelLaunchTest::TearDown();
+    }
+    // The empty folder the program starts in; nothing may appear there.
+    fs::path Current() const { return Root() / "current"; }
+    // The program, operated through the driver, started in the empty current folder and past its first
+    // start, with the experiment the start opens.
+    std::unique_ptr<Program> StartWithAnExperiment(const std::string& name) {
+        InstallStore();
+        fs::create_directories(Current());
+        auto program = std::make_unique<Program>(
+            name, Root(), std::vector<std::string>{},
+            Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &m_driver});
+        EXPECT_TRUE(PassFirstStart(m_driver));
+        return program;
     }
 
     UiDriverClient m_driver;

@@ -28,19 +28,6 @@ constexpr int kQuantifyMode = 2;
 
 class QuorvelMeasurementLaunchTest : public QuorvelDesktopTest {
 protected:
-    void SetUp() override {
-        QuorvelDesktopTest::SetUp();
-        fs::create_directories(Current());
-    }
-    fs::path Current() const { return Root() / "current"; }
-    std::unique_ptr<Program> StartWithAnExperiment() {
-        InstallStore();
-        auto program = std::make_unique<Program>(
-            "measure", Root(), std::vector<std::string>{},
-            Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &m_driver});
-        EXPECT_TRUE(PassFirstStart(m_driver));
-        return program;
-    }
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
         quorvel_testing::Picture(m_driver, windowClass, title, "measure-" + step);
     }
@@ -97,7 +84,7 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsReportIsExportedAsTextWithTheT
     PrivateDisplay display;
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
     setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    const std::unique_ptr<Program> program = StartWithAnExperiment("measure");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
 
@@ -187,7 +174,7 @@ TEST_F(QuorvelMeasurementLaunchTest, A16BitStackScannedFromTheSeriesPanelIsMeasu
     PrivateDisplay display;
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
     setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    const std::unique_ptr<Program> program = StartWithAnExperiment("measure");
     {
         const Object scanner = CreateRoot()[u"Scanner"];
         ASSERT_NE(scanner.get(), nullptr);

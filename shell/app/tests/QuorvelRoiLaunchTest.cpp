@@ -47,20 +47,6 @@ LONG ScannedSections() {
 
 class QuorvelRoiLaunchTest : public QuorvelDesktopTest {
 protected:
-    void SetUp() override {
-        QuorvelDesktopTest::SetUp();
-        fs::create_directories(Current());
-    }
-    fs::path Current() const { return Root() / "current"; }
-    // The program on a display of its own, past its first start, with the experiment the start opens.
-    std::unique_ptr<Program> StartWithAnExperiment() {
-        InstallStore();
-        auto program = std::make_unique<Program>(
-            "roi", Root(), std::vector<std::string>{},
-            Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &m_driver});
-        EXPECT_TRUE(PassFirstStart(m_driver));
-        return program;
-    }
     // The image window fills the document area, so that its strips are in reach: a double click on the
     // part of its caption in sight.
     void FillDocumentArea() {
@@ -130,7 +116,7 @@ TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredI
     PrivateDisplay display;
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
     setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    const std::unique_ptr<Program> program = StartWithAnExperiment("roi");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
     FillDocumentArea();
@@ -199,7 +185,7 @@ TEST_F(QuorvelRoiLaunchTest,
     PrivateDisplay display;
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
     setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    const std::unique_ptr<Program> program = StartWithAnExperiment("roi");
     ASSERT_NO_FATAL_FAILURE(ScanAStack());
     FillDocumentArea();
 
@@ -274,7 +260,7 @@ TEST_F(QuorvelRoiLaunchTest, TheGalleryOfAScannedStackShowsEverySectionInACellOf
     PrivateDisplay display;
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
     setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    const std::unique_ptr<Program> program = StartWithAnExperiment("roi");
     ASSERT_NO_FATAL_FAILURE(ScanAStack());
     const LONG sections = ScannedSections();
     ASSERT_GT(sections, 1);
@@ -319,7 +305,7 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageW
     PrivateDisplay display("1920x1200x24");
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
     setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment();
+    const std::unique_ptr<Program> program = StartWithAnExperiment("roi");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
     FillDocumentArea();
