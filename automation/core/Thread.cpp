@@ -2,7 +2,7 @@
 
 #include "foundation/LMessageManager.h"
 #include "platform/ThreadName.h"
-#include "platform/gui_queue/GuiQueue.h"
+#include "platform/gui_queue/ServingWait.h"
 
 #include <chrono>
 #include <system_error>
@@ -98,20 +98,8 @@ bool CThread::StopAndWait() {
     // Up to the limit (max: without bound); true when the body has returned. The GUI thread runs what
     // the body sends it meanwhile (a decoupled delivery, a box): the body waits for that before it ends.
     const auto waitForEnd = [&](std::chrono::milliseconds limit) {
-        if (const std::shared_ptr<platform::GuiQueue> main = platform::GuiQueue::Main();
-            main && main->IsOwnerThread())
-            return main->ServeSendsUntil(
-                [&] {
-                    std::lock_guard lock(m_lock);
-                    return ended();
-                },
-                limit);
         std::unique_lock lock(m_lock);
-        if (limit == std::chrono::milliseconds::max()) {
-            m_changed.wait(lock, ended);
-            return true;
-        }
-        return m_changed.wait_for(lock, limit, ended);
+        return platform::WaitServingGuiSends(lock, m_changed, ended, limit);
     };
     const bool inTime = waitForEnd(std::chrono::milliseconds(kDestroyWaitMs));
     if (!inTime) {

@@ -4,20 +4,26 @@
 
 namespace platform {
 
-void WaitServingGuiSends(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
-                         const std::function<bool()>& done) {
+bool WaitServingGuiSends(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                         const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const std::shared_ptr<GuiQueue> main = GuiQueue::Main();
     if (!main || !main->IsOwnerThread()) {
-        changed.wait(lock, done);
-        return;
+        if (limit == std::chrono::milliseconds::max()) {
+            changed.wait(lock, done);
+            return true;
+        }
+        return changed.wait_for(lock, limit, done);
     }
     // The owner asks done between the sends it serves; a notification need not reach it.
     lock.unlock();
-    main->ServeSendsUntil([&] {
-        std::lock_guard held(*lock.mutex());
-        return done();
-    });
+    const bool met = main->ServeSendsUntil(
+        [&] {
+            std::lock_guard held(*lock.mutex());
+            return done();
+        },
+        limit);
     lock.lock();
+    return met;
 }
 
 } // namespace platform
