@@ -8,26 +8,45 @@
 #include "roi/core/ROIContainer.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-namespace {
+C3DFrameMesh::SDirections::SDirections(size_t count) : x(count), y(count), z(count) {}
 
-// Unit length, or straight up for no direction at all.
-void Normalise(float* v) {
-    const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (length > 0) {
-        v[0] /= length;
-        v[1] /= length;
-        v[2] /= length;
-    } else {
-        v[0] = 0.0f;
-        v[1] = 1.0f;
-        v[2] = 0.0f;
+void C3DFrameMesh::SDirections::Clear(size_t count) {
+    std::fill_n(x.begin(), count, 0.0f);
+    std::fill_n(y.begin(), count, 0.0f);
+    std::fill_n(z.begin(), count, 0.0f);
+}
+
+void C3DFrameMesh::SDirections::AddCellsAround(const SDirections& cells, size_t count) {
+    // The cell on the left of each point first, then the one on its right, as a point sums them.
+    for (size_t j = 1; j <= count; ++j) {
+        x[j] += cells.x[j - 1];
+        y[j] += cells.y[j - 1];
+        z[j] += cells.z[j - 1];
+    }
+    for (size_t j = 0; j < count; ++j) {
+        x[j] += cells.x[j];
+        y[j] += cells.y[j];
+        z[j] += cells.z[j];
     }
 }
 
-} // namespace
+void C3DFrameMesh::SDirections::Normalise(size_t count) {
+    // Unit length, or straight up for no direction at all; written without branches, so that the
+    // compiler can work on several directions at once.
+    for (size_t j = 0; j < count; ++j) {
+        const float length = std::sqrt(x[j] * x[j] + y[j] * y[j] + z[j] * z[j]);
+        const bool some = length > 0;
+        const float divisor = some ? length : 1.0f;
+        const float a = x[j] / divisor, b = y[j] / divisor, c = z[j] / divisor;
+        x[j] = some ? a : 0.0f;
+        y[j] = some ? b : 1.0f;
+        z[j] = some ? c : 0.0f;
+    }
+}
 
 bool C3DFrameMesh::SetGridData(const C3DGridData* grid) {
     if (!C3DFrameGrid::SetGridData(grid))
@@ -36,14 +55,14 @@ bool C3DFrameMesh::SetGridData(const C3DGridData* grid) {
     m_heightTexture = grid->GetBitsPerSample() < 24;
     m_xSpacing = GetExtent().x / double(GetGridWidth() - 1);
     m_zSpacing = GetExtent().z / double(GetGridHeight() - 1);
-    m_baseNormals = ComputeNormals(m_baseStep);
+    ComputeNormals(m_baseStep, m_baseNormals);
     return true;
 }
 
 bool C3DFrameMesh::SetZScale(float scale) {
     if (!C3DFrameGrid::SetZScale(scale))
         return false;
-    m_baseNormals = ComputeNormals(m_baseStep);
+    ComputeNormals(m_baseStep, m_baseNormals);
     return true;
 }
 
@@ -53,7 +72,7 @@ void C3DFrameMesh::SetStep(int32_t step, bool recompute) {
     m_baseStep = std::max(step, 1);
     m_baseSize = GetReducedSize(m_baseStep);
     if (recompute)
-        m_baseNormals = ComputeNormals(m_baseStep);
+        ComputeNormals(m_baseStep, m_baseNormals);
 }
 
 C3DFrameMesh::SGridSize C3DFrameMesh::GetReducedSize(int32_t step) const {
@@ -68,52 +87,59 @@ C3DFrameMesh::SGridSize C3DFrameMesh::GetReducedSize(int32_t step) const {
     return {reduce(GetGridWidth()), reduce(GetGridHeight())};
 }
 
-std::vector<float> C3DFrameMesh::ComputeNormals(int32_t step) const {
+void C3DFrameMesh::ComputeNormals(int32_t step, std::vector<float>& normals) const {
     const C3DGridData* grid = GetGridData();
     const SGridSize size = GetReducedSize(step);
-    if (!grid || grid->GetHeights().empty() || size.columns < 2 || size.rows < 2)
-        return {};
+    if (!grid || grid->GetHeights().empty() || size.columns < 2 || size.rows < 2) {
+        normals.clear();
+        return;
+    }
     const float* heights = grid->GetHeights().data();
     const size_t rowStride = size_t(step) * GetGridWidth();
     const float extent = GetExtent().y;
     const float dx = float(step * m_xSpacing);
     const float dz = float(step * m_zSpacing);
-    // Face normals of the cells, three floats each: (p1 - p0) x (p2 - p0) with p1 a row on, p2 a
-    // column on.
-    const size_t cellColumns = size.columns - 1;
+    const size_t columns = size.columns;
+    const size_t cellColumns = columns - 1;
     const size_t cellRows = size.rows - 1;
-    std::vector<float> faces(cellColumns * cellRows * 3);
-    for (size_t i = 0; i < cellRows; ++i) {
+    // Face normals of a row of cells, a component at a time: (p1 - p0) x (p2 - p0) with p1 a row on,
+    // p2 a column on.
+    const auto faceRow = [&](size_t i, SDirections& faces) {
         const float* upper = heights + i * rowStride;
         const float* lower = upper + rowStride;
-        float* face = &faces[i * cellColumns * 3];
-        for (size_t j = 0; j < cellColumns; ++j, face += 3) {
+        for (size_t j = 0; j < cellColumns; ++j) {
             const size_t column = j * size_t(step);
             const float h = extent * upper[column];
             const float alongZ = extent * lower[column] - h;
             const float alongX = extent * upper[column + size_t(step)] - h;
-            face[0] = -dz * alongX;
-            face[1] = dz * dx;
-            face[2] = -alongZ * dx;
-            Normalise(face);
+            faces.x[j] = -dz * alongX;
+            faces.y[j] = dz * dx;
+            faces.z[j] = -alongZ * dx;
         }
-    }
-    // A point's normal is the mean direction of the cells around it; edge points have fewer cells.
-    std::vector<float> normals(size.Points() * 3, 0.0f);
+        faces.Normalise(cellColumns);
+    };
+    // A point's normal is the mean direction of the cells around it, summed row by row and left to
+    // right; edge points have fewer cells. Only the cell rows above and below the points' row are kept,
+    // so that the faces stay in the cache.
+    SDirections above(cellColumns), below(cellColumns), sums(columns);
+    normals.resize(size.Points() * 3);
     for (size_t i = 0; i < size.rows; ++i) {
-        float* normal = &normals[i * size.columns * 3];
-        for (size_t j = 0; j < size.columns; ++j, normal += 3) {
-            for (size_t ci = i > 0 ? i - 1 : 0; ci <= i && ci < cellRows; ++ci)
-                for (size_t cj = j > 0 ? j - 1 : 0; cj <= j && cj < cellColumns; ++cj) {
-                    const float* face = &faces[(ci * cellColumns + cj) * 3];
-                    normal[0] += face[0];
-                    normal[1] += face[1];
-                    normal[2] += face[2];
-                }
-            Normalise(normal);
+        if (i < cellRows)
+            faceRow(i, below);
+        sums.Clear(columns);
+        if (i > 0)
+            sums.AddCellsAround(above, cellColumns);
+        if (i < cellRows)
+            sums.AddCellsAround(below, cellColumns);
+        sums.Normalise(columns);
+        float* normal = &normals[i * columns * 3];
+        for (size_t j = 0; j < columns; ++j, normal += 3) {
+            normal[0] = sums.x[j];
+            normal[1] = sums.y[j];
+            normal[2] = sums.z[j];
         }
+        std::swap(above, below);
     }
-    return normals;
 }
 
 void C3DFrameMesh::Update() {
@@ -142,7 +168,7 @@ void C3DFrameMesh::Update() {
         } else if (std::abs(m_interactiveStep - step) > 1) {
             m_interactiveStep = step;
             m_interactiveSize = GetReducedSize(step);
-            m_interactiveNormals = ComputeNormals(step);
+            ComputeNormals(step, m_interactiveNormals);
         }
     } else if (m_drawMode == kWire) {
         const uint64_t drawn = 2 * m_baseSize.Points();

@@ -62,7 +62,18 @@ public:
     void SetRegionContainer(CROIContainer* container) { m_regions = container; }
 
 private:
-    std::vector<float> ComputeNormals(int32_t step) const;
+    // Directions a component at a time, in rows of cells or points.
+    struct SDirections {
+        explicit SDirections(size_t count);
+        void Clear(size_t count);
+        // Adds to each of the count + 1 points the cells on its left and right, of the count in the row.
+        void AddCellsAround(const SDirections& cells, size_t count);
+        void Normalise(size_t count);
+        std::vector<float> x, y, z;
+    };
+
+    // Into the vector, reusing its memory: empty when the grid has no cells at that step.
+    void ComputeNormals(int32_t step, std::vector<float>& normals) const;
     // The height of the sample in the frame's units.
     float HeightAt(uint32_t row, uint32_t column) const;
     void DrawSurface();

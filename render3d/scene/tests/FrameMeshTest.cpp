@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -57,6 +58,53 @@ TEST_F(FrameMeshTest, ATiltedPlaneHasOneNormalEverywhereAndAFlatOneLooksUp) {
     m_mesh.SetStep(1, true);
     for (size_t i = 0; i < m_mesh.GetBaseNormals().size(); ++i)
         EXPECT_FLOAT_EQ(m_mesh.GetBaseNormals()[i], i % 3 == 1 ? 1.0f : 0.0f);
+}
+
+// Each point's normal as the sum of the unit face normals of the cells around it, in flat arrays.
+std::vector<float> PlainNormals(const C3DFrameMesh& mesh, const C3DGridData& grid, int32_t step) {
+    const auto unit = [](float* v) {
+        const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        for (int k = 0; k < 3; ++k)
+            v[k] /= length;
+    };
+    const C3DFrameMesh::SGridSize size = mesh.GetReducedSize(step);
+    const size_t width = mesh.GetGridWidth(), s = size_t(step);
+    const float extent = mesh.GetExtent().y;
+    const float dx = float(step * (mesh.GetExtent().x / double(width - 1)));
+    const float dz = float(step * (mesh.GetExtent().z / double(mesh.GetGridHeight() - 1)));
+    const auto height = [&](size_t i, size_t j) { return extent * grid.GetHeights()[i * s * width + j * s]; };
+    const size_t cellColumns = size.columns - 1, cellRows = size.rows - 1;
+    std::vector<float> faces(cellColumns * cellRows * 3);
+    for (size_t i = 0; i < cellRows; ++i)
+        for (size_t j = 0; j < cellColumns; ++j) {
+            float* face = &faces[(i * cellColumns + j) * 3];
+            face[0] = -dz * (height(i, j + 1) - height(i, j));
+            face[1] = dz * dx;
+            face[2] = -(height(i + 1, j) - height(i, j)) * dx;
+            unit(face);
+        }
+    std::vector<float> normals(size.Points() * 3, 0.0f);
+    for (size_t i = 0; i < size.rows; ++i)
+        for (size_t j = 0; j < size.columns; ++j) {
+            float* normal = &normals[(i * size.columns + j) * 3];
+            for (size_t ci = i > 0 ? i - 1 : 0; ci <= i && ci < cellRows; ++ci)
+                for (size_t cj = j > 0 ? j - 1 : 0; cj <= j && cj < cellColumns; ++cj)
+                    for (size_t k = 0; k < 3; ++k)
+                        normal[k] += faces[(ci * cellColumns + cj) * 3 + k];
+            unit(normal);
+        }
+    return normals;
+}
+
+TEST_F(FrameMeshTest, EveryPointsNormalIsTheSumOfItsCellsNormalsToTheLastBit) {
+    Load(23, 14, [](size_t i) { return uint32_t(i * 2654435761u >> 24); });
+    for (const float scale : {1.0f, 3.5f}) {
+        m_mesh.SetZScale(scale);
+        for (const int32_t step : {1, 2, 3, 5}) {
+            m_mesh.SetStep(step, true);
+            EXPECT_EQ(m_mesh.GetBaseNormals(), PlainNormals(m_mesh, m_grid, step)) << scale << " " << step;
+        }
+    }
 }
 
 TEST_F(FrameMeshTest, ANewHeightScaleRecomputesTheNormalsAndTheCurrentOneChangesNothing) {
