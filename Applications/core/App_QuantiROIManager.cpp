@@ -44,8 +44,10 @@ bool CApp_QuantiROIManager::GetTrackInfo(uint32_t track, CString& name, uint32_t
         return false;
     const SRoiPositionsInfo& info = *m_tracks[track];
     stamp = 0;
+    // Each frame's region by the id at hand, not looked up by its frame again.
     for (const auto& [frame, id] : info.positions)
-        stamp += ShapeChecksumAt(info, frame);
+        if (const CROI* roi = GetROIManager().GetObject(id))
+            stamp += roi->GetChecksum();
     colour = RegionAt(info, info.positions.begin()->first)->GetColour();
     return true;
 }

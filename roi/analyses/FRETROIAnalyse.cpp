@@ -2,10 +2,12 @@
 
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "imagetools/processing/core/NDILMaskedRunIterator.h"
 #include "imagetools/processing/core/NDILSubSpaceIterator.h"
 #include "roi/core/ROI.h"
+#include "store/client/VeskMemoryAccess.h"
 
 template <typename T>
 bool TCCalcFRET_ROI_Analyse<T>::AddMaskedSamples(CNDILMaskedRunIterator& iterator, double& sum,
@@ -61,6 +63,9 @@ bool CalculateROIMean(const CNDMultiDimImage* image, CROI* roi, double& mean) {
         !InitROIContextForImage(image, context))
         return false;
     roi->SetContext(context, true);
+    // The image's memory stays open for the whole walk: each plane's view and mapping would otherwise
+    // open and close it again, a round trip to the store each time.
+    const VeskHeld<KetraVessamo::CVeskMemoryLock> open(image->LockMemory(false));
     auto* source = const_cast<CNDMultiDimImage*>(image);
     CNDILSubSpaceIterator planes;
     if (!planes.Attach(source) || !planes.AttachBlockwise())

@@ -97,8 +97,10 @@ bool CPSRepContour::CopyTo(CPSRepresentation& target) const {
 }
 
 uint32_t CPSRepContour::GetChecksum() const {
-    CCrc32 crc;
     const uint32_t transformation = Transformation().GetChecksum(false);
+    if (m_checksumKnown && m_checksumEdits == m_modificationCount && m_checksumPlacement == transformation)
+        return m_checksum;
+    CCrc32 crc;
     crc.Update(&transformation, sizeof transformation);
     // The outline itself, not a count of its edits: two regions alike in placement and in the number
     // of their edits differ by their vertices, and a copy or a region read back has its original's.
@@ -108,7 +110,11 @@ uint32_t CPSRepContour::GetChecksum() const {
         const int32_t extent[2] = {segment.firstIndex, segment.indexCount};
         crc.Update(extent, sizeof extent);
     }
-    return crc.GetValue();
+    m_checksumKnown = true;
+    m_checksumEdits = m_modificationCount;
+    m_checksumPlacement = transformation;
+    m_checksum = crc.GetValue();
+    return m_checksum;
 }
 
 uint32_t CPSRepContour::CacheStamp() const {

@@ -123,6 +123,12 @@ private:
     std::vector<double> m_shapeMaximum;
     int32_t m_modificationCount = -1;
     uint32_t m_stamp = 0xFFFFFFFF;
+    // GetChecksum's last answer, with the placement and the count of edits it was made for: a mask's
+    // outline has a vertex per step of its edge, too many to hash again on every ask.
+    mutable bool m_checksumKnown = false;
+    mutable int32_t m_checksumEdits = 0;
+    mutable uint32_t m_checksumPlacement = 0;
+    mutable uint32_t m_checksum = 0;
     bool m_inverted;
 };
 

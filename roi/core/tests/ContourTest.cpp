@@ -5,6 +5,7 @@
 #include "store/base/XML_DOMDocument.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -215,6 +216,34 @@ TEST_F(ContourTest, DerivedDataFollowsTheTransformationAndTheVertices) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(ImagePoints(*copy), ImagePoints(*contour));
     EXPECT_EQ(Segments(*copy), Segments(*contour));
+}
+
+TEST_F(ContourTest, TheChecksumFollowsEveryEditMadeAfterItWasAsked) {
+    static const double point[2] = {3, 7};
+    static const int32_t segment[2] = {0, 2};
+    static const double rectangle[4] = {0, 0, 8, 6};
+    const std::pair<const char*, std::function<void(CPSRepContour&)>> edits[] = {
+        {"set vertex", [](CPSRepContour& c) { c.SetVertex(1, point); }},
+        {"add vertex", [](CPSRepContour& c) { c.AddVertex(point); }},
+        {"add segment", [](CPSRepContour& c) { c.AddSegment(segment, 2); }},
+        {"set segment index", [](CPSRepContour& c) { c.SetSegmentIndex(0, 2); }},
+        {"remove vertex", [](CPSRepContour& c) { c.RemoveVertex(2); }},
+        {"normalize", [](CPSRepContour& c) { c.NormalizeToRect(rectangle); }},
+        {"place anew", [](CPSRepContour& c) { c.SetTransformation(Placed(10, 4, 21, 30)); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        auto contour = Rectangle();
+        const uint32_t before = contour->GetChecksum();
+        EXPECT_EQ(contour->GetChecksum(), before) << what;
+        edit(*contour);
+        const uint32_t after = contour->GetChecksum();
+        EXPECT_NE(after, before) << what;
+        // A copy hashes its outline afresh.
+        TPSRepPtr<CPSRepresentation> clone = contour->Clone();
+        auto* copy = dynamic_cast<CPSRepContour*>(clone.get());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetChecksum(), after) << what;
+    }
 }
 
 TEST_F(ContourTest, PolygonDataRoundTrips) {
