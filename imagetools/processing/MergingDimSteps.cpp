@@ -74,11 +74,9 @@ bool CMergingDimStepInfo::BuildTable() {
     double position = m_start;
     m_validBegin = m_validEnd = 0;
     for (size_t k = 0; k < m_table.size(); ++k) {
-        SMergeStepEntry& entry = m_table[k];
         const int64_t index = int64_t(position > 0 ? position + 0.5 : position - 0.5);
-        entry.valid = !m_empty && index >= 0 && index < m_sourceCount;
-        entry.offset = int32_t(uint32_t(int64_t(m_stride) * index * m_factor));
-        if (entry.valid) {
+        m_table[k].offset = int32_t(uint32_t(int64_t(m_stride) * index * m_factor));
+        if (!m_empty && index >= 0 && index < m_sourceCount) {
             if (m_validEnd == m_validBegin)
                 m_validBegin = int32_t(k);
             m_validEnd = int32_t(k) + 1;

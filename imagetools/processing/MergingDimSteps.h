@@ -1,7 +1,8 @@
 #pragma once
 // The walk of a merge result over both source images: for every degree of freedom where it lies in
 // image 1, in image 2 and in the result, and per result index the nearest source element as a table of
-// (valid, offset), stepped for all degrees of freedom together like an odometer.
+// offsets with the run of indices inside the source, stepped for all degrees of freedom together like an
+// odometer.
 
 #include "imagemodel/NDDimensionSingle.h"
 
@@ -39,15 +40,15 @@ public:
                              CNDDimensionSingle image2, CNDDimensionSingle result);
 };
 
-// The nearest source element of one result index: its offset, and whether it lies inside the source.
+// The nearest source element of one result index: its offset. Whether it lies inside the source is
+// told by the table's run of valid indices, so that a line's offsets lie densely for the loop over them.
 struct SMergeStepEntry {
-    bool valid = false;
     int32_t offset = 0;
 };
 
 // The positions along the fastest dimension at the current position of the slower ones: position i
-// lies at entries[i].offset + baseOffset and is inside the image when entries[i].valid and baseValid.
-// The valid entries are those from validBegin to before validEnd.
+// lies at entries[i].offset + baseOffset and is inside the image when i lies from validBegin to before
+// validEnd and baseValid.
 struct SMergeStepLine {
     const SMergeStepEntry* entries = nullptr;
     int32_t count = 0;
@@ -73,12 +74,11 @@ public:
             offset = m_baseOffset;
             return false;
         }
-        const SMergeStepEntry& entry = m_table[size_t(m_index)];
-        offset = uint32_t(entry.offset) + m_baseOffset;
-        return entry.valid && m_baseValid;
+        offset = uint32_t(m_table[size_t(m_index)].offset) + m_baseOffset;
+        return m_index >= m_validBegin && m_index < m_validEnd && m_baseValid;
     }
     // The table entry of a result index.
-    bool IsValidAt(int32_t index) const { return m_table.at(size_t(index)).valid; }
+    bool IsValidAt(int32_t index) const { return index >= m_validBegin && index < m_validEnd; }
     int32_t GetOffsetAt(int32_t index) const { return m_table.at(size_t(index)).offset; }
     int32_t GetCount() const { return m_count; }
 
@@ -96,7 +96,8 @@ private:
     bool m_baseValid = true;
     int32_t m_factor = 1;
     bool m_empty = false;
-    // The run of valid table entries: the nearest source element moves monotonically with the index.
+    // The run of valid table entries, the only ones: the nearest source element moves monotonically with
+    // the index.
     int32_t m_validBegin = 0;
     int32_t m_validEnd = 0;
 };

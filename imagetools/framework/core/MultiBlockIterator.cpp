@@ -3,6 +3,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "store/base/VeskException.h"
+#include "store/client/KeptViews.h"
 
 #include <algorithm>
 #include <limits>
@@ -394,23 +395,29 @@ CMultiBlockIterator::GetChunkMemory(int32_t index, uint64_t extraOffset,
     if (entry.cached)
         if (KetraVessamo::CVeskMemoryAccess* part = entry.cached->GetSubAccess(ULONG(start), ULONG(size)))
             return part;
-    if (size < kMinimumWindow) {
-        uint64_t total = start + size;
-        if (KetraVessamo::CVeskImage* data = entry.image->GetDataObject()) {
-            total = std::max<uint64_t>(total, data->GetMemorySize());
-            data->Release();
-        }
-        size = std::min(start + kMinimumWindow, total) - start;
+    uint64_t total = start + size;
+    if (KetraVessamo::CVeskImage* data = entry.image->GetDataObject()) {
+        total = std::max<uint64_t>(total, data->GetMemorySize());
+        data->Release();
     }
-    KetraVessamo::CVeskMemoryAccess* access = nullptr;
+    // Memory small enough to be kept mapped is mapped whole: every chunk then lies in the one view that
+    // the whole image's accesses share and keep, so that pages faulted in already (a fresh target's, or
+    // those of the image's last whole access) are not faulted in again through windows of their own.
+    uint64_t windowStart = start, windowSize = size;
+    if (total <= KetraVessamo::CKeptViews::kMostBytes) {
+        windowStart = 0;
+        windowSize = total;
+    } else if (size < kMinimumWindow) {
+        windowSize = std::min(start + kMinimumWindow, total) - start;
+    }
+    KetraVessamo::CVeskMemoryAccess* window = nullptr;
     try {
-        access = entry.image->GetMemoryRangeAccess(ULONG(start), ULONG(size), mode);
+        window = entry.image->GetMemoryRangeAccess(ULONG(windowStart), ULONG(windowSize), mode);
     } catch (const KetraVessamo::CVeskException&) {
         return nullptr;
     }
-    if (!access)
+    if (!window)
         return nullptr;
-    entry.cached.reset(access);
-    access->AddRef();
-    return access;
+    entry.cached.reset(window);
+    return window->GetSubAccess(ULONG(start), ULONG(size));
 }

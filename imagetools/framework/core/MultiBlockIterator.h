@@ -70,7 +70,8 @@ class CMultiBlockIterator : public CMultiBlockImageList {
 public:
     // Samples per chunk when Begin is asked for 0.
     static constexpr uint32_t kDefaultChunkLength = 52428800;
-    // Chunk memory is mapped in windows of at least this many bytes.
+    // The chunk memory of an image too large to be kept mapped whole is mapped in windows of at least
+    // this many bytes.
     static constexpr uint64_t kMinimumWindow = 1048576;
 
     CMultiBlockIterator() = default;

@@ -110,6 +110,14 @@ bool CNDIAPackedHistogram::AddCount(uint32_t count, const uint16_t* tuple) {
     return true;
 }
 
+void CNDIAPackedHistogram::Reserve(uint32_t entries) {
+    if (!m_index)
+        return;
+    entries = std::min(entries, m_index->GetCapacity());
+    m_index->Reserve(entries);
+    m_entries->reserve(size_t(entries) * size_t(GetEntryStride()));
+}
+
 bool CNDIAPackedHistogram::AddSample8(BYTE* tuple, int32_t channels) {
     std::array<uint16_t, kMaxChannels> wide{};
     const int32_t used = std::clamp(channels, 0, kMaxChannels);

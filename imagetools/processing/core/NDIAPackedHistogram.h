@@ -24,6 +24,9 @@ public:
     bool Init(uint32_t bucketCount, uint32_t capacity);
     // The next entry number, both links empty; kNoEntry when the capacity is used up.
     uint32_t NewNode();
+    // Room for that many entries in all, made at once.
+    void Reserve(uint32_t entries) { m_links.reserve(entries); }
+    uint32_t GetCapacity() const { return m_capacity; }
     uint32_t GetEntryCount() const { return uint32_t(m_links.size()); }
     uint32_t& Head(uint32_t bucket) { return m_buckets[bucket]; }
     uint32_t GetHead(uint32_t bucket) const { return m_buckets[bucket]; }
@@ -56,6 +59,9 @@ public:
     // Adds the count to the tuple's entry, made when missing; false when the histogram is full. The
     // values are kept exactly whatever the reduce factor.
     bool AddCount(uint32_t count, const uint16_t* tuple);
+    // Room for that many entries in all, made at once rather than growing entry by entry; the entries
+    // stay as they are.
+    void Reserve(uint32_t entries);
     bool AddSample(const uint16_t* tuple) { return AddCount(1, tuple); }
     // Count one sample; with a reduce factor above 1 the two lowest bits of each of the channels'
     // values are cleared first, in the caller's tuple.

@@ -64,6 +64,7 @@ bool CIPWorkerBuffer::CanUseBuffer(int64_t samples) const {
 // sorted keys.
 void CIPWorkerBuffer::Flush() {
     const uint32_t bins = uint32_t(m_bins.size());
+    m_histogram->Reserve(uint32_t(bins - std::count(m_bins.begin(), m_bins.end(), 0u)));
     uint32_t index = 0, start = 0;
     for (uint32_t visited = 0; visited < bins;) {
         if (IsAborted())

@@ -230,11 +230,9 @@ TEST(MergingDimStepsTest, ALineWalkVisitsThePositionsOfThePositionWalk) {
         ASSERT_EQ(line.count, 4);
         EXPECT_EQ(line.validBegin, 1);
         EXPECT_EQ(line.validEnd, 4);
-        for (int32_t i = 0; i < line.count; ++i) {
-            EXPECT_EQ(line.entries[i].valid, i >= line.validBegin && i < line.validEnd) << i;
+        for (int32_t i = 0; i < line.count; ++i)
             byLine.emplace_back(uint32_t(line.entries[i].offset) + line.baseOffset,
-                                line.entries[i].valid && line.baseValid);
-        }
+                                i >= line.validBegin && i < line.validEnd && line.baseValid);
     } while (lines.NextLine());
     EXPECT_EQ(byPosition.size(), 24u);
     EXPECT_EQ(byLine, byPosition);

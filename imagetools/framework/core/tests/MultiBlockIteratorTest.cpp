@@ -1,6 +1,7 @@
 #include "imagetools/framework/core/MultiBlockIterator.h"
 
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/VeskReleasing.h"
 #include "numerics/imagecore/tests/StoredImages.h"
 #include "store/client/testing/RealVessamoService.h"
 
@@ -127,12 +128,29 @@ TEST_F(MultiBlockIteratorTest, ConsecutiveChunksComeFromOneMappedWindow) {
     ASSERT_TRUE(iterator.Begin(1000, samples, blocks));
     const VeskHeld<CVeskMemoryAccess> first(iterator.GetChunkMemory(0, 0, VeskFlushNone));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GetSize(), CMultiBlockIterator::kMinimumWindow);
+    EXPECT_EQ(first->GetSize(), 1000u);
     ASSERT_TRUE(iterator.NextBlock(samples));
     const VeskHeld<CVeskMemoryAccess> second(iterator.GetChunkMemory(0, 0, VeskFlushNone));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetSize(), 1000u);
     EXPECT_EQ(second->GetMemoryPtr(), first->GetMemoryPtr() + 1000);
+}
+
+// A tool's chunks then touch the pages its whole access faulted in, rather than mapping them anew.
+TEST_F(MultiBlockIteratorTest, ChunksLieInTheViewOfTheWholeSamples) {
+    const auto image = StoredImage({{NDKind::X, 2048}, {NDKind::Y, 1024}}, 1, 8);
+    const VeskHeld<CVeskMemoryAccess> whole(image->GetDataPointer(VeskFlushNone));
+    ASSERT_TRUE(whole && whole->GetMemoryPtr());
+    CMultiBlockIterator iterator(image.get());
+    uint32_t samples = 0;
+    uint64_t blocks = 0;
+    ASSERT_TRUE(iterator.Begin(1000, samples, blocks));
+    for (uint64_t offset = 0; offset < 3000; offset += 1000) {
+        const VeskHeld<CVeskMemoryAccess> chunk(iterator.GetChunkMemory(0, 0, VeskFlushNone));
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(chunk->GetMemoryPtr(), whole->GetMemoryPtr() + offset);
+        ASSERT_TRUE(iterator.NextBlock(samples));
+    }
 }
 
 TEST_F(MultiBlockIteratorTest, ExplicitLayoutsAndRefusedRegistrations) {
