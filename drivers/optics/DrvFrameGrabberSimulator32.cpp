@@ -91,6 +91,7 @@ void CDrvFrameGrabberSimulator32::DeInitialize() {
     CDrvFrameGrabberSimulator::DeInitialize();
     m_testImage.reset();
     m_reversedImage.reset();
+    m_generatedShape.reset();
 }
 
 void CDrvFrameGrabberSimulator32::RegisterSink(CScanDataSourceBuffer* buffer) {
@@ -98,10 +99,9 @@ void CDrvFrameGrabberSimulator32::RegisterSink(CScanDataSourceBuffer* buffer) {
     if (!buffer)
         return;
     CheckFitsTestImage(*buffer);
-    if (m_testImage) {
-        PrepareTestImage(*buffer);
+    // A scan after a scan of the same frames finds the pattern made already.
+    if (m_testImage && PrepareTestImage(*buffer))
         ReverseTestImage(*buffer);
-    }
 }
 
 void CDrvFrameGrabberSimulator32::ReverseTestImage(const CScanDataSourceBuffer& buffer) {
@@ -114,18 +114,22 @@ void CDrvFrameGrabberSimulator32::ReverseTestImage(const CScanDataSourceBuffer& 
     }
 }
 
-void CDrvFrameGrabberSimulator32::PrepareTestImage(const CScanDataSourceBuffer& buffer) {
+bool CDrvFrameGrabberSimulator32::PrepareTestImage(const CScanDataSourceBuffer& buffer) {
+    const std::filesystem::path path = TestImageFile();
+    std::error_code error;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, error))
+        file.open(path, std::ios::binary);
+    const FrameShape shape{buffer.m_nLines, buffer.m_nPixelsPerLine, buffer.GetBytesPerPixel()};
+    if (!file.is_open() && m_generatedShape == shape)
+        return false;
+    m_generatedShape.reset();
     BYTE* image = m_testImage.get();
     // Only a frame's bytes are ever read: what lies beyond stays as it is.
     std::memset(image, 0, size_t(TestImageBytes(buffer)));
     const size_t width = size_t(buffer.m_nPixelsPerLine);
     const size_t lines = size_t(buffer.m_nLines);
     const size_t bytes = size_t(buffer.GetBytesPerPixel());
-    const std::filesystem::path path = TestImageFile();
-    std::error_code error;
-    std::ifstream file;
-    if (std::filesystem::is_regular_file(path, error))
-        file.open(path, std::ios::binary);
     if (file.is_open()) {
         for (size_t y = 0; y < lines && file; ++y) {
             const size_t offset = y * width * bytes;
@@ -134,7 +138,7 @@ void CDrvFrameGrabberSimulator32::PrepareTestImage(const CScanDataSourceBuffer& 
             file.read(reinterpret_cast<char*>(image + offset),
                       std::streamsize(std::min(kFileLineBytes, size_t(kMemorySize) - offset)));
         }
-        return;
+        return true;
     }
     std::minstd_rand random;
     for (size_t y = 0; y < lines; ++y) {
@@ -151,6 +155,8 @@ void CDrvFrameGrabberSimulator32::PrepareTestImage(const CScanDataSourceBuffer& 
             }
         }
     }
+    m_generatedShape = shape;
+    return true;
 }
 
 void CDrvFrameGrabberSimulator32::CopyLines(const CScanDataSourceBuffer& buffer, LONG first, LONG count,

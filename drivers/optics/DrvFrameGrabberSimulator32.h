@@ -9,6 +9,8 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 class CDrvFrameGrabberSimulator32 : public CDrvFrameGrabberSimulator {
     DECLARE_SERIAL(CDrvFrameGrabberSimulator32)
@@ -37,13 +39,19 @@ protected:
     void AcquireFrame(CUpCommunication* receiver) override;
 
 private:
-    void PrepareTestImage(const CScanDataSourceBuffer& buffer);
+    // Lines, pixels per line and bytes per pixel of a frame.
+    using FrameShape = std::tuple<LONG, LONG, LONG>;
+
+    // Fills the test image for the buffer's frames; false when it holds their generated pattern already.
+    bool PrepareTestImage(const CScanDataSourceBuffer& buffer);
     // The frame's samples end to end, for the frames that run backward.
     void ReverseTestImage(const CScanDataSourceBuffer& buffer);
     void CopyLines(const CScanDataSourceBuffer& buffer, LONG first, LONG count, bool forward) const;
 
     std::unique_ptr<BYTE[]> m_testImage;
     std::unique_ptr<BYTE[]> m_reversedImage;
+    // The frames whose generated pattern and its reversal the images hold; none after a file was read.
+    std::optional<FrameShape> m_generatedShape;
     // Shared by every instance: frames alternate their direction.
     static std::atomic<bool> s_forward;
 };

@@ -56,6 +56,19 @@ bool CMessageContainer::SendMessageA(const CSocketWrapper& socket, CMessageDataW
     return true;
 }
 
+CMessageFrame CMessageContainer::OneWayFrame(CMessageDataWrapper& message) {
+    CMessageFrame frame(CMessageFrame::eOneWay, message.GetMessageID());
+    if (!message.CreateDataStream(frame.GetBuffer(), CParamManager::eRequestStream))
+        throw CVeskException(kErrorPayloadNotWritten);
+    return frame;
+}
+
+void CMessageContainer::SendOneWayFrame(const CSocketWrapper& socket, CMessageFrame& frame) {
+    if (frame.GetKind() != CMessageFrame::eOneWay)
+        throw CVeskException(kErrorWrongKind);
+    SendFrame(socket, frame);
+}
+
 bool CMessageContainer::SendFrame(const CSocketWrapper& socket, CMessageFrame& frame) {
     const bool request = frame.GetKind() == CMessageFrame::eRequest;
     if (!request && frame.GetKind() != CMessageFrame::eOneWay)

@@ -58,6 +58,11 @@ public:
     // not written, 104 frame not written, 102 reply not readable, the code of a failed reply, 1 for a failed
     // reply without a readable code.
     bool SendMessageA(const CSocketWrapper& socket, CMessageDataWrapper& message, bool oneWay);
+    // The message as a one-way frame, to be written later by SendOneWayFrame; raises CVeskException 101
+    // when its payload cannot be written.
+    static CMessageFrame OneWayFrame(CMessageDataWrapper& message);
+    // Writes a one-way frame between the requests; raises CVeskException 104 when the write fails.
+    void SendOneWayFrame(const CSocketWrapper& socket, CMessageFrame& frame);
 
     // The receive loop of one connection, on the calling thread, until the connection closes or
     // breaks; it gives the connection the next client id (1, 2, ...) and returns 0. The loop's thread

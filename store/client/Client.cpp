@@ -60,7 +60,9 @@ DWORD CClient::StartWaitMs(DWORD waitHintMs) {
     return std::clamp<DWORD>(waitHintMs / 10, kShortestStartWait, kLongestStartWait);
 }
 
-CClient::CClient(CMessageContainer& container) : CThread(false), m_Container(container) {}
+CClient::CClient(CMessageContainer& container)
+    : CThread(false), m_Container(container),
+      m_OneWay([this](CMessageFrame& frame) { m_Container.SendOneWayFrame(m_Socket, frame); }) {}
 
 CClient::~CClient() {
     Disconnect();
@@ -150,7 +152,8 @@ bool CClient::Connect() {
         m_Socket.Close();
         throw CVeskException(kErrorNotConnected);
     }
-    if (!createThread("VeskClientConnection")) {
+    if (!m_OneWay.Start() || !createThread("VeskClientConnection")) {
+        m_OneWay.Stop();
         m_Socket.Shutdown();
         m_Socket.Close();
         throw CVeskException(kErrorNotConnected);
@@ -163,6 +166,8 @@ void CClient::Disconnect() {
     if (!m_bConnected)
         return;
     CThreadLock lock(m_CloseLock);
+    // What was handed over before the end still reaches the service.
+    m_OneWay.Stop();
     m_Socket.Shutdown();
     if (!WaitForEnd(kShutDownWait)) {
         CVeskDebugSystem::OutLineHead();
@@ -178,13 +183,15 @@ bool CClient::SendMessage(CMessageDataWrapper& message) {
     // A connection that has ended takes no more requests; a request waiting when it ends gets false.
     if (!m_bConnected || !IsRunning())
         throw CVeskException(kErrorFrameNotWritten);
+    m_OneWay.Flush();
     return m_Container.SendMessageA(m_Socket, message, false);
 }
 
 bool CClient::SendOneWay(CMessageDataWrapper& message) {
     if (!m_bConnected || !IsRunning())
         throw CVeskException(kErrorFrameNotWritten);
-    return m_Container.SendMessageA(m_Socket, message, true);
+    m_OneWay.Post(CMessageContainer::OneWayFrame(message));
+    return true;
 }
 
 bool CClient::WaitForConnectionEnd(std::chrono::milliseconds timeout) {

@@ -6,6 +6,7 @@
 #include "store/base/SocketWrapper.h"
 #include "store/base/Thread.h"
 #include "store/base/ThreadLock.h"
+#include "store/client/OneWayWriter.h"
 #include "store/client/VessamoClientExport.h"
 
 #include <atomic>
@@ -31,8 +32,8 @@ public:
     // Sends a request and waits for its reply; false when the connection ended, raises the failure
     // code of the reply.
     bool SendMessage(CMessageDataWrapper& message);
-    // Sends a one-way message and returns once it is written: the service runs it before any later
-    // request of this client, and logs its failure itself.
+    // Hands a one-way message to the connection's writer and returns without waiting for the write:
+    // the service runs it before any later request of this client, and logs its failure itself.
     bool SendOneWay(CMessageDataWrapper& message);
     // Waits until the service has ended the connection; false when it still stands after the time-out.
     bool WaitForConnectionEnd(std::chrono::milliseconds timeout);
@@ -47,6 +48,7 @@ protected:
 private:
     CSocketWrapper m_Socket;
     CMessageContainer& m_Container;
+    COneWayWriter m_OneWay;
     CriticalSection m_CloseLock;
     std::atomic<bool> m_bConnected{false};
 };

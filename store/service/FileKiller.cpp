@@ -47,6 +47,8 @@ CFileKiller::CFileKiller() : CThread(false) {}
 CFileKiller::~CFileKiller() {
     Stop();
     Join();
+    for (const int fd : m_descriptors)
+        close(fd);
 }
 
 CFileKiller* CFileKiller::GetFileKiller() {
@@ -76,6 +78,13 @@ void CFileKiller::AddFile(const CVeskString& path) {
     m_signal.notify_all();
 }
 
+void CFileKiller::CloseUnlinked(int fd) {
+    std::lock_guard guard(m_lock);
+    m_descriptors.push_back(fd);
+    m_signalled = true;
+    m_signal.notify_all();
+}
+
 std::vector<CVeskString> CFileKiller::GetPendingFiles() const {
     std::lock_guard guard(m_lock);
     return m_files;
@@ -83,7 +92,8 @@ std::vector<CVeskString> CFileKiller::GetPendingFiles() const {
 
 bool CFileKiller::WaitUntilDone(std::chrono::milliseconds timeout) {
     std::unique_lock guard(m_lock);
-    return m_done.wait_for(guard, timeout, [this] { return m_files.empty(); });
+    return m_done.wait_for(guard, timeout,
+                           [this] { return m_files.empty() && m_descriptors.empty() && !m_closing; });
 }
 
 void CFileKiller::Stop() {
@@ -98,6 +108,7 @@ DWORD CFileKiller::Run() {
         m_signal.wait(guard, [this] { return m_signalled || m_stop; });
         if (m_stop)
             return 0;
+        CloseDescriptors(guard);
         if (m_files.empty()) {
             m_signalled = false;
             continue;
@@ -119,8 +130,21 @@ DWORD CFileKiller::Run() {
             m_done.notify_all();
         // The event stays set while paths remain, so they are tried again after the pause.
         if (anyFailed)
-            m_signal.wait_for(guard, kRetryPause, [this] { return m_stop; });
+            m_signal.wait_for(guard, kRetryPause, [this] { return m_stop || !m_descriptors.empty(); });
     }
+}
+
+void CFileKiller::CloseDescriptors(std::unique_lock<std::mutex>& guard) {
+    std::vector<int> descriptors;
+    descriptors.swap(m_descriptors);
+    m_closing = true;
+    guard.unlock();
+    for (const int fd : descriptors)
+        close(fd);
+    guard.lock();
+    m_closing = false;
+    if (m_files.empty())
+        m_done.notify_all();
 }
 
 } // namespace KetraVessamoServer

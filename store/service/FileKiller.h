@@ -1,6 +1,7 @@
 #pragma once
 // The file-deletion thread: removes block files whose deletion failed, trying again about every 300 ms
-// until each is gone. One instance per process, made on first use.
+// until each is gone, and closes block files whose name is gone already: their last close frees their
+// pages and blocks, which takes long for a large file. One instance per process, made on first use.
 
 #include "store/base/Thread.h"
 #include "store/base/VeskString.h"
@@ -21,9 +22,11 @@ public:
     static void EndFileKiller();
 
     void AddFile(const KetraVessamo::CVeskString& path);
+    // Takes over the descriptor of an unlinked file and closes it on the thread.
+    void CloseUnlinked(int fd);
     // The paths still waiting to be deleted.
     std::vector<KetraVessamo::CVeskString> GetPendingFiles() const;
-    // True when every file handed over is gone within the time.
+    // True when every file handed over is gone, and every descriptor closed, within the time.
     bool WaitUntilDone(std::chrono::milliseconds timeout);
 
 protected:
@@ -34,11 +37,15 @@ private:
     CFileKiller();
     ~CFileKiller() override;
     void Stop();
+    // Under the lock, which it leaves while it closes them.
+    void CloseDescriptors(std::unique_lock<std::mutex>& guard);
 
     mutable std::mutex m_lock;
     std::condition_variable m_signal;
     std::condition_variable m_done;
     std::vector<KetraVessamo::CVeskString> m_files;
+    std::vector<int> m_descriptors;
+    bool m_closing = false;
     bool m_signalled = false;
     bool m_stop = false;
 };

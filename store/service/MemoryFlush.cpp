@@ -76,6 +76,11 @@ void CMemoryFlush::FlushWhenIdle() {
 }
 
 void CMemoryFlush::Close() {
+    if (const int fd = TakeFile(); fd >= 0)
+        close(fd);
+}
+
+int CMemoryFlush::TakeFile() {
     {
         CThreadLock guard(m_lock);
         m_stop = true;
@@ -85,10 +90,10 @@ void CMemoryFlush::Close() {
     Join();
     CThreadLock guard(m_lock);
     m_mapping.reset();
-    if (m_fd >= 0)
-        close(m_fd);
+    const int fd = m_fd;
     m_fd = -1;
     m_size = 0;
+    return fd;
 }
 
 std::vector<ULONG> CMemoryFlush::ViewSizes(ULONG size) {

@@ -46,6 +46,8 @@ public:
 
     // Ends any flush, closes the mapping and the file.
     void Close();
+    // Ends any flush and closes the mapping; the open file (-1 when none) is the caller's to close.
+    int TakeFile();
 
     // The sizes of the views a flush of that many bytes maps, in order: the remainder first.
     static std::vector<ULONG> ViewSizes(ULONG size);

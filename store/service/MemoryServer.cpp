@@ -230,10 +230,21 @@ ULONG CMemoryServer::GetSize() const {
 void CMemoryServer::Release() {
     if (!IsAllocated())
         return;
-    m_flush.Close();
+    // The name goes now; the pages and blocks go with the file's last close, off the requests' thread.
+    const int fd = m_flush.TakeFile();
     DeleteBlockFile(m_path);
+    CloseUnlinked(fd);
     m_path.Clear();
     m_size = 0;
+}
+
+void CMemoryServer::CloseUnlinked(int fd) {
+    if (fd < 0)
+        return;
+    if (CFileKiller* killer = CFileKiller::GetFileKiller())
+        killer->CloseUnlinked(fd);
+    else
+        close(fd);
 }
 
 void CMemoryServer::DeleteBlockFile(const CVeskString& path) {

@@ -56,6 +56,8 @@ public:
     static bool MakeBlockFileName(KetraVessamo::CVeskString& name, bool folderOnly);
     // Deletes the file; a file that cannot be deleted now goes to the file-deletion thread.
     static void DeleteBlockFile(const KetraVessamo::CVeskString& path);
+    // Closes the descriptor of an unlinked block file on the file-deletion thread (at once without one).
+    static void CloseUnlinked(int fd);
     // Removes the block files that a service that ended without clean-up left in the block folders.
     static void RemoveStaleBlockFiles();
 

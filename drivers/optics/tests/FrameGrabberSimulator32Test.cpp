@@ -92,6 +92,28 @@ TEST_F(FrameGrabberSimulator32Test, SixteenBitFramesMarkEachChannelByTenTimesIts
     EXPECT_TRUE(Matches(buffer, pattern, false) || Matches(buffer, pattern, true));
 }
 
+TEST_F(FrameGrabberSimulator32Test, EachScanFindsThePatternOfItsOwnFramesWhateverTheScanBeforeHad) {
+    struct Frames {
+        LONG width;
+        LONG lines;
+        LONG bits;
+    };
+    // Same frames again, other bytes per pixel, another shape with the same bytes, and back.
+    for (const Frames frames : {Frames{512, 512, 8}, Frames{512, 512, 8}, Frames{512, 512, 16},
+                                Frames{256, 128, 16}, Frames{512, 512, 8}}) {
+        COwnedBuffer buffer(2, frames.width, frames.lines, frames.bits);
+        StartScan(buffer);
+        source.Acquire(1, false, nullptr);
+        const LONG period = frames.bits <= 8 ? 256 : 4096;
+        const LONG mark = frames.bits <= 8 ? 5 : 10;
+        const Pattern pattern = [&](size_t channel, LONG x, LONG y) {
+            return LONG(((x + y) % period) | (mark * LONG(channel)));
+        };
+        EXPECT_TRUE(Matches(buffer, pattern, false) || Matches(buffer, pattern, true))
+            << frames.width << " x " << frames.lines << ", " << frames.bits << " bits";
+    }
+}
+
 TEST_F(FrameGrabberSimulator32Test, BurstModesReportWholeFramesToTheTarget) {
     COwnedBuffer buffer(1, 64, 32, 8);
     std::vector<CBurstModeList::value_type> expectedModes = {

@@ -69,6 +69,17 @@ bool MappingExists(const CVeskString& name) {
     return platform::FileMapping::Open(name.ToWide()) != nullptr;
 }
 
+// Whether a descriptor of this process still holds the file, unlinked or not.
+bool HeldOpen(const std::string& path) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (target == path || target == path + " (deleted)")
+            return true;
+    }
+    return false;
+}
+
 class MemoryServerTest : public platform::testing::HermeticTest {
 protected:
     void TearDown() override {
@@ -270,6 +281,11 @@ TEST_F(MemoryServerTest, ABlockThatEndsTakesItsFileAndMappingAlong) {
     }
     EXPECT_FALSE(std::filesystem::exists(path.ToUtf8()));
     EXPECT_FALSE(MappingExists(name));
+    // The last close, which frees the file's blocks, comes on the file-deletion thread.
+    CFileKiller* killer = CFileKiller::GetFileKiller();
+    ASSERT_NE(killer, nullptr);
+    ASSERT_TRUE(killer->WaitUntilDone(kFlushTime));
+    EXPECT_FALSE(HeldOpen(path.ToUtf8()));
 }
 
 TEST_F(MemoryServerTest, AClientThatDiesIsReleasedByTheShutDownHook) {
