@@ -24,7 +24,7 @@ public:
 
     // Starts the process's instance when none runs.
     static void StartInstance();
-    // Stops its thread and deletes the spare; nothing when none runs.
+    // Stops its thread and deletes the spare; nothing when none runs. Called once no block is being made.
     static void EndInstance();
     // Null when none runs.
     static CSpareBlockFile* GetInstance();
