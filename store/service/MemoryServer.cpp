@@ -4,6 +4,7 @@
 #include "store/base/VeskDebugSystem.h"
 #include "store/base/VessamoSharedResources.h"
 #include "store/service/FileKiller.h"
+#include "store/service/SpareBlockFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -122,18 +123,43 @@ bool CMemoryServer::Alloc(ULONG bytes, int& errorCode) {
         errorCode = kErrorSizeZero;
         return false;
     }
+    const std::filesystem::path folder = BlockFolder();
+    CSpareBlockFile* spare = CSpareBlockFile::GetInstance();
     CVeskString path;
-    if (!MakeBlockFileName(path, false)) {
-        errorCode = kErrorNoFile;
+    int fd = spare ? spare->Take(folder, bytes, path) : -1;
+    if (fd < 0)
+        fd = OpenNewBlockFile(folder, bytes, path, errorCode);
+    if (fd < 0)
+        return false;
+    if (!m_flush.SetFile(fd, path, m_mappingName, bytes)) {
+        close(fd);
+        DeleteBlockFile(path);
         return false;
     }
+    m_size = bytes;
+    m_path = path;
+    // Images come in series of one size: the next block of this size is made ready while this one is used.
+    if (spare)
+        spare->PrepareFor(folder, bytes);
+    return true;
+}
+
+int CMemoryServer::OpenNewBlockFile(const std::filesystem::path& folder, ULONG bytes, CVeskString& path,
+                                    int& errorCode) {
+    const std::filesystem::path made = folder.empty() ? folder : CreateUniqueBlockFile(folder);
+    if (made.empty()) {
+        LogEntry(u"Mem Alloc: Can't suggest temp file name\r\n");
+        errorCode = kErrorNoFile;
+        return -1;
+    }
+    path = CVeskString::FromUtf8(made.string());
     // The file was made in our own folder just now; O_NOFOLLOW still refuses anything put in its place.
-    const int fd = open(path.ToUtf8().c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = open(made.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         LogEntry(u"Mem Alloc: Can't create MMF file\r\n");
         DeleteBlockFile(path);
         errorCode = kErrorNoFile;
-        return false;
+        return -1;
     }
     // Reserving the blocks (rather than a sparse length) makes a full disk show here, not as a fault
     // when a client writes into a page that has no room on disk.
@@ -152,16 +178,9 @@ bool CMemoryServer::Alloc(ULONG bytes, int& errorCode) {
         close(fd);
         DeleteBlockFile(path);
         errorCode = kErrorDiskFull;
-        return false;
+        return -1;
     }
-    if (!m_flush.SetFile(fd, path, m_mappingName, bytes)) {
-        close(fd);
-        DeleteBlockFile(path);
-        return false;
-    }
-    m_size = bytes;
-    m_path = path;
-    return true;
+    return fd;
 }
 
 bool CMemoryServer::Reduce(ULONG bytes, int& errorCode) {

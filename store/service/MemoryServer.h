@@ -9,6 +9,7 @@
 #include "store/service/MemoryFlush.h"
 
 #include <chrono>
+#include <filesystem>
 
 namespace KetraVessamoServer {
 
@@ -54,6 +55,10 @@ public:
     // folder inside the configured temporary folder, else inside the system's temp path. False, with a
     // log entry, when neither can be used.
     static bool MakeBlockFileName(KetraVessamo::CVeskString& name, bool folderOnly);
+    // A new block file in the folder, its room on disk reserved for that many bytes: its open descriptor
+    // (read-write), its path given; -1 with errorCode and a log entry when it cannot be made.
+    static int OpenNewBlockFile(const std::filesystem::path& folder, ULONG bytes,
+                                KetraVessamo::CVeskString& path, int& errorCode);
     // Deletes the file; a file that cannot be deleted now goes to the file-deletion thread.
     static void DeleteBlockFile(const KetraVessamo::CVeskString& path);
     // Closes the descriptor of an unlinked block file on the file-deletion thread (at once without one).

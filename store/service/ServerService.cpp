@@ -3,6 +3,7 @@
 #include "store/base/VessamoSharedResources.h"
 #include "store/service/MemoryServer.h"
 #include "store/service/ServiceMessages.h"
+#include "store/service/SpareBlockFile.h"
 #include "store/service/VessamoConnectionServer.h"
 
 #include <cerrno>
@@ -33,6 +34,7 @@ bool CServerService::Start() {
     KetraVessamo::CVessamoSharedResources::GetSocketPort(port);
     // No client can hold a block of a former run: what it left behind is taken away.
     CMemoryServer::RemoveStaleBlockFiles();
+    CSpareBlockFile::StartInstance();
     m_server = std::make_unique<CVessamoConnectionServer>([this] { OnServerFailure(); });
     errno = 0;
     if (!m_server->Start(uint16_t(port))) {
@@ -48,6 +50,7 @@ void CServerService::Stop() {
     if (m_server)
         m_server->Stop();
     m_server.reset();
+    CSpareBlockFile::EndInstance();
 }
 
 bool CServerService::CanStop() {

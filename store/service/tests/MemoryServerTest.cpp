@@ -6,6 +6,7 @@
 #include "platform/testing/HermeticTest.h"
 #include "store/base/VessamoSharedResources.h"
 #include "store/service/FileKiller.h"
+#include "store/service/SpareBlockFile.h"
 #include "store/service/Vessamo.h"
 
 #include <cerrno>
@@ -83,6 +84,7 @@ bool HeldOpen(const std::string& path) {
 class MemoryServerTest : public platform::testing::HermeticTest {
 protected:
     void TearDown() override {
+        CSpareBlockFile::EndInstance();
         CFileKiller::EndFileKiller();
         HermeticTest::TearDown();
     }
@@ -137,6 +139,47 @@ TEST_F(MemoryServerTest, BytesWrittenUnderALockAreWrittenBackAndSeenAgainByAnyPr
     Unlock(block);
     ASSERT_TRUE(block.WaitForFlushEnd(kFlushTime));
     EXPECT_EQ(FileBytes(block.GetFilePath()), fromChild);
+}
+
+// Each block asks for a spare of its own size: the next block of that size takes it (a new file that reads
+// zero though the block before held other bytes), one of another size replaces it, and the service's end
+// deletes it.
+TEST_F(MemoryServerTest, ABlockOfTheLastSizeTakesTheReadySpareWhichReadsZeroUntilTheServiceEnds) {
+    constexpr ULONG size = 3 * 4096 + 100;
+    CSpareBlockFile::StartInstance();
+    CSpareBlockFile* spare = CSpareBlockFile::GetInstance();
+    ASSERT_NE(spare, nullptr);
+    CMemoryServer first;
+    Alloc(first, size);
+    ASSERT_TRUE(WriteThroughMapping(Lock(first), Pattern(size, 'a')));
+    Unlock(first);
+
+    CVeskString ready;
+    ASSERT_TRUE(spare->WaitUntilReady(size, kFlushTime, ready));
+    EXPECT_EQ(std::filesystem::path(ready.ToUtf8()).parent_path(), SystemBlockFolder());
+    CMemoryServer second;
+    Alloc(second, size);
+    EXPECT_EQ(second.GetFilePath(), ready);
+    EXPECT_NE(second.GetFilePath(), first.GetFilePath());
+    EXPECT_EQ(second.GetSize(), size);
+    EXPECT_EQ(FileLength(second.GetFilePath()), size);
+    EXPECT_EQ(ReadThroughMapping(Lock(second), size), std::string(size, '\0'));
+    Unlock(second);
+
+    CVeskString next;
+    ASSERT_TRUE(spare->WaitUntilReady(size, kFlushTime, next));
+    EXPECT_NE(next, ready);
+    CMemoryServer larger;
+    Alloc(larger, size + 1);
+    EXPECT_NE(larger.GetFilePath(), next);
+    CVeskString replacing;
+    ASSERT_TRUE(spare->WaitUntilReady(size + 1, kFlushTime, replacing));
+    EXPECT_FALSE(std::filesystem::exists(next.ToUtf8()));
+
+    CSpareBlockFile::EndInstance();
+    EXPECT_EQ(CSpareBlockFile::GetInstance(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(replacing.ToUtf8()));
+    EXPECT_TRUE(std::filesystem::exists(second.GetFilePath().ToUtf8()));
 }
 
 TEST_F(MemoryServerTest, MappingNamesAreUniqueAndKeptForTheBlocksLife) {
