@@ -4,26 +4,84 @@
 
 namespace {
 
-constexpr size_t kChunk = 16;
+// Samples summed at a time: their sums stay in the nearest cache.
+constexpr size_t kChunk = 512;
+
+// Neighbouring samples go as one block.
+template <typename T> void CopyTerms(const T* from, ptrdiff_t step, size_t count, T* to) {
+    if (step == 1)
+        std::copy_n(from, count, to);
+    else
+        for (size_t i = 0; i < count; ++i)
+            to[i] = from[ptrdiff_t(i) * step];
+}
+
+// The same sums for a kernel of n weights known here: each sum stays in a register through its terms.
+template <size_t n, typename T, typename Accumulator, typename Weight>
+void WeighEach(const Weight* weights, const T* base, ptrdiff_t termStep, size_t count, T* out,
+               ptrdiff_t outStep) {
+    const auto sumAt = [&](size_t c) {
+        Accumulator sum = 0;
+        for (size_t i = 0; i < n; ++i)
+            sum += Accumulator(weights[i]) * Accumulator(base[ptrdiff_t(c) - ptrdiff_t(i) * termStep]);
+        return T(sum >> 16);
+    };
+    if (outStep == 1)
+        for (size_t c = 0; c < count; ++c)
+            out[c] = sumAt(c);
+    else
+        for (size_t c = 0; c < count; ++c)
+            out[ptrdiff_t(c) * outStep] = sumAt(c);
+}
 
 } // namespace
 
 template <typename T, typename Accumulator>
+TCFixedPointLineFilter<T, Accumulator>::TCFixedPointLineFilter(std::vector<Accumulator> weights)
+    : m_weights(std::move(weights)) {
+    if (sizeof(T) <= sizeof(uint16_t) &&
+        std::all_of(m_weights.begin(), m_weights.end(), [](Accumulator w) { return w <= 0xFFFF; }))
+        m_narrowWeights.assign(m_weights.begin(), m_weights.end());
+}
+
+template <typename T, typename Accumulator>
 void TCFixedPointLineFilter<T, Accumulator>::WeighInto(const T* base, ptrdiff_t termStep, size_t count,
                                                        T* out, ptrdiff_t outStep) const {
+    if (!m_narrowWeights.empty())
+        WeighInto(m_narrowWeights, base, termStep, count, out, outStep);
+    else
+        WeighInto(m_weights, base, termStep, count, out, outStep);
+}
+
+template <typename T, typename Accumulator>
+template <typename Weight>
+void TCFixedPointLineFilter<T, Accumulator>::WeighInto(const std::vector<Weight>& weights, const T* base,
+                                                       ptrdiff_t termStep, size_t count, T* out,
+                                                       ptrdiff_t outStep) {
+    switch (weights.size()) {
+    case 3:
+        return WeighEach<3, T, Accumulator>(weights.data(), base, termStep, count, out, outStep);
+    case 5:
+        return WeighEach<5, T, Accumulator>(weights.data(), base, termStep, count, out, outStep);
+    case 7:
+        return WeighEach<7, T, Accumulator>(weights.data(), base, termStep, count, out, outStep);
+    default:
+        break;
+    }
+    Accumulator sums[kChunk];
     for (size_t first = 0; first < count; first += kChunk) {
-        Accumulator sums[kChunk] = {};
-        for (size_t i = 0; i < m_weights.size(); ++i) {
-            const Accumulator weight = m_weights[i];
+        const size_t end = std::min(kChunk, count - first);
+        std::fill_n(sums, end, Accumulator(0));
+        // Each weight over the whole chunk: long runs of neighbouring terms, which go several at a time.
+        for (size_t i = 0; i < weights.size(); ++i) {
+            const Accumulator weight = weights[i];
             const T* terms = base + ptrdiff_t(first) - ptrdiff_t(i) * termStep;
-            for (size_t c = 0; c < kChunk; ++c)
+            for (size_t c = 0; c < end; ++c)
                 sums[c] += weight * Accumulator(terms[c]);
         }
-        const size_t end = std::min(kChunk, count - first);
         T* to = out + ptrdiff_t(first) * outStep;
-        if (outStep == 1 && end == kChunk)
-            // A whole chunk of neighbours: the stores go out as one vector.
-            for (size_t c = 0; c < kChunk; ++c)
+        if (outStep == 1)
+            for (size_t c = 0; c < end; ++c)
                 to[c] = T(sums[c] >> 16);
         else
             for (size_t c = 0; c < end; ++c)
@@ -39,10 +97,9 @@ void TCFixedPointLineFilter<T, Accumulator>::Apply(const T* in, ptrdiff_t inStep
         return;
     // p[t] = x[t − before], so x[j + h − i] = p[j + size − 1 − i].
     const size_t before = size - 1 - size / 2, padded = length + size - 1;
-    m_padded.resize(padded + kChunk);
+    m_padded.resize(padded);
     std::fill_n(m_padded.begin(), before, in[0]);
-    for (size_t j = 0; j < length; ++j)
-        m_padded[before + j] = in[ptrdiff_t(j) * inStep];
+    CopyTerms(in, inStep, length, m_padded.data() + before);
     std::fill(m_padded.begin() + ptrdiff_t(before + length), m_padded.begin() + ptrdiff_t(padded),
               in[ptrdiff_t(length - 1) * inStep]);
     WeighInto(m_padded.data() + size - 1, 1, length, out, outStep);
@@ -57,13 +114,12 @@ void TCFixedPointLineFilter<T, Accumulator>::ApplyToLines(const T* in, ptrdiff_t
         return;
     // Row t of the copy holds sample t − before of every line, the end samples continuing the lines.
     const size_t before = size - 1 - size / 2, padded = length + size - 1;
-    m_padded.resize(padded * lines + kChunk);
+    m_padded.resize(padded * lines);
     for (size_t t = 0; t < padded; ++t) {
         const size_t j = std::min(t < before ? 0 : t - before, length - 1);
         const T* from = in + ptrdiff_t(j) * inStep;
         T* row = m_padded.data() + t * lines;
-        for (size_t l = 0; l < lines; ++l)
-            row[l] = from[ptrdiff_t(l) * inNext];
+        CopyTerms(from, inNext, lines, row);
     }
     for (size_t j = 0; j < length; ++j)
         WeighInto(m_padded.data() + (j + size - 1) * lines, ptrdiff_t(lines), lines,

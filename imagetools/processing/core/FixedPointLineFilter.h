@@ -10,7 +10,7 @@
 
 template <typename T, typename Accumulator> class TCFixedPointLineFilter {
 public:
-    explicit TCFixedPointLineFilter(std::vector<Accumulator> weights) : m_weights(std::move(weights)) {}
+    explicit TCFixedPointLineFilter(std::vector<Accumulator> weights);
     // Input and output may be the same memory; nothing is written with no weights.
     void Apply(const T* in, ptrdiff_t inStep, T* out, ptrdiff_t outStep, size_t length);
     // Several lines at once, line l starting at in + l · inNext (out + l · outNext): the sums run across
@@ -20,11 +20,17 @@ public:
                       ptrdiff_t outNext, size_t length, size_t lines);
 
 private:
-    // out[c · outStep] = (Σ_i w[i] · base[c − i · termStep]) >> 16 for c below count, in chunks whose
-    // sums stay in registers; base may be read up to a chunk beyond count.
+    // out[c · outStep] = (Σ_i w[i] · base[c − i · termStep]) >> 16 for c below count, a chunk of sums at
+    // a time.
     void WeighInto(const T* base, ptrdiff_t termStep, size_t count, T* out, ptrdiff_t outStep) const;
+    template <typename Weight>
+    static void WeighInto(const std::vector<Weight>& weights, const T* base, ptrdiff_t termStep, size_t count,
+                          T* out, ptrdiff_t outStep);
 
     std::vector<Accumulator> m_weights;
+    // The same weights where every one and every sample fit 16 bits: the products are then widening
+    // multiplications of 16-bit lanes, several times as many per instruction as 32-bit ones.
+    std::vector<uint16_t> m_narrowWeights;
     // The lines with their continuation, kept between calls.
     std::vector<T> m_padded;
 };

@@ -30,7 +30,7 @@ template <typename T, typename Accumulator> void ExpectLinesEqualDirect(uint64_t
                                                            {1000, 9000, 20000, 20000, 9000, 6536},
                                                            {1, 2, 3, 4, 5, 6, 7, 8, 65500}};
     for (const std::vector<Accumulator>& weights : kernels)
-        for (const size_t length : {1, 2, 3, 5, 9, 64, 257}) {
+        for (const size_t length : {1, 2, 3, 5, 9, 64, 257, 1100}) {
             SCOPED_TRACE(::testing::Message() << weights.size() << " weights, length " << length);
             std::vector<T> line(length);
             for (T& v : line)
