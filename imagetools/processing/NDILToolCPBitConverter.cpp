@@ -14,22 +14,40 @@ bool TCBitConverter<TIn, TOut>::Convert(const void* sourceBase, void* targetBase
                        static_cast<TOut*>(targetBase) + int64_t(index) * m_targetStep, count);
 }
 
+namespace {
+
+// out = convert(in) along the line; neighbouring samples on both sides go several at a time.
+template <typename TIn, typename TOut, typename Conversion>
+void ConvertEach(const TIn* in, int32_t inStep, TOut* out, int32_t outStep, uint32_t count,
+                 Conversion convert) {
+    if (inStep == 1 && outStep == 1)
+        for (uint32_t i = 0; i < count; ++i)
+            out[i] = convert(in[i]);
+    else
+        for (uint32_t i = 0; i < count; ++i, in += inStep, out += outStep)
+            *out = convert(*in);
+}
+
+} // namespace
+
 template <typename TIn, typename TOut>
 bool TCBitConverter<TIn, TOut>::ConvertLine(const void* source, void* target, uint32_t count) {
     const TIn* in = static_cast<const TIn*>(source);
     TOut* out = static_cast<TOut*>(target);
     const int32_t shift = int32_t(this->GetFirstBits()) - int32_t(this->GetSecondBits());
-    const int64_t maxIn = this->GetFirstMaxValue();
-    // Rounds half up when dropping more than one bit; samples near the top (or stray ones above the
-    // depth) saturate to the largest output value.
-    const int64_t half = shift > 1 ? int64_t(1) << (shift - 1) : 0;
-    for (uint32_t i = 0; i < count; ++i, in += m_sourceStep, out += m_targetStep) {
-        const int64_t v = *in;
-        if (shift > 0)
-            *out = TOut((maxIn - v > half ? v + half : maxIn) >> shift);
-        else
-            *out = TOut(uint64_t(v) << -shift);
+    if (shift <= 0) {
+        ConvertEach(in, m_sourceStep, out, m_targetStep, count,
+                    [=](TIn v) { return TOut(uint64_t(v) << -shift); });
+        return true;
     }
+    // Rounds half up when dropping more than one bit; samples near the top (or stray ones above the
+    // depth) saturate to the largest output value. Samples of at most 16 bits: the sums fit 32 bits.
+    const int32_t maxIn = int32_t(this->GetFirstMaxValue());
+    const int32_t half = shift > 1 ? int32_t(1) << (shift - 1) : 0;
+    ConvertEach(in, m_sourceStep, out, m_targetStep, count, [=](TIn sample) {
+        const int32_t v = sample;
+        return TOut((maxIn - v > half ? v + half : maxIn) >> shift);
+    });
     return true;
 }
 
