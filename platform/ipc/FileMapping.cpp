@@ -61,14 +61,18 @@ bool MappedView::Flush() const {
     return msync(m_base, m_length, MS_ASYNC) == 0;
 }
 
+bool FaultInPagesForWriting(void* base, size_t length) {
+    // Large folios are a hint: without them the pages still come in, only more slowly.
+    madvise(base, length, MADV_HUGEPAGE);
+    return madvise(base, length, MADV_POPULATE_WRITE) == 0;
+}
+
 bool MappedView::FaultInForWriting() const {
     if (!m_base) {
         errno = EINVAL;
         return false;
     }
-    // Large folios are a hint: without them the pages still come in, only more slowly.
-    madvise(m_base, m_length, MADV_HUGEPAGE);
-    return madvise(m_base, m_length, MADV_POPULATE_WRITE) == 0;
+    return FaultInPagesForWriting(m_base, m_length);
 }
 
 void MappedView::Unmap() {

@@ -13,6 +13,12 @@
 
 namespace platform {
 
+// Faults every page of a shared mapping in, writable, in large pieces where the system allows: threads that
+// fill a fresh mapping side by side would otherwise fault its pages in one at a time, queueing in the
+// kernel for the file's page cache. The bytes stay as they are. False with errno; the mapping serves
+// either way.
+bool FaultInPagesForWriting(void* base, size_t length);
+
 // A mapped range of a file mapping, unmapped with this object.
 class MappedView {
 public:
@@ -28,10 +34,7 @@ public:
     // Schedules the view's changed pages for writing back to the file without waiting for the disk;
     // every process mapping the file sees the changes at once either way. False with errno.
     bool Flush() const;
-    // Faults every page of the view in, writable, in large pieces where the system allows: threads that
-    // fill a fresh view side by side would otherwise fault its pages in one at a time, queueing in the
-    // kernel for the file's page cache. The bytes stay as they are. False with errno; the view serves
-    // either way.
+    // FaultInPagesForWriting over the view; false with errno (EINVAL) when nothing is mapped.
     bool FaultInForWriting() const;
     void Unmap();
 

@@ -1,5 +1,6 @@
 #include "store/service/SpareBlockFile.h"
 
+#include "platform/ipc/FileMapping.h"
 #include "store/service/MemoryServer.h"
 
 #include <memory>
@@ -22,9 +23,7 @@ void FaultInZeroPages(int fd, size_t bytes) {
     void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (base == MAP_FAILED)
         return;
-    // Large folios are a hint, as for the clients' own views of the block.
-    madvise(base, bytes, MADV_HUGEPAGE);
-    madvise(base, bytes, MADV_POPULATE_WRITE);
+    platform::FaultInPagesForWriting(base, bytes);
     munmap(base, bytes);
 }
 
