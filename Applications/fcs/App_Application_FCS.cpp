@@ -175,6 +175,10 @@ void CApp_Application_FCS::OnOwnSubjectChanged() {
 }
 
 void CApp_Application_FCS::ExecuteDoCommand() {
+    // Once shut down, the validator may be half destroyed: a bleacher thread stopping in its
+    // destructor still serves the messages that update this subject.
+    if (m_shutDown)
+        return;
     const SFcsParamIds& p = m_validator.GetFcsIds();
     int32_t command = 0;
     if (m_dispatching || !GetOwnSubject().GetValue(p.doCommand, command) || command <= 0)
