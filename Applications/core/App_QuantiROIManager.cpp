@@ -44,10 +44,17 @@ bool CApp_QuantiROIManager::GetTrackInfo(uint32_t track, CString& name, uint32_t
         return false;
     const SRoiPositionsInfo& info = *m_tracks[track];
     stamp = 0;
-    // Each frame's region by the id at hand, not looked up by its frame again.
+    // Each frame's region by the id at hand, not looked up by its frame again; frames that share a copy
+    // add its checksum without computing it again.
+    const CROI* previous = nullptr;
+    uint32_t checksum = 0;
     for (const auto& [frame, id] : info.positions)
-        if (const CROI* roi = GetROIManager().GetObject(id))
-            stamp += roi->GetChecksum();
+        if (const CROI* roi = GetROIManager().GetObject(id)) {
+            if (roi != previous)
+                checksum = roi->GetChecksum();
+            previous = roi;
+            stamp += checksum;
+        }
     colour = RegionAt(info, info.positions.begin()->first)->GetColour();
     return true;
 }
@@ -106,16 +113,15 @@ void CApp_QuantiROIManager::UpdateROIs(const CROIs& rois) {
             if (track->name == name)
                 EraseFrom(*track, f, false);
     RemoveEmptyTracks();
-    for (const CROI* roi : added) {
-        SRoiPositionsInfo& track = GetOrCreateTrack(roi->GetName());
-        for (uint64_t g = f; g <= m_lastFrame; ++g)
-            StoreCopy(track, uint32_t(g), *roi);
-    }
+    for (const CROI* roi : added)
+        StoreCopy(GetOrCreateTrack(roi->GetName()), f, uint64_t(m_lastFrame) + 1, *roi);
     for (const CROI* roi : changed) {
         SRoiPositionsInfo& track = GetOrCreateTrack(roi->GetName());
         const uint32_t before = ShapeChecksumAt(track, f);
-        for (uint64_t g = f; g <= m_lastFrame && ShapeChecksumAt(track, uint32_t(g)) == before; ++g)
-            StoreCopy(track, uint32_t(g), *roi);
+        uint64_t end = f;
+        while (end <= m_lastFrame && ShapeChecksumAt(track, uint32_t(end)) == before)
+            ++end;
+        StoreCopy(track, f, end, *roi);
     }
 }
 
@@ -208,15 +214,20 @@ uint32_t CApp_QuantiROIManager::ShapeChecksumAt(const SRoiPositionsInfo& track, 
     return roi ? roi->GetChecksum() : 0;
 }
 
-void CApp_QuantiROIManager::StoreCopy(SRoiPositionsInfo& track, uint32_t frame, const CROI& roi) {
-    std::unique_ptr<CROI> copy = roi.Clone();
+void CApp_QuantiROIManager::StoreCopy(SRoiPositionsInfo& track, uint64_t first, uint64_t end,
+                                      const CROI& roi) {
+    if (first >= end)
+        return;
+    const std::shared_ptr<CROI> copy = roi.Clone();
     if (!copy)
         return;
-    auto [entry, inserted] = track.positions.try_emplace(frame, 0);
-    if (inserted)
-        entry->second = GetROIManager().RegisterName(kTrackRegionName);
-    GetROIManager().SetObject(entry->second, copy.get());
-    track.regions[entry->second] = std::move(copy);
+    for (uint64_t frame = first; frame < end; ++frame) {
+        auto [entry, inserted] = track.positions.try_emplace(uint32_t(frame), 0);
+        if (inserted)
+            entry->second = GetROIManager().RegisterName(kTrackRegionName);
+        GetROIManager().SetObject(entry->second, copy.get());
+        track.regions[entry->second] = copy;
+    }
 }
 
 void CApp_QuantiROIManager::EraseFrom(SRoiPositionsInfo& track, uint32_t frame, bool single) {
@@ -259,9 +270,7 @@ void CApp_QuantiROIManager::AssignROIs(const CROIs& rois, uint32_t start, uint32
     for (const CROI* roi : rois) {
         if (!CROI::IsValid(roi))
             continue;
-        SRoiPositionsInfo& track = GetOrCreateTrack(roi->GetName());
-        for (uint64_t g = start; g <= end; ++g)
-            StoreCopy(track, uint32_t(g), *roi);
+        StoreCopy(GetOrCreateTrack(roi->GetName()), start, uint64_t(end) + 1, *roi);
     }
     RemoveEmptyTracks();
 }

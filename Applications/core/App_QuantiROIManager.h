@@ -2,7 +2,9 @@
 // The regions a calculation quantifies, as named tracks over the frames of a recording, and the
 // element list over them. An edit made at one frame carries over to the following frames that still
 // show the shape the edited frame showed. Every region a track holds is a copy owned by the track and
-// listed under its own id in the global ROI manager for as long as the track holds it.
+// listed under its own id in the global ROI manager for as long as the track holds it. The frames that
+// receive a region in one update share one copy of it; a later update stores a copy of its own, so it
+// changes only the frames it reaches.
 
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
@@ -37,7 +39,7 @@ public:
     struct SRoiPositionsInfo {
         std::map<uint32_t, int32_t> positions;
         CString name;
-        std::map<int32_t, std::unique_ptr<CROI>> regions;
+        std::map<int32_t, std::shared_ptr<CROI>> regions;
     };
 
     CApp_QuantiROIManager();
@@ -87,8 +89,9 @@ private:
     SRoiPositionsInfo& GetOrCreateTrack(const CString& name);
     static CROI* RegionAt(const SRoiPositionsInfo& track, uint32_t frame);
     static uint32_t ShapeChecksumAt(const SRoiPositionsInfo& track, uint32_t frame);
-    // A copy of the region at the frame, replacing what the track held there.
-    static void StoreCopy(SRoiPositionsInfo& track, uint32_t frame, const CROI& roi);
+    // One copy of the region at the frames from first up to (not including) end, replacing what the
+    // track held there.
+    static void StoreCopy(SRoiPositionsInfo& track, uint64_t first, uint64_t end, const CROI& roi);
     // The entries from the frame on (only the one at the frame when single), destroyed and unregistered.
     static void EraseFrom(SRoiPositionsInfo& track, uint32_t frame, bool single);
     void RemoveEmptyTracks();

@@ -66,7 +66,8 @@ std::vector<double> MaskGeometry(CPointSet& points) {
 } // namespace
 
 // The samples of one recording, mapped once for a pass of measurements, and the means of regions in
-// the planes of its frames and channels. Regions of the same outline share one mask.
+// the planes of its frames and channels. Regions of the same outline share one mask; no region changes
+// during a pass, so a region measured again (frames share their track's copy) keeps the mask it had.
 class CRecordingSamples {
 public:
     CRecordingSamples(const CImageAnalyser& image, const CLSubject& parameters) {
@@ -109,6 +110,8 @@ public:
 
 private:
     const CPlaneMaskRuns& MaskOf(CROI& roi) {
+        if (const auto known = m_maskOfRegion.find(&roi); known != m_maskOfRegion.end())
+            return *known->second;
         roi.SetContext(m_context, true);
         CPointSet& points = *roi.GetPointSet();
         std::vector<double> geometry = MaskGeometry(points);
@@ -120,6 +123,7 @@ private:
         std::unique_ptr<CPlaneMaskRuns>& mask = m_masks[std::move(geometry)];
         if (!mask)
             mask = std::make_unique<CPlaneMaskRuns>(points, m_planes->GetWidth(), m_planes->GetHeight());
+        m_maskOfRegion.emplace(&roi, mask.get());
         return *mask;
     }
 
@@ -130,6 +134,7 @@ private:
     CQuantityRange m_range;
     int32_t m_bits = 0;
     std::map<std::vector<double>, std::unique_ptr<CPlaneMaskRuns>> m_masks;
+    std::map<const CROI*, const CPlaneMaskRuns*> m_maskOfRegion;
     std::unique_ptr<CPlaneMaskRuns> m_unshared;
 };
 

@@ -266,6 +266,26 @@ TEST_F(PhysiologyCalculationTest, ASlicedCatchUpEndsAfterTwoFramesAndEndsWithThe
     physiology.SetSliceClock(nullptr);
 }
 
+TEST_F(PhysiologyCalculationTest, ARegionMovedBetweenSlicesIsMeasuredFromItsFrameOn) {
+    auto& physiology = Create({AddRecording(21)});
+    // Every slice measures two frames.
+    CSteppingClock clock(std::chrono::milliseconds(300));
+    physiology.SetSliceClock(&clock);
+    physiology.SetCurrentFrame(20, false);
+    RegionsFrom(physiology, 0, {{4, 0}});
+    m_quantification->UpdateAll();
+    ASSERT_EQ(physiology.GetCurve(0, 0)->size(), 2u);
+    // Frame 1 was measured with the region all frames shared; frames 2 on are still to come.
+    RegionsFrom(physiology, 1, {{4, 2}});
+    CatchUp(physiology);
+    const SCurve& curve = *physiology.GetCurve(0, 0);
+    ASSERT_EQ(Frames(curve), Range(0, 20));
+    EXPECT_EQ(curve.at(0).value, BoxMean(4, 0));
+    for (uint32_t frame = 1; frame <= 20; ++frame)
+        EXPECT_EQ(curve.at(frame).value, BoxMean(4, frame, 0, 2)) << frame;
+    physiology.SetSliceClock(nullptr);
+}
+
 TEST_F(PhysiologyCalculationTest, ASingleFrameAtTimeZeroSpansOneSecond) {
     auto& physiology = Create({AddRecording(1)});
     RegionsFrom(physiology, 0, {{4, 0}});
