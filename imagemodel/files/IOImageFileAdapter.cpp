@@ -22,6 +22,7 @@
 #include "platform/UiHooks.h"
 #include "platform/plugins/FileAdapterInterface.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -299,12 +300,16 @@ CIOImageFileAdapter::~CIOImageFileAdapter() = default;
 
 void CIOImageFileAdapter::CheckPathWritable(const CString& path) {
     const std::filesystem::path folder = CIOPlaneFileFolder(path).GetFolder();
-    // A name of its own, so that a folder of the user's is never taken for the test folder and removed.
-    std::string probe = (folder / ".testdirXXXXXX").string();
-    if (!::mkdtemp(probe.data()))
+    // An empty file of a name of its own: a file of the user's is never taken for it and removed, and,
+    // holding no blocks, it costs the file system no block freeing (a discard that waits behind the
+    // save's writes on some disks) when it goes again.
+    std::string probe = (folder / ".testfileXXXXXX").string();
+    const int descriptor = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (descriptor < 0)
         RaiseAdapterError(FormatAdapterText(
             L"The Path %s is not writable or Network-Drive is not accessible !", folder.wstring()));
-    ::rmdir(probe.c_str());
+    ::close(descriptor);
+    ::unlink(probe.c_str());
 }
 
 void CIOImageFileAdapter::CheckDiskSpace(const CString& path, const CNDAImage* object) {

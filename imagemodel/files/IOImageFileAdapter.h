@@ -71,7 +71,7 @@ public:
                                      const CString& extension);
     static CColorMaps BuildColorMaps(const CNDMultiDimImage& image);
 
-    // Raises when no folder can be made beside the path; the test folder is removed again.
+    // Raises when no file can be made beside the path; the test file is removed again.
     static void CheckPathWritable(const CString& path);
     // Raises when the path's file system (the storage directory's without an object) has less free
     // space than the object's modified samples and a tenth, or the existing file at the path.

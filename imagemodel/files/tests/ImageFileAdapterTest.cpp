@@ -182,6 +182,9 @@ TEST_F(ImageFileAdapterTest, AnExperimentComesBackAsItWasSaved) {
                              "Exp_Series001_ch001_z02.tif", "Exp_Series002_t03.tif", "Exp_Series003.tif"})
         EXPECT_TRUE(std::filesystem::is_regular_file(Root() / file)) << file;
     EXPECT_FALSE(std::filesystem::exists(Root() / "Exp.xvk.partial"));
+    // Neither the folder's writability probes nor any other hidden file stay behind.
+    for (const auto& entry : std::filesystem::directory_iterator(Root()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
     for (CNDMultiDimImage* image : saved)
         EXPECT_FALSE(image->IsModified());
 
@@ -388,6 +391,14 @@ TEST_F(ImageFileAdapterTest, AFailedPlaneWriteEndsTheSaveAndKeepsTheOldContainer
     CIODataAkkumulator blocks;
     CIOImageFileAdapter().ReadExperiment(CString((Root() / "Exp.xvk").wstring()), blocks);
     EXPECT_EQ(blocks.GetSetCount(), 1);
+}
+
+TEST_F(ImageFileAdapterTest, AFolderThatTakesNoFileIsRefusedBeforeAnythingIsWritten) {
+    CNDMultiDimImage& image = MakeImage(L"A", {{NDKind::X, 8}, {NDKind::Y, 2}}, 1, 8, 16);
+    const std::filesystem::path missing = Root() / "missing";
+    EXPECT_EQ(ErrorText([&] { Save(missing / "Exp.xvk", {&image}); }),
+              L"The Path " + missing.wstring() + L" is not writable or Network-Drive is not accessible !");
+    EXPECT_TRUE(image.IsModified());
 }
 
 TEST_F(ImageFileAdapterTest, OnlyModifiedImagesWriteTheirPlanesButAllAreListed) {

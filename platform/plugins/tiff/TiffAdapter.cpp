@@ -10,10 +10,13 @@
 #include "platform/plugins/FileAdapterInterface.h"
 #include "platform/plugins/tiff/ParameterBlock.h"
 
+#include <fcntl.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -59,6 +62,97 @@ TiffFile Open(const char16_t* path, const char* mode) {
         return nullptr;
     return TiffFile(TIFFOpen(platform::Utf16ToUtf8(path).c_str(), mode));
 }
+
+// A new tagged image file written over the file at the path: its blocks are written over and the file is
+// cut to the bytes written at the end, where emptying it first would free every block only to allocate
+// them again (on a disk that discards freed blocks, each free waits for the disk). The bytes are those of
+// a file written anew; libtiff sees a file that ends where its writing ends.
+class OverwrittenFile {
+public:
+    explicit OverwrittenFile(const char16_t* path) {
+        if (!path)
+            return;
+        const std::string name = platform::Utf16ToUtf8(path);
+        m_descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_descriptor >= 0)
+            m_tiff.reset(TIFFClientOpen(name.c_str(), "w", this, &Read, &Write, &Seek, &KeepOpen, &Size,
+                                        &NoMap, &NoUnmap));
+    }
+    OverwrittenFile(const OverwrittenFile&) = delete;
+    OverwrittenFile& operator=(const OverwrittenFile&) = delete;
+    ~OverwrittenFile() { Close(); }
+
+    TIFF* Tiff() const { return m_tiff.get(); }
+    // Ends libtiff's writing and cuts the file after its last byte; false when any of it failed.
+    bool Close() {
+        if (m_descriptor < 0)
+            return false;
+        m_tiff.reset();
+        const bool cut = ::ftruncate(m_descriptor, off_t(m_end)) == 0;
+        const bool closed = ::close(m_descriptor) == 0;
+        m_descriptor = -1;
+        return cut && closed && !m_failed;
+    }
+
+private:
+    static OverwrittenFile& Of(thandle_t handle) { return *static_cast<OverwrittenFile*>(handle); }
+    static tmsize_t Read(thandle_t handle, void* buffer, tmsize_t size) {
+        OverwrittenFile& file = Of(handle);
+        const uint64_t available = file.m_end > file.m_position ? file.m_end - file.m_position : 0;
+        const ssize_t read =
+            ::pread(file.m_descriptor, buffer, size_t(std::min<uint64_t>(uint64_t(size), available)),
+                    off_t(file.m_position));
+        if (read > 0)
+            file.m_position += uint64_t(read);
+        return read;
+    }
+    // Bytes that libtiff skips (the padding before a word-aligned directory) read as zero, as in a new
+    // file: the old bytes there are written over with zeros.
+    static tmsize_t Write(thandle_t handle, void* buffer, tmsize_t size) {
+        OverwrittenFile& file = Of(handle);
+        static constexpr uint8_t kZeros[64] = {};
+        while (file.m_end < file.m_position)
+            if (!file.WriteAt(kZeros, std::min<uint64_t>(sizeof kZeros, file.m_position - file.m_end),
+                              file.m_end))
+                return -1;
+        if (!file.WriteAt(static_cast<const uint8_t*>(buffer), uint64_t(size), file.m_position))
+            return -1;
+        file.m_position += uint64_t(size);
+        return size;
+    }
+    bool WriteAt(const uint8_t* bytes, uint64_t size, uint64_t at) {
+        for (uint64_t done = 0; done < size;) {
+            const ssize_t written =
+                ::pwrite(m_descriptor, bytes + done, size_t(size - done), off_t(at + done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                m_failed = true;
+                return false;
+            }
+            done += uint64_t(written);
+        }
+        m_end = std::max(m_end, at + size);
+        return true;
+    }
+    static toff_t Seek(thandle_t handle, toff_t offset, int whence) {
+        OverwrittenFile& file = Of(handle);
+        const uint64_t base = whence == SEEK_CUR ? file.m_position : whence == SEEK_END ? file.m_end : 0;
+        file.m_position = base + offset;
+        return file.m_position;
+    }
+    static toff_t Size(thandle_t handle) { return Of(handle).m_end; }
+    // The descriptor outlives libtiff's handle: the cut comes after libtiff's last write.
+    static int KeepOpen(thandle_t) { return 0; }
+    static int NoMap(thandle_t, void**, toff_t*) { return 0; }
+    static void NoUnmap(thandle_t, void*, toff_t) {}
+
+    int m_descriptor = -1;
+    uint64_t m_position = 0;
+    uint64_t m_end = 0;
+    bool m_failed = false;
+    TiffFile m_tiff;
+};
 
 // The geometry of the current page; empty for tiled, planar or otherwise unsupported pages.
 std::optional<Geometry> PageGeometry(TIFF* file) {
@@ -463,14 +557,14 @@ __attribute__((visibility("default"))) bool WriteImage(const char16_t* path, con
     if (!page || page->PageBytes() != sampleBytes ||
         (page->samplesPerPixel == 3) != ((flags & kWriteColour) != 0))
         return false;
-    const TiffFile file = Open(path, "w");
-    if (!file)
+    OverwrittenFile file(path);
+    if (!file.Tiff())
         return false;
     PageStyle style = StyleFromBlock(description, *page);
     style.palette = palette;
     style.date = DateOf(description);
-    return WritePageHeader(file.get(), *page, style) &&
-           WritePage(file.get(), *page, static_cast<const uint8_t*>(samples));
+    return WritePageHeader(file.Tiff(), *page, style) &&
+           WritePage(file.Tiff(), *page, static_cast<const uint8_t*>(samples)) && file.Close();
 }
 
 __attribute__((visibility("default"))) bool ExportImage(const char16_t* path, const uint8_t* block,
@@ -486,8 +580,8 @@ __attribute__((visibility("default"))) bool ExportImage(const char16_t* path, co
         *channels <= 0 || uint64_t(*loads) * uint64_t(*channels) > kMaxPages ||
         page->PageBytes() * uint64_t(*loads) * uint64_t(*channels) != sampleBytes)
         return false;
-    const TiffFile file = Open(path, "w");
-    if (!file)
+    OverwrittenFile file(path);
+    if (!file.Tiff())
         return false;
     const auto* in = static_cast<const uint8_t*>(samples);
     // The planes are frames when the image's last dimension is time.
@@ -508,11 +602,11 @@ __attribute__((visibility("default"))) bool ExportImage(const char16_t* path, co
     for (uint32_t index = 0; index < order.Pages(); ++index) {
         style.palette = paletteOf(index % order.channels);
         style.description = index == 0 ? stackDescription : std::string();
-        if (!WritePageHeader(file.get(), *page, style) ||
-            !WritePage(file.get(), *page, in + uint64_t(order.PlaneOfPage(index)) * page->PageBytes()))
+        if (!WritePageHeader(file.Tiff(), *page, style) ||
+            !WritePage(file.Tiff(), *page, in + uint64_t(order.PlaneOfPage(index)) * page->PageBytes()))
             return false;
     }
-    return true;
+    return file.Close();
 }
 
 __attribute__((visibility("default"))) bool CheckDebug(int32_t /*level*/) {

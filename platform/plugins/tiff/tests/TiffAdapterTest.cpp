@@ -7,9 +7,13 @@
 #include <tiffio.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,6 +129,51 @@ TEST_F(TiffAdapterTest, PlanesOfEveryKindComeBackAsWritten) {
         EXPECT_EQ(reader.GetText(u"tcScanMode"), u"xy");
         EXPECT_EQ(reader.GetText(u"tcTimeStamp0_0"), u"2026:12:21,16:30:05:000");
     }
+}
+
+// Files are written over in place: what was there before, longer or shorter, leaves no byte behind.
+TEST_F(TiffAdapterTest, AFileWrittenOverAnotherHoldsTheBytesOfOneWrittenAnew) {
+    const auto bytesOf = [&](const char* name) {
+        std::ifstream file(Root() / name, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+    };
+    const Block large = PlaneBlock(64, 40, 16, 3);
+    const std::vector<uint8_t> largeSamples = Ramp<uint8_t>(64 * 40 * 3 * 2);
+    const Block small = PlaneBlock(9, 4, 8, 1);
+    const std::vector<uint8_t> smallSamples = Ramp<uint8_t>(9 * 4);
+    ParameterBlockWriter stackWriter;
+    stackWriter.AddLong(u"nLoadCount", 3, u"");
+    stackWriter.AddLong(u"nChannelCount", 2, u"");
+    stackWriter.AddLong(u"nImageWidth", 9, u"Width");
+    stackWriter.AddLong(u"nImageLength", 4, u"Length");
+    stackWriter.AddLong(u"nBitsPerSample", 8, u"Bits per Sample");
+    stackWriter.AddLong(u"nSamplesPerPixel", 1, u"Samples per Pixel");
+    const Block stack(stackWriter.Release());
+    const std::vector<uint8_t> stackSamples = Ramp<uint8_t>(9 * 4 * 3 * 2);
+    const std::pair<const char*, std::function<bool(const std::u16string&)>> writers[] = {
+        {"a deep colour plane",
+         [&](const std::u16string& path) {
+             return writeImage(path.c_str(), large.get(), nullptr, largeSamples.data(), largeSamples.size(),
+                               kWriteColour);
+         }},
+        {"a small grey plane",
+         [&](const std::u16string& path) {
+             return writeImage(path.c_str(), small.get(), nullptr, smallSamples.data(), smallSamples.size(),
+                               0);
+         }},
+        {"a stack of six pages", [&](const std::u16string& path) {
+             return exportImage(path.c_str(), stack.get(), nullptr, stackSamples.data(), stackSamples.size(),
+                                1);
+         }}};
+    for (const auto& [beforeName, before] : writers)
+        for (const auto& [afterName, after] : writers) {
+            SCOPED_TRACE(testing::Message() << afterName << " over " << beforeName);
+            ASSERT_TRUE(after(PathOf("anew.tif")));
+            ASSERT_TRUE(before(PathOf("over.tif")));
+            ASSERT_TRUE(after(PathOf("over.tif")));
+            EXPECT_EQ(bytesOf("over.tif"), bytesOf("anew.tif"));
+            std::filesystem::remove(Root() / "anew.tif");
+        }
 }
 
 TEST_F(TiffAdapterTest, ReadingRefusesWhatDoesNotFitTheBufferOrTheDescription) {
