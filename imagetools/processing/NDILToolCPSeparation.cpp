@@ -7,6 +7,7 @@
 #include "imagetools/processing/DOFText.h"
 
 #include <cstring>
+#include <type_traits>
 
 using namespace KetraVessamo;
 
@@ -28,15 +29,14 @@ bool CSeparateCopy::Copy(uint64_t sourceOffset, uint64_t targetOffset) {
     if (!m_iterator || !m_iterator->Begin(0, samples, blocks) || !m_iterator->GetBlockStride(0, sourceStep) ||
         !m_iterator->GetBlockStride(1, targetStep))
         return false;
+    // A selection's runs are often no longer than a line: an access of their own would cost more
+    // than their copy.
     do {
-        const VeskHeld<CVeskMemoryAccess> read(
-            m_iterator->GetChunkMemory(0, sourceOffset * m_bytes, VeskFlushNone));
-        const VeskHeld<CVeskMemoryAccess> write(
-            m_iterator->GetChunkMemory(1, targetOffset * m_bytes, VeskFlushSync));
+        const BYTE* read = m_iterator->GetChunkPointer(0, sourceOffset * m_bytes, VeskFlushNone);
+        BYTE* write = m_iterator->GetChunkPointer(1, targetOffset * m_bytes, VeskFlushSync);
         if (!read || !write)
             return false;
-        CopyRun(static_cast<const uint8_t*>(read->GetMemoryPtr()), sourceStep,
-                static_cast<uint8_t*>(write->GetMemoryPtr()), targetStep, samples);
+        CopyRun(read, sourceStep, write, targetStep, samples);
     } while (m_iterator->NextBlock(samples));
     return true;
 }
@@ -54,13 +54,43 @@ std::unique_ptr<CSeparateCopy> CSeparateCopy::Create(int32_t sampleKind, int32_t
     return std::make_unique<TCSeparateCopyRAW<uint32_t>>();
 }
 
+namespace {
+
+template <uint32_t Step> using KnownStep = std::integral_constant<uint32_t, Step>;
+
+// Copies count samples, each side advancing by its step; a step known when compiling lets the loop
+// move several samples at a time.
+template <typename T, typename SourceStep, typename TargetStep>
+void CopyStepped(const T* in, SourceStep sourceStep, T* out, TargetStep targetStep, uint32_t count) {
+    for (size_t i = 0; i < count; ++i)
+        out[i * targetStep] = in[i * sourceStep];
+}
+
+} // namespace
+
 template <typename T>
 void TCSeparateCopyRAW<T>::CopyRun(const uint8_t* source, uint32_t sourceStep, uint8_t* target,
                                    uint32_t targetStep, uint32_t count) const {
     const T* in = reinterpret_cast<const T*>(source);
     T* out = reinterpret_cast<T*>(target);
-    for (uint32_t i = 0; i < count; ++i, in += sourceStep, out += targetStep)
-        *out = *in;
+    // A target's run of samples lies without gaps unless its channels interleave; the source's step
+    // is small for the common selections of every second to fourth element.
+    if (targetStep == 1) {
+        switch (sourceStep) {
+        case 1:
+            std::memcpy(out, in, size_t(count) * sizeof(T));
+            return;
+        case 2:
+            return CopyStepped(in, KnownStep<2>(), out, KnownStep<1>(), count);
+        case 3:
+            return CopyStepped(in, KnownStep<3>(), out, KnownStep<1>(), count);
+        case 4:
+            return CopyStepped(in, KnownStep<4>(), out, KnownStep<1>(), count);
+        default:
+            break;
+        }
+    }
+    CopyStepped(in, sourceStep, out, targetStep, count);
 }
 
 void CSeparateCopyRGB::CopyRun(const uint8_t* source, uint32_t sourceStep, uint8_t* target,

@@ -36,6 +36,9 @@ public:
     // A range inside this one on the same view, its offset relative to the sub-access offset; null
     // when it does not lie inside.
     CVeskMemoryAccess* GetSubAccess(ULONG offset, ULONG size);
+    // The first byte of such a range without an access of its own, valid while this access lasts;
+    // null when the range does not lie inside.
+    BYTE* GetSubRange(ULONG offset, ULONG size) const;
     void SetSubAccessOffset(ULONG offset) { m_SubAccessOffset = offset; }
 
 private:

@@ -348,11 +348,19 @@ bool CVeskMemoryAccess::FaultInForWriting() {
 }
 
 CVeskMemoryAccess* CVeskMemoryAccess::GetSubAccess(ULONG offset, ULONG size) {
+    BYTE* memory = GetSubRange(offset, size);
+    if (!memory)
+        return nullptr;
+    m_View.AddUse();
+    return new CVeskMemoryAccess(m_View, memory, ULONG(uint64_t(m_SubAccessOffset) + offset), size,
+                                 m_FlushMode);
+}
+
+BYTE* CVeskMemoryAccess::GetSubRange(ULONG offset, ULONG size) const {
     const uint64_t start = uint64_t(m_SubAccessOffset) + offset;
     if (!m_pMemory || start < m_Offset || start + size > uint64_t(m_Offset) + m_Size)
         return nullptr;
-    m_View.AddUse();
-    return new CVeskMemoryAccess(m_View, m_pMemory + (start - m_Offset), ULONG(start), size, m_FlushMode);
+    return m_pMemory + (start - m_Offset);
 }
 
 CVeskMemoryLock::CVeskMemoryLock(CVeskMemoryAccess* access, CVeskMemoryInterface& memory, bool write)

@@ -380,21 +380,21 @@ void CMultiBlockIterator::GetChunkExtent(int32_t index, uint64_t& span, uint64_t
     byteOffset = uint64_t(entry.blockStride) * m_images[size_t(index)].bytesPerSample * m_chunkPosition;
 }
 
-KetraVessamo::CVeskMemoryAccess*
-CMultiBlockIterator::GetChunkMemory(int32_t index, uint64_t extraOffset,
-                                    KetraVessamo::EVeskMemoryFlushMode mode) {
+KetraVessamo::CVeskMemoryAccess* CMultiBlockIterator::ChunkWindow(int32_t index, uint64_t extraOffset,
+                                                                  KetraVessamo::EVeskMemoryFlushMode mode,
+                                                                  uint64_t& start, uint64_t& size) {
     if (!m_running || !IsEntry(index))
         return nullptr;
     SEntry& entry = m_entries[size_t(index)];
     uint64_t span = 0, byteOffset = 0;
     GetChunkExtent(index, span, byteOffset);
-    const uint64_t start = entry.currentOffset + byteOffset + extraOffset;
-    uint64_t size = uint64_t(m_images[size_t(index)].bytesPerSample) * (span + 1);
+    start = entry.currentOffset + byteOffset + extraOffset;
+    size = uint64_t(m_images[size_t(index)].bytesPerSample) * (span + 1);
     if (start + size > CNDMultiDimImage::kMaxStoredBytes)
         return nullptr;
-    if (entry.cached)
-        if (KetraVessamo::CVeskMemoryAccess* part = entry.cached->GetSubAccess(ULONG(start), ULONG(size)))
-            return part;
+    // A window mapped for reading only is not written through, so that its writes are not lost.
+    if (entry.cached && mode <= entry.cachedMode && entry.cached->GetSubRange(ULONG(start), ULONG(size)))
+        return entry.cached.get();
     uint64_t total = start + size;
     if (KetraVessamo::CVeskImage* data = entry.image->GetDataObject()) {
         total = std::max<uint64_t>(total, data->GetMemorySize());
@@ -419,5 +419,21 @@ CMultiBlockIterator::GetChunkMemory(int32_t index, uint64_t extraOffset,
     if (!window)
         return nullptr;
     entry.cached.reset(window);
-    return window->GetSubAccess(ULONG(start), ULONG(size));
+    entry.cachedMode = mode;
+    return window;
+}
+
+KetraVessamo::CVeskMemoryAccess*
+CMultiBlockIterator::GetChunkMemory(int32_t index, uint64_t extraOffset,
+                                    KetraVessamo::EVeskMemoryFlushMode mode) {
+    uint64_t start = 0, size = 0;
+    KetraVessamo::CVeskMemoryAccess* window = ChunkWindow(index, extraOffset, mode, start, size);
+    return window ? window->GetSubAccess(ULONG(start), ULONG(size)) : nullptr;
+}
+
+BYTE* CMultiBlockIterator::GetChunkPointer(int32_t index, uint64_t extraOffset,
+                                           KetraVessamo::EVeskMemoryFlushMode mode) {
+    uint64_t start = 0, size = 0;
+    KetraVessamo::CVeskMemoryAccess* window = ChunkWindow(index, extraOffset, mode, start, size);
+    return window ? window->GetSubRange(ULONG(start), ULONG(size)) : nullptr;
 }

@@ -115,6 +115,10 @@ public:
     // the caller releases; null when not running, for no entry, or when it cannot be mapped.
     KetraVessamo::CVeskMemoryAccess* GetChunkMemory(int32_t index, uint64_t extraOffset,
                                                     KetraVessamo::EVeskMemoryFlushMode mode);
+    // The current chunk's first sample in the window the iterator holds of the image, without an
+    // access of its own: for loops over many short chunks. Valid until the next chunk of the image is
+    // asked for or the iterator goes; writes count when the window ends. Null as for GetChunkMemory.
+    BYTE* GetChunkPointer(int32_t index, uint64_t extraOffset, KetraVessamo::EVeskMemoryFlushMode mode);
 
 private:
     struct SEntry {
@@ -123,6 +127,7 @@ private:
         uint32_t blockStride = 0;
         const CNDMultiDimImage* image = nullptr;
         VeskHeld<KetraVessamo::CVeskMemoryAccess> cached;
+        KetraVessamo::EVeskMemoryFlushMode cachedMode = KetraVessamo::VeskFlushNone;
     };
     struct SCounter {
         uint32_t size = 0;
@@ -137,6 +142,11 @@ private:
     bool BuildCounters(const CDOF_IDList& outerKinds, const KindSizes& sizes);
     void BuildEntries();
     bool IsEntry(int32_t index) const { return index >= 0 && index < int32_t(m_entries.size()); }
+    // The image's window holding the current chunk, moved along offset bytes, for the mode, and the
+    // chunk's start and size in bytes; null when not running, for no entry, or when it cannot be mapped.
+    KetraVessamo::CVeskMemoryAccess* ChunkWindow(int32_t index, uint64_t extraOffset,
+                                                 KetraVessamo::EVeskMemoryFlushMode mode, uint64_t& start,
+                                                 uint64_t& size);
 
     bool m_running = false;
     bool m_needsPreparation = true;

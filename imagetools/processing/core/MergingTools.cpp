@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -92,6 +93,22 @@ bool ClearWindow(CMovingWindow& image, uint64_t budget) {
     return true;
 }
 
+// Samples that lie next to each other: a step the compiler knows, so that a row of them is compared
+// several samples at a time.
+constexpr std::integral_constant<uint64_t, 1> kAdjacent;
+
+// Keeps the larger of each of the row's samples and the target's sample at its place, the steps
+// counting samples. Every target sample is written, without a branch on its value.
+template <class Sample, class SourceStep, class TargetStep>
+void KeepLarger(const BYTE* row, SourceStep sourceStep, BYTE* into, TargetStep targetStep, uint64_t width) {
+    for (uint64_t x = 0; x < width; ++x) {
+        BYTE* sample = into + x * targetStep * sizeof(Sample);
+        const Sample larger =
+            std::max(Load<Sample>(row + x * sourceStep * sizeof(Sample)), Load<Sample>(sample));
+        std::memcpy(sample, &larger, sizeof(Sample));
+    }
+}
+
 // Walks the source row by row and keeps the larger of each sample and the target's sample at the
 // source's place in the target. The target offset counts samples.
 template <class Sample>
@@ -123,12 +140,10 @@ bool PasteMax(const CNDImageDescription& source, CMovingWindow& from, const CNDI
         BYTE* into = to.At(targetIndex * sizeof(Sample), rowBytes(targetStep));
         if (!row || !into)
             return false;
-        for (uint64_t x = 0; x < width; ++x) {
-            const Sample value = Load<Sample>(row + x * sourceStep * sizeof(Sample));
-            BYTE* sample = into + x * targetStep * sizeof(Sample);
-            if (value > Load<Sample>(sample))
-                std::memcpy(sample, &value, sizeof(Sample));
-        }
+        if (sourceStep == 1 && targetStep == 1)
+            KeepLarger<Sample>(row, kAdjacent, into, kAdjacent, width);
+        else
+            KeepLarger<Sample>(row, sourceStep, into, targetStep, width);
         int32_t d = 1;
         for (; d < count; ++d) {
             if (++at[size_t(d)] < source.GetDimension(d)->GetSize())

@@ -108,6 +108,9 @@ TEST_F(VeskMemoryTest, SubImagesAndTheirAccessesAddressTheirOwnBytes) {
         EXPECT_EQ(row->GetOffset(), kPlaneBytes + kWidth * 2 * 5);
         EXPECT_EQ(row->GetMemoryPtr()[3], Pattern(kPlaneBytes + kWidth * 2 * 5 + 3));
         EXPECT_FALSE(Held<CVeskMemoryAccess>(whole->GetSubAccess(kPlaneBytes - 1, 2)));
+        // The same ranges' bytes without an access of their own.
+        EXPECT_EQ(whole->GetSubRange(kWidth * 2 * 5, kWidth * 2), row->GetMemoryPtr());
+        EXPECT_EQ(whole->GetSubRange(kPlaneBytes - 1, 2), nullptr);
     }
     // A sub-image of a sub-image adds the offsets; a part of it counts from its start.
     const Held<CVeskImage> last(plane->GetSubImage(kPlaneBytes, Planes(1)));

@@ -153,6 +153,32 @@ TEST_F(MultiBlockIteratorTest, ChunksLieInTheViewOfTheWholeSamples) {
     }
 }
 
+TEST_F(MultiBlockIteratorTest, ChunkPointersLieInTheWindowAndAWriteAfterAReadCounts) {
+    const auto image = StoredImage({{NDKind::X, 2048}, {NDKind::Y, 1024}}, 1, 8);
+    const uint32_t stamp = image->GetSampleStamp();
+    {
+        CMultiBlockIterator iterator(image.get());
+        uint32_t samples = 0;
+        uint64_t blocks = 0;
+        ASSERT_TRUE(iterator.Begin(1000, samples, blocks));
+        const BYTE* first = iterator.GetChunkPointer(0, 0, VeskFlushNone);
+        ASSERT_NE(first, nullptr);
+        const VeskHeld<CVeskMemoryAccess> chunk(iterator.GetChunkMemory(0, 0, VeskFlushNone));
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(chunk->GetMemoryPtr(), first);
+        ASSERT_TRUE(iterator.NextBlock(samples));
+        EXPECT_EQ(iterator.GetChunkPointer(0, 0, VeskFlushNone), first + 1000);
+        EXPECT_EQ(iterator.GetChunkPointer(1, 0, VeskFlushNone), nullptr);
+        // The window mapped for reading is not written through.
+        BYTE* written = iterator.GetChunkPointer(0, 0, KetraVessamo::VeskFlushSync);
+        ASSERT_NE(written, nullptr);
+        written[0] = 7;
+    }
+    EXPECT_NE(image->GetSampleStamp(), stamp);
+    const VeskHeld<CVeskMemoryAccess> whole(image->GetDataPointer(VeskFlushNone));
+    EXPECT_EQ(whole->GetMemoryPtr()[1000], 7);
+}
+
 TEST_F(MultiBlockIteratorTest, ExplicitLayoutsAndRefusedRegistrations) {
     const auto image = StoredImage({{NDKind::X, 8}, {NDKind::Y, 8}}, 1, 8);
     // Every other sample of every other line: a stride of 2 and no run longer than a line.

@@ -83,6 +83,18 @@ TEST_F(MergingToolsTest, OverlappingSamplesKeepTheLargerAndOffsetsBelowZeroMoveE
     EXPECT_EQ(Read<uint16_t>(*merged), (std::vector<uint16_t>{1001, 1003, 1005, 1007, 1002, 1003}));
 }
 
+TEST_F(MergingToolsTest, ASourceStoredInAnotherOrderIsPastedAlongTheTargetsStrides) {
+    const auto first = StoredImage({{NDKind::X, 3}, {NDKind::Y, 2}}, 1, 8);
+    const auto second = StoredImage({{NDKind::Y, 2}, {NDKind::X, 3}}, 1, 8);
+    WriteSamples<uint8_t>(*first, [](size_t i) { return 10 + i; });
+    // y runs fastest: the first row is the larger, the second the smaller.
+    WriteSamples<uint8_t>(*second, [](size_t i) { return i % 2 == 0 ? 20 + i / 2 : 0; });
+    const CNDMultiDimImage* merged = Merge({first.get(), second.get()}, {{}, {}});
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(Sizes(*merged), (std::vector<uint32_t>{3, 2}));
+    EXPECT_EQ(Read<uint8_t>(*merged), (std::vector<uint8_t>{20, 21, 22, 13, 14, 15}));
+}
+
 TEST_F(MergingToolsTest, ASmallMemoryBudgetMergesWindowByWindowAlikeAndLessThanARowMergesNothing) {
     const auto first = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}, {NDKind::Z, 3}}, 2, 16);
     const auto second = StoredImage({{NDKind::X, 4}, {NDKind::Y, 2}, {NDKind::Z, 3}}, 2, 16);
