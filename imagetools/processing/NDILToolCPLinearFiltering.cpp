@@ -93,7 +93,10 @@ bool CNDILToolCPLinearFiltering::Run(int32_t) {
         if (!m_currentSource)
             continue;
         m_bits = m_currentSource->GetBitsPerSample();
-        std::unique_ptr<CNDMultiDimImage> target = CreateTargetImage(m_bits, kGreyKind);
+        // Held through the passes, so that they take the target's memory from the store once.
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> targetSamples;
+        std::unique_ptr<CNDMultiDimImage> target =
+            CreateTargetImage(m_bits, kGreyKind, nullptr, &targetSamples);
         if (!target || !GetTarget()->Add(target.get()))
             continue;
         m_currentTarget = target.release();

@@ -16,7 +16,9 @@ namespace {
 
 std::atomic<unsigned> s_limit{0};
 
-// One run's blocks, handed out to its workers, and what the workers tell the calling thread.
+// One run's blocks, handed out to its workers, and what the workers tell the calling thread. The calling
+// thread is worker 0: it runs blocks too, and hears of the others' finished blocks between its own, so
+// that it is woken only when it has run out of blocks.
 class CBlockRun {
 public:
     CBlockRun(size_t count, unsigned workers, const std::function<void(size_t, unsigned)>& run)
@@ -24,42 +26,49 @@ public:
 
     unsigned GetWorkers() const { return m_workers; }
 
-    // A worker's share: blocks until none is left, then the end of the worker.
+    // A worker's share other than the calling thread's: blocks until none is left, then the end of the
+    // worker.
     void Work(unsigned worker) {
-        for (size_t block; !m_stop && (block = m_next++) < m_count;) {
-            try {
-                m_run(block, worker);
-            } catch (...) {
-                const std::lock_guard<std::mutex> lock(m_mutex);
-                if (!m_failure)
-                    m_failure = std::current_exception();
-                m_stop = true;
-            }
+        for (size_t block; TakeBlock(block);) {
+            RunBlock(block, worker);
             Tell(block);
         }
         // Told under the lock: once the caller hears the last end, no worker touches the run again.
         Tell(m_count);
     }
 
-    // On the calling thread: hears every finished block until every worker has ended.
-    bool Follow(const std::function<bool(size_t)>& finished) {
+    // On the calling thread: runs blocks as worker 0 and hears every finished block until every other
+    // worker has ended.
+    bool Lead(const std::function<bool(size_t)>& finished) {
         bool proceeding = true;
-        for (unsigned running = m_workers; running > 0;) {
-            size_t block;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_told.wait(lock, [&] { return !m_completed.empty(); });
-                block = m_completed.front();
-                m_completed.pop_front();
-            }
-            if (block == m_count) {
+        unsigned running = m_workers - 1;
+        const auto hear = [&](size_t block) {
+            if (block == m_count)
                 --running;
-                continue;
-            }
-            if (proceeding && !m_stop && !finished(block)) {
+            else if (proceeding && !m_stop && !finished(block)) {
                 proceeding = false;
                 m_stop = true;
             }
+        };
+        std::deque<size_t> told;
+        for (size_t block; TakeBlock(block);) {
+            RunBlock(block, 0);
+            hear(block);
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                told.swap(m_completed);
+            }
+            for (; !told.empty(); told.pop_front())
+                hear(told.front());
+        }
+        while (running > 0) {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_told.wait(lock, [&] { return !m_completed.empty(); });
+                told.swap(m_completed);
+            }
+            for (; !told.empty(); told.pop_front())
+                hear(told.front());
         }
         if (m_failure)
             std::rethrow_exception(m_failure);
@@ -67,6 +76,19 @@ public:
     }
 
 private:
+    bool TakeBlock(size_t& block) { return !m_stop && (block = m_next++) < m_count; }
+
+    void RunBlock(size_t block, unsigned worker) {
+        try {
+            m_run(block, worker);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_failure)
+                m_failure = std::current_exception();
+            m_stop = true;
+        }
+    }
+
     void Tell(size_t block) {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_completed.push_back(block);
@@ -108,8 +130,8 @@ public:
         // A child process forked from this one has none of the pool's threads.
         if (!busy || getpid() != m_process)
             return RunOnThreadsOfItsOwn(run, finished);
-        while (m_threads.size() < run.GetWorkers())
-            m_threads.emplace_back([this, slot = unsigned(m_threads.size())] { Serve(slot); });
+        while (m_threads.size() + 1 < run.GetWorkers())
+            m_threads.emplace_back([this, worker = unsigned(m_threads.size()) + 1] { Serve(worker); });
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_run = &run;
@@ -117,14 +139,14 @@ public:
             ++m_generation;
         }
         m_wake.notify_all();
-        return run.Follow(finished);
+        return run.Lead(finished);
     }
 
     static bool RunOnThreadsOfItsOwn(CBlockRun& run, const std::function<bool(size_t)>& finished) {
         std::vector<std::jthread> threads;
-        for (unsigned worker = 0; worker < run.GetWorkers(); ++worker)
+        for (unsigned worker = 1; worker < run.GetWorkers(); ++worker)
             threads.emplace_back([&run, worker] { run.Work(worker); });
-        const bool proceeding = run.Follow(finished);
+        const bool proceeding = run.Lead(finished);
         threads.clear();
         return proceeding;
     }
@@ -132,7 +154,7 @@ public:
 private:
     CWorkerPool() = default;
 
-    void Serve(unsigned slot) {
+    void Serve(unsigned worker) {
         uint64_t seen = 0;
         for (;;) {
             CBlockRun* run = nullptr;
@@ -143,11 +165,11 @@ private:
                     return;
                 seen = m_generation;
                 // A run is alive for its own workers only: the caller waits for them alone.
-                if (slot < m_runWorkers)
+                if (worker < m_runWorkers)
                     run = m_run;
             }
             if (run)
-                run->Work(slot);
+                run->Work(worker);
         }
     }
 

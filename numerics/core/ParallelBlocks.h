@@ -15,9 +15,10 @@ public:
     // 0 for every core the calling thread may run on; 1 runs every block on the calling thread.
     static void SetWorkerLimit(unsigned limit);
 
-    // Calls run(block, worker) once for every block below count on at most workers threads (the caller's
-    // GetWorkerCount(), which sized its scratch memory), worker below workers naming the thread, then
-    // finished(block) on the calling thread; a false answer hands out no further blocks. False when
+    // Calls run(block, worker) once for every block below count on at most workers threads, the calling
+    // thread among them as worker 0 (workers is the caller's GetWorkerCount(), which sized its scratch
+    // memory), worker below workers naming the thread, then finished(block) on the calling thread, between
+    // the blocks it runs itself; a false answer hands out no further blocks. False when
     // stopped. An exception of a block ends the run and is thrown again on the calling thread.
     static bool Run(size_t count, unsigned workers,
                     const std::function<void(size_t block, unsigned worker)>& run,

@@ -10,6 +10,7 @@
 #include "store/client/VessamoClientExport.h"
 
 #include <memory>
+#include <optional>
 
 namespace KetraVessamo {
 
@@ -67,7 +68,8 @@ public:
     CVeskMemoryInterface* GetMemoryInterface() const { return m_pMemory; }
 
 protected:
-    void SetInitialImageDescription(const CVeskImageDescription& description, ULONG memoryBytes);
+    void SetInitialImageDescription(const CVeskImageDescription& description, ULONG memoryBytes,
+                                    const CVeskString& textDescription);
     bool CreateXMLData() override;
     bool OnPreCreate() override;
     bool OnXMLChanged() override;
@@ -80,6 +82,8 @@ private:
     CVeskImageDescription m_Description;
     std::unique_ptr<CVeskTimeStampList> m_pTimeStamps;
     ULONG m_MemoryBytes = 0;
+    // The text description of an image being created, written with its first data.
+    std::optional<CVeskString> m_InitialTextDescription;
     CXML_DOMNode m_ImageNode;
 };
 

@@ -214,8 +214,9 @@ std::unique_ptr<CNDMultiDimImage> CNDILToolCP::FindReusableImage(const CNDImageD
     return image;
 }
 
-std::unique_ptr<CNDMultiDimImage> CNDILToolCP::CreateTargetImage(int32_t bitsPerSample, int32_t sampleKind,
-                                                                 const CNDMultiDimImage* namedLike) {
+std::unique_ptr<CNDMultiDimImage>
+CNDILToolCP::CreateTargetImage(int32_t bitsPerSample, int32_t sampleKind, const CNDMultiDimImage* namedLike,
+                               VeskHeld<KetraVessamo::CVeskMemoryAccess>* heldSamples) {
     const std::unique_ptr<CNDImageDescription> description = CreateTargetDescription();
     if (!description)
         return nullptr;
@@ -223,11 +224,12 @@ std::unique_ptr<CNDMultiDimImage> CNDILToolCP::CreateTargetImage(int32_t bitsPer
     description->SetBitsPerSample(bitsPerSample);
     if (const uint32_t bytes = TargetBytesPerSample(sampleKind, bitsPerSample))
         description->SetBytesPerSample(int32_t(bytes));
-    return CreateImage(*description, namedLike);
+    return CreateImage(*description, namedLike, heldSamples);
 }
 
-std::unique_ptr<CNDMultiDimImage> CNDILToolCP::CreateImage(const CNDImageDescription& description,
-                                                           const CNDMultiDimImage* namedLike) {
+std::unique_ptr<CNDMultiDimImage>
+CNDILToolCP::CreateImage(const CNDImageDescription& description, const CNDMultiDimImage* namedLike,
+                         VeskHeld<KetraVessamo::CVeskMemoryAccess>* heldSamples) {
     std::unique_ptr<CNDMultiDimImage> image = FindReusableImage(description);
     if (!image) {
         image = std::make_unique<CNDMultiDimImage>();
@@ -257,7 +259,9 @@ std::unique_ptr<CNDMultiDimImage> CNDILToolCP::CreateImage(const CNDImageDescrip
             Notify(L"Target Image Creation", failure);
             return nullptr;
         }
-        FaultInFreshSamples(*image);
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> fresh = FaultInFreshSamples(*image);
+        if (heldSamples)
+            *heldSamples = std::move(fresh);
     }
     // The preview context's images go back to its pool and come again with the next run: their samples
     // stay mapped meanwhile, so that a run takes none of them from the store anew.

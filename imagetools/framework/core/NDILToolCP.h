@@ -8,6 +8,7 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/OwnedImage.h"
+#include "imagemodel/VeskReleasing.h"
 #include "imagetools/framework/core/ImageToolBaseTemplate.h"
 #include "imagetools/framework/core/ImageToolOperation.h"
 #include "platform/classlib/CObject.h"
@@ -155,16 +156,20 @@ public:
     // comment of the image given; bytes per sample 1 for grey up to 8 bits, 2 up to 16, else as
     // described; 3 and 4 for the colour kinds. Null when no description is made or the samples cannot
     // be created (reported to the notifier as "Target Image Creation"); another sample kind raises the
-    // internal-assertion error.
-    std::unique_ptr<CNDMultiDimImage> CreateTargetImage(int32_t bitsPerSample, int32_t sampleKind,
-                                                        const CNDMultiDimImage* namedLike = nullptr);
+    // internal-assertion error. A new image's fresh samples are handed to heldSamples when it is given:
+    // a tool that makes several passes over its target holds them for its run, so that its passes take
+    // the memory from the store once.
+    std::unique_ptr<CNDMultiDimImage>
+    CreateTargetImage(int32_t bitsPerSample, int32_t sampleKind, const CNDMultiDimImage* namedLike = nullptr,
+                      VeskHeld<KetraVessamo::CVeskMemoryAccess>* heldSamples = nullptr);
 
     // A new tool of the class registered under that name; null when none is, or it is no tool.
     static std::unique_ptr<CNDILToolCP> Create(std::string_view className);
 
 private:
     std::unique_ptr<CNDMultiDimImage> CreateImage(const CNDImageDescription& description,
-                                                  const CNDMultiDimImage* namedLike);
+                                                  const CNDMultiDimImage* namedLike,
+                                                  VeskHeld<KetraVessamo::CVeskMemoryAccess>* heldSamples);
     // The preview context's image of the description's data size, given the description with dense
     // strides and an empty time record; null without one.
     std::unique_ptr<CNDMultiDimImage> FindReusableImage(const CNDImageDescription& description);

@@ -6,6 +6,8 @@ namespace {
 
 // Samples summed at a time: their sums stay in the nearest cache.
 constexpr size_t kChunk = 512;
+// Sums of several lines at once written at a time, after their rows are copied.
+constexpr size_t kRowsPerRun = 32;
 
 // Neighbouring samples go as one block.
 template <typename T> void CopyTerms(const T* from, ptrdiff_t step, size_t count, T* to) {
@@ -112,18 +114,29 @@ void TCFixedPointLineFilter<T, Accumulator>::ApplyToLines(const T* in, ptrdiff_t
     const size_t size = m_weights.size();
     if (size == 0 || length == 0 || lines == 0)
         return;
-    // Row t of the copy holds sample t − before of every line, the end samples continuing the lines.
-    const size_t before = size - 1 - size / 2, padded = length + size - 1;
-    m_padded.resize(padded * lines);
-    for (size_t t = 0; t < padded; ++t) {
-        const size_t j = std::min(t < before ? 0 : t - before, length - 1);
-        const T* from = in + ptrdiff_t(j) * inStep;
-        T* row = m_padded.data() + t * lines;
-        CopyTerms(from, inNext, lines, row);
+    // Row t of the continued lines holds sample t − before of every line, the end samples continuing the
+    // lines. The rows of a run of sums are copied, then the sums written: the rows of every sum lie one
+    // after the other, each row is copied before its samples are overwritten, and the copying reads do
+    // not wait on the writes of the samples at the same place in the lines.
+    const size_t before = size - 1 - size / 2;
+    const size_t kept = size - 1;
+    m_padded.resize((kept + kRowsPerRun) * lines);
+    const auto copyRows = [&](size_t first, size_t count, T* to) {
+        for (size_t t = first; t < first + count; ++t, to += lines) {
+            const size_t j = std::min(t < before ? 0 : t - before, length - 1);
+            CopyTerms(in + ptrdiff_t(j) * inStep, inNext, lines, to);
+        }
+    };
+    copyRows(0, kept, m_padded.data());
+    for (size_t j = 0; j < length; j += kRowsPerRun) {
+        const size_t run = std::min(kRowsPerRun, length - j);
+        if (j > 0)
+            std::copy_n(m_padded.data() + kRowsPerRun * lines, kept * lines, m_padded.data());
+        copyRows(j + kept, run, m_padded.data() + kept * lines);
+        for (size_t r = 0; r < run; ++r)
+            WeighInto(m_padded.data() + (r + kept) * lines, ptrdiff_t(lines), lines,
+                      out + ptrdiff_t(j + r) * outStep, outNext);
     }
-    for (size_t j = 0; j < length; ++j)
-        WeighInto(m_padded.data() + (j + size - 1) * lines, ptrdiff_t(lines), lines,
-                  out + ptrdiff_t(j) * outStep, outNext);
 }
 
 template class TCFixedPointLineFilter<uint8_t, uint32_t>;

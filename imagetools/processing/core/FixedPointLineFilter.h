@@ -31,6 +31,6 @@ private:
     // The same weights where every one and every sample fit 16 bits: the products are then widening
     // multiplications of 16-bit lanes, several times as many per instruction as 32-bit ones.
     std::vector<uint16_t> m_narrowWeights;
-    // The lines with their continuation, kept between calls.
+    // The line with its continuation, or the rows of the sums of several lines at hand; kept between calls.
     std::vector<T> m_padded;
 };

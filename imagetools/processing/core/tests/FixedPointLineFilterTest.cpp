@@ -57,25 +57,32 @@ TEST(FixedPointLineFilter, EqualsTheDirectSumWithTheEndSamplesRepeated) {
 }
 
 TEST(FixedPointLineFilter, LinesFilteredTogetherEqualLinesFilteredAlone) {
-    // The columns of a 13 x 11 plane, every other one, in place.
+    // Every other column of a plane 13 wide, in place; columns shorter and longer than the rows copied
+    // at a time.
     std::mt19937 random(3);
-    std::vector<uint16_t> plane(13 * 11);
-    for (uint16_t& v : plane)
-        v = uint16_t(random());
-    for (const std::vector<uint32_t>& weights :
-         std::vector<std::vector<uint32_t>>{{4096, 16384, 24576, 16384, 4096}, {30000, 35536}, {65536}}) {
-        TCFixedPointLineFilter<uint16_t, uint32_t> filter(weights);
-        std::vector<uint16_t> together = plane, alone = plane;
-        filter.ApplyToLines(together.data() + 1, 13, 2, together.data() + 1, 13, 2, 11, 6);
-        for (size_t column = 1; column < 13; column += 2)
-            filter.Apply(alone.data() + column, 13, alone.data() + column, 13, 11);
-        EXPECT_EQ(together, alone) << weights.size() << " weights";
-        std::vector<uint16_t> column(11);
-        for (size_t y = 0; y < 11; ++y)
-            column[y] = plane[y * 13 + 3];
-        const std::vector<uint16_t> direct = DirectLine(column, weights);
-        for (size_t y = 0; y < 11; ++y)
-            EXPECT_EQ(together[y * 13 + 3], direct[y]);
+    for (const size_t height : {11, 75}) {
+        std::vector<uint16_t> plane(13 * height);
+        for (uint16_t& v : plane)
+            v = uint16_t(random());
+        for (const std::vector<uint32_t>& weights :
+             std::vector<std::vector<uint32_t>>{{4096, 16384, 24576, 16384, 4096},
+                                                {30000, 35536},
+                                                {65536},
+                                                {1, 2, 3, 4, 5, 6, 7, 8, 65500}}) {
+            SCOPED_TRACE(::testing::Message() << weights.size() << " weights, height " << height);
+            TCFixedPointLineFilter<uint16_t, uint32_t> filter(weights);
+            std::vector<uint16_t> together = plane, alone = plane;
+            filter.ApplyToLines(together.data() + 1, 13, 2, together.data() + 1, 13, 2, height, 6);
+            for (size_t column = 1; column < 13; column += 2)
+                filter.Apply(alone.data() + column, 13, alone.data() + column, 13, height);
+            EXPECT_EQ(together, alone);
+            std::vector<uint16_t> column(height);
+            for (size_t y = 0; y < height; ++y)
+                column[y] = plane[y * 13 + 3];
+            const std::vector<uint16_t> direct = DirectLine(column, weights);
+            for (size_t y = 0; y < height; ++y)
+                EXPECT_EQ(together[y * 13 + 3], direct[y]);
+        }
     }
 }
 
