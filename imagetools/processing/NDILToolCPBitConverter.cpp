@@ -6,6 +6,9 @@
 #include "imagetools/processing/ImagePairWalk.h"
 
 #include <algorithm>
+#include <limits>
+#include <type_traits>
+#include <utility>
 
 template <typename TIn, typename TOut>
 bool TCBitConverter<TIn, TOut>::Convert(const void* sourceBase, void* targetBase, uint32_t index,
@@ -28,6 +31,15 @@ void ConvertEach(const TIn* in, int32_t inStep, TOut* out, int32_t outStep, uint
             *out = convert(*in);
 }
 
+// Calls function with the shift, 1 to below the bits of TIn, as a compile-time constant: a shift by a
+// count only known at run time makes the compiler widen every sample to 32 bits.
+template <typename TIn, typename Function> void WithConstantShift(int32_t shift, Function&& function) {
+    [&]<int32_t... kLess>(std::integer_sequence<int32_t, kLess...>) {
+        ((shift == kLess + 1 && (function(std::integral_constant<int32_t, kLess + 1>{}), true)) || ...);
+    }
+    (std::make_integer_sequence<int32_t, int32_t(8 * sizeof(TIn)) - 1>{});
+}
+
 } // namespace
 
 template <typename TIn, typename TOut>
@@ -41,12 +53,18 @@ bool TCBitConverter<TIn, TOut>::ConvertLine(const void* source, void* target, ui
         return true;
     }
     // Rounds half up when dropping more than one bit; samples near the top (or stray ones above the
-    // depth) saturate to the largest output value. Samples of at most 16 bits: the sums fit 32 bits.
-    const int32_t maxIn = int32_t(this->GetFirstMaxValue());
-    const int32_t half = shift > 1 ? int32_t(1) << (shift - 1) : 0;
-    ConvertEach(in, m_sourceStep, out, m_targetStep, count, [=](TIn sample) {
-        const int32_t v = sample;
-        return TOut((maxIn - v > half ? v + half : maxIn) >> shift);
+    // depth) saturate to the largest output value: min(sample + half, maximum) >> shift. The sum
+    // saturates in the sample's own width, which changes nothing below the maximum and lets the
+    // compiler keep the samples in lanes of that width.
+    const auto maxIn = TIn(this->GetFirstMaxValue());
+    WithConstantShift<TIn>(shift, [&](auto kShift) {
+        constexpr auto half = TIn(kShift > 1 ? 1u << (kShift - 1) : 0u);
+        ConvertEach(in, m_sourceStep, out, m_targetStep, count, [=](TIn sample) {
+            TIn sum = TIn(sample + half);
+            sum = sum < sample ? std::numeric_limits<TIn>::max() : sum;
+            sum = TIn(sum - (sum > maxIn ? TIn(sum - maxIn) : TIn(0)));
+            return TOut(sum >> kShift);
+        });
     });
     return true;
 }

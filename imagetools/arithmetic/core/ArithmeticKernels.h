@@ -352,27 +352,45 @@ template <typename W> struct TIntegerConstant {
     W operator[](int32_t) const { return value; }
 };
 
+// One loop of the rounding pass below for one choice of absolute value and clip, so that a loop makes
+// only the steps it needs: without them SSE2 has to emulate every clamp in a few instructions a sample,
+// which makes the loop slower than its memory. A clipped result lies between 0 and the output maximum,
+// whose bits are all ones, so masking it would change nothing.
+template <bool kAbsolute, bool kClip, typename W, typename COp, typename TIn, typename Second, typename TOut>
+void RoundIntegerLoop(const TIn* first, Second second, TOut* target, int32_t count, W high,
+                      std::make_unsigned_t<W> mask) {
+    for (int32_t i = 0; i < count; ++i) {
+        W r = COp::template Rounded<W>(W(first[i]), second[i]);
+        if constexpr (kAbsolute) {
+            const W sign = W(r < 0 ? -1 : 0);
+            r = (r ^ sign) - sign;
+        }
+        if constexpr (kClip) {
+            r = r < 0 ? W(0) : r;
+            target[i] = TOut(r > high ? high : r);
+        } else {
+            target[i] = TOut(std::make_unsigned_t<W>(r) & mask);
+        }
+    }
+}
+
 // The rounding pass of integer operands on contiguous lines in integers of type W, which hold every
 // result: the operation's integer form, then absolute value, clip and mask as TRoundedWriter has them,
 // branch-free, so that the compiler can vectorise the loop.
 template <typename W, typename COp, typename TIn, typename Second, typename TOut>
 void RoundIntegers(const TIn* first, Second second, TOut* target, int32_t count,
                    const SIntegerOutput& output) {
-    using UW = std::make_unsigned_t<W>;
-    const W absoluteMask = output.absolute ? W(-1) : W(0);
-    const W low = output.clip ? W(0) : std::numeric_limits<W>::min();
     // No result reaches a larger maximum.
-    const W high = output.clip ? W(std::min<int64_t>(output.maxValue, std::numeric_limits<W>::max()))
-                               : std::numeric_limits<W>::max();
-    const UW mask = UW(output.maxValue);
-    for (int32_t i = 0; i < count; ++i) {
-        W r = COp::template Rounded<W>(W(first[i]), second[i]);
-        const W sign = W(r < 0 ? -1 : 0) & absoluteMask;
-        r = (r ^ sign) - sign;
-        r = r < low ? low : r;
-        r = r > high ? high : r;
-        target[i] = TOut(UW(r) & mask);
-    }
+    const W high = W(std::min<int64_t>(output.maxValue, std::numeric_limits<W>::max()));
+    const auto mask = std::make_unsigned_t<W>(output.maxValue);
+    if (output.clip && output.absolute)
+        RoundIntegerLoop<true, true, W, COp>(first, second, target, count, high, mask);
+    else if (output.clip)
+        RoundIntegerLoop<false, true, W, COp>(first, second, target, count, high, mask);
+    else if (output.absolute)
+        RoundIntegerLoop<true, false, W, COp>(first, second, target, count, high, mask);
+    else
+        RoundIntegerLoop<false, false, W, COp>(first, second, target, count, high, mask);
 }
 
 // The integer rounding pass with a constant operand: in 32-bit integers for a constant of 0 to 65535

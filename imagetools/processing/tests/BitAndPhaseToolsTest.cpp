@@ -4,6 +4,7 @@
 
 #include "imagemodel/NDImageCollection.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -50,6 +51,36 @@ TEST_F(BitAndPhaseToolsTest, BitDepthDropsRoundAndSaturate) {
     // One bit less truncates.
     EXPECT_EQ((Converted<uint16_t, uint8_t>({511, 300, 3}, 9, CNDILToolCPBitConverter::k8Bit)),
               (std::vector<uint8_t>{255, 150, 1}));
+}
+
+// Every value of the sample type, stray bits above the depth included, on a line long enough for the
+// converter's wide steps and starting off their alignment, against the rule sample by sample.
+template <typename TIn, typename TOut>
+void ExpectEveryValueDropsByTheRule(int32_t inputBits, int32_t outputBits) {
+    const auto converter = CreateBitConverter(inputBits, outputBits);
+    ASSERT_NE(converter, nullptr);
+    std::vector<TIn> samples(size_t(std::numeric_limits<TIn>::max()) + 2);
+    for (size_t i = 1; i < samples.size(); ++i)
+        samples[i] = TIn(i - 1);
+    std::vector<TOut> converted(samples.size() - 1);
+    ASSERT_TRUE(converter->ConvertLine(samples.data() + 1, converted.data(), uint32_t(converted.size())));
+    const int32_t shift = inputBits - outputBits;
+    const int32_t maximum = (1 << inputBits) - 1;
+    const int32_t half = shift > 1 ? 1 << (shift - 1) : 0;
+    for (int32_t v = 0; v < int32_t(converted.size()); ++v)
+        ASSERT_EQ(int32_t(converted[size_t(v)]), (maximum - v > half ? v + half : maximum) >> shift)
+            << inputBits << " to " << outputBits << " bits, sample " << v;
+}
+
+TEST(BitConverterTest, EveryDroppedDepthRoundsHalfUpAndSaturates) {
+    ExpectEveryValueDropsByTheRule<uint8_t, uint8_t>(8, 5);
+    ExpectEveryValueDropsByTheRule<uint8_t, uint8_t>(7, 6);
+    ExpectEveryValueDropsByTheRule<uint16_t, uint8_t>(9, 8);
+    ExpectEveryValueDropsByTheRule<uint16_t, uint8_t>(12, 8);
+    ExpectEveryValueDropsByTheRule<uint16_t, uint8_t>(16, 8);
+    ExpectEveryValueDropsByTheRule<uint16_t, uint8_t>(16, 1);
+    ExpectEveryValueDropsByTheRule<uint16_t, uint16_t>(16, 12);
+    ExpectEveryValueDropsByTheRule<uint16_t, uint16_t>(13, 12);
 }
 
 TEST_F(BitAndPhaseToolsTest, BitDepthRisesByShifting) {
