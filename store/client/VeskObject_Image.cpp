@@ -27,18 +27,18 @@ CVeskObject_Image* CVeskObject_Image::CreateNewImage(const CVeskString& name,
                                                      const CVeskImageDescription& description,
                                                      ULONG memoryBytes, ULONG parentId) {
     auto proxy = std::make_unique<CVeskObject_Image>(0);
-    proxy->SetInitialImageDescription(description, memoryBytes);
+    proxy->SetInitialImageDescription(description, memoryBytes, textDescription);
     if (!proxy->Create(name, StaticTagName, parentId))
         return nullptr;
-    proxy->SetTextDescription(textDescription);
     return proxy.release();
 }
 
 void CVeskObject_Image::SetInitialImageDescription(const CVeskImageDescription& description,
-                                                   ULONG memoryBytes) {
+                                                   ULONG memoryBytes, const CVeskString& textDescription) {
     CThreadLock lock(ObjectLock());
     m_Description = description;
     m_MemoryBytes = memoryBytes;
+    m_InitialTextDescription = textDescription;
 }
 
 void CVeskObject_Image::ReplaceChild(const CVeskString& name, const CXML_DOMNode& content) {
@@ -52,7 +52,9 @@ void CVeskObject_Image::ReplaceChild(const CVeskString& name, const CXML_DOMNode
 bool CVeskObject_Image::CreateXMLData() {
     CThreadLock lock(ObjectLock());
     m_ImageNode = RootNode().CreateAndAppendChildNode(NODE_ELEMENT, StaticTagName);
-    if (!m_ImageNode.HasValidNode())
+    // The text goes with the first write of the element's data, not in a write of its own.
+    if (!m_ImageNode.HasValidNode() ||
+        !m_ImageNode.SetAttribute(u"TextDescription", m_InitialTextDescription))
         return false;
     m_ImageNode.CopyAndAppendChildNode(m_Description.ToXML());
     if (m_pTimeStamps)

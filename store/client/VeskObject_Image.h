@@ -67,7 +67,8 @@ public:
     CVeskMemoryInterface* GetMemoryInterface() const { return m_pMemory; }
 
 protected:
-    void SetInitialImageDescription(const CVeskImageDescription& description, ULONG memoryBytes);
+    void SetInitialImageDescription(const CVeskImageDescription& description, ULONG memoryBytes,
+                                    const CVeskString& textDescription);
     bool CreateXMLData() override;
     bool OnPreCreate() override;
     bool OnXMLChanged() override;
@@ -80,6 +81,8 @@ private:
     CVeskImageDescription m_Description;
     std::unique_ptr<CVeskTimeStampList> m_pTimeStamps;
     ULONG m_MemoryBytes = 0;
+    // What the created element's text description is to be.
+    CVeskString m_InitialTextDescription;
     CXML_DOMNode m_ImageNode;
 };
 
