@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -14,6 +15,9 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kKind = "filemapping";
+// A huge page's size: the system maps a large page-cache piece of a file whole only where it lies inside
+// one piece of the address space this size and so aligned.
+constexpr uint64_t kPieceAlignment = uint64_t(2) << 20;
 
 size_t PageSize() {
     static const size_t size = size_t(sysconf(_SC_PAGESIZE));
@@ -33,6 +37,33 @@ FileIdentity IdentityOf(const struct stat& info) {
 
 MappedView::MappedView(std::byte* base, size_t length, size_t skip, size_t size)
     : m_base(base), m_length(length), m_skip(skip), m_size(size) {}
+
+MappedView MappedView::Map(int fd, uint64_t offset, size_t size) {
+    const uint64_t start = offset - offset % PageSize();
+    const size_t skip = size_t(offset - start);
+    const size_t length = skip + size;
+    // Room for the view at every place within 2 MiB, reserved so that no other mapping takes it meanwhile.
+    const size_t span = (length + PageSize() - 1) / PageSize() * PageSize();
+    const size_t roomLength = span + size_t(kPieceAlignment);
+    void* room = mmap(nullptr, roomLength, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return {};
+    const auto first = reinterpret_cast<uintptr_t>(room);
+    const uintptr_t at = first + uintptr_t(start - first) % kPieceAlignment;
+    void* base = mmap(reinterpret_cast<void*>(at), length, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd,
+                      off_t(start));
+    if (base == MAP_FAILED) {
+        const int saved = errno;
+        munmap(room, roomLength);
+        errno = saved;
+        return {};
+    }
+    if (at > first)
+        munmap(room, at - first);
+    if (const uintptr_t end = at + span; end < first + roomLength)
+        munmap(reinterpret_cast<void*>(end), first + roomLength - end);
+    return MappedView(static_cast<std::byte*>(base), length, skip, size);
+}
 
 MappedView::MappedView(MappedView&& other) noexcept
     : m_base(std::exchange(other.m_base, nullptr)), m_length(std::exchange(other.m_length, 0)),
@@ -187,12 +218,7 @@ MappedView FileMapping::MapView(uint64_t offset, size_t size) const {
     }
     if (size == 0)
         size = size_t(m_size - offset);
-    const uint64_t start = offset - offset % PageSize();
-    const size_t skip = size_t(offset - start);
-    void* base = mmap(nullptr, skip + size, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, off_t(start));
-    if (base == MAP_FAILED)
-        return {};
-    return MappedView(static_cast<std::byte*>(base), skip + size, skip, size);
+    return MappedView::Map(m_fd, offset, size);
 }
 
 bool FileMapping::Write(uint64_t offset, const void* data, size_t size) const {

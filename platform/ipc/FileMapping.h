@@ -27,6 +27,13 @@ public:
     MappedView& operator=(MappedView&& other) noexcept;
     ~MappedView();
 
+    // Maps size bytes (more than zero) of the open file from the offset (any offset), read-write and shared,
+    // at an address that lies within 2 MiB as the offset does: each of the file's large page-cache pieces
+    // then falls inside one 2 MiB piece of the address space, where a fault maps it whole. Across such a
+    // border each page faults on its own, and each fault walks the whole piece. An empty view with errno
+    // on failure.
+    static MappedView Map(int fd, uint64_t offset, size_t size);
+
     explicit operator bool() const { return m_base != nullptr; }
     // The first byte asked for; null when nothing is mapped.
     std::byte* Data() const { return m_base ? m_base + m_skip : nullptr; }

@@ -25,6 +25,7 @@
 #include "workspace/core/MessageBox.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -293,30 +294,32 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
 
 void CScanLowLevel::MapChannels(const CNDMultiDimImage& image, ULONG firstByte, ULONG channelBytes,
                                 LONG channels, size_t frameBytes) {
-    // A live scan acquires the same runs frame after frame: their mappings are kept until the scan ends.
+    // A live scan acquires the same runs frame after frame: their mapping is kept until the scan ends.
     const SMappedRuns runs{&image, firstByte, channelBytes, channels};
-    if (runs == m_mappedRuns && m_mappings.size() == size_t(channels))
+    if (runs == m_mappedRuns && (m_mapping || channels == 0))
         return;
     UnmapChannels();
     m_buffer.assign(size_t(channels), nullptr);
-    ULONG offset = firstByte;
-    for (LONG channel = 0; channel < channels; ++channel) {
+    if (channels > 0) {
+        // One view over the runs of all channels: the store hands out an image's pages in large pieces,
+        // and a view of its own for each run would take them in again page by page, one fault each.
+        const uint64_t span = uint64_t(channelBytes) * uint64_t(channels);
         VeskHeld<KetraVessamo::CVeskMemoryAccess> access(
-            image.GetMemoryRangeAccess(offset, channelBytes, KetraVessamo::VeskFlushAsync));
-        if (!access || access->GetSize() < frameBytes) {
-            UnmapChannels();
+            span <= UINT32_MAX
+                ? image.GetMemoryRangeAccess(firstByte, ULONG(span), KetraVessamo::VeskFlushAsync)
+                : nullptr);
+        if (!access || access->GetSize() < span - channelBytes + frameBytes)
             throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(
                 L"The image memory of a scan channel cannot be mapped.", L"ScanLowLevel", __LINE__));
-        }
-        m_buffer[size_t(channel)] = access->GetMemoryPtr();
-        m_mappings.push_back(std::move(access));
-        offset += channelBytes;
+        for (LONG channel = 0; channel < channels; ++channel)
+            m_buffer[size_t(channel)] = access->GetMemoryPtr() + size_t(channel) * channelBytes;
+        m_mapping = std::move(access);
     }
     m_mappedRuns = runs;
 }
 
 void CScanLowLevel::UnmapChannels() {
-    m_mappings.clear();
+    m_mapping.reset();
     m_mappedRuns = {};
     m_buffer.assign(m_buffer.size(), nullptr);
 }

@@ -244,7 +244,7 @@ private:
     CZDriveActuator* m_standZDrive = nullptr;
 
     CScanDataSourceBuffer m_buffer;
-    std::vector<VeskHeld<KetraVessamo::CVeskMemoryAccess>> m_mappings;
+    VeskHeld<KetraVessamo::CVeskMemoryAccess> m_mapping;
     SMappedRuns m_mappedRuns;
     std::atomic<bool> m_scanning{false};
     std::atomic<bool> m_finishImage{false};

@@ -4,7 +4,6 @@
 #include "store/service/MemoryServer.h"
 
 #include <memory>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <utility>
 
@@ -20,11 +19,8 @@ std::unique_ptr<CSpareBlockFile> g_instance;
 // Writes every page of the file's first bytes into the page cache as zeros: the file is new, so no page
 // holds anything else. Where the system cannot populate a mapping, the pages come in at first use.
 void FaultInZeroPages(int fd, size_t bytes) {
-    void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (base == MAP_FAILED)
-        return;
-    platform::FaultInPagesForWriting(base, bytes);
-    munmap(base, bytes);
+    if (const platform::MappedView view = platform::MappedView::Map(fd, 0, bytes))
+        view.FaultInForWriting();
 }
 
 } // namespace

@@ -140,6 +140,20 @@ TEST_F(FileMappingTest, ViewsStartAtAnyOffsetAndStayInsideTheMapping) {
     }
 }
 
+// Placed so, each of the file's large page-cache pieces lies inside one 2 MiB piece of the address space.
+TEST_F(FileMappingTest, AViewLiesWithin2MiBAsItsOffsetDoesAndShowsTheBytesThere) {
+    constexpr uint64_t kAlignment = uint64_t(2) << 20;
+    const auto mapping = CreateMapping(3 * kAlignment);
+    ASSERT_TRUE(mapping);
+    for (const uint64_t offset : {uint64_t(0), uint64_t(4097), uint64_t(5) << 18, kAlignment + 65536}) {
+        ASSERT_TRUE(mapping->Write(offset, "placed", 6));
+        const auto view = mapping->MapView(offset, size_t(kAlignment));
+        ASSERT_TRUE(view) << offset;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(view.Data()) % kAlignment, offset % kAlignment) << offset;
+        EXPECT_EQ(std::memcmp(view.Data(), "placed", 6), 0) << offset;
+    }
+}
+
 TEST_F(FileMappingTest, WritesThroughTheFileAreSeenInViewsAndStayInsideTheMapping) {
     // Larger than one piece of a write and not a multiple of it.
     const size_t size = 200 * 1024 + 7;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -232,6 +233,24 @@ TEST_F(ScanLowLevelTest, AStopThatKeepsTheDataCompletesTheImageAndOneThatDoesNot
         }
         EXPECT_FALSE(LowLevel().Stop(keep));
     }
+}
+
+// The simulated grabber marks channel c's samples with 5 c: each plane holds the frame with its own mark.
+TEST_F(ScanLowLevelTest, EachChannelIsAcquiredIntoItsOwnPlaneOfTheImage) {
+    Initialize();
+    LowLevel().Initialize();
+    constexpr size_t kPlane = 64 * 16;
+    const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 16}, {NDKind::Channel, 3}});
+    StartScan(*image);
+    ASSERT_TRUE(Acquire(*image));
+    LowLevel().EndScan();
+
+    const std::vector<BYTE> samples = Samples(*image);
+    ASSERT_EQ(samples.size(), 3 * kPlane);
+    EXPECT_NE(std::count(samples.begin(), samples.begin() + kPlane, BYTE(0)), ptrdiff_t(kPlane));
+    for (size_t channel = 1; channel < 3; ++channel)
+        for (size_t i = 0; i < kPlane; ++i)
+            ASSERT_EQ(samples[channel * kPlane + i], BYTE(samples[i] | 5 * channel)) << channel << " " << i;
 }
 
 // A live scan keeps the channels mapped from image to image; each acquired image still tells its
