@@ -80,23 +80,30 @@ private:
     static constexpr int32_t kPlaneDimensions = 2;
 
     template <typename Sample> void Sum(CPointSet& shape, uint64_t base, uint64_t& sum, uint64_t& count) {
+        static_assert(sizeof(Sample) <= 2);
         const BYTE* samples = m_data->GetMemoryPtr();
         const uint64_t size = m_data->GetSize();
-        for (int32_t m = 0; m < shape.GetPointMapCount(); ++m) {
+        const int32_t dimensions = shape.GetDimension();
+        const int32_t maps = shape.GetPointMapCount();
+        for (int32_t m = 0; m < maps; ++m) {
             CPSRepPointMap* map = shape.GetPointMap(m);
             for (PSRunCookie cursor = map ? map->GetFirstRun() : 0; cursor != 0;) {
                 const WORD* run = map->GetNextRun(cursor);
                 if (!run)
                     break;
                 uint64_t offset = base;
-                for (int32_t d = 0; d < shape.GetDimension(); ++d)
+                for (int32_t d = 0; d < dimensions; ++d)
                     offset += uint64_t(run[1 + d]) * m_strides[size_t(d)];
                 // A run beyond the frame's samples is not counted.
                 if (offset + uint64_t(run[0]) * sizeof(Sample) > size)
                     continue;
                 const auto* first = reinterpret_cast<const Sample*>(samples + offset);
+                // A run holds at most 65535 samples of at most 16 bits: its sum fits 32 bits, which
+                // vectorise twice as wide as 64.
+                uint32_t partial = 0;
                 for (uint32_t i = 0; i < run[0]; ++i)
-                    sum += first[i];
+                    partial += first[i];
+                sum += partial;
                 count += run[0];
             }
         }
