@@ -11,9 +11,12 @@
 namespace {
 
 // The element type and, for records, their description live in front of the descriptor, where
-// automation keeps them too.
-constexpr size_t kHeader = 16;
+// automation keeps them too; after them, for elements in memory another object holds, that object
+// and what releases it.
+constexpr size_t kHeader = 32;
 constexpr size_t kRecordInfoAt = 8;
+constexpr size_t kHolderAt = 16;
+constexpr size_t kReleaseAt = 24;
 constexpr uint64_t kMaxDataBytes = 0x80000000;
 
 size_t DescriptorBytes(UINT dimensions) {
@@ -147,7 +150,15 @@ SAFEARRAY* SafeArrayCreate(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* 
 
 namespace {
 
-SAFEARRAY* Create(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds, void* extra, bool zeroed) {
+// The elements are allocated (zeroed or not) unless they are given in held, the memory of another object.
+struct SHeldElements {
+    void* data = nullptr;
+    void* holder = nullptr;
+    void (*release)(void*) = nullptr;
+};
+
+SAFEARRAY* Create(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds, void* extra, bool zeroed,
+                  const SHeldElements& held = {}) {
     USHORT features;
     ULONG elementSize = ElementSize(type, features);
     auto* recordInfo = type == VT_RECORD ? static_cast<IRecordInfo*>(extra) : nullptr;
@@ -166,13 +177,18 @@ SAFEARRAY* Create(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds, v
     }
     auto* block = static_cast<BYTE*>(std::calloc(1, DescriptorBytes(dimensions)));
     const size_t dataBytes = bytes > 0 ? size_t(bytes) : 1;
-    void* data = zeroed ? std::calloc(dataBytes, 1) : std::malloc(dataBytes);
+    void* data = held.data ? held.data : zeroed ? std::calloc(dataBytes, 1) : std::malloc(dataBytes);
     if (!block || !data) {
         std::free(block);
-        std::free(data);
+        if (!held.data)
+            std::free(data);
         return nullptr;
     }
     std::memcpy(block, &type, sizeof type);
+    if (held.data) {
+        std::memcpy(block + kHolderAt, &held.holder, sizeof held.holder);
+        std::memcpy(block + kReleaseAt, &held.release, sizeof held.release);
+    }
     if (recordInfo) {
         recordInfo->AddRef();
         std::memcpy(block + kRecordInfoAt, &recordInfo, sizeof recordInfo);
@@ -199,6 +215,15 @@ SAFEARRAY* SafeArrayCreateUnfilled(VARTYPE type, UINT dimensions, const SAFEARRA
     return Create(type, dimensions, bounds, nullptr, false);
 }
 
+SAFEARRAY* SafeArrayCreateOver(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds, void* data,
+                               void* holder, void (*release)(void*)) {
+    const ULONG size = platform::com::ValueSize(type);
+    if (type == VT_RECORD || OwnedElements(type) != 0 || !data || !release || size == 0 ||
+        reinterpret_cast<uintptr_t>(data) % size != 0)
+        return nullptr;
+    return Create(type, dimensions, bounds, nullptr, false, {data, holder, release});
+}
+
 SAFEARRAY* SafeArrayCreateVector(VARTYPE type, LONG lowerBound, ULONG elements) {
     const SAFEARRAYBOUND bound{elements, lowerBound};
     return SafeArrayCreate(type, 1, &bound);
@@ -217,8 +242,17 @@ HRESULT SafeArrayDestroy(SAFEARRAY* array) {
     }
     if (IRecordInfo* recordInfo = RecordInfoOf(array))
         recordInfo->Release();
-    std::free(array->pvData);
-    std::free(reinterpret_cast<BYTE*>(array) - kHeader);
+    BYTE* block = reinterpret_cast<BYTE*>(array) - kHeader;
+    void (*release)(void*) = nullptr;
+    std::memcpy(&release, block + kReleaseAt, sizeof release);
+    if (release) {
+        void* holder = nullptr;
+        std::memcpy(&holder, block + kHolderAt, sizeof holder);
+        release(holder);
+    } else {
+        std::free(array->pvData);
+    }
+    std::free(block);
     return S_OK;
 }
 

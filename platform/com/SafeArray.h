@@ -38,6 +38,11 @@ SAFEARRAY* SafeArrayCreateEx(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND
 // As SafeArrayCreate for elements that own nothing (not strings, variants, interfaces or records), with
 // the elements left unset, for a caller that writes all of them at once.
 SAFEARRAY* SafeArrayCreateUnfilled(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds);
+// As SafeArrayCreateUnfilled over elements that lie in the memory of another object (aligned for their
+// type): the array calls release(holder) when it goes, instead of freeing them. Null where
+// SafeArrayCreateUnfilled would be, or for data not so aligned.
+SAFEARRAY* SafeArrayCreateOver(VARTYPE type, UINT dimensions, const SAFEARRAYBOUND* bounds, void* data,
+                               void* holder, void (*release)(void*));
 // The description of an array of records, with a reference for the caller.
 HRESULT SafeArrayGetRecordInfo(SAFEARRAY* array, IRecordInfo** recordInfo);
 // DISP_E_ARRAYISLOCKED while locked.

@@ -19,6 +19,7 @@
 #include "viewer/miv/MIVInteractionModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <typeinfo>
 
@@ -58,46 +59,66 @@ public:
 
     int32_t GetChannelCount() const { return m_data && m_data->GetMemoryPtr() ? m_channels : 0; }
 
-    // 16 times the mean of the channel's samples inside the shape, rounded; 0 without samples inside
-    // or for samples neither 1 nor 2 bytes wide.
-    uint32_t ValueInside(CPointSet& shape, int32_t channel) {
-        if (channel >= GetChannelCount() || shape.GetDimension() > int32_t(m_rasters.size()))
-            return 0;
+    // 16 times the mean of each channel's samples inside the shape, rounded, for the first channels; 0
+    // for a channel without samples inside or that the frame lacks, and for samples neither 1 nor 2
+    // bytes wide. The shape's runs are walked once for all channels.
+    template <size_t Channels> void ValuesInside(CPointSet& shape, std::array<uint32_t, Channels>& values) {
+        values.fill(0);
+        const int32_t channels = std::min(GetChannelCount(), int32_t(Channels));
+        if (channels == 0 || shape.GetDimension() > int32_t(m_rasters.size()))
+            return;
         shape.SetRasterDescriptions(m_rasters.data());
-        // 64 bits: a large ROI of 16-bit samples overflows 32.
-        uint64_t sum = 0, count = 0;
-        const uint64_t base = uint64_t(channel) * m_channelStride;
+        std::array<SChannelSum, Channels> sums{};
         if (m_bytes == 1)
-            Sum<uint8_t>(shape, base, sum, count);
+            Sum<uint8_t>(shape, channels, sums.data());
         else if (m_bytes == 2)
-            Sum<uint16_t>(shape, base, sum, count);
-        if (count == 0)
-            return 0;
-        return uint32_t(std::min(std::trunc(double(sum) * kValueScale / double(count) + 0.5), 4294967295.0));
+            Sum<uint16_t>(shape, channels, sums.data());
+        for (int32_t c = 0; c < channels; ++c) {
+            const SChannelSum& channel = sums[size_t(c)];
+            if (channel.count > 0)
+                values[size_t(c)] = uint32_t(
+                    std::min(std::trunc(double(channel.sum) * kValueScale / double(channel.count) + 0.5),
+                             4294967295.0));
+        }
     }
 
 private:
     static constexpr int32_t kPlaneDimensions = 2;
 
-    template <typename Sample> void Sum(CPointSet& shape, uint64_t base, uint64_t& sum, uint64_t& count) {
+    // 64 bits: a large ROI of 16-bit samples overflows 32.
+    struct SChannelSum {
+        uint64_t sum = 0, count = 0;
+    };
+
+    template <typename Sample> void Sum(CPointSet& shape, int32_t channels, SChannelSum* sums) {
+        static_assert(sizeof(Sample) <= 2);
         const BYTE* samples = m_data->GetMemoryPtr();
         const uint64_t size = m_data->GetSize();
-        for (int32_t m = 0; m < shape.GetPointMapCount(); ++m) {
+        const int32_t dimensions = shape.GetDimension();
+        const int32_t maps = shape.GetPointMapCount();
+        for (int32_t m = 0; m < maps; ++m) {
             CPSRepPointMap* map = shape.GetPointMap(m);
             for (PSRunCookie cursor = map ? map->GetFirstRun() : 0; cursor != 0;) {
                 const WORD* run = map->GetNextRun(cursor);
                 if (!run)
                     break;
-                uint64_t offset = base;
-                for (int32_t d = 0; d < shape.GetDimension(); ++d)
+                uint64_t offset = 0;
+                for (int32_t d = 0; d < dimensions; ++d)
                     offset += uint64_t(run[1 + d]) * m_strides[size_t(d)];
-                // A run beyond the frame's samples is not counted.
-                if (offset + uint64_t(run[0]) * sizeof(Sample) > size)
-                    continue;
-                const auto* first = reinterpret_cast<const Sample*>(samples + offset);
-                for (uint32_t i = 0; i < run[0]; ++i)
-                    sum += first[i];
-                count += run[0];
+                for (int32_t c = 0; c < channels; ++c) {
+                    const uint64_t at = offset + uint64_t(c) * m_channelStride;
+                    // A run beyond the frame's samples is not counted.
+                    if (at + uint64_t(run[0]) * sizeof(Sample) > size)
+                        continue;
+                    const auto* first = reinterpret_cast<const Sample*>(samples + at);
+                    // A run holds at most 65535 samples of at most 16 bits: its sum fits 32 bits,
+                    // which vectorise twice as wide as 64.
+                    uint32_t partial = 0;
+                    for (uint32_t i = 0; i < run[0]; ++i)
+                        partial += first[i];
+                    sums[c].sum += partial;
+                    sums[c].count += run[0];
+                }
             }
         }
     }
@@ -142,7 +163,9 @@ bool CopyInto(const FIFOBuffer<uint32_t>& ring, CNDMultiDimImage& curve) {
 } // namespace
 
 uint32_t OnlineROIValue(CNDMultiDimImage& channel, CPointSet& shape) {
-    return CFrameSamples(channel).ValueInside(shape, 0);
+    std::array<uint32_t, 1> value;
+    CFrameSamples(channel).ValuesInside(shape, value);
+    return value[0];
 }
 
 CMQVOnLineCharting::CMQVOnLineCharting() {
@@ -198,11 +221,13 @@ void CMQVOnLineCharting::HandleFrame(CNDMultiDimImage& frame) {
         return;
     // A frame without channel dimension is its only channel; channels it lacks get 0.
     CFrameSamples samples(frame);
-    for (int32_t channel = 0; channel < kChannels; ++channel)
-        for (int32_t slot = 0; slot < kROISlots; ++slot) {
-            CPointSet* shape = slot < int32_t(m_shapes.size()) ? m_shapes[size_t(slot)].get() : nullptr;
-            Ring(channel, slot).Push(shape ? samples.ValueInside(*shape, channel) : 0);
-        }
+    for (int32_t slot = 0; slot < kROISlots; ++slot) {
+        std::array<uint32_t, kChannels> values{};
+        if (slot < int32_t(m_shapes.size()) && m_shapes[size_t(slot)])
+            samples.ValuesInside(*m_shapes[size_t(slot)], values);
+        for (int32_t channel = 0; channel < kChannels; ++channel)
+            Ring(channel, slot).Push(values[size_t(channel)]);
+    }
 }
 
 void CMQVOnLineCharting::OnMessage(CLSubscriptive* message) {

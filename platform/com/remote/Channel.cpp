@@ -438,8 +438,8 @@ std::shared_ptr<Channel> Channel::Start(int socket, Provider provider) {
 }
 
 Channel::Reply::~Reply() {
-    if (owner)
-        owner->KeepReceived(body);
+    if (owner && body.use_count() == 1)
+        owner->KeepReceived(*body);
 }
 
 Writer Channel::Request(Kind kind, std::vector<BYTE> storage) {
@@ -626,7 +626,7 @@ HRESULT Channel::Call(Writer& request, Reply& reply) {
             HRESULT hr = RPC_E_INVALID_DATA;
             if (body.size() >= kHeader - 4 + sizeof(HRESULT)) {
                 std::memcpy(&hr, body.data() + kHeader - 4, sizeof hr);
-                reply.body = std::move(body);
+                reply.body = std::make_shared<wire::FrameBytes>(std::move(body));
                 reply.start = kHeader - 4 + sizeof hr;
                 reply.owner = this;
             }

@@ -80,10 +80,14 @@ public:
         Reply& operator=(const Reply&) = delete;
         // Gives the memory back to the connection for its next frame.
         ~Reply();
-        wire::FrameBytes body;
+        // Shared with the arrays read from it that keep its bytes.
+        std::shared_ptr<wire::FrameBytes> body;
         size_t start = 0;
         Channel* owner = nullptr;
-        wire::Reader Read() const { return {body.data() + start, body.size() - start}; }
+        wire::Reader Read() const {
+            return body ? wire::Reader(body->data() + start, body->size() - start, body)
+                        : wire::Reader(nullptr, 0);
+        }
     };
     HRESULT Call(wire::Writer& request, Reply& reply);
     void ReleaseRemote(uint64_t handle);

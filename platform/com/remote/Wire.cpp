@@ -15,6 +15,9 @@ constexpr int kMaxDepth = 32;
 constexpr USHORT kMaxDimensions = 32;
 // The length prefix and terminator of a string, in units.
 constexpr size_t kBstrOverhead = 3;
+// Arrays of plain values at least this large that make up most of their frame keep the frame's bytes
+// rather than a copy of them; a smaller share would keep too much memory of other values alive.
+constexpr size_t kMinHeldArray = size_t(64) << 10;
 
 struct Field {
     VARTYPE type;
@@ -284,6 +287,9 @@ private:
         m_reader.Charge(1, sizeof(SAFEARRAY) + dimensions * sizeof(SAFEARRAYBOUND));
         m_reader.Charge(count, type == VT_RECORD ? layout.size : ValueSize(type));
         const bool plain = IsPlain(type);
+        if (plain)
+            if (SAFEARRAY* held = ArrayInFrame(type, dimensions, bounds.data(), count * ValueSize(type)))
+                return held;
         // Plain elements are all written from the frame below, so they need no zeroing first.
         SAFEARRAY* array = plain ? SafeArrayCreateUnfilled(type, dimensions, bounds.data())
                                  : SafeArrayCreateEx(type, dimensions, bounds.data(), recordInfo.Get());
@@ -307,6 +313,25 @@ private:
             SafeArrayDestroy(array);
             throw;
         }
+        return array;
+    }
+
+    // The next bytes of the frame as the elements of an array that keeps the frame; null, reading
+    // nothing, where a copy is to be made.
+    SAFEARRAY* ArrayInFrame(VARTYPE type, USHORT dimensions, const SAFEARRAYBOUND* bounds, size_t bytes) {
+        const std::shared_ptr<FrameBytes>& frame = m_reader.Frame();
+        if (!frame || bytes < kMinHeldArray || bytes < frame->size() / 2 || bytes > m_reader.Remaining())
+            return nullptr;
+        auto holder = std::make_unique<std::shared_ptr<FrameBytes>>(frame);
+        const BYTE* next = m_reader.Take(0);
+        BYTE* data = frame->data() + (next - frame->data());
+        SAFEARRAY* array = SafeArrayCreateOver(type, dimensions, bounds, data, holder.get(), [](void* kept) {
+            delete static_cast<std::shared_ptr<FrameBytes>*>(kept);
+        });
+        if (!array)
+            return nullptr;
+        holder.release();
+        m_reader.Take(bytes);
         return array;
     }
 

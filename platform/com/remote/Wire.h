@@ -12,6 +12,7 @@
 #include "platform/com/remote/RemoteCodes.h"
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -98,6 +99,11 @@ class Reader {
 public:
     Reader(const BYTE* data, size_t size)
         : m_data(data), m_size(size), m_budget(size * kMadePerFrameByte + kMadeAllowance) {}
+    // Over bytes that lie in frame, which a large array of plain values read from them may keep
+    // rather than copy.
+    Reader(const BYTE* data, size_t size, std::shared_ptr<FrameBytes> frame) : Reader(data, size) {
+        m_frame = std::move(frame);
+    }
 
     template <class T> T Get() {
         T value;
@@ -112,12 +118,15 @@ public:
     // Draws what decoding is about to make (count items of size bytes) from the frame's budget;
     // DecodeError with RPC_E_INVALID_DATA, before anything is made, when the budget does not hold it.
     void Charge(size_t count, size_t size);
+    // The frame the bytes lie in; null when they lie in none a value may keep.
+    const std::shared_ptr<FrameBytes>& Frame() const { return m_frame; }
 
 private:
     const BYTE* m_data;
     size_t m_size;
     size_t m_offset = 0;
     size_t m_budget;
+    std::shared_ptr<FrameBytes> m_frame;
 };
 
 // How an object reference crosses: the writer names the object by a handle the peer can call, the

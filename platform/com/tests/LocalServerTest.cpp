@@ -632,6 +632,28 @@ TEST_F(ChannelPairTest, LargeArraysCrossWholeAmongOtherValues) {
     }
 }
 
+TEST_F(ChannelPairTest, ALargeResultKeepsItsBytesThroughLaterCallsAndADroppedOneEndsCleanly) {
+    // A result that makes up most of its reply may keep the reply's memory: later replies must not
+    // write over it, and one the caller does not take must leave the rest of the reply readable.
+    COleVariant sent;
+    sent.vt = VT_ARRAY | VT_UI1;
+    sent.parray = Pattern((ULONG(1) << 20) + 3, 5);
+    COleVariant kept;
+    ASSERT_EQ(Call(sent, kept), S_OK);
+    for (BYTE seed = 6; seed < 9; ++seed) {
+        COleVariant other;
+        other.vt = VT_ARRAY | VT_UI1;
+        other.parray = Pattern((ULONG(1) << 20) + 3, seed);
+        COleVariant echoed;
+        ASSERT_EQ(Call(other, echoed), S_OK);
+        EXPECT_TRUE(SameBytes(echoed.parray, other.parray));
+        DISPPARAMS parameters{&other, nullptr, 1, 0};
+        EXPECT_EQ(m_echo->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr),
+                  S_OK);
+    }
+    EXPECT_TRUE(SameBytes(kept.parray, sent.parray));
+}
+
 TEST_F(ChannelPairTest, AReplyOverTheFrameCapIsRefusedAndTheConnectionServesOn) {
     // The by-reference argument comes back both as the result and as itself: twice its size.
     COleVariant array;

@@ -126,4 +126,31 @@ TEST(SafeArrayTest, ArraysThatCannotBeMadeAreRefused) {
     EXPECT_EQ(SafeArrayDestroy(empty), S_OK);
 }
 
+TEST(SafeArrayTest, AnArrayOverHeldMemoryReleasesItsHolderOnceInsteadOfFreeingTheElements) {
+    alignas(8) static LONG held[4] = {1, 2, 3, 4};
+    static int releases = 0;
+    const auto release = [](void* holder) {
+        EXPECT_EQ(holder, held);
+        ++releases;
+    };
+    const SAFEARRAYBOUND bound{4, 0};
+    SAFEARRAY* array = SafeArrayCreateOver(VT_I4, 1, &bound, held, held, release);
+    ASSERT_NE(array, nullptr);
+    LONG index = 2, value = 0;
+    ASSERT_EQ(SafeArrayGetElement(array, &index, &value), S_OK);
+    EXPECT_EQ(value, 3);
+    SAFEARRAY* copy = nullptr;
+    ASSERT_EQ(SafeArrayCopy(array, &copy), S_OK);
+    EXPECT_NE(copy->pvData, array->pvData);
+    EXPECT_EQ(SafeArrayDestroy(copy), S_OK);
+    EXPECT_EQ(releases, 0);
+    EXPECT_EQ(SafeArrayDestroy(array), S_OK);
+    EXPECT_EQ(releases, 1);
+    // Elements that own something, or memory not aligned for them, are not taken.
+    EXPECT_EQ(SafeArrayCreateOver(VT_BSTR, 1, &bound, held, held, release), nullptr);
+    EXPECT_EQ(SafeArrayCreateOver(VT_I4, 1, &bound, reinterpret_cast<BYTE*>(held) + 1, held, release),
+              nullptr);
+    EXPECT_EQ(releases, 1);
+}
+
 } // namespace
