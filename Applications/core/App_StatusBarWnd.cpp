@@ -18,8 +18,9 @@ public:
     CBarWindow(CApp_StatusBarWnd& owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
     ~CBarWindow() override {
         m_owner.m_window = nullptr;
-        m_owner.m_channelFields.clear();
-        m_owner.m_positionalFields.clear();
+        for (auto* fields : {&m_owner.m_channelFields, &m_owner.m_positionalFields,
+                             &m_owner.m_madeChannelFields, &m_owner.m_madePositionalFields})
+            fields->clear();
     }
 
 protected:
@@ -79,32 +80,46 @@ CApp_StatusBarWnd::SPositionalData CApp_StatusBarWnd::ReadData() const {
 }
 
 void CApp_StatusBarWnd::DestroyFields() {
-    for (auto* fields : {&m_channelFields, &m_positionalFields}) {
-        for (CApp_StatusBarEntryWnd* field : *fields)
+    for (auto* made : {&m_madeChannelFields, &m_madePositionalFields})
+        for (CApp_StatusBarEntryWnd* field : *made)
             delete field;
+    for (auto* fields :
+         {&m_channelFields, &m_positionalFields, &m_madeChannelFields, &m_madePositionalFields})
         fields->clear();
-    }
 }
 
+// A run takes the count of fields from none to some and back: a field made once is shown again rather than
+// made anew, which costs more than the rest of the update.
 void CApp_StatusBarWnd::CreateFields() {
-    DestroyFields();
-    if (!m_window)
+    if (!m_window) {
+        DestroyFields();
         return;
-    m_data = ReadData();
-    const auto make = [this](const CString& label, bool showDegreeOfFreedom, const SPositionalValue& value) {
-        auto* field = new CApp_StatusBarEntryWnd(label, L"", showDegreeOfFreedom, RGB(255, 0, 0), m_window);
-        field->setObjectName(QString::number(kFieldId));
-        field->SetValue(value);
-        field->show();
-        return field;
-    };
-    for (size_t i = 0; i < m_data.m_channelValues.size(); ++i) {
-        CString label;
-        label.Format(L"ch%d: ", int(i + 1));
-        m_channelFields.push_back(make(label, false, m_data.m_channelValues[i]));
     }
-    for (const SPositionalValue& value : m_data.m_positionalValues)
-        m_positionalFields.push_back(make(L"", true, value));
+    m_data = ReadData();
+    const auto reuse = [this](std::vector<CApp_StatusBarEntryWnd*>& shown,
+                              std::vector<CApp_StatusBarEntryWnd*>& made,
+                              const std::vector<SPositionalValue>& values, bool channels) {
+        for (size_t i = made.size(); i < values.size(); ++i) {
+            CString label;
+            if (channels)
+                label.Format(L"ch%d: ", int(i + 1));
+            auto* field = new CApp_StatusBarEntryWnd(label, L"", !channels, RGB(255, 0, 0), m_window);
+            field->setObjectName(QString::number(kFieldId));
+            made.push_back(field);
+        }
+        shown.assign(made.begin(), made.begin() + ptrdiff_t(values.size()));
+        for (size_t i = 0; i < made.size(); ++i) {
+            if (i < values.size()) {
+                made[i]->SetVisible(true);
+                made[i]->SetValue(values[i]);
+                made[i]->show();
+            } else {
+                made[i]->hide();
+            }
+        }
+    };
+    reuse(m_channelFields, m_madeChannelFields, m_data.m_channelValues, true);
+    reuse(m_positionalFields, m_madePositionalFields, m_data.m_positionalValues, false);
 }
 
 void CApp_StatusBarWnd::ApplyVisibility() {

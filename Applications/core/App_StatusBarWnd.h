@@ -72,8 +72,11 @@ private:
     uint32_t m_dataId = 0;
     uint32_t m_visibilityId = 0;
     SPositionalData m_data;
-    // The fields are children of the window and go with it.
+    // The fields are children of the window and go with it. Each kind's fields shown are the first of
+    // all made of that kind: the rest wait hidden for the next structure.
     std::vector<CApp_StatusBarEntryWnd*> m_channelFields;
     std::vector<CApp_StatusBarEntryWnd*> m_positionalFields;
+    std::vector<CApp_StatusBarEntryWnd*> m_madeChannelFields;
+    std::vector<CApp_StatusBarEntryWnd*> m_madePositionalFields;
     CBarWindow* m_window = nullptr;
 };

@@ -163,10 +163,14 @@ void CApp_ApplicationFrameWnd::resizeEvent(QResizeEvent* event) {
 void CApp_ApplicationFrameWnd::paintEvent(QPaintEvent* event) {
     CDC target(*this);
     const RECT client = ClientRect(*this);
-    CDisplayBuffer buffer;
-    CDC* dc = buffer.GetDC(target, client.right, client.bottom, m_colors.GetLightBackgroundColor());
+    // The bitmap is kept from paint to paint, and only the area to paint is filled: the window clips the
+    // rest away, and a fresh bitmap of the whole window for every paint costs more than the drawing.
+    CDC* dc = m_paintBuffer.GetDC(target, client.right, client.bottom, COLORREF(-1));
     if (!dc)
         return;
+    const QRect area = event->rect();
+    dc->FillSolidRect(RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1},
+                      m_colors.GetLightBackgroundColor());
     m_helpTipBox = RECT{client.left + kHelpTipMargin, client.top + kHelpTipMargin,
                         client.right - kHelpTipMargin, client.top + m_helpTipHeight - kHelpTipMargin};
     if (m_helpTip) {
@@ -175,7 +179,7 @@ void CApp_ApplicationFrameWnd::paintEvent(QPaintEvent* event) {
         if (event->region().intersects(ToQRect(m_helpTipBox)))
             m_helpTip->Draw(*dc);
     }
-    buffer.Flush(target, client, true);
+    m_paintBuffer.Flush(target, client, true);
 }
 
 void CApp_ApplicationFrameWnd::OnTimer(UINT id) {

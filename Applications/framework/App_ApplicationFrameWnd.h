@@ -8,6 +8,7 @@
 #include "Applications/core/App_Application.h"
 #include "Applications/core/App_HelpTipMap.h"
 #include "Applications/imagetool_forms/core/HelpTip.h"
+#include "foundation/gui/DisplayBuffer.h"
 #include "workspace/core/ColorFactory.h"
 
 #include <QPointer>
@@ -111,6 +112,7 @@ private:
     SIZE m_preferredSize{0, 0};
     QTimer m_timer;
     CColorFactory m_colors;
+    CDisplayBuffer m_paintBuffer;
     std::unique_ptr<CFontFactory> m_ownFonts;
     bool m_destroyed = false;
 };

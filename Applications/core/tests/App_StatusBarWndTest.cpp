@@ -116,6 +116,34 @@ TEST_F(StatusBarTest, ValuesWithoutAStructureChangeFillOnlyTheFieldsThereAre) {
     EXPECT_TRUE(m_bar.GetPositionalFields().empty());
 }
 
+TEST_F(StatusBarTest, FieldsLeftOutByANewStructureLeaveTheBarAndComeBackWithTheNewValues) {
+    m_parent->show();
+    // The entries have no meta-object of their own: only a cast tells them from the bar's window.
+    const auto shownFields = [this] {
+        int shown = 0;
+        for (const QWidget* child : m_parent->findChildren<QWidget*>())
+            shown += dynamic_cast<const CApp_StatusBarEntryWnd*>(child) && child->isVisible() ? 1 : 0;
+        return shown;
+    };
+    const QRect secondPlace = m_bar.GetChannelFields().at(1)->geometry();
+    const QRect positionPlace = m_bar.GetPositionalFields().at(0)->geometry();
+    m_host.Set(m_host.data, SData{{Value(12, true)}, {}});
+    m_host.Set(m_host.status, uint32_t(1));
+    ASSERT_EQ(m_bar.GetChannelFields().size(), 1u);
+    EXPECT_EQ(shownFields(), 1);
+
+    m_host.Set(m_host.data, SData{{Value(13, true), Value(23, true)}, {Value(4, true)}});
+    m_host.Set(m_host.status, uint32_t(2));
+    ASSERT_EQ(m_bar.GetChannelFields().size(), 2u);
+    ASSERT_EQ(m_bar.GetPositionalFields().size(), 1u);
+    EXPECT_EQ(ChannelText(0), CString(L"ch1:    13"));
+    EXPECT_EQ(ChannelText(1), CString(L"ch2:    23"));
+    // Shown and laid out as when first made.
+    EXPECT_EQ(shownFields(), 3);
+    EXPECT_EQ(m_bar.GetChannelFields()[1]->geometry(), secondPlace);
+    EXPECT_EQ(m_bar.GetPositionalFields()[0]->geometry(), positionPlace);
+}
+
 TEST_F(StatusBarTest, AChangeOfTheValidFlagsAloneRefreshesNoField) {
     m_host.Set(m_host.data, SData{{Value(10, false), Value(20, false)}, {Value(3, false)}});
     // Equal values: the parameter kept its first values, and so do the fields.
