@@ -142,9 +142,25 @@ template <typename Function> auto DispatchByOperation(int32_t code, bool withFre
     return function(CArithmeticAddition{});
 }
 
+// A stored line walked one sample after the other, read with its transform: for integer samples a
+// transform of scale 1 and offset 0 gives the value itself.
+template <typename T> struct TTransformedLine {
+    const T* samples = nullptr;
+    double scale = 1.0;
+    double offset = 0.0;
+    double operator[](int32_t i) const { return double(samples[i]) * scale + offset; }
+};
+struct SConstantLine {
+    double value = 0.0;
+    double operator[](int32_t) const { return value; }
+};
+
 // One input line; a null line reads the reader's constant sample with step 0.
 template <typename T> class TSampleReader {
 public:
+    static_assert(std::is_integral_v<T>, "samples are stored integers");
+    using Line = TTransformedLine<T>;
+
     void Prepare(const SLineParameters& parameters) {
         m_parameters = parameters;
         // A NaN compares unequal and so keeps the transform on.
@@ -164,6 +180,13 @@ public:
         return m_transform ? value * m_parameters.scale + m_parameters.offset : value;
     }
     void Advance() { m_cursor += m_step; }
+    // After Begin: the stored line from its start, where its samples lie one after the other.
+    bool GetLine(Line& line) const {
+        if (m_cursor == &m_constant || m_step != 1)
+            return false;
+        line = {m_cursor, m_parameters.scale, m_parameters.offset};
+        return true;
+    }
     // Stored samples are the values computed with, walked one after the other.
     bool IsPlainAndContiguous() const { return !m_transform && m_parameters.step == 1; }
 
@@ -178,9 +201,15 @@ private:
 // The second operand of the image-and-constant operators.
 class CConstantOperand {
 public:
+    using Line = SConstantLine;
+
     void Set(double value) { m_value = value; }
     double Read() const { return m_value; }
     void Advance() {}
+    bool GetLine(Line& line) const {
+        line.value = m_value;
+        return true;
+    }
 
 private:
     double m_value = 0.0;
@@ -208,6 +237,14 @@ public:
     }
     double GetMin() const { return m_min; }
     double GetMax() const { return m_max; }
+    bool IsAbsolute() const { return m_absolute; }
+    bool IsFirst() const { return m_first; }
+    // Takes the range of a line's results, found apart, as if they had been stored one by one: lo and
+    // hi stem from these results and the range held before.
+    void Merge(double lo, double hi) {
+        m_min = lo;
+        m_max = hi;
+    }
 
 private:
     double m_min = 0.0;
@@ -215,6 +252,88 @@ private:
     bool m_first = true;
     bool m_absolute = false;
 };
+
+// The result of one sample of two contiguous lines.
+template <bool kAbsolute, typename COp, typename A, typename B>
+double LineResult(const A& a, const B& b, int32_t i) {
+    const double value = COp::Compute(a[i], b[i]);
+    if constexpr (kAbsolute)
+        return std::fabs(value);
+    else
+        return value;
+}
+
+// The results of two contiguous lines are computed in chunks of this many into a buffer, a loop the
+// compiler vectorises, and then taken from there.
+constexpr int32_t kLineChunk = 256;
+
+template <bool kAbsolute, typename COp, typename A, typename B>
+void ComputeChunk(const A& a, const B& b, int32_t start, int32_t n, double* values) {
+    for (int32_t i = 0; i < n; ++i)
+        values[i] = LineResult<kAbsolute, COp>(a, b, start + i);
+}
+
+// The range of a line's results from begin on top of lo and hi, in independent lanes without a branch.
+// Only the order of equal values differs from a walk one by one, and with it the sign of a zero end:
+// the answer is false where an end became zero, and the caller walks the line instead.
+template <bool kAbsolute, typename COp, typename A, typename B>
+bool AccumulateLine(const A& a, const B& b, int32_t begin, int32_t count, double& lo, double& hi) {
+    constexpr int32_t kLanes = 4;
+    static_assert(kLineChunk % kLanes == 0);
+    double low[kLanes], high[kLanes];
+    for (int32_t k = 0; k < kLanes; ++k) {
+        low[k] = lo;
+        high[k] = hi;
+    }
+    double values[kLineChunk];
+    for (int32_t start = begin; start < count; start += kLineChunk) {
+        const int32_t n = std::min(kLineChunk, count - start);
+        ComputeChunk<kAbsolute, COp>(a, b, start, n, values);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t k = i % kLanes;
+            low[k] = values[i] < low[k] ? values[i] : low[k];
+            high[k] = values[i] > high[k] ? values[i] : high[k];
+        }
+    }
+    double newLo = low[0], newHi = high[0];
+    for (int32_t k = 1; k < kLanes; ++k) {
+        newLo = low[k] < newLo ? low[k] : newLo;
+        newHi = high[k] > newHi ? high[k] : newHi;
+    }
+    if ((newLo == 0.0 && lo != 0.0) || (newHi == 0.0 && hi != 0.0))
+        return false;
+    lo = newLo;
+    hi = newHi;
+    return true;
+}
+
+// The scaled results of two contiguous lines, (r - min) x factor truncated and masked as
+// TScaledWriter::Store has them. A chunk whose values all lie in the 32-bit range converts them in
+// 32 bits, which the compiler vectorises and which gives the same low bits.
+template <bool kAbsolute, typename COp, typename A, typename B, typename TOut>
+void ScaleLine(const A& a, const B& b, TOut* target, int32_t count, double min, double factor,
+               uint32_t mask) {
+    double values[kLineChunk];
+    for (int32_t start = 0; start < count; start += kLineChunk) {
+        const int32_t n = std::min(kLineChunk, count - start);
+        ComputeChunk<kAbsolute, COp>(a, b, start, n, values);
+        // Flags kept as doubles, and the two ends apart, let the check vectorise; a NaN lies outside.
+        double below = 0.0, above = 0.0;
+        for (int32_t i = 0; i < n; ++i) {
+            values[i] = (values[i] - min) * factor;
+            below = values[i] > -2147483649.0 ? below : 1.0;
+            above = values[i] < 2147483648.0 ? above : 1.0;
+        }
+        TOut* out = target + start;
+        if (below == 0.0 && above == 0.0) {
+            for (int32_t i = 0; i < n; ++i)
+                out[i] = TOut(uint32_t(int32_t(values[i])) & mask);
+        } else {
+            for (int32_t i = 0; i < n; ++i)
+                out[i] = TOut(uint64_t(SaturatingInt64(values[i])) & mask);
+        }
+    }
+}
 
 // The target cursor, its step and the output mask, common to both writers.
 template <typename TOut> class TTargetCursor {
@@ -259,6 +378,14 @@ public:
             value = std::fabs(value);
         this->Put(SaturatingInt64((value - m_min) * m_factor));
         return true;
+    }
+    // Store for every sample of two contiguous lines into a contiguous target.
+    template <typename COp, typename A, typename B>
+    void WriteLine(const A& a, const B& b, TOut* target, int32_t count) const {
+        if (m_absolute)
+            ScaleLine<true, COp>(a, b, target, count, m_min, m_factor, this->GetMaxValue());
+        else
+            ScaleLine<false, COp>(a, b, target, count, m_min, m_factor, this->GetMaxValue());
     }
 
 private:
@@ -442,6 +569,25 @@ public:
 
     template <typename COp, typename First, typename Second>
     bool Accumulate(First& first, Second& second, int32_t count) {
+        typename First::Line a;
+        typename Second::Line b;
+        if (count > 0 && first.GetLine(a) && second.GetLine(b)) {
+            const CResultRange before = m_range;
+            // The first result of all opens the range.
+            int32_t begin = 0;
+            if (m_range.IsFirst()) {
+                m_range.Store(COp::Compute(a[0], b[0]));
+                begin = 1;
+            }
+            double lo = m_range.GetMin(), hi = m_range.GetMax();
+            const bool merged = m_range.IsAbsolute() ? AccumulateLine<true, COp>(a, b, begin, count, lo, hi)
+                                                     : AccumulateLine<false, COp>(a, b, begin, count, lo, hi);
+            if (merged) {
+                m_range.Merge(lo, hi);
+                return true;
+            }
+            m_range = before;
+        }
         return ProcessSamples<COp>(first, second, m_range, count);
     }
     // The integer pass, as with WriteRounded, when the range maps values onto themselves and the
@@ -455,6 +601,12 @@ public:
                 integerPass(static_cast<TOut*>(target) + start,
                             SIntegerOutput{m_scaled.IsAbsolute(), false, m_scaled.GetMaxValue()}))
                 return true;
+        }
+        typename First::Line a;
+        typename Second::Line b;
+        if (m_scaled.GetStep() == 1 && first.GetLine(a) && second.GetLine(b)) {
+            m_scaled.template WriteLine<COp>(a, b, static_cast<TOut*>(target) + start, count);
+            return true;
         }
         m_scaled.Begin(target, start);
         return ProcessSamples<COp>(first, second, m_scaled, count);

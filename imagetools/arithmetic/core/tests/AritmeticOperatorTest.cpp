@@ -448,6 +448,50 @@ TEST(AritmeticOperatorTest, ReadingOperationsAndTransforms) {
     EXPECT_EQ(Result(8, 8, 0, kUntouched, 0, {1, 1.0, 10.0}), 10.0);
 }
 
+// Lines much longer than the table's, whose results are computed in pieces: a range that reaches zero
+// only inside the line, and a given range whose scaled values pass the 32-bit range in some pieces
+// only. Results up to sample 256 are at most 0.
+TEST(AritmeticOperatorTest, LongLinesMatchTheScalarReferenceThroughout) {
+    constexpr int32_t kLong = 1001;
+    std::mt19937_64 random(7);
+    Line first(16, kLong), second(16, kLong);
+    std::vector<double> results;
+    for (int32_t i = 0; i < kLong; ++i) {
+        const uint64_t a = random() % 65536, b = random() % 65536;
+        first.Set(size_t(i), i <= 256 ? std::min(a, b) : a);
+        second.Set(size_t(i), i == 600 ? first.Get(size_t(i)) : i <= 256 ? std::max(a, b) : b);
+        results.push_back(double(first.Get(size_t(i))) - double(second.Get(size_t(i))));
+    }
+    const std::unique_ptr<CAritmeticOperator> op =
+        CreateAritmeticOperatorFactory(16, 16)->CreateOperator(16, 1);
+    op->SetLineParameters({1, 1.0, 0.0}, {1, 1.0, 0.0}, {1, 1.0, 0.0});
+    for (bool absolute : {false, true}) {
+        SCOPED_TRACE(absolute ? "absolute" : "signed");
+        op->ResetRange();
+        op->SetAbsolute(absolute);
+        ASSERT_TRUE(op->AccumulateRange(first.Data(), second.Data(), 0, 3));
+        ASSERT_TRUE(op->AccumulateRange(first.Data(), second.Data(), 3, kLong - 3));
+        double min = 0, max = 0, wantedMin = 0, wantedMax = 0;
+        op->GetRange(min, max);
+        std::vector<double> magnitudes;
+        for (double r : results)
+            magnitudes.push_back(absolute ? std::fabs(r) : r);
+        wantedMin = *std::min_element(magnitudes.begin(), magnitudes.end());
+        wantedMax = *std::max_element(magnitudes.begin(), magnitudes.end());
+        EXPECT_EQ(min, wantedMin);
+        EXPECT_EQ(max, wantedMax);
+        for (const auto& [low, high] : {std::pair{min, max}, std::pair{-65535.0, -65533.0}}) {
+            Line target(16, kLong);
+            ASSERT_TRUE(
+                op->ProcessLineScaled(first.Data(), second.Data(), target.Data(), 0, kLong, low, high));
+            for (int32_t i = 0; i < kLong; ++i)
+                ASSERT_EQ(target.Get(size_t(i)),
+                          reference::Scaled(results[size_t(i)], low, high, 16, absolute))
+                    << "sample " << i << " of the range from " << low;
+        }
+    }
+}
+
 TEST(AritmeticOperatorTest, ScaledOutputOfGivenAndDegenerateRanges) {
     const std::unique_ptr<CAritmeticOperator> op = CreateAritmeticOperatorFactory(8, 8)->CreateOperator(8, 0);
     Line first(8, 3), target(8, 3);
