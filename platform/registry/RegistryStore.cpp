@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -77,12 +79,70 @@ private:
     int m_fd = -1;
 };
 
-// The root as its file holds it (empty when there is no file or folder); nullopt with errno set when
-// the file exists but cannot be read or is beyond the bound.
-std::optional<KeyNode> Load(const std::filesystem::path& file) {
+// What tells one version of a file from another: changes rename a whole new file into place, which has
+// an inode of its own, and a writer in place changes the size or the times.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static FileStamp Of(const struct stat& info) {
+        return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    }
+    bool operator==(const FileStamp& other) const {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == other.device && inode == other.inode && size == other.size &&
+               same(modified, other.modified) && same(changed, other.changed);
+    }
+};
+
+// The root last read from each file with the stamp the file had then: a read that finds the same stamp
+// takes it without reading the file again, which many readers (the store's service, for every block it
+// makes) would otherwise do for a file that seldom changes.
+class LoadedRoots {
+public:
+    std::shared_ptr<const KeyNode> Find(const std::filesystem::path& file) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0)
+            return nullptr;
+        const std::lock_guard guard(m_lock);
+        const auto found = m_roots.find(file);
+        return found != m_roots.end() && found->second.stamp == FileStamp::Of(info) ? found->second.root
+                                                                                    : nullptr;
+    }
+    void Keep(const std::filesystem::path& file, const FileStamp& stamp,
+              std::shared_ptr<const KeyNode> root) {
+        const std::lock_guard guard(m_lock);
+        m_roots[file] = {stamp, std::move(root)};
+    }
+
+private:
+    struct Loaded {
+        FileStamp stamp;
+        std::shared_ptr<const KeyNode> root;
+    };
+    std::mutex m_lock;
+    std::map<std::filesystem::path, Loaded> m_roots;
+};
+
+LoadedRoots& KnownRoots() {
+    static LoadedRoots roots;
+    return roots;
+}
+
+// The root as its file holds it (empty when there is no file or folder), with the file's stamp when
+// there is one, taken before the bytes are read; nullopt with errno set when the file exists but cannot
+// be read or is beyond the bound.
+std::optional<KeyNode> Load(const std::filesystem::path& file, std::optional<FileStamp>* stamp = nullptr) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? std::optional<KeyNode>(KeyNode{}) : std::nullopt;
+    if (struct stat info{}; stamp && ::fstat(fd, &info) == 0)
+        *stamp = FileStamp::Of(info);
     std::string text;
     char buffer[65536];
     for (;;) {
@@ -152,13 +212,22 @@ bool Save(const std::filesystem::path& file, const KeyNode& root) {
 LONG ReadRoot(RegistryRoot root, const std::function<LONG(const KeyNode&)>& read) {
     const auto file = RootFile(root);
     std::shared_lock processLock(ProcessLock());
+    // A change under way renames its file into place only when it is complete: until then the file
+    // read last is the current one.
+    if (const auto known = KnownRoots().Find(file))
+        return read(*known);
     // Without the lock (no folder yet, or one that cannot be written) the file is still whole, since
     // changes rename complete files into place; the lock only makes a read wait for a running change.
     const FileLock fileLock(file, LOCK_SH);
-    const auto tree = Load(file);
+    std::optional<FileStamp> stamp;
+    auto tree = Load(file, &stamp);
     if (!tree)
         return ERROR_CANTREAD;
-    return read(*tree);
+    if (!stamp)
+        return read(*tree);
+    auto kept = std::make_shared<const KeyNode>(std::move(*tree));
+    KnownRoots().Keep(file, *stamp, kept);
+    return read(*kept);
 }
 
 LONG ChangeRoot(RegistryRoot root, const std::function<LONG(KeyNode&)>& change) {

@@ -47,8 +47,8 @@ CFileKiller::CFileKiller() : CThread(false) {}
 CFileKiller::~CFileKiller() {
     Stop();
     Join();
-    for (const int fd : m_descriptors)
-        close(fd);
+    for (SUnlinked& unlinked : m_descriptors)
+        Close(unlinked);
 }
 
 CFileKiller* CFileKiller::GetFileKiller() {
@@ -78,9 +78,9 @@ void CFileKiller::AddFile(const CVeskString& path) {
     m_signal.notify_all();
 }
 
-void CFileKiller::CloseUnlinked(int fd) {
+void CFileKiller::CloseUnlinked(int fd, std::unique_ptr<platform::FileMapping> mapping) {
     std::lock_guard guard(m_lock);
-    m_descriptors.push_back(fd);
+    m_descriptors.push_back({fd, std::move(mapping)});
     m_signalled = true;
     m_signal.notify_all();
 }
@@ -134,13 +134,18 @@ DWORD CFileKiller::Run() {
     }
 }
 
+void CFileKiller::Close(SUnlinked& unlinked) {
+    unlinked.mapping.reset();
+    close(unlinked.fd);
+}
+
 void CFileKiller::CloseDescriptors(std::unique_lock<std::mutex>& guard) {
-    std::vector<int> descriptors;
+    std::vector<SUnlinked> descriptors;
     descriptors.swap(m_descriptors);
     m_closing = true;
     guard.unlock();
-    for (const int fd : descriptors)
-        close(fd);
+    for (SUnlinked& unlinked : descriptors)
+        Close(unlinked);
     guard.lock();
     m_closing = false;
     if (m_files.empty())

@@ -80,7 +80,7 @@ void CMemoryFlush::Close() {
         close(fd);
 }
 
-int CMemoryFlush::TakeFile() {
+int CMemoryFlush::TakeFile(std::unique_ptr<platform::FileMapping>* mapping) {
     {
         CThreadLock guard(m_lock);
         m_stop = true;
@@ -89,7 +89,10 @@ int CMemoryFlush::TakeFile() {
     // A flush reads the mapping without the lock, so it must have ended before the mapping goes.
     Join();
     CThreadLock guard(m_lock);
-    m_mapping.reset();
+    if (mapping)
+        *mapping = std::move(m_mapping);
+    else
+        m_mapping.reset();
     const int fd = m_fd;
     m_fd = -1;
     m_size = 0;

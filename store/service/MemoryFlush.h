@@ -46,8 +46,9 @@ public:
 
     // Ends any flush, closes the mapping and the file.
     void Close();
-    // Ends any flush and closes the mapping; the open file (-1 when none) is the caller's to close.
-    int TakeFile();
+    // Ends any flush; the open file (-1 when none) is the caller's to close, and so is the mapping (null
+    // when none is open) when mapping is given, else it is closed.
+    int TakeFile(std::unique_ptr<platform::FileMapping>* mapping = nullptr);
 
     // The sizes of the views a flush of that many bytes maps, in order: the remainder first.
     static std::vector<ULONG> ViewSizes(ULONG size);

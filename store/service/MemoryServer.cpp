@@ -249,19 +249,21 @@ ULONG CMemoryServer::GetSize() const {
 void CMemoryServer::Release() {
     if (!IsAllocated())
         return;
-    // The name goes now; the pages and blocks go with the file's last close, off the requests' thread.
-    const int fd = m_flush.TakeFile();
+    // The name goes now; the pages and blocks go with the file's last close, off the requests' thread, and
+    // so does the mapping's name, which no one can open once the file's name is gone.
+    std::unique_ptr<platform::FileMapping> mapping;
+    const int fd = m_flush.TakeFile(&mapping);
     DeleteBlockFile(m_path);
-    CloseUnlinked(fd);
+    CloseUnlinked(fd, std::move(mapping));
     m_path.Clear();
     m_size = 0;
 }
 
-void CMemoryServer::CloseUnlinked(int fd) {
+void CMemoryServer::CloseUnlinked(int fd, std::unique_ptr<platform::FileMapping> mapping) {
     if (fd < 0)
         return;
     if (CFileKiller* killer = CFileKiller::GetFileKiller())
-        killer->CloseUnlinked(fd);
+        killer->CloseUnlinked(fd, std::move(mapping));
     else
         close(fd);
 }

@@ -61,8 +61,9 @@ public:
                                 KetraVessamo::CVeskString& path, int& errorCode);
     // Deletes the file; a file that cannot be deleted now goes to the file-deletion thread.
     static void DeleteBlockFile(const KetraVessamo::CVeskString& path);
-    // Closes the descriptor of an unlinked block file on the file-deletion thread (at once without one).
-    static void CloseUnlinked(int fd);
+    // Closes the descriptor of an unlinked block file, after its mapping when given, on the file-deletion
+    // thread (at once without one).
+    static void CloseUnlinked(int fd, std::unique_ptr<platform::FileMapping> mapping = nullptr);
     // Removes the block files that a service that ended without clean-up left in the block folders.
     static void RemoveStaleBlockFiles();
 

@@ -60,7 +60,10 @@ CSpareBlockFile* CSpareBlockFile::GetInstance() {
 }
 
 int CSpareBlockFile::Take(const std::filesystem::path& folder, ULONG bytes, CVeskString& path) {
-    std::lock_guard guard(m_lock);
+    std::unique_lock guard(m_lock);
+    m_changed.wait(guard, [&] {
+        return m_stop || m_spare.Fits(folder, bytes) || m_wantedBytes != bytes || m_wantedFolder != folder;
+    });
     if (!m_spare.Fits(folder, bytes))
         return -1;
     Spare taken = std::exchange(m_spare, {});

@@ -29,8 +29,9 @@ public:
     // Null when none runs.
     static CSpareBlockFile* GetInstance();
 
-    // Hands over the spare when it is ready for that many bytes in that folder: its open read-write
-    // descriptor (the caller's from now on), its path given. -1 when there is none of that kind.
+    // Hands over the spare for that many bytes in that folder: its open read-write descriptor (the
+    // caller's from now on), its path given. One of that kind that is wanted but not ready yet is waited
+    // for, since it is further on than a new file would be. -1 when there is none of that kind.
     int Take(const std::filesystem::path& folder, ULONG bytes, KetraVessamo::CVeskString& path);
     // Makes a spare for that many bytes ready in that folder in the background, in place of one of
     // another kind; nothing for sizes above the largest.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <random>
 
 namespace platform {
@@ -86,6 +88,38 @@ TEST_F(RegistryFileTest, DamagedLinesAreSkippedAndALaterWriteKeepsTheRest) {
     ASSERT_EQ(key.SetDword(L"New", 5), ERROR_SUCCESS);
     EXPECT_EQ(Dump(), expected.substr(0, expected.find(L"[Software\\Truncated]")) + L"New 4: 5 0 0 0\n" +
                           L"[Software\\Truncated]\n");
+}
+
+// Reads may keep what they read while the file stays the same: a file rewritten in place with the same
+// length, one renamed into place and a removed one are each seen at the next read.
+TEST_F(RegistryFileTest, EveryReadSeesTheFileAsItIsNow) {
+    const auto version = [](char digit) {
+        return std::string("VARNOK REGISTRY 1\n[Software]\n\"A\"=dword:0000000") + digit + "\n";
+    };
+    const auto valueNow = [] {
+        RegistryKey key;
+        DWORD value = 0;
+        if (RegistryKey::Open(kRoot, L"Software", key) != ERROR_SUCCESS ||
+            key.QueryDword(L"A", value) != ERROR_SUCCESS)
+            return DWORD(0);
+        return value;
+    };
+    WriteBytes(File(), version('1'));
+    EXPECT_EQ(valueNow(), 1u);
+    EXPECT_EQ(valueNow(), 1u);
+
+    const auto firstTime = std::filesystem::last_write_time(File());
+    WriteBytes(File(), version('2'));
+    std::filesystem::last_write_time(File(), firstTime + std::chrono::seconds(1));
+    EXPECT_EQ(valueNow(), 2u);
+
+    const auto renamed = Root() / "registry" / "renamed";
+    WriteBytes(renamed, version('3'));
+    std::filesystem::rename(renamed, File());
+    EXPECT_EQ(valueNow(), 3u);
+
+    std::filesystem::remove(File());
+    EXPECT_EQ(valueNow(), 0u);
 }
 
 TEST_F(RegistryFileTest, ATruncatedFileYieldsNoWrongValue) {

@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/ipc/FileMapping.h"
+#include "platform/ipc/NamedObject.h"
 #include "platform/testing/ChildProcess.h"
 #include "platform/testing/HermeticTest.h"
 #include "store/base/VessamoSharedResources.h"
@@ -182,6 +183,28 @@ TEST_F(MemoryServerTest, ABlockOfTheLastSizeTakesTheReadySpareWhichReadsZeroUnti
     EXPECT_TRUE(std::filesystem::exists(second.GetFilePath().ToUtf8()));
 }
 
+// A block asked for while its spare is still being made takes that spare once it is ready rather than a
+// file of its own; one of a size no spare is wanted for does not wait.
+TEST_F(MemoryServerTest, ATakeWaitsForTheWantedSpareThatIsBeingMade) {
+    // Large enough that the spare is still being made when it is asked for.
+    constexpr ULONG size = 32u << 20;
+    CSpareBlockFile::StartInstance();
+    CSpareBlockFile* spare = CSpareBlockFile::GetInstance();
+    ASSERT_NE(spare, nullptr);
+    const std::filesystem::path folder = SystemBlockFolder();
+    ASSERT_TRUE(platform::CreateFolders(folder, 0700));
+    spare->PrepareFor(folder, size);
+
+    CVeskString path;
+    EXPECT_EQ(spare->Take(folder, size + 1, path), -1);
+    const int fd = spare->Take(folder, size, path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(std::filesystem::path(path.ToUtf8()).parent_path(), folder);
+    EXPECT_EQ(FileLength(path), size);
+    std::filesystem::remove(path.ToUtf8());
+}
+
 TEST_F(MemoryServerTest, MappingNamesAreUniqueAndKeptForTheBlocksLife) {
     CMemoryServer first;
     CMemoryServer second;
@@ -324,11 +347,14 @@ TEST_F(MemoryServerTest, ABlockThatEndsTakesItsFileAndMappingAlong) {
     }
     EXPECT_FALSE(std::filesystem::exists(path.ToUtf8()));
     EXPECT_FALSE(MappingExists(name));
-    // The last close, which frees the file's blocks, comes on the file-deletion thread.
+    // The last close, which frees the file's blocks, and the removal of the mapping's name come on the
+    // file-deletion thread.
     CFileKiller* killer = CFileKiller::GetFileKiller();
     ASSERT_NE(killer, nullptr);
     ASSERT_TRUE(killer->WaitUntilDone(kFlushTime));
     EXPECT_FALSE(HeldOpen(path.ToUtf8()));
+    std::error_code error;
+    EXPECT_FALSE(std::filesystem::is_symlink(platform::NamedObjectPath("filemapping", name.ToWide()), error));
 }
 
 TEST_F(MemoryServerTest, AClientThatDiesIsReleasedByTheShutDownHook) {
