@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -130,20 +132,40 @@ template <typename T> bool TCSetLevelingMatrixImage<T>::Apply(const void* source
     auto* output = static_cast<T*>(target);
     const T threshold = Threshold();
     const double lift = (double(m_maximum) - double(m_minimum)) * 0.5;
+    const double highest = double(m_maximumValue);
+    const uint32_t width = m_sourceX.count;
+    // The line's x positions as doubles, its samples gathered where they are not adjacent and its results,
+    // so that the surface is evaluated along plain arrays the compiler runs in vector lanes.
+    std::vector<double> positions(width);
+    for (uint32_t xi = 0; xi < width; ++xi)
+        positions[xi] = double(xi);
+    std::vector<T> gathered(m_sourceX.stride == 1 ? 0 : width), leveled(width);
     for (uint32_t yi = 0; yi < m_sourceY.count; ++yi) {
         const double y = yi;
         // The terms of y alone, once a line; then the surface in x in Horner form.
         const double constant = c[0] + y * (c[2] + y * (c[5] + y * c[7]));
         const double linear = c[1] + c[3] * y;
-        for (uint32_t xi = 0; xi < m_sourceX.count; ++xi) {
-            const T v = Sample(plane, xi, yi);
-            if (v < threshold)
-                continue;
-            const double x = xi;
-            const double surface = constant + x * (linear + x * (c[4] + x * c[6]));
-            const double r = std::clamp(lift + (double(v) - surface), 0.0, double(m_maximumValue));
-            output[uint64_t(xi) * m_targetX.stride + uint64_t(yi) * m_targetY.stride] = T(r);
+        const T* line = &Sample(plane, 0, yi);
+        if (m_sourceX.stride != 1) {
+            for (uint32_t xi = 0; xi < width; ++xi)
+                gathered[xi] = Sample(plane, xi, yi);
+            line = gathered.data();
         }
+        T lowest = std::numeric_limits<T>::max();
+        for (uint32_t xi = 0; xi < width; ++xi) {
+            const double x = positions[xi];
+            const double surface = constant + x * (linear + x * (c[4] + x * c[6]));
+            leveled[xi] = T(std::clamp(lift + (double(line[xi]) - surface), 0.0, highest));
+            lowest = std::min(lowest, line[xi]);
+        }
+        T* out = output + uint64_t(yi) * m_targetY.stride;
+        if (lowest >= threshold && m_targetX.stride == 1) {
+            std::copy(leveled.begin(), leveled.end(), out);
+            continue;
+        }
+        for (uint32_t xi = 0; xi < width; ++xi)
+            if (line[xi] >= threshold)
+                out[uint64_t(xi) * m_targetX.stride] = leveled[xi];
     }
     return true;
 }

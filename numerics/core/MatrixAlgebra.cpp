@@ -249,9 +249,14 @@ bool TryPseudoInverse(const CLMatrix<double>& a, CLMatrix<double>& result) {
     const int32_t n = a.GetColumns();
     if (m == 0 || n == 0)
         return false;
-    // Transposed, u's row table presents A itself to the kernel.
-    CLMatrix<double> u(a);
-    u.Transpose();
+    // Transposed, u's row table presents A itself to the kernel. Written straight from A, as a tall
+    // design matrix is megabytes that an in-place transpose would copy twice more.
+    CLMatrix<double> u;
+    if (!u.Create(n, m))
+        return false;
+    for (int32_t r = 0; r < m; ++r)
+        for (int32_t c = 0; c < n; ++c)
+            u(c, r) = a(r, c);
     CLMatrix<double> v;
     v.Create(n, n);
     std::vector<double> w(size_t(n) + 1, 0.0);
@@ -283,7 +288,7 @@ CLMatrix<double> PseudoInverse(const CLMatrix<double>& a) {
     return TryPseudoInverse(a, result) ? result : a;
 }
 
-bool SolveLeastSquares(CLMatrix<double> a, const CLMatrix<double>& b, CLMatrix<double>& x) {
+bool SolveLeastSquares(const CLMatrix<double>& a, const CLMatrix<double>& b, CLMatrix<double>& x) {
     CLMatrix<double> inverse;
     if (b.GetRows() != a.GetRows() || b.GetColumns() != 1 || !TryPseudoInverse(a, inverse))
         return false;

@@ -21,4 +21,4 @@ bool TryPseudoInverse(const CLMatrix<double>& a, CLMatrix<double>& result);
 // A+, or a copy of A when the decomposition fails.
 CLMatrix<double> PseudoInverse(const CLMatrix<double>& a);
 // x := A+ b for b of A's rows x 1; false, x untouched, when the decomposition fails or b does not fit.
-bool SolveLeastSquares(CLMatrix<double> a, const CLMatrix<double>& b, CLMatrix<double>& x);
+bool SolveLeastSquares(const CLMatrix<double>& a, const CLMatrix<double>& b, CLMatrix<double>& x);

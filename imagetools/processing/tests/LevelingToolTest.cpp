@@ -7,6 +7,7 @@
 #include "numerics/imagecore/tests/StoredImages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -107,6 +108,98 @@ TEST_F(LevelingToolTest, SamplesBelowTheThresholdLeaveThePlane) {
     EXPECT_TRUE(matrix.Fit(source.data(), target.data()));
     EXPECT_EQ(target[5], 4095);
     EXPECT_LT(target[0], 4095);
+}
+
+// A plane of width x height samples fitted with the step and compared, pixel by pixel, with the surface
+// evaluated one sample at a time from the fit's own coefficients; untouched target samples keep 7. Noisy
+// samples clip at both ends; an exact plane of integers levels to values a hair off whole numbers, whose
+// truncation shows any change in the order of the arithmetic.
+struct SLayout {
+    SLevelingAxis sourceX, sourceY, targetX, targetY;
+    size_t targetSize;
+};
+
+template <typename T>
+void ExpectTheSurfaceOfEachSample(int32_t bits, int32_t surfaceType, double thresholdFraction,
+                                  const SLayout& layout, bool exact) {
+    const uint32_t width = layout.sourceX.count, height = layout.sourceY.count;
+    const double highest = double((uint64_t(1) << bits) - 1);
+    std::vector<T> source(size_t(width) * height);
+    uint64_t noise = 12345;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            noise = noise * 6364136223846793005u + 1442695040888963407u;
+            const double tilt = (0.3 * x + 0.2 * y + 0.001 * x * y) / (width + height);
+            double value = highest * (0.5 * tilt + double(noise >> 40) / double(1 << 24) * 0.6);
+            // Now and then an extreme, so that results clip at both ends.
+            if ((noise >> 33) % 61 == 0)
+                value = (noise >> 33) % 2 ? highest : 0.0;
+            if (exact)
+                value = std::floor(highest / 4) + 30 * y + (bits > 8 ? 2 * x : 0);
+            source[size_t(x) * layout.sourceX.stride + size_t(y) * layout.sourceY.stride] =
+                T(std::min(value, highest));
+        }
+    const auto sample = [&](uint32_t x, uint32_t y) {
+        return source[size_t(x) * layout.sourceX.stride + size_t(y) * layout.sourceY.stride];
+    };
+    constexpr uint32_t kStep = 3;
+    TCSetLevelingMatrixImage<T> matrix(bits, surfaceType);
+    matrix.SetGeometry(layout.sourceX, layout.sourceY, layout.targetX, layout.targetY);
+    matrix.SetSampleStepWidth(int32_t(kStep));
+    matrix.SetThresholdFraction(thresholdFraction);
+    std::vector<T> target(layout.targetSize, T(7));
+    ASSERT_TRUE(matrix.Fit(source.data(), target.data()));
+
+    T low = sample(0, 0), high = low;
+    for (uint32_t y = 0; y < height; y += kStep)
+        for (uint32_t x = 0; x < width; x += kStep) {
+            low = std::min(low, sample(x, y));
+            high = std::max(high, sample(x, y));
+        }
+    const double lift = (double(high) - double(low)) * 0.5;
+    const T threshold = T(highest * thresholdFraction);
+    std::vector<double> c(8);
+    for (int32_t term = 0; term < 8; ++term)
+        c[size_t(term)] = matrix.GetCoefficient(term);
+    std::vector<T> expected(layout.targetSize, T(7));
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const T v = sample(x, y);
+            if (v < threshold)
+                continue;
+            const double fx = x, fy = y;
+            const double constant = c[0] + fy * (c[2] + fy * (c[5] + fy * c[7]));
+            const double linear = c[1] + c[3] * fy;
+            const double surface = constant + fx * (linear + fx * (c[4] + fx * c[6]));
+            expected[size_t(x) * layout.targetX.stride + size_t(y) * layout.targetY.stride] =
+                T(std::clamp(lift + (double(v) - surface), 0.0, highest));
+        }
+    ASSERT_EQ(target.size(), expected.size());
+    for (size_t i = 0; i < target.size(); ++i)
+        ASSERT_EQ(target[i], expected[i]) << "sample " << i;
+}
+
+TEST_F(LevelingToolTest, EverySampleGetsTheSurfaceOfItsOwnPosition) {
+    // Long odd lines, rows and columns swapped in the source, and a target with a gap after each sample.
+    constexpr uint32_t kWidth = 1031, kHeight = 7;
+    const size_t plane = size_t(kWidth) * kHeight;
+    const SLayout layouts[] = {
+        {{1, kWidth}, {kWidth, kHeight}, {1, kWidth}, {kWidth, kHeight}, plane},
+        {{kHeight, kWidth}, {1, kHeight}, {1, kWidth}, {kWidth, kHeight}, plane},
+        {{1, kWidth}, {kWidth, kHeight}, {2, kWidth}, {2 * kWidth, kHeight}, 2 * plane},
+    };
+    for (const SLayout& layout : layouts)
+        for (const bool exact : {false, true})
+            for (const double threshold : {0.0, 0.2})
+                for (int32_t type = eAmplitudeFittingPlane; type <= eAmplitudeFittingCubic; ++type) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "x stride " << layout.sourceX.stride << ", target stride "
+                                 << layout.targetX.stride << ", threshold " << threshold << ", surface "
+                                 << type << ", exact " << exact);
+                    ExpectTheSurfaceOfEachSample<uint8_t>(8, type, threshold, layout, exact);
+                    ExpectTheSurfaceOfEachSample<uint16_t>(12, type, threshold, layout, exact);
+                    ExpectTheSurfaceOfEachSample<uint32_t>(32, type, threshold, layout, exact);
+                }
 }
 
 TEST_F(LevelingToolTest, StacksGetOneFitAPlaneAndChannelImagesOneALine) {
