@@ -31,12 +31,15 @@
 
 #include <QTabBar>
 
+#include <chrono>
 #include <string>
 
 namespace {
 
 constexpr int32_t kMargin = 8;
 constexpr UINT kFirstFormId = 100;
+// A run shorter than this shows no intermediate state: its forms paint once, as it ends.
+constexpr std::chrono::milliseconds kQuietRunStart{100};
 
 // "first: second" per message, or "first second" when the first text has a colon after its start.
 CString JoinMessages(const CImageToolMessageList& messages) {
@@ -485,13 +488,14 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
         model->SetProgress(progress.GetRootProgress());
         bool cancelled = false;
         {
-            CImageToolCtrlCancelTester tester(this, m_cancelForm ? m_cancelForm->GetButtonWindow() : nullptr);
+            CImageToolCtrlCancelTester tester(this, m_cancelForm ? m_cancelForm->GetButtonWindow() : nullptr,
+                                              kQuietRunStart);
             model->SetCancelTester(&tester);
             if (model->SelectTool(m_operationId)) {
                 for (int i = 0; i < 2; ++i)
                     if (CProgressInfoCtrl* bar = GetProgressBar(i))
                         bar->show();
-                // The disabled forms repaint themselves in the tester's first look at the queue.
+                // The disabled forms repaint themselves once the run outlasts the tester's quiet start.
                 Write(m_ids.editAllowed, false);
                 RunUpdate();
                 platform::WaitCursor wait;

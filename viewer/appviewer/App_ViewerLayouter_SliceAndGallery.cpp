@@ -348,7 +348,10 @@ void CApp_ViewerLayouter_SliceAndGallery::SetRect(const RECT& rect) {
 int32_t CApp_ViewerLayouter_SliceAndGallery::MeasureTitleHeight() const {
     if (!ValidWindow())
         return 0;
-    return QFontMetrics(ToQFont(TitleFont())).height();
+    // The font is fixed: measured once, as every relayout asks again.
+    if (!m_titleHeight)
+        m_titleHeight = QFontMetrics(ToQFont(TitleFont())).height();
+    return *m_titleHeight;
 }
 
 QWidget* CApp_ViewerLayouter_SliceAndGallery::StatusBarWindow() const {

@@ -8,6 +8,7 @@
 #include "viewer/appviewer/App_ViewerLayouter.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CApp_HelpTipMap;
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<CApp_StatusBarWnd> m_statusBar;
     CApp_HelpTipMap* m_helpTips;
     bool m_twoViewsShown = true;
+    mutable std::optional<int32_t> m_titleHeight;
     bool m_statusBarShown = true;
     uint32_t m_coorPositionId = 0;
     uint32_t m_positionId = 0;

@@ -34,10 +34,19 @@ bool IsInput(QEvent::Type type) {
     }
 }
 
+void PostAll(std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>>& events) {
+    for (auto& [receiver, event] : events)
+        if (receiver)
+            QCoreApplication::postEvent(receiver, event.release());
+    events.clear();
+}
+
 } // namespace
 
-CImageToolCtrlCancelTester::CImageToolCtrlCancelTester(QWidget* window, QWidget* cancelButton)
-    : m_window(window), m_cancelButton(cancelButton), m_queue(platform::GuiQueue::Main()) {
+CImageToolCtrlCancelTester::CImageToolCtrlCancelTester(QWidget* window, QWidget* cancelButton,
+                                                       std::chrono::milliseconds quietStart)
+    : m_window(window), m_cancelButton(cancelButton), m_queue(platform::GuiQueue::Main()),
+      m_quietStart(quietStart) {
     if (m_queue && m_queue->IsOwnerThread())
         m_queue->Hold();
     else
@@ -45,9 +54,8 @@ CImageToolCtrlCancelTester::CImageToolCtrlCancelTester(QWidget* window, QWidget*
 }
 
 CImageToolCtrlCancelTester::~CImageToolCtrlCancelTester() {
-    for (auto& [receiver, event] : m_waiting)
-        if (receiver)
-            QCoreApplication::postEvent(receiver, event.release());
+    PostAll(m_heldRepaints);
+    PostAll(m_waiting);
     if (m_queue)
         m_queue->Release();
 }
@@ -58,6 +66,9 @@ bool CImageToolCtrlCancelTester::IsCancelRequested() {
     if (m_cancelled)
         return true;
     if (QCoreApplication* application = QCoreApplication::instance()) {
+        // A window whose repaint was held asks for no other until it has painted.
+        if (!InQuietStart())
+            PostAll(m_heldRepaints);
         application->installEventFilter(this);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         application->removeEventFilter(this);
@@ -72,9 +83,17 @@ bool CImageToolCtrlCancelTester::Passes(QObject* receiver, const QEvent& event) 
     return type != QEvent::Close && type != CWindowMessageEvent::EventType();
 }
 
+bool CImageToolCtrlCancelTester::InQuietStart() const {
+    return std::chrono::steady_clock::now() - m_start < m_quietStart;
+}
+
 bool CImageToolCtrlCancelTester::eventFilter(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::Timer)
         return true;
+    if (event->type() == QEvent::UpdateRequest && InQuietStart()) {
+        m_heldRepaints.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+        return true;
+    }
     if (receiver == m_cancelButton.data() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         m_cancelled = true;

@@ -3,12 +3,14 @@
 // window events through once, so that the window paints and its Cancel button can be clicked. A left
 // button released on the Cancel button cancels the run. While the tester lives nothing else runs:
 // timer events are dropped; other input, window messages, closing and the GUI queue wait, and they go
-// on once the tester is gone.
+// on once the tester is gone. Repaints wait out a quiet start: a run shorter than that paints only its
+// end state, a longer one shows its state from then on.
 
 #include "Applications/core/ImageToolControls.h"
 
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,7 +24,8 @@ class GuiQueue;
 class CImageToolCtrlCancelTester : public CIToolCtrl_CancelTester, public QObject {
 public:
     // Either may be null: the run then can't be cancelled.
-    CImageToolCtrlCancelTester(QWidget* window, QWidget* cancelButton);
+    CImageToolCtrlCancelTester(QWidget* window, QWidget* cancelButton,
+                               std::chrono::milliseconds quietStart = std::chrono::milliseconds(0));
     // Hands back what waited.
     ~CImageToolCtrlCancelTester() override;
 
@@ -34,10 +37,14 @@ protected:
 private:
     // Events that pass while the run lasts.
     bool Passes(QObject* receiver, const QEvent& event) const;
+    bool InQuietStart() const;
 
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_cancelButton;
     bool m_cancelled = false;
     std::shared_ptr<platform::GuiQueue> m_queue;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_waiting;
+    std::chrono::milliseconds m_quietStart;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_heldRepaints;
 };

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +88,65 @@ TEST_F(CancelTesterTest, WindowMessagesAndOtherInputWaitUntilTheRunEnds) {
     QCoreApplication::processEvents();
     EXPECT_EQ(other.messages, 1);
     EXPECT_EQ(clicks, 1);
+}
+
+// Counts its paints.
+class PaintCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override { ++paints; }
+};
+
+// Asks until the counter has painted more than before or the deadline passes.
+bool PaintsWhileAsking(CImageToolCtrlCancelTester& tester, const PaintCounter& counter, int before) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (counter.paints == before && std::chrono::steady_clock::now() < deadline)
+        tester.IsCancelRequested();
+    return counter.paints > before;
+}
+
+TEST_F(CancelTesterTest, RepaintsWaitOutTheQuietStartWhileTheCancelButtonStillAnswers) {
+    auto* counter = new PaintCounter(&window());
+    counter->resize(50, 50);
+    counter->show();
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (counter->paints == 0 && std::chrono::steady_clock::now() < settle)
+        QCoreApplication::processEvents();
+    ASSERT_GT(counter->paints, 0);
+
+    // Without a quiet start each question paints.
+    {
+        CImageToolCtrlCancelTester tester(&window(), button);
+        const int before = counter->paints;
+        counter->update();
+        tester.IsCancelRequested();
+        EXPECT_GT(counter->paints, before);
+    }
+    // A run that ends within its quiet start paints once, after it.
+    {
+        const int before = counter->paints;
+        {
+            CImageToolCtrlCancelTester tester(&window(), button, std::chrono::hours(1));
+            counter->update();
+            Post(button, QEvent::MouseButtonPress);
+            EXPECT_FALSE(tester.IsCancelRequested());
+            Post(button, QEvent::MouseButtonRelease);
+            EXPECT_TRUE(tester.IsCancelRequested());
+            EXPECT_EQ(counter->paints, before);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_GT(counter->paints, before);
+    }
+    // A longer run paints what waited once its quiet start is over.
+    {
+        CImageToolCtrlCancelTester tester(&window(), button, std::chrono::milliseconds(30));
+        const int before = counter->paints;
+        counter->update();
+        EXPECT_TRUE(PaintsWhileAsking(tester, *counter, before));
+    }
 }
 
 TEST_F(CancelTesterTest, TheGuiQueueWaitsAndIsWokenWhenTheRunEnds) {
