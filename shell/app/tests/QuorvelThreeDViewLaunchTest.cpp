@@ -138,6 +138,9 @@ TEST_F(QuorvelThreeDViewLaunchTest, ADragOverTheThreeDViewTurnsItOrShiftsIt) {
     const std::unique_ptr<Program> program = Start("threed-turn");
     ASSERT_NE(program, nullptr);
     ScanStack();
+    // A person turns the finished stack and clicks the pane first: each new plane drawn makes its pane the
+    // current one, and a press on a pane that is not current only makes it current.
+    ASSERT_TRUE(Eventually([] { return ScannerState() == eScanIdle; }, 120s));
     ASSERT_TRUE(Eventually([&] { return bool(m_driver.Enabled(kMain, kTitle, kThreeDButton)); }));
     const QImage flat = ChangedFrom(QImage());
     ASSERT_FALSE(flat.isNull());
@@ -147,6 +150,9 @@ TEST_F(QuorvelThreeDViewLaunchTest, ADragOverTheThreeDViewTurnsItOrShiftsIt) {
     const std::string upright = "3-D view turned 20, -30, 0 degrees";
     ASSERT_TRUE(Eventually([&] { return TurnOfView() == upright; })) << TurnOfView();
     EXPECT_EQ(m_driver.Text(kMain, kTitle, kRotateButton).Field(0), "Rot");
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeDPane));
+    EXPECT_EQ(TurnOfView(), upright);
 
     // Down and to the right: both angles grow.
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kThreeDPane, 0.3, 0.4, 0.63, 0.6));
