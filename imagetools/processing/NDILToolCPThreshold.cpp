@@ -7,6 +7,7 @@
 #include "imagetools/framework/core/MultiBlockIterator.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -146,6 +147,27 @@ template <typename TIn, typename TOut> TOut TCThresholdAlgo<TIn, TOut>::Classify
     return TOut(m_maxOut);
 }
 
+template <typename TIn, typename TOut>
+template <size_t K>
+void TCThresholdAlgo<TIn, TOut>::ApplyByComparison(const TIn* in, TOut* out, uint32_t count) const {
+    std::array<TIn, K> bounds;
+    std::array<TOut, K> levels;
+    for (size_t j = 0; j < K; ++j) {
+        bounds[j] = m_classes[j].bound;
+        levels[j] = m_classes[j].level;
+    }
+    const TIn upper = m_upperLimit;
+    const TOut top = TOut(m_maxOut);
+    // The level of the first bound above the sample, as Classify gives: the later bounds first.
+    for (uint32_t i = 0; i < count; ++i) {
+        const TIn sample = in[i];
+        TOut level = top;
+        for (size_t j = K; j-- > 0;)
+            level = sample < bounds[j] ? levels[j] : level;
+        out[i] = sample > upper ? TOut(0) : level;
+    }
+}
+
 template <typename TIn, typename TOut> void TCThresholdAlgo<TIn, TOut>::BuildTable() {
     m_table.resize(size_t(std::numeric_limits<TIn>::max()) + 1);
     for (size_t value = 0; value < m_table.size(); ++value)
@@ -156,16 +178,20 @@ template <typename TIn, typename TOut> void TCThresholdAlgo<TIn, TOut>::BuildTab
 template <typename TIn, typename TOut>
 void TCThresholdAlgo<TIn, TOut>::Apply(const void* source, uint32_t sourceStep, void* target,
                                        uint32_t targetStep, uint32_t count) {
-    if (m_table.empty() || m_tableKeepsOriginal != m_keepOriginal)
-        BuildTable();
     const TIn* in = static_cast<const TIn*>(source);
     TOut* out = static_cast<TOut*>(target);
-    const TOut* table = m_table.data();
-    if (sourceStep == 1 && targetStep == 1) {
-        for (uint32_t i = 0; i < count; ++i)
-            out[i] = table[in[i]];
-        return;
+    if (sourceStep == 1 && targetStep == 1 && !m_keepOriginal) {
+        switch (m_classes.size()) {
+        case 1: return ApplyByComparison<1>(in, out, count);
+        case 2: return ApplyByComparison<2>(in, out, count);
+        case 3: return ApplyByComparison<3>(in, out, count);
+        case 4: return ApplyByComparison<4>(in, out, count);
+        default: break;
+        }
     }
+    if (m_table.empty() || m_tableKeepsOriginal != m_keepOriginal)
+        BuildTable();
+    const TOut* table = m_table.data();
     for (uint32_t i = 0; i < count; ++i, in += sourceStep, out += targetStep)
         *out = table[*in];
 }

@@ -79,8 +79,9 @@ public:
     // Bounds: the lower one when above 0, then the thresholds strictly between the bounds, sorted and
     // without repeats; class j of k bounds gets the level max × j / (k + 1).
     void Prepare(const SThresholdRange& range) override;
-    // Looks every sample up in a table of the outputs of all sample values, made on the first call
-    // after Prepare or a change of the keep-original mode.
+    // Contiguous samples of up to four classes are compared with the bounds in vector lanes; the others
+    // are looked up in a table of the outputs of all sample values, made on the first such call after
+    // Prepare or a change of the keep-original mode.
     void Apply(const void* source, uint32_t sourceStep, void* target, uint32_t targetStep,
                uint32_t count) override;
 
@@ -94,6 +95,7 @@ public:
     TOut Classify(TIn sample) const;
 
 private:
+    template <size_t K> void ApplyByComparison(const TIn* in, TOut* out, uint32_t count) const;
     void BuildTable();
 
     uint32_t m_maxIn;

@@ -3,6 +3,8 @@
 
 #include "imagemodel/NDImageCollection.h"
 
+#include <deque>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -88,6 +90,38 @@ TEST_F(ThresholdToolTest, ChannelsWithoutARecordTakeTheLastBounds) {
     EXPECT_DOUBLE_EQ(fallback.lower, 0.3);
     EXPECT_DOUBLE_EQ(fallback.upper, 0.9);
     EXPECT_DOUBLE_EQ(CNDILToolCPThreshold::FindRange({}, 0).upper, 1.0);
+}
+
+// Every sample value, contiguous and every other one, against Classify, for each number of classes (the
+// few compared in vector lanes, the others looked up).
+template <typename T> void ExpectApplyMatchesClassify() {
+    const uint32_t bits = 8 * sizeof(T);
+    std::vector<T> in(size_t(std::numeric_limits<T>::max()) + 1);
+    for (size_t v = 0; v < in.size(); ++v)
+        in[v] = T(v);
+    for (const size_t thresholds : {0, 1, 2, 3, 5, 7}) {
+        std::deque<double> at;
+        for (size_t t = 0; t < thresholds; ++t)
+            at.push_back(0.25 + 0.5 * double(t + 1) / double(thresholds + 1));
+        for (const double lower : {0.0, 0.25}) {
+            TCThresholdAlgo<T, T> algorithm(bits, bits);
+            algorithm.Prepare(Range(0, lower, 0.75, at));
+            std::vector<T> expected(in.size()), out(in.size()), strided(2 * in.size()), everyOther;
+            for (size_t v = 0; v < in.size(); ++v)
+                expected[v] = algorithm.Classify(T(v));
+            algorithm.Apply(in.data(), 1, out.data(), 1, uint32_t(in.size()));
+            algorithm.Apply(in.data(), 1, strided.data(), 2, uint32_t(in.size()));
+            for (size_t v = 0; v < in.size(); ++v)
+                everyOther.push_back(strided[2 * v]);
+            EXPECT_TRUE(out == expected) << bits << " bits, " << thresholds << " thresholds, lower " << lower;
+            EXPECT_TRUE(everyOther == expected) << bits << " bits, " << thresholds << " thresholds, lower " << lower;
+        }
+    }
+}
+
+TEST_F(ThresholdToolTest, EverySampleGetsTheOutputOfItsClass) {
+    ExpectApplyMatchesClassify<uint8_t>();
+    ExpectApplyMatchesClassify<uint16_t>();
 }
 
 TEST_F(ThresholdToolTest, TheToolIsMadeByClassName) {
