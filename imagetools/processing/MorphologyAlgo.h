@@ -3,6 +3,8 @@
 // structuring element, run over one x-y-z sub-volume whose every voxel is visited in a serpentine order.
 // The family is a template over the pixel type; the mask stays bytes in all of its members.
 
+#include "numerics/core/ParallelBlocks.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -84,7 +86,7 @@ public:
     bool Result(T& value) const;
 
 private:
-    std::vector<T> m_values;
+    std::vector<T, TCCacheLineAllocator<T>> m_values;
 };
 
 // Visits every voxel of a sub-volume once: x runs in its current direction, reversing at the end of a

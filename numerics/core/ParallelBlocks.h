@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <new>
 #include <vector>
 
 class CParallelBlocks {
@@ -37,4 +38,20 @@ private:
         T value;
     };
     std::vector<SSlot> m_slots;
+};
+
+// Memory of whole cache lines of its own, for a buffer that one worker writes often (a sorted window):
+// small buffers of several workers would otherwise share lines, and every write would stall the others.
+template <class T> class TCCacheLineAllocator {
+public:
+    using value_type = T;
+    TCCacheLineAllocator() = default;
+    template <class U> TCCacheLineAllocator(const TCCacheLineAllocator<U>&) {}
+    T* allocate(size_t count) { return static_cast<T*>(::operator new(Lines(count), kLine)); }
+    void deallocate(T* p, size_t count) { ::operator delete(p, Lines(count), kLine); }
+    template <class U> bool operator==(const TCCacheLineAllocator<U>&) const { return true; }
+
+private:
+    static constexpr std::align_val_t kLine{64};
+    static size_t Lines(size_t count) { return (count * sizeof(T) + 63) / 64 * 64; }
 };

@@ -144,4 +144,21 @@ TEST_F(ParallelBlocksTest, AForkedChildRunsEveryBlockOnThreadsOfItsOwn) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// Small buffers of the workers, grown the way a sorted window grows, never share a cache line.
+TEST_F(ParallelBlocksTest, CacheLineBuffersOfSeveralWorkersShareNoLine) {
+    std::vector<std::vector<uint16_t, TCCacheLineAllocator<uint16_t>>> buffers(8);
+    for (uint16_t value = 0; value < 25; ++value)
+        for (auto& buffer : buffers)
+            buffer.push_back(value);
+    std::vector<std::pair<uintptr_t, uintptr_t>> lines;
+    for (const auto& buffer : buffers) {
+        const auto start = reinterpret_cast<uintptr_t>(buffer.data());
+        EXPECT_EQ(start % 64, 0u);
+        lines.emplace_back(start / 64, (start + buffer.capacity() * sizeof(uint16_t) - 1) / 64);
+    }
+    std::sort(lines.begin(), lines.end());
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_LT(lines[i - 1].second, lines[i].first);
+}
+
 } // namespace
