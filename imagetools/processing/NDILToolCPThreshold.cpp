@@ -182,11 +182,16 @@ void TCThresholdAlgo<TIn, TOut>::Apply(const void* source, uint32_t sourceStep, 
     TOut* out = static_cast<TOut*>(target);
     if (sourceStep == 1 && targetStep == 1 && !m_keepOriginal) {
         switch (m_classes.size()) {
-        case 1: return ApplyByComparison<1>(in, out, count);
-        case 2: return ApplyByComparison<2>(in, out, count);
-        case 3: return ApplyByComparison<3>(in, out, count);
-        case 4: return ApplyByComparison<4>(in, out, count);
-        default: break;
+        case 1:
+            return ApplyByComparison<1>(in, out, count);
+        case 2:
+            return ApplyByComparison<2>(in, out, count);
+        case 3:
+            return ApplyByComparison<3>(in, out, count);
+        case 4:
+            return ApplyByComparison<4>(in, out, count);
+        default:
+            break;
         }
     }
     if (m_table.empty() || m_tableKeepsOriginal != m_keepOriginal)

@@ -114,7 +114,8 @@ template <typename T> void ExpectApplyMatchesClassify() {
             for (size_t v = 0; v < in.size(); ++v)
                 everyOther.push_back(strided[2 * v]);
             EXPECT_TRUE(out == expected) << bits << " bits, " << thresholds << " thresholds, lower " << lower;
-            EXPECT_TRUE(everyOther == expected) << bits << " bits, " << thresholds << " thresholds, lower " << lower;
+            EXPECT_TRUE(everyOther == expected)
+                << bits << " bits, " << thresholds << " thresholds, lower " << lower;
         }
     }
 }
