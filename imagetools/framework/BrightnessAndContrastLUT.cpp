@@ -2,6 +2,7 @@
 
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/VeskReleasing.h"
+#include "numerics/core/ParallelBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,8 +62,17 @@ template <typename T> void FillGamma(T* entries, uint32_t max, double gamma) {
         return;
     const double e = 1.0 / gamma;
     const double scale = 1.0 / std::pow(double(max), e);
-    for (uint32_t i = 0; i <= max; ++i)
-        entries[i] = T(std::pow(double(i), e) * scale * max);
+    // A power for every entry: the ranges of a large table are filled on every core.
+    constexpr uint32_t kRange = 4096;
+    const size_t ranges = max / kRange + 1;
+    CParallelBlocks::Run(
+        ranges, ranges > 1 ? CParallelBlocks::GetWorkerCount() : 1,
+        [&](size_t range, unsigned) {
+            const uint32_t first = uint32_t(range) * kRange, last = std::min(max, first + (kRange - 1));
+            for (uint32_t i = first; i <= last; ++i)
+                entries[i] = T(std::pow(double(i), e) * scale * max);
+        },
+        [](size_t) { return true; });
 }
 
 } // namespace
