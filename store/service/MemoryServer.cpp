@@ -249,12 +249,16 @@ ULONG CMemoryServer::GetSize() const {
 void CMemoryServer::Release() {
     if (!IsAllocated())
         return;
-    // The name goes now; the pages and blocks go with the file's last close, off the requests' thread, and
-    // so does the mapping's name, which no one can open once the file's name is gone.
     std::unique_ptr<platform::FileMapping> mapping;
     const int fd = m_flush.TakeFile(&mapping);
-    DeleteBlockFile(m_path);
-    CloseUnlinked(fd, std::move(mapping));
+    // The file of a block that no client holds may become the next spare. Else its name goes now; the pages
+    // and blocks go with the file's last close, off the requests' thread, and so does the mapping's name,
+    // which no one can open once the file's name is gone.
+    CSpareBlockFile* spare = m_lock.IsLoged() ? nullptr : CSpareBlockFile::GetInstance();
+    if (!spare || !spare->Recycle(fd, m_path, m_size, mapping)) {
+        DeleteBlockFile(m_path);
+        CloseUnlinked(fd, std::move(mapping));
+    }
     m_path.Clear();
     m_size = 0;
 }

@@ -26,7 +26,8 @@ public:
 
     // Takes the next mapping name "MemSer_<process id>_<n>".
     CMemoryServer();
-    // Releases the block: ends the flush, closes the mapping and deletes the file.
+    // Releases the block: ends the flush, closes the mapping and deletes the file, or hands it on as the
+    // next spare.
     virtual ~CMemoryServer();
     CMemoryServer(const CMemoryServer&) = delete;
     CMemoryServer& operator=(const CMemoryServer&) = delete;

@@ -3,7 +3,10 @@
 #include "platform/ipc/FileMapping.h"
 #include "store/service/MemoryServer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -34,7 +37,9 @@ CSpareBlockFile::~CSpareBlockFile() {
     }
     m_changed.notify_all();
     Join();
-    Discard(m_spare);
+    for (Spare& spare : m_ready)
+        Discard(spare);
+    Discard(m_recycled);
 }
 
 void CSpareBlockFile::StartInstance() {
@@ -61,12 +66,18 @@ CSpareBlockFile* CSpareBlockFile::GetInstance() {
 
 int CSpareBlockFile::Take(const std::filesystem::path& folder, ULONG bytes, CVeskString& path) {
     std::unique_lock guard(m_lock);
+    const auto ready = [&] {
+        return std::find_if(m_ready.begin(), m_ready.end(),
+                            [&](const Spare& spare) { return spare.Fits(folder, bytes); });
+    };
     m_changed.wait(guard, [&] {
-        return m_stop || m_spare.Fits(folder, bytes) || m_wantedBytes != bytes || m_wantedFolder != folder;
+        return m_stop || ready() != m_ready.end() || m_wantedBytes != bytes || m_wantedFolder != folder;
     });
-    if (!m_spare.Fits(folder, bytes))
+    const auto found = ready();
+    if (found == m_ready.end())
         return -1;
-    Spare taken = std::exchange(m_spare, {});
+    Spare taken = std::move(*found);
+    m_ready.erase(found);
     path = CVeskString::FromUtf8(taken.path.string());
     return taken.fd;
 }
@@ -82,32 +93,76 @@ void CSpareBlockFile::PrepareFor(const std::filesystem::path& folder, ULONG byte
     m_changed.notify_all();
 }
 
+bool CSpareBlockFile::Recycle(int fd, const CVeskString& path, ULONG bytes,
+                              std::unique_ptr<platform::FileMapping>& mapping) {
+    Spare recycled{fd, path.ToUtf8(), bytes};
+    {
+        std::lock_guard guard(m_lock);
+        if (fd < 0 || m_recycled.fd >= 0 || m_ready.size() >= kMostReady ||
+            !recycled.Fits(m_wantedFolder, m_wantedBytes))
+            return false;
+        m_recycled = std::move(recycled);
+    }
+    mapping.reset();
+    m_changed.notify_all();
+    return true;
+}
+
 bool CSpareBlockFile::WaitUntilReady(ULONG bytes, std::chrono::milliseconds timeout, CVeskString& path) {
     std::unique_lock guard(m_lock);
-    if (!m_changed.wait_for(guard, timeout, [&] { return m_spare.fd >= 0 && m_spare.bytes == bytes; }))
+    const auto ready = [&] {
+        return std::find_if(m_ready.begin(), m_ready.end(),
+                            [&](const Spare& spare) { return spare.bytes == bytes; });
+    };
+    if (!m_changed.wait_for(guard, timeout, [&] { return ready() != m_ready.end(); }))
         return false;
-    path = CVeskString::FromUtf8(m_spare.path.string());
+    path = CVeskString::FromUtf8(ready()->path.string());
     return true;
 }
 
 DWORD CSpareBlockFile::Run() {
     std::unique_lock guard(m_lock);
     while (!m_stop) {
-        if (m_wantedBytes == 0 || m_spare.Fits(m_wantedFolder, m_wantedBytes)) {
+        const auto unwanted = [this](const Spare& spare) {
+            return !spare.Fits(m_wantedFolder, m_wantedBytes);
+        };
+        // Files of another size or folder than the one wanted now go first, then a recycled file is zeroed,
+        // and a new file is made only when neither left one ready.
+        std::vector<Spare> discarded;
+        for (auto spare = m_ready.begin(); spare != m_ready.end();)
+            if (unwanted(*spare)) {
+                discarded.push_back(std::move(*spare));
+                spare = m_ready.erase(spare);
+            } else {
+                ++spare;
+            }
+        if (m_recycled.fd >= 0 && unwanted(m_recycled))
+            discarded.push_back(std::exchange(m_recycled, {}));
+        if (!discarded.empty()) {
+            guard.unlock();
+            for (Spare& spare : discarded)
+                Discard(spare);
+            guard.lock();
+            continue;
+        }
+        const bool recycle = m_recycled.fd >= 0;
+        if (!recycle && (m_wantedBytes == 0 || !m_ready.empty())) {
             m_changed.wait(guard);
             continue;
         }
-        Spare replaced = std::exchange(m_spare, {});
+        Spare recycled = std::exchange(m_recycled, {});
         const std::filesystem::path folder = m_wantedFolder;
         const ULONG bytes = m_wantedBytes;
         guard.unlock();
-        Discard(replaced);
-        Spare made = Make(folder, bytes);
+        Spare made = recycle ? Zeroed(std::move(recycled)) : Spare{};
+        if (made.fd < 0 && !recycle)
+            made = Make(folder, bytes);
         guard.lock();
         // A disk that has no room now is not tried again until the next block asks for a spare.
-        if (made.fd < 0 && m_wantedFolder == folder && m_wantedBytes == bytes)
+        if (made.fd < 0 && !recycle && m_wantedFolder == folder && m_wantedBytes == bytes)
             m_wantedBytes = 0;
-        m_spare = std::move(made);
+        if (made.fd >= 0)
+            m_ready.push_back(std::move(made));
         m_changed.notify_all();
     }
     return 0;
@@ -121,6 +176,22 @@ CSpareBlockFile::Spare CSpareBlockFile::Make(const std::filesystem::path& folder
         return {};
     FaultInZeroPages(fd, bytes);
     return {fd, path.ToUtf8(), bytes};
+}
+
+CSpareBlockFile::Spare CSpareBlockFile::Zeroed(Spare recycled) {
+    // A file cut since it was made is not the size it claims.
+    struct stat info {};
+    const platform::MappedView view =
+        fstat(recycled.fd, &info) == 0 && uint64_t(info.st_size) == recycled.bytes
+            ? platform::MappedView::Map(recycled.fd, 0, recycled.bytes)
+            : platform::MappedView();
+    if (!view) {
+        Discard(recycled);
+        return {};
+    }
+    view.FaultInForWriting();
+    std::memset(view.Data(), 0, view.Size());
+    return recycled;
 }
 
 void CSpareBlockFile::Discard(Spare& spare) {

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -181,6 +182,54 @@ TEST_F(MemoryServerTest, ABlockOfTheLastSizeTakesTheReadySpareWhichReadsZeroUnti
     EXPECT_EQ(CSpareBlockFile::GetInstance(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(replacing.ToUtf8()));
     EXPECT_TRUE(std::filesystem::exists(second.GetFilePath().ToUtf8()));
+}
+
+// The file of a block of the spare's size that ends, held by no client, becomes a later spare: zero again
+// and its mapping's name gone. A block that a client still holds, or of another size, takes its file along.
+TEST_F(MemoryServerTest, TheFileOfABlockThatEndsUnheldBecomesALaterSpareReadingZero) {
+    constexpr ULONG size = 3 * 4096 + 100;
+    CSpareBlockFile::StartInstance();
+    CSpareBlockFile* spare = CSpareBlockFile::GetInstance();
+    ASSERT_NE(spare, nullptr);
+    auto ended = std::make_unique<CMemoryServer>();
+    Alloc(*ended, size);
+    const CVeskString endedName = Lock(*ended);
+    ASSERT_TRUE(WriteThroughMapping(endedName, Pattern(size, 'a')));
+    Unlock(*ended);
+    const CVeskString endedPath = ended->GetFilePath();
+    CVeskString ready;
+    ASSERT_TRUE(spare->WaitUntilReady(size, kFlushTime, ready));
+    ended.reset();
+    EXPECT_TRUE(std::filesystem::exists(endedPath.ToUtf8()));
+    EXPECT_FALSE(MappingExists(endedName));
+
+    // The spare that was ready goes first, the recycled file next.
+    CMemoryServer first;
+    Alloc(first, size);
+    EXPECT_EQ(first.GetFilePath(), ready);
+    ASSERT_TRUE(spare->WaitUntilReady(size, kFlushTime, ready));
+    EXPECT_EQ(ready, endedPath);
+    CMemoryServer recycled;
+    Alloc(recycled, size);
+    EXPECT_EQ(recycled.GetFilePath(), endedPath);
+    EXPECT_EQ(FileLength(endedPath), size);
+    EXPECT_EQ(ReadThroughMapping(Lock(recycled), size), std::string(size, '\0'));
+    Unlock(recycled);
+
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "of another size");
+        auto block = std::make_unique<CMemoryServer>();
+        Alloc(*block, held ? size : size + 1);
+        if (held)
+            Lock(*block);
+        else
+            spare->PrepareFor(SystemBlockFolder(), size);
+        const std::string path = block->GetFilePath().ToUtf8();
+        block.reset();
+        EXPECT_FALSE(std::filesystem::exists(path));
+        ASSERT_TRUE(spare->WaitUntilReady(size, kFlushTime, ready));
+        EXPECT_NE(ready.ToUtf8(), path);
+    }
 }
 
 // A block asked for while its spare is still being made takes that spare once it is ready rather than a
