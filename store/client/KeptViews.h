@@ -4,7 +4,10 @@
 // again only for the same file at the same memory size: the service gives a block a new file when it is
 // made again, and cuts the file when the memory shrinks. Bytes written by anyone reach a kept view at
 // once, since it maps the file shared. An owner may keep a view of each range it reads (a plane, a
-// channel); at most a few views and bytes are kept in all, the oldest let go first.
+// channel); at most a few views and bytes are kept in all, the oldest let go first. The views of an owner
+// that ends stay for any owner of the same file at the same size and range a little longer: the service
+// hands the file of a block that ends on to the next block of its size, whose pages are then still
+// mapped here. Since each of them keeps its file, only a few such views of smaller blocks stay.
 
 #include "platform/ipc/FileMapping.h"
 #include "platform/wintypes.h"
@@ -20,6 +23,9 @@ class VESSAMO_CLIENT_API CKeptViews {
 public:
     static constexpr size_t kMostViews = 16;
     static constexpr uint64_t kMostBytes = uint64_t(1) << 30;
+    // Of views whose owner ended: how many stay, and the largest that does (the service's largest spare).
+    static constexpr size_t kMostOrphans = 2;
+    static constexpr uint64_t kLargestOrphan = uint64_t(64) << 20;
 
     // Where the views of this process are kept.
     static CKeptViews& Instance();
@@ -37,19 +43,24 @@ public:
 
     // Keeps the view for its range, letting go of the owner's views of another file or memory size.
     void Keep(const SKey& key, platform::MappedView view);
-    // The owner's view of exactly that, or an empty view; the owner's views of another file or memory
-    // size are let go, its views of other ranges stay.
+    // The owner's view of exactly that, else the view of an ended owner of the same file, memory size and
+    // range, or an empty view; the owner's views of another file or memory size are let go, its views of
+    // other ranges stay.
     platform::MappedView Take(const SKey& key);
-    // Lets the owner's kept views go.
+    // The owner ends: its views stay for others within the bounds of views of ended owners.
     void Drop(const void* owner);
+    // Lets the views of ended owners go, as when the service they came from is gone.
+    void DropOrphans();
 
 private:
     struct SEntry {
         SKey key;
         platform::MappedView view;
     };
-    // Under the lock: lets go of the owner's views that the predicate picks.
+    // Under the lock: lets go of the owner's views that the predicate picks (null: the ended owners').
     template <class Pick> void RemoveOwners(const void* owner, Pick pick);
+    // Under the lock: lets the entry go.
+    std::list<SEntry>::iterator Remove(std::list<SEntry>::iterator entry);
 
     CriticalSection m_Lock;
     // The newest first.

@@ -271,7 +271,7 @@ CVeskMemoryAccess* CVeskMemoryInterface::GetAccess(ULONG offset, ULONG size, EVe
     CThreadLock lock(m_Lock);
     if (m_Views.empty()) {
         if (!OpenMapping()) {
-            // The memory is gone or cannot be reached: a view kept of it would only hold its file.
+            // The memory is gone or cannot be reached: its views are of no more use to this proxy.
             CKeptViews::Instance().Drop(this);
             throw CVeskException(kCannotOpenMapping);
         }

@@ -4,6 +4,7 @@
 #include "store/base/VeskException.h"
 #include "store/base/VessamoSharedResources.h"
 #include "store/client/ElementUpdateThread.h"
+#include "store/client/KeptViews.h"
 #include "store/client/MemoryFlushAsyncThread.h"
 #include "store/client/VeskClientUpdateHandler.h"
 #include "store/client/VeskObjectFactory.h"
@@ -49,6 +50,8 @@ CVessamoClient::~CVessamoClient() {
     updateThread.reset();
     CMemoryFlushAsyncThread::DeleteInstance();
     m_pFactory.reset();
+    // Views of blocks of proxies that ended would only hold the files of a service no longer reached.
+    CKeptViews::Instance().DropOrphans();
     m_pInterface.reset();
     m_pContainer.reset();
 }

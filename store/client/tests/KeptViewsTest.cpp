@@ -19,6 +19,7 @@ protected:
     void TearDown() override {
         for (const int& owner : m_owners)
             CKeptViews::Instance().Drop(&owner);
+        CKeptViews::Instance().DropOrphans();
         HermeticTest::TearDown();
     }
     CKeptViews::SKey Key(size_t owner, ULONG size) const {
@@ -28,6 +29,7 @@ protected:
         CKeptViews::Instance().Keep(Key(owner, size), m_file->MapView(0, size));
     }
     bool Kept(size_t owner, ULONG size) { return bool(CKeptViews::Instance().Take(Key(owner, size))); }
+    void Drop(size_t owner) { CKeptViews::Instance().Drop(&m_owners[owner]); }
 
     static constexpr uint64_t kFileBytes = CKeptViews::kMostBytes;
     static constexpr ULONG kPage = 4096;
@@ -49,7 +51,7 @@ TEST_F(KeptViewsTest, TheOldestViewsGoBeyondTheBoundsOfViewsAndBytes) {
     EXPECT_TRUE(Kept(1, most / 2 + kPage));
 }
 
-TEST_F(KeptViewsTest, AnOwnerKeepsAViewPerRangeUntilItsMemoryChangesOrItDrops) {
+TEST_F(KeptViewsTest, AnOwnerKeepsAViewPerRangeUntilItsMemoryChanges) {
     Keep(0, kPage);
     Keep(0, 2 * kPage);
     EXPECT_TRUE(Kept(0, 2 * kPage));
@@ -70,12 +72,29 @@ TEST_F(KeptViewsTest, AnOwnerKeepsAViewPerRangeUntilItsMemoryChangesOrItDrops) {
     Keep(0, kPage);
     CKeptViews::Instance().Keep(otherSize, m_file->MapView(0, 2 * kPage));
     EXPECT_FALSE(Kept(0, kPage));
+}
 
-    Keep(1, kPage);
-    Keep(1, 2 * kPage);
-    CKeptViews::Instance().Drop(&m_owners[1]);
+TEST_F(KeptViewsTest, TheNewestViewsOfAnEndedOwnerServeAnyOwnerOfTheSameMemoryAndRange) {
+    Keep(0, kPage);
+    Keep(0, 2 * kPage);
+    Keep(0, 3 * kPage);
+    Drop(0);
     EXPECT_FALSE(Kept(1, kPage));
-    EXPECT_FALSE(Kept(1, 2 * kPage));
+    EXPECT_TRUE(Kept(1, 3 * kPage));
+    EXPECT_FALSE(Kept(2, 3 * kPage));
+    CKeptViews::SKey otherSize = Key(2, 2 * kPage);
+    otherSize.memorySize -= kPage;
+    EXPECT_FALSE(CKeptViews::Instance().Take(otherSize));
+    EXPECT_TRUE(Kept(2, 2 * kPage));
+
+    // A larger view goes with its owner, and the views of ended owners go when the client ends.
+    const ULONG larger = ULONG(CKeptViews::kLargestOrphan) + kPage;
+    Keep(3, larger);
+    Keep(3, kPage);
+    Drop(3);
+    EXPECT_FALSE(Kept(4, larger));
+    CKeptViews::Instance().DropOrphans();
+    EXPECT_FALSE(Kept(4, kPage));
 }
 
 } // namespace
