@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -74,6 +75,11 @@ bool TCMorphologyAlgo<T, Op>::Initialize(const SMorphStepDescription& step) {
                     m_maskOffsets.push_back(uint64_t(x) * step.input[0].first +
                                             uint64_t(y) * step.input[1].first +
                                             uint64_t(z) * step.input[2].first);
+    m_network.reset();
+    if constexpr (std::is_same_v<Op, TCMorphMedian<T>>)
+        if (step.input[0].first == 1 && step.output[0].first == 1 && m_maskOffsets.size() > 1 &&
+            m_maskOffsets.size() <= kMostNetworkValues)
+            m_network.emplace(m_maskOffsets.size(), m_maskOffsets.size() / 2);
     return true;
 }
 
@@ -207,8 +213,65 @@ void TCMorphologyAlgo<T, Op>::SlideTo(Op& op, const T* input, T* output, const s
 }
 
 template <typename T, typename Op>
+void TCMorphologyAlgo<T, Op>::SlideAlongRow(Op& op, const T* input, T* output, int32_t y, int32_t z) const {
+    std::array<int32_t, 3> previous{0, y, z};
+    SlideTo(op, input, output, previous, previous, true);
+    for (int32_t x = 1; x < int32_t(m_step.input[0].second); ++x) {
+        const std::array<int32_t, 3> position{x, y, z};
+        SlideTo(op, input, output, previous, position, false);
+        previous = position;
+    }
+}
+
+template <typename T, typename Op>
+void TCMorphologyAlgo<T, Op>::FilterRowsThroughNetwork(Op& op, const T* input, T* output, uint32_t first,
+                                                       uint32_t end) const {
+    // 32 bytes of samples a run: the lanes of the widest vectors the processor may have.
+    constexpr size_t kLanes = 32 / sizeof(T);
+    typedef T Lanes __attribute__((vector_size(kLanes * sizeof(T))));
+    const size_t count = m_maskOffsets.size();
+    // The positions along an axis whose window lies whole inside.
+    std::array<std::pair<int32_t, int32_t>, 3> whole{};
+    for (size_t axis = 0; axis < 3; ++axis)
+        whole[axis] = {m_step.centre[axis],
+                       int32_t(m_step.input[axis].second) -
+                           (int32_t(m_step.maskLayout[axis].second) - 1 - m_step.centre[axis])};
+    const auto inside = [&](size_t axis, int32_t at) {
+        return at >= whole[axis].first && at < whole[axis].second;
+    };
+    const int32_t width = int32_t(m_step.input[0].second);
+    Lanes values[kMostNetworkValues];
+    for (int32_t z = 0; z < int32_t(m_step.input[2].second); ++z)
+        for (int32_t y = int32_t(first); y < int32_t(end); ++y) {
+            if (!inside(1, y) || !inside(2, z) || whole[0].second - whole[0].first < int32_t(kLanes)) {
+                SlideAlongRow(op, input, output, y, z);
+                continue;
+            }
+            int32_t x = 0;
+            for (; x < whole[0].first; ++x)
+                FilterVoxel(op, input, output, {x, y, z});
+            // The window of the voxel at x starts at corner + x.
+            const T* corner =
+                input + (int64_t(y - m_step.centre[1]) * m_step.input[1].first +
+                         int64_t(z - m_step.centre[2]) * m_step.input[2].first - m_step.centre[0]);
+            T* row = &OutputAt(output, {0, y, z});
+            for (; x + int32_t(kLanes) <= whole[0].second; x += int32_t(kLanes)) {
+                for (size_t element = 0; element < count; ++element)
+                    std::memcpy(&values[element], corner + x + m_maskOffsets[element], sizeof(Lanes));
+                m_network->Select(values);
+                std::memcpy(row + x, &values[m_network->GetRank()], sizeof(Lanes));
+            }
+            for (; x < width; ++x)
+                FilterVoxel(op, input, output, {x, y, z});
+        }
+}
+
+template <typename T, typename Op>
 void TCMorphologyAlgo<T, Op>::FilterRows(Op& op, const T* input, T* output, uint32_t first,
                                          uint32_t end) const {
+    if constexpr (Op::kSliding)
+        if (m_network)
+            return FilterRowsThroughNetwork(op, input, output, first, end);
     CSerpentineVoxelWalk walk({m_step.input[0].second, end - first, m_step.input[2].second});
     std::array<int32_t, 3> previous{};
     bool start = true;

@@ -3,12 +3,14 @@
 // structuring element, run over one x-y-z sub-volume whose every voxel is visited in a serpentine order.
 // The family is a template over the pixel type; the mask stays bytes in all of its members.
 
+#include "imagetools/processing/RankSelectionNetwork.h"
 #include "numerics/core/ParallelBlocks.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -126,6 +128,10 @@ private:
                  const std::array<int32_t, 3>& to, bool first) const;
     // Filters the rows [first, end) of every plane of the sub-volume in one serpentine walk.
     void FilterRows(Op& op, const T* input, T* output, uint32_t first, uint32_t end) const;
+    // The same rows for the median through the selection network: the windows that lie whole inside run
+    // side by side, a row's ends voxel by voxel, and a row with no run of whole windows slides along.
+    void FilterRowsThroughNetwork(Op& op, const T* input, T* output, uint32_t first, uint32_t end) const;
+    void SlideAlongRow(Op& op, const T* input, T* output, int32_t y, int32_t z) const;
     T& OutputAt(T* output, const std::array<int32_t, 3>& position) const;
     void CollectSlidingElements();
 
@@ -140,6 +146,9 @@ private:
     std::array<uint32_t, 3> m_ratios{};
     uint32_t m_bits;
     Op m_op;
+    // For the median of a mask of up to kMostNetworkValues elements over rows of neighbouring samples.
+    static constexpr size_t kMostNetworkValues = 121;
+    std::optional<CRankSelectionNetwork> m_network;
 };
 
 // The creator of the algorithms of one pixel type, for the image's bit depth.

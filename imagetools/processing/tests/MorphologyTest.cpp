@@ -1,5 +1,6 @@
 #include "imagetools/processing/MorphologyAlgo.h"
 #include "imagetools/processing/NDILToolCPMorphology.h"
+#include "imagetools/processing/RankSelectionNetwork.h"
 #include "imagetools/processing/core/tests/ToolImages.h"
 
 #include "Applications/core/ImageToolControls.h"
@@ -8,7 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <random>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -334,13 +338,49 @@ template <typename T> void ExpectMedianEqualsDirect(const MedianCase& c) {
     }
 }
 
+// By the 0-1 principle a comparator network puts every input's value of a rank in place when it does so
+// for every input of zeros and ones; those are run 64 at a time, one a bit.
+TEST(RankSelectionNetwork, PlacesTheRankOfEveryInputOfZerosAndOnes) {
+    for (size_t n = 1; n <= 25; ++n)
+        for (const size_t rank : {size_t(0), n / 2, n - 1}) {
+            const CRankSelectionNetwork network(n, rank);
+            std::vector<uint64_t> wires(n);
+            bool placed = true;
+            for (uint64_t base = 0; base < (uint64_t(1) << n) && placed; base += 64) {
+                // Bit i of input base + b: from b below bit 6, from base above.
+                constexpr uint64_t kLowBits[6] = {0xAAAAAAAAAAAAAAAA, 0xCCCCCCCCCCCCCCCC, 0xF0F0F0F0F0F0F0F0,
+                                                  0xFF00FF00FF00FF00, 0xFFFF0000FFFF0000, 0xFFFFFFFF00000000};
+                for (size_t i = 0; i < n; ++i)
+                    wires[i] = i < 6 ? kLowBits[i] : (base >> i & 1 ? ~uint64_t(0) : 0);
+                for (const auto& [low, high] : network.GetComparators())
+                    std::tie(wires[low], wires[high]) =
+                        std::pair(wires[low] & wires[high], wires[low] | wires[high]);
+                uint64_t expected = 0;
+                for (uint64_t b = 0; b < 64; ++b)
+                    expected |= uint64_t(size_t(std::popcount(base + b)) >= n - rank) << b;
+                const uint64_t valid = n >= 6 ? ~uint64_t(0) : (uint64_t(1) << (uint64_t(1) << n)) - 1;
+                placed = ((wires[rank] ^ expected) & valid) == 0;
+            }
+            EXPECT_TRUE(placed) << "rank " << rank << " of " << n;
+        }
+}
+
 TEST(MorphologyMedian, EqualsTheSortedWindowOfEveryVoxelBordersIncludedOnAnyNumberOfThreads) {
     const MedianCase cases[] = {
-        {{37, 23, 1}, {5, 5, 1}, {2, 2, 0}, 1, 16}, {{37, 23, 1}, {5, 5, 1}, {2, 2, 0}, 1, 8},
-        {{16, 9, 1}, {3, 3, 1}, {1, 1, 0}, 1, 12},  {{9, 8, 7}, {3, 3, 3}, {1, 1, 1}, 1, 16},
-        {{9, 8, 7}, {4, 3, 2}, {0, 2, 1}, 3, 32},   {{12, 11, 3}, {7, 5, 1}, {6, 0, 0}, 2, 8},
-        {{3, 2, 1}, {5, 5, 1}, {2, 2, 0}, 1, 16},   {{1, 1, 5}, {1, 1, 4}, {0, 0, 2}, 1, 32},
+        {{37, 23, 1}, {5, 5, 1}, {2, 2, 0}, 1, 16},
+        {{37, 23, 1}, {5, 5, 1}, {2, 2, 0}, 1, 8},
+        {{16, 9, 1}, {3, 3, 1}, {1, 1, 0}, 1, 12},
+        {{9, 8, 7}, {3, 3, 3}, {1, 1, 1}, 1, 16},
+        {{9, 8, 7}, {4, 3, 2}, {0, 2, 1}, 3, 32},
+        {{12, 11, 3}, {7, 5, 1}, {6, 0, 0}, 2, 8},
+        {{3, 2, 1}, {5, 5, 1}, {2, 2, 0}, 1, 16},
+        {{1, 1, 5}, {1, 1, 4}, {0, 0, 2}, 1, 32},
         {{20, 1, 1}, {5, 1, 1}, {2, 0, 0}, 4, 16},
+        // Rows with several runs of windows side by side, and a remainder.
+        {{75, 7, 1}, {5, 5, 1}, {2, 2, 0}, 1, 8},
+        {{75, 6, 4}, {3, 3, 3}, {1, 1, 1}, 1, 16},
+        {{43, 14, 1}, {11, 11, 1}, {5, 5, 0}, 1, 16},
+        {{41, 9, 2}, {7, 7, 1}, {3, 1, 0}, 3, 32},
     };
     for (const MedianCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.size[0] << "x" << c.size[1] << "x" << c.size[2] << " mask "
