@@ -76,10 +76,12 @@ bool TCMorphologyAlgo<T, Op>::Initialize(const SMorphStepDescription& step) {
                                             uint64_t(y) * step.input[1].first +
                                             uint64_t(z) * step.input[2].first);
     m_network.reset();
-    if constexpr (std::is_same_v<Op, TCMorphMedian<T>>)
-        if (step.input[0].first == 1 && step.output[0].first == 1 && m_maskOffsets.size() > 1 &&
-            m_maskOffsets.size() <= kMostNetworkValues)
+    m_sideBySide = step.input[0].first == 1 && step.output[0].first == 1 && !m_maskOffsets.empty();
+    if constexpr (Op::kSliding) {
+        m_sideBySide = m_sideBySide && m_maskOffsets.size() <= kMostNetworkValues;
+        if (m_sideBySide)
             m_network.emplace(m_maskOffsets.size(), m_maskOffsets.size() / 2);
+    }
     return true;
 }
 
@@ -224,27 +226,51 @@ void TCMorphologyAlgo<T, Op>::SlideAlongRow(Op& op, const T* input, T* output, i
 }
 
 template <typename T, typename Op>
-void TCMorphologyAlgo<T, Op>::FilterRowsThroughNetwork(Op& op, const T* input, T* output, uint32_t first,
-                                                       uint32_t end) const {
-    // 32 bytes of samples a run: the lanes of the widest vectors the processor may have.
-    constexpr size_t kLanes = 32 / sizeof(T);
+void TCMorphologyAlgo<T, Op>::FilterRowsSideBySide(Op& op, const T* input, T* output, uint32_t first,
+                                                   uint32_t end) const {
+    // 16 bytes of samples a run: the vectors that every processor of the platform has.
+    constexpr size_t kLanes = 16 / sizeof(T);
     typedef T Lanes __attribute__((vector_size(kLanes * sizeof(T))));
     const size_t count = m_maskOffsets.size();
-    // The positions along an axis whose window lies whole inside.
+    // The positions along an axis whose window lies whole inside, the centre anywhere.
     std::array<std::pair<int32_t, int32_t>, 3> whole{};
-    for (size_t axis = 0; axis < 3; ++axis)
-        whole[axis] = {m_step.centre[axis],
-                       int32_t(m_step.input[axis].second) -
-                           (int32_t(m_step.maskLayout[axis].second) - 1 - m_step.centre[axis])};
+    for (size_t axis = 0; axis < 3; ++axis) {
+        const int32_t length = int32_t(m_step.input[axis].second), centre = m_step.centre[axis];
+        whole[axis] = {std::max(centre, 0),
+                       std::min(length, length - int32_t(m_step.maskLayout[axis].second) + 1 + centre)};
+    }
     const auto inside = [&](size_t axis, int32_t at) {
         return at >= whole[axis].first && at < whole[axis].second;
     };
     const int32_t width = int32_t(m_step.input[0].second);
-    Lanes values[kMostNetworkValues];
+    // The values of the windows of the voxels x to x + kLanes - 1, one voxel a lane.
+    const auto filterRun = [&](const T* corner, int32_t x) {
+        const auto at = [&](size_t element) {
+            Lanes lanes;
+            std::memcpy(&lanes, corner + x + m_maskOffsets[element], sizeof(Lanes));
+            return lanes;
+        };
+        if constexpr (Op::kSliding) {
+            Lanes values[kMostNetworkValues];
+            for (size_t element = 0; element < count; ++element)
+                values[element] = at(element);
+            m_network->Select(values);
+            return values[m_network->GetRank()];
+        } else {
+            Lanes result = m_op.template StartLanes<Lanes>();
+            for (size_t element = 0; element < count; ++element)
+                result = Op::AddLanes(result, at(element));
+            return result;
+        }
+    };
     for (int32_t z = 0; z < int32_t(m_step.input[2].second); ++z)
         for (int32_t y = int32_t(first); y < int32_t(end); ++y) {
             if (!inside(1, y) || !inside(2, z) || whole[0].second - whole[0].first < int32_t(kLanes)) {
-                SlideAlongRow(op, input, output, y, z);
+                if constexpr (Op::kSliding)
+                    SlideAlongRow(op, input, output, y, z);
+                else
+                    for (int32_t x = 0; x < width; ++x)
+                        FilterVoxel(op, input, output, {x, y, z});
                 continue;
             }
             int32_t x = 0;
@@ -256,10 +282,8 @@ void TCMorphologyAlgo<T, Op>::FilterRowsThroughNetwork(Op& op, const T* input, T
                          int64_t(z - m_step.centre[2]) * m_step.input[2].first - m_step.centre[0]);
             T* row = &OutputAt(output, {0, y, z});
             for (; x + int32_t(kLanes) <= whole[0].second; x += int32_t(kLanes)) {
-                for (size_t element = 0; element < count; ++element)
-                    std::memcpy(&values[element], corner + x + m_maskOffsets[element], sizeof(Lanes));
-                m_network->Select(values);
-                std::memcpy(row + x, &values[m_network->GetRank()], sizeof(Lanes));
+                const Lanes result = filterRun(corner, x);
+                std::memcpy(row + x, &result, sizeof(Lanes));
             }
             for (; x < width; ++x)
                 FilterVoxel(op, input, output, {x, y, z});
@@ -269,9 +293,8 @@ void TCMorphologyAlgo<T, Op>::FilterRowsThroughNetwork(Op& op, const T* input, T
 template <typename T, typename Op>
 void TCMorphologyAlgo<T, Op>::FilterRows(Op& op, const T* input, T* output, uint32_t first,
                                          uint32_t end) const {
-    if constexpr (Op::kSliding)
-        if (m_network)
-            return FilterRowsThroughNetwork(op, input, output, first, end);
+    if (m_sideBySide)
+        return FilterRowsSideBySide(op, input, output, first, end);
     CSerpentineVoxelWalk walk({m_step.input[0].second, end - first, m_step.input[2].second});
     std::array<int32_t, 3> previous{};
     bool start = true;

@@ -52,6 +52,11 @@ public:
     bool Result(T& value) const { return value = m_value, true; }
     void Reserve(size_t) {}
     static constexpr bool kSliding = false;
+    // The same over vectors of samples, one voxel a lane.
+    template <typename Lanes> Lanes StartLanes() const { return Lanes{} + m_max; }
+    template <typename Lanes> static Lanes AddLanes(Lanes value, Lanes next) {
+        return next < value ? next : value;
+    }
 
 private:
     T m_max;
@@ -67,6 +72,10 @@ public:
     bool Result(T& value) const { return value = m_value, true; }
     void Reserve(size_t) {}
     static constexpr bool kSliding = false;
+    template <typename Lanes> Lanes StartLanes() const { return Lanes{}; }
+    template <typename Lanes> static Lanes AddLanes(Lanes value, Lanes next) {
+        return next > value ? next : value;
+    }
 
 private:
     T m_value = 0;
@@ -128,9 +137,10 @@ private:
                  const std::array<int32_t, 3>& to, bool first) const;
     // Filters the rows [first, end) of every plane of the sub-volume in one serpentine walk.
     void FilterRows(Op& op, const T* input, T* output, uint32_t first, uint32_t end) const;
-    // The same rows for the median through the selection network: the windows that lie whole inside run
-    // side by side, a row's ends voxel by voxel, and a row with no run of whole windows slides along.
-    void FilterRowsThroughNetwork(Op& op, const T* input, T* output, uint32_t first, uint32_t end) const;
+    // The same rows with the windows that lie whole inside side by side, one voxel a vector lane (the
+    // median through its selection network), a row's ends voxel by voxel, and a row with no run of whole
+    // windows as in the walk.
+    void FilterRowsSideBySide(Op& op, const T* input, T* output, uint32_t first, uint32_t end) const;
     void SlideAlongRow(Op& op, const T* input, T* output, int32_t y, int32_t z) const;
     T& OutputAt(T* output, const std::array<int32_t, 3>& position) const;
     void CollectSlidingElements();
@@ -146,7 +156,8 @@ private:
     std::array<uint32_t, 3> m_ratios{};
     uint32_t m_bits;
     Op m_op;
-    // For the median of a mask of up to kMostNetworkValues elements over rows of neighbouring samples.
+    // Rows of neighbouring samples, and for the median a mask of up to kMostNetworkValues elements.
+    bool m_sideBySide = false;
     static constexpr size_t kMostNetworkValues = 121;
     std::optional<CRankSelectionNetwork> m_network;
 };

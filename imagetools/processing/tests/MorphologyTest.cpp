@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <random>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -231,10 +233,15 @@ TEST_F(MorphologyTest, RunAnswersTheLastImagesSuccess) {
     EXPECT_EQ(failing.images.size(), 2u);
 }
 
-// Cancels from its second question on.
+// Cancels from its second question on. The tool asks at most every few milliseconds, and a run may take
+// less: the first answer takes longer, so that the second question comes within the first image's run.
 class SecondQuestionCancels : public CIToolCtrl_CancelTester {
 public:
-    bool IsCancelRequested() override { return ++questions >= 2; }
+    bool IsCancelRequested() override {
+        if (++questions == 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return questions >= 2;
+    }
     int questions = 0;
 };
 
@@ -263,12 +270,13 @@ TEST(MorphologyRegistry, ToolIsMadeByClassName) {
     EXPECT_NE(dynamic_cast<Tool*>(CNDILToolCP::Create(Tool::kClassName).get()), nullptr);
 }
 
-// The median of the mask's elements inside the volume, sorted in full, for every voxel; a voxel whose
-// window is empty keeps what the output held.
+// The minimum (at most the largest value), maximum or median of the mask's elements inside the volume,
+// sorted in full, for every voxel. A voxel whose window is empty gets the largest value, 0, or keeps what
+// the output held.
 template <typename T>
-std::vector<T> DirectMedian(const std::vector<T>& in, const std::array<uint32_t, 3>& size,
-                            const std::vector<uint8_t>& mask, const std::array<uint32_t, 3>& maskSize,
-                            const std::array<int32_t, 3>& centre, T untouched) {
+std::vector<T> DirectRank(int32_t operation, const std::vector<T>& in, const std::array<uint32_t, 3>& size,
+                          const std::vector<uint8_t>& mask, const std::array<uint32_t, 3>& maskSize,
+                          const std::array<int32_t, 3>& centre, T untouched, T largest) {
     std::vector<T> out(in.size(), untouched);
     std::vector<T> window;
     for (int32_t z = 0; z < int32_t(size[2]); ++z)
@@ -285,15 +293,19 @@ std::vector<T> DirectMedian(const std::vector<T>& in, const std::array<uint32_t,
                                 continue;
                             window.push_back(in[(size_t(w) * size[1] + size_t(v)) * size[0] + size_t(u)]);
                         }
-                if (window.empty())
-                    continue;
+                T& voxel = out[(size_t(z) * size[1] + size_t(y)) * size[0] + size_t(x)];
                 std::sort(window.begin(), window.end());
-                out[(size_t(z) * size[1] + size_t(y)) * size[0] + size_t(x)] = window[window.size() / 2];
+                if (operation == kMorphErosion)
+                    voxel = window.empty() ? largest : std::min(window.front(), largest);
+                else if (operation == kMorphDilation)
+                    voxel = window.empty() ? T(0) : window.back();
+                else if (!window.empty())
+                    voxel = window[window.size() / 2];
             }
     return out;
 }
 
-struct MedianCase {
+struct RankCase {
     std::array<uint32_t, 3> size;
     std::array<uint32_t, 3> maskSize;
     std::array<int32_t, 3> centre;
@@ -302,7 +314,7 @@ struct MedianCase {
     int32_t bits;
 };
 
-template <typename T> void ExpectMedianEqualsDirect(const MedianCase& c) {
+template <typename T> void ExpectRanksEqualDirect(const RankCase& c) {
     std::mt19937 random(uint32_t(c.size[0] * 31 + c.maskSize[0] * 7 + uint32_t(c.bits)));
     const uint64_t top = c.bits >= 32 ? UINT32_MAX : (uint64_t(1) << c.bits) - 1;
     std::vector<T> in(size_t(c.size[0]) * c.size[1] * c.size[2]);
@@ -324,17 +336,21 @@ template <typename T> void ExpectMedianEqualsDirect(const MedianCase& c) {
     step.mask = mask.data();
     step.centre = c.centre;
     const T untouched = T(std::min<uint64_t>(top, 3));
-    const std::vector<T> expected = DirectMedian(in, c.size, mask, c.maskSize, c.centre, untouched);
-    // One thread, every core, and a count that splits the bands unevenly.
-    for (const unsigned workers : {1u, 0u, 3u}) {
-        CParallelBlocks::SetWorkerLimit(workers);
-        const std::unique_ptr<CMorphologyAlgo> algo =
-            CMorphologyAlgoFactory::ForBits(c.bits)->CreateAlgo(kMorphMedian);
-        std::vector<T> out(in.size(), untouched);
-        const bool ran = algo->Initialize(step) && algo->Process(in.data(), out.data(), nullptr);
-        CParallelBlocks::SetWorkerLimit(0);
-        ASSERT_TRUE(ran);
-        EXPECT_EQ(out, expected) << "on " << workers << " threads (0: every core)";
+    for (const int32_t operation : {kMorphErosion, kMorphDilation, kMorphMedian}) {
+        const std::vector<T> expected =
+            DirectRank(operation, in, c.size, mask, c.maskSize, c.centre, untouched, T(top));
+        // One thread, every core, and a count that splits the bands unevenly.
+        for (const unsigned workers : {1u, 0u, 3u}) {
+            CParallelBlocks::SetWorkerLimit(workers);
+            const std::unique_ptr<CMorphologyAlgo> algo =
+                CMorphologyAlgoFactory::ForBits(c.bits)->CreateAlgo(operation);
+            std::vector<T> out(in.size(), untouched);
+            const bool ran = algo->Initialize(step) && algo->Process(in.data(), out.data(), nullptr);
+            CParallelBlocks::SetWorkerLimit(0);
+            ASSERT_TRUE(ran);
+            EXPECT_EQ(out, expected) << "operation " << operation << " on " << workers
+                                     << " threads (0: every core)";
+        }
     }
 }
 
@@ -365,8 +381,8 @@ TEST(RankSelectionNetwork, PlacesTheRankOfEveryInputOfZerosAndOnes) {
         }
 }
 
-TEST(MorphologyMedian, EqualsTheSortedWindowOfEveryVoxelBordersIncludedOnAnyNumberOfThreads) {
-    const MedianCase cases[] = {
+TEST(MorphologyRankFilters, EqualTheSortedWindowOfEveryVoxelBordersIncludedOnAnyNumberOfThreads) {
+    const RankCase cases[] = {
         {{37, 23, 1}, {5, 5, 1}, {2, 2, 0}, 1, 16},
         {{37, 23, 1}, {5, 5, 1}, {2, 2, 0}, 1, 8},
         {{16, 9, 1}, {3, 3, 1}, {1, 1, 0}, 1, 12},
@@ -381,17 +397,19 @@ TEST(MorphologyMedian, EqualsTheSortedWindowOfEveryVoxelBordersIncludedOnAnyNumb
         {{75, 6, 4}, {3, 3, 3}, {1, 1, 1}, 1, 16},
         {{43, 14, 1}, {11, 11, 1}, {5, 5, 0}, 1, 16},
         {{41, 9, 2}, {7, 7, 1}, {3, 1, 0}, 3, 32},
+        // A centre beside the mask.
+        {{45, 7, 1}, {3, 3, 1}, {-1, 3, 0}, 1, 8},
     };
-    for (const MedianCase& c : cases) {
+    for (const RankCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.size[0] << "x" << c.size[1] << "x" << c.size[2] << " mask "
                                           << c.maskSize[0] << "x" << c.maskSize[1] << "x" << c.maskSize[2]
                                           << " every " << c.maskEvery << ", " << c.bits << " bits");
         if (c.bits <= 8)
-            ExpectMedianEqualsDirect<uint8_t>(c);
+            ExpectRanksEqualDirect<uint8_t>(c);
         else if (c.bits <= 16)
-            ExpectMedianEqualsDirect<uint16_t>(c);
+            ExpectRanksEqualDirect<uint16_t>(c);
         else
-            ExpectMedianEqualsDirect<uint32_t>(c);
+            ExpectRanksEqualDirect<uint32_t>(c);
     }
 }
 
