@@ -1,6 +1,7 @@
 #pragma once
 // The pixel work of grey-scale morphology: rank filters (minimum, maximum, median) of the voxels under a
-// structuring element, run over one x-y-z sub-volume whose every voxel is visited in a serpentine order.
+// structuring element, run over one x-y-z sub-volume. Over rows of neighbouring samples the windows that
+// lie whole inside are filtered side by side; every other voxel is visited in a serpentine order.
 // The family is a template over the pixel type; the mask stays bytes in all of its members.
 
 #include "imagetools/processing/RankSelectionNetwork.h"
