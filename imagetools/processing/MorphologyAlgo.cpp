@@ -231,6 +231,14 @@ void TCMorphologyAlgo<T, Op>::FilterRowsSideBySide(Op& op, const T* input, T* ou
     // 16 bytes of samples a run: the vectors that every processor of the platform has.
     constexpr size_t kLanes = 16 / sizeof(T);
     typedef T Lanes __attribute__((vector_size(kLanes * sizeof(T))));
+    // Samples of more than 8 bits are compared with their top bit flipped, as signed ones: the order stays,
+    // and those vectors compare signed lanes directly (16-bit ones take their minimum and maximum in one
+    // instruction each), unsigned ones only by flipping both sides at every comparison.
+    using Compared = std::conditional_t<sizeof(T) == 1, T, std::make_signed_t<T>>;
+    typedef Compared ComparedLanes __attribute__((vector_size(kLanes * sizeof(T))));
+    constexpr T kFlip = sizeof(T) == 1 ? T(0) : T(T(1) << (8 * sizeof(T) - 1));
+    const auto compared = [](Lanes lanes) { return (ComparedLanes)(lanes ^ kFlip); };
+    const auto sample = [](ComparedLanes lanes) { return (Lanes)lanes ^ kFlip; };
     const size_t count = m_maskOffsets.size();
     // The positions along an axis whose window lies whole inside, the centre anywhere.
     std::array<std::pair<int32_t, int32_t>, 3> whole{};
@@ -248,19 +256,31 @@ void TCMorphologyAlgo<T, Op>::FilterRowsSideBySide(Op& op, const T* input, T* ou
         const auto at = [&](size_t element) {
             Lanes lanes;
             std::memcpy(&lanes, corner + x + m_maskOffsets[element], sizeof(Lanes));
-            return lanes;
+            return compared(lanes);
+        };
+        // The 3 x 3 and 5 x 5 boxes, the masks used most, through networks written out for their size.
+        const auto fixedMedian = [&]<size_t n>(std::integral_constant<size_t, n>) {
+            ComparedLanes values[n];
+            for (size_t element = 0; element < n; ++element)
+                values[element] = at(element);
+            TCFixedRankSelectionNetwork<n, n / 2>::Select(values);
+            return sample(values[n / 2]);
         };
         if constexpr (Op::kSliding) {
-            Lanes values[kMostNetworkValues];
+            if (count == 9)
+                return fixedMedian(std::integral_constant<size_t, 9>());
+            if (count == 25)
+                return fixedMedian(std::integral_constant<size_t, 25>());
+            ComparedLanes values[kMostNetworkValues];
             for (size_t element = 0; element < count; ++element)
                 values[element] = at(element);
             m_network->Select(values);
-            return values[m_network->GetRank()];
+            return sample(values[m_network->GetRank()]);
         } else {
-            Lanes result = m_op.template StartLanes<Lanes>();
+            ComparedLanes result = compared(m_op.template StartLanes<Lanes>());
             for (size_t element = 0; element < count; ++element)
                 result = Op::AddLanes(result, at(element));
-            return result;
+            return sample(result);
         }
     };
     for (int32_t z = 0; z < int32_t(m_step.input[2].second); ++z)
