@@ -53,6 +53,8 @@ public:
             m_collection.Add(image.get());
             m_images.push_back(std::move(image));
         }
+        // The cases run in any order: opening and copying need the saved files before the first save.
+        Save();
     }
     ~Experiment() {
         for (auto& image : m_images)
