@@ -109,8 +109,9 @@ const CImageAnalyser& CNDILToolCPMorphology::Analyser(EImageRole role) const {
                                   : m_temporaryAnalyser;
 }
 
-std::unique_ptr<CNDMultiDimImage> CNDILToolCPMorphology::CreateImageOfSource() {
-    std::unique_ptr<CNDMultiDimImage> image = CreateTargetImage(m_bits, kGreyKind);
+std::unique_ptr<CNDMultiDimImage>
+CNDILToolCPMorphology::CreateImageOfSource(VeskHeld<KetraVessamo::CVeskMemoryAccess>& samples) {
+    std::unique_ptr<CNDMultiDimImage> image = CreateTargetImage(m_bits, kGreyKind, nullptr, &samples);
     if (image)
         image->SetNameAndComment(m_sourceAnalyser.GetImage()->GetName(),
                                  m_sourceAnalyser.GetImage()->GetComment());
@@ -147,12 +148,16 @@ bool CNDILToolCPMorphology::Run(int32_t) {
         if (!m_sourceAnalyser.IsImageValid())
             return false;
         m_bits = m_sourceAnalyser.GetImage()->GetBitsPerSample();
-        std::unique_ptr<CNDMultiDimImage> target = CreateImageOfSource();
+        // The new images' samples are held through the steps, so that the steps take their memory from
+        // the store once; each is let go before its image.
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> targetSamples;
+        std::unique_ptr<CNDMultiDimImage> target = CreateImageOfSource(targetSamples);
         if (!target)
             return false;
         m_targetAnalyser.SetImage(target.get());
         std::unique_ptr<CNDMultiDimImage> temporary;
-        if (needsTemporary && !(temporary = CreateImageOfSource()))
+        VeskHeld<KetraVessamo::CVeskMemoryAccess> temporarySamples;
+        if (needsTemporary && !(temporary = CreateImageOfSource(temporarySamples)))
             return false;
         m_temporaryAnalyser.SetImage(temporary.get());
         targets->Add(target.release());

@@ -70,8 +70,9 @@ private:
     // kCancelPollInterval, since a median band takes far less than one pass of the event loop.
     bool IsAbortRequestedAny() const;
     const CImageAnalyser& Analyser(EImageRole role) const;
-    // The next target image of the current source, null when it cannot be made.
-    std::unique_ptr<CNDMultiDimImage> CreateImageOfSource();
+    // The next target image of the current source, null when it cannot be made; samples holds its fresh
+    // samples.
+    std::unique_ptr<CNDMultiDimImage> CreateImageOfSource(VeskHeld<KetraVessamo::CVeskMemoryAccess>& samples);
 
     static constexpr std::chrono::milliseconds kCancelPollInterval{10};
     mutable std::chrono::steady_clock::time_point m_nextCancelPoll{};
