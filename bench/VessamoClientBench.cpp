@@ -37,6 +37,9 @@ public:
                                                     m_experiment->GetElementID());
         if (!m_image)
             throw std::runtime_error("no image");
+        // The cases run in any order: loading and copying need the saved file before the first save.
+        if (!Save())
+            throw std::runtime_error("no saved file");
     }
     ~Store() {
         m_image->Release();
@@ -47,6 +50,11 @@ public:
     std::filesystem::path File(const char* name) const { return m_service.Root() / name; }
     CVeskObject_Image& Image() { return *m_image; }
     ULONG ExperimentID() const { return m_experiment->GetElementID(); }
+    bool Save() const {
+        CVeskLoadSaveCallback quiet;
+        return CVessamoClient::GetInstance()->SaveElement(ExperimentID(),
+                                                          CVeskString::FromUtf8(File("saved.vsk").string()), quiet);
+    }
 
 private:
     BenchService m_service;
@@ -85,10 +93,8 @@ void BM_WritePlainFileInTheSameFolder(benchmark::State& state) {
 }
 
 void BM_SaveExperimentFile(benchmark::State& state) {
-    CVeskLoadSaveCallback quiet;
-    const CVeskString path = CVeskString::FromUtf8(g_store->File("saved.vsk").string());
     for (auto _ : state)
-        if (!CVessamoClient::GetInstance()->SaveElement(g_store->ExperimentID(), path, quiet))
+        if (!g_store->Save())
             state.SkipWithError("save failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * kBytes);
 }
@@ -97,8 +103,6 @@ void BM_LoadExperimentFile(benchmark::State& state) {
     CVeskLoadSaveCallback quiet;
     CVessamoClient& client = *CVessamoClient::GetInstance();
     const CVeskString path = CVeskString::FromUtf8(g_store->File("saved.vsk").string());
-    if (!std::filesystem::exists(g_store->File("saved.vsk")))
-        client.SaveElement(g_store->ExperimentID(), path, quiet);
     CVeskObject* root = client.InterfaceFactory()->GetElement(1);
     for (auto _ : state) {
         const LONG before = root->GetNumberOfChildren();
