@@ -258,15 +258,16 @@ void TCMorphologyAlgo<T, Op>::FilterRowsSideBySide(Op& op, const T* input, T* ou
             std::memcpy(&lanes, corner + x + m_maskOffsets[element], sizeof(Lanes));
             return compared(lanes);
         };
-        // The 3 x 3 and 5 x 5 boxes, the masks used most, through networks written out for their size.
-        const auto fixedMedian = [&]<size_t n>(std::integral_constant<size_t, n>) {
-            ComparedLanes values[n];
-            for (size_t element = 0; element < n; ++element)
-                values[element] = at(element);
-            TCFixedRankSelectionNetwork<n, n / 2>::Select(values);
-            return sample(values[n / 2]);
-        };
         if constexpr (Op::kSliding) {
+            // Masks of 9 and 25 elements, as the 3 x 3 and 5 x 5 boxes used most have, through networks
+            // written out for their size.
+            const auto fixedMedian = [&]<size_t n>(std::integral_constant<size_t, n>) {
+                ComparedLanes values[n];
+                for (size_t element = 0; element < n; ++element)
+                    values[element] = at(element);
+                TCFixedRankSelectionNetwork<n, n / 2>::Select(values);
+                return sample(values[n / 2]);
+            };
             if (count == 9)
                 return fixedMedian(std::integral_constant<size_t, 9>());
             if (count == 25)

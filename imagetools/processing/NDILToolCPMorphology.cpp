@@ -149,7 +149,7 @@ bool CNDILToolCPMorphology::Run(int32_t) {
             return false;
         m_bits = m_sourceAnalyser.GetImage()->GetBitsPerSample();
         // The new images' samples are held through the steps, so that the steps take their memory from
-        // the store once; each is let go before its image.
+        // the store once.
         VeskHeld<KetraVessamo::CVeskMemoryAccess> targetSamples;
         std::unique_ptr<CNDMultiDimImage> target = CreateImageOfSource(targetSamples);
         if (!target)

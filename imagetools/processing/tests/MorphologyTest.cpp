@@ -394,6 +394,7 @@ TEST(MorphologyRankFilters, EqualTheSortedWindowOfEveryVoxelBordersIncludedOnAny
         {{20, 1, 1}, {5, 1, 1}, {2, 0, 0}, 4, 16},
         // Rows with several runs of windows side by side, and a remainder.
         {{75, 7, 1}, {5, 5, 1}, {2, 2, 0}, 1, 8},
+        {{29, 8, 1}, {5, 5, 1}, {2, 2, 0}, 1, 32},
         {{75, 6, 4}, {3, 3, 3}, {1, 1, 1}, 1, 16},
         {{43, 14, 1}, {11, 11, 1}, {5, 5, 0}, 1, 16},
         {{41, 9, 2}, {7, 7, 1}, {3, 1, 0}, 3, 32},
