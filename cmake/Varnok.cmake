@@ -1,5 +1,13 @@
 # Helpers shared by every folder of the project.
 
+# What LeakSanitizer is told in every sanitized program the build and its tests run: the suppressions of
+# third-party leaks, and no tracking of dynamic TLS blocks through __tls_get_addr. Up to GCC 13 the
+# runtime takes a block that happens to start 16 bytes into a page (a heap chunk, when a library with TLS
+# is loaded late, as the OpenGL driver is) for one of glibc 2.19 and reads its bounds from the chunk's
+# header: the leak check's tracer then crashes scanning them. Without the tracking the blocks are still
+# scanned, as allocations of the dynamic loader.
+set(VARNOK_LSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:intercept_tls_get_addr=0")
+
 # The precompiled headers. A precompiled header is valid only for compiles with the flags it was made
 # with (a program's -fPIE or -fPIC, a library's visibility), so each kind is made once, by a target with
 # its users' flags, and reused by all of them: the standard headers the code uses most, for the
@@ -57,7 +65,7 @@ function(varnok_tests folder)
             TIMEOUT 300
             # One variable only: the discovery script of this CMake splits a list of them apart. Qt tests
             # choose the offscreen platform themselves.
-            ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+            ENVIRONMENT "LSAN_OPTIONS=${VARNOK_LSAN_OPTIONS}")
 endfunction()
 
 # Calls <command> with <target> at the end of the configuration, when every property of the target and

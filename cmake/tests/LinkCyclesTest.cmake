@@ -1,9 +1,13 @@
 # The test of the ring check (cmake -P): a scratch project configures without a ring and stops, naming
-# the ring, when its lowest library links its highest. Run with -DVARNOK_CMAKE_DIR; the scratch builds
-# go into a folder of the test's own under the temporary folder, removed at the end.
+# the ring, when its lowest library links its highest. Run with -DVARNOK_CMAKE_DIR and with the generator,
+# make program and C compiler of the build that runs it (-DVARNOK_GENERATOR, -DVARNOK_MAKE_PROGRAM,
+# -DVARNOK_C_COMPILER): CMake's default generator needs a make tool that the build may not have. The
+# scratch builds go into a folder of the test's own under the temporary folder, removed at the end.
 function(configure_ring ring result output)
     execute_process(
         COMMAND ${CMAKE_COMMAND} -S ${VARNOK_CMAKE_DIR}/tests/ring -B ${WORK}/ring-${ring}
+            -G "${VARNOK_GENERATOR}" -DCMAKE_MAKE_PROGRAM=${VARNOK_MAKE_PROGRAM}
+            -DCMAKE_C_COMPILER=${VARNOK_C_COMPILER}
             -DVARNOK_CMAKE_DIR=${VARNOK_CMAKE_DIR} -DVARNOK_RING=${ring}
         RESULT_VARIABLE code OUTPUT_VARIABLE printed ERROR_VARIABLE printed)
     set(${result} ${code} PARENT_SCOPE)

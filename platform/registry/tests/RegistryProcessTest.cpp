@@ -2,6 +2,7 @@
 #include "platform/testing/ChildProcess.h"
 #include "platform/testing/HermeticTest.h"
 
+#include <chrono>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -66,8 +67,13 @@ TEST_F(RegistryProcessTest, TwoProcessesWritingAtOnceKeepEachOthersValues) {
     }
     close(start[0]);
     close(start[1]);
-    EXPECT_EQ(children[0]->ExitCode(), 0);
-    EXPECT_EQ(children[1]->ExitCode(), 0);
+    // Every write syncs the file and its folder to the disk, which a busy disk makes a matter of minutes
+    // rather than seconds: both children share one limit within the time ctest gives the test.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    for (auto& child : children)
+        EXPECT_EQ(child->ExitCode(std::chrono::duration_cast<std::chrono::milliseconds>(
+                      limit - std::chrono::steady_clock::now())),
+                  0);
     ExpectEveryValueOf(2);
 }
 

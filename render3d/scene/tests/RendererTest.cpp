@@ -6,8 +6,10 @@
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -238,18 +240,24 @@ protected:
         C3DRasterTextCache::DestroyInstance();
         SceneGLTest::TearDown();
     }
-    // The centre of the picture's white pixels, window y upwards.
-    std::pair<double, double> WhiteCentre() const {
-        double sx = 0, sy = 0;
-        int n = 0;
-        for (int y = 0; y < m_image.height(); ++y)
-            for (int x = 0; x < m_image.width(); ++x)
-                if (Pixel(x, y) == 0xFFFFFFu) {
-                    sx += x;
-                    sy += m_image.height() - 1 - y;
-                    ++n;
+    // The pixels a text covers along one window axis, first and last.
+    struct SSpan {
+        int first = -1, last = -1;
+        void Take(int at) {
+            first = first < 0 ? at : std::min(first, at);
+            last = std::max(last, at);
+        }
+    };
+    // The spans of the picture's white pixels in x and in y, window y upwards.
+    std::pair<SSpan, SSpan> WhiteSpans() const {
+        SSpan x, y;
+        for (int row = 0; row < m_image.height(); ++row)
+            for (int column = 0; column < m_image.width(); ++column)
+                if (Pixel(column, row) == 0xFFFFFFu) {
+                    x.Take(column);
+                    y.Take(m_image.height() - 1 - row);
                 }
-        return n ? std::pair{sx / n, sy / n} : std::pair{-1.0, -1.0};
+        return {x, y};
     }
 };
 
@@ -278,9 +286,10 @@ TEST_F(RasterTextGLTest, TheCacheSharesOneTextPerSizeAndContextOnceDrawn) {
 TEST_F(RasterTextGLTest, TheAnchorPlacesTheTextInItsQuadrantOfThePoint) {
     ASSERT_PICTURE(64, 64);
     m_processor.SetOrthographic();
+    constexpr int kPoint = 32;
     const struct {
         int32_t anchor;
-        int sx, sy; // the side of the point in x and y: -1, 0 (about on it) or 1
+        int sx, sy; // the side of the point in x and y: -1, 0 (across it) or 1
     } cases[] = {{0, 1, -1}, {1, -1, -1}, {2, 1, 1}, {3, -1, 1}, {4, 0, 0}};
     for (const auto& c : cases) {
         int32_t placed[2] = {0, 0};
@@ -289,16 +298,28 @@ TEST_F(RasterTextGLTest, TheAnchorPlacesTheTextInItsQuadrantOfThePoint) {
             C3DRasterText text(L"Arial", 12, L"0123456789");
             text.SetText(L"12");
             text.SetAnchor(c.anchor);
-            const float point[3] = {32, 32, 0.5f};
+            const float point[3] = {kPoint, kPoint, 0.5f};
             text.PlaceAt(placed, point);
             text.Draw();
         });
         m_processor.Render(frame);
-        const auto [x, y] = WhiteCentre();
-        ASSERT_GE(x, 0) << "anchor " << c.anchor << ": no text drawn";
-        const auto side = [](double v) { return v > 34 ? 1 : v < 30 ? -1 : 0; };
-        EXPECT_EQ(side(x), c.sx) << "anchor " << c.anchor << " at " << x << ", " << y;
-        EXPECT_EQ(side(y), c.sy) << "anchor " << c.anchor << " at " << x << ", " << y;
+        const auto spans = WhiteSpans();
+        const SSpan& x = spans.first;
+        const SSpan& y = spans.second;
+        ASSERT_GE(x.first, 0) << "anchor " << c.anchor << ": no text drawn";
+        // Which side of the point the text's pixels lie on, judged by where they start and end rather
+        // than by their centre, which moves with the font's proportions; a glyph's bearing may reach a
+        // pixel across the point.
+        const auto side = [](const SSpan& span) {
+            return span.first >= kPoint - 1 ? 1 : span.last <= kPoint ? -1 : 0;
+        };
+        const auto where = [&] {
+            return "anchor " + std::to_string(c.anchor) + ": x " + std::to_string(x.first) + " to " +
+                   std::to_string(x.last) + ", y " + std::to_string(y.first) + " to " +
+                   std::to_string(y.last);
+        };
+        EXPECT_EQ(side(x), c.sx) << where();
+        EXPECT_EQ(side(y), c.sy) << where();
     }
 }
 
