@@ -5,6 +5,7 @@
 #include "imagetools/framework/core/ImageToolBaseTemplate.h"
 #include "imagetools/framework/core/MultiBlockIterator.h"
 #include "imagetools/processing/core/COMDegreeOfFreedom.h"
+#include "numerics/ProjectionThreshold.h"
 #include "numerics/core/ParallelBlocks.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ COrthoProjectionTemplateBase<T>::COrthoProjectionTemplateBase(uint32_t bits)
 template <typename T> T COrthoProjectionTemplate<T>::PixelThreshold() const {
     const double threshold =
         sizeof(T) == 2 ? double(this->m_threshold) : std::trunc(this->m_threshold * 0.062255859375 + 0.5);
-    return T(std::clamp(threshold, 0.0, double(std::numeric_limits<T>::max())));
+    return ThresholdOfSamples<T>(threshold);
 }
 
 namespace {

@@ -1,15 +1,14 @@
 #include "numerics/ShearWarpKernels.h"
 
-#include <limits>
+#include "numerics/ProjectionThreshold.h"
+
+#include <cmath>
 
 template <typename T> T TCShearingFactory<T>::KernelThreshold() const {
-    const int64_t threshold = std::max<int32_t>(0, m_threshold);
     if constexpr (sizeof(T) == 1)
-        return T(std::min<double>(255.0, std::trunc(double(threshold) * 0.062255859375)));
-    else if constexpr (sizeof(T) == 2)
-        return T(threshold & 0xFFFF);
+        return ThresholdOfSamples<T>(std::trunc(double(m_threshold) * 0.062255859375));
     else
-        return T(threshold);
+        return ThresholdOfSamples<T>(double(m_threshold));
 }
 
 template <typename T> std::unique_ptr<CShearing> TCShearingFactory<T>::CreateShearing(int32_t method) const {

@@ -572,8 +572,8 @@ template <typename T> class TCShearingFactory : public CShearingFactory, public 
 public:
     explicit TCShearingFactory(uint32_t bits) : TCImageToolBaseTemplate<T>(bits) {}
     std::unique_ptr<CShearing> CreateShearing(int32_t method) const override;
-    // A 12-bit threshold for 8-bit samples (truncated), the low 16 bits for 16-bit ones, as given for
-    // 32-bit ones; a negative threshold is 0.
+    // A 12-bit threshold for 8-bit samples (truncated), as given for wider ones; one outside the
+    // samples' range is the range's end.
     T KernelThreshold() const;
 };
 

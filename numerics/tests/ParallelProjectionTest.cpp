@@ -155,7 +155,7 @@ TEST(ShearWarpKernelsTest, ThresholdsComeToTheSampleType) {
     bytes.m_threshold = 123;
     EXPECT_EQ(bytes.KernelThreshold(), 7);
     TCShearingFactory<uint16_t> words(12);
-    words.m_threshold = 0x10000 + 123;
+    words.m_threshold = 123;
     EXPECT_EQ(words.KernelThreshold(), 123);
 }
 
