@@ -1,6 +1,7 @@
 // The PSF engine: a warm-cache PSF of a 128 x 128 x 64 target against the bare FFTW 3 transforms of the
 // 127^3 working grid that it contains (two forward, one backward) in the same run (goal: within 4
-// times); the cold run, which first fills the diffraction-integral tables, is reported beside it.
+// times); the cold run, which first fills the diffraction-integral tables, is reported beside it, and
+// once more at NA = n, where the aperture's edge lies at 90 degrees.
 
 #include "bench/BenchGoal.h"
 #include "numerics/PSFCalculator.h"
@@ -56,19 +57,26 @@ SPSFParameters Target() {
     return p;
 }
 
+SPSFParameters WideOpen() {
+    SPSFParameters p = Target();
+    p.NA = p.n;
+    return p;
+}
+
 const CTemporaryFolder& Folder() {
     static const CTemporaryFolder folder;
     return folder;
 }
 
-void BM_PSFCold(benchmark::State& state) {
-    int32_t run = 0;
+void BM_PSFCold(benchmark::State& state, const SPSFParameters& target) {
+    static int32_t run = 0;
     for (auto _ : state) {
         const std::string cache = (Folder().Path() / ("cold" + std::to_string(run++))).string();
-        benchmark::DoNotOptimize(CPSFCalculator().CalcPSF(Target(), cache, nullptr));
+        benchmark::DoNotOptimize(CPSFCalculator().CalcPSF(target, cache, nullptr));
     }
 }
-BENCHMARK(BM_PSFCold)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PSFCold, NA1_35, Target())->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PSFCold, NAEqualToN, WideOpen())->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PSFWarm(benchmark::State& state) {
     const std::string cache = (Folder().Path() / "warm").string();

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -67,12 +68,28 @@ SixValues Integrands(double theta, const SIntegrandParameters& p) {
     return {i0 * re, i0 * im, i1 * re, i1 * im, i2 * re, i2 * im};
 }
 
-// Simpson's rule from refined trapezoids over 0 .. alpha, for the six integrals at once. The first
+// The integrands over s in 0 .. 1 with theta = alpha (1 - (1 - s)^2). At alpha = pi / 2 the factor
+// sqrt(cos theta) falls to 0 like a square root at the aperture's edge, where refined trapezoids never
+// settle; in s it falls like (1 - s), and the factor of the change of variable stays smooth.
+SixValues IntegrandsOverS(double s, double alpha, const SIntegrandParameters& p) {
+    const double rest = 1.0 - s;
+    SixValues values = Integrands(alpha * (1.0 - rest * rest), p);
+    for (double& value : values)
+        value *= 2.0 * alpha * rest;
+    return values;
+}
+
+// Simpson's rule from refined trapezoids over s in 0 .. 1, for the six integrals at once. The first
 // stages sample an oscillating integrand too coarsely for their agreement to mean anything, so the
 // stopping test waits for kMinimumStages; then it asks each integral for a relative change below 1e-6,
 // or an absolute one far below the tables' resolution of 1/30000 of their largest value (for values
-// near zero). Without convergence the last, finest estimates stand.
-SixValues Integrate(double alpha, const SIntegrandParameters& p) {
+// near zero). Without convergence the last, finest estimates stand, and the answer says so.
+struct SIntegrals {
+    SixValues values{};
+    bool converged = false;
+};
+
+SIntegrals Integrate(double alpha, const SIntegrandParameters& p) {
     constexpr int32_t kMinimumStages = 7, kMaximumStages = 20;
     // The largest integral, Re I0 at the focus, lies between alpha^2 / 2 and alpha^2.
     const double negligible = 1e-8 * alpha * alpha;
@@ -81,15 +98,15 @@ SixValues Integrate(double alpha, const SIntegrandParameters& p) {
     previousSimpson.fill(-1e30);
     for (int32_t stage = 1; stage <= kMaximumStages; ++stage) {
         if (stage == 1) {
-            const SixValues first = Integrands(0.0, p), last = Integrands(alpha, p);
+            const SixValues first = IntegrandsOverS(0.0, alpha, p), last = IntegrandsOverS(1.0, alpha, p);
             for (size_t n = 0; n < 6; ++n)
-                trapezoid[n] = 0.5 * alpha * (first[n] + last[n]);
+                trapezoid[n] = 0.5 * (first[n] + last[n]);
         } else {
             const int32_t points = 1 << (stage - 2);
-            const double h = alpha / points;
+            const double h = 1.0 / points;
             SixValues sum{};
             for (int32_t i = 0; i < points; ++i) {
-                const SixValues f = Integrands(h * 0.5 + i * h, p);
+                const SixValues f = IntegrandsOverS(h * 0.5 + i * h, alpha, p);
                 for (size_t n = 0; n < 6; ++n)
                     sum[n] += f[n];
             }
@@ -104,11 +121,11 @@ SixValues Integrate(double alpha, const SIntegrandParameters& p) {
             converged = converged && (change < 1e-6 * std::fabs(previousSimpson[n]) || change <= negligible);
         }
         if (converged)
-            return simpson;
+            return {simpson, true};
         previousSimpson = simpson;
         previousTrapezoid = trapezoid;
     }
-    return previousSimpson;
+    return {previousSimpson, false};
 }
 
 // Shows the text and reserves sub-progresses, when there is a progress.
@@ -203,13 +220,16 @@ bool CPSFCalculator::FillIntegralTables(double alpha, std::array<std::vector<dou
     p.sinAlpha = std::sin(alpha);
     p.carrierCos = SPSFTableGeometry::Carrier(alpha) * p.sinAlpha * p.sinAlpha;
     const double sin2Alpha = p.sinAlpha * p.sinAlpha;
+    size_t unsettled = 0;
     for (int32_t i = 0; i <= half; ++i) {
         const double u = float(i * du - m_tables.uMax);
         p.uOverSin2Alpha = u / sin2Alpha;
         for (int32_t j = 0; j < nv; ++j) {
             const double v = float(j * dv);
             p.vOverSinAlpha = v / p.sinAlpha;
-            const SixValues integrals = Integrate(alpha, p);
+            const SIntegrals integrated = Integrate(alpha, p);
+            const SixValues& integrals = integrated.values;
+            unsettled += integrated.converged ? 0 : 1;
             // Real parts are even in u, imaginary parts odd.
             for (size_t n = 0; n < 6; ++n) {
                 values[n][size_t(i) * nv + j] = integrals[n];
@@ -221,6 +241,9 @@ bool CPSFCalculator::FillIntegralTables(double alpha, std::array<std::vector<dou
         if (IsAbortRequested())
             return false;
     }
+    if (unsettled > 0)
+        Log("The diffraction integrals did not settle at " + std::to_string(unsettled) + " of " +
+            std::to_string(size_t(half + 1) * size_t(nv)) + " points; their finest estimates stand.");
     return true;
 }
 

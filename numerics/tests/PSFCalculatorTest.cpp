@@ -1,4 +1,5 @@
 #include "numerics/PSFCalculator.h"
+#include "foundation/LMessageManager.h"
 #include "numerics/FFTW3Adapter.h"
 #include "numerics/tests/PSFColdCache.h"
 
@@ -103,6 +104,29 @@ TEST(PSFIntegralTables, MatchAQuadratureAcrossTheEnginesWholeRange) {
                 const double u = float(i * 2 * range / (nu - 1) - range), v = float(j * range / (nv - 1));
                 EXPECT_NEAR(tables[t][size_t(i) * nv + j],
                             30000 + 30000 * ReferenceIntegral(int32_t(t), u, v, kAlpha), 2)
+                    << "table " << t << " row " << i << " column " << j;
+            }
+}
+
+TEST(PSFIntegralTables, MatchTheClosedFormAndAQuadratureWhereTheApertureIsAsWideAsTheMediumAllows) {
+    // NA = n: sqrt(cos theta) falls to 0 like a square root at the aperture's edge.
+    const double alpha = std::acos(0.0);
+    constexpr int32_t nv = 9, nu = 17;
+    constexpr double uMax = CPSFCalculator::kTableRange, vMax = CPSFCalculator::kTableRange;
+    const CLErrorList* logged = CLMessageManager::GetInstance()->GetList(L"general");
+    const auto loggedBefore = logged->GetCount();
+    CPSFCalculator calculator;
+    PSFTables tables;
+    ASSERT_TRUE(calculator.CalcIntegralTables(vMax, uMax, alpha, nv, nu, false, tables, nullptr));
+    EXPECT_EQ(logged->GetCount(), loggedBefore) << "an integral did not settle";
+    // On the axis I0 = 2/3 + 2/5 for cos alpha = 0.
+    EXPECT_NEAR(tables[0][size_t(nu / 2) * nv], std::trunc(16.0 / 15 * 30000) + 30000, 1);
+    for (size_t t = 0; t < 6; ++t)
+        for (int32_t i = 0; i < nu; ++i)
+            for (int32_t j = 0; j < nv; ++j) {
+                const double u = float(i * 2 * uMax / (nu - 1) - uMax), v = float(j * vMax / (nv - 1));
+                EXPECT_NEAR(tables[t][size_t(i) * nv + j],
+                            30000 + 30000 * ReferenceIntegral(int32_t(t), u, v, alpha), 2)
                     << "table " << t << " row " << i << " column " << j;
             }
 }
