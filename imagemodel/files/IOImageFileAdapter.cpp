@@ -283,9 +283,9 @@ std::optional<CString> StackExportProblem(const CNDMultiDimImage& image) {
     if (description->GetSampleDescription().GetKind() != NDSampleKind::Single)
         return CString(L"Export image failed: the stack export writes grey samples only, and this image has "
                        L"colour samples.");
-    if (description->GetBytesPerSample() != 1)
-        return FormatAdapterText(L"Export image failed: the stack export writes 8-bit samples only, and this "
-                                 L"image has %d bits per sample.",
+    if (description->GetBytesPerSample() != 1 && description->GetBytesPerSample() != 2)
+        return FormatAdapterText(L"Export image failed: the stack export writes 8- and 16-bit samples only, "
+                                 L"and this image has %d bits per sample.",
                                  description->GetBitsPerSample());
     return std::nullopt;
 }
@@ -797,7 +797,8 @@ void CIOImageFileAdapter::ExportStack(const CString& path, CIODataAkkumulator* /
     const uint64_t channels = dimension(2)->GetSize(), loads = dimension(3)->GetSize();
 
     // Channel after channel, each with its pages in the order of the last dimension.
-    std::vector<BYTE> pages(width * length * channels * loads);
+    const uint64_t bytes = uint64_t(description.GetBytesPerSample());
+    std::vector<BYTE> pages(width * length * channels * loads * bytes);
     std::vector<uint16_t> concatenated;
     {
         const SampleAccess samples(image);
@@ -807,11 +808,12 @@ void CIOImageFileAdapter::ExportStack(const CString& path, CIODataAkkumulator* /
             for (uint64_t z = 0; z < loads; ++z)
                 for (uint64_t y = 0; y < length; ++y)
                     for (uint64_t x = 0; x < width; ++x) {
-                        const uint64_t at = x * dimension(0)->GetStride() + y * dimension(1)->GetStride() +
-                                            c * dimension(2)->GetStride() + z * dimension(3)->GetStride();
-                        if (at >= span)
+                        const uint64_t at =
+                            bytes * (x * dimension(0)->GetStride() + y * dimension(1)->GetStride() +
+                                     c * dimension(2)->GetStride() + z * dimension(3)->GetStride());
+                        if (at + bytes > span)
                             RaiseAdapterError(L"Export image failed");
-                        *out++ = samples.Bytes()[at];
+                        out = std::copy_n(samples.Bytes() + at, bytes, out);
                     }
     }
     for (uint64_t c = 0; c < channels; ++c) {
@@ -823,7 +825,8 @@ void CIOImageFileAdapter::ExportStack(const CString& path, CIODataAkkumulator* /
     values.AddShort(L"nChannelCount", int32_t(channels), L"");
     values.AddShort(L"nImageWidth", int32_t(width), L"Width");
     values.AddShort(L"nImageLength", int32_t(length), L"Length");
-    values.AddShort(L"nBitsPerSample", 8, L"Bits per Sample");
+    values.AddShort(L"nBitsPerSample", int32_t(8 * bytes), L"Bits per Sample");
+    values.AddShort(L"nFilledBitsPerSample", description.GetBitsPerSample(), L"Used Bits per Sample");
     values.AddShort(L"nSamplesPerPixel", 1, L"Samples per Pixel");
     values.AddShort(L"nPhotoMetric", 3, L"");
     values.AddString(L"tcScanMode", description.GetDimensionCodeText(), L"ScanMode");

@@ -67,8 +67,9 @@ using FileAdapterReadImage = bool (*)(const char16_t* path, const uint8_t* block
 // are the size of a pixel along the plane's two axes in µm.
 using FileAdapterWriteImage = bool (*)(const char16_t* path, const uint8_t* block, const uint16_t* palette,
                                        const void* samples, uint64_t sampleBytes, uint32_t flags);
-// Writes nLoadCount × nChannelCount 8-bit pages from samples held channel after channel, each page with
-// the 256-colour palette (kReadPaletteBytes bytes) of its channel; the last argument is 1. The floats
+// Writes nLoadCount × nChannelCount 8- or 16-bit pages from samples held channel after channel, each page
+// with the palette of its channel (3 × 2^nBitsPerSample entries, as WriteImage takes it, the channels'
+// palettes one after the other); the last argument is 1. The floats
 // "dblPixelWidth", "dblPixelLength" and "dblPlaneSpacing", when there, are the pixel size and the
 // distance of two planes in µm. The file says its page order, and ReadImage gives the pages back
 // channel after channel.

@@ -18,6 +18,7 @@
 
 #include <tiffio.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -565,11 +566,11 @@ TEST_F(ImageFileAdapterTest, PlaneFilesShowInOtherReadersWhatTheProgramShows) {
 }
 
 // A page's samples, row after row.
-std::vector<BYTE> PageSamples(TIFF* file, uint32_t page, uint32_t width, uint32_t length) {
-    std::vector<BYTE> samples(size_t(width) * length);
+std::vector<BYTE> PageSamples(TIFF* file, uint32_t page, uint32_t rowBytes, uint32_t length) {
+    std::vector<BYTE> samples(size_t(rowBytes) * length);
     EXPECT_TRUE(TIFFSetDirectory(file, tdir_t(page)));
     for (uint32_t y = 0; y < length; ++y)
-        EXPECT_EQ(TIFFReadScanline(file, samples.data() + size_t(width) * y, y, 0), 1);
+        EXPECT_EQ(TIFFReadScanline(file, samples.data() + size_t(rowBytes) * y, y, 0), 1);
     return samples;
 }
 
@@ -693,6 +694,143 @@ TEST_F(ImageFileAdapterTest, AnExportedStackDescribesItsChannelsPlanesAndCalibra
     }
 }
 
+// A little-endian file as a reader that trusts a stack's description takes it: the first page's
+// directory only, and then "images" pages of samples read on, one after the other, from its first strip.
+struct DescribedStack {
+    ReaderKeys keys;
+    uint32_t width = 0, length = 0, bits = 0;
+    std::vector<BYTE> samples;
+    // The blocks beside the description: byte counts, and the blocks one after the other.
+    std::vector<uint32_t> blockCounts;
+    std::vector<BYTE> blocks;
+};
+
+DescribedStack ReadAsDescribed(const std::filesystem::path& path) {
+    const std::vector<BYTE> file = ReadFileBytes(path);
+    DescribedStack stack;
+    const auto number = [&](uint64_t at, size_t bytes) {
+        uint64_t value = 0;
+        for (size_t b = 0; b < bytes && at + b < file.size(); ++b)
+            value |= uint64_t(file[at + b]) << (8 * b);
+        return value;
+    };
+    if (file.size() < 8 || file[0] != 'I' || file[1] != 'I' || number(2, 2) != 42) {
+        ADD_FAILURE() << "not a little-endian tagged image file";
+        return stack;
+    }
+    const uint64_t directory = number(4, 4);
+    uint64_t stripOffset = 0;
+    std::string description;
+    for (uint64_t entry = 0; entry < number(directory, 2); ++entry) {
+        const uint64_t at = directory + 2 + 12 * entry;
+        const uint64_t tag = number(at, 2), type = number(at + 2, 2), count = number(at + 4, 4);
+        const size_t size = type == 3 ? 2 : type == 4 ? 4 : type == 5 ? 8 : 1;
+        const uint64_t values = count * size <= 4 ? at + 8 : number(at + 8, 4);
+        const auto value = [&](uint64_t i) { return number(values + i * size, size); };
+        if (values + count * size > file.size()) {
+            ADD_FAILURE() << "tag " << tag << " reaches past the file";
+            return stack;
+        }
+        if (tag == 256)
+            stack.width = uint32_t(value(0));
+        else if (tag == 257)
+            stack.length = uint32_t(value(0));
+        else if (tag == 258)
+            stack.bits = uint32_t(value(0));
+        else if (tag == 273)
+            stripOffset = value(0);
+        else if (tag == 270)
+            description.assign(file.begin() + std::ptrdiff_t(values),
+                               file.begin() + std::ptrdiff_t(values + count - 1));
+        else if (tag == 50838)
+            for (uint64_t i = 0; i < count; ++i)
+                stack.blockCounts.push_back(uint32_t(value(i)));
+        else if (tag == 50839)
+            stack.blocks.assign(file.begin() + std::ptrdiff_t(values),
+                                file.begin() + std::ptrdiff_t(values + count));
+    }
+    stack.keys = KeysAsReadersParse(description);
+    const uint64_t bytes =
+        uint64_t(stack.width) * stack.length * (stack.bits / 8) * std::stoul(stack.keys["images"]);
+    EXPECT_LE(stripOffset + bytes, file.size());
+    if (stripOffset + bytes <= file.size())
+        stack.samples.assign(file.begin() + std::ptrdiff_t(stripOffset),
+                             file.begin() + std::ptrdiff_t(stripOffset + bytes));
+    return stack;
+}
+
+// The colour of each channel's brightest entry, in the channels' order, from the blocks beside the
+// description: a header ("IJIJ", then kinds and their numbers of blocks), then the blocks of each kind.
+std::vector<std::array<BYTE, 3>> BrightestChannelColours(const DescribedStack& stack) {
+    std::vector<std::array<BYTE, 3>> colours;
+    const auto word = [&](size_t at) {
+        return at + 4 <= stack.blocks.size()
+                   ? uint32_t(stack.blocks[at]) | uint32_t(stack.blocks[at + 1]) << 8 |
+                         uint32_t(stack.blocks[at + 2]) << 16 | uint32_t(stack.blocks[at + 3]) << 24
+                   : 0u;
+    };
+    if (stack.blockCounts.empty() || word(0) != 0x494a494au)
+        return colours;
+    size_t block = 1, at = stack.blockCounts[0];
+    for (size_t kind = 0; kind < (stack.blockCounts[0] - 4) / 8; ++kind) {
+        const uint32_t type = word(4 + 8 * kind), count = word(8 + 8 * kind);
+        for (uint32_t i = 0; i < count && block < stack.blockCounts.size(); ++i, ++block) {
+            if (type == 0x6c757473u && stack.blockCounts[block] == 768 && at + 768 <= stack.blocks.size())
+                colours.push_back({stack.blocks[at + 255], stack.blocks[at + 511], stack.blocks[at + 767]});
+            at += stack.blockCounts[block];
+        }
+    }
+    return colours;
+}
+
+TEST_F(ImageFileAdapterTest, AnExportedStackReadsSampleForSampleAsItsDescriptionPromisesAndPageByPage) {
+    const std::vector<SDimension> dimensions = {
+        {NDKind::X, 7}, {NDKind::Y, 5}, {NDKind::Channel, 2}, {NDKind::Z, 5}};
+    const uint32_t channels = 2, planes = 5, area = 7 * 5;
+    for (const auto& [bytes, bits] : {std::pair{1, 8}, std::pair{2, 12}}) {
+        SCOPED_TRACE(bits);
+        CNDMultiDimImage& stack = MakeImage(L"S", dimensions, bytes, bits, 40 + bits);
+        auto luts = std::make_unique<CNDLUTAttachment>();
+        for (const wchar_t* name : {L"Green", L"Red"})
+            luts->Add(CNDLUTDescription::FromName(name));
+        stack.GetDescription()->SetLUTAttachment(std::move(luts));
+        const std::filesystem::path path = Root() / ("stack" + std::to_string(bits) + ".tif");
+        CIOImageFileAdapter().ExportStack(CString(path.wstring()), nullptr, stack);
+
+        // Page k holds channel k mod C of plane k div C: the source's plane of x and y at channel
+        // k mod C and z k div C.
+        const std::vector<BYTE> source = Samples(stack);
+        const size_t pageBytes = size_t(area) * size_t(bytes);
+        const auto sourcePage = [&](uint32_t page) {
+            const auto at = std::ptrdiff_t(pageBytes * (page % channels + channels * (page / channels)));
+            return std::vector<BYTE>(source.begin() + at, source.begin() + at + std::ptrdiff_t(pageBytes));
+        };
+        const DescribedStack described = ReadAsDescribed(path);
+        EXPECT_EQ(described.keys.at("channels"), "2");
+        EXPECT_EQ(described.keys.at("slices"), "5");
+        EXPECT_EQ(described.keys.at("mode"), "composite");
+        EXPECT_EQ(described.bits, uint32_t(8 * bytes));
+        ASSERT_EQ(described.samples.size(), pageBytes * channels * planes);
+        for (uint32_t page = 0; page < channels * planes; ++page)
+            EXPECT_EQ(std::vector<BYTE>(described.samples.begin() + std::ptrdiff_t(pageBytes * page),
+                                        described.samples.begin() + std::ptrdiff_t(pageBytes * (page + 1))),
+                      sourcePage(page))
+                << "channel " << page % channels << ", plane " << page / channels;
+        // Channel 1 green, channel 2 red, near full brightness at the top of their tables.
+        const std::vector<std::array<BYTE, 3>> colours = BrightestChannelColours(described);
+        ASSERT_EQ(colours.size(), 2u);
+        EXPECT_TRUE(colours[0][0] == 0 && colours[0][1] >= 250 && colours[0][2] == 0) << int(colours[0][1]);
+        EXPECT_TRUE(colours[1][0] >= 250 && colours[1][1] == 0 && colours[1][2] == 0) << int(colours[1][0]);
+
+        TIFF* file = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(TIFFNumberOfDirectories(file), channels * planes);
+        for (uint32_t page = 0; page < channels * planes; ++page)
+            EXPECT_EQ(PageSamples(file, page, 7 * uint32_t(bytes), 5), sourcePage(page)) << "page " << page;
+        TIFFClose(file);
+    }
+}
+
 TEST_F(ImageFileAdapterTest, AStackTheExportDoesNotTakeIsRefusedWithTheReason) {
     struct Case {
         std::vector<SDimension> dimensions;
@@ -701,11 +839,11 @@ TEST_F(ImageFileAdapterTest, AStackTheExportDoesNotTakeIsRefusedWithTheReason) {
     };
     const Case cases[] = {
         {{{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 2}, {NDKind::Z, 5}},
-         2,
-         12,
+         4,
+         32,
          NDSampleKind::Single,
-         L"Export image failed: the stack export writes 8-bit samples only, and this image has 12 bits per "
-         L"sample."},
+         L"Export image failed: the stack export writes 8- and 16-bit samples only, and this image has 32 "
+         L"bits per sample."},
         {{{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Z, 5}, {NDKind::Channel, 2}},
          1,
          8,

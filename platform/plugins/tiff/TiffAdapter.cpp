@@ -4,7 +4,8 @@
 //
 // Pages are written as other readers expect them: greyscale without LUTs, a colour map only for an
 // image's own LUT, the significant bits of deep samples, the pixel size, and an exported stack's page
-// order in its first page's description.
+// order in its first page's description, its channels' colours beside it, and its samples one page
+// after the other, as that description promises.
 
 #include "platform/Utf.h"
 #include "platform/plugins/FileAdapterInterface.h"
@@ -20,10 +21,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -325,6 +328,69 @@ std::string DateOf(const ParameterBlockReader& block) {
     return text;
 }
 
+// A stack's display ranges and channel colours in the two tags that readers of the stack's
+// description take them from: the byte counts of the blocks, and the blocks one after the other. The
+// first block is a header, "IJIJ" and then each kind with its number of blocks; then the channels'
+// display ranges as pairs of doubles, and a table of 256 reds, greens and blues a channel, in the
+// channels' order. Numbers in the file's byte order.
+struct StackColours {
+    static constexpr ttag_t kCountsTag = 50838;
+    static constexpr ttag_t kBlocksTag = 50839;
+
+    std::vector<uint32_t> counts;
+    std::vector<uint8_t> blocks;
+
+    // The palettes hold 3 × 2^bits entries a channel, of which the first "filled" count.
+    static StackColours Of(const uint16_t* palettes, uint32_t channels, uint16_t bits, size_t filled,
+                           bool bigEndian) {
+        StackColours colours;
+        const size_t entries = size_t(1) << bits;
+        colours.AddHeader({{0x72616e67u /* rang */, 1}, {0x6c757473u /* luts */, channels}}, bigEndian);
+        const size_t rangesStart = colours.blocks.size();
+        for (uint32_t c = 0; c < channels; ++c)
+            for (const double end : {0.0, double(filled - 1)})
+                colours.Append(std::bit_cast<uint64_t>(end), bigEndian);
+        colours.counts.push_back(uint32_t(colours.blocks.size() - rangesStart));
+        for (uint32_t c = 0; c < channels; ++c) {
+            const uint16_t* palette = palettes + 3 * entries * c;
+            for (size_t colour = 0; colour < 3; ++colour)
+                for (size_t i = 0; i < kReadPaletteColours; ++i)
+                    colours.blocks.push_back(
+                        uint8_t(std::min<uint16_t>(palette[colour * entries + i * (filled - 1) / 255], 255)));
+            colours.counts.push_back(uint32_t(3 * kReadPaletteColours));
+        }
+        return colours;
+    }
+
+    bool Write(TIFF* file) const {
+        static const TIFFFieldInfo fields[] = {
+            {kCountsTag, TIFF_VARIABLE2, TIFF_VARIABLE2, TIFF_LONG, FIELD_CUSTOM, 1, 1,
+             const_cast<char*>("StackMetadataByteCounts")},
+            {kBlocksTag, TIFF_VARIABLE2, TIFF_VARIABLE2, TIFF_BYTE, FIELD_CUSTOM, 1, 1,
+             const_cast<char*>("StackMetadata")},
+        };
+        return TIFFMergeFieldInfo(file, fields, 2) == 0 &&
+               TIFFSetField(file, kCountsTag, uint32_t(counts.size()), counts.data()) &&
+               TIFFSetField(file, kBlocksTag, uint32_t(blocks.size()), blocks.data());
+    }
+
+private:
+    void AddHeader(std::initializer_list<std::pair<uint32_t, uint32_t>> kinds, bool bigEndian) {
+        Append(uint32_t(0x494a494au), bigEndian);
+        for (const auto& [kind, count] : kinds) {
+            Append(kind, bigEndian);
+            Append(count, bigEndian);
+        }
+        counts.push_back(uint32_t(blocks.size()));
+    }
+    template <typename Number> void Append(Number value, bool bigEndian) {
+        for (size_t b = 0; b < sizeof value; ++b) {
+            const size_t shift = 8 * (bigEndian ? sizeof value - 1 - b : b);
+            blocks.push_back(uint8_t(value >> shift));
+        }
+    }
+};
+
 // What a page says beyond the layout of its samples.
 struct PageStyle {
     // 3 × 2^bits entries (reds, greens, blues, 0 to 255); without one, or with the grey ramp, the page
@@ -338,8 +404,13 @@ struct PageStyle {
     // The resolution in pixels per micrometre with no TIFF unit, as readers that take the length unit
     // from a stack's description expect it; otherwise in pixels per centimetre.
     bool resolutionPerMicrometre = false;
+    // One strip a page, whose offset and size then fit into the page's directory: nothing written
+    // later separates one page's samples from the next page's.
+    bool wholePageStrip = false;
     std::string date;
     std::string description;
+    // Only on a stack's first page.
+    std::optional<StackColours> stackColours;
 
     bool IsCalibrated() const { return pixelWidth && pixelLength; }
 };
@@ -382,7 +453,8 @@ bool WritePageHeader(TIFF* file, const Geometry& page, const PageStyle& style) {
     const uint16_t photometric = page.samplesPerPixel == 3 ? PHOTOMETRIC_RGB
                                  : mapped                  ? PHOTOMETRIC_PALETTE
                                                            : PHOTOMETRIC_MINISBLACK;
-    const uint32_t rowsPerStrip = uint32_t(std::max<uint64_t>(1, (64u << 10) / page.RowBytes()));
+    const uint32_t rowsPerStrip =
+        style.wholePageStrip ? page.length : uint32_t(std::max<uint64_t>(1, (64u << 10) / page.RowBytes()));
     bool done = TIFFSetField(file, TIFFTAG_IMAGEWIDTH, page.width) &&
                 TIFFSetField(file, TIFFTAG_IMAGELENGTH, page.length) &&
                 TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, page.bits) &&
@@ -406,6 +478,8 @@ bool WritePageHeader(TIFF* file, const Geometry& page, const PageStyle& style) {
                TIFFSetField(file, TIFFTAG_XRESOLUTION, micrometresPerUnit / *style.pixelWidth) &&
                TIFFSetField(file, TIFFTAG_YRESOLUTION, micrometresPerUnit / *style.pixelLength);
     }
+    if (done && style.stackColours)
+        done = style.stackColours->Write(file);
     if (done && mapped) {
         // 0 to 255 spread over TIFF's 16-bit colours, so that 255 is full intensity.
         std::vector<uint16_t> map(3 * entries);
@@ -419,7 +493,7 @@ bool WritePageHeader(TIFF* file, const Geometry& page, const PageStyle& style) {
 
 // Strip by strip, straight from the caller's samples as raw strips. Only for a file of the other byte
 // order must libtiff swap the bytes of what it encodes: that happens in a copy, never in the samples.
-bool WritePage(TIFF* file, const Geometry& page, const uint8_t* samples) {
+bool WriteStrips(TIFF* file, const Geometry& page, const uint8_t* samples) {
     const uint64_t stripBytes = StripBytes(file, page);
     const bool swapped = TIFFIsByteSwapped(file) && page.bits == 16;
     std::vector<uint8_t> copy(swapped ? stripBytes : 0);
@@ -436,7 +510,11 @@ bool WritePage(TIFF* file, const Geometry& page, const uint8_t* samples) {
         if (written != bytes)
             return false;
     }
-    return TIFFWriteDirectory(file) != 0;
+    return true;
+}
+
+bool WritePage(TIFF* file, const Geometry& page, const uint8_t* samples) {
+    return WriteStrips(file, page, samples) && TIFFWriteDirectory(file) != 0;
 }
 
 bool FillFormatText(char16_t* text, std::u16string_view format) {
@@ -576,8 +654,8 @@ __attribute__((visibility("default"))) bool ExportImage(const char16_t* path, co
     const auto loads = description.GetLong(u"nLoadCount");
     const auto channels = description.GetLong(u"nChannelCount");
     const std::optional<Geometry> page = GeometryFromBlock(description);
-    if (!page || page->bits != 8 || page->samplesPerPixel != 1 || !loads || !channels || *loads <= 0 ||
-        *channels <= 0 || uint64_t(*loads) * uint64_t(*channels) > kMaxPages ||
+    if (!page || page->samplesPerPixel != 1 || !loads || !channels || *loads <= 0 || *channels <= 0 ||
+        uint64_t(*loads) * uint64_t(*channels) > kMaxPages ||
         page->PageBytes() * uint64_t(*loads) * uint64_t(*channels) != sampleBytes)
         return false;
     OverwrittenFile file(path);
@@ -588,24 +666,39 @@ __attribute__((visibility("default"))) bool ExportImage(const char16_t* path, co
     const bool series =
         platform::Utf16ToUtf8(description.GetText(u"tcScanMode").value_or(u"")).ends_with('t');
     const StackOrder order{uint32_t(*channels), series ? 1 : uint32_t(*loads), series ? uint32_t(*loads) : 1};
+    const size_t paletteEntries = 3 * (size_t(1) << page->bits);
     const auto paletteOf = [&](uint32_t channel) {
-        return palettes ? palettes + size_t(channel) * kReadPaletteBytes / 2 : nullptr;
+        return palettes ? palettes + size_t(channel) * paletteEntries : nullptr;
     };
     PageStyle style = StyleFromBlock(description, *page);
     style.resolutionPerMicrometre = true;
+    style.wholePageStrip = true;
     bool colourTables = false;
     for (uint32_t channel = 0; channel < order.channels; ++channel)
         colourTables = colourTables || IsColourTable(paletteOf(channel), *page, style.significantBits);
     const std::string stackDescription =
         order.Describe(order.channels > 1 && colourTables, style.IsCalibrated(),
                        series ? std::nullopt : Micrometres(description, u"dblPlaneSpacing"));
+    TIFF* tiff = file.Tiff();
+    // Every page's directory first, its strip's place left open; then the samples, page after page.
     for (uint32_t index = 0; index < order.Pages(); ++index) {
         style.palette = paletteOf(index % order.channels);
         style.description = index == 0 ? stackDescription : std::string();
-        if (!WritePageHeader(file.Tiff(), *page, style) ||
-            !WritePage(file.Tiff(), *page, in + uint64_t(order.PlaneOfPage(index)) * page->PageBytes()))
+        style.stackColours.reset();
+        if (index == 0 && colourTables)
+            style.stackColours =
+                StackColours::Of(palettes, order.channels, page->bits,
+                                 size_t(1) << (style.significantBits ? style.significantBits : page->bits),
+                                 TIFFIsBigEndian(tiff));
+        if (!WritePageHeader(tiff, *page, style) || !TIFFDeferStrileArrayWriting(tiff) ||
+            !TIFFWriteCheck(tiff, 0, "ExportImage") || !TIFFWriteDirectory(tiff))
             return false;
     }
+    for (uint32_t index = 0; index < order.Pages(); ++index)
+        if (!TIFFSetDirectory(tiff, tdir_t(index)) ||
+            !WriteStrips(tiff, *page, in + uint64_t(order.PlaneOfPage(index)) * page->PageBytes()) ||
+            !TIFFForceStrileArrayWriting(tiff))
+            return false;
     return file.Close();
 }
 
