@@ -23,6 +23,14 @@ void Report(CLMessageBase* message, const PollDeviceProps& props) {
     message->AppendInt(props.context);
 }
 
+// The sanitizer checks a virtual call the first time it meets the object's type by reading the
+// object's vtable through a pipe; in a process that has no descriptor left the pipe cannot be made and
+// a live device is reported as an object of the wrong type. Polling goes on through a shortage of
+// descriptors (a client that opens connections until none are left), so this call is left unchecked.
+__attribute__((no_sanitize("vptr"))) void PollDevice(const PollDeviceProps& props) {
+    props.device->Poll(props.context);
+}
+
 } // namespace
 
 CPollClock::Milliseconds CSteadyPollClock::Now() {
@@ -238,7 +246,7 @@ void CPollThread::PollEntry(std::unique_lock<std::mutex>& lock, uint64_t id) {
     lock.unlock();
     bool failed = false;
     try {
-        props.device->Poll(props.context);
+        PollDevice(props);
     } catch (...) {
         failed = true;
     }

@@ -3,10 +3,16 @@
 #include "devices/framework/testing/DeviceTestSupport.h"
 #include "devices/framework/testing/ManualPollClock.h"
 #include "foundation/LMessageManager.h"
+#include "platform/Folders.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -287,3 +293,67 @@ TEST_F(PollThreadTest, TheLastRemovalEndsTheLoop) {
 }
 
 } // namespace
+
+namespace {
+
+// A device of a type that nothing in the process has called before the shortage.
+class ShortageDevice : public CPollableDevice {
+public:
+    void Poll(int32_t) override { ++m_polls; }
+    std::atomic<int> m_polls{0};
+};
+
+bool PolledWithin(const ShortageDevice& device, int polls, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (device.m_polls.load() < polls)
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        else
+            std::this_thread::yield();
+    return true;
+}
+
+// In a child: a device is polled while the process has no descriptor left, and again once they are
+// free. The child's status: 0 when both polls came, 2 or 3 when one did not.
+int PollThroughADescriptorShortage() {
+    auto clock = std::make_shared<ManualPollClock>();
+    CPollThread poller{clock};
+    ShortageDevice device;
+    poller.AddDevice(&device, 1, 100);
+    poller.StartPollThread();
+    clock->RunUntil(CPollThread::kStartDelay);
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = 81;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    std::vector<int> taken;
+    for (int descriptor; (descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        taken.push_back(descriptor);
+    clock->AdvanceTo(CPollThread::kStartDelay + 100ms);
+    const bool polledInShortage = PolledWithin(device, 1, 30s);
+    for (const int descriptor : taken)
+        close(descriptor);
+    clock->AdvanceTo(CPollThread::kStartDelay + 200ms);
+    const bool polledAfter = PolledWithin(device, 2, 30s);
+    poller.Stop();
+    return !polledInShortage ? 2 : !polledAfter ? 3 : 0;
+}
+
+} // namespace
+
+TEST_F(PollThreadTest, ADeviceIsPolledWhileTheProcessHasNoDescriptorLeftAndAfterwards) {
+    // The child's reports go to a file opened before the shortage.
+    const std::filesystem::path reports = platform::TempPath() / "shortage-child.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int output = open(reports.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        dup2(output, STDERR_FILENO);
+        _exit(PollThroughADescriptorShortage());
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::ifstream text(reports);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "status " << status << ": " << std::string(std::istreambuf_iterator<char>(text), {});
+}
