@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -61,16 +62,18 @@ bool TakesCloseRequest(xcb_connection_t* connection, xcb_window_t window, const 
     return false;
 }
 
-// The shown top-level windows whose title holds the text and that take the close request. A program's
-// helper windows share its title but are never shown; pop-ups are no window manager's to close.
-std::vector<xcb_window_t> ClosableWindowsTitled(xcb_connection_t* connection, const std::string& text,
-                                                const CloseRequest& request) {
-    std::vector<xcb_window_t> closable;
+using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
+
+// The shown top-level windows whose title holds the text and that the test accepts. A program's helper
+// windows share its title but are never shown; pop-ups are no window manager's to handle.
+std::vector<xcb_window_t> ShownWindowsTitled(xcb_connection_t* connection, const std::string& text,
+                                             const std::function<bool(xcb_window_t)>& accepts) {
+    std::vector<xcb_window_t> shown;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const Owned<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &std::free);
     if (!tree)
-        return closable;
+        return shown;
     const xcb_window_t* windows = xcb_query_tree_children(tree.get());
     for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
         const xcb_window_t window = windows[index];
@@ -79,11 +82,29 @@ std::vector<xcb_window_t> ClosableWindowsTitled(xcb_connection_t* connection, co
                                             nullptr),
             &std::free);
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !attributes->override_redirect &&
-            Property(connection, window, XCB_ATOM_WM_NAME).find(text) != std::string::npos &&
-            TakesCloseRequest(connection, window, request))
-            closable.push_back(window);
+            Property(connection, window, XCB_ATOM_WM_NAME).find(text) != std::string::npos && accepts(window))
+            shown.push_back(window);
     }
-    return closable;
+    return shown;
+}
+
+// Waits up to the limit for such windows, then makes the checked request of each: once the server
+// answers, what it sent is on its way to the window's program. The number it carried out; a window gone
+// meanwhile is not counted.
+int RequestOfWindowsTitled(xcb_connection_t* connection, const std::string& text,
+                           std::chrono::milliseconds limit, const std::function<bool(xcb_window_t)>& accepts,
+                           const std::function<xcb_void_cookie_t(xcb_window_t)>& request) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::vector<xcb_window_t> windows;
+    while ((windows = ShownWindowsTitled(connection, text, accepts)).empty() &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int carried = 0;
+    for (const xcb_window_t window : windows) {
+        const Owned<xcb_generic_error_t> error(xcb_request_check(connection, request(window)), &std::free);
+        carried += error ? 0 : 1;
+    }
+    return carried;
 }
 
 } // namespace
@@ -157,36 +178,41 @@ void PrivateDisplay::Stop() {
 }
 
 int PrivateDisplay::CloseWindowsTitled(const std::string& text, std::chrono::milliseconds limit) const {
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
-        xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
+    const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
     if (xcb_connection_has_error(connection.get()))
         return 0;
     const CloseRequest request{Atom(connection.get(), "WM_PROTOCOLS"),
                                Atom(connection.get(), "WM_DELETE_WINDOW")};
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::vector<xcb_window_t> windows;
-    while ((windows = ClosableWindowsTitled(connection.get(), text, request)).empty() &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    int asked = 0;
-    for (const xcb_window_t window : windows) {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = request.protocols;
-        message.data.data32[0] = request.deleteWindow;
-        message.data.data32[1] = XCB_CURRENT_TIME;
-        // Checked: once the server answers, the request is on its way to the window's program; a window
-        // gone meanwhile is not counted.
-        const Owned<xcb_generic_error_t> error(
-            xcb_request_check(connection.get(),
-                              xcb_send_event_checked(connection.get(), 0, window, XCB_EVENT_MASK_NO_EVENT,
-                                                     reinterpret_cast<const char*>(&message))),
-            &std::free);
-        asked += error ? 0 : 1;
-    }
-    return asked;
+    return RequestOfWindowsTitled(
+        connection.get(), text, limit,
+        [&](xcb_window_t window) { return TakesCloseRequest(connection.get(), window, request); },
+        [&](xcb_window_t window) {
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = window;
+            message.type = request.protocols;
+            message.data.data32[0] = request.deleteWindow;
+            message.data.data32[1] = XCB_CURRENT_TIME;
+            return xcb_send_event_checked(connection.get(), 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                          reinterpret_cast<const char*>(&message));
+        });
+}
+
+int PrivateDisplay::MaximizeWindowsTitled(const std::string& text, std::chrono::milliseconds limit) const {
+    const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return 0;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
+    const uint32_t wholeScreen[] = {0, 0, screen->width_in_pixels, screen->height_in_pixels};
+    return RequestOfWindowsTitled(
+        connection.get(), text, limit, [](xcb_window_t) { return true; },
+        [&](xcb_window_t window) {
+            return xcb_configure_window_checked(connection.get(), window,
+                                                XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
+                                                    XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                                                wholeScreen);
+        });
 }
 
 } // namespace platform::testing

@@ -1,7 +1,8 @@
 #pragma once
 // A display server of the test's own (Xvfb on a free display, drawing OpenGL with the software
-// renderer), and the close request a window manager's close button sends, for tests that end the
-// program as a desktop user does.
+// renderer), and what a window manager does to a program's windows for a person (the close request of
+// its close button, the new place of a maximise), for tests that operate the program as a desktop user
+// does.
 
 #include <chrono>
 #include <string>
@@ -29,6 +30,10 @@ public:
     // the number asked, each delivered when this returns.
     int CloseWindowsTitled(const std::string& text,
                            std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+    // Lays every such window over the whole screen as a window manager's maximise does; waits and counts
+    // as the close request does.
+    int MaximizeWindowsTitled(const std::string& text,
+                              std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
 
 private:
     void Start();

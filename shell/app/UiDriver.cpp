@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTextEdit>
@@ -571,11 +572,27 @@ void CUiDriver::Run(const QStringList& fields) {
                 listed << ClassName(*widget) << widget->objectName() << TextOf(*widget).join(u' ');
         return Answer(Ok(listed));
     }
-    if (command == u"screenshot") {
-        const QString path = field(3);
+    if (command == u"screenshot" || command == u"seen") {
+        const bool seen = command == u"seen";
+        const QString path = field(seen ? 4 : 3);
         if (!QDir::isAbsolutePath(path))
             return Answer(Error(QStringLiteral("the picture's path is not absolute")));
-        return Answer(found->grab().save(path, "PNG") ? Ok() : Error(QStringLiteral("cannot write ") + path));
+        QPixmap picture;
+        if (seen) {
+            const std::optional<Target> target = FindTarget(*found, field(3));
+            if (!target)
+                return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
+            const QRect shown = InSight(*target);
+            if (shown.isEmpty())
+                return Answer(Error(QStringLiteral("'%1' is out of sight").arg(field(3))));
+            // The window system's pixels: what the window last put on the screen, which a grab would
+            // paint afresh and so show even when the window never did.
+            picture = found->screen()->grabWindow(found->winId(), shown.x(), shown.y(), shown.width(),
+                                                  shown.height());
+        } else {
+            picture = found->grab();
+        }
+        return Answer(picture.save(path, "PNG") ? Ok() : Error(QStringLiteral("cannot write ") + path));
     }
     if (command == u"menu") {
         if (found->findChild<QMenuBar*>() == nullptr)

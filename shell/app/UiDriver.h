@@ -36,7 +36,10 @@
 //   checked <class> <title> <widget>   "ok 1" for a check box or toggle that is on, an owner-drawn button
 //                                      shown down or latched; "ok 0" when it is not; an error for
 //                                      one that no click reaches
-//   screenshot <class> <title> <path>  the window's picture, saved as PNG to the absolute path
+//   screenshot <class> <title> <path>  the window's picture, drawn afresh, saved as PNG to the absolute
+//                                      path
+//   seen <class> <title> <widget> <path>   the widget's part in sight as the screen shows it now, not
+//                                      drawn afresh, saved as PNG to the absolute path
 // A failure answers "error <why>". Input is answered once it was delivered or the program waits in a
 // window it opened (a modal dialog, a pop-up menu), so that the next command reaches that window.
 

@@ -51,6 +51,14 @@ public:
         return window;
     }
 
+    // Where the window lies on the screen and how large it is.
+    std::vector<int> Geometry(xcb_window_t window) {
+        const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> reply(
+            xcb_get_geometry_reply(m_connection.get(), xcb_get_geometry(m_connection.get(), window), nullptr),
+            &std::free);
+        return reply ? std::vector<int>{reply->x, reply->y, reply->width, reply->height} : std::vector<int>{};
+    }
+
     // The windows asked to close until now, in the order asked.
     std::vector<xcb_window_t> AskedToClose() {
         // Once the server answers, every event it sent before is here.
@@ -115,6 +123,17 @@ TEST_F(PrivateDisplayTest, AWindowShownWhileTheCloseWaitsIsAsked) {
     const xcb_window_t main = m_program->Make("Sample", true, true);
     EXPECT_EQ(asked.get(), 1);
     EXPECT_EQ(m_program->AskedToClose(), std::vector<xcb_window_t>{main});
+}
+
+// A maximise lays the program's shown window over the whole screen and leaves its helpers and other
+// programs' windows where they are.
+TEST_F(PrivateDisplayTest, AMaximizeLaysTheShownWindowOfTheTitleOverTheWholeScreen) {
+    MakeHelperWindows();
+    const xcb_window_t other = m_program->Make("Other", true, true);
+    const xcb_window_t main = m_program->Make("Sample - Experiment", true, false);
+    EXPECT_EQ(m_display.MaximizeWindowsTitled("Sample"), 1);
+    EXPECT_EQ(m_program->Geometry(main), (std::vector<int>{0, 0, 1280, 1024}));
+    EXPECT_EQ(m_program->Geometry(other), (std::vector<int>{0, 0, 100, 80}));
 }
 
 } // namespace

@@ -2,11 +2,18 @@
 // The real program on a display server of the test's own, operated through its windows as a person
 // does, with a picture of each step among the build's artifacts.
 
+#include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
 #include "shell/app/tests/UiDriverClient.h"
 
+#include <QImage>
+#include <QRect>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +25,127 @@ inline void Picture(UiDriverClient& driver, const std::string& windowClass, cons
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     fs::create_directories(folder);
     EXPECT_TRUE(driver.Screenshot(windowClass, title, (folder / (name + ".png")).string())) << name;
+}
+
+// How an image window shows the simulator's test pattern: the scanned image's size and the colour that
+// each channel's LUT gives its brightest sample (the default LUTs: green for the first, red for the
+// second).
+struct PatternLook {
+    int width = 512, height = 512;
+    std::vector<QRgb> channelColours{qRgb(0, 255, 0), qRgb(255, 0, 0)};
+    bool forward = true;
+};
+
+// Whether the pixel is a sample seen through a LUT of the colour: only the colour's own components lit.
+inline bool OfColour(QRgb pixel, QRgb colour) {
+    const auto lit = [](int component) { return component > 0; };
+    return (lit(qRed(pixel)) || lit(qGreen(pixel)) || lit(qBlue(pixel))) &&
+           (lit(qRed(pixel)) <= lit(qRed(colour))) && (lit(qGreen(pixel)) <= lit(qGreen(colour))) &&
+           (lit(qBlue(pixel)) <= lit(qBlue(colour)));
+}
+
+// The runs of true entries, as (first, length); runs shorter than a pane can be (a region's outline, a
+// mark) are left out.
+inline std::vector<std::pair<int, int>> Runs(const std::vector<bool>& lit) {
+    constexpr int kShortestPane = 24;
+    std::vector<std::pair<int, int>> runs;
+    for (int at = 0; at < int(lit.size());) {
+        int end = at;
+        while (end < int(lit.size()) && lit[size_t(end)])
+            ++end;
+        if (end - at >= kShortestPane)
+            runs.emplace_back(at, end - at);
+        at = std::max(end, at + 1);
+    }
+    return runs;
+}
+
+// The panes that show a channel through a LUT of the colour: the picture's rows and columns that hold
+// its pixels, in runs that the black between panes parts.
+inline std::vector<QRect> PanesOfColour(const QImage& picture, QRgb colour) {
+    std::vector<bool> columns(size_t(picture.width())), rows(size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (OfColour(picture.pixel(x, y), colour))
+                columns[size_t(x)] = rows[size_t(y)] = true;
+    std::vector<QRect> panes;
+    for (const auto& [top, height] : Runs(rows))
+        for (const auto& [left, width] : Runs(columns)) {
+            const QRect box(left, top, width, height);
+            int inside = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    inside += OfColour(picture.pixel(x, y), colour) ? 1 : 0;
+            // A pane of the pattern is lit nearly all over; a box where runs of other panes cross is not.
+            if (inside * 2 > width * height)
+                panes.push_back(box);
+        }
+    return panes;
+}
+
+// What keeps the picture from showing the test pattern: empty when every channel's colour lies in panes
+// of the image's shape, each showing the LUT-mapped samples at a few points of the pattern.
+inline std::string PatternMismatch(const QImage& shown, const PatternLook& look) {
+    // Away from the pattern's wrap from 255 to 0, so that a screen pixel's neighbours are alike.
+    constexpr std::pair<int, int> kPoints[] = {{60, 40}, {200, 30}, {300, 150}, {100, 380}, {400, 300}};
+    // A screen pixel covers a few image pixels of the view, and the second channel sets bits of its own.
+    constexpr int kTolerance = 12;
+    const QImage picture = shown.convertToFormat(QImage::Format_RGB32);
+    std::ostringstream why;
+    for (size_t channel = 0; channel < look.channelColours.size(); ++channel) {
+        const QRgb colour = look.channelColours[channel];
+        const std::vector<QRect> panes = PanesOfColour(picture, colour);
+        if (panes.empty())
+            why << "channel " << channel << ": nothing of its colour in the picture; ";
+        for (const QRect& pane : panes) {
+            const double scaleX = double(pane.width()) / look.width,
+                         scaleY = double(pane.height()) / look.height;
+            if (std::abs(scaleX - scaleY) > 0.03 * scaleX) {
+                why << "channel " << channel << ": a pane of " << pane.width() << " x " << pane.height()
+                    << " at " << pane.x() << "," << pane.y() << "; ";
+                continue;
+            }
+            for (const auto& [x, y] : kPoints) {
+                const int expected = PatternSample(size_t(x), size_t(y), size_t(look.width),
+                                                   size_t(look.height), channel, look.forward);
+                const QRgb pixel = picture.pixel(pane.left() + int((x + 0.5) * scaleX),
+                                                 pane.top() + int((y + 0.5) * scaleY));
+                const int seen =
+                    std::max({qRed(pixel) * (qRed(colour) > 0), qGreen(pixel) * (qGreen(colour) > 0),
+                              qBlue(pixel) * (qBlue(colour) > 0)});
+                const int full = std::max({qRed(colour), qGreen(colour), qBlue(colour)});
+                if (std::abs(seen - expected * full / 255) > kTolerance)
+                    why << "channel " << channel << " in the pane at " << pane.x() << "," << pane.y() << ": "
+                        << seen << " at " << x << "," << y << " instead of " << expected << "; ";
+            }
+        }
+    }
+    return why.str();
+}
+
+// Whether the image window's picture, as the screen shows it, shows the scanned test pattern within the
+// limit; its last picture is kept as <name>.png among the build's artifacts.
+inline ::testing::AssertionResult ShowsPattern(UiDriverClient& driver, const std::string& windowClass,
+                                               const std::string& title, const std::string& name,
+                                               const PatternLook& look = {},
+                                               std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path file = folder / (name + ".png");
+    std::string why = "no picture of the image view";
+    const bool shows = Eventually(
+        [&] {
+            QImage picture;
+            if (!driver.Seen(windowClass, title, "#ImageView", file.string()) ||
+                !picture.load(QString::fromStdString(file.string())))
+                return false;
+            why = PatternMismatch(picture, look);
+            return why.empty();
+        },
+        limit);
+    if (shows)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << ": " << why << "(the picture: " << file.string() << ")";
 }
 
 // A click at the point given as fractions of the part of the widget in sight, as a person clicks what he

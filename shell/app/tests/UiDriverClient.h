@@ -206,6 +206,11 @@ public:
                             const std::string& path) {
         return Ask({"screenshot", windowClass, title, path}, kAnswerLimit);
     }
+    // The widget as the screen shows it, not drawn afresh.
+    DriverAnswer Seen(const std::string& windowClass, const std::string& title, const std::string& widget,
+                      const std::string& path) {
+        return Ask({"seen", windowClass, title, widget, path}, kAnswerLimit);
+    }
 
 private:
     // A command other than a wait is answered at once, or once its input reached a window that waits.

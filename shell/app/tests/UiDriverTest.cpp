@@ -14,8 +14,10 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
@@ -161,6 +163,42 @@ TEST_F(UiDriverTest, AClickLandsAtTheGivenPointAndADragMovesWithTheButtonHeld) {
     EXPECT_TRUE(std::is_sorted(trail->moves.begin(), trail->moves.end(),
                                [](QPoint a, QPoint b) { return a.x() < b.x(); }));
     EXPECT_EQ(trail->releases.back(), QPoint(right, bottom));
+}
+
+// Paints itself in the colour it is given, when it is asked to paint.
+class Swatch : public QWidget {
+public:
+    explicit Swatch(QWidget* parent) : QWidget(parent) { setObjectName("swatch"); }
+    QColor colour = Qt::red;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+};
+
+// The picture of what the screen shows keeps a widget's last paint where a screenshot paints it afresh:
+// a widget that never repainted is seen as it was.
+TEST_F(UiDriverTest, TheSeenPictureIsTheScreensAndTheScreenshotIsPaintedAfresh) {
+    auto* swatch = new Swatch(m_window.get());
+    swatch->setGeometry(10, 60, 40, 30);
+    swatch->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    const QString folder = QString::fromStdString(Root().string());
+    const auto shown = [](const QString& file) { return QImage(file).pixel(5, 5) & 0xffffff; };
+    Drive([&](UiDriverClient& driver) {
+        EXPECT_TRUE(driver.Seen("QMainWindow", "Main", "#swatch", (folder + "/before.png").toStdString()));
+    });
+    EXPECT_EQ(shown(folder + "/before.png"), 0xff0000u);
+    swatch->colour = Qt::blue;
+    Drive([&](UiDriverClient& driver) {
+        EXPECT_TRUE(driver.Seen("QMainWindow", "Main", "#swatch", (folder + "/seen.png").toStdString()));
+        EXPECT_TRUE(driver.Screenshot("QMainWindow", "Main", (folder + "/grabbed.png").toStdString()));
+        EXPECT_FALSE(driver.Seen("QMainWindow", "Main", "#swatch", "relative.png"));
+        EXPECT_FALSE(driver.Seen("QMainWindow", "Main", "#nothing", (folder + "/none.png").toStdString()));
+    });
+    const QImage seen(folder + "/seen.png");
+    EXPECT_EQ(seen.size(), QSize(40, 30));
+    EXPECT_EQ(shown(folder + "/seen.png"), 0xff0000u);
+    EXPECT_EQ(QImage(folder + "/grabbed.png").pixel(15, 65) & 0xffffff, 0x0000ffu);
 }
 
 // A turn of the wheel over a scroll area's content scrolls the area: the content under the point passes
