@@ -74,9 +74,11 @@ void CViewerView::Redraw() {
         CDC dc(m_offScreen);
         OnDraw(dc, ClientRect());
     }
-    // What the paint set off (a new layout of the frame) may have made the image stale again.
-    if (m_stale)
-        update();
+    // The screen may show the stale image: a paint of the window (another widget's repaint, an expose)
+    // can come before a posted redraw, and a grab's redraw clears the stale mark for the screen too. What
+    // the paint set off (a new layout of the frame) may have made the image stale again; the next paint
+    // then posts another redraw.
+    update();
 }
 
 void CViewerView::OnDraw(CDC& dc, const RECT& client) {

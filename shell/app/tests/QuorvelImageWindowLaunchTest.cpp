@@ -5,6 +5,7 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,6 +14,99 @@ using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
 using QuorvelImageWindowLaunchTest = QuorvelDesktopTest;
+
+constexpr const char* kMain = "QMainWindow";
+constexpr const char* kTitle = "Quorvel";
+constexpr const char* kSingleScanButton = "#command36400";
+
+// The program on the screen a person commonly has, past its first start, its main window laid over the
+// whole screen as a window manager's maximise does; its image windows checked by what the screen shows.
+class QuorvelImagePictureLaunchTest : public QuorvelDesktopTest {
+protected:
+    void TearDown() override {
+        // The program goes before its display and its folders.
+        m_program.reset();
+        m_display.reset();
+        QuorvelDesktopTest::TearDown();
+    }
+    void StartMaximized(const std::string& name) {
+        m_display = std::make_unique<PrivateDisplay>("1680x1050x24");
+        ASSERT_FALSE(m_display->Name().empty()) << m_display->Problem();
+        setenv("DISPLAY", m_display->Name().c_str(), 1);
+        m_program = StartWithAnExperiment(name);
+        ASSERT_EQ(m_display->MaximizeWindowsTitled(kTitle), 1);
+        ASSERT_TRUE(Eventually([&] {
+            const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
+            return bar && bar->whole.width == 1680;
+        }));
+    }
+    // Presses the toolbar's Single and waits until the experiment's image with the number is there and the
+    // scan has ended.
+    void ScanSingle(LONG image) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSingleScanButton));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() >= image && ScannerState() == eScanIdle; }, 120s));
+    }
+    // Presses the image window's button as a person does.
+    void Press(UINT command) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command" + std::to_string(command))) << command;
+    }
+    // Goes to the workflow bar's page (View 0, Process 1) as a person does.
+    void Page(int page) {
+        constexpr int kPages = 4;
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (page + 0.5) / kPages, 0.5)) << page;
+    }
+    // A series from the Acquire menu, set in the panel first; waits until its image, the experiment's
+    // with the number, is there and the scan has ended.
+    void ScanSeries(LONG image, const std::function<void()>& set) {
+        set();
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() >= image && ScannerState() == eScanIdle; }, 120s));
+    }
+    // Types the value into the panel's field as a person does: a click into it, the text, Return.
+    void TypeInto(const std::string& panel, const std::string& field, const std::string& value) {
+        ASSERT_TRUE(m_driver.Click("QWidget", panel, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    }
+    // A z stack from -2 to 2 µm, typed into the series panel.
+    void SetStack() {
+        const char* series = "Series Scan Overview";
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+        ASSERT_TRUE(m_driver.Wait("QWidget", series));
+        TypeInto(series, "@3463", "-2");
+        TypeInto(series, "@3464", "2");
+        ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", series));
+    }
+    // A time series of three frames in the xyt mode, set in the time series panel.
+    void SetTimeSeries() {
+        const char* timing = "T Configuration";
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Time series..."));
+        ASSERT_TRUE(m_driver.Wait("QWidget", timing));
+        TypeInto(timing, "@2004", "3");
+        ASSERT_TRUE(m_driver.Click("QWidget", timing, "@35224"));
+        ASSERT_TRUE(m_driver.Click("QWidget", timing, "@35225"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", timing));
+    }
+    void End() {
+        ASSERT_EQ(CloseActiveExperiment(), S_OK);
+        m_program->Terminate();
+        EXPECT_EQ(m_program->ExitCode(), 0);
+        EXPECT_TRUE(fs::is_empty(Current()));
+    }
+
+    std::unique_ptr<PrivateDisplay> m_display;
+    std::unique_ptr<Program> m_program;
+};
+
+TEST_F(QuorvelImagePictureLaunchTest, TheFirstSingleScanOfAStartOnAMaximizedMainWindowShowsItsImage) {
+    StartMaximized("first-scan");
+    ScanSingle(1);
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "first-scan-window"));
+    End();
+}
 
 TEST_F(QuorvelImageWindowLaunchTest, TheFirstStartLogsTheHardwareFileItLoadedAsLoaded) {
     InstallStore();
@@ -76,9 +170,9 @@ TEST_F(QuorvelImageWindowLaunchTest, TheImageWindowShowsItsTitleAndLeftStripAndF
     Picture(m_driver, main, title, "image-window-strips");
     // The left strip's buttons, then the bottom strip's.
     for (const UINT id :
-         {35038, 35039, 35037, 35040, 35042, 35061, 35056, 35044, 35045, 35046, 35022, 35029, 35035,
-          35008, 35079, 35058, 35089, 35052, 35051, 35088, 35050, 35049, 35062, 35063, 35064, 35095,
-          35065, 35060, 35032, 35027, 35066, 35067, 35131, 35016, 35083, 35084}) {
+         {35038, 35039, 35037, 35040, 35042, 35061, 35056, 35044, 35045, 35046, 35022, 35029,
+          35035, 35008, 35079, 35058, 35089, 35052, 35051, 35088, 35050, 35049, 35062, 35063,
+          35064, 35095, 35065, 35060, 35032, 35027, 35066, 35067, 35131, 35016, 35083, 35084}) {
         const std::optional<WidgetPlace> button =
             m_driver.Place(main, title, "#command" + std::to_string(id));
         EXPECT_TRUE(button && button->WhollyInSight()) << id;
