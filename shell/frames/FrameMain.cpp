@@ -600,6 +600,8 @@ const SAccelerator kAccelerators[] = {
     {Qt::CTRL | Qt::Key_O, 37126},
     {Qt::CTRL | Qt::Key_N, 37127},
     {Qt::CTRL | Qt::Key_S, 37131},
+    // The File menu's entry names the key.
+    {Qt::CTRL | Qt::Key_P, CFrameMain::kCommandPrintPreview},
     {Qt::ALT | Qt::Key_F10, CFrameMain::kCommandMacroHelp},
     {Qt::ALT | Qt::Key_F9, CMacroCommands::kRunMacros},
     {Qt::ALT | Qt::Key_F8, CMacroCommands::kMacroDialog},

@@ -201,6 +201,7 @@ const SAccelerator kAccelerators[] = {
     {"Alt+F9", 37097, ""},
     {"Ctrl+O", 37126, "Open"},
     {"Ctrl+S", 37131, "Save As"},
+    {"Ctrl+P", 37027, "Print Preview"},
     {"Alt+F10", 37135, ""},
     {"Ctrl+T", 37139, "Stain"},
     {"Ctrl+J", 37013, "Objective"},

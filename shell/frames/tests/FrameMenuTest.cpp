@@ -34,6 +34,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QShortcut>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -41,6 +43,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <set>
 
 namespace {
 
@@ -114,9 +118,80 @@ TEST_F(FrameMenuTest, TheFileEntriesRunTheirGuiActionsAndSaveFollowsItsActionsSt
         entry->trigger();
     }
     EXPECT_EQ(m_ran, (std::vector<UINT>{35021, 35010, 35023, 35316, 35024, 35307}));
+    // The keys the entries name run the same actions.
+    m_ran.clear();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    for (const QKeyCombination key :
+         {Qt::CTRL | Qt::Key_N, Qt::CTRL | Qt::Key_O, Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_P})
+        QTest::keyClick(&frame, key.key(), key.keyboardModifiers());
+    EXPECT_EQ(m_ran, (std::vector<UINT>{35021, 35010, 35023, 35307}));
     // "System Options" has no menu entry; its command runs the viewer preferences' action.
     frame.OnCommand(CFrameMain::kCommandSystemOptions);
     EXPECT_EQ(m_ran.back(), 35320u);
+}
+
+// The keys a person reads beside the menu entries, and each entry's path as he reads it ("Tools >
+// Service > Show Hardware Tree Window"), its mnemonic and key left out.
+void ReadMenus(const QList<QAction*>& actions, const QString& path, std::set<QString>& keys,
+               std::vector<QString>& entries) {
+    for (const QAction* action : actions) {
+        if (action->isSeparator())
+            continue;
+        QString text = action->text();
+        if (const qsizetype tab = text.indexOf(u'\t'); tab >= 0) {
+            keys.insert(QKeySequence(text.mid(tab + 1).trimmed()).toString());
+            text.truncate(tab);
+        }
+        const QString entry = path + text.remove(u'&').trimmed();
+        entries.push_back(entry);
+        if (action->menu() != nullptr)
+            ReadMenus(action->menu()->actions(), entry + QStringLiteral(" > "), keys, entries);
+    }
+}
+
+void WriteLines(const std::filesystem::path& file, const auto& lines) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::trunc);
+    for (const QString& line : lines)
+        out << line.toStdString() << '\n';
+}
+
+std::set<QString> KeysOfTheFirstHourPage() {
+    std::ifstream file(std::filesystem::path(SHELL_FRAMES_HELP_DIR) / "UserHelp" / "UserHelpEnglish.CHM" /
+                       "firsthour.html");
+    const QString page = QString::fromStdString({std::istreambuf_iterator<char>(file), {}});
+    std::set<QString> keys;
+    // Each row of its key table starts with the keys, separated by commas.
+    static const QRegularExpression row(QStringLiteral("<tr><td>([^<]*)</td>"));
+    for (auto match = row.globalMatch(page); match.hasNext();)
+        for (const QString& key : match.next().captured(1).split(u',', Qt::SkipEmptyParts))
+            keys.insert(QKeySequence(key.trimmed()).toString());
+    return keys;
+}
+
+TEST_F(FrameMenuTest, EveryKeyThatAMenuEntryOrTheHelpNamesIsBound) {
+    CFrameMain& frame = Frame();
+    std::set<QString> bound;
+    for (const QShortcut* shortcut : frame.findChildren<QShortcut*>())
+        bound.insert(shortcut->key().toString());
+    for (const QAction* action : frame.findChildren<QAction*>())
+        if (!action->shortcut().isEmpty())
+            bound.insert(action->shortcut().toString());
+    const std::set<QString> inHelp = KeysOfTheFirstHourPage();
+    ASSERT_GT(inHelp.count(QStringLiteral("Ctrl+B")), 0u) << "the help's key table was read";
+    std::set<QString> named;
+    std::vector<QString> entries;
+    ReadMenus(frame.menuBar()->actions(), {}, named, entries);
+    named.insert(inHelp.begin(), inHelp.end());
+    // The README's check looks up the entries and keys it names here.
+    WriteLines(std::filesystem::path(SHELL_FRAMES_ARTIFACT_DIR) / "menu-entries.txt", entries);
+    WriteLines(std::filesystem::path(SHELL_FRAMES_ARTIFACT_DIR) / "bound-keys.txt", bound);
+    std::vector<std::string> unbound;
+    for (const QString& key : named)
+        if (bound.count(key) == 0)
+            unbound.push_back(key.toStdString());
+    EXPECT_TRUE(unbound.empty()) << ::testing::PrintToString(unbound);
 }
 
 // The click of a bar button reaches the frame besides the button's notices: a GUI action runs once for
