@@ -44,22 +44,47 @@ bool HasEnded(pid_t pid) {
     return true;
 }
 
-// Ends what still runs with the test's home: the programs the test started and whatever they started in
-// turn (a service a client brought up), which would otherwise outlive the test and its folder.
+// The processes still running with the test's home: the programs the test started and whatever they
+// started in turn (a service a client brought up).
+std::vector<pid_t> RunningIn(const std::filesystem::path& home) {
+    std::vector<pid_t> running;
+    for (const pid_t pid : ProcessesWithEnvironment("HOME=" + home.string()))
+        if (!HasEnded(pid))
+            running.push_back(pid);
+    return running;
+}
+
+// The program a process runs, as its command line names it.
+std::string ProgramOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::string program;
+    std::getline(file, program, '\0');
+    return program.empty() ? "an ended program" : std::filesystem::path(program).filename().string();
+}
+
+// Ends what still runs with the test's home, which would otherwise outlive the test and its folder.
 void EndProcessesLivingIn(const std::filesystem::path& home) {
     // Until none runs: one that a scan missed (in the middle of starting a program) is found by the next.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
-        std::vector<pid_t> running;
-        for (const pid_t pid : ProcessesWithEnvironment("HOME=" + home.string()))
-            if (!HasEnded(pid))
-                running.push_back(pid);
+        const std::vector<pid_t> running = RunningIn(home);
         if (running.empty() || std::chrono::steady_clock::now() >= deadline)
             return;
         for (const pid_t pid : running)
             kill(pid, SIGKILL);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+// Fails the test for each program it left running. A program the test has just ended, killed or told
+// to stop, is given a few seconds to go first.
+void FailForProcessesLeftIn(const std::filesystem::path& home) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::vector<pid_t> running;
+    while (!(running = RunningIn(home)).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const pid_t pid : running)
+        ADD_FAILURE() << "the test left " << ProgramOf(pid) << " (pid " << pid << ") running";
 }
 
 } // namespace
@@ -96,8 +121,10 @@ void MakeForeignFolder(const std::filesystem::path& folder) {
 }
 
 void HermeticTest::TearDown() {
-    if (!m_root.empty())
+    if (!m_root.empty()) {
+        FailForProcessesLeftIn(m_root / "home");
         EndProcessesLivingIn(m_root / "home");
+    }
     for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
         if (it->second)
             setenv(it->first.c_str(), it->second->c_str(), 1);

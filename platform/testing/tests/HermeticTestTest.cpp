@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -72,22 +73,49 @@ bool RunsSleep(pid_t pid) {
 
 class HermeticTestTest : public HermeticTest {};
 
-TEST_F(HermeticTestTest, TheEndOfATestEndsTheProgramsStartedInItEvenWhenTheyLeftItsProcessFamily) {
+TEST_F(HermeticTestTest,
+       ATestThatLeavesAProgramRunningFailsNamingItAndTheProgramIsEndedEvenOutsideItsFamily) {
     const std::string outerHome = std::getenv("HOME");
     pid_t sleeper = -1;
+    ::testing::TestPartResultArray failures;
     {
         InnerTest inner;
         inner.SetUp();
         sleeper = StartDetachedSleeper();
         ASSERT_GT(sleeper, 0);
         ASSERT_TRUE(RunsSleep(sleeper));
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
         inner.TearDown();
     }
     const bool ended = !Runs(sleeper);
     if (!ended)
         kill(sleeper, SIGKILL);
     EXPECT_TRUE(ended);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.GetTestPartResult(0).failed());
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message())
+                  .find("left sleep (pid " + std::to_string(sleeper) + ") running"),
+              std::string::npos)
+        << failures.GetTestPartResult(0).message();
     EXPECT_EQ(std::getenv("HOME"), outerHome) << "the outer test's home is back";
+}
+
+TEST_F(HermeticTestTest, ATestWhoseProgramsHaveEndedPasses) {
+    ::testing::TestPartResultArray failures;
+    {
+        InnerTest inner;
+        inner.SetUp();
+        const pid_t sleeper = StartDetachedSleeper();
+        ASSERT_GT(sleeper, 0);
+        ASSERT_TRUE(RunsSleep(sleeper));
+        // Killed just before the end, as a fixture ends its service: it may take a moment to go.
+        kill(sleeper, SIGKILL);
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        inner.TearDown();
+    }
+    EXPECT_EQ(failures.size(), 0);
 }
 
 } // namespace
