@@ -3,9 +3,14 @@
 
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
 #include "shell/app/tests/QuorvelProgram.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,9 +24,7 @@ protected:
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
     void TearDown() override {
-        for (const char* name :
-             {"DISPLAY", "VARNOK_TEST_OPEN_APPLICATION", "VARNOK_TEST_APPLICATION_SCREENSHOT"})
-            unsetenv(name);
+        unsetenv("DISPLAY");
         QuorvelLaunchTest::TearDown();
     }
 };
@@ -57,44 +60,105 @@ TEST_F(QuorvelEndingTest, EndedAnyWayTheProgramTearsDownCleanly) {
     }
 }
 
-// A single scan into a new experiment, which is then closed so that the end asks nothing.
-void ScanOnce() {
-    const Object root = CreateRoot();
-    ASSERT_NE(root.get(), nullptr);
-    const Object experiments(GetProperty(root.get(), u"Experiments"));
-    ASSERT_EQ(CallByName(experiments.get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
-    const Object scanner(GetProperty(root.get(), u"Scanner"));
-    const Outcome scanned =
-        CallByName(scanner.get(), u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))});
-    ASSERT_EQ(scanned.hr, S_OK) << Narrow(scanned.description);
-    const Object experiment(GetProperty(root.get(), u"ActiveExperiment"));
-    const Object images(GetProperty(experiment.get(), u"Images"));
-    EXPECT_EQ(GetProperty(images.get(), u"Count").result.lVal, 1);
-    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+constexpr const char* kMain = "QMainWindow";
+constexpr const char* kTitle = "Quorvel";
+
+// The entries of the overview's lower pane that the branch shows now.
+std::vector<std::string> Branch(UiDriverClient& driver) {
+    return driver.Text(kMain, kTitle, "#ApplicationTree").fields;
 }
 
-// Every wizard and application window opened in turn (the last one still open) and a scan, then the
-// program is ended from its menu or loses its display: the end is clean, and the user's end a success.
-TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanlyByExitOrLosingItsDisplay) {
-    // Quantification and an image tool among the wizards; each ending leaves another wizard open.
-    const std::string others = "__FRAP_XYT_ROI,__FRET_PbDIM,__FRET_SEM_PbDIM,__FCS_PbDIM,__QProfile,"
-                               "__ContrastAndBrightness,";
+// What a person sees of the program's windows: the windows shown, and the texts of the main window's
+// widgets.
+std::string WindowTexts(UiDriverClient& driver) {
+    std::string texts;
+    for (const DriverAnswer& answer : {driver.Windows(), driver.Widgets(kMain, kTitle)})
+        for (const std::string& field : answer.fields)
+            texts += field + "|";
+    return texts;
+}
+
+// Opens the entry of the overview's lower pane as a person does: a click on a group and the arrow key
+// that unfolds it, a click on an operation, whose window then shows.
+void OpenEntry(UiDriverClient& driver, const std::string& entry, bool opensWindow) {
+    const std::string item = "QTreeWidget:" + entry;
+    ASSERT_TRUE(Eventually([&] { return driver.Text(kMain, kTitle, item).ok; }, 20s))
+        << entry << " is not among " << ::testing::PrintToString(Branch(driver));
+    // An entry below the pane's lower edge is scrolled into sight first.
+    for (int notch = 0; notch < 20; ++notch) {
+        const std::optional<WidgetPlace> place = driver.Place(kMain, kTitle, item);
+        if (place && place->MiddleInSight())
+            break;
+        ASSERT_TRUE(driver.Wheel(kMain, kTitle, "#ApplicationTree", 0.5, 0.5, -1));
+    }
+    const std::string before = WindowTexts(driver);
+    ASSERT_TRUE(driver.Click(kMain, kTitle, item)) << entry;
+    if (!opensWindow) {
+        ASSERT_TRUE(driver.Key({"Right"}));
+    } else {
+        if (!Eventually([&] { return WindowTexts(driver) != before; }, 30s)) {
+            Picture(driver, kMain, kTitle, "ending-" + entry + "-showed-nothing");
+            ADD_FAILURE() << entry << " showed nothing";
+        }
+    }
+}
+
+// The workflow bar's mode, clicked where it shows.
+void ChooseMode(UiDriverClient& driver, int mode) {
+    ASSERT_TRUE(driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
+}
+
+// The images of the overview: its entries that name one.
+size_t ImagesInOverview(UiDriverClient& driver) {
+    const std::vector<std::string> entries = driver.Text(kMain, kTitle, "QTreeWidget").fields;
+    return size_t(std::count_if(entries.begin(), entries.end(),
+                                [](const std::string& entry) { return entry.rfind("Image", 0) == 0; }));
+}
+
+// A single scan from the Acquire menu, then an image tool, the histogram and every application of the
+// workflow bar opened in turn from the overview, as a person opens them; the last stays open.
+void OpenEveryWindow(UiDriverClient& driver) {
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(
+        Eventually([&] { return ImagesInOverview(driver) == 1 && ScannerState() == eScanIdle; }, 120s));
+    constexpr int kProcess = 1, kQuantify = 2, kApplications = 3;
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(driver, kProcess));
+    for (const char* entry : {"Process", "Enhance"})
+        ASSERT_NO_FATAL_FAILURE(OpenEntry(driver, entry, false));
+    ASSERT_NO_FATAL_FAILURE(OpenEntry(driver, "Contrast and Brightness", true));
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(driver, kQuantify));
+    ASSERT_NO_FATAL_FAILURE(OpenEntry(driver, "Quantify", false));
+    ASSERT_NO_FATAL_FAILURE(OpenEntry(driver, "Histogram", true));
+    ASSERT_NO_FATAL_FAILURE(ChooseMode(driver, kApplications));
+    ASSERT_NO_FATAL_FAILURE(OpenEntry(driver, "Applications", false));
+    std::vector<std::string> applications;
+    ASSERT_TRUE(Eventually([&] { return (applications = Branch(driver)).size() > 1; }, 20s));
+    for (const std::string& application : applications)
+        if (application != "Applications") {
+            ASSERT_NO_FATAL_FAILURE(OpenEntry(driver, application, true));
+        }
+}
+
+// Every window opened through the windows and a scan, then the program is ended from its menu, by
+// closing its main window, or by losing its display: the end is clean, and the user's end a success.
+TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanlyByExitClosingOrLosingItsDisplay) {
     struct WindowsEnding {
         const char* how;
-        std::string windows;
         void (*end)(PrivateDisplay& display, UiDriverClient& driver);
         int exitCode;
     };
     const WindowsEnding endings[] = {
-        {"File > Exit", others + "__APP_PHYSIOLOGY,__FLIP,__FRAP_XT_ROI",
+        {"File > Exit",
          [](PrivateDisplay&, UiDriverClient& driver) {
-             EXPECT_TRUE(driver.Menu("QMainWindow", "Quorvel", "File/Exit"));
+             EXPECT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
          },
          0},
-        // The platform layer ends the process with exit(1) when its display goes; the physiology form's
-        // live count still reads the instrument then.
-        {"its display server stopped", others + "__FRAP_XT_ROI,__FLIP,__APP_PHYSIOLOGY",
-         [](PrivateDisplay& display, UiDriverClient&) { display.Stop(); }, 1},
+        {"the main window closed",
+         [](PrivateDisplay& display, UiDriverClient&) { EXPECT_GT(display.CloseWindowsTitled(kTitle), 0); },
+         0},
+        // The platform layer ends the process with exit(1) when its display goes; the last application's
+        // form still reads the instrument then.
+        {"its display server stopped", [](PrivateDisplay& display, UiDriverClient&) { display.Stop(); }, 1},
     };
     InstallStore();
     for (const WindowsEnding& ending : endings) {
@@ -102,20 +166,21 @@ TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanlyByEx
         PrivateDisplay display;
         ASSERT_FALSE(display.Name().empty()) << display.Problem();
         setenv("DISPLAY", display.Name().c_str(), 1);
-        const fs::path picture = Root() / "every-window.png";
-        fs::remove(picture);
-        setenv("VARNOK_TEST_OPEN_APPLICATION", ending.windows.c_str(), 1);
-        setenv("VARNOK_TEST_APPLICATION_SCREENSHOT", picture.c_str(), 1);
         const fs::path errors = Root() / "errors.txt";
         UiDriverClient driver;
         Program program("windows", Root(), {},
-                        {.currentFolder = {}, .errors = errors, .recorded = true, .driver = &driver});
-        ASSERT_TRUE(program.WaitUntilShown());
-        // Pictured once the last of them is the current application.
-        ASSERT_TRUE(Eventually([&] { return fs::exists(picture); }, 180s)) << ReadText(errors);
-        ScanOnce();
+                        {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
+        ASSERT_TRUE(PassFirstStart(driver));
+        ASSERT_NO_FATAL_FAILURE(OpenEveryWindow(driver));
+        if (ending.exitCode == 0)
+            Picture(driver, kMain, kTitle, "ending-every-window");
         ending.end(display, driver);
-        const int exitCode = program.ExitCode(30s);
+        // The scan is not kept.
+        if (ending.exitCode == 0) {
+            while (driver.Wait("QDialog", "Quorvel - Question", 10s))
+                ASSERT_TRUE(driver.Click("QDialog", "Quorvel - Question", "QPushButton:No"));
+        }
+        const int exitCode = program.ExitCode(60s);
         EXPECT_EQ(exitCode, ending.exitCode);
         // A program still up tells which of its windows are shown.
         if (exitCode == -1)
