@@ -52,7 +52,7 @@ const std::set<UINT> kNotices = {
 // The image window's 3-D view draws with OpenGL, which the windows off the screen lack: its button tells
 // the person so (the 3-D view's launch test opens it on a display server).
 constexpr UINT kThreeDView = 35058;
-constexpr const char* kNeedsOpenGL = "The 3-D view needs OpenGL";
+constexpr const char* kNeedsOpenGL = "'Quorvel' The 3-D view needs OpenGL";
 
 // The viewer preferences: the main frame's one command for them ("System Options") has no menu entry
 // and stays disabled, and the id lies beyond the pool's command range, so Customize cannot list it.
@@ -63,46 +63,52 @@ constexpr UINT kViewerPreferences = 35320;
 // unavailable there (a pool entry that no action answers among them), or, for a toggle whose presses
 // open no window, the latch each press leaves.
 constexpr const char* kNewImages = "new in the overview";
+constexpr const char* kNeedsAStack = "greyed: it works on a series of images; the scan is one image";
+constexpr const char* kNeedsAThreeDGraph = "greyed: it moves a 3-D graph, which needs OpenGL";
+constexpr const char* kNeedsQuantification = "greyed: it works in a quantification window; none is open";
 constexpr const char* kLatchedThenLetGo = "no window, latched / no window, let go";
 struct SPoolPress {
     UINT id;
     const char* shows;
 };
 const SPoolPress kPoolPresses[] = {
-    {35013, "greyed"},
-    {35016, "greyed"},
-    {35025, "Save As"},
-    {35036, "greyed"},
-    {35047, "greyed"}, // channel 4 of two
-    {35048, "greyed"},
-    {35055, "greyed"},
-    {35070, "no window"}, // on the annotation sheet the image window's Annot. opened
-    {35071, "no window"}, // on the annotation sheet the image window's Annot. opened
-    {35072, "no window"}, // on the annotation sheet the image window's Annot. opened
-    {35073, "Z-Position"},
-    {35076, "greyed"}, // channel 5 of two
-    {35083, "greyed"},
-    {35084, "greyed"},
-    {35085, "greyed"},
-    {35096, "greyed"},
-    {35098, "greyed"},
-    {35099, "greyed"},
-    {35100, "greyed"},
+    {35013, kNeedsAStack},
+    {35016, kNeedsAThreeDGraph},
+    {35025, "'Save As'"},
+    {35036, kNeedsAStack},
+    {35047, "greyed: the scan has two channels"},
+    {35048, kNeedsAStack},
+    {35055, kNeedsAStack},
+    {35070,
+     "no window, latched / no window, let go"}, // on the annotation sheet the image window's Annot. opened
+    {35071,
+     "no window, latched / no window, let go"}, // on the annotation sheet the image window's Annot. opened
+    {35072,
+     "no window, latched / no window, let go"}, // on the annotation sheet the image window's Annot. opened
+    {35073, "'Z-Position'"},
+    {35076, "greyed: the scan has two channels"},
+    {35083, kNeedsAThreeDGraph},
+    {35084, kNeedsAThreeDGraph},
+    {35085, "greyed: it marks a range of an xt scan; the scan is an xy image"},
+    {35096, "greyed: it needs a region wizard, which the image window does not offer"},
+    {35098, kNeedsQuantification},
+    {35099, kNeedsQuantification},
+    {35100, kNeedsQuantification},
     // Its press and its release both choose the rotation of regions, which stays chosen until another
     // tool is.
     {35104, "no window, latched / no window, latched"},
-    {35111, "greyed"}, // channels 6 to 8 of two
-    {35112, "greyed"},
-    {35113, "greyed"},
-    {35114, "Advanced Time-Lapse"},
-    {35115, "Bleach"},
-    {35116, "greyed"}, // no command answers the area statistics
-    {35117, "Signal - Extended Dynamic"},
-    {35118, "greyed"},
-    {35122, "Beam Splitter"},
-    {35123, "greyed"},   // no polarization filter wheel
+    {35111, "greyed: the scan has two channels"},
+    {35112, "greyed: the scan has two channels"},
+    {35113, "greyed: the scan has two channels"},
+    {35114, "'Advanced Time-Lapse'"},
+    {35115, "'Bleach'"},
+    {35116, "greyed: no command answers the area statistics, anywhere"},
+    {35117, "'Signal - Extended Dynamic'"},
+    {35118, "greyed: it marks points for a method that takes points; none is chosen"},
+    {35122, "'Beam Splitter'"},
+    {35123, "greyed: the simulated instrument has no polarization filter wheel"},
     {35129, kNewImages}, // the automatic gain's two scans
-    {35130, "Calibration"},
+    {35130, "'Calibration'"},
 };
 // What the table expects of the entry's presses; empty for an entry it does not name.
 template <size_t N> std::string ShowsIn(const SPoolPress (&table)[N], UINT id) {
@@ -127,14 +133,86 @@ const SPoolPress kStripLatches[] = {
     {35045, "no window, let go / no window, latched"},
     {35060, kLatchedThenLetGo},
 };
+// What a person sees after pressing the other buttons of the main window's bars, the image window's
+// strips and the instrument panel, with that scan in front: the window each opens, a latch, or "greyed"
+// with the reason why the command is unavailable with a two-channel image.
+const SPoolPress kBarPresses[] = {
+    // The turret's objectives and the scan modes: popup menus without a title.
+    {35006, "''"},
+    // The original shown already; each press keeps it chosen.
+    {35008, "no window, latched / no window, latched"},
+    {35014, "'Pinhole'"},
+    {35016, kNeedsAThreeDGraph},
+    {35019, "'Signal'"},
+    {35022, kNeedsAStack},
+    {35027, kNeedsQuantification},
+    {35029, kNeedsAStack},
+    {35033, "'Zoom'"},
+    {35034, "''"},
+    {35035, kNeedsAStack},
+    {35042, "'Select LUT's'"},
+    // Without a printer the program says there is none.
+    {35043, "'Quorvel - Warning'"},
+    {35046, "greyed: the scan has two channels"},
+    {35049, kLatchedThenLetGo},
+    {35050, "'Select a slice'"},
+    {35051, "greyed: the one image is the last"},
+    {35052, "no window"},
+    // The zoom steps of the display in an untitled drop-down list.
+    {35056, "''"},
+    {kThreeDView, kNeedsOpenGL},
+    {35059, "'Phase'"},
+    {35061, "no window"},
+    {35062, kNeedsQuantification},
+    {35063, kNeedsQuantification},
+    {35064, kNeedsQuantification},
+    {35065, kNeedsQuantification},
+    {35066, "main window now 'Quorvel - [Annotation: Annotation"},
+    {35067, "greyed: it snaps onto an annotation sheet; none is open yet"},
+    // The zoom-in marks a field on the image for the next scan.
+    {35074, "no window"},
+    {35079, kNeedsAStack},
+    {35083, kNeedsAThreeDGraph},
+    {35084, kNeedsAThreeDGraph},
+    {35088, "no window, let go / no window, let go"},
+    {35089, "no window, let go / no window, let go"},
+    // The first press asks for the button to explain, the second (the same button) is explained.
+    {35093, "no window, latched / 'Quorvel Help'"},
+    {35095, "no window, latched / no window, latched"},
+    {35126, "greyed: it undoes a zoom-in scan; none was made"},
+    {35131, "'Scalebar'"},
+};
+
 // The program shows a command's state on its button in a refresh after the press.
 constexpr auto kLatchSettles = 5s;
+
+// What the tables expect of the button's presses; empty for one they do not name.
+std::string ExpectedOfButton(UINT id) {
+    for (const std::string& shows :
+         {ShowsIn(kStripLatches, id), ShowsIn(kBarPresses, id), ExpectedOfPress(id)})
+        if (!shows.empty())
+            return shows;
+    return "";
+}
+
+// Whether what came of the presses is what the table expects: a greyed button is greyed whatever the
+// reason, a latch or "no window" is exactly that, and a window is one whose title and texts hold the
+// expected text.
+bool AsExpected(const std::string& expected, const std::string& observed) {
+    if (expected.empty())
+        return false;
+    if (expected.rfind("greyed", 0) == 0)
+        return observed == "greyed";
+    const bool shows = expected.find('\'') != std::string::npos ||
+                       expected.find(kNewImages) != std::string::npos ||
+                       expected.find("main window now") != std::string::npos;
+    return shows ? observed.find(expected) != std::string::npos : observed == expected;
+}
 
 // The latch that the press (0 or 1) of the toggle should leave, as the tables expect, in the words of
 // the table; empty where they do not say.
 std::string LatchAfter(UINT id, int press) {
-    const std::string strip = ShowsIn(kStripLatches, id);
-    const std::string shows = strip.empty() ? ExpectedOfPress(id) : strip;
+    const std::string shows = ExpectedOfButton(id);
     const size_t half = shows.find(" / ");
     if (half == std::string::npos)
         return "";
@@ -154,25 +232,36 @@ constexpr UINT kNewAnnotation = 35066;
 struct SMenuPath {
     UINT id;
     const char* path;
+    const char* shows;
     const char* before = "";
 };
 const SMenuPath kMenuPaths[] = {
-    {35087, "Acquire/XY Stage..."},
-    {35105, "Acquire/Scan Field Rotation..."},
-    {35026, "Acquire/Scan format..."},
-    {35028, "Acquire/Scan speed..."},
-    {35078, "Acquire/Series scan panel..."},
-    {35053, "Acquire/Time series...", "Acquire/Scan mode/xyt"},
-    {35125, "Acquire/Sequential scan..."},
-    {35007, "Acquire/Instrument panel"},
-    {35021, "File/New..."},
-    {35010, "File/Open..."},
-    {35023, "File/Save"},
-    {35316, "File/Save As..."},
-    {35024, "File/Save All"},
-    {35307, "File/Print Preview"},
-    {35310, "Window/New Window"},
+    {35087, "Acquire/XY Stage...", "'Stage Control'"},
+    {35105, "Acquire/Scan Field Rotation...", "'Scan Field Rotation'"},
+    {35026, "Acquire/Scan format...", "'Scan Format'"},
+    // The speed panel bears no title.
+    {35028, "Acquire/Scan speed...", "'' 333 Hz"},
+    {35078, "Acquire/Series scan panel...", "'Series Scan Overview'"},
+    {35053, "Acquire/Time series...", "'T Configuration'", "Acquire/Scan mode/xyt"},
+    {35125, "Acquire/Sequential scan...", "'Sequential Scan'"},
+    {35007, "Acquire/Instrument panel", "'Instrument Parameter Setting'"},
+    {35021, "File/New...", "new in the overview: Experiment"},
+    {35010, "File/Open...", "'Open'"},
+    // The scanned experiment was never saved: its save asks where.
+    {35023, "File/Save", "'Save As'"},
+    {35316, "File/Save As...", "'Save As'"},
+    {35024, "File/Save All", "'Save As'"},
+    // Without a printer the program says there is none.
+    {35307, "File/Print Preview", "'Quorvel - Warning'"},
+    {35310, "Window/New Window", "main window now 'Quorvel - [Experiment: Experiment2.xvk:2"},
 };
+
+std::string ShowsOfMenuEntry(UINT id) {
+    for (const SMenuPath& menu : kMenuPaths)
+        if (menu.id == id)
+            return menu.shows;
+    return "";
+}
 
 // The main frame's accelerator table: each key, the command it gives, and what a person sees of it (a
 // window's title or a text in it; empty where nothing shows).
@@ -182,41 +271,46 @@ struct SAccelerator {
     const char* shows;
 };
 const SAccelerator kAccelerators[] = {
-    {"Ctrl+B", 37145, kInstrumentPanel},
+    {"Ctrl+B", 37145, "'Instrument Parameter Setting'"},
     // The shortcut numbers go to the physiology forms, which act on them while they run.
-    {"Ctrl+Space", 37157, ""},
-    {"Ctrl+0", 37167, ""},
-    {"Ctrl+1", 37158, ""},
-    {"Ctrl+2", 37159, ""},
-    {"Ctrl+3", 37160, ""},
-    {"Ctrl+4", 37161, ""},
-    {"Ctrl+5", 37162, ""},
-    {"Ctrl+6", 37163, ""},
-    {"Ctrl+7", 37164, ""},
-    {"Ctrl+8", 37165, ""},
-    {"Ctrl+9", 37166, ""},
-    {"Ctrl+E", 37168, ""},
-    // The macro keys and the macro interface's help show nothing while the program runs without its
-    // macro host.
-    {"Alt+F9", 37097, ""},
-    {"Ctrl+O", 37126, "Open"},
-    {"Ctrl+S", 37131, "Save As"},
-    {"Ctrl+P", 37027, "Print Preview"},
-    {"Alt+F10", 37135, ""},
-    {"Ctrl+T", 37139, "Stain"},
-    {"Ctrl+J", 37013, "Objective"},
-    {"Ctrl+L", 37021, "Legend"},
-    {"Ctrl+H", 37026, "Hardware"},
-    {"Alt+F8", 37074, ""},
-    {"Alt+F11", 37078, ""},
-    {"Ctrl+M", 37084, "stand"},
+    {"Ctrl+Space", 37157, "no window"},
+    {"Ctrl+0", 37167, "no window"},
+    {"Ctrl+1", 37158, "no window"},
+    {"Ctrl+2", 37159, "no window"},
+    {"Ctrl+3", 37160, "no window"},
+    {"Ctrl+4", 37161, "no window"},
+    {"Ctrl+5", 37162, "no window"},
+    {"Ctrl+6", 37163, "no window"},
+    {"Ctrl+7", 37164, "no window"},
+    {"Ctrl+8", 37165, "no window"},
+    {"Ctrl+9", 37166, "no window"},
+    {"Ctrl+E", 37168, "no window"},
+    {"Alt+F9", 37097, "'Run Macro'"},
+    {"Ctrl+O", 37126, "'Open'"},
+    {"Ctrl+S", 37131, "'Save As'"},
+    // What the File menu's Print Preview shows: without a printer, the program says there is none.
+    {"Ctrl+P", 37027, "'Quorvel - Warning'"},
+    // The macro interface's help is not among the help pages the program ships.
+    {"Alt+F10", 37135, "no window"},
+    {"Ctrl+T", 37139, "'Stain Editor'"},
+    {"Ctrl+J", 37013, "'Objective'"},
+    {"Ctrl+L", 37021, "'Legend Info'"},
+    {"Ctrl+H", 37026, "main window now 'Quorvel - [Hardware Tree"},
+    {"Alt+F8", 37074, "'Run Macro'"},
+    // The editor is the desktop's own for the macro project's file, which the display off the screen
+    // cannot open: the program says so.
+    {"Alt+F11", 37078, "'Quorvel - Error'"},
+    {"Ctrl+M", 37084, "'' Select the currently connected stand"},
     // Last: the new experiment it makes becomes the active one.
-    {"Ctrl+N", 37127, "Experiment"},
+    {"Ctrl+N", 37127, "new in the overview: Experiment"},
 };
 
+// The File menu's Print Preview and the key its entry names.
+constexpr UINT kPrintPreview = 35307, kPrintPreviewKey = 37027;
+
 // The close buttons of the panels the commands open, by their control ids.
-constexpr UINT kPanelCloseButtons[] = {35263, 35265, 35219, 35225, 35243, 35329, 35208,
-                                       35301, 35216, 35213, 35206, 35256, 35261};
+constexpr UINT kPanelCloseButtons[] = {35226, 35263, 35265, 35219, 35225, 35243, 35329,
+                                       35208, 35301, 35216, 35213, 35206, 35256, 35261};
 
 // Texts that tell a person the command is not there after all.
 const char* const kNotThere[] = {"not available", "not implemented", "not yet", "placeholder"};
@@ -224,6 +318,7 @@ const char* const kNotThere[] = {"not available", "not implemented", "not yet", 
 struct SReach {
     std::string source;
     std::string path;
+    std::string expected;
     bool invoked = false;
     std::string result;
 };
@@ -439,6 +534,8 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
     ASSERT_TRUE(m_driver.Wait(kPanel, "Stage Control"));
     Picture(kPanel, "Stage Control", "reach-2-xy-stage");
+    // Closed again with its own Close, so that its menu entry can open it.
+    ASSERT_TRUE(ClosePanel("Stage Control"));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan Field Rotation..."));
     ASSERT_TRUE(m_driver.Wait("QDialog", "Scan Field Rotation"));
     Picture("QDialog", "Scan Field Rotation", "reach-2-scan-field-rotation");
@@ -488,6 +585,8 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
             const SMenuPath& menu =
                 *std::find_if(std::begin(kMenuPaths), std::end(kMenuPaths),
                               [id = id](const SMenuPath& entry) { return entry.id == id; });
+            // The panel a button of it opened is closed, so that its own entry can open it.
+            CloseInstrumentPanel();
             if (*menu.before != '\0') {
                 ASSERT_TRUE(m_driver.Menu(kMain, kTitle, menu.before)) << menu.before;
             }
@@ -512,11 +611,10 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         const std::vector<std::string> entries = TreeEntries();
         row.invoked = PressKey(accelerator.key);
         row.result = Outcome(entries);
-        if (*accelerator.shows != '\0') {
-            EXPECT_NE(row.result.find(accelerator.shows), std::string::npos) << row.result;
-        }
+        row.expected = accelerator.shows;
         CloseInstrumentPanel();
     }
+    EXPECT_EQ(reach[kPrintPreviewKey].result, reach[kPrintPreview].result);
 
     std::string scan;
     ASSERT_TRUE(Eventually([&] {
@@ -593,16 +691,22 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
 
     const fs::path table = fs::path(QUORVEL_ARTIFACT_DIR) / "command-reach.tsv";
     std::ofstream out(table, std::ios::trunc);
-    out << "id\tdefined by\tuser path\tinvoked\twhat came of it\n";
+    out << "id\tdefined by\tuser path\tinvoked\texpected\twhat came of it\n";
     std::vector<UINT> withoutPath, listedButReached, notThere, notInvoked, notAsExpected;
-    for (const auto& [id, row] : reach) {
+    for (auto& [id, row] : reach) {
         const bool notice = kNotices.count(id) != 0;
+        if (row.expected.empty())
+            row.expected = ExpectedOfButton(id);
+        if (row.expected.empty())
+            row.expected = ShowsOfMenuEntry(id);
+        if (row.path.empty())
+            row.expected = row.result = "no path";
         out << id << '\t' << row.source << '\t'
             << (notice                     ? "none: a notice, not a command"
                 : id == kViewerPreferences ? "none: \"System Options\" has no menu entry and stays disabled"
                 : row.path.empty()         ? "none"
                                            : row.path)
-            << '\t' << (row.invoked ? "yes" : "no") << '\t' << row.result << '\n';
+            << '\t' << (row.invoked ? "yes" : "no") << '\t' << row.expected << '\t' << row.result << '\n';
         if (row.path.empty() && !notice && id != kViewerPreferences)
             withoutPath.push_back(id);
         if (id == kViewerPreferences && !row.path.empty())
@@ -612,15 +716,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         const bool greyed = row.result == "greyed";
         if (!row.path.empty() && !row.invoked && !greyed)
             notInvoked.push_back(id);
-        if (row.path.rfind("Tools", 0) == 0) {
-            const std::string shows = ExpectedOfPress(id);
-            const bool plain = shows == "greyed" || shows == kLatchedThenLetGo;
-            if (shows.empty() ||
-                (plain ? row.result.rfind(shows, 0) != 0 || row.result.find('\'') != std::string::npos
-                       : row.result.find(shows) == std::string::npos))
-                notAsExpected.push_back(id);
-        }
-        if (const std::string latches = ShowsIn(kStripLatches, id); !latches.empty() && row.result != latches)
+        if (!row.path.empty() && !AsExpected(row.expected, row.result))
             notAsExpected.push_back(id);
         for (const char* text : kNotThere)
             if (row.result.find(text) != std::string::npos)
@@ -635,7 +731,6 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
                                        << " showed other than a person expects from them, see " << table;
     EXPECT_TRUE(notInvoked.empty()) << ::testing::PrintToString(notInvoked)
                                     << " were not invoked from their paths, see " << table;
-    EXPECT_NE(reach[kThreeDView].result.find(kNeedsOpenGL), std::string::npos) << reach[kThreeDView].result;
     EXPECT_TRUE(notThere.empty()) << ::testing::PrintToString(notThere) << " answer that they are not there";
 
     // The experiments the commands made are not kept.
