@@ -1,5 +1,6 @@
 #include "commands/cmd/GuiActionSupport.h"
 
+#include "automation/core/UserEnvironment.h"
 #include "automation/documents/ModelDocument.h"
 #include "commands/cmd/ApplicationModels.h"
 #include "commands/cmd/FileCommands.h"
@@ -10,7 +11,6 @@
 #include "foundation/Path.h"
 #include "jobs/LastRecent.h"
 #include "platform/DialogHook.h"
-#include "platform/Folders.h"
 #include "platform/classlib/InvalidArgException.h"
 #include "workspace/core/MessageBox.h"
 
@@ -58,8 +58,9 @@ const SFileFormat& FormatAt(const CFileFormatArray& formats, int index) {
 CString CGUIActionSupport::GetInitialDirectory() {
     CLastRecent* recent = TheApplication().GetRecentList();
     const CString newest = recent ? recent->GetMostRecent() : CString();
+    // The person's files are at home, never among the program's own data.
     if (newest.IsEmpty())
-        return CString(platform::DataDir().wstring());
+        return CUserEnvironment::GetInstance().GetHomeFolder(true);
     CString folder = CLPath::GetDirectory(newest);
     const CString ownFolder = L"/" + CLPath::GetFileTitle(newest) + L"/";
     // An experiment lies in a folder of its own name: the dialog opens in the folder around it.

@@ -23,7 +23,7 @@ public:
     int GetSelectedFormatIndex() const { return m_nSelectedFormat; }
 
     // The folder that holds the newest recent file (for an experiment, the folder that holds the
-    // experiment's own folder); the data folder without a recent file.
+    // experiment's own folder); the home folder without a recent file.
     static CString GetInitialDirectory();
     // The save dialog for the active document with the limits checked; true with the chosen path in
     // the file name and the chosen format's index.

@@ -16,7 +16,6 @@
 #include "foundation/LMessageManager.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "jobs/LastRecent.h"
-#include "platform/Folders.h"
 #include "platform/Utf.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -155,7 +154,7 @@ TEST_F(SaveAsOnStoreTest, TheDialogOpensBesideTheNewestExperimentAndAsksForAnExi
 }
 
 TEST_F(SaveAsOnStoreTest, TheInitialFolderFollowsTheNewestRecentFile) {
-    EXPECT_EQ(CGUIActionSupport::GetInitialDirectory().Str(), platform::DataDir().wstring());
+    EXPECT_EQ(CGUIActionSupport::GetInitialDirectory().Str(), At("home"));
     const struct {
         const char* recent;
         std::wstring folder;

@@ -33,8 +33,10 @@ protected:
         return {};
     }
     // Chooses the path in the file dialog with the title as a person does: types it and presses Return.
-    void ChooseFile(const std::string& title, const fs::path& path) {
+    // The dialog opens in the folder, where the path is typed.
+    void ChooseFile(const std::string& title, const fs::path& folder, const fs::path& path) {
         ASSERT_TRUE(m_driver.Wait("QFileDialog", title)) << title;
+        EXPECT_EQ(m_driver.Text("QFileDialog", title, "#lookInCombo").Field(0), folder.string()) << title;
         ASSERT_TRUE(m_driver.Type(path.string()));
         Picture("QFileDialog", title, title == "Open" ? "5-open-dialog" : "3-save-as-dialog");
         ASSERT_TRUE(m_driver.Key({"Return"}));
@@ -101,7 +103,8 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentIsMadeScannedSavedClosedAndOpenedAgainT
 
     // A name typed without the experiment's extension gets it.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
-    ChooseFile("Save As", scans / "first");
+    // Nothing was saved or opened yet: the dialog starts at home, not among the program's own data.
+    ChooseFile("Save As", Root() / "home", scans / "first");
     ASSERT_TRUE(Eventually([&] { return fs::exists(saved); }));
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
@@ -109,7 +112,8 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentIsMadeScannedSavedClosedAndOpenedAgainT
     Picture(kMain, kTitle, "4-closed");
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
-    ChooseFile("Open", saved);
+    // Then in the folder around the experiment's own folder.
+    ChooseFile("Open", scans, saved);
     ASSERT_TRUE(Eventually([&] { return ActiveImagePlanes() == scanned; }));
     ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
     Picture(kMain, kTitle, "6-opened");
