@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -37,6 +39,21 @@ constexpr auto kStartPoll = std::chrono::milliseconds(20);
 constexpr int kListenBacklog = 128;
 // How long the listener waits after a shortage (of descriptors, buffers, memory) before it tries again.
 constexpr auto kAcceptBackOff = std::chrono::milliseconds(100);
+
+// Whether another connection leaves kDescriptorReserve free: the process's open descriptors against
+// its current limit, which another process may lower while it runs. The folder's own descriptor,
+// counted among them, stands for the connection's.
+bool LeavesTheDescriptorReserve() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return true;
+    std::error_code error;
+    rlim_t open = 0;
+    for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end; !error && entry != end;
+         entry.increment(error))
+        ++open;
+    return !error && open + kDescriptorReserve <= limit.rlim_cur;
+}
 
 bool FillAddress(const std::filesystem::path& path, sockaddr_un& address) {
     address = sockaddr_un{};
@@ -115,12 +132,15 @@ private:
         : m_path(std::move(path)), m_listener(listener), m_provider(std::move(provider)),
           m_accepting([this] { Accept(); }) {}
 
-    // Accepts until the endpoint closes. A failure (a shortage of descriptors, buffers or memory) is told
-    // once a cause and waited out: the connections wait in the backlog meanwhile.
+    // Accepts until the endpoint closes. A failure (a shortage of descriptors, buffers or memory), and
+    // a process down to its reserve of descriptors, is told once a cause and waited out: the
+    // connections wait in the backlog meanwhile.
     void Accept() {
         std::vector<int> told;
         while (true) {
-            const int peer = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            // EMFILE stands for the reserve too: the same shortage, met before it is complete.
+            const bool spare = LeavesTheDescriptorReserve();
+            const int peer = spare ? accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
             if (peer >= 0) {
                 if (PeerIsOurUser(peer))
                     Channel::Start(peer, m_provider);
@@ -128,7 +148,7 @@ private:
                     close(peer);
                 continue;
             }
-            const int error = errno;
+            const int error = spare ? errno : EMFILE;
             std::unique_lock lock(m_stopLock);
             if (m_stopping)
                 return;

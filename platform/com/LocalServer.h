@@ -55,6 +55,10 @@ HRESULT CoDisconnectObject(IUnknown* object, DWORD reserved);
 
 namespace platform::com {
 
+// Descriptors a process that offers objects keeps for its own files, logs, devices and threads whatever
+// its clients hold: its listener leaves further connections waiting rather than take them.
+constexpr unsigned kDescriptorReserve = 16;
+
 // The folder of the endpoints (created 0700 on demand); empty when the runtime folder is unusable.
 std::filesystem::path EndpointFolder();
 // The text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" and back (false for other text).

@@ -967,7 +967,7 @@ TEST_F(LocalServerTest, AListenerOutOfDescriptorsAcceptsAgainOnceItHasThem) {
         }
         if (!Eventually([&] { return descriptors().size() == before && References(s_shared) == 1; }))
             return 4;
-        // Two descriptors left, whatever gaps there were: each connection takes one.
+        // Two descriptors left beyond the reserve, whatever gaps there were: each connection takes one.
         const std::vector<int> held = descriptors();
         const int highest = *std::max_element(held.begin(), held.end());
         const rlimit limit{rlim_t(highest + 1), rlim_t(highest + 1)};
@@ -976,7 +976,7 @@ TEST_F(LocalServerTest, AListenerOutOfDescriptorsAcceptsAgainOnceItHasThem) {
         std::vector<int> filled;
         for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
             filled.push_back(fd);
-        for (int left = 0; left < 2 && !filled.empty(); ++left) {
+        for (unsigned left = 0; left < platform::com::kDescriptorReserve + 2 && !filled.empty(); ++left) {
             close(filled.back());
             filled.pop_back();
         }

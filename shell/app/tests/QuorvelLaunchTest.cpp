@@ -8,6 +8,10 @@
 #include "platform/com/testing/Automation.h"
 #include "platform/testing/FileText.h"
 
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <algorithm>
 #include <cstring>
 #include <tuple>
@@ -92,6 +96,78 @@ TEST_F(QuorvelLaunchTest, AFirstStartShowsTheMainWindowAndSigtermEndsItInOrder) 
     EXPECT_LT(started, ended);
     EXPECT_NE(ReadText(Root() / "data" / "logs" / "VeskServerLogFile.log").find("End client MessageLoop"),
               std::string::npos);
+}
+
+// A connection to the endpoint that stays open until the end of the scope; -1 when none was made.
+class EndpointConnection {
+public:
+    explicit EndpointConnection(const fs::path& endpoint)
+        : m_socket(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, endpoint.c_str(), sizeof address.sun_path - 1);
+        if (m_socket >= 0 &&
+            connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            close(m_socket);
+            m_socket = -1;
+        }
+    }
+    EndpointConnection(const EndpointConnection&) = delete;
+    EndpointConnection& operator=(const EndpointConnection&) = delete;
+    ~EndpointConnection() {
+        if (m_socket >= 0)
+            close(m_socket);
+    }
+    bool IsOpen() const { return m_socket >= 0; }
+
+private:
+    int m_socket;
+};
+
+TEST_F(QuorvelLaunchTest, AClientThatTakesEveryDescriptorIsWaitedOutAndTheProgramServesAgainAndEnds) {
+    InstallStore();
+    const fs::path errors = Root() / "shortage-errors.txt";
+    Program program("shortage", Root(), {}, {.currentFolder = {}, .errors = errors, .recorded = true});
+    ASSERT_TRUE(program.WaitUntilShown());
+    const rlimit limit{81, 81};
+    ASSERT_EQ(prlimit(program.Pid(), RLIMIT_NOFILE, &limit, nullptr), 0) << std::strerror(errno);
+    const fs::path endpoint = platform::com::EndpointFolder() / Narrow(platform::com::GuidText(CLSID_Mirell));
+    ASSERT_TRUE(fs::exists(endpoint)) << endpoint;
+
+    // The client connects until the program has no descriptor left for another, and its listener says
+    // that the connections wait; the devices are polled on meanwhile.
+    std::vector<std::unique_ptr<EndpointConnection>> connections;
+    const auto waiting = [&] {
+        return ReadText(errors).find("connections wait: Too many open files") != std::string::npos;
+    };
+    ASSERT_TRUE(Eventually(
+        [&] {
+            if (connections.size() < 1000)
+                connections.push_back(std::make_unique<EndpointConnection>(endpoint));
+            return waiting();
+        },
+        60s))
+        << connections.size() << " connections\n"
+        << ReadText(errors);
+    // The shortage is held for a while: the program goes on meanwhile, its devices polled.
+    const auto running = [&] {
+        const std::string stat = ReadText("/proc/" + std::to_string(program.Pid()) + "/stat");
+        const size_t name = stat.rfind(')');
+        return name != std::string::npos && stat.size() > name + 2 && stat[name + 2] != 'Z';
+    };
+    EXPECT_FALSE(Eventually([&] { return !running(); }, 3s)) << ReadText(errors);
+    connections.clear();
+
+    // With the descriptors free again the program serves a new client, and ends in order.
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const Object root = CreateRoot();
+            return root.get() && platform::com::testing::GetProperty(root.get(), u"FullName").hr == S_OK;
+        },
+        60s));
+    program.Terminate();
+    EXPECT_EQ(program.ExitCode(), 0) << ReadText(errors);
+    EXPECT_EQ(ReadText(errors).find("runtime error"), std::string::npos) << ReadText(errors);
 }
 
 LONG LongAnswer(IDispatch* object, const std::u16string& member) {

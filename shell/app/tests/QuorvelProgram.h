@@ -112,6 +112,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     void Terminate() const { kill(m_pid, SIGTERM); }
+    pid_t Pid() const { return m_pid; }
     // The main window is up once its first idle pass wrote the screenshot.
     bool WaitUntilShown() const {
         return Eventually([&] { return fs::exists(m_screenshot); }, 120s);
