@@ -31,6 +31,8 @@ constexpr int32_t kLastInteractionMode = 9;
 constexpr double kSqrt2 = 1.4142135623730951;
 // The bar is drawn from a diagonal shape turned back onto the horizontal.
 constexpr double kBarRotation = -0.7853981633975;
+// The height share of the image that a bar and its label take, one row of bars above another.
+constexpr double kScaleBarRowShare = 0.08;
 
 bool IsOneOf(int32_t value, std::initializer_list<int32_t> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -290,8 +292,12 @@ bool CModelImageViewer::CreateScaleBar(double length, int32_t lineWidth, COLORRE
     bar->SetRotation(rotation);
     bar->EnableRealWorldSize(autoRescale);
     size = bar->GetSize();
+    // A further bar goes a row above the ones there, so that it and its label are not drawn over theirs.
+    const int32_t row = int32_t(kScaleBarRowShare * context.height + 0.5);
+    const int32_t bottom = int32_t(0.9 * context.height + 0.5);
+    const int32_t above = std::max(0, bottom - int32_t(scaleBars->GetContainer()->GetROICount()) * row);
     const double position[2] = {double(int32_t(0.9 * context.width + 0.5 - 0.5 * kSqrt2 * size[0])),
-                                double(int32_t(0.9 * context.height + 0.5))};
+                                double(above)};
     bar->SetTranslation(position);
     // Through the set's model, so that automation counts and reaches the bar.
     AddROIToSet(e_ROISET_SCALEBAR, bar.release());

@@ -35,11 +35,13 @@ bool CGUIActionScaleBar::FillCommands(CCommands*, UINT, const NMHDR* context) {
             placing->InvalidateView();
         return false;
     }
-    // The window's bars are drawn and edited while the tool window is shown on it.
+    // The window's bars are edited while the tool window is shown on it, and stay shown when it closes.
     CModelApplication* application = CModelApplication::GetInstance();
     if (auto* viewer =
-            application ? dynamic_cast<CModelImageViewer*>(application->GetImageViewer()) : nullptr)
+            application ? dynamic_cast<CModelImageViewer*>(application->GetImageViewer()) : nullptr) {
         viewer->SetScaleBarMode(true);
+        viewer->GetState().SetScaleBarShown(true);
+    }
     if (!m_pDialog)
         m_pDialog = std::make_unique<CDlgScalebar>();
     m_pDialog->ShowWindow(CPanelModeSource::kShow);

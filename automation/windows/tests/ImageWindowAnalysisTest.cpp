@@ -279,6 +279,8 @@ TEST_F(ImageWindowAnalysisTest, TheDefaultScaleBarIsAFifthOfTheImageWideNearTheL
     EXPECT_NEAR(second.GetMeasure().GetValue(), 50e-6, 1e-12);
     EXPECT_EQ(second.GetFont().lfHeight, -30);
     EXPECT_FALSE(second.m_scaleBarTicks);
+    // It lies a row above the first, where neither it nor its label covers the first one's.
+    EXPECT_EQ(second.GetTranslation()[1], 461 - 41);
 
     // Automation counts the bars of set 20 and reaches each of them.
     CModelROIs& models = *viewer.GetROISetsModel()->GetItemByID(e_ROISET_SCALEBAR)->GetROIsModel();

@@ -300,6 +300,22 @@ size_t DifferingPixels(const fs::path& first, const fs::path& second) {
     return count;
 }
 
+// The pixels white in the picture that are not white in the other one: the scale bars are white, the
+// simulated sample is green and red.
+size_t WhitePixels(const fs::path& picture, const fs::path& before) {
+    const QImage image(QString::fromStdString(picture.string())),
+        other(QString::fromStdString(before.string()));
+    const auto white = [](const QImage& in, int x, int y) {
+        const QColor colour = in.pixelColor(x, y);
+        return colour.red() > 200 && colour.green() > 200 && colour.blue() > 200;
+    };
+    size_t count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += white(image, x, y) && !(other.valid(x, y) && white(other, x, y));
+    return count;
+}
+
 // A display wide enough for the image window's annotation strip with its scale-bar button.
 TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageWindow) {
     PrivateDisplay display("1920x1200x24");
@@ -330,13 +346,20 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageW
     ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2399"));
     EXPECT_TRUE(Eventually([&] { return DifferingPixels(first, shot("scalebar-2-applied")) > 100; }, 20s));
 
-    // New adds a second bar of that length, over the first one.
+    // New adds a second bar of that length above the first one, not over it: about as many pixels turn
+    // white as the first bar lit.
     const fs::path applied = folder / "scalebar-2-applied.png";
+    const size_t bar = WhitePixels(applied, plain);
+    ASSERT_GT(bar, 100u);
     ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2400"));
-    EXPECT_TRUE(Eventually([&] { return DifferingPixels(applied, shot("scalebar")) > 100; }, 20s));
+    EXPECT_TRUE(Eventually([&] { return WhitePixels(shot("scalebar"), applied) > bar / 2; }, 20s))
+        << WhitePixels(folder / "scalebar.png", applied) << " pixels more than the " << bar << " of one bar";
 
+    // Closed, the tool window leaves the bars in the image.
     ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
     EXPECT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    EXPECT_TRUE(Eventually([&] { return WhitePixels(shot("scalebar-3-closed"), plain) > bar / 2; }, 20s))
+        << WhitePixels(folder / "scalebar-3-closed.png", plain) << " white pixels";
     End(*program);
 }
 
