@@ -335,7 +335,8 @@ void CApp_Application_Quantification::OnReportRequest(int32_t request) {
         const std::filesystem::path path = folder / (std::wstring(kReportBaseName) + L".xml");
         m_report->CreateDocument(CString(path.wstring().c_str()));
     }
-    const KetraVessamo::CXML_DOMNode brief = m_report->AddBrief(L"Profile");
+    // Headed by the kind, so that a report of several quantifications tells their sections apart.
+    const KetraVessamo::CXML_DOMNode brief = m_report->AddBrief(GetDisplayName());
     if (!m_roiCalculation || !m_roiCalculation->WriteReport(*m_report, brief))
         return;
     if (m_tabWindow)

@@ -110,6 +110,10 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsReportIsExportedAsTextWithTheT
         20s))
         << m_driver.Text("QDialog", report, "QTextBrowser");
     Picture("QDialog", report, "2-report");
+    // Its section is headed by what was measured.
+    const std::string shown = m_driver.Text("QDialog", report, "QTextBrowser").Field(0);
+    EXPECT_NE(shown.find("Histogram_00"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Profile_"), std::string::npos) << shown;
     const char* dialog = "Export Quantifications as Text File";
     ASSERT_TRUE(m_driver.Click("QDialog", report, ":Export as"));
     ASSERT_TRUE(m_driver.Wait("QFileDialog", dialog));
