@@ -65,7 +65,8 @@ bool CImageTool_PSF_Generator::ValidateParameters(CExperimentAnalyser& analyser,
             valid = false;
         }
     };
-    check(p.NA >= 0.9 && p.NA <= 1.9, L"NA", L"Only high numerical objectives: 0.9 <= NA <= 1.9");
+    check(p.NA >= kLowestAperture && p.NA <= kHighestAperture, L"NA",
+          L"Only high numerical objectives: 0.9 <= NA <= 1.9");
     check(p.n >= 1.0 && p.n <= 1.7, L"RefractiveIndex", L" 1 <= Index <= 1.7");
     check(p.NA <= p.n, L"NA", L" has to be lower than NA");
     check(p.pinholeDiameter >= 1 && p.pinholeDiameter <= 6500, L"Pinhole_Diameter", L" 0 < D <= 0.65");

@@ -10,6 +10,9 @@ class CImageTool_PSF_Generator : public CImageToolOperation {
 public:
     static constexpr int32_t kToolId = 42020;
     static constexpr const wchar_t* kClassName = L"CImageTool_PSF_Generator";
+    // The numerical apertures the PSF model describes: high ones only.
+    static constexpr double kLowestAperture = 0.9;
+    static constexpr double kHighestAperture = 1.9;
 
     explicit CImageTool_PSF_Generator(const CString& cacheFolder);
 

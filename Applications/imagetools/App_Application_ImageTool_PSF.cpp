@@ -9,6 +9,7 @@
 #include "devices/logical/Objective.h"
 #include "foundation/gui/ControlId.h"
 #include "imagetools/framework/ImageAcquisitionParameters.h"
+#include "numerics/ImageTool_PSF_Generator.h"
 #include "platform/DialogHook.h"
 #include "platform/UiHooks.h"
 #include "workspace/core/DialogMakers.h"
@@ -279,7 +280,13 @@ void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject,
     double nameMagnification = 0;
     if (magnification <= 0 && !objective.IsEmpty())
         ReadObjectiveName(objective, nameMagnification, aperture, apertureFound);
-    if (apertureFound)
+    using Generator = CImageTool_PSF_Generator;
+    if (apertureFound && (aperture < Generator::kLowestAperture || aperture > Generator::kHighestAperture))
+        // Suggested, it would only be refused when the PSF is made.
+        missing += Number(L"Numerical Aperture: the objective's %.2f cannot be modelled, only 0.9 <= NA <= "
+                          L"1.9\n",
+                          aperture);
+    else if (apertureFound)
         subject.SetValue(m_ids.aperture, aperture);
     else
         missing += L"Numerical Aperture\n";
@@ -325,15 +332,24 @@ void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject,
             missing += L"Pinhole Diameter\n";
     }
 
-    double begin = 0, end = 0;
-    const int32_t detection = settings.GetChannelBand(1, begin, end) ? int32_t((begin + end + 1) * 0.5) : 0;
+    int32_t line = 0;
+    double intensity = 0;
+    const bool lineFound = settings.GetLaserLine(1, line, intensity) && line > 0;
+    int32_t excitation = line;
+    if (!lineFound)
+        subject.GetValue(m_ids.excitation, excitation);
+    // The dye's light is detected above the light that excites it: the first band that lies above it.
+    int32_t detection = 0;
+    for (int32_t band = 1; band <= settings.GetChannelCount() && detection <= 0; ++band) {
+        double begin = 0, end = 0;
+        if (settings.GetChannelBand(band, begin, end) && int32_t((begin + end + 1) * 0.5) > excitation)
+            detection = int32_t((begin + end + 1) * 0.5);
+    }
     if (detection > 0)
         subject.SetValue(m_ids.detection, detection);
     else
         missing += L"Det. Wavelength\n";
-    int32_t line = 0;
-    double intensity = 0;
-    if (settings.GetLaserLine(1, line, intensity) && line > 0)
+    if (lineFound)
         subject.SetValue(m_ids.excitation, line);
     else
         missing += L"Exc. Wavelength";

@@ -56,7 +56,9 @@ protected:
         pinhole.m_Variant = COleVariant(metres);
         description->GetScannerSetting()->AddRecord(pinhole);
     }
-    void AddObjective() { Add(L"Turret", L"CTurret", L"Objective", 0, CLVariant(CString(kObjective))); }
+    void AddObjective(const wchar_t* name = kObjective) {
+        Add(L"Turret", L"CTurret", L"Objective", 0, CLVariant(CString(name)));
+    }
     // One active detector seeing the band, and one laser line.
     void AddBandAndLine(double begin, double end, int32_t line) {
         Add(L"PMT", L"CDetectionUnit", L"State", 1, CLVariant(CString(L"Active")));
@@ -108,7 +110,7 @@ TEST_F(PSFApplicationTest, TheDialogsValuesGiveThePinholeInTheFocusAndTheBandsAn
     AddPinhole(1.0e-4);
     Add(L"Beam Expander", L"CBeamExpander", L"Position", 0, CLVariant(CString(L"6x")));
     Add(L"Turret", L"CTurret", L"RefractionIndex", 0, CLVariant(COleVariant(1.518)));
-    AddBandAndLine(500, 550, 561);
+    AddBandAndLine(500, 550, 458);
     dialogs.AnswerRecord(
         {{T::kPinholeEdit, L"100.00"}, {T::kMagnificationEdit, L"63"}, {T::kExpanderEdit, L"6"}});
     PSF* app = OpenAndSuggest();
@@ -124,8 +126,28 @@ TEST_F(PSFApplicationTest, TheDialogsValuesGiveThePinholeInTheFocusAndTheBandsAn
     EXPECT_EQ(Text(*app->GetForm(), T::kPinholeValue), QStringLiteral("0.264"));
     EXPECT_DOUBLE_EQ(Read<double>(*app, L"nRefractiveIndex"), 1.518);
     EXPECT_EQ(Read<int32_t>(*app, L"LambdaDet"), 525);
-    EXPECT_EQ(Read<int32_t>(*app, L"LambdaExc"), 561);
+    EXPECT_EQ(Read<int32_t>(*app, L"LambdaExc"), 458);
     SaveArtifact(*app, "psf-generator.png");
+}
+
+// A dry objective of low aperture, and a first band below the light that excites: what the generator
+// would refuse is not suggested, and the band the dye's light reaches is taken.
+TEST_F(PSFApplicationTest, AnApertureTheModelCannotTakeIsNamedAndTheBandAboveTheExcitationIsTaken) {
+    AddObjective(L"VK PLAN 10x/0.30 DRY");
+    Add(L"PMT", L"CDetectionUnit", L"State", 1, CLVariant(CString(L"Active")));
+    Add(L"SP", L"CSpectrophotometerUnit", L"Wavelength", 0, CLVariant(COleVariant(400.0)));
+    Add(L"SP", L"CSpectrophotometerUnit", L"Wavelength", 1, CLVariant(COleVariant(466.0)));
+    Add(L"PMT", L"CDetectionUnit", L"State", 2, CLVariant(CString(L"Active")));
+    Add(L"SP", L"CSpectrophotometerUnit", L"Wavelength", 0, CLVariant(COleVariant(500.0)));
+    Add(L"SP", L"CSpectrophotometerUnit", L"Wavelength", 1, CLVariant(COleVariant(600.0)));
+    PSF* app = OpenAndSuggest();
+    ASSERT_NE(app, nullptr);
+    EXPECT_DOUBLE_EQ(Read<double>(*app, L"NA"), 1.35);
+    EXPECT_EQ(Read<int32_t>(*app, L"LambdaExc"), 488);
+    EXPECT_EQ(Read<int32_t>(*app, L"LambdaDet"), 550);
+    EXPECT_EQ(LastBox(),
+              L"Can't suggest :\n\nNumerical Aperture: the objective's 0.30 cannot be modelled, only "
+              L"0.9 <= NA <= 1.9\nRefraction Index\nPinhole Diameter\nExc. Wavelength");
 }
 
 TEST_F(PSFApplicationTest, AnImageWithoutSettingsShowsTheOlderVersionMessageTheDialogAndTheMissingItems) {

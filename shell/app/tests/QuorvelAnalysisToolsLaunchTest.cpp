@@ -126,18 +126,26 @@ protected:
         Picture("QDialog", pinhole, step + "-pinhole-dialog");
         ASSERT_TRUE(m_driver.Click("QDialog", pinhole, "QPushButton:OK"));
         ASSERT_TRUE(m_driver.Gone("QDialog", pinhole));
-        // The aperture, the pinhole and the detection band came from the scan; the refractive index is not
-        // stored with it, and the simulated scan lights no laser line.
+        // The pinhole and the detection band came from the scan; the scan's 10x objective has an aperture
+        // the PSF model does not describe, which the message says rather than suggest it; the refractive
+        // index is not stored with the scan, and the simulated scan lights no laser line.
         const std::string missing = AnswerMessageBox();
         EXPECT_EQ(missing.rfind("Can't suggest", 0), 0u) << missing;
         EXPECT_NE(missing.find("Refraction Index"), std::string::npos) << missing;
-        for (const char* found : {"Aperture", "Pinhole", "Det. Wavelength"})
+        EXPECT_NE(missing.find(
+                      "Numerical Aperture: the objective's 0.30 cannot be modelled, only 0.9 <= NA <= 1.9"),
+                  std::string::npos)
+            << missing;
+        for (const char* found : {"Pinhole", "Det. Wavelength"})
             EXPECT_EQ(missing.find(found), std::string::npos) << missing;
         EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QLabel:1.768").ok) << "the pinhole in the focus";
-        EXPECT_EQ(m_driver.Text(kMain, kTitle, "@1810").Field(0), "0.30") << "the objective's aperture";
+        EXPECT_EQ(m_driver.Text(kMain, kTitle, "@1810").Field(0), "1.35") << "an aperture the model takes";
+        // The dye's light is detected above the light that excites it.
+        const int excitation = std::stoi(m_driver.Text(kMain, kTitle, "@1818").Field(0));
+        const int detection = std::stoi(m_driver.Text(kMain, kTitle, "@1816").Field(0));
+        EXPECT_GT(detection, excitation);
         Picture(kMain, kTitle, step + "-psf-suggested");
-        // The generator computes only for high apertures: the operator enters an oil objective's.
-        TypeInto(kMain, kTitle, "@1810", "1.30");
+        // The generator takes the suggestion as it stands.
         ASSERT_NO_FATAL_FAILURE(Apply());
         ASSERT_TRUE(Eventually([&] { return !TreeEntry("Generate_PSF_00").empty(); }, 120s));
         Picture(kMain, kTitle, step + "-psf-made");
