@@ -45,6 +45,7 @@ int32_t GridSpacing(int32_t zoom) {
 } // namespace
 
 CViewAnnotation::CViewAnnotation(QWidget* frame) : QWidget(frame), m_frame(frame) {
+    setObjectName(QStringLiteral("AnnotationView"));
     setMouseTracking(true);
     QObject::connect(&m_caretTimer, &QTimer::timeout, this, [this] { BlinkCaret(); });
     m_caretTimer.start(kCaretBlinkMilliseconds);
@@ -152,6 +153,7 @@ void CViewAnnotation::mousePressEvent(QMouseEvent* event) {
             Repaint();
         update();
     } else if (event->button() == Qt::RightButton) {
+        m_menuPoint = POINT{at.x(), at.y()};
         const QPoint global = mapToGlobal(at);
         OnCommand(
             platform::TrackPopupMenu(ContextMenu(), POINT{global.x(), global.y()}, platform::HandleOf(this)));
@@ -295,7 +297,7 @@ void CViewAnnotation::OnCommand(UINT id) {
         document->AddRect();
         break;
     case kAddText:
-        document->AddText();
+        document->AddText(m_menuPoint);
         break;
     case kBringToFront:
         list.BringToFront();

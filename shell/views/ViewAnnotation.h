@@ -88,6 +88,8 @@ private:
 
     QWidget* m_frame;
     POINT m_marker{kNoMarker, kNoMarker};
+    // Where the context menu was asked for: a new text goes there.
+    POINT m_menuPoint{0, 0};
     bool m_frameActive = false;
     int32_t m_zoom = 1000;
     bool m_grid = false;

@@ -103,7 +103,7 @@ TEST_F(AnnotationActionsOnStoreTest, SaveAllVisitsTheExperimentsThenTheAnnotatio
     EXPECT_TRUE(fs::is_regular_file(fs::path(At("notes.ano"))));
 
     // A page with its own file is saved in place without asking.
-    named.AddText();
+    named.AddText(POINT{0, 0});
     cancelled.CloseModel();
     EXPECT_TRUE(m_dispatcher.Execute(kGuiActionSaveAll, &press));
     EXPECT_EQ(m_dialogs.Asked().size(), 3u);

@@ -6,6 +6,7 @@
 #include "render3d/core/annotation/PageMapping.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 IMPLEMENT_SERIAL(CBitmapObject, CDrawObject, 1)
@@ -29,8 +30,15 @@ CBitmapObject::CBitmapObject(const QImage& image, int32_t maxWidth, int32_t maxH
                     size_t(m_header.widthBytes));
     const int32_t width = m_header.width * kUnitsPerPixelNumerator / kUnitsPerPixelDenominator;
     const int32_t height = m_header.height * kUnitsPerPixelNumerator / kUnitsPerPixelDenominator;
-    const int32_t excess = std::max({0, width - maxWidth, height - maxHeight});
-    m_rect = RECT{0, 0, width - excess, height - excess};
+    m_rect = RECT{0, 0, width, height};
+    // Reduced to fit the page as a whole, so that the picture keeps its proportions: the side that
+    // exceeds its bound more decides.
+    if (width > 0 && height > 0 && (width > maxWidth || height > maxHeight)) {
+        if (int64_t(width) * maxHeight >= int64_t(height) * maxWidth)
+            m_rect = RECT{0, 0, maxWidth, int32_t(int64_t(height) * maxWidth / width)};
+        else
+            m_rect = RECT{0, 0, int32_t(int64_t(width) * maxHeight / height), maxHeight};
+    }
     m_naturalRect = m_rect;
 }
 

@@ -197,8 +197,12 @@ void CModelAnnotation::AddRect() {
     AddNow(std::make_unique<CRectObject>(100, 100, 400, 400));
 }
 
-void CModelAnnotation::AddText() {
-    AddNow(std::make_unique<CTextObject>(CString(L"new text field")));
+void CModelAnnotation::AddText(POINT devicePoint) {
+    // As wide and high as the default text box.
+    constexpr int32_t kSide = 200;
+    const POINT at = PreparePoint(devicePoint);
+    AddNow(std::make_unique<CTextObject>(CString(L"new text field"),
+                                         RECT{at.x, at.y, at.x + kSide, at.y + kSide}));
 }
 
 void CModelAnnotation::InsertBitmap(CPrintItem& item, int32_t width, int32_t height) {

@@ -53,7 +53,8 @@ public:
     void ToggleNewText();
     void AddLine();
     void AddRect();
-    void AddText();
+    // A new text box whose top left corner lies at the device point, where the person asked for it.
+    void AddText(POINT devicePoint);
     // The item drawn at width by height becomes a picture fitted to the page.
     void InsertBitmap(CPrintItem& item, int32_t width, int32_t height);
     int32_t ChangeZoom(int32_t delta) { return m_drawList.ChangeZoom(delta); }

@@ -9,6 +9,8 @@
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <QImage>
+#include <QRect>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -361,6 +363,110 @@ TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageW
     EXPECT_TRUE(Eventually([&] { return WhitePixels(shot("scalebar-3-closed"), plain) > bar / 2; }, 20s))
         << WhitePixels(folder / "scalebar-3-closed.png", plain) << " white pixels";
     End(*program);
+}
+
+// The box of the picture's pixels inside the rectangle that the test picture's first channel lights
+// green: its pane in a snapshot.
+QRect GreenBox(const fs::path& picture, const QRect& within) {
+    const QImage image(QString::fromStdString(picture.string()));
+    QRect box;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QColor colour = image.valid(x, y) ? image.pixelColor(x, y) : QColor(Qt::black);
+            if (colour.green() > 100 && colour.red() < 60 && colour.blue() < 60)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+// The box of the picture's white pixels inside the rectangle: the annotation's page.
+QRect WhiteBox(const fs::path& picture, const QRect& within) {
+    const QImage image(QString::fromStdString(picture.string()));
+    QRect box;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (image.valid(x, y) && image.pixel(x, y) == qRgb(255, 255, 255))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The pixels inside the rectangle that are dark in the picture and were not in the one before.
+size_t DarkenedPixels(const fs::path& picture, const fs::path& before, const QRect& within) {
+    const QImage after(QString::fromStdString(picture.string())),
+        earlier(QString::fromStdString(before.string()));
+    const auto dark = [](const QImage& in, int x, int y) {
+        return in.valid(x, y) && qGray(in.pixel(x, y)) < 100;
+    };
+    size_t count = 0;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            count += dark(after, x, y) && !dark(earlier, x, y);
+    return count;
+}
+
+TEST_F(QuorvelRoiLaunchTest, ASnappedImageKeepsItsProportionsAndANewTextLandsWhereTheMenuWasOpened) {
+    PrivateDisplay display("1920x1200x24");
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment("roi");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
+    FillDocumentArea();
+    // The strip's button comes on with the scanned image.
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35066").Field(0) == "1"; }, 20s));
+    Press(35066);
+    ASSERT_TRUE(m_driver.Wait(kMain, "[Annotation: Annotation1", 20s)) << m_driver.Windows();
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    const auto shot = [&](const std::string& name) {
+        quorvel_testing::Picture(m_driver, kMain, kTitle, name);
+        return folder / (name + ".png");
+    };
+    // The square scan snapped from its window onto the sheet keeps its square panes there.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    // Snap comes on once there is a sheet to paste onto.
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35067").Field(0) == "1"; }, 20s));
+    Press(35067);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Annotation: Annotation1.ano"));
+    const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, "#AnnotationView");
+    ASSERT_TRUE(place);
+    const QRect view(place->whole.x, place->whole.y, place->whole.width, place->whole.height);
+    const QRect shown(place->shown.x, place->shown.y, place->shown.width, place->shown.height);
+
+    QRect pane;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            pane = GreenBox(shot("annotation-1-snapped"), shown);
+            return pane.width() > 50 && pane.height() > 50;
+        },
+        20s))
+        << "the sheet in sight at " << shown.x() << ", " << shown.y() << ", " << shown.width() << " x "
+        << shown.height();
+    EXPECT_NEAR(double(pane.width()) / std::max(1, pane.height()), 1.0, 0.15)
+        << pane.width() << " x " << pane.height();
+
+    // A text asked for from the menu at a point of the page below the picture starts there.
+    const QRect page = WhiteBox(folder / "annotation-1-snapped.png", shown);
+    ASSERT_GT(page.height(), 100);
+    const QPoint at(page.left() + page.width() / 3,
+                    std::max(pane.bottom() + 20, page.top() + page.height() / 2));
+    const fs::path before = shot("annotation-2-before-text");
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#AnnotationView",
+                                 double(at.x() - view.left()) / (view.width() - 1),
+                                 double(at.y() - view.top()) / (view.height() - 1), "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Text"));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    const QRect below(at, QSize(120, 40));
+    EXPECT_TRUE(
+        Eventually([&] { return DarkenedPixels(shot("annotation-3-text"), before, below) > 30; }, 20s))
+        << DarkenedPixels(folder / "annotation-3-text.png", before, below) << " pixels of text at the point";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    program->Terminate();
+    EXPECT_EQ(program->ExitCode(), 0);
+    EXPECT_TRUE(fs::is_empty(Current()));
 }
 
 } // namespace

@@ -324,12 +324,15 @@ TEST_F(FrameMirellAnnotationTest, RectanglesAndTextBoxesAreSizedByTheirHandlesWi
     platform::testing::DialogRecorder dialogs;
     dialogs.AnswerCommand(CViewAnnotation::kAddRect);
     QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    // The text box starts where the menu was opened.
     dialogs.AnswerCommand(CViewAnnotation::kAddText);
-    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(200, 300));
+    QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{200, 200}));
     CDrawList& list = m_annotation->GetDrawList();
     ASSERT_EQ(list.GetCount(), 3u);
     const auto& rect = dynamic_cast<const CRectObject&>(list.GetObject(1));
     const auto& text = dynamic_cast<const CTextObject&>(list.GetObject(2));
+    EXPECT_NEAR(text.GetRect().left, 200, 3);
+    EXPECT_NEAR(text.GetRect().top, 200, 3);
     const auto handle = [&](const RECT& shape, UINT style, int which) {
         const CRectTracker tracker(NormalizedRect(list.ScreenMapping().ToDevice(shape)), style);
         const RECT square = tracker.GetHandleRect(which);
@@ -596,7 +599,11 @@ TEST_F(FrameMirellAnnotationTest, TheColorEntryRecolorsTheSelectedRectangleOnOKO
 TEST_F(FrameMirellAnnotationTest, TheFontEntryGivesATextBoxTheChosenFontAndColorAndTransparentToggles) {
     CFrameMirellAnnotation& frame = Frame();
     CViewAnnotation& view = *frame.GetView();
-    view.OnCommand(CViewAnnotation::kAddText);
+    {
+        platform::testing::DialogRecorder menu;
+        menu.AnswerCommand(CViewAnnotation::kAddText);
+        QTest::mouseClick(&view, Qt::RightButton, {}, OnScreen(POINT{200, 200}));
+    }
     auto& text = dynamic_cast<CTextObject&>(m_annotation->GetDrawList().GetObject(1));
     text.SetColor(RGB(0, 0, 255));
     text.SetTransparent(false);

@@ -306,7 +306,7 @@ TEST_F(AnnotationDocumentsTest, AFileThatIsNoAnnotationIsRefusedAndNothingIsOpen
 
 TEST_F(AnnotationDocumentsTest, ASaveThatCannotBeWrittenKeepsTheDocumentModified) {
     CModelAnnotation& annotation = NewAnnotation();
-    annotation.AddText();
+    annotation.AddText(POINT{0, 0});
     const std::wstring path = At("missing-folder/page.ano");
     EXPECT_THROW(annotation.SaveAs(CString(path.c_str()), SFileFormat()), CLErrorPtr);
     EXPECT_TRUE(annotation.NeedsSaving());

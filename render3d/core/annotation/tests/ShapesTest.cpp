@@ -355,15 +355,20 @@ TEST(ShapesTest, AThinLineIsHitInsideItsWidenedBox) {
     EXPECT_FALSE(diagonal.SelectAt(POINT{70, 50}, OneToOne()));
 }
 
-TEST(ShapesTest, APictureTooLargeForThePageLosesItsLargerExcessBothWays) {
+TEST(ShapesTest, APictureTooLargeForThePageShrinksToItKeepingItsProportions) {
     // 92 pixels make 300 units: a picture of 184 x 92 pixels is 600 x 300 units.
     const QImage image(184, 92, QImage::Format_RGB32);
     const CBitmapObject fits(image, 600, 300);
     EXPECT_EQ(fits.GetRect().right, 600);
-    const CBitmapObject shrunk(image, 500, 260);
-    EXPECT_EQ(shrunk.GetRect().right, 500);
-    EXPECT_EQ(shrunk.GetRect().bottom, 200);
-    EXPECT_EQ(shrunk.GetNaturalRect().right, 500);
+    EXPECT_EQ(fits.GetRect().bottom, 300);
+    // Too wide: the width decides; too high: the height does.
+    const CBitmapObject narrower(image, 500, 260);
+    EXPECT_EQ(narrower.GetRect().right, 500);
+    EXPECT_EQ(narrower.GetRect().bottom, 250);
+    EXPECT_EQ(narrower.GetNaturalRect().right, 500);
+    const CBitmapObject lower(image, 600, 150);
+    EXPECT_EQ(lower.GetRect().right, 300);
+    EXPECT_EQ(lower.GetRect().bottom, 150);
 }
 
 TEST(ShapesTest, TheZoomDivisorStaysPositiveAndAFullPageScrollsHome) {
