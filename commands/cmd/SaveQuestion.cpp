@@ -10,12 +10,18 @@ namespace {
 
 constexpr UINT kSaveQuestionStyle = 0x888;
 
+// Named first: at Exit every changed experiment asks in turn.
+std::wstring SaveQuestion(const CModelDocument& document) {
+    const std::wstring question = L"This document has changed.\nDo you want to save it before closing ?";
+    const CString name = document.GetName();
+    return name.IsEmpty() ? question : std::wstring(name.GetString()) + L"\n\n" + question;
+}
+
 } // namespace
 
 bool OfferToSaveBeforeClosing(CModelDocument& document) {
     try {
-        switch (ShowMessageBox(L"This document has changed.\nDo you want to save it before closing ?",
-                               nullptr, kSaveQuestionStyle)) {
+        switch (ShowMessageBox(SaveQuestion(document), nullptr, kSaveQuestionStyle)) {
         case kMessageBoxFirstButton:
             if (document.CanSaveToOwnPath())
                 document.CModelDocument::Save();

@@ -192,8 +192,11 @@ QStringList TextOf(const QWidget& widget) {
         return {edit->toPlainText()};
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget))
         return {plain->toPlainText()};
+    // A window that paints its message says it after its title, by its description.
     if (widget.isWindow())
-        return {widget.windowTitle()};
+        return widget.accessibleDescription().isEmpty()
+                   ? QStringList{widget.windowTitle()}
+                   : QStringList{widget.windowTitle(), widget.accessibleDescription()};
     // A widget that paints its text says it by name.
     if (!widget.accessibleName().isEmpty())
         return {widget.accessibleName()};

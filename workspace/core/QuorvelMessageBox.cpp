@@ -108,6 +108,8 @@ bool CQuorvelMessageBox::OnInitDialog() {
     const IconLook& look = LookOf(m_style.icon);
     setWindowTitle(
         QString::fromStdWString(m_caption.empty() ? DefaultMessageBoxCaption(m_style.icon) : m_caption));
+    // The text is painted: its description tells it to whatever reads the screen.
+    setAccessibleDescription(QString::fromStdWString(m_text));
     m_icon = style()->standardIcon(look.picture, nullptr, this).pixmap(kIconSize, kIconSize);
     m_background = m_style.highlight ? look.highlightBackground : m_colors.GetLightBackgroundColor();
     m_textColor = m_style.highlight ? look.highlightText : 0;

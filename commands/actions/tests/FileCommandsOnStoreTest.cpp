@@ -232,6 +232,8 @@ TEST_F(FileCommandsOnStoreTest, ClosingAChangedExperimentFromTheGuiAsksToSaveItF
         }
         experiment.MakeActive();
         ASSERT_TRUE(experiment.IsModified());
+        // The question names the experiment it asks for.
+        const std::wstring asked = experiment.GetName().Str() + L"\n\n" + question;
         const int open = Experiments().GetChildCount();
         platform::testing::DialogRecorder dialogs;
         if (!c.savedAs.empty())
@@ -241,7 +243,7 @@ TEST_F(FileCommandsOnStoreTest, ClosingAChangedExperimentFromTheGuiAsksToSaveItF
         {
             PressedBoxes boxes(c.button);
             GetCommandLogic()->ExecuteAndRelease(new CCmdFileClose());
-            EXPECT_EQ(boxes.texts, std::vector<std::wstring>{question});
+            EXPECT_EQ(boxes.texts, std::vector<std::wstring>{asked});
         }
         GetCommandLogic()->StopRecording();
         EXPECT_EQ(Experiments().GetChildCount(), c.closed ? open - 1 : open);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -87,6 +89,91 @@ TEST_F(QuorvelAnalysisGuiLaunchTest,
     program.Terminate();
     EXPECT_EQ(program.ExitCode(), 0);
     EXPECT_TRUE(fs::is_empty(current));
+}
+
+// The first step of the acceptor-bleaching wizard says how to store the dye settings with the buttons it
+// shows: choosing the other dye stores the one left.
+TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningNamesTheButtonsThatStoreTheDyeSettings) {
+    // Wide enough for the wizard's column with its buttons.
+    PrivateDisplay display("1920x1200x24");
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment("fret");
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
+    ASSERT_TRUE(m_driver.Key({"Right"}));
+    const char* wizard = "QTreeWidget:FRET by Acceptor Bleaching";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, wizard).ok; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, wizard));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QRadioButton:Acceptor").ok; }, 20s));
+    // The image window goes right by its title bar, so that the wizard's column shows beside it, the
+    // workflow bar's menu closes and the wheel brings the column's buttons into view.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.4, 0.02, kMain, kTitle, "QMdiArea", 1.0, 0.03));
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea", 0.73, 0.03));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#MirellMenu", 0.008, 0.04));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#WorkflowBar").ok; }, 10s));
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QRadioButton:Acceptor", 0.5, 0.5, -5));
+    const auto next = [&] {
+        ASSERT_TRUE(
+            Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command31002").Field(0) == "1"; }));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
+    };
+    // The warning's texts, after which its OK closes it.
+    const auto warning = [&] {
+        std::string said;
+        EXPECT_TRUE(m_driver.Wait("QDialog", "Warning", 20s)) << m_driver.Windows();
+        for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
+            said += text + "\n";
+        Picture("QDialog", "Warning", "fret-warning");
+        EXPECT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:OK"));
+        EXPECT_TRUE(m_driver.Gone("QDialog", "Warning"));
+        return said;
+    };
+    Picture(kMain, kTitle, "fret-1-first-step");
+    ASSERT_NO_FATAL_FAILURE(next());
+    const std::string first = warning();
+    EXPECT_NE(first.find("Select Acceptor"), std::string::npos) << first;
+    EXPECT_EQ(first.find("their buttons"), std::string::npos) << first;
+    // Done as it says, the step no longer asks for the settings: the wizard goes on to what is missing
+    // next, an image to work on.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QRadioButton:Acceptor"));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Checked(kMain, kTitle, "QRadioButton:Acceptor").Field(0) == "1"; }));
+    ASSERT_NO_FATAL_FAILURE(next());
+    const std::string second = warning();
+    EXPECT_EQ(second.find("acceptor setting is not stored"), std::string::npos) << second;
+    program->Terminate();
+    EXPECT_EQ(program->ExitCode(), 0);
+    EXPECT_TRUE(fs::is_empty(Current()));
+}
+
+// Exit asks for every changed experiment by its name, so that the person knows which one he keeps.
+TEST_F(QuorvelAnalysisGuiLaunchTest, ExitAsksToSaveTheScannedExperimentByItsName) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment("exit");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually(
+        [&] {
+            const std::vector<std::string> entries = m_driver.Text(kMain, kTitle, "QTreeWidget").fields;
+            return std::any_of(entries.begin(), entries.end(),
+                               [](const std::string& entry) { return entry.rfind("Image001", 0) == 0; });
+        },
+        60s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    const char* question = "Quorvel - Question";
+    ASSERT_TRUE(m_driver.Wait("QDialog", question, 20s)) << m_driver.Windows();
+    const std::string asked = m_driver.Text("QDialog", question).Field(1);
+    Picture("QDialog", question, "exit-question");
+    EXPECT_NE(asked.find("Experiment1"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("This document has changed."), std::string::npos) << asked;
+    ASSERT_TRUE(m_driver.Click("QDialog", question, "QPushButton:No"));
+    EXPECT_EQ(program->ExitCode(30s), 0);
+    EXPECT_TRUE(fs::is_empty(Current()));
 }
 
 } // namespace

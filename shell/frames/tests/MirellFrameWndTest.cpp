@@ -30,6 +30,11 @@ namespace fs = std::filesystem;
 constexpr const wchar_t* kSaveQuestion =
     L"This document has changed.\nDo you want to save it before closing ?";
 
+// The question as it asks for the experiment: named first.
+std::wstring SaveQuestionFor(const CModelExperiment& experiment) {
+    return experiment.GetName().Str() + L"\n\n" + kSaveQuestion;
+}
+
 class ViewerFrame : public CMirellFrameWnd {
 public:
     explicit ViewerFrame(CModel* window) { SetModel(window); }
@@ -110,7 +115,7 @@ TEST_F(MirellFrameWndTest, ACloseRequestQueuesTheRecordedCloseAndOnlyTheLastWind
     EXPECT_EQ(Root().GetActiveView(), Window(experiment, 0));
     const auto shown = m_boxes.Shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, kSaveQuestion);
+    EXPECT_EQ(shown[0].text, SaveQuestionFor(experiment));
     EXPECT_EQ(shown[0].style, UINT(MB_YESNOCANCEL | MB_ICONQUESTION)); // 0x888
 
     m_boxes.Answer(IDNO);
@@ -197,7 +202,8 @@ TEST_F(MirellFrameWndTest, TheWorkspaceClosesEveryDocumentUntilOneIsKept) {
         [](CDescriptorMirellViewer& viewer) -> QWidget* { return new ViewerFrame(viewer.GetModel()); });
     CSurfaceData data;
     CDescriptorSurface surface(&data);
-    for (CModelExperiment* experiment : {&ChangedExperiment(1), &ChangedExperiment(1)}) {
+    CModelExperiment* const changed[] = {&ChangedExperiment(1), &ChangedExperiment(1)};
+    for (CModelExperiment* experiment : changed) {
         surface.OnNewModel(Window(*experiment, 0));
         Window(*experiment, 0)->Activate();
     }
@@ -208,7 +214,7 @@ TEST_F(MirellFrameWndTest, TheWorkspaceClosesEveryDocumentUntilOneIsKept) {
     EXPECT_FALSE(surface.CloseAllViewers());
     EXPECT_EQ(Experiments().GetChildCount(), 2);
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
-    EXPECT_EQ(m_boxes.Shown()[0].text, kSaveQuestion);
+    EXPECT_EQ(m_boxes.Shown()[0].text, SaveQuestionFor(*changed[1]));
 
     m_boxes.Answer(IDNO);
     m_boxes.Answer(IDNO);
