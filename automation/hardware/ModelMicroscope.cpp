@@ -192,6 +192,17 @@ void CModelMicroscope::BringUpStand() {
         poller->StartPollThread();
 }
 
+bool CModelMicroscope::IsStageDeclined() const {
+    return m_pStand != nullptr && m_pStand->IsStageDeclined();
+}
+
+void CModelMicroscope::InitializeDeclinedStage() {
+    if (!IsStageDeclined())
+        return;
+    m_pStand->InitializeDeclinedStage();
+    m_pStage->AttachStage(m_pStand->GetStage());
+}
+
 void CModelMicroscope::DeInitialize() {
     CPollThread* poller = GetPollThread();
     if (poller->GetState() == CPollThread::Running)

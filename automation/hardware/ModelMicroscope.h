@@ -42,6 +42,10 @@ public:
     // CMicroscopeFace.
     CStageFace* GetStage() const override;
     CMicroscopeStand* GetCurrentStand() const { return m_pStand; }
+    // Whether the stand's stage was left uninitialised at start by the operator's choice.
+    bool IsStageDeclined() const;
+    // Initialises that stage and gives it to the stage model; errors are thrown as CLErrorPtr.
+    void InitializeDeclinedStage();
     // The stand device's name; empty without a stand.
     CString GetStandName() const;
     // The stand's z drive's present position in metres; 0 without a drive.

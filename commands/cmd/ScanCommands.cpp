@@ -60,6 +60,9 @@ void CreateExperiment() {
     fileNew.Execute(true);
 }
 
+// The panel that takes the Series command over; GUI thread only.
+CSeriesTakeoverFace* g_seriesTakeover = nullptr;
+
 } // namespace
 
 CCmdScan::CCmdScan() {
@@ -78,6 +81,10 @@ void CCmdScan::SelectJob(const wchar_t* jobName, const wchar_t* displayName) {
 
 void CCmdScan::Execute(bool) {
     try {
+        if (HandOver()) {
+            SetRecordMacro(false);
+            return;
+        }
         SelectScanJob();
         ScanOrStop();
     } catch (CLErrorPtr& error) {
@@ -143,6 +150,18 @@ bool CCmdScanSeries::CanExecute(const NMHDR*) {
 bool CCmdScanSeries::IsChecked(const NMHDR*) {
     const CModelJobs* jobs = TheApplication().GetJobs();
     return (TheApplication().IsBusy() && ScannerStateIs(kSeriesScan)) || (jobs && jobs->IsBusy());
+}
+
+void SetSeriesTakeover(CSeriesTakeoverFace* face) {
+    g_seriesTakeover = face;
+}
+
+CSeriesTakeoverFace* GetSeriesTakeover() {
+    return g_seriesTakeover;
+}
+
+bool CCmdScanSeries::HandOver() {
+    return g_seriesTakeover != nullptr && g_seriesTakeover->TakeSeries();
 }
 
 void CCmdScanSeries::SelectScanJob() {

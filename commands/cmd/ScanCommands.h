@@ -7,6 +7,18 @@
 
 class CModelExperiment;
 
+// A panel that runs a series of its own while it is set up for one (the XY stage panel's tile scan):
+// the Series command hands its start and stop to it. GUI thread only.
+class CSeriesTakeoverFace {
+public:
+    virtual ~CSeriesTakeoverFace() = default;
+    // True when it took the series.
+    virtual bool TakeSeries() = 0;
+};
+// Null: the Series command runs the series job. A panel that registered itself clears it as it goes.
+void SetSeriesTakeover(CSeriesTakeoverFace* face);
+CSeriesTakeoverFace* GetSeriesTakeover();
+
 class CCmdScan : public CCommand {
 public:
     CCmdScan();
@@ -22,6 +34,8 @@ protected:
     void ChooseMacro(const wchar_t* startLine);
     // Runs before the scan body, also when that body stops a scan.
     virtual void SelectScanJob() {}
+    // True when another part took the scan over; the command then does nothing more and is not recorded.
+    virtual bool HandOver() { return false; }
     // The series scan leaves the objective alone: reading the turret would hold up its start.
     virtual bool RefreshesObjective() const { return true; }
     // Fails with an error naming the job when the job list has no such job.
@@ -52,6 +66,7 @@ public:
 protected:
     // Stores the series start time for the engine, then selects the series job.
     void SelectScanJob() override;
+    bool HandOver() override;
     bool RefreshesObjective() const override { return false; }
 };
 

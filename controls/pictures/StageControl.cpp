@@ -38,6 +38,10 @@ double PixelToWorld(int32_t pixel, double worldMin, double worldMax, int32_t sta
     return worldMin + double(pixel - start) * (worldMax - worldMin) / double(end - start);
 }
 
+double PixelLength(double worldMin, double worldMax, int32_t start, int32_t end) {
+    return end == start ? 0.0 : (worldMax - worldMin) / double(end - start);
+}
+
 int32_t LengthToPixels(double length, double worldMin, double worldMax, int32_t start, int32_t end) {
     const double extent = worldMax - worldMin;
     return extent == 0 ? 0 : int32_t(length * double(end - start) / extent);
@@ -386,9 +390,19 @@ void CLStageControl::NudgePixel(int32_t direction) {
         m_start = m_fieldOfView;
     m_dragging = true;
     const POINT step = steps[direction - kNudgeUp];
+    const RECT before = m_fieldOfView;
     m_fieldOfView = OffsetRect(m_fieldOfView, step.x, step.y);
     ClampPixels();
-    TakePositionFromPixels();
+    // Only the arrow's own axis moves, by the length of one pixel unless the edge stops it: taking the
+    // position from the pixels would round both axes down to the pixel grid.
+    if (step.x != 0)
+        m_x = m_fieldOfView.left == before.left + step.x
+                  ? m_x + step.x * PixelLength(m_visible.xMin, m_visible.xMax, m_area.left, m_area.right)
+                  : ToWorldX(m_fieldOfView.left);
+    else
+        m_y = m_fieldOfView.top == before.top + step.y
+                  ? m_y + step.y * PixelLength(m_visible.yMin, m_visible.yMax, m_area.top, m_area.bottom)
+                  : ToWorldY(m_fieldOfView.top);
     update();
     Notify(kPositionChanged);
 }

@@ -410,6 +410,15 @@ void CMicroscopeStand::InitializeStage() {
         m_bStageInUse = false;
         return;
     }
+    InitializeStageDevice();
+}
+
+void CMicroscopeStand::InitializeDeclinedStage() {
+    if (IsStageDeclined())
+        InitializeStageDevice();
+}
+
+void CMicroscopeStand::InitializeStageDevice() {
     switch (MoveFocusLowering(true)) {
     case 1:
         m_pStage->Initialize();

@@ -62,6 +62,10 @@ public:
 
     // The stage while the operator has not refused its initialisation.
     CXYZStage* GetStage() const;
+    // Whether the stand has a stage that the operator chose not to initialise at start.
+    bool IsStageDeclined() const { return m_pStage != nullptr && !m_bStageInUse; }
+    // Initialises a declined stage, as the start does after the operator's yes.
+    void InitializeDeclinedStage();
     bool GetStandModeFlag(bool checked) const;
     bool IsTurretMover(bool checked) const;
     bool IsInverseZForTopography(bool checked) const;
@@ -170,6 +174,9 @@ private:
     void ClearComponents();
     void InitializeComponents();
     void InitializeStage();
+    // Moves the objectives out of the stage's way, warning where that needs the operator's hands, and
+    // initialises the stage.
+    void InitializeStageDevice();
     void DetectSwitchableComponents();
     void BuildModeTable();
     // The mode table's index of the mode; std::invalid_argument beyond the table.

@@ -63,9 +63,13 @@ constexpr double kLimitShare = 0.995;
 // The map's timer 1 ticks once a second until its delay has run out.
 constexpr int32_t kDelayTickMs = 1000;
 
-CModelStage* StageOrNull() {
+CModelMicroscope* MicroscopeOrNull() {
     CModelHardware* hardware = TheApplication().GetHardware();
-    CModelMicroscope* microscope = hardware ? hardware->GetMicroscope() : nullptr;
+    return hardware ? hardware->GetMicroscope() : nullptr;
+}
+
+CModelStage* StageOrNull() {
+    CModelMicroscope* microscope = MicroscopeOrNull();
     return microscope ? microscope->GetStageModel() : nullptr;
 }
 
@@ -75,9 +79,12 @@ CViewXYStage::CViewXYStage() : m_pStage(StageOrNull()), m_pScanner(TheApplicatio
     SubscribeDecoupled(*this, kMessages);
     m_remainingTimeTimer.setInterval(1000);
     connect(&m_remainingTimeTimer, &QTimer::timeout, this, [this] { OnTimer(kRemainingTimeTimerId); });
+    SetSeriesTakeover(this);
 }
 
 CViewXYStage::~CViewXYStage() {
+    if (GetSeriesTakeover() == this)
+        SetSeriesTakeover(nullptr);
     if (m_pBioMap) {
         m_pBioMap->RequestStop();
         m_pBioMap->SetMergeOutputs(m_nTopo, m_nProj, m_nRaw);
@@ -190,16 +197,49 @@ void CViewXYStage::CreateButtons() {
     CreateMarkAndFindControls();
 }
 
+bool CViewXYStage::IsStageUsable() const {
+    return m_pStage != nullptr && m_pStage->IsStageAvailable();
+}
+
 bool CViewXYStage::CheckStageInterface() {
-    const bool usable = m_pStage != nullptr && m_pStage->IsStageAvailable();
-    if (usable) {
-        m_bStageInterfaceError = false;
-    } else if (!m_bStageInterfaceError) {
+    bool usable = IsStageUsable();
+    if (!usable && !m_bStageInterfaceError) {
         m_bStageInterfaceError = true;
         const CString caption = GetHelpText(L"__ErrorCaption_Stage_Interface");
-        ShowMessageBox(GetHelpText(L"__ErrorText_Stage_Interface").Str(), caption.GetString(), 0);
+        if (CModelMicroscope* microscope = MicroscopeOrNull(); microscope && microscope->IsStageDeclined())
+            usable = OfferStageInitialization(*microscope, caption);
+        else
+            ShowMessageBox(GetHelpText(L"__ErrorText_Stage_Interface").Str(), caption.GetString(), 0);
     }
+    if (usable)
+        m_bStageInterfaceError = false;
     return usable;
+}
+
+bool CViewXYStage::OfferStageInitialization(CModelMicroscope& microscope, const CString& caption) {
+    if (ShowMessageBox(GetHelpText(L"__QuestionText_Stage_Initialize").Str(), caption.GetString(),
+                       SMessageBoxStyle::kButtonsYesNo | SMessageBoxStyle::kIconQuestion) !=
+        kMessageBoxFirstButton)
+        return false;
+    try {
+        const platform::WaitCursor wait;
+        microscope.InitializeDeclinedStage();
+    } catch (const CLErrorPtr& error) {
+        ShowErrorBox(error);
+    }
+    return IsStageUsable();
+}
+
+void CViewXYStage::OnUpdatePosition() {
+    // A stage that could not be used is asked for again, and once it can be, the map takes its travel.
+    if (!IsStageUsable()) {
+        m_bStageInterfaceError = false;
+        if (!CheckStageInterface())
+            return;
+        SetUpStageArea();
+        m_nZoomLevel = m_area->FitZoomForTiles(3, 3);
+    }
+    RefreshFromStage();
 }
 
 LONG CViewXYStage::PullLimitInward(LONG value, bool minimum, LONG xTravel) {
@@ -341,7 +381,7 @@ void CViewXYStage::OnClicked(UINT id) {
         OnSetPosition();
         break;
     case kUpdatePositionId:
-        RefreshFromStage();
+        OnUpdatePosition();
         break;
     case kZeroPositionId:
         OnZeroPosition();

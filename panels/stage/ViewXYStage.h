@@ -7,9 +7,11 @@
 // Scan" option widens it by the tile-scan page: positions marked for a map, the map's size, the merged
 // outputs and the run of the map scan job, followed through the job's messages. Its "Mark and Find"
 // option widens it by the page of marked stage positions, each with its own z stack and time lapse,
-// that every scan visits; the page's choices set the scanner's stage loop and scan mode.
+// that every scan visits; the page's choices set the scanner's stage loop and scan mode. While the
+// tile-scan page holds a map, the Series command scans the map as its Start does.
 
 #include "automation/hardware/StageInterfaces.h"
+#include "commands/cmd/ScanCommands.h"
 #include "foundation/LSubscriber.h"
 #include "panels/core/PanelView.h"
 #include "platform/classlib/CObject.h"
@@ -22,6 +24,7 @@
 #include <vector>
 
 class CLStageControl;
+class CModelMicroscope;
 class CModelScanner;
 class CModelStage;
 class CPressBtnCtrl;
@@ -31,7 +34,7 @@ class QComboBox;
 class TM_JobBioMapFinish;
 class TM_JobBioMapWorking;
 
-class CViewXYStage : public CPanelView, public CObject, public CLSubscriber {
+class CViewXYStage : public CPanelView, public CObject, public CLSubscriber, public CSeriesTakeoverFace {
     DECLARE_DYNCREATE(CViewXYStage)
 
 public:
@@ -69,6 +72,8 @@ public:
 
     int OnCreate() override;
     void OnMessage(CLSubscriptive* message) override;
+    // Starts or stops the map's scan while the tile-scan page holds a map.
+    bool TakeSeries() override;
     // The map from the stage's position and the scan field; the workspace calls it whenever it shows
     // the panel, and Update Position does.
     void RefreshFromStage();
@@ -128,6 +133,10 @@ private:
     void GetStageLimits(double& xMin, double& yMin, double& xMax, double& yMax);
     // False, after one message per loss of the stage, while the stage cannot be used.
     bool CheckStageInterface();
+    bool IsStageUsable() const;
+    // Asks whether to initialise the stage the operator declined at start, and does; true once usable.
+    bool OfferStageInitialization(CModelMicroscope& microscope, const CString& caption);
+    void OnUpdatePosition();
     void InvalidateTexts();
     void DrawValue(CDC& dc, const RECT& rect, COLORREF fill, double metres);
 

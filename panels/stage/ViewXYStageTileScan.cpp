@@ -441,6 +441,13 @@ LONG CViewXYStage::ClampMapCount(LONG count, bool x) {
     return fitting;
 }
 
+bool CViewXYStage::TakeSeries() {
+    if (!m_bTileScanMode || !m_pBioMap || m_nMapX == 0 || m_nMapY == 0)
+        return false;
+    OnStartStop();
+    return true;
+}
+
 void CViewXYStage::OnStartStop() {
     if (!m_pBioMap)
         return;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -219,6 +220,32 @@ TEST_F(StageControlTest, NudgesMoveByOnePixelAndHoverMarksTheFieldOfView) {
     EXPECT_EQ(FromQColor(image.pixelColor(231 - 5 - 2, 151 - 5 - 1)), RGB(255, 255, 255));
     Hover(*stage, QPoint(100, 60));
     EXPECT_FALSE(stage->IsHovering());
+}
+
+TEST_F(StageControlTest, ANudgeMovesOnlyItsOwnAxisByAPixelFromAPositionBetweenPixels) {
+    // 0.0001 m is two fifths of a view pixel: the position lies between two pixels on both axes.
+    constexpr double x0 = 0.0501, y0 = 0.0301, pixel = 0.1 / 400;
+    const struct {
+        int32_t arrow;
+        int xSign, ySign;
+    } cases[] = {{CLStageControl::kNudgeRight, 1, 0},
+                 {CLStageControl::kNudgeLeft, -1, 0},
+                 {CLStageControl::kNudgeDown, 0, 1},
+                 {CLStageControl::kNudgeUp, 0, -1}};
+    for (const auto& nudge : cases) {
+        stage->SetDragging(false);
+        stage->SetPosition(x0, y0, false);
+        stage->NudgePixel(nudge.arrow);
+        double x = 0, y = 0;
+        stage->GetPosition(x, y);
+        for (const auto& [value, start, sign] : {std::tuple{x, x0, nudge.xSign}, {y, y0, nudge.ySign}}) {
+            if (sign == 0) {
+                EXPECT_EQ(value, start) << nudge.arrow;
+            } else {
+                EXPECT_NEAR(value - start, sign * pixel, 1e-12) << nudge.arrow;
+            }
+        }
+    }
 }
 
 TEST_F(StageControlTest, EmptyTravelRangeMapsToTheStartAndStaysUsable) {

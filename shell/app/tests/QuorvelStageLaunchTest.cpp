@@ -21,7 +21,11 @@ constexpr const char* kStagePanel = "Stage Control";
 constexpr const char* kSetValues = "Set Values";
 // The panel's map, its arrow to the right and its buttons; the two pages' options and controls.
 constexpr const char* kMap = "@99";
+constexpr const char* kUp = "@101";
+constexpr const char* kDown = "@102";
+constexpr const char* kLeft = "@103";
 constexpr const char* kRight = "@104";
+constexpr const char* kUpdatePosition = "@107";
 constexpr const char* kSetPosition = "@105";
 constexpr const char* kTileScan = "@109";
 constexpr const char* kMarkAndFind = "@110";
@@ -108,6 +112,17 @@ protected:
     }
     static bool Near(const std::vector<double>& position, double x, double y) {
         return position.size() == 2 && std::abs(position[0] - x) < 0.2 && std::abs(position[1] - y) < 0.2;
+    }
+
+    // Waits until the stage has left the position; the new one, or the old when it did not move.
+    static std::vector<double> MovedFrom(const std::vector<double>& start) {
+        std::vector<double> now = start;
+        Eventually([&] {
+            now = StageMicrons();
+            return now.size() == 2 &&
+                   (std::abs(now[0] - start[0]) > 1e-3 || std::abs(now[1] - start[1]) > 1e-3);
+        });
+        return now;
     }
 
     UiDriverClient m_driver;
@@ -210,6 +225,110 @@ TEST_F(QuorvelStageLaunchTest, ThePanelMovesTheStageVisitsMarkedPositionsAndScan
                              tile[size_t(y * width + x)];
         EXPECT_EQ(differing, 0u) << "tile " << index + 1 << " in the quarter " << column << "," << row;
     }
+}
+
+TEST_F(QuorvelStageLaunchTest, AShortClickOnAnArrowMovesOnlyItsOwnAxis) {
+    InstallStore();
+    Program program("stage-arrows", Root(), {},
+                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver});
+    ASSERT_TRUE(PassFirstStart(m_driver));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
+    // From a position that lies between two pixels of the map on both axes.
+    SetPosition("0.013", "-0.011");
+    ASSERT_TRUE(Eventually([&] { return Near(StageMicrons(), 13.0, -11.0); })) << ShownPosition();
+
+    const struct {
+        const char* arrow;
+        int xSign, ySign;
+    } arrows[] = {{kRight, 1, 0}, {kDown, 0, 1}, {kLeft, -1, 0}, {kUp, 0, -1}};
+    for (const auto& press : arrows) {
+        const std::vector<double> start = StageMicrons();
+        ASSERT_EQ(start.size(), 2u);
+        ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, press.arrow));
+        const std::vector<double> moved = MovedFrom(start);
+        for (const auto& [axis, sign] : {std::pair{size_t(0), press.xSign}, {size_t(1), press.ySign}}) {
+            const double step = moved[axis] - start[axis];
+            if (sign == 0)
+                EXPECT_NEAR(step, 0.0, 0.2) << press.arrow << " moved the axis " << axis;
+            else
+                EXPECT_GT(sign * step, 0.2) << press.arrow << " on the axis " << axis;
+        }
+        EXPECT_TRUE(Eventually([&] { return ShownPosition() == Shown(StageMicrons()); })) << ShownPosition();
+    }
+    Picture(m_driver, kPanel, kStagePanel, "xy-stage-panel-after-a-click");
+}
+
+TEST_F(QuorvelStageLaunchTest, ThePanelOffersToInitializeAStageDeclinedAtStart) {
+    InstallStore();
+    Program program("stage-declined", Root(), {},
+                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver});
+    ASSERT_TRUE(AnswerBox(m_driver, "Initialize Stage:", "No"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Profile loading error"));
+    ASSERT_TRUE(m_driver.Click("QDialog", "Profile loading error", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Wait(kMain, kTitle));
+    ASSERT_TRUE(StageMicrons().empty());
+
+    // Declined once more when the panel opens: it stays without a stage, and Update Position asks again.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
+    // The offer is the stage's box that asks: the one that only says the stage cannot be reached has
+    // an OK alone.
+    const auto answerOffer = [&](const std::string& button) {
+        return m_driver.Wait("QDialog", "Stage") && m_driver.Text("QDialog", "Stage", "QPushButton:Yes").ok &&
+               m_driver.Click("QDialog", "Stage", "QPushButton:" + button) &&
+               m_driver.Gone("QDialog", "Stage");
+    };
+    ASSERT_TRUE(answerOffer("No")) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
+    EXPECT_TRUE(StageMicrons().empty());
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kUpdatePosition));
+    ASSERT_TRUE(answerOffer("Yes")) << m_driver.Windows();
+    // The stand warns as at start before it moves the stage to its limits.
+    ASSERT_TRUE(AnswerBox(m_driver, "manual microscope", "OK"));
+    ASSERT_TRUE(Eventually([&] { return Near(StageMicrons(), 0.0, 0.0); }));
+    EXPECT_TRUE(Eventually([&] { return ShownPosition() == "X: 0.000 mm Y: 0.000 mm"; })) << ShownPosition();
+    EXPECT_FALSE(m_driver.Wait("QDialog", "Stage", 0ms));
+
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kRight));
+    const std::vector<double> moved = MovedFrom({0.0, 0.0});
+    EXPECT_TRUE(moved.size() == 2 && moved[0] > 0.0) << ShownPosition();
+    Picture(m_driver, kPanel, kStagePanel, "xy-stage-panel-initialized-from-the-panel");
+}
+
+TEST_F(QuorvelStageLaunchTest, TheSeriesScansTheMapOfTheTileScanPage) {
+    InstallStore();
+    Program program("stage-series-tiles", Root(), {},
+                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver});
+    ASSERT_TRUE(PassFirstStart(m_driver));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kTileScan));
+    TypeInto(kMapX, "2");
+    TypeInto(kMapY, "2");
+    if (m_driver.Checked(kPanel, kStagePanel, kMergeRaw).Field(0) != "1") {
+        ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMergeRaw));
+    }
+    const std::vector<double> start = StageMicrons();
+    ASSERT_EQ(start.size(), 2u);
+    const LONG before = ImageCount();
+
+    // Series, as the toolbar and the Acquire menu give it, scans the four fields and merges them.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually(
+        [&] {
+            return ImageCount() == before + 5 &&
+                   m_driver.Text(kPanel, kStagePanel, kStart).Field(0) == "Start";
+        },
+        180s))
+        << ImageCount();
+    Picture(m_driver, kMain, kTitle, "xy-stage-tile-scan-by-series");
+    const std::vector<std::string> names = ImageNames();
+    ASSERT_EQ(names.size(), size_t(before + 5));
+    EXPECT_NE(names.back().find("_Merged"), std::string::npos) << names.back();
+    const std::vector<Object> images = Images();
+    const Object& map = images.back();
+    const LONG width = Long(images[size_t(before)].get(), u"GetDimensionSize", kImageX);
+    EXPECT_EQ(Long(map.get(), u"GetDimensionSize", kImageX), 2 * width);
 }
 
 } // namespace
