@@ -22,12 +22,20 @@ CString PeriodText(const SYSTEMTIME& period, LONG count) {
     return text;
 }
 
-CString SpeedName(const CModelScanner& scanner, LONG speed, bool& listed) {
+// The discrete speed's name, or the number with its unit for a speed between them: the legend shows the
+// speed in force, as the image's properties do; "-" without one.
+CString SpeedText(const CModelScanner& scanner, LONG speed) {
     CDiscreteSpeedArray speeds;
     scanner.GetScanSpeeds(speeds);
     const LONG index = FindSpeed(speeds, speed);
-    listed = index >= 0;
-    return listed ? speeds[size_t(index)].name : CString(L"-");
+    if (index >= 0)
+        return speeds[size_t(index)].name;
+    // Without a scan controller there is no speed to show.
+    if (speed <= 0)
+        return L"-";
+    CString text;
+    text.Format(L"%i ", speed);
+    return text + scanner.GetScanSpeedUnit();
 }
 
 CString ImageSizeText(const std::vector<CQuantity>& extents) {
@@ -220,22 +228,14 @@ void CEntryObjScanSpeed::Receive(CLSubscriptive* message) {
     if (dynamic_cast<const TM_HW_Speed*>(message) == nullptr)
         return;
     const CModelScanner& scanner = ScannerModel();
-    const LONG speed = scanner.GetScanSpeed();
-    bool listed = false;
-    CString value = SpeedName(scanner, speed, listed);
-    if (!listed && scanner.QuerySpeedFlag()) {
-        value.Format(L"%i ", speed);
-        value += scanner.GetScanSpeedUnit();
-    }
-    WriteValue(value);
+    WriteValue(SpeedText(scanner, scanner.GetScanSpeed()));
 }
 
 void CEntryObjScanSpeed::RefreshLegendRow() {
     CString value = L"-";
     Caught([&] {
         const CModelScanner& scanner = ScannerModel();
-        bool listed = false;
-        value = SpeedName(scanner, scanner.GetScanSpeed(), listed);
+        value = SpeedText(scanner, scanner.GetScanSpeed());
     });
     WriteValue(value);
 }

@@ -72,6 +72,11 @@ int CViewReplications::OnCreate() {
     MakeCaption(GetHelpText(L"__StaticText_Complete_Time"), RECT{60, 145, 200, 165});
     m_complete = MakeDurationRow(kCompleteIds, 145, L"__Edit_Complete_Time_Hour");
 
+    m_periodNote = new QLabel(this);
+    SetDlgCtrlID(*m_periodNote, kPeriodNoteId);
+    m_periodNote->setGeometry(ToQRect(RECT{15, 190, 175, 235}));
+    m_periodNote->setWordWrap(true);
+    m_periodNote->setFont(Fonts().GetFontArial12()->GetQFont());
     m_reset.reset(MakeButton(kResetId, {180, 195, 250, 230}, L"__ButtonText_Reset", L"__Button_Reset"));
     m_apply.reset(MakeButton(kApplyId, {270, 195, 340, 230}, L"__ButtonText_Apply", L"__Button_Apply"));
     CreateCloseButton(kCloseButtonId);
@@ -134,6 +139,24 @@ void CViewReplications::Apply() {
     const LONG replications = ReadField(*m_replications, std::numeric_limits<LONG>::max());
     const SYSTEMTIME complete = ReadDuration(m_complete);
     IssueTimePeriod(period, replications, complete);
+    ShowPeriodNote(period);
+}
+
+void CViewReplications::ShowPeriodNote(const SYSTEMTIME& typed) {
+    const auto seconds = [](const SYSTEMTIME& time) {
+        return time.wHour * 3600.0 + time.wMinute * 60.0 + time.wSecond + time.wMilliseconds / 1000.0;
+    };
+    SYSTEMTIME period{};
+    SYSTEMTIME complete{};
+    LONG replications = 0;
+    ScannerModel().GetTimePeriod(period, replications, complete);
+    // Only a Delta T the operator typed can be one the scanner did not keep.
+    const bool typedByOperator = !m_radios[0]->isChecked() && !m_minimize->isChecked();
+    m_periodNote->setText(
+        typedByOperator && seconds(period) > seconds(typed)
+            ? QString::asprintf("Delta T %.3f s is shorter than one scan takes: %.3f s is used",
+                                seconds(typed), seconds(period))
+            : QString());
 }
 
 void CViewReplications::Reset() {

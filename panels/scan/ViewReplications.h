@@ -30,6 +30,8 @@ public:
     // The radio buttons of the computed quantity (calculation 1, 2, 3) and the minimise box.
     static constexpr UINT kRadioIds[] = {2006, 2007, 2008};
     static constexpr UINT kMinimizeId = 2013;
+    // Says so when the scanner cannot keep the typed Delta T.
+    static constexpr UINT kPeriodNoteId = 2014;
     static constexpr UINT kResetId = 35227, kApplyId = 35224, kCloseButtonId = 35225;
     static constexpr UINT kPanelId = 35053, kClosedCode = 35317;
 
@@ -57,6 +59,8 @@ private:
     void Reset();
     void IssueTimePeriod(const SYSTEMTIME& period, LONG replications, const SYSTEMTIME& complete);
     void OnMinimizeToggled();
+    // The typed Delta T against the one the scanner took.
+    void ShowPeriodNote(const SYSTEMTIME& typed);
 
     QString m_label;
     CDurationFields m_deltaT{};
@@ -64,6 +68,7 @@ private:
     CDurationFields m_complete{};
     std::array<QRadioButton*, 3> m_radios{};
     QCheckBox* m_minimize = nullptr;
+    QLabel* m_periodNote = nullptr;
     std::unique_ptr<CLButton> m_reset;
     std::unique_ptr<CLButton> m_apply;
     SYSTEMTIME m_savedPeriod{};

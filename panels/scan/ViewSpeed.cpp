@@ -7,6 +7,7 @@
 #include "foundation/gui/ControlId.h"
 #include "jobs/ModelScanner.h"
 #include "panels/scan/ChoiceCombo.h"
+#include "panels/scan/ZoomLimit.h"
 #include "platform/dc/DC.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "shell/views/GuardedHandler.h"
@@ -44,6 +45,7 @@ int CViewSpeed::OnCreate() {
         m_speed = scanner.GetScanSpeed();
         CreateSpeedCombo(scanner);
         CreateSpeedSlider();
+        CreateZoomNote(scanner);
         CreateSpeedEdit(scanner);
     });
     CreateCloseButton(kCloseButtonId);
@@ -100,6 +102,17 @@ void CViewSpeed::CreateSpeedEdit(const CModelScanner& scanner) {
     m_edit = edit;
 }
 
+void CViewSpeed::CreateZoomNote(const CModelScanner& scanner) {
+    const RECT inner = GetInnerRect();
+    m_zoomNote = new QLabel(ZoomLimitNote(scanner), this);
+    SetDlgCtrlID(*m_zoomNote, kZoomNoteId);
+    m_zoomNote->setGeometry(ToQRect(RECT{inner.left + 5, inner.top + 145, inner.right - 5, inner.bottom}));
+    m_zoomNote->setAlignment(Qt::AlignCenter);
+    m_zoomNote->setWordWrap(true);
+    m_zoomNote->setFont(Fonts().GetFontArial12()->GetQFont());
+    m_zoomNote->show();
+}
+
 void CViewSpeed::ShowSpeed() {
     m_edit->setText(QString::number(m_speed));
     const QSignalBlocker block(m_slider);
@@ -108,7 +121,14 @@ void CViewSpeed::ShowSpeed() {
 
 void CViewSpeed::SetSpeed(LONG speed) {
     m_speed = speed;
-    ScannerModel().SetScanSpeed(speed);
+    CModelScanner& scanner = ScannerModel();
+    const double zoomBefore = scanner.GetZoomValue(scanner.GetZoom());
+    scanner.SetScanSpeed(speed);
+    const double zoomAfter = scanner.GetZoomValue(scanner.GetZoom());
+    m_zoomNote->setText(ZoomText(zoomAfter) != ZoomText(zoomBefore)
+                            ? QStringLiteral("Zoom raised from %1 to %2. %3")
+                                  .arg(ZoomText(zoomBefore), ZoomText(zoomAfter), ZoomLimitNote(scanner))
+                            : ZoomLimitNote(scanner));
 }
 
 void CViewSpeed::OnSliderMoved(int position) {
@@ -154,6 +174,9 @@ void CViewSpeed::OnEditFocus(UINT id, bool gained) {
 void CViewSpeed::OnSpeedReported() {
     const CModelScanner& scanner = ScannerModel();
     // The speed may have been set elsewhere (a macro, automation): the scanner's, not the one held here.
+    // The note of this panel's own change stays; one made elsewhere brings its limit.
+    if (scanner.GetScanSpeed() != m_speed)
+        m_zoomNote->setText(ZoomLimitNote(scanner));
     m_speed = scanner.GetScanSpeed();
     CDiscreteSpeedArray speeds;
     scanner.GetScanSpeeds(speeds);

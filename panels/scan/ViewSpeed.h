@@ -2,7 +2,7 @@
 // The scan-speed panel: the scan speed chosen from the scan controller's discrete speeds, on a slider
 // over its whole range or typed. Each sets the speed on the scanner model directly, so no change here is
 // a command or a macro line. The panel follows the speed the controller reports and locks its controls
-// while the instrument is busy.
+// while the instrument is busy; where a speed raises the zoom, it says so.
 
 #include "foundation/LSubscriber.h"
 #include "panels/core/PanelView.h"
@@ -18,7 +18,7 @@ class CViewSpeed : public CPanelView, public CObject, public CLSubscriber {
     DECLARE_DYNCREATE(CViewSpeed)
 
 public:
-    static constexpr UINT kComboId = 1180, kSliderId = 1181, kUnitId = 11, kEditId = 111;
+    static constexpr UINT kComboId = 1180, kSliderId = 1181, kUnitId = 11, kEditId = 111, kZoomNoteId = 112;
     static constexpr UINT kCloseButtonId = 35265;
     static constexpr UINT kPanelId = 35028, kClosedCode = 35340;
 
@@ -39,6 +39,7 @@ private:
     void CreateSpeedCombo(const CModelScanner& scanner);
     void CreateSpeedSlider();
     void CreateSpeedEdit(const CModelScanner& scanner);
+    void CreateZoomNote(const CModelScanner& scanner);
     QString SpeedText(const CModelScanner& scanner) const;
     void ShowSpeed();
     void SetSpeed(LONG speed);
@@ -52,6 +53,8 @@ private:
     CScrollSlider* m_slider = nullptr;
     QLabel* m_unit = nullptr;
     QLineEdit* m_edit = nullptr;
+    // What the speed does to the zoom: raised by this panel's last change, or the limit it sets.
+    QLabel* m_zoomNote = nullptr;
     LONG m_minSpeed = 0;
     LONG m_maxSpeed = 0;
     LONG m_speed = 0;

@@ -6,8 +6,10 @@
 #include "controls/ScrollSlider.h"
 #include "controls/exchange/ExchangeNotifications.h"
 #include "controls/exchange/ExchangeNumbers.h"
+#include "devices/logical/ScanCtrlUnit.h"
 #include "foundation/gui/ControlId.h"
 #include "jobs/ModelScanner.h"
+#include "panels/scan/ZoomLimit.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "shell/views/GuardedHandler.h"
 
@@ -20,7 +22,7 @@ IMPLEMENT_DYNCREATE(CViewZoom, CObject)
 
 namespace {
 
-const std::type_info* const kMessages[] = {&typeid(TM_SCN_ZoomDev)};
+const std::type_info* const kMessages[] = {&typeid(TM_SCN_ZoomDev), &typeid(TM_HW_Speed)};
 
 CModelScanner* ScannerOrNull() {
     return TheApplication().GetScanner();
@@ -39,7 +41,7 @@ struct SZoomRange : SZoomScale {
 };
 
 QString Fixed(double value) {
-    return QString::number(value, 'f', 2);
+    return ZoomText(value);
 }
 
 } // namespace
@@ -107,6 +109,7 @@ void CViewZoom::CreateZoomSlider(const CModelScanner* scanner) {
 
 void CViewZoom::CreateValueControls(const CModelScanner* scanner) {
     const QRect client = rect();
+    const RECT inner = GetInnerRect();
     m_value = new QLineEdit(this);
     SetDlgCtrlID(*m_value, kValueId);
     m_value->setGeometry(client.right() + 1 - 120, 90, 60, 30);
@@ -115,11 +118,19 @@ void CViewZoom::CreateValueControls(const CModelScanner* scanner) {
     m_value->setReadOnly(true);
     WatchChild(*m_value);
     AddHelpWindow(L"__Static_Zoom_Current_Value", m_value);
+    m_limitNote = new QLabel(this);
+    SetDlgCtrlID(*m_limitNote, kLimitNoteId);
+    m_limitNote->setGeometry(inner.left + 100, inner.top + 115, inner.right - inner.left - 120, 45);
+    m_limitNote->setAlignment(Qt::AlignCenter);
+    m_limitNote->setWordWrap(true);
+    m_limitNote->setFont(Fonts().GetFontTahoma13Bold()->GetQFont());
+    m_limitNote->show();
     if (scanner == nullptr)
         return;
     Guarded([&] {
         const SZoomRange range(*scanner);
         m_value->setText(Fixed(scanner->GetZoomValue(range.current)));
+        m_limitNote->setText(ZoomLimitNote(*scanner));
         const QRect slider = m_slider->geometry();
         const auto label = [this](int top, int bottom, double value) {
             auto* text = new QLabel(QString::asprintf("%2.f", value), this);
@@ -148,7 +159,10 @@ void CViewZoom::OnSliderMoved(UINT code, int position) {
             auto* command = new CCmdSetZoomValue(device, factor);
             command->SetRecordMacro(code == SB_ENDSCROLL || code == SB_THUMBPOSITION);
             logic->ExecuteAndRelease(command);
-            m_value->setText(Fixed(factor));
+            if (code == SB_ENDSCROLL || code == SB_THUMBPOSITION)
+                ShowScannerZoom(*scanner);
+            else
+                m_value->setText(Fixed(factor));
         } else if (code == SB_ENDSCROLL) {
             // The end of a drag is recorded once, also where the drag ended on the zoom it set.
             logic->ExecuteAndRelease(new CCmdSetZoomValue(device, factor));
@@ -172,7 +186,7 @@ void CViewZoom::ApplyEditValue() {
             if (device != range.current)
                 if (CCommandLogic* logic = GetCommandLogic())
                     logic->ExecuteAndRelease(new CCmdSetZoomValue(device, value));
-            m_value->setText(Fixed(value));
+            ShowScannerZoom(*scanner);
         });
     }
     m_slider->setFocus();
@@ -197,10 +211,24 @@ void CViewZoom::OnEditFocus(UINT, bool gained) {
         Guarded([&] { m_value->setText(Fixed(scanner->GetZoomValue(scanner->GetZoom())) + u' '); });
 }
 
+void CViewZoom::ShowScannerZoom(const CModelScanner& scanner) {
+    const double factor = scanner.GetZoomValue(scanner.GetZoom());
+    const QSignalBlocker block(m_slider);
+    m_slider->setValue(SZoomRange(scanner).PositionOf(factor));
+    m_value->setText(Fixed(factor));
+    m_limitNote->setText(ZoomLimitNote(scanner));
+}
+
 void CViewZoom::OnMessage(CLSubscriptive* message) {
-    const auto* zoom = dynamic_cast<TM_SCN_ZoomDev*>(message);
     const CModelScanner* scanner = ScannerOrNull();
-    if (zoom == nullptr || scanner == nullptr || m_slider == nullptr)
+    if (scanner == nullptr || m_slider == nullptr)
+        return;
+    if (dynamic_cast<TM_HW_Speed*>(message) != nullptr) {
+        Guarded([&] { m_limitNote->setText(ZoomLimitNote(*scanner)); });
+        return;
+    }
+    const auto* zoom = dynamic_cast<TM_SCN_ZoomDev*>(message);
+    if (zoom == nullptr)
         return;
     Guarded([&] {
         const QSignalBlocker block(m_slider);

@@ -1,7 +1,8 @@
 #pragma once
 // The zoom panel: the scan zoom factor on a vertical slider linear in the factor (the smallest factor at
 // the top) and in a value field that is writable only while it has the focus. Every change is a zoom
-// command; a drag records only its end. The panel follows the zoom the scan settings report.
+// command; a drag records only its end. The panel follows the zoom the scan settings report and shows
+// the zoom in force, saying so where the scan speed keeps it above the one asked for.
 
 #include "foundation/LSubscriber.h"
 #include "panels/core/PanelView.h"
@@ -33,7 +34,7 @@ class CViewZoom : public CPanelView, public CObject, public CLSubscriber {
     DECLARE_DYNCREATE(CViewZoom)
 
 public:
-    static constexpr UINT kSliderId = 1114, kValueId = 1115;
+    static constexpr UINT kSliderId = 1114, kValueId = 1115, kLimitNoteId = 1116;
     static constexpr UINT kCloseButtonId = 35213;
     static constexpr UINT kPanelId = 35033, kClosedCode = 35308;
 
@@ -55,7 +56,10 @@ private:
     void CreateValueControls(const CModelScanner* scanner);
     void OnSliderMoved(UINT code, int position);
     void ApplyEditValue();
+    // The slider and the value at the zoom the scanner holds, and the limit the speed sets.
+    void ShowScannerZoom(const CModelScanner& scanner);
 
     CScrollSlider* m_slider = nullptr;
     QLineEdit* m_value = nullptr;
+    QLabel* m_limitNote = nullptr;
 };

@@ -139,8 +139,8 @@ TEST(LegendEntryDefaultsTest, LinesWhoseReadFailsShowTheirDefaults) {
     legend.SetEntryTable(&entries);
     SLegendSelection selection;
     // An id no catalogue line has is dropped and the rows close up.
-    selection.ids = {kFormat,   kFrameAverage, 99999,    kBegin, kZoom,    kPeriod,
-                     kScanMode, kGain1,        kOffset1, kPhase, kPinhole, kRotation, kLaserDiode};
+    selection.ids = {kFormat, kFrameAverage, 99999,  kBegin,   kZoom,     kPeriod,    kScanMode,
+                     kGain1,  kOffset1,      kPhase, kPinhole, kRotation, kLaserDiode};
     legend.SetSelection(selection);
     ASSERT_EQ(legend.GetGrid()->rowCount(), 12);
     EXPECT_EQ(Cell(legend, 1, 2), "0 * 0");
@@ -501,7 +501,8 @@ TEST_F(LegendOnInstrumentTest, TheLaserPowerLineReadsThePhotoDiodeOnItsMessage) 
     EXPECT_EQ(first, QString::asprintf("%7.2f ", reading));
     // The simulator's diode counts up by one on each read.
     PublishFromWorker([] { CLPublisher::PublishNew(new TM_HW_LaserDiode); });
-    EXPECT_TRUE(Shows(kLaserDiode, QString::asprintf("%7.2f ", reading + 1.0))) << Value(kLaserDiode).toStdString();
+    EXPECT_TRUE(Shows(kLaserDiode, QString::asprintf("%7.2f ", reading + 1.0)))
+        << Value(kLaserDiode).toStdString();
     EXPECT_EQ(Unit(kLaserDiode), "%");
 }
 
@@ -584,6 +585,20 @@ TEST_F(LegendOnInstrumentTest, TheExtentLinesShowTheImageAndVoxelSizesWithUnits)
     const CDiscreteSpeed& other = speeds[index == 0 ? 1 : 0];
     scanner.SetScanSpeed(other.id);
     EXPECT_TRUE(Shows(kSpeed, QString::fromStdWString(other.name.Str())));
+    // A speed between the listed ones is the speed in force too, with its unit.
+    LONG between = other.id + 1;
+    while (FindSpeed(speeds, between) >= 0)
+        ++between;
+    scanner.SetScanSpeed(between);
+    ASSERT_EQ(scanner.GetScanSpeed(), between);
+    EXPECT_TRUE(Shows(kSpeed, QString::number(between) + u' ' +
+                                  QString::fromStdWString(scanner.GetScanSpeedUnit().Str())));
+    // The row drawn afresh shows the same.
+    const int speedRow = RowOf(kSpeed);
+    legend->SetValueText(speedRow, L"kept");
+    dynamic_cast<CEntryObj&>(*legend->GetDisplayedEntries()[size_t(speedRow - 1)]).RefreshLegendRow();
+    EXPECT_EQ(Value(kSpeed),
+              QString::number(between) + u' ' + QString::fromStdWString(scanner.GetScanSpeedUnit().Str()));
 
     frame->resize(1000, 900);
     QDir().mkpath(PANELS_LEGEND_ARTIFACT_DIR);

@@ -293,4 +293,102 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     EXPECT_EQ(program.ExitCode(30s), 0) << ReadText(errors);
 }
 
+TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheValueInForce) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment("depending");
+
+    // The zoom panel, from the instrument panel's Zoom button; both closed with their own buttons.
+    const char* instrument = "Instrument Parameter Setting";
+    const char* zoom = "Zoom";
+    const auto openZoom = [&] {
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35033"));
+        ASSERT_TRUE(m_driver.Wait(kPanel, zoom));
+    };
+    const auto closeZoom = [&] {
+        ASSERT_TRUE(m_driver.Click(kPanel, zoom, "@35213"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, zoom));
+        ClosePanel(instrument, "@35302");
+    };
+    openZoom();
+    TypeInto(zoom, "@1115", "2");
+    ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), "2.00");
+    EXPECT_EQ(m_driver.Text(kPanel, zoom, "@1116").Field(0), "");
+    closeZoom();
+
+    // A speed the scanner cannot swing as far at: the speed panel says at once that the zoom rose.
+    // The speed panel's window has no title of its own; the main window waits while it is open.
+    const char* speed = "";
+    // The panel's window may not yet be the active one when the keys come, without a window manager
+    // to activate it on the click: the field is typed into until it shows the speed.
+    const auto typeSpeed = [&](const std::string& value) {
+        ASSERT_TRUE(Eventually([&] {
+            return m_driver.Click(kPanel, speed, "@111") && m_driver.Key({"Ctrl+A"}) &&
+                   m_driver.Type(value) && m_driver.Text(kPanel, speed, "@111").Field(0) == value;
+        })) << m_driver.Text(kPanel, speed, "@111");
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    };
+    const auto closeSpeed = [&] {
+        ASSERT_TRUE(m_driver.Click(kPanel, speed, "@35265"));
+        ASSERT_TRUE(Eventually(
+            [&] { return m_driver.Enabled(kMain, kTitle).fields == std::vector<std::string>{"1"}; }));
+    };
+    OpenPanel("Scan speed...", speed);
+    typeSpeed("423");
+    const std::string raisedPrefix = "Zoom raised from 2.00 to ";
+    std::string raised;
+    ASSERT_TRUE(Eventually([&] {
+        raised = m_driver.Text(kPanel, speed, "@112").Field(0);
+        return raised.rfind(raisedPrefix, 0) == 0;
+    })) << m_driver.Text(kPanel, speed, "@112")
+        << m_driver.Windows();
+    const std::string inForce = raised.substr(raisedPrefix.size(), 4);
+    EXPECT_GT(Number(inForce), 2.0) << raised;
+    EXPECT_NE(raised.find("At 423 Hz the zoom is at least " + inForce), std::string::npos) << raised;
+    Picture(kPanel, speed, "speed-raises-the-zoom");
+    closeSpeed();
+
+    // The zoom panel shows the zoom in force, and a smaller one typed stays the one in force, said so.
+    openZoom();
+    EXPECT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), inForce);
+    TypeInto(zoom, "@1115", "2");
+    EXPECT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), inForce);
+    EXPECT_EQ(m_driver.Text(kPanel, zoom, "@1116").Field(0), "At 423 Hz the zoom is at least " + inForce);
+    Picture(kPanel, zoom, "zoom-held-by-the-speed");
+    closeZoom();
+
+    // A speed between the listed ones: the hardware legend shows it.
+    OpenPanel("Scan speed...", speed);
+    typeSpeed("243");
+    closeSpeed();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    EXPECT_TRUE(Eventually([&] { return TableTexts(kMain, kTitle).find("243 Hz") != std::string::npos; }))
+        << TableTexts(kMain, kTitle);
+
+    // A time-series period shorter than a scan: the panel says which period is used.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    const char* timing = "T Configuration";
+    OpenPanel("Time series...", timing);
+    // Return would apply each field on its own: the four are filled, then applied together.
+    for (const auto& [field, value] :
+         {std::pair{"@2000", "0"}, {"@2001", "0"}, {"@2002", "1"}, {"@2003", "0"}}) {
+        ASSERT_TRUE(m_driver.Click(kPanel, timing, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Tab"}));
+    }
+    ASSERT_TRUE(m_driver.Click(kPanel, timing, "@35224"));
+    const std::string note = m_driver.Text(kPanel, timing, "@2014").Field(0);
+    const std::string notePrefix = "Delta T 1.000 s is shorter than one scan takes: ";
+    ASSERT_EQ(note.rfind(notePrefix, 0), 0u) << note;
+    const double used = Number(note.substr(notePrefix.size()));
+    EXPECT_GT(used, 1.0) << note;
+    EXPECT_EQ(Number(m_driver.Text(kPanel, timing, "@2002").Field(0)), std::floor(used));
+    Picture(kPanel, timing, "period-raised-to-the-scan-time");
+    ClosePanel(timing, "@35225");
+}
+
 } // namespace
