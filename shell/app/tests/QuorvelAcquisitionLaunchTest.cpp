@@ -320,24 +320,9 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
     closeZoom();
 
     // A speed the scanner cannot swing as far at: the speed panel says at once that the zoom rose.
-    // The speed panel's window has no title of its own; the main window waits while it is open.
-    const char* speed = "";
-    // The panel's window may not yet be the active one when the keys come, without a window manager
-    // to activate it on the click: the field is typed into until it shows the speed.
-    const auto typeSpeed = [&](const std::string& value) {
-        ASSERT_TRUE(Eventually([&] {
-            return m_driver.Click(kPanel, speed, "@111") && m_driver.Key({"Ctrl+A"}) &&
-                   m_driver.Type(value) && m_driver.Text(kPanel, speed, "@111").Field(0) == value;
-        })) << m_driver.Text(kPanel, speed, "@111");
-        ASSERT_TRUE(m_driver.Key({"Return"}));
-    };
-    const auto closeSpeed = [&] {
-        ASSERT_TRUE(m_driver.Click(kPanel, speed, "@35265"));
-        ASSERT_TRUE(Eventually(
-            [&] { return m_driver.Enabled(kMain, kTitle).fields == std::vector<std::string>{"1"}; }));
-    };
+    const char* speed = "Scan Speed";
     OpenPanel("Scan speed...", speed);
-    typeSpeed("423");
+    TypeInto(speed, "@111", "423");
     const std::string raisedPrefix = "Zoom raised from 2.00 to ";
     std::string raised;
     ASSERT_TRUE(Eventually([&] {
@@ -349,7 +334,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
     EXPECT_GT(Number(inForce), 2.0) << raised;
     EXPECT_NE(raised.find("At 423 Hz the zoom is at least " + inForce), std::string::npos) << raised;
     Picture(kPanel, speed, "speed-raises-the-zoom");
-    closeSpeed();
+    ClosePanel(speed, "@35265");
 
     // The zoom panel shows the zoom in force, and a smaller one typed stays the one in force, said so.
     openZoom();
@@ -362,8 +347,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
 
     // A speed between the listed ones: the hardware legend shows it.
     OpenPanel("Scan speed...", speed);
-    typeSpeed("243");
-    closeSpeed();
+    TypeInto(speed, "@111", "243");
+    ClosePanel(speed, "@35265");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
     EXPECT_TRUE(Eventually([&] { return TableTexts(kMain, kTitle).find("243 Hz") != std::string::npos; }))
         << TableTexts(kMain, kTitle);

@@ -239,8 +239,7 @@ const SMenuPath kMenuPaths[] = {
     {35087, "Acquire/XY Stage...", "'Stage Control'"},
     {35105, "Acquire/Scan Field Rotation...", "'Scan Field Rotation'"},
     {35026, "Acquire/Scan format...", "'Scan Format'"},
-    // The speed panel bears no title.
-    {35028, "Acquire/Scan speed...", "'' 333 Hz"},
+    {35028, "Acquire/Scan speed...", "'Scan Speed' 333 Hz"},
     {35078, "Acquire/Series scan panel...", "'Series Scan Overview'"},
     {35053, "Acquire/Time series...", "'T Configuration'", "Acquire/Scan mode/xyt"},
     {35125, "Acquire/Sequential scan...", "'Sequential Scan'"},
