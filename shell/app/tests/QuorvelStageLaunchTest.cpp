@@ -271,18 +271,19 @@ TEST_F(QuorvelStageLaunchTest, ThePanelOffersToInitializeAStageDeclinedAtStart) 
 
     // Declined once more when the panel opens: it stays without a stage, and Update Position asks again.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
-    // The offer is the stage's box that asks: the one that only says the stage cannot be reached has
-    // an OK alone.
+    // The stage's box asks, rather than only saying that the stage cannot be reached.
     const auto answerOffer = [&](const std::string& button) {
-        return m_driver.Wait("QDialog", "Stage") && m_driver.Text("QDialog", "Stage", "QPushButton:Yes").ok &&
+        return m_driver.Wait("QDialog", "Stage") &&
+               m_driver.Text("QDialog", "Stage").Field(1) ==
+                   "The stage was not initialized at start. Initialize it now?" &&
                m_driver.Click("QDialog", "Stage", "QPushButton:" + button) &&
                m_driver.Gone("QDialog", "Stage");
     };
-    ASSERT_TRUE(answerOffer("No")) << m_driver.Windows();
+    ASSERT_TRUE(answerOffer("No")) << m_driver.Windows() << m_driver.Text("QDialog", "Stage");
     ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
     EXPECT_TRUE(StageMicrons().empty());
     ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kUpdatePosition));
-    ASSERT_TRUE(answerOffer("Yes")) << m_driver.Windows();
+    ASSERT_TRUE(answerOffer("Yes")) << m_driver.Windows() << m_driver.Text("QDialog", "Stage");
     // The stand warns as at start before it moves the stage to its limits.
     ASSERT_TRUE(AnswerBox(m_driver, "manual microscope", "OK"));
     ASSERT_TRUE(Eventually([&] { return Near(StageMicrons(), 0.0, 0.0); }));
