@@ -242,8 +242,25 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
             << "page " << pages;
         ++pages;
     } while (TIFFReadDirectory(file));
-    TIFFClose(file);
     EXPECT_EQ(pages, 3 * 2);
+    // A reader that takes the channels' colour tables from beside the description (byte counts, then
+    // the blocks: a header, the display ranges, a table of 256 reds, greens and blues a channel) shows
+    // the first channel green and the second red, as the scan does.
+    ASSERT_TRUE(TIFFSetDirectory(file, 0));
+    uint32_t countCount = 0, blockBytes = 0;
+    const uint32_t* counts = nullptr;
+    const uint8_t* blocks = nullptr;
+    ASSERT_TRUE(TIFFGetField(file, 50838, &countCount, &counts));
+    ASSERT_TRUE(TIFFGetField(file, 50839, &blockBytes, &blocks));
+    ASSERT_EQ(countCount, 4u);
+    ASSERT_EQ(blockBytes, counts[0] + counts[1] + 2 * 768);
+    const auto brightest = [&](uint32_t channel) {
+        const uint8_t* table = blocks + counts[0] + counts[1] + 768 * channel;
+        return std::vector<int>{table[255], table[511], table[767]};
+    };
+    EXPECT_TRUE(brightest(0)[0] == 0 && brightest(0)[1] >= 250 && brightest(0)[2] == 0);
+    EXPECT_TRUE(brightest(1)[0] >= 250 && brightest(1)[1] == 0 && brightest(1)[2] == 0);
+    TIFFClose(file);
 
     ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Series001", "stack"));
     ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Series001", "stack"));
