@@ -145,7 +145,7 @@ const SPoolPress kBarPresses[] = {
     {35016, kNeedsAThreeDGraph},
     {35019, "'Signal'"},
     {35022, kNeedsAStack},
-    {35027, kNeedsQuantification},
+    {35027, "greyed: it sums the profile of a profile quantification; none is open"},
     {35029, kNeedsAStack},
     {35033, "'Zoom'"},
     {35034, "''"},
@@ -182,6 +182,19 @@ const SPoolPress kBarPresses[] = {
     {35126, "greyed: it undoes a zoom-in scan; none was made"},
     {35131, "'Scalebar'"},
 };
+
+// The buttons greyed with the scan in front, pressed also where their commands are available, and what
+// a person sees then.
+constexpr const char* kWithHistogram = "with the histogram open";
+const SPoolPress kHistogramPresses[] = {
+    {35062, kLatchedThenLetGo},
+    {35063, kLatchedThenLetGo},
+    {35064, kLatchedThenLetGo},
+    // Once a rectangle is drawn: it takes the regions away and stays up.
+    {35065, "no window, let go / no window, let go"},
+};
+constexpr UINT kRectangle = 35062, kClear = 35065;
+constexpr UINT kHistogram = 35060;
 
 // The program shows a command's state on its button in a refresh after the press.
 constexpr auto kLatchSettles = 5s;
@@ -318,6 +331,8 @@ struct SReach {
     std::string source;
     std::string path;
     std::string expected;
+    // A greyed button pressed again where its command is available: where, and what came of it.
+    std::string againWhere, againExpected, againResult;
     bool invoked = false;
     std::string result;
 };
@@ -452,6 +467,16 @@ protected:
                 break;
         }
     }
+    // Presses a button that is greyed with the scan in front where its command is available.
+    void PressAgain(SReach& row, const std::string& windowClass, const std::string& title, UINT id,
+                    const std::string& where, const std::string& expected) {
+        SReach again;
+        Press(again, windowClass, title, id);
+        row.againWhere = where;
+        row.againExpected = expected;
+        row.againResult = again.result;
+        row.invoked = row.invoked || again.invoked;
+    }
     // Brings the scan's image window to the front and lets it fill the document area, so that its
     // strips show whole.
     bool ShowImageWindow() {
@@ -550,6 +575,24 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     ASSERT_TRUE(Eventually([&] { return OnBar(35038) && OnBar(35062); }));
     ASSERT_TRUE(ShowImageWindow());
     Picture(kMain, kTitle, "reach-3-image-window");
+    // The image window's commands of a quantification window, pressed with the histogram of the scan
+    // open; below they are pressed without it.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, Button(kHistogram)));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#QuantificationTable").ok; }, 30s));
+    ASSERT_TRUE(ShowImageWindow());
+    Picture(kMain, kTitle, "reach-3-histogram");
+    for (const SPoolPress& press : kHistogramPresses) {
+        SCOPED_TRACE(press.id);
+        if (press.id == kClear) {
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, Button(kRectangle)));
+            ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.1, 0.3, 0.3, 0.6));
+            ASSERT_TRUE(Eventually(
+                [&] { return bool(m_driver.Enabled(kMain, kTitle, Button(kClear)).Field(0) == "1"); }, 20s));
+        }
+        PressAgain(reach[press.id], kMain, kTitle, press.id, kWithHistogram, press.shows);
+    }
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, Button(kHistogram)));
+    ASSERT_TRUE(ShowImageWindow());
     for (auto& [id, row] : reach)
         if (row.path.empty() && OnBar(id))
             row.path = "image window strip";
@@ -705,7 +748,10 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
                 : id == kViewerPreferences ? "none: \"System Options\" has no menu entry and stays disabled"
                 : row.path.empty()         ? "none"
                                            : row.path)
-            << '\t' << (row.invoked ? "yes" : "no") << '\t' << row.expected << '\t' << row.result << '\n';
+            << '\t' << (row.invoked ? "yes" : "no") << '\t' << row.expected
+            << (row.againWhere.empty() ? "" : "; " + row.againWhere + ": " + row.againExpected) << '\t'
+            << row.result << (row.againWhere.empty() ? "" : "; " + row.againWhere + ": " + row.againResult)
+            << '\n';
         if (row.path.empty() && !notice && id != kViewerPreferences)
             withoutPath.push_back(id);
         if (id == kViewerPreferences && !row.path.empty())
@@ -715,7 +761,9 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         const bool greyed = row.result == "greyed";
         if (!row.path.empty() && !row.invoked && !greyed)
             notInvoked.push_back(id);
-        if (!row.path.empty() && !AsExpected(row.expected, row.result))
+        if (!row.path.empty() &&
+            (!AsExpected(row.expected, row.result) ||
+             (!row.againWhere.empty() && !AsExpected(row.againExpected, row.againResult))))
             notAsExpected.push_back(id);
         for (const char* text : kNotThere)
             if (row.result.find(text) != std::string::npos)
