@@ -16,7 +16,7 @@ uint32_t CViewerStrategyModel::GetSignature(const CNDMultiDimImage* image) {
     if (!image)
         return 0;
     try {
-        return image->GetCheckSum(kAllParts);
+        return image->GetCheckSum(kSignatureParts);
     } catch (...) {
         // Reading the samples failed; the window shows what it can and the user is warned.
         platform::ShowMessageBox(L"System is running low on memory resources (Viewer). \nPlease save and "

@@ -3,6 +3,7 @@
 // channel tables as table images of the catalogue, and the window's off-screen image to paint on.
 
 #include "imagemodel/KeptLUTTables.h"
+#include "imagemodel/NDAImage.h"
 #include "render3d/core/MIVViewerModel.h"
 
 #include <utility>
@@ -11,6 +12,12 @@ class CModelImageViewer;
 
 class CViewerStrategyModel : public CMIVViewerModel {
 public:
+    // The parts of the image whose change asks for a recalculation: its samples too, since a series
+    // scans its frames into the image the window shows and a tool may write its result in place without
+    // anything else of the image changing.
+    static constexpr uint32_t kSignatureParts = CNDAImage::kCheckSumData | CNDAImage::kCheckSumCreation |
+                                                CNDAImage::kCheckSumGeometry | CNDAImage::kCheckSumSamples;
+
     explicit CViewerStrategyModel(CModelImageViewer& viewer) : m_viewer(viewer) {}
     CViewerStrategyModel(const CViewerStrategyModel&) = delete;
     CViewerStrategyModel& operator=(const CViewerStrategyModel&) = delete;
@@ -42,7 +49,6 @@ private:
     bool HasChanged();
     // The image's signature over all its parts; 0, after warning the user, when it cannot be read.
     static uint32_t GetSignature(const CNDMultiDimImage* image);
-    static constexpr uint32_t kAllParts = 7;
 
     CModelImageViewer& m_viewer;
     const CNDMultiDimImage* m_calculatedImage = nullptr;

@@ -6,6 +6,7 @@
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelQuantificationViewer.h"
 #include "automation/windows/ModelViews.h"
+#include "automation/windows/ViewerStrategyModel.h"
 #include "foundation/LPublisher.h"
 #include "imagemodel/DBLookUpTables.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
@@ -683,7 +684,7 @@ public:
     uint32_t GetCheckSum(uint32_t) const override { throw std::bad_alloc(); }
 };
 
-TEST_F(ImageViewerTest, ChangedRegionsAskForOneRecalculationAndAnUnreadableImageWarnsOfLowMemory) {
+TEST_F(ImageViewerTest, ChangedRegionsOrSamplesAskForOneRecalculationAndAnUnreadableImageWarnsOfLowMemory) {
     CMIVViewerModel* model = nullptr;
     CModelImageViewer::SetStrategyCreator([&](CMIVViewerModel& strategyModel, CMIVContext&) {
         model = &strategyModel;
@@ -697,7 +698,7 @@ TEST_F(ImageViewerTest, ChangedRegionsAskForOneRecalculationAndAnUnreadableImage
     // As a strategy leaves the context after computing the panes.
     CMIVContext& context = viewer.GetContext();
     context.PushStage(std::make_unique<CMIVContext::SStage>());
-    context.SetImageCheckSum(cells.GetCheckSum(7));
+    context.SetImageCheckSum(cells.GetCheckSum(CViewerStrategyModel::kSignatureParts));
     model->RefreshImageReference();
     CROIContainer& regions = *viewer.GetROISet(e_ROISET_QUANTIFY_LIVECELL)->GetContainer();
     regions.AddROI(new CROI);
@@ -713,7 +714,13 @@ TEST_F(ImageViewerTest, ChangedRegionsAskForOneRecalculationAndAnUnreadableImage
     regions.DeleteAllROIs();
     context.SetImageCheckSum(0);
     EXPECT_TRUE(model->NeedsRecalculation());
-    context.SetImageCheckSum(cells.GetCheckSum(7));
+    context.SetImageCheckSum(cells.GetCheckSum(CViewerStrategyModel::kSignatureParts));
+    EXPECT_FALSE(model->NeedsRecalculation());
+
+    // The frames a scan writes into the shown image change its samples alone.
+    cells.NoteSamplesWritten();
+    EXPECT_TRUE(model->NeedsRecalculation());
+    context.SetImageCheckSum(cells.GetCheckSum(CViewerStrategyModel::kSignatureParts));
     EXPECT_FALSE(model->NeedsRecalculation());
 
     CUnreadableImage unreadable;

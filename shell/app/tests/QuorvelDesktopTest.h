@@ -27,13 +27,17 @@ inline void Picture(UiDriverClient& driver, const std::string& windowClass, cons
     EXPECT_TRUE(driver.Screenshot(windowClass, title, (folder / (name + ".png")).string())) << name;
 }
 
-// How an image window shows the simulator's test pattern: the scanned image's size and the colour that
+// The frames a pane shows: the simulator scans its frames one way and back in turn, so that a pane of
+// one frame shows either; a projection of frames of both ways shows the brighter sample of each point.
+enum class PaneFrames { EitherWay, BrighterOfBoth };
+
+// How an image window shows the simulator's test pattern: the scanned image's size, the colour that
 // each channel's LUT gives its brightest sample (the default LUTs: green for the first, red for the
-// second).
+// second) and the frames its panes show.
 struct PatternLook {
     int width = 512, height = 512;
     std::vector<QRgb> channelColours{qRgb(0, 255, 0), qRgb(255, 0, 0)};
-    bool forward = true;
+    PaneFrames frames = PaneFrames::EitherWay;
 };
 
 // Whether the pixel is a sample seen through a LUT of the colour: only the colour's own components lit.
@@ -83,41 +87,57 @@ inline std::vector<QRect> PanesOfColour(const QImage& picture, QRgb colour) {
     return panes;
 }
 
-// What keeps the picture from showing the test pattern: empty when every channel's colour lies in panes
-// of the image's shape, each showing the LUT-mapped samples at a few points of the pattern.
-inline std::string PatternMismatch(const QImage& shown, const PatternLook& look) {
+// What keeps the pane of the channel from showing the pattern's samples at a few points through the
+// LUT's colour, of frames that ran forward or backward; empty when it shows them.
+inline std::string PaneMismatch(const QImage& picture, const QRect& pane, size_t channel,
+                                const PatternLook& look, const std::vector<bool>& directions) {
     // Away from the pattern's wrap from 255 to 0, so that a screen pixel's neighbours are alike.
     constexpr std::pair<int, int> kPoints[] = {{60, 40}, {200, 30}, {300, 150}, {100, 380}, {400, 300}};
     // A screen pixel covers a few image pixels of the view, and the second channel sets bits of its own.
     constexpr int kTolerance = 12;
+    const QRgb colour = look.channelColours[channel];
+    const double scaleX = double(pane.width()) / look.width, scaleY = double(pane.height()) / look.height;
+    std::ostringstream why;
+    if (std::abs(scaleX - scaleY) > 0.03 * scaleX) {
+        why << "a pane of " << pane.width() << " x " << pane.height() << "; ";
+        return why.str();
+    }
+    for (const auto& [x, y] : kPoints) {
+        int expected = 0;
+        for (const bool forward : directions)
+            expected = std::max<int>(expected, PatternSample(size_t(x), size_t(y), size_t(look.width),
+                                                             size_t(look.height), channel, forward));
+        const QRgb pixel =
+            picture.pixel(pane.left() + int((x + 0.5) * scaleX), pane.top() + int((y + 0.5) * scaleY));
+        const int seen = std::max({qRed(colour) > 0 ? qRed(pixel) : 0, qGreen(colour) > 0 ? qGreen(pixel) : 0,
+                                   qBlue(colour) > 0 ? qBlue(pixel) : 0});
+        const int full = std::max({qRed(colour), qGreen(colour), qBlue(colour)});
+        if (std::abs(seen - expected * full / 255) > kTolerance)
+            why << seen << " at " << x << "," << y << " instead of " << expected << "; ";
+    }
+    return why.str();
+}
+
+// What keeps the picture from showing the test pattern: empty when every channel's colour lies in panes
+// of the image's shape, each showing the LUT-mapped samples at a few points of the pattern.
+inline std::string PatternMismatch(const QImage& shown, const PatternLook& look) {
     const QImage picture = shown.convertToFormat(QImage::Format_RGB32);
+    const std::vector<std::vector<bool>> ways = look.frames == PaneFrames::BrighterOfBoth
+                                                    ? std::vector<std::vector<bool>>{{true, false}}
+                                                    : std::vector<std::vector<bool>>{{true}, {false}};
     std::ostringstream why;
     for (size_t channel = 0; channel < look.channelColours.size(); ++channel) {
-        const QRgb colour = look.channelColours[channel];
-        const std::vector<QRect> panes = PanesOfColour(picture, colour);
+        const std::vector<QRect> panes = PanesOfColour(picture, look.channelColours[channel]);
         if (panes.empty())
             why << "channel " << channel << ": nothing of its colour in the picture; ";
         for (const QRect& pane : panes) {
-            const double scaleX = double(pane.width()) / look.width,
-                         scaleY = double(pane.height()) / look.height;
-            if (std::abs(scaleX - scaleY) > 0.03 * scaleX) {
-                why << "channel " << channel << ": a pane of " << pane.width() << " x " << pane.height()
-                    << " at " << pane.x() << "," << pane.y() << "; ";
-                continue;
-            }
-            for (const auto& [x, y] : kPoints) {
-                const int expected = PatternSample(size_t(x), size_t(y), size_t(look.width),
-                                                   size_t(look.height), channel, look.forward);
-                const QRgb pixel = picture.pixel(pane.left() + int((x + 0.5) * scaleX),
-                                                 pane.top() + int((y + 0.5) * scaleY));
-                const int seen =
-                    std::max({qRed(pixel) * (qRed(colour) > 0), qGreen(pixel) * (qGreen(colour) > 0),
-                              qBlue(pixel) * (qBlue(colour) > 0)});
-                const int full = std::max({qRed(colour), qGreen(colour), qBlue(colour)});
-                if (std::abs(seen - expected * full / 255) > kTolerance)
-                    why << "channel " << channel << " in the pane at " << pane.x() << "," << pane.y() << ": "
-                        << seen << " at " << x << "," << y << " instead of " << expected << "; ";
-            }
+            std::string paneWhy;
+            for (const std::vector<bool>& directions : ways)
+                if ((paneWhy = PaneMismatch(picture, pane, channel, look, directions)).empty())
+                    break;
+            if (!paneWhy.empty())
+                why << "channel " << channel << " in the pane at " << pane.x() << "," << pane.y() << ": "
+                    << paneWhy;
         }
     }
     return why.str();

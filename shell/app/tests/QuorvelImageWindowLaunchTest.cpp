@@ -108,6 +108,61 @@ TEST_F(QuorvelImagePictureLaunchTest, TheFirstSingleScanOfAStartOnAMaximizedMain
     End();
 }
 
+// Each step a person takes in the image window after the first scan: what the window shows afterwards is
+// the scanned pattern, on the screen, without a further click or resize. Single shows the first channel
+// alone; the stack's maximum projection the brighter of its sections, which the simulator scans one way
+// and back in turn.
+TEST_F(QuorvelImagePictureLaunchTest, EveryLayoutRegionAndSeriesOfTheImageWindowShowsItsImage) {
+    constexpr UINT kSingle = 35038, kTiled = 35039, kGallery = 35037, kMaximum = 35022, kHistogram = 35060,
+                   kRectangle = 35062, kSelectAndMove = 35095;
+    const PatternLook bothChannels, firstChannel{.channelColours = {qRgb(0, 255, 0)}},
+        brighterOfBoth{.frames = PaneFrames::BrighterOfBoth};
+    const struct {
+        const char* step;
+        std::function<void()> take;
+        PatternLook look;
+    } steps[] = {
+        {"single", [&] { Press(kSingle); }, firstChannel},
+        {"tiled", [&] { Press(kTiled); }, bothChannels},
+        {"process-then-view",
+         [&] {
+             Page(1);
+             Page(0);
+         },
+         bothChannels},
+        // The histogram's regions are drawn on the image, away from the points the check reads.
+        {"histogram", [&] { Press(kHistogram); }, bothChannels},
+        {"region-drawn",
+         [&] {
+             Press(kRectangle);
+             ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.05, 0.55, 0.12, 0.62));
+         },
+         bothChannels},
+        {"region-moved",
+         [&] {
+             Press(kSelectAndMove);
+             ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.085, 0.585, 0.115, 0.615));
+         },
+         bothChannels},
+        {"z-stack", [&] { ScanSeries(2, [&] { SetStack(); }); }, bothChannels},
+        {"maximum-projection", [&] { Press(kMaximum); }, brighterOfBoth},
+        {"time-series", [&] { ScanSeries(3, [&] { SetTimeSeries(); }); }, bothChannels},
+        {"gallery", [&] { Press(kGallery); }, bothChannels},
+    };
+    StartMaximized("image-steps");
+    ScanSingle(1);
+    ASSERT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "image-step-0-scan"));
+    int number = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.take();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle,
+                                 "image-step-" + std::to_string(++number) + "-" + step.step, step.look));
+    }
+    End();
+}
+
 TEST_F(QuorvelImageWindowLaunchTest, TheFirstStartLogsTheHardwareFileItLoadedAsLoaded) {
     InstallStore();
     PrivateDisplay display;
