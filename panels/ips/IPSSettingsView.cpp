@@ -25,6 +25,7 @@
 #include "shell/views/GuardedHandler.h"
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/MessageBox.h"
+#include "workspace/core/ProfileStore.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <QLabel>
@@ -76,6 +77,16 @@ QIcon ItemIcon(int image) {
 
 CSurfaceData* SurfaceData() {
     return CDualMonitorPositioning::GetMainSurfaceData();
+}
+
+// The start-up setting lives in the user's profile: the profile handler keeps it at once.
+void SetStartupSetting(const CString& path) {
+    CSurfaceData* data = SurfaceData();
+    if (data == nullptr)
+        return;
+    data->SetStartupIPSName(path);
+    if (CProfileStore* store = CProfileStore::Get())
+        store->NotifySettingsChanged(true);
 }
 
 CString DefaultPath() {
@@ -309,8 +320,7 @@ void CIPSSettingsView::OnCommand(UINT id) {
 }
 
 void CIPSSettingsView::SetDefault(const CString& path) {
-    if (CSurfaceData* data = SurfaceData())
-        data->SetStartupIPSName(path);
+    SetStartupSetting(path);
     RefreshTree();
 }
 
@@ -342,8 +352,8 @@ void CIPSSettingsView::OnEndLabelEdit(const CString& text) {
         // The label and the default follow only a file that moved.
         item->setText(0, QString::fromStdWString(text.Str()));
         SetItemPath(*item, newPath);
-        if (CSurfaceData* data = SurfaceData(); data != nullptr && data->GetStartupIPSName() == oldPath)
-            data->SetStartupIPSName(newPath);
+        if (DefaultPath() == oldPath)
+            SetStartupSetting(newPath);
     });
 }
 
@@ -362,8 +372,8 @@ void CIPSSettingsView::DeleteSelected() {
         Execute(new CCmdRemoveOneFilterSetting(path));
         // The item and the default go once the file is gone.
         delete item;
-        if (CSurfaceData* data = SurfaceData(); data != nullptr && data->GetStartupIPSName() == path)
-            data->SetStartupIPSName(CString());
+        if (DefaultPath() == path)
+            SetStartupSetting(CString());
     });
 }
 

@@ -1331,6 +1331,9 @@ bool CFrameMain::OnClose() {
     // The frame loaded the list for its menu; what this run added is kept for the next.
     if (CLastRecent* recent = RecentFiles())
         recent->Save();
+    // The viewers are gone by now: the profile keeps the bars, panels and settings alone.
+    if (m_surface)
+        m_loadSave->SaveExitProfiles();
     ReleaseOwned();
     m_closed = true;
     close();

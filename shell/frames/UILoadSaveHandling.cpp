@@ -106,6 +106,7 @@ bool CUILoadSaveHandling::LoadProfile(const CString& path) {
 
 bool CUILoadSaveHandling::Succeed() {
     m_host.SetDockingLayout(true);
+    m_startLoaded = true;
     return true;
 }
 
@@ -197,4 +198,16 @@ void CUILoadSaveHandling::SaveProfile(const CString& path) {
     }
     if (!ReplaceWith(path, stream.Bytes()))
         ShowProfileError(kCannotSave);
+}
+
+void CUILoadSaveHandling::NotifySettingsChanged(bool changed) {
+    if (changed && m_startLoaded)
+        SaveProfile(m_paths.personal);
+}
+
+void CUILoadSaveHandling::SaveExitProfiles() {
+    if (!m_startLoaded)
+        return;
+    SaveProfile(m_paths.personal);
+    SaveProfile(m_paths.lastExit);
 }

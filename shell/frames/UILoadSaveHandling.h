@@ -45,7 +45,11 @@ public:
     // Nothing for an empty path; the old file stays whole unless the new one was written completely.
     void SaveProfile(const CString& path) override;
     static void ShowProfileError(int code);
-    void NotifySettingsChanged(bool) override {}
+    // Keeps the workspace as the user's own profile, so that the next start loads it; nothing before a
+    // start profile was loaded, whose failure must be told again rather than hidden by a written one.
+    void NotifySettingsChanged(bool changed) override;
+    // At exit: the personal and the last-exit profile, the workspace as the user leaves it.
+    void SaveExitProfiles();
     bool HasProfileError() const { return m_profileError; }
 
 private:
@@ -59,4 +63,5 @@ private:
     CProfileHost& m_host;
     SProfilePaths m_paths;
     bool m_profileError = false;
+    bool m_startLoaded = false;
 };

@@ -169,6 +169,33 @@ TEST_F(UILoadSaveHandlingTest, DamagedPersonalProfileIsReplacedByTheLastExitProf
               platform::testing::ReadFileText(m_paths.lastExit.ToUtf8()));
 }
 
+// What the user leaves is his profile for the next start; nothing is written over a profile that did not
+// load, whose failure the next start must tell again.
+TEST_F(UILoadSaveHandlingTest, ExitAndChangedSettingsKeepTheWorkspaceOnceAStartProfileLoaded) {
+    LayoutHost host;
+    CUILoadSaveHandling handler(host, m_paths);
+    handler.NotifySettingsChanged(true);
+    handler.SaveExitProfiles();
+    EXPECT_FALSE(fs::exists(m_paths.personal.ToUtf8()));
+    EXPECT_FALSE(fs::exists(m_paths.lastExit.ToUtf8()));
+
+    WriteProfile(m_paths.companyFallback, L"company");
+    ASSERT_TRUE(handler.LoadStartProfile());
+    host.surface.SetUserName(L"changed");
+    handler.NotifySettingsChanged(false);
+    EXPECT_FALSE(fs::exists(m_paths.personal.ToUtf8()));
+    handler.NotifySettingsChanged(true);
+    ASSERT_TRUE(fs::exists(m_paths.personal.ToUtf8()));
+    host.surface.SetUserName(L"left");
+    handler.SaveExitProfiles();
+    for (const CString& path : {m_paths.personal, m_paths.lastExit}) {
+        LayoutHost next;
+        EXPECT_TRUE(CUILoadSaveHandling(next, m_paths).LoadProfile(path));
+        EXPECT_EQ(next.surface.GetUserName(), L"left");
+    }
+    EXPECT_EQ(MessageCodes(m_boxes), std::vector<int>{1});
+}
+
 TEST_F(UILoadSaveHandlingTest, SaveWritesTheWindowRectangleAndNothingForAnEmptyPath) {
     LayoutHost host;
     CUILoadSaveHandling handler(host, m_paths);
