@@ -94,8 +94,10 @@ void CDlgScanFieldRotation::BuildControls() {
     Place<QLabel>(*this, kResetPlaceId, 150, 146, 80, 30);
     auto* close = Place<QPushButton>(*this, kCloseId, 90, 205, 80, 26);
     close->setText(QStringLiteral("Close"));
-    close->setDefault(true);
+    // Return sets the typed angle; only the button closes the panel.
+    close->setAutoDefault(false);
     QObject::connect(close, &QPushButton::clicked, this, [this] { OnOk(); });
+    QObject::connect(m_angleEdit, &QLineEdit::returnPressed, this, [this] { Apply(); });
 }
 
 CModelHardware* CDlgScanFieldRotation::Hardware() const {

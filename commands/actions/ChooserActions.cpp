@@ -60,6 +60,16 @@ bool CGUIActionScanMode::Choose(size_t index, CCommands& commands) {
     return true;
 }
 
+namespace {
+
+// What the operator reads on the objective: its description where one was given, else its name, which
+// follows its type, magnification and aperture.
+CString ObjectiveChoiceText(const CObjective& objective) {
+    return objective.GetDescription().IsEmpty() ? objective.GetName() : objective.GetDescription();
+}
+
+} // namespace
+
 std::vector<CGUIActionChooser::SChoice> CGUIActionObjective::Choices() const {
     std::vector<SChoice> choices;
     const CModelMicroscope* microscope = command_models::FindMicroscope();
@@ -73,7 +83,8 @@ std::vector<CGUIActionChooser::SChoice> CGUIActionObjective::Choices() const {
         for (size_t slot = 0; slot < objectives.size(); ++slot) {
             CString text;
             text.Format(L"%i: ", int(slot + 1));
-            text += objectives[slot] != nullptr ? objectives[slot]->GetDescription() : CString(L"(empty)");
+            text +=
+                objectives[slot] != nullptr ? ObjectiveChoiceText(*objectives[slot]) : CString(L"(empty)");
             choices.push_back({text.Str(), LONG(slot) == current});
         }
     } catch (const CLErrorPtr&) {

@@ -29,7 +29,8 @@ namespace {
 
 const std::type_info* const kMessages[] = {&typeid(TM_HW_Objective), &typeid(TM_HW_Pinhole)};
 constexpr UINT kMessageStyle = 0x800;
-const QString kAiryUnitText = QStringLiteral("P AU");
+// What the operator reads after an Airy value; the model keeps its own unit text for the legends.
+const QString kAiryUnitText = QStringLiteral("AU");
 const QString kNoValue = QStringLiteral("--- ");
 
 struct SScaled {
@@ -50,6 +51,13 @@ SScaled AutoScale(double value, const QString& unit) {
     }
     factor *= 1000.0;
     return {value * factor, QStringLiteral("pm"), factor};
+}
+
+// One unit for the whole panel, the one its largest size reads best in: the closed pinhole at the lower
+// end is 0 of that unit, never of the smallest one.
+SScaled PhysicalScale(const CModelPinhole& pinhole) {
+    return AutoScale(pinhole.ToPhysical(pinhole.GetPinholeDevMax()),
+                     QString::fromStdWString(pinhole.GetPinholeUnit().Str()));
 }
 
 QString Fixed(double value) {
@@ -177,9 +185,8 @@ QString CViewPinhole::Text(LONG position, bool withUnit) const {
     case kPhysicalUnit:
         break;
     }
-    const SScaled scaled = AutoScale(m_pinhole->ToPhysical(position),
-                                     QString::fromStdWString(m_pinhole->GetPinholeUnit().Str()));
-    return Fixed(scaled.value) + (withUnit ? scaled.unit : QString());
+    const SScaled scale = PhysicalScale(*m_pinhole);
+    return Fixed(m_pinhole->ToPhysical(position) * scale.factor) + (withUnit ? scale.unit : QString());
 }
 
 void CViewPinhole::Refresh() {
@@ -248,8 +255,7 @@ bool CViewPinhole::TypedPosition(double typed, LONG& position) const {
         break;
     }
     // The number is read in the unit the field shows.
-    const SScaled shown = AutoScale(m_pinhole->ToPhysical(m_pinhole->GetPinholePosition()),
-                                    QString::fromStdWString(m_pinhole->GetPinholeUnit().Str()));
+    const SScaled shown = PhysicalScale(*m_pinhole);
     position = m_pinhole->FromPhysical(clamped(typed / shown.factor, m_pinhole->GetPinholePhysicalMin(),
                                                m_pinhole->GetPinholePhysicalMax()));
     return true;

@@ -55,6 +55,7 @@ constexpr CIPSLaserControlView::SPathIds kPathIds[] = {
     {50, 25, 1676, 1041, 35550, 35254},
     {0, 0, 1677, 0, 35555, 1678},
 };
+constexpr const wchar_t* kPathCaptions[] = {L"Visible", L"UV", L"MP", L"Chaser"};
 constexpr CIPSLaserControlView::EPath kTabPaths[] = {CIPSLaserControlView::kUV, CIPSLaserControlView::kMP,
                                                      CIPSLaserControlView::kChaser};
 constexpr LONG kChaserKinds[] = {CIPSLaserControlView::kChaserVisibleKind,
@@ -184,6 +185,9 @@ void CIPSLaserControlView::CreateControls() {
             wheels[path] = aotfs[path] == nullptr && settings->HasFilterWheel(kPathIds[path].wheelKind);
             if (lines[path] > 0)
                 captions[path] = aotfs[path]->GetLaserNames();
+            // Lasers without names of their own: the tab names its path.
+            if (lines[path] > 0 && captions[path].IsEmpty())
+                captions[path] = kPathCaptions[path];
             else if (wheels[path])
                 captions[path] = settings->GetFilterWheelName(kPathIds[path].wheelKind);
         }

@@ -58,7 +58,8 @@ int CViewReplications::OnCreate() {
     MakeCaption(GetHelpText(L"__StaticText_Delta_T_Delay_Time"), RECT{60, 35, 180, 55});
     m_minimize = new QCheckBox(Text(GetHelpText(L"__CheckBoxText_Minimize")), this);
     SetDlgCtrlID(*m_minimize, kMinimizeId);
-    m_minimize->setGeometry(ToQRect(RECT{105, 35, 195, 55}));
+    // Below the caption, which it would cover beside it, and left of the fields.
+    m_minimize->setGeometry(ToQRect(RECT{60, 58, 200, 78}));
     m_minimize->setFont(Fonts().GetFontArial12()->GetQFont());
     AddHelpWindow(L"__CheckBox_DeltaT_Minimize", m_minimize);
     connect(m_minimize, &QCheckBox::clicked, this, [this] { Guarded([this] { OnMinimizeToggled(); }); });

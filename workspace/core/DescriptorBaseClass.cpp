@@ -4,6 +4,9 @@
 #include "workspace/core/PanelModes.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <map>
 
 class CDescriptorPanelView::CPanelFrame : public QWidget {
@@ -23,6 +26,48 @@ protected:
 private:
     CloseNotice m_notice;
 };
+
+namespace {
+
+// A floating panel stays on its screen: the default place, or one kept from a larger screen, would put
+// its lower part, with its Close button, out of reach. Along a direction in which it is larger than the
+// screen it only keeps its start in sight.
+int KeptInside(int start, int length, int first, int last) {
+    if (length > last - first + 1)
+        return std::max(start, first);
+    return std::clamp(start, first, last + 1 - length);
+}
+
+void KeepOnScreen(QWidget& frame) {
+    const QScreen* screen = QGuiApplication::screenAt(frame.geometry().center());
+    if (screen == nullptr)
+        screen = frame.screen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect placed = frame.frameGeometry();
+    const QPoint kept(KeptInside(placed.left(), placed.width(), available.left(), available.right()),
+                      KeptInside(placed.top(), placed.height(), available.top(), available.bottom()));
+    if (kept != placed.topLeft())
+        frame.move(frame.pos() + (kept - placed.topLeft()));
+}
+
+// Keeps its window on the screen whenever it is shown or changes its size.
+class CScreenKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* frame = qobject_cast<QWidget*>(watched);
+        if (frame != nullptr && frame->isWindow() &&
+            (event->type() == QEvent::Show || (event->type() == QEvent::Resize && frame->isVisible())))
+            KeepOnScreen(*frame);
+        return false;
+    }
+};
+
+} // namespace
 
 CDescriptorBaseClass::CDescriptorBaseClass() {
     if (CDescriptorSurface* surface = CDescriptorSurface::Get())
@@ -109,6 +154,7 @@ bool CDescriptorPanelView::CreateWindows(QWidget* parent, int x, int y) {
     if (windows.frame == nullptr)
         return false;
     SetFrame(windows.frame);
+    windows.frame->installEventFilter(new CScreenKeeper(windows.frame));
     m_view = windows.view;
     OnWindowsCreated();
     return true;

@@ -127,7 +127,7 @@ TEST_F(PinholePanelTest, TheUnitComboChangesAllThreeTextsAtOnce) {
     EXPECT_EQ(Model().GetUnitText(), L"");
     // The simulated instrument has no objective.
     unit->setCurrentIndex(CViewPinhole::kAiryUnit);
-    EXPECT_EQ(Texts(*view), std::vector<QString>(3, "--- P AU"));
+    EXPECT_EQ(Texts(*view), std::vector<QString>(3, "--- AU"));
     EXPECT_EQ(Model().GetUnitText(), L"P AU");
 }
 
@@ -146,7 +146,7 @@ TEST_F(PinholePanelTest, AiryUnitsWithoutAnObjectiveAreRefusedWithTheirMessage) 
         EXPECT_EQ(box.ownStyle, std::optional<UINT>(0x800));
         EXPECT_EQ(box.text, L"Without an objective the pinhole cannot be set in Airy units.");
     }
-    EXPECT_EQ(Item<QLineEdit>(*view, CViewPinhole::kValueId)->text(), "--- P AU");
+    EXPECT_EQ(Item<QLineEdit>(*view, CViewPinhole::kValueId)->text(), "--- AU");
     EXPECT_TRUE(macro.empty());
 }
 
@@ -215,8 +215,7 @@ TEST_F(PinholeWithObjectiveTest, TheAiryButtonAndATypedAiryValueSetThatManyAiryU
     EXPECT_EQ(driver->m_position, 123);
     EXPECT_EQ(macro, std::vector<std::wstring>{L"\tHardware.SetPinholeAiryDisc 1.000000"});
     EXPECT_EQ(Item<QLineEdit>(*view, CViewPinhole::kValueId)->text(),
-              QString::number(Model().ToAiryUnits(Model().GetPinholePosition(), objective), 'f', 2) +
-                  " P AU");
+              QString::number(Model().ToAiryUnits(Model().GetPinholePosition(), objective), 'f', 2) + " AU");
 
     // Beyond the largest pinhole the typed value is clamped to it.
     Type(*view, "99");

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -126,10 +127,11 @@ TEST_F(IPSPanelTest, SavingOverANameOfAnotherCaseAsksAndKeepsTheStoredSpelling) 
 }
 
 TEST_F(IPSPanelTest, ItOpensAgainWhereItWasClosed) {
+    // Places from which the panel keeps within the screen's width.
     const struct {
         UINT code;
         QPoint at;
-    } closings[] = {{kButtonReleased, {120, 80}}, {CViewIPS::kClosedCode, {60, 140}}};
+    } closings[] = {{kButtonReleased, {40, 80}}, {CViewIPS::kClosedCode, {20, 140}}};
     for (const auto& closing : closings) {
         SCOPED_TRACE(closing.code);
         CViewIPS* view = Open();
@@ -145,6 +147,23 @@ TEST_F(IPSPanelTest, ItOpensAgainWhereItWasClosed) {
         Send(kGuiActionIPS, kButtonReleased);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Left partly beyond the screen's edge, it opens again on the screen.
+TEST_F(IPSPanelTest, LeftBeyondTheScreensEdgeItOpensAgainOnTheScreen) {
+    CViewIPS* view = Open();
+    ASSERT_NE(view, nullptr);
+    const QRect screen = view->window()->screen()->availableGeometry();
+    view->window()->move(screen.right() - 40, screen.top());
+    Send(kGuiActionIPS, kButtonReleased);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CViewIPS* again = Open();
+    ASSERT_NE(again, nullptr);
+    const QRect placed = again->window()->frameGeometry();
+    EXPECT_GE(placed.left(), screen.left());
+    EXPECT_LE(placed.right(), screen.right());
+    Send(kGuiActionIPS, kButtonReleased);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(IPSPanelTest, WithoutItsViewsTheForwardersDoNothingAndAnswerFalse) {
