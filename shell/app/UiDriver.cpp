@@ -210,6 +210,8 @@ struct Target {
     QPoint point;
     bool enabled = true;
     QRect area;
+    // An item of a list or tree: whether it is shown selected.
+    std::optional<bool> selected = std::nullopt;
 };
 
 // The program's owner-drawn buttons grey themselves without disabling their widget.
@@ -283,8 +285,10 @@ std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
             for (const QModelIndex& index : VisibleItems(*view))
                 if (index.data(Qt::DisplayRole).toString() == *text) {
                     const QRect area = view->visualRect(index);
+                    const QItemSelectionModel* selection = view->selectionModel();
                     return Target{view->viewport(), area.center(),
-                                  view->isEnabled() && (index.flags() & Qt::ItemIsEnabled) != 0, area};
+                                  view->isEnabled() && (index.flags() & Qt::ItemIsEnabled) != 0, area,
+                                  selection != nullptr && selection->isSelected(index)};
                 }
         }
         const QStringList shown = TextOf(*widget);
@@ -301,6 +305,9 @@ QRect InSight(const Target& target) {
     for (QWidget* outer = inner->parentWidget(); outer != nullptr && !inner->isWindow();
          inner = outer, outer = outer->parentWidget())
         shown = shown.translated(inner->pos()) & outer->rect();
+    // Nor is a part beyond the screen's edges.
+    if (const QScreen* screen = inner->screen())
+        shown &= screen->geometry().translated(-inner->mapToGlobal(QPoint(0, 0)));
     return shown.isEmpty() ? QRect() : shown;
 }
 
@@ -627,7 +634,9 @@ void CUiDriver::Run(const QStringList& fields) {
         const std::optional<Target> target = FindTarget(*found, field(3));
         if (!target)
             return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
-        const std::optional<bool> checked = target->widget ? Checked(*target->widget) : std::nullopt;
+        const std::optional<bool> checked = target->selected ? target->selected
+                                            : target->widget ? Checked(*target->widget)
+                                                             : std::nullopt;
         if (!checked)
             return Answer(Error(QStringLiteral("'%1' has no latch").arg(field(3))));
         // A latch that no click reaches, covered or out of view, is one a person neither sees nor sets.

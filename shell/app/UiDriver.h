@@ -32,9 +32,10 @@
 //   enabled <class> <title> [<widget>] "ok 1" or "ok 0"
 //   geometry <class> <title> <widget>  "ok" and the widget's (entry's, item's) x, y, width and height in
 //                                      the window, then those of its part in sight: inside every widget
-//                                      it lies in (all 0 when none is)
+//                                      it lies in and on the screen (all 0 when none is)
 //   checked <class> <title> <widget>   "ok 1" for a check box or toggle that is on, an owner-drawn button
-//                                      shown down or latched; "ok 0" when it is not; an error for
+//                                      shown down or latched, an item of a list or tree shown
+//                                      selected; "ok 0" when it is not; an error for
 //                                      one that no click reaches
 //   screenshot <class> <title> <path>  the window's picture, drawn afresh, saved as PNG to the absolute
 //                                      path

@@ -37,6 +37,18 @@ void ShowMacroFailure(const std::wstring& text) {
     ShowMessageBox(text, nullptr, kStopStyle);
 }
 
+// The macros are a text file that opens in the desktop's editor; what was recorded since the start is
+// written first, so that the editor shows it.
+void OpenUserMacroFile(const CVBAProjectDoc* project) {
+    std::wstring reason;
+    if (project != nullptr && !project->Save(&reason)) {
+        ShowMacroFailure(reason);
+        return;
+    }
+    if (!OpenDocumentWithShell(UserMacroFile().wstring()))
+        ShowMacroFailure(L"Can't open the macro file " + UserMacroFile().wstring());
+}
+
 } // namespace
 
 CVBAProjectDoc* CMacroCommands::UserProject() {
@@ -81,9 +93,8 @@ bool CMacroCommands::OnCommand(UINT id) {
             OnRunMacros();
         return true;
     case kMacroEditor:
-        // The macros are a text file: it opens in the desktop's editor.
-        if (MayEditUserMacroFile() && IsHostReady() && !OpenDocumentWithShell(UserMacroFile().wstring()))
-            ShowMacroFailure(L"Can't open the macro file " + UserMacroFile().wstring());
+        if (MayEditUserMacroFile() && IsHostReady())
+            OpenUserMacroFile(project);
         return true;
     default:
         return false;

@@ -192,14 +192,28 @@ inline bool AnswerBox(UiDriverClient& driver, const std::string& asked, const st
     return Eventually(asks) && driver.Click("QMessageBox", "Quorvel", "QPushButton:" + button);
 }
 
-// Passes the first start as a person does: lets the stand initialise its stage (the simulated stand is
-// a manual one, which it warns of), answers that no personal profile exists yet and waits for the main
-// window.
+// Lets the stand initialise its stage, as a person does at every start (the simulated stand is a manual
+// one, which it warns of).
+inline bool PassStageQuestions(UiDriverClient& driver) {
+    return AnswerBox(driver, "Initialize Stage:", "Yes") && AnswerBox(driver, "manual microscope", "OK");
+}
+
+// Passes the first start in the test's folders as a person does: the stage questions, then the answer
+// that no personal profile exists yet; waits for the main window.
 inline bool PassFirstStart(UiDriverClient& driver) {
-    return AnswerBox(driver, "Initialize Stage:", "Yes") && AnswerBox(driver, "manual microscope", "OK") &&
-           driver.Wait("QDialog", "Profile loading error") &&
+    return PassStageQuestions(driver) && driver.Wait("QDialog", "Profile loading error") &&
            driver.Click("QDialog", "Profile loading error", "QPushButton:OK") &&
            driver.Wait("QMainWindow", "Quorvel");
+}
+
+// A later start, after an exit wrote the personal profile: only the stage questions come before the
+// main window; false when the profile question comes too.
+inline bool PassLaterStart(UiDriverClient& driver) {
+    if (!PassStageQuestions(driver) || !driver.Wait("QMainWindow", "Quorvel"))
+        return false;
+    const DriverAnswer shown = driver.Windows();
+    return shown.ok &&
+           std::find(shown.fields.begin(), shown.fields.end(), "Profile loading error") == shown.fields.end();
 }
 
 class QuorvelDesktopTest : public QuorvelLaunchTest {

@@ -7,6 +7,10 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include "platform/testing/FileText.h"
+
+#include <QUrl>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,8 +42,18 @@ TEST_F(QuorvelMacroLaunchTest, AMacroRecordedAroundASingleScanRunsAgainFromTheRu
     const fs::path current = Root() / "current";
     fs::create_directories(current);
     const fs::path errors = Root() / "errors.txt";
+    // The desktop's opener of documents: it notes what it was asked to open.
+    const fs::path opened = Root() / "opened.txt";
+    const fs::path desktop = Root() / "desktop";
+    fs::create_directories(desktop);
+    platform::testing::WriteFileText(desktop / "xdg-open",
+                                     "#!/bin/sh\necho \"$1\" > '" + opened.string() + "'\n");
+    fs::permissions(desktop / "xdg-open", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", (desktop.string() + ":" + path).c_str(), 1);
     Program program("macro", Root(), {},
                     {.currentFolder = current, .errors = errors, .recorded = false, .driver = &m_driver});
+    setenv("PATH", path.c_str(), 1);
     ASSERT_TRUE(PassFirstStart(m_driver));
     // The first start opens one experiment, still without an image.
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }));
@@ -59,6 +73,15 @@ TEST_F(QuorvelMacroLaunchTest, AMacroRecordedAroundASingleScanRunsAgainFromTheRu
     Picture(kMain, kTitle, "2-recorded-scan");
     // The menu offers to stop only while it records.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Macro/Stop Recording"));
+
+    // The editor opens the user's macro file, which holds the macro just recorded.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Macro/Visual Basic Editor"));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(opened); }, 30s));
+    const fs::path userMacros = Root() / "home" / "Quorvel" / "Macros" / "User.MAC";
+    const QString asked = QString::fromStdString(ReadText(opened)).trimmed();
+    EXPECT_EQ((asked.startsWith("file:") ? QUrl(asked).toLocalFile() : asked).toStdString(),
+              userMacros.string());
+    EXPECT_NE(ReadText(userMacros).find("Sub ScanOnce()"), std::string::npos) << ReadText(userMacros);
 
     // Alt+F9 opens the run dialog with the macro in the user's module; Run takes the second image.
     ASSERT_TRUE(m_driver.Key({"Alt+F9"}));
