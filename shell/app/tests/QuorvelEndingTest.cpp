@@ -170,7 +170,8 @@ TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanlyByEx
         UiDriverClient driver;
         Program program("windows", Root(), {},
                         {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
-        ASSERT_TRUE(PassFirstStart(driver));
+        // The first end by the user keeps the profile: the later starts ask nothing of it.
+        ASSERT_TRUE(&ending == endings ? PassFirstStart(driver) : PassLaterStart(driver));
         ASSERT_NO_FATAL_FAILURE(OpenEveryWindow(driver));
         if (ending.exitCode == 0)
             Picture(driver, kMain, kTitle, "ending-every-window");
