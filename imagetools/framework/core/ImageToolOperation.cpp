@@ -3,6 +3,7 @@
 #include "Applications/core/ImageToolControls.h"
 #include "automation/core/ExperimentAnalyser.h"
 #include "foundation/LErrorPtr.h"
+#include "imagemodel/NDLUTAttachment.h"
 #include "imagetools/framework/core/ITParamManager.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "imagetools/framework/core/NDILToolCP.h"
@@ -155,9 +156,37 @@ OwnedImage CImageToolOperation::TakeFirstImage(CNDAImage* target) {
     return first;
 }
 
+namespace {
+
+uint32_t ChannelCount(const CNDMultiDimImage& image) {
+    uint32_t stride = 0, channels = 0;
+    return CImageAnalyser(&image).GetDimensionStrideAndSize(NDKind::Channel, stride, channels) ? channels : 0;
+}
+
+// A result of as many channels as its source shows them in the source's colours, unless the tool gave it
+// colours of its own.
+void KeepSourceColours(const CNDImageCollection* sources, CNDMultiDimImage* result) {
+    CNDImageDescription* description = result ? result->GetDescription() : nullptr;
+    const CNDMultiDimImage* source = sources && sources->GetCount() > 0 && sources->GetAt(0)
+                                         ? sources->GetAt(0)->AsMultiDimImage()
+                                         : nullptr;
+    const CNDLUTAttachment* colours =
+        source && source->GetDescription() ? source->GetDescription()->GetLUTAttachment() : nullptr;
+    if (!description || !colours ||
+        (description->GetLUTAttachment() && description->GetLUTAttachment()->GetSize() > 0))
+        return;
+    const uint32_t channels = ChannelCount(*result);
+    if (channels > 0 && channels == ChannelCount(*source) && colours->GetSize() == int32_t(channels))
+        description->SetLUTAttachment(std::make_unique<CNDLUTAttachment>(*colours));
+}
+
+} // namespace
+
 bool CImageToolOperation::TakeResultImage(CImageToolResult& result, CNDILToolCP& tool) const {
     const OwnedImage target = tool.TakeTarget();
-    return TakeResultImage(result, TakeFirstImage(target.get()));
+    OwnedImage image = TakeFirstImage(target.get());
+    KeepSourceColours(tool.GetSource(), image ? image->AsMultiDimImage() : nullptr);
+    return TakeResultImage(result, std::move(image));
 }
 
 bool CImageToolOperation::CheckImageHasDimension(const CNDMultiDimImage* image, uint32_t kind,

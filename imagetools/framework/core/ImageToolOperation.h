@@ -144,7 +144,7 @@ protected:
     // there was an image.
     bool TakeResultImage(CImageToolResult& result, OwnedImage image) const;
     // The same with the first image of the tool's target, which the tool gives up; the target's other
-    // images are destroyed with it.
+    // images are destroyed with it. A result without colours of its own takes its source's.
     bool TakeResultImage(CImageToolResult& result, CNDILToolCP& tool) const;
     // The first image of a target collection, taken out of it; null when it holds no N-dimensional
     // image first.

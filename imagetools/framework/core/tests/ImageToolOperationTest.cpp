@@ -2,6 +2,7 @@
 
 #include "Applications/core/ImageToolControls.h"
 #include "foundation/LMessageManager.h"
+#include "imagemodel/NDLUTAttachment.h"
 #include "imagemodel/tests/TestValues.h"
 #include "imagetools/framework/core/ITParamManager.h"
 #include "imagetools/framework/core/ImageToolEnums.h"
@@ -357,6 +358,48 @@ TEST_F(ImageToolOperationTest, TheFirstTargetImageBecomesTheResultAndTheOthersGo
     EXPECT_FALSE(m_operation.TakeResultImage(m_result, tool));
     EXPECT_EQ(m_result.GetImage(), nullptr);
     EXPECT_EQ(destroyed, 3);
+}
+
+// A projection's result shows its channels in the colours the source shows them in.
+TEST_F(ImageToolOperationTest, AResultWithoutColoursOfItsOwnTakesThoseOfItsSourceForAsManyChannels) {
+    const auto image = [](uint32_t channels) {
+        auto made = std::make_unique<CNDMultiDimImage>();
+        made->AddDimension(Dimension(NDKind::X, 4), 0);
+        made->AddDimension(Dimension(NDKind::Y, 3), 0);
+        made->AddDimension(Dimension(NDKind::Channel, channels), 0);
+        return made;
+    };
+    const auto colours = [](std::initializer_list<int32_t> ids) {
+        auto tables = std::make_unique<CNDLUTAttachment>();
+        for (const int32_t id : ids)
+            tables->Add(CNDLUTDescription::FromID(id));
+        return tables;
+    };
+    const std::unique_ptr<CNDMultiDimImage> source = image(2);
+    source->GetDescription()->SetLUTAttachment(colours({1, 0}));
+    CNDImageCollection sources;
+    sources.Add(source.get());
+    const auto resultOf = [&](std::unique_ptr<CNDMultiDimImage> made) {
+        CTargetTool tool;
+        tool.SetSource(&sources);
+        tool.GetTarget()->Add(made.release());
+        EXPECT_TRUE(m_operation.TakeResultImage(m_result, tool));
+        const CNDMultiDimImage* taken =
+            m_result.GetImage() ? m_result.GetImage()->AsMultiDimImage() : nullptr;
+        return taken ? taken->GetDescription()->GetLUTAttachment() : nullptr;
+    };
+    const CNDLUTAttachment* taken = resultOf(image(2));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(*taken, *source->GetDescription()->GetLUTAttachment());
+    // Colours the tool chose stay; a result of other channels has none of the source's.
+    std::unique_ptr<CNDMultiDimImage> coloured = image(2);
+    coloured->GetDescription()->SetLUTAttachment(colours({0, 1}));
+    taken = resultOf(std::move(coloured));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(*taken, *colours({0, 1}));
+    const CNDLUTAttachment* none = resultOf(image(1));
+    EXPECT_TRUE(!none || none->GetSize() == 0);
+    sources.RemoveAt(0);
 }
 
 TEST_F(ImageToolOperationTest, AMissingDimensionIsReportedUnderTheLabel) {
