@@ -330,6 +330,11 @@ TEST_F(QuorvelStageLaunchTest, TheSeriesScansTheMapOfTheTileScanPage) {
     const Object& map = images.back();
     const LONG width = Long(images[size_t(before)].get(), u"GetDimensionSize", kImageX);
     EXPECT_EQ(Long(map.get(), u"GetDimensionSize", kImageX), 2 * width);
+    // The map's window, filling the document area as a double click on its caption makes it, shows the
+    // tiles, its first one where the check reads.
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "xy-stage-tile-map-window",
+                             {.width = 2 * width, .height = 2 * width}));
 }
 
 } // namespace
