@@ -1,6 +1,7 @@
 #include "scanning/configurators/EquidistantCalculator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -32,10 +33,12 @@ bool CEquidistantCalculator::Calculate(LONG n, const CSizeExtended& range, const
     Clear();
     if (n < 1 || !limits.IsRangeWithin(range))
         return false;
-    const LONG step = n == 1 ? range.GetSpan() : range.GetSpan() / (n - 1);
+    // The positions share the span evenly, each rounded to the nearest unit, so that the last is the
+    // range's end also where the span is no whole number of steps.
+    const double step = n == 1 ? 0.0 : double(range.GetSpan()) / double(n - 1);
     m_positions.reserve(size_t(n));
     for (LONG k = 0; k < n; ++k)
-        m_positions.push_back(range.first + k * step);
+        m_positions.push_back(range.first + LONG(std::lround(double(k) * step)));
     m_count = n;
     m_valid = true;
     return true;

@@ -22,8 +22,8 @@ class CEquidistantCalculator {
 public:
     virtual ~CEquidistantCalculator() = default;
 
-    // n positions from the range's first with the integer step span / (n - 1); false, with no positions,
-    // when n is below 1 or the range leaves the limits.
+    // n positions from the range's first to its last, span / (n - 1) apart and each rounded to the
+    // nearest unit; false, with no positions, when n is below 1 or the range leaves the limits.
     bool Calculate(LONG n, const CSizeExtended& range, const CSizeExtended& limits);
     LONG GetAt(LONG k) const { return m_positions.at(std::size_t(k)); }
     LONG GetMiddle() const { return GetAt((m_count - 1) / 2); }

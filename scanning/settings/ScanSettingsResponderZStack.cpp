@@ -17,6 +17,7 @@
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "scanning/settings/ScanSettingsResponder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -187,15 +188,14 @@ void CScanSettingsResponder::UpdateStepFromSections(LONG& count, CQuantity& step
     CPositionInterface* positioner = GetZPositioner();
     if (m_beginValid && m_endValid && positioner) {
         const CSizeExtended limits{positioner->GetMinPosition(), positioner->GetMaxPosition()};
-        CSizeExtended range{m_begin, m_end};
+        const CSizeExtended range{m_begin, m_end};
         if (limits.IsRangeWithin(range)) {
-            LONG deviceStep = 0;
-            CEquidistantCalculator::AdjustStepToSections(count, deviceStep, range, limits);
-            step = Metres(std::fabs(deviceStep / GetSeriesFactor() * positioner->GetResolution()));
-            if (range.last != m_end) {
-                m_end = range.last;
-                PublishMarks(false, true, false);
-            }
+            // The marks stay where they were set: the sections share their span, one unit each at most.
+            const LONG span = range.GetAbsSpan();
+            if (count >= 2 && span > 0)
+                count = std::min(count, span + 1);
+            const double deviceStep = count >= 2 && span > 0 ? double(span) / double(count - 1) : 0.0;
+            step = Metres(deviceStep / GetSeriesFactor() * positioner->GetResolution());
         } else {
             ClearMarks();
             step = Metres(0.0);

@@ -105,8 +105,10 @@ void CStepSizer::Recompute() {
 }
 
 void CStepSizer::Apply() {
-    Responder()->ComputeSectionsForStep(m_sections, m_step, true);
-    Responder()->SetStepSize(m_step);
+    // The marks stay where the operator set them: as many sections as the optics' step needs between
+    // them, which then share the span at a step no coarser than that one.
+    Responder()->ComputeSectionsForStep(m_sections, m_step, false);
+    Responder()->SetSections(m_sections);
 }
 
 bool CStepSizer::WriteSetting(CScannerSetting& setting) const {

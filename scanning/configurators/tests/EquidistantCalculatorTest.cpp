@@ -27,11 +27,13 @@ TEST_F(EquidistantTest, RangeWithinTakesEitherOrderOfBothRanges) {
     EXPECT_EQ(CSizeExtended({7, 3}).GetAbsSpan(), 4);
 }
 
-TEST_F(EquidistantTest, CalculateStepsByTheTruncatedIntegerStep) {
+TEST_F(EquidistantTest, CalculateSpreadsThePositionsFromTheFirstToTheLast) {
     CEquidistantCalculator calculator;
     ASSERT_TRUE(calculator.Calculate(5, {0, 10}, kWideLimits));
-    EXPECT_EQ(Positions(calculator), (std::vector<LONG>{0, 2, 4, 6, 8}));
-    EXPECT_EQ(calculator.GetMiddle(), 4);
+    EXPECT_EQ(Positions(calculator), (std::vector<LONG>{0, 3, 5, 8, 10}));
+    EXPECT_EQ(calculator.GetMiddle(), 5);
+    ASSERT_TRUE(calculator.Calculate(6, {0, 10}, kWideLimits));
+    EXPECT_EQ(Positions(calculator), (std::vector<LONG>{0, 2, 4, 6, 8, 10}));
 
     ASSERT_TRUE(calculator.Calculate(3, {100, 0}, kWideLimits));
     EXPECT_EQ(Positions(calculator), (std::vector<LONG>{100, 50, 0}));

@@ -283,7 +283,7 @@ protected:
     double smallest = 0.0;
 };
 
-TEST_F(StackTest, SectionsGiveTheStepAndMayMoveTheEnd) {
+TEST_F(StackTest, SectionsGiveTheStepAndKeepTheMarksWhereTheyWereSet) {
     CScanSettingsResponder& responder = Responder();
     Mark(100, 1100);
     responder.SetSections(11);
@@ -292,12 +292,13 @@ TEST_F(StackTest, SectionsGiveTheStepAndMayMoveTheEnd) {
     EXPECT_NEAR(responder.GetStepSize().GetValue(), 1e-5, 1e-15);
     EXPECT_EQ(responder.GetStepSize().GetUnit().Format(false, 0), L"m");
 
+    // A span that is no whole number of steps keeps its end: the step is the share of the span.
     Mark(100, 1105);
     CMessageCounter<TM_SCN_End> end;
     responder.SetSections(11);
-    EXPECT_EQ(responder.GetEnd(), 1110);
-    EXPECT_EQ(end.count, 1);
-    EXPECT_DOUBLE_EQ(responder.GetStepSize().GetValue(), 101 * smallest);
+    EXPECT_EQ(responder.GetEnd(), 1105);
+    EXPECT_EQ(end.count, 0);
+    EXPECT_DOUBLE_EQ(responder.GetStepSize().GetValue(), 100.5 * smallest);
 
     Mark(0, 5);
     responder.SetSections(20);
@@ -476,9 +477,13 @@ TEST_F(StackTest, TheStepSizerTakesTheStepFromTheOpticsWithoutAnObjective) {
     EXPECT_EQ(sizer->GetSections(), (1000 + units - 1) / units + 1);
     EXPECT_EQ(Responder().GetEnd(), 1000);
 
+    // Applied, the marks stay: the sections share their span at a step no coarser than the optics'.
     sizer->Apply();
     EXPECT_EQ(Responder().GetSections(), sizer->GetSections());
-    EXPECT_NEAR(Responder().GetStepSize().GetValue(), units * smallest, smallest * 1e-9);
+    EXPECT_EQ(Responder().GetEnd(), 1000);
+    EXPECT_NEAR(Responder().GetStepSize().GetValue(), 1000.0 / (sizer->GetSections() - 1) * smallest,
+                smallest * 1e-9);
+    EXPECT_LE(Responder().GetStepSize().GetValue(), units * smallest);
 
     // Its own moved end recomputes nothing; a marked end does.
     Responder().SetSections(2);

@@ -452,10 +452,10 @@ TEST_F(SeriesActionsTest, AStackMovesToEverySectionAndBackToTheMiddle) {
         {5,
          {"(-1,-1,-1,0,-1) move 1000", "(-1,-1,-1,1,-1) move 1500", "(-1,-1,-1,2,-1) move 2000",
           "(-1,-1,-1,3,-1) move 2500", "(-1,-1,-1,4,-1) move 3000", "end move 2000"}},
-        // Four sections move the end mark to a whole number of steps of 667.
+        // Four sections share the span, each position rounded: the last is the end mark itself.
         {4,
-         {"(-1,-1,-1,0,-1) move 1000", "(-1,-1,-1,1,-1) move 1667", "(-1,-1,-1,2,-1) move 2334",
-          "(-1,-1,-1,3,-1) move 3001", "end move 1667"}},
+         {"(-1,-1,-1,0,-1) move 1000", "(-1,-1,-1,1,-1) move 1667", "(-1,-1,-1,2,-1) move 2333",
+          "(-1,-1,-1,3,-1) move 3000", "end move 1667"}},
     };
     for (const SCase& c : cases) {
         MarkStack(1000, 3000, c.sections);

@@ -199,10 +199,9 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     OpenPanel("Series scan panel...", series);
     TypeInto(series, "@3463", "-2");
     TypeInto(series, "@3464", "2");
-    // The z galvo's steps are fine enough for the begin to stand where it was typed; the end stands a
-    // whole number of steps after it.
+    // The z galvo's steps are fine enough for both marks to stand where they were typed.
     EXPECT_NEAR(Number(m_driver.Text(kPanel, series, "@3463").Field(0)), -2.0, 0.05);
-    EXPECT_GT(Number(m_driver.Text(kPanel, series, "@3464").Field(0)), 1.95);
+    EXPECT_NEAR(Number(m_driver.Text(kPanel, series, "@3464").Field(0)), 2.0, 0.05);
     const char* sections = "Z-Configuration";
     ASSERT_TRUE(m_driver.Click(kPanel, series, "@3473"));
     ASSERT_TRUE(m_driver.Wait("QDialog", sections));
@@ -374,6 +373,30 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
     EXPECT_EQ(Number(m_driver.Text(kPanel, timing, "@2002").Field(0)), std::floor(used));
     Picture(kPanel, timing, "period-raised-to-the-scan-time");
     ClosePanel(timing, "@35225");
+}
+
+TEST_F(QuorvelAcquisitionLaunchTest, TheSeriesPanelKeepsEachTypedMark) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment("marks");
+    const char* series = "Series Scan Overview";
+    OpenPanel("Series scan panel...", series);
+    // The end typed first, then the begin, below it, above it and across the focus.
+    const struct {
+        const char* end;
+        const char* begin;
+    } marks[] = {{"2", "-2"}, {"5", "10"}, {"-4", "3"}};
+    for (const auto& typed : marks) {
+        TypeInto(series, "@3464", typed.end);
+        TypeInto(series, "@3463", typed.begin);
+        const std::string begin = m_driver.Text(kPanel, series, "@3463").Field(0);
+        const std::string end = m_driver.Text(kPanel, series, "@3464").Field(0);
+        EXPECT_NEAR(Number(begin), std::stod(typed.begin), 0.05) << begin << " / " << end;
+        EXPECT_NEAR(Number(end), std::stod(typed.end), 0.05) << begin << " / " << end;
+    }
+    Picture(kPanel, series, "series-marks-as-typed");
+    ClosePanel(series, "@35219");
 }
 
 } // namespace
