@@ -34,6 +34,11 @@ constexpr const char* kSingleScanButton = "#command36400";
 
 class QuorvelThreeDViewLaunchTest : public QuorvelDesktopTest {
 protected:
+    void TearDown() override {
+        // The display goes before the test's end looks for programs it left running.
+        m_display.reset();
+        QuorvelDesktopTest::TearDown();
+    }
     // The main window as the person sees it now.
     QImage Shown() {
         const fs::path picture = Root() / "shown.png";
