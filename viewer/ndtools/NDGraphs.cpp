@@ -12,6 +12,19 @@ constexpr COLORREF kHaloColour = 0x808080;
 constexpr COLORREF kIndexBarColour = 0xC0C0C0;
 // Markers go on only where neighbouring points lie further apart than this.
 constexpr int32_t kMarkerSpacing = 8;
+// A time course (first dimension t, then two channels) holds each sample's time in its second channel,
+// the axis' span at this value: the frames of a series need not lie at even intervals, and a bleach
+// frame left out leaves a gap.
+constexpr double kTimeCourseSpan = 1073741824.0;
+
+int64_t TimeStrideOf(const CNDMultiDimImage& image, const CNDDimensionSingle& axis) {
+    CNDDimensionSingle channels;
+    const bool timeCourse =
+        axis.GetDegreeOfFreedom().GetKind() == NDKind::T && image.GetDimensionCount() == 2 &&
+        image.GetDimension(1, channels) && channels.GetDegreeOfFreedom().GetKind() == NDKind::Channel &&
+        channels.GetSize() == 2 && image.GetDescription()->GetSampleDescription().GetBytesPerSample() == 4;
+    return timeCourse ? channels.GetStride() : 0;
+}
 
 } // namespace
 
@@ -30,18 +43,27 @@ CNDGraphSamples::CNDGraphSamples(CNDMultiDimImage* image) {
     m_valueMax = sample.GetRange().GetMaximum().GetValue();
     m_data.reset(image->GetDataPointer(KetraVessamo::VeskFlushNone));
     const bool storable = m_bytes == 1 || m_bytes == 2 || m_bytes == 4;
+    m_timeStride = TimeStrideOf(*image, axis);
     m_readable = storable && m_count > 0 && m_data && m_data->GetMemoryPtr() &&
-                 ((m_count - 1) * uint64_t(m_stride) + 1) * uint64_t(m_bytes) <= m_data->GetSize();
+                 ((m_count - 1) * uint64_t(m_stride) + uint64_t(m_timeStride) + 1) * uint64_t(m_bytes) <=
+                     m_data->GetSize();
 }
 
 double CNDGraphSamples::PositionOf(uint32_t j) const {
+    if (m_timeStride != 0 && m_readable && j < m_count)
+        return m_positionMin + RawAt(int64_t(j) * m_stride + m_timeStride) / kTimeCourseSpan *
+                                   (m_positionMax - m_positionMin);
     if (m_count < 2)
         return m_positionMin;
     return m_positionMin + j * (m_positionMax - m_positionMin) / (m_count - 1);
 }
 
 uint32_t CNDGraphSamples::RawSample(uint32_t j) const {
-    const BYTE* at = m_data->GetMemoryPtr() + int64_t(j) * m_stride * m_bytes;
+    return RawAt(int64_t(j) * m_stride);
+}
+
+uint32_t CNDGraphSamples::RawAt(int64_t index) const {
+    const BYTE* at = m_data->GetMemoryPtr() + index * m_bytes;
     switch (m_bytes) {
     case 1:
         return *at;

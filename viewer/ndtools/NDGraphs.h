@@ -20,7 +20,8 @@ public:
 
     // Size of the first dimension; 0 without readable samples of 8, 16 or 32 bits.
     uint32_t GetCount() const { return m_readable ? m_count : 0; }
-    // Sample j at pmin + j (pmax - pmin) / (n - 1); a single sample lies at pmin.
+    // Sample j at pmin + j (pmax - pmin) / (n - 1), a single sample at pmin; a time course's sample at
+    // the time its second channel holds.
     double PositionOf(uint32_t j) const;
     double GetMinimumPosition() const { return m_positionMin; }
     double GetMaximumPosition() const { return m_positionMax; }
@@ -32,11 +33,14 @@ public:
 
 private:
     uint32_t RawSample(uint32_t j) const;
+    uint32_t RawAt(int64_t index) const;
 
     VeskHeld<KetraVessamo::CVeskMemoryAccess> m_data;
     bool m_readable = false;
     uint32_t m_count = 0;
     int64_t m_stride = 1;
+    // The offset of a sample's time from its value; 0 when the samples carry no times.
+    int64_t m_timeStride = 0;
     int32_t m_bytes = 1;
     int32_t m_bits = 8;
     double m_positionMin = 0;

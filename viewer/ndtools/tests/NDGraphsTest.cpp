@@ -156,4 +156,24 @@ TEST_F(NDGraphsTest, TheRangeMarkSnapsToTheDataPointsOfItsIndices) {
     EXPECT_FALSE(graph.SnapRangeToData(x1, x2, index1, index2, false, true));
 }
 
+TEST_F(NDGraphsTest, ATimeCourseDrawsEachSampleAtTheTimeItsSecondChannelHolds) {
+    // Frames taken at 0, 2.03, 6.09, 8.12 and 10.15 s, the bleach frame at 4.06 s left out of the course.
+    const std::vector<double> times{0.0, 2.03, 6.09, 8.12, 10.15};
+    const double end = times.back();
+    auto image = StoredImage({{NDKind::T, uint32_t(times.size()), Q(0, L"s"), Q(end, L"s")},
+                              {NDKind::Channel, 2, Q(0, L""), Q(2, L"")}},
+                             4, 32);
+    WriteSamples<uint32_t>(*image, [&](size_t i) {
+        return i < times.size() ? uint32_t(1000 * (i + 1))
+                                : uint32_t(times[i - times.size()] / end * 1073741824.0);
+    });
+    const CNDGraphSamples samples(image.get());
+    ASSERT_EQ(samples.GetCount(), times.size());
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(samples.PositionOf(uint32_t(i)), times[i], 1e-6) << i;
+    // A profile along a line keeps its samples at even steps.
+    const auto line = Profile({1, 2, 3}, 1, 8, Q(10, L""));
+    EXPECT_DOUBLE_EQ(CNDGraphSamples(line.get()).PositionOf(1), 5.0);
+}
+
 } // namespace
