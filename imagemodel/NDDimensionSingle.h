@@ -37,6 +37,10 @@ public:
     CQuantity GetOrigin() const { return m_range.GetMinimum(); }
     CQuantity GetLength() const { return m_range.GetSpan(); }
     double GetStepSize() const { return GetLength().GetValue() / double(m_size); }
+    // The distance between neighbouring elements of a dimension whose range runs from its first
+    // element's position to its last one's, as the sections of a stack and the frames of a series do;
+    // the length for a single element.
+    double GetSampleSpacing() const { return GetLength().GetValue() / double(m_size > 1 ? m_size - 1 : 1); }
     // The range shifted so that its end nearer to zero is zero; wavelengths stay absolute.
     CQuantityRange GetRelativeRange() const;
 

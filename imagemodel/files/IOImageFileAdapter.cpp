@@ -169,9 +169,10 @@ void AppendBlockRecords(const CIODataAkkumulator& accumulator, DWORD tag, CIOVal
         RaiseAdapterError(FormatAdapterText(L"The parameter block of tag %u is damaged.", tag));
 }
 
-// The spacing of a dimension's elements in µm; none for a dimension whose length is no length.
-std::optional<float> SpacingInMicrometres(const CNDDimensionSingle& dimension) {
-    const double step = std::abs(dimension.GetStepSize());
+// The spacing of a dimension's elements in µm; none for a dimension whose length is no length. A plane
+// dimension's range is its whole extent, a stack's runs from its first section to its last.
+std::optional<float> SpacingInMicrometres(const CNDDimensionSingle& dimension, bool sections) {
+    const double step = std::abs(sections ? dimension.GetSampleSpacing() : dimension.GetStepSize());
     if (dimension.GetLength().GetUnitText() != L"m" || !(step > 0) || !std::isfinite(step))
         return std::nullopt;
     return float(step * 1e6);
@@ -183,9 +184,11 @@ void AddCalibration(const CNDImageDescription& description, const std::vector<in
     static constexpr const wchar_t* kRecords[][2] = {{L"dblPixelWidth", L"Pixel-Width\t[µm]"},
                                                      {L"dblPixelLength", L"Pixel-Length\t[µm]"},
                                                      {L"dblPlaneSpacing", L"Plane-Spacing\t[µm]"}};
+    constexpr size_t kPlaneSpacing = 2;
     for (size_t i = 0; i < dimensions.size() && i < std::size(kRecords); ++i)
         if (dimensions[i] < description.GetDimensionCount())
-            if (const auto spacing = SpacingInMicrometres(*description.GetDimension(dimensions[i])))
+            if (const auto spacing =
+                    SpacingInMicrometres(*description.GetDimension(dimensions[i]), i == kPlaneSpacing))
                 values.AddFloat(kRecords[i][0], *spacing, kRecords[i][1]);
 }
 

@@ -62,6 +62,9 @@ template <typename T> void FillGamma(T* entries, uint32_t max, double gamma) {
         return;
     const double e = 1.0 / gamma;
     const double scale = 1.0 / std::pow(double(max), e);
+    // The product lands a rounding step below a whole value where the exact one is whole (gamma 1 gives
+    // 36.999... for 37): truncating that would lower the sample.
+    constexpr double kRoundingSlack = 1e-12;
     // A power for every entry: the ranges of a large table are filled on every core.
     constexpr uint32_t kRange = 4096;
     const size_t ranges = max / kRange + 1;
@@ -70,7 +73,7 @@ template <typename T> void FillGamma(T* entries, uint32_t max, double gamma) {
         [&](size_t range, unsigned) {
             const uint32_t first = uint32_t(range) * kRange, last = std::min(max, first + (kRange - 1));
             for (uint32_t i = first; i <= last; ++i)
-                entries[i] = T(std::pow(double(i), e) * scale * max);
+                entries[i] = T(std::pow(double(i), e) * scale * max * (1.0 + kRoundingSlack));
         },
         [](size_t) { return true; });
 }

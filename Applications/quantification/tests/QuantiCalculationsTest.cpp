@@ -361,6 +361,36 @@ TEST_F(QuantiCalculationsTest, AStackProfileFollowsTheRegionThroughTheStackOrThe
     EXPECT_EQ(Curve(0, 0).size(), 3u);
 }
 
+TEST_F(QuantiCalculationsTest, AStackProfilesPositionsAreSectionsTimesTheStepBetweenThem) {
+    // A stack of 11.97 um scanned from its first section to its last, brightest at its last section and
+    // darkest at its second (its first for two): the positions are whole steps of length / (sections - 1).
+    AddRegion(Box(0, 0, 2, 2), L"corner");
+    for (const uint32_t sections : {2u, 5u, 8u}) {
+        SCOPED_TRACE(sections);
+        const double length = 11.97e-6, step = length / (sections - 1);
+        const uint32_t darkest = sections > 2 ? 1 : 0;
+        Images().RemoveImage(m_handle);
+        SetImage({{NDKind::X, 4},
+                  {NDKind::Y, 4},
+                  {NDKind::Z, sections, Q(0, L"m"), Q(length, L"m")},
+                  {NDKind::Channel, 1}},
+                 1, 8, [&](size_t i) {
+                     const size_t section = i / 16;
+                     return section + 1 == sections ? 200 : section == darkest ? 10 : 100;
+                 });
+        m_quantification = std::make_unique<CApp_Quantification>();
+        m_quantification->SetCalculation(
+            TCApp_QuantiCalculationWithParamDescription<CApp_QuantiCalculation_StackProfile,
+                                                        std::vector<unsigned long>>(
+                {NDKind::Y, NDKind::Z, NDKind::Lambda, NDKind::T}));
+        Feed();
+        const CLSubject results = Results(0, 0);
+        EXPECT_EQ(Text(results, L"Pos. Max. Ampl."), Formatted((sections - 1) * step, L"m"));
+        EXPECT_EQ(Text(results, L"Pos. Min. Ampl."), Formatted(darkest * step, L"m"));
+        EXPECT_EQ(Text(results, L"Length"), Formatted(length, L"m"));
+    }
+}
+
 TEST_F(QuantiCalculationsTest, ARecalculatedResultIsWrittenOverItsPreviousImageWhichStaysMapped) {
     // Every sample of plane z is 10 z, then 5 z + 1.
     SetImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 6}, {NDKind::Channel, 1}}, 1, 8,

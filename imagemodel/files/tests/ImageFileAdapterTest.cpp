@@ -600,7 +600,7 @@ TEST_F(ImageFileAdapterTest, AnExportedStackDescribesItsChannelsPlanesAndCalibra
     };
     const std::vector<SDimension> twoChannelsFiveSlices = {
         {NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 2}, {NDKind::Z, 5}};
-    // 100 µm over 5 slices: 20 µm apart.
+    // 100 µm from the first of 5 slices to the last: 25 µm apart.
     const Case cases[] = {
         {"two channels of five slices",
          twoChannelsFiveSlices,
@@ -612,7 +612,7 @@ TEST_F(ImageFileAdapterTest, AnExportedStackDescribesItsChannelsPlanesAndCalibra
           {"hyperstack", "true"},
           {"mode", "grayscale"},
           {"unit", "micron"},
-          {"spacing", "20"},
+          {"spacing", "25"},
           {"loop", "false"}}},
         {"the same with colour tables",
          twoChannelsFiveSlices,
@@ -624,7 +624,7 @@ TEST_F(ImageFileAdapterTest, AnExportedStackDescribesItsChannelsPlanesAndCalibra
           {"hyperstack", "true"},
           {"mode", "composite"},
           {"unit", "micron"},
-          {"spacing", "20"},
+          {"spacing", "25"},
           {"loop", "false"}}},
         {"one channel",
          {{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 1}, {NDKind::Z, 5}},
@@ -635,7 +635,7 @@ TEST_F(ImageFileAdapterTest, AnExportedStackDescribesItsChannelsPlanesAndCalibra
           {"hyperstack", "true"},
           {"mode", "grayscale"},
           {"unit", "micron"},
-          {"spacing", "20"},
+          {"spacing", "25"},
           {"loop", "false"}}},
         {"a time series",
          {{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 2}, {NDKind::T, 3, L"s"}},

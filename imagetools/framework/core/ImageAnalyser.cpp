@@ -236,7 +236,7 @@ bool CImageAnalyser::GetSampleSpacing(uint32_t kind, double& spacing) const {
     CNDDimensionSingle dimension;
     if (!FindDimension(kind, dimension) || dimension.GetSize() == 0)
         return false;
-    spacing = dimension.GetLength().GetValue() / double(std::max(dimension.GetSize() - 1, 1u));
+    spacing = dimension.GetSampleSpacing();
     return true;
 }
 

@@ -73,7 +73,12 @@ TEST_F(BrightnessAndContrastLUTTest, GammaTablesOfEveryDepthFollowTheFormula) {
     const std::vector<uint16_t> words = ReadAll<uint16_t>(*gamma1);
     ASSERT_EQ(words.size(), 4096u);
     for (uint32_t i = 0; i < 4096; ++i)
-        EXPECT_LE(i - words[i], 1u) << i;
+        EXPECT_EQ(words[i], i);
+    const auto identity = CreateGammaLUT(1.0, 256);
+    ASSERT_NE(identity, nullptr);
+    const std::vector<uint8_t> bytes = ReadAll<uint8_t>(*identity);
+    for (uint32_t i = 0; i < 256; ++i)
+        EXPECT_EQ(bytes[i], i);
     for (const auto& [gamma, entries] : {std::pair{0.5, 256u}, {2.0, 1024u}, {0.5, 65536u}, {2.0, 65536u}}) {
         const auto table = CreateGammaLUT(gamma, entries);
         ASSERT_NE(table, nullptr);

@@ -237,9 +237,15 @@ bool ComputeProfileStatistics(const CNDMultiDimImage* profile, SStatisticValues&
     values[4] = span.Multiply(statistics.absoluteDeviationSum / n / kProfileScale);
     values[5] = range.Interpolate(statistics.maximum / kProfileScale);
     values[7] = range.Interpolate(statistics.minimum / kProfileScale);
-    values[9] = axis.Interpolate(statistics.weightedMeanIndex / axisDimension.GetSize());
-    values[6] = axis.Interpolate(double(statistics.maximumIndex) / axisDimension.GetSize());
-    values[8] = axis.Interpolate(double(statistics.minimumIndex) / axisDimension.GetSize());
+    // A profile along a line spreads its samples over the line's length; one through the sections or
+    // frames of a series has a sample at each of them, its axis running from the first to the last.
+    const bool alongLine = axisDimension.GetDegreeOfFreedom().GetKind() == NDKind::X;
+    const uint32_t points = axisDimension.GetSize();
+    const double steps = alongLine || points < 2 ? double(points) : double(points - 1);
+    const auto position = [&](double index) { return axis.Interpolate(index / steps); };
+    values[9] = position(statistics.weightedMeanIndex);
+    values[6] = position(double(statistics.maximumIndex));
+    values[8] = position(double(statistics.minimumIndex));
     const double sigma = statistics.count > 1 ? std::sqrt(statistics.squaredDeviationSum / (n - 1)) : 0.0;
     values[3] = span.Multiply(sigma / kProfileScale);
     values[2] = values[3] * values[3];

@@ -110,6 +110,45 @@ protected:
         return label.Field(0);
     }
 
+    // Scans a stack of the given number of sections from 2 um below the focus to 2 um above it, set in
+    // the series scan panel, as Series001; the step between the sections as the sections' dialog shows
+    // it.
+    std::string ScanStack(int sections) {
+        const char* series = "Series Scan Overview";
+        EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+        EXPECT_TRUE(m_driver.Wait(kPanel, series));
+        // The panel takes a field's value with Return.
+        TypeInto(kPanel, series, "@3463", "-2", "Return");
+        TypeInto(kPanel, series, "@3464", "2", "Return");
+        const char* dialog = "Z-Configuration";
+        EXPECT_TRUE(m_driver.Click(kPanel, series, "@3473"));
+        EXPECT_TRUE(m_driver.Wait("QDialog", dialog));
+        TypeInto("QDialog", dialog, "@1290", std::to_string(sections));
+        const std::string step = m_driver.Text("QDialog", dialog, "@1233").Field(0);
+        EXPECT_TRUE(m_driver.Click("QDialog", dialog, "QPushButton:OK"));
+        EXPECT_TRUE(m_driver.Gone("QDialog", dialog));
+        Picture(kPanel, series, "stack-series-panel-" + std::to_string(sections));
+        EXPECT_TRUE(m_driver.Click(kPanel, series, "@35219"));
+        EXPECT_TRUE(m_driver.Gone(kPanel, series));
+        EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+        EXPECT_TRUE(
+            Eventually([&] { return !TreeEntry("Series001").empty() && ScannerState() == eScanIdle; }, 60s))
+            << m_driver.Text(kMain, kTitle, kTree);
+        return step;
+    }
+    // Exports the image as TIFF from its entry's menu in the tree, the path typed into the file dialog.
+    void ExportAsTiff(const std::string& image, const fs::path& exported) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry(image)), "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+        ASSERT_TRUE(m_driver.Type(exported.string()));
+        Picture("QFileDialog", "Save As", "stack-export-dialog");
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+        ASSERT_TRUE(Eventually([&] { return fs::exists(exported) && fs::file_size(exported) > 0; }, 30s));
+    }
+
     // Makes a PSF from the parameters suggested from the scanned image, as the generator offers them.
     void MakePsfSuggestedFrom(const std::string& image, const std::string& step) {
         OpenTool("Deconvolution", "Generate PSF");
@@ -184,6 +223,42 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AToolTakesTheImageClickedInTheTreeAndShow
     Finish();
 }
 
+TEST_F(QuorvelAnalysisToolsLaunchTest, AGammaOfOneLeavesItsChannelAsScannedWhileTheOtherChannelIsCorrected) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+    OpenTool("Enhance", "Gamma Correction");
+    ASSERT_TRUE(ShowsSource("Image001"));
+    // The first channel's form comes first; the second keeps its gamma of 1.
+    TypeInto(kMain, kTitle, "@1420", "0.5");
+    std::vector<std::string> gammas;
+    const std::vector<std::string> widgets = m_driver.Widgets(kMain, kTitle).fields;
+    for (size_t field = 0; field + 5 < widgets.size(); field += 3)
+        if (widgets[field] == "QLabel" && widgets[field + 2] == "Gamma:" && widgets[field + 3] == "QLineEdit")
+            gammas.push_back(widgets[field + 5]);
+    EXPECT_EQ(gammas, (std::vector<std::string>{"0.50", "1.00"})) << m_driver.Widgets(kMain, kTitle);
+    // The second channel's form pushes Apply below the window: the wheel brings it into view.
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Channel: 2", 0.5, 0.5, -5));
+    Picture(kMain, kTitle, "gamma-set");
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Apply", 0.5, 0.5));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Gamma_Correction_00").empty(); }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    Picture(kMain, kTitle, "gamma-applied");
+
+    const Object root = CreateRoot();
+    const Object images = root[u"ActiveExperiment"][u"Images"];
+    ASSERT_NE(images.get(), nullptr);
+    const LONG count = GetProperty(images.get(), u"Count").result.lVal;
+    const Object scanned(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+    const Object corrected(GetProperty(images.get(), u"Item", {COleVariant(count)}));
+    const std::vector<BYTE> first = Plane(scanned.get(), 1, 1), second = Plane(scanned.get(), 2, 1);
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(Plane(corrected.get(), 2, 1), second) << "a gamma of 1 is the identity";
+    // A gamma of 0.5 squares the samples' fraction of the range: v * v / 255, truncated.
+    std::vector<BYTE> squared(first.size());
+    std::transform(first.begin(), first.end(), squared.begin(), [](BYTE v) { return BYTE(v * v / 255); });
+    EXPECT_EQ(Plane(corrected.get(), 1, 1), squared);
+    Finish();
+}
+
 TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanDeconvolvedWithIt) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
     ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Image001", "plane"));
@@ -193,39 +268,12 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanD
 
 TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithAPsfSuggestedFromIt) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
-    // Three sections from 2 um below the focus to 2 um above it, set in the series scan panel.
-    const char* series = "Series Scan Overview";
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
-    ASSERT_TRUE(m_driver.Wait(kPanel, series));
-    // The panel takes a field's value with Return.
-    TypeInto(kPanel, series, "@3463", "-2", "Return");
-    TypeInto(kPanel, series, "@3464", "2", "Return");
-    const char* sections = "Z-Configuration";
-    ASSERT_TRUE(m_driver.Click(kPanel, series, "@3473"));
-    ASSERT_TRUE(m_driver.Wait("QDialog", sections));
-    TypeInto("QDialog", sections, "@1290", "3");
-    ASSERT_TRUE(m_driver.Click("QDialog", sections, "QPushButton:OK"));
-    ASSERT_TRUE(m_driver.Gone("QDialog", sections));
-    Picture(kPanel, series, "stack-series-panel");
-    ASSERT_TRUE(m_driver.Click(kPanel, series, "@35219"));
-    ASSERT_TRUE(m_driver.Gone(kPanel, series));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
-    ASSERT_TRUE(
-        Eventually([&] { return !TreeEntry("Series001").empty() && ScannerState() == eScanIdle; }, 60s))
-        << m_driver.Text(kMain, kTitle, kTree);
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
     Picture(kMain, kTitle, "stack-scanned");
 
-    // The stack exported as TIFF from its entry's menu in the tree, the path typed into the file dialog.
     const fs::path exported = Root() / "stack.tif";
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Series001")), "right"));
-    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
-    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
-    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
-    ASSERT_TRUE(m_driver.Type(exported.string()));
-    Picture("QFileDialog", "Save As", "stack-export-dialog");
-    ASSERT_TRUE(m_driver.Key({"Return"}));
-    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
-    ASSERT_TRUE(Eventually([&] { return fs::exists(exported) && fs::file_size(exported) > 0; }, 30s));
+    ASSERT_NO_FATAL_FAILURE(ExportAsTiff("Series001", exported));
     // One page a section and channel, each of the scan's size with one 8-bit sample a pixel.
     TIFF* file = TIFFOpen(exported.c_str(), "r");
     ASSERT_NE(file, nullptr);
@@ -281,6 +329,32 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
     }
     Finish();
 }
+
+// The slice spacing a TIFF of a stack carries is the step between its scanned sections: the stack's
+// length over the gaps between its sections.
+class QuorvelStackStepLaunchTest : public QuorvelAnalysisToolsLaunchTest,
+                                   public testing::WithParamInterface<int> {};
+
+TEST_P(QuorvelStackStepLaunchTest, TheExportedStacksSpacingIsTheStepBetweenItsSections) {
+    const int sections = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    const std::string step = ScanStack(sections);
+    ASSERT_FALSE(HasFailure());
+    const fs::path exported = Root() / "stack.tif";
+    ASSERT_NO_FATAL_FAILURE(ExportAsTiff("Series001", exported));
+    TIFF* file = TIFFOpen(exported.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    const char* text = nullptr;
+    const std::string description =
+        TIFFGetField(file, TIFFTAG_IMAGEDESCRIPTION, &text) == 1 && text ? text : "";
+    TIFFClose(file);
+    const size_t spacing = description.find("\nspacing=");
+    ASSERT_NE(spacing, std::string::npos) << description;
+    EXPECT_NEAR(std::stod(description.substr(spacing + 9)), std::stod(step), 1e-3) << description;
+    Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, QuorvelStackStepLaunchTest, testing::Values(2, 5, 8));
 
 // The bleaching wizard on the simulated instrument, from its set-up through the bleach and the series to
 // the recovery fit. The bleach leaves the simulated sample as it was, so nothing recovers: the region's
