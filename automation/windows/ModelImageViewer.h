@@ -267,6 +267,16 @@ public:
     bool CanSelectFirstPane() const;
     bool CanSelectLastPane() const;
     bool CanBrowsePanes() const;
+    // The series buttons: a stack's sections while one pane of its raw data shows them one at a time,
+    // the panes otherwise. Next and previous wrap around.
+    bool CanGoToNextFrame() const;
+    bool CanGoToPreviousFrame() const;
+    bool CanGoToFirstFrame() const;
+    bool CanGoToLastFrame() const;
+    void GoToNextFrame();
+    void GoToPreviousFrame();
+    void GoToFirstFrame();
+    void GoToLastFrame();
     bool IsSinglePaneLayout() const;
     bool CanPlayMovie() const { return GetPaneCount() > 1 && !IsApplicationBusy(); }
     // One pane at a time, while no movie plays.
@@ -465,6 +475,10 @@ public:
     HRESULT get_Quantification(IDispatch** quantification) override;
 
 private:
+    bool BrowsesSections() const;
+    // Another section than the one shown, while browsing is possible.
+    bool CanGoToSection(int32_t section) const;
+    void GoToSection(int32_t section);
     friend class CViewerStrategyModel;
 
     void OnScanUpdate(const TM_SCN_Update& update);

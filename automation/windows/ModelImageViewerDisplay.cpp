@@ -166,6 +166,61 @@ bool CModelImageViewer::CanSelectLastPane() const {
     return CanBrowse() && m_context.IsValidPaneIndex(current) && current != GetPaneCount() - 1;
 }
 
+bool CModelImageViewer::BrowsesSections() const {
+    return m_state.GetCalculationMethod() == eCalcRawData && m_context.GetFrameCount() > 1;
+}
+
+bool CModelImageViewer::CanGoToSection(int32_t section) const {
+    return CanBrowse() && section >= 0 && section < m_context.GetFrameCount() &&
+           section != m_state.GetSelectedFrame();
+}
+
+void CModelImageViewer::GoToSection(int32_t section) {
+    m_state.SetSelectedFrame(section);
+    UpdateGUI();
+}
+
+bool CModelImageViewer::CanGoToNextFrame() const {
+    return BrowsesSections() ? CanGoToSection(m_state.GetSelectedFrame() + 1) : CanSelectNextPane();
+}
+
+bool CModelImageViewer::CanGoToPreviousFrame() const {
+    return BrowsesSections() ? CanGoToSection(m_state.GetSelectedFrame() - 1) : CanSelectPreviousPane();
+}
+
+bool CModelImageViewer::CanGoToFirstFrame() const {
+    return BrowsesSections() ? CanGoToSection(0) : CanSelectFirstPane();
+}
+
+bool CModelImageViewer::CanGoToLastFrame() const {
+    return BrowsesSections() ? CanGoToSection(m_context.GetFrameCount() - 1) : CanSelectLastPane();
+}
+
+void CModelImageViewer::GoToNextFrame() {
+    if (!BrowsesSections())
+        return SelectNextPane(true);
+    GoToSection((m_state.GetSelectedFrame() + 1) % m_context.GetFrameCount());
+}
+
+void CModelImageViewer::GoToPreviousFrame() {
+    if (!BrowsesSections())
+        return SelectPreviousPane(true);
+    const int32_t previous = m_state.GetSelectedFrame() - 1;
+    GoToSection(previous < 0 ? m_context.GetFrameCount() - 1 : previous);
+}
+
+void CModelImageViewer::GoToFirstFrame() {
+    if (!BrowsesSections())
+        return SelectFirstPane();
+    GoToSection(0);
+}
+
+void CModelImageViewer::GoToLastFrame() {
+    if (!BrowsesSections())
+        return SelectLastPane();
+    GoToSection(m_context.GetFrameCount() - 1);
+}
+
 bool CModelImageViewer::CanBrowsePanes() const {
     return CanBrowse() && GetPaneCount() > 1;
 }

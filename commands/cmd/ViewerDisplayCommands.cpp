@@ -37,36 +37,36 @@ CCmdSetTiled::CCmdSetTiled()
 
 bool CCmdNextFrame::CanExecute(const NMHDR* context) {
     return !IsApplicationBusy() &&
-           ContextViewerIs(context, [](CModelImageViewer& viewer) { return viewer.CanSelectNextPane(); });
+           ContextViewerIs(context, [](CModelImageViewer& viewer) { return viewer.CanGoToNextFrame(); });
 }
 
 void CCmdNextFrame::ExecuteOn(CModelImageViewer& viewer) {
-    viewer.SelectNextPane(true);
+    viewer.GoToNextFrame();
 }
 
 bool CCmdPreviousFrame::CanExecute(const NMHDR* context) {
     return !IsApplicationBusy() &&
-           ContextViewerIs(context, [](CModelImageViewer& viewer) { return viewer.CanSelectPreviousPane(); });
+           ContextViewerIs(context, [](CModelImageViewer& viewer) { return viewer.CanGoToPreviousFrame(); });
 }
 
 void CCmdPreviousFrame::ExecuteOn(CModelImageViewer& viewer) {
-    viewer.SelectPreviousPane(true);
+    viewer.GoToPreviousFrame();
 }
 
 bool CCmdFirstFrame::CanExecute(const NMHDR* context) {
-    return ContextViewerIs(context, [](CModelImageViewer& viewer) { return viewer.CanSelectFirstPane(); });
+    return ContextViewerIs(context, [](CModelImageViewer& viewer) { return viewer.CanGoToFirstFrame(); });
 }
 
 void CCmdFirstFrame::ExecuteOn(CModelImageViewer& viewer) {
-    viewer.SelectFirstPane();
+    viewer.GoToFirstFrame();
 }
 
 bool CCmdLastFrame::CanExecute(const NMHDR* context) {
-    return ContextViewerIs(context, [](CModelImageViewer& viewer) { return viewer.CanSelectLastPane(); });
+    return ContextViewerIs(context, [](CModelImageViewer& viewer) { return viewer.CanGoToLastFrame(); });
 }
 
 void CCmdLastFrame::ExecuteOn(CModelImageViewer& viewer) {
-    viewer.SelectLastPane();
+    viewer.GoToLastFrame();
 }
 
 CCmdSelectASlice::CCmdSelectASlice(int32_t pane) : CViewerCommand(L""), m_nPane(pane) {

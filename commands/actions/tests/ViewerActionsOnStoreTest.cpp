@@ -129,6 +129,31 @@ TEST_F(ViewerActionsOnStoreTest, TheChannelButtonsShowOneChannelAloneUntiledAndT
                               L"\tActiveWindow.EnableChannel eChannel3"}));
 }
 
+TEST_F(ViewerActionsOnStoreTest, TheFrameButtonsStepThroughEverySectionOfAStackShownTiled) {
+    CModelImageViewer& viewer =
+        ActiveViewer({{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Channel, 2}, {NDKind::Z, 8}});
+    Send(35039, kButtonLatched); // tiled: a pane a channel
+    ASSERT_EQ(viewer.GetPaneCount(), 2);
+    const auto section = [&] { return viewer.GetState().GetSelectedFrame(); };
+    Send(35088, kButtonDown);
+    EXPECT_EQ(section(), 7);
+    EXPECT_FALSE(Enabled(35051));
+    Send(35089, kButtonDown);
+    EXPECT_EQ(section(), 0);
+    EXPECT_FALSE(Enabled(35089));
+    for (int32_t next = 1; next < 8; ++next) {
+        ASSERT_TRUE(Enabled(35051)) << next;
+        EXPECT_TRUE(Enabled(35088)) << next;
+        Send(35051, kButtonDown);
+        EXPECT_EQ(section(), next);
+    }
+    EXPECT_FALSE(Enabled(35051));
+    EXPECT_FALSE(Enabled(35088));
+    Send(35052, kButtonDown);
+    EXPECT_EQ(section(), 6);
+    EXPECT_EQ(viewer.GetCurrentPaneIndex(), 0) << "the panes stay as they were";
+}
+
 TEST_F(ViewerActionsOnStoreTest, TheFrameButtonsWrapAroundThePanesAndRestInTheGallery) {
     CModelImageViewer& viewer = ActiveViewer(kThreeChannels);
     ASSERT_EQ(viewer.GetPaneCount(), 3);

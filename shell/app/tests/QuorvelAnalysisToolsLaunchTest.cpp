@@ -356,6 +356,40 @@ TEST_P(QuorvelStackStepLaunchTest, TheExportedStacksSpacingIsTheStepBetweenItsSe
 
 INSTANTIATE_TEST_SUITE_P(Sections, QuorvelStackStepLaunchTest, testing::Values(2, 5, 8));
 
+TEST_F(QuorvelAnalysisToolsLaunchTest, FirstThenNextReachesEverySectionOfAStackInTurn) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(8);
+    ASSERT_FALSE(HasFailure());
+    // The image window's buttons for the sections of a series.
+    const char *first = "#command35089", *next = "#command35051", *last = "#command35088";
+    const auto enabled = [&](const char* button) {
+        return m_driver.Enabled(kMain, kTitle, button).Field(0) == "1";
+    };
+    // A double click on its title makes the image window fill the document area, its strip of buttons in
+    // sight.
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, last);
+        return place && place->WhollyInSight();
+    }));
+    Picture(kMain, kTitle, "stack-sections-scanned");
+    ASSERT_TRUE(Eventually([&] { return enabled(last); }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, last));
+    ASSERT_TRUE(Eventually([&] { return enabled(first) && !enabled(next) && !enabled(last); }, 10s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, first));
+    ASSERT_TRUE(Eventually([&] { return !enabled(first); }, 10s));
+    for (int section = 2; section <= 8; ++section) {
+        SCOPED_TRACE(section);
+        ASSERT_TRUE(Eventually([&] { return enabled(next) && enabled(last); }, 10s));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, next));
+        ASSERT_TRUE(Eventually([&] { return enabled(first); }, 10s));
+    }
+    // At the last section.
+    EXPECT_TRUE(Eventually([&] { return !enabled(next) && !enabled(last); }, 10s));
+    Picture(kMain, kTitle, "stack-last-section");
+    Finish();
+}
+
 // The bleaching wizard on the simulated instrument, from its set-up through the bleach and the series to
 // the recovery fit. The bleach leaves the simulated sample as it was, so nothing recovers: the region's
 // mean follows the simulated pattern from frame to frame and the fit finds no recovery to describe.
