@@ -13,10 +13,12 @@ bool CVBAProjectDoc::OpenOrCreate(const std::filesystem::path& file, bool saveWh
         if (std::filesystem::exists(file, error)) {
             m_project = MacroProject::Load(file);
             m_path = file;
+            m_fileText = m_project.Text();
             return true;
         }
         m_project = MacroProject();
         m_path = file;
+        m_fileText.clear();
         if (saveWhenNew)
             m_project.Save(file);
         return true;
@@ -30,9 +32,31 @@ bool CVBAProjectDoc::OpenOrCreate(const std::filesystem::path& file, bool saveWh
     }
 }
 
-bool CVBAProjectDoc::Save(std::wstring* reason) const {
+bool CVBAProjectDoc::Save(std::wstring* reason) {
+    std::error_code error;
+    if (m_project.Text() == m_fileText && std::filesystem::exists(m_path, error))
+        return true;
     try {
         m_project.Save(m_path);
+        m_fileText = m_project.Text();
+        return true;
+    } catch (const MacroError& failure) {
+        if (reason)
+            *reason = platform::Utf8ToWide(failure.what());
+        return false;
+    }
+}
+
+bool CVBAProjectDoc::ReadAgainIfEdited(std::wstring* reason) {
+    std::error_code error;
+    if (m_path.empty() || !std::filesystem::exists(m_path, error))
+        return true;
+    try {
+        MacroProject onDisk = MacroProject::Load(m_path);
+        if (onDisk.Text() != m_fileText) {
+            m_fileText = onDisk.Text();
+            m_project = std::move(onDisk);
+        }
         return true;
     } catch (const MacroError& failure) {
         if (reason)

@@ -26,7 +26,12 @@ public:
     // Opens the file's project, or makes a new one (saved at once when saveWhenNew is set). False
     // when the file cannot be read or the new one cannot be saved (that file is then removed).
     bool OpenOrCreate(const std::filesystem::path& file, bool saveWhenNew, std::wstring* reason);
-    bool Save(std::wstring* reason) const;
+    // Writes the project when it changed since its file was last read or written, so that an edit made
+    // to the file outside the program is not overwritten by an unchanged project.
+    bool Save(std::wstring* reason);
+    // Takes the file's project again when the file was edited since it was last read or written. False
+    // when the edited file cannot be read (the project then stays as it was).
+    bool ReadAgainIfEdited(std::wstring* reason);
     const std::filesystem::path& GetPath() const { return m_path; }
     const platform::macro::MacroProject& GetProject() const { return m_project; }
 
@@ -55,6 +60,8 @@ private:
     platform::macro::MacroHost& m_host;
     platform::macro::MacroProject m_project;
     std::filesystem::path m_path;
+    // The text last read from or written to the file.
+    std::wstring m_fileText;
     ERecordingState m_state = eIdle;
     std::unique_ptr<platform::macro::MacroRecorder> m_recorder;
 };

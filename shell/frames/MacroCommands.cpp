@@ -39,7 +39,7 @@ void ShowMacroFailure(const std::wstring& text) {
 
 // The macros are a text file that opens in the desktop's editor; what was recorded since the start is
 // written first, so that the editor shows it.
-void OpenUserMacroFile(const CVBAProjectDoc* project) {
+void OpenUserMacroFile(CVBAProjectDoc* project) {
     std::wstring reason;
     if (project != nullptr && !project->Save(&reason)) {
         ShowMacroFailure(reason);
@@ -47,6 +47,15 @@ void OpenUserMacroFile(const CVBAProjectDoc* project) {
     }
     if (!OpenDocumentWithShell(UserMacroFile().wstring()))
         ShowMacroFailure(L"Can't open the macro file " + UserMacroFile().wstring());
+}
+
+// The file may have been edited in the desktop's editor since the program read it.
+bool ReadAgainIfEdited(CVBAProjectDoc* project) {
+    std::wstring reason;
+    if (project == nullptr || project->ReadAgainIfEdited(&reason))
+        return true;
+    ShowMacroFailure(reason);
+    return false;
 }
 
 } // namespace
@@ -137,7 +146,7 @@ void CMacroCommands::OnRecordMacro() {
     dialog.SetDescription(RecordDescription().toStdWString().c_str());
     for (;;) {
         CVBAProjectDoc* project = UserProject();
-        if (project == nullptr || dialog.DoModal() != IDOK)
+        if (project == nullptr || !ReadAgainIfEdited(project) || dialog.DoModal() != IDOK)
             return;
         std::wstring reason;
         const HRESULT result =
@@ -160,13 +169,23 @@ void CMacroCommands::OnStopRecording() {
     m_showToolBar(0);
     if (CCommandLogic* logic = GetCommandLogic())
         logic->StopRecording();
-    if (CVBAProjectDoc* project = UserProject(); project != nullptr && project->StopRecording() == E_FAIL)
+    CVBAProjectDoc* project = UserProject();
+    if (project == nullptr)
+        return;
+    if (project->StopRecording() == E_FAIL) {
         ShowMacroFailure(L"The recorded macro could not be kept.");
+        return;
+    }
+    // Written at once, so that the file stays the one place where the macros are edited.
+    std::wstring reason;
+    if (!project->Save(&reason))
+        ShowMacroFailure(reason);
 }
 
 void CMacroCommands::OnRunMacros() {
     const CMyAppClass* app = CMyAppClass::GetApp();
-    if (!IsHostReady())
+    if (!IsHostReady() || !ReadAgainIfEdited(app->GetCompanyMacroProject()) ||
+        !ReadAgainIfEdited(app->GetUserMacroProject()))
         return;
     CDlgRunMacros dialog(app->GetCompanyMacroProject(), app->GetUserMacroProject());
     if (dialog.DoModal() != IDOK)

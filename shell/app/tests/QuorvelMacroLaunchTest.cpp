@@ -82,10 +82,13 @@ TEST_F(QuorvelMacroLaunchTest, AMacroRecordedAroundASingleScanRunsAgainFromTheRu
     EXPECT_EQ((asked.startsWith("file:") ? QUrl(asked).toLocalFile() : asked).toStdString(),
               userMacros.string());
     EXPECT_NE(ReadText(userMacros).find("Sub ScanOnce()"), std::string::npos) << ReadText(userMacros);
+    // The operator adds a macro in that editor and saves the file.
+    platform::testing::WriteFileText(userMacros, ReadText(userMacros) + "Sub Edited()\r\nEnd Sub\r\n");
 
-    // Alt+F9 opens the run dialog with the macro in the user's module; Run takes the second image.
+    // Alt+F9 opens the run dialog with both macros in the user's module; Run takes the second image.
     ASSERT_TRUE(m_driver.Key({"Alt+F9"}));
     ASSERT_TRUE(m_driver.Wait("QDialog", kRun));
+    EXPECT_TRUE(m_driver.Click("QDialog", kRun, "QTreeWidget:Edited"));
     ASSERT_TRUE(m_driver.Click("QDialog", kRun, "QTreeWidget:ScanOnce"));
     Picture("QDialog", kRun, "3-run");
     ASSERT_TRUE(m_driver.Click("QDialog", kRun, "QPushButton:Run"));
@@ -117,6 +120,7 @@ TEST_F(QuorvelMacroLaunchTest, AMacroRecordedAroundASingleScanRunsAgainFromTheRu
         macros += ReadText(file.path());
     EXPECT_NE(macros.find("Sub ScanOnce()"), std::string::npos) << macros;
     EXPECT_NE(macros.find("Scanner.StartSingleScan"), std::string::npos) << macros;
+    EXPECT_NE(ReadText(userMacros).find("Sub Edited()"), std::string::npos) << ReadText(userMacros);
 }
 
 } // namespace

@@ -88,6 +88,37 @@ TEST_F(VBAProjectDocTest, AProjectIsOpenedFromItsFileOrMadeAndSaved) {
     EXPECT_FALSE(again.OpenOrCreate(Root() / "broken.MAC" / "a.MAC", true, &reason)); // a file as folder
 }
 
+TEST_F(VBAProjectDocTest, AnEditOfTheFileOutsideTheProgramIsKeptAndReadAgain) {
+    const auto file = Root() / "macros" / "User.MAC";
+    std::wstring reason;
+    ASSERT_TRUE(m_doc.OpenOrCreate(file, true, &reason));
+    ASSERT_EQ(m_doc.StartRecording(L"Recorded", L"first"), S_OK);
+    ASSERT_EQ(m_doc.StopRecording(), S_OK);
+    ASSERT_TRUE(m_doc.Save(&reason));
+
+    // The operator adds a macro in an editor; an unchanged project does not write over it.
+    const std::string edited = platform::testing::ReadFileText(file) + "Sub Edited()\r\nEnd Sub\r\n";
+    platform::testing::WriteFileText(file, edited);
+    ASSERT_TRUE(m_doc.Save(&reason));
+    EXPECT_EQ(platform::testing::ReadFileText(file), edited);
+
+    // Read again, the project holds both, and what is recorded next is written after the edit.
+    ASSERT_TRUE(m_doc.ReadAgainIfEdited(&reason));
+    EXPECT_EQ(m_doc.GetProject().MacroNames(), (std::vector<std::wstring>{L"Recorded", L"Edited"}));
+    ASSERT_EQ(m_doc.StartRecording(L"Later", L"first"), S_OK);
+    ASSERT_EQ(m_doc.StopRecording(), S_OK);
+    ASSERT_TRUE(m_doc.Save(&reason));
+    CVBAProjectDoc again(m_host);
+    ASSERT_TRUE(again.OpenOrCreate(file, true, &reason));
+    EXPECT_EQ(again.GetProject().MacroNames(), (std::vector<std::wstring>{L"Recorded", L"Edited", L"Later"}));
+
+    // An edit the language does not allow is told, and the project stays as it was.
+    platform::testing::WriteFileText(file, "Sub Open()\r\n");
+    EXPECT_FALSE(m_doc.ReadAgainIfEdited(&reason));
+    EXPECT_NE(reason.find(L"End Sub"), std::wstring::npos);
+    EXPECT_EQ(m_doc.GetProject().MacroNames().size(), 3U);
+}
+
 class MacroProjectsTest : public platform::testing::HermeticTest {
 protected:
     void SetUp() override {
