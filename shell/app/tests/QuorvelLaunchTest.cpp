@@ -383,6 +383,8 @@ TEST_F(QuorvelLaunchTest, WithAForeignRuntimeFolderTheProgramTakesTheHomesOrStop
         program.Terminate();
         EXPECT_EQ(program.ExitCode(), 0);
     }
+    // The store service the program brought up outlives it; its record goes with the folder.
+    KetraVessamo::testing::KillServiceProcess();
     fs::remove_all(inHome);
     platform::testing::MakeForeignFolder(inHome);
     {
