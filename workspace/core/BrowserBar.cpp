@@ -9,6 +9,7 @@
 #include "platform/dc/DC.h"
 #include "workspace/core/ButtonStrings.h"
 #include "workspace/core/ColorFactory.h"
+#include "workspace/core/DescriptorSurface.h"
 
 #include <QPaintEvent>
 #include <QTimerEvent>
@@ -295,6 +296,10 @@ void CBrowserBar::OnHelp() {
 void CBrowserBar::OnBrowse(bool pressed) {
     const CString browser = BrowserPath();
     if (pressed) {
+        // The browser is one of the applications: the workflow bar marks their mode, whose page is
+        // chosen before the browser is selected in its tree.
+        if (CDescriptorSurface* surface = CDescriptorSurface::Get())
+            surface->ShowApplicationsPage();
         // Each write runs an update that reads the values back.
         const bool noTree = m_globalApplicationTree.IsEmpty();
         m_applicationTreeSel = browser;

@@ -86,6 +86,13 @@ CDescriptorSurface::~CDescriptorSurface() {
     DeleteButtonBars();
 }
 
+void CDescriptorSurface::ShowApplicationsPage() const {
+    const CDescriptorDocumentTreeView* overview = FindDocumentTreeDescriptor();
+    CDescriptorMirellMenuView* menu = FindMenuViewDescriptor();
+    if (overview != nullptr && menu != nullptr)
+        menu->SelectPage(overview->GetControlSettings()[2]);
+}
+
 CDescriptorSurface* CDescriptorSurface::Get() {
     return s_surface;
 }

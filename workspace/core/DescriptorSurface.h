@@ -68,6 +68,8 @@ public:
     CDescriptorDocumentTreeView* FindDocumentTreeDescriptor() const;
     // Id 37000 is the menu view; any other a bar found by FindButton.
     CDescriptorBaseClass* FindButtonBar(int id) const;
+    // The menu view shows the applications' page, as the workflow bar's mode would.
+    void ShowApplicationsPage() const;
     // The menu view left the page, or went to it; nothing of the workspace follows the page shown.
     void OnMenuPageHidden(const CDescriptorAbstractMenue&) const {}
     void OnMenuPageShown(const CDescriptorAbstractMenue&) const {}

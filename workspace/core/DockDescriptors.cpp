@@ -132,6 +132,8 @@ void CDescriptorDockTab::SelectPage(int index) {
         if (const CDescriptorSurface* surface = CDescriptorSurface::Get())
             surface->CloseHardwareTree();
     } else if (IsApplicationPage(m_currentPage)) {
+        // The running application goes with what was selected in the tree, so that Browse is released.
+        m_manager->ResetApplications();
         m_manager->CloseApplication();
     }
     m_bOptionsShown = !application;

@@ -91,6 +91,30 @@ TEST_F(QuorvelAnalysisGuiLaunchTest,
     EXPECT_TRUE(fs::is_empty(current));
 }
 
+// Browse shows the experiment browser as the applications' page and marks that mode; View then goes back
+// to the viewer's options and releases Browse.
+TEST_F(QuorvelAnalysisGuiLaunchTest, BrowseAndTheWorkflowBarAgreeOnThePageShown) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment("browse");
+    const auto marked = [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0); };
+    const auto branch = [&] {
+        const DriverAnswer shown = m_driver.Text(kMain, kTitle, "#ApplicationTree");
+        return shown.ok && !shown.fields.empty() ? shown.fields.front() : std::string("(none)");
+    };
+    ASSERT_EQ(marked(), "View");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36905"));
+    EXPECT_TRUE(Eventually([&] { return marked() == "Applications"; }, 10s)) << marked() << " " << branch();
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, "#command36905").Field(0), "1");
+    Picture(kMain, kTitle, "browse-1-browsing");
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    EXPECT_TRUE(Eventually([&] { return marked() == "View" && branch() == "(none)"; }, 10s))
+        << marked() << " " << branch();
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, "#command36905").Field(0), "0");
+    Picture(kMain, kTitle, "browse-2-view");
+}
+
 // The first step of the acceptor-bleaching wizard says how to store the dye settings with the buttons it
 // shows: choosing the other dye stores the one left.
 TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningNamesTheButtonsThatStoreTheDyeSettings) {
