@@ -53,8 +53,9 @@ bool CMIVInteractor::ChoosePaneAt(POINT point) {
 }
 
 bool CMIVInteractor::OnLButtonDown(QWidget* window, const RECT& rect, UINT flags, POINT point) {
-    if (ChoosePaneAt(point))
-        return true;
+    // The press that makes a pane current also starts what it does there, so that a region drawn
+    // in a pane not yet current is not lost.
+    ChoosePaneAt(point);
     return m_pane->OnLButtonDown(window, rect, flags, point);
 }
 

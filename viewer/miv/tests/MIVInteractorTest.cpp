@@ -36,16 +36,25 @@ protected:
     const RECT m_client{0, 0, 300, 100};
 };
 
-TEST_F(MIVInteractorTest, AClickChoosesThePaneUnderItAndIsUsedUpWhenTheChoiceChanged) {
+TEST_F(MIVInteractorTest, AClickChoosesThePaneUnderIt) {
     m_window.SetPanes(2);
     m_window.m_state.SetCurrentPane(0);
-    EXPECT_FALSE(Click(50, 50)) << "the current pane: the click goes on to what the pane does";
-    EXPECT_TRUE(m_window.m_madeCurrent.empty());
-    EXPECT_TRUE(Click(150, 50));
-    EXPECT_TRUE(Click(250, 50)) << "outside every pane";
-    EXPECT_EQ(m_window.m_madeCurrent, (std::vector<int32_t>{1, -1}));
+    Click(50, 50);
+    EXPECT_TRUE(m_window.m_madeCurrent.empty()) << "the current pane";
+    Click(150, 50);
+    Click(250, 50);
+    EXPECT_EQ(m_window.m_madeCurrent, (std::vector<int32_t>{1, -1}))
+        << "the second pane, then outside every pane";
     EXPECT_EQ(m_window.m_updates, 2);
-    EXPECT_FALSE(Click(250, 50)) << "no pane is current already";
+    EXPECT_FALSE(Click(250, 50)) << "outside every pane nothing takes the press";
+}
+
+TEST_F(MIVInteractorTest, APressThatChoosesAPaneStartsWhatThatPaneDoes) {
+    m_window.SetPanes(2, eCalcRawData, eRender3D);
+    m_window.m_state.SetCurrentPane(-1);
+    Click(150, 50);
+    EXPECT_EQ(m_window.m_madeCurrent, (std::vector<int32_t>{1}));
+    EXPECT_EQ(m_interactor.GetName(), CString(L"3D")) << "the press reached the pane it made current";
 }
 
 TEST_F(MIVInteractorTest, ARightPressChoosesThePaneAndStillLetsTheContextMenuShow) {
