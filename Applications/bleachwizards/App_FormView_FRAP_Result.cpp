@@ -67,7 +67,7 @@ CApp_FormView_FRAP_Result::CApp_FormView_FRAP_Result(CApp_HelpTipMap* helpTipMap
     T::Add<QPushButton>(items, kHelpButton, 195, 4, 10, 11, L"?");
     T::Add<QLabel>(items, 2408, 31, 4, 82, 9, L"Fitting Exp. Components:")->setAlignment(Qt::AlignRight);
     T::Add<QComboBox>(items, kComponents, 117, 3, 39, 12);
-    T::Add<QLabel>(items, 0, 5, 24, 44, 8)->setText(QStringLiteral("Fit-Parameter:"));
+    T::Add<QLabel>(items, 0, 5, 24, 60, 8)->setText(QStringLiteral("Fit-Parameter:"));
     T::Add<QLabel>(items, 0, 103, 24, 10, 8)->setText(QStringLiteral("Fix"));
     for (size_t row = 0; row < 6; ++row) {
         const SValueRow& r = kRows[row];

@@ -3,8 +3,10 @@
 #include "controls/exchange/UpDownCtrl.h"
 #include "foundation/gui/ControlId.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <cmath>
 
 namespace AppFormTemplates {
 
@@ -90,8 +93,14 @@ void BuildSliderEdit(QWidget& form, int32_t width, int32_t height, bool withSlid
 } // namespace
 
 RECT FromDialogUnits(int32_t x, int32_t y, int32_t width, int32_t height) {
-    const auto across = [](int32_t units) { return units * 6 / 4; };
-    const auto down = [](int32_t units) { return units * 13 / 8; };
+    // A dialog unit is a quarter of the font's average letter across and an eighth of its line down. The
+    // font the forms get is measured: a fixed ratio made for a narrower font cuts their texts.
+    const QFontMetricsF metrics(QApplication::font());
+    static const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double letter = metrics.horizontalAdvance(kLetters) / kLetters.size();
+    const double line = std::ceil(metrics.height());
+    const auto across = [letter](int32_t units) { return int32_t(std::lround(units * letter / 4)); };
+    const auto down = [line](int32_t units) { return int32_t(std::lround(units * line / 8)); };
     return RECT{across(x), down(y), across(x + width), down(y + height)};
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The form templates of the framework's small forms, built in code: each template's items with their
-// ids, texts and places in dialog units (of the dialogs' 8-point font: 4 units across are 6 pixels,
-// 8 units down 13 pixels).
+// ids, texts and places in dialog units of the application's font.
 
 #include "foundation/gui/ControlId.h"
 #include "platform/classlib/CString.h"

@@ -1,0 +1,63 @@
+#include "platform/testing/CutTexts.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace platform::testing {
+
+namespace {
+
+// The text area the style leaves a button of this kind inside its rectangle.
+int ButtonTextRoom(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.rect = button.rect();
+    option.text = button.text();
+    QStyle::SubElement area = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(&button))
+        area = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton*>(&button))
+        area = QStyle::SE_RadioButtonContents;
+    return button.style()->subElementRect(area, &option, &button).width();
+}
+
+int LabelTextRoom(const QLabel& label) {
+    const int indent = label.indent() > 0 ? label.indent() : 0;
+    return label.contentsRect().width() - 2 * label.margin() - indent;
+}
+
+} // namespace
+
+QStringList CutTexts(const QWidget& window) {
+    QStringList cut;
+    for (const QWidget* item : window.findChildren<const QWidget*>()) {
+        if (!item->isVisibleTo(&window))
+            continue;
+        QString text;
+        int room = 0;
+        if (const auto* label = qobject_cast<const QLabel*>(item); label && !label->wordWrap()) {
+            text = label->textFormat() == Qt::RichText ? QString() : label->text();
+            room = LabelTextRoom(*label);
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(item);
+                   button &&
+                   (qobject_cast<const QPushButton*>(item) || qobject_cast<const QCheckBox*>(item) ||
+                    qobject_cast<const QRadioButton*>(item))) {
+            text = button->text();
+            text.remove(QLatin1Char('&'));
+            room = ButtonTextRoom(*button);
+        }
+        if (text.isEmpty())
+            continue;
+        const int needed = item->fontMetrics().horizontalAdvance(text);
+        if (needed > room)
+            cut << QStringLiteral("%1: %2 px in %3 px").arg(text).arg(needed).arg(room);
+    }
+    return cut;
+}
+
+} // namespace platform::testing

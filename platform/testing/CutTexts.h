@@ -1,0 +1,15 @@
+#pragma once
+// The texts of a window's labels, buttons and check boxes that do not fit the room their widget gives
+// them, each with its widths, for a test to show.
+
+#include <QStringList>
+
+class QWidget;
+
+namespace platform::testing {
+
+// "<text>: <needed> px in <room> px" for each visible label, push button, check box and radio button
+// under the window whose text is wider than its widget's text area.
+QStringList CutTexts(const QWidget& window);
+
+} // namespace platform::testing
