@@ -192,7 +192,9 @@ void CDlgScalebar::ShowWindow(int command) {
     CModelApplication* application = CModelApplication::GetInstance();
     auto* active = application ? dynamic_cast<CModelImageViewer*>(application->GetImageViewer()) : nullptr;
     if (active && command == CPanelModeSource::kShow) {
+        // The window may open on bars made before it existed, so it reads the image itself.
         m_viewer = active;
+        ReadTimeAxis();
         CROIContainer* bars = ScaleBars();
         if (bars && bars->GetROICount() == 0)
             m_viewer->CreateScaleBar(0.0, 2, 0xFFFFFF, LOGFONTW{}, false, true);
@@ -249,9 +251,10 @@ void CDlgScalebar::EnableBarButtons(bool enabled) {
         Item(id)->setEnabled(enabled);
 }
 
-void CDlgScalebar::SetTimeControlsEnabled(bool enabled) {
+void CDlgScalebar::ReadTimeAxis() {
+    m_timeAxis = AxesHaveDifferentUnits(Image());
     for (QWidget* control : m_timeControls)
-        control->setEnabled(enabled);
+        control->setEnabled(m_timeAxis);
 }
 
 void CDlgScalebar::ShowValues() {
@@ -429,8 +432,7 @@ void CDlgScalebar::OnMessage(CLSubscriptive* message) {
         m_currentBar = nullptr;
     }
     if (Viewer()) {
-        m_timeAxis = AxesHaveDifferentUnits(Image());
-        SetTimeControlsEnabled(m_timeAxis);
+        ReadTimeAxis();
         if (isVisible() && HasNoPlaceForScaleBar(Image())) {
             Close();
             m_closedByPanelMode = true;

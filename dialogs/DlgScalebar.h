@@ -70,7 +70,8 @@ private:
     void ChooseColour();
     void ChooseFont();
     void Close();
-    void SetTimeControlsEnabled(bool enabled);
+    // Reads from the image whether its bars measure time, and enables the time controls by it.
+    void ReadTimeAxis();
     void EnableBarButtons(bool enabled);
     // The bar's size set along the diagonal of the axis given, rotated by the angle.
     void ApplyDiagonal(double x, double y, bool alongX, double rotation);
