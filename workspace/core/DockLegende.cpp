@@ -9,11 +9,13 @@
 #include "workspace/core/PanelModes.h"
 #include "workspace/core/SurfaceData.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,6 +24,11 @@ constexpr UINT kErrorStyle = 0x800;
 CLegendeControl* g_edited = nullptr;
 constexpr int kColumns = 3;
 constexpr int kMargin = 5;
+// The grid's width less this is shared out among the columns in these parts.
+constexpr int kGridSlack = 20;
+constexpr std::array<double, 3> kColumnShares{0.4, 0.4, 0.2};
+// A cell keeps this much room beside its text for its margins and grid line.
+constexpr int kCellPadding = 10;
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 24;
 constexpr WORD kLineVersion = 2;
@@ -238,13 +245,16 @@ void CLegendeControl::Refresh() {
             m_grid->item(row, 0)->setText(QString::fromStdWString(entry.GetName().Str()));
         m_displayed[size_t(row)]->Update(*this);
     }
+    WidenToTexts();
 }
 
 void CLegendeControl::SetCellText(int row, int column, const CString& text) {
     if (row < 1 || row > m_grid->rowCount())
         return;
-    if (QTableWidgetItem* cell = m_grid->item(row - 1, column))
+    if (QTableWidgetItem* cell = m_grid->item(row - 1, column)) {
         cell->setText(QString::fromStdWString(text.Str()));
+        WidenToTexts();
+    }
 }
 
 bool CLegendeControl::event(QEvent* event) {
@@ -259,8 +269,32 @@ bool CLegendeControl::event(QEvent* event) {
 }
 
 std::array<int, 3> CLegendeControl::ColumnWidths(int gridWidth) {
-    const double room = gridWidth - 20;
-    return {int(room * 0.4), int(room * 0.4), int(room * 0.2)};
+    const double room = gridWidth - kGridSlack;
+    return {int(room * kColumnShares[0]), int(room * kColumnShares[1]), int(room * kColumnShares[2])};
+}
+
+int CLegendeControl::ContentWidth() const {
+    double room = 0;
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            const QTableWidgetItem* cell = m_grid->item(row, column);
+            if (cell == nullptr || cell->text().isEmpty() || m_grid->columnSpan(row, column) > 1)
+                continue;
+            const int text = QFontMetrics(cell->font()).horizontalAdvance(cell->text()) + kCellPadding;
+            room = std::max(room, text / kColumnShares[size_t(column)]);
+        }
+    return int(std::ceil(room)) + kGridSlack + 2 * kMargin;
+}
+
+void CLegendeControl::WidenToTexts() {
+    const int wanted = ContentWidth();
+    if (width() >= wanted)
+        return;
+    if (IsFloating())
+        resize(wanted, height());
+    else if (auto* frame = qobject_cast<QMainWindow*>(parentWidget());
+             frame && frame->dockWidgetArea(this) != Qt::NoDockWidgetArea)
+        frame->resizeDocks({this}, {wanted}, Qt::Horizontal);
 }
 
 void CLegendeControl::LayoutContent(int width, int height) {
@@ -363,6 +397,7 @@ void CDescriptorDockLegende::Create(QWidget* parent) {
         legend->setFloating(true);
         legend->move(m_rect.left, m_rect.top);
     }
+    legend->WidenToTexts();
     ApplyVisibility();
 }
 

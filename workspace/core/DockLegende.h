@@ -122,6 +122,8 @@ public:
     void LayoutContent(int width, int height);
     // The name and value columns take two fifths each of the grid's width less 20, the unit a fifth.
     static std::array<int, 3> ColumnWidths(int gridWidth);
+    // Widens the bar where its columns, keeping their shares, would cut a text; never narrows it.
+    void WidenToTexts();
 
 protected:
     bool event(QEvent* event) override;
@@ -129,6 +131,8 @@ protected:
 private:
     class CContent;
     void SetCellText(int row, int column, const CString& text);
+    // The width at which each column, keeping its share, shows its texts whole.
+    int ContentWidth() const;
 
     std::function<void()> m_hideNotice;
     const LegendEntries* m_entries = nullptr;

@@ -19,6 +19,7 @@
 #include "workspace/core/tests/BarButtons.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTableWidget>
@@ -332,6 +333,44 @@ TEST_F(DockLegendeTest, TheBarLaysItsGridAndButtonsOutAfterWhereItIs) {
         EXPECT_EQ(bar.GetEditButton()->geometry(), c.edit) << c.floating;
         EXPECT_EQ(bar.GetRefreshButton()->geometry(), c.refresh) << c.floating;
         EXPECT_EQ(bar.GetGrid()->columnWidth(2), 54);
+    }
+}
+
+// The texts of each column that do not fit its width, docked at the bar's first size or floating.
+std::vector<std::string> CutTexts(const QTableWidget& grid) {
+    std::vector<std::string> cut;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        for (int column = 0; column < grid.columnCount(); ++column) {
+            const QTableWidgetItem* cell = grid.item(row, column);
+            if (cell != nullptr && grid.columnSpan(row, column) == 1 &&
+                QFontMetrics(cell->font()).horizontalAdvance(cell->text()) > grid.columnWidth(column))
+                cut.push_back(cell->text().toStdString());
+        }
+    return cut;
+}
+
+TEST_F(DockLegendeTest, TheBarWidensSoThatItsLongestLabelAndValueShowWhole) {
+    // The document area takes what the docked bars leave, as in the program.
+    window->setCentralWidget(new QWidget);
+    window->resize(1200, 800);
+    window->show();
+    CLegendeControl& bar = CreatedLegend();
+    ASSERT_TRUE(bar.DisplayEntry(CDescriptorDockLegende::kNoneId));
+    bar.Refresh();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (const bool floating : {false, true}) {
+        bar.setFloating(floating);
+        bar.SetNameText(1, L"Objective");
+        bar.SetValueText(1, L"Visible AOTF-633 nm");
+        bar.SetUnitText(1, L"µm");
+        QTest::qWait(50);
+        ASSERT_FALSE(bar.GetGrid()->item(0, 1)->text().isEmpty());
+        EXPECT_EQ(CutTexts(*bar.GetGrid()), std::vector<std::string>{}) << (floating ? "floating" : "docked");
+        // A shorter text leaves the width the bar has.
+        const int wide = bar.width();
+        bar.SetValueText(1, L"On");
+        QTest::qWait(50);
+        EXPECT_EQ(bar.width(), wide);
     }
 }
 
