@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 
 namespace AppFormTemplates {
@@ -195,6 +196,20 @@ void SetItemText(QWidget& form, UINT id, const CString& text) {
         button->setText(shown);
     else if (auto* label = qobject_cast<QLabel*>(item))
         label->setText(shown);
+}
+
+void ShareRowByTexts(QWidget& form, UINT leftId, UINT rightId) {
+    QWidget* left = GetDlgItem(form, leftId);
+    QWidget* right = GetDlgItem(form, rightId);
+    if (!left || !right)
+        return;
+    const int gap = right->x() - (left->x() + left->width());
+    const int end = right->x() + right->width();
+    const int leftMost = end - gap - right->sizeHint().width() - left->x();
+    const int leftWidth = std::max(left->width(), std::min(left->sizeHint().width(), leftMost));
+    left->resize(leftWidth, left->height());
+    const int rightX = left->x() + leftWidth + gap;
+    right->setGeometry(rightX, right->y(), end - rightX, right->height());
 }
 
 CString GetItemText(const QWidget& form, UINT id) {

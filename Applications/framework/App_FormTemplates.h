@@ -41,6 +41,10 @@ bool Build(UINT templateId, QWidget& form, SIZE& size);
 void SetItemText(QWidget& form, UINT id, const CString& text);
 CString GetItemText(const QWidget& form, UINT id);
 
+// Moves the border between two items of a row so that the left one shows its whole text where the right
+// one still shows its own; the row keeps its extent and its gap.
+void ShareRowByTexts(QWidget& form, UINT leftId, UINT rightId);
+
 // A new item of the form with its id, placed in dialog units, with the text when one is given.
 template <class Item>
 Item* Add(QWidget& form, UINT id, int32_t x, int32_t y, int32_t width, int32_t height,

@@ -178,6 +178,7 @@ void CApp_FormViewCheckBox::UpdateControls() {
         SetItemText(T::kCheckButton, GetHelpCaption(m_info.buttonHelpKey));
         Exchanger().AddButton(T::kCheckButton, GetElementGroup());
         AttachHelp(T::kCheckButton, m_info.buttonHelpKey);
+        T::ShareRowByTexts(*ItemWindow(), T::kCheck, T::kCheckButton);
     }
     SetActive(true);
 }

@@ -483,7 +483,8 @@ bool CApp_Application_ImageTool_Threshold::CreateApplicationForms() {
     created = AddToPage(*advancedPage, advanced) && created;
 
     SIZE size = m_pages.GetPagesSize();
-    size.cx = std::max<LONG>(size.cx, wide);
+    // Wide enough for every tab's caption: the bar would otherwise scroll its last tabs out of sight.
+    size.cx = std::max<LONG>({size.cx, wide, m_tabs->sizeHint().width()});
     m_pages.RegisterTabTips(&GetHelpTipMap());
     area->resize(size.cx, size.cy);
     m_tabs->setGeometry(0, 0, size.cx, size.cy);

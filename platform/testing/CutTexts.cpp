@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 
 namespace platform::testing {
 
@@ -33,11 +34,29 @@ int LabelTextRoom(const QLabel& label) {
 
 } // namespace
 
+// A tab is cut when it is narrower than its text or lies partly outside the bar.
+static void AddCutTabs(const QTabBar& bar, QStringList& cut) {
+    for (int tab = 0; tab < bar.count(); ++tab) {
+        const QRect place = bar.tabRect(tab);
+        if (place.width() < bar.fontMetrics().horizontalAdvance(bar.tabText(tab)) ||
+            !bar.rect().contains(place))
+            cut << QStringLiteral("%1: tab of %2 px at %3 in %4 px")
+                       .arg(bar.tabText(tab))
+                       .arg(place.width())
+                       .arg(place.x())
+                       .arg(bar.width());
+    }
+}
+
 QStringList CutTexts(const QWidget& window) {
     QStringList cut;
     for (const QWidget* item : window.findChildren<const QWidget*>()) {
         if (!item->isVisibleTo(&window))
             continue;
+        if (const auto* bar = qobject_cast<const QTabBar*>(item)) {
+            AddCutTabs(*bar, cut);
+            continue;
+        }
         QString text;
         int room = 0;
         if (const auto* label = qobject_cast<const QLabel*>(item); label && !label->wordWrap()) {

@@ -25,6 +25,7 @@
 #include "imagetools/framework/ImageToolThreshold.h"
 #include "platform/UiHooks.h"
 #include "platform/gui_queue/GuiQueue.h"
+#include "platform/testing/CutTexts.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
@@ -441,6 +442,17 @@ TEST_F(PointOperationApplicationTest, ThresholdGivesEachChannelADefaultIntervalO
         EXPECT_EQ(EntryValue<double>(*app, channel, L"DomainMin"), 0.3) << channel;
     EXPECT_EQ(EntryValue<double>(*app, 0, L"DomainMax"), 1.0);
     EXPECT_EQ(EntryValue<double>(*app, 1, L"DomainMax"), 0.8);
+}
+
+TEST_F(PointOperationApplicationTest, ThresholdShowsItsTabsAndTextsWholeOnEveryPage) {
+    auto* app = Open<CApp_Application_ImageTool_Threshold>(L"__Threshold", Image(L"Eight", 3));
+    ASSERT_NE(app, nullptr);
+    for (int tab = 0; tab < app->GetTabControl()->count(); ++tab) {
+        app->GetTabControl()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        const QStringList cut = platform::testing::CutTexts(*host);
+        EXPECT_TRUE(cut.isEmpty()) << "page " << tab << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(PointOperationApplicationTest, ThresholdBoundsShowInTheDepthOfEachSource) {
