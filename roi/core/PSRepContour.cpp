@@ -529,7 +529,9 @@ int32_t CPSRepContour2D::Rasterize(CGrowingMemBlock& buffer, int32_t capacity, i
         return true;
     };
 
-    const int64_t firstRow = std::max<int64_t>(TruncateCoordinate(minimum[1] + 0.5), 0);
+    // The first row is the snapped corner's, which the shift below lays the shape's top edge above;
+    // rounding the corner instead drops the top row of a shape whose top lies in a pixel's lower half.
+    const int64_t firstRow = std::max<int64_t>(TruncateCoordinate(minimum[1]), 0);
     int64_t lastRow = firstRow + TruncateCoordinate(maximum[1] - minimum[1] + 0.5);
     if (lastRow >= rowLimit)
         lastRow = rowLimit;

@@ -97,6 +97,21 @@ TEST_F(MaskedRunsAndHistogramsTest, HistogramsCountTheImageOrAddTheRegionOfEvery
     }
 }
 
+// A rectangle drawn between pixels, as a zoomed view hands it, counts width x height pixels wherever
+// its corner lies within a pixel.
+TEST_F(MaskedRunsAndHistogramsTest, ARectangleCountsItsWidthTimesItsHeightAtEveryCornerFraction) {
+    const auto image = StoredImage({{NDKind::X, 16}, {NDKind::Y, 16}}, 1, 2);
+    WriteSamples<uint8_t>(*image, [](size_t) { return 0; });
+    for (const double x : {0.0, 0.3, 0.5, 0.7})
+        for (const double y : {0.0, 0.3, 0.5, 0.7}) {
+            std::unique_ptr<CNDMultiDimImage> histogram = CreateHistogram(image.get(), 2);
+            ASSERT_NE(histogram, nullptr);
+            const auto roi = PolygonROI(Square(2 + x, 3 + y, 2 + x + 5, 3 + y + 4));
+            ASSERT_TRUE(FillHistogram(histogram.get(), image.get(), roi.get()));
+            EXPECT_EQ(Counts(*histogram)[0], 5u * 4u) << "corner at " << 2 + x << ", " << 3 + y;
+        }
+}
+
 TEST_F(MaskedRunsAndHistogramsTest, RegionSumsAgreeWithTheRegionsCountedIntoBins) {
     // Two planes of 8 and 16-bit samples, each into bins for every value, and 12-bit samples whose
     // values from 4096 on have no bin.
