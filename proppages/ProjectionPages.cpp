@@ -40,8 +40,8 @@ CPropPageProjection::CPropPageProjection(QWidget* parent) : CPropPageBase(kId, p
     m_factor = MakeSliderEdit<QSlider>(*this, kItemFactorSlider, kItemFactor, {60, 102, 110, 20},
                                        {176, 100, 52, 22}, 0.0, 1.0, 2);
     Place<QGroupBox>(*this, 1570, {6, 130, 228, 44}, QStringLiteral("Threshold"));
-    Place<QLabel>(*this, 1594, {12, 148, 60, 18}, QStringLiteral("Threshold:"));
-    m_threshold = MakeSliderEdit<QSlider>(*this, kItemThresholdSlider, kItemThreshold, {74, 148, 96, 20},
+    Place<QLabel>(*this, 1594, {12, 148, 66, 18}, QStringLiteral("Threshold:"));
+    m_threshold = MakeSliderEdit<QSlider>(*this, kItemThresholdSlider, kItemThreshold, {80, 148, 90, 20},
                                           {176, 146, 52, 22}, 0.0, 4095.0, 0);
     Place<QGroupBox>(*this, 1571, {6, 176, 228, 44}, QStringLiteral("Scaling"));
     m_rescale =

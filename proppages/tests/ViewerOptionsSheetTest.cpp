@@ -1,6 +1,7 @@
 // The viewer options on image windows of experiments in the store: which page sets the sheet offers
 // for the active window, and what its pages show and queue for the command logic.
 
+#include "platform/testing/CutTexts.h"
 #include "proppages/ChartPages.h"
 #include "proppages/ProjectionPages.h"
 #include "proppages/PropPageMulticolor.h"
@@ -331,6 +332,14 @@ TEST_F(ViewerOptionsSheetTest, TheProjectionPageFollowsTheMethodAndQueuesItsChan
     EXPECT_EQ(threshold->text(), QStringLiteral("12"));
     const QSignalBlocker quiet(threshold);
     page.hide();
+}
+
+TEST_F(ViewerOptionsSheetTest, TheProjectionPageShowsItsTextsWhole) {
+    ActiveViewer(kZStack);
+    CPropPageProjection page;
+    Shown(page);
+    const QStringList cut = platform::testing::CutTexts(page);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ViewerOptionsSheetTest, TheSFPPageAppliesTheLightDirection) {
