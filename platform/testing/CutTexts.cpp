@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTableWidget>
 
 namespace platform::testing {
 
@@ -48,6 +49,21 @@ static void AddCutTabs(const QTabBar& bar, QStringList& cut) {
     }
 }
 
+static void AddCutCells(const QTableWidget& table, QStringList& cut) {
+    for (int row = 0; row < table.rowCount(); ++row)
+        for (int column = 0; column < table.columnCount(); ++column) {
+            const QTableWidgetItem* cell = table.item(row, column);
+            if (cell == nullptr || cell->text().isEmpty() || table.columnSpan(row, column) > 1)
+                continue;
+            const int needed = QFontMetrics(cell->font()).horizontalAdvance(cell->text());
+            if (needed > table.columnWidth(column))
+                cut << QStringLiteral("%1: %2 px in %3 px")
+                           .arg(cell->text())
+                           .arg(needed)
+                           .arg(table.columnWidth(column));
+        }
+}
+
 QStringList CutTexts(const QWidget& window) {
     QStringList cut;
     for (const QWidget* item : window.findChildren<const QWidget*>()) {
@@ -55,6 +71,10 @@ QStringList CutTexts(const QWidget& window) {
             continue;
         if (const auto* bar = qobject_cast<const QTabBar*>(item)) {
             AddCutTabs(*bar, cut);
+            continue;
+        }
+        if (const auto* table = qobject_cast<const QTableWidget*>(item)) {
+            AddCutCells(*table, cut);
             continue;
         }
         QString text;

@@ -9,6 +9,7 @@
 #include "foundation/LSubscriptionRouter.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/DialogHook.h"
+#include "platform/testing/CutTexts.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "workspace/core/BrowserBar.h"
@@ -19,7 +20,6 @@
 #include "workspace/core/tests/BarButtons.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTableWidget>
@@ -336,19 +336,6 @@ TEST_F(DockLegendeTest, TheBarLaysItsGridAndButtonsOutAfterWhereItIs) {
     }
 }
 
-// The texts of each column that do not fit its width, docked at the bar's first size or floating.
-std::vector<std::string> CutTexts(const QTableWidget& grid) {
-    std::vector<std::string> cut;
-    for (int row = 0; row < grid.rowCount(); ++row)
-        for (int column = 0; column < grid.columnCount(); ++column) {
-            const QTableWidgetItem* cell = grid.item(row, column);
-            if (cell != nullptr && grid.columnSpan(row, column) == 1 &&
-                QFontMetrics(cell->font()).horizontalAdvance(cell->text()) > grid.columnWidth(column))
-                cut.push_back(cell->text().toStdString());
-        }
-    return cut;
-}
-
 TEST_F(DockLegendeTest, TheBarWidensSoThatItsLongestLabelAndValueShowWhole) {
     // The document area takes what the docked bars leave, as in the program.
     window->setCentralWidget(new QWidget);
@@ -365,7 +352,8 @@ TEST_F(DockLegendeTest, TheBarWidensSoThatItsLongestLabelAndValueShowWhole) {
         bar.SetUnitText(1, L"µm");
         QTest::qWait(50);
         ASSERT_FALSE(bar.GetGrid()->item(0, 1)->text().isEmpty());
-        EXPECT_EQ(CutTexts(*bar.GetGrid()), std::vector<std::string>{}) << (floating ? "floating" : "docked");
+        const QStringList cut = platform::testing::CutTexts(bar);
+        EXPECT_TRUE(cut.isEmpty()) << (floating ? "floating: " : "docked: ") << cut.join(", ").toStdString();
         // A shorter text leaves the width the bar has.
         const int wide = bar.width();
         bar.SetValueText(1, L"On");
