@@ -94,14 +94,15 @@ void BuildSliderEdit(QWidget& form, int32_t width, int32_t height, bool withSlid
 } // namespace
 
 RECT FromDialogUnits(int32_t x, int32_t y, int32_t width, int32_t height) {
-    // A dialog unit is a quarter of the font's average letter across and an eighth of its line down. The
-    // font the forms get is measured: a fixed ratio made for a narrower font cuts their texts.
+    // A dialog unit across is a quarter of the font's average letter: the font the forms get is measured,
+    // as a fixed ratio made for a narrower font cut their texts. Down it stays an eighth of a 13-pixel
+    // line, which holds the font's lines, so that a form keeps its height and the buttons at its foot
+    // stay where a window of the program's first size shows them.
     const QFontMetricsF metrics(QApplication::font());
     static const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     const double letter = metrics.horizontalAdvance(kLetters) / kLetters.size();
-    const double line = std::ceil(metrics.height());
     const auto across = [letter](int32_t units) { return int32_t(std::lround(units * letter / 4)); };
-    const auto down = [line](int32_t units) { return int32_t(std::lround(units * line / 8)); };
+    const auto down = [](int32_t units) { return units * 13 / 8; };
     return RECT{across(x), down(y), across(x + width), down(y + height)};
 }
 
