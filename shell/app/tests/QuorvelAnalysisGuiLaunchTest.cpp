@@ -131,14 +131,8 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningNamesTheButtonsThatSto
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, wizard).ok; }));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, wizard));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QRadioButton:Acceptor").ok; }, 20s));
-    // The image window goes right by its title bar, so that the wizard's column shows beside it, the
-    // workflow bar's menu closes and the wheel brings the column's buttons into view.
-    ASSERT_TRUE(
-        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.4, 0.02, kMain, kTitle, "QMdiArea", 1.0, 0.03));
-    ASSERT_TRUE(
-        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea", 0.73, 0.03));
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#MirellMenu", 0.008, 0.04));
-    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#WorkflowBar").ok; }, 10s));
+    // The wizard's column shows beside the image window, and the wheel brings its buttons into view.
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
     ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QRadioButton:Acceptor", 0.5, 0.5, -5));
     const auto next = [&] {
         ASSERT_TRUE(

@@ -402,15 +402,7 @@ TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfAReg
     const std::string topic = "frap-" + GetParam();
     ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "FRAP"}));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
-    // The image window goes right by its title bar, so that the wizard's column shows beside it, and the
-    // menu closes. The window may be wider than the document area and lie partly left of it: a point of
-    // its title in sight takes it to the area's right edge, then its title's left end further on.
-    ASSERT_TRUE(
-        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.4, 0.02, kMain, kTitle, "QMdiArea", 1.0, 0.03));
-    ASSERT_TRUE(
-        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea", 0.73, 0.03));
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#MirellMenu", 0.008, 0.04));
-    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#WorkflowBar").ok; }, 10s));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
 
     // The set-up: two frames before the bleach, one bleaching, three after it.
     TypeInto(kMain, kTitle, "@1291", "2");
