@@ -227,6 +227,22 @@ inline bool MoveTheImageWindowBesideTheApplication(UiDriverClient& driver) {
            Eventually([&] { return !driver.Text(main, title, "#WorkflowBar").ok; }, 10s);
 }
 
+// The value that the quantification window's table shows beside the statistic's name ("name", "=",
+// value, in one row); empty while the table does not show it.
+inline std::string Statistic(UiDriverClient& driver, const std::string& name) {
+    const DriverAnswer cells = driver.Text("QMainWindow", "Quorvel", "#QuantificationTable");
+    for (size_t i = 0; i + 2 < cells.fields.size(); ++i)
+        if (cells.fields[i] == name && cells.fields[i + 1] == "=")
+            return cells.fields[i + 2];
+    return {};
+}
+
+// The pixels that the table counts, as its "# Pixel" row shows them; -1 while it shows none.
+inline double PixelCount(UiDriverClient& driver) {
+    const std::string shown = Statistic(driver, "# Pixel");
+    return shown.empty() ? -1.0 : std::stod(shown);
+}
+
 class QuorvelDesktopTest : public QuorvelLaunchTest {
 protected:
     void SetUp() override {

@@ -163,15 +163,6 @@ TEST_F(QuorvelImagePictureLaunchTest, EveryLayoutRegionAndSeriesOfTheImageWindow
     End();
 }
 
-// The pixels that the histogram's table counts, as its "# Pixel" row shows them; -1 while it shows none.
-double HistogramPixels(UiDriverClient& driver) {
-    const DriverAnswer cells = driver.Text(kMain, kTitle, "#QuantificationTable");
-    for (size_t i = 0; i + 2 < cells.fields.size(); ++i)
-        if (cells.fields[i] == "# Pixel" && cells.fields[i + 1] == "=")
-            return std::stod(cells.fields[i + 2]);
-    return -1.0;
-}
-
 // A drag with a shape button in the pane that is not current draws its region there: the press that
 // makes the pane current is the drag's start, not a click of its own.
 TEST_F(QuorvelImagePictureLaunchTest, ARectangleDraggedInEitherTiledPaneIsMeasuredAtOnce) {
@@ -180,17 +171,15 @@ TEST_F(QuorvelImagePictureLaunchTest, ARectangleDraggedInEitherTiledPaneIsMeasur
     ScanSingle(1);
     Press(kTiled);
     Press(kHistogram);
-    ASSERT_TRUE(Eventually([&] { return HistogramPixels(m_driver) == 262144.0; }, 30s))
-        << HistogramPixels(m_driver);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
     Press(kRectangle);
     // The left pane, then the right one: whichever of them was current, one drag starts in the other.
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.05, 0.55, 0.12, 0.62));
-    ASSERT_TRUE(Eventually([&] { return HistogramPixels(m_driver) < 262144.0; }, 30s))
-        << HistogramPixels(m_driver);
-    const double first = HistogramPixels(m_driver);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) < 262144.0; }, 30s)) << PixelCount(m_driver);
+    const double first = PixelCount(m_driver);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.7, 0.3, 0.8, 0.4));
-    EXPECT_TRUE(Eventually([&] { return HistogramPixels(m_driver) > first; }, 30s))
-        << HistogramPixels(m_driver) << " after " << first;
+    EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) > first; }, 30s))
+        << PixelCount(m_driver) << " after " << first;
     Picture(m_driver, kMain, kTitle, "tiled-regions");
     End();
 }

@@ -99,21 +99,6 @@ LONG RegionCount(LONG set) {
     return regions.get() != nullptr ? GetProperty(regions.get(), u"Count").result.lVal : -1;
 }
 
-// The value that the quantification window's table shows beside the statistic's name ("name", "=",
-// value, in one row); empty while the table does not show it.
-std::string Statistic(UiDriverClient& driver, const std::string& name) {
-    const DriverAnswer cells = driver.Text(kMain, kTitle, "#QuantificationTable");
-    for (size_t i = 0; i + 2 < cells.fields.size(); ++i)
-        if (cells.fields[i] == name && cells.fields[i + 1] == "=")
-            return cells.fields[i + 2];
-    return {};
-}
-
-double PixelCount(UiDriverClient& driver) {
-    const std::string shown = Statistic(driver, "# Pixel");
-    return shown.empty() ? -1.0 : std::stod(shown);
-}
-
 TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredInTheHistogramWindow) {
     PrivateDisplay display;
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
