@@ -951,10 +951,16 @@ TEST_F(LocalServerTest, AListenerOutOfDescriptorsAcceptsAgainOnceItHasThem) {
             return 1;
         // One client's whole course first, served and ended, so that the sanitizers have seen every
         // type on the way before descriptors run short (they need some to check a type they have not).
+        // The descriptors held, without those of a listing of them: the listener takes one for a moment
+        // each time it counts, whenever its thread comes to it.
         const auto descriptors = [] {
             std::vector<int> held;
-            for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-                held.push_back(std::stoi(entry.path().filename().string()));
+            for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+                std::error_code gone;
+                const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), gone);
+                if (!gone && !(target.filename() == "fd" && target.parent_path().parent_path() == "/proc"))
+                    held.push_back(std::stoi(entry.path().filename().string()));
+            }
             return held;
         };
         const size_t before = descriptors().size();
