@@ -13,6 +13,7 @@
 #include "Applications/imagetool_forms/App_FormView_ImageTool_FreeProjection.h"
 #include "Applications/imagetool_forms/CorrectionToolFormTemplates.h"
 #include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
+#include "Applications/imagetools/tests/FormItems.h"
 #include "automation/MirellTypeLib.h"
 #include "automation/ModelApplication.h"
 #include "automation/core/FilterSetting.h"
@@ -51,7 +52,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QTabBar>
 #include <QTest>
@@ -209,9 +209,7 @@ TEST_F(ImageToolOnInstrumentTest, AScanIsRaisedByAConstantThroughTheChooserAndTh
     ASSERT_NE(tool->GetResultPreview(), nullptr);
     EXPECT_EQ(tool->GetResultPreview()->GetSliceDimensions().GetParamCount(), 2);
     tool->GetPreviewManager()->GetViewerWindow()->RedrawNow();
-    QApplication::processEvents();
-    QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
-    EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/imagetool-road-preview.png"));
+    form_items::SaveArtifact(*frame, "imagetool-road-preview.png");
 
     ASSERT_NE(button(QStringLiteral("Apply")), nullptr);
     QTest::mouseClick(button(QStringLiteral("Apply")), Qt::LeftButton);
@@ -236,8 +234,7 @@ TEST_F(ImageToolOnInstrumentTest, AScanIsRaisedByAConstantThroughTheChooserAndTh
     };
     for (size_t i = 0; i < before.size() / size_t(bytes); i += 997)
         EXPECT_EQ(sample(after, i), std::min(sample(before, i) + 100, maximum)) << i;
-    QApplication::processEvents();
-    EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/imagetool-road.png"));
+    form_items::SaveArtifact(*frame, "imagetool-road.png");
 }
 
 TEST_F(ImageToolOnInstrumentTest, TheSeedingShowsAScannedStackInItsPositionViewWithTheSeedInItsCentre) {
@@ -257,9 +254,7 @@ TEST_F(ImageToolOnInstrumentTest, TheSeedingShowsAScannedStackInItsPositionViewW
     EXPECT_TRUE(zEdit->isEnabled());
     ASSERT_NE(seeding->GetPreviewManager(), nullptr);
     EXPECT_EQ(seeding->GetPreviewManager()->GetEntries()[0].title, CString(L"Position"));
-    QApplication::processEvents();
-    QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
-    EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/seeding.png"));
+    form_items::SaveArtifact(*frame, "seeding.png");
 }
 
 TEST_F(ImageToolOnInstrumentTest,
@@ -320,8 +315,7 @@ TEST_F(ImageToolOnInstrumentTest,
     double aperture = 0;
     psf->GetOwnSubject().GetValueByName(L"NA", aperture);
     EXPECT_DOUBLE_EQ(aperture, 1.4);
-    QApplication::processEvents();
-    EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) + "/psf-generator-on-instrument.png"));
+    form_items::SaveArtifact(*frame, "psf-generator-on-instrument.png");
 }
 
 } // namespace
@@ -374,10 +368,7 @@ TEST_F(ImageToolOnInstrumentTest, TheFreeProjectionOfAScannedStackOpensFromItsLe
     if (rendering) {
         EXPECT_TRUE(view->HasRendered());
     }
-    QApplication::processEvents();
-    QDir().mkpath(IMAGETOOLS_ARTIFACT_DIR);
-    EXPECT_TRUE(frame->grab().save(QString(IMAGETOOLS_ARTIFACT_DIR) +
-                                   (rendering ? "/free-projection.png" : "/free-projection-offscreen.png")));
+    form_items::SaveArtifact(*frame, rendering ? "free-projection.png" : "free-projection-offscreen.png");
 }
 
 } // namespace
