@@ -91,16 +91,11 @@ CDlgEditROI::CDlgEditROI(SValues values, QWidget* parent)
     AddButton(IDOK, QStringLiteral("OK"), 10, 1);
     AddButton(IDCANCEL, QStringLiteral("Cancel"), 10, 2);
 
-    for (const UINT position : {kItemPositionX, kItemPositionY})
-        connect(static_cast<QLineEdit*>(Item(position)), &QLineEdit::textEdited, this,
+    // The shown point stays where it is while a size changes, so no field is written anew: a field
+    // rewritten under the typing cursor would take the next key after its reformatted text.
+    for (const UINT item : {kItemPositionX, kItemPositionY, kItemSizeX, kItemSizeY})
+        connect(static_cast<QLineEdit*>(Item(item)), &QLineEdit::textEdited, this,
                 [this] { Guarded([this] { TakeOverFields(); }); });
-    for (const UINT size : {kItemSizeX, kItemSizeY})
-        connect(static_cast<QLineEdit*>(Item(size)), &QLineEdit::textEdited, this, [this] {
-            Guarded([this] {
-                TakeOverFields();
-                ShowReferencePoint();
-            });
-        });
 }
 
 int CDlgEditROI::DoModal(HWND owner) {

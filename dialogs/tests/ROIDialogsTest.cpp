@@ -4,6 +4,8 @@
 #include "foundation/gui/ControlId.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +63,35 @@ TEST_F(ROIDialogsTest, APropertiesDialogShowsEitherReferencePointAndSizesKeepThe
     EXPECT_DOUBLE_EQ(values.positionY, 4.0);
     EXPECT_DOUBLE_EQ(values.sizeX, 10.0);
     EXPECT_DOUBLE_EQ(values.sizeY, 40.0);
+}
+
+// Typed key by key, as a person types, under either reference point.
+TEST_F(ROIDialogsTest, PositionsAndSizesTypedKeyByKeyKeepEveryKey) {
+    for (const int reference : {CDlgEditROI::kUpperLeft, CDlgEditROI::kCentre}) {
+        CDlgEditROI dialog(Region());
+        driver.Next([reference](QDialog& window) {
+            Choose(window, reference);
+            for (const auto& [id, text] :
+                 {std::pair{CDlgEditROI::kItemSizeX, "234.375"}, std::pair{CDlgEditROI::kItemSizeY, "12.5"},
+                  std::pair{CDlgEditROI::kItemPositionX, "-7.25"},
+                  std::pair{CDlgEditROI::kItemPositionY, "3.125"}}) {
+                auto* edit = static_cast<QLineEdit*>(GetDlgItem(window, id));
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, text);
+                EXPECT_EQ(edit->text().toStdString(), text) << id;
+            }
+            Driver::Click(window, IDOK);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        const CDlgEditROI::SValues& values = dialog.GetValues();
+        EXPECT_DOUBLE_EQ(values.sizeX, 234.375);
+        EXPECT_DOUBLE_EQ(values.sizeY, 12.5);
+        // The centre, whichever point was typed.
+        const bool centre = reference == CDlgEditROI::kCentre;
+        EXPECT_DOUBLE_EQ(values.positionX, centre ? -7.25 : -7.25 - 234.375 / 2);
+        EXPECT_DOUBLE_EQ(values.positionY, centre ? 3.125 : 3.125 + 12.5 / 2);
+    }
 }
 
 TEST_F(ROIDialogsTest, ARegionWithoutAreaHasNoHeightAndCancelKeepsTheColour) {
