@@ -9,10 +9,15 @@
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +30,8 @@ constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 constexpr const char* kImage = "#ImageView";
 constexpr LONG kHistogramSet = 10;
+// The image window's buttons that draw the histogram's regions.
+constexpr UINT kRectangle = 35062, kEllipse = 35063;
 
 // The number of sections of the active experiment's first image, 0 while there is none or a scan runs.
 LONG ScannedSections() {
@@ -79,6 +86,10 @@ protected:
     void Press(UINT command) {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command" + std::to_string(command))) << command;
     }
+    // Whether the image window's latching button is down, as a person sees it.
+    bool Latched(UINT command) {
+        return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    }
     void End(Program& program) {
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
         program.Terminate();
@@ -99,6 +110,143 @@ LONG RegionCount(LONG set) {
     return regions.get() != nullptr ? GetProperty(regions.get(), u"Count").result.lVal : -1;
 }
 
+// A length of the scanned image's axis (1 for x, 2 for y) in metres: its origin or its length.
+double ImageAxis(const char16_t* which, LONG axis) {
+    const Object root = CreateRoot();
+    const Object images = root.get() != nullptr ? root[u"ActiveExperiment"][u"Images"] : Object(nullptr);
+    if (images.get() == nullptr)
+        return 0.0;
+    const Object image(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+    double value = 0.0;
+    COleVariant reference;
+    reference.vt = VT_BYREF | VT_R8;
+    reference.pdblVal = &value;
+    return CallByName(image.get(), which, DISPATCH_METHOD, {COleVariant(axis), reference}).hr == S_OK ? value
+                                                                                                      : 0.0;
+}
+
+// The scanned image's place in the specimen: its axes' origins and lengths in metres, its size in pixels.
+struct ImageField {
+    double xOrigin = 0.0, yOrigin = 0.0, xLength = 0.0, yLength = 0.0;
+    int width = 512, height = 512;
+    static ImageField OfTheScannedImage() {
+        return {ImageAxis(u"GetDimensionOrigin", 1), ImageAxis(u"GetDimensionOrigin", 2),
+                ImageAxis(u"GetDimensionLength", 1), ImageAxis(u"GetDimensionLength", 2)};
+    }
+};
+
+// A region's box in the image's pixels (x to the right, y down) and how the Properties dialog gives it:
+// its upper-left point and its size in micrometres, the point's x running against the pixels' x.
+struct RegionBox {
+    double left = 0.0, top = 0.0, width = 0.0, height = 0.0;
+};
+struct TypedPlace {
+    std::string x, y, width, height;
+};
+
+std::string Microns(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+TypedPlace PlaceToType(const RegionBox& box, const ImageField& field) {
+    const double micronsX = field.xLength / field.width * 1e6, micronsY = field.yLength / field.height * 1e6;
+    const double centreX = field.xOrigin * 1e6 + micronsX * (field.width * 0.5 - (box.left + box.width / 2));
+    const double centreY = field.yOrigin * 1e6 + micronsY * ((box.top + box.height / 2) - field.height * 0.5);
+    const double width = box.width * micronsX, height = box.height * micronsY;
+    return {Microns(centreX + width / 2), Microns(centreY - height / 2), Microns(width), Microns(height)};
+}
+
+// Where the typed place lays the region, in pixels.
+RegionBox BoxOfTyped(const TypedPlace& typed, const ImageField& field) {
+    const double width = std::stod(typed.width), height = std::stod(typed.height);
+    const double centreX = std::stod(typed.x) - width / 2, centreY = std::stod(typed.y) + height / 2;
+    const double x = field.width * (0.5 - (centreX * 1e-6 - field.xOrigin) / field.xLength);
+    const double y = field.height * ((centreY * 1e-6 - field.yOrigin) / field.yLength + 0.5);
+    const double w = field.width * width * 1e-6 / field.xLength,
+                 h = field.height * height * 1e-6 / field.yLength;
+    return {x - w / 2, y - h / 2, w, h};
+}
+
+// The outline a shape button draws in the box: the rectangle's corners, or the ellipse traced through 72
+// points from its bottom, a step of 5 degrees at a time.
+std::vector<QPointF> Outline(UINT shape, const RegionBox& box) {
+    const QPointF centre(box.left + box.width / 2, box.top + box.height / 2);
+    std::vector<QPointF> unit;
+    if (shape == kRectangle) {
+        unit = {{-0.5, -0.5}, {-0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}};
+    } else {
+        constexpr double kStep = -0.08726646259972222;
+        for (int i = 0; i < 72; ++i)
+            unit.emplace_back(0.5 * std::sin(i * kStep), 0.5 * std::cos(i * kStep));
+    }
+    std::vector<QPointF> outline;
+    for (const QPointF& point : unit)
+        outline.emplace_back(centre.x() + box.width * point.x(), centre.y() + box.height * point.y());
+    return outline;
+}
+
+// The pixels a region counts, one run (first x, length) a row: the outline moved so that the corner of
+// its box lies on the corner of the pixel that holds it; the rows whose middle line the outline crosses;
+// in each, from the pixel where the outline enters the row, as many pixels as the row's part inside the
+// outline is long, rounded.
+std::vector<std::pair<int, std::pair<int, int>>> RegionPixels(std::vector<QPointF> outline) {
+    double left = outline.front().x(), top = outline.front().y(), right = left, bottom = top;
+    for (const QPointF& point : outline) {
+        left = std::min(left, point.x()), right = std::max(right, point.x());
+        top = std::min(top, point.y()), bottom = std::max(bottom, point.y());
+    }
+    // Moved so that whole coordinates are the moved outline's pixel middles.
+    const QPointF shift(std::trunc(left) - left - 0.5, std::trunc(top) - top - 0.5);
+    for (QPointF& point : outline)
+        point += shift;
+    std::vector<std::pair<int, std::pair<int, int>>> runs;
+    const int firstRow = int(std::trunc(top));
+    for (int row = firstRow; row <= firstRow + int(std::trunc(bottom - top + 0.5)); ++row) {
+        std::vector<double> crossings;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const QPointF a = outline[i], b = outline[(i + 1) % outline.size()];
+            if (a.y() != b.y() && std::min(a.y(), b.y()) <= row && row < std::max(a.y(), b.y()))
+                crossings.push_back(a.x() + (row - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t i = 1; i < crossings.size(); i += 2)
+            runs.push_back({row,
+                            {int(std::trunc(crossings[i - 1] + 0.5)),
+                             std::max(1, int(std::trunc(crossings[i] - crossings[i - 1] + 0.5)))}});
+    }
+    return runs;
+}
+
+// What the histogram's table shows of the first channel's samples in the pixels.
+struct RegionStatistics {
+    double pixels = 0.0, mean = 0.0, minimum = 0.0, maximum = 0.0, variance = 0.0;
+};
+
+RegionStatistics PatternStatistics(const std::vector<std::pair<int, std::pair<int, int>>>& runs,
+                                   bool forward) {
+    std::vector<double> samples;
+    for (const auto& [row, run] : runs)
+        for (int x = run.first; x < run.first + run.second; ++x)
+            samples.push_back(PatternSample(size_t(x), size_t(row), 512, 512, 0, forward));
+    RegionStatistics statistics{double(samples.size()), 0.0, 255.0, 0.0, 0.0};
+    for (const double sample : samples) {
+        statistics.mean += sample / double(samples.size());
+        statistics.minimum = std::min(statistics.minimum, sample);
+        statistics.maximum = std::max(statistics.maximum, sample);
+    }
+    for (const double sample : samples)
+        statistics.variance +=
+            (sample - statistics.mean) * (sample - statistics.mean) / (double(samples.size()) - 1);
+    return statistics;
+}
+
+std::ostream& operator<<(std::ostream& out, const RegionStatistics& statistics) {
+    return out << statistics.pixels << " pixels, mean " << statistics.mean << ", " << statistics.minimum
+               << " to " << statistics.maximum << ", variance " << statistics.variance;
+}
+
 TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredInTheHistogramWindow) {
     PrivateDisplay display;
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
@@ -107,6 +255,9 @@ TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredI
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
     FillDocumentArea();
+    const ImageField field = ImageField::OfTheScannedImage();
+    ASSERT_NE(field.xLength, 0.0);
+    ASSERT_NE(field.yLength, 0.0);
 
     // Without regions the histogram counts the whole test pattern: 512 x 512 pixels, every value of a
     // byte equally often.
@@ -114,6 +265,83 @@ TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredI
     ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
     EXPECT_EQ(Statistic(m_driver, "Mean"), "127.50");
     EXPECT_EQ(Statistic(m_driver, "Variance"), "5461.27");
+
+    // Each shape drawn with its button, then placed exactly through its Properties dialog, is measured
+    // over the pixels it covers.
+    struct Case {
+        const char* name;
+        UINT shape;
+        RegionBox box;
+    };
+    // Away from the pattern's wraps from 255 to 0, in either direction of the frame, so that the
+    // smallest and largest samples tell where the region lies.
+    const Case cases[] = {
+        {"rectangle-on-whole-pixels", kRectangle, {20, 30, 120, 80}},
+        {"rectangle-on-half-pixels", kRectangle, {300.5, 40.5, 90, 60}},
+        {"ellipse-on-whole-pixels", kEllipse, {30, 40, 120, 70}},
+        {"ellipse-on-half-pixels", kEllipse, {250.5, 100.5, 101, 70}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Press(c.shape);
+        ASSERT_TRUE(Latched(c.shape));
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
+        ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
+            << RegionCount(kHistogramSet);
+        // A click on the region's outline opens its menu.
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kImage, 0.2, 0.3, "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Click("QMenu", "", ":Properties")) << m_driver.Text("QMenu", "");
+        const char* properties = "ROI Properties";
+        ASSERT_TRUE(m_driver.Wait("QDialog", properties, 10s));
+        const TypedPlace typed = PlaceToType(c.box, field);
+        for (const auto& [item, value] :
+             {std::pair{"@1233", typed.x}, std::pair{"@2251", typed.y}, std::pair{"@1237", typed.width},
+              std::pair{"@1238", typed.height}}) {
+            ASSERT_TRUE(m_driver.Click("QDialog", properties, item)) << item;
+            ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+            ASSERT_TRUE(m_driver.Type(value));
+        }
+        EXPECT_EQ(m_driver.Text("QDialog", properties, "@1237").Field(0), typed.width);
+        // Return takes the default button, OK.
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+        if (Latched(c.shape))
+            Press(c.shape);
+
+        // Typed to the nanometre, the box's edges lie a little off the pixels' edges, which the rule's
+        // truncation must see the same way as the program: not on them within rounding.
+        const RegionBox placed = BoxOfTyped(typed, field);
+        for (const double edge :
+             {placed.left, placed.top, placed.left + placed.width, placed.top + placed.height})
+            ASSERT_GT(std::abs(edge - std::round(edge)), 1e-6) << edge;
+        const auto runs = RegionPixels(Outline(c.shape, placed));
+        const RegionStatistics ways[] = {PatternStatistics(runs, true), PatternStatistics(runs, false)};
+        EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) == ways[0].pixels; }, 30s))
+            << PixelCount(m_driver) << " pixels instead of " << ways[0].pixels;
+        const auto shown = [&](const char* name) {
+            const std::string text = Statistic(m_driver, name);
+            return text.empty() ? -1.0 : std::stod(text);
+        };
+        const RegionStatistics measured{shown("# Pixel"), shown("Mean"), shown("Minimum"), shown("Maximum"),
+                                        shown("Variance")};
+        // The frame scanned one way or the other.
+        const RegionStatistics& expected =
+            std::abs(measured.mean - ways[0].mean) <= std::abs(measured.mean - ways[1].mean) ? ways[0]
+                                                                                             : ways[1];
+        EXPECT_EQ(measured.pixels, expected.pixels);
+        EXPECT_NEAR(measured.mean, expected.mean, 0.006) << measured;
+        EXPECT_EQ(measured.minimum, expected.minimum) << measured;
+        EXPECT_EQ(measured.maximum, expected.maximum) << measured;
+        EXPECT_NEAR(measured.variance, expected.variance, 0.006) << measured;
+        Picture(std::string("1-") + c.name);
+
+        Press(35065);
+        ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }, 20s))
+            << RegionCount(kHistogramSet);
+        ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s))
+            << PixelCount(m_driver);
+    }
 
     // The shape buttons draw the histogram's regions while the image window stays in front, and the
     // table measures inside them: a pixel inside both counts twice.
@@ -129,14 +357,12 @@ TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredI
         30s))
         << PixelCount(m_driver);
     const double rectangle = PixelCount(m_driver);
-    Picture("1-rectangle");
     Press(35063);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.3, 0.4, 0.45, 0.7));
     EXPECT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 2; }, 20s))
         << RegionCount(kHistogramSet);
     EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) > rectangle + 1000.0; }, 30s))
         << PixelCount(m_driver) << " after " << rectangle;
-    EXPECT_FALSE(Statistic(m_driver, "Mean").empty());
     Picture("2-ellipse");
     // The histogram window in front, as the Window menu brings it, then the image window again.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
