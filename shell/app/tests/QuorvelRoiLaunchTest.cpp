@@ -381,6 +381,69 @@ TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredI
     End(*program);
 }
 
+// The pixels in a region's first colour, yellow, which neither channel's LUT shows, in the left and the
+// right half of the picture.
+std::pair<size_t, size_t> YellowPixels(const fs::path& picture) {
+    const QImage image(QString::fromStdString(picture.string()));
+    std::pair<size_t, size_t> count{0, 0};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.red() > 200 && colour.green() > 200 && colour.blue() < 80)
+                ++(x < image.width() / 2 ? count.first : count.second);
+        }
+    return count;
+}
+
+// What the screen shows, not a picture painted afresh for the test: a window that leaves a new region
+// unpainted shows it only once something lays it out again. Both panes of the tiled window show the
+// regions drawn in either.
+TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const std::unique_ptr<Program> program = StartWithAnExperiment("roi");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
+    FillDocumentArea();
+    ASSERT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "roi-outline-0-plain"));
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    ASSERT_EQ(YellowPixels(folder / "roi-outline-0-plain.png"), (std::pair<size_t, size_t>(0, 0)));
+
+    // The histogram's regions, drawn while the image window stays in front.
+    Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    const struct {
+        const char* name;
+        UINT shape;
+        double left, right;
+    } cases[] = {{"rectangle-in-the-first-pane", kRectangle, 0.1, 0.3},
+                 {"ellipse-in-the-second-pane", kEllipse, 0.65, 0.85}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A press on a pane that is not the current one makes it current.
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kImage, c.left, 0.1));
+        Press(c.shape);
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, c.left, 0.3, c.right, 0.6));
+        ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
+            << RegionCount(kHistogramSet);
+        const fs::path drawn = folder / ("roi-outline-" + std::string(c.name) + ".png");
+        // Its outline runs round about a fifth of the view's width and a third of its height.
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const auto [first, second] = YellowPixels(drawn);
+                return m_driver.Seen(kMain, kTitle, kImage, drawn.string()) && first > 100 && second > 100;
+            },
+            20s))
+            << YellowPixels(drawn).first << " and " << YellowPixels(drawn).second
+            << " pixels of the outline in sight in the two panes (the picture: " << drawn.string() << ")";
+        Press(c.shape);
+        Press(35065);
+        ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }, 20s));
+    }
+    End(*program);
+}
+
 // The pixels of the picture that the first channel's green lights.
 size_t GreenPixels(const fs::path& picture) {
     const QImage image(QString::fromStdString(picture.string()));
