@@ -5,6 +5,7 @@
 #include "roi/core/tests/ROIFixtures.h"
 #include "store/client/testing/RealVessamoService.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -122,6 +123,40 @@ TEST_F(ProfileToolsTest, StatisticsOfAmplitudesAndTheirPositions) {
     EXPECT_DOUBLE_EQ(statistics.total, 69998.0 * 65535 + 2);
     EXPECT_EQ(statistics.minimumIndex, 5);
     EXPECT_EQ(statistics.maximumIndex, 0);
+}
+
+// The positions name the points of the line at which the profile took its samples: over a ramp rising
+// along x, the ramp's value at the position of the brightest or the darkest sample is that sample's.
+// The samples lie a fifth of a pixel apart from the line's start on, the last a fifth of a pixel before
+// its end.
+TEST_F(ProfileToolsTest, ThePositionsOfTheExtremesAreWhereAlongTheLineTheyWereSampled) {
+    auto image = StoredImage({{NDKind::X, 16}, {NDKind::Y, 8}}, 1, 8);
+    image->GetDescription()->GetSampleDescription().SetMinimumValue(0, L"");
+    image->GetDescription()->GetSampleDescription().SetMaximumValue(255, L"");
+    const auto ramp = [](double x) { return 16.0 * x; };
+    WriteSamples<uint8_t>(*image, [&](size_t i) { return uint8_t(ramp(double(i % 16))); });
+    // Two units a pixel along either axis.
+    constexpr double kUnitsPerPixel = 2.0;
+    const std::vector<double> lines[] = {{1, 2, 11, 2}, {11, 2, 1, 2}, {1, 1, 7, 5}, {6.5, 6, 1.5, 0.5}};
+    for (const std::vector<double>& xy : lines) {
+        SCOPED_TRACE(::testing::Message() << xy[0] << "," << xy[1] << " to " << xy[2] << "," << xy[3]);
+        const auto line = PolygonROI(xy, false);
+        line->SetContext(Context(16, 8, 32, 16), false);
+        const auto profile = CreateProfile(image.get(), line.get());
+        ASSERT_NE(profile, nullptr);
+        ASSERT_TRUE(FillProfile(image.get(), profile.get(), line.get()));
+        const std::vector<uint32_t> samples = Samples(*profile);
+        SStatisticValues v;
+        ASSERT_TRUE(ComputeProfileStatistics(profile.get(), v));
+        const double length = std::hypot(xy[2] - xy[0], xy[3] - xy[1]) * kUnitsPerPixel;
+        const auto rampAt = [&](const CQuantity& position) {
+            return ramp(xy[0] + (xy[2] - xy[0]) * position.GetValue() / length);
+        };
+        // Samples are truncated to whole values; a position a sample off lies a fifth of a pixel, 3.2
+        // values of the ramp, away.
+        EXPECT_NEAR(rampAt(v[6]), *std::max_element(samples.begin(), samples.end()), 1.0);
+        EXPECT_NEAR(rampAt(v[8]), *std::min_element(samples.begin(), samples.end()), 1.0);
+    }
 }
 
 TEST_F(ProfileToolsTest, TwoPointLevelingFlattensARampInEitherOrder) {
