@@ -4,6 +4,7 @@
 #include "Applications/core/QuantificationManager.h"
 #include "foundation/LMessageManager.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/NDTimeCourse.h"
 #include "imagemodel/VeskReleasing.h"
 #include "platform/UiHooks.h"
 #include "platform/profile/Profile.h"
@@ -68,16 +69,27 @@ public:
         VeskHeld<KetraVessamo::CVeskMemoryAccess> data(image->GetDataPointer(KetraVessamo::VeskFlushNone));
         if (!data || (bytes != 1 && bytes != 2 && bytes != 4))
             return;
-        const uint32_t count = std::min<uint64_t>(axis.GetSize(), data->GetSize() / uint64_t(bytes));
+        // A time course holds each sample's time after its values.
+        const int64_t timeOffset = TimeCourseTimeOffset(*image);
+        const uint64_t stored = data->GetSize() / uint64_t(bytes);
+        const uint32_t count =
+            stored > uint64_t(timeOffset)
+                ? uint32_t(std::min<uint64_t>(axis.GetSize(), stored - uint64_t(timeOffset)))
+                : 0;
         const CQuantityRange& range = description.GetSampleDescription().GetRange();
         const double top = std::ldexp(1.0, description.GetBitsPerSample()) - 1.0;
         const auto* samples = static_cast<const uint8_t*>(data->GetMemoryPtr());
+        const auto raw = [&](uint64_t index) {
+            uint32_t value = 0;
+            std::memcpy(&value, samples + index * uint64_t(bytes), size_t(bytes));
+            return value;
+        };
         for (uint32_t s = 0; s < count; ++s) {
-            uint32_t raw = 0;
-            std::memcpy(&raw, samples + size_t(s) * size_t(bytes), size_t(bytes));
-            const double position = count > 1 ? double(s) / double(count - 1) : 0.0;
+            const double position = timeOffset != 0 ? raw(s + uint64_t(timeOffset)) / kTimeCourseSpan
+                                    : count > 1     ? double(s) / double(count - 1)
+                                                    : 0.0;
             m_points.emplace_back(axis.GetRange().InterpolateValue(position),
-                                  range.InterpolateValue(top > 0 ? raw / top : 0.0));
+                                  range.InterpolateValue(top > 0 ? raw(s) / top : 0.0));
         }
         CString label;
         label.Format(L"%s/[%s]", axis.GetDegreeOfFreedom().GetCode().GetString(),

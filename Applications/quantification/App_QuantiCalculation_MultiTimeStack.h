@@ -5,6 +5,7 @@
 // series ends. The derived calculation evaluates the joined profile and may add a second curve.
 
 #include "Applications/quantification/App_QuantiCalculation_MultiImagesStandard.h"
+#include "imagemodel/NDTimeCourse.h"
 #include "imagemodel/NDTimeStamp.h"
 #include "imagemodel/VeskReleasing.h"
 
@@ -48,7 +49,7 @@ public:
     // Sample value scale: a raw 32-bit sample r stands for min + (max - min) * r / 2^32; channel 1 holds
     // times as time * kTimeScale / end time.
     static constexpr double kRawScale = 4294967296.0;
-    static constexpr double kTimeScale = 1073741824.0;
+    static constexpr double kTimeScale = kTimeCourseSpan;
 
     bool CreateResults(CNDImageCollection& inputs, uint32_t element, uint32_t channel,
                        SCalculationResult& result) override;

@@ -1,6 +1,7 @@
 #include "viewer/ndtools/NDGraphs.h"
 
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagemodel/NDTimeCourse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,19 +13,6 @@ constexpr COLORREF kHaloColour = 0x808080;
 constexpr COLORREF kIndexBarColour = 0xC0C0C0;
 // Markers go on only where neighbouring points lie further apart than this.
 constexpr int32_t kMarkerSpacing = 8;
-// A time course (first dimension t, then two channels) holds each sample's time in its second channel,
-// the axis' span at this value: the frames of a series need not lie at even intervals, and a bleach
-// frame left out leaves a gap.
-constexpr double kTimeCourseSpan = 1073741824.0;
-
-int64_t TimeStrideOf(const CNDMultiDimImage& image, const CNDDimensionSingle& axis) {
-    CNDDimensionSingle channels;
-    const bool timeCourse =
-        axis.GetDegreeOfFreedom().GetKind() == NDKind::T && image.GetDimensionCount() == 2 &&
-        image.GetDimension(1, channels) && channels.GetDegreeOfFreedom().GetKind() == NDKind::Channel &&
-        channels.GetSize() == 2 && image.GetDescription()->GetSampleDescription().GetBytesPerSample() == 4;
-    return timeCourse ? channels.GetStride() : 0;
-}
 
 } // namespace
 
@@ -43,7 +31,7 @@ CNDGraphSamples::CNDGraphSamples(CNDMultiDimImage* image) {
     m_valueMax = sample.GetRange().GetMaximum().GetValue();
     m_data.reset(image->GetDataPointer(KetraVessamo::VeskFlushNone));
     const bool storable = m_bytes == 1 || m_bytes == 2 || m_bytes == 4;
-    m_timeStride = TimeStrideOf(*image, axis);
+    m_timeStride = TimeCourseTimeOffset(*image);
     m_readable = storable && m_count > 0 && m_data && m_data->GetMemoryPtr() &&
                  ((m_count - 1) * uint64_t(m_stride) + uint64_t(m_timeStride) + 1) * uint64_t(m_bytes) <=
                      m_data->GetSize();

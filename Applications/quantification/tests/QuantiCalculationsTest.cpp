@@ -8,6 +8,7 @@
 #include "Applications/quantification/tests/QuantificationFixture.h"
 
 #include "automation/reports/App_ROISet.h"
+#include "imagemodel/NDTimeCourse.h"
 #include "imagemodel/tests/MappedSamples.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "numerics/imagecore/tests/StoredImages.h"
@@ -595,6 +596,68 @@ public:
 private:
     uint32_t m_input;
 };
+
+// A graph element whose curve is a time course: a value and the time of each of its samples.
+class CTimeCourseTool : public CApp_QuantiMathTool {
+public:
+    CTimeCourseTool(uint32_t input, std::vector<double> times) : m_input(input), m_times(std::move(times)) {}
+    std::vector<uint32_t> GetInputIds() const override { return {m_input}; }
+    bool Compute(const CApp_Quantification&, SImageHandleList& results, CNDLUTDescription&,
+                 CLSubject&) override {
+        const double end = m_times.back();
+        auto course = StoredImage({{NDKind::T, uint32_t(m_times.size()), Q(0, L"s"), Q(end, L"s")},
+                                   {NDKind::Channel, 2, Q(0, L""), Q(2, L"")}},
+                                  4, 32);
+        const size_t count = m_times.size();
+        WriteSamples<uint32_t>(*course, [&](size_t i) {
+            return i < count ? uint32_t(i + 1) << 24 : uint32_t(m_times[i - count] / end * kTimeCourseSpan);
+        });
+        CApp_ImageManager::GetInstance()->SetImage(results.GetHandle(0), course.release());
+        return true;
+    }
+
+private:
+    uint32_t m_input;
+    std::vector<double> m_times;
+};
+
+class CTimeCourseToolDescription : public CApp_QuantiMathToolDescription {
+public:
+    CTimeCourseToolDescription(uint32_t input, std::vector<double> times) : m_input(input), m_times(times) {}
+    std::unique_ptr<CApp_QuantiMathTool> Create(const CApp_Quantification&) const override {
+        return std::make_unique<CTimeCourseTool>(m_input, m_times);
+    }
+
+private:
+    uint32_t m_input;
+    std::vector<double> m_times;
+};
+
+TEST_F(QuantTextExportTest, ATimeCourseIsWrittenAtTheTimeOfEachSample) {
+    Quantify<CApp_QuantiCalculation_Histogram>();
+    // Frames taken at 0, 2.03, 6.09, 8.12 and 10.15 s, the bleach frame at 4.06 s left out of the course.
+    const std::vector<double> times{0.0, 2.03, 6.09, 8.12, 10.15};
+    const uint32_t course = m_quantification->AddMathTool(
+        CTimeCourseToolDescription(m_quantification->FindElementInfo(0, 0), times));
+    m_quantification->UpdateAll();
+    ASSERT_TRUE(CApp_QuantTextExport(*m_quantification).Export(File(), {0}, {0}, {course}));
+    const std::string text = Read(File());
+    const size_t block = text.find("Calculation 1\r\n");
+    ASSERT_NE(block, std::string::npos) << text;
+    std::istringstream lines(text.substr(block));
+    std::string line;
+    // The block's title, heading, units and rule.
+    for (int skipped = 0; skipped < 4; ++skipped)
+        std::getline(lines, line);
+    for (size_t sample = 0; sample < times.size(); ++sample) {
+        ASSERT_TRUE(std::getline(lines, line));
+        std::istringstream fields(line);
+        std::string number, time;
+        std::getline(fields, number, '\t');
+        std::getline(fields, time, '\t');
+        EXPECT_NEAR(std::stod(time), times[sample], 1e-4) << line;
+    }
+}
 
 TEST_F(QuantTextExportTest, SelectedChannelsAndGraphElementsAreWrittenByteForByte) {
     Images().RemoveImage(m_handle);

@@ -2,12 +2,19 @@
 // test's own, operated only through the windows: the experiment tree, the overview's branch of tools,
 // the tools' forms, their message boxes and dialogs.
 
+#include "imagemodel/NDTimeInfo.h"
+#include "imagemodel/NDTimeStamp.h"
 #include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/ExperimentContainer.h"
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <tiffio.h>
 #include <vector>
@@ -136,16 +143,22 @@ protected:
             << m_driver.Text(kMain, kTitle, kTree);
         return step;
     }
+    // Chooses the path in the file dialog with the title as a person does: types it and presses Return;
+    // a picture of the dialog with the path typed when the step is named.
+    void ChooseFile(const std::string& title, const fs::path& path, const std::string& step = "") {
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", title)) << title;
+        ASSERT_TRUE(m_driver.Type(path.string()));
+        if (!step.empty())
+            Picture("QFileDialog", title, step);
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", title));
+    }
     // Exports the image as TIFF from its entry's menu in the tree, the path typed into the file dialog.
     void ExportAsTiff(const std::string& image, const fs::path& exported) {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry(image)), "right"));
         ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
         ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
-        ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
-        ASSERT_TRUE(m_driver.Type(exported.string()));
-        Picture("QFileDialog", "Save As", "stack-export-dialog");
-        ASSERT_TRUE(m_driver.Key({"Return"}));
-        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+        ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", exported, "stack-export-dialog"));
         ASSERT_TRUE(Eventually([&] { return fs::exists(exported) && fs::file_size(exported) > 0; }, 30s));
     }
 
@@ -391,75 +404,92 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, FirstThenNextReachesEverySectionOfAStackI
 }
 
 // The bleaching wizard on the simulated instrument, from its set-up through the bleach and the series to
-// the recovery fit. The bleach leaves the simulated sample as it was, so nothing recovers: the region's
-// mean follows the simulated pattern from frame to frame and the fit finds no recovery to describe.
-// It runs on the crowded screen of 1280 x 1024 and on a wide one.
-class QuorvelFrapLaunchTest : public QuorvelAnalysisToolsLaunchTest,
-                              public testing::WithParamInterface<std::string> {};
+// its evaluation page.
+class QuorvelFrapTest : public QuorvelAnalysisToolsLaunchTest {
+protected:
+    // The button that takes the wizard to its next step, "Run" on the bleach page.
+    static constexpr const char* kNextStep = "#command31002";
 
-TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfARegionDrawnWithTheMouse) {
-    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, GetParam() + "x24"));
-    const std::string topic = "frap-" + GetParam();
-    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "FRAP"}));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
-    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
-
-    // The set-up: two frames before the bleach, one bleaching, three after it.
-    TypeInto(kMain, kTitle, "@1291", "2");
-    TypeInto(kMain, kTitle, "@1292", "1");
-    TypeInto(kMain, kTitle, "@1296", "3");
-    const std::vector<std::string> frames{m_driver.Text(kMain, kTitle, "@1291").Field(0),
-                                          m_driver.Text(kMain, kTitle, "@1292").Field(0),
-                                          m_driver.Text(kMain, kTitle, "@1296").Field(0)};
-    EXPECT_EQ(frames, (std::vector<std::string>{"2", "1", "3"}));
-    // The page is taller than the document area: the wheel brings its buttons into view.
-    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Prebleach", 0.5, 0.5, -5));
-    Picture(kMain, kTitle, "1-set-up", topic);
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
-    ASSERT_TRUE(
-        Eventually([&] { return m_driver.Text(kMain, kTitle, "#command31002").Field(0) == "Run"; }, 20s));
-
+    // Opens the wizard beside the image window and sets the frames of its series before, during and
+    // after the bleach.
+    void SetUpSeries(const std::string& topic, const std::vector<std::string>& frames) {
+        ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "FRAP"}));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+        const char* fields[] = {"@1291", "@1292", "@1296"};
+        std::vector<std::string> shown;
+        for (size_t field = 0; field < frames.size(); ++field) {
+            TypeInto(kMain, kTitle, fields[field], frames[field]);
+            shown.push_back(m_driver.Text(kMain, kTitle, fields[field]).Field(0));
+        }
+        EXPECT_EQ(shown, frames);
+        // The page is taller than the document area: the wheel brings its buttons into view.
+        ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Prebleach", 0.5, 0.5, -5));
+        Picture(kMain, kTitle, "1-set-up", topic);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+        ASSERT_TRUE(
+            Eventually([&] { return m_driver.Text(kMain, kTitle, kNextStep).Field(0) == "Run"; }, 20s));
+    }
     // The bleach region: a rectangle drawn with the wizard's Rect button in the image beside it. The
     // wizard's region buttons come on for the active image window: a click on its title and into its
     // image makes it so. The first rectangle drawn is taken as the bleach region.
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
-    ASSERT_TRUE(
-        Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
-    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.04, 0.4, 0.15, 0.55));
-    Picture(kMain, kTitle, "2-bleach-region", topic);
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
+    void DrawBleachRegion(const std::string& topic) {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
+        ASSERT_TRUE(Eventually(
+            [&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.04, 0.4, 0.15, 0.55));
+        Picture(kMain, kTitle, "2-bleach-region", topic);
+    }
     // The series scans, bleaches and ends on the evaluation page with the recovery curve's graph.
-    ASSERT_TRUE(Eventually(
-        [&] {
-            return m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok ||
-                   m_driver.Text("QDialog", "Warning").ok;
-        },
-        90s))
-        << m_driver.Windows();
-    EXPECT_FALSE(m_driver.Text("QDialog", "Warning").ok) << "the region drawn was not taken";
-    ASSERT_TRUE(m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok)
-        << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
-    EXPECT_FALSE(TreeEntry("Series002").empty()) << m_driver.Text(kMain, kTitle, kTree);
-    ASSERT_TRUE(m_driver.Wait("QWidget", "Graph"));
-    Picture(kMain, kTitle, "3-result", topic);
-    Picture("QWidget", "Graph", "4-recovery-curve", topic);
-    // The fit's values as the page shows them: the pre-bleach level of the region within the 8-bit
-    // samples, no recovering amplitude and no time constant.
-    const auto value = [&](const char* label) {
+    void WaitForTheEvaluation() {
+        ASSERT_TRUE(Eventually(
+            [&] {
+                return m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok ||
+                       m_driver.Text("QDialog", "Warning").ok;
+            },
+            90s))
+            << m_driver.Windows();
+        EXPECT_FALSE(m_driver.Text("QDialog", "Warning").ok) << "the region drawn was not taken";
+        ASSERT_TRUE(m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok)
+            << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
+        ASSERT_TRUE(m_driver.Wait("QWidget", "Graph"));
+    }
+    // A fit value as the evaluation page shows it in the field beside its label.
+    std::string FitValue(const char* label) {
         const std::vector<std::string> widgets = m_driver.Widgets(kMain, kTitle).fields;
         for (size_t field = 0; field + 5 < widgets.size(); field += 3)
             if (widgets[field] == "QLabel" && widgets[field + 2] == label &&
                 widgets[field + 3] == "QLineEdit")
                 return widgets[field + 5];
-        return std::string("(none)");
-    };
-    const double pre = std::stod(value("Pre"));
+        return "(none)";
+    }
+};
+
+// The bleach leaves the simulated sample as it was, so nothing recovers: the region's mean follows the
+// simulated pattern from frame to frame and the fit finds no recovery to describe. It runs on the
+// crowded screen of 1280 x 1024 and on a wide one.
+class QuorvelFrapLaunchTest : public QuorvelFrapTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfARegionDrawnWithTheMouse) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, GetParam() + "x24"));
+    const std::string topic = "frap-" + GetParam();
+    // Two frames before the bleach, one bleaching, three after it.
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "3"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    EXPECT_FALSE(TreeEntry("Series002").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    Picture(kMain, kTitle, "3-result", topic);
+    Picture("QWidget", "Graph", "4-recovery-curve", topic);
+    // The fit's values as the page shows them: the pre-bleach level of the region within the 8-bit
+    // samples, no recovering amplitude and no time constant.
+    const double pre = std::stod(FitValue("Pre"));
     EXPECT_GT(pre, 0.0);
     EXPECT_LE(pre, 255.0);
     for (const char* flat : {"A1", "Tau 1", "A2", "Tau 2"})
-        EXPECT_EQ(value(flat), "0.000") << flat;
+        EXPECT_EQ(FitValue(flat), "0.000") << flat;
     // The results table heads its column with the region's channel; the fit leaves its cells open.
     const DriverAnswer results = m_driver.Text(kMain, kTitle, "QTableWidget");
     EXPECT_NE(std::find(results.fields.begin(), results.fields.end(), "Channel 1"), results.fields.end())
@@ -469,5 +499,255 @@ TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfAReg
 
 INSTANTIATE_TEST_SUITE_P(Screens, QuorvelFrapLaunchTest, testing::Values("1280x1024", "1920x1200"),
                          [](const testing::TestParamInfo<std::string>& screen) { return screen.param; });
+
+// A saved series whose bleached spot recovers, as a real sample's does: the frames the simulator took,
+// at the times it stamped them, their samples replaced in the experiment's plane files. Frame 2 is the
+// bleach; the spot (the image's left half between a quarter and three quarters of its height) holds
+// kLevel before it and recovers towards it afterwards, the rest of the field stays at kBackground.
+struct SRecoveringSeries {
+    static constexpr int kBleachFrame = 2;
+    static constexpr double kLevel = 200, kBleached = 60, kDepth = 130, kTau = 4, kBackground = 90;
+
+    // The seconds since the first frame of each frame, as the saved series' stamps give them.
+    std::vector<double> times;
+
+    // The spot's sample in the frame: a recovery of time constant kTau from the bleach, each frame a
+    // little off the curve, so that a fit has residues to weigh.
+    int SpotSample(size_t frame) const {
+        if (int(frame) < kBleachFrame)
+            return int(kLevel);
+        if (int(frame) == kBleachFrame)
+            return int(kBleached);
+        const double since = times[frame] - times[size_t(kBleachFrame)];
+        return int(std::lround(kLevel - kDepth * std::exp(-since / kTau) + (frame % 2 ? 1.5 : -1.5)));
+    }
+    static bool InSpot(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+        return x < width / 2 && y >= height / 4 && y < 3 * height / 4;
+    }
+};
+
+// The seconds since the first frame of each frame of the container's image whose name starts with the
+// text, from the stamps the scan took of each channel of each frame in turn; empty when it has none.
+std::vector<double> FrameTimes(const fs::path& container, const std::wstring& name) {
+    for (const auto& description : ContainerDescriptions(container)) {
+        const CNDTimeInfo* stamps = description->GetTimeInfo();
+        if (description->GetName().Str().rfind(name, 0) != 0 || !stamps)
+            continue;
+        uint32_t frames = 0;
+        for (int32_t d = 0; d < description->GetDimensionCount(); ++d)
+            if (description->GetDimension(d)->GetDegreeOfFreedom().GetKind() == NDKind::T)
+                frames = description->GetDimension(d)->GetSize();
+        const int32_t count = stamps->GetTimeStampCount();
+        if (frames == 0 || count == 0 || count % int32_t(frames) != 0)
+            return {};
+        const int32_t perFrame = count / int32_t(frames);
+        std::vector<double> times;
+        for (int32_t frame = 0; frame < int32_t(frames); ++frame) {
+            double seconds = 0;
+            if (!stamps->GetTimeStamp(frame * perFrame)->GetSecondsSince(*stamps->GetTimeStamp(0), seconds))
+                return {};
+            times.push_back(seconds);
+        }
+        return times;
+    }
+    return {};
+}
+
+// Writes the samples into the uncompressed 8-bit plane file in place: its tags, palette and layout stay.
+::testing::AssertionResult WritePlane(const fs::path& file,
+                                      const std::function<int(uint32_t x, uint32_t y)>& sample) {
+    TIFF* tiff = TIFFOpen(file.c_str(), "r");
+    if (!tiff)
+        return ::testing::AssertionFailure() << "cannot read " << file;
+    uint32_t width = 0, height = 0, rowsPerStrip = 0;
+    uint16_t bits = 0, compression = 0;
+    uint64_t *offsets = nullptr, *sizes = nullptr;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets);
+    TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &sizes);
+    const uint32_t strips = TIFFNumberOfStrips(tiff);
+    std::vector<std::pair<uint64_t, uint64_t>> layout;
+    for (uint32_t strip = 0; offsets && sizes && strip < strips; ++strip)
+        layout.emplace_back(offsets[strip], sizes[strip]);
+    TIFFClose(tiff);
+    if (bits != 8 || compression != COMPRESSION_NONE || layout.empty() || rowsPerStrip == 0)
+        return ::testing::AssertionFailure() << file << " is not an uncompressed 8-bit plane";
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    for (uint32_t strip = 0; strip < layout.size(); ++strip) {
+        std::vector<char> bytes(layout[strip].second);
+        for (size_t at = 0; at < bytes.size(); ++at) {
+            const uint64_t pixel = uint64_t(strip) * rowsPerStrip * width + at;
+            bytes[at] = char(sample(uint32_t(pixel % width), uint32_t(pixel / width)));
+        }
+        out.seekp(std::streamoff(layout[strip].first));
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    out.close();
+    if (!out)
+        return ::testing::AssertionFailure() << "cannot write " << file;
+    return ::testing::AssertionSuccess() << width << "x" << height;
+}
+
+// The rows of the first block of the [Data] section of a quantification's text export: the abscissa,
+// then each column's value.
+std::vector<std::vector<double>> ExportedRows(const fs::path& file) {
+    std::istringstream text(ReadText(file));
+    std::string line;
+    while (std::getline(text, line) && line.rfind("[Data]", 0) != 0) {
+    }
+    // The block's title, its heading, its units and its rule come before its rows.
+    int skipped = 0;
+    while (skipped < 4 && std::getline(text, line))
+        if (line.find_first_not_of(" \r") != std::string::npos)
+            ++skipped;
+    std::vector<std::vector<double>> rows;
+    while (std::getline(text, line) && line.find_first_not_of(" \r") != std::string::npos) {
+        std::istringstream fields(line);
+        std::string field;
+        std::vector<double> row;
+        // The sample's number first.
+        std::getline(fields, field, '\t');
+        while (std::getline(fields, field, '\t'))
+            if (field.find_first_not_of(" \r") != std::string::npos)
+                row.push_back(std::stod(field));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The least-squares fit of v = b - a e^(-x / tau) to the points: for each tau the best a and b solve
+// the linear normal equations, and tau minimises the residue by a golden-section search.
+struct SRecoveryFit {
+    double a = 0, b = 0, tau = 0;
+
+    static SRecoveryFit Of(const std::vector<double>& x, const std::vector<double>& v) {
+        const auto linear = [&](double tau, SRecoveryFit& fit) {
+            double se = 0, see = 0, sv = 0, sev = 0;
+            const double n = double(x.size());
+            for (size_t i = 0; i < x.size(); ++i) {
+                const double e = std::exp(-x[i] / tau);
+                se += e;
+                see += e * e;
+                sv += v[i];
+                sev += e * v[i];
+            }
+            const double minusA = (n * sev - se * sv) / (n * see - se * se);
+            fit = {-minusA, (sv - minusA * se) / n, tau};
+            double residue = 0;
+            for (size_t i = 0; i < x.size(); ++i)
+                residue += std::pow(v[i] - (fit.b - fit.a * std::exp(-x[i] / tau)), 2);
+            return residue;
+        };
+        SRecoveryFit fit;
+        double low = 0.05, high = 200;
+        const double golden = (std::sqrt(5.0) - 1) / 2;
+        while (high - low > 1e-9) {
+            const double left = high - golden * (high - low), right = low + golden * (high - low);
+            if (linear(left, fit) < linear(right, fit))
+                high = right;
+            else
+                low = left;
+        }
+        linear((low + high) / 2, fit);
+        return fit;
+    }
+};
+
+// A series a person saved is opened again and evaluated by the wizard: the graph's points lie at the
+// times the frames were stamped, the bleach frame left out, and the wizard's fit of the recovery equals
+// a least-squares fit of the same points. The simulated sample does not bleach, so the series' samples
+// are those of a spot that recovers, written into its saved plane files.
+TEST_F(QuorvelFrapTest, AnOpenedRecoveringSeriesIsFittedAtTheTimesItsFramesWereTaken) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+    const std::string topic = "frap-opened";
+    // Two frames before the bleach, one bleaching, six after it.
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "6"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+
+    const fs::path scans = Root() / "home" / "Scans", folder = scans / "frap",
+                   container = folder / "frap.xvk";
+    fs::create_directories(scans);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", folder));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(container); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
+
+    SRecoveringSeries series{FrameTimes(container, L"FRAP Series")};
+    ASSERT_EQ(series.times.size(), 9u);
+    size_t planes = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const size_t frameAt = name.rfind("_t");
+        if (name.rfind("frap_FRAP Series", 0) != 0 || frameAt == std::string::npos)
+            continue;
+        const size_t frame = std::stoul(name.substr(frameAt + 2, 3));
+        ASSERT_LT(frame, series.times.size()) << name;
+        ASSERT_TRUE(WritePlane(entry.path(), [&](uint32_t x, uint32_t y) {
+            return SRecoveringSeries::InSpot(x, y, 512, 512) ? series.SpotSample(frame)
+                                                             : int(SRecoveringSeries::kBackground);
+        }));
+        ++planes;
+    }
+    // Two channels a frame.
+    ASSERT_EQ(planes, 18u);
+
+    // Opened, the series shows in an image window over the wizard: moved aside, the wizard starts again
+    // and evaluates the series it shows, with the region drawn before.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Open", container));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("FRAP Series").empty(); }))
+        << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(MoveTheImageWindowRight(m_driver));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31001"));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Offline Quant.").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Offline Quant."));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    // One exponential component.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QComboBox"));
+    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+    ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:1"));
+    ASSERT_TRUE(Eventually([&] { return FitValue("Tau 1") != "0.000" && FitValue("Tau 2") == "0.000"; }, 20s))
+        << FitValue("Tau 1") << " " << FitValue("Tau 2");
+    Picture(kMain, kTitle, "3-result", topic);
+    Picture("QWidget", "Graph", "4-recovery-curve", topic);
+
+    // The graph's points as its Export writes them.
+    const fs::path exported = Root() / "home" / "recovery.txt";
+    ASSERT_TRUE(m_driver.ClickAt("QWidget", "Graph", "QSplitter", 0.5, 0.3, "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Export Quantifications as Text File", exported));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(exported) && fs::file_size(exported) > 0; }));
+    const std::vector<std::vector<double>> rows = ExportedRows(exported);
+    ASSERT_EQ(rows.size(), series.times.size() - 1) << ReadText(exported);
+    std::vector<double> x, v;
+    for (size_t row = 0, frame = 0; row < rows.size(); ++row, ++frame) {
+        if (int(frame) == SRecoveringSeries::kBleachFrame)
+            ++frame;
+        SCOPED_TRACE(frame);
+        ASSERT_GE(rows[row].size(), 2u);
+        EXPECT_NEAR(rows[row][0], series.times[frame], 2e-3);
+        EXPECT_NEAR(rows[row][1], series.SpotSample(frame), 0.01);
+        if (int(frame) > SRecoveringSeries::kBleachFrame) {
+            x.push_back(rows[row][0] - series.times[SRecoveringSeries::kBleachFrame + 1]);
+            v.push_back(rows[row][1]);
+        }
+    }
+    // The wizard's fit: v = (Pre - C) - A1 e^(-t / Tau 1) from the first frame after the bleach.
+    const SRecoveryFit fit = SRecoveryFit::Of(x, v);
+    EXPECT_NEAR(std::stod(FitValue("Tau 1")), fit.tau, 0.01 * fit.tau);
+    EXPECT_NEAR(std::stod(FitValue("A1")), fit.a, 0.01 * fit.a);
+    EXPECT_NEAR(std::stod(FitValue("Pre")) - std::stod(FitValue("C")), fit.b, 0.01 * fit.b);
+    EXPECT_NEAR(std::stod(FitValue("Pre")), SRecoveringSeries::kLevel, 0.01);
+    Finish();
+}
 
 } // namespace

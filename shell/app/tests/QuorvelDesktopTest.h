@@ -216,14 +216,19 @@ inline bool PassLaterStart(UiDriverClient& driver) {
            std::find(shown.fields.begin(), shown.fields.end(), "Profile loading error") == shown.fields.end();
 }
 
-// Moves the image window right by its title bar, so that an application's column shows beside it, and
-// closes the workflow bar's menu. The window may be wider than the document area and lie partly left of
-// it: a point of its title in sight takes it to the area's right edge, then its title's left end further.
-inline bool MoveTheImageWindowBesideTheApplication(UiDriverClient& driver) {
+// Moves the image window right by its title bar, so that an application's column shows beside it. The
+// window may be wider than the document area and lie partly left of it: a point of its title in sight
+// takes it to the area's right edge, then its title's left end further.
+inline bool MoveTheImageWindowRight(UiDriverClient& driver) {
     const char *main = "QMainWindow", *title = "Quorvel";
     return driver.DragTo(main, title, "QMdiSubWindow", 0.4, 0.02, main, title, "QMdiArea", 1.0, 0.03) &&
-           driver.DragTo(main, title, "QMdiSubWindow", 0.05, 0.02, main, title, "QMdiArea", 0.73, 0.03) &&
-           driver.ClickAt(main, title, "#MirellMenu", 0.008, 0.04) &&
+           driver.DragTo(main, title, "QMdiSubWindow", 0.05, 0.02, main, title, "QMdiArea", 0.73, 0.03);
+}
+
+// Moves the image window beside the application, then closes the workflow bar's menu.
+inline bool MoveTheImageWindowBesideTheApplication(UiDriverClient& driver) {
+    const char *main = "QMainWindow", *title = "Quorvel";
+    return MoveTheImageWindowRight(driver) && driver.ClickAt(main, title, "#MirellMenu", 0.008, 0.04) &&
            Eventually([&] { return !driver.Text(main, title, "#WorkflowBar").ok; }, 10s);
 }
 

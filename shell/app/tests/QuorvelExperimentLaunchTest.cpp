@@ -1,14 +1,13 @@
 // The real program on the simulated instrument: a series stopped part way, and an experiment saved as a
 // container and opened again by a second launch, driven by name from this process as a macro drives it.
 
+#include "shell/app/tests/ExperimentContainer.h"
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
 
-#include "foundation/IODataAkkumulator.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDLUTAttachment.h"
 #include "imagemodel/NDTimeInfo.h"
-#include "imagemodel/files/IOXvkFileWriter.h"
 #include "platform/com/Bstr.h"
 
 #include <algorithm>
@@ -41,26 +40,6 @@ std::string SavedContent(const fs::path& file) {
         start = end;
     }
     return kept;
-}
-
-// The image descriptions of a saved container, one per image, read as the program reads them.
-std::vector<std::unique_ptr<CNDImageDescription>> ContainerDescriptions(const fs::path& file) {
-    std::vector<std::unique_ptr<CNDImageDescription>> descriptions;
-    CIOXvkFileWriter reader;
-    CIODataAkkumulator blocks;
-    if (!reader.Open(CString(file.wstring())))
-        return descriptions;
-    const bool read = reader.ReadBlocks(blocks);
-    reader.Close(false);
-    if (!read)
-        return descriptions;
-    blocks.FirstBlockSet();
-    for (int32_t set = 0; set < blocks.GetSetCount(); ++set, blocks.NextBlockSet()) {
-        auto description = std::make_unique<CNDImageDescription>();
-        if (description->ReadFromDataBlocks(blocks))
-            descriptions.push_back(std::move(description));
-    }
-    return descriptions;
 }
 
 // What a macro can read of an experiment's images: names, descriptions, layout and every plane.
