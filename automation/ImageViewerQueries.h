@@ -8,10 +8,10 @@ class CImageViewerQueries final : public CImageWindowQueries {
 public:
     explicit CImageViewerQueries(CModelImageViewer& viewer) : m_viewer(viewer) {}
 
-    bool CanGoToNextFrame() const override { return m_viewer.CanSelectNextPane(); }
-    bool CanGoToPreviousFrame() const override { return m_viewer.CanSelectPreviousPane(); }
-    bool CanGoToFirstFrame() const override { return m_viewer.CanSelectFirstPane(); }
-    bool CanGoToLastFrame() const override { return m_viewer.CanSelectLastPane(); }
+    bool CanGoToNextFrame() const override { return m_viewer.CanGoToNextFrame(); }
+    bool CanGoToPreviousFrame() const override { return m_viewer.CanGoToPreviousFrame(); }
+    bool CanGoToFirstFrame() const override { return m_viewer.CanGoToFirstFrame(); }
+    bool CanGoToLastFrame() const override { return m_viewer.CanGoToLastFrame(); }
     bool CanToggleMovie() const override { return m_viewer.CanPlayMovie(); }
     bool CanSelectSlice() const override { return m_viewer.CanSelectSlice(); }
     bool CanZoom() const override { return m_viewer.IsZoomable(); }

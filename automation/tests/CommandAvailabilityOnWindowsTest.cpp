@@ -101,10 +101,9 @@ TEST_F(CommandAvailabilityOnWindowsTest, ACommandOfAWindowAsksThatWindow) {
     CModelImageViewer& active = StackWindow(L"Active");
     CModelImageViewer& other = StackWindow(L"Other");
     active.Activate();
-    other.GetContext().SetPaneCount(3);
-    other.SelectPane(2, false);
-    active.GetContext().SetPaneCount(3);
-    active.SelectPane(0, false);
+    // Each window at a section of its own.
+    other.GoToSlice(2);
+    active.GoToSlice(0);
     EXPECT_TRUE(CanExecutePreviousFrame(&other));
     EXPECT_FALSE(CanExecutePreviousFrame(nullptr));
 }

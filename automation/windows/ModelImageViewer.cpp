@@ -201,8 +201,7 @@ bool CModelImageViewer::IsApplicationBusy() {
 }
 
 bool CModelImageViewer::CanSelectSlice() const {
-    return !m_state.IsDirectRender() && !IsApplicationBusy() &&
-           m_state.GetLayoutMode() == CMIVState::kLayoutSingle && GetPaneCount() >= 2;
+    return CanBrowse() && GetSliceCount() >= 2;
 }
 
 void CModelImageViewer::CloseModel() {

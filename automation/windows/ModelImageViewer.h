@@ -243,10 +243,11 @@ public:
     // Panes: the previous and next wrap around the context's panes.
     int32_t GetPaneCount() const { return m_context.GetPaneCount(); }
     int32_t GetCurrentPaneIndex() const { return m_state.GetCurrentPane(); }
-    // A single pane shown out of at least two, while no movie runs and the application is idle.
+    // A single pane shown of a stack's sections or of at least two panes, while no movie runs and the
+    // application is idle.
     bool CanSelectSlice() const;
-    // 0-based.
-    int32_t GetCurrentSlice() const { return m_state.GetCurrentPane(); }
+    // 0-based: the section or the pane that the series buttons step from.
+    int32_t GetCurrentSlice() const;
     // Null outside the panes.
     CMIVPane* GetPane(int32_t index);
     CMIVPane* GetCurrentPane() { return GetPane(m_state.GetCurrentPane()); }
@@ -259,16 +260,14 @@ public:
     void SelectPreviousPane(bool refresh);
     void SelectNextPane(bool refresh);
     void SelectNextPane() override { SelectNextPane(true); }
-    void SelectFirstPane() { SelectPane(0, true); }
-    void SelectLastPane() { SelectPane(GetPaneCount() - 1, true); }
     // Browsing needs a single pane shown, no movie and an idle application.
-    bool CanSelectPreviousPane() const;
-    bool CanSelectNextPane() const;
-    bool CanSelectFirstPane() const;
-    bool CanSelectLastPane() const;
     bool CanBrowsePanes() const;
-    // The series buttons: a stack's sections while one pane of its raw data shows them one at a time,
-    // the panes otherwise. Next and previous wrap around.
+    // The series buttons, the slice selector and the automation's frames: a stack's sections while one
+    // pane of its raw data shows them one at a time, the panes otherwise. Next and previous wrap around.
+    int32_t GetSliceCount() const;
+    // Another slice than the current one, while browsing is possible.
+    bool CanGoToSlice(int32_t slice) const;
+    void GoToSlice(int32_t slice);
     bool CanGoToNextFrame() const;
     bool CanGoToPreviousFrame() const;
     bool CanGoToFirstFrame() const;
@@ -476,9 +475,6 @@ public:
 
 private:
     bool BrowsesSections() const;
-    // Another section than the one shown, while browsing is possible.
-    bool CanGoToSection(int32_t section) const;
-    void GoToSection(int32_t section);
     friend class CViewerStrategyModel;
 
     void OnScanUpdate(const TM_SCN_Update& update);

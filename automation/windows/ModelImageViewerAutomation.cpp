@@ -115,20 +115,19 @@ HRESULT CModelImageViewer::get_Image(IDispatch** image) {
 }
 
 HRESULT CModelImageViewer::get_SelectedFrame(LONG* frame) {
-    return Answer(frame, LONG(m_state.GetCurrentPane() + 1));
+    return Answer(frame, LONG(GetCurrentSlice() + 1));
 }
 
 HRESULT CModelImageViewer::put_SelectedFrame(LONG frame) {
-    m_state.SetCurrentPane(frame - 1);
-    return S_OK;
+    return Reported([&] { GoToSlice(frame - 1); });
 }
 
 HRESULT CModelImageViewer::SelectFirstFrame() {
-    return Reported([&] { SelectFirstPane(); });
+    return Reported([&] { GoToFirstFrame(); });
 }
 
 HRESULT CModelImageViewer::SelectLastFrame() {
-    return Reported([&] { SelectLastPane(); });
+    return Reported([&] { GoToLastFrame(); });
 }
 
 HRESULT CModelImageViewer::get_OptionOverlayMethod(LONG* method) {

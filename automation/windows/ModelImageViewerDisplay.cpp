@@ -148,77 +148,62 @@ bool CModelImageViewer::CanBrowse() const {
            m_state.GetLayoutMode() == CMIVState::kLayoutSingle;
 }
 
-bool CModelImageViewer::CanSelectPreviousPane() const {
-    return CanBrowse() && m_context.IsValidPaneIndex(m_state.GetCurrentPane() - 1);
-}
-
-bool CModelImageViewer::CanSelectNextPane() const {
-    return CanBrowse() && m_context.IsValidPaneIndex(m_state.GetCurrentPane() + 1);
-}
-
-bool CModelImageViewer::CanSelectFirstPane() const {
-    const int32_t current = m_state.GetCurrentPane();
-    return CanBrowse() && m_context.IsValidPaneIndex(current) && current != 0;
-}
-
-bool CModelImageViewer::CanSelectLastPane() const {
-    const int32_t current = m_state.GetCurrentPane();
-    return CanBrowse() && m_context.IsValidPaneIndex(current) && current != GetPaneCount() - 1;
-}
-
 bool CModelImageViewer::BrowsesSections() const {
     return m_state.GetCalculationMethod() == eCalcRawData && m_context.GetFrameCount() > 1;
 }
 
-bool CModelImageViewer::CanGoToSection(int32_t section) const {
-    return CanBrowse() && section >= 0 && section < m_context.GetFrameCount() &&
-           section != m_state.GetSelectedFrame();
+int32_t CModelImageViewer::GetSliceCount() const {
+    return BrowsesSections() ? m_context.GetFrameCount() : GetPaneCount();
 }
 
-void CModelImageViewer::GoToSection(int32_t section) {
-    m_state.SetSelectedFrame(section);
+int32_t CModelImageViewer::GetCurrentSlice() const {
+    return BrowsesSections() ? m_state.GetSelectedFrame() : m_state.GetCurrentPane();
+}
+
+bool CModelImageViewer::CanGoToSlice(int32_t slice) const {
+    return CanBrowse() && slice >= 0 && slice < GetSliceCount() && slice != GetCurrentSlice();
+}
+
+void CModelImageViewer::GoToSlice(int32_t slice) {
+    if (BrowsesSections())
+        m_state.SetSelectedFrame(slice);
+    else
+        m_state.SetCurrentPane(slice);
     UpdateGUI();
 }
 
 bool CModelImageViewer::CanGoToNextFrame() const {
-    return BrowsesSections() ? CanGoToSection(m_state.GetSelectedFrame() + 1) : CanSelectNextPane();
+    return CanGoToSlice(GetCurrentSlice() + 1);
 }
 
 bool CModelImageViewer::CanGoToPreviousFrame() const {
-    return BrowsesSections() ? CanGoToSection(m_state.GetSelectedFrame() - 1) : CanSelectPreviousPane();
+    return CanGoToSlice(GetCurrentSlice() - 1);
 }
 
 bool CModelImageViewer::CanGoToFirstFrame() const {
-    return BrowsesSections() ? CanGoToSection(0) : CanSelectFirstPane();
+    return CanGoToSlice(0);
 }
 
 bool CModelImageViewer::CanGoToLastFrame() const {
-    return BrowsesSections() ? CanGoToSection(m_context.GetFrameCount() - 1) : CanSelectLastPane();
+    return CanGoToSlice(GetSliceCount() - 1);
 }
 
 void CModelImageViewer::GoToNextFrame() {
-    if (!BrowsesSections())
-        return SelectNextPane(true);
-    GoToSection((m_state.GetSelectedFrame() + 1) % m_context.GetFrameCount());
+    if (const int32_t count = GetSliceCount(); count > 0)
+        GoToSlice((GetCurrentSlice() + 1) % count);
 }
 
 void CModelImageViewer::GoToPreviousFrame() {
-    if (!BrowsesSections())
-        return SelectPreviousPane(true);
-    const int32_t previous = m_state.GetSelectedFrame() - 1;
-    GoToSection(previous < 0 ? m_context.GetFrameCount() - 1 : previous);
+    const int32_t previous = GetCurrentSlice() - 1;
+    GoToSlice(previous < 0 ? GetSliceCount() - 1 : previous);
 }
 
 void CModelImageViewer::GoToFirstFrame() {
-    if (!BrowsesSections())
-        return SelectFirstPane();
-    GoToSection(0);
+    GoToSlice(0);
 }
 
 void CModelImageViewer::GoToLastFrame() {
-    if (!BrowsesSections())
-        return SelectLastPane();
-    GoToSection(m_context.GetFrameCount() - 1);
+    GoToSlice(GetSliceCount() - 1);
 }
 
 bool CModelImageViewer::CanBrowsePanes() const {

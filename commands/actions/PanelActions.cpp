@@ -79,7 +79,7 @@ bool CGUIActionSelectASlice::FillCommands(CCommands*, UINT, const NMHDR* context
     CModelImageViewer* viewer = ViewerOf(nullptr);
     CDlgSelectASlice dialog;
     dialog.SetCentre(button.left() + button.width() / 2, button.top() + button.height() / 2);
-    dialog.SetSliceCount(viewer ? viewer->GetPaneCount() : 0);
+    dialog.SetSliceCount(viewer ? viewer->GetSliceCount() : 0);
     dialog.SetCurrentSlice(viewer ? viewer->GetCurrentSlice() : 0);
     dialog.DoModal();
     return false;

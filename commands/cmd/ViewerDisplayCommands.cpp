@@ -75,7 +75,7 @@ CCmdSelectASlice::CCmdSelectASlice(int32_t pane) : CViewerCommand(L""), m_nPane(
 }
 
 void CCmdSelectASlice::ExecuteOn(CModelImageViewer& viewer) {
-    viewer.SelectPane(m_nPane, false);
+    viewer.GoToSlice(m_nPane);
 }
 
 CCmdSelectZoom::CCmdSelectZoom(int32_t zoom) : CViewerCommand(L""), m_nZoom(zoom) {

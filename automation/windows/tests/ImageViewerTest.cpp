@@ -890,21 +890,21 @@ TEST_F(ImageViewerSettingsTest, PanesAreFoundByIndexAndPointAndBrowsedOnlyInTheS
 
     viewer.SelectPane(2, false);
     EXPECT_EQ(viewer.FindCurrentPaneIndex(), 2);
-    EXPECT_TRUE(viewer.CanSelectPreviousPane());
-    EXPECT_FALSE(viewer.CanSelectNextPane());
-    EXPECT_TRUE(viewer.CanSelectFirstPane());
-    EXPECT_FALSE(viewer.CanSelectLastPane());
+    EXPECT_TRUE(viewer.CanGoToPreviousFrame());
+    EXPECT_FALSE(viewer.CanGoToNextFrame());
+    EXPECT_TRUE(viewer.CanGoToFirstFrame());
+    EXPECT_FALSE(viewer.CanGoToLastFrame());
     EXPECT_TRUE(viewer.CanBrowsePanes());
-    viewer.SelectFirstPane();
+    viewer.GoToFirstFrame();
     EXPECT_EQ(viewer.GetCurrentPaneIndex(), 0);
-    EXPECT_FALSE(viewer.CanSelectFirstPane());
-    EXPECT_TRUE(viewer.CanSelectLastPane());
-    viewer.SelectLastPane();
+    EXPECT_FALSE(viewer.CanGoToFirstFrame());
+    EXPECT_TRUE(viewer.CanGoToLastFrame());
+    viewer.GoToLastFrame();
     EXPECT_EQ(viewer.GetCurrentPaneIndex(), 2);
 
     // The gallery shows every pane: there is nothing to browse.
     viewer.GetState().SetLayoutMode(CMIVState::kLayoutGallery);
-    EXPECT_FALSE(viewer.CanSelectPreviousPane());
+    EXPECT_FALSE(viewer.CanGoToPreviousFrame());
     EXPECT_FALSE(viewer.CanBrowsePanes());
     EXPECT_FALSE(viewer.IsSinglePaneLayout());
     EXPECT_TRUE(viewer.CanPlayMovie());
