@@ -1,5 +1,6 @@
 #include "render3d/core/GridData.h"
 
+#include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDLookUpTable.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
@@ -12,6 +13,12 @@ namespace {
 
 bool EndsWithMetre(const CString& unitText) {
     return !unitText.IsEmpty() && unitText.Right(1) == L"m";
+}
+
+// The value axis is named by the samples' unit text; raw samples carry none and are intensities.
+CString ValueCaption(const CNDSampleDescription& sample) {
+    const CString unit = sample.GetMinimum().GetUnitText();
+    return unit.IsEmpty() ? CNDDegreeOfFreedom(NDKind::Intensity).GetCode() : unit;
 }
 
 } // namespace
@@ -54,7 +61,7 @@ bool C3DGridData::Load(const CNDMultiDimImage* image) {
         m_unitTexts[axis] = axes[axis].unitText;
         m_metric = m_metric && EndsWithMetre(axes[axis].unitText);
     }
-    m_captions = {xAxis.GetDegreeOfFreedom().GetCode(), sample.GetRange().GetMinimum().GetUnitText(),
+    m_captions = {xAxis.GetDegreeOfFreedom().GetCode(), ValueCaption(sample),
                   yAxis.GetDegreeOfFreedom().GetCode()};
 
     // Wider samples would be read as their low bytes: refused rather than shown wrong.

@@ -72,15 +72,17 @@ void C3DAxis::DrawArrow(const C3DVector& tip, const C3DVector& direction) const 
     glPopAttrib();
 }
 
+std::wstring C3DAxis::GetLabel() const {
+    const std::wstring unit = m_scale.GetUnit();
+    return unit.empty() ? m_name : m_name + L" [" + unit + L"]";
+}
+
 void C3DAxis::DrawName(const C3DVector& direction, float length) {
     const CStopWatch preparing;
     C3DRasterText* text =
         C3DRasterTextCache::GetInstance().GetText(m_fontSize, QOpenGLContext::currentContext());
-    if (text) {
-        std::wstring label = m_name;
-        if (const std::wstring unit = m_scale.GetUnit(); !unit.empty())
-            label += L" [" + unit + L"]";
-        text->SetText(label);
+    // The cache's text keeps the last label it drew when it takes none: an axis without a name stays bare.
+    if (text && text->SetText(GetLabel())) {
         text->SetColor(m_color[0], m_color[1], m_color[2], m_color[3]);
         const C3DVector at = m_start.Sum(direction.Scaled(length + 2.0 * m_extension));
         const C3DWindowProjection window;

@@ -20,6 +20,8 @@ public:
     void SetSideDirection(const C3DVector& direction) { m_sideDirection = direction; }
     const C3DVector& GetSideDirection() const { return m_sideDirection; }
     void SetName(const std::wstring& name) { m_name = name; }
+    // The name with the unit in brackets, as the axis writes it at its end.
+    std::wstring GetLabel() const;
     void SetUnit(const std::wstring& unit) { m_scale.SetUnit(unit); }
     // Ignored unless both are above 0.
     void SetArrowSize(float length, float diameter);

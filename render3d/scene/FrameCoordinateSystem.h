@@ -52,6 +52,7 @@ public:
     void SetColor(float red, float green, float blue, float alpha);
     void SetName(int32_t axis, const std::wstring& name) { m_main[size_t(axis)].SetName(name); }
     void SetUnit(int32_t axis, const std::wstring& unit) { m_main[size_t(axis)].SetUnit(unit); }
+    std::wstring GetLabel(int32_t axis) const { return m_main[size_t(axis)].GetLabel(); }
     // The axis's length along its own coordinate; the frame is re-centred on the box.
     void SetAxisLength(int32_t axis, float length);
     void SetExtent(const float xyz[3]);

@@ -28,6 +28,7 @@
 #include "viewer/ndtools/NDVTools.h"
 
 #include <QOpenGLWidget>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -155,6 +156,14 @@ QString TurnText(const C3DTransformation& transformation) {
         .arg(std::lround(angles.x))
         .arg(std::lround(angles.y))
         .arg(std::lround(angles.z));
+}
+
+// The axes' labels as the view writes them, for a screen reader: across, up (the values), in depth.
+QString AxesText(const C3DFrameCoordinateSystem& coord) {
+    QStringList labels;
+    for (int32_t axis = 0; axis < 3; ++axis)
+        labels.push_back(QString::fromStdWString(coord.GetLabel(axis)));
+    return QStringLiteral("axes ") + labels.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -743,6 +752,7 @@ void CMIVPaneImaging::Draw3D(CDC& dc) {
         Render(*m_windowProcessor, 0x000000);
         if (CMIVState* state = GetState())
             window->setAccessibleName(TurnText(state->Get3DTransformation()));
+        window->setAccessibleDescription(AxesText(m_scene->coord));
         window->update();
         return;
     }

@@ -197,9 +197,11 @@ QStringList TextOf(const QWidget& widget) {
         return widget.accessibleDescription().isEmpty()
                    ? QStringList{widget.windowTitle()}
                    : QStringList{widget.windowTitle(), widget.accessibleDescription()};
-    // A widget that paints its text says it by name.
+    // A widget that paints its text says it by name, and what more it paints by its description.
     if (!widget.accessibleName().isEmpty())
-        return {widget.accessibleName()};
+        return widget.accessibleDescription().isEmpty()
+                   ? QStringList{widget.accessibleName()}
+                   : QStringList{widget.accessibleName(), widget.accessibleDescription()};
     return {};
 }
 

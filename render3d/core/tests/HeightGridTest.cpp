@@ -70,6 +70,13 @@ TEST_F(HeightGridTest, ExtentsAreInTheUnitTheirMagnitudeChoosesAndMetreAxesMakeT
     image->GetDescription()->GetSampleDescription().SetRange(CQuantityRange(Q(0, L"V"), Q(10, L"V")));
     ASSERT_TRUE(grid.Load(image.get()));
     EXPECT_FALSE(grid.IsMetric());
+    EXPECT_EQ(grid.GetCaption1(), L"V");
+}
+
+TEST_F(HeightGridTest, RawSamplesMakeAnIntensityAxis) {
+    C3DGridData grid;
+    ASSERT_TRUE(grid.Load(GridImage(4, 4, 1, 8, [](size_t) { return 1; }).get()));
+    EXPECT_EQ(grid.GetCaption1(), CNDDegreeOfFreedom(NDKind::Intensity).GetCode());
 }
 
 TEST_F(HeightGridTest, TheColourTableTakesTheLookUpTablesColoursWhenTheyAreEnough) {

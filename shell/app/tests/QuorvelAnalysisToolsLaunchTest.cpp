@@ -30,6 +30,9 @@ constexpr const char* kTree = "QTreeWidget";
 // The wide workflow bar's modes, left to right.
 constexpr const char* kPanel = "QWidget";
 constexpr LONG kZ = 3;
+// The image window's buttons for the sections of a series, its slice selector and its 3-D view.
+constexpr const char *kFirst = "#command35089", *kNext = "#command35051", *kLast = "#command35088",
+                     *kSelect = "#command35050", *kThreeD = "#command35058";
 constexpr int kProcessMode = 1, kApplicationsMode = 3;
 
 class QuorvelAnalysisToolsLaunchTest : public QuorvelDesktopTest {
@@ -219,9 +222,45 @@ protected:
         Picture(kMain, kTitle, step + "-wiener-done");
     }
 
+    // A double click on its title makes the image window fill the document area, its strips of buttons
+    // in sight.
+    void ShowTheImageWindowsStrips() {
+        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+        ASSERT_TRUE(Eventually([&] {
+            const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, kLast);
+            return place && place->WhollyInSight();
+        }));
+    }
+    bool Enabled(const char* button) { return m_driver.Enabled(kMain, kTitle, button).Field(0) == "1"; }
+    // The main window as the person sees it once it holds still and differs from the picture before.
+    QImage ChangedFrom(const QImage& before) {
+        const fs::path file = Root() / "shown.png";
+        QImage last;
+        const bool settled = Eventually(
+            [&] {
+                fs::remove(file);
+                QImage now;
+                if (!m_driver.Screenshot(kMain, kTitle, file.string()) ||
+                    !now.load(QString::fromStdString(file.string())))
+                    return false;
+                const bool still = now != before && now == last;
+                last = std::move(now);
+                return still;
+            },
+            60s);
+        return settled ? last : QImage();
+    }
+
     std::unique_ptr<PrivateDisplay> m_display;
     std::unique_ptr<Program> m_program;
 };
+
+// The image window's automation object, whose frames count from 1.
+LONG SelectedFrame() {
+    const Object root = CreateRoot();
+    const Object window = root.get() != nullptr ? root[u"ActiveImageWindow"] : Object(nullptr);
+    return window.get() != nullptr ? GetProperty(window.get(), u"SelectedFrame").result.lVal : -1;
+}
 
 TEST_F(QuorvelAnalysisToolsLaunchTest, AToolTakesTheImageClickedInTheTreeAndShowsItsOriginalAtOnce) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(2));
@@ -373,33 +412,100 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, FirstThenNextReachesEverySectionOfAStackI
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
     ScanStack(8);
     ASSERT_FALSE(HasFailure());
-    // The image window's buttons for the sections of a series.
-    const char *first = "#command35089", *next = "#command35051", *last = "#command35088";
-    const auto enabled = [&](const char* button) {
-        return m_driver.Enabled(kMain, kTitle, button).Field(0) == "1";
-    };
-    // A double click on its title makes the image window fill the document area, its strip of buttons in
-    // sight.
-    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
-    ASSERT_TRUE(Eventually([&] {
-        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, last);
-        return place && place->WhollyInSight();
-    }));
+    ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
     Picture(kMain, kTitle, "stack-sections-scanned");
-    ASSERT_TRUE(Eventually([&] { return enabled(last); }, 20s));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, last));
-    ASSERT_TRUE(Eventually([&] { return enabled(first) && !enabled(next) && !enabled(last); }, 10s));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, first));
-    ASSERT_TRUE(Eventually([&] { return !enabled(first); }, 10s));
+    ASSERT_TRUE(Eventually([&] { return Enabled(kLast); }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLast));
+    ASSERT_TRUE(Eventually([&] { return Enabled(kFirst) && !Enabled(kNext) && !Enabled(kLast); }, 10s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kFirst));
+    ASSERT_TRUE(Eventually([&] { return !Enabled(kFirst); }, 10s));
     for (int section = 2; section <= 8; ++section) {
         SCOPED_TRACE(section);
-        ASSERT_TRUE(Eventually([&] { return enabled(next) && enabled(last); }, 10s));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, next));
-        ASSERT_TRUE(Eventually([&] { return enabled(first); }, 10s));
+        ASSERT_TRUE(Eventually([&] { return Enabled(kNext) && Enabled(kLast); }, 10s));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNext));
+        ASSERT_TRUE(Eventually([&] { return Enabled(kFirst); }, 10s));
     }
     // At the last section.
-    EXPECT_TRUE(Eventually([&] { return !enabled(next) && !enabled(last); }, 10s));
+    EXPECT_TRUE(Eventually([&] { return !Enabled(kNext) && !Enabled(kLast); }, 10s));
     Picture(kMain, kTitle, "stack-last-section");
+    Finish();
+}
+
+// The strip's "Sel" chooses among a stack's sections as First, Next and Last do, and so do the
+// automation's frame calls: the section typed into the selector is the one the window shows.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheSliceSelectorAndTheAutomationsFrameCallsChooseAStacksSection) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(5);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kSelect) && Enabled(kLast); }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kFirst));
+    ASSERT_TRUE(Eventually([&] { return !Enabled(kFirst); }, 10s));
+
+    const char* selector = "Select a slice";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSelect));
+    ASSERT_TRUE(m_driver.Wait("QDialog", selector));
+    EXPECT_EQ(m_driver.Text("QDialog", selector, "@1446").Field(0), "5") << "the stack's sections";
+    EXPECT_EQ(m_driver.Text("QDialog", selector, "@1290").Field(0), "1");
+    TypeInto("QDialog", selector, "@1290", "4");
+    ASSERT_TRUE(m_driver.Click("QDialog", selector, "QPushButton:Apply"));
+    Picture("QDialog", selector, "slice-selector");
+    ASSERT_TRUE(m_driver.Click("QDialog", selector, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", selector));
+    EXPECT_EQ(SelectedFrame(), 4);
+    EXPECT_TRUE(Eventually([&] { return Enabled(kFirst) && Enabled(kNext); }, 10s));
+    Picture(kMain, kTitle, "slice-selected");
+
+    const Object root = CreateRoot();
+    const Object window = root[u"ActiveImageWindow"];
+    ASSERT_NE(window.get(), nullptr);
+    ASSERT_EQ(CallByName(window.get(), u"SelectLastFrame", DISPATCH_METHOD, {}).hr, S_OK);
+    EXPECT_EQ(SelectedFrame(), 5);
+    EXPECT_TRUE(Eventually([&] { return Enabled(kFirst) && !Enabled(kNext) && !Enabled(kLast); }, 10s));
+    ASSERT_EQ(CallByName(window.get(), u"SelectFirstFrame", DISPATCH_METHOD, {}).hr, S_OK);
+    EXPECT_EQ(SelectedFrame(), 1);
+    EXPECT_TRUE(Eventually([&] { return !Enabled(kFirst) && Enabled(kLast); }, 10s));
+    ASSERT_EQ(PutProperty(window.get(), u"SelectedFrame", COleVariant(LONG(3))).hr, S_OK);
+    EXPECT_EQ(SelectedFrame(), 3);
+    EXPECT_TRUE(Eventually([&] { return Enabled(kFirst) && Enabled(kNext) && Enabled(kLast); }, 10s));
+    Finish();
+}
+
+// The 3-D view of a stack shows the section chosen as heights over the image's plane, up the samples'
+// intensity; the simulator scans its sections one way and back in turn, so that the next section's
+// heights differ. Leaving the view shows the section's planes again at once.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheThreeDViewShowsTheSectionChosenAndGivesThePlanesBack) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kThreeD) && Enabled(kLast); }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kFirst));
+    ASSERT_TRUE(Eventually([&] { return !Enabled(kFirst); }, 10s));
+    ASSERT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "tools-threed-1-planes"));
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeD));
+    const auto panes = [&] {
+        const std::vector<std::string> widgets = m_driver.Widgets(kMain, kTitle).fields;
+        return std::count(widgets.begin(), widgets.end(), "QOpenGLWidget");
+    };
+    ASSERT_TRUE(Eventually([&] { return panes() == 2; }, 60s)) << m_driver.Widgets(kMain, kTitle);
+    // What the view writes at its axes' ends: the image's two lengths across and in depth, the samples'
+    // intensity up.
+    const auto axes = [&] { return m_driver.Text(kMain, kTitle, "QOpenGLWidget").Field(1); };
+    EXPECT_TRUE(Eventually([&] { return axes() == "axes x [mm], I, y [mm]"; }, 20s)) << axes();
+    const QImage first = ChangedFrom(QImage());
+    ASSERT_FALSE(first.isNull());
+    Picture(kMain, kTitle, "threed-2-first-section");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNext));
+    ASSERT_TRUE(Eventually([] { return SelectedFrame() == 2; }, 10s));
+    const QImage second = ChangedFrom(first);
+    EXPECT_FALSE(second.isNull()) << "the second section's heights";
+    Picture(kMain, kTitle, "threed-3-second-section");
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeD));
+    ASSERT_TRUE(Eventually([&] { return panes() == 0; }, 60s)) << m_driver.Widgets(kMain, kTitle);
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "tools-threed-4-planes-again"));
     Finish();
 }
 
