@@ -42,8 +42,9 @@ protected:
         quorvel_testing::Picture(m_driver, windowClass, title, topic + "-" + step);
     }
     // Starts the program on a display of the screen size and scans the experiment it opens the given
-    // number of times.
-    void StartAndScan(int scans, const std::string& screen = "1280x1024x24") {
+    // number of times; maximised, its main window is laid over the whole screen first, as a window
+    // manager's maximise does.
+    void StartAndScan(int scans, const std::string& screen = "1280x1024x24", bool maximised = false) {
         InstallStore();
         m_display = std::make_unique<PrivateDisplay>(screen);
         ASSERT_FALSE(m_display->Name().empty()) << m_display->Problem();
@@ -54,6 +55,13 @@ protected:
             Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &m_driver});
         // The scans go into the experiment the start opens.
         ASSERT_TRUE(PassFirstStart(m_driver));
+        if (maximised) {
+            ASSERT_EQ(m_display->MaximizeWindowsTitled(kTitle), 1);
+            ASSERT_TRUE(Eventually([&] {
+                const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
+                return bar && bar->whole.width == std::stoi(screen);
+            }));
+        }
         for (int scan = 1; scan <= scans; ++scan) {
             ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
             const std::string name = "Image00" + std::to_string(scan);
@@ -572,6 +580,37 @@ protected:
         return "(none)";
     }
 };
+
+// Through a whole series and after it the image window shows what the scan brings, as the screen shows
+// it: the main window laid over the whole screen, the image window beside the wizard, in sight whole
+// and never resized, so that nothing but the scan's own drawing changes what it shows.
+TEST_F(QuorvelFrapTest, TheImageWindowShowsTheSeriesWhileTheWizardScansItAndAfterwards) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-picture";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "6"}));
+    // The window's right edge to the document area's.
+    const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow"),
+                                     area = m_driver.Place(kMain, kTitle, "QMdiArea");
+    ASSERT_TRUE(window && area);
+    const int width = window->whole.width, areaWidth = area->whole.width;
+    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea",
+                                (areaWidth - width - 2 + 0.05 * (width - 1)) / (areaWidth - 1), 0.03));
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, "#ImageView");
+        return view && view->WhollyInSight();
+    }));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    // The window shows both channels side by side.
+    const PatternLook bothChannels;
+    const char* stop = "QPushButton:Stop Scan";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, stop).ok; }, 20s));
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, topic + "-3-during-the-series", bothChannels, 10s));
+    EXPECT_TRUE(m_driver.Text(kMain, kTitle, stop).ok) << "the series ended before its picture was seen";
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, topic + "-4-after-the-series", bothChannels));
+    Finish();
+}
 
 // The bleach leaves the simulated sample as it was, so nothing recovers: the region's mean follows the
 // simulated pattern from frame to frame and the fit finds no recovery to describe. It runs on the
