@@ -12,7 +12,6 @@
 #include "imagetools/framework/core/NDILToolCP.h"
 #include "imagetools/processing/core/COMDegreeOfFreedom.h"
 #include "imagetools/processing/core/ChannelCombinationTools.h"
-#include "imagetools/processing/core/ImageCopy.h"
 #include "imagetools/processing/core/ImageSelection.h"
 #include "imagetools/processing/core/NDILSubSpaceIterator.h"
 #include "imagetools/processing/core/TopographyTools.h"
@@ -320,12 +319,13 @@ void CMIVStrategyA::SetInput(CNDMultiDimImage& image) {
         // Without a channel dimension the image is its one channel.
         stage->images.Add(&image);
     } else if (channelIndex < image.GetDimensionCount() - 1) {
-        // Dimensions outside the channels (a stack's sections): each channel's image spans them all,
-        // where the sub-spaces below the channels would give only their first plane.
+        // Dimensions outside the channels (a stack's sections, a series' frames): each channel's image
+        // spans them all, where the sub-spaces below the channels would give only their first plane. It
+        // is a view of the samples: a copy would take the whole of an image still being scanned (a
+        // live image sized for thousands of frames) on this thread, under the image's lock.
         for (int32_t c = 0; c < channels; ++c) {
-            const std::unique_ptr<CNDMultiDimImage> selection =
+            std::unique_ptr<CNDMultiDimImage> channel =
                 CNDILAlgorithmIPSelect::CreateSelection(&image, NDKind::Channel, c, c);
-            std::unique_ptr<CNDMultiDimImage> channel = selection ? CopyImage(*selection) : nullptr;
             if (!channel)
                 continue;
             stage->images.Add(channel.get());

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -892,6 +893,129 @@ TEST_F(QuorvelFrapTest, AnOpenedRecoveringSeriesIsFittedAtTheTimesItsFramesWereT
     EXPECT_NEAR(std::stod(FitValue("A1")), fit.a, 0.01 * fit.a);
     EXPECT_NEAR(std::stod(FitValue("Pre")) - std::stod(FitValue("C")), fit.b, 0.01 * fit.b);
     EXPECT_NEAR(std::stod(FitValue("Pre")), SRecoveringSeries::kLevel, 0.01);
+    Finish();
+}
+
+// A frame of the simulated instrument's scan: two channels of 512 x 512 bytes.
+constexpr double kFrameKilobytes = 512;
+
+// The size an entry of the experiment tree shows after its name, "(1.5 MB)" or "(512 KB)", in KB.
+double TreeSizeInKilobytes(const std::string& entry) {
+    double size = 0;
+    char unit[3] = {};
+    const size_t open = entry.rfind('(');
+    if (open == std::string::npos || std::sscanf(entry.c_str() + open, "(%lf %2s)", &size, unit) != 2)
+        return 0;
+    return std::string(unit) == "MB" ? size * 1024 : size;
+}
+
+// Whether the pixel is of a colour, neither white nor grey nor black.
+bool Coloured(QRgb pixel) {
+    const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    return high - low > 100;
+}
+
+// The points the chart's upper pane marks on its curve: each is a square of the curve's colour three
+// pixels high, where the curve between the points is one pixel high.
+int MarkedPoints(const QImage& chart) {
+    int points = 0;
+    bool inPoint = false;
+    for (int x = 0; x < chart.width(); ++x) {
+        bool marked = false;
+        for (int y = 1; y + 1 < chart.height() / 2 && !marked; ++y)
+            marked = Coloured(chart.pixel(x, y - 1)) && Coloured(chart.pixel(x, y)) &&
+                     Coloured(chart.pixel(x, y + 1));
+        points += marked && !inPoint;
+        inPoint = marked;
+    }
+    return points;
+}
+
+// Whether the picture shows a region's outline: rows with a long run of the outline's pure green, which
+// the sample's diagonal bands never give.
+bool ShowsRegion(const QImage& picture) {
+    int rows = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            run = qGreen(pixel) > 200 && qRed(pixel) < 60 && qBlue(pixel) < 60 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        rows += longest >= 40;
+    }
+    return rows >= 2;
+}
+
+// The physiology application records the mean of a region drawn in its viewer once per time interval:
+// the chart plots a point for each frame as it comes, the viewer shows the live image with the region,
+// and at the end the live image holds every frame.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameOfTheLiveImage) {
+    // Wide enough for the application's viewer beside its form.
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1920x1200x24"));
+    const std::string topic = "physiology";
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    // The region: a rectangle drawn with the application's Rect button in its viewer.
+    const char* viewer = "#1";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, viewer, 0.3, 0.4, 0.7, 0.6));
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    const auto viewerShowsRegion = [&](const std::string& step) {
+        const fs::path file = folder / (topic + "-" + step + ".png");
+        QImage picture;
+        return m_driver.Seen(kMain, kTitle, viewer, file.string()) &&
+               picture.load(QString::fromStdString(file.string())) && ShowsRegion(picture);
+    };
+    ASSERT_TRUE(Eventually([&] { return viewerShowsRegion("1-region"); }, 20s));
+    const double interval = 3;
+    TypeInto(kMain, kTitle, "@2276", "3");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Chart View"));
+    const char* chart = "Intensity Time Graph";
+    ASSERT_TRUE(m_driver.Wait("QWidget", chart));
+    const fs::path chartPicture = folder / (topic + "-2-chart.png");
+    const auto chartPoints = [&] {
+        QImage picture;
+        return m_driver.Screenshot("QWidget", chart, chartPicture.string()) &&
+                       picture.load(QString::fromStdString(chartPicture.string()))
+                   ? MarkedPoints(picture)
+                   : -1;
+    };
+    EXPECT_EQ(chartPoints(), 0);
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    // The live image's window opens over the application: moved aside, it leaves its viewer in sight.
+    const auto counted = [&] { return m_driver.Text(kMain, kTitle, "@2298").Field(0); };
+    ASSERT_TRUE(Eventually([&] { return counted() != "0"; }, 30s)) << counted();
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    EXPECT_TRUE(Eventually([&] { return chartPoints() >= 3; }, 60s)) << chartPoints();
+    EXPECT_TRUE(viewerShowsRegion("3-live")) << "the region is not in the live window";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
+    ASSERT_TRUE(Eventually(
+        [&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1"; }, 60s));
+    Picture(kMain, kTitle, "4-stopped", topic);
+
+    // The frames the form counted in the time it ran, the chart's points and the live image's frames
+    // agree; the live image keeps the frame the stop cut short as well.
+    const int frames = std::stoi(counted());
+    const std::string clock = m_driver.Text(kMain, kTitle, "@2296").Field(0);
+    int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+    ASSERT_EQ(std::sscanf(clock.c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &hundredths), 4) << clock;
+    const double elapsed = hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0;
+    EXPECT_NEAR(frames, std::floor(elapsed / interval) + 1, 1.0) << clock;
+    EXPECT_EQ(chartPoints(), frames);
+    Picture("QWidget", chart, "5-chart", topic);
+    std::string live;
+    ASSERT_TRUE(Eventually([&] { return !(live = TreeEntry("LiveDataMode")).empty(); }, 20s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    const int liveFrames = int(std::lround(TreeSizeInKilobytes(live) / kFrameKilobytes));
+    EXPECT_GE(liveFrames, frames) << live;
+    EXPECT_LE(liveFrames, frames + 1) << live;
+    // The live image's experiment goes first, then the one scanned into.
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }
 

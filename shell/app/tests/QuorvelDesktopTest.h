@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -168,19 +169,39 @@ inline ::testing::AssertionResult ShowsPattern(UiDriverClient& driver, const std
     return ::testing::AssertionFailure() << name << ": " << why << "(the picture: " << file.string() << ")";
 }
 
-// A click at the point given as fractions of the part of the widget in sight, as a person clicks what he
-// sees of a window that reaches out of the document area; false when none of it is in sight.
-inline bool ClickInSight(UiDriverClient& driver, const std::string& windowClass, const std::string& title,
-                         const std::string& widget, double x, double y, const std::string& button = "left") {
+// The points given as fractions (x, y, x, y, ...) of the part of the widget in sight, as fractions of the
+// whole widget; none when none of it is in sight.
+inline std::optional<std::vector<double>> InSight(UiDriverClient& driver, const std::string& windowClass,
+                                                  const std::string& title, const std::string& widget,
+                                                  std::vector<double> points) {
     const std::optional<WidgetPlace> place = driver.Place(windowClass, title, widget);
     if (!place || place->shown.Empty())
-        return false;
+        return std::nullopt;
     const auto whole = [](int start, int length, int shownStart, int shownLength, double fraction) {
         return length > 1 ? (shownStart - start + fraction * (shownLength - 1)) / (length - 1) : 0.0;
     };
     const WidgetPlace::Box &all = place->whole, &shown = place->shown;
-    return bool(driver.ClickAt(windowClass, title, widget, whole(all.x, all.width, shown.x, shown.width, x),
-                               whole(all.y, all.height, shown.y, shown.height, y), button));
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = i % 2 == 0 ? whole(all.x, all.width, shown.x, shown.width, points[i])
+                               : whole(all.y, all.height, shown.y, shown.height, points[i]);
+    return points;
+}
+
+// A click at the point given as fractions of the part of the widget in sight, as a person clicks what he
+// sees of a window that reaches out of the document area; false when none of it is in sight.
+inline bool ClickInSight(UiDriverClient& driver, const std::string& windowClass, const std::string& title,
+                         const std::string& widget, double x, double y, const std::string& button = "left") {
+    const std::optional<std::vector<double>> at = InSight(driver, windowClass, title, widget, {x, y});
+    return at && driver.ClickAt(windowClass, title, widget, (*at)[0], (*at)[1], button);
+}
+
+// A drag between the points given as fractions of the part of the widget in sight; false when none of it
+// is in sight.
+inline bool DragInSight(UiDriverClient& driver, const std::string& windowClass, const std::string& title,
+                        const std::string& widget, double x0, double y0, double x1, double y1) {
+    const std::optional<std::vector<double>> at =
+        InSight(driver, windowClass, title, widget, {x0, y0, x1, y1});
+    return at && driver.Drag(windowClass, title, widget, (*at)[0], (*at)[1], (*at)[2], (*at)[3]);
 }
 
 // Answers the program's message box once it asks what the text names.
