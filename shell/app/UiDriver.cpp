@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTest>
@@ -242,7 +243,19 @@ bool Reachable(QWidget& widget) {
     return hit == &widget || widget.isAncestorOf(hit);
 }
 
-std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
+// A selector may end in "[n]" to name the n-th of the widgets it matches, counted from 1 in the window's
+// order of its widgets: a row of boxes alike, such as the detectors' Active boxes, is told apart so.
+std::optional<Target> FindTarget(QWidget& window, const QString& whole) {
+    static const QRegularExpression kOrdinal(QStringLiteral("\\[([1-9][0-9]*)\\]$"));
+    const QRegularExpressionMatch ordinal = kOrdinal.match(whole);
+    const QString selector = ordinal.hasMatch() ? whole.left(ordinal.capturedStart()) : whole;
+    int skip = ordinal.hasMatch() ? ordinal.captured(1).toInt() - 1 : 0;
+    const auto take = [&skip](const Target& target) -> std::optional<Target> {
+        if (skip == 0)
+            return target;
+        --skip;
+        return std::nullopt;
+    };
     QString className;
     QString objectName;
     std::optional<QString> text;
@@ -267,11 +280,15 @@ std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
             (controlId != 0 && GetDlgCtrlID(*widget) != controlId))
             continue;
         if (!text) {
-            const Target whole{widget, widget->rect().center(), Usable(*widget), widget->rect()};
-            if (Reachable(*widget))
-                return whole;
-            if (!covered)
-                covered = whole;
+            const Target all{widget, widget->rect().center(), Usable(*widget), widget->rect()};
+            if (ordinal.hasMatch()) {
+                if (const std::optional<Target> taken = take(all))
+                    return taken;
+            } else if (Reachable(*widget)) {
+                return all;
+            } else if (!covered) {
+                covered = all;
+            }
             continue;
         }
         if (qobject_cast<QMenu*>(widget) != nullptr || qobject_cast<QMenuBar*>(widget) != nullptr) {
@@ -295,7 +312,9 @@ std::optional<Target> FindTarget(QWidget& window, const QString& selector) {
         }
         const QStringList shown = TextOf(*widget);
         if (shown.size() == 1 && shown.front() == *text)
-            return Target{widget, widget->rect().center(), Usable(*widget), widget->rect()};
+            if (const std::optional<Target> taken =
+                    take(Target{widget, widget->rect().center(), Usable(*widget), widget->rect()}))
+                return taken;
     }
     return covered;
 }

@@ -2,8 +2,9 @@
 // defines is found where a person finds it (a bar of the main window, a strip of the image window, a
 // menu entry, the instrument panel, or the button pool through Customize) and is invoked from there
 // once; the entries found only in the pool are first dragged onto a bar, as a person puts them there.
-// Each key of the main frame's accelerator table is pressed too. The list goes among the build's
-// artifacts as a table.
+// Each key of the main frame's accelerator table is pressed too. A button greyed with the first scan is
+// pressed again where its command is available: with a quantification and an annotation sheet, a scan
+// of all four detectors, an xt scan and a z stack. The list goes among the build's artifacts as a table.
 
 #include "automation/core/ScannerInterface.h"
 #include "commands/actions/GuiActionRows.h"
@@ -33,7 +34,7 @@ constexpr const char* kCustomize = "Customize";
 constexpr const char* kCommandList = "@23";
 constexpr const char* kScrollBar = "#qt_scrollarea_vcontainer";
 // The workflow bar's pages, and how many entries the list of all commands holds.
-constexpr int kPages = 4, kProcessPage = 1, kQuantifyPage = 2, kApplicationsPage = 3;
+constexpr int kPages = 4, kViewPage = 0, kProcessPage = 1, kQuantifyPage = 2, kApplicationsPage = 3;
 constexpr int kListLength = 78;
 // A page of the workflow bar shows this many buttons in its row.
 constexpr size_t kButtonsInARow = 13;
@@ -67,6 +68,8 @@ constexpr const char* kNeedsAStack = "greyed: it works on a series of images; th
 constexpr const char* kNeedsAThreeDGraph = "greyed: it moves a 3-D graph, which needs OpenGL";
 constexpr const char* kNeedsQuantification = "greyed: it works in a quantification window; none is open";
 constexpr const char* kLatchedThenLetGo = "no window, latched / no window, let go";
+// A pool entry that no action of the command table answers is drawn unavailable wherever it stands.
+constexpr const char* kNoCommand = "greyed: no command answers it, anywhere";
 struct SPoolPress {
     UINT id;
     const char* shows;
@@ -75,10 +78,10 @@ const SPoolPress kPoolPresses[] = {
     {35013, kNeedsAStack},
     {35016, kNeedsAThreeDGraph},
     {35025, "'Save As'"},
-    {35036, kNeedsAStack},
+    {35036, kNoCommand},
     {35047, "greyed: the scan has two channels"},
-    {35048, kNeedsAStack},
-    {35055, kNeedsAStack},
+    {35048, kNoCommand},
+    {35055, kNoCommand},
     {35070,
      "no window, latched / no window, let go"}, // on the annotation sheet the image window's Annot. opened
     {35071,
@@ -86,7 +89,7 @@ const SPoolPress kPoolPresses[] = {
     {35072,
      "no window, latched / no window, let go"}, // on the annotation sheet the image window's Annot. opened
     {35073, "'Z-Position'"},
-    {35076, "greyed: the scan has two channels"},
+    {35076, "greyed: the scan has two channels; the simulated instrument has four detectors"},
     {35083, kNeedsAThreeDGraph},
     {35084, kNeedsAThreeDGraph},
     {35085, "greyed: it marks a range of an xt scan; the scan is an xy image"},
@@ -97,14 +100,15 @@ const SPoolPress kPoolPresses[] = {
     // Its press and its release both choose the rotation of regions, which stays chosen until another
     // tool is.
     {35104, "no window, latched / no window, latched"},
-    {35111, "greyed: the scan has two channels"},
-    {35112, "greyed: the scan has two channels"},
-    {35113, "greyed: the scan has two channels"},
+    {35111, "greyed: the scan has two channels; the simulated instrument has four detectors"},
+    {35112, "greyed: the scan has two channels; the simulated instrument has four detectors"},
+    {35113, "greyed: the scan has two channels; the simulated instrument has four detectors"},
     {35114, "'Advanced Time-Lapse'"},
     {35115, "'Bleach'"},
-    {35116, "greyed: no command answers the area statistics, anywhere"},
+    {35116, kNoCommand},
     {35117, "'Signal - Extended Dynamic'"},
-    {35118, "greyed: it marks points for a method that takes points; none is chosen"},
+    {35118, "greyed: it marks points while the bleach function or a ROI scan is on, which no window of "
+            "the program switches on"},
     {35122, "'Beam Splitter'"},
     {35123, "greyed: the simulated instrument has no polarization filter wheel"},
     {35129, kNewImages}, // the automatic gain's two scans
@@ -194,6 +198,55 @@ const SPoolPress kHistogramPresses[] = {
     {35065, "no window, let go / no window, let go"},
 };
 constexpr UINT kRectangle = 35062, kClear = 35065;
+
+// The buttons greyed with the two-channel image that work on other images, pressed again in the image
+// window of one of those, and what a person sees then.
+using SContextPress = SPoolPress;
+// Each projection and the cross-sections set their calculation method at both presses; the z profile
+// opens with the first and closes with the second; Next steps to the second section.
+constexpr const char* kWithAStack = "with a stack of three sections";
+const SContextPress kStackPresses[] = {
+    {35022, "no window, latched / no window, latched"},
+    {35029, "no window, latched / no window, latched"},
+    {35035, "no window, latched / no window, latched"},
+    {35079, "no window, latched / no window, latched"},
+    {35051, "no window"},
+    {35027, kLatchedThenLetGo},
+};
+// Topo is a push button: what a person sees of it is Origi letting go, the original no longer shown.
+constexpr SContextPress kTopography = {35013, "no window; Origi, let go"};
+constexpr UINT kOriginal = 35008;
+// The snaps put a picture on the annotation sheet that Annot. made; the print says there is no printer;
+// the export writes the file its dialog proposes.
+constexpr const char* kWithQuantification = "with the histogram open and an annotation sheet made";
+const SContextPress kQuantificationSnaps[] = {
+    {35067, "no window; the sheet shows a new picture"},
+    {35098, "no window, let go / no window, let go; the sheet shows a new picture"},
+};
+constexpr SContextPress kQuantificationPrint = {35100, "'Quorvel - Warning'"};
+constexpr UINT kQuantificationExport = 35099;
+constexpr const char* kExportDialog = "Export Quantifications as Text File";
+// The channels shown go out and come back; the simulated instrument has four detectors, so that the
+// fifth to eighth channel stay unavailable.
+constexpr const char* kWithFourChannels = "with a scan of all four detectors";
+constexpr const char* kFourDetectors = "greyed: the simulated instrument has four detectors";
+const SContextPress kChannelPresses[] = {
+    {35046, "no window, let go / no window, latched"},
+    {35047, "no window, let go / no window, latched"},
+    {35076, kFourDetectors},
+    {35111, kFourDetectors},
+    {35112, kFourDetectors},
+    {35113, kFourDetectors},
+};
+// On an xt scan a range is marked for the live-cell quantification, which no button chooses, or in a
+// ROI scan, which only automation switches on.
+constexpr const char* kWithALineScan = "with an xt scan";
+constexpr const char* kRangeGreyed =
+    "greyed: it marks a range for the live-cell quantification of an xt scan, which no button chooses, "
+    "or in a ROI scan, which only automation switches on";
+const SContextPress kLineScanPresses[] = {
+    {35085, kRangeGreyed},
+};
 constexpr UINT kHistogram = 35060;
 
 // The program shows a command's state on its button in a refresh after the press.
@@ -222,10 +275,9 @@ bool AsExpected(const std::string& expected, const std::string& observed) {
     return shows ? observed.find(expected) != std::string::npos : observed == expected;
 }
 
-// The latch that the press (0 or 1) of the toggle should leave, as the tables expect, in the words of
-// the table; empty where they do not say.
-std::string LatchAfter(UINT id, int press) {
-    const std::string shows = ExpectedOfButton(id);
+// The latch that the press (0 or 1) of the toggle should leave, as the expected outcome of its presses
+// says in the words of the tables; empty where it does not say.
+std::string LatchAfter(const std::string& shows, int press) {
     const size_t half = shows.find(" / ");
     if (half == std::string::npos)
         return "";
@@ -234,6 +286,9 @@ std::string LatchAfter(UINT id, int press) {
     return comma != std::string::npos ? said.substr(comma) : "";
 }
 
+constexpr const char* kAnnotationEntry = "Window/Annotation: Annotation1.ano";
+constexpr const char* kSeriesPanel = "Series Scan Overview";
+constexpr const char* kSectionsDialog = "Z-Configuration";
 // The Window menu's entry of the scan's image window.
 constexpr const char* kImageWindowEntry = "Window/Experiment: Experiment2.xvk  (Image001)";
 // The image window's Annot. brings a new annotation sheet in front of the window, which then stands at
@@ -350,6 +405,15 @@ std::string HelpText(UINT id) {
     return entry != nullptr ? entry->GetHelpText().ToUtf8() : std::string();
 }
 
+// The files below the folder, as paths relative to it.
+std::set<std::string> FilesBelow(const fs::path& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.insert(fs::relative(entry.path(), folder).string());
+    return files;
+}
+
 class QuorvelReachLaunchTest : public QuorvelLaunchTest {
 protected:
     void Picture(const std::string& windowClass, const std::string& title, const std::string& name) {
@@ -439,7 +503,8 @@ protected:
     }
     // Presses the button where it is shown; a toggle that showed nothing is let go again. A greyed
     // button is not pressed: the row says so.
-    void Press(SReach& row, const std::string& windowClass, const std::string& title, UINT id) {
+    void Press(SReach& row, const std::string& windowClass, const std::string& title, UINT id,
+               const std::string& expected = "") {
         const auto record = CButtonPool::Get().GetRecordById(id);
         const int presses = record && record->type != 0 ? 2 : 1;
         if (m_driver.Enabled(windowClass, title, Button(id)).Field(0) == "0") {
@@ -459,10 +524,11 @@ protected:
             if (ExpectedOfPress(id) == kNewImages)
                 Eventually([&] { return TreeEntries() != entries && ScannerState() == eScanIdle; }, 120s);
             const std::string outcome = Outcome(entries);
-            row.result +=
-                (row.result.empty() ? "" : " / ") + outcome +
-                (presses == 2 && outcome == "no window" ? Latch(windowClass, title, id, LatchAfter(id, press))
-                                                        : "");
+            row.result += (row.result.empty() ? "" : " / ") + outcome +
+                          (presses == 2 && outcome == "no window"
+                               ? Latch(windowClass, title, id,
+                                       LatchAfter(expected.empty() ? ExpectedOfButton(id) : expected, press))
+                               : "");
             if (outcome != "no window")
                 break;
         }
@@ -471,7 +537,7 @@ protected:
     void PressAgain(SReach& row, const std::string& windowClass, const std::string& title, UINT id,
                     const std::string& where, const std::string& expected) {
         SReach again;
-        Press(again, windowClass, title, id);
+        Press(again, windowClass, title, id, expected);
         row.againWhere = where;
         row.againExpected = expected;
         row.againResult = again.result;
@@ -479,12 +545,14 @@ protected:
     }
     // Brings the scan's image window to the front and lets it fill the document area, so that its
     // strips show whole.
-    bool ShowImageWindow() {
+    bool ShowImageWindow(const std::string& entry = kImageWindowEntry) {
         const auto whole = [&] {
             const std::optional<WidgetPlace> strip = m_driver.Place(kMain, kTitle, "#BottomButtons");
             return strip && strip->WhollyInSight();
         };
-        if (!m_driver.Menu(kMain, kTitle, kImageWindowEntry))
+        // The main window takes the focus first, as a person's click on it gives it: taking it later, it
+        // would bring back the document window that was active when it lost the focus.
+        if (!m_driver.Click(kMain, kTitle, "QStatusBar") || !m_driver.Menu(kMain, kTitle, entry))
             return false;
         if (!Eventually(whole, 2s) &&
             !ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"))
@@ -514,6 +582,59 @@ protected:
             }
         }
         return false;
+    }
+    // The Window menu's entry of the document whose window is active, as the main window's title names it.
+    std::string ActiveWindowEntry() {
+        const std::string prefix = std::string(kMain) + "|" + kTitle + " - [";
+        for (const std::string& window : Windows())
+            if (window.rfind(prefix, 0) == 0 && window.back() == ']')
+                return "Window/" + window.substr(prefix.size(), window.size() - prefix.size() - 1);
+        return "";
+    }
+    // Takes a scan from the Acquire menu into the active experiment and shows its image window whole.
+    bool ScanAndShow(const std::string& entry) {
+        const std::vector<std::string> before = TreeEntries();
+        if (!m_driver.Menu(kMain, kTitle, "Acquire/" + entry) ||
+            !Eventually([&] { return TreeEntries() != before && ScannerState() == eScanIdle; }, 120s))
+            return false;
+        // The overview's new entry names the image, "Image004 (1 MB)", as the window's title does.
+        std::string image;
+        for (const std::string& shown : TreeEntries())
+            if (std::find(before.begin(), before.end(), shown) == before.end())
+                image = "(" + shown.substr(0, shown.find(' ')) + ")";
+        std::string window;
+        return Eventually([&] {
+                   window = ActiveWindowEntry();
+                   return OnBar(35038) && window.ends_with(image);
+               }) &&
+               ShowImageWindow(window);
+    }
+    // A z stack of three sections, set in the sections dialog of the series panel.
+    void SetUpAStack() {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+        ASSERT_TRUE(m_driver.Wait(kPanel, kSeriesPanel));
+        ASSERT_TRUE(m_driver.Click(kPanel, kSeriesPanel, "@3473")) << m_driver.Windows();
+        ASSERT_TRUE(m_driver.Wait("QDialog", kSectionsDialog));
+        ASSERT_TRUE(m_driver.Click("QDialog", kSectionsDialog, "@1290"));
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type("3"));
+        ASSERT_TRUE(m_driver.Key({"Tab"}));
+        ASSERT_TRUE(m_driver.Click("QDialog", kSectionsDialog, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", kSectionsDialog));
+        ASSERT_TRUE(ClosePanel(kSeriesPanel));
+    }
+    // The annotation sheet that Annot. made, in front, as the screen shows it; null when it cannot be seen.
+    QImage SheetPicture() {
+        const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / "reach-annotation-sheet.png";
+        QImage picture;
+        if (!m_driver.Menu(kMain, kTitle, kAnnotationEntry))
+            return picture;
+        Eventually([&] {
+            return m_driver.Seen(kMain, kTitle, "#AnnotationView", file.string()) &&
+                   picture.load(QString::fromStdString(file.string()));
+        });
+        return picture;
     }
     void OpenInstrumentPanel() {
         if (Shown(kPanel, kInstrumentPanel))
@@ -681,6 +802,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     quantify.insert(quantify.end(), row(2), others.end());
     const std::pair<int, std::vector<UINT>> pages[] = {
         {kProcessPage, {row(1), row(2)}}, {kQuantifyPage, quantify}, {kApplicationsPage, {row(0), row(1)}}};
+    std::map<UINT, int> poolPage;
     for (const auto& [page, ids] : pages) {
         SCOPED_TRACE(page);
         ASSERT_LE(ids.size(), kButtonsInARow);
@@ -711,6 +833,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         m_shown = Windows();
         for (const UINT id : dragged) {
             SCOPED_TRACE(id);
+            poolPage[id] = page;
             Press(reach[id], kMain, kTitle, id);
         }
     }
@@ -729,6 +852,113 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         const DriverAnswer chosen = m_driver.Menu(kMain, kTitle, row.path.substr(5));
         row.invoked = bool(chosen);
         row.result = chosen ? Outcome(entries) : chosen.error;
+    }
+
+    // The buttons greyed with the two-channel image, pressed again where their commands are available:
+    // in the image window of a scan that gives them what they work on, from the strip or the page of the
+    // workflow bar they were put on. A page of the workflow bar changes the main window's title, which is
+    // not what a press shows.
+    const auto showPage = [&](int page) {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (page + 0.5) / kPages, 0.5));
+        m_shown = Windows();
+    };
+    const auto pressIn = [&](const SContextPress& press, const char* where) {
+        SCOPED_TRACE(press.id);
+        const auto page = poolPage.find(press.id);
+        if (page != poolPage.end())
+            showPage(page->second);
+        PressAgain(reach[press.id], kMain, kTitle, press.id, where, press.shows);
+        // The View page shows the image windows again.
+        if (page != poolPage.end())
+            showPage(kViewPage);
+    };
+    // What a snap leaves on the annotation sheet that Annot. made: the sheet's picture before and after
+    // the press.
+    const auto snapIn = [&](const SContextPress& press, const char* where, const std::string& window) {
+        SCOPED_TRACE(press.id);
+        const QImage before = SheetPicture();
+        ASSERT_FALSE(before.isNull());
+        ASSERT_TRUE(ShowImageWindow(window));
+        pressIn(press, where);
+        SReach& row = reach[press.id];
+        QImage after;
+        const bool changed = Eventually([&] { return (after = SheetPicture()) != before; }, 10s);
+        row.againResult += changed ? "; the sheet shows a new picture" : "; the sheet unchanged";
+        ASSERT_TRUE(ShowImageWindow(window));
+    };
+    // The first scan's window, as the experiment overview brings it in front once the workflow bar's
+    // View page has left the applications' pages.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kViewPage + 0.5) / kPages, 0.5));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":" + scan));
+    std::string scanWindow;
+    ASSERT_TRUE(Eventually([&] {
+        scanWindow = ActiveWindowEntry();
+        return scanWindow.find("(Image001)") != std::string::npos;
+    })) << m_driver.Windows();
+    ASSERT_TRUE(ShowImageWindow(scanWindow)) << scanWindow;
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, Button(kHistogram)));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#QuantificationTable").ok; }, 30s));
+    ASSERT_TRUE(ShowImageWindow(scanWindow)) << scanWindow;
+    Picture(kMain, kTitle, "reach-7-quantification");
+    for (const SContextPress& press : kQuantificationSnaps)
+        snapIn(press, kWithQuantification, scanWindow);
+    pressIn(kQuantificationPrint, kWithQuantification);
+    // The export's file dialog, answered with the name it proposes: the file is written there.
+    {
+        SReach& row = reach[kQuantificationExport];
+        const fs::path folder = Root() / "home";
+        const std::set<std::string> before =
+            fs::exists(folder) ? FilesBelow(folder) : std::set<std::string>{};
+        showPage(poolPage.at(kQuantificationExport));
+        row.againWhere = kWithQuantification;
+        row.againExpected = "'Export Quantifications as Text File'; written: quantification_00.txt";
+        const bool pressed = bool(m_driver.Click(kMain, kTitle, Button(kQuantificationExport)));
+        row.invoked = row.invoked || pressed;
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", kExportDialog));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", kExportDialog));
+        std::set<std::string> written;
+        Eventually([&] {
+            written.clear();
+            for (const std::string& file : FilesBelow(folder))
+                if (before.count(file) == 0 && fs::file_size(folder / file) > 0)
+                    written.insert(file);
+            return !written.empty();
+        });
+        row.againResult = std::string("'") + kExportDialog + "'; written:";
+        for (const std::string& file : written)
+            row.againResult += " " + file;
+        showPage(kViewPage);
+    }
+    ASSERT_TRUE(ShowImageWindow(scanWindow));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, Button(kHistogram)));
+
+    OpenInstrumentPanel();
+    for (const char* detector : {"QCheckBox:Active[3]", "QCheckBox:Active[4]"})
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, detector)) << detector;
+    CloseInstrumentPanel();
+    ASSERT_TRUE(ScanAndShow("Single scan"));
+    Picture(kMain, kTitle, "reach-8-four-channels");
+    for (const SContextPress& press : kChannelPresses)
+        pressIn(press, kWithFourChannels);
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xt"));
+    ASSERT_TRUE(ScanAndShow("Single scan"));
+    Picture(kMain, kTitle, "reach-9-xt");
+    for (const SContextPress& press : kLineScanPresses)
+        pressIn(press, kWithALineScan);
+
+    ASSERT_NO_FATAL_FAILURE(SetUpAStack());
+    ASSERT_TRUE(ScanAndShow("Series scan"));
+    Picture(kMain, kTitle, "reach-10-stack");
+    for (const SContextPress& press : kStackPresses)
+        pressIn(press, kWithAStack);
+    {
+        SCOPED_TRACE(kTopography.id);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, Button(kOriginal)));
+        ASSERT_EQ(Latch(kMain, kTitle, kOriginal, ", latched"), ", latched");
+        pressIn(kTopography, kWithAStack);
+        reach[kTopography.id].againResult += "; Origi" + Latch(kMain, kTitle, kOriginal, ", let go");
     }
 
     const fs::path table = fs::path(QUORVEL_ARTIFACT_DIR) / "command-reach.tsv";
@@ -792,15 +1022,6 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
 namespace {
 
 using namespace quorvel_testing;
-
-// The files below the folder, as paths relative to it.
-std::set<std::string> FilesBelow(const fs::path& folder) {
-    std::set<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files.insert(fs::relative(entry.path(), folder).string());
-    return files;
-}
 
 // Answers the dialog that came since with the name, as a person types it over what it proposes.
 void NameInNewDialog(UiDriverClient& driver, const std::set<std::string>& before, const std::string& name) {

@@ -286,6 +286,26 @@ TEST_F(UiDriverTest, TheLatchOfACheckBoxAndOfAnOwnerDrawnToggleFollowsEachClick)
     });
 }
 
+// Boxes alike in a row are told apart by their place among them: "[n]" counts from 1 in the window's
+// order of its widgets; one beyond the last names nothing.
+TEST_F(UiDriverTest, TheNthOfWidgetsAlikeIsClickedByItsPlaceInTheRow) {
+    std::vector<QCheckBox*> boxes;
+    for (int index = 0; index < 3; ++index) {
+        boxes.push_back(new QCheckBox("Active", m_window.get()));
+        boxes.back()->setGeometry(10 + 60 * index, 60, 55, 24);
+        boxes.back()->show();
+    }
+    Drive([](UiDriverClient& driver) {
+        ASSERT_TRUE(driver.Wait("QMainWindow", "Main", 5s));
+        EXPECT_TRUE(driver.Click("QMainWindow", "Main", "QCheckBox:Active[3]"));
+        EXPECT_TRUE(driver.Click("QMainWindow", "Main", "QCheckBox[2]"));
+        EXPECT_FALSE(driver.Click("QMainWindow", "Main", "QCheckBox:Active[4]"));
+    });
+    EXPECT_FALSE(boxes[0]->isChecked());
+    EXPECT_TRUE(boxes[1]->isChecked());
+    EXPECT_TRUE(boxes[2]->isChecked());
+}
+
 TEST_F(UiDriverTest, AClickGoesToTheWidgetOfItsNameThatIsNotCovered) {
     auto* covered = new MouseTrail(m_window.get());
     covered->setGeometry(10, 60, 80, 80);
