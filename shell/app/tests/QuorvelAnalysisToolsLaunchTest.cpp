@@ -94,7 +94,12 @@ protected:
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
         for (size_t step = 0; step < path.size(); ++step) {
             const std::string item = kTree + (":" + path[step]);
-            ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, item).ok; })) << path[step];
+            // An entry below the overview's lower edge is scrolled into sight first.
+            ASSERT_TRUE(Eventually([&] {
+                const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, item);
+                return (place && place->MiddleInSight()) ||
+                       !m_driver.Wheel(kMain, kTitle, "#ApplicationTree", 0.5, 0.5, -1);
+            })) << path[step];
             ASSERT_TRUE(m_driver.Click(kMain, kTitle, item));
             if (step + 1 < path.size()) {
                 ASSERT_TRUE(m_driver.Key({"Right"}));
@@ -515,6 +520,37 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheThreeDViewShowsTheSectionChosenAndGive
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeD));
     ASSERT_TRUE(Eventually([&] { return panes() == 0; }, 60s)) << m_driver.Widgets(kMain, kTitle);
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "tools-threed-4-planes-again"));
+    Finish();
+}
+
+// The maximum projection of a two-channel stack, made from the overview's branch of tools, shows its
+// channels in the stack's colours: the first green, the second red, each the brighter sample of the
+// sections scanned one way and back.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionOfAStackShowsItsChannelsInTheStacksColours) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    OpenOperation(kProcessMode, {"Process", "Visualisation", "Projections", "Maximum Projection"});
+    ASSERT_TRUE(ShowsSource("Series001"));
+    Picture(kMain, kTitle, "projection-opened");
+    ASSERT_NO_FATAL_FAILURE(Apply());
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    Picture(kMain, kTitle, "projection-made");
+    // The view page shows the experiment's window on the result, made to fill the document area.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
+    ASSERT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "tools-projection-colours",
+                             PatternLook{.frames = PaneFrames::BrighterOfBoth}));
+    // The channels' panes in their order, the first channel's green on the left: the two channels'
+    // samples differ too little to tell them apart by their values alone.
+    const QImage shown(
+        QString::fromStdString((fs::path(QUORVEL_ARTIFACT_DIR) / "tools-projection-colours.png").string()));
+    const std::vector<QRect> green = PanesOfColour(shown, qRgb(0, 255, 0)),
+                             red = PanesOfColour(shown, qRgb(255, 0, 0));
+    ASSERT_EQ(green.size(), 1u);
+    ASSERT_EQ(red.size(), 1u);
+    EXPECT_LT(green[0].right(), red[0].left());
     Finish();
 }
 
