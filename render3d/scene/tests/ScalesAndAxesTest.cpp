@@ -113,6 +113,15 @@ TEST_F(ScaleBarGLTest, AnAxisOfLengthZeroDrawsNothingAndAnotherItsLineArrowScale
     EXPECT_EQ(drawn.lines, 1 + 16) << "the line and its scale";
     EXPECT_GE(drawn.polygons, 8) << "the cone and its base";
     EXPECT_EQ(drawn.bitmaps, 13 + 6) << "the scale's labels and \"z [µm]\"";
+
+    // The texts share one raster text: a name of nothing writes nothing, not the label drawn before.
+    axis.SetName(L"");
+    axis.SetUnit(L"");
+    const SFeedback bare = FeedbackOf([&] {
+        glTranslatef(0, -0.5f, -1);
+        axis.Draw();
+    });
+    EXPECT_EQ(bare.bitmaps, 13) << "the scale's labels alone";
 }
 
 TEST_F(ScaleBarGLTest, TheColourBarRunsFromTheFirstEntryAtTheStartToTheLastAtTheEnd) {
