@@ -374,6 +374,8 @@ public:
             return CString();
         const CString name = viewer->GetUniqueImageName(base);
         image->SetNameAndComment(name, CString());
+        // The experiment's tree shows the name the image is saved with.
+        m_application.UpdateGUI();
         CModelExperiment* experiment = viewer->GetExperiment();
         return experiment ? experiment->GetName() + L"/" + name : name;
     }

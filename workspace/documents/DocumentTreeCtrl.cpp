@@ -53,6 +53,13 @@ QString Text(const CString& text) {
     return QString::fromStdWString(text.Str());
 }
 
+// The item takes the name, its label showing it before the suffix it had (an image's size).
+void Relabel(QTreeWidgetItem& item, const CString& name) {
+    const int role = CDocumentTreeCtrl::kRoleName;
+    item.setText(0, Text(name) + item.text(0).mid(item.data(0, role).toString().size()));
+    item.setData(0, role, Text(name));
+}
+
 CModelExperiments* OpenExperiments() {
     return CModelExperiments::GetInstance();
 }
@@ -404,10 +411,16 @@ void CDocumentTreeCtrl::SynchronisePass() {
     ForgetPressedItems();
     if (!Root())
         Rebuild();
-    if (!IsApplicationBusy())
+    CModelExperiments* experiments = OpenExperiments();
+    if (!IsApplicationBusy()) {
+        // A renamed image keeps its item, which would otherwise go for its old name.
+        for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i)
+            if (CModelExperiment* experiment = experiments->GetExperiment(i))
+                if (QTreeWidgetItem* item = FindExperimentItem(experiment))
+                    RelabelImages(*experiment, *item);
         while (RemoveOneStaleItem()) {
         }
-    CModelExperiments* experiments = OpenExperiments();
+    }
     const bool seriesScan = IsSeriesScanning();
     for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i) {
         CModelExperiment* experiment = experiments->GetExperiment(i);
@@ -479,6 +492,19 @@ bool CDocumentTreeCtrl::RemoveOneStaleItem() {
     return false;
 }
 
+void CDocumentTreeCtrl::RelabelImages(CModelExperiment& experiment, QTreeWidgetItem& item) {
+    // The experiment's images are live; an item's own pointer may be stale and is only compared.
+    const CNDImageCollection& images = *experiment.GetImageCollection();
+    for (int32_t i = 0; i < images.GetCount(); ++i) {
+        CNDAImage* element = images.GetAt(i);
+        for (int c = 0; CLValidObject<0>::IsValid(element) && c < item.childCount(); ++c) {
+            QTreeWidgetItem* child = item.child(c);
+            if (DataOf<CNDAImage>(child) == element && NameOf(child) != element->GetName())
+                Relabel(*child, element->GetName());
+        }
+    }
+}
+
 void CDocumentTreeCtrl::RefreshExperimentLabels() {
     if (IsApplicationBusy())
         return;
@@ -489,11 +515,9 @@ void CDocumentTreeCtrl::RefreshExperimentLabels() {
         QTreeWidgetItem* item = FindExperimentItem(experiment);
         if (!item)
             continue;
-        if (NameOf(item) != experiment->GetName()) {
-            const QString suffix = item->text(0).mid(int(Text(NameOf(item)).size()));
-            item->setData(0, kRoleName, Text(experiment->GetName()));
-            item->setText(0, Text(experiment->GetName()) + suffix);
-        }
+        if (NameOf(item) != experiment->GetName())
+            Relabel(*item, experiment->GetName());
+        RelabelImages(*experiment, *item);
         const int icon = IconOf(item);
         const bool open = icon == 3 || icon == 11;
         const bool saved = ExperimentIcon(*experiment) == kIconExperimentSaved;
@@ -664,8 +688,7 @@ void CDocumentTreeCtrl::EndLabelEdit(QTreeWidgetItem* item, const CString& typed
             } else {
                 element->SetNameAndComment(text, element->GetComment());
                 element->SetModified(true);
-                item->setData(0, kRoleName, Text(text));
-                item->setText(0, Text(text) + item->text(0).mid(Text(oldText).size()));
+                Relabel(*item, text);
                 setCurrentItem(item);
             }
         }

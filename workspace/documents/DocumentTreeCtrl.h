@@ -56,6 +56,8 @@ public:
     // One pass through the process-wide lock; skipped when the lock is not had within a second.
     // Whether the pass ran.
     bool Synchronise();
+    // The labels of the experiments and their images follow their names, which the program may change
+    // outside the tree.
     void RefreshExperimentLabels();
     // Marks the item of the image the active viewer shows (its icon kind + 8) and selects it.
     void UpdateActiveImage();
@@ -173,6 +175,8 @@ private:
     void SynchroniseExperiment(CModelExperiment& experiment, QTreeWidgetItem& item, bool seriesScan);
     // True when it deleted an item.
     bool RemoveOneStaleItem();
+    // The experiment's image items take their images' names.
+    void RelabelImages(CModelExperiment& experiment, QTreeWidgetItem& item);
 
     bool BeginDrag(QTreeWidgetItem* item);
     void SetDropTarget(QTreeWidgetItem* item);

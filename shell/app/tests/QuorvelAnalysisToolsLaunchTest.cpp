@@ -662,7 +662,9 @@ TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfAReg
     ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
     ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
-    EXPECT_FALSE(TreeEntry("Series002").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    // The series, named by the wizard, under the name it is saved with.
+    EXPECT_FALSE(TreeEntry("FRAP Series_00 (").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_TRUE(TreeEntry("Series002").empty()) << m_driver.Text(kMain, kTitle, kTree);
     Picture(kMain, kTitle, "3-result", topic);
     Picture("QWidget", "Graph", "4-recovery-curve", topic);
     // The fit's values as the page shows them: the pre-bleach level of the region within the 8-bit

@@ -114,6 +114,20 @@ TEST_F(DocumentTreeOnStoreTest, ASynchronisationPassAddsNewImagesAndExperimentsA
     EXPECT_EQ(Children(tree.FindExperimentItem(second)).size(), 1u) << "a name with \" (\" is its own";
 }
 
+TEST_F(DocumentTreeOnStoreTest, AnImageTheProgramRenamesShowsItsNewNameAtTheNextUpdate) {
+    Tree& tree = Open();
+    TM_APPLOGIC_UpdateGUI update;
+    update.AddModel(first);
+    tree.OnMessage(&update);
+    QTreeWidgetItem* const plane = tree.FindExperimentItem(first)->child(0);
+    first->GetImageCollection()->GetAt(0)->SetNameAndComment(L"FRAP Series_00", L"");
+    tree.OnMessage(&update);
+    EXPECT_EQ(Children(tree.FindExperimentItem(first)),
+              (Items{{L"FRAP Series_00 (1.5 KB)", Tree::kIconPlane}, {L"Stack (2 KB)", Tree::kIconStack}}));
+    EXPECT_EQ(tree.FindExperimentItem(first)->child(0), plane) << "the item stays";
+    EXPECT_EQ(Tree::EditTextOf(plane), CString(L"FRAP Series_00"));
+}
+
 TEST_F(DocumentTreeOnStoreTest, ModelMessagesSynchroniseWhileAnUpdateWithoutModelsIsIgnored) {
     Tree& tree = Open();
     AddImage(*second, L"Late", {{NDKind::X, 16}, {NDKind::Y, 16}});
