@@ -13,6 +13,7 @@
 #include "Applications/imagetool_forms/core/App_ImageToolViewerCtrl.h"
 #include "Applications/imagetool_forms/core/App_PreView_ChannelOverlay.h"
 #include "Applications/imagetool_forms/core/App_PreView_PointOperations.h"
+#include "Applications/imagetool_forms/core/ImageToolBackgroundRun.h"
 #include "Applications/imagetool_forms/core/ImageToolCtrlCancelTester.h"
 #include "automation/ModelApplication.h"
 #include "automation/core/MirellExperiment.h"
@@ -455,6 +456,11 @@ void CApp_Application_ImageTool::PublishStatus(CLSubject& target) {
 
 void CApp_Application_ImageTool::RunOperation(bool preview) {
     CModelImageTool* model = GetModel();
+    if (model && model->IsExecuting()) {
+        platform::ShowMessageBox(L"Another image tool is still computing: wait for its end or cancel it.",
+                                 L"Image Tool", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (!model || !model->SelectTool(m_operationId))
         return;
     m_running = true;
@@ -487,31 +493,21 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
         }
         model->SetProgress(progress.GetRootProgress());
         bool cancelled = false;
-        {
-            CImageToolCtrlCancelTester tester(this, m_cancelForm ? m_cancelForm->GetButtonWindow() : nullptr,
-                                              kQuietRunStart);
-            model->SetCancelTester(&tester);
-            if (model->SelectTool(m_operationId)) {
-                for (int i = 0; i < 2; ++i)
-                    if (CProgressInfoCtrl* bar = GetProgressBar(i))
-                        bar->show();
-                // The disabled forms repaint themselves once the run outlasts the tester's quiet start.
-                Write(m_ids.editAllowed, false);
-                RunUpdate();
-                platform::WaitCursor wait;
-                ShowPreviewForm(false);
-                if (!tester.IsCancelRequested()) {
-                    outcome = model->Execute(!preview);
-                    cancelled = tester.IsCancelRequested();
-                    if (outcome && !cancelled && preview && GetPreviewWindow())
-                        GetPreviewWindow()->update();
-                    if (outcome && !cancelled && !preview)
-                        RecordMacroLines(*model);
-                } else {
-                    cancelled = true;
-                }
-            }
-            model->SetCancelTester(nullptr);
+        QWidget* cancelButton = m_cancelForm ? m_cancelForm->GetButtonWindow() : nullptr;
+        if (ComputesInBackground()) {
+            CImageToolBackgroundRun run(cancelButton);
+            outcome = ExecuteWith(*model, run, preview, cancelled, [&] {
+                if (!model->BeginExecute(false))
+                    return false;
+                const bool ran = run.Run([model] { return model->RunCurrent(); });
+                return model->FinishExecute(ran, !preview);
+            });
+        } else {
+            CImageToolCtrlCancelTester tester(this, cancelButton, kQuietRunStart);
+            // The disabled forms repaint themselves once the run outlasts the tester's quiet start.
+            const platform::WaitCursor wait;
+            outcome =
+                ExecuteWith(*model, tester, preview, cancelled, [&] { return model->Execute(!preview); });
         }
         model->SetViewerControl(nullptr);
         model->SetProgress(nullptr);
@@ -539,6 +535,33 @@ void CApp_Application_ImageTool::RunOperation(bool preview) {
             bar->hide();
     OnOperationFinished(outcome);
     m_running = false;
+}
+
+bool CApp_Application_ImageTool::ExecuteWith(CModelImageTool& model, CIToolCtrl_CancelTester& tester,
+                                             bool preview, bool& cancelled,
+                                             const std::function<bool()>& execute) {
+    bool outcome = true;
+    model.SetCancelTester(&tester);
+    if (model.SelectTool(m_operationId)) {
+        for (int i = 0; i < 2; ++i)
+            if (CProgressInfoCtrl* bar = GetProgressBar(i))
+                bar->show();
+        Write(m_ids.editAllowed, false);
+        RunUpdate();
+        ShowPreviewForm(false);
+        if (!tester.IsCancelRequested()) {
+            outcome = execute();
+            cancelled = tester.IsCancelRequested();
+            if (outcome && !cancelled && preview && GetPreviewWindow())
+                GetPreviewWindow()->update();
+            if (outcome && !cancelled && !preview)
+                RecordMacroLines(model);
+        } else {
+            cancelled = true;
+        }
+    }
+    model.SetCancelTester(nullptr);
+    return outcome;
 }
 
 void CApp_Application_ImageTool::RecordMacroLines(CModelImageTool& model) {

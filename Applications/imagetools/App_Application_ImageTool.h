@@ -12,6 +12,7 @@
 #include "foundation/LSubjectConnector.h"
 #include "imagetools/framework/core/ImageToolOperation.h"
 
+#include <functional>
 #include <memory>
 
 class CApp_FormView_ImageTool;
@@ -28,6 +29,7 @@ class CApp_UpdateGUISubsrciption;
 class CApp_ViewerDecorator;
 class CApp_ViewerLayouter;
 class CModelImageTool;
+class CIToolCtrl_CancelTester;
 
 class CApp_Application_ImageTool : public CApp_ApplicationFrameWnd {
 public:
@@ -103,6 +105,9 @@ protected:
     // After the set-up and every reset; the base switches the automatic preview off.
     virtual bool SetDefaultState();
     virtual void OnOperationFinished(bool /*succeeded*/) {}
+    // Whether the operation computes on a worker thread while the program answers the operator; only
+    // for an operation that reaches no window and reads its source only as it starts.
+    virtual bool ComputesInBackground() const { return false; }
     // Where the run's result view is shown (true) or the source view again (false); the preview
     // manager takes this over.
     virtual void ShowResultView(bool result);
@@ -154,6 +159,10 @@ protected:
 private:
     bool PrepareOperation();
     void RunOperation(bool preview);
+    // The run's shared steps around the execution: the forms disabled and the Cancel button shown
+    // while it lasts, the macro lines of an apply; false when it failed.
+    bool ExecuteWith(CModelImageTool& model, CIToolCtrl_CancelTester& tester, bool preview, bool& cancelled,
+                     const std::function<bool()>& execute);
     void RecordMacroLines(CModelImageTool& model);
     void SetDoProcessing(int value);
     void ShowPreviewForm(bool preview);

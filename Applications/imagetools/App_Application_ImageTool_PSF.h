@@ -90,6 +90,8 @@ protected:
     bool SetupToolParameters() override;
     bool SetDefaultState() override;
     bool CreateApplicationForms() override;
+    // The engine takes the source's description as it starts and then computes for many seconds.
+    bool ComputesInBackground() const override { return true; }
 
 private:
     SIds m_ids;

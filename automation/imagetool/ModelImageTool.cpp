@@ -48,6 +48,8 @@ bool CModelImageTool::RemoveChild(CModel* child) {
 }
 
 bool CModelImageTool::SelectTool(int32_t toolId) {
+    if (m_bExecuting)
+        return false;
     m_pCurrent = m_operations.FindById(toolId);
     return m_pCurrent != nullptr;
 }
@@ -57,7 +59,7 @@ bool CModelImageTool::ReapplyParameters() {
 }
 
 bool CModelImageTool::SetParameters(const CLSubject& parameters) {
-    return m_pCurrent && m_pCurrent->SetParameters(parameters);
+    return !m_bExecuting && m_pCurrent && m_pCurrent->SetParameters(parameters);
 }
 
 bool CModelImageTool::GetParameters(CLSubject& parameters) const {
@@ -77,6 +79,8 @@ bool CModelImageTool::ResetParameters() {
 }
 
 bool CModelImageTool::Prepare() {
+    if (m_bExecuting)
+        return false;
     m_bPrepared = false;
     if (!m_pCurrent)
         return false;
@@ -87,12 +91,20 @@ bool CModelImageTool::Prepare() {
 }
 
 bool CModelImageTool::Execute(bool addToViewer) {
-    if (!m_bPrepared)
+    if (!BeginExecute(true))
+        return false;
+    const bool ran = RunCurrent();
+    return FinishExecute(ran, addToViewer);
+}
+
+bool CModelImageTool::BeginExecute(bool viewerDuringRun) {
+    if (!m_bPrepared || m_bExecuting)
         return false;
     m_bPrepared = false;
     if (!m_pCurrent)
         return false;
-    m_pCurrent->SetProgressHandler(m_pViewer);
+    m_bExecuting = true;
+    m_pCurrent->SetProgressHandler(viewerDuringRun ? m_pViewer : nullptr);
     m_pCurrent->SetProgressContext(m_pProgress);
     m_pCurrent->SetAbortHandler(m_pCancelTester);
     if (!m_pCurrent->IsResultCurrent(m_result)) {
@@ -102,7 +114,18 @@ bool CModelImageTool::Execute(bool addToViewer) {
         if (m_pViewer)
             m_pViewer->BeginRun(nullptr);
     }
-    const bool ran = m_pCurrent->Run(m_result);
+    return true;
+}
+
+bool CModelImageTool::RunCurrent() {
+    return m_bExecuting && m_pCurrent->Run(m_result);
+}
+
+bool CModelImageTool::FinishExecute(bool ran, bool addToViewer) {
+    if (!m_bExecuting)
+        return false;
+    m_bExecuting = false;
+    m_pCurrent->SetProgressHandler(m_pViewer);
     CopyMessages();
     if (ran && !IsCancelRequested()) {
         if (CNDMultiDimImage* image =

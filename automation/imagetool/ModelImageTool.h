@@ -22,7 +22,7 @@ public:
     // A tool object that leaves the children is forgotten: its property then answers E_FAIL.
     bool RemoveChild(CModel* child) override;
 
-    // False, and no current operation, for an id the list has no operation of.
+    // False, and no current operation, for an id the list has no operation of; false while a run lasts.
     bool SelectTool(int32_t toolId);
     CImageToolOperation* GetCurrentTool() const { return m_pCurrent; }
     // The operation's complete parameter set, set on it again.
@@ -43,6 +43,13 @@ public:
     // result image in the preview and, with addToViewer, moves it into the active image window. A
     // cancelled run clears the preview and the result.
     bool Execute(bool addToViewer);
+    // Execute's three steps, for a caller that computes on another thread: the first and the last on
+    // the model's thread, RunCurrent on any, reaching the viewer only when the first step lets it.
+    // Between them the model takes no other tool, parameters or run.
+    bool BeginExecute(bool viewerDuringRun);
+    bool RunCurrent();
+    bool FinishExecute(bool ran, bool addToViewer);
+    bool IsExecuting() const { return m_bExecuting; }
 
     // The errors and warnings of the last Prepare or Execute; whether there are errors, warnings.
     bool GetErrors(CImageToolMessageList& errors) const;
@@ -76,6 +83,7 @@ private:
     CImageToolOperationList m_operations;
     CImageToolOperation* m_pCurrent = nullptr;
     CImageToolResult m_result;
+    bool m_bExecuting = false;
     CImageToolMessageList m_errors;
     CImageToolMessageList m_warnings;
     bool m_bHasErrors = false;

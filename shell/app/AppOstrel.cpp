@@ -15,6 +15,7 @@
 #include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSettings.h"
 #include "automation/imagecore/ImageManager.h"
+#include "automation/imagetool/ModelImageTool.h"
 #include "automation/reports/App_ExperimentAction.h"
 #include "automation/reports/App_QuantTable.h"
 #include "commands/actions/GuiActionRows.h"
@@ -734,6 +735,10 @@ bool CAppOstrel::IsPanelBoxUsable() const {
 bool CAppOstrel::IsScanRunning() const {
     const CModelScanner* scanner = m_pRootObject ? m_pRootObject->GetScanner() : nullptr;
     return m_pRootObject && m_pRootObject->IsBusy() && scanner && scanner->IsScanRunning();
+}
+
+bool CAppOstrel::IsImageToolRunning() const {
+    return m_pRootObject && m_pRootObject->GetImageToolModel()->IsExecuting();
 }
 
 void CAppOstrel::SaveHardwareTree() {

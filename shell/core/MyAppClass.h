@@ -28,6 +28,8 @@ public:
     virtual void OnMicroscopeConfigured(bool) {}
     // While the instrument is busy with a scan, which the program must not leave running.
     virtual bool IsScanRunning() const { return false; }
+    // While an image tool computes on a worker thread, which the program must not leave running.
+    virtual bool IsImageToolRunning() const { return false; }
     // The service window of the hardware tree may open: not while a scan uses the hardware.
     virtual bool MayShowHardwareTree() const { return !IsScanRunning(); }
     virtual bool IsCompanyProfileStart() const { return false; }

@@ -1318,6 +1318,12 @@ bool CFrameMain::OnClose() {
         ShowMessageBox(L"Can't close application during a running scan !", nullptr, kScanRunningStyle);
         return false;
     }
+    if (app != nullptr && app->IsImageToolRunning()) {
+        ShowMessageBox(
+            L"Can't close application while an image tool computes: cancel it or wait for its end!", nullptr,
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     if (m_surface && !m_surface->CloseAllViewers())
         return false;
     if (app != nullptr && app->IsMacroHostReady() && app->IsMacroRunning()) {

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 
 namespace {
 
@@ -51,26 +52,32 @@ LONG CImageToolProgressCrtlRef::SetFraction(double fraction) {
     const int percent = WholePercent(fraction);
     if (percent != m_lastPercent) {
         m_lastPercent = percent;
-        m_control->SetProgress(fraction);
-        m_control->show();
+        OnControl([fraction](CProgressInfoCtrl& control) {
+            control.SetProgress(fraction);
+            control.show();
+        });
     }
     return 1;
 }
 
 void CImageToolProgressCrtlRef::SetText(const CString& text) {
-    if (m_control != nullptr)
-        m_control->SetText(text);
+    OnControl([text](CProgressInfoCtrl& control) { control.SetText(text); });
 }
 
 void CImageToolProgressCrtlRef::OnInUseChanged() {
-    if (m_control != nullptr) {
-        if (IsInUse()) {
-            m_control->show();
-            m_control->SetText(L"Progress");
-        } else {
-            m_control->hide();
-            m_control->SetText(CString());
-        }
-    }
+    OnControl([inUse = IsInUse()](CProgressInfoCtrl& control) {
+        control.setVisible(inUse);
+        control.SetText(inUse ? CString(L"Progress") : CString());
+    });
     m_lastPercent = -1;
+}
+
+void CImageToolProgressCrtlRef::OnControl(const std::function<void(CProgressInfoCtrl&)>& change) const {
+    if (m_control == nullptr)
+        return;
+    if (QThread::currentThread() == m_control->thread())
+        change(*m_control);
+    else
+        QMetaObject::invokeMethod(
+            m_control, [control = m_control, change] { change(*control); }, Qt::QueuedConnection);
 }

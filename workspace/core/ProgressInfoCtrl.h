@@ -6,6 +6,7 @@
 #include "platform/classlib/CString.h"
 
 #include <QWidget>
+#include <functional>
 
 class CFontFactory;
 class QLabel;
@@ -49,6 +50,9 @@ protected:
     void OnInUseChanged() override;
 
 private:
+    // At once on the control's thread; from a job on another thread, queued to the control's.
+    void OnControl(const std::function<void(CProgressInfoCtrl&)>& change) const;
+
     CProgressInfoCtrl* m_control = nullptr;
     int m_lastPercent = -1;
 };

@@ -179,8 +179,8 @@ protected:
         ASSERT_TRUE(Eventually([&] { return fs::exists(exported) && fs::file_size(exported) > 0; }, 30s));
     }
 
-    // Makes a PSF from the parameters suggested from the scanned image, as the generator offers them.
-    void MakePsfSuggestedFrom(const std::string& image, const std::string& step) {
+    // Opens the PSF generator on the scanned image and takes the parameters it suggests from it.
+    void SuggestPsfParametersFrom(const std::string& image, const std::string& step) {
         OpenTool("Deconvolution", "Generate PSF");
         ASSERT_TRUE(ShowsSource(image));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Suggest Parameter"));
@@ -214,10 +214,43 @@ protected:
         const int detection = std::stoi(m_driver.Text(kMain, kTitle, "@1816").Field(0));
         EXPECT_GT(detection, excitation);
         Picture(kMain, kTitle, step + "-psf-suggested");
+    }
+    // Makes a PSF from the parameters suggested from the scanned image, as the generator offers them.
+    void MakePsfSuggestedFrom(const std::string& image, const std::string& step) {
+        ASSERT_NO_FATAL_FAILURE(SuggestPsfParametersFrom(image, step));
         // The generator takes the suggestion as it stands.
         ASSERT_NO_FATAL_FAILURE(Apply());
         ASSERT_TRUE(Eventually([&] { return !TreeEntry("Generate_PSF_00").empty(); }, 120s));
         Picture(kMain, kTitle, step + "-psf-made");
+    }
+    // Whether the picture's right half, where a tool shows its result, holds a dark field with a lit spot
+    // in its middle, as a PSF's section through the focus looks.
+    static bool ShowsAPsf(const fs::path& picturePath) {
+        const QImage picture(QString::fromStdString(picturePath.string()));
+        constexpr int kShortestEdge = 24;
+        std::vector<int> blackInColumn(size_t(picture.width())), blackInRow(size_t(picture.height()));
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = picture.width() / 2; x < picture.width(); ++x)
+                if ((picture.pixel(x, y) & 0xFFFFFF) == 0) {
+                    ++blackInColumn[size_t(x)];
+                    ++blackInRow[size_t(y)];
+                }
+        const auto widest = [](const std::vector<int>& counts) {
+            std::vector<bool> dark(counts.size());
+            std::transform(counts.begin(), counts.end(), dark.begin(),
+                           [](int n) { return n >= kShortestEdge; });
+            std::pair<int, int> best{0, 0};
+            for (const auto& run : Runs(dark))
+                best = run.second > best.second ? run : best;
+            return best;
+        };
+        const auto [left, width] = widest(blackInColumn);
+        const auto [top, height] = widest(blackInRow);
+        for (int y = top + height / 3; y < top + 2 * height / 3; ++y)
+            for (int x = left + width / 3; x < left + 2 * width / 3; ++x)
+                if (OfColour(picture.pixel(x, y), qRgb(0, 255, 0)))
+                    return true;
+        return false;
     }
     // Deconvolves the scanned image with the PSF made before it by the Wiener filter.
     void DeconvolveWithThePsf(const std::string& image, const std::string& step) {
@@ -330,6 +363,53 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanD
     ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Image001", "plane"));
     ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Image001", "plane"));
     Finish();
+}
+
+// The PSF's preview computes for many seconds: meanwhile the form shows the run's Cancel and progress,
+// and the program answers its menus.
+TEST_F(QuorvelAnalysisToolsLaunchTest, ThePsfGeneratorsPreviewLeavesTheMenusAnsweringWhileItComputes) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+    ASSERT_NO_FATAL_FAILURE(SuggestPsfParametersFrom("Image001", "answering"));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Preview", 0.5, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok; }, 10s));
+    Picture(kMain, kTitle, "answering-computing");
+    EXPECT_FALSE(ShowsAPsf(fs::path(QUORVEL_ARTIFACT_DIR) / "tools-answering-computing.png"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File"));
+    EXPECT_TRUE(m_driver.Wait("QMenu", "", 5s)) << "the File menu opens while the PSF is computed";
+    EXPECT_TRUE(m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok) << "the run still lasts";
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+    // Its end brings Preview back and shows the PSF: a bright spot in the middle of a dark field.
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Preview").ok; }, 120s));
+    Picture(kMain, kTitle, "answering-previewed");
+    EXPECT_TRUE(ShowsAPsf(fs::path(QUORVEL_ARTIFACT_DIR) / "tools-answering-previewed.png"));
+    Finish();
+}
+
+// While a PSF is computed the program's Exit says that the run must end first; the form's Cancel ends
+// it, and then Exit ends the program.
+TEST_F(QuorvelAnalysisToolsLaunchTest, WhileThePsfIsComputedExitWaitsForItsEndWhichCancelBrings) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+    ASSERT_NO_FATAL_FAILURE(SuggestPsfParametersFrom("Image001", "exit"));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Preview", 0.5, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok; }, 10s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    const char* warning = "Quorvel - Warning";
+    ASSERT_TRUE(m_driver.Wait("QDialog", warning, 20s)) << m_driver.Windows();
+    const std::string refused = m_driver.Text("QDialog", warning).Field(1);
+    EXPECT_EQ(refused.rfind("Can't close application while an image tool computes", 0), 0u) << refused;
+    ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", warning));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Cancel", 0.5, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Preview").ok; }, 60s));
+    Picture(kMain, kTitle, "exit-cancelled");
+    EXPECT_FALSE(ShowsAPsf(fs::path(QUORVEL_ARTIFACT_DIR) / "tools-exit-cancelled.png"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    const char* question = "Quorvel - Question";
+    ASSERT_TRUE(m_driver.Wait("QDialog", question, 20s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click("QDialog", question, "QPushButton:No"));
+    EXPECT_EQ(m_program->ExitCode(60s), 0);
+    EXPECT_TRUE(fs::is_empty(Current()));
 }
 
 TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithAPsfSuggestedFromIt) {
