@@ -89,6 +89,7 @@ bool CApp_Application_ImageTool_Deconvolution::SetupToolParameters() {
     m_ids.regularisation = ParamId(L"Regularisation1");
     GetParamValidator().AddImageRule(m_ids.source, true);
     GetParamValidator().AddImageRule(m_ids.psf, true, m_ids.useSelectedImage);
+    GetParamValidator().KeepOwnChoice(m_ids.psf);
     BindSourceImage(m_ids.source);
     m_toolValidator.Configure(m_ids);
     GetParamValidator().SetSubValidator(&m_toolValidator);

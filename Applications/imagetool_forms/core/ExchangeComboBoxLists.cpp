@@ -35,7 +35,7 @@ bool CExchangeComboBoxImageNameList::Fill(const CString& key) {
     analyser.ListImagePaths(texts, false);
     analyser.ListImagePaths(keys, true);
     AddPairs(*this, texts, keys);
-    return SelectValue(key);
+    return SelectName(*this, key);
 }
 
 CNDMultiDimImage* CExchangeComboBoxImageNameList::FindImage(const CString& key) {
@@ -66,7 +66,7 @@ bool CExchangeComboBoxROISetNameList::Fill(const CString& key) {
     analyser.ListROISetPaths(texts, false);
     analyser.ListROISetPaths(keys, true);
     AddPairs(*this, texts, keys);
-    return SelectValue(key);
+    return SelectName(*this, key);
 }
 
 std::unique_ptr<CLExchangeDialogCtrl> CExchangeComboBoxDOFSelection::SInitInfo::CreateControl() const {

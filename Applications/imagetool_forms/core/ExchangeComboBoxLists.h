@@ -9,6 +9,16 @@
 
 class CNDMultiDimImage;
 
+// Selects the item of the name; an empty name names nothing and selects no item, rather than show an
+// item the parameter does not hold.
+template <class NameList> bool SelectName(NameList& list, const CString& name) {
+    if (name.IsEmpty()) {
+        list.SetCurSel(-1);
+        return false;
+    }
+    return list.SelectValue(name);
+}
+
 class CExchangeComboBoxImageNameList : public TCLExchangeComboBoxWithValueTable<CString> {
 public:
     struct SInitInfo : CLExchangeComboBox::SInitInfo {

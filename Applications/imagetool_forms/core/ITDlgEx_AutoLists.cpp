@@ -40,7 +40,7 @@ template <class List> bool TCITDlgEx_AutoNameList<List>::Exchange(bool toControl
     CString key;
     if (toControl) {
         subject->GetValue(GetParamId(), key);
-        this->SelectValue(key);
+        SelectName(*this, key);
         return true;
     }
     return this->GetSelectedValue(key) && subject->SetValue(GetParamId(), key);

@@ -55,6 +55,11 @@ std::array<CString, CITParamValidator::kRememberedImages>& CITParamValidator::Re
     return names;
 }
 
+std::map<CString, CString>& CITParamValidator::OwnChoices() {
+    static std::map<CString, CString> names;
+    return names;
+}
+
 double CITParamValidator::NormalizeAngle(double degrees) {
     double value = degrees;
     if (std::fabs(value) >= 360.0) {
@@ -82,6 +87,12 @@ void CITParamValidator::AddImageRule(uint32_t imageId, bool needRaw, uint32_t vi
         manager ? manager->RegisterImage(L"SImageDescription") : CApp_ImageManager::kNoHandle;
     m_imageRules.push_back(
         {imageId, viewerRequestId, largestValueId, bitsId, descriptionId, handle, needXYZ, needRaw, true});
+}
+
+void CITParamValidator::KeepOwnChoice(uint32_t imageId) {
+    for (SImageRule& rule : m_imageRules)
+        if (rule.imageId == imageId)
+            rule.ownChoice = true;
 }
 
 void CITParamValidator::AddPositionRule(uint32_t kind, uint32_t positionId, uint32_t imageId, bool zeroBased,
@@ -149,10 +160,13 @@ void CITParamValidator::Check() {
 
 bool CITParamValidator::CheckImage(CLSubject& subject, SImageRule& rule, size_t index,
                                    const std::vector<CString>& names) {
+    const CString paramName = subject.GetParamName(rule.imageId);
+    CString* remembered = rule.ownChoice              ? &OwnChoices()[paramName]
+                          : index < kRememberedImages ? &RememberedImages()[index]
+                                                      : nullptr;
     CString name;
-    if (rule.needsDefault && index < kRememberedImages && subject.GetValue(rule.imageId, name) &&
-        name.IsEmpty())
-        subject.SetValue(rule.imageId, RememberedImages()[index]);
+    if (rule.needsDefault && remembered && subject.GetValue(rule.imageId, name) && name.IsEmpty())
+        subject.SetValue(rule.imageId, *remembered);
     rule.needsDefault = false;
 
     bool request = false;
@@ -168,10 +182,10 @@ bool CITParamValidator::CheckImage(CLSubject& subject, SImageRule& rule, size_t 
     if (names.empty())
         name = CString();
     else if (std::find(names.begin(), names.end(), name) == names.end())
-        name = names.front();
+        name = rule.ownChoice ? CString() : names.front();
     subject.SetValue(rule.imageId, name);
-    if (index < kRememberedImages)
-        RememberedImages()[index] = name;
+    if (remembered)
+        *remembered = name;
 
     const CImageAnalyser analyser = AnalyserOf(name);
     bool valid = analyser.IsImageValid();

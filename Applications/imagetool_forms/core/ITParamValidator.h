@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <vector>
 
 class CITParamValidator : public CLSubjectValidator {
@@ -26,6 +27,10 @@ public:
     void AddImageRule(uint32_t imageId, bool needRaw, uint32_t viewerRequestId = 0,
                       uint32_t largestValueId = 0, bool needXYZ = false, uint32_t bitsId = 0,
                       uint32_t descriptionId = 0);
+    // The image parameter names only an image chosen for a parameter of its name: it takes neither
+    // another rule's last choice nor the first image, and stays empty until one is chosen (a PSF,
+    // which no other image can stand for).
+    void KeepOwnChoice(uint32_t imageId);
     void AddPositionRule(uint32_t kind, uint32_t positionId, uint32_t imageId, bool zeroBased,
                          uint32_t upperLimitId, uint32_t dimensionValidId, int32_t minimumCount,
                          bool required);
@@ -41,6 +46,8 @@ public:
 
     // The names the image rules chose last, shared by every validator of the run.
     static std::array<CString, kRememberedImages>& RememberedImages();
+    // The names the rules that keep their own choice chose last, by their parameter's name.
+    static std::map<CString, CString>& OwnChoices();
     // Into the range -180 to 180.
     static double NormalizeAngle(double degrees);
 
@@ -58,6 +65,7 @@ private:
         bool needXYZ;
         bool needRaw;
         bool needsDefault;
+        bool ownChoice = false;
     };
     struct SPositionRule {
         uint32_t kind;

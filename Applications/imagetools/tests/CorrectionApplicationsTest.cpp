@@ -10,6 +10,7 @@
 #include "Applications/framework/App_FormView_SourceImage.h"
 #include "Applications/framework/App_FormWidgets.h"
 #include "Applications/imagetool_forms/CorrectionToolFormTemplates.h"
+#include "Applications/imagetool_forms/core/ITParamValidator.h"
 #include "Applications/imagetools/tests/ApplicationManagerTest.h"
 #include "Applications/imagetools/tests/FormItems.h"
 #include "automation/documents/ModelExperiment.h"
@@ -22,6 +23,7 @@
 #include "imagemodel/NDImageDescription.h"
 #include "imagetools/processing/NDILToolCPPhaseCorrection.h"
 
+#include <QComboBox>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -94,6 +96,8 @@ TEST_F(CorrectionApplicationsTest, EachDeconvolutionLeafFixesItsMethodAndItsSlid
     Write(*app, L"Regularisation1", 0.005);
     EXPECT_EQ(Text(form, AppFormTemplates::kEdit), QStringLiteral("50"));
 
+    // Reset, as Apply, waits for a PSF.
+    Write(*app, L"PSF_Image", source);
     Write(*app, L"Method", int32_t{0});
     ASSERT_NE(Button(*app, QStringLiteral("Reset")), nullptr);
     Button(*app, QStringLiteral("Reset"))->click();
@@ -143,6 +147,33 @@ TEST_F(CorrectionApplicationsTest, UseSelectedImageTakesTheViewersImageAsThePSF)
     Deliver();
     EXPECT_EQ(Read<CString>(*app, L"PSF_Image"), psf);
     EXPECT_FALSE(Read<bool>(*app, L"UseSelectedImage"));
+}
+
+TEST_F(CorrectionApplicationsTest,
+       ThePSFDataNameNoImageUntilAPSFIsChosenAndThenThatPSFInTheNextDeconvolution) {
+    CITParamValidator::RememberedImages().fill(CString());
+    CITParamValidator::OwnChoices().clear();
+    const CString scan = Image(L"Scan", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    // Another tool's second image, chosen last, is no PSF.
+    CITParamValidator::RememberedImages()[1] = Image(L"Mask", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    auto* wiener = Open<Deconvolution>(L"__WienerFilter", scan);
+    ASSERT_NE(wiener, nullptr);
+    EXPECT_EQ(Read<CString>(*wiener, L"PSF_Image"), CString());
+    EXPECT_FALSE(Read<bool>(*wiener, L"ApplicationDataValid")) << "nothing to deconvolve with";
+    auto* form = VisibleForm<CApp_FormView_SourceImage>(*wiener);
+    ASSERT_NE(form, nullptr);
+    auto* shown = form_items::Find<QComboBox>(*form, AppFormTemplates::kSourceCombo);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->currentText(), QString()) << "the form names no PSF either";
+
+    const CString psf = Image(L"Measured PSF", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    Write(*wiener, L"PSF_Image", psf);
+    EXPECT_TRUE(Read<bool>(*wiener, L"ApplicationDataValid"));
+    EXPECT_TRUE(shown->currentText().endsWith(QStringLiteral("Measured PSF")))
+        << shown->currentText().toStdString();
+    auto* inverse = Open<Deconvolution>(L"__PseudoInverseFilter1", scan);
+    ASSERT_NE(inverse, nullptr);
+    EXPECT_EQ(Read<CString>(*inverse, L"PSF_Image"), psf);
 }
 
 // 4Pi side-lobe filter.

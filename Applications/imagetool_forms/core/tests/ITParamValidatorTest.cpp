@@ -56,6 +56,7 @@ protected:
         DocumentsTest::SetUp();
         CApp_ImageManager::CreateInstance();
         CITParamValidator::RememberedImages().fill(CString());
+        CITParamValidator::OwnChoices().clear();
         imageId = subject.AddParamTyped(L"Source_Image", CString());
         validId = subject.AddParamTyped(L"ApplicationDataValid", true);
         editId = subject.AddParamTyped(L"ApplicationEditAllowed", true);
@@ -186,6 +187,34 @@ TEST_F(ITParamValidatorTest, AnImageChosenInOneToolIsTheNextToolsDefaultAtTheSam
     EXPECT_EQ(value, Key(experiment, L"B"));
     next.GetValue(other, value);
     EXPECT_EQ(value, Key(experiment, L"A"));
+}
+
+// A rule that keeps its own choice takes neither another rule's last choice nor the first image, and
+// its choice reaches only a rule of its parameter's name.
+TEST_F(ITParamValidatorTest, ARuleKeepingItsOwnChoiceStaysEmptyUntilAnImageIsChosenForItsName) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"A", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    AddImage(experiment, L"B", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    CITParamValidator::RememberedImages()[0] = Key(experiment, L"B");
+    const auto chosen = [&](CLSubject& tool, const wchar_t* name, const CString& typed = CString()) {
+        const uint32_t id = tool.AddParamTyped(name, typed);
+        CITParamValidator validator;
+        validator.AddImageRule(id, false);
+        validator.KeepOwnChoice(id);
+        validator.Attach(&tool);
+        validator.Validate();
+        CString value;
+        tool.GetValue(id, value);
+        return value;
+    };
+    CLSubject first(true), typedUnknown(true), named(true), otherName(true);
+    EXPECT_EQ(chosen(first, L"PSF_Image"), CString());
+    EXPECT_EQ(chosen(typedUnknown, L"PSF_Image", L"Gone/Image"), CString());
+    EXPECT_EQ(chosen(named, L"PSF_Image", Key(experiment, L"A")), Key(experiment, L"A"));
+    CLSubject next(true);
+    EXPECT_EQ(chosen(next, L"PSF_Image"), Key(experiment, L"A"));
+    EXPECT_EQ(chosen(otherName, L"Mask_Image"), CString());
+    EXPECT_EQ(CITParamValidator::RememberedImages()[0], Key(experiment, L"B")) << "the shared choice is kept";
 }
 
 } // namespace
