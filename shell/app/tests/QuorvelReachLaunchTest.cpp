@@ -248,6 +248,10 @@ const SContextPress kLineScanPresses[] = {
     {35085, kRangeGreyed},
 };
 constexpr UINT kHistogram = 35060;
+// The instrument panel's zoom-in and its undo.
+constexpr UINT kZoomIn = 35074, kUndoZoomIn = 35126;
+constexpr const char* kAfterAZoomIn = "after a zoom-in scan";
+constexpr const char* kSettingCaption = "Beam Path Setting:  ";
 
 // The program shows a command's state on its button in a refresh after the press.
 constexpr auto kLatchSettles = 5s;
@@ -288,6 +292,8 @@ std::string LatchAfter(const std::string& shows, int press) {
 
 constexpr const char* kAnnotationEntry = "Window/Annotation: Annotation1.ano";
 constexpr const char* kSeriesPanel = "Series Scan Overview";
+constexpr UINT kZoomPanel = 35033;
+constexpr const char* kZoomTitle = "Zoom";
 constexpr const char* kSectionsDialog = "Z-Configuration";
 // The Window menu's entry of the scan's image window.
 constexpr const char* kImageWindowEntry = "Window/Experiment: Experiment2.xvk  (Image001)";
@@ -636,6 +642,16 @@ protected:
         });
         return picture;
     }
+    // The zoom the zoom panel shows, opened from the open instrument panel of the caption and closed again.
+    std::string ShownZoom(const std::string& panel) {
+        std::string zoom;
+        if (m_driver.Click(kPanel, panel, Button(kZoomPanel)) && m_driver.Wait(kPanel, kZoomTitle)) {
+            zoom = m_driver.Text(kPanel, kZoomTitle, "@1115").Field(0);
+            ClosePanel(kZoomTitle);
+        }
+        m_shown = Windows();
+        return zoom;
+    }
     void OpenInstrumentPanel() {
         if (Shown(kPanel, kInstrumentPanel))
             return;
@@ -959,6 +975,39 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         ASSERT_EQ(Latch(kMain, kTitle, kOriginal, ", latched"), ", latched");
         pressIn(kTopography, kWithAStack);
         reach[kTopography.id].againResult += "; Origi" + Latch(kMain, kTitle, kOriginal, ", let go");
+    }
+
+    // A zoom-in: Z.In latched, a rectangle drawn on the image, a scan of the field it marks. UndoZ. then
+    // takes the zoom back, as the zoom panel shows.
+    OpenInstrumentPanel();
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, Button(kZoomIn)));
+    CloseInstrumentPanel();
+    ASSERT_TRUE(ShowImageWindow(ActiveWindowEntry()));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, Button(kRectangle)));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.3, 0.3, 0.5, 0.5));
+    ASSERT_TRUE(ScanAndShow("Single scan"));
+    OpenInstrumentPanel();
+    const std::string zoomedIn = ShownZoom(kInstrumentPanel);
+    ASSERT_NE(zoomedIn, "1.00");
+    // The undo puts the setting before the zoom-in back, and the panel's caption names the setting.
+    {
+        SReach& row = reach[kUndoZoomIn];
+        row.againWhere = std::string(kAfterAZoomIn) + " (zoom " + zoomedIn + ")";
+        row.againExpected =
+            std::string("the panel's caption now '") + kSettingCaption + "'; the zoom back to 1.00";
+        if (m_driver.Enabled(kPanel, kInstrumentPanel, Button(kUndoZoomIn)).Field(0) == "0") {
+            row.againResult = "greyed";
+        } else {
+            row.invoked = bool(m_driver.Click(kPanel, kInstrumentPanel, Button(kUndoZoomIn)));
+            const bool retitled = Eventually([&] { return Shown(kPanel, kSettingCaption); });
+            const char* panel = retitled ? kSettingCaption : kInstrumentPanel;
+            row.againResult = retitled ? std::string("the panel's caption now '") + kSettingCaption + "'"
+                                       : "the panel's caption kept";
+            row.againResult += "; the zoom back to " + ShownZoom(panel);
+            ASSERT_TRUE(m_driver.Click(kPanel, panel, kInstrumentPanelClose));
+            ASSERT_TRUE(m_driver.Gone(kPanel, panel));
+            m_shown = Windows();
+        }
     }
 
     const fs::path table = fs::path(QUORVEL_ARTIFACT_DIR) / "command-reach.tsv";
