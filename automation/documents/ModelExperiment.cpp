@@ -20,6 +20,7 @@
 #include "store/client/VeskObject_Image.h"
 #include "workspace/core/MessageBox.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,22 @@ bool EnsureFolder(const std::filesystem::path& folder) {
         return true;
     std::filesystem::create_directories(folder, error);
     return !error && std::filesystem::is_directory(folder, error);
+}
+
+// The number a scan's name ends with, as in "Image004" or "Series002" (letters, then at most six
+// digits); 0 for another name.
+LONG ScanNumberOf(const CString& name) {
+    const std::wstring& text = name.Str();
+    size_t letters = text.size();
+    while (letters > 0 && std::iswdigit(text[letters - 1]))
+        --letters;
+    const size_t digits = text.size() - letters;
+    if (letters == 0 || digits == 0 || digits > 6)
+        return 0;
+    for (size_t i = 0; i < letters; ++i)
+        if (!std::iswalpha(text[i]))
+            return 0;
+    return LONG(std::wcstol(text.c_str() + letters, nullptr, 10));
 }
 
 } // namespace
@@ -253,9 +270,13 @@ bool CModelExperiment::Load(const CString& path) {
         m_images.Add(image.release());
     }
     m_pFileAdapter->ReadImageData(GetPathName(), m_blocks, m_images, 0);
-    for (int32_t i = first; i < m_images.GetCount(); ++i)
+    for (int32_t i = first; i < m_images.GetCount(); ++i) {
         if (CNDMultiDimImage* image = m_images.GetAt(i)->AsMultiDimImage())
             AttachImage(*image);
+        // The next scan's number follows the highest one the experiment's scans carry, as in the run
+        // that made them: the number of a scan deleted before the save is not given again.
+        m_imageCounter = std::max(m_imageCounter, ScanNumberOf(m_images.GetAt(i)->GetName()) + 1);
+    }
     m_blocks.FirstBlockSet();
     SXvkExperimentTexts texts;
     if (texts.ReadFrom(m_blocks)) {

@@ -101,6 +101,21 @@ TEST_F(ExperimentFilesTest, SaveAsIntoASubfolderWritesAFileThatOpensWithTheSameI
     EXPECT_FALSE(opened.IsModified());
 }
 
+TEST_F(ExperimentFilesTest, AnOpenedExperimentNumbersItsNextScanAfterItsHighestScanNumber) {
+    CModelExperiment& experiment = AddExperiment();
+    // Image001 and Image003 were deleted before the save; the tile of another name counts for nothing.
+    for (const wchar_t* name : {L"Image002", L"Series004", L"Tile_99"})
+        AddImage(experiment, name, {{NDKind::X, 4}, {NDKind::Y, 4}});
+    const std::filesystem::path written = Folder() / "scans.xvk";
+    ASSERT_EQ(SaveAs(experiment, written, ContainerFormat(experiment).typeName, 0).hr, S_OK);
+    experiment.CloseModel();
+    ASSERT_EQ(CallByName(ExperimentsDispatch().Get(), u"Open", DISPATCH_METHOD,
+                         {COleVariant(written.wstring().c_str())})
+                  .hr,
+              S_OK);
+    EXPECT_EQ(Experiments().GetExperiment(0)->GetImageCounter(), 5);
+}
+
 TEST_F(ExperimentFilesTest, TheDescriptionGivenWithTheNameIsSavedAndOpensAgain) {
     CModelExperiment& experiment = FilledExperiment();
     const SFileFormat format = ContainerFormat(experiment);

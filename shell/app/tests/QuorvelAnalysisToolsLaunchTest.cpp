@@ -634,6 +634,36 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionOfAStackShowsItsChannel
     Finish();
 }
 
+// Scans deleted before the experiment was saved leave their numbers unused: opened again, the experiment
+// names its next scan after its highest scan, as it did in the run that made them.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AnOpenedExperimentNamesItsNextScanAfterItsHighestScan) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(4));
+    for (const char* deleted : {"Image001", "Image003"}) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry(deleted)), "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Click("QMenu", "", ":Delete"));
+        ASSERT_TRUE(m_driver.Wait("QDialog", "Quorvel - Question"));
+        ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Question", "QPushButton:Yes"));
+        ASSERT_TRUE(Eventually([&] { return TreeEntry(deleted).empty(); }, 10s)) << deleted;
+    }
+    const fs::path folder = Root() / "home" / "Scans" / "gaps", container = folder / "gaps.xvk";
+    fs::create_directories(folder.parent_path());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", folder));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(container); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image002").empty(); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Open", container));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Image004").empty(); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kTree).fields.size() == 5; }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_FALSE(TreeEntry("Image005").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    Picture(kMain, kTitle, "gaps-next-scan");
+    Finish();
+}
+
 // The bleaching wizard on the simulated instrument, from its set-up through the bleach and the series to
 // its evaluation page.
 class QuorvelFrapTest : public QuorvelAnalysisToolsLaunchTest {
