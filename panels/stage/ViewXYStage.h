@@ -98,6 +98,21 @@ public:
     // The page's options as the scanner's stage loop (position-change mode, Mark and Find mode) and the
     // stage's per-position cycles.
     void ApplyMarkAndFindOptions();
+    // A text the Mark and Find page draws in bold Arial of its height: a label from its rectangle's left,
+    // a unit centred, a value centred in a grey box.
+    enum class EPageText { Label, Unit, Value };
+    struct SPageText {
+        CString text;
+        int32_t fontHeight;
+        RECT place;
+        EPageText kind;
+    };
+    // The page's texts as its options show them now, each label's rectangle as wide as its text.
+    std::vector<SPageText> MarkAndFindTexts() const;
+    // The page's positions, z-stacks and time-lapse groups.
+    std::array<RECT, 3> MarkAndFindGroups() const {
+        return {m_markAndFind.positions, m_markAndFind.zStacks, m_markAndFind.timeLapse};
+    }
     // The scan mode the options imply; the scanner gets it when its own is another.
     void ChooseScanMode();
     const CString& GetScanModeName() const { return m_markAndFind.scanModeName; }

@@ -25,9 +25,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <span>
 
 namespace {
 
@@ -113,6 +116,38 @@ void RunScanModeCommand(const CString& name) {
 
 double TimeAsSeconds(const SYSTEMTIME& time) {
     return time.wHour * 3600.0 + time.wMinute * 60.0 + time.wSecond + time.wMilliseconds / 1000.0;
+}
+
+// The labels of the page's columns: what follows a column starts beyond its widest text.
+constexpr const wchar_t* kZStackLabels[] = {L"Begin:", L"End:", L"Total:", L"Sections:"};
+constexpr const wchar_t* kCycleLabels[] = {L"Cycle Count:", L"Cycle Time:"};
+constexpr const wchar_t* kTimeLabels[] = {L"Complete Time: ", L"Remaining Time:"};
+constexpr const wchar_t* kSeparateCycleLabels[] = {L"Waiting time between position",
+                                                   L"Use same settings for each position"};
+
+// A column's width in bold Arial of that height: the least width given, or the widest text's.
+int32_t LabelColumnWidth(int32_t fontHeight, int32_t leastWidth, std::span<const wchar_t* const> texts) {
+    const QFontMetrics metrics(ToQFont(ArialBold(fontHeight)));
+    int32_t width = leastWidth;
+    for (const wchar_t* text : texts)
+        width = std::max(width, int32_t(metrics.horizontalAdvance(QString::fromWCharArray(text))));
+    return width;
+}
+
+// The offset from the time-lapse group's left at which the cycle row's edits start.
+int32_t CycleEditsOffset() {
+    return 20 + LabelColumnWidth(10, 60, kCycleLabels) + 5;
+}
+
+// The offset from the time-lapse group's left at which the complete and remaining times' boxes start.
+int32_t TimeBoxesOffset() {
+    return 55 + LabelColumnWidth(10, 80, kTimeLabels) + 5;
+}
+
+// The time-lapse group's width for its widest row, with a margin before its frame.
+int32_t TimeLapseGroupWidth() {
+    const int32_t separateCycles = 55 + LabelColumnWidth(10, 175, kSeparateCycleLabels);
+    return std::max({separateCycles, CycleEditsOffset() + 155, TimeBoxesOffset() + 80}) + 10;
 }
 
 } // namespace
@@ -219,11 +254,13 @@ void CViewXYStage::LayoutMarkAndFindPage() {
     const QRect client = rect();
     RECT& p = m_markAndFind.positions;
     p = RECT{kXRangeRect.right + 30, 25, client.right() + 1 - 25, 160};
-    const int32_t m = p.left + (p.right - p.left) / 2 - 25;
+    // The groups part left of the middle, further when the time-lapse group's texts need it.
+    const int32_t m = std::min(p.left + (p.right - p.left) / 2 - 25, p.right - TimeLapseGroupWidth() - 5);
     m_markAndFind.zStacks = RECT{p.left, p.bottom + 10, m - 5, client.bottom() + 1 - 80};
     m_markAndFind.timeLapse = RECT{m + 5, p.bottom + 10, p.right, client.bottom() + 1 - 80};
     const RECT& z = m_markAndFind.zStacks;
     const RECT& t = m_markAndFind.timeLapse;
+    const int32_t cycleEdits = t.left + CycleEditsOffset();
     const struct {
         UINT id;
         int32_t left, top, width, height;
@@ -244,9 +281,9 @@ void CViewXYStage::LayoutMarkAndFindPage() {
                   {kBetweenFramesId, z.left + 100, p.bottom + 148, 20, 20, false},
                   {kSameStackId, z.left + 20, p.bottom + 175, 20, 20, false},
                   {kStackApplyId, z.right - 65, z.bottom - 25, 60, 20, false},
-                  {kCycleCountId, t.left + 85, p.bottom + 100, 50, 20, false},
-                  {kCycleMinutesId, t.left + 85, p.bottom + 125, 50, 20, false},
-                  {kCycleSecondsId, t.left + 170, p.bottom + 125, 50, 20, false},
+                  {kCycleCountId, cycleEdits, p.bottom + 100, 50, 20, false},
+                  {kCycleMinutesId, cycleEdits, p.bottom + 125, 50, 20, false},
+                  {kCycleSecondsId, cycleEdits + 85, p.bottom + 125, 50, 20, false},
                   {kSeparateCyclesId, t.left + 20, p.bottom + 160, 15, 15, false},
                   {kWaitBetweenLapsesId, t.left + 35, p.bottom + 185, 15, 15, false},
                   {kSameSettingsId, t.left + 35, p.bottom + 205, 15, 15, false},
@@ -457,7 +494,8 @@ void CViewXYStage::UpdateRemainingTime() {
 RECT CViewXYStage::RemainingTimeBox() const {
     const RECT& p = m_markAndFind.positions;
     const RECT& t = m_markAndFind.timeLapse;
-    return RECT{t.left + 140, p.bottom + 70, t.left + 220, p.bottom + 85};
+    const int32_t left = t.left + TimeBoxesOffset();
+    return RECT{left, p.bottom + 70, left + 80, p.bottom + 85};
 }
 
 void CViewXYStage::OnScanState(LONG state) {
@@ -968,79 +1006,89 @@ void CViewXYStage::OnMarkAndFindEdit(UINT id) {
     }
 }
 
-void CViewXYStage::DrawMarkAndFindPage(CDC& dc) {
+std::vector<CViewXYStage::SPageText> CViewXYStage::MarkAndFindTexts() const {
     const SMarkAndFind& page = m_markAndFind;
     const RECT& p = page.positions;
     const RECT& z = page.zStacks;
     const RECT& t = page.timeLapse;
     const bool zStacks = IsChecked(kZStacksId), timeLapse = IsChecked(kTimeLapseId);
     const bool separate = IsChecked(kSeparateCyclesId);
-    DrawGroupBox(dc, p, page.captions[0]);
-    if (zStacks)
-        DrawGroupBox(dc, z, page.captions[1]);
-    if (timeLapse)
-        DrawGroupBox(dc, t, page.captions[2]);
-    const auto left = [&dc](const wchar_t* text, const RECT& place) {
-        dc.DrawText(text, place, DT_LEFT | DT_SINGLELINE);
+    std::vector<SPageText> texts;
+    // A label from (left, top) over at least that width, widened to its text.
+    const auto label = [&texts](const wchar_t* text, int32_t fontHeight, int32_t left, int32_t top,
+                                int32_t leastWidth, int32_t height) {
+        const int32_t width = LabelColumnWidth(fontHeight, leastWidth, std::span(&text, 1));
+        texts.push_back({text, fontHeight, RECT{left, top, left + width, top + height}, EPageText::Label});
+        return left + width;
     };
-    const auto centred = [&dc](const CString& text, const RECT& place) {
-        dc.DrawText(text.Str(), place, DT_CENTER | DT_SINGLELINE);
+    const auto value = [&texts](const CString& text, const RECT& box) {
+        texts.push_back({text, 10, box, EPageText::Value});
     };
-    dc.SelectFont(ArialBold(10));
+    const auto centred = [&texts](const wchar_t* text, const RECT& place) {
+        texts.push_back({text, 10, place, EPageText::Unit});
+    };
     if (timeLapse) {
-        left(L"Timelapse at each position", RECT{t.left + 45, p.bottom + 160, t.left + 180, p.bottom + 195});
+        label(L"Timelapse at each position", 10, t.left + 45, p.bottom + 160, 135, 35);
         if (separate) {
-            left(L"Waiting time between position",
-                 RECT{t.left + 55, p.bottom + 185, t.left + 210, p.bottom + 220});
-            left(L"Use same settings for each position",
-                 RECT{t.left + 55, p.bottom + 205, t.left + 230, p.bottom + 240});
+            label(kSeparateCycleLabels[0], 10, t.left + 55, p.bottom + 185, 155, 35);
+            label(kSeparateCycleLabels[1], 10, t.left + 55, p.bottom + 205, 175, 35);
         }
     }
-    left(L"Use xy only", RECT{p.left + 285, p.top + 40, p.left + 360, p.top + 65});
-    left(L"Do not use", RECT{p.left + 285, p.top + 65, p.left + 370, p.top + 80});
-    left(L"position list", RECT{p.left + 285, p.top + 80, p.left + 370, p.top + 95});
-    left(L"Use xz mode", RECT{p.left + 285, p.top + 100, p.left + 360, p.top + 125});
-    dc.SelectFont(ArialBold(12));
-    left(L"Find Position:", RECT{p.left + 20, p.top + 40, p.left + 120, p.top + 55});
-    left(L"Z-Position", RECT{p.left + 285, p.top + 10, p.left + 350, p.top + 50});
-    dc.SelectFont(ArialBold(10));
-    const RECT zBox{p.left + 350, p.top + 10, p.left + 420, p.top + 25};
-    dc.FillSolidRect(zBox, RGB(200, 200, 200));
-    centred(page.zValue, zBox);
+    label(L"Use xy only", 10, p.left + 285, p.top + 40, 75, 25);
+    label(L"Do not use", 10, p.left + 285, p.top + 65, 85, 15);
+    label(L"position list", 10, p.left + 285, p.top + 80, 85, 15);
+    label(L"Use xz mode", 10, p.left + 285, p.top + 100, 75, 25);
+    label(L"Find Position:", 12, p.left + 20, p.top + 40, 100, 15);
+    const int32_t zRight = label(L"Z-Position", 12, p.left + 285, p.top + 10, 65, 40);
+    value(page.zValue, RECT{zRight, p.top + 10, zRight + 70, p.top + 25});
     if (zStacks) {
-        const wchar_t* labels[] = {L"Begin:", L"End:", L"Total:", L"Sections:"};
         const CString* values[] = {&page.begin, &page.end, &page.total, &page.sections};
+        const int32_t width = LabelColumnWidth(10, 45, kZStackLabels);
         for (int i = 0; i < 4; ++i) {
             const int32_t y = p.bottom + 45 + 20 * i;
-            left(labels[i], RECT{z.left + 20, y, z.left + 65, y + 25});
-            const RECT box{z.left + 75, y, z.left + 145, y + 15};
-            dc.FillSolidRect(box, RGB(200, 200, 200));
-            centred(*values[i], box);
+            const int32_t boxLeft = label(kZStackLabels[i], 10, z.left + 20, y, width, 25) + 10;
+            value(*values[i], RECT{boxLeft, y, boxLeft + 70, y + 15});
         }
-        left(L"Change Positions between:", RECT{z.left + 20, p.bottom + 135, z.left + 240, p.bottom + 150});
-        left(L"Stacks", RECT{z.left + 40, p.bottom + 150, z.left + 80, p.bottom + 165});
-        left(L"Frames", RECT{z.left + 120, p.bottom + 150, z.left + 160, p.bottom + 165});
-        left(L"Same Stack", RECT{z.left + 40, p.bottom + 177, z.left + 160, p.bottom + 192});
+        label(L"Change Positions between:", 10, z.left + 20, p.bottom + 135, 220, 15);
+        label(L"Stacks", 10, z.left + 40, p.bottom + 150, 40, 15);
+        label(L"Frames", 10, z.left + 120, p.bottom + 150, 40, 15);
+        label(L"Same Stack", 10, z.left + 40, p.bottom + 177, 120, 15);
     }
     if (timeLapse) {
-        left(L"Cycle Count:", RECT{t.left + 20, p.bottom + 100, t.left + 80, p.bottom + 125});
-        left(L"Cycle Time:", RECT{t.left + 20, p.bottom + 125, t.left + 80, p.bottom + 150});
-        centred(L"min", RECT{t.left + 140, p.bottom + 125, t.left + 165, p.bottom + 150});
-        centred(L"s", RECT{t.left + 220, p.bottom + 125, t.left + 240, p.bottom + 150});
+        const int32_t width = LabelColumnWidth(10, 60, kCycleLabels);
+        label(kCycleLabels[0], 10, t.left + 20, p.bottom + 100, width, 25);
+        label(kCycleLabels[1], 10, t.left + 20, p.bottom + 125, width, 25);
+        const int32_t edits = t.left + CycleEditsOffset();
+        centred(L"min", RECT{edits + 55, p.bottom + 125, edits + 80, p.bottom + 150});
+        centred(L"s", RECT{edits + 135, p.bottom + 125, edits + 155, p.bottom + 150});
         if (separate) {
-            left(L"Time interval at each position:",
-                 RECT{t.left + 20, p.bottom + 230, t.left + 200, p.bottom + 255});
+            label(L"Time interval at each position:", 10, t.left + 20, p.bottom + 230, 180, 25);
             centred(L"min", RECT{t.left + 75, p.bottom + 250, t.left + 95, p.bottom + 270});
             centred(L"s", RECT{t.left + 150, p.bottom + 250, t.left + 170, p.bottom + 270});
         }
-        left(L"Complete Time: ", RECT{t.left + 55, p.bottom + 50, t.left + 135, p.bottom + 65});
-        const RECT completeBox{t.left + 140, p.bottom + 50, t.left + 220, p.bottom + 65};
-        dc.FillSolidRect(completeBox, RGB(200, 200, 200));
-        centred(page.completeTime, completeBox);
-        left(L"Remaining Time:", RECT{t.left + 55, p.bottom + 70, t.left + 135, p.bottom + 85});
+        const int32_t timeWidth = LabelColumnWidth(10, 80, kTimeLabels);
+        label(kTimeLabels[0], 10, t.left + 55, p.bottom + 50, timeWidth, 15);
+        label(kTimeLabels[1], 10, t.left + 55, p.bottom + 70, timeWidth, 15);
         const RECT remainingBox = RemainingTimeBox();
-        dc.FillSolidRect(remainingBox, RGB(200, 200, 200));
-        centred(page.remainingTime, remainingBox);
+        value(page.completeTime, RECT{remainingBox.left, p.bottom + 50, remainingBox.right, p.bottom + 65});
+        value(page.remainingTime, remainingBox);
+    }
+    return texts;
+}
+
+void CViewXYStage::DrawMarkAndFindPage(CDC& dc) {
+    const SMarkAndFind& page = m_markAndFind;
+    DrawGroupBox(dc, page.positions, page.captions[0]);
+    if (IsChecked(kZStacksId))
+        DrawGroupBox(dc, page.zStacks, page.captions[1]);
+    if (IsChecked(kTimeLapseId))
+        DrawGroupBox(dc, page.timeLapse, page.captions[2]);
+    for (const SPageText& text : MarkAndFindTexts()) {
+        dc.SelectFont(ArialBold(text.fontHeight));
+        if (text.kind == EPageText::Value)
+            dc.FillSolidRect(text.place, RGB(200, 200, 200));
+        const UINT alignment = text.kind == EPageText::Label ? DT_LEFT : DT_CENTER;
+        dc.DrawText(text.text.Str(), text.place, alignment | DT_SINGLELINE);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "automation/core/StagePoint.h"
 #include "foundation/LSubscriber.h"
+#include "panels/stage/StagePanelParts.h"
 #include "panels/stage/ViewXYStage.h"
 #include "panels/stage/ViewXYStageBioMap.h"
 #include "platform/testing/DialogRecorder.h"
@@ -15,7 +16,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -315,4 +318,47 @@ TEST_F(MarkAndFindTest, ASeriesCountsTheScannersRemainingTimeOnceASecondAndOther
     publishState(3);
     Button(*view, CViewXYStage::kMarkAndFindOptionId)->click();
     EXPECT_FALSE(view->IsRemainingTimeCounting());
+}
+
+// Every label of the page shows whole in the font it is drawn in, inside its group, and no text runs into
+// another or into a control beside it, with all the page's groups shown.
+TEST_F(MarkAndFindTest, EveryLabelHoldsItsTextAndNothingDrawnOverlapsATextOrAControl) {
+    CViewXYStage* view = OpenMarkAndFind();
+    ASSERT_NE(view, nullptr);
+    for (const UINT id :
+         {CViewXYStage::kZStacksId, CViewXYStage::kTimeLapseId, CViewXYStage::kSeparateCyclesId})
+        Button(*view, id)->click();
+    ASSERT_FALSE(view->grab().isNull());
+    const auto texts = view->MarkAndFindTexts();
+    const auto line = [](const CViewXYStage::SPageText& text) {
+        const QFontMetrics metrics(ToQFont(ArialBold(text.fontHeight)));
+        const QString shown = QString::fromStdWString(text.text.Str());
+        const int width = text.kind == CViewXYStage::EPageText::Value ? text.place.right - text.place.left
+                                                                      : metrics.horizontalAdvance(shown);
+        return QRect(text.place.left, text.place.top, width, metrics.height());
+    };
+    const auto name = [](const CViewXYStage::SPageText& text) {
+        return QString::fromStdWString(text.text.Str());
+    };
+    for (const auto& text : texts) {
+        if (text.kind == CViewXYStage::EPageText::Label) {
+            EXPECT_GE(text.place.right - text.place.left, line(text).width()) << name(text).toStdString();
+        }
+        for (const auto& other : texts) {
+            EXPECT_TRUE(&other == &text || !line(text).intersects(line(other)))
+                << name(text).toStdString() << " runs into " << name(other).toStdString();
+        }
+        for (const QWidget* control : view->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_FALSE(control->isVisible() && line(text).intersects(control->geometry()))
+                << name(text).toStdString() << " runs into " << control->metaObject()->className();
+        }
+        const auto groups = view->MarkAndFindGroups();
+        EXPECT_TRUE(std::any_of(groups.begin(), groups.end(),
+                                [&](const RECT& group) {
+                                    return QRect(QPoint(group.left, group.top),
+                                                 QPoint(group.right - 1, group.bottom - 1))
+                                        .contains(line(text));
+                                }))
+            << name(text).toStdString() << " leaves its group";
+    }
 }
