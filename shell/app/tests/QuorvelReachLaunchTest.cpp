@@ -93,7 +93,7 @@ const SPoolPress kPoolPresses[] = {
     {35083, kNeedsAThreeDGraph},
     {35084, kNeedsAThreeDGraph},
     {35085, "greyed: it marks a range of an xt scan; the scan is an xy image"},
-    {35096, "greyed: it needs a region wizard, which the image window does not offer"},
+    {35096, "greyed: it makes a region while a drawing tool is chosen; none is"},
     {35098, kNeedsQuantification},
     {35099, kNeedsQuantification},
     {35100, kNeedsQuantification},
@@ -226,6 +226,10 @@ const SContextPress kQuantificationSnaps[] = {
 constexpr SContextPress kQuantificationPrint = {35100, "'Quorvel - Warning'"};
 constexpr UINT kQuantificationExport = 35099;
 constexpr const char* kExportDialog = "Export Quantifications as Text File";
+constexpr const char* kWithRectangleChosen = "with the histogram open and Rect chosen";
+// The region wizard makes a region of the detail a double-click on the image marks.
+constexpr SContextPress kRegionWizard = {
+    35096, "no window; a double-click on the image makes a region the histogram counts"};
 // The channels shown go out and come back; the simulated instrument has four detectors, so that the
 // fifth to eighth channel stay unavailable.
 constexpr const char* kWithFourChannels = "with a scan of all four detectors";
@@ -947,6 +951,23 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         showPage(kViewPage);
     }
     ASSERT_TRUE(ShowImageWindow(scanWindow));
+    // The region wizard, with Rect chosen to draw a region of the histogram.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, Button(kRectangle)));
+    const double wholeCount = PixelCount(m_driver);
+    pressIn(kRegionWizard, kWithRectangleChosen);
+    ASSERT_TRUE(ShowImageWindow(scanWindow));
+    {
+        // A double-click on a detail of the image makes a region of it, which the histogram counts.
+        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "#ImageView", 0.25, 0.4, "double"));
+        const bool region = Eventually([&] {
+            const double count = PixelCount(m_driver);
+            return count > 0 && count != wholeCount;
+        });
+        reach[kRegionWizard.id].againResult +=
+            region ? "; a double-click on the image makes a region the histogram counts"
+                   : "; a double-click on the image makes no region";
+    }
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, Button(kRectangle)));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, Button(kHistogram)));
 
     OpenInstrumentPanel();
