@@ -44,6 +44,15 @@ CInstrumentSettingsMask AllGroups() {
     return mask;
 }
 
+// Each frame takes one stamp per channel, so the stamps count along a frame's channel dimension and on
+// through the dimensions past the frame; without a channel dimension they start past the frame.
+int32_t StampedDimension(const CNDImageDescription& description, int32_t frameDimensions) {
+    const bool channels =
+        frameDimensions > 0 &&
+        description.GetDimension(frameDimensions - 1)->GetDegreeOfFreedom().GetKind() == NDKind::Channel;
+    return channels ? frameDimensions - 1 : frameDimensions;
+}
+
 // A multi-position series scans each target at its own stage point: the point's z unless the current
 // one is kept, with stage mode 4 its own stack, and its own period when each position has its cycle.
 // Positions with their own z drop a marked stack: its moves would take every position's sections to
@@ -140,7 +149,9 @@ bool CScanND::PrepareTargetImage(CNDMultiDimImage* image, LONG stageIndex) {
             // A viewer may read the description meanwhile.
             const KetraVessamo::CThreadLock imageLock(image->GetImageLock());
             CNDImageDescription& target = *image->GetDescription();
-            target.GetTimeInfo()->SetDimensionArray(copy->GetDimensionArray());
+            CNDTimeInfo& times = *target.GetTimeInfo();
+            times.SetDimensionArray(copy->GetDimensionArray());
+            times.SetTimeDimension(StampedDimension(*copy, m_lowLevel->GetLowLevelDimensionCount(*copy)));
             target.SetFilterSetting(std::move(filter));
             target.SetScannerSetting(std::move(scanner));
         }

@@ -227,6 +227,33 @@ TEST_F(ImageFileAdapterTest, AnExperimentComesBackAsItWasSaved) {
     EXPECT_EQ(times->GetTimeStamp(2)->Format(), L"2026:12:21,16:02:00:999");
 }
 
+// A series whose frames lie unevenly apart, a stamp for each channel of each frame: opened again, every
+// frame's stamps are found along its time dimension as they were saved.
+TEST_F(ImageFileAdapterTest, ASeriesOpensWithItsStampsOnItsTimeDimension) {
+    CNDMultiDimImage& series = MakeImage(
+        L"Series001", {{NDKind::X, 9}, {NDKind::Y, 5}, {NDKind::Channel, 2}, {NDKind::T, 3}}, 1, 8, 4);
+    const std::vector<SYSTEMTIME> times = {Time(0, 0, 0),  Time(0, 0, 1),   Time(0, 2, 30),
+                                           Time(0, 2, 31), Time(0, 9, 999), Time(1, 0, 0)};
+    series.GetDescription()->SetTimeInfo(
+        std::make_unique<CNDTimeInfo>(series.GetDescription()->GetDimensionArray(), times));
+    const std::filesystem::path container = Root() / "Exp.xvk";
+    Save(container, {&series});
+
+    const std::vector<CNDMultiDimImage*> opened = Open(container);
+    ASSERT_EQ(opened.size(), 1u);
+    const CNDTimeInfo& stamps = *opened[0]->GetDescription()->GetTimeInfo();
+    ASSERT_EQ(stamps.GetTimeStampCount(), 6);
+    EXPECT_EQ(stamps.GetTimeDimension(), 2);
+    for (int32_t frame = 0; frame < 3; ++frame)
+        for (int32_t channel = 0; channel < 2; ++channel) {
+            const CNDTimeStamp* stamp = stamps.GetTimeStampAt({0, 0, channel, frame});
+            ASSERT_NE(stamp, nullptr) << frame << " " << channel;
+            CNDTimeStamp expected;
+            expected.SetFromSystemTime(times[size_t(2 * frame + channel)]);
+            EXPECT_TRUE(*stamp == expected) << frame << " " << channel;
+        }
+}
+
 // Records the progress of saves and loads as "text position start done".
 class ProgressRecorder : public CLSubscriber {
 public:

@@ -180,6 +180,25 @@ TEST_F(SeriesScanTest, FramesTheControllerTimesCarryTheTimesPlannedForThem) {
     }
 }
 
+// Readers find each frame's stamps along the series' time dimension: one per channel, frame after frame.
+TEST_F(SeriesScanTest, EachFrameStampsItsChannelsAlongTheTimeDimension) {
+    GetDetectionUnit(2)->Activate(false);
+    SetPeriod(0.2, 3);
+    StartSeries();
+    FinishSeries();
+    const CNDImageDescription& description = *image->GetDescription();
+    ASSERT_EQ(description.GetDimensionCount(), 4);
+    ASSERT_EQ(description.GetDimension(2)->GetDegreeOfFreedom().GetKind(), NDKind::Channel);
+    ASSERT_EQ(description.GetDimension(2)->GetSize(), 2u);
+    ASSERT_EQ(description.GetDimension(3)->GetSize(), 3u);
+    const CNDTimeInfo& times = *description.GetTimeInfo();
+    ASSERT_EQ(times.GetTimeStampCount(), 6);
+    for (int32_t frame = 0; frame < 3; ++frame)
+        for (int32_t channel = 0; channel < 2; ++channel)
+            EXPECT_EQ(times.GetTimeStampAt({0, 0, channel, frame}), times.GetTimeStamp(2 * frame + channel))
+                << frame << " " << channel;
+}
+
 TEST_F(SeriesScanTest, TheCompletedImageCarriesTheRangesAndSettingsOfTheScan) {
     SetPeriod(0.2, 2);
     StartSeries(false);
