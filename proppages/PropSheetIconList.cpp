@@ -3,11 +3,80 @@
 #include "foundation/gui/ControlId.h"
 #include "proppages/PropPageBase.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+// The width a label, check box or radio button needs to show its text whole; 0 for another item.
+int TextItemWidth(const QWidget& item) {
+    const auto* label = qobject_cast<const QLabel*>(&item);
+    if ((label && !label->wordWrap()) || qobject_cast<const QCheckBox*>(&item) ||
+        qobject_cast<const QRadioButton*>(&item))
+        return item.sizeHint().width();
+    return 0;
+}
+
+bool InOneRow(const QRect& a, const QRect& b) {
+    return a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+// Widens each text item of the page to its text, moves what follows it in its row along, widens the
+// groups around them by what they need and grows the page to hold all its items.
+void FitItemsToTexts(QWidget& page) {
+    constexpr int kPageMargin = 6;
+    struct SGroup {
+        QGroupBox* box;
+        std::vector<const QWidget*> members;
+        int margin;
+    };
+    std::vector<QWidget*> items;
+    std::vector<SGroup> groups;
+    for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* box = qobject_cast<QGroupBox*>(child))
+            groups.push_back({box, {}, 0});
+        else
+            items.push_back(child);
+    for (SGroup& group : groups) {
+        int right = group.box->geometry().left();
+        for (const QWidget* item : items)
+            if (group.box->geometry().contains(item->geometry())) {
+                group.members.push_back(item);
+                right = std::max(right, item->geometry().right());
+            }
+        group.margin = group.box->geometry().right() - right;
+    }
+    std::sort(items.begin(), items.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    for (QWidget* item : items) {
+        const int grow = TextItemWidth(*item) - item->width();
+        if (grow <= 0)
+            continue;
+        const QRect before = item->geometry();
+        item->resize(before.width() + grow, before.height());
+        for (QWidget* other : items)
+            if (other->x() > before.right() && InOneRow(before, other->geometry()))
+                other->move(other->x() + grow, other->y());
+    }
+    for (const SGroup& group : groups) {
+        int right = group.box->geometry().right();
+        for (const QWidget* member : group.members)
+            right = std::max(right, member->geometry().right() + group.margin);
+        group.box->resize(right - group.box->x() + 1, group.box->height());
+    }
+    const QRect content = page.childrenRect();
+    page.resize(std::max(page.width(), content.right() + 1 + kPageMargin),
+                std::max(page.height(), content.bottom() + 1 + kPageMargin));
+}
+
+} // namespace
 
 CPropSheetIconList::CPropSheetIconList(const QString& title, QWidget* parent, int /*startPage*/)
     : QWidget(parent) {
@@ -53,11 +122,12 @@ bool CPropSheetIconList::OnInitDialog() {
     if (m_initialised)
         return true;
     m_initialised = true;
+    // The pages share the tabs: the sheet takes the room of the largest.
     QSize page(240, 180);
     for (const CPropertyPageSet& set : m_sets)
-        if (!set.pages.empty()) {
-            page = set.pages.front()->size();
-            break;
+        for (CPropPageBase* each : set.pages) {
+            FitItemsToTexts(*each);
+            page = page.expandedTo(each->size());
         }
     const int tabBar = m_tabs->tabBar()->sizeHint().height() > 0 ? m_tabs->tabBar()->sizeHint().height() : 24;
     const int top = 4;

@@ -72,7 +72,8 @@ QButtonGroup* MakeRadioGroup(QWidget& page, std::initializer_list<std::pair<UINT
     int method = firstMethod;
     QPoint at = first;
     for (const auto& [id, text] : radios) {
-        auto* radio = Place<QRadioButton>(page, id, {at.x(), at.y(), 220, spacing}, QString::fromUtf8(text));
+        auto* radio = Place<QRadioButton>(page, id, {at.x(), at.y(), 0, spacing}, QString::fromUtf8(text));
+        radio->resize(radio->sizeHint().width(), spacing);
         radio->setAutoExclusive(false);
         group->addButton(radio, method++);
         at.ry() += spacing;

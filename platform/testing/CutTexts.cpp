@@ -9,6 +9,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace platform::testing {
 
@@ -92,7 +93,9 @@ QStringList CutTexts(const QWidget& window) {
         }
         if (text.isEmpty())
             continue;
-        const int needed = item->fontMetrics().horizontalAdvance(text);
+        int needed = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            needed = std::max(needed, item->fontMetrics().horizontalAdvance(line));
         if (needed > room)
             cut << QStringLiteral("%1: %2 px in %3 px").arg(text).arg(needed).arg(room);
     }

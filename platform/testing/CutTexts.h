@@ -9,8 +9,8 @@ class QWidget;
 namespace platform::testing {
 
 // "<text>: <needed> px in <room> px" for each visible label, push button, check box and radio button
-// under the window whose text is wider than its widget's text area, each cell of a table wider than its
-// column (cells across several columns aside), and each tab a tab bar cuts.
+// under the window whose text (its widest line) is wider than its widget's text area, each cell of a table
+// wider than its column (cells across several columns aside), and each tab a tab bar cuts.
 QStringList CutTexts(const QWidget& window);
 
 } // namespace platform::testing

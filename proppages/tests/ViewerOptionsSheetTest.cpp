@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -843,3 +844,38 @@ TEST_F(ViewerOptionsSheetTest, TheMaskPageQueuesTogglesAndTheMode) {
 }
 
 } // namespace
+
+// Every page of every set, shown in the sheet as the operator opens it, shows its texts whole and holds
+// its items inside the room the sheet gives it.
+TEST_F(ViewerOptionsSheetTest, EveryPageOfTheSheetShowsItsTextsWholeInsideThePage) {
+    ActiveViewer(kZStack);
+    CPropSheetViewerOptions& sheet = Sheet();
+    if (!sheet.GetShowAllBox().isChecked())
+        sheet.OnShowAll();
+    ASSERT_FALSE(sheet.GetVisibleSetIds().empty());
+    for (const int32_t set : sheet.GetVisibleSetIds()) {
+        ASSERT_TRUE(sheet.SelectSet(set));
+        QTabWidget& tabs = sheet.GetTabs();
+        for (int tab = 0; tab < tabs.count(); ++tab) {
+            tabs.setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            QWidget& page = *tabs.widget(tab);
+            const std::string name = tabs.tabText(tab).toStdString();
+            const QStringList cut = platform::testing::CutTexts(page);
+            EXPECT_TRUE(cut.isEmpty()) << name << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
+            const auto items = page.findChildren<const QWidget*>(Qt::FindDirectChildrenOnly);
+            for (const QWidget* item : items) {
+                if (!item->isVisibleTo(&page))
+                    continue;
+                EXPECT_TRUE(page.rect().contains(item->geometry()))
+                    << name << ": item " << GetDlgCtrlID(*item) << " leaves the page";
+                for (const QWidget* other : items)
+                    EXPECT_TRUE(other == item || !other->isVisibleTo(&page) ||
+                                qobject_cast<const QGroupBox*>(item) ||
+                                qobject_cast<const QGroupBox*>(other) ||
+                                !item->geometry().intersects(other->geometry()))
+                        << name << ": item " << GetDlgCtrlID(*item) << " over item " << GetDlgCtrlID(*other);
+            }
+        }
+    }
+}
