@@ -466,9 +466,11 @@ protected:
                     continue;
                 // The main window's title names the active document.
                 if (window.rfind("QMainWindow|", 0) == 0) {
+                    m_shown.insert(window);
+                    if (m_pageRetitles)
+                        continue;
                     outcome +=
                         (outcome.empty() ? "" : "; ") + ("main window now '" + window.substr(12) + "'");
-                    m_shown.insert(window);
                     continue;
                 }
                 const std::string windowClass = window.substr(0, window.find('|'));
@@ -673,6 +675,9 @@ protected:
 
     UiDriverClient m_driver;
     std::set<std::string> m_shown;
+    // A page of the workflow bar retitles the main window in a refresh after it was shown, as it shows
+    // an application or the documents: a press made from a page does not take that for its outcome.
+    bool m_pageRetitles = false;
 };
 
 TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
@@ -887,7 +892,9 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         const auto page = poolPage.find(press.id);
         if (page != poolPage.end())
             showPage(page->second);
+        m_pageRetitles = page != poolPage.end();
         PressAgain(reach[press.id], kMain, kTitle, press.id, where, press.shows);
+        m_pageRetitles = false;
         // The View page shows the image windows again.
         if (page != poolPage.end())
             showPage(kViewPage);
