@@ -820,31 +820,54 @@ struct SRecoveringSeries {
     }
 };
 
-// The seconds since the first frame of each frame of the container's image whose name starts with the
-// text, from the stamps the scan took of each channel of each frame in turn; empty when it has none.
-std::vector<double> FrameTimes(const fs::path& container, const std::wstring& name) {
-    for (const auto& description : ContainerDescriptions(container)) {
-        const CNDTimeInfo* stamps = description->GetTimeInfo();
-        if (description->GetName().Str().rfind(name, 0) != 0 || !stamps)
-            continue;
-        uint32_t frames = 0;
-        for (int32_t d = 0; d < description->GetDimensionCount(); ++d)
-            if (description->GetDimension(d)->GetDegreeOfFreedom().GetKind() == NDKind::T)
-                frames = description->GetDimension(d)->GetSize();
-        const int32_t count = stamps->GetTimeStampCount();
-        if (frames == 0 || count == 0 || count % int32_t(frames) != 0)
-            return {};
-        const int32_t perFrame = count / int32_t(frames);
-        std::vector<double> times;
-        for (int32_t frame = 0; frame < int32_t(frames); ++frame) {
-            double seconds = 0;
-            if (!stamps->GetTimeStamp(frame * perFrame)->GetSecondsSince(*stamps->GetTimeStamp(0), seconds))
-                return {};
-            times.push_back(seconds);
+// Stamps each frame of the container's image whose name starts with the text, every channel's stamp of
+// it, the seconds after the first frame's stamp, and writes the container anew with the other blocks
+// as they were.
+::testing::AssertionResult RestampFrames(const fs::path& container, const std::wstring& name,
+                                         const std::vector<double>& seconds) {
+    CIOXvkFileWriter file;
+    CIODataAkkumulator blocks;
+    if (!file.Open(CString(container.wstring())) || !file.ReadBlocks(blocks))
+        return ::testing::AssertionFailure() << "cannot read " << container;
+    file.Close(false);
+    CIODataAkkumulator restamped;
+    bool found = false;
+    blocks.FirstBlockSet();
+    for (int32_t set = 0; set < blocks.GetSetCount(); ++set, blocks.NextBlockSet()) {
+        CNDImageDescription description;
+        const bool named =
+            description.ReadFromDataBlocks(blocks) && description.GetName().Str().rfind(name, 0) == 0;
+        restamped.AddBlockSet();
+        for (const SDataBlock& block : blocks.GetCurrentSet()) {
+            if (!named || block.tag != CNDTimeInfo::kBlockTag) {
+                restamped.AddBlock(block.tag, block.version, block.size, block.bytes.get());
+                continue;
+            }
+            CNDTimeInfo& times = *description.GetTimeInfo();
+            const int32_t count = times.GetTimeStampCount();
+            if (count == 0 || count % int32_t(seconds.size()) != 0)
+                return ::testing::AssertionFailure()
+                       << count << " stamps for " << seconds.size() << " frames";
+            CLTime first;
+            times.GetTimeStamp(0)->GetAsTime(first);
+            for (int32_t i = 0; i < count; ++i) {
+                SYSTEMTIME time{};
+                if (!(first + CLTime(seconds[size_t(i / (count / int32_t(seconds.size())))]))
+                         .ToSystemTime(time))
+                    return ::testing::AssertionFailure() << "no time for stamp " << i;
+                times.GetTimeStamp(i)->SetFromSystemTime(time);
+            }
+            times.WriteToDataBlocks(restamped);
+            found = true;
         }
-        return times;
     }
-    return {};
+    if (!found)
+        return ::testing::AssertionFailure() << "no stamped image in " << container;
+    CIOXvkFileWriter out;
+    restamped.FirstBlockSet();
+    if (!out.Create(CString(container.wstring())) || !out.WriteBlocks(restamped) || !out.Close(true))
+        return ::testing::AssertionFailure() << "cannot write " << container;
+    return ::testing::AssertionSuccess();
 }
 
 // Writes the samples into the uncompressed 8-bit plane file in place: its tags, palette and layout stay.
@@ -954,7 +977,8 @@ struct SRecoveryFit {
 // A series a person saved is opened again and evaluated by the wizard: the graph's points lie at the
 // times the frames were stamped, the bleach frame left out, and the wizard's fit of the recovery equals
 // a least-squares fit of the same points. The simulated sample does not bleach, so the series' samples
-// are those of a spot that recovers, written into its saved plane files.
+// are those of a spot that recovers, written into its saved plane files; its frames, which the simulator
+// takes evenly apart, are stamped anew unevenly in the saved container.
 TEST_F(QuorvelFrapTest, AnOpenedRecoveringSeriesIsFittedAtTheTimesItsFramesWereTaken) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
     const std::string topic = "frap-opened";
@@ -973,8 +997,10 @@ TEST_F(QuorvelFrapTest, AnOpenedRecoveringSeriesIsFittedAtTheTimesItsFramesWereT
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
     ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
 
-    SRecoveringSeries series{FrameTimes(container, L"FRAP Series")};
-    ASSERT_EQ(series.times.size(), 9u);
+    // A real instrument's frames lie unevenly apart, the bleach frame taking longest: the series is
+    // stamped so, and the graph's times must follow the stamps.
+    const SRecoveringSeries series{{0, 1.25, 2.5, 6.75, 8, 9.5, 10.25, 12, 14.5}};
+    ASSERT_TRUE(RestampFrames(container, L"FRAP Series", series.times));
     size_t planes = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
