@@ -294,9 +294,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
 
 TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheValueInForce) {
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment("depending");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "depending");
+    ASSERT_TRUE(program);
 
     // The zoom panel, from the instrument panel's Zoom button; both closed with their own buttons.
     const char* instrument = "Instrument Parameter Setting";
@@ -377,9 +376,8 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
 
 TEST_F(QuorvelAcquisitionLaunchTest, TheSeriesPanelKeepsEachTypedMark) {
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment("marks");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "marks");
+    ASSERT_TRUE(program);
     const char* series = "Series Scan Overview";
     OpenPanel("Series scan panel...", series);
     // The end typed first, then the begin, below it, above it and across the focus.

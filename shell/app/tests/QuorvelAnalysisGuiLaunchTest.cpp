@@ -95,9 +95,8 @@ TEST_F(QuorvelAnalysisGuiLaunchTest,
 // to the viewer's options and releases Browse.
 TEST_F(QuorvelAnalysisGuiLaunchTest, BrowseAndTheWorkflowBarAgreeOnThePageShown) {
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment("browse");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "browse");
+    ASSERT_TRUE(program);
     const auto marked = [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0); };
     const auto branch = [&] {
         const DriverAnswer shown = m_driver.Text(kMain, kTitle, "#ApplicationTree");
@@ -120,9 +119,8 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, BrowseAndTheWorkflowBarAgreeOnThePageShown)
 TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningNamesTheButtonsThatStoreTheDyeSettings) {
     // Wide enough for the wizard's column with its buttons.
     PrivateDisplay display("1920x1200x24");
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment("fret");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret");
+    ASSERT_TRUE(program);
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
@@ -171,9 +169,8 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningNamesTheButtonsThatSto
 // Exit asks for every changed experiment by its name, so that the person knows which one he keeps.
 TEST_F(QuorvelAnalysisGuiLaunchTest, ExitAsksToSaveTheScannedExperimentByItsName) {
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment("exit");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "exit");
+    ASSERT_TRUE(program);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually(
         [&] {

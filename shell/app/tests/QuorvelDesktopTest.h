@@ -2,6 +2,7 @@
 // The real program on a display server of the test's own, operated through its windows as a person
 // does, with a picture of each step among the build's artifacts.
 
+#include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
 #include "shell/app/tests/UiDriverClient.h"
@@ -291,6 +292,17 @@ protected:
             Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &m_driver});
         EXPECT_TRUE(PassFirstStart(m_driver));
         return program;
+    }
+    // The same on a display of the test's own, which must outlive the program: none, and the test
+    // failed, when the display did not start.
+    std::unique_ptr<Program> StartWithAnExperimentOn(const platform::testing::PrivateDisplay& display,
+                                                     const std::string& name) {
+        if (display.Name().empty()) {
+            ADD_FAILURE() << display.Problem();
+            return nullptr;
+        }
+        setenv("DISPLAY", display.Name().c_str(), 1);
+        return StartWithAnExperiment(name);
     }
 
     UiDriverClient m_driver;

@@ -82,9 +82,8 @@ std::map<std::string, std::map<std::string, std::string>> Statistics(const std::
 
 TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsReportIsExportedAsTextWithTheTestPatternsStatistics) {
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment("measure");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
+    ASSERT_TRUE(program);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
 
@@ -176,9 +175,8 @@ std::vector<std::string> Shown(UiDriverClient& driver, const std::string& name) 
 // "Scanner.ScanBit = 16" sets.
 TEST_F(QuorvelMeasurementLaunchTest, A16BitStackScannedFromTheSeriesPanelIsMeasuredInItsOwnRange) {
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment("measure");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
+    ASSERT_TRUE(program);
     {
         const Object scanner = CreateRoot()[u"Scanner"];
         ASSERT_NE(scanner.get(), nullptr);

@@ -54,12 +54,30 @@ LONG ScannedSections() {
                : 0;
 }
 
+// The regions of the active image window's ROI set; -1 without an image window.
+LONG RegionCount(LONG set) {
+    const Object root = CreateRoot();
+    const Object window = root.get() != nullptr ? root[u"ActiveImageWindow"] : Object(nullptr);
+    const Object sets = window.get() != nullptr ? window[u"ROISets"] : Object(nullptr);
+    if (sets.get() == nullptr)
+        return -1;
+    const Object item(GetProperty(sets.get(), u"Item", {COleVariant(set)}));
+    const Object regions = item.get() != nullptr ? item[u"ROIs"] : Object(nullptr);
+    return regions.get() != nullptr ? GetProperty(regions.get(), u"Count").result.lVal : -1;
+}
+
 class QuorvelRoiLaunchTest : public QuorvelDesktopTest {
 protected:
     // The image window fills the document area, so that its strips are in reach: a double click on the
     // part of its caption in sight.
     void FillDocumentArea() {
         ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    }
+    // A single scan, without regions yet, in the image window that fills the document area.
+    void ScanFillingTheDocumentArea() {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
+        FillDocumentArea();
     }
     // A z stack from -2 to 2, its begin and end typed into the series panel, in the image window that
     // fills the document area.
@@ -97,18 +115,6 @@ protected:
         EXPECT_TRUE(fs::is_empty(Current()));
     }
 };
-
-// The regions of the active image window's ROI set; -1 without an image window.
-LONG RegionCount(LONG set) {
-    const Object root = CreateRoot();
-    const Object window = root.get() != nullptr ? root[u"ActiveImageWindow"] : Object(nullptr);
-    const Object sets = window.get() != nullptr ? window[u"ROISets"] : Object(nullptr);
-    if (sets.get() == nullptr)
-        return -1;
-    const Object item(GetProperty(sets.get(), u"Item", {COleVariant(set)}));
-    const Object regions = item.get() != nullptr ? item[u"ROIs"] : Object(nullptr);
-    return regions.get() != nullptr ? GetProperty(regions.get(), u"Count").result.lVal : -1;
-}
 
 // A length of the scanned image's axis (1 for x, 2 for y) in metres: its origin or its length.
 double ImageAxis(const char16_t* which, LONG axis) {
@@ -249,12 +255,9 @@ std::ostream& operator<<(std::ostream& out, const RegionStatistics& statistics) 
 
 TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredInTheHistogramWindow) {
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment("roi");
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
-    FillDocumentArea();
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     const ImageField field = ImageField::OfTheScannedImage();
     ASSERT_NE(field.xLength, 0.0);
     ASSERT_NE(field.yLength, 0.0);
@@ -400,12 +403,9 @@ std::pair<size_t, size_t> YellowPixels(const fs::path& picture) {
 // regions drawn in either.
 TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment("roi");
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
-    FillDocumentArea();
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     ASSERT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "roi-outline-0-plain"));
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     ASSERT_EQ(YellowPixels(folder / "roi-outline-0-plain.png"), (std::pair<size_t, size_t>(0, 0)));
@@ -459,9 +459,8 @@ size_t GreenPixels(const fs::path& picture) {
 TEST_F(QuorvelRoiLaunchTest,
        TheMaximumProjectionOfAScannedStackShowsItsBrightestSectionsAndAnAnnotationSheetOpens) {
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment("roi");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanAStack());
     FillDocumentArea();
 
@@ -534,9 +533,8 @@ int32_t GreenPictures(const fs::path& picture) {
 
 TEST_F(QuorvelRoiLaunchTest, TheGalleryOfAScannedStackShowsEverySectionInACellOfItsOwn) {
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment("roi");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
     ASSERT_NO_FATAL_FAILURE(ScanAStack());
     const LONG sections = ScannedSections();
     ASSERT_GT(sections, 1);
@@ -595,12 +593,9 @@ size_t WhitePixels(const fs::path& picture, const fs::path& before) {
 // A display wide enough for the image window's annotation strip with its scale-bar button.
 TEST_F(QuorvelRoiLaunchTest, TheScaleBarWindowsNewAndApplyDrawTheBarsInTheImageWindow) {
     PrivateDisplay display("1920x1200x24");
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment("roi");
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
-    FillDocumentArea();
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     const auto shot = [&](const std::string& name) {
         quorvel_testing::Picture(m_driver, kMain, kTitle, name);
@@ -680,12 +675,9 @@ size_t DarkenedPixels(const fs::path& picture, const fs::path& before, const QRe
 
 TEST_F(QuorvelRoiLaunchTest, ASnappedImageKeepsItsProportionsAndANewTextLandsWhereTheMenuWasOpened) {
     PrivateDisplay display("1920x1200x24");
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    const std::unique_ptr<Program> program = StartWithAnExperiment("roi");
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
-    FillDocumentArea();
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     // The strip's button comes on with the scanned image.
     ASSERT_TRUE(
         Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35066").Field(0) == "1"; }, 20s));
