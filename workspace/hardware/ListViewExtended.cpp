@@ -94,9 +94,10 @@ void CListViewExtended::InsertColumn(int column, const QString& title, Qt::Align
     widths.insert(widths.begin() + column, width);
     setColumnCount(count + 1);
     setHeaderLabels(titles);
+    // A column is at least as wide as its header's text, whatever the font.
     for (int c = 0; c <= count; ++c) {
         headerItem()->setTextAlignment(c, alignments[size_t(c)] | Qt::AlignVCenter);
-        setColumnWidth(c, widths[size_t(c)]);
+        setColumnWidth(c, std::max(widths[size_t(c)], header()->sectionSizeHint(c)));
     }
 }
 

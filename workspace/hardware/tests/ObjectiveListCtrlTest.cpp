@@ -8,6 +8,7 @@
 #include "workspace/hardware/tests/HardwareTreeFixture.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -122,6 +123,21 @@ TEST_F(ObjectiveListCtrlTest, ColumnsShowTheObjectivesOpticalData) {
         EXPECT_EQ(texts[7], QStringLiteral("180.0 nm"));
         EXPECT_EQ(texts[8], QStringLiteral("501.0 nm"));
         EXPECT_EQ(texts[9], QString::number(each.data.orderNumber));
+    }
+}
+
+// "Magnification" and "Free Working distance" were cut at their fixed widths in the program's font.
+TEST_F(ObjectiveListCtrlTest, EveryHeaderShowsItsTitleWhole) {
+    QFont large = list->header()->font();
+    large.setPointSizeF(large.pointSizeF() * 1.3);
+    list->header()->setFont(large);
+    ShowThree();
+    QHeaderView& header = *list->header();
+    const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    for (int column = 0; column < CObjectiveListCtrl::kColumnCount; ++column) {
+        const QString title = list->headerItem()->text(column);
+        EXPECT_GE(header.sectionSize(column), header.fontMetrics().horizontalAdvance(title) + margins)
+            << title.toStdString();
     }
 }
 
