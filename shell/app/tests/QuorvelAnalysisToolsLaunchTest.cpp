@@ -179,6 +179,14 @@ protected:
         ASSERT_TRUE(Eventually([&] { return fs::exists(exported) && fs::file_size(exported) > 0; }, 30s));
     }
 
+    // A first scan, the PSF generator's parameters suggested from it and its Preview pressed: the run
+    // shows its Cancel while it computes.
+    void PreviewAPsfSuggestedFromAScan(const std::string& step) {
+        ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+        ASSERT_NO_FATAL_FAILURE(SuggestPsfParametersFrom("Image001", step));
+        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Preview", 0.5, 0.5));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok; }, 10s));
+    }
     // Opens the PSF generator on the scanned image and takes the parameters it suggests from it.
     void SuggestPsfParametersFrom(const std::string& image, const std::string& step) {
         OpenTool("Deconvolution", "Generate PSF");
@@ -368,10 +376,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanD
 // The PSF's preview computes for many seconds: meanwhile the form shows the run's Cancel and progress,
 // and the program answers its menus.
 TEST_F(QuorvelAnalysisToolsLaunchTest, ThePsfGeneratorsPreviewLeavesTheMenusAnsweringWhileItComputes) {
-    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
-    ASSERT_NO_FATAL_FAILURE(SuggestPsfParametersFrom("Image001", "answering"));
-    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Preview", 0.5, 0.5));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(PreviewAPsfSuggestedFromAScan("answering"));
     Picture(kMain, kTitle, "answering-computing");
     EXPECT_FALSE(ShowsAPsf(fs::path(QUORVEL_ARTIFACT_DIR) / "tools-answering-computing.png"));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File"));
@@ -389,10 +394,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, ThePsfGeneratorsPreviewLeavesTheMenusAnsw
 // While a PSF is computed the program's Exit says that the run must end first; the form's Cancel ends
 // it, and then Exit ends the program.
 TEST_F(QuorvelAnalysisToolsLaunchTest, WhileThePsfIsComputedExitWaitsForItsEndWhichCancelBrings) {
-    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
-    ASSERT_NO_FATAL_FAILURE(SuggestPsfParametersFrom("Image001", "exit"));
-    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Preview", 0.5, 0.5));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok; }, 10s));
+    ASSERT_NO_FATAL_FAILURE(PreviewAPsfSuggestedFromAScan("exit"));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
     const char* warning = "Quorvel - Warning";
     ASSERT_TRUE(m_driver.Wait("QDialog", warning, 20s)) << m_driver.Windows();
