@@ -43,9 +43,13 @@ void CROIZoomIn::Draw(CDC& dc) {
 }
 
 void CRoiZoomInContainer::AddROI(CROI* roi) {
-    DeleteAllROIs();
+    // Only the held ROI leaves the selection: the tool that draws the new one has selected it already
+    // and sizes it through the selection while the drag goes on.
+    DeselectROIs(GetROIs());
+    GetROIs()->DeleteAll();
     auto* zoomIn = dynamic_cast<CROIZoomIn*>(roi);
     if (!zoomIn) {
+        DeselectROIs(nullptr);
         delete roi;
         return;
     }

@@ -60,6 +60,31 @@ TEST_F(RoiZoomInTest, TheContainerHoldsOnlyTheLastZoomInROI) {
     EXPECT_FALSE(m_container.AllROIsQualify());
 }
 
+// The drawing tool selects a new ROI before it adds it, then sizes it through the selection as the drag
+// goes on: replacing the held ROI must leave the new one selected.
+TEST_F(RoiZoomInTest, ANewROISelectedBeforeItIsAddedStaysSelectedAndTheReplacedOneLeavesTheSelection) {
+    CROIZoomIn* first = ZoomIn(10, 10, 50, 50);
+    m_container.GetSelection()->SelectROI(first, false);
+    m_container.AddROI(first);
+    CROIZoomIn* second = ZoomIn(20, 20, 22, 22);
+    m_container.GetSelection()->SelectROI(second, true);
+    m_container.AddROI(second);
+    EXPECT_FALSE(m_container.GetSelection()->Contains(first));
+    ASSERT_TRUE(m_container.GetSelection()->Contains(second));
+
+    const double factors[3] = {20.0, 20.0, 1.0};
+    const double origin[3] = {20.0, 20.0, 0.0};
+    m_container.GetSelection()->Scale(factors, origin);
+    SROIRect box;
+    second->GetBoundingBox(box);
+    EXPECT_NEAR(box.right, 60.0, 1e-9) << "the drag sizes the held ROI";
+
+    CROI* plain = roi_testing::PolygonROI(roi_testing::Square(1, 1, 5, 5)).release();
+    m_container.GetSelection()->SelectROI(plain, true);
+    m_container.AddROI(plain);
+    EXPECT_EQ(m_container.GetSelection()->GetCount(), 0) << "a refused ROI leaves no pointer behind";
+}
+
 TEST_F(RoiZoomInTest, AChangeZoomsInOnlyDuringAContinuousScan) {
     m_container.HasChanged(true);
     for (const LONG state : {0, 2, 3}) {

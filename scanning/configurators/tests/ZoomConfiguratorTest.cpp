@@ -215,6 +215,36 @@ TEST_F(ZoomInComputationTest, TheKindDecidesZoomPanAndFormat) {
     }
 }
 
+// The rectangle in pixels of the current 512-pixel image: the view's width over the rectangle's, times
+// the zoom in force, and the pan that centres the new field on the rectangle.
+TEST_F(ZoomInComputationTest, TheZoomIsTheFieldOverTheRectangleTimesTheZoomInForce) {
+    struct Case {
+        const char* name;
+        SROIRect rectangle;
+        double zoom;
+        double panX;
+        double panY;
+    };
+    const Case cases[] = {
+        {"whole view", {0, 0, 512, 512}, 2.0, 0.0, 0.0},
+        {"centred half", {128, 128, 384, 384}, 4.0, 0.0, 0.0},
+        {"centred fifth", {204.8, 204.8, 307.2, 307.2}, 10.0, 0.0, 0.0},
+        {"fifth in the top left corner", {0, 0, 102.4, 102.4}, 10.0, 200.0, 200.0},
+        {"fifth right of the centre", {307.2, 204.8, 409.6, 307.2}, 10.0, -100.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZoomInConfigurator configurator(Responder());
+        configurator.SetZoomKind(CZoomInConfigurator::kZoom);
+        SROIRect result;
+        ASSERT_TRUE(configurator.GetZoom(c.rectangle, result));
+        EXPECT_NEAR(configurator.GetZoomFactor(), c.zoom, 1e-9);
+        EXPECT_NEAR(configurator.GetPanX(), c.panX, 1e-9);
+        EXPECT_NEAR(configurator.GetPanY(), c.panY, 1e-9);
+        EXPECT_NEAR(result.Width(), c.rectangle.Width(), 1e-9) << "the new field is the rectangle";
+    }
+}
+
 TEST_F(ZoomInComputationTest, ThePansAreSignedPercentagesOfTheNewField) {
     CZoomInConfigurator configurator(Responder());
     configurator.SetZoomKind(1);

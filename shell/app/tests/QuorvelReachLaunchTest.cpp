@@ -13,6 +13,7 @@
 #include "workspace/core/ButtonPool.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -1016,7 +1017,11 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     ASSERT_TRUE(ScanAndShow("Single scan"));
     OpenInstrumentPanel();
     const std::string zoomedIn = ShownZoom(kInstrumentPanel);
-    ASSERT_NE(zoomedIn, "1.00");
+    // The rectangle spans a fifth of the view's width and about a quarter of the image's height: the
+    // narrower field's zoom, nowhere near the largest of 32.
+    const double zoomFactor = std::atof(zoomedIn.c_str());
+    EXPECT_GT(zoomFactor, 3.0) << zoomedIn;
+    EXPECT_LT(zoomFactor, 5.5) << zoomedIn;
     // The undo puts the setting before the zoom-in back, and the panel's caption names the setting.
     {
         SReach& row = reach[kUndoZoomIn];
