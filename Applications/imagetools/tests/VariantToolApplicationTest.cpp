@@ -25,11 +25,13 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagetools/processing/PreviewImageCreating.h"
+#include "platform/testing/CutTexts.h"
 #include "platform/testing/DialogRecorder.h"
 #include "shell/views/GLPreviewWindows.h"
 #include "workspace/documents/ThumbnailWnd.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
@@ -739,6 +741,26 @@ TEST_F(FreeProjectionWindowTest, EachLeafShowsItsPagesInTheirOrder) {
         EXPECT_EQ(FormOn<Stereo>(*app, options) != nullptr, entry.stereo) << entry.treeId;
         EXPECT_EQ(FormOn<Depth>(*app, options) != nullptr, entry.depth) << entry.treeId;
         EXPECT_EQ(Read<int32_t>(*app, L"ProjectionThreshold"), 163) << entry.treeId;
+    }
+}
+
+TEST_F(FreeProjectionWindowTest, EveryProjectionCardShowsItsTextsWholeOnEveryPage) {
+    for (const wchar_t* group : {L"__VisualProjections", L"__VisualMovie", L"__VisualStereo",
+                                 L"__VisualStereoMovies", L"__ExtendedFocus"}) {
+        const CApp_Application_Tree::SNode* node = Find(manager->GetTree().GetRoot(), group);
+        ASSERT_NE(node, nullptr) << group;
+        for (const auto& leaf : node->children) {
+            const CString id = leaf->data.treeId;
+            Projection* app = OpenOnStack(id);
+            ASSERT_NE(app, nullptr) << id.GetString();
+            for (int tab = 0; tab < app->GetTabControl()->count(); ++tab) {
+                app->GetTabControl()->setCurrentIndex(tab);
+                QApplication::processEvents();
+                const QStringList cut = platform::testing::CutTexts(*host);
+                EXPECT_TRUE(cut.isEmpty()) << id.GetString() << " page " << tab << ":\n"
+                                           << cut.join(QLatin1Char('\n')).toStdString();
+            }
+        }
     }
 }
 
