@@ -286,6 +286,17 @@ protected:
             return place && place->WhollyInSight();
         }));
     }
+    // A first scan, then a stack of the sections scanned into the image window that fills the document
+    // area, shown at its first section once the button and Last are available.
+    void ShowAScannedStackAtItsFirstSection(int sections, const char* button) {
+        ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+        ScanStack(sections);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
+        ASSERT_TRUE(Eventually([&] { return Enabled(button) && Enabled(kLast); }, 20s));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kFirst));
+        ASSERT_TRUE(Eventually([&] { return !Enabled(kFirst); }, 10s));
+    }
     bool Enabled(const char* button) { return m_driver.Enabled(kMain, kTitle, button).Field(0) == "1"; }
     // The main window as the person sees it once it holds still and differs from the picture before.
     QImage ChangedFrom(const QImage& before) {
@@ -530,13 +541,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, FirstThenNextReachesEverySectionOfAStackI
 // The strip's "Sel" chooses among a stack's sections as First, Next and Last do, and so do the
 // automation's frame calls: the section typed into the selector is the one the window shows.
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheSliceSelectorAndTheAutomationsFrameCallsChooseAStacksSection) {
-    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
-    ScanStack(5);
-    ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
-    ASSERT_TRUE(Eventually([&] { return Enabled(kSelect) && Enabled(kLast); }, 20s));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kFirst));
-    ASSERT_TRUE(Eventually([&] { return !Enabled(kFirst); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(ShowAScannedStackAtItsFirstSection(5, kSelect));
 
     const char* selector = "Select a slice";
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSelect));
@@ -571,13 +576,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheSliceSelectorAndTheAutomationsFrameCal
 // intensity; the simulator scans its sections one way and back in turn, so that the next section's
 // heights differ. Leaving the view shows the section's planes again at once.
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheThreeDViewShowsTheSectionChosenAndGivesThePlanesBack) {
-    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
-    ScanStack(3);
-    ASSERT_FALSE(HasFailure());
-    ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
-    ASSERT_TRUE(Eventually([&] { return Enabled(kThreeD) && Enabled(kLast); }, 20s));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kFirst));
-    ASSERT_TRUE(Eventually([&] { return !Enabled(kFirst); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(ShowAScannedStackAtItsFirstSection(3, kThreeD));
     ASSERT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "tools-threed-1-planes"));
 
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kThreeD));
