@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -951,19 +954,25 @@ TEST_F(LocalServerTest, AListenerOutOfDescriptorsAcceptsAgainOnceItHasThem) {
             return 1;
         // One client's whole course first, served and ended, so that the sanitizers have seen every
         // type on the way before descriptors run short (they need some to check a type they have not).
-        // The descriptors held, without those of a listing of them: the listener takes one for a moment
-        // each time it counts, whenever its thread comes to it.
-        const auto descriptors = [] {
-            std::vector<int> held;
+        // Its end shows in the descriptors a connection holds, its socket and its channel's event
+        // watch: what else the course opened and keeps (a library's file) belongs to no connection.
+        const auto targets = [] {
+            std::vector<std::pair<int, std::string>> held;
             for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
                 std::error_code gone;
                 const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), gone);
-                if (!gone && !(target.filename() == "fd" && target.parent_path().parent_path() == "/proc"))
-                    held.push_back(std::stoi(entry.path().filename().string()));
+                if (!gone)
+                    held.emplace_back(std::stoi(entry.path().filename().string()), target.string());
             }
             return held;
         };
-        const size_t before = descriptors().size();
+        const auto connectionDescriptors = [&] {
+            const auto held = targets();
+            return std::count_if(held.begin(), held.end(), [](const auto& fd) {
+                return fd.second.starts_with("socket:") || fd.second == "anon_inode:[eventpoll]";
+            });
+        };
+        const auto before = connectionDescriptors();
         {
             RawClient client;
             auto request =
@@ -971,17 +980,24 @@ TEST_F(LocalServerTest, AListenerOutOfDescriptorsAcceptsAgainOnceItHasThem) {
             if (!client.Send(request, 5) || RawClient::Code(client.Next()) != S_OK)
                 return 3;
         }
-        if (!Eventually([&] { return descriptors().size() == before && References(s_shared) == 1; }))
+        if (!Eventually([&] { return connectionDescriptors() == before && References(s_shared) == 1; }))
             return 4;
         // Two descriptors left beyond the reserve, whatever gaps there were: each connection takes one.
-        const std::vector<int> held = descriptors();
-        const int highest = *std::max_element(held.begin(), held.end());
+        // A listing of the descriptors, the listener's or this one's, is open only for a moment.
+        int highest = 0;
+        for (const auto& [fd, target] : targets()) {
+            const std::filesystem::path path(target);
+            if (!(path.filename() == "fd" && path.parent_path().parent_path() == "/proc"))
+                highest = std::max(highest, fd);
+        }
         const rlimit limit{rlim_t(highest + 1), rlim_t(highest + 1)};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
             return 2;
         std::vector<int> filled;
         for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
             filled.push_back(fd);
+        if (errno != EMFILE)
+            return 5;
         for (unsigned left = 0; left < platform::com::kDescriptorReserve + 2 && !filled.empty(); ++left) {
             close(filled.back());
             filled.pop_back();
@@ -991,21 +1007,23 @@ TEST_F(LocalServerTest, AListenerOutOfDescriptorsAcceptsAgainOnceItHasThem) {
         return 0;
     });
     ASSERT_TRUE(server.Started());
-    ASSERT_TRUE(Eventually([&] { return registered.Raised(); }));
+    ASSERT_TRUE(Eventually([&] { return registered.Raised(); }))
+        << "the server ended with " << server.ExitCode(0ms) << ":\n" << platform::testing::ReadFileText(log);
     // More clients than the server can take: the later ones wait in the backlog.
     std::vector<std::unique_ptr<RawClient>> first;
     for (int index = 0; index < 12; ++index) {
         first.push_back(std::make_unique<RawClient>());
-        ASSERT_TRUE(first.back()->Connected());
+        ASSERT_TRUE(first.back()->Connected()) << "client " << index << ": " << std::strerror(errno);
     }
     ASSERT_NE(first.front()->CreateGadget(), 0u) << platform::testing::ReadFileText(log);
     RawClient waiting;
-    ASSERT_TRUE(waiting.Connected());
+    ASSERT_TRUE(waiting.Connected()) << std::strerror(errno);
     EXPECT_TRUE(Eventually(
-        [&] { return platform::testing::ReadFileText(log).find("connections wait") != std::string::npos; }));
+        [&] { return platform::testing::ReadFileText(log).find("connections wait") != std::string::npos; }))
+        << platform::testing::ReadFileText(log);
     // Descriptors come back as the first clients go: the waiting one is served.
     first.clear();
-    EXPECT_NE(waiting.CreateGadget(), 0u);
+    EXPECT_NE(waiting.CreateGadget(), 0u) << platform::testing::ReadFileText(log);
     const std::string told = platform::testing::ReadFileText(log);
     EXPECT_EQ(told.find("connections wait"), told.rfind("connections wait")) << told;
 }
