@@ -982,26 +982,31 @@ TEST_F(LocalServerTest, AListenerOutOfDescriptorsAcceptsAgainOnceItHasThem) {
         }
         if (!Eventually([&] { return connectionDescriptors() == before && References(s_shared) == 1; }))
             return 4;
-        // Two descriptors left beyond the reserve, whatever gaps there were: each connection takes one.
-        // A listing of the descriptors, the listener's or this one's, is open only for a moment.
+        // Two descriptors left beyond the reserve: the gaps below the highest held are filled first and
+        // the limit then set above it, so that the process never runs out on the way (a thread of the
+        // first course that is still ending, or the sanitizers, may need one at any moment). A listing
+        // of the descriptors, the listener's or this one's, is open only for a moment.
         int highest = 0;
         for (const auto& [fd, target] : targets()) {
             const std::filesystem::path path(target);
             if (!(path.filename() == "fd" && path.parent_path().parent_path() == "/proc"))
                 highest = std::max(highest, fd);
         }
-        const rlimit limit{rlim_t(highest + 1), rlim_t(highest + 1)};
+        std::vector<int> filled;
+        while (true) {
+            const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return 5;
+            if (fd > highest) {
+                close(fd);
+                break;
+            }
+            filled.push_back(fd);
+        }
+        const auto spare = rlim_t(platform::com::kDescriptorReserve + 2);
+        const rlimit limit{rlim_t(highest + 1) + spare, rlim_t(highest + 1) + spare};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
             return 2;
-        std::vector<int> filled;
-        for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-            filled.push_back(fd);
-        if (errno != EMFILE)
-            return 5;
-        for (unsigned left = 0; left < platform::com::kDescriptorReserve + 2 && !filled.empty(); ++left) {
-            close(filled.back());
-            filled.pop_back();
-        }
         registered.Raise();
         pause();
         return 0;
