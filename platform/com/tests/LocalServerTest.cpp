@@ -982,10 +982,12 @@ TEST_F(LocalServerTest, AListenerOutOfDescriptorsAcceptsAgainOnceItHasThem) {
         }
         if (!Eventually([&] { return connectionDescriptors() == before && References(s_shared) == 1; }))
             return 4;
-        // Two descriptors left beyond the reserve: the gaps below the highest held are filled first and
-        // the limit then set above it, so that the process never runs out on the way (a thread of the
-        // first course that is still ending, or the sanitizers, may need one at any moment). A listing
-        // of the descriptors, the listener's or this one's, is open only for a moment.
+        // Four descriptors left beyond the reserve, room for one or two connections of two (a socket and
+        // its channel's watch) whatever else opens one meanwhile; the other clients wait. The gaps below
+        // the highest held are filled first and the limit then set above it, so that the process never
+        // runs out on the way (a thread of the first course that is still ending, or the sanitizers, may
+        // need one at any moment). A listing of the descriptors, the listener's or this one's, is open
+        // only for a moment.
         int highest = 0;
         for (const auto& [fd, target] : targets()) {
             const std::filesystem::path path(target);
@@ -1003,7 +1005,7 @@ TEST_F(LocalServerTest, AListenerOutOfDescriptorsAcceptsAgainOnceItHasThem) {
             }
             filled.push_back(fd);
         }
-        const auto spare = rlim_t(platform::com::kDescriptorReserve + 2);
+        const auto spare = rlim_t(platform::com::kDescriptorReserve + 4);
         const rlimit limit{rlim_t(highest + 1) + spare, rlim_t(highest + 1) + spare};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
             return 2;
