@@ -7,12 +7,14 @@
 #include "foundation/gui/WindowMessage.h"
 #include "platform/UiHooks.h"
 #include "platform/dc/DC.h"
+#include "workspace/core/ButtonBarWindow.h"
 #include "workspace/core/ButtonStrings.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/core/DescriptorSurface.h"
 
 #include <QPaintEvent>
 #include <QTimerEvent>
+#include <algorithm>
 
 namespace {
 
@@ -254,15 +256,21 @@ void CBrowserBar::timerEvent(QTimerEvent* event) {
 
 void CBrowserBar::ArrangeButtons() {
     const QRect client = rect();
-    if (client.width() <= kNavigationLeft + kNavigationWidth)
+    // The button bars laid out in this bar, right of Browse: the navigation begins after them.
+    int barsEnd = 0;
+    for (const QObject* child : children())
+        if (const auto* bar = dynamic_cast<const CButtonBar*>(child); bar != nullptr && !bar->isHidden())
+            barsEnd = std::max(barsEnd, bar->geometry().right() + 1 + kNavigationGap);
+    const bool wide = client.width() > kNavigationLeft + kNavigationWidth;
+    if (!wide && barsEnd <= kNavigationLeft)
         return;
-    static constexpr std::pair<UINT, int> kFromRight[] = {
-        {kBack, 358}, {kForward, 286}, {kUp, 214}, {kReset, 142}, {kHelp, 70}};
-    for (const auto& [id, distance] : kFromRight)
+    const int left = std::max(wide ? client.right() + 1 - 5 - kNavigationWidth : kNavigationLeft, barsEnd);
+    static constexpr std::pair<UINT, int> kFromLeft[] = {
+        {kBack, 0}, {kForward, 72}, {kUp, 144}, {kReset, 216}, {kHelp, 288}};
+    for (const auto& [id, offset] : kFromLeft)
         if (const CDescriptorControl* button = FindButton(id))
             if (QWidget* window = button->GetWindow()) {
-                window->setGeometry(client.right() + 1 - 5 - distance, client.top() + 3, 70,
-                                    client.height() - 6);
+                window->setGeometry(left + offset, client.top() + 3, 70, client.height() - 6);
                 window->update();
             }
 }

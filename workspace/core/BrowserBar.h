@@ -23,6 +23,9 @@ public:
     // The Back button's left edge as created; a client wider than it plus 358 (775) moves the
     // navigation to the right edge.
     static constexpr int kNavigationLeft = 417, kNavigationWidth = 358;
+    // The navigation never begins left of the button bars laid out in this bar: this far after them, as
+    // Back after Browse.
+    static constexpr int kNavigationGap = 15;
 
     // Without a manager the bar observes nothing and writes nothing.
     explicit CBrowserBar(CApp_ApplicationManager* manager);
@@ -43,6 +46,8 @@ public:
     void RefreshPoolButtons();
     bool IsRefreshTimerRunning() const { return m_bRefreshTimerRunning; }
     void OnTimer(UINT timerId);
+    // The navigation at the right edge of a bar wider than 775, else where it was created, and never
+    // over the button bars laid out in this bar.
     void ArrangeButtons();
 
     void OnBack();

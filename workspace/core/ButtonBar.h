@@ -203,8 +203,8 @@ public:
     // Takes out the bars that are not built in.
     ButtonBarList ReleaseSavedBars();
     // Places the bars' windows one after the other in the host, 2 pixels from its edge (or from the
-    // start) and 1 apart.
-    void Relayout();
+    // start) and 1 apart; a host with buttons of its own beside the bars places those after it.
+    virtual void Relayout();
     // The bars go side by side or one below the other; their windows are made again for it.
     void SetDirection(Direction direction);
     Direction GetDirection() const { return m_direction; }

@@ -124,12 +124,16 @@ void CDescriptorToolBarView::Create(QWidget* parent) {
         const CDockContainer* bar = GetContainer();
         SetDirection(bar != nullptr && bar->GetOrientation() == 2 ? Direction::Column : Direction::Row);
         Relayout();
-        if (CBrowserBar* browser = GetBrowserBar())
-            browser->ArrangeButtons();
     });
     // The tool bar always starts docked, in the dock bar it was saved in.
     window->addDockWidget(Qt::TopDockWidgetArea, container);
     container->setVisible(IsVisible());
+}
+
+void CDescriptorToolBarView::Relayout() {
+    CButtonBarStrip::Relayout();
+    if (CBrowserBar* browser = GetBrowserBar())
+        browser->ArrangeButtons();
 }
 
 void CDescriptorToolBarView::SetBrowserSource(CApp_ApplicationManager* manager, const CFont* font) {

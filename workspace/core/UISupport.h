@@ -117,7 +117,8 @@ public:
     CBrowserBar* GetBrowserBar() const;
     // The browser bar's file buttons take their commands' states.
     void Refresh() override;
-    void Relayout() override { CButtonBarStrip::Relayout(); }
+    // The bars, and then the browser bar's navigation beside them.
+    void Relayout() override;
     // The visible flag is the container's own: applied, it shows the container.
     void Show() override { ShowWindow(kShowCommand); }
     const SDockPlacement& GetPlacement() const { return m_placement; }

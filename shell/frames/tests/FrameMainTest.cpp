@@ -1259,6 +1259,37 @@ TEST_F(FrameMainTest, TheStartDocksTheMenuTheToolbarContainerAndTheExperimentOve
     EXPECT_TRUE(image.save(QString(SHELL_FRAMES_ARTIFACT_DIR) + "/docking-bars.png"));
 }
 
+TEST_F(FrameMainTest, WhileAnApplicationRunsTheNavigationLiesBesideTheAcquireBarAtEveryWidth) {
+    auto frame = CreatedFrame();
+    CApp_ApplicationManager* manager = frame->GetApplicationManager();
+    manager->GetSubjectFullAccess()->SetValue(manager->GetParamIds().applicationName, CString(L"FRAP"));
+    CBrowserBar* browser = frame->GetDescriptorSurface()->FindToolBarViewDescriptor()->GetBrowserBar();
+    ASSERT_NE(browser, nullptr);
+    const QWidget* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
+    ASSERT_NE(single, nullptr);
+    const QWidget* acquire = single->parentWidget();
+    for (const int width : {700, 850, 1000, 1400}) {
+        SCOPED_TRACE(width);
+        frame->resize(width, 600);
+        QApplication::processEvents();
+        // Every shown button of the browser bar, and the Acquire bar, each clear of the others.
+        std::vector<QRect> shown{acquire->geometry()};
+        for (const auto& button : browser->GetButtons())
+            if (button->GetWindow()->isVisible())
+                shown.push_back(button->GetWindow()->geometry());
+        ASSERT_EQ(shown.size(), 13u);
+        for (size_t one = 0; one < shown.size(); ++one)
+            for (size_t other = one + 1; other < shown.size(); ++other)
+                EXPECT_FALSE(shown[one].intersects(shown[other])) << one << " and " << other;
+        const QRect help = browser->FindButton(CBrowserBar::kHelp)->GetWindow()->geometry();
+        if (browser->width() >= acquire->geometry().right() + 1 + CBrowserBar::kNavigationGap +
+                                    CBrowserBar::kNavigationWidth + 5) {
+            EXPECT_EQ(help.right() + 1, browser->width() - 5);
+        }
+    }
+    EXPECT_EQ(frame->grab().size(), QSize(1400, 600));
+}
+
 TEST_F(FrameMainTest, TheNumberKeysPublishTheirShortcutNumbers) {
     CLSubscriptionRouter::CreateInstance();
     auto frame = CreatedFrame();
