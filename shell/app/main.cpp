@@ -21,6 +21,8 @@
 namespace {
 
 int g_termPipe[2] = {-1, -1};
+// Whether the start is done and the program runs its loop: before, nothing of the user's is open yet.
+bool g_running = false;
 
 void OnTerminate(int) {
     const char byte = 1;
@@ -72,12 +74,16 @@ int main(int argc, char** argv) {
     // The 3-D views draw through OpenGL, which not every display offers.
     CMIVPaneWindowFactory::SetAvailability(&C3DRendererOpenGL::CanMakeContext);
 
-    // SIGTERM closes the main frame as its exit command does.
+    // SIGTERM closes the main frame as its exit command does. During the start it ends the program at
+    // once: the start's questions would keep it waiting for answers nobody gives, and there is nothing
+    // to keep yet.
     if (pipe2(g_termPipe, O_CLOEXEC) == 0) {
         auto* notifier = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, &qt);
         QObject::connect(notifier, &QSocketNotifier::activated, [] {
             char byte = 0;
             [[maybe_unused]] const ssize_t taken = read(g_termPipe[0], &byte, 1);
+            if (!g_running)
+                _exit(128 + SIGTERM);
             // A hidden frame (an automation start) ends no loop by closing: the loop ends here then.
             CFrameMain* frame = CFrameMain::GetMainFrame();
             if (frame == nullptr || frame->close())
@@ -88,7 +94,8 @@ int main(int argc, char** argv) {
 
     CCommandLineInfoOstrel commandLine;
     ParseCommandLine(std::span<char* const>(argv + 1, size_t(argc - 1)), commandLine);
-    const int exitCode = app.InitInstance(commandLine) ? app.Run() : app.ExitInstance();
+    g_running = app.InitInstance(commandLine);
+    const int exitCode = g_running ? app.Run() : app.ExitInstance();
     RemoveQtHooks();
     return exitCode;
 }

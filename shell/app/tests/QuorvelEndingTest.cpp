@@ -60,6 +60,26 @@ TEST_F(QuorvelEndingTest, EndedAnyWayTheProgramTearsDownCleanly) {
     }
 }
 
+// A start that waits for its first answer: SIGTERM ends it, as a desktop's logout does.
+TEST_F(QuorvelEndingTest, SIGTERMWhileTheStartAsksItsFirstQuestionEndsTheProgram) {
+    InstallStore();
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const fs::path errors = Root() / "errors.txt";
+    UiDriverClient driver;
+    Program program("asking", Root(), {},
+                    {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
+    ASSERT_TRUE(Eventually([&] {
+        const DriverAnswer label = driver.Text("QMessageBox", "Quorvel", "#qt_msgbox_label");
+        return label.ok && label.Field(0).find("Initialize Stage:") != std::string::npos;
+    }));
+    program.Terminate();
+    EXPECT_EQ(program.ExitCode(30s), 128 + SIGTERM);
+    const std::string told = ReadText(errors);
+    EXPECT_FALSE(HasFaultReport(told)) << told;
+}
+
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 
