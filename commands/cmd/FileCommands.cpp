@@ -9,6 +9,8 @@
 #include "commands/core/MacroText.h"
 #include "foundation/LErrorPtr.h"
 #include "jobs/ModelScanner.h"
+#include "foundation/LMessageManager.h"
+#include "store/base/VeskException.h"
 #include "store/client/VessamoClient.h"
 #include "workspace/core/MessageBox.h"
 
@@ -126,8 +128,25 @@ CCmdSetStoreDir::CCmdSetStoreDir(const CString& folder) : m_sFolder(folder) {
 }
 
 void CCmdSetStoreDir::Execute(bool) {
-    if (KetraVessamo::CVessamoClient* client = KetraVessamo::CVessamoClient::GetInstance())
-        client->SetTempDir(KetraVessamo::CVeskString(std::u16string_view(m_sFolder.ToUtf16())));
+    KetraVessamo::CVessamoClient* client = KetraVessamo::CVessamoClient::GetInstance();
+    if (client == nullptr || m_sFolder.IsEmpty())
+        return;
+    const KetraVessamo::CVeskString folder(std::u16string_view(m_sFolder.ToUtf16()));
+    // The folder the store keeps is not sent again; the store refuses one that is not the user's own
+    // and closed to others.
+    bool taken = false;
+    try {
+        KetraVessamo::CVeskString current;
+        taken = (client->GetTempDir(current) && current == folder) || client->SetTempDir(folder);
+    } catch (const KetraVessamo::CVeskException&) {
+    }
+    if (!taken) {
+        CString text;
+        text.Format(L"The store can't keep its images in the folder \"%s\": it must be a folder of yours "
+                    L"that only you can open.",
+                    m_sFolder.GetString());
+        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, L"FileCommands.cpp", __LINE__));
+    }
 }
 
 void CCmdSetUpdateRatio::Execute(bool) {

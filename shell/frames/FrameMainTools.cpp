@@ -31,6 +31,7 @@
 #include "shell/core/MyAppClass.h"
 #include "shell/core/SettingsRecord.h"
 #include "shell/frames/MacroCommands.h"
+#include "store/base/VeskException.h"
 #include "store/client/VessamoClient.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DialogMakers.h"
@@ -353,10 +354,15 @@ void CFrameMain::OnSettings() {
             {Item::kChangeFormatZoomIn, FlagText(scanner->IsChangeFormatZoomInEnabled())},
             {Item::kAutoUVScanFieldRotation, FlagText(scanner->IsAutoUVScanFieldRotationEnabled())},
         });
-    KetraVessamo::CVeskString storeDir;
-    if (KetraVessamo::CVessamoClient* client = KetraVessamo::CVessamoClient::GetInstance();
-        client != nullptr && client->GetTempDir(storeDir))
-        record[Item::kStoreDir] = storeDir.ToWide();
+    // The store's folder, when the store tells it.
+    if (KetraVessamo::CVessamoClient* client = KetraVessamo::CVessamoClient::GetInstance()) {
+        KetraVessamo::CVeskString storeDir;
+        try {
+            if (client->GetTempDir(storeDir))
+                record[Item::kStoreDir] = storeDir.ToWide();
+        } catch (const KetraVessamo::CVeskException&) {
+        }
+    }
     // However the sheet closes, what it holds is taken.
     platform::DoModalDialogKeepingValues(SSettingsRecord::kSheetId, record, platform::HandleOf(this));
     m_surfaceData->SetMonitorChoice(int32_t(RecordNumber(record, Item::kMonitorChoice, 0)));

@@ -274,15 +274,35 @@ TEST_F(FileCommandsOnStoreTest, ASaveThatCannotBeDoneIsShownBySaveAndPassedOnByB
     EXPECT_TRUE(m_lines.empty());
 }
 
-TEST_F(FileCommandsOnStoreTest, TheStoresTemporaryFolderIsSet) {
-    const std::filesystem::path folder = platform::testing::HermeticTest::Root() / "store temp";
-    std::filesystem::create_directories(folder);
-    std::filesystem::permissions(folder,
-                                 std::filesystem::perms::owner_all); // the store takes private ones only
+TEST_F(FileCommandsOnStoreTest, TheStoresTemporaryFolderIsSetKeptAndARefusedOneToldInWords) {
+    namespace fs = std::filesystem;
+    const fs::path folder = platform::testing::HermeticTest::Root() / "store temp";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace); // the store takes private ones
+    const auto storeFolder = [this] {
+        KetraVessamo::CVeskString set;
+        EXPECT_TRUE(Client().GetTempDir(set));
+        return fs::path(set.ToWide());
+    };
     GetCommandLogic()->ExecuteAndRelease(new CCmdSetStoreDir(CString(folder.wstring())));
-    KetraVessamo::CVeskString set;
-    ASSERT_TRUE(Client().GetTempDir(set));
-    EXPECT_EQ(std::filesystem::path(set.ToWide()), folder);
+    EXPECT_EQ(storeFolder(), folder);
+
+    // The store's own folder again, as the Settings sheet gives it back, even one opened to others since
+    // (as a folder made by hand or at install may be): nothing to send, nothing to say.
+    fs::permissions(folder, fs::perms(0755), fs::perm_options::replace);
+    EXPECT_NO_THROW(GetCommandLogic()->ExecuteAndRelease(new CCmdSetStoreDir(CString(folder.wstring()))));
+
+    // Another folder open to others is refused, in words that name it.
+    const fs::path open = platform::testing::HermeticTest::Root() / "open temp";
+    fs::create_directories(open);
+    fs::permissions(open, fs::perms(0755), fs::perm_options::replace);
+    try {
+        GetCommandLogic()->ExecuteAndRelease(new CCmdSetStoreDir(CString(open.wstring())));
+        ADD_FAILURE() << "an open folder was taken";
+    } catch (const CLErrorPtr& error) {
+        EXPECT_NE(error->GetText().Find(CString(open.wstring())), -1) << error->GetText().Str();
+    }
+    EXPECT_EQ(storeFolder(), folder);
 }
 
 } // namespace

@@ -137,4 +137,20 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentIsMadeScannedSavedClosedAndOpenedAgainT
     EXPECT_TRUE(fs::is_empty(current));
 }
 
+// The store's folder made by hand before the install, open to others as a plain mkdir leaves it: the
+// Settings sheet opened and closed unchanged leaves it and says nothing.
+TEST_F(QuorvelGuiLaunchTest, TheSettingsSheetClosedUnchangedSaysNothingOfTheStoresFolder) {
+    fs::create_directories(Root() / "blocks");
+    fs::permissions(Root() / "blocks", fs::perms(0755), fs::perm_options::replace);
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "settings");
+    ASSERT_TRUE(program);
+    const char* settings = "Settings";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Settings..."));
+    ASSERT_TRUE(m_driver.Wait("QDialog", settings));
+    ASSERT_TRUE(m_driver.Click("QDialog", settings, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", settings));
+    EXPECT_EQ(m_driver.Windows().fields, (std::vector<std::string>{kMain, kTitle, "1"}));
+}
+
 } // namespace
