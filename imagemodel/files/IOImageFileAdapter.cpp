@@ -263,9 +263,9 @@ size_t ChannelOfPlane(const CNDImageDescription& description, int32_t planeDimen
     return entry >= 0 && entry < int32_t(outer.size()) ? size_t(outer[size_t(entry)]) : 0;
 }
 
-// Why the stack export cannot take the image; empty when it can. The stack export takes 8-bit grey
-// samples of the dimensions x, then y or z, then the channels, then the planes along y or z (slices) or
-// t (frames).
+// Why the stack export cannot take the image; empty when it can. The stack export takes 8- and 16-bit
+// grey samples of the dimensions x, then y or z, then the channels, then the planes along y or z
+// (slices) or t (frames); a single section may lack the planes, and a single channel the channels too.
 std::optional<CString> StackExportProblem(const CNDMultiDimImage& image) {
     const CNDImageDescription* description = image.GetDescription();
     if (!description)
@@ -273,14 +273,16 @@ std::optional<CString> StackExportProblem(const CNDMultiDimImage& image) {
     const int32_t count = description->GetDimensionCount();
     const auto kind = [&](int32_t d) { return description->GetDimension(d)->GetDegreeOfFreedom().GetKind(); };
     const auto isYOrZ = [](uint32_t k) { return k == NDKind::Y || k == NDKind::Z; };
-    if (count != 4 || kind(0) != NDKind::X || !isYOrZ(kind(1)) || kind(2) != NDKind::Channel ||
-        !(isYOrZ(kind(3)) || kind(3) == NDKind::T)) {
+    if (count < 2 || count > 4 || kind(0) != NDKind::X || !isYOrZ(kind(1)) ||
+        (count > 2 && kind(2) != NDKind::Channel) ||
+        (count > 3 && !(isYOrZ(kind(3)) || kind(3) == NDKind::T))) {
         CString dimensions;
         for (int32_t d = 0; d < count; ++d)
             dimensions +=
                 (d > 0 ? L", " : L"") + description->GetDimension(d)->GetDegreeOfFreedom().GetCode();
         return FormatAdapterText(L"Export image failed: the stack export takes the dimensions x, y or z, ch, "
-                                 L"and z, y or t, in this order; this image has %s.",
+                                 L"and z, y or t, in this order, the last one or two of them optional; this "
+                                 L"image has %s.",
                                  dimensions);
     }
     if (description->GetSampleDescription().GetKind() != NDSampleKind::Single)
@@ -796,8 +798,14 @@ void CIOImageFileAdapter::ExportStack(const CString& path, CIODataAkkumulator* /
     const CNDImageDescription& description = *image.GetDescription();
     const CColorMaps palettes = BuildColorMaps(image);
     const auto dimension = [&](int32_t d) { return description.GetDimension(d); };
+    // An image without channels or planes holds one of them, at stride 0.
+    const bool hasChannels = description.GetDimensionCount() > 2,
+               hasPlanes = description.GetDimensionCount() > 3;
     const uint64_t width = dimension(0)->GetSize(), length = dimension(1)->GetSize();
-    const uint64_t channels = dimension(2)->GetSize(), loads = dimension(3)->GetSize();
+    const uint64_t channels = hasChannels ? dimension(2)->GetSize() : 1,
+                   loads = hasPlanes ? dimension(3)->GetSize() : 1;
+    const uint64_t channelStride = hasChannels ? dimension(2)->GetStride() : 0;
+    const uint64_t planeStride = hasPlanes ? dimension(3)->GetStride() : 0;
 
     // Channel after channel, each with its pages in the order of the last dimension.
     const uint64_t bytes = uint64_t(description.GetBytesPerSample());
@@ -813,7 +821,7 @@ void CIOImageFileAdapter::ExportStack(const CString& path, CIODataAkkumulator* /
                     for (uint64_t x = 0; x < width; ++x) {
                         const uint64_t at =
                             bytes * (x * dimension(0)->GetStride() + y * dimension(1)->GetStride() +
-                                     c * dimension(2)->GetStride() + z * dimension(3)->GetStride());
+                                     c * channelStride + z * planeStride);
                         if (at + bytes > span)
                             RaiseAdapterError(L"Export image failed");
                         out = std::copy_n(samples.Bytes() + at, bytes, out);
@@ -835,7 +843,9 @@ void CIOImageFileAdapter::ExportStack(const CString& path, CIODataAkkumulator* /
     values.AddString(L"tcScanMode", description.GetDimensionCodeText(), L"ScanMode");
     values.AddFloat(L"dblImageWidth", float(dimension(0)->GetRange().GetSpan().GetValue()), L"Size-Width");
     values.AddFloat(L"dblImageLength", float(dimension(1)->GetRange().GetSpan().GetValue()), L"Size-Length");
-    values.AddFloat(L"dblImageDepth", float(dimension(3)->GetRange().GetSpan().GetValue()), L"Size-Depth");
+    if (hasPlanes)
+        values.AddFloat(L"dblImageDepth", float(dimension(3)->GetRange().GetSpan().GetValue()),
+                        L"Size-Depth");
     AddCalibration(description, {0, 1, 3}, values);
     const std::span<const BYTE> block = values.MakeBlock();
     const std::u16string file = PluginPath(std::filesystem::absolute(path.Str()));

@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -675,6 +676,25 @@ TEST_F(ImageFileAdapterTest, AnExportedStackDescribesItsChannelsPlanesAndCalibra
           {"mode", "grayscale"},
           {"unit", "micron"},
           {"loop", "false"}}},
+        {"a single section of two channels",
+         {{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 2}},
+         {L"Green", L"Red"},
+         {{"ImageJ", "1.11a"},
+          {"images", "2"},
+          {"channels", "2"},
+          {"hyperstack", "true"},
+          {"mode", "composite"},
+          {"unit", "micron"},
+          {"loop", "false"}}},
+        {"a single section of one channel without a channel dimension",
+         {{NDKind::X, 4}, {NDKind::Y, 3}},
+         {},
+         {{"ImageJ", "1.11a"},
+          {"images", "1"},
+          {"hyperstack", "true"},
+          {"mode", "grayscale"},
+          {"unit", "micron"},
+          {"loop", "false"}}},
     };
     int32_t seed = 20;
     for (const Case& c : cases) {
@@ -708,7 +728,8 @@ TEST_F(ImageFileAdapterTest, AnExportedStackDescribesItsChannelsPlanesAndCalibra
         EXPECT_FLOAT_EQ(yResolution, 0.03f);
 
         // Page k holds channel k mod C of plane k div C.
-        const uint32_t channels = c.dimensions[2].size, planes = c.dimensions[3].size, area = 4 * 3;
+        const uint32_t channels = c.dimensions.size() > 2 ? c.dimensions[2].size : 1;
+        const uint32_t planes = c.dimensions.size() > 3 ? c.dimensions[3].size : 1, area = 4 * 3;
         EXPECT_EQ(TIFFNumberOfDirectories(file), channels * planes);
         const std::vector<BYTE> source = Samples(stack);
         for (uint32_t page = 0; page < channels * planes; ++page) {
@@ -811,51 +832,69 @@ std::vector<std::array<BYTE, 3>> BrightestChannelColours(const DescribedStack& s
 }
 
 TEST_F(ImageFileAdapterTest, AnExportedStackReadsSampleForSampleAsItsDescriptionPromisesAndPageByPage) {
-    const std::vector<SDimension> dimensions = {
-        {NDKind::X, 7}, {NDKind::Y, 5}, {NDKind::Channel, 2}, {NDKind::Z, 5}};
-    const uint32_t channels = 2, planes = 5, area = 7 * 5;
-    for (const auto& [bytes, bits] : {std::pair{1, 8}, std::pair{2, 12}}) {
-        SCOPED_TRACE(bits);
-        CNDMultiDimImage& stack = MakeImage(L"S", dimensions, bytes, bits, 40 + bits);
-        auto luts = std::make_unique<CNDLUTAttachment>();
-        for (const wchar_t* name : {L"Green", L"Red"})
-            luts->Add(CNDLUTDescription::FromName(name));
-        stack.GetDescription()->SetLUTAttachment(std::move(luts));
-        const std::filesystem::path path = Root() / ("stack" + std::to_string(bits) + ".tif");
-        CIOImageFileAdapter().ExportStack(CString(path.wstring()), nullptr, stack);
+    struct Case {
+        const char* name;
+        std::vector<SDimension> dimensions;
+        // The description's slice count; none for a single section.
+        std::optional<std::string> slices;
+    };
+    const Case cases[] = {
+        {"five sections", {{NDKind::X, 7}, {NDKind::Y, 5}, {NDKind::Channel, 2}, {NDKind::Z, 5}}, "5"},
+        {"a single section", {{NDKind::X, 7}, {NDKind::Y, 5}, {NDKind::Channel, 2}}, std::nullopt},
+    };
+    const uint32_t channels = 2, area = 7 * 5;
+    for (const auto& [bytes, bits] : {std::pair{1, 8}, std::pair{2, 12}})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << bits << " bits");
+            const uint32_t planes = c.dimensions.size() > 3 ? c.dimensions[3].size : 1;
+            CNDMultiDimImage& stack = MakeImage(L"S", c.dimensions, bytes, bits, 40 + bits);
+            auto luts = std::make_unique<CNDLUTAttachment>();
+            for (const wchar_t* name : {L"Green", L"Red"})
+                luts->Add(CNDLUTDescription::FromName(name));
+            stack.GetDescription()->SetLUTAttachment(std::move(luts));
+            const std::filesystem::path path =
+                Root() / ("stack" + std::to_string(bits) + "-" + std::to_string(planes) + ".tif");
+            CIOImageFileAdapter().ExportStack(CString(path.wstring()), nullptr, stack);
 
-        // Page k holds channel k mod C of plane k div C: the source's plane of x and y at channel
-        // k mod C and z k div C.
-        const std::vector<BYTE> source = Samples(stack);
-        const size_t pageBytes = size_t(area) * size_t(bytes);
-        const auto sourcePage = [&](uint32_t page) {
-            const auto at = std::ptrdiff_t(pageBytes * (page % channels + channels * (page / channels)));
-            return std::vector<BYTE>(source.begin() + at, source.begin() + at + std::ptrdiff_t(pageBytes));
-        };
-        const DescribedStack described = ReadAsDescribed(path);
-        EXPECT_EQ(described.keys.at("channels"), "2");
-        EXPECT_EQ(described.keys.at("slices"), "5");
-        EXPECT_EQ(described.keys.at("mode"), "composite");
-        EXPECT_EQ(described.bits, uint32_t(8 * bytes));
-        ASSERT_EQ(described.samples.size(), pageBytes * channels * planes);
-        for (uint32_t page = 0; page < channels * planes; ++page)
-            EXPECT_EQ(std::vector<BYTE>(described.samples.begin() + std::ptrdiff_t(pageBytes * page),
-                                        described.samples.begin() + std::ptrdiff_t(pageBytes * (page + 1))),
-                      sourcePage(page))
-                << "channel " << page % channels << ", plane " << page / channels;
-        // Channel 1 green, channel 2 red, near full brightness at the top of their tables.
-        const std::vector<std::array<BYTE, 3>> colours = BrightestChannelColours(described);
-        ASSERT_EQ(colours.size(), 2u);
-        EXPECT_TRUE(colours[0][0] == 0 && colours[0][1] >= 250 && colours[0][2] == 0) << int(colours[0][1]);
-        EXPECT_TRUE(colours[1][0] >= 250 && colours[1][1] == 0 && colours[1][2] == 0) << int(colours[1][0]);
+            // Page k holds channel k mod C of plane k div C: the source's plane of x and y at channel
+            // k mod C and z k div C.
+            const std::vector<BYTE> source = Samples(stack);
+            const size_t pageBytes = size_t(area) * size_t(bytes);
+            const auto sourcePage = [&](uint32_t page) {
+                const auto at = std::ptrdiff_t(pageBytes * (page % channels + channels * (page / channels)));
+                return std::vector<BYTE>(source.begin() + at,
+                                         source.begin() + at + std::ptrdiff_t(pageBytes));
+            };
+            const DescribedStack described = ReadAsDescribed(path);
+            EXPECT_EQ(described.keys.at("channels"), "2");
+            EXPECT_EQ(described.keys.contains("slices") ? std::optional(described.keys.at("slices"))
+                                                        : std::nullopt,
+                      c.slices);
+            EXPECT_EQ(described.keys.at("mode"), "composite");
+            EXPECT_EQ(described.bits, uint32_t(8 * bytes));
+            ASSERT_EQ(described.samples.size(), pageBytes * channels * planes);
+            for (uint32_t page = 0; page < channels * planes; ++page)
+                EXPECT_EQ(
+                    std::vector<BYTE>(described.samples.begin() + std::ptrdiff_t(pageBytes * page),
+                                      described.samples.begin() + std::ptrdiff_t(pageBytes * (page + 1))),
+                    sourcePage(page))
+                    << "channel " << page % channels << ", plane " << page / channels;
+            // Channel 1 green, channel 2 red, near full brightness at the top of their tables.
+            const std::vector<std::array<BYTE, 3>> colours = BrightestChannelColours(described);
+            ASSERT_EQ(colours.size(), 2u);
+            EXPECT_TRUE(colours[0][0] == 0 && colours[0][1] >= 250 && colours[0][2] == 0)
+                << int(colours[0][1]);
+            EXPECT_TRUE(colours[1][0] >= 250 && colours[1][1] == 0 && colours[1][2] == 0)
+                << int(colours[1][0]);
 
-        TIFF* file = TIFFOpen(path.c_str(), "r");
-        ASSERT_NE(file, nullptr);
-        EXPECT_EQ(TIFFNumberOfDirectories(file), channels * planes);
-        for (uint32_t page = 0; page < channels * planes; ++page)
-            EXPECT_EQ(PageSamples(file, page, 7 * uint32_t(bytes), 5), sourcePage(page)) << "page " << page;
-        TIFFClose(file);
-    }
+            TIFF* file = TIFFOpen(path.c_str(), "r");
+            ASSERT_NE(file, nullptr);
+            EXPECT_EQ(TIFFNumberOfDirectories(file), channels * planes);
+            for (uint32_t page = 0; page < channels * planes; ++page)
+                EXPECT_EQ(PageSamples(file, page, 7 * uint32_t(bytes), 5), sourcePage(page))
+                    << "page " << page;
+            TIFFClose(file);
+        }
 }
 
 TEST_F(ImageFileAdapterTest, AStackTheExportDoesNotTakeIsRefusedWithTheReason) {
@@ -876,7 +915,13 @@ TEST_F(ImageFileAdapterTest, AStackTheExportDoesNotTakeIsRefusedWithTheReason) {
          8,
          NDSampleKind::Single,
          L"Export image failed: the stack export takes the dimensions x, y or z, ch, and z, y or t, in this "
-         L"order; this image has x, y, z, ch."},
+         L"order, the last one or two of them optional; this image has x, y, z, ch."},
+        {{{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Z, 5}},
+         1,
+         8,
+         NDSampleKind::Single,
+         L"Export image failed: the stack export takes the dimensions x, y or z, ch, and z, y or t, in this "
+         L"order, the last one or two of them optional; this image has x, y, z."},
         {{{NDKind::X, 4}, {NDKind::Y, 3}, {NDKind::Channel, 1}, {NDKind::Z, 2}},
          3,
          8,

@@ -425,6 +425,65 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, WhileThePsfIsComputedExitWaitsForItsEndWh
     EXPECT_TRUE(fs::is_empty(Current()));
 }
 
+// A reader that takes the channels' colour tables from beside the description (byte counts, then the
+// blocks: a header, the display ranges, a table of 256 reds, greens and blues a channel) shows the
+// first channel green and the second red, as the scan does.
+void ExpectGreenThenRedChannels(TIFF* file) {
+    ASSERT_TRUE(TIFFSetDirectory(file, 0));
+    uint32_t countCount = 0, blockBytes = 0;
+    const uint32_t* counts = nullptr;
+    const uint8_t* blocks = nullptr;
+    ASSERT_TRUE(TIFFGetField(file, 50838, &countCount, &counts));
+    ASSERT_TRUE(TIFFGetField(file, 50839, &blockBytes, &blocks));
+    ASSERT_EQ(countCount, 4u);
+    ASSERT_EQ(blockBytes, counts[0] + counts[1] + 2 * 768);
+    const auto brightest = [&](uint32_t channel) {
+        const uint8_t* table = blocks + counts[0] + counts[1] + 768 * channel;
+        return std::vector<int>{table[255], table[511], table[767]};
+    };
+    EXPECT_TRUE(brightest(0)[0] == 0 && brightest(0)[1] >= 250 && brightest(0)[2] == 0);
+    EXPECT_TRUE(brightest(1)[0] >= 250 && brightest(1)[1] == 0 && brightest(1)[2] == 0);
+}
+
+// A single scan of two channels exports from its entry's menu as a TIFF of one page a channel, each
+// page the channel's samples, described as the two channels of one section.
+TEST_F(QuorvelAnalysisToolsLaunchTest, ASingleScanOfTwoChannelsExportsAsATiffOfOnePageAChannel) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+    const fs::path exported = Root() / "scan.tif";
+    ASSERT_NO_FATAL_FAILURE(ExportAsTiff("Image001", exported));
+    const Object root = CreateRoot();
+    const Object images = root[u"ActiveExperiment"][u"Images"];
+    ASSERT_NE(images.get(), nullptr);
+    const Object scanned(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+
+    TIFF* file = TIFFOpen(exported.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    const char* text = nullptr;
+    const std::string description =
+        TIFFGetField(file, TIFFTAG_IMAGEDESCRIPTION, &text) == 1 && text ? text : "";
+    EXPECT_NE(description.find("\nimages=2\nchannels=2\nhyperstack=true\n"), std::string::npos)
+        << description;
+    EXPECT_EQ(TIFFNumberOfDirectories(file), 2);
+    for (tdir_t page = 0; page < 2; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        ASSERT_TRUE(TIFFSetDirectory(file, page));
+        uint32_t width = 0, height = 0;
+        uint16_t samples = 0, bits = 0;
+        TIFFGetField(file, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(file, TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetFieldDefaulted(file, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetFieldDefaulted(file, TIFFTAG_BITSPERSAMPLE, &bits);
+        ASSERT_EQ(std::vector<uint32_t>({samples, bits}), std::vector<uint32_t>({1, 8}));
+        std::vector<BYTE> rows(size_t(width) * height);
+        for (uint32_t row = 0; row < height; ++row)
+            ASSERT_EQ(TIFFReadScanline(file, rows.data() + size_t(row) * width, row), 1);
+        EXPECT_EQ(rows, Plane(scanned.get(), LONG(page) + 1, 1));
+    }
+    ExpectGreenThenRedChannels(file);
+    TIFFClose(file);
+    Finish();
+}
+
 TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithAPsfSuggestedFromIt) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
     ScanStack(3);
@@ -450,23 +509,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
         ++pages;
     } while (TIFFReadDirectory(file));
     EXPECT_EQ(pages, 3 * 2);
-    // A reader that takes the channels' colour tables from beside the description (byte counts, then
-    // the blocks: a header, the display ranges, a table of 256 reds, greens and blues a channel) shows
-    // the first channel green and the second red, as the scan does.
-    ASSERT_TRUE(TIFFSetDirectory(file, 0));
-    uint32_t countCount = 0, blockBytes = 0;
-    const uint32_t* counts = nullptr;
-    const uint8_t* blocks = nullptr;
-    ASSERT_TRUE(TIFFGetField(file, 50838, &countCount, &counts));
-    ASSERT_TRUE(TIFFGetField(file, 50839, &blockBytes, &blocks));
-    ASSERT_EQ(countCount, 4u);
-    ASSERT_EQ(blockBytes, counts[0] + counts[1] + 2 * 768);
-    const auto brightest = [&](uint32_t channel) {
-        const uint8_t* table = blocks + counts[0] + counts[1] + 768 * channel;
-        return std::vector<int>{table[255], table[511], table[767]};
-    };
-    EXPECT_TRUE(brightest(0)[0] == 0 && brightest(0)[1] >= 250 && brightest(0)[2] == 0);
-    EXPECT_TRUE(brightest(1)[0] >= 250 && brightest(1)[1] == 0 && brightest(1)[2] == 0);
+    ExpectGreenThenRedChannels(file);
     TIFFClose(file);
 
     ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Series001", "stack"));
