@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
-#include <cmath>
 #include <fmt/format.h>
 
 namespace {
@@ -81,16 +80,6 @@ CDlgObjective::CDlgObjective(CModelMicroscope& microscope, QWidget* parent)
 CDlgObjective::~CDlgObjective() {
     if (m_subscribed)
         Unsubscribe(typeid(TM_HW_Objective));
-}
-
-CString CDlgObjective::ObjectiveTitle(const CObjective& objective) {
-    const double magnification = objective.GetMagnification();
-    const std::string magnificationText = magnification == std::floor(magnification)
-                                              ? fmt::format("{:.0f}x", magnification)
-                                              : fmt::format("{:.1f}x", magnification);
-    return objective.GetType() + L" " + CString(platform::Utf8ToWide(magnificationText).c_str()) + L" " +
-           CString(CLObjectiv::FormatAperture(float(objective.GetNumericalAperture())).c_str()) + L" " +
-           objective.GetImmersion();
 }
 
 QRect CDlgObjective::SlotRect(int slot) {
@@ -743,7 +732,7 @@ void CDlgObjective::ShowObjectiveProperties(LONG number) {
     dialog.SetCaption(L"Objective Properties");
     dialog.SetEditable(!m_keepsData);
     dialog.SetNumberText(CString(std::to_wstring(number).c_str()));
-    dialog.SetName(ObjectiveTitle(*objective));
+    dialog.SetName(objective->GetTitle());
     dialog.Fields() = SObjectiveFields::Of(*objective);
     dialog.SetPrismText(objective->GetCondenserPrism());
     dialog.SetPinholeOpticText(objective->GetUVLensStand405());

@@ -52,8 +52,6 @@ public:
     // Saves the hardware tree when the window closes; the tree's own file by default.
     void SetTreeSaver(std::function<void()> save) { m_saveTree = std::move(save); }
 
-    // "Type 63x 1.4 OIL": the magnification without decimals when whole, the aperture with one or two.
-    static CString ObjectiveTitle(const CObjective& objective);
     // Slot n (from 1) in client pixels.
     static QRect SlotRect(int slot);
 

@@ -62,10 +62,9 @@ bool CGUIActionScanMode::Choose(size_t index, CCommands& commands) {
 
 namespace {
 
-// What the operator reads on the objective: its description where one was given, else its name, which
-// follows its type, magnification and aperture.
+// Its description where one was given, else its type, magnification, aperture and immersion.
 CString ObjectiveChoiceText(const CObjective& objective) {
-    return objective.GetDescription().IsEmpty() ? objective.GetName() : objective.GetDescription();
+    return objective.GetDescription().IsEmpty() ? objective.GetTitle() : objective.GetDescription();
 }
 
 } // namespace

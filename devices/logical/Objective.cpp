@@ -144,6 +144,14 @@ CString CObjective::GetDisplayText() const {
     return text;
 }
 
+CString CObjective::GetTitle() const {
+    const auto hasFraction = [](double value) { return value != std::trunc(value); };
+    CString text;
+    text.Format(hasFraction(m_dMagnification) ? L"%s %.1fx " : L"%s %.0fx ", m_type, m_dMagnification);
+    text.AppendFormat(hasFraction(m_dNumericalAperture * 10.0) ? L"%.2f " : L"%.1f ", m_dNumericalAperture);
+    return text + m_immersion;
+}
+
 bool CObjective::CheckImmersion(const CObjective* other, CString& message) const {
     if (!other)
         return true;

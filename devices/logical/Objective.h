@@ -95,6 +95,10 @@ public:
 
     // The turret's position text.
     CString GetDisplayText() const;
+    // What the operator reads on the objective, "<type> <magnification>x <aperture> <immersion>", without
+    // decimals the values do not need: "63x 1.4", "2.5x 0.07". A stand's objective is named after its
+    // slot, so its name cannot serve.
+    CString GetTitle() const;
     // Whether the other objective (the one to change to) uses the same immersion, compared trimmed and
     // without case; when not, the message names both, an empty immersion as "air". True without one.
     bool CheckImmersion(const CObjective* other, CString& message) const;

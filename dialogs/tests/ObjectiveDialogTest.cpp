@@ -224,12 +224,6 @@ TEST_F(ObjectiveDialogTest, AStandKeepingItsDataShowsOnlyItsTurretReadOnly) {
     EXPECT_EQ(dialogs.Asked().back().id, CDlgEditObjective::kId);
 }
 
-TEST_F(ObjectiveDialogTest, TitlesShowMagnificationAndApertureInTheirShortestForm) {
-    EXPECT_EQ(CDlgObjective::ObjectiveTitle(*objectives[0]), CString(L"PL APO 63x 1.4 OIL"));
-    objectives[1]->SetNumericalAperture(0.75);
-    EXPECT_EQ(CDlgObjective::ObjectiveTitle(*objectives[1]), CString(L"N PLAN 2.5x 0.75 DRY"));
-}
-
 TEST_F(ObjectiveDialogTest, TheFocusSettingsWorkOnTheStand) {
     StartMicroscope();
     ASSERT_NE(Open(), nullptr);

@@ -22,7 +22,6 @@
 #include "scanning/core/ScanMessages.h"
 #include "workspace/core/MessageBox.h"
 
-#include <cmath>
 #include <vector>
 
 using command_models::FindMicroscope;
@@ -218,16 +217,6 @@ void CEntryScanFieldRotation::RefreshLegendRow() {
 CEntryObjObjective::CEntryObjObjective(const SLegendEntrySpec& spec)
     : CEntryObj(spec, {&typeid(TM_HW_Objective)}) {}
 
-CString CEntryObjObjective::ObjectiveText(const CObjective& objective) {
-    const auto hasFraction = [](double value) { return value != std::trunc(value); };
-    const double magnification = objective.GetMagnification();
-    const double aperture = objective.GetNumericalAperture();
-    CString text = objective.GetType() + L" ";
-    text += Text(hasFraction(magnification) ? L"%.1f" : L"%.0f", magnification) + L"x ";
-    text += Text(hasFraction(aperture * 10.0) ? L"%.2f" : L"%.1f", aperture) + L" ";
-    return text + objective.GetImmersion();
-}
-
 namespace {
 
 const CObjective* CurrentObjective() {
@@ -241,7 +230,7 @@ void CEntryObjObjective::Receive(CLSubscriptive* message) {
     if (dynamic_cast<const TM_HW_Objective*>(message) == nullptr)
         return;
     const CObjective* objective = CurrentObjective();
-    WriteValue(objective != nullptr ? ObjectiveText(*objective) : CString());
+    WriteValue(objective != nullptr ? objective->GetTitle() : CString());
 }
 
 void CEntryObjObjective::RefreshLegendRow() {
@@ -250,7 +239,7 @@ void CEntryObjObjective::RefreshLegendRow() {
     CString value = L"-";
     Caught([&] {
         if (const CObjective* objective = CurrentObjective())
-            value = ObjectiveText(*objective);
+            value = objective->GetTitle();
     });
     WriteValue(value);
 }

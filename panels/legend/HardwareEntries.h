@@ -89,8 +89,6 @@ class TM_HW_StagePosition;
 class CEntryObjObjective : public CEntryObj {
 public:
     explicit CEntryObjObjective(const SLegendEntrySpec& spec);
-    // Magnification and aperture without decimals they do not need: "63x 1.4", "2.5x 0.07".
-    static CString ObjectiveText(const CObjective& objective);
     // An empty value without an objective.
     void Receive(CLSubscriptive* message) override;
     // "-" without an objective, also when the stand has no turret.

@@ -107,6 +107,25 @@ TEST_F(ObjectiveTest, StandDataNamesAndFinishes) {
     EXPECT_EQ(own.GetTechnique(), L"PH3");
 }
 
+// A stand's objective too: its name is its slot's, its title its optics.
+TEST_F(ObjectiveTest, TheTitleShowsOnlyTheDecimalsTheOpticsNeed) {
+    const std::pair<SOptics, const wchar_t*> cases[] = {
+        {{L"PL APO", 63, 1.4, L"OIL", L"", false}, L"PL APO 63x 1.4 OIL"},
+        {{L"N PLAN", 2.5, 0.75, L"DRY", L"", false}, L"N PLAN 2.5x 0.75 DRY"},
+        {{L"Plan", 2.5, 0.07, L"Oil", L"", false}, L"Plan 2.5x 0.07 Oil"},
+        {{L"PL FLUOR", 10, 0.3, L"DRY", L"", false}, L"PL FLUOR 10x 0.3 DRY"},
+    };
+    for (const auto& [optics, title] : cases) {
+        CObjective objective;
+        Put(objective, optics);
+        objective.SetStandData(true);
+        objective.SetStandName(L"Dummy1");
+        objective.FinishStandData();
+        EXPECT_EQ(objective.GetName(), L"Dummy1");
+        EXPECT_EQ(objective.GetTitle(), title);
+    }
+}
+
 TEST_F(ObjectiveTest, RefractiveIndexAndResolutions) {
     CObjective objective;
     const std::tuple<const wchar_t*, double, double> table[] = {

@@ -212,22 +212,6 @@ TEST(LegendEntryDefaultsTest, TheExtentAndSpeedLinesWithoutAnInstrument) {
         entry->SetRow(-1);
 }
 
-TEST(LegendEntryFormatTest, TheObjectiveShowsOnlyTheDecimalsItNeeds) {
-    struct SCase {
-        double magnification, aperture;
-        const char* text;
-    };
-    for (const SCase& c : {SCase{63, 1.4, "Plan 63x 1.4 Oil"}, SCase{2.5, 0.07, "Plan 2.5x 0.07 Oil"},
-                           SCase{10, 0.3, "Plan 10x 0.3 Oil"}}) {
-        CObjective objective;
-        objective.SetType(L"Plan");
-        objective.SetMagnification(c.magnification);
-        objective.SetNumericalAperture(c.aperture);
-        objective.SetImmersion(L"Oil");
-        EXPECT_EQ(CEntryObjObjective::ObjectiveText(objective), CString::FromUtf8(c.text));
-    }
-}
-
 // A microscope model without a stand: no objective, an empty stand name, no stage to read and the
 // z-wide position of no drive, 0; no pinhole to give Airy units.
 TEST(LegendEntryDefaultsTest, TheStandLinesWithoutAStand) {

@@ -71,6 +71,27 @@ std::vector<std::vector<BYTE>> ActiveImagePlanes() {
     return {Plane(image.get(), 1, 1), Plane(image.get(), 2, 1)};
 }
 
+// On the first start the stand's objectives carry only their slots' names: the Obj button offers them by
+// their optics, as the legend and the objective window name them.
+TEST_F(QuorvelGuiLaunchTest, TheObjButtonOffersTheTurretsObjectivesByTheirOpticsOnTheFirstStart) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "objectives");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    const char* instrument = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Wait("QWidget", instrument));
+    ASSERT_TRUE(m_driver.Click("QWidget", instrument, "@35006"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", std::chrono::seconds(10)));
+    Picture("QMenu", "", "obj-menu");
+    const DriverAnswer menu = m_driver.Text("QMenu", "");
+    EXPECT_TRUE(m_driver.Key({"Escape"}));
+    EXPECT_TRUE(m_driver.Gone("QMenu", ""));
+    EXPECT_EQ(menu.fields,
+              (std::vector<std::string>{"1: PL FLUOR 10x 0.3 DRY", "2: PL APO 20x 0.7 DRY",
+                                        "3: PL APO 63x 1.4 OIL", "4: (empty)", "5: (empty)", "6: (empty)"}))
+        << menu;
+}
+
 TEST_F(QuorvelGuiLaunchTest, AnExperimentIsMadeScannedSavedClosedAndOpenedAgainThroughTheWindowsAlone) {
     InstallStore();
     PrivateDisplay display;
