@@ -15,18 +15,16 @@
 #include "dialogs/TextDialogs.h"
 #include "foundation/LSubject.h"
 #include "foundation/SystemUtilities.h"
-#include "imagemodel/NDImageDescription.h"
-#include "imagemodel/NDMultiDimImage.h"
-#include "imagetools/framework/core/ImageAnalyser.h"
 #include "foundation/gui/HyperlinkStatic.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "imagetools/framework/core/ImageAnalyser.h"
 #include "panels/ips/IPSLaserControlView.h"
 #include "platform/DialogHook.h"
+#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "workspace/core/DescriptorControl.h"
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/MessageBox.h"
-#include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "workspace/core/SurfaceData.h"
 
 #include <algorithm>
@@ -47,11 +45,9 @@ void AddBarButton(CApp_Button_Container_List& bar, const CApp_Application_Bleach
         int32_t width = 0;
         int32_t height = 0;
         CLButton::GetDefaultSize(0, width, height);
-        auto own = CApp_Button_Container::MakeStandardButton(
-            button.commandId, SIZE{width, height}, button.caption, CApp_Application_BleachWizard::kOwnButtonPicture,
-            true);
-        // Checked by a click, unchecked by the next one: the window hears both.
-        own->SetType(CLButton::TypeToggle);
+        auto own =
+            CApp_Button_Container::MakeStandardButton(button.commandId, SIZE{width, height}, button.caption,
+                                                      CApp_Application_BleachWizard::kOwnButtonPicture, true);
         bar.AddItem(std::move(own), button.helpKey, mode);
         return;
     }
@@ -138,10 +134,10 @@ void CApp_Application_BleachWizard::MakeExperimentImage(const CString& kind, uin
                            kCaption, 0x900);
             return;
         }
-        if (ShowMessageBox((L"This image is allready a " + kind +
-                            L" Image.\n\nDo you want to overwrite the parameters?")
-                               .GetString(),
-                           kCaption, 0x884) != kMessageBoxFirstButton)
+        if (ShowMessageBox(
+                (L"This image is allready a " + kind + L" Image.\n\nDo you want to overwrite the parameters?")
+                    .GetString(),
+                kCaption, 0x884) != kMessageBoxFirstButton)
             return;
         description.GetScannerSetting()->RemoveExperimentRecords();
     }
@@ -298,7 +294,8 @@ bool CApp_Application_BleachWizard::AddChartToReport(CApp_Report& report,
 }
 
 void CApp_Application_BleachWizard::BuildSingleImageReport(
-    const SSingleImageReport& kind, const std::function<bool(KetraVessamo::CXML_DOMNode&)>& writeValidatorPart) {
+    const SSingleImageReport& kind,
+    const std::function<bool(KetraVessamo::CXML_DOMNode&)>& writeValidatorPart) {
     CString path;
     if (!ChooseReportFile(path))
         return;

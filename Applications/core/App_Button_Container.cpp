@@ -35,6 +35,7 @@ std::unique_ptr<CDescriptorControl> CApp_Button_Container::MakeStandardButton(UI
                                                                               bool autoToggle) {
     auto button = std::make_unique<CDescriptorControl>();
     button->SetCommandId(commandId);
+    button->SetType(CLButton::TypeToggle);
     button->SetImageKind(CDescriptorControl::kImageBitmap);
     button->SetRect(RECT{0, 0, size.cx, size.cy});
     button->SetText(caption);

@@ -28,6 +28,8 @@ public:
     static std::unique_ptr<CDescriptorControl> MakeButtonDescriptor(UINT commandId, UINT bitmapId);
     // A standard command button of the size with the caption as both texts and the bitmap resource as
     // its image: the large cell (5, 5, 66, 66) from 60 pixels height on, else the small (3, 3, 28, 28).
+    // It is of the toggle type: with auto-toggle a click checks it and the next one unchecks it, each
+    // reported; without, every click reports a release only.
     static std::unique_ptr<CDescriptorControl>
     MakeStandardButton(UINT commandId, SIZE size, const CString& caption, UINT bitmapId, bool autoToggle);
 

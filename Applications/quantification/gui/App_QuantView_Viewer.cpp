@@ -205,6 +205,8 @@ void CApp_QuantView_Viewer::CreateViewArea() {
     m_layouter->SetExternalDecorator(m_decorator.get());
     manager.AddObserver(m_layouter.get());
     m_window = new CApp_ViewerWnd(false, false, this);
+    // Named, so that the viewer a person sees can be found by what it is.
+    m_window->setObjectName(QStringLiteral("QuantificationViewer"));
     m_window->MoveTo(InflatedRect(GetViewAreaRect(false), -kViewerInset, -kViewerInset));
     m_window->SetViewer(m_layouter.get());
     m_window->show();

@@ -6,11 +6,15 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <QImage>
+#include <algorithm>
 #include <cctype>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +34,17 @@ class QuorvelMeasurementLaunchTest : public QuorvelDesktopTest {
 protected:
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
         quorvel_testing::Picture(m_driver, windowClass, title, "measure-" + step);
+    }
+    // The histogram of the workflow bar's Quantify page, on a single scan.
+    void OpenTheHistogram() {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kQuantifyMode + 0.5) / 4, 0.5));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; }, 20s));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Quantify"));
+        ASSERT_TRUE(m_driver.Key({"Right"}));
+        ASSERT_TRUE(
+            Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Histogram").ok; }, 20s));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Histogram"));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
     }
     void End(Program& program) {
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
@@ -88,13 +103,7 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsReportIsExportedAsTextWithTheT
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
 
     // The histogram from the workflow bar's Quantify page measures the scan that the image window shows.
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kQuantifyMode + 0.5) / 4, 0.5));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; }, 20s));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Quantify"));
-    ASSERT_TRUE(m_driver.Key({"Right"}));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Histogram").ok; }, 20s));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Histogram"));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
     Picture(kMain, kTitle, "1-histogram");
 
     // Its report, and from the report the export, to the file typed into the save dialog.
@@ -255,6 +264,106 @@ TEST_F(QuorvelMeasurementLaunchTest, A16BitStackScannedFromTheSeriesPanelIsMeasu
     EXPECT_EQ(first("Maximum"), "65535.00");
     EXPECT_EQ(first("# Pixel"), "262144.00");
     Picture(kMain, kTitle, "16bit-3-maximum");
+    End(*program);
+}
+
+// The pixels of the picture in the pure green that outlines a first region, which the viewer's
+// colour bar shows as well: only those that the earlier picture did not show count.
+std::vector<std::vector<bool>> NewGreen(const QImage& before, const QImage& after) {
+    const auto green = [](const QImage& picture, int x, int y) {
+        if (x >= picture.width() || y >= picture.height())
+            return false;
+        const QRgb pixel = picture.pixel(x, y);
+        return qGreen(pixel) > 200 && qRed(pixel) < 60 && qBlue(pixel) < 60;
+    };
+    std::vector<std::vector<bool>> mask(size_t(after.height()), std::vector<bool>(size_t(after.width())));
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            mask[size_t(y)][size_t(x)] = green(after, x, y) && !green(before, x, y);
+    return mask;
+}
+
+// An outline's extent and its longest straight runs, in pixels: a rectangle's sides run along the
+// whole box, an ellipse's curve only touches its box.
+struct OutlineRuns {
+    int rows = 0, columns = 0, longestAcross = 0, longestDown = 0;
+};
+
+OutlineRuns RunsOf(const std::vector<std::vector<bool>>& mask) {
+    OutlineRuns runs;
+    const size_t height = mask.size(), width = height > 0 ? mask[0].size() : 0;
+    for (size_t y = 0; y < height; ++y) {
+        int run = 0;
+        bool any = false;
+        for (size_t x = 0; x < width; ++x) {
+            run = mask[y][x] ? run + 1 : 0;
+            any = any || mask[y][x];
+            runs.longestAcross = std::max(runs.longestAcross, run);
+        }
+        runs.rows += any;
+    }
+    for (size_t x = 0; x < width; ++x) {
+        int run = 0;
+        bool any = false;
+        for (size_t y = 0; y < height; ++y) {
+            run = mask[y][x] ? run + 1 : 0;
+            any = any || mask[y][x];
+            runs.longestDown = std::max(runs.longestDown, run);
+        }
+        runs.columns += any;
+    }
+    return runs;
+}
+
+std::ostream& operator<<(std::ostream& out, const OutlineRuns& runs) {
+    return out << runs.columns << " x " << runs.rows << " pixels, runs of " << runs.longestAcross
+               << " across and " << runs.longestDown << " down";
+}
+
+// The histogram's Ellip button draws an ellipse in its viewer: the outline spans the dragged box but
+// runs along none of its sides.
+TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsEllipButtonDrawsAnEllipseInItsViewer) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
+    const char* viewer = "#QuantificationViewer";
+    const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, viewer);
+    ASSERT_TRUE(place && place->WhollyInSight());
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path plain = folder / "measure-ellipse-0-plain.png";
+    QImage before;
+    ASSERT_TRUE(Eventually([&] {
+        return m_driver.Seen(kMain, kTitle, viewer, plain.string()) &&
+               before.load(QString::fromStdString(plain.string()));
+    }));
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30014"));
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, "#command30014").Field(0), "1");
+    // Inside the image, which the viewer shows in its middle.
+    const double left = 0.35, top = 0.3, right = 0.6, bottom = 0.7;
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, left, top, right, bottom));
+    const double boxWidth = (right - left) * place->whole.width,
+                 boxHeight = (bottom - top) * place->whole.height;
+    const fs::path drawn = folder / "measure-ellipse-1-drawn.png";
+    OutlineRuns runs;
+    const bool spansTheBox = Eventually(
+        [&] {
+            QImage after;
+            if (!m_driver.Seen(kMain, kTitle, viewer, drawn.string()) ||
+                !after.load(QString::fromStdString(drawn.string())))
+                return false;
+            runs = RunsOf(NewGreen(before, after));
+            return runs.rows >= 0.9 * boxHeight && runs.columns >= 0.9 * boxWidth;
+        },
+        20s);
+    ASSERT_TRUE(spansTheBox) << runs << " for a box of " << boxWidth << " x " << boxHeight
+                             << " (the picture: " << drawn.string() << ")";
+    EXPECT_LT(runs.longestAcross, 0.5 * boxWidth) << runs << " (the picture: " << drawn.string() << ")";
+    EXPECT_LT(runs.longestDown, 0.5 * boxHeight) << runs << " (the picture: " << drawn.string() << ")";
     End(*program);
 }
 
