@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -265,6 +266,9 @@ bool CLegendeControl::event(QEvent* event) {
         if (header != nullptr && header->idFrom == kHideButtonId && header->code == kHideCode && m_hideNotice)
             m_hideNotice();
     }
+    // A bar that got its texts while hidden had no width of its own to measure them against yet.
+    if (event->type() == QEvent::Show)
+        QTimer::singleShot(0, this, [this] { WidenToTexts(); });
     return CLControlBar::event(event);
 }
 

@@ -362,6 +362,35 @@ TEST_F(DockLegendeTest, TheBarWidensSoThatItsLongestLabelAndValueShowWhole) {
     }
 }
 
+// As at the program's start: the legend gets its texts while hidden and as wide as a floating bar, is
+// docked, and shows later (View > Hardware Legend) at the narrower width its layout gives: it widens then.
+TEST_F(DockLegendeTest, ABarGivenItsTextsBeforeItShowedWidensWhenItShows) {
+    window->setCentralWidget(new QWidget);
+    window->resize(1200, 800);
+    CLegendeControl& bar = CreatedLegend();
+    ASSERT_TRUE(bar.DisplayEntry(CDescriptorDockLegende::kNoneId));
+    bar.Refresh();
+    bar.setFloating(true);
+    bar.resize(640, 300);
+    bar.hide();
+    bar.setFloating(false);
+    bar.SetNameText(1, L"Objective");
+    bar.SetValueText(1, L"Visible AOTF-633 nm");
+    bar.SetUnitText(1, L"µm");
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // The saved layout gives the docked bar its width.
+    bar.show();
+    window->resizeDocks({&bar}, {150}, Qt::Horizontal);
+    QTest::qWait(50);
+    ASSERT_TRUE(bar.isVisible());
+    ASSERT_FALSE(bar.isFloating());
+    const QTableWidgetItem* value = bar.GetGrid()->item(0, 1);
+    ASSERT_NE(value, nullptr);
+    EXPECT_GE(bar.GetGrid()->columnWidth(1), QFontMetrics(value->font()).horizontalAdvance(value->text()))
+        << "the bar is " << bar.width() << " wide";
+}
+
 TEST_F(DockLegendeTest, EditRunsTheDialogOverThisLegendAndTakesItsColoursOnOK) {
     CLegendeControl& bar = CreatedLegend();
     ASSERT_TRUE(bar.DisplayEntry(CDescriptorDockLegende::kUserId));
