@@ -428,6 +428,17 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, WhileThePsfIsComputedExitWaitsForItsEndWh
 // A reader that takes the channels' colour tables from beside the description (byte counts, then the
 // blocks: a header, the display ranges, a table of 256 reds, greens and blues a channel) shows the
 // first channel green and the second red, as the scan does.
+// The current page's width, height, samples a pixel and bits a sample.
+std::vector<uint32_t> PageLayout(TIFF* file) {
+    uint32_t width = 0, height = 0;
+    uint16_t samples = 0, bits = 0;
+    TIFFGetField(file, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(file, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(file, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(file, TIFFTAG_BITSPERSAMPLE, &bits);
+    return {width, height, samples, bits};
+}
+
 void ExpectGreenThenRedChannels(TIFF* file) {
     ASSERT_TRUE(TIFFSetDirectory(file, 0));
     uint32_t countCount = 0, blockBytes = 0;
@@ -467,13 +478,9 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, ASingleScanOfTwoChannelsExportsAsATiffOfO
     for (tdir_t page = 0; page < 2; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
         ASSERT_TRUE(TIFFSetDirectory(file, page));
-        uint32_t width = 0, height = 0;
-        uint16_t samples = 0, bits = 0;
-        TIFFGetField(file, TIFFTAG_IMAGEWIDTH, &width);
-        TIFFGetField(file, TIFFTAG_IMAGELENGTH, &height);
-        TIFFGetFieldDefaulted(file, TIFFTAG_SAMPLESPERPIXEL, &samples);
-        TIFFGetFieldDefaulted(file, TIFFTAG_BITSPERSAMPLE, &bits);
-        ASSERT_EQ(std::vector<uint32_t>({samples, bits}), std::vector<uint32_t>({1, 8}));
+        const std::vector<uint32_t> layout = PageLayout(file);
+        ASSERT_EQ(std::vector<uint32_t>(layout.begin() + 2, layout.end()), std::vector<uint32_t>({1, 8}));
+        const uint32_t width = layout[0], height = layout[1];
         std::vector<BYTE> rows(size_t(width) * height);
         for (uint32_t row = 0; row < height; ++row)
             ASSERT_EQ(TIFFReadScanline(file, rows.data() + size_t(row) * width, row), 1);
@@ -497,15 +504,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
     ASSERT_NE(file, nullptr);
     int pages = 0;
     do {
-        uint32_t width = 0, height = 0;
-        uint16_t samples = 0, bits = 0;
-        TIFFGetField(file, TIFFTAG_IMAGEWIDTH, &width);
-        TIFFGetField(file, TIFFTAG_IMAGELENGTH, &height);
-        TIFFGetFieldDefaulted(file, TIFFTAG_SAMPLESPERPIXEL, &samples);
-        TIFFGetFieldDefaulted(file, TIFFTAG_BITSPERSAMPLE, &bits);
-        EXPECT_EQ(std::vector<uint32_t>({width, height, samples, bits}),
-                  std::vector<uint32_t>({512, 512, 1, 8}))
-            << "page " << pages;
+        EXPECT_EQ(PageLayout(file), std::vector<uint32_t>({512, 512, 1, 8})) << "page " << pages;
         ++pages;
     } while (TIFFReadDirectory(file));
     EXPECT_EQ(pages, 3 * 2);

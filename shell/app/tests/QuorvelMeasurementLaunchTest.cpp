@@ -289,30 +289,29 @@ struct OutlineRuns {
     int rows = 0, columns = 0, longestAcross = 0, longestDown = 0;
 };
 
-OutlineRuns RunsOf(const std::vector<std::vector<bool>>& mask) {
-    OutlineRuns runs;
+// The longest run of set pixels along the mask's rows (or columns), and how many rows (columns) have any.
+std::pair<int, int> LongestRunAndLines(const std::vector<std::vector<bool>>& mask, bool down) {
     const size_t height = mask.size(), width = height > 0 ? mask[0].size() : 0;
-    for (size_t y = 0; y < height; ++y) {
+    const size_t lines = down ? width : height, length = down ? height : width;
+    int longest = 0, withAny = 0;
+    for (size_t line = 0; line < lines; ++line) {
         int run = 0;
         bool any = false;
-        for (size_t x = 0; x < width; ++x) {
-            run = mask[y][x] ? run + 1 : 0;
-            any = any || mask[y][x];
-            runs.longestAcross = std::max(runs.longestAcross, run);
+        for (size_t along = 0; along < length; ++along) {
+            const bool set = down ? mask[along][line] : mask[line][along];
+            run = set ? run + 1 : 0;
+            any = any || set;
+            longest = std::max(longest, run);
         }
-        runs.rows += any;
+        withAny += any;
     }
-    for (size_t x = 0; x < width; ++x) {
-        int run = 0;
-        bool any = false;
-        for (size_t y = 0; y < height; ++y) {
-            run = mask[y][x] ? run + 1 : 0;
-            any = any || mask[y][x];
-            runs.longestDown = std::max(runs.longestDown, run);
-        }
-        runs.columns += any;
-    }
-    return runs;
+    return {longest, withAny};
+}
+
+OutlineRuns RunsOf(const std::vector<std::vector<bool>>& mask) {
+    const auto [across, rows] = LongestRunAndLines(mask, false);
+    const auto [down, columns] = LongestRunAndLines(mask, true);
+    return {rows, columns, across, down};
 }
 
 std::ostream& operator<<(std::ostream& out, const OutlineRuns& runs) {
