@@ -425,9 +425,6 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, WhileThePsfIsComputedExitWaitsForItsEndWh
     EXPECT_TRUE(fs::is_empty(Current()));
 }
 
-// A reader that takes the channels' colour tables from beside the description (byte counts, then the
-// blocks: a header, the display ranges, a table of 256 reds, greens and blues a channel) shows the
-// first channel green and the second red, as the scan does.
 // The current page's width, height, samples a pixel and bits a sample.
 std::vector<uint32_t> PageLayout(TIFF* file) {
     uint32_t width = 0, height = 0;
@@ -439,6 +436,9 @@ std::vector<uint32_t> PageLayout(TIFF* file) {
     return {width, height, samples, bits};
 }
 
+// A reader that takes the channels' colour tables from beside the description (byte counts, then the
+// blocks: a header, the display ranges, a table of 256 reds, greens and blues a channel) shows the
+// first channel green and the second red, as the scan does.
 void ExpectGreenThenRedChannels(TIFF* file) {
     ASSERT_TRUE(TIFFSetDirectory(file, 0));
     uint32_t countCount = 0, blockBytes = 0;
