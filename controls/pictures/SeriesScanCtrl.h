@@ -86,6 +86,8 @@ public:
     int32_t GetOrientation() const { return m_orientation; }
     // 0 x, 1 y, 2 z.
     const std::wstring& GetAxisLabel(size_t axis) const { return m_axisLabels.at(axis); }
+    // The text drawn beside a plane, counted from 1.
+    const std::wstring& GetValueText(int plane) const { return m_valueTexts.at(size_t(plane - 1)); }
     bool IsInteractive() const { return m_interactive; }
     bool IsDragging() const { return m_dragging; }
 

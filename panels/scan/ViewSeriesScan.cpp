@@ -338,10 +338,14 @@ void CViewSeriesScan::UpdateControls() {
     const bool end = scanner.IsEndSet();
     m_control->SetPlane2Shown(begin);
     m_control->SetPlane3Shown(end);
-    if (begin)
+    if (begin) {
         m_control->SetPlaneValue(2, toControl(scanner.GetBeginMark()));
-    if (end)
+        m_control->SetValueText(2, m_texts[2].toStdWString());
+    }
+    if (end) {
         m_control->SetPlaneValue(3, toControl(scanner.GetEndMark()));
+        m_control->SetValueText(3, m_texts[3].toStdWString());
+    }
     const LONG upper = m_record.positions[kUpper];
     const LONG lower = m_record.positions[kLower];
     const bool mapUpper =

@@ -633,6 +633,29 @@ TEST_F(SeriesScanPanelTest, TheValueBoxesTakeTheirFieldsColoursAndTheMarksHaveTh
     EXPECT_NE(painted.pixelColor(x + 13, 185), QColor(Qt::black));
 }
 
+// The picture labels the begin and end planes with the marks' positions, as their fields show them.
+TEST_F(SeriesScanPanelTest, TheBeginAndEndPlanesShowTheMarksPositions) {
+    CViewSeriesScan* view = OpenSeries();
+    ASSERT_NE(view, nullptr);
+    auto* control = Item<CLSeriesScanCtrl>(*view, CViewSeriesScan::kControlId);
+    ASSERT_NE(control, nullptr);
+    Click(*view, CViewSeriesScan::kBeginBoxId);
+    Scanner().SetPosition(Scanner().GetZRangeHigh(), false);
+    Click(*view, CViewSeriesScan::kEndBoxId);
+    const auto fieldText = [view](size_t index) {
+        return Item<CColorEditCtrl>(*view, CViewSeriesScan::kFieldIds[index])->text().toStdWString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        queue->Drain();
+        return fieldText(2) != L"-" && fieldText(3) != L"-";
+    }));
+    Screenshot(*view->window(), "CViewSeriesScan-planes");
+    EXPECT_NE(fieldText(2), fieldText(3));
+    EXPECT_EQ(control->GetValueText(2), fieldText(2));
+    EXPECT_EQ(control->GetValueText(3), fieldText(3));
+    EXPECT_EQ(control->GetValueText(1), fieldText(0));
+}
+
 TEST_F(SeriesScanPanelTest, ThePointingHandShowsOnlyOverAPositionThatCanBeTyped) {
     CViewSeriesScan* view = OpenSeries();
     ASSERT_NE(view, nullptr);
