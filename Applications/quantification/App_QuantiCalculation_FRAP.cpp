@@ -14,7 +14,7 @@ bool ReadEnds(const CNDMultiDimImage* profile, double& first, double& last) {
 
 void CApp_QuantiCalculation_FRAP::EvaluateTimeProfile(const std::vector<STimeStackInfo>& infos,
                                                       CNDMultiDimImage* joined, CLSubject& values,
-                                                      uint32_t /*element*/, uint32_t /*channel*/) {
+                                                      uint32_t element, uint32_t channel) {
     const int32_t n = int32_t(infos.size());
     if (n < 1)
         return;
@@ -57,9 +57,14 @@ void CApp_QuantiCalculation_FRAP::EvaluateTimeProfile(const std::vector<STimeSta
     GetMeanValue(infos[size_t(n - 1)].profile, -1, 1, postE);
     std::array<double, 2> tau{}, amplitude{};
     int32_t count = -1;
-    if (!m_fit.FitRecoveryCurve(joined, start, count, tau, amplitude, m_settings.fit, s.evaluationRange,
-                                s.preBleachFrames) ||
-        !ok)
+    // The page shows the fit of the first region's first channel: the others fit on a copy, so that
+    // they leave its values alone.
+    SRecoveryFitSettings fit = s.fit;
+    const bool fitted = m_fit.FitRecoveryCurve(joined, start, count, tau, amplitude, fit, s.evaluationRange,
+                                               s.preBleachFrames);
+    if (element == 0 && channel == 0)
+        m_settings.fit = fit;
+    if (!fitted || !ok)
         return;
     const double fi = m_fit.ComputeImmobileFraction(joined);
     KeepFirstPause(*joined);

@@ -27,7 +27,7 @@ struct SFRAPSettings {
 class CApp_QuantiCalculation_FRAP : public CApp_QuantiCalculation_MultiTimeStack {
 public:
     void SetSettings(const SFRAPSettings& settings) { ChangeParameter(m_settings, settings); }
-    // With the values the last fit and pre-bleach computation wrote back.
+    // With the values the fit and pre-bleach computation of the first region's first channel wrote back.
     const SFRAPSettings& GetSettings() const { return m_settings; }
     const CRecoveryCurveFit& GetFit() const { return m_fit; }
 

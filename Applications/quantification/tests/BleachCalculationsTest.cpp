@@ -86,13 +86,22 @@ protected:
     // start + f * interval when stamped.
     void AddSeries(uint32_t frames, const std::function<double(uint32_t)>& value, bool stamped = true,
                    double start = 0.0, double interval = 1.0) {
+        AddChannelSeries(
+            frames, 1, [&value](uint32_t frame, uint32_t) { return value(frame); }, stamped, start, interval);
+    }
+    // As AddSeries, with channels channels; frame f of channel c holds value(f, c).
+    void AddChannelSeries(uint32_t frames, uint32_t channels,
+                          const std::function<double(uint32_t, uint32_t)>& value, bool stamped = true,
+                          double start = 0.0, double interval = 1.0) {
         auto image = RawImage({{NDKind::X, 8},
                                {NDKind::Y, 8},
                                {NDKind::T, frames, Q(0, L"s"), Q(interval * (frames - 1), L"s")},
-                               {NDKind::Channel, 1}},
+                               {NDKind::Channel, channels}},
                               2, 16);
-        WriteIntegerSamples(*image, 2,
-                            [&](size_t i) { return uint16_t(std::lround(value(uint32_t(i / 64)))); });
+        WriteIntegerSamples(*image, 2, [&](size_t i) {
+            const uint32_t plane = uint32_t(i / 64);
+            return uint16_t(std::lround(value(plane % frames, plane / frames)));
+        });
         if (stamped) {
             std::vector<SYSTEMTIME> stamps;
             for (uint32_t f = 0; f < frames; ++f)
@@ -175,6 +184,22 @@ TEST_F(BleachCalculationsTest, TheCombinedSeriesFitsItsGeneratingRecovery) {
         EXPECT_NEAR(Number(Text(values, L"Post 1:")), 400.0, 1e-3);
         EXPECT_NEAR(Number(Text(values, L"Post e:")), CombinedCurve(49), 0.5);
     }
+}
+
+TEST_F(BleachCalculationsTest, TheWrittenBackFitIsTheFirstChannels) {
+    // Channel 1 is the combined curve; channel 2 the same recovery from a higher pre-bleach level.
+    AddChannelSeries(50, 2, [](uint32_t frame, uint32_t channel) {
+        return channel == 0 ? CombinedCurve(frame) : CombinedCurve(frame) * 1.2;
+    });
+    auto& frap = Create<CApp_QuantiCalculation_FRAP>();
+    frap.SetSettings(CombinedSettings(0));
+    Compute();
+    EXPECT_NEAR(Number(Text(Results(0, 0), L"Pre")), 1000.0, 1e-3);
+    EXPECT_NEAR(Number(Text(Results(0, 1), L"Pre")), 1200.0, 1e-3);
+    const SRecoveryFitSettings& fit = frap.GetSettings().fit;
+    EXPECT_NEAR(fit.pre, 1000.0, 1e-6);
+    EXPECT_NEAR(fit.a1, 400.0, 4.0);
+    EXPECT_NEAR(fit.c, 200.0, 2.0);
 }
 
 TEST_F(BleachCalculationsTest, ATwoTermRecoveryFitsBothTimeConstants) {

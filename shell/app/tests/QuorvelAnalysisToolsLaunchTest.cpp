@@ -707,6 +707,33 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AnOpenedExperimentNamesItsNextScanAfterIt
     Finish();
 }
 
+// The rows of the first block of the [Data] section of a quantification's text export: the abscissa,
+// then each column's value.
+std::vector<std::vector<double>> ExportedRows(const fs::path& file) {
+    std::istringstream text(ReadText(file));
+    std::string line;
+    while (std::getline(text, line) && line.rfind("[Data]", 0) != 0) {
+    }
+    // The block's title, its heading, its units and its rule come before its rows.
+    int skipped = 0;
+    while (skipped < 4 && std::getline(text, line))
+        if (line.find_first_not_of(" \r") != std::string::npos)
+            ++skipped;
+    std::vector<std::vector<double>> rows;
+    while (std::getline(text, line) && line.find_first_not_of(" \r") != std::string::npos) {
+        std::istringstream fields(line);
+        std::string field;
+        std::vector<double> row;
+        // The sample's number first.
+        std::getline(fields, field, '\t');
+        while (std::getline(fields, field, '\t'))
+            if (field.find_first_not_of(" \r") != std::string::npos)
+                row.push_back(std::stod(field));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // The bleaching wizard on the simulated instrument, from its set-up through the bleach and the series to
 // its evaluation page.
 class QuorvelFrapTest : public QuorvelAnalysisToolsLaunchTest {
@@ -759,6 +786,15 @@ protected:
         ASSERT_TRUE(m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok)
             << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
         ASSERT_TRUE(m_driver.Wait("QWidget", "Graph"));
+    }
+    // The recovery curve's points as the graph's Export writes them into file.
+    void ExportTheGraph(const fs::path& file, std::vector<std::vector<double>>& rows) {
+        ASSERT_TRUE(m_driver.ClickAt("QWidget", "Graph", "QSplitter", 0.5, 0.3, "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
+        ASSERT_NO_FATAL_FAILURE(ChooseFile("Export Quantifications as Text File", file));
+        ASSERT_TRUE(Eventually([&] { return fs::exists(file) && fs::file_size(file) > 0; }));
+        rows = ExportedRows(file);
     }
     // A fit value as the evaluation page shows it in the field beside its label.
     std::string FitValue(const char* label) {
@@ -825,6 +861,15 @@ TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfAReg
     const double pre = std::stod(FitValue("Pre"));
     EXPECT_GT(pre, 0.0);
     EXPECT_LE(pre, 255.0);
+    // Pre is the level of the channel the graph draws first and the results table names, channel 1:
+    // the mean of its two pre-bleach points.
+    const fs::path exported = Root() / "home" / "recovery.txt";
+    std::vector<std::vector<double>> rows;
+    ASSERT_NO_FATAL_FAILURE(ExportTheGraph(exported, rows));
+    ASSERT_GE(rows.size(), 2u) << ReadText(exported);
+    ASSERT_GE(rows[0].size(), 2u);
+    ASSERT_GE(rows[1].size(), 2u);
+    EXPECT_NEAR(pre, (rows[0][1] + rows[1][1]) / 2, 0.01) << ReadText(exported);
     for (const char* flat : {"A1", "Tau 1", "A2", "Tau 2"})
         EXPECT_EQ(FitValue(flat), "0.000") << flat;
     // The results table heads its column with the region's channel; the fit leaves its cells open.
@@ -952,33 +997,6 @@ struct SRecoveringSeries {
     return ::testing::AssertionSuccess() << width << "x" << height;
 }
 
-// The rows of the first block of the [Data] section of a quantification's text export: the abscissa,
-// then each column's value.
-std::vector<std::vector<double>> ExportedRows(const fs::path& file) {
-    std::istringstream text(ReadText(file));
-    std::string line;
-    while (std::getline(text, line) && line.rfind("[Data]", 0) != 0) {
-    }
-    // The block's title, its heading, its units and its rule come before its rows.
-    int skipped = 0;
-    while (skipped < 4 && std::getline(text, line))
-        if (line.find_first_not_of(" \r") != std::string::npos)
-            ++skipped;
-    std::vector<std::vector<double>> rows;
-    while (std::getline(text, line) && line.find_first_not_of(" \r") != std::string::npos) {
-        std::istringstream fields(line);
-        std::string field;
-        std::vector<double> row;
-        // The sample's number first.
-        std::getline(fields, field, '\t');
-        while (std::getline(fields, field, '\t'))
-            if (field.find_first_not_of(" \r") != std::string::npos)
-                row.push_back(std::stod(field));
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 // The least-squares fit of v = b - a e^(-x / tau) to the points: for each tau the best a and b solve
 // the linear normal equations, and tau minimises the residue by a golden-section search.
 struct SRecoveryFit {
@@ -1082,14 +1100,9 @@ TEST_F(QuorvelFrapTest, AnOpenedRecoveringSeriesIsFittedAtTheTimesItsFramesWereT
     Picture(kMain, kTitle, "3-result", topic);
     Picture("QWidget", "Graph", "4-recovery-curve", topic);
 
-    // The graph's points as its Export writes them.
     const fs::path exported = Root() / "home" / "recovery.txt";
-    ASSERT_TRUE(m_driver.ClickAt("QWidget", "Graph", "QSplitter", 0.5, 0.3, "right"));
-    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
-    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
-    ASSERT_NO_FATAL_FAILURE(ChooseFile("Export Quantifications as Text File", exported));
-    ASSERT_TRUE(Eventually([&] { return fs::exists(exported) && fs::file_size(exported) > 0; }));
-    const std::vector<std::vector<double>> rows = ExportedRows(exported);
+    std::vector<std::vector<double>> rows;
+    ASSERT_NO_FATAL_FAILURE(ExportTheGraph(exported, rows));
     ASSERT_EQ(rows.size(), series.times.size() - 1) << ReadText(exported);
     std::vector<double> x, v;
     for (size_t row = 0, frame = 0; row < rows.size(); ++row, ++frame) {
