@@ -4,13 +4,21 @@
 
 void CApp_QuantiCalculation_FRAPXT::EvaluateTimeProfile(const std::vector<STimeStackInfo>& infos,
                                                         CNDMultiDimImage* joined, CLSubject& values,
-                                                        uint32_t /*element*/, uint32_t /*channel*/) {
+                                                        uint32_t element, uint32_t channel) {
     const int32_t n = int32_t(infos.size());
     const SFRAPXTSettings& s = m_settings;
     const int32_t k0 = n - s.postBleachSeriesCount + 1;
     if (n < 1 || k0 < 1)
         return;
-    m_fit.ComputePreBleachLevel(joined, s.preBleachLines - 1, m_settings.fit);
+    // The page shows the first region's first channel: the others work on a copy, so that they leave its
+    // values alone.
+    SRecoveryFitSettings fit = s.fit;
+    const auto keep = [&] {
+        if (element == 0 && channel == 0)
+            m_settings.fit = fit;
+    };
+    m_fit.ComputePreBleachLevel(joined, s.preBleachLines - 1, fit);
+    keep();
     const int32_t start = s.preBleachLines - (s.scanDirectionFlag ? 1 : 0);
     std::pair<uint32_t, uint32_t> samples;
     if (!CImageAnalyser(joined).GetDimensionRangeAt(0, samples))
@@ -32,7 +40,10 @@ void CApp_QuantiCalculation_FRAPXT::EvaluateTimeProfile(const std::vector<STimeS
         first = s.linesPerFrame * (s.preBleachFrames + s.bleachFrames);
         fitted = int32_t(count - first);
     }
-    if (!m_fit.FitRecoveryCurve(joined, first, fitted, tau, amplitude, m_settings.fit, s.evaluationRange, 0))
+    const bool made =
+        m_fit.FitRecoveryCurve(joined, first, fitted, tau, amplitude, fit, s.evaluationRange, 0);
+    keep();
+    if (!made)
         return;
     const double fi = m_fit.ComputeImmobileFraction(joined);
     KeepFirstPause(*joined);

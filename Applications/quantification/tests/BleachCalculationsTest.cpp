@@ -114,13 +114,22 @@ protected:
     // An x-t series of 8 columns and lines lines per frame: line l of the whole series holds value(l).
     void AddLineSeries(uint32_t lines, uint32_t frames, double lineTime,
                        const std::function<double(uint32_t)>& value) {
+        AddLineChannelSeries(lines, frames, lineTime, 1,
+                             [&value](uint32_t line, uint32_t) { return value(line); });
+    }
+    // As AddLineSeries, with channels channels; line l of channel c holds value(l, c).
+    void AddLineChannelSeries(uint32_t lines, uint32_t frames, double lineTime, uint32_t channels,
+                              const std::function<double(uint32_t, uint32_t)>& value) {
         auto image = RawImage({{NDKind::X, 8},
                                {NDKind::T, lines, Q(0, L"s"), Q(lineTime * lines, L"s")},
                                {NDKind::LogicalT, frames},
-                               {NDKind::Channel, 1}},
+                               {NDKind::Channel, channels}},
                               2, 16);
-        WriteIntegerSamples(*image, 2,
-                            [&](size_t i) { return uint16_t(std::lround(value(uint32_t(i / 8)))); });
+        const uint32_t perChannel = lines * frames;
+        WriteIntegerSamples(*image, 2, [&](size_t i) {
+            const uint32_t line = uint32_t(i / 8);
+            return uint16_t(std::lround(value(line % perChannel, line / perChannel)));
+        });
         Register(std::move(image), L"lines");
     }
     // Feeds the series and the region as the quantification's validator does, and computes.
@@ -365,6 +374,23 @@ TEST_F(BleachCalculationsTest, ASingleLineSeriesLosesItsBleachLinesBeforeTheFit)
             }
         }
     }
+}
+
+TEST_F(BleachCalculationsTest, TheWrittenBackLineFitIsTheFirstChannels) {
+    // Channel 2 recovers as channel 1 from a pre-bleach level a fifth higher.
+    AddLineChannelSeries(100, 10, 0.01, 2, [](uint32_t line, uint32_t channel) {
+        return LineCurve(line) * (channel == 0 ? 1.0 : 1.2);
+    });
+    auto& xt = Create<CApp_QuantiCalculation_FRAPXT>();
+    SFRAPXTSettings settings;
+    settings.postBleachSeriesCount = 1;
+    settings.preBleachLines = 100;
+    settings.bleachLines = 5;
+    xt.SetSettings(settings);
+    Compute();
+    const SRecoveryFitSettings& fit = xt.GetSettings().fit;
+    EXPECT_NEAR(fit.pre, 1000.0, 1e-6);
+    EXPECT_NEAR(fit.tau1, 0.5, 0.005);
 }
 
 TEST_F(BleachCalculationsTest, ACutThatLeavesNoLineBeforeItOrRunsPastTheSeriesWritesNoRows) {
