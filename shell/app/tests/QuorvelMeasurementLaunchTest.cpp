@@ -35,6 +35,11 @@ protected:
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
         quorvel_testing::Picture(m_driver, windowClass, title, "measure-" + step);
     }
+    // One single scan from the Acquire menu, finished.
+    void ScanOnce() {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    }
     // The histogram of the workflow bar's Quantify page, on a single scan.
     void OpenTheHistogram() {
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kQuantifyMode + 0.5) / 4, 0.5));
@@ -99,8 +104,7 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsReportIsExportedAsTextWithTheT
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
     ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
 
     // The histogram from the workflow bar's Quantify page measures the scan that the image window shows.
     ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
@@ -325,8 +329,7 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsEllipButtonDrawsAnEllipseInIts
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
     ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
     ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
     const char* viewer = "#QuantificationViewer";
     const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, viewer);
