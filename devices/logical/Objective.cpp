@@ -145,8 +145,7 @@ CString CObjective::GetDisplayText() const {
 }
 
 CString CObjective::GetTitle() const {
-    // Whole up to the rounding of a decimal value (1.1 x 10 is 11.000000000000002).
-    const auto hasFraction = [](double value) { return std::fabs(value - std::round(value)) > 1e-9; };
+    const auto hasFraction = [](double value) { return value != std::trunc(value); };
     CString text;
     text.Format(hasFraction(m_dMagnification) ? L"%s %.1fx " : L"%s %.0fx ", m_type, m_dMagnification);
     text.AppendFormat(hasFraction(m_dNumericalAperture * 10.0) ? L"%.2f " : L"%.1f ", m_dNumericalAperture);

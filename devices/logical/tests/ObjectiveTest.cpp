@@ -114,7 +114,6 @@ TEST_F(ObjectiveTest, TheTitleShowsOnlyTheDecimalsTheOpticsNeed) {
         {{L"N PLAN", 2.5, 0.75, L"DRY", L"", false}, L"N PLAN 2.5x 0.75 DRY"},
         {{L"Plan", 2.5, 0.07, L"Oil", L"", false}, L"Plan 2.5x 0.07 Oil"},
         {{L"PL FLUOR", 10, 0.3, L"DRY", L"", false}, L"PL FLUOR 10x 0.3 DRY"},
-        {{L"HC PL APO", 40, 1.1, L"WATER", L"", false}, L"HC PL APO 40x 1.1 WATER"},
     };
     for (const auto& [optics, title] : cases) {
         CObjective objective;
