@@ -22,6 +22,7 @@
 #include "render3d/core/PrintItem.h"
 #include "shell/views/WindowManager.h"
 #include "workspace/core/BaseDlgControl.h"
+#include "workspace/core/MessageBox.h"
 #include "workspace/core/PanelDescriptors.h"
 #include "workspace/documents/PrinterSelection.h"
 
@@ -290,10 +291,35 @@ std::unique_ptr<CDescriptorPanelView> CGUIActionTPeriode::MakeDescriptor() const
     return std::make_unique<CDescriptorReplicationsView>();
 }
 
+namespace {
+
+// The replications panel exists only for a mode with t: the operator learns which modes those are.
+void TellTimeSeriesNeedsT() {
+    const CModelScanner* scanner = command_models::FindScanner();
+    if (!scanner)
+        return;
+    CString withT;
+    for (const CString& mode : scanner->GetScanModeNames())
+        if (mode.Find(L't') >= 0)
+            withT += (withT.IsEmpty() ? L"" : L", ") + mode;
+    CString text;
+    text.Format(L"The scan mode %ls has no time: a time series is set in a mode with t (%ls).\n\nChoose "
+                L"one under Acquire > Scan mode, then Time series... again.",
+                scanner->GetScanMode().GetString(), withT.GetString());
+    ShowMessageBox(text.GetString(), nullptr,
+                   SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
+}
+
+} // namespace
+
 bool CGUIActionTPeriode::CreateWindows(CDescriptorPanelView& descriptor) const {
     static CScannerReplications scanner;
-    return static_cast<CDescriptorReplicationsView&>(descriptor)
-        .CreateWindows(GetMainWnd(), 500, 500, scanner);
+    const bool created =
+        static_cast<CDescriptorReplicationsView&>(descriptor).CreateWindows(GetMainWnd(), 500, 500, scanner);
+    const int kind = scanner.GetReplicationKind();
+    if (!created && kind != 1 && kind != 3 && kind != 4)
+        TellTimeSeriesNeedsT();
+    return created;
 }
 
 CGUIActionProgressView::~CGUIActionProgressView() = default;

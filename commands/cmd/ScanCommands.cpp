@@ -26,9 +26,6 @@ constexpr const wchar_t* kInterlockWarning =
     L"Safety Interlock activated - no laser light.\n\nPlease check position of safety interlock, e.g. "
     L"microscope tube exit.";
 constexpr const wchar_t* kStopLine = L"Scanner.StopScan";
-constexpr LONG kContinuousScan = 1;
-constexpr LONG kSingleScan = 2;
-constexpr LONG kSeriesScan = 3;
 constexpr LONG kScanPort = 1;
 constexpr const wchar_t* kAnalyserJob = L"JOB_EM_Spectrum_Analyser";
 constexpr const wchar_t* kAnalyserDisplayName = L"SpectrumAnalyser";
@@ -47,6 +44,38 @@ bool CanStartAScanOfItsOwn() {
 bool ScannerStateIs(LONG state) {
     const CModelScanner* scanner = FindScanner();
     return scanner && scanner->IsScanning() == state;
+}
+
+// The scan as the texts name it, and the command as its menu entry names it.
+const wchar_t* ScanName(LONG state) {
+    switch (state) {
+    case CCmdScan::kContinuousScan:
+        return L"continuous scan";
+    case CCmdScan::kSingleScan:
+        return L"single scan";
+    default:
+        return L"series scan";
+    }
+}
+const wchar_t* CommandName(LONG state) {
+    switch (state) {
+    case CCmdScan::kContinuousScan:
+        return L"Continuous scan";
+    case CCmdScan::kSingleScan:
+        return L"Single scan";
+    default:
+        return L"Series scan";
+    }
+}
+
+// A scan command stops whatever scan runs and starts nothing: when that was a scan of another kind,
+// the operator learns that his own did not start.
+void TellStoppedInstead(LONG stopped, LONG wanted) {
+    CString text;
+    text.Format(L"The %ls has been stopped; no %ls was started.\n\nChoose %ls again to start it.",
+                ScanName(stopped), ScanName(wanted), CommandName(wanted));
+    ShowMessageBox(text.GetString(), nullptr,
+                   SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }
 
 // Runs the new-experiment command as the operator's own, so that it is recorded; without a command
@@ -96,7 +125,14 @@ void CCmdScan::Execute(bool) {
 void CCmdScan::ScanOrStop() {
     CModelScanner& scanner = ScannerModel();
     if (scanner.IsScanRunning()) {
+        const LONG stopped = scanner.IsScanning();
         scanner.StopScanning(false);
+        if (ScanKind() != 0 && stopped != 0 && stopped != ScanKind())
+            TellStoppedInstead(stopped, ScanKind());
+        return;
+    }
+    if (!MayStart()) {
+        SetRecordMacro(false);
         return;
     }
     CModelApplication& application = TheApplication();
@@ -130,7 +166,7 @@ bool CCmdScanSingle::CanExecute(const NMHDR*) {
 }
 
 bool CCmdScanSingle::IsChecked(const NMHDR*) {
-    return ScannerStateIs(kSingleScan);
+    return ScannerStateIs(ScanKind());
 }
 
 void CCmdScanSingle::SelectScanJob() {
@@ -164,6 +200,44 @@ bool CCmdScanSeries::HandOver() {
     return g_seriesTakeover != nullptr && g_seriesTakeover->TakeSeries();
 }
 
+namespace {
+
+// The mark a stack lacks while it has only the other one; null otherwise.
+const wchar_t* MissingStackMark(const CModelScanner& scanner) {
+    if (!scanner.CanSetBegin() || scanner.IsBeginSet() == scanner.IsEndSet())
+        return nullptr;
+    return scanner.IsBeginSet() ? L"end" : L"begin";
+}
+
+} // namespace
+
+bool CCmdScanSeries::TellsWhyNot() const {
+    const CModelScanner* scanner = FindScanner();
+    return scanner && MissingStackMark(*scanner);
+}
+
+bool CCmdScanSeries::MayStart() {
+    const CModelScanner& scanner = ScannerModel();
+    if (const wchar_t* missing = MissingStackMark(scanner)) {
+        CString text;
+        text.Format(
+            L"The stack has no %ls mark: a stack series needs both marks, and none is started.\n\nSet "
+            L"the %ls in the Series scan panel, or clear the %ls mark for a single section.",
+            missing, missing, scanner.IsBeginSet() ? L"begin" : L"end");
+        ShowMessageBox(text.GetString(), nullptr,
+                       SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
+        return false;
+    }
+    if (!scanner.CanSetLambdaBegin() || (scanner.IsLambdaBeginSet() && scanner.IsLambdaEndSet()))
+        return true;
+    return ShowMessageBox(
+               L"The \u03bb series has no range: its begin and end bands are not set (a macro sets "
+               L"them at the present detection bands with Scanner.LambdaBegin and "
+               L"Scanner.LambdaEnd), and without them the series scans one band.\n\nScan one band?",
+               nullptr, SMessageBoxStyle::kButtonsOkCancel | SMessageBoxStyle::kIconQuestion) ==
+           kMessageBoxFirstButton;
+}
+
 void CCmdScanSeries::SelectScanJob() {
     *ScannerModel().GetScanStartCounter() = std::chrono::steady_clock::now().time_since_epoch().count();
     SelectJob(L"JOB_SCAN_SERIES", L"");
@@ -180,7 +254,7 @@ bool CCmdScanCont::CanExecute(const NMHDR*) {
 }
 
 bool CCmdScanCont::IsChecked(const NMHDR*) {
-    return ScannerStateIs(kContinuousScan);
+    return ScannerStateIs(ScanKind());
 }
 
 void CCmdScanCont::SelectScanJob() {
@@ -192,6 +266,14 @@ void CCmdScanCont::SelectScanJob() {
     if (microscope.NeedsScanMode())
         microscope.SetScanMode();
     SelectJob(L"JOB_SCAN_CONT", L"");
+}
+
+SScanCommandState ScanCommandStateOf(CCmdScan& command) {
+    const CModelScanner* scanner = FindScanner();
+    if (!scanner)
+        return {};
+    return {scanner->IsScanning() == command.ScanKind(),
+            scanner->IsScanRunning() || command.CanExecute(nullptr) || command.TellsWhyNot()};
 }
 
 CCmdScanAutoGain::CCmdScanAutoGain() {

@@ -21,6 +21,9 @@ CSeriesTakeoverFace* GetSeriesTakeover();
 
 class CCmdScan : public CCommand {
 public:
+    // The scanner's states while a scan runs.
+    static constexpr LONG kContinuousScan = 1, kSingleScan = 2, kSeriesScan = 3;
+
     CCmdScan();
     CCommand* Clone() override { return new CCmdScan(); }
     // Stops a running scan, else starts the job its subclass selected. An error is shown here and the
@@ -28,6 +31,10 @@ public:
     void Execute(bool mode) final;
     // The experiment that received the scan; null when the captured document is none.
     virtual CModelExperiment* GetScannedExperiment();
+    // The scanner state while the command's own scan runs; 0 for a command of no such kind.
+    virtual LONG ScanKind() const { return 0; }
+    // Whether, while it cannot start, the command stays usable to say why.
+    virtual bool TellsWhyNot() const { return false; }
 
 protected:
     // The start line, or the stop line while a scan runs: what the command will do when run at once.
@@ -36,6 +43,8 @@ protected:
     virtual void SelectScanJob() {}
     // True when another part took the scan over; the command then does nothing more and is not recorded.
     virtual bool HandOver() { return false; }
+    // False when the operator, asked, keeps the scan from starting.
+    virtual bool MayStart() { return true; }
     // The series scan leaves the objective alone: reading the turret would hold up its start.
     virtual bool RefreshesObjective() const { return true; }
     // Fails with an error naming the job when the job list has no such job.
@@ -51,6 +60,7 @@ public:
     CCommand* Clone() override { return new CCmdScanSingle(); }
     bool CanExecute(const NMHDR* context) override;
     bool IsChecked(const NMHDR* context) override;
+    LONG ScanKind() const override { return kSingleScan; }
 
 protected:
     void SelectScanJob() override;
@@ -62,11 +72,17 @@ public:
     CCommand* Clone() override { return new CCmdScanSeries(); }
     bool CanExecute(const NMHDR* context) override;
     bool IsChecked(const NMHDR* context) override;
+    LONG ScanKind() const override { return kSeriesScan; }
+    // With one mark only, it stays usable to say that a stack needs both.
+    bool TellsWhyNot() const override;
 
 protected:
     // Stores the series start time for the engine, then selects the series job.
     void SelectScanJob() override;
     bool HandOver() override;
+    // A stack with one mark is refused, said so; a λ series without its bounds scans one band, which
+    // the operator is asked for.
+    bool MayStart() override;
     bool RefreshesObjective() const override { return false; }
 };
 
@@ -76,6 +92,7 @@ public:
     CCommand* Clone() override { return new CCmdScanCont(); }
     bool CanExecute(const NMHDR* context) override;
     bool IsChecked(const NMHDR* context) override;
+    LONG ScanKind() const override { return kContinuousScan; }
 
 protected:
     // Unless a continuous scan runs, puts the stand's tube exit to the scan port and the stand into
@@ -85,6 +102,14 @@ protected:
 
 // The automatic gain: the auto-gain job finds the gain and offset with a scan of reduced lines, then
 // scans once with them.
+// What a scan command's button and menu entry show: latched while its own kind of scan runs; usable
+// while it may start its scan or stop the one that runs.
+struct SScanCommandState {
+    bool running = false;
+    bool usable = false;
+};
+SScanCommandState ScanCommandStateOf(CCmdScan& command);
+
 class CCmdScanAutoGain : public CCmdScan {
 public:
     CCmdScanAutoGain();

@@ -29,12 +29,14 @@ void CCommandDispatcher::Register(CCommandDispatcher* dispatcher) {
     Registered() = dispatcher;
     // The bar buttons ask the registered dispatcher for the states of the commands its actions run; a
     // pool button whose id no action answers runs nothing and shows so, greyed. The buttons of commands
-    // the frames and panels run themselves keep theirs.
+    // the frames and panels run themselves keep theirs, unless the frame answers for them.
     if (dispatcher == nullptr)
         CDescriptorControl::SetStateSource(nullptr);
     else
         CDescriptorControl::SetStateSource([dispatcher](UINT id, const NMHDR* context, bool* checked,
                                                         bool* enabled) {
+            if (dispatcher->m_ownStates && dispatcher->m_ownStates(id, checked, enabled))
+                return true;
             if (id <= kLastNonGuiActionId ||
                 (dispatcher->GetCommandManager()->FindAnyAction(id) == nullptr && !CButtonPool::Lists(id)))
                 return false;

@@ -5,6 +5,7 @@
 
 #include "platform/NotifyHeader.h"
 
+#include <functional>
 #include <memory>
 
 class CCommandManager;
@@ -34,6 +35,12 @@ public:
     // Both false first; the manager fills them for a GUI-action id.
     void GetUIState(UINT id, const NMHDR* context, bool* checked, bool* enabled);
 
+    // The states of the commands that the frame runs itself, for the bar buttons that run them; true
+    // when it answered the id.
+    using OwnStates = std::function<bool(UINT id, bool* checked, bool* enabled)>;
+    void SetOwnStates(OwnStates states) { m_ownStates = std::move(states); }
+
 private:
     std::unique_ptr<CCommandManager> m_pManager;
+    OwnStates m_ownStates;
 };

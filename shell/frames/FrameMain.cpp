@@ -289,12 +289,41 @@ private:
     bool m_bDragging = false;
 };
 
+namespace {
+
+// The scan command that the id runs; null for another id.
+std::unique_ptr<CCmdScan> NewScanCommand(UINT id) {
+    switch (id) {
+    case CFrameMain::kCommandScanSingle:
+        return std::make_unique<CCmdScanSingle>();
+    case CFrameMain::kCommandScanSeries:
+        return std::make_unique<CCmdScanSeries>();
+    case CFrameMain::kCommandScanContinuous:
+        return std::make_unique<CCmdScanCont>();
+    default:
+        return nullptr;
+    }
+}
+
+bool ScanButtonState(UINT id, bool* checked, bool* enabled) {
+    const std::unique_ptr<CCmdScan> scan = NewScanCommand(id);
+    if (!scan)
+        return false;
+    const SScanCommandState state = ScanCommandStateOf(*scan);
+    *checked = state.running;
+    *enabled = state.usable;
+    return true;
+}
+
+} // namespace
+
 CFrameMain::CFrameMain(SProfilePaths paths)
     : m_loadSave(std::make_unique<CUILoadSaveHandling>(*this, std::move(paths))),
       m_fonts(std::make_unique<CFontFactory>()), m_colors(std::make_unique<CColorFactory>()) {
     g_mainFrame = this;
     if (CCommandDispatcher::GetRegistered() == nullptr) {
         m_dispatcher = std::make_unique<CCommandDispatcher>();
+        m_dispatcher->SetOwnStates(ScanButtonState);
         CCommandDispatcher::Register(m_dispatcher.get());
     }
     m_surfaceData = std::make_unique<CSurfaceData>();
@@ -456,9 +485,18 @@ void CFrameMain::CreateMenus() {
     CreateViewMenus();
     CreateAccelerators();
     QMenu* acquire = menuBar()->addMenu(QStringLiteral("&Acquire"));
-    AddCommand(*acquire, "&Single scan", kCommandScanSingle);
-    AddCommand(*acquire, "S&eries scan", kCommandScanSeries);
-    AddCommand(*acquire, "&Continuous scan", kCommandScanContinuous);
+    const auto scanEntryState = [](UINT id) {
+        return [id](QAction& entry) {
+            bool running = false, usable = false;
+            ScanButtonState(id, &running, &usable);
+            entry.setEnabled(usable);
+            entry.setCheckable(true);
+            entry.setChecked(running);
+        };
+    };
+    AddCommand(*acquire, "&Single scan", kCommandScanSingle, scanEntryState(kCommandScanSingle));
+    AddCommand(*acquire, "S&eries scan", kCommandScanSeries, scanEntryState(kCommandScanSeries));
+    AddCommand(*acquire, "&Continuous scan", kCommandScanContinuous, scanEntryState(kCommandScanContinuous));
     acquire->addSeparator();
     // The modes the scan settings offer now: the entries are made again each time the menu opens.
     m_scanModeMenu = acquire->addMenu(QStringLiteral("Scan &mode"));
@@ -937,15 +975,10 @@ void CFrameMain::OnCommand(UINT id) {
             ShowMultiBandTest();
             return;
         }
-        if (id == kCommandScanSingle || id == kCommandScanSeries || id == kCommandScanContinuous) {
+        if (std::unique_ptr<CCmdScan> scan = NewScanCommand(id)) {
             // The scan commands also stop a scan that runs.
-            CCmdScan* scan = id == kCommandScanSingle   ? static_cast<CCmdScan*>(new CCmdScanSingle)
-                             : id == kCommandScanSeries ? static_cast<CCmdScan*>(new CCmdScanSeries)
-                                                        : static_cast<CCmdScan*>(new CCmdScanCont);
             if (CCommandLogic* logic = GetCommandLogic())
-                logic->ExecuteAndRelease(scan);
-            else
-                delete scan;
+                logic->ExecuteAndRelease(scan.release());
             return;
         }
         const NMHDR header{nullptr, id, UINT(kButtonLatched)};

@@ -148,6 +148,16 @@ protected:
         const Object experiments = root[u"Experiments"];
         return experiments.get() != nullptr ? GetProperty(experiments.get(), u"Count").result.lVal : -1;
     }
+    // The text of the program's own box of the caption once it shows; the box is then closed with the
+    // button.
+    std::string AnswerOwnBox(const std::string& caption, const std::string& button) {
+        if (!m_driver.Wait("QDialog", caption, 20s))
+            return "no '" + caption + "' box";
+        const std::string text = m_driver.Text("QDialog", caption).Field(1);
+        EXPECT_TRUE(m_driver.Click("QDialog", caption, "QPushButton:" + button));
+        EXPECT_TRUE(m_driver.Gone("QDialog", caption));
+        return text;
+    }
     LONG ScannerLong(const std::u16string& property) {
         const Object root = CreateRoot();
         const Object scanner(GetProperty(root.get(), u"Scanner"));
@@ -372,6 +382,89 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
     EXPECT_EQ(Number(m_driver.Text(kPanel, timing, "@2002").Field(0)), std::floor(used));
     Picture(kPanel, timing, "period-raised-to-the-scan-time");
     ClosePanel(timing, "@35225");
+}
+
+TEST_F(QuorvelAcquisitionLaunchTest, ASingleScanDuringALiveScanSaysItStoppedItAndContiShowsTheLiveScan) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "live-then-single");
+    ASSERT_TRUE(program);
+    const char* conti = "#command36402";
+    const auto latched = [&](const char* button) { return m_driver.Checked(kMain, kTitle, button).Field(0); };
+    EXPECT_EQ(latched(conti), "0");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Continuous scan"));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanContinuous; }));
+    EXPECT_TRUE(Eventually([&] { return latched(conti) == "1"; })) << m_driver.Checked(kMain, kTitle, conti);
+    EXPECT_EQ(latched("#command36400"), "0");
+    Picture(kMain, kTitle, "live-conti-latched");
+
+    // Every scan command stops the scan that runs: Single stops the live scan and says that it scanned
+    // nothing.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    EXPECT_EQ(AnswerOwnBox("Quorvel - Information", "OK"),
+              "The continuous scan has been stopped; no single scan was started.  Choose Single scan again "
+              "to start it.");
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
+    EXPECT_TRUE(Eventually([&] { return latched(conti) == "0"; })) << m_driver.Checked(kMain, kTitle, conti);
+
+    // Chosen again, it scans.
+    const LONG before = ImageCount();
+    ScanThroughMenu("Single scan", before + 1);
+    // The image window fills the document area, so that the whole picture shows.
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "acquire-live-then-single"));
+}
+
+TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesInAModeWithoutTSaysWhichModesHaveOne) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "time-in-xyz");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Time series..."));
+    const std::string told = AnswerOwnBox("Quorvel - Information", "OK");
+    EXPECT_EQ(told.rfind("The scan mode xyz has no time: a time series is set in a mode with t (", 0), 0u)
+        << told;
+    EXPECT_NE(told.find("xyt"), std::string::npos) << told;
+    EXPECT_NE(told.find("Choose one under Acquire > Scan mode, then Time series... again."),
+              std::string::npos)
+        << told;
+
+    // In a mode with t the panel opens.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    OpenPanel("Time series...", "T Configuration");
+    ClosePanel("T Configuration", "@35225");
+}
+
+TEST_F(QuorvelAcquisitionLaunchTest, AStackWithOneMarkSaysItNeedsBothAndALambdaSeriesWithoutBandsAsks) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "one-mark");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    const char* series = "Series Scan Overview";
+    OpenPanel("Series scan panel...", series);
+    TypeInto(series, "@3463", "-2");
+    ClosePanel(series, "@35219");
+    const LONG before = ImageCount();
+
+    // A stack needs both marks: Series says so and scans nothing.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    EXPECT_EQ(AnswerOwnBox("Quorvel - Information", "OK"),
+              "The stack has no end mark: a stack series needs both marks, and none is started.  Set the end "
+              "in the Series scan panel, or clear the begin mark for a single section.");
+    EXPECT_EQ(ScannerState(), eScanIdle);
+    EXPECT_EQ(ImageCount(), before);
+
+    // No control sets a lambda range: a lambda series asks before it scans its one band.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xy\u03bb"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    EXPECT_EQ(AnswerOwnBox("Quorvel - Question", "Cancel"),
+              "The \u03bb series has no range: its begin and end bands are not set (a macro sets them at the "
+              "present detection bands with Scanner.LambdaBegin and Scanner.LambdaEnd), and without them the "
+              "series scans one band.  Scan one band?");
+    EXPECT_EQ(ScannerState(), eScanIdle);
+    EXPECT_EQ(ImageCount(), before);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    EXPECT_NE(AnswerOwnBox("Quorvel - Question", "OK").find("Scan one band?"), std::string::npos);
+    EXPECT_TRUE(Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 120s));
 }
 
 TEST_F(QuorvelAcquisitionLaunchTest, TheSeriesPanelKeepsEachTypedMark) {

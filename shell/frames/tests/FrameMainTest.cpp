@@ -405,19 +405,22 @@ TEST_F(FrameMainTest, TheCommandLayerOpensTheFramesOneProgressView) {
     ShowProgressView(kProgressSaving); // the hook went with the frame
 }
 
-TEST_F(FrameMainTest, TheSingleScanButtonAndMenuEntryRunTheSingleScanCommand) {
+TEST_F(FrameMainTest, TheSingleScanButtonAndMenuEntryAreGreyedWithoutAnInstrument) {
     auto frame = CreatedFrame();
     CLButton* single = ToolBarButton(*frame, CFrameMain::kCommandScanSingle);
     ASSERT_NE(single, nullptr);
     QAction* entry = MenuEntry(*frame, "&Single scan");
     ASSERT_NE(entry, nullptr);
 
-    // Without an instrument the command finds no scan job and says so; each press runs it once.
+    // Without an instrument no scan can start: the bar's button and the menu's entry show it greyed, as
+    // they are when the bar is refreshed and the menu opens, and a press runs nothing.
+    frame->GetDescriptorSurface()->UpdateDescriptorWindows();
+    Q_EMIT static_cast<QMenu*>(entry->parent())->aboutToShow();
+    EXPECT_FALSE(single->IsEnabled());
+    EXPECT_FALSE(entry->isEnabled());
     QTest::mouseClick(single, Qt::LeftButton);
     entry->trigger();
-    ASSERT_EQ(m_boxes.Shown().size(), 2u);
-    EXPECT_EQ(m_boxes.Shown().front().text, L"No job to start: JOB_SCAN_SINGLE");
-    EXPECT_EQ(m_boxes.Shown().back().text, m_boxes.Shown().front().text);
+    EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
 TEST_F(FrameMainTest, TheNewToolbarMessageMakesAUserBarInTheFrame) {
