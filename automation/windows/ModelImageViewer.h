@@ -414,7 +414,8 @@ public:
     void DeleteAllROIsOfSet(int32_t set) override;
     void DeleteSelectedROIsOfSet(int32_t set) override;
     void InsertROIsIntoSet(int32_t set, const CROIs& rois) override;
-    std::unique_ptr<CROI> NewRegionForScannerMode() override { return RegionForScannerMode(); }
+    // A zoom-in region keeps the field of the shown image.
+    std::unique_ptr<CROI> NewRegionForScannerMode() override;
 
     // Messages arrive on the GUI thread.
     void OnMessage(CLSubscriptive* message) override;

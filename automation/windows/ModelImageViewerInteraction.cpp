@@ -2,11 +2,35 @@
 
 #include "automation/windows/ModelImageViewer.h"
 
+#include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "jobs/core/ScannerViewFace.h"
+#include "render3d/core/RoiZoomIn.h"
 #include "render3d/scene/AuxiliaryViewModes.h"
 #include "render3d/scene/MIVPaneImaging.h"
 #include "roi/core/ROI.h"
+
+namespace {
+
+// The scan field that the image's description records; not known for an image that is no xy scan.
+SZoomInField FieldOf(const CNDMultiDimImage* image) {
+    const CNDImageDescription* description = image ? image->GetDescription() : nullptr;
+    const CScannerSetting* settings = description ? description->GetScannerSetting() : nullptr;
+    if (!settings || description->GetDimensionCount() < 2)
+        return {};
+    const CNDDimensionSingle* x = description->GetDimension(0);
+    const CNDDimensionSingle* y = description->GetDimension(1);
+    COleVariant zoom;
+    DWORD data = 0;
+    if (!x || !y || x->GetDegreeOfFreedom().GetKind() != NDKind::X ||
+        y->GetDegreeOfFreedom().GetKind() != NDKind::Y || !settings->GetValue(L"dblZoom", zoom, data) ||
+        zoom.ChangeType(VT_R8) != S_OK || !(zoom.dblVal > 0.0) || x->GetSize() == 0 || y->GetSize() == 0)
+        return {};
+    return {true,        double(x->GetSize()),      double(y->GetSize()),
+            zoom.dblVal, x->GetOrigin().GetValue(), y->GetOrigin().GetValue()};
+}
+
+} // namespace
 
 CNDMultiDimImage* CModelImageViewer::GetShownImage() {
     CNDMultiDimImage* image = GetMultiDimImage();
@@ -25,6 +49,14 @@ void CModelImageViewer::AssignROISets() {
 
 bool CModelImageViewer::PaintOnView(const std::function<RECT(CDC&, const RECT&)>& painter) {
     return m_strategyModel.PaintOnWindow(m_viewWindow, painter);
+}
+
+std::unique_ptr<CROI> CModelImageViewer::NewRegionForScannerMode() {
+    std::unique_ptr<CROI> region = RegionForScannerMode();
+    // The rectangle is measured against the image it is drawn on, not the settings made since.
+    if (auto* zoomIn = dynamic_cast<CROIZoomIn*>(region.get()))
+        zoomIn->SetField(FieldOf(GetShownImage()));
+    return region;
 }
 
 bool CModelImageViewer::IsZoomInEnabled() const {

@@ -15,7 +15,7 @@ bool CROIZoomIn::UpdateZoomRect() {
         return false;
     SROIRect box;
     GetBoundingBox(box);
-    return m_target->GetZoom(box, m_zoomRect);
+    return m_target->GetZoom(box, m_field, m_zoomRect);
 }
 
 bool CROIZoomIn::ApplyZoom() {
@@ -23,7 +23,7 @@ bool CROIZoomIn::ApplyZoom() {
         return true;
     // The zoom-in works the zoom out of the box again, for the scan's present format.
     GetBoundingBox(m_zoomRect);
-    m_target->ZoomIn(m_zoomRect);
+    m_target->ZoomIn(m_zoomRect, m_field);
     return true;
 }
 

@@ -7,14 +7,26 @@
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 
-// What the zoom-in ROI needs of the scan settings' zoom-in.
+// The scan field of the image a zoom-in rectangle was drawn on, as the image records it: its format in
+// pixels, its zoom and where its x and y ranges begin in the sample. A field not known stands for the
+// present settings.
+struct SZoomInField {
+    bool known = false;
+    double width = 0.0;
+    double height = 0.0;
+    double zoom = 0.0;
+    double beginX = 0.0;
+    double beginY = 0.0;
+};
+
+// What the zoom-in ROI needs of the scan settings' zoom-in. Rectangles are in pixels of the field.
 class IZoomInTarget {
 public:
-    // The image rectangle that zooming into the rectangle would scan, written into the result; false
-    // when it cannot, the result then as the zoom-in left it.
-    virtual bool GetZoom(const SROIRect& rectangle, SROIRect& result) = 0;
+    // The rectangle of the field that zooming into the rectangle would scan, written into the result;
+    // false when it cannot, the result then as the zoom-in left it.
+    virtual bool GetZoom(const SROIRect& rectangle, const SZoomInField& field, SROIRect& result) = 0;
     // Zooms in; the rectangle receives what the new scan covers.
-    virtual bool ZoomIn(SROIRect& rectangle) = 0;
+    virtual bool ZoomIn(SROIRect& rectangle, const SZoomInField& field) = 0;
 
 protected:
     ~IZoomInTarget() = default;
@@ -39,6 +51,8 @@ public:
     CROIZoomIn(const CROI& source, IZoomInTarget& target);
 
     void SetZoomInTarget(IZoomInTarget* target) { m_target = target; }
+    // The field of the image the ROI is drawn on, which its box is measured against.
+    void SetField(const SZoomInField& field) { m_field = field; }
     // The zoom rectangle anew from the ROI's present box; the zoom-in's answer, false without one.
     bool UpdateZoomRect();
     // In image pixels.
@@ -52,6 +66,7 @@ public:
 
 private:
     IZoomInTarget* m_target = nullptr;
+    SZoomInField m_field;
     SROIRect m_zoomRect;
 };
 

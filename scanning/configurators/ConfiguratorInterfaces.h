@@ -57,10 +57,12 @@ class CZoomInInterface : public CConfiguratorInterface<CZoomInConfigurator>, pub
 public:
     using CConfiguratorInterface::CConfiguratorInterface;
     bool PrepareScan() { return m_configurator->PrepareScan(); }
-    bool GetZoom(const SROIRect& rectangle, SROIRect& result) override {
-        return m_configurator->GetZoom(rectangle, result);
+    bool GetZoom(const SROIRect& rectangle, const SZoomInField& field, SROIRect& result) override {
+        return m_configurator->GetZoom(rectangle, field, result);
     }
-    bool ZoomIn(SROIRect& rectangle) override { return m_configurator->ZoomIn(rectangle); }
+    bool ZoomIn(SROIRect& rectangle, const SZoomInField& field) override {
+        return m_configurator->ZoomIn(rectangle, field);
+    }
     bool IsZoomInEnabled() const { return m_configurator->zoomInEnabled; }
     void EnableZoomIn(bool on) { m_configurator->zoomInEnabled = on; }
     bool CanZoomIn(bool bleachEnabled) const { return m_configurator->CanZoomIn(bleachEnabled); }

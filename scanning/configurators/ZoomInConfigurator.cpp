@@ -122,9 +122,9 @@ CScanFormat CZoomInConfigurator::GetChosenFormat() const {
     return current;
 }
 
-bool CZoomInConfigurator::ZoomIn(SROIRect& rectangle) {
+bool CZoomInConfigurator::ZoomIn(SROIRect& rectangle, const SZoomInField& field) {
     SROIRect result;
-    ComputeZoom(rectangle, result, true);
+    ComputeZoom(rectangle, field, result, true);
     rectangle = result;
     return true;
 }
@@ -141,13 +141,19 @@ LONG CZoomInConfigurator::ChooseKind(bool formatChange, bool panXok, bool panYok
     return panYok ? kSymmetricSquareFormat : kSquareFormat;
 }
 
-bool CZoomInConfigurator::ComputeZoom(const SROIRect& rectangle, SROIRect& result, bool apply) {
+bool CZoomInConfigurator::ComputeZoom(const SROIRect& rectangle, const SZoomInField& field, SROIRect& result,
+                                      bool apply) {
     SComputation c;
     m_responder.GetScanFormat(c.current.first, c.current.second);
+    c.z = m_responder.GetCurrentZoom();
+    // The rectangle is measured against the field it was drawn on, whatever was set since.
+    if (field.known) {
+        c.current = {LONG(field.width), LONG(field.height)};
+        c.z = field.zoom;
+    }
     const double W = c.current.first;
     const double H = c.current.second;
     c.chosen = c.current;
-    c.z = m_responder.GetCurrentZoom();
     const CScanProperties* properties = Properties(m_responder);
     c.formatChange = properties && properties->bChangeFormatZoomIn;
     const double w = rectangle.right - rectangle.left;
@@ -219,7 +225,7 @@ bool CZoomInConfigurator::ComputeZoom(const SROIRect& rectangle, SROIRect& resul
     m_panY = c.panY;
     m_zoom = c.zNew;
     if (apply)
-        Apply(c);
+        Apply(c, field);
     return true;
 }
 
@@ -283,11 +289,14 @@ bool CZoomInConfigurator::CanPan(const CScanFormat& current, const CScanFormat& 
     return ok;
 }
 
-void CZoomInConfigurator::Apply(const SComputation& c) {
+void CZoomInConfigurator::Apply(const SComputation& c, const SZoomInField& field) {
     const double W = c.current.first;
     const double H = c.current.second;
     const bool withFormat = c.formatChange && c.formatChosen && c.chosen != c.current;
     SaveUndoState(withFormat);
+    // The pans count from the centre of the field the rectangle was drawn on.
+    if (field.known)
+        m_responder.MoveFieldToBegins(field.beginX, field.beginY);
     if ((c.panXok && c.panYok) || (c.panX == 0.0 && (c.panYok || c.panY == 0.0)))
         m_responder.SetZoom(m_responder.ZoomToGain(c.zNew));
     if (c.panXok && c.panX != 0.0)
@@ -323,7 +332,7 @@ double CZoomInConfigurator::GetZoomForRois(CScanFormat& format, double& panX, do
     SROIRect box;
     (*m_zoomInContainer.GetROIs()->begin())->GetBoundingBox(box);
     SROIRect result;
-    ComputeZoom(box, result, false);
+    ComputeZoom(box, {}, result, false);
     format = GetChosenFormat();
     panX = m_panX;
     panY = m_panY;

@@ -70,11 +70,15 @@ public:
     LONG SetZoomKind(LONG kind) { return m_zoomKind = kind; }
     // The image rectangle that zooming into the rectangle would scan; false, with nothing stored, for an
     // empty rectangle or a zero zoom, and with the whole image for one larger than the image.
-    bool GetZoom(const SROIRect& rectangle, SROIRect& result) {
-        return ComputeZoom(rectangle, result, false);
+    bool GetZoom(const SROIRect& rectangle, SROIRect& result) { return GetZoom(rectangle, {}, result); }
+    // The same for a rectangle in pixels of the field, as the image it was drawn on records it; the
+    // result is in those pixels too.
+    bool GetZoom(const SROIRect& rectangle, const SZoomInField& field, SROIRect& result) {
+        return ComputeZoom(rectangle, field, result, false);
     }
-    // Zooms in; the rectangle receives what the new scan covers. Always true.
-    bool ZoomIn(SROIRect& rectangle);
+    // Zooms in; the rectangle receives what the new scan covers. Always true. From another field than
+    // the present one, the scan field first goes back to where that field lay.
+    bool ZoomIn(SROIRect& rectangle, const SZoomInField& field = {});
     // Of the last computation that reached its end; the format is the current one before the first.
     CScanFormat GetChosenFormat() const;
     double GetPanX() const { return m_panX; }
@@ -99,14 +103,14 @@ private:
     IZoomInTarget& GetZoomInTarget() override;
 
     struct SComputation;
-    bool ComputeZoom(const SROIRect& rectangle, SROIRect& result, bool apply);
+    bool ComputeZoom(const SROIRect& rectangle, const SZoomInField& field, SROIRect& result, bool apply);
     LONG ChooseKind(bool formatChange, bool panXok, bool panYok, bool sizeCap) const;
     // May choose a smaller format and, for a wider one, lower the new field's height.
     void SearchFormat(SComputation& c, LONG kind) const;
     // Whether the field can pan to the rectangle in the candidate format at the new zoom.
     bool CanPan(const CScanFormat& current, const CScanFormat& candidate, double z, double zNew,
                 SROIRect rectangle) const;
-    void Apply(const SComputation& c);
+    void Apply(const SComputation& c, const SZoomInField& field);
 
     CScanSettingsResponder& m_responder;
     CZoomSettingsBackup m_backup;

@@ -335,6 +335,9 @@ public:
     // sounds; a virtual pan moves nothing and only stores its offsets.
     void MoveInDirection(LONG flags, double amount, bool isVirtual = false);
     bool CanMoveInDirection(LONG flags) const;
+    // Puts the field's centre back where a scanned image's x and y ranges begin (metres in the sample,
+    // as GetDimensionRange gives them).
+    void MoveFieldToBegins(double beginX, double beginY);
     bool CanMoveInDirectionAtZoom(LONG flags, double amount, double zoom) const;
     LONG GetOffsetDevMin(uint32_t kind) const;
     LONG GetOffsetDevMax(uint32_t kind) const;

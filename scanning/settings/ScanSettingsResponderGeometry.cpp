@@ -330,6 +330,19 @@ void CScanSettingsResponder::MoveInDirection(LONG flags, double amount, bool isV
     m_roiInterface->OnRoisChanged();
 }
 
+void CScanSettingsResponder::MoveFieldToBegins(double beginX, double beginY) {
+    CheckInitialized();
+    const double magnification = GetTotalMagnification();
+    for (const auto& [kind, begin] : {std::pair{NDKind::X, beginX}, std::pair{NDKind::Y, beginY}}) {
+        CScanActuator* actuator = GetActuator(kind);
+        if (!actuator)
+            continue;
+        const LONG position = actuator->PhysicalToDevPosition(begin * magnification);
+        if (position != actuator->GetPosition())
+            actuator->SetPosition(position, true);
+    }
+}
+
 bool CScanSettingsResponder::CanMoveInDirection(LONG flags) const {
     if (!m_initialized)
         return false;

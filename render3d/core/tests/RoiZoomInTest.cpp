@@ -14,13 +14,13 @@ class CFakeZoomScan : public IZoomInScan, public IZoomInTarget {
 public:
     LONG GetScanState() override { return scanState; }
     IZoomInTarget& GetZoomInTarget() override { return *this; }
-    bool GetZoom(const SROIRect& rectangle, SROIRect& result) override {
+    bool GetZoom(const SROIRect& rectangle, const SZoomInField&, SROIRect& result) override {
         if (rectangle.Width() <= 0 || rectangle.Height() <= 0)
             return false;
         result = rectangle.Inflated(10, 10);
         return true;
     }
-    bool ZoomIn(SROIRect& rectangle) override {
+    bool ZoomIn(SROIRect& rectangle, const SZoomInField&) override {
         zoomed.push_back(rectangle);
         return true;
     }

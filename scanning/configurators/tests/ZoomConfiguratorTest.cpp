@@ -383,6 +383,20 @@ TEST_F(ZoomInComputationTest, ZoomingToTheRoisAppliesAtOnceAndWithoutRoisNothing
     EXPECT_FALSE(ZoomIn().CanUndo());
 }
 
+TEST_F(ZoomInComputationTest, ARectangleIsMeasuredAgainstTheFieldOfTheImageItWasDrawnOn) {
+    CZoomInConfigurator& zoomIn = Responder().GetZoomInConfigurator();
+    zoomIn.SetZoomKind(1);
+    Responder().SetZoom(Responder().ZoomToGain(3.0));
+    // Half the width of an image scanned at zoom 1, whatever zoom is set now.
+    const SZoomInField drawnOn{true, 512.0, 512.0, 1.0, 0.0, 0.0};
+    SROIRect result;
+    ASSERT_TRUE(zoomIn.GetZoom({128, 128, 384, 384}, drawnOn, result));
+    EXPECT_NEAR(zoomIn.GetZoomFactor(), 2.0, 1e-9);
+    EXPECT_EQ(result, (SROIRect{128, 128, 384, 384}));
+    ASSERT_TRUE(zoomIn.GetZoom({128, 128, 384, 384}, result));
+    EXPECT_NEAR(zoomIn.GetZoomFactor(), 2.0 * Responder().GetCurrentZoom(), 1e-9);
+}
+
 TEST_F(ZoomInComputationTest, AFacadeForwardsEveryOperationAndLeavesItsConfiguratorWhenDestroyed) {
     CZoomInConfigurator& zoomIn = Responder().GetZoomInConfigurator();
     zoomIn.SetZoomKind(1);
@@ -397,14 +411,14 @@ TEST_F(ZoomInComputationTest, AFacadeForwardsEveryOperationAndLeavesItsConfigura
             EXPECT_EQ(facade.CanZoomIn(bleaching), zoomIn.CanZoomIn(bleaching));
         EXPECT_FALSE(facade.CanUndo());
         SROIRect zoomed{100, 200, 200, 250};
-        ASSERT_TRUE(facade.ZoomIn(zoomed));
+        ASSERT_TRUE(facade.ZoomIn(zoomed, {}));
         EXPECT_EQ(zoomed, (SROIRect{100, 175, 200, 275}));
         EXPECT_TRUE(facade.CanUndo());
         facade.Undo();
         EXPECT_FALSE(zoomIn.CanUndo());
         const SROIRect area{100, 200, 200, 250};
         SROIRect viaFacade, direct;
-        EXPECT_EQ(facade.GetZoom(area, viaFacade), zoomIn.GetZoom(area, direct));
+        EXPECT_EQ(facade.GetZoom(area, {}, viaFacade), zoomIn.GetZoom(area, direct));
         EXPECT_EQ(viaFacade, direct);
         EXPECT_EQ(facade.PrepareScan(), zoomIn.PrepareScan());
     }

@@ -467,6 +467,84 @@ TEST_F(QuorvelAcquisitionLaunchTest, AStackWithOneMarkSaysItNeedsBothAndALambdaS
     EXPECT_TRUE(Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 120s));
 }
 
+// The width and height of the zoom-in rectangle drawn on the active image window, in its image's pixels.
+std::pair<double, double> ZoomInRectangleSize() {
+    constexpr LONG kZoomInSet = 14;
+    const Object root = CreateRoot();
+    const Object window = root.get() != nullptr ? root[u"ActiveImageWindow"] : Object(nullptr);
+    const Object sets = window.get() != nullptr ? window[u"ROISets"] : Object(nullptr);
+    const Object set = sets.get() != nullptr
+                           ? Object(GetProperty(sets.get(), u"Item", {COleVariant(kZoomInSet)}))
+                           : Object(nullptr);
+    const Object regions = set.get() != nullptr ? set[u"ROIs"] : Object(nullptr);
+    const Object region = regions.get() != nullptr
+                              ? Object(GetProperty(regions.get(), u"Item", {COleVariant(LONG(1))}))
+                              : Object(nullptr);
+    if (region.get() == nullptr)
+        return {0.0, 0.0};
+    LONG width = 0, height = 0;
+    COleVariant x, y;
+    x.vt = y.vt = VT_BYREF | VT_I4;
+    x.plVal = &width;
+    y.plVal = &height;
+    CallByName(region.get(), u"GetSize", DISPATCH_METHOD, {x, y});
+    return {double(width), double(height)};
+}
+
+TEST_F(QuorvelAcquisitionLaunchTest, ZoomInMeasuresTheRectangleAgainstTheImageItWasDrawnOn) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "zoom-in");
+    ASSERT_TRUE(program);
+    const char* instrument = "Instrument Parameter Setting";
+    const char* zoom = "Zoom";
+    const auto openZoom = [&] {
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35033"));
+        ASSERT_TRUE(m_driver.Wait(kPanel, zoom));
+    };
+    const auto closeZoom = [&] {
+        ASSERT_TRUE(m_driver.Click(kPanel, zoom, "@35213"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, zoom));
+    };
+    // An image at zoom 1, then zoom 3 set in the zoom panel.
+    openZoom();
+    ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), "1.00");
+    closeZoom();
+    ClosePanel(instrument, "@35302");
+    ScanThroughMenu("Single scan", 1);
+    // The image window fills the document area, so that its strips are in reach.
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    openZoom();
+    TypeInto(zoom, "@1115", "3");
+    ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), "3.00");
+    closeZoom();
+
+    // Z.In stays latched until the zoom-in is made.
+    const char* zoomIn = "#command35074";
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, zoomIn));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kPanel, instrument, zoomIn).Field(0) == "1"; }))
+        << m_driver.Checked(kPanel, instrument, zoomIn);
+    Picture(kPanel, instrument, "zoom-in-latched");
+    ClosePanel(instrument, "@35302");
+
+    // A rectangle on the image scanned at zoom 1: the new zoom makes its larger side fill the field.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#ImageView", 0.3, 0.3, 0.7, 0.7));
+    std::pair<double, double> drawn;
+    ASSERT_TRUE(Eventually([&] { return (drawn = ZoomInRectangleSize()).first > 1.0; }));
+    const double expected = 512.0 / std::max(drawn.first, drawn.second);
+    ASSERT_LT(expected, 3.0) << drawn.first << " x " << drawn.second;
+    Picture(kMain, kTitle, "zoom-in-rectangle");
+    ScanThroughMenu("Single scan", 2);
+    openZoom();
+    const std::string zoomed = m_driver.Text(kPanel, zoom, "@1115").Field(0);
+    EXPECT_NEAR(Number(zoomed), expected, 0.05 * expected)
+        << zoomed << " for a rectangle of " << drawn.first << " x " << drawn.second;
+    closeZoom();
+    ClosePanel(instrument, "@35302");
+}
+
 TEST_F(QuorvelAcquisitionLaunchTest, TheSeriesPanelKeepsEachTypedMark) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "marks");
