@@ -10,6 +10,8 @@
 #include "render3d/scene/MIVPaneImaging.h"
 #include "roi/core/ROI.h"
 
+#include <cmath>
+
 namespace {
 
 // The scan field that the image's description records; not known for an image that is no xy scan.
@@ -24,7 +26,8 @@ SZoomInField FieldOf(const CNDMultiDimImage* image) {
     DWORD data = 0;
     if (!x || !y || x->GetDegreeOfFreedom().GetKind() != NDKind::X ||
         y->GetDegreeOfFreedom().GetKind() != NDKind::Y || !settings->GetValue(L"dblZoom", zoom, data) ||
-        zoom.ChangeType(VT_R8) != S_OK || !(zoom.dblVal > 0.0) || x->GetSize() == 0 || y->GetSize() == 0)
+        zoom.ChangeType(VT_R8) != S_OK || !(zoom.dblVal > 0.0) || !std::isfinite(zoom.dblVal) ||
+        x->GetSize() == 0 || y->GetSize() == 0)
         return {};
     return {true,        double(x->GetSize()),      double(y->GetSize()),
             zoom.dblVal, x->GetOrigin().GetValue(), y->GetOrigin().GetValue()};

@@ -337,7 +337,14 @@ void CScanSettingsResponder::MoveFieldToBegins(double beginX, double beginY) {
         CScanActuator* actuator = GetActuator(kind);
         if (!actuator)
             continue;
-        const LONG position = actuator->PhysicalToDevPosition(begin * magnification);
+        // The begins come from an image, perhaps a file's: only a finite one within the range is taken.
+        const double physical = begin * magnification;
+        if (!std::isfinite(physical))
+            continue;
+        const double low = actuator->DevToPhysicalPosition(actuator->GetPositionDevMin());
+        const double high = actuator->DevToPhysicalPosition(actuator->GetPositionDevMax());
+        const LONG position =
+            actuator->PhysicalToDevPosition(std::clamp(physical, std::min(low, high), std::max(low, high)));
         if (position != actuator->GetPosition())
             actuator->SetPosition(position, true);
     }
