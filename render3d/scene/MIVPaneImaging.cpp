@@ -282,6 +282,9 @@ bool CMIVPaneImaging::PrepareROIContext(CROIContext& roiContext, RECT* display) 
     if (!image || !image->GetDimension(0, x) || !image->GetDimension(1, y))
         return false;
     const RECT place = PaneImagePlace(context, GetInnerRect(), *image);
+    // A pane without extent shows no pixel a region could be drawn over.
+    if (place.right <= place.left || place.bottom <= place.top)
+        return false;
     if (display)
         *display = place;
     roiContext = CROIContext();

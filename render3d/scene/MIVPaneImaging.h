@@ -37,7 +37,7 @@ public:
     // the quantification.
     EROISet GetAuxiliaryViewKind(const SAuxiliaryViewModes& modes) const;
     // The ROI context of the pane's image as the pane shows it, and where it lies (when asked); false
-    // without an image.
+    // without an image or while the pane has no extent.
     bool PrepareROIContext(CROIContext& roiContext, RECT* display = nullptr) const;
     // Rendered through the 3-D renderer: 2½-D, 3-D or the 3-D cytofluorogram.
     bool Is3D() const;

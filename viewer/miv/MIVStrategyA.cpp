@@ -377,7 +377,9 @@ void CMIVStrategyA::BuildPanes(const CNDMultiDimImage& image) {
     for (int32_t p = 0; p < State().GetPaneCount(&image); ++p)
         panes.push_back(std::make_unique<CMIVPaneImaging>(State().GetPaneDescr(&image, p)));
     Context().SetPanes(std::move(panes));
-    AssignROISets();
+    // New panes take their places in the window's last pane area at once: the interactors read a
+    // pane's rectangle before the next paint lays the window out.
+    UpdateLayout(nullptr);
 }
 
 void CMIVStrategyA::CalculateAndDisplay(const SWeights& weights) {

@@ -152,8 +152,10 @@ void CNDVToolBase::DrawFrame(CDC& dc, const RECT& rect) const {
 void CNDVToolBase::FitImageRect(RECT& out, const RECT& cell, const RECT& imageRect) const {
     const int32_t imageWidth = imageRect.right - imageRect.left;
     const int32_t imageHeight = imageRect.bottom - imageRect.top;
-    // An empty image has no proportions: the cell is its place.
-    if ((m_context && m_context->GetStretchToFill()) || imageWidth <= 0 || imageHeight <= 0) {
+    // An empty image has no proportions, and a cell without extent (a pane not yet laid out) no room to
+    // fit into: the cell is its place.
+    if ((m_context && m_context->GetStretchToFill()) || imageWidth <= 0 || imageHeight <= 0 ||
+        cell.right <= cell.left || cell.bottom <= cell.top) {
         out = cell;
         return;
     }

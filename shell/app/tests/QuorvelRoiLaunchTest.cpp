@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,6 +65,43 @@ LONG RegionCount(LONG set) {
     const Object item(GetProperty(sets.get(), u"Item", {COleVariant(set)}));
     const Object regions = item.get() != nullptr ? item[u"ROIs"] : Object(nullptr);
     return regions.get() != nullptr ? GetProperty(regions.get(), u"Count").result.lVal : -1;
+}
+
+// A region of the active image window as automation gives it: its first point and its size, in image
+// pixels; none without it.
+struct RegionPlace {
+    LONG x = 0, y = 0, width = 0, height = 0;
+};
+
+std::optional<RegionPlace> PlaceOfRegion(LONG set, LONG number) {
+    const Object root = CreateRoot();
+    const Object window = root.get() != nullptr ? root[u"ActiveImageWindow"] : Object(nullptr);
+    const Object sets = window.get() != nullptr ? window[u"ROISets"] : Object(nullptr);
+    const Object item = sets.get() != nullptr ? Object(GetProperty(sets.get(), u"Item", {COleVariant(set)}))
+                                              : Object(nullptr);
+    const Object regions = item.get() != nullptr ? item[u"ROIs"] : Object(nullptr);
+    const Object region = regions.get() != nullptr
+                              ? Object(GetProperty(regions.get(), u"Item", {COleVariant(number)}))
+                              : Object(nullptr);
+    if (region.get() == nullptr)
+        return std::nullopt;
+    RegionPlace place;
+    const auto pair = [&](const char16_t* method, LONG& first, LONG& second) {
+        COleVariant a, b;
+        a.vt = b.vt = VT_BYREF | VT_I4;
+        a.plVal = &first;
+        b.plVal = &second;
+        return CallByName(region.get(), method, DISPATCH_METHOD, {a, b}).hr == S_OK;
+    };
+    if (!pair(u"GetPos", place.x, place.y) || !pair(u"GetSize", place.width, place.height))
+        return std::nullopt;
+    return place;
+}
+
+std::ostream& operator<<(std::ostream& out, const std::optional<RegionPlace>& place) {
+    if (!place)
+        return out << "no region";
+    return out << "at " << place->x << "," << place->y << ", " << place->width << " x " << place->height;
 }
 
 class QuorvelRoiLaunchTest : public QuorvelDesktopTest {
@@ -733,6 +771,227 @@ TEST_F(QuorvelRoiLaunchTest, ASnappedImageKeepsItsProportionsAndANewTextLandsWhe
     program->Terminate();
     EXPECT_EQ(program->ExitCode(), 0);
     EXPECT_TRUE(fs::is_empty(Current()));
+}
+
+// The box of the pixels in a region's colour, yellow, inside the rectangle of the picture.
+QRect YellowBox(const fs::path& picture, const QRect& within) {
+    const QImage image(QString::fromStdString(picture.string()));
+    QRect box;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QColor colour = image.valid(x, y) ? image.pixelColor(x, y) : QColor(Qt::black);
+            if (colour.red() > 200 && colour.green() > 200 && colour.blue() < 80)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+std::string Describe(const QRect& box) {
+    return std::to_string(box.x()) + "," + std::to_string(box.y()) + " " + std::to_string(box.width()) +
+           " x " + std::to_string(box.height());
+}
+
+// A region drawn with a shape button from one corner of its box to the other, as fractions of the
+// image view.
+struct DrawnRegion {
+    const char* name;
+    UINT shape;
+    double left, top, right, bottom;
+};
+
+// The pixel that the driver takes for the fraction of a widget's length.
+int ScreenPixel(double fraction, int length) {
+    return int(fraction * (length - 1));
+}
+
+// A drag from the point by the way, as fractions of the image view.
+struct ViewDrag {
+    double x, y, dx, dy;
+    // The screen pixels the drag crosses in the view of the size.
+    QPoint Way(QSize view) const {
+        return {ScreenPixel(x + dx, view.width()) - ScreenPixel(x, view.width()),
+                ScreenPixel(y + dy, view.height()) - ScreenPixel(y, view.height())};
+    }
+};
+
+// A drag with Sel. and whether it moves the region.
+struct SelDrag {
+    const char* what;
+    ViewDrag drag;
+    bool moves;
+};
+
+// Whether the region lies moved by the image pixels from where it was, within rounding.
+::testing::AssertionResult MovedBy(const std::optional<RegionPlace>& before,
+                                   const std::optional<RegionPlace>& after, double dx, double dy) {
+    if (before && after && std::abs(after->x - before->x - dx) <= 1.5 &&
+        std::abs(after->y - before->y - dy) <= 1.5 && after->width == before->width &&
+        after->height == before->height)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "from " << before << " to " << after << " instead of by " << dx << "," << dy;
+}
+
+// Whether the box that the picture after shows lies moved by the screen pixels from the box before.
+::testing::AssertionResult ShownMovedBy(const QRect& before, const QRect& after, QPoint way) {
+    if (!before.isEmpty() && (after.topLeft() - before.topLeft() - way).manhattanLength() <= 3 &&
+        std::abs(after.width() - before.width()) <= 2 && std::abs(after.height() - before.height()) <= 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the outline's box from " << Describe(before) << " to "
+                                         << Describe(after) << " instead of by " << way.x() << "," << way.y();
+}
+
+class QuorvelRoiMoveTest : public QuorvelRoiLaunchTest {
+protected:
+    // The image view as the screen shows it, kept as roi-move-<name>.png.
+    fs::path Seen(const std::string& name) {
+        const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / ("roi-move-" + name + ".png");
+        EXPECT_TRUE(m_driver.Seen(kMain, kTitle, kImage, file.string())) << name;
+        return file;
+    }
+    // Draws the region with its button in the pane that a click made current; its place as automation
+    // gives it.
+    std::optional<RegionPlace> Draw(const DrawnRegion& region, LONG number) {
+        EXPECT_TRUE(m_driver.ClickAt(kMain, kTitle, kImage, region.left, 0.1));
+        Press(region.shape);
+        EXPECT_TRUE(
+            m_driver.Drag(kMain, kTitle, kImage, region.left, region.top, region.right, region.bottom));
+        EXPECT_TRUE(Eventually([&] { return RegionCount(kHistogramSet) == number; }, 20s))
+            << RegionCount(kHistogramSet);
+        return PlaceOfRegion(kHistogramSet, number);
+    }
+    void PressSel() {
+        Press(35095);
+        EXPECT_TRUE(Latched(35095));
+    }
+    // The first region's outline in the picture of the view as the rows of each pane show it, and how
+    // far to the right, as a fraction of the view, the second pane shows it.
+    std::pair<QRect, double> OutlineAndPaneOffset(const std::string& name, int rows) {
+        const QImage view(QString::fromStdString(Seen(name).string()));
+        const QRect first(0, 0, view.width() / 2, rows), second(view.width() / 2, 0, view.width() / 2, rows);
+        const QRect outline = YellowBox(Seen(name), first);
+        return {outline, double(YellowBox(Seen(name), second).left() - outline.left()) / view.width()};
+    }
+    // Each drag in turn, expecting the first region moved as it says; the way on the screen.
+    QPoint DragAndExpectMoved(const DrawnRegion& region, const RegionPlace& drawn, QSize view,
+                              const std::vector<SelDrag>& drags) {
+        QPoint way;
+        for (const SelDrag& step : drags) {
+            SCOPED_TRACE(step.what);
+            way += DragAndExpectMoved(region, drawn, view, step.drag, step.moves);
+        }
+        return way;
+    }
+    // Drags with Sel. and expects the region moved by the drag's way in image pixels, each screen pixel
+    // as many as the drawn region's sizes in image pixels and on the screen give; the way on the screen.
+    QPoint DragAndExpectMoved(const DrawnRegion& region, const RegionPlace& drawn, QSize view,
+                              const ViewDrag& drag, bool moves) {
+        const std::optional<RegionPlace> before = PlaceOfRegion(kHistogramSet, 1);
+        EXPECT_TRUE(m_driver.Drag(kMain, kTitle, kImage, drag.x, drag.y, drag.x + drag.dx, drag.y + drag.dy));
+        const QPoint way = moves ? drag.Way(view) : QPoint();
+        const QPoint drawnWay =
+            ViewDrag{region.left, region.top, region.right - region.left, region.bottom - region.top}.Way(
+                view);
+        EXPECT_TRUE(MovedBy(before, PlaceOfRegion(kHistogramSet, 1),
+                            double(drawn.width) * way.x() / drawnWay.x(),
+                            double(drawn.height) * way.y() / drawnWay.y()))
+            << "dragged from " << drag.x << "," << drag.y;
+        return way;
+    }
+    // Expects the outline in the rectangle of the view moved on the screen by the way from the box before.
+    void ExpectShownMoved(const std::string& name, const QRect& within, const QRect& before, QPoint way) {
+        EXPECT_TRUE(
+            Eventually([&] { return bool(ShownMovedBy(before, YellowBox(Seen(name), within), way)); }, 20s))
+            << ShownMovedBy(before, YellowBox(Seen(name), within), way) << " (the picture: " << Seen(name)
+            << ")";
+    }
+};
+
+// Sel. takes a region by its outline, or up to 10 pixels beside it, and a drag moves it by the pointer's
+// way, in the pane where it was drawn and in the other one, which shows it too. A press inside a region
+// away from its outline starts a rubber band instead, which moves nothing.
+TEST_F(QuorvelRoiMoveTest, SelTakesARegionByItsOutlineAndADragMovesItInEitherPane) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    const DrawnRegion regions[] = {{"rectangle", kRectangle, 0.1, 0.3, 0.3, 0.6},
+                                   {"ellipse", kEllipse, 0.1, 0.3, 0.3, 0.6}};
+    for (const DrawnRegion& region : regions) {
+        SCOPED_TRACE(region.name);
+        const std::optional<RegionPlace> drawn = Draw(region, 1);
+        ASSERT_TRUE(drawn);
+        PressSel();
+        const std::string name = region.name;
+        const QImage view(QString::fromStdString(Seen(name + "-drawn").string()));
+        const auto [before, paneOffset] = OutlineAndPaneOffset(name + "-drawn", view.height());
+        ASSERT_GT(paneOffset, 0.4) << Describe(before);
+
+        const double middle = (region.top + region.bottom) / 2, centre = (region.left + region.right) / 2;
+        const double beside = 6.0 / view.width();
+        const QPoint way =
+            DragAndExpectMoved(region, *drawn, view.size(),
+                               {{"inside, away from the outline", {centre, middle, 0.03, 0.03}, false},
+                                {"on the outline in the first pane", {region.left, middle, 0.04, 0.03}, true},
+                                {"beside the outline in the second pane",
+                                 {region.left + 0.04 + paneOffset - beside, middle + 0.03, 0.03, -0.05},
+                                 true}});
+        const QRect firstPane(0, 0, view.width() / 2, view.height());
+        ExpectShownMoved(name + "-moved", firstPane, before, way);
+        Press(35065);
+        ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }, 20s));
+    }
+    End(*program);
+}
+
+// The scale bars lie in a set of their own beside the histogram's regions: a drag in a tiled pane that
+// another pane's press made current finds that pane laid out, as the screen shows it.
+TEST_F(QuorvelRoiMoveTest, ARegionDraggedWithSelInEitherTiledPaneBesideScaleBarsMoves) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const char* tool = "Scalebar";
+    Press(35131);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2398"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("200"));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2399"));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    for (const UINT layout : {35038u, 35039u, 35060u})
+        Press(layout);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+
+    // A rectangle in the first pane, an ellipse in the second one below it.
+    const DrawnRegion rectangle{"rectangle", kRectangle, 0.06, 0.25, 0.2, 0.45};
+    const std::optional<RegionPlace> drawn = Draw(rectangle, 1);
+    const std::optional<RegionPlace> ellipse = Draw({"ellipse", kEllipse, 0.8, 0.6, 0.94, 0.8}, 2);
+    ASSERT_TRUE(drawn && ellipse);
+    PressSel();
+    const QImage view(QString::fromStdString(Seen("tiled-drawn").string()));
+    // The rectangle's rows, above the ellipse's.
+    const int rows = int(view.height() * 0.55);
+    const auto [before, paneOffset] = OutlineAndPaneOffset("tiled-drawn", rows);
+    ASSERT_GT(paneOffset, 0.4) << Describe(before);
+
+    const double middle = (rectangle.top + rectangle.bottom) / 2,
+                 centre = (rectangle.left + rectangle.right) / 2;
+    const double beside = 6.0 / view.width();
+    const QPoint way = DragAndExpectMoved(
+        rectangle, *drawn, view.size(),
+        {{"inside in the second pane", {centre + paneOffset, middle, 0.02, 0.02}, false},
+         {"inside in the first pane", {centre, middle, 0.02, 0.02}, false},
+         {"on the outline in the second pane", {rectangle.left + paneOffset, middle, 0.03, 0.02}, true},
+         {"beside the outline in the first pane",
+          {rectangle.left + 0.03 - beside, middle + 0.02, 0.02, 0.03},
+          true}});
+    EXPECT_TRUE(MovedBy(ellipse, PlaceOfRegion(kHistogramSet, 2), 0, 0));
+    ExpectShownMoved("tiled-moved", QRect(0, 0, view.width() / 2, rows), before, way);
+    End(*program);
 }
 
 } // namespace

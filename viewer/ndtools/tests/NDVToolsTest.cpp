@@ -57,6 +57,26 @@ TEST_F(NDVToolsTest, TheImageIsCentredInTheToolAndTheMarginsFilled) {
     EXPECT_EQ(PixelAt(screen, 29, 19), IndexColour(15));
 }
 
+// A pane not yet laid out has an inverted rectangle: the image takes it as it stands rather than a
+// place computed from its unsigned, huge extent.
+TEST_F(NDVToolsTest, ACellWithoutExtentIsTheImagesPlace) {
+    CNDVToolContext tools;
+    tools.SelectTool(1);
+    const RECT image{0, 0, 512, 512};
+    for (const RECT cell : {RECT{2, 2, -2, -2}, RECT{10, 10, 10, 30}, RECT{5, 40, 60, 40}}) {
+        RECT place{};
+        tools.GetCurrentTool()->FitImageRect(place, cell, image);
+        EXPECT_EQ(place.left, cell.left);
+        EXPECT_EQ(place.top, cell.top);
+        EXPECT_EQ(place.right, cell.right);
+        EXPECT_EQ(place.bottom, cell.bottom);
+    }
+    RECT place{};
+    tools.GetCurrentTool()->FitImageRect(place, RECT{0, 0, 40, 20}, image);
+    EXPECT_EQ(place.left, 10);
+    EXPECT_EQ(place.right, 30);
+}
+
 TEST_F(NDVToolsTest, TheContextsPrintColourFillsAPrintedTool) {
     CNDVToolBase& tool = ShowImage(nullptr, 1, RECT{0, 0, 8, 8});
     m_context.m_printBackground = RGB(1, 2, 3);
