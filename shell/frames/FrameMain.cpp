@@ -1130,8 +1130,12 @@ void CFrameMain::ActivateViewer(QWidget* frame) {
     if (!m_surface || frame == nullptr)
         return;
     m_surface->ActivateViewer(frame);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()); sub && m_mdiArea)
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()); sub && m_mdiArea) {
+        // A window picked from the Window menu comes back from its icon.
+        if (sub->isMinimized())
+            sub->showNormal();
         m_mdiArea->setActiveSubWindow(sub);
+    }
 }
 
 void CFrameMain::OnNewWindow() {

@@ -994,4 +994,37 @@ TEST_F(QuorvelRoiMoveTest, ARegionDraggedWithSelInEitherTiledPaneBesideScaleBars
     End(*program);
 }
 
+// The Window menu brings back a minimised image window as it was.
+TEST_F(QuorvelRoiLaunchTest, TheWindowMenuRestoresAMinimisedImageWindow) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
+    const auto shown = [&] {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, kImage);
+        return place ? place->shown : WidgetPlace::Box{};
+    };
+    const WidgetPlace::Box before = shown();
+    ASSERT_GT(before.width, 100);
+    ASSERT_GT(before.height, 100);
+    // The window's own menu, from its caption.
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Minimize")) << m_driver.Text("QMenu", "");
+    ASSERT_TRUE(Eventually([&] { return shown().Empty(); }, 10s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const WidgetPlace::Box after = shown();
+            return after.x == before.x && after.y == before.y && after.width == before.width &&
+                   after.height == before.height;
+        },
+        10s))
+        << shown().width << " x " << shown().height << " of the view in sight instead of " << before.width
+        << " x " << before.height;
+    Picture("restored");
+    End(*program);
+}
+
 } // namespace
