@@ -346,9 +346,12 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
         if (image)
             m_changedRect = ChangedRect(*tool, *image, inner, region);
     } else if (gallery) {
+        // Every cell is drawn afresh, so a scan's update shows the whole pane.
         m_gallery.SetContext(&m_toolContext);
         m_gallery.Render(target, nullptr, nullptr);
         m_gallery.SetContext(nullptr);
+        if (updateRange)
+            m_changedRect = inner;
     } else {
         tool->Render(target, nullptr, nullptr);
     }

@@ -28,7 +28,7 @@ public:
 
     // Imaging panes of all viewers draw one at a time, under the pane's lock and the context's.
     void Draw(const CNDGenericRange* updateRange, CIToolCtrl_Progress* progress) override;
-    // After a draw of part of the image, the part of the window it changed; empty otherwise.
+    // After a draw for a scan's update, the part of the window it changed; empty otherwise.
     const RECT& GetChangedRect() const { return m_changedRect; }
     // The ROI set the pane is given to show and edit.
     using CMIVPane::GetAuxiliaryViewKind;

@@ -35,11 +35,13 @@ enum class PaneFrames { EitherWay, BrighterOfBoth };
 
 // How an image window shows the simulator's test pattern: the scanned image's size, the colour that
 // each channel's LUT gives its brightest sample (the default LUTs: green for the first, red for the
-// second) and the frames its panes show.
+// second), the frames its panes show and how many panes show each channel (0: any number, as a layout
+// gives them).
 struct PatternLook {
     int width = 512, height = 512;
     std::vector<QRgb> channelColours{qRgb(0, 255, 0), qRgb(255, 0, 0)};
     PaneFrames frames = PaneFrames::EitherWay;
+    size_t panesPerChannel = 0;
 };
 
 // Whether the pixel is a sample seen through a LUT of the colour: only the colour's own components lit.
@@ -132,6 +134,9 @@ inline std::string PatternMismatch(const QImage& shown, const PatternLook& look)
         const std::vector<QRect> panes = PanesOfColour(picture, look.channelColours[channel]);
         if (panes.empty())
             why << "channel " << channel << ": nothing of its colour in the picture; ";
+        else if (look.panesPerChannel != 0 && panes.size() != look.panesPerChannel)
+            why << "channel " << channel << ": " << panes.size() << " panes of its colour instead of "
+                << look.panesPerChannel << "; ";
         for (const QRect& pane : panes) {
             std::string paneWhy;
             for (const std::vector<bool>& directions : ways)

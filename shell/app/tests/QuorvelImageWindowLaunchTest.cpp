@@ -18,6 +18,7 @@ using QuorvelImageWindowLaunchTest = QuorvelDesktopTest;
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 constexpr const char* kSingleScanButton = "#command36400";
+constexpr const char* kSeriesScanButton = "#command36401";
 
 // The program on the screen a person commonly has, past its first start, its main window laid over the
 // whole screen as a window manager's maximise does; its image windows checked by what the screen shows.
@@ -79,13 +80,13 @@ protected:
         ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
         ASSERT_TRUE(m_driver.Gone("QWidget", series));
     }
-    // A time series of three frames in the xyt mode, set in the time series panel.
-    void SetTimeSeries() {
+    // A time series of the frames in the xyt mode, set in the time series panel.
+    void SetTimeSeries(const std::string& frames = "3") {
         const char* timing = "T Configuration";
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Time series..."));
         ASSERT_TRUE(m_driver.Wait("QWidget", timing));
-        TypeInto(timing, "@2004", "3");
+        TypeInto(timing, "@2004", frames);
         ASSERT_TRUE(m_driver.Click("QWidget", timing, "@35224"));
         ASSERT_TRUE(m_driver.Click("QWidget", timing, "@35225"));
         ASSERT_TRUE(m_driver.Gone("QWidget", timing));
@@ -147,7 +148,7 @@ TEST_F(QuorvelImagePictureLaunchTest, EveryLayoutRegionAndSeriesOfTheImageWindow
         {"z-stack", [&] { ScanSeries(2, [&] { SetStack(); }); }, bothChannels},
         {"maximum-projection", [&] { Press(kMaximum); }, brighterOfBoth},
         {"time-series", [&] { ScanSeries(3, [&] { SetTimeSeries(); }); }, bothChannels},
-        {"gallery", [&] { Press(kGallery); }, bothChannels},
+        {"gallery", [&] { Press(kGallery); }, PatternLook{.panesPerChannel = 3}},
     };
     StartMaximized("image-steps");
     ScanSingle(1);
@@ -160,6 +161,45 @@ TEST_F(QuorvelImagePictureLaunchTest, EveryLayoutRegionAndSeriesOfTheImageWindow
         EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle,
                                  "image-step-" + std::to_string(++number) + "-" + step.step, step.look));
     }
+    End();
+}
+
+// The gallery latched before a time series: the cells of each channel's frames are drawn as the series
+// writes them, and every one is there once the series has ended, without a further click.
+TEST_F(QuorvelImagePictureLaunchTest, TheGalleryDrawsEveryFrameOfATimeSeriesAsItArrives) {
+    constexpr UINT kGallery = 35037;
+    constexpr size_t kFrames = 4;
+    StartMaximized("gallery-series");
+    ScanSingle(1);
+    Press(kGallery);
+    SetTimeSeries(std::to_string(kFrames));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSeriesScanButton));
+    // The first channel's cells that show the pattern on the screen while the scanner reports the series.
+    const fs::path seen = fs::path(QUORVEL_ARTIFACT_DIR) / "gallery-series-running.png";
+    const auto cellsDrawnWhileRunning = [&]() -> size_t {
+        QImage picture;
+        if (ScannerState() != eScanSeries || !m_driver.Seen(kMain, kTitle, "#ImageView", seen.string()) ||
+            !picture.load(QString::fromStdString(seen.string())) || ScannerState() != eScanSeries)
+            return 0;
+        const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
+        size_t drawn = 0;
+        for (const QRect& cell : PanesOfColour(shown, qRgb(0, 255, 0)))
+            drawn += PaneMismatch(shown, cell, 0, {}, {true}).empty() ||
+                     PaneMismatch(shown, cell, 0, {}, {false}).empty();
+        return drawn;
+    };
+    size_t mostDrawn = 0;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            mostDrawn = std::max(mostDrawn, cellsDrawnWhileRunning());
+            return ImageCount() >= 2 && ScannerState() == eScanIdle;
+        },
+        120s));
+    // The first two frames are on the screen while the last ones are still being scanned.
+    EXPECT_GE(mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "gallery-series-ended",
+                             PatternLook{.panesPerChannel = kFrames}));
     End();
 }
 
