@@ -335,6 +335,10 @@ void CModelImageViewer::OnMessage(CLSubscriptive* message) {
         } else if (state->GetState() == kScanStopped) {
             ApplyLineSelection();
             const std::lock_guard updating(m_updateLock);
+            // The window that followed the scan draws its samples afresh: the lines it drew last may be
+            // of a frame that the stop cut off and took back.
+            if (m_updates.HasPrevious())
+                InvalidateWindow(false);
             m_updates.Drop();
         }
         if (const CScannerViewFace* scanner = CScannerViewFace::Get())

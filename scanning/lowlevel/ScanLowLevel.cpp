@@ -238,7 +238,10 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
 
     CScanCtrlUnit& ctrl = Ctrl();
     ctrl.SetChannels();
-    MapChannels(image, firstByte, channelBytes, channels, frameBytes);
+    const SMappedRuns runs{&image, firstByte, channelBytes, channels};
+    if (IsMapped(runs))
+        m_lastWholeFrame.Keep(m_buffer, frameBytes);
+    MapChannels(runs, frameBytes);
 
     CScanDataSource& source = Source();
     source.Reset();
@@ -259,10 +262,19 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
         ctrl.PublishLaserDiode();
         source.Acquire(WORD(frame), m_frameAccumulation > 1, this);
     }
-    // Stopped before its first pass, or during it before a line came, the image got nothing: no time
-    // is recorded for it.
-    if (frame == 1 || (m_imageLines == 0 && !m_scanning && !m_finishImage))
+    // Stopped before its first pass, the image got nothing: no time is recorded for it.
+    if (frame == 1)
         return false;
+    if (!m_scanning && !m_finishImage) {
+        // A stop cut the frame off. Before all its lines came, it lies torn over the runs' last whole
+        // frame, which comes back in its place; stopped before a line came, the image got nothing.
+        if (m_imageLines < frames * m_buffer.m_nLines && m_lastWholeFrame.PutBack(m_buffer)) {
+            image.NoteSamplesWritten();
+            return false;
+        }
+        if (m_imageLines == 0)
+            return false;
+    }
     // The channels' mappings stay for the next image: their end would come too late to tell the
     // image's readers that it holds new samples.
     image.NoteSamplesWritten();
@@ -292,13 +304,16 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
     return true;
 }
 
-void CScanLowLevel::MapChannels(const CNDMultiDimImage& image, ULONG firstByte, ULONG channelBytes,
-                                LONG channels, size_t frameBytes) {
+bool CScanLowLevel::IsMapped(const SMappedRuns& runs) const {
+    return runs == m_mappedRuns && (m_mapping || runs.channels == 0);
+}
+
+void CScanLowLevel::MapChannels(const SMappedRuns& runs, size_t frameBytes) {
     // A live scan acquires the same runs frame after frame: their mapping is kept until the scan ends.
-    const SMappedRuns runs{&image, firstByte, channelBytes, channels};
-    if (runs == m_mappedRuns && (m_mapping || channels == 0))
+    if (IsMapped(runs))
         return;
     UnmapChannels();
+    const auto [image, firstByte, channelBytes, channels] = runs;
     m_buffer.assign(size_t(channels), nullptr);
     if (channels > 0) {
         // One view over the runs of all channels: the store hands out an image's pages in large pieces,
@@ -306,7 +321,7 @@ void CScanLowLevel::MapChannels(const CNDMultiDimImage& image, ULONG firstByte, 
         const uint64_t span = uint64_t(channelBytes) * uint64_t(channels);
         VeskHeld<KetraVessamo::CVeskMemoryAccess> access(
             span <= UINT32_MAX
-                ? image.GetMemoryRangeAccess(firstByte, ULONG(span), KetraVessamo::VeskFlushAsync)
+                ? image->GetMemoryRangeAccess(firstByte, ULONG(span), KetraVessamo::VeskFlushAsync)
                 : nullptr);
         if (!access || access->GetSize() < span - channelBytes + frameBytes)
             throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(
@@ -319,6 +334,7 @@ void CScanLowLevel::MapChannels(const CNDMultiDimImage& image, ULONG firstByte, 
 }
 
 void CScanLowLevel::UnmapChannels() {
+    m_lastWholeFrame.Forget();
     m_mapping.reset();
     m_mappedRuns = {};
     m_buffer.assign(m_buffer.size(), nullptr);

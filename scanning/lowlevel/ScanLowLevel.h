@@ -16,6 +16,7 @@
 #include "scanning/core/LineMux.h"
 #include "scanning/core/ScanDataSourceBuffer.h"
 #include "scanning/engine/ProcessSingleton.h"
+#include "scanning/lowlevel/WholeFrameKeeper.h"
 #include "store/client/VeskMemoryAccess.h"
 
 #include <array>
@@ -218,11 +219,6 @@ private:
     // The seconds since StartTiming, under the timing lock's caller.
     double SecondsSinceStart() const;
     void AppendRelativeTime(CNDImageDescription& description, double seconds, LONG frame);
-    // Points the buffer's channels at the image's runs, mapped for writing.
-    void MapChannels(const CNDMultiDimImage& image, ULONG firstByte, ULONG channelBytes, LONG channels,
-                     size_t frameBytes);
-    void UnmapChannels();
-
     struct SMappedRuns {
         const CNDMultiDimImage* image = nullptr;
         ULONG firstByte = 0;
@@ -230,6 +226,11 @@ private:
         LONG channels = 0;
         bool operator==(const SMappedRuns&) const = default;
     };
+    // Whether the buffer's channels point at these runs still, from the image acquired before.
+    bool IsMapped(const SMappedRuns& runs) const;
+    // Points the buffer's channels at the image's runs, mapped for writing.
+    void MapChannels(const SMappedRuns& runs, size_t frameBytes);
+    void UnmapChannels();
 
     CScanND* m_engine = nullptr;
     CDevicePtr<CScanCtrlUnit> m_scanCtrl;
@@ -246,6 +247,8 @@ private:
     CScanDataSourceBuffer m_buffer;
     VeskHeld<KetraVessamo::CVeskMemoryAccess> m_mapping;
     SMappedRuns m_mappedRuns;
+    // What the mapped runs held before the image being acquired into them again.
+    CWholeFrameKeeper m_lastWholeFrame;
     std::atomic<bool> m_scanning{false};
     std::atomic<bool> m_finishImage{false};
     // Lines the data source reported for the image being acquired.

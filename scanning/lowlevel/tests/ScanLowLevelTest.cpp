@@ -235,6 +235,39 @@ TEST_F(ScanLowLevelTest, AStopThatKeepsTheDataCompletesTheImageAndOneThatDoesNot
     }
 }
 
+// A live scan acquires its frames into the same runs, and the simulator scans them one way and back in
+// turn. A stop that keeps the data completes the frame; one that does not leaves the frame before it,
+// whole, rather than the two torn together.
+TEST_F(ScanLowLevelTest, AFrameThatAStopCutsOffGivesWayToTheWholeFrameBeforeIt) {
+    Initialize();
+    LowLevel().Initialize();
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        const auto image = TargetImage({{NDKind::X, 64}, {NDKind::Y, 64}, {NDKind::Channel, 2}});
+        frameGrabber->SetWaitTime(0);
+        StartScan(*image);
+        ASSERT_TRUE(Acquire(*image));
+        const std::vector<BYTE> before = Samples(*image);
+        frameGrabber->SetWaitTime(10);
+        const LONG lines = frameGrabber->Lines();
+        bool acquired = false;
+        std::thread acquisition([&] { acquired = Acquire(*image); });
+        const bool linesCame = frameGrabber->WaitForLinesBeyond(lines);
+        EXPECT_TRUE(LowLevel().Stop(keep));
+        acquisition.join();
+        LowLevel().EndScan();
+        ASSERT_TRUE(linesCame);
+        EXPECT_EQ(acquired, keep);
+        if (keep) {
+            EXPECT_EQ(frameGrabber->Lines() - lines, 64);
+            EXPECT_FALSE(Samples(*image) == before) << "no new frame";
+        } else {
+            EXPECT_LT(frameGrabber->Lines() - lines, 64);
+            EXPECT_TRUE(Samples(*image) == before) << "not the whole frame before";
+        }
+    }
+}
+
 // The simulated grabber marks channel c's samples with 5 c: each plane holds the frame with its own mark.
 TEST_F(ScanLowLevelTest, EachChannelIsAcquiredIntoItsOwnPlaneOfTheImage) {
     Initialize();

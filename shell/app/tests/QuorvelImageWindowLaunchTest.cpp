@@ -19,6 +19,7 @@ constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 constexpr const char* kSingleScanButton = "#command36400";
 constexpr const char* kSeriesScanButton = "#command36401";
+constexpr const char* kLiveScanButton = "#command36402";
 
 // The program on the screen a person commonly has, past its first start, its main window laid over the
 // whole screen as a window manager's maximise does; its image windows checked by what the screen shows.
@@ -200,6 +201,58 @@ TEST_F(QuorvelImagePictureLaunchTest, TheGalleryDrawsEveryFrameOfATimeSeriesAsIt
     EXPECT_GE(mostDrawn, 2u) << "the most cells of the first channel drawn while the series ran";
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "gallery-series-ended",
                              PatternLook{.panesPerChannel = kFrames}));
+    End();
+}
+
+// The samples of the channel's plane of the active experiment's last image; empty without one.
+std::vector<BYTE> LastImagePlane(LONG channel) {
+    const Object root = CreateRoot();
+    const Object images = root.get() ? root[u"ActiveExperiment"][u"Images"] : Object(nullptr);
+    const LONG count = images.get() ? GetProperty(images.get(), u"Count").result.lVal : 0;
+    if (count < 1)
+        return {};
+    const Object image(GetProperty(images.get(), u"Item", {COleVariant(count)}));
+    return image.get() ? Plane(image.get(), channel, 1) : std::vector<BYTE>{};
+}
+
+// Whether the plane is one whole frame of the simulator's, scanned one way or back.
+bool WholeFrame(const std::vector<BYTE>& plane, size_t channel) {
+    return PatternMismatches(plane, 512, 512, channel, true) == 0 ||
+           PatternMismatches(plane, 512, 512, channel, false) == 0;
+}
+
+// A live scan stopped while a frame is being written over the one before it keeps the last whole frame,
+// in the stored samples and on the screen. The simulator scans its frames one way and back in turn, so
+// that two frames torn together show.
+TEST_F(QuorvelImagePictureLaunchTest, AStoppedLiveScanKeepsTheLastWholeFrame) {
+    StartMaximized("live-stop");
+    {
+        // Lines come at an instrument's pace, one every 2 ms, so that a stop comes while a frame is written.
+        const Object root = CreateRoot();
+        const Object tree(GetProperty(root.get(), u"HardwareTree"));
+        const Object grabber(GetProperty(tree.get(), u"Item", {COleVariant(L"FrameGrabber32 (Sim)")}));
+        ASSERT_NE(grabber.get(), nullptr);
+        ASSERT_EQ(PutProperty(grabber.get(), u"WaitTime", COleVariant(LONG(2))).hr, S_OK);
+    }
+    for (int stop = 1; stop <= 2; ++stop) {
+        SCOPED_TRACE(stop);
+        const LONG images = ImageCount();
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLiveScanButton));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() > images && ScannerState() == eScanContinuous; }));
+        // A whole frame in, then the next one more than a quarter of the way over it.
+        ASSERT_TRUE(Eventually([&] { return WholeFrame(LastImagePlane(1), 0); }));
+        ASSERT_TRUE(Eventually([&] {
+            const std::vector<BYTE> plane = LastImagePlane(1);
+            const size_t quarter = plane.size() / 4;
+            return PatternMismatches(plane, 512, 512, 0, true) > quarter &&
+                   PatternMismatches(plane, 512, 512, 0, false) > quarter;
+        }));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLiveScanButton));
+        ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
+        for (const LONG channel : {1, 2})
+            EXPECT_TRUE(WholeFrame(LastImagePlane(channel), size_t(channel - 1))) << "channel " << channel;
+        EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "live-stop-" + std::to_string(stop)));
+    }
     End();
 }
 
