@@ -382,6 +382,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
     EXPECT_EQ(Number(m_driver.Text(kPanel, timing, "@2002").Field(0)), std::floor(used));
     Picture(kPanel, timing, "period-raised-to-the-scan-time");
     ClosePanel(timing, "@35225");
+    EndDecliningToSave(m_driver, *program);
 }
 
 TEST_F(QuorvelAcquisitionLaunchTest, ASingleScanDuringALiveScanSaysItStoppedItAndContiShowsTheLiveScan) {
@@ -566,6 +567,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, TheSeriesPanelKeepsEachTypedMark) {
     }
     Picture(kPanel, series, "series-marks-as-typed");
     ClosePanel(series, "@35219");
+    EndDecliningToSave(m_driver, *program);
 }
 
 } // namespace

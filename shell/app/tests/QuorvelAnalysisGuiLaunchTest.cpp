@@ -112,6 +112,7 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, BrowseAndTheWorkflowBarAgreeOnThePageShown)
         << marked() << " " << branch();
     EXPECT_EQ(m_driver.Checked(kMain, kTitle, "#command36905").Field(0), "0");
     Picture(kMain, kTitle, "browse-2-view");
+    EndDecliningToSave(m_driver, *program);
 }
 
 // The first step of the acceptor-bleaching wizard says how to store the dye settings with the buttons it

@@ -219,6 +219,19 @@ inline bool AnswerBox(UiDriverClient& driver, const std::string& asked, const st
     return Eventually(asks) && driver.Click("QMessageBox", "Quorvel", "QPushButton:" + button);
 }
 
+// Ends the program as a person leaves it: SIGTERM closes the main window as File > Exit does, and each
+// question whether to keep a changed experiment is answered No; the program must end with 0.
+inline void EndDecliningToSave(UiDriverClient& driver, Program& program) {
+    constexpr const char* kQuestion = "Quorvel - Question";
+    program.Terminate();
+    EXPECT_TRUE(Eventually([&] {
+        if (driver.Wait("QDialog", kQuestion, 0ms))
+            driver.Click("QDialog", kQuestion, "QPushButton:No");
+        return !program.Running();
+    })) << "the program did not end";
+    EXPECT_EQ(program.ExitCode(0ms), 0);
+}
+
 // Lets the stand initialise its stage, as a person does at every start (the simulated stand is a manual
 // one, which it warns of).
 inline bool PassStageQuestions(UiDriverClient& driver) {

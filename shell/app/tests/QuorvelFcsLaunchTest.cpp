@@ -44,6 +44,8 @@ TEST_F(QuorvelFcsLaunchTest, TheSimulatedInstrumentsFcsUnitOffersTheWizardAndItO
     EXPECT_TRUE(std::any_of(recorded.begin(), recorded.end(), [](const std::string& line) {
         return line.find("Please acquire an xy image before appling the Start button!") != std::string::npos;
     })) << ::testing::PrintToString(recorded);
+    program.Terminate();
+    EXPECT_EQ(program.ExitCode(), 0);
 }
 
 } // namespace

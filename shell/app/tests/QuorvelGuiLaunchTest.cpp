@@ -90,6 +90,7 @@ TEST_F(QuorvelGuiLaunchTest, TheObjButtonOffersTheTurretsObjectivesByTheirOptics
               (std::vector<std::string>{"1: PL FLUOR 10x 0.3 DRY", "2: PL APO 20x 0.7 DRY",
                                         "3: PL APO 63x 1.4 OIL", "4: (empty)", "5: (empty)", "6: (empty)"}))
         << menu;
+    EndDecliningToSave(m_driver, *program);
 }
 
 TEST_F(QuorvelGuiLaunchTest, AnExperimentIsMadeScannedSavedClosedAndOpenedAgainThroughTheWindowsAlone) {
@@ -172,6 +173,7 @@ TEST_F(QuorvelGuiLaunchTest, TheSettingsSheetClosedUnchangedSaysNothingOfTheStor
     ASSERT_TRUE(m_driver.Click("QDialog", settings, "QPushButton:Close"));
     ASSERT_TRUE(m_driver.Gone("QDialog", settings));
     EXPECT_EQ(m_driver.Windows().fields, (std::vector<std::string>{kMain, kTitle, "1"}));
+    EndDecliningToSave(m_driver, *program);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -66,7 +68,7 @@ class Program {
 public:
     Program(const std::string& name, const fs::path& folder, std::vector<std::string> arguments,
             const Surroundings& surroundings = {})
-        : m_record(folder / (name + ".ui")), m_screenshot(folder / (name + ".png")) {
+        : m_name(name), m_record(folder / (name + ".ui")), m_screenshot(folder / (name + ".png")) {
         if (surroundings.recorded)
             setenv("VARNOK_UI_RECORD", m_record.c_str(), 1);
         else
@@ -95,23 +97,35 @@ public:
         if (surroundings.driver)
             surroundings.driver->CloseProgramsEnd();
     }
+    // A program still running at the end of its test fails the test, named as the leftover check names
+    // one; so does one that ended by itself otherwise than with 0 while the test never asked how it ended.
+    // One the test has just ended or told to stop is given a few seconds to go first.
     ~Program() {
-        if (m_pid > 0) {
+        if (!Eventually([&] { return Ended(); }, 5s)) {
+            ADD_FAILURE() << "the test left Quorvel \"" << m_name << "\" (pid " << m_pid << ") running";
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
+        } else if (!m_endAsked && m_status && !(WIFEXITED(*m_status) && WEXITSTATUS(*m_status) == 0)) {
+            ADD_FAILURE() << "Quorvel \"" << m_name << "\" ended with status " << *m_status
+                          << " and the test did not ask how it ended";
         }
     }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     // The exit code, or -1 when the program did not end by itself within the limit or by a signal.
     int ExitCode(std::chrono::milliseconds limit = 120s) {
-        int status = 0;
-        const bool ended = Eventually([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, limit);
-        if (!ended)
+        if (!Eventually([&] { return Ended(); }, limit))
             return -1;
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        m_endAsked = true;
+        return m_status && WIFEXITED(*m_status) ? WEXITSTATUS(*m_status) : -1;
     }
-    void Terminate() const { kill(m_pid, SIGTERM); }
+    bool Running() { return !Ended(); }
+    // Nothing once the program has ended: its number may be another process's by then.
+    void Terminate() const {
+        if (m_pid > 0)
+            kill(m_pid, SIGTERM);
+    }
     pid_t Pid() const { return m_pid; }
     // The main window is up once its first idle pass wrote the screenshot.
     bool WaitUntilShown() const {
@@ -121,9 +135,24 @@ public:
     const fs::path& Screenshot() const { return m_screenshot; }
 
 private:
+    // Whether the program has ended; the first time it is seen ended, its status is kept.
+    bool Ended() {
+        if (m_pid <= 0)
+            return true;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) != m_pid)
+            return false;
+        m_status = status;
+        m_pid = -1;
+        return true;
+    }
+
+    std::string m_name;
     fs::path m_record;
     fs::path m_screenshot;
     pid_t m_pid = -1;
+    std::optional<int> m_status;
+    bool m_endAsked = false;
 };
 
 class QuorvelLaunchTest : public platform::testing::HermeticTest {

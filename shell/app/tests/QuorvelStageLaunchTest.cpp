@@ -225,6 +225,7 @@ TEST_F(QuorvelStageLaunchTest, ThePanelMovesTheStageVisitsMarkedPositionsAndScan
                              tile[size_t(y * width + x)];
         EXPECT_EQ(differing, 0u) << "tile " << index + 1 << " in the quarter " << column << "," << row;
     }
+    EndDecliningToSave(m_driver, program);
 }
 
 TEST_F(QuorvelStageLaunchTest, AShortClickOnAnArrowMovesOnlyItsOwnAxis) {
@@ -257,6 +258,7 @@ TEST_F(QuorvelStageLaunchTest, AShortClickOnAnArrowMovesOnlyItsOwnAxis) {
         EXPECT_TRUE(Eventually([&] { return ShownPosition() == Shown(StageMicrons()); })) << ShownPosition();
     }
     Picture(m_driver, kPanel, kStagePanel, "xy-stage-panel-after-a-click");
+    EndDecliningToSave(m_driver, program);
 }
 
 TEST_F(QuorvelStageLaunchTest, ThePanelOffersToInitializeAStageDeclinedAtStart) {
@@ -294,6 +296,7 @@ TEST_F(QuorvelStageLaunchTest, ThePanelOffersToInitializeAStageDeclinedAtStart) 
     const std::vector<double> moved = MovedFrom({0.0, 0.0});
     EXPECT_TRUE(moved.size() == 2 && moved[0] > 0.0) << ShownPosition();
     Picture(m_driver, kPanel, kStagePanel, "xy-stage-panel-initialized-from-the-panel");
+    EndDecliningToSave(m_driver, program);
 }
 
 TEST_F(QuorvelStageLaunchTest, TheSeriesScansTheMapOfTheTileScanPage) {
@@ -335,6 +338,7 @@ TEST_F(QuorvelStageLaunchTest, TheSeriesScansTheMapOfTheTileScanPage) {
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "xy-stage-tile-map-window",
                              {.width = 2 * width, .height = 2 * width}));
+    EndDecliningToSave(m_driver, program);
 }
 
 } // namespace
