@@ -312,6 +312,8 @@ public:
     bool SetApplySettingMaskGroup(int group, bool included);
     bool SetTimeLapseSettingMaskGroup(int group, bool included);
     bool ExecuteSetting(const CString& path, const CInstrumentSettingsMask& mask);
+    // The start-up setting file the scanner's initialisation applied; empty when it applied none.
+    CString GetStartUpSettingPath() const;
     bool StoreSetting(const CString& path) const;
     bool ReadSetting(const CScannerSetting& setting, const CInstrumentSettingsMask& mask);
     bool WriteSetting(CScannerSetting& setting) const;

@@ -302,6 +302,10 @@ bool CModelScanner::ExecuteSetting(const CString& path, const CInstrumentSetting
     return executed;
 }
 
+CString CModelScanner::GetStartUpSettingPath() const {
+    return Responder().GetStartUpSettingPath();
+}
+
 bool CModelScanner::StoreSetting(const CString& path) const {
     return Responder().StoreSetting(path);
 }

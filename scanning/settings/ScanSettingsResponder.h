@@ -126,6 +126,8 @@ public:
     // error on; with fast execution there is no backup and the failure is "Execution of IPS failed,
     // please restart the system".
     bool ExecuteSetting(const CString& path, const CInstrumentSettingsMask& mask);
+    // The start-up setting file the initialisation applied; empty when it applied none.
+    const CString& GetStartUpSettingPath() const { return m_startUpSettingPath; }
     // The held setting pair around a bleach; each save replaces the previous one.
     void SaveCurrentSetting();
     bool RestoreCurrentSetting(const CInstrumentSettingsMask& mask);
@@ -689,6 +691,7 @@ private:
     std::unique_ptr<CInstrumentSettingsMask> m_lineMask;
     CFilterSetting m_heldFilter;
     CScannerSetting m_heldScanner;
+    CString m_startUpSettingPath;
 
     CObjective* m_objective = nullptr;
     CMicroscopeStand* m_stand = nullptr;

@@ -442,6 +442,7 @@ void CScanSettingsResponder::ApplyStartUpSetting() {
         return;
     try {
         ExecuteSetting(path, *m_applyMask);
+        m_startUpSettingPath = path;
     } catch (const CLErrorPtr&) {
         // The scanner starts with its start values; the error is in the log.
     }

@@ -671,6 +671,10 @@ void CAppOstrel::LoadStartupIPS() {
     CModelHardware* hardware = m_pRootObject->GetHardware();
     CModelSettings* settings = hardware != nullptr ? hardware->GetSettings() : nullptr;
     CModelScanner* scanner = m_pRootObject->GetScanner();
+    // The setting in force is the scanner's start-up file until the profile names another: the
+    // instrument panel's caption and the legend name it.
+    if (settings != nullptr && scanner != nullptr)
+        settings->SetSettingName(scanner->GetStartUpSettingPath());
     LoadStartupSetting(*m_mainFrame->GetDescriptorSurface()->GetSurfaceData(), m_pRootObject->IsInitialized(),
                        [&](const CString& name) {
                            if (settings != nullptr && scanner != nullptr)

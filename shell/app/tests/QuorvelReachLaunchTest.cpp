@@ -256,7 +256,8 @@ constexpr UINT kHistogram = 35060;
 // The instrument panel's zoom-in and its undo.
 constexpr UINT kZoomIn = 35074, kUndoZoomIn = 35126;
 constexpr const char* kAfterAZoomIn = "after a zoom-in scan";
-constexpr const char* kSettingCaption = "Beam Path Setting:  ";
+// The setting in force is the shipped start-up setting, of the maker's group.
+constexpr const char* kSettingCaption = "Beam Path Setting:  StartUp  (Varnok)";
 
 // The program shows a command's state on its button in a refresh after the press.
 constexpr auto kLatchSettles = 5s;
