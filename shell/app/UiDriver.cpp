@@ -596,6 +596,11 @@ void CUiDriver::Run(const QStringList& fields) {
     QWidget* found = FindWindow(field(1), field(2));
     if (found == nullptr)
         return Answer(Error(QStringLiteral("no visible %1").arg(windowName)));
+    if (command == u"close") {
+        // After the answer: the close may ask a question first, in a loop of its own.
+        QMetaObject::invokeMethod(found, &QWidget::close, Qt::QueuedConnection);
+        return Answer(Ok());
+    }
     if (command == u"widgets") {
         QStringList listed;
         for (QWidget* widget : VisibleWidgets(*found))

@@ -16,6 +16,8 @@
 //   gone <class> <title> <ms>          no such visible window any more
 //   windows                            "ok" and each visible window's class, title and 1 or 0 (enabled)
 //   widgets <class> <title>            "ok" and each visible widget's class, object name and text
+//   close <class> <title>              the window's close button of its title bar: it is asked to close,
+//                                      after the answer, and may refuse
 //   click <class> <title> <widget> [left|right|double [<x> <y>]]   a click at the widget's centre, or
 //                                      at the point given as fractions (0 to 1) of its width and height
 //                                      (of the entry's or item's, for an entry or an item)

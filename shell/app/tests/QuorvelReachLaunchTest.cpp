@@ -369,8 +369,8 @@ const SAccelerator kAccelerators[] = {
     {"Ctrl+S", 37131, "'Save As'"},
     // What the File menu's Print Preview shows: without a printer, the program says there is none.
     {"Ctrl+P", 37027, "'Quorvel - Warning'"},
-    // The macro interface's help is not among the help pages the program ships.
-    {"Alt+F10", 37135, "no window"},
+    // The help on the macro interface, in the help window.
+    {"Alt+F10", 37135, "'Quorvel Help' Quorvel Macro Interface"},
     {"Ctrl+T", 37139, "'Stain Editor'"},
     {"Ctrl+J", 37013, "'Objective'"},
     {"Ctrl+L", 37021, "'Legend Info'"},
@@ -458,7 +458,8 @@ protected:
     }
     // What the invocation brought up: each new window's title and texts, and the new entries of the
     // experiment overview. A dialog or menu is dismissed as a person dismisses it, a panel closed with
-    // its close button; a window without either stays.
+    // its close button, another window with its title bar's, so that the next command's window shows as
+    // new; one that will not close stays.
     std::string Outcome(const std::vector<std::string>& entriesBefore) {
         std::string outcome;
         // A window may come a moment after the click: the list is read a few times.
@@ -487,7 +488,9 @@ protected:
                     windowClass.find("MessageBox") != std::string::npos || windowClass == "QMenu") {
                     m_driver.Key({"Escape"});
                     m_driver.Gone(windowClass, title, std::chrono::seconds(10));
-                } else if (!ClosePanel(title)) {
+                } else if (!ClosePanel(title) &&
+                           !(m_driver.Close(windowClass, title) &&
+                             m_driver.Gone(windowClass, title, std::chrono::seconds(10)))) {
                     m_shown.insert(window);
                 }
             }

@@ -127,6 +127,9 @@ public:
         return Ask({"gone", windowClass, title, std::to_string(limit.count())}, limit + kAnswerLimit);
     }
     DriverAnswer Windows() { return Ask({"windows"}, kAnswerLimit); }
+    DriverAnswer Close(const std::string& windowClass, const std::string& title) {
+        return Ask({"close", windowClass, title}, kAnswerLimit);
+    }
     DriverAnswer Widgets(const std::string& windowClass, const std::string& title) {
         return Ask({"widgets", windowClass, title}, kAnswerLimit);
     }
