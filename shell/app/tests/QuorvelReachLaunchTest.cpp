@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -162,19 +163,22 @@ const SPoolPress kBarPresses[] = {
     {35049, kLatchedThenLetGo},
     {35050, "'Select a slice'"},
     {35051, "greyed: the one image is the last"},
-    {35052, "no window"},
+    // Single shows one channel's pane at a time, the last one now: Prev shows the first.
+    {35052, "no window; the previous frame shown"},
     // The zoom steps of the display in an untitled drop-down list.
     {35056, "''"},
     {kThreeDView, kNeedsOpenGL},
     {35059, "'Phase'"},
-    {35061, "no window"},
+    // The over- and underflow colouring in place of the LUT's.
+    {35061, "no window; the picture changed"},
     {35062, kNeedsQuantification},
     {35063, kNeedsQuantification},
     {35064, kNeedsQuantification},
     {35065, kNeedsQuantification},
     {35066, "main window now 'Quorvel - [Annotation: Annotation"},
     {35067, "greyed: it snaps onto an annotation sheet; none is open yet"},
-    // The zoom-in marks a field on the image for the next scan.
+    // The zoom-in marks a field on the image for the next scan: its press is judged by such a scan
+    // below (its button stays down whether the mode took or not).
     {35074, "no window"},
     {35079, kNeedsAStack},
     {35083, kNeedsAThreeDGraph},
@@ -207,12 +211,9 @@ using SContextPress = SPoolPress;
 // opens with the first and closes with the second; Next steps to the second section.
 constexpr const char* kWithAStack = "with a stack of three sections";
 const SContextPress kStackPresses[] = {
-    {35022, "no window, latched / no window, latched"},
-    {35029, "no window, latched / no window, latched"},
-    {35035, "no window, latched / no window, latched"},
-    {35079, "no window, latched / no window, latched"},
-    {35051, "no window"},
-    {35027, kLatchedThenLetGo},
+    {35022, "no window, latched / no window, latched"}, {35029, "no window, latched / no window, latched"},
+    {35035, "no window, latched / no window, latched"}, {35079, "no window, latched / no window, latched"},
+    {35051, "no window; the next frame shown"},         {35027, kLatchedThenLetGo},
 };
 // Topo is a push button: what a person sees of it is Origi letting go, the original no longer shown.
 constexpr SContextPress kTopography = {35013, "no window; Origi, let go"};
@@ -342,6 +343,19 @@ std::string ShowsOfMenuEntry(UINT id) {
     return "";
 }
 
+// What a press that opens no window changes, as the tables name it: the frame shown or the image
+// window's picture.
+constexpr const char* kNextFrame = "; the next frame shown";
+constexpr const char* kPreviousFrame = "; the previous frame shown";
+constexpr const char* kPictureChanged = "; the picture changed";
+
+// Rows whose command changes nothing the run can see, each with why; they are counted apart.
+constexpr const char* kUnobservable = "nothing to observe: ";
+constexpr const char* kNoneActsOnIt =
+    "nothing to observe: the shortcut number it publishes is one no part of the program acts on";
+constexpr const char* kNoPhysiologyRuns =
+    "nothing to observe: only a running physiology form acts on its shortcut number, and none runs here";
+
 // The main frame's accelerator table: each key, the command it gives, and what a person sees of it (a
 // window's title or a text in it; empty where nothing shows).
 struct SAccelerator {
@@ -351,19 +365,20 @@ struct SAccelerator {
 };
 const SAccelerator kAccelerators[] = {
     {"Ctrl+B", 37145, "'Instrument Parameter Setting'"},
-    // The shortcut numbers go to the physiology forms, which act on them while they run.
-    {"Ctrl+Space", 37157, "no window"},
-    {"Ctrl+0", 37167, "no window"},
-    {"Ctrl+1", 37158, "no window"},
-    {"Ctrl+2", 37159, "no window"},
-    {"Ctrl+3", 37160, "no window"},
-    {"Ctrl+4", 37161, "no window"},
-    {"Ctrl+5", 37162, "no window"},
-    {"Ctrl+6", 37163, "no window"},
-    {"Ctrl+7", 37164, "no window"},
-    {"Ctrl+8", 37165, "no window"},
-    {"Ctrl+9", 37166, "no window"},
-    {"Ctrl+E", 37168, "no window"},
+    // The shortcut numbers go to the physiology forms, which act on 3 to 11 (Ctrl+1 to Ctrl+9) while they
+    // run, and on no other number.
+    {"Ctrl+Space", 37157, kNoneActsOnIt},
+    {"Ctrl+0", 37167, kNoneActsOnIt},
+    {"Ctrl+1", 37158, kNoPhysiologyRuns},
+    {"Ctrl+2", 37159, kNoPhysiologyRuns},
+    {"Ctrl+3", 37160, kNoPhysiologyRuns},
+    {"Ctrl+4", 37161, kNoPhysiologyRuns},
+    {"Ctrl+5", 37162, kNoPhysiologyRuns},
+    {"Ctrl+6", 37163, kNoPhysiologyRuns},
+    {"Ctrl+7", 37164, kNoPhysiologyRuns},
+    {"Ctrl+8", 37165, kNoPhysiologyRuns},
+    {"Ctrl+9", 37166, kNoPhysiologyRuns},
+    {"Ctrl+E", 37168, kNoneActsOnIt},
     {"Alt+F9", 37097, "'Run Macro'"},
     {"Ctrl+O", 37126, "'Open'"},
     {"Ctrl+S", 37131, "'Save As'"},
@@ -536,19 +551,60 @@ protected:
         }
         for (int press = 0; press < presses && m_driver.Enabled(windowClass, title, Button(id)); ++press) {
             const std::vector<std::string> entries = TreeEntries();
+            const QImage pictureBefore = ImageViewPicture();
+            const LONG frameBefore = ShownFrame();
             row.invoked = bool(m_driver.Click(windowClass, title, Button(id)));
             // A press that scans is read once its images are in the overview and the scan has ended.
             if (ExpectedOfPress(id) == kNewImages)
                 Eventually([&] { return TreeEntries() != entries && ScannerState() == eScanIdle; }, 120s);
             const std::string outcome = Outcome(entries);
-            row.result += (row.result.empty() ? "" : " / ") + outcome +
-                          (presses == 2 && outcome == "no window"
-                               ? Latch(windowClass, title, id,
-                                       LatchAfter(expected.empty() ? ExpectedOfButton(id) : expected, press))
-                               : "");
+            row.result +=
+                (row.result.empty() ? "" : " / ") + outcome +
+                (presses == 2 && outcome == "no window"
+                     ? Latch(windowClass, title, id,
+                             LatchAfter(expected.empty() ? ExpectedOfButton(id) : expected, press))
+                 : presses == 1 && outcome == "no window"
+                     ? Effect(expected.empty() ? ExpectedOfButton(id) : expected, pictureBefore, frameBefore)
+                     : "");
             if (outcome != "no window")
                 break;
         }
+    }
+    // The active image window's picture as the screen shows it; null without one.
+    QImage ImageViewPicture() {
+        const fs::path file = Root() / "image-view.png";
+        QImage picture;
+        if (m_driver.Seen(kMain, kTitle, "#ImageView", file.string()))
+            picture.load(QString::fromStdString(file.string()));
+        return picture;
+    }
+    // The frame of a series (or, in Single, the channel's pane) the active image window shows, counted
+    // from 1; -1 without a window.
+    static LONG ShownFrame() {
+        const Object root = CreateRoot();
+        const Object window = root.get() != nullptr ? root[u"ActiveImageWindow"] : Object(nullptr);
+        return window.get() != nullptr ? GetProperty(window.get(), u"SelectedFrame").result.lVal : -1;
+    }
+    // What a push button's press that opened no window changed of what the row expects it to change:
+    // the frame of the series shown or the image window's picture; empty when the row expects neither
+    // or the press did not change it.
+    std::string Effect(const std::string& shows, const QImage& pictureBefore, LONG frameBefore) {
+        const auto expects = [&](const char* effect) { return shows.find(effect) != std::string::npos; };
+        std::string effect;
+        Eventually(
+            [&] {
+                const LONG frame = ShownFrame();
+                if (expects(kNextFrame) && frame == frameBefore + 1)
+                    effect = kNextFrame;
+                else if (expects(kPreviousFrame) && frame == frameBefore - 1)
+                    effect = kPreviousFrame;
+                else if (const QImage picture = expects(kPictureChanged) ? ImageViewPicture() : QImage();
+                         !picture.isNull() && picture != pictureBefore)
+                    effect = kPictureChanged;
+                return !effect.empty();
+            },
+            expects(kNextFrame) || expects(kPreviousFrame) || expects(kPictureChanged) ? kLatchSettles : 0ms);
+        return effect;
     }
     // Presses a button that is greyed with the scan in front where its command is available.
     void PressAgain(SReach& row, const std::string& windowClass, const std::string& title, UINT id,
@@ -1026,6 +1082,13 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     const double zoomFactor = std::atof(zoomedIn.c_str());
     EXPECT_GT(zoomFactor, 3.0) << zoomedIn;
     EXPECT_LT(zoomFactor, 5.5) << zoomedIn;
+    {
+        SReach& row = reach[kZoomIn];
+        row.againWhere = "a rectangle drawn on the image after the press, then a single scan";
+        row.againExpected = "the zoom panel shows the rectangle's zoom";
+        row.againResult =
+            zoomFactor > 3.0 && zoomFactor < 5.5 ? row.againExpected : "the zoom panel shows " + zoomedIn;
+    }
     // The undo puts the setting before the zoom-in back, and the panel's caption names the setting.
     {
         SReach& row = reach[kUndoZoomIn];
@@ -1050,7 +1113,7 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     const fs::path table = fs::path(QUORVEL_ARTIFACT_DIR) / "command-reach.tsv";
     std::ofstream out(table, std::ios::trunc);
     out << "id\tdefined by\tuser path\tinvoked\texpected\twhat came of it\n";
-    std::vector<UINT> withoutPath, listedButReached, notThere, notInvoked, notAsExpected;
+    std::vector<UINT> withoutPath, listedButReached, notThere, notInvoked, notAsExpected, unobservable;
     for (auto& [id, row] : reach) {
         const bool notice = kNotices.count(id) != 0;
         if (row.expected.empty())
@@ -1074,10 +1137,12 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
             listedButReached.push_back(id);
         if (notice && (!row.path.empty() || CButtonPool::Get().FindButton(id) != nullptr))
             listedButReached.push_back(id);
+        if (row.expected.rfind(kUnobservable, 0) == 0)
+            unobservable.push_back(id);
         const bool greyed = row.result == "greyed";
         if (!row.path.empty() && !row.invoked && !greyed)
             notInvoked.push_back(id);
-        if (!row.path.empty() &&
+        if (!row.path.empty() && row.expected.rfind(kUnobservable, 0) != 0 &&
             (!AsExpected(row.expected, row.result) ||
              (!row.againWhere.empty() && !AsExpected(row.againExpected, row.againResult))))
             notAsExpected.push_back(id);
@@ -1095,6 +1160,11 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
     EXPECT_TRUE(notInvoked.empty()) << ::testing::PrintToString(notInvoked)
                                     << " were not invoked from their paths, see " << table;
     EXPECT_TRUE(notThere.empty()) << ::testing::PrintToString(notThere) << " answer that they are not there";
+    // Invoked, but judged by nothing: named with why in the table and counted apart.
+    RecordProperty("unobservable", int(unobservable.size()));
+    std::cout << unobservable.size()
+              << " commands change nothing the run can observe: " << ::testing::PrintToString(unobservable)
+              << ", see " << table << '\n';
 
     // The experiments the commands made are not kept.
     program.Terminate();
