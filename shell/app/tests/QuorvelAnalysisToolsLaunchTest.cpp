@@ -35,6 +35,9 @@ constexpr LONG kZ = 3;
 constexpr const char *kFirst = "#command35089", *kNext = "#command35051", *kLast = "#command35088",
                      *kSelect = "#command35050", *kThreeD = "#command35058";
 constexpr int kProcessMode = 1, kApplicationsMode = 3;
+// The scan format of the tests that compute a PSF, which takes the scan's size: the smallest the panel
+// offers, so that the PSF is computed in seconds.
+constexpr const char* kSmallestFormat = "128 * 128";
 
 class QuorvelAnalysisToolsLaunchTest : public QuorvelDesktopTest {
 protected:
@@ -63,11 +66,25 @@ protected:
                 return bar && bar->whole.width == std::stoi(screen);
             }));
         }
-        for (int scan = 1; scan <= scans; ++scan) {
-            ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-            const std::string name = "Image00" + std::to_string(scan);
-            ASSERT_TRUE(Eventually([&] { return !TreeEntry(name).empty(); }, 60s)) << name;
-        }
+        for (int scan = 1; scan <= scans; ++scan)
+            ASSERT_NO_FATAL_FAILURE(ScanSingle(scan));
+    }
+    // A single scan from the Acquire menu, the experiment's image with the number.
+    void ScanSingle(int number) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        const std::string name = "Image00" + std::to_string(number);
+        ASSERT_TRUE(Eventually([&] { return !TreeEntry(name).empty(); }, 60s)) << name;
+    }
+    // Chooses the scan format in the Scan Format panel's list, as a person does, and closes the panel.
+    void ChooseScanFormat(const std::string& format) {
+        const char* panel = "Scan Format";
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
+        ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+        ASSERT_TRUE(m_driver.Click(kPanel, panel, "QComboBox"));
+        ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+        ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:" + format)) << format;
+        ASSERT_TRUE(m_driver.Click(kPanel, panel, "@35263"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, panel));
     }
     void TearDown() override {
         // The program ends before its display and its folders go.
@@ -182,7 +199,9 @@ protected:
     // A first scan, the PSF generator's parameters suggested from it and its Preview pressed: the run
     // shows its Cancel while it computes.
     void PreviewAPsfSuggestedFromAScan(const std::string& step) {
-        ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+        ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+        ASSERT_NO_FATAL_FAILURE(ChooseScanFormat(kSmallestFormat));
+        ASSERT_NO_FATAL_FAILURE(ScanSingle(1));
         ASSERT_NO_FATAL_FAILURE(SuggestPsfParametersFrom("Image001", step));
         ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Preview", 0.5, 0.5));
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Cancel").ok; }, 10s));
@@ -378,7 +397,9 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AGammaOfOneLeavesItsChannelAsScannedWhile
 }
 
 TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanDeconvolvedWithIt) {
-    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat(kSmallestFormat));
+    ASSERT_NO_FATAL_FAILURE(ScanSingle(1));
     ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Image001", "plane"));
     ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Image001", "plane"));
     Finish();
@@ -493,6 +514,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, ASingleScanOfTwoChannelsExportsAsATiffOfO
 
 TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithAPsfSuggestedFromIt) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ASSERT_NO_FATAL_FAILURE(ChooseScanFormat(kSmallestFormat));
     ScanStack(3);
     ASSERT_FALSE(HasFailure());
     Picture(kMain, kTitle, "stack-scanned");
@@ -504,7 +526,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
     ASSERT_NE(file, nullptr);
     int pages = 0;
     do {
-        EXPECT_EQ(PageLayout(file), std::vector<uint32_t>({512, 512, 1, 8})) << "page " << pages;
+        EXPECT_EQ(PageLayout(file), std::vector<uint32_t>({128, 128, 1, 8})) << "page " << pages;
         ++pages;
     } while (TIFFReadDirectory(file));
     EXPECT_EQ(pages, 3 * 2);
