@@ -22,15 +22,9 @@ CString PeriodText(const SYSTEMTIME& period, LONG count) {
     return text;
 }
 
-// The discrete speed's name, or the number with its unit for a speed between them: the legend shows the
-// speed in force, as the image's properties do; "-" without one.
+// The speed in force with its unit, as the speed panel lists it and the image's properties show it:
+// a controller's names for its discrete speeds ("Speed 1") say nothing of the rate; "-" without one.
 CString SpeedText(const CModelScanner& scanner, LONG speed) {
-    CDiscreteSpeedArray speeds;
-    scanner.GetScanSpeeds(speeds);
-    const LONG index = FindSpeed(speeds, speed);
-    if (index >= 0)
-        return speeds[size_t(index)].name;
-    // Without a scan controller there is no speed to show.
     if (speed <= 0)
         return L"-";
     CString text;

@@ -16,10 +16,11 @@
 namespace {
 
 // The hardware legend's lines of the first start, so that it shows the instrument's state before anyone
-// chooses them: the scan settings, the first two detectors' gains, the 488 nm line of the visible
-// AOTF, the objective and the pinhole. A line the instrument lacks stays out.
-const std::vector<UINT> kDefaultLegendLines = {36501, 36502, 36515, 36524, 36504,
-                                               36620, 36621, 36602, 36528, 36527};
+// chooses them: the scan settings, the 488 nm line of the visible AOTF, the objective and the pinhole,
+// then every detector's gain (a detector switched on later has its gain shown already), last so that
+// the others stay in sight in a short legend. A line the instrument lacks stays out.
+const std::vector<UINT> kDefaultLegendLines = {36501, 36502, 36515, 36524, 36504, 36602, 36528, 36527, 36620,
+                                               36621, 36622, 36623, 36624, 36625, 36626, 36627, 36628, 36629};
 
 bool WriteDefaultProfile(const char* path) {
     platform::MemoryArchiveStream stream;

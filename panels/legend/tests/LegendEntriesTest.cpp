@@ -559,30 +559,31 @@ TEST_F(LegendOnInstrumentTest, TheExtentLinesShowTheImageAndVoxelSizesWithUnits)
     EXPECT_EQ(Unit(kVoxel), "\u00b5mx\u00b5m");
     EXPECT_EQ(Value(kVoxel).count(" x"), 1);
 
-    // The speed line names the speed from the controller's list and follows a change.
+    // The speed line shows the speed with its unit, as the speed panel lists it, and follows a change,
+    // also to a speed between the listed ones.
+    const auto withUnit = [&](LONG speed) {
+        return QString::number(speed) + u' ' + QString::fromStdWString(scanner.GetScanSpeedUnit().Str());
+    };
     CDiscreteSpeedArray speeds;
     scanner.GetScanSpeeds(speeds);
     ASSERT_GE(speeds.size(), 2u);
     const LONG index = FindSpeed(speeds, scanner.GetScanSpeed());
     ASSERT_GE(index, 0);
-    EXPECT_EQ(Value(kSpeed), QString::fromStdWString(speeds[size_t(index)].name.Str()));
+    EXPECT_EQ(Value(kSpeed), withUnit(speeds[size_t(index)].id));
     const CDiscreteSpeed& other = speeds[index == 0 ? 1 : 0];
     scanner.SetScanSpeed(other.id);
-    EXPECT_TRUE(Shows(kSpeed, QString::fromStdWString(other.name.Str())));
-    // A speed between the listed ones is the speed in force too, with its unit.
+    EXPECT_TRUE(Shows(kSpeed, withUnit(other.id)));
     LONG between = other.id + 1;
     while (FindSpeed(speeds, between) >= 0)
         ++between;
     scanner.SetScanSpeed(between);
     ASSERT_EQ(scanner.GetScanSpeed(), between);
-    EXPECT_TRUE(Shows(kSpeed, QString::number(between) + u' ' +
-                                  QString::fromStdWString(scanner.GetScanSpeedUnit().Str())));
+    EXPECT_TRUE(Shows(kSpeed, withUnit(between)));
     // The row drawn afresh shows the same.
     const int speedRow = RowOf(kSpeed);
     legend->SetValueText(speedRow, L"kept");
     dynamic_cast<CEntryObj&>(*legend->GetDisplayedEntries()[size_t(speedRow - 1)]).RefreshLegendRow();
-    EXPECT_EQ(Value(kSpeed),
-              QString::number(between) + u' ' + QString::fromStdWString(scanner.GetScanSpeedUnit().Str()));
+    EXPECT_EQ(Value(kSpeed), withUnit(between));
 
     frame->resize(1000, 900);
     QDir().mkpath(PANELS_LEGEND_ARTIFACT_DIR);
