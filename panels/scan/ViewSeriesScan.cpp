@@ -1,5 +1,6 @@
 #include "panels/scan/ViewSeriesScan.h"
 
+#include "automation/core/ScannerInterface.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
 #include "commands/cmd/ApplicationModels.h"
@@ -26,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -155,6 +157,13 @@ void CViewSeriesScan::BuildControls() {
     m_sectionsButton->setGeometry(ToQRect(RECT{x + 10, 288, r - 25, 311}));
     m_sectionsButton->setFont(Fonts().GetFontTahoma11()->GetQFont());
     connect(m_sectionsButton, &QPushButton::clicked, this, [this] { OnSectionsButton(); });
+    // Below the compensation box, in the room the compensation section takes while it is open.
+    m_stackNote = new QLabel(this);
+    SetDlgCtrlID(*m_stackNote, kStackNoteId);
+    m_stackNote->setGeometry(ToQRect(RECT{x + 10, 333, r - 20, 377}));
+    m_stackNote->setFont(Fonts().GetFontTahoma11()->GetQFont());
+    m_stackNote->setWordWrap(true);
+    m_stackNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const struct {
         LONG left, top, bottom;
@@ -295,6 +304,7 @@ void CViewSeriesScan::RefreshInfo() {
         m_texts[kTotalText] = total ? ValueText(true, std::fabs(seriesLength)) : QString();
         m_texts[kUpperText] = ValueText(flags[kUpperSet] != 0, lengths[kUpper]);
         m_texts[kLowerText] = ValueText(flags[kLowerSet] != 0, lengths[kLower]);
+        ShowStackNote();
     } catch (const CLErrorPtr& error) {
         m_recordBusy = false;
         ShowErrorBox(error);
@@ -433,6 +443,7 @@ void CViewSeriesScan::CommitField(UINT id) {
         if (!positionValid && !relativeValid)
             return;
         CModelScanner& scanner = ScannerModel();
+        m_afterStack = false;
         RefreshInfo();
         const auto& lengths = m_record.lengths;
         const double upper = m_record.flags[kUpperSet] ? lengths[kUpper] : lengths[kRangeHigh];
@@ -507,6 +518,7 @@ void CViewSeriesScan::OnSeriesControl(WPARAM wParam, LPARAM lParam) {
             return;
         }
         CModelScanner& scanner = ScannerModel();
+        m_afterStack = false;
         const LONG lo = ControlLow();
         const LONG hi = ControlHigh();
         LONG device = lo + hi - std::clamp(LONG(lParam), lo, hi);
@@ -556,8 +568,35 @@ void CViewSeriesScan::PublishZState() {
     }
 }
 
+void CViewSeriesScan::OnScanState(LONG state) {
+    const CModelScanner& scanner = ScannerModel();
+    // The end of a run is told more than once.
+    if (state == eScanIdle) {
+        m_afterStack = m_afterStack || m_stackRunning;
+        m_stackRunning = false;
+        return;
+    }
+    // A series moves the focus afterwards only where it steps through both marks along z or y.
+    const std::wstring mode = m_scanMode.Str();
+    m_stackRunning = state == eScanSeries && scanner.IsBeginSet() && scanner.IsEndSet() &&
+                     (mode.find(L'z') != std::wstring::npos || IsSeriesAlongY());
+    m_afterStack = false;
+}
+
+void CViewSeriesScan::ShowStackNote() {
+    // A stack's last move takes the focus to its middle section: the scan properties' choice to stay at
+    // the last one has no command and keeps its default.
+    if (m_stackNote != nullptr)
+        m_stackNote->setText(m_afterStack
+                                 ? QStringLiteral("After the stack the focus stands at its middle "
+                                                  "section, %1.")
+                                       .arg(m_texts[0].trimmed())
+                                 : QStringLiteral("After a stack the focus goes to its middle section."));
+}
+
 void CViewSeriesScan::ToggleCompensationSection() {
     const bool open = m_compensationBox->isChecked();
+    m_stackNote->setVisible(!open);
     const int change = open ? kExtraHeight : -kExtraHeight;
     if (QWidget* frame = parentWidget())
         frame->resize(frame->width(), frame->height() + change);
@@ -630,6 +669,9 @@ void CViewSeriesScan::OnMessage(CLSubscriptive* message) {
             return;
         } else if (dynamic_cast<TM_SCN_ScanMode*>(message) != nullptr) {
             m_scanMode = scanner.GetScanMode();
+        } else if (const auto* state = dynamic_cast<TM_SCN_ScanState*>(message)) {
+            OnScanState(state->GetState());
+            RefreshInfo();
         } else {
             RefreshInfo();
         }

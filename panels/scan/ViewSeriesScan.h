@@ -19,6 +19,7 @@ class CColorEditCtrl;
 class CLSeriesScanCtrl;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -38,6 +39,8 @@ public:
     static constexpr UINT kPointButtonIds[] = {3468, 3469, 3470, 3471, 3472};
     // Opens the sections dialog; it shows the number of sections.
     static constexpr UINT kSectionsButtonId = 3473;
+    // Says where the focus goes after a stack, and where it went after the last one.
+    static constexpr UINT kStackNoteId = 3474;
     static constexpr UINT kCloseButtonId = 35219;
     static constexpr UINT kPanelId = 35078, kClosedCode = 35309;
     static constexpr UINT kMarksTimerId = 4712, kPositionTimerId = 4713;
@@ -104,6 +107,9 @@ private:
     bool IsSeriesAlongY() const;
     // False, the error shown, when the scanner cannot say.
     bool ZDriveFlag() const;
+    // Follows the scan state: a z series that ended leaves the focus where the note says.
+    void OnScanState(LONG state);
+    void ShowStackNote();
 
     SZPositionerInfo m_record;
     bool m_recordBusy = false;
@@ -112,6 +118,10 @@ private:
     QCheckBox* m_endBox = nullptr;
     QCheckBox* m_compensationBox = nullptr;
     QPushButton* m_sectionsButton = nullptr;
+    QLabel* m_stackNote = nullptr;
+    // A z series runs; one ended, and the focus has not been moved since.
+    bool m_stackRunning = false;
+    bool m_afterStack = false;
     QComboBox* m_method = nullptr;
     QListWidget* m_points = nullptr;
     std::array<QPushButton*, 5> m_pointButtons{};

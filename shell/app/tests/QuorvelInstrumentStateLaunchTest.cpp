@@ -2,10 +2,13 @@
 // its windows: what the hardware legend shows from the first start, where the focus stands after a z
 // stack, and what a restart keeps of the panels' places, the legend and the default instrument setting.
 
+#include "automation/core/ScannerInterface.h"
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 #include <utility>
@@ -32,6 +35,19 @@ protected:
     void OpenPanel(const std::string& entry, const std::string& title) {
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/" + entry)) << entry;
         ASSERT_TRUE(m_driver.Wait(kPanel, title)) << title;
+    }
+    // Types the value into the panel's field as a person does: a click into it, the text, Return.
+    void TypeInto(const std::string& title, const std::string& field, const std::string& value) {
+        ASSERT_TRUE(m_driver.Click(kPanel, title, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    }
+    // The number a field shows before its unit; not a number where it shows none.
+    static double Number(const std::string& text) {
+        char* stop = nullptr;
+        const double value = std::strtod(text.c_str(), &stop);
+        return stop != text.c_str() ? value : std::nan("");
     }
     void ClosePanel(const std::string& title, const std::string& closeButton) {
         ASSERT_TRUE(m_driver.Click(kPanel, title, closeButton)) << title;
@@ -62,6 +78,36 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendShowsTheSpeedAndEveryDetectors
         EXPECT_FALSE(gain->first.empty()) << detector;
         EXPECT_EQ(gain->second, "V") << detector;
     }
+}
+
+TEST_F(QuorvelInstrumentStateLaunchTest,
+       AfterAZStackTheFocusStandsAtTheStacksMiddleSectionAndThePanelSaysSo) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "focus");
+    ASSERT_TRUE(program);
+    const char* series = "Series Scan Overview";
+    const char *absolute = "@3461", *begin = "@3463", *end = "@3464";
+    OpenPanel("Series scan panel...", series);
+    TypeInto(series, begin, "-5");
+    TypeInto(series, end, "5");
+    TypeInto(series, absolute, "3");
+    EXPECT_NEAR(Number(m_driver.Text(kPanel, series, absolute).Field(0)), 3.0, 0.05);
+    const int sections = std::stoi(m_driver.Text(kPanel, series, "@3473").Field(0).substr(10));
+    ASSERT_GE(sections, 2);
+    Picture(m_driver, kPanel, series, "state-series-before");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    // The sections run from the begin to the end in equal steps; the focus goes to the middle one.
+    const double middle = -5.0 + 10.0 / (sections - 1) * ((sections - 1) / 2);
+    EXPECT_TRUE(Eventually(
+        [&] { return std::abs(Number(m_driver.Text(kPanel, series, absolute).Field(0)) - middle) < 0.05; },
+        10s))
+        << m_driver.Text(kPanel, series, absolute) << " instead of " << middle;
+    const std::string note = m_driver.Text(kPanel, series, "@3474").Field(0);
+    EXPECT_NE(note.find("middle section"), std::string::npos) << note;
+    EXPECT_NE(note.find(m_driver.Text(kPanel, series, absolute).Field(0)), std::string::npos) << note;
+    Picture(m_driver, kPanel, series, "state-series-after");
+    ClosePanel(series, "@35219");
 }
 
 } // namespace
