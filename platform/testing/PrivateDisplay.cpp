@@ -215,4 +215,37 @@ int PrivateDisplay::MaximizeWindowsTitled(const std::string& text, std::chrono::
         });
 }
 
+int PrivateDisplay::MoveWindowsTitled(const std::string& text, int x, int y,
+                                      std::chrono::milliseconds limit) const {
+    const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return 0;
+    const uint32_t corner[] = {uint32_t(x), uint32_t(y)};
+    return RequestOfWindowsTitled(
+        connection.get(), text, limit, [](xcb_window_t) { return true; },
+        [&](xcb_window_t window) {
+            return xcb_configure_window_checked(connection.get(), window,
+                                                XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
+        });
+}
+
+std::optional<std::pair<int, int>> PrivateDisplay::CornerOfWindowTitled(const std::string& text) const {
+    const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return std::nullopt;
+    const std::vector<xcb_window_t> windows =
+        ShownWindowsTitled(connection.get(), text, [](xcb_window_t) { return true; });
+    if (windows.empty())
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    const Owned<xcb_translate_coordinates_reply_t> corner(
+        xcb_translate_coordinates_reply(
+            connection.get(), xcb_translate_coordinates(connection.get(), windows.front(), root, 0, 0),
+            nullptr),
+        &std::free);
+    if (!corner)
+        return std::nullopt;
+    return std::pair{int(corner->dst_x), int(corner->dst_y)};
+}
+
 } // namespace platform::testing

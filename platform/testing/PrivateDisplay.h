@@ -1,12 +1,14 @@
 #pragma once
 // A display server of the test's own (Xvfb on a free display, drawing OpenGL with the software
 // renderer), and what a window manager does to a program's windows for a person (the close request of
-// its close button, the new place of a maximise), for tests that operate the program as a desktop user
-// does.
+// its close button, the new place of a maximise or of a drag by the title bar), for tests that operate the
+// program as a desktop user does.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 
 namespace platform::testing {
 
@@ -34,6 +36,13 @@ public:
     // as the close request does.
     int MaximizeWindowsTitled(const std::string& text,
                               std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+    // Puts every such window's top-left corner at the point of the screen as a window manager does when
+    // a person drags its title bar there; waits and counts as the close request does.
+    int MoveWindowsTitled(const std::string& text, int x, int y,
+                          std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+    // Where the screen shows the top-left corner of the first shown window whose title holds the text;
+    // none while it shows none.
+    std::optional<std::pair<int, int>> CornerOfWindowTitled(const std::string& text) const;
 
 private:
     void Start();

@@ -2,6 +2,7 @@
 
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/PanelModes.h"
+#include "workspace/core/WindowPlaces.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -65,6 +66,25 @@ protected:
             KeepOnScreen(*frame);
         return false;
     }
+};
+
+// Keeps where the user leaves a panel of the kind, so that it opens there again, also at a later start.
+class CPlaceKeeper : public QObject {
+public:
+    CPlaceKeeper(std::string kind, QObject* parent) : QObject(parent), m_kind(std::move(kind)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* frame = qobject_cast<QWidget*>(watched);
+        if (frame != nullptr && event->type() == QEvent::Move && frame->isVisible()) {
+            const QPoint corner = frame->mapToGlobal(QPoint(0, 0));
+            window_places::KeepPanelCorner(m_kind, POINT{corner.x(), corner.y()});
+        }
+        return false;
+    }
+
+private:
+    std::string m_kind;
 };
 
 } // namespace
@@ -137,6 +157,10 @@ CDescriptorPanelView::WindowsCreator CDescriptorPanelView::SetWindowsCreator(con
 }
 
 bool CDescriptorPanelView::CreateWindows(QWidget* parent, int x, int y) {
+    if (const std::optional<POINT> kept = window_places::FindPanelCorner(m_kind)) {
+        x = kept->x;
+        y = kept->y;
+    }
     const RECT rect{x, y, x + m_size.width(), y + m_size.height()};
     SWindows windows;
     if (const auto found = WindowsCreators().find(m_kind); found != WindowsCreators().end()) {
@@ -155,6 +179,7 @@ bool CDescriptorPanelView::CreateWindows(QWidget* parent, int x, int y) {
         return false;
     SetFrame(windows.frame);
     windows.frame->installEventFilter(new CScreenKeeper(windows.frame));
+    windows.frame->installEventFilter(new CPlaceKeeper(m_kind, windows.frame));
     m_view = windows.view;
     OnWindowsCreated();
     return true;

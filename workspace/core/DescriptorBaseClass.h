@@ -137,7 +137,8 @@ public:
     const QString& GetCaption() const { return m_caption; }
     QSize GetSize() const { return m_size; }
     void SetCloseNotice(CloseNotice notice) { m_closeNotice = std::move(notice); }
-    // The frame at the position with the view in it; false when it cannot be made.
+    // The frame with the view in it where the user last left a panel of its kind (kept across starts),
+    // else at the position; false when it cannot be made.
     bool CreateWindows(QWidget* parent, int x, int y);
     // Shows or hides the frame, when there is one.
     void ShowFrame(bool show);

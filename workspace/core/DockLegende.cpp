@@ -8,6 +8,7 @@
 #include "workspace/core/MessageBox.h"
 #include "workspace/core/PanelModes.h"
 #include "workspace/core/SurfaceData.h"
+#include "workspace/core/WindowPlaces.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -320,7 +321,7 @@ void CLegendeControl::LayoutContent(int width, int height) {
 
 CDescriptorDockLegende::CDescriptorDockLegende(const CSurfaceData* surfaceData) : m_surfaceData(surfaceData) {
     m_placement.dockBarId = SDockPlacement::kDockRight;
-    // Hidden until the user shows it: its record keeps no visibility.
+    // Hidden until the bar is made: whether the user left it shown is kept beside its record.
     SetVisibleFlag(false);
     BuildEntries();
     // The texts are edited on the GUI thread, where the update is published.
@@ -402,6 +403,8 @@ void CDescriptorDockLegende::Create(QWidget* parent) {
         legend->move(m_rect.left, m_rect.top);
     }
     legend->WidenToTexts();
+    if (window_places::WasLegendShown())
+        SetVisibleFlag(true);
     ApplyVisibility();
 }
 
@@ -434,6 +437,9 @@ void CDescriptorDockLegende::TakePlacementFromBar() {
 void CDescriptorDockLegende::Serialize(CArchive& archive, CUISupport&) {
     TakePlacementFromBar();
     if (archive.IsStoring()) {
+        // Its record has no field for it: a later start shows the bar again if it is shown now.
+        if (const CLegendeControl* legend = GetLegend())
+            window_places::KeepLegendShown(IsVisible() && legend->isVisible());
         archive << kVersion << m_reserved << m_placement.floating;
         WriteRect(archive, m_rect);
         archive << m_placement.dockBarId;

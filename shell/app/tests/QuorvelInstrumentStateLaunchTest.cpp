@@ -7,6 +7,7 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -108,6 +109,57 @@ TEST_F(QuorvelInstrumentStateLaunchTest,
     EXPECT_NE(note.find(m_driver.Text(kPanel, series, absolute).Field(0)), std::string::npos) << note;
     Picture(m_driver, kPanel, series, "state-series-after");
     ClosePanel(series, "@35219");
+}
+
+TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcrossARestart) {
+    PrivateDisplay display;
+    const char* instrument = "Instrument Parameter Setting";
+    const auto exit = [&](UiDriverClient& driver, Program& program) {
+        ASSERT_EQ(CloseActiveExperiment(), S_OK);
+        ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
+        EXPECT_EQ(program.ExitCode(60s), 0);
+    };
+    std::pair<int, int> placed;
+    {
+        const std::unique_ptr<Program> first = StartWithAnExperimentOn(display, "places-first");
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+        std::optional<std::pair<int, int>> opened;
+        ASSERT_TRUE(
+            Eventually([&] { return (opened = display.CornerOfWindowTitled(instrument)).has_value(); }));
+        // The person drags the panel by its title bar away from where it opened.
+        ASSERT_EQ(display.MoveWindowsTitled(instrument, opened->first / 2 + 40, 30), 1);
+        ASSERT_TRUE(Eventually([&] {
+            const auto now = display.CornerOfWindowTitled(instrument);
+            return now && *now != *opened && (placed = *now, true);
+        }));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+        ASSERT_TRUE(Eventually([&] { return LegendRow("Speed").has_value(); }, 10s));
+        Picture(m_driver, kMain, kTitle, "state-places-before-exit");
+        exit(m_driver, *first);
+    }
+
+    // The next start shows the legend again, and the panel opens where it was left.
+    UiDriverClient second;
+    Program later("places-second", Root(), {},
+                  {.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &second});
+    ASSERT_TRUE(PassLaterStart(second));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const std::vector<std::string> cells = second.Text(kMain, kTitle, "QTableWidget").fields;
+            return std::find(cells.begin(), cells.end(), "Speed") != cells.end();
+        },
+        10s))
+        << second.Text(kMain, kTitle, "QTableWidget");
+    Picture(second, kMain, kTitle, "state-places-after-restart");
+    ASSERT_TRUE(second.Key({"Ctrl+B"}));
+    ASSERT_TRUE(second.Wait(kPanel, instrument));
+    std::optional<std::pair<int, int>> reopened;
+    EXPECT_TRUE(Eventually([&] { return (reopened = display.CornerOfWindowTitled(instrument)) == placed; }))
+        << (reopened ? reopened->first : -1) << "," << (reopened ? reopened->second : -1) << " instead of "
+        << placed.first << "," << placed.second;
+    exit(second, later);
 }
 
 } // namespace
