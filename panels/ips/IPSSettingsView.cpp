@@ -14,6 +14,7 @@
 #include "foundation/gui/WinMgr.h"
 #include "jobs/JobMessages.h"
 #include "jobs/ModelScanner.h"
+#include "jobs/core/InstrumentSettingsMask.h"
 #include "panels/core/IPSViewFaces.h"
 #include "panels/core/PanelView.h"
 #include "panels/ips/TreeCtrlFS.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CIPSSettingsView, CObject)
@@ -44,7 +46,7 @@ constexpr const wchar_t* kCaptionPrefix = L"Beam Path Setting:  ";
 constexpr const wchar_t* kNotChangeable = L"Varnok instrument parameter settings are not changeable !";
 constexpr const wchar_t* kNotRemoveable = L"Varnok instrument parameter settings are not removeable !";
 constexpr const wchar_t* kCannotRename = L"Can't rename the instrument parameter setting";
-constexpr UINT kWarningStyle = 0x800, kQuestionStyle = 0x884;
+constexpr UINT kWarningStyle = 0x800, kQuestionStyle = 0x884, kInformationStyle = 0x840;
 constexpr UINT kLaserControlId = 3;
 // The item pictures: maker and user group, two unused, maker and user default, maker and user setting.
 constexpr int kMakerGroupImage = 0, kUserGroupImage = 1, kDefaultImage = 4, kSettingImage = 6;
@@ -87,6 +89,23 @@ void SetStartupSetting(const CString& path) {
     data->SetStartupIPSName(path);
     if (CProfileStore* store = CProfileStore::Get())
         store->NotifySettingsChanged(true);
+}
+
+// What a start restores of the default setting: it loads the setting like a double-click, with the
+// groups the "IPS-DoubleClick" list ticks when the program starts; ticks changed since last until the end.
+std::wstring StartLoadNotice(const CString& name) {
+    CInstrumentSettingsMask atStart(CInstrumentSettingsMask::kInstrumentSetting);
+    atStart.Initialize();
+    std::wstring restored, kept;
+    for (const CInstrumentSettingMaskRecord& group :
+         atStart.GetGroupsInContext(CInstrumentSettingsMask::kInstrumentSetting)) {
+        std::wstring& list = group.IsIncluded() ? restored : kept;
+        list += (list.empty() ? L"" : L", ") + group.GetName().Str();
+    }
+    return L"Each start loads \"" + name.Str() + L"\" as a double-click does, with the groups that the " +
+           L"\"IPS-DoubleClick\" list of Tools > Settings... > Instr. Parameter Settings ticks when the " +
+           L"program starts: " + restored + L".\n\nThe others keep the values the start finds: " + kept +
+           L".";
 }
 
 CString DefaultPath() {
@@ -294,8 +313,13 @@ void CIPSSettingsView::OnCommand(UINT id) {
     switch (id) {
     case kSetAsDefaultId: {
         const CString group = GetSelectedGroupName();
-        if (group == MakerGroup() || group == UserGroup())
+        if (group == MakerGroup() || group == UserGroup()) {
+            // Told once the menu that chose it is gone; the tree is filled again meanwhile.
+            const std::wstring notice =
+                StartLoadNotice(CString(m_tree->currentItem()->text(0).toStdWString()));
             SetDefault(ItemPath(*m_tree->currentItem()));
+            QTimer::singleShot(0, this, [notice] { ShowMessageBox(notice, L"", kInformationStyle); });
+        }
         break;
     }
     case kRemoveDefaultId:

@@ -180,13 +180,17 @@ TEST_F(IPSSettingsViewTest, TheDefaultFollowsARenameThatMovedTheFileAndNamesThat
     EXPECT_EQ(RightClick(view, CIPSSettingsView::kSetAsDefaultId).size(), 5u);
     EXPECT_EQ(surface.GetStartupIPSName(), UserPath("C.IPS"));
     ASSERT_EQ(view.GetSelectedItemText(), L"C");
+    // Once the menu is gone it says what each start restores of the default.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text.rfind(L"Each start loads \"C\" as a double-click does", 0), 0u);
 
     for (const QString& refused : {QString("c"), QString("../x"), QString(".hidden"), QString("a\tb")}) {
         Rename(view, refused);
         EXPECT_EQ(Names(view, 1), QStringList({"C"})) << refused.toStdString();
     }
-    EXPECT_EQ(boxes.Shown().size(), 4u);
-    EXPECT_EQ(boxes.Shown()[0].text, L"Can't rename the instrument parameter setting");
+    EXPECT_EQ(boxes.Shown().size(), 5u);
+    EXPECT_EQ(boxes.Shown()[1].text, L"Can't rename the instrument parameter setting");
     EXPECT_TRUE(fs::exists(userFolder / "C.IPS"));
     EXPECT_FALSE(fs::exists(userFolder.parent_path() / "x.IPS"));
 
@@ -201,11 +205,12 @@ TEST_F(IPSSettingsViewTest, AFailedMoveIsShownAndLeavesLabelAndDefault) {
     CIPSSettingsView& view = View();
     Select(view, 1, 0);
     view.OnCommand(CIPSSettingsView::kSetAsDefaultId);
+    QCoreApplication::processEvents();
     Select(view, 1, 0);
     fs::remove(userFolder / "C.IPS");
     Rename(view, "D");
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].ownStyle, std::optional<UINT>(0x800));
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].ownStyle, std::optional<UINT>(0x800));
     EXPECT_EQ(Names(view, 1), QStringList({"C"}));
     EXPECT_EQ(surface.GetStartupIPSName(), UserPath("C.IPS"));
 }

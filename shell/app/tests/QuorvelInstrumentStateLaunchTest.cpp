@@ -22,6 +22,7 @@ using platform::testing::PrivateDisplay;
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 constexpr const char* kPanel = "QWidget";
+constexpr const char* kInformation = "Quorvel - Information";
 
 class QuorvelInstrumentStateLaunchTest : public QuorvelDesktopTest {
 protected:
@@ -160,6 +161,38 @@ TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcr
         << (reopened ? reopened->first : -1) << "," << (reopened ? reopened->second : -1) << " instead of "
         << placed.first << "," << placed.second;
     exit(second, later);
+}
+
+TEST_F(QuorvelInstrumentStateLaunchTest, MakingASettingTheDefaultSaysWhichGroupsEachStartRestores) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "default");
+    ASSERT_TRUE(program);
+    const char* instrument = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "QTreeWidget:StartUp", "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Set as default setting"));
+    std::string told;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            told = m_driver.Text("QDialog", kInformation).Field(1);
+            return !told.empty();
+        },
+        10s))
+        << m_driver.Windows();
+    Picture(m_driver, "QDialog", kInformation, "state-default-told");
+    // The groups the double-click list ticks at a start come back; the scan format, the zoom, the
+    // objective and the lasers themselves stay as the start finds them.
+    const size_t others = told.find("The others keep");
+    ASSERT_NE(others, std::string::npos) << told;
+    EXPECT_NE(told.find("IPS-DoubleClick"), std::string::npos) << told;
+    for (const char* restored : {"AOTF", "PMTs Gain/Offset", "Pinhole"})
+        EXPECT_LT(told.find(restored), others) << restored << ": " << told;
+    for (const char* kept : {"Scan-Format", "Galvo-Zoom", "Objective", "Laser"})
+        EXPECT_GT(told.find(std::string(", ") + kept), others) << kept << ": " << told;
+    ASSERT_TRUE(m_driver.Click("QDialog", kInformation, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", kInformation));
 }
 
 } // namespace

@@ -87,6 +87,9 @@ TEST_F(QuorvelUserEnvironmentLaunchTest,
         ASSERT_TRUE(m_driver.Click(kPanel, kInstrument, kStartUp, "right"));
         ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
         ASSERT_TRUE(m_driver.Click("QMenu", "", ":Set as default setting"));
+        // It says what each start restores of the default.
+        ASSERT_TRUE(m_driver.Wait("QDialog", "Quorvel - Information", 10s));
+        ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Information", "QPushButton:OK"));
         ASSERT_TRUE(m_driver.Gone("QMenu", ""));
         Picture(m_driver, kPanel, kInstrument, "1-default-set");
         Exit(m_driver, *first, "first");
