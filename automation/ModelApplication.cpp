@@ -230,12 +230,18 @@ void CModelApplication::OpenDocument(const CString& path) {
         throw CLErrorPtr(
             CLMessageManager::GetInstance()->AddErrorGeneral(E_DOCUMENTALREADYOPEN, kSource, 584));
     }
-    if (CModelExperiment::IsExperimentFile(path))
-        m_pExperiments->AddExperiment(path);
-    else if (CModelAnnotations::IsAnnotationFile(path))
-        m_pAnnotations->CreateAnnotation(path);
-    else
-        UpdateGUI();
+    try {
+        if (CModelExperiment::IsExperimentFile(path))
+            m_pExperiments->AddExperiment(path);
+        else if (CModelAnnotations::IsAnnotationFile(path))
+            m_pAnnotations->CreateAnnotation(path);
+        else
+            UpdateGUI();
+    } catch (...) {
+        // A refused file ends the progress that its reading began.
+        EndProgress();
+        throw;
+    }
 }
 
 CString CModelApplication::GetOpenFileFilter() {

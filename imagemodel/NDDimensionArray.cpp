@@ -1,8 +1,18 @@
 #include "imagemodel/NDDimensionArray.h"
 
+#include "foundation/LErrorPtr.h"
 #include "imagemodel/NDBlockText.h"
 
 #include <stdexcept>
+
+CNDDimensionArray::~CNDDimensionArray() {
+    try {
+        RemoveAll();
+    } catch (const CLErrorPtr&) {
+        // The failed check filed its error in the error list when it was made; the rest of the
+        // dimensions go with the vector.
+    }
+}
 
 CNDDimensionArray& CNDDimensionArray::operator=(const CNDDimensionArray& other) {
     if (&other == this)
@@ -205,11 +215,20 @@ bool CNDDimensionArray::Write(CIODataBlockGenerator& generator) const {
     return true;
 }
 
-bool CNDDimensionArray::Read(CIODataBlockGenerator& generator) {
-    DWORD count = 0;
-    if (!ReadVersion(generator, kVersion) || !generator.ReadValue(count) ||
-        count > DWORD(kMaxDimensions - GetCount()))
+bool CNDDimensionArray::Read(CIODataBlockGenerator& generator, CString* problem) {
+    const auto refuse = [problem](const CString& why) {
+        if (problem)
+            *problem = why;
         return false;
+    };
+    DWORD version = 0;
+    DWORD count = 0;
+    if (!generator.ReadValue(version) || !generator.ReadValue(count))
+        return refuse(L"has its dimensions cut short");
+    if (version != kVersion)
+        return refuse(platform::Format(L"has its dimensions in the unknown version %u", version));
+    if (count > DWORD(kMaxDimensions - GetCount()))
+        return refuse(platform::Format(L"declares %u dimensions, more than %d", count, int(kMaxDimensions)));
     for (DWORD i = 0; i < count; ++i) {
         uint32_t kind = 0;
         uint32_t size = 0;
@@ -218,14 +237,19 @@ bool CNDDimensionArray::Read(CIODataBlockGenerator& generator) {
         CQuantity origin;
         if (!generator.ReadValue(kind) || !generator.ReadValue(size) || !generator.ReadValue(stride) ||
             !ReadUnitCountedQuantity(generator, length) || !ReadUnitCountedQuantity(generator, origin))
-            return false;
+            return refuse(platform::Format(L"has dimension %u cut short", i + 1));
         CNDDimensionSingle dimension;
         dimension.GetDegreeOfFreedom().SetKind(kind);
+        if (!dimension.GetDegreeOfFreedom().IsValidObject())
+            return refuse(platform::Format(L"has dimension %u of the unknown kind 0x%08X", i + 1, kind));
+        if (size == 0 || size > kMaxSize)
+            return refuse(platform::Format(L"has dimension %u of size %d", i + 1, int32_t(size)));
         dimension.SetSize(size);
         dimension.SetStride(stride);
         // A stored length in another unit than the origin has no end to compute.
         if (!(length.GetUnit() == origin.GetUnit()))
-            return false;
+            return refuse(
+                platform::Format(L"has dimension %u with length and origin in different units", i + 1));
         dimension.SetOriginAndLength(origin, length);
         Add(dimension, 0);
     }

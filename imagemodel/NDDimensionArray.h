@@ -22,7 +22,8 @@ public:
     CNDDimensionArray(const CNDDimensionArray& other) { *this = other; }
     // Always dense, whatever the other's strides.
     CNDDimensionArray& operator=(const CNDDimensionArray& other);
-    virtual ~CNDDimensionArray() { RemoveAll(); }
+    // A dimension whose check fails here is logged: a destructor that throws ends the program.
+    virtual ~CNDDimensionArray();
     // The dense dimensions of a stored image with a channel dimension "ch" placed where the channel
     // offsets say the channels lie.
     static std::unique_ptr<CNDDimensionArray>
@@ -60,9 +61,14 @@ public:
                     std::unique_ptr<CNDDimensionArray>& leading) const;
 
     bool Write(CIODataBlockGenerator& generator) const;
-    // Appends the dimensions read, dense. False for another version, more dimensions than fit or a
-    // count that does not fit the bytes left.
-    bool Read(CIODataBlockGenerator& generator);
+    // The largest size of a dimension: callers count elements in signed 32 bits.
+    static constexpr uint32_t kMaxSize = 0x7FFFFFFF;
+
+    // Appends the dimensions read, dense. False for another version, more dimensions than fit, a
+    // count that does not fit the bytes left, a kind outside the table, or a size of 0 or above
+    // kMaxSize; the problem, when given, then says why as said of the image ("has dimension 1 of
+    // size 0").
+    bool Read(CIODataBlockGenerator& generator, CString* problem = nullptr);
 
 private:
     std::vector<std::unique_ptr<CNDDimensionSingle>> m_dimensions;

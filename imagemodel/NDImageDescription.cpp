@@ -7,6 +7,8 @@ namespace {
 
 // Names and comments longer than this are no texts this model writes.
 constexpr DWORD kMaxNameBytes = 1 << 20;
+// A sample is at most a double or four colour components of 16 bits.
+constexpr int32_t kMaxBytesPerSample = 8;
 constexpr const char16_t* kRootNode = u"RootNode";
 constexpr const wchar_t* kExperimentInformation = L"Experiment_Information";
 constexpr const wchar_t* kExperimentParameter = L"Experiment_Parameter";
@@ -288,35 +290,60 @@ bool CNDImageDescription::WriteToDataBlocks(CIODataAkkumulator& accumulator) con
     return true;
 }
 
-bool CNDImageDescription::ReadFromDataBlocks(const CIODataAkkumulator& accumulator) {
-    if (!ReadDescriptionBlock(accumulator) || !m_filterSetting->ReadDataBlocks(accumulator) ||
-        !m_scannerSetting->ReadDataBlocks(accumulator) || !m_timeInfo->ReadFromDataBlocks(accumulator))
+bool CNDImageDescription::ReadFromDataBlocks(const CIODataAkkumulator& accumulator, CString* problem) {
+    const auto refuse = [problem](const wchar_t* part) {
+        if (problem)
+            *problem = platform::Format(L"has its %s damaged", part);
         return false;
+    };
+    if (!ReadDescriptionBlock(accumulator, problem))
+        return false;
+    if (!m_filterSetting->ReadDataBlocks(accumulator))
+        return refuse(L"filter settings");
+    if (!m_scannerSetting->ReadDataBlocks(accumulator))
+        return refuse(L"scanner settings");
+    if (!m_timeInfo->ReadFromDataBlocks(accumulator))
+        return refuse(L"time stamps");
     m_lutAttachment = std::make_unique<CNDLUTAttachment>();
-    return m_lutAttachment->ReadFromDataBlocks(accumulator) &&
-           m_channelAttachment->ReadFromDataBlocks(accumulator) && ReadSequenceInfos(accumulator);
+    if (!m_lutAttachment->ReadFromDataBlocks(accumulator))
+        return refuse(L"LUTs");
+    if (!m_channelAttachment->ReadFromDataBlocks(accumulator))
+        return refuse(L"channel bands");
+    if (!ReadSequenceInfos(accumulator))
+        return refuse(L"sequence settings");
+    return true;
 }
 
-bool CNDImageDescription::ReadDescriptionBlock(const CIODataAkkumulator& accumulator) {
+bool CNDImageDescription::ReadDescriptionBlock(const CIODataAkkumulator& accumulator, CString* problem) {
+    const auto refuse = [problem](const CString& why) {
+        if (problem)
+            *problem = why;
+        return false;
+    };
     DWORD version = 0;
     DWORD size = 0;
     const BYTE* bytes = nullptr;
     if (!accumulator.GetBlock(kBlockTag, version, size, bytes))
         return true;
     if (version != kVersion && version != kVersionWithoutXML)
-        return false;
+        return refuse(platform::Format(L"has its description in the unknown version %u", version));
     CIODataBlockGenerator reader;
     reader.BeginRead(bytes, size);
     CNDSampleDescription sample;
     auto dimensions = std::make_unique<CNDDimensionArray>();
     CString name;
     CString comment;
-    if (!sample.Read(reader) || !dimensions->Read(reader) || !reader.ReadText(name, kMaxNameBytes) ||
-        !reader.ReadText(comment, kMaxNameBytes))
+    if (!sample.Read(reader))
+        return refuse(L"has its sample description damaged");
+    if (sample.GetBytesPerSample() < 1 || sample.GetBytesPerSample() > kMaxBytesPerSample)
+        return refuse(platform::Format(L"declares %d bytes per sample", sample.GetBytesPerSample()));
+    if (!dimensions->Read(reader, problem))
         return false;
+    if (!reader.ReadText(name, kMaxNameBytes) || !reader.ReadText(comment, kMaxNameBytes))
+        return refuse(L"has its name or comment cut short");
     CString xml;
     if (version == kVersion && !reader.ReadText(xml))
-        return false;
+        return refuse(L"has its notes cut short");
     m_sample = sample;
     m_dimensions = std::move(dimensions);
     m_name = name;

@@ -110,8 +110,12 @@ public:
     CNDLUTAttachment* GetLUTAttachment() const { return m_lutAttachment.get(); }
     CNDChannelAttachment* GetChannelAttachment() const { return m_channelAttachment.get(); }
     // A description always has settings and time information: null leaves an empty one.
-    void SetScannerSetting(std::unique_ptr<CScannerSetting> setting) { m_scannerSetting = OrEmpty(std::move(setting)); }
-    void SetFilterSetting(std::unique_ptr<CFilterSetting> setting) { m_filterSetting = OrEmpty(std::move(setting)); }
+    void SetScannerSetting(std::unique_ptr<CScannerSetting> setting) {
+        m_scannerSetting = OrEmpty(std::move(setting));
+    }
+    void SetFilterSetting(std::unique_ptr<CFilterSetting> setting) {
+        m_filterSetting = OrEmpty(std::move(setting));
+    }
     void SetTimeInfo(std::unique_ptr<CNDTimeInfo> timeInfo) { m_timeInfo = OrEmpty(std::move(timeInfo)); }
     void SetLUTAttachment(std::unique_ptr<CNDLUTAttachment> attachment) {
         m_lutAttachment = std::move(attachment);
@@ -146,16 +150,17 @@ public:
     bool RemoveAllSequenceInfos();
 
     bool WriteToDataBlocks(CIODataAkkumulator& accumulator) const;
-    // False for a block of an unknown version or whose counts do not fit its bytes; the parts read
-    // before stay read.
-    bool ReadFromDataBlocks(const CIODataAkkumulator& accumulator);
+    // False for a block of an unknown version, whose counts do not fit its bytes or whose fields hold
+    // what no image has (see CNDDimensionArray::Read, and bytes per sample outside 1 to 8), saying
+    // why in the problem when one is given; the parts read before stay read.
+    bool ReadFromDataBlocks(const CIODataAkkumulator& accumulator, CString* problem = nullptr);
 
 private:
     template <class T> static std::unique_ptr<T> OrEmpty(std::unique_ptr<T> value) {
         return value ? std::move(value) : std::make_unique<T>();
     }
 
-    bool ReadDescriptionBlock(const CIODataAkkumulator& accumulator);
+    bool ReadDescriptionBlock(const CIODataAkkumulator& accumulator, CString* problem);
     bool ReadSequenceInfos(const CIODataAkkumulator& accumulator);
 
     bool m_ownsDimensions;

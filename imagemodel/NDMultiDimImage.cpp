@@ -8,6 +8,8 @@
 #include "store/base/VeskException.h"
 #include "store/client/VeskMemoryInterface.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 using KetraVessamo::CThreadLock;
@@ -102,10 +104,25 @@ void CNDMultiDimImage::SetStoreImage(CVeskImage* image) {
 }
 
 uint64_t CNDMultiDimImage::DenseByteSize(const CNDImageDescription& description) {
-    uint64_t samples = 1;
+    uint64_t bytes = uint64_t(std::max(description.GetBytesPerSample(), 0));
     for (int32_t i = 0; i < description.GetDimensionCount(); ++i)
-        samples *= description.GetDimension(i)->GetSize();
-    return uint64_t(description.GetBytesPerSample()) * samples;
+        if (__builtin_mul_overflow(bytes, uint64_t(description.GetDimension(i)->GetSize()), &bytes))
+            return std::numeric_limits<uint64_t>::max();
+    return bytes;
+}
+
+CString CNDMultiDimImage::WhyNotStorable(const CNDImageDescription& description) {
+    if (DenseByteSize(description) <= kMaxStoredBytes)
+        return {};
+    CString sizes;
+    for (int32_t i = 0; i < description.GetDimensionCount(); ++i)
+        if (const uint32_t size = description.GetDimension(i)->GetSize(); size > 1 || sizes.IsEmpty())
+            sizes.AppendFormat(sizes.IsEmpty() ? L"%u" : L" x %u", size);
+    CString text;
+    text.Format(L"declares %s samples, more than the experiment store holds for one image (%llu bytes at %d "
+                L"bytes a sample)",
+                sizes.GetString(), kMaxStoredBytes, description.GetBytesPerSample());
+    return text;
 }
 
 void CNDMultiDimImage::MakeStridesDense() {

@@ -139,8 +139,12 @@ public:
     // guarded by the store's memory locks.
     KetraVessamo::CriticalSection& GetImageLock() const { return m_lock; }
 
-    // Bytes per sample times the product of the sizes: the size of the dense samples.
+    // Bytes per sample times the product of the sizes: the size of the dense samples; the largest
+    // value where that does not fit.
     static uint64_t DenseByteSize(const CNDImageDescription& description);
+    // Why the store cannot hold the dense samples of the description ("declares 1048576 x 1048576
+    // samples, more than ..."); empty when it can.
+    static CString WhyNotStorable(const CNDImageDescription& description);
 
 private:
     struct StoreImageRelease {

@@ -72,6 +72,17 @@ LONG ScanNumberOf(const CString& name) {
     return LONG(std::wcstol(text.c_str() + letters, nullptr, 10));
 }
 
+// Reads the description of the current block set's image; what keeps it from making an image, said of
+// the image ("has dimension 1 of size 0"), or empty.
+CString ReadImageDescription(const CIODataAkkumulator& blocks, CNDImageDescription& description) {
+    CString problem;
+    if (!description.ReadFromDataBlocks(blocks, &problem))
+        return problem;
+    if (description.GetDimensionCount() == 0)
+        return L"has no dimensions";
+    return CNDMultiDimImage::WhyNotStorable(description);
+}
+
 } // namespace
 
 CModelExperiment::CModelExperiment() {
@@ -263,7 +274,12 @@ bool CModelExperiment::Load(const CString& path) {
     m_blocks.FirstBlockSet();
     for (int32_t set = 0; set < m_blocks.GetSetCount(); ++set, m_blocks.NextBlockSet()) {
         CNDImageDescription description;
-        description.ReadFromDataBlocks(m_blocks);
+        if (const CString problem = ReadImageDescription(m_blocks, description); !problem.IsEmpty()) {
+            CString text;
+            text.Format(L"The file '%s' cannot be opened: image %d %s.", GetPathName().GetString(), set + 1,
+                        problem.GetString());
+            Fail(text.GetString(), __LINE__);
+        }
         auto image = std::make_unique<CNDMultiDimImage>();
         image->SetDescription(description);
         image->SetNameAndComment(description.GetName(), description.GetComment());

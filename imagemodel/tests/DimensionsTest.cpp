@@ -126,6 +126,15 @@ TEST_F(DimensionsTest, ReadersRefuseOtherVersionsAndCountsBeyondTheirBytes) {
     EXPECT_FALSE(ReadAll(array, truncated));
 }
 
+// The check of every kind stays where the array is emptied, but a destructor that throws would end the
+// program: there the failed check is only logged.
+TEST_F(DimensionsTest, AnArrayWithAKindOutsideTheTableRaisesWhenEmptiedAndEndsNothingWhenDestroyed) {
+    const CNDDimensionSingle unknown = Dimension(0x0000FF78, 4);
+    CNDDimensionArray emptied = Dense({Dimension(NDKind::X, 4), unknown});
+    EXPECT_THROW(emptied.RemoveAll(), CLErrorPtr);
+    EXPECT_NO_THROW({ auto destroyed = std::make_unique<CNDDimensionArray>(Dense({unknown})); });
+}
+
 TEST_F(DimensionsTest, DimensionArrayWritesFullPrecisionAndReadsOlderTextsDense) {
     CNDDimensionArray array;
     array.Add(Dimension(NDKind::X, 512, Q(0, L"m"), Q(0.0256, L"m")), 0);

@@ -86,6 +86,48 @@ TEST_F(ImageDescriptionTest, OlderBlocksHaveNoXmlAndUnknownVersionsAreRefused) {
     EXPECT_FALSE(ReadOneBlock(*std::make_unique<CNDImageDescription>(), 20, 3002, truncated));
 }
 
+// A damaged description is refused when it is read, with what is wrong, before any later code meets it.
+TEST_F(ImageDescriptionTest, DamagedDescriptionsAreRefusedWithWhatIsWrong) {
+    const std::vector<BYTE> bytes = ReadHexFixture("image_description.hex");
+    // The dimensions follow the sample description: version, count, then the first one's kind and size.
+    const size_t dimensions = WrittenBytes(Cells()->GetSampleDescription()).size();
+    const size_t count = dimensions + 4, kind = dimensions + 8, size = dimensions + 12;
+    const size_t bytesPerSample = 8;
+    struct Case {
+        const char* damage;
+        size_t offset; // of a u32 to overwrite
+        uint32_t value;
+        size_t kept; // bytes kept of the block, all when 0
+        std::wstring problem;
+    };
+    for (const Case& c : {
+             Case{"unknown kind", kind, 0x0000FF78, 0, L"has dimension 1 of the unknown kind 0x0000FF78"},
+             Case{"unknown kind of two letters", kind, 0x00790078, 0,
+                  L"has dimension 1 of the unknown kind 0x00790078"},
+             Case{"zero size", size, 0, 0, L"has dimension 1 of size 0"},
+             Case{"negative size", size, 0xFFFFFFF6, 0, L"has dimension 1 of size -10"},
+             Case{"more dimensions than allowed", count, 16, 0, L"declares 16 dimensions, more than 15"},
+             Case{"cut in a dimension", count, 3, kind + 2, L"has dimension 1 cut short"},
+             Case{"cut before the dimensions", count, 3, dimensions + 2, L"has its dimensions cut short"},
+             Case{"no bytes per sample", bytesPerSample, 0, 0, L"declares 0 bytes per sample"},
+         }) {
+        SCOPED_TRACE(c.damage);
+        std::vector<BYTE> damaged = bytes;
+        for (size_t i = 0; i < 4; ++i)
+            damaged[c.offset + i] = BYTE(c.value >> (8 * i));
+        if (c.kept > 0)
+            damaged.resize(c.kept);
+        CIODataAkkumulator accumulator;
+        accumulator.AddBlockSet();
+        accumulator.AddBlock(CNDImageDescription::kBlockTag, 3002, DWORD(damaged.size()), damaged.data());
+        CNDImageDescription read;
+        CString problem;
+        EXPECT_FALSE(read.ReadFromDataBlocks(accumulator, &problem));
+        EXPECT_EQ(std::wstring(problem.GetString()), c.problem);
+        EXPECT_EQ(read.GetDimensionCount(), 0);
+    }
+}
+
 TEST_F(ImageDescriptionTest, AllBlocksRoundTripWithSequencesLutsBandsAndTimes) {
     auto cells = Cells();
     auto luts = std::make_unique<CNDLUTAttachment>();

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -244,6 +245,84 @@ TEST_F(ExperimentFilesTest, ExportWritesTiffAndMoviesAndNothingForOtherNamesOrNo
             << item.name;
         EXPECT_EQ(std::filesystem::exists(path), item.written) << item.name;
     }
+}
+
+// A TIFF whose pages each declare width x length grey samples of a byte, in one strip of a byte: what a
+// reader of its description finds, without the samples.
+void WriteDeclaringTiff(const std::filesystem::path& file, uint32_t width, uint32_t length, uint32_t pages) {
+    std::vector<BYTE> bytes{'I', 'I', 42, 0, 12, 0, 0, 0, 0, 0, 0, 0};
+    const auto put = [&bytes](uint32_t value, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            bytes.push_back(BYTE(value >> (8 * i)));
+    };
+    const std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> entries = {
+        {256, 4, width}, {257, 4, length}, {258, 3, 8},      {259, 3, 1}, {262, 3, 1},
+        {273, 4, 8},     {277, 3, 1},      {278, 4, length}, {279, 4, 1}};
+    for (uint32_t page = 0; page < pages; ++page) {
+        put(uint32_t(entries.size()), 2);
+        for (const auto& [tag, type, value] : entries) {
+            put(tag, 2);
+            put(type, 2);
+            put(1, 4);
+            put(value, 4);
+        }
+        put(page + 1 < pages ? uint32_t(bytes.size() + 4) : 0, 4);
+    }
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+Outcome Open(IDispatch* experiments, const std::filesystem::path& file) {
+    return CallByName(experiments, u"Open", DISPATCH_METHOD, {COleVariant(file.wstring().c_str())});
+}
+
+// A file declaring more samples than the store holds for an image is refused with that reason, before
+// anything is made for it; the experiments open stay.
+TEST_F(ExperimentFilesTest, AFileDeclaringMoreSamplesThanTheStoreHoldsIsRefusedWithThatReason) {
+    AddExperiment();
+    struct Case {
+        uint32_t width, length, pages;
+        const wchar_t* declared;
+    };
+    for (const Case& c :
+         {Case{65536, 65536, 1, L"65536 x 65536"}, Case{1048576, 1048576, 1, L"1048576 x 1048576"},
+          Case{16384, 16384, 4096, L"16384 x 16384 x 4096"}}) {
+        const std::filesystem::path file = Folder() / "huge.tif";
+        WriteDeclaringTiff(file, c.width, c.length, c.pages);
+        const Outcome refused = Open(ExperimentsDispatch().Get(), file);
+        EXPECT_EQ(refused.hr, DISP_E_EXCEPTION) << c.declared;
+        EXPECT_EQ(refused.description,
+                  L"The file '" + file.wstring() + L"' cannot be opened: image 1 declares " + c.declared +
+                      L" samples, more than the experiment store holds for one image (4294967295 bytes at 1 "
+                      L"bytes a sample).");
+        EXPECT_EQ(Experiments().GetChildCount(), 1);
+    }
+}
+
+// A saved container with a changed byte in a dimension's kind, as a damaged disk gives it: refused with
+// what is wrong, and the program goes on.
+TEST_F(ExperimentFilesTest, AContainerWithADimensionOfAnUnknownKindIsRefusedWithWhatIsWrong) {
+    CModelExperiment& experiment = FilledExperiment();
+    const std::filesystem::path written = Folder() / "run.xvk";
+    ASSERT_EQ(SaveAs(experiment, written, ContainerFormat(experiment).typeName, 0).hr, S_OK);
+    std::string bytes;
+    {
+        std::ifstream in(written, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The first image's dimensions: version 2000, two of them, the first of kind "x".
+    const size_t at = bytes.find(std::string("\xD0\x07\0\0\x02\0\0\0x\0\0\0", 12));
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 9] = '\xFF';
+    const std::filesystem::path changed = Folder() / "changed.xvk";
+    std::ofstream(changed, std::ios::binary) << bytes;
+    const Outcome refused = Open(ExperimentsDispatch().Get(), changed);
+    EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(refused.description, L"The file '" + changed.wstring() +
+                                       L"' cannot be opened: image 1 has dimension 1 of the unknown kind "
+                                       L"0x0000FF78.");
+    EXPECT_EQ(Experiments().GetChildCount(), 1);
+    EXPECT_EQ(Experiments().GetExperiment(0), &experiment);
 }
 
 TEST_F(ExperimentFilesTest, ExperimentFilesAreTheTifAndXvkExtensionsInAnyCase) {

@@ -6,6 +6,7 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,6 +158,84 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentIsMadeScannedSavedClosedAndOpenedAgainT
     program.Terminate();
     EXPECT_EQ(program.ExitCode(), 0);
     EXPECT_TRUE(fs::is_empty(current));
+}
+
+// The container with one byte of a dimension's kind word changed, as a damaged disk gives it: the kind
+// of the dimension at the index (0 for the first) in the first image's description becomes 0x0000FF..;
+// the changed copy is written beside the container under the name. Empty when the kind is not found.
+fs::path ChangeAKindByte(const fs::path& container, size_t dimension, const std::string& name) {
+    std::string bytes = ReadText(container);
+    // The dimensions of a single scan: version 2000, x, y and the channels.
+    size_t at = bytes.find(std::string("\xD0\x07\0\0\x03\0\0\0x\0\0\0", 12));
+    if (at == std::string::npos)
+        return {};
+    at += 8;
+    if (dimension == 1)
+        at = bytes.find(std::string("y\0\0\0", 4), at + 12);
+    if (at == std::string::npos)
+        return {};
+    bytes[at + 1] = '\xFF';
+    const fs::path changed = container.parent_path() / name;
+    std::ofstream(changed, std::ios::binary) << bytes;
+    return changed;
+}
+
+TEST_F(QuorvelGuiLaunchTest, ContainersWithAChangedByteInADimensionsKindAreRefusedAndTheProgramGoesOn) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "damaged");
+    ASSERT_TRUE(program);
+    const fs::path scans = Root() / "home" / "Scans";
+    fs::create_directories(scans);
+    const fs::path saved = scans / "first" / "first.xvk";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    std::vector<std::vector<BYTE>> scanned;
+    ASSERT_TRUE(Eventually([&] {
+        scanned = ActiveImagePlanes();
+        return scanned.size() == 2 && PatternMismatches(scanned[0], 512, 512, 0, true) == 0;
+    }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ChooseFile("Save As", Root() / "home", scans / "first");
+    ASSERT_TRUE(Eventually([&] { return fs::exists(saved); }));
+
+    const struct {
+        size_t dimension;
+        const char* name;
+        const char* problem;
+    } cases[] = {{0, "x-changed.xvk", "image 1 has dimension 1 of the unknown kind 0x0000FF78."},
+                 {1, "y-changed.xvk", "image 1 has dimension 2 of the unknown kind 0x0000FF79."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path changed = ChangeAKindByte(saved, c.dimension, c.name);
+        ASSERT_FALSE(changed.empty());
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+        ASSERT_TRUE(m_driver.Wait("QFileDialog", "Open"));
+        ASSERT_TRUE(m_driver.Type(changed.string()));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+        ASSERT_TRUE(m_driver.Gone("QFileDialog", "Open"));
+        // The error dialog says which file and what is wrong with it.
+        const char* warning = "Quorvel - Warning";
+        ASSERT_TRUE(m_driver.Wait("QDialog", warning, 20s)) << m_driver.Windows();
+        Picture("QDialog", warning, std::string("damaged-") + c.name);
+        const std::string refusal = "The file '" + changed.string() + "' cannot be opened: " + c.problem;
+        const DriverAnswer told = m_driver.Text("QDialog", warning);
+        EXPECT_NE(std::find(told.fields.begin(), told.fields.end(), refusal), told.fields.end()) << told;
+        ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", warning));
+        EXPECT_EQ(m_driver.Windows().fields, (std::vector<std::string>{kMain, kTitle, "1"}));
+    }
+    // The program goes on with what it held, and the container it came from still opens.
+    EXPECT_EQ(ActiveImagePlanes(), scanned);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Open"));
+    ASSERT_TRUE(m_driver.Type(saved.string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(Eventually([&] { return ActiveImagePlanes() == scanned; }));
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    program->Terminate();
+    EXPECT_EQ(program->ExitCode(), 0);
 }
 
 // The store's folder made by hand before the install, open to others as a plain mkdir leaves it: the
