@@ -44,23 +44,31 @@ constexpr ErrorText kErrorTexts[] = {
 
 CVeskException::CVeskException(int code) : m_code(code) {}
 
+CVeskException::CVeskException(int code, int cause) : m_code(code), m_cause(cause) {}
+
 CVeskException::~CVeskException() = default;
 
 CVeskString CVeskException::GetDescription() const {
-    return GetDescription(m_code);
+    return m_cause == 0
+               ? GetDescription(m_code)
+               : Text(m_code) + u"\r\n" + CVeskStringHelper::DecodeError(DWORD(m_cause)) + CodeLine(m_code);
 }
 
 CVeskString CVeskException::GetDescription(int code) {
+    return Text(code) + CodeLine(code);
+}
+
+CVeskString CVeskException::Text(int code) {
     const auto* entry = std::find_if(std::begin(kErrorTexts), std::end(kErrorTexts),
                                      [code](const ErrorText& text) { return text.code == code; });
-    CVeskString description;
-    if (entry != std::end(kErrorTexts)) {
-        description = entry->text;
-    } else {
-        CVeskDebugSystem::OutLastError();
-        description = u"Unexpected Vessamo error.";
-    }
-    return description + u"\r\nVesk Error Code:" + CVeskStringHelper::IntString(int32_t(code));
+    if (entry != std::end(kErrorTexts))
+        return entry->text;
+    CVeskDebugSystem::OutLastError();
+    return u"Unexpected Vessamo error.";
+}
+
+CVeskString CVeskException::CodeLine(int code) {
+    return CVeskString(u"\r\nVesk Error Code:") + CVeskStringHelper::IntString(int32_t(code));
 }
 
 } // namespace KetraVessamo

@@ -152,15 +152,18 @@ bool CVeskMemoryInterface::OpenMapping() {
         return false;
     ULONG bytes = 0;
     m_pMapping = platform::FileMapping::Open(name.ToWide());
+    int cause = errno;
     if (!m_pMapping) {
         LogEntry(u"OpenFileMapping failed.", true);
     } else if (!m_Vessamo.GetMemorySize(id, bytes) || bytes > m_pMapping->Size()) {
         // A view past the end of the file would fault on its first touch.
         LogEntry(u"OpenFileMapping failed: the mapping is smaller than the memory.", false);
         m_pMapping.reset();
+        cause = 0;
     }
     if (!m_pMapping) {
         m_Vessamo.UnlockElementMemory(id);
+        errno = cause;
         return false;
     }
     m_MemorySize = bytes;
@@ -272,8 +275,9 @@ CVeskMemoryAccess* CVeskMemoryInterface::GetAccess(ULONG offset, ULONG size, EVe
     if (m_Views.empty()) {
         if (!OpenMapping()) {
             // The memory is gone or cannot be reached: its views are of no more use to this proxy.
+            const int cause = errno;
             CKeptViews::Instance().Drop(this);
-            throw CVeskException(kCannotOpenMapping);
+            throw CVeskException(kCannotOpenMapping, cause);
         }
         m_Proxy.AddRef(); // the proxy stays while the mapping is open
     }

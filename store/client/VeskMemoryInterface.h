@@ -105,6 +105,7 @@ private:
     // Under the lock, with the mapping open.
     CKeptViews::SKey KeptViewKey(ULONG alignedOffset, ULONG alignedSize) const;
     ~CVeskMemoryInterface() override;
+    // False with errno, 0 when the mapping is there but smaller than the memory.
     bool OpenMapping();
     bool CloseMapping();
     // Called by a view whose last use has ended.

@@ -5,6 +5,7 @@
 
 #include "platform/testing/HermeticTest.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -147,6 +148,11 @@ TEST_F(VeskLogTest, ExceptionDescriptionComesFromTheTable) {
               "reinstall this software.\r\nVesk Error Code:1003");
     EXPECT_EQ(CVeskException::GetDescription(42), u"Unexpected Vessamo error.\r\nVesk Error Code:42");
     EXPECT_NE(m_record.text.find("LastError: ("), std::string::npos);
+    // A failure of the system names its cause between the text and the code.
+    const std::string caused = CVeskException(1010, EMFILE).GetDescription().ToUtf8();
+    EXPECT_EQ(caused.rfind("Unexpected Vessamo error.\r\n", 0), 0u) << caused;
+    EXPECT_NE(caused.find("Too many open files\r\nVesk Error Code:1010"), std::string::npos) << caused;
+    EXPECT_EQ(CVeskException(1010, EMFILE).GetCause(), EMFILE);
 }
 
 class Counted : public CVeskSelfDestruct {
