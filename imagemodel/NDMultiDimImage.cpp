@@ -119,9 +119,11 @@ CString CNDMultiDimImage::WhyNotStorable(const CNDImageDescription& description)
         if (const uint32_t size = description.GetDimension(i)->GetSize(); size > 1 || sizes.IsEmpty())
             sizes.AppendFormat(sizes.IsEmpty() ? L"%u" : L" x %u", size);
     CString text;
-    text.Format(L"declares %s samples, more than the experiment store holds for one image (%llu bytes at %d "
-                L"bytes a sample)",
-                sizes.GetString(), kMaxStoredBytes, description.GetBytesPerSample());
+    const int32_t bytes = description.GetBytesPerSample();
+    text.Format(
+        L"declares %s samples, more than the experiment store holds for one image (%llu bytes, samples "
+        L"of %d byte%s)",
+        sizes.GetString(), kMaxStoredBytes, bytes, bytes == 1 ? L"" : L"s");
     return text;
 }
 

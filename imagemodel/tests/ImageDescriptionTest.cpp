@@ -1,5 +1,6 @@
 #include "TestValues.h"
 #include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/tests/BlockFixtures.h"
 
 #include "automation/core/SettingStrings.h"
@@ -126,6 +127,25 @@ TEST_F(ImageDescriptionTest, DamagedDescriptionsAreRefusedWithWhatIsWrong) {
         EXPECT_EQ(std::wstring(problem.GetString()), c.problem);
         EXPECT_EQ(read.GetDimensionCount(), 0);
     }
+}
+
+// The store holds at most 2^32 - 1 bytes of an image: a description of more is told with its sizes, and
+// sizes whose product passes 64 bits are more too.
+TEST_F(ImageDescriptionTest, ADescriptionOfMoreSamplesThanTheStoreHoldsIsToldWithItsSizes) {
+    CNDImageDescription wide;
+    wide.SetBytesPerSample(2);
+    wide.AddDimension(Dimension(NDKind::X, 65536), 0);
+    wide.AddDimension(Dimension(NDKind::Y, 32768), 0);
+    wide.AddDimension(Dimension(NDKind::Channel, 1), 0);
+    EXPECT_EQ(
+        std::wstring(CNDMultiDimImage::WhyNotStorable(wide).GetString()),
+        L"declares 65536 x 32768 samples, more than the experiment store holds for one image (4294967295 "
+        L"bytes, samples of 2 bytes)");
+    CNDImageDescription many;
+    for (int32_t i = 0; i < CNDDimensionArray::kMaxDimensions; ++i)
+        many.AddDimension(Dimension(NDKind::X, CNDDimensionArray::kMaxSize), 0);
+    EXPECT_FALSE(CNDMultiDimImage::WhyNotStorable(many).IsEmpty());
+    EXPECT_TRUE(CNDMultiDimImage::WhyNotStorable(*Cells()).IsEmpty());
 }
 
 TEST_F(ImageDescriptionTest, AllBlocksRoundTripWithSequencesLutsBandsAndTimes) {

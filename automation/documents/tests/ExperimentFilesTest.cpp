@@ -293,8 +293,8 @@ TEST_F(ExperimentFilesTest, AFileDeclaringMoreSamplesThanTheStoreHoldsIsRefusedW
         EXPECT_EQ(refused.hr, DISP_E_EXCEPTION) << c.declared;
         EXPECT_EQ(refused.description,
                   L"The file '" + file.wstring() + L"' cannot be opened: image 1 declares " + c.declared +
-                      L" samples, more than the experiment store holds for one image (4294967295 bytes at 1 "
-                      L"bytes a sample).");
+                      L" samples, more than the experiment store holds for one image (4294967295 bytes, "
+                      L"samples of 1 byte).");
         EXPECT_EQ(Experiments().GetChildCount(), 1);
     }
 }
