@@ -1,8 +1,11 @@
 // Feeds arbitrary bytes to the two readers of containers, as real files: the container reader must
-// read the sets or refuse the file with an error, and the information file must list any payload under
-// any tag it knows; neither may read out of bounds, loop or allocate without bound.
+// read the sets and their image descriptions or refuse them, and the information file must list any
+// payload under any tag it knows; neither may read out of bounds, loop, allocate without bound or throw
+// out of a destructor.
 
 #include "foundation/LErrorPtr.h"
+#include "imagemodel/NDImageDescription.h"
+#include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/files/IOInfoFileWriter.h"
 #include "imagemodel/files/IOXvkFileWriter.h"
 
@@ -35,8 +38,16 @@ void ReadContainer(const uint8_t* data, size_t size) {
     }
     CIOXvkFileWriter reader;
     CIODataAkkumulator accumulator;
-    if (reader.Open(Name(path)))
-        reader.ReadBlocks(accumulator);
+    if (!reader.Open(Name(path)) || !reader.ReadBlocks(accumulator))
+        return;
+    // Every image's description, read and judged as an experiment's Open does.
+    accumulator.FirstBlockSet();
+    for (int32_t set = 0; set < accumulator.GetSetCount(); ++set, accumulator.NextBlockSet()) {
+        CNDImageDescription description;
+        CString problem;
+        if (description.ReadFromDataBlocks(accumulator, &problem))
+            CNDMultiDimImage::WhyNotStorable(description);
+    }
 }
 
 // The first byte picks the tag, the rest is the block's payload.
