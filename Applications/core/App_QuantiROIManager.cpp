@@ -29,13 +29,19 @@ CApp_QuantiROIManager::~CApp_QuantiROIManager() {
 void CApp_QuantiROIManager::SetCurrentFrame(uint32_t frame, bool includeSkipped) {
     m_currentFrame = frame;
     if (frame > m_lastFrame) {
-        m_firstPendingFrame = includeSkipped ? m_lastFrame + 1 : frame;
+        // Frames still waiting for an update stay pending until one takes them.
+        if (!includeSkipped)
+            m_firstPendingFrame = frame;
+        else if (m_pendingTaken)
+            m_firstPendingFrame = m_lastFrame + 1;
+        m_pendingTaken = false;
         m_lastFrame = frame;
     }
 }
 
 void CApp_QuantiROIManager::SetLastFrame(uint32_t frame) {
     m_lastFrame = m_firstPendingFrame = frame;
+    m_pendingTaken = true;
 }
 
 bool CApp_QuantiROIManager::GetTrackInfo(uint32_t track, CString& name, uint32_t& stamp,
@@ -123,6 +129,7 @@ void CApp_QuantiROIManager::UpdateROIs(const CROIs& rois) {
             ++end;
         StoreCopy(track, f, end, *roi);
     }
+    m_pendingTaken = true;
 }
 
 bool CApp_QuantiROIManager::SaveToXML(CXML_DOMNode& parent) {
@@ -187,6 +194,12 @@ void CApp_QuantiROIManager::RemoveAll() {
     for (const std::unique_ptr<SRoiPositionsInfo>& track : m_tracks)
         EraseFrom(*track, 0, false);
     m_tracks.clear();
+}
+
+void CApp_QuantiROIManager::StartOver() {
+    RemoveAll();
+    m_currentFrame = m_lastFrame = m_firstPendingFrame = 0;
+    m_pendingTaken = false;
 }
 
 CApp_QuantiROIManager::SRoiPositionsInfo* CApp_QuantiROIManager::FindTrack(const CString& name) const {

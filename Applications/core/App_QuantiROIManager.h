@@ -83,6 +83,8 @@ public:
 
     // Every track and its regions go; the frame numbers stay.
     void RemoveAll();
+    // No tracks and no frame seen: the next update gives the regions to every frame from the first.
+    void StartOver();
 
 private:
     SRoiPositionsInfo* FindTrack(const CString& name) const;
@@ -103,6 +105,8 @@ private:
     uint32_t m_currentFrame = 0;
     uint32_t m_lastFrame = 0;
     uint32_t m_firstPendingFrame = 0;
+    // Whether an update has given the regions to the pending frames.
+    bool m_pendingTaken = true;
 };
 
 // The elements of a calculation: the manager's tracks seen at its current frame.

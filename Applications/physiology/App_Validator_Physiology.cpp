@@ -467,7 +467,8 @@ void CApp_Validator_Physiology::UpdateQuantification() {
     uint32_t endFrame = 0;
     double endTime = 0.0;
     calculation->UpdateLastFrame(endFrame, endTime);
-    Write(E::eEndFrameNr, DWORD(endFrame));
+    // The form counts frames while the job runs; its end shows the same count, not the last frame's number.
+    Write(E::eEndFrameNr, DWORD(calculation->GetRecordedFrameCount()));
     Write(E::eEndTime, endTime);
     SaveMeasurement();
 }

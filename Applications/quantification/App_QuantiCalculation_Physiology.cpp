@@ -159,6 +159,7 @@ void CApp_QuantiInputImageAnalyser_Physiology::BeginAnalysis() {
     CApp_QuantiInputImageAnalyser_Standard::BeginAnalysis();
     m_lastFrame = 0;
     m_lastTime = 0.0;
+    m_recorded = false;
 }
 
 void CApp_QuantiInputImageAnalyser_Physiology::AnalyseImage(const CImageAnalyser& image) {
@@ -167,9 +168,10 @@ void CApp_QuantiInputImageAnalyser_Physiology::AnalyseImage(const CImageAnalyser
     STimeStamp last;
     const int32_t count = stamps.GetCount();
     if (count > 0 && stamps.GetTimeStamp(count - 1, last) && last.frame >= 0 &&
-        uint32_t(last.frame) > m_lastFrame) {
+        (!m_recorded || uint32_t(last.frame) > m_lastFrame)) {
         m_lastFrame = uint32_t(last.frame);
         m_lastTime = last.time;
+        m_recorded = true;
     }
 }
 
@@ -244,7 +246,8 @@ void CApp_QuantiCalculation_Physiology::Reset() {
     m_channelLUTs.clear();
     m_curves.clear();
     m_states.clear();
-    GetElementList().GetROIManager().RemoveAll();
+    // A run's first frames may come before its first calculation: the regions apply from its first frame.
+    GetElementList().GetROIManager().StartOver();
     SetChannelCount(0);
     m_pauseFrames.clear();
     m_lastFrame = 0;
@@ -277,6 +280,12 @@ void CApp_QuantiCalculation_Physiology::UpdateLastFrame(uint32_t& frame, double&
     frame = analyser ? analyser->GetLastFrame() : 0;
     time = analyser ? analyser->GetLastTime() : 0.0;
     GetElementList().GetROIManager().SetLastFrame(frame);
+}
+
+uint32_t CApp_QuantiCalculation_Physiology::GetRecordedFrameCount() const {
+    const auto* analyser =
+        dynamic_cast<const CApp_QuantiInputImageAnalyser_Physiology*>(GetInputImageAnalyser());
+    return analyser ? analyser->GetFrameCount() : 0;
 }
 
 bool CApp_QuantiCalculation_Physiology::GetROICopies(uint32_t frame, CROIs& rois) const {
@@ -335,22 +344,38 @@ bool CApp_QuantiCalculation_Physiology::OnlineStep(uint32_t element, uint32_t ch
     STimeStamp newest;
     if (count < 1 || !stamps.GetTimeStamp(count - 1, newest) || newest.frame < 0)
         return false;
-    const uint32_t frame = uint32_t(newest.frame);
     m_lastTime = newest.time;
     m_lastFrame = newest.frame;
-    CROI* roi = GetElementList().GetROIManager().GetROI(element, frame);
-    SCurve* curve = roi ? FindOrCreateCurve(element, channel) : nullptr;
-    if (!curve)
-        return false;
+    const SCurve* charted = GetCurve(element, channel);
+    const std::optional<uint32_t> lastCharted =
+        charted && !charted->empty() ? std::optional<uint32_t>(charted->rbegin()->first) : std::nullopt;
+    // Frames come faster than the calculations when the machine is busy: every frame scanned since the
+    // last one charted gets its point, not only the newest.
+    int32_t first = count - 1;
+    for (STimeStamp stamp; first > 0 && stamps.GetTimeStamp(first - 1, stamp) && stamp.frame >= 0 &&
+                           (!lastCharted || uint32_t(stamp.frame) > *lastCharted);)
+        --first;
     CRecordingSamples samples(reference, GetParameters());
-    const double value = samples.Measure(uint32_t(count - 1), channel, *roi);
-    const std::optional<uint32_t> lastFrame =
-        curve->empty() ? std::nullopt : std::optional<uint32_t>(curve->rbegin()->first);
-    (*curve)[frame] = {newest.time, value, IsPauseFrame(frame), roi->GetChecksum()};
-    // A frame that follows on no longer breaks the curve, unless it is a pause frame itself.
-    if (lastFrame && uint64_t(*lastFrame) + 1 >= frame)
-        (*curve)[*lastFrame].pause = IsPauseFrame(*lastFrame);
-    return true;
+    bool measured = false;
+    for (int32_t position = first; position < count; ++position) {
+        STimeStamp stamp;
+        if (!stamps.GetTimeStamp(position, stamp) || stamp.frame < 0)
+            continue;
+        const uint32_t frame = uint32_t(stamp.frame);
+        CROI* roi = GetElementList().GetROIManager().GetROI(element, frame);
+        SCurve* curve = roi ? FindOrCreateCurve(element, channel) : nullptr;
+        if (!curve)
+            continue;
+        const std::optional<uint32_t> previous =
+            curve->empty() ? std::nullopt : std::optional<uint32_t>(curve->rbegin()->first);
+        (*curve)[frame] = {stamp.time, samples.Measure(uint32_t(position), channel, *roi),
+                           IsPauseFrame(frame), roi->GetChecksum()};
+        // A frame that follows on no longer breaks the curve, unless it is a pause frame itself.
+        if (previous && uint64_t(*previous) + 1 >= frame)
+            (*curve)[*previous].pause = IsPauseFrame(*previous);
+        measured = true;
+    }
+    return measured;
 }
 
 std::vector<SPhysioCatchUpWalk> CApp_QuantiCalculation_Physiology::PendingWalks() {

@@ -30,10 +30,13 @@ public:
     void AnalyseImage(const CImageAnalyser& image) override;
     uint32_t GetLastFrame() const { return m_lastFrame; }
     double GetLastTime() const { return m_lastTime; }
+    // Frames are numbered from 0: the count is one more than the last, none without a recorded frame.
+    uint32_t GetFrameCount() const { return m_recorded ? m_lastFrame + 1 : 0; }
 
 private:
     uint32_t m_lastFrame = 0;
     double m_lastTime = 0.0;
+    bool m_recorded = false;
 };
 
 // One frame of a curve.
@@ -85,6 +88,8 @@ public:
     // Marks the tracks' current frame as a pause.
     void AddPause();
     void UpdateLastFrame(uint32_t& frame, double& time);
+    // How many frames the inputs record, up to their last one.
+    uint32_t GetRecordedFrameCount() const;
     bool GetROICopies(uint32_t frame, CROIs& rois) const;
     bool SaveToXML(KetraVessamo::CXML_DOMNode& parent);
     // False for an invalid node or one without tracks.

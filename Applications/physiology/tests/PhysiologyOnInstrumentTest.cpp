@@ -123,4 +123,42 @@ TEST_F(PhysiologyOnInstrumentTest, ARunStartedInTheBasicStepCountsChartsItsRegio
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
+// What the form counted while the job ran stands after Stop, and the chart holds a point for each of
+// those frames.
+TEST_F(PhysiologyOnInstrumentTest, StopKeepsTheFramesCountedAndTheChartHasAPointForEachFrame) {
+    const CApp_Application_Tree::SNode* leaf = Find(Manager().GetTree().GetRoot(), L"__APP_PHYSIOLOGY");
+    ASSERT_NE(leaf, nullptr);
+    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().applicationTreeSel,
+                                               Manager().GetTree().GetNodePath(leaf));
+    ASSERT_TRUE(DrainUntil([&] { return Current<CApp_Application_Physiology>() != nullptr; }));
+    CApp_Application_Physiology& wizard = *Current<CApp_Application_Physiology>();
+    S* form = wizard.GetSimpleForm();
+    ASSERT_NE(form, nullptr);
+    DrawEvaluationRegion(wizard);
+    Click(*form, S::kStart);
+    ASSERT_TRUE(DrainUntil([&] { return Read<bool>(wizard, E::eIsJobRunning); })) << "the job starts";
+    ASSERT_TRUE(DrainUntil([&] { return FormText(*form, S::kFrameCount).toUInt() >= 3; }))
+        << FormText(*form, S::kFrameCount).toStdString();
+    Click(*form, S::kStop);
+    const uint32_t countedAtStop = FormText(*form, S::kFrameCount).toUInt();
+    ASSERT_TRUE(DrainUntil([&] {
+        return !Read<bool>(wizard, E::eIsJobRunning) && !app->GetScanner()->IsScanRunning() &&
+               !app->GetJobs()->IsBusy() &&
+               Read<EPhysiology_ScanModes>(wizard, E::ePhysioScanMode) == ePhysioScanIdle;
+    })) << "Stop ends the job";
+    // The form shows the run's end once the validator has written it.
+    ASSERT_TRUE(DrainUntil([&] {
+        const DWORD end = Read<DWORD>(wizard, E::eEndFrameNr);
+        return end > 0 && FormText(*form, S::kFrameCount).toUInt() == end;
+    })) << Read<DWORD>(wizard, E::eEndFrameNr);
+    const uint32_t counted = FormText(*form, S::kFrameCount).toUInt();
+    EXPECT_GE(counted, countedAtStop) << "the count goes back at Stop";
+    const auto* curve = wizard.GetValidator()->GetCalculation()->GetCurve(0, 0);
+    ASSERT_NE(curve, nullptr);
+    std::string frames;
+    for (const auto& [frame, entry] : *curve)
+        frames += " " + std::to_string(frame);
+    EXPECT_EQ(curve->size(), counted) << "a point for each frame counted; charted:" << frames;
+}
+
 } // namespace
