@@ -323,6 +323,35 @@ TEST_F(PhysiologyCalculationTest, TheCatchUpNeedsTracks) {
     EXPECT_EQ(physiology.GetCurve(0, 0), nullptr);
 }
 
+// A busy machine lets frames come faster than the calculations: each calculation charts every frame
+// scanned since the last one, the run's first frames included.
+TEST_F(PhysiologyCalculationTest, OnlineACalculationChartsEveryFrameScannedSinceTheLast) {
+    const LONG recording = AddRecording(6, 1, 2);
+    auto& physiology = Create({});
+    physiology.SetMode(CApp_QuantiCalculation_Physiology::eOnline);
+    // The region is taken at the frame the first calculation sees.
+    physiology.SetCurrentFrame(1, true);
+    RegionsFrom(physiology, 1, {{4, 0}});
+    physiology.SetReferenceImage(uint32_t(recording), 1);
+    m_quantification->UpdateAll();
+    ASSERT_NE(physiology.GetCurve(0, 0), nullptr);
+    EXPECT_EQ(Frames(*physiology.GetCurve(0, 0)), Range(0, 1));
+
+    CNDRelativeTimeStamps stamps(m_images.back()->GetDescription());
+    stamps.AddTimeStamp({1.0, 2});
+    stamps.AddTimeStamp({1.5, 3});
+    physiology.SetCurrentFrame(3, true);
+    SelectRegions(physiology);
+    physiology.SetReferenceImage(uint32_t(recording), 3);
+    m_quantification->UpdateAll();
+    const SCurve& curve = *physiology.GetCurve(0, 0);
+    ASSERT_EQ(Frames(curve), Range(0, 3));
+    for (const uint32_t f : Range(0, 3)) {
+        EXPECT_EQ(curve.at(f).value, BoxMean(4, f)) << f;
+        EXPECT_EQ(curve.at(f).time, f / 2.0) << f;
+    }
+}
+
 TEST_F(PhysiologyCalculationTest, OnlineEachCalculationAppendsTheNewestFrame) {
     const LONG recording = AddRecording(4, 1, 3);
     auto& physiology = Create({});
