@@ -200,18 +200,26 @@ int PrivateDisplay::CloseWindowsTitled(const std::string& text, std::chrono::mil
 }
 
 int PrivateDisplay::MaximizeWindowsTitled(const std::string& text, std::chrono::milliseconds limit) const {
+    return PlaceWindowsTitled(text, 0, 0, 0, 0, limit);
+}
+
+int PrivateDisplay::PlaceWindowsTitled(const std::string& text, int x, int y, int width, int height,
+                                       std::chrono::milliseconds limit) const {
     const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
     if (xcb_connection_has_error(connection.get()))
         return 0;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
-    const uint32_t wholeScreen[] = {0, 0, screen->width_in_pixels, screen->height_in_pixels};
+    const bool wholeScreen = width <= 0 || height <= 0;
+    const uint32_t place[] = {wholeScreen ? 0 : uint32_t(x), wholeScreen ? 0 : uint32_t(y),
+                              wholeScreen ? screen->width_in_pixels : uint32_t(width),
+                              wholeScreen ? screen->height_in_pixels : uint32_t(height)};
     return RequestOfWindowsTitled(
         connection.get(), text, limit, [](xcb_window_t) { return true; },
         [&](xcb_window_t window) {
             return xcb_configure_window_checked(connection.get(), window,
                                                 XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
                                                     XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                                                wholeScreen);
+                                                place);
         });
 }
 

@@ -43,6 +43,10 @@ public:
     // Where the screen shows the top-left corner of the first shown window whose title holds the text;
     // none while it shows none.
     std::optional<std::pair<int, int>> CornerOfWindowTitled(const std::string& text) const;
+    // Gives every such window the place and size, as a person's drag of its edges does (the whole screen
+    // for a width or height of 0); waits and counts as the close request does.
+    int PlaceWindowsTitled(const std::string& text, int x, int y, int width, int height,
+                           std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
 
 private:
     void Start();

@@ -48,6 +48,7 @@
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/DockDescriptors.h"
+#include "workspace/core/DockLegende.h"
 #include "workspace/core/DockingBars.h"
 #include "workspace/core/DualMonitorPositioning.h"
 #include "workspace/core/HWTreeWindowFace.h"
@@ -59,6 +60,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -66,15 +68,33 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QToolBar>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr int kUnblockDelayMs = 300;
 constexpr UINT kMacroRunningStyle = 0x800;
 constexpr UINT kScanRunningStyle = 0x821;
+
+// The document windows that lay whole in the document area stay in it when it gets smaller: they move
+// in and, where they must, shrink. A window that a person left reaching out stays where it is.
+void KeepInsideShrunkArea(const QMdiArea& area, QSize before, QSize now) {
+    const QRect was(QPoint(0, 0), before), is(QPoint(0, 0), now);
+    for (QMdiSubWindow* window : area.subWindowList()) {
+        QRect place = window->geometry();
+        if (!window->isVisible() || window->isMaximized() || window->isMinimized() || !was.contains(place) ||
+            is.contains(place))
+            continue;
+        place.setSize(place.size().boundedTo(now));
+        place.moveTo(std::max(0, std::min(place.x(), now.width() - place.width())),
+                     std::max(0, std::min(place.y(), now.height() - place.height())));
+        window->setGeometry(place);
+    }
+}
 
 CLastRecent* RecentFiles() {
     const CMyAppClass* app = CMyAppClass::GetApp();
@@ -1072,8 +1092,13 @@ void CFrameMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (!m_dockingLayout)
         return;
-    if (m_surface)
+    if (m_surface) {
         m_surface->ArrangeDescriptorWindows(GetFreeClientRect());
+        // The hardware legend gives way before the document area does.
+        if (const CDescriptorDockLegende* legend = m_surface->FindDockLegendDescriptor())
+            if (CLegendeControl* bar = legend->GetLegend())
+                bar->FitWidth();
+    }
     LayoutStatusBarPanes();
     LayoutPanelBoxBarPanes();
 }
@@ -1450,8 +1475,21 @@ void CFrameMain::SerializeLayout(CArchive& archive, const RECT&) {
 }
 
 bool CFrameMain::eventFilter(QObject* watched, QEvent* event) {
-    if (m_mdiArea != nullptr && watched == m_mdiArea->viewport() && event->type() == QEvent::Resize)
+    if (m_mdiArea != nullptr && watched == m_mdiArea->viewport() && event->type() == QEvent::Resize) {
         m_background->setGeometry(m_mdiArea->viewport()->rect());
+        // Judged once the layout pass ends: a docked panel may still give the area back its room.
+        const QSize before = static_cast<QResizeEvent*>(event)->oldSize();
+        if (!m_documentAreaBefore.isValid() && before.isValid()) {
+            m_documentAreaBefore = before;
+            QTimer::singleShot(0, this, [this] {
+                // A panel that gave way has its new width once the pending layout is done.
+                if (layout() != nullptr)
+                    layout()->activate();
+                KeepInsideShrunkArea(*m_mdiArea, std::exchange(m_documentAreaBefore, QSize()),
+                                     m_mdiArea->viewport()->size());
+            });
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

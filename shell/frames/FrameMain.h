@@ -363,6 +363,8 @@ private:
     std::unique_ptr<CDeviceTreeContainer> m_repositoryTree;
     QPointer<QWidget> m_multiBandTest;
     CWndBackground* m_background = nullptr;
+    // The document area's size before the resizes that a layout pass is still making; invalid when none.
+    QSize m_documentAreaBefore;
     QTimer m_unblockTimer;
     CString m_startProfile;
     bool m_dockingLayout = false;

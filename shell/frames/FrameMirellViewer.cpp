@@ -165,6 +165,13 @@ bool CFrameMirellViewer::Create(QMdiArea* area, UINT id, int cx, int cy) {
         const int margin = IsDualMonitorDesktop() ? 0 : kDesktopMargin;
         const int right = desk.x() + desk.width() - m_cascadeOffset - margin;
         const int top = desk.y() + m_cascadeOffset + margin;
+        // In the document area the window keeps the template's size as far as the area has room for it,
+        // so that its strips and every channel are in sight; a size below the smallest window that
+        // still shows strips and an image is kept, and reaches out.
+        if (area) {
+            cx = std::min(cx, std::max(kSmallestWidth, right - desk.x() - m_cascadeOffset));
+            cy = std::min(cy, std::max(kSmallestHeight, desk.y() + desk.height() - top));
+        }
         // Right-aligned, but a window wider than the desk keeps its title and left strip in view: it
         // reaches out on the right instead, still cascading.
         const int left = std::max(right - cx, desk.x() + m_cascadeOffset);

@@ -38,6 +38,8 @@ public:
     static constexpr int kLeftStripWidth = 125;
     static constexpr int kBottomStripHeight = 68;
     static constexpr int kDesktopMargin = 30;
+    // The smallest window made to fit the document area: the left strip, the LUT strip and an image.
+    static constexpr int kSmallestWidth = 400, kSmallestHeight = 300;
     static constexpr UINT kToggleLeftStrip = 36100;
     static constexpr UINT kToggleBottomStrip = 36101;
     static constexpr UINT kToggleLUTStrip = 36102;

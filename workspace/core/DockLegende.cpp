@@ -247,7 +247,7 @@ void CLegendeControl::Refresh() {
             m_grid->item(row, 0)->setText(QString::fromStdWString(entry.GetName().Str()));
         m_displayed[size_t(row)]->Update(*this);
     }
-    WidenToTexts();
+    FitWidth();
 }
 
 void CLegendeControl::SetCellText(int row, int column, const CString& text) {
@@ -255,7 +255,7 @@ void CLegendeControl::SetCellText(int row, int column, const CString& text) {
         return;
     if (QTableWidgetItem* cell = m_grid->item(row - 1, column)) {
         cell->setText(QString::fromStdWString(text.Str()));
-        WidenToTexts();
+        FitWidth();
     }
 }
 
@@ -269,7 +269,7 @@ bool CLegendeControl::event(QEvent* event) {
     }
     // A bar that got its texts while hidden had no width of its own to measure them against yet.
     if (event->type() == QEvent::Show)
-        QTimer::singleShot(0, this, [this] { WidenToTexts(); });
+        QTimer::singleShot(0, this, [this] { FitWidth(); });
     return CLControlBar::event(event);
 }
 
@@ -291,14 +291,23 @@ int CLegendeControl::ContentWidth() const {
     return int(std::ceil(room)) + kGridSlack + 2 * kMargin;
 }
 
-void CLegendeControl::WidenToTexts() {
-    const int wanted = ContentWidth();
-    if (width() >= wanted)
+void CLegendeControl::FitWidth() {
+    const int texts = ContentWidth();
+    if (IsFloating()) {
+        if (width() < texts)
+            resize(texts, height());
         return;
-    if (IsFloating())
-        resize(wanted, height());
-    else if (auto* frame = qobject_cast<QMainWindow*>(parentWidget());
-             frame && frame->dockWidgetArea(this) != Qt::NoDockWidgetArea)
+    }
+    auto* frame = qobject_cast<QMainWindow*>(parentWidget());
+    if (frame == nullptr || frame->dockWidgetArea(this) == Qt::NoDockWidgetArea || isHidden())
+        return;
+    // Docked the document area comes first: the bar widens only into room the area can spare and gives
+    // way where the area lacks its room; the grid scrolls instead.
+    const QWidget* area = frame->centralWidget();
+    const int spare = area != nullptr ? area->width() - kDocumentAreaRoom : texts;
+    const int wanted = spare < 0 ? std::max(kNarrowest, width() + spare)
+                                 : std::max(width(), std::min(texts, width() + spare));
+    if (wanted != width())
         frame->resizeDocks({this}, {wanted}, Qt::Horizontal);
 }
 
@@ -402,7 +411,7 @@ void CDescriptorDockLegende::Create(QWidget* parent) {
         legend->setFloating(true);
         legend->move(m_rect.left, m_rect.top);
     }
-    legend->WidenToTexts();
+    legend->FitWidth();
     if (window_places::WasLegendShown())
         SetVisibleFlag(true);
     ApplyVisibility();

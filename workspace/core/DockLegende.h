@@ -83,6 +83,8 @@ public:
     static constexpr UINT kBarId = 104;
     // The edit dialog: the colours go in and out as decimal numbers at its two swatches.
     static constexpr UINT kEditDialogId = 803, kGridColourItem = 1999, kBackgroundColourItem = 2000;
+    // The width the main window's document area keeps beside the docked bar, and the bar's narrowest.
+    static constexpr int kDocumentAreaRoom = 480, kNarrowest = 150;
 
     CLegendeControl();
     // The bar in the main window with the grid and the buttons.
@@ -122,8 +124,9 @@ public:
     void LayoutContent(int width, int height);
     // The name and value columns take two fifths each of the grid's width less 20, the unit a fifth.
     static std::array<int, 3> ColumnWidths(int gridWidth);
-    // Widens the bar where its columns, keeping their shares, would cut a text; never narrows it.
-    void WidenToTexts();
+    // Widens the bar where its columns, keeping their shares, would cut a text, as far as the document
+    // area beside a docked bar keeps its room; narrows a docked bar where the area lacks it.
+    void FitWidth();
 
 protected:
     bool event(QEvent* event) override;

@@ -766,20 +766,17 @@ TEST_F(FrameMirellViewerTest, ANewImageWindowGetsAViewerFrameInTheDocumentAreaAn
     CSurfaceData data;
     CDescriptorSurface surface(&data);
     ASSERT_TRUE(surface.Initialize());
-    // At the area's top right, 30 pixels from its edges and cascaded; one wider than the area keeps its
-    // title and left strip in it and reaches out on the right.
-    const int wide = area.viewport()->width() + 100;
-    const struct {
-        int width;
-        bool reachesOut;
-    } cases[] = {{300, false}, {wide, true}};
+    // At the area's top right, 30 pixels from its edges and cascaded; one wider or higher than the area
+    // gets the area's room, so that the area shows it whole.
+    const int wide = area.viewport()->width() + 100, high = area.viewport()->height() + 100;
+    const struct { int width, height; } cases[] = {{300, 200}, {wide, 200}, {300, high}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         const auto previous =
             CDescriptorMirellViewer::SetFrameCreator([&area, &c](CDescriptorMirellViewer& descriptor) {
                 auto* frame = new CFrameMirellViewer(descriptor.GetModel());
                 frame->SetCascadeOffset(descriptor.GetCascadeOffset());
-                frame->CreateInWorkspace(&area, CFrameMirellViewer::kCreationId, c.width, 200,
+                frame->CreateInWorkspace(&area, CFrameMirellViewer::kCreationId, c.width, c.height,
                                          SStripChoice{});
                 return frame;
             });
@@ -792,8 +789,10 @@ TEST_F(FrameMirellViewerTest, ANewImageWindowGetsAViewerFrameInTheDocumentAreaAn
         ASSERT_EQ(area.subWindowList().size(), 1);
         EXPECT_EQ(area.subWindowList().front()->widget(), frame);
         const int cascade = viewer->GetCascadeOffset();
-        const int left = c.reachesOut ? cascade : area.viewport()->width() - 30 - cascade - c.width;
-        EXPECT_EQ(area.subWindowList().front()->geometry(), QRect(left, 30 + cascade, c.width, 200));
+        const int width = std::min(c.width, area.viewport()->width() - 30 - 2 * cascade);
+        const int height = std::min(c.height, area.viewport()->height() - 30 - cascade);
+        const int left = area.viewport()->width() - 30 - cascade - width;
+        EXPECT_EQ(area.subWindowList().front()->geometry(), QRect(left, 30 + cascade, width, height));
         EXPECT_EQ(surface.GetActiveViewFrame(), frame);
         ASSERT_NE(frame->GetLUTView(), nullptr);
 

@@ -1,0 +1,94 @@
+// The real program on the simulated instrument, on a display server of the test's own, at the sizes a
+// person gives its main window: the image window, the docked panels and the workflow bar as the screen
+// shows them. The program's automation only reads what came of it.
+
+#include "automation/core/ScannerInterface.h"
+#include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace quorvel_testing;
+using platform::testing::PrivateDisplay;
+
+constexpr const char* kMain = "QMainWindow";
+constexpr const char* kTitle = "Quorvel";
+constexpr const char* kSingleScanButton = "#command36400";
+
+// The program on the screen a person commonly has, its main window at the size it takes at its first
+// start (two thirds of the screen: 1120 x 700).
+class QuorvelLayoutLaunchTest : public QuorvelDesktopTest {
+protected:
+    void TearDown() override {
+        // The program goes before its display and its folders.
+        m_program.reset();
+        m_display.reset();
+        QuorvelDesktopTest::TearDown();
+    }
+    void Start(const std::string& name) {
+        m_display = std::make_unique<PrivateDisplay>("1680x1050x24");
+        m_program = StartWithAnExperimentOn(*m_display, name);
+        ASSERT_TRUE(m_program);
+        ASSERT_TRUE(MainWindowWidthIs(1120));
+    }
+    bool MainWindowWidthIs(int width) {
+        return Eventually([&] {
+            const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
+            return bar && bar->whole.width == width;
+        });
+    }
+    // Presses the toolbar's Single and waits until the experiment's first image is there and the scan
+    // has ended.
+    void ScanSingle() {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSingleScanButton));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() >= 1 && ScannerState() == eScanIdle; }, 120s));
+    }
+    bool WhollyInSight(const std::string& widget) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+        return place && place->WhollyInSight();
+    }
+    void End() {
+        ASSERT_EQ(CloseActiveExperiment(), S_OK);
+        m_program->Terminate();
+        EXPECT_EQ(m_program->ExitCode(), 0);
+        EXPECT_TRUE(fs::is_empty(Current()));
+    }
+
+    std::unique_ptr<PrivateDisplay> m_display;
+    std::unique_ptr<Program> m_program;
+};
+
+// The image window shows its strips, its LUT strip and both channels at the main window's first size;
+// narrowed to 800 px beside the hardware legend, the main window keeps the image window in sight whole,
+// the legend giving way.
+TEST_F(QuorvelLayoutLaunchTest, TheImageWindowFitsTheMainWindowAtItsFirstSizeAndWhenNarrowedBesideTheLegend) {
+    Start("window-sizes");
+    ScanSingle();
+    EXPECT_TRUE(Eventually([&] { return WhollyInSight("QMdiSubWindow"); }, 30s));
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "window-sizes-first"));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<WidgetPlace> edit = m_driver.Place(kMain, kTitle, "QPushButton:Edit");
+        return edit && edit->MiddleInSight();
+    }));
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 800, 700), 1);
+    ASSERT_TRUE(MainWindowWidthIs(800));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+            return area && area->whole.width >= 400 && WhollyInSight("QMdiSubWindow");
+        },
+        30s))
+        << m_driver.Geometry(kMain, kTitle, "QMdiArea") << " "
+        << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow");
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "window-sizes-narrow"));
+    const std::optional<WidgetPlace> edit = m_driver.Place(kMain, kTitle, "QPushButton:Edit");
+    EXPECT_TRUE(edit && edit->MiddleInSight()) << "the legend is out of sight";
+    End();
+}
+
+} // namespace
