@@ -381,6 +381,13 @@ void CViewMenue::SetLayoutMode(int mode) {
     RecreateBar();
 }
 
+void CViewMenue::SetBarAtBottom(bool atBottom) {
+    if (atBottom == m_bBarAtBottom)
+        return;
+    m_bBarAtBottom = atBottom;
+    RecreateBar();
+}
+
 void CViewMenue::MoveTo(int x, int y, int width, int height) {
     const QSize before = size();
     setGeometry(x, y, width, height);
@@ -432,9 +439,11 @@ void CViewMenue::RecreateBar() {
 }
 
 void CViewMenue::CreateHorizontalBar() {
-    const RECT bar{0, 0, width(), std::min(height(), kHorizontalBarHeight)};
+    const int barHeight = std::min(height(), kHorizontalBarHeight);
+    const int top = m_bBarAtBottom ? height() - barHeight : 0;
+    const RECT bar{0, top, width(), top + barHeight};
     // The arrows end as far inside the bar's right edge as they start inside its left one.
-    const RECT items{bar.left + 20, bar.top + 5, bar.right - 10, bar.bottom - 5};
+    const RECT items{bar.left + 20, 5, bar.right - 10, barHeight - 5};
     m_bar = new CLArrowBar;
     m_bar->SetLayoutNumber(12);
     m_bar->SetTextShift(6);
@@ -474,7 +483,8 @@ QRect CViewMenue::GetFreeRect() const {
     if (m_bar == nullptr)
         return rect();
     if (m_bar->width() >= width())
-        return QRect(0, m_bar->height(), width(), std::max(0, height() - m_bar->height()));
+        return QRect(0, m_bBarAtBottom ? 0 : m_bar->height(), width(),
+                     std::max(0, height() - m_bar->height()));
     return QRect(m_bar->width(), 0, std::max(0, width() - m_bar->width()), height());
 }
 
@@ -597,6 +607,9 @@ void CDockMenu::PlaceChild() {
     static constexpr int kModes[] = {CViewMenue::kFloating, CViewMenue::kHorizontal, CViewMenue::kVertical};
     const EBarPlace place = BarPlaceOf(*this);
     m_view->SetLayoutMode(kModes[size_t(place)]);
+    const auto* frame = qobject_cast<const QMainWindow*>(parentWidget());
+    m_view->SetBarAtBottom(place == EBarPlace::TopOrBottom && frame != nullptr &&
+                           frame->dockWidgetArea(this) == Qt::BottomDockWidgetArea);
     const QRect rect = ::PlaceChild(kPlacement, place, size());
     m_view->MoveTo(rect.x(), rect.y(), rect.width(), rect.height());
     NotifyPlaced();

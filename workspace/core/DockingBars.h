@@ -188,9 +188,10 @@ protected:
     bool event(QEvent* event) override;
 };
 
-// The menu view: the bar of the workspace's modes, arrows along its top when the menu lies wide and
-// down its side when it stands tall, and the page area in the rest. The bar is made anew for every
-// change of layout, and of size unless the layout is locked; the chosen mode stays, by its name.
+// The menu view: the bar of the workspace's modes, arrows along its top (its bottom, docked at the
+// window's bottom) when the menu lies wide and down its side when it stands tall, and the page area in the
+// rest. The bar is made anew for every change of layout, and of size unless the layout is locked; the chosen
+// mode stays, by its name.
 class CViewMenue : public QWidget {
 public:
     static constexpr UINT kControlId = 35200;
@@ -225,6 +226,9 @@ public:
     int GetLayoutMode() const { return m_layoutMode; }
     void MoveTo(int x, int y, int width, int height);
     void SetLayoutLocked(bool locked) { m_bLayoutLocked = locked; }
+    // Docked along the window's bottom edge, a wide bar lies along the view's bottom, so that it keeps
+    // its place on the screen whatever height the page gives the view.
+    void SetBarAtBottom(bool atBottom);
     // The part of the view that its bar leaves, in its client coordinates.
     QRect GetFreeRect() const;
     // Null while the layout has no bar.
@@ -260,6 +264,7 @@ private:
     // Kept while the bar is made again.
     int m_selectedPage = 0;
     bool m_bLayoutLocked = false;
+    bool m_bBarAtBottom = false;
     QWidget* m_pageArea = nullptr;
     std::function<void(int page)> m_modeListener;
 };

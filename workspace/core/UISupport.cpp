@@ -507,7 +507,11 @@ void CDescriptorMirellMenuView::FitExtentToCurrentPage() {
     CDockMenu* bar = GetBar();
     if (bar == nullptr)
         return;
-    const QWidget* area = bar->GetView()->GetPageArea();
+    const CViewMenue* view = bar->GetView();
+    // Lying wide, the strip shows the mode bar at its full height, the same on every page.
+    if (bar->GetOrientation() == 1)
+        m_extent = std::max(m_extent, bar->height() - view->height() + CViewMenue::kHorizontalBarHeight);
+    const QWidget* area = view->GetPageArea();
     if (const CDescriptorAbstractMenue* page = CurrentPage(); page != nullptr && area != nullptr) {
         int bottom = 0;
         for (const auto& placed : page->GetBars())

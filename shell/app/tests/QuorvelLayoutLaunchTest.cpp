@@ -91,4 +91,28 @@ TEST_F(QuorvelLayoutLaunchTest, TheImageWindowFitsTheMainWindowAtItsFirstSizeAnd
     End();
 }
 
+// Whichever mode a person chooses, the workflow bar stays where it was, so that the next click at a mode
+// he saw there reaches it.
+TEST_F(QuorvelLayoutLaunchTest, TheWorkflowBarKeepsItsPlaceOnEveryPage) {
+    Start("workflow-bar");
+    const std::optional<WidgetPlace> first = m_driver.Place(kMain, kTitle, "#WorkflowBar");
+    ASSERT_TRUE(first);
+    const std::vector<std::string> modes{"View", "Process", "Quantify", "Applications"};
+    for (const int mode : {1, 2, 3, 0, 3, 1}) {
+        SCOPED_TRACE(modes[size_t(mode)]);
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (mode + 0.5) / 4, 0.5));
+        EXPECT_TRUE(Eventually(
+            [&] { return m_driver.Text(kMain, kTitle, "#WorkflowBar").Field(0) == modes[size_t(mode)]; },
+            10s));
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, "#WorkflowBar");
+        ASSERT_TRUE(place);
+        EXPECT_EQ(
+            std::vector<int>({place->whole.x, place->whole.y, place->whole.width, place->whole.height}),
+            std::vector<int>({first->whole.x, first->whole.y, first->whole.width, first->whole.height}));
+        EXPECT_TRUE(place->WhollyInSight());
+        Picture(m_driver, kMain, kTitle, "workflow-bar-" + modes[size_t(mode)]);
+    }
+    End();
+}
+
 } // namespace

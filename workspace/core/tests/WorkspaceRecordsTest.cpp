@@ -535,14 +535,24 @@ TEST_F(WorkspaceLayoutTest, TheMenuIsASmallStripOnEveryPageButTheFirst) {
     ASSERT_EQ(view.GetLayoutMode(), CViewMenue::kHorizontal);
     EXPECT_EQ(menu.GetExtent(), CDescriptorMirellMenuView::kNormalExtent);
     // The docked menu's bar offers "View", "Process", "Quantify" and the applications (on the first
-    // page): the others show no mode chosen.
+    // page): the others show no mode chosen. A strip is 55 high, or as much more as the mode bar needs
+    // to show at its full height.
     struct Case {
-        int page, extent, shown;
-    } cases[] = {{2, 55, -1}, {3, 55, 3}, {0, 165, 0}};
+        int page;
+        bool strip;
+        int shown;
+    } cases[] = {{2, true, -1}, {3, true, 3}, {0, false, 0}};
     for (const Case& c : cases) {
         menu.SelectPage(c.page);
-        EXPECT_EQ(menu.GetExtent(), c.extent) << c.page;
-        EXPECT_EQ(bar.GetHorzSize().cy, c.extent) << c.page;
+        QCoreApplication::processEvents();
+        if (c.strip) {
+            EXPECT_GE(menu.GetExtent(), CDescriptorMirellMenuView::kPageExtent) << c.page;
+            EXPECT_LT(menu.GetExtent(), CDescriptorMirellMenuView::kPageExtent + 10) << c.page;
+        } else {
+            EXPECT_EQ(menu.GetExtent(), CDescriptorMirellMenuView::kNormalExtent) << c.page;
+        }
+        EXPECT_EQ(bar.GetHorzSize().cy, menu.GetExtent()) << c.page;
+        EXPECT_EQ(view.GetBar()->height(), CViewMenue::kHorizontalBarHeight) << c.page;
         EXPECT_EQ(view.GetSelectedPage(), c.shown) << c.page;
     }
     // A mode chosen on the bar selects its page.
