@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDate>
 #include <QLocale>
+#include <QStandardPaths>
 #include <filesystem>
 
 namespace {
@@ -45,8 +46,19 @@ void OpenUserMacroFile(CVBAProjectDoc* project) {
         ShowMacroFailure(reason);
         return;
     }
-    if (!OpenDocumentWithShell(UserMacroFile().wstring()))
-        ShowMacroFailure(L"Can't open the macro file " + UserMacroFile().wstring());
+    const std::filesystem::path file = UserMacroFile();
+    if (OpenDocumentWithShell(file.wstring()))
+        return;
+    if (!std::filesystem::is_regular_file(file)) {
+        ShowMacroFailure(L"Can't open the macro file " + file.wstring());
+        return;
+    }
+    // The file is there: what is missing is the desktop's opener of documents.
+    const bool noOpener = QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+    ShowMacroFailure(L"The macro file " + file.wstring() +
+                     L" is saved, but the desktop opened no editor for it" +
+                     (noOpener ? L": xdg-open, the desktop's opener of documents, is not installed." : L".") +
+                     L" Open the file in a text editor.");
 }
 
 // The file may have been edited in the desktop's editor since the program read it.

@@ -1,7 +1,7 @@
 // The real program on the simulated instrument, on a display server of the test's own: a macro recorded
 // from the Macro menu around a single scan from the Acquire bar, then run again from the run dialog that
 // Alt+F9 opens, takes a second image (Alt+F8 opens it too); the macro is kept in the user's folders. Alt+F10
-// shows the help on the macro interface.
+// shows the help on the macro interface; without an opener of documents the editor key says what is missing.
 
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
@@ -121,6 +121,44 @@ TEST_F(QuorvelMacroLaunchTest, AMacroRecordedAroundASingleScanRunsAgainFromTheRu
     EXPECT_NE(macros.find("Sub ScanOnce()"), std::string::npos) << macros;
     EXPECT_NE(macros.find("Scanner.StartSingleScan"), std::string::npos) << macros;
     EXPECT_NE(ReadText(userMacros).find("Sub Edited()"), std::string::npos) << ReadText(userMacros);
+}
+
+// Alt+F11 opens the user's macro file in the desktop's editor; where the desktop has no opener of
+// documents, the program says that the file is there and what is missing.
+TEST_F(QuorvelMacroLaunchTest, TheEditorKeyNamesTheMissingOpenerOfAMacroFileThatIsThere) {
+    InstallStore();
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const fs::path current = Root() / "current";
+    fs::create_directories(current);
+    // A desktop without programs of its own: no xdg-open.
+    const fs::path desktop = Root() / "desktop";
+    fs::create_directories(desktop);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", desktop.c_str(), 1);
+    Program program("macro-editor", Root(), {},
+                    {.currentFolder = current, .errors = {}, .recorded = false, .driver = &m_driver});
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(PassFirstStart(m_driver));
+    ASSERT_TRUE(m_driver.Key({"Alt+F11"}));
+    const char* box = "Quorvel - Error";
+    ASSERT_TRUE(m_driver.Wait("QDialog", box));
+    std::string said;
+    for (const std::string& text : m_driver.Text("QDialog", box).fields)
+        said += text + "\n";
+    Picture("QDialog", box, "editor-without-opener");
+    const fs::path userMacros = Root() / "home" / "Quorvel" / "Macros" / "User.MAC";
+    EXPECT_TRUE(fs::is_regular_file(userMacros));
+    EXPECT_NE(said.find(userMacros.string() + " is saved"), std::string::npos) << said;
+    EXPECT_NE(said.find("xdg-open"), std::string::npos) << said;
+    EXPECT_NE(said.find("is not installed"), std::string::npos) << said;
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", box));
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    program.Terminate();
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_TRUE(fs::is_empty(current));
 }
 
 } // namespace
