@@ -256,4 +256,21 @@ std::optional<std::pair<int, int>> PrivateDisplay::CornerOfWindowTitled(const st
     return std::pair{int(corner->dst_x), int(corner->dst_y)};
 }
 
+std::vector<int> PrivateDisplay::PlaceOfWindowTitled(const std::string& text) const {
+    const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return {};
+    const std::vector<xcb_window_t> windows =
+        ShownWindowsTitled(connection.get(), text, [](xcb_window_t) { return true; });
+    if (windows.empty())
+        return {};
+    const Owned<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), windows.front()),
+                               nullptr),
+        &std::free);
+    if (!geometry)
+        return {};
+    return {geometry->x, geometry->y, geometry->width, geometry->height};
+}
+
 } // namespace platform::testing

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/types.h>
 #include <utility>
+#include <vector>
 
 namespace platform::testing {
 
@@ -47,6 +48,10 @@ public:
     // for a width or height of 0); waits and counts as the close request does.
     int PlaceWindowsTitled(const std::string& text, int x, int y, int width, int height,
                            std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+
+    // Where the shown top-level window whose title holds the text lies on the screen: x, y, width and
+    // height; empty when no such window is shown.
+    std::vector<int> PlaceOfWindowTitled(const std::string& text) const;
 
 private:
     void Start();

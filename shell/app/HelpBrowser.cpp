@@ -2,11 +2,17 @@
 
 #include "automation/core/AppEnvironment.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
+#include <QShortcut>
 #include <QTextStream>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 CHelpPageView::CHelpPageView(QWidget* parent) : QTextBrowser(parent) {
@@ -62,7 +68,25 @@ CHelpBrowser::CHelpBrowser() {
             m_pages->find(m_search->text());
         }
     });
+    // Escape closes the help as it closes a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     resize(700, 800);
+}
+
+void CHelpBrowser::PlaceOver(const QWidget& owner) {
+    const auto* main = qobject_cast<const QMainWindow*>(&owner);
+    const QWidget* work =
+        main != nullptr && main->centralWidget() != nullptr ? main->centralWidget() : &owner;
+    const QRect area(work->mapToGlobal(QPoint(0, 0)), work->size());
+    const QScreen* screen = owner.screen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : area;
+    QRect place(QPoint(0, 0), size().boundedTo(QSize(room.width(), room.bottom() - area.top() + 1)));
+    place.moveTopRight(QPoint(area.right(), area.top()));
+    place.moveLeft(
+        std::clamp(place.left(), room.left(), std::max(room.left(), room.right() + 1 - place.width())));
+    place.moveTop(
+        std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() + 1 - place.height())));
+    setGeometry(place);
 }
 
 std::map<DWORD, QString> CHelpBrowser::ReadContextMap(const QDir& folder) {
@@ -118,6 +142,11 @@ platform::HelpHandler CHelpBrowser::MakeHelpHandler(platform::HelpHandler next) 
             (*window)->setAttribute(Qt::WA_DeleteOnClose);
             // An open help window must not keep the program running once its main window is closed.
             (*window)->setAttribute(Qt::WA_QuitOnClose, false);
+            for (const QWidget* owner : QApplication::topLevelWidgets())
+                if (qobject_cast<const QMainWindow*>(owner) != nullptr && owner->isVisible()) {
+                    (*window)->PlaceOver(*owner);
+                    break;
+                }
         }
         const auto command =
             request.kind == Kind::Context ? platform::HelpRequest::Command::Context : request.command;
@@ -126,5 +155,7 @@ platform::HelpHandler CHelpBrowser::MakeHelpHandler(platform::HelpHandler next) 
             return;
         (*window)->show();
         (*window)->raise();
+        // The help takes the keys, Escape among them, as a dialog does.
+        (*window)->activateWindow();
     };
 }

@@ -115,4 +115,25 @@ TEST_F(QuorvelLayoutLaunchTest, TheWorkflowBarKeepsItsPlaceOnEveryPage) {
     End();
 }
 
+// The help opens over the document area, below the main window's menu and tool bars, and Escape closes
+// it.
+TEST_F(QuorvelLayoutLaunchTest, TheHelpOpensOverTheDocumentAreaAndEscapeClosesIt) {
+    Start("help-place");
+    const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle);
+    ASSERT_EQ(main.size(), 4u);
+    const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+    ASSERT_TRUE(area);
+    const char* help = "Quorvel Help";
+    ASSERT_TRUE(m_driver.Key({"Alt+F10"}));
+    ASSERT_TRUE(m_driver.Wait("QWidget", help));
+    const std::vector<int> place = m_display->PlaceOfWindowTitled(help);
+    ASSERT_EQ(place.size(), 4u);
+    EXPECT_GE(place[1], main[1] + area->whole.y) << "over the menu or tool bars";
+    EXPECT_LE(place[1] + place[3], 1050) << "reaches below the screen";
+    Picture(m_driver, "QWidget", help, "help-place");
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    EXPECT_TRUE(m_driver.Gone("QWidget", help, 10s));
+    End();
+}
+
 } // namespace
