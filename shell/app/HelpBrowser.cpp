@@ -155,7 +155,5 @@ platform::HelpHandler CHelpBrowser::MakeHelpHandler(platform::HelpHandler next) 
             return;
         (*window)->show();
         (*window)->raise();
-        // The help takes the keys, Escape among them, as a dialog does.
-        (*window)->activateWindow();
     };
 }

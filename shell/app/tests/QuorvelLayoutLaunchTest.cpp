@@ -115,8 +115,8 @@ TEST_F(QuorvelLayoutLaunchTest, TheWorkflowBarKeepsItsPlaceOnEveryPage) {
     End();
 }
 
-// The help opens over the document area, below the main window's menu and tool bars, and Escape closes
-// it.
+// The help opens over the document area, below the main window's menu and tool bars, and Escape in it
+// closes it.
 TEST_F(QuorvelLayoutLaunchTest, TheHelpOpensOverTheDocumentAreaAndEscapeClosesIt) {
     Start("help-place");
     const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle);
@@ -131,6 +131,8 @@ TEST_F(QuorvelLayoutLaunchTest, TheHelpOpensOverTheDocumentAreaAndEscapeClosesIt
     EXPECT_GE(place[1], main[1] + area->whole.y) << "over the menu or tool bars";
     EXPECT_LE(place[1] + place[3], 1050) << "reaches below the screen";
     Picture(m_driver, "QWidget", help, "help-place");
+    // Without a window manager to give it the focus, a person clicks into it first.
+    ASSERT_TRUE(m_driver.Click("QWidget", help, "QTextBrowser"));
     ASSERT_TRUE(m_driver.Key({"Escape"}));
     EXPECT_TRUE(m_driver.Gone("QWidget", help, 10s));
     End();
