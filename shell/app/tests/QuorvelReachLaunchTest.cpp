@@ -627,8 +627,16 @@ protected:
         // would bring back the document window that was active when it lost the focus.
         if (!m_driver.Click(kMain, kTitle, "QStatusBar") || !m_driver.Menu(kMain, kTitle, entry))
             return false;
-        if (!Eventually(whole, 2s) &&
-            !ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"))
+        // Filling the document area, as a double click on its title makes it: the documents opened later
+        // fill it too, and the main window's title names them.
+        const auto filling = [&] {
+            const DriverAnswer listed = m_driver.Windows();
+            for (size_t i = 0; i + 2 < listed.fields.size(); i += 3)
+                if (listed.fields[i] == kMain && listed.fields[i + 1].find(" - [") != std::string::npos)
+                    return true;
+            return false;
+        };
+        if (!filling() && !ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"))
             return false;
         const bool shown = Eventually(whole);
         m_shown = Windows();
