@@ -260,8 +260,28 @@ void CMQVQuantificationChart::AddCurve(PaneData& pane, CNDMultiDimImage* image, 
 
 COLORREF CMQVQuantificationChart::GetCurveColour(int32_t index) const {
     CMIVContext* context = GetImageViewerContext();
-    const CROI* roi = context ? ROIAt(GetPaneROIs(*context), index) : nullptr;
+    CROIs* rois = context ? GetPaneROIs(*context) : nullptr;
+    if (CountsTheROIsTogether() && rois && rois->GetCount() > 1)
+        return RGB(0, 0, 0);
+    const CROI* roi = ROIAt(rois, index);
     return roi && !IsWhite(roi->GetColour()) ? roi->GetColour() : RGB(0, 0, 0);
+}
+
+std::optional<CMQVQuantificationChart::SPoolRegion>
+CMQVQuantificationChart::GetPoolRegion(CROIs* rois, size_t pool) const {
+    if (CountsTheROIsTogether() && rois && rois->GetCount() > 1) {
+        if (pool != 0)
+            return std::nullopt;
+        CString names;
+        for (const CROI* roi : *rois)
+            names += (names.IsEmpty() ? L"" : L" + ") + roi->GetName();
+        return SPoolRegion{names, kLightGrey, kLightGrey};
+    }
+    const CROI* roi = ROIAt(rois, int32_t(pool));
+    if (!roi)
+        return std::nullopt;
+    return SPoolRegion{roi->GetName(), IsWhite(roi->GetColour()) ? kLightGrey : roi->GetColour(),
+                       MakeTintColour(roi->GetColour())};
 }
 
 void CMQVQuantificationChart::ComputeAllStatistics(CMIVContext& context) {
@@ -378,13 +398,13 @@ void CMQVQuantificationChart::FillTable(CGXGridWnd& grid) {
                 const uint32_t last = column + kPoolColumns - 1;
                 if (j == 0)
                     grid.SetValueRange(1, column, ChannelHeading(i));
-                const CROI* roi = ROIAt(rois, int32_t(j));
+                const std::optional<SPoolRegion> region = GetPoolRegion(rois, j);
                 SGXStyle heading = bold;
                 SGXStyle values;
-                if (roi) {
-                    grid.SetValueRange(2, column, roi->GetName() + L":");
-                    heading.background = IsWhite(roi->GetColour()) ? kLightGrey : roi->GetColour();
-                    values.background = MakeTintColour(roi->GetColour());
+                if (region) {
+                    grid.SetValueRange(2, column, region->name + L":");
+                    heading.background = region->heading;
+                    values.background = region->values;
                 } else {
                     heading.background = kLightGrey;
                     values.background = kLightGrey;

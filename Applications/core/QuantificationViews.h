@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class CGXGridWnd;
@@ -192,6 +193,18 @@ public:
     // The collection's element as an image; null beyond it or for another kind of element.
     virtual CNDMultiDimImage* GetResultImageAt(int32_t index, CNDImageCollection* collection) const;
 
+    // What a pane's pool stands for, as the table heads it: the ROI's name, the colour of its heading
+    // and the colour of its values.
+    struct SPoolRegion {
+        CString name;
+        COLORREF heading = 0;
+        COLORREF values = 0;
+    };
+    // The pool's region among the ROIs of pane 0's set: the ROI of the pool's index; for a view that
+    // counts the ROIs together, the first pool names every ROI ("ROI 1 + ROI 2") on light grey when there
+    // are several. None without such a ROI.
+    std::optional<SPoolRegion> GetPoolRegion(CROIs* rois, size_t pool) const;
+
     // The holder's form of the result slots, over the ones below.
     bool CreateResult(CMIVContext& context, CMQVResultHolder& result) override;
     bool ComputeResult(CMIVContext& context, CMQVResultHolder& result,
@@ -215,8 +228,10 @@ protected:
         ComputeStatistics(pools, curve, pane, element);
     }
     // The colour of the curve of that ROI index: the ROI's of pane 0's set, white drawn black; black
-    // without that ROI.
+    // without that ROI and for a curve of several ROIs counted together.
     virtual COLORREF GetCurveColour(int32_t index) const;
+    // Whether each pane's one curve counts every ROI of the set together, rather than one ROI a curve.
+    virtual bool CountsTheROIsTogether() const { return false; }
 
 private:
     struct SRange {

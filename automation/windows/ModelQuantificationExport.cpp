@@ -11,7 +11,6 @@
 #include "platform/profile/Profile.h"
 #include "render3d/core/MIVContext.h"
 #include "render3d/core/MIVROISets.h"
-#include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 #include "roi/core/ROIs.h"
 #include "viewer/ndtools/NDGraphs.h"
@@ -199,8 +198,9 @@ void CModelQuantificationViewer::ExportData(const CString& path) {
     if (viewer && viewer->GetContext().IsValidPaneIndex(0))
         if (CMIVROISet* set =
                 viewer->GetContext().GetROISet(viewer->GetContext().GetPane(0).GetAuxiliaryViewKind()))
-            if (CROI* roi = set->GetContainer() ? set->GetContainer()->GetROIs()->GetHead() : nullptr)
-                firstRegion = roi->GetName();
+            if (const auto region =
+                    chart.GetPoolRegion(set->GetContainer() ? set->GetContainer()->GetROIs() : nullptr, 0))
+                firstRegion = region->name;
     for (int32_t p = 0; p < panes; ++p) {
         writer.Line(L"");
         const PaneData* record = chart.GetPaneRecord(p);

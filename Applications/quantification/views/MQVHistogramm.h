@@ -32,6 +32,7 @@ public:
                        CMIVProgressReporter* progress) override;
 
 protected:
+    bool CountsTheROIsTogether() const override { return true; }
     void ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage& histogram,
                            CMIVContext& context, int32_t pane, int32_t element) override;
 

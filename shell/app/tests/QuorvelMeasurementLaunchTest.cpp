@@ -369,4 +369,55 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsEllipButtonDrawsAnEllipseInIts
     End(*program);
 }
 
+// The image window's histogram counts its regions together, a pixel inside two of them twice: its table
+// heads the counts with every region's name, and the count is the sum of what each region alone counts.
+TEST_F(QuorvelMeasurementLaunchTest, TheImageWindowsHistogramNamesEveryRegionItCountsTogether) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    const auto press = [&](const char* button) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, button)) << button;
+    };
+    const auto headings = [&] {
+        std::vector<std::string> found;
+        for (const std::string& cell : m_driver.Text(kMain, kTitle, "#QuantificationTable").fields)
+            if (cell.size() > 1 && cell.back() == ':')
+                found.push_back(cell);
+        return found;
+    };
+    const char *rectangle = "#command35062", *ellipse = "#command35063", *clear = "#command35065";
+    press("#command35060");
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    // Apart, so that no pixel lies inside both.
+    const auto draw = [&](const char* shape, double left, double right) {
+        press(shape);
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", left, 0.3, right, 0.6));
+    };
+    ASSERT_NO_FATAL_FAILURE(draw(ellipse, 0.55, 0.75));
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) < 262144.0; }, 30s)) << PixelCount(m_driver);
+    const double alone = PixelCount(m_driver);
+    EXPECT_EQ(headings(), (std::vector<std::string>{"ROI 1:", "ROI 1:"}));
+    press(clear);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+
+    ASSERT_NO_FATAL_FAILURE(draw(rectangle, 0.1, 0.3));
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) < 262144.0; }, 30s)) << PixelCount(m_driver);
+    const double first = PixelCount(m_driver);
+    ASSERT_NO_FATAL_FAILURE(draw(ellipse, 0.55, 0.75));
+    EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) == first + alone; }, 30s))
+        << PixelCount(m_driver) << " instead of " << first << " + " << alone;
+    // One heading a channel, over the counts of both regions.
+    EXPECT_TRUE(Eventually(
+        [&] {
+            return headings() == std::vector<std::string>{"ROI 1 + ROI 2:", "ROI 1 + ROI 2:"};
+        },
+        30s))
+        << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+    Picture(kMain, kTitle, "regions-together");
+    End(*program);
+}
+
 } // namespace

@@ -174,9 +174,10 @@ TEST_F(HistogramTest, OverlappingROIsCountTheirCommonPixelsTwiceAndFillOnePoolPe
         }
     EXPECT_EQ(grid.GetValueRowCol(1, 1), CString(L"chan 1"));
     EXPECT_EQ(grid.GetValueRowCol(1, 4), CString(L"chan 2"));
-    EXPECT_EQ(grid.GetValueRowCol(2, 1), CString(L"Red:"));
-    EXPECT_EQ(grid.GetBackground(2, 1), kRed);
-    EXPECT_EQ(grid.GetBackground(5, 6), RGB(255, 230, 220));
+    // One pool counts both ROIs: its heading names them on light grey, and so do its values.
+    EXPECT_EQ(grid.GetValueRowCol(2, 1), CString(L"Red + Blue:"));
+    EXPECT_EQ(grid.GetBackground(2, 1), RGB(220, 220, 220));
+    EXPECT_EQ(grid.GetBackground(5, 6), RGB(220, 220, 220));
 }
 
 TEST_F(HistogramTest, WholeImagesAreCountedWithoutROIsAndInTheGalleryLayout) {
