@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -85,7 +86,8 @@ void CDlgSections::ComputeImageExtent() {
     const LONG yPosition = mode.FindDimension(NDKind::Y);
     const LONG axis = zPosition < 2 && yPosition < 2 ? 0 : std::max(zPosition, yPosition);
     const double length = size_t(axis) < extents.size() ? extents[size_t(axis)] : 0.0;
-    m_imageExtent = RoundToDecimals(length * kMicrometresPerMetre, 2);
+    // The sectioned axis may run from a higher mark down to a lower one: its extent is the distance.
+    m_imageExtent = RoundToDecimals(std::abs(length) * kMicrometresPerMetre, 2);
 }
 
 void CDlgSections::ShowValues() {

@@ -4,6 +4,7 @@
 #include "imagemodel/NDTimeStamp.h"
 #include "imagetools/framework/core/ImageAnalyser.h"
 
+#include <cmath>
 #include <cwchar>
 
 namespace {
@@ -303,6 +304,9 @@ bool FormatDimension(const CImageAnalyser& image, const CString& code, int32_t e
                      double origin, const CString& unit, SDimensionText& result) {
     if (code == L"ch")
         return false;
+    // A dimension that runs against its axis (a stack marked from the top down) has a negative length;
+    // the origin tells where it starts, the length how far it reaches.
+    length = std::abs(length);
     result = SDimensionText();
     const bool spatial = code == L"x" || code == L"y" || code == L"z";
     if (spatial || code == L"la" || code == L"t") {

@@ -420,4 +420,58 @@ TEST_F(QuorvelMeasurementLaunchTest, TheImageWindowsHistogramNamesEveryRegionItC
     End(*program);
 }
 
+// A stack marked from 5 um down to -5 um reaches 10 um: the sections dialog and the image's properties
+// give its extent as a length, which has no sign.
+TEST_F(QuorvelMeasurementLaunchTest, AStackMarkedFromTheTopDownIsAsDeepAsItsMarksLieApart) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
+    ASSERT_TRUE(program);
+    const char* series = "Series Scan Overview";
+    const auto type = [&](const char* windowClass, const char* title, const char* field, const char* value,
+                          const char* key) {
+        ASSERT_TRUE(m_driver.Click(windowClass, title, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({key}));
+    };
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait("QWidget", series));
+    ASSERT_NO_FATAL_FAILURE(type("QWidget", series, "@3463", "5", "Return"));
+    ASSERT_NO_FATAL_FAILURE(type("QWidget", series, "@3464", "-5", "Return"));
+    const char* sections = "Z-Configuration";
+    ASSERT_TRUE(m_driver.Click("QWidget", series, "@3473"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", sections));
+    ASSERT_NO_FATAL_FAILURE(type("QDialog", sections, "@1290", "3", "Tab"));
+    const std::string extent = m_driver.Text("QDialog", sections, "@1350").Field(0);
+    EXPECT_NEAR(std::stod(extent), 10.0, 0.1) << extent;
+    Picture("QDialog", sections, "downward-sections");
+    ASSERT_TRUE(m_driver.Click("QDialog", sections, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", sections));
+    ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", series));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+
+    std::string entry;
+    for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
+        if (shown.rfind("Series001", 0) == 0)
+            entry = shown;
+    ASSERT_FALSE(entry.empty()) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry), "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Properties"));
+    const char* properties = "Image Properties";
+    ASSERT_TRUE(m_driver.Wait("QDialog", properties));
+    const std::string report = m_driver.Text("QDialog", properties, "QTextBrowser").Field(0);
+    Picture("QDialog", properties, "downward-properties");
+    // The row of the z dimension: its name, its sections, its length and its origin.
+    const std::string row = "Z 3 Pixel ";
+    const size_t at = report.find(row);
+    ASSERT_NE(at, std::string::npos) << report;
+    EXPECT_NEAR(std::stod(report.substr(at + row.size())), 10.0, 0.1) << report.substr(at, 60);
+    ASSERT_TRUE(m_driver.Click("QDialog", properties, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+    End(*program);
+}
+
 } // namespace
