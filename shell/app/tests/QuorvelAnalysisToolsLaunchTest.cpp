@@ -699,6 +699,33 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionOfAStackShowsItsChannel
     Finish();
 }
 
+// Extended Focus > Maximum Projection makes a stereo pair of one channel of a two-channel stack: the left
+// eye's view red, the right eye's green, each the brighter sample of the first channel's sections.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheExtendedFocusMaximumProjectionIsAStereoPairOfTheFirstChannel) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    OpenOperation(kProcessMode, {"Process", "Extended Focus", "Maximum Projection"});
+    ASSERT_TRUE(ShowsSource("Series001"));
+    Picture(kMain, kTitle, "stereo-opened");
+    // The page is taller than the column: the wheel brings its Apply into view.
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QPushButton:Preview", 0.5, 0.5, -5));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Apply", 0.5, 0.5));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    ASSERT_NO_FATAL_FAILURE(ShowTheImageWindowsStrips());
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "tools-stereo-colours",
+                             PatternLook{.channelColours = {qRgb(255, 0, 0), qRgb(0, 255, 0)},
+                                         .frames = PaneFrames::BrighterOfBoth}));
+    // Single shows the first channel alone, the left eye's view, in its red.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35038"));
+    EXPECT_TRUE(
+        ShowsPattern(m_driver, kMain, kTitle, "tools-stereo-left-eye",
+                     PatternLook{.channelColours = {qRgb(255, 0, 0)}, .frames = PaneFrames::BrighterOfBoth}));
+    Finish();
+}
+
 // Scans deleted before the experiment was saved leave their numbers unused: opened again, the experiment
 // names its next scan after its highest scan, as it did in the run that made them.
 TEST_F(QuorvelAnalysisToolsLaunchTest, AnOpenedExperimentNamesItsNextScanAfterItsHighestScan) {
