@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -57,8 +58,18 @@ bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
         // The sub-window's frame comes on top of the client size asked for.
         const QSize frame = sub->size() - size();
         const QRect desk = area->viewport()->rect();
-        sub->setGeometry(desk.x() + kLeftMargin, desk.y() + kTopMargin, cx + frame.width(),
-                         cy + frame.height());
+        const QSize whole(cx + frame.width(), cy + frame.height());
+        QRect place(QPoint(desk.x() + kLeftMargin, desk.y() + kTopMargin), whole);
+        // Beside the image window where the document area leaves room, so that both are in sight; over an
+        // image window that fills the area it waits behind it, in the Window menu.
+        if (active != nullptr && !active->isMaximized()) {
+            const QRect image = active->geometry();
+            const int top = std::max(desk.top(), std::min(image.top(), desk.bottom() + 1 - whole.height()));
+            const QRect beside(QPoint(image.right() + 1 + kLeftMargin, top), whole);
+            if (desk.contains(beside))
+                place = beside;
+        }
+        sub->setGeometry(place);
     } else {
         resize(cx, cy);
         show();

@@ -5,6 +5,7 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <QImage>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -274,6 +275,41 @@ TEST_F(QuorvelImagePictureLaunchTest, ARectangleDraggedInEitherTiledPaneIsMeasur
     EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) > first; }, 30s))
         << PixelCount(m_driver) << " after " << first;
     Picture(m_driver, kMain, kTitle, "tiled-regions");
+    End();
+}
+
+// The share of the picture's pixels in the light grey of the statistics table's cells that name no
+// region.
+double TableGreyShare(const fs::path& picture) {
+    const QImage image(QString::fromStdString(picture.string()));
+    int64_t grey = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            grey += image.pixel(x, y) == qRgb(220, 220, 220) ? 1 : 0;
+    return image.isNull() ? 0.0 : double(grey) / (double(image.width()) * image.height());
+}
+
+// The image window's Hist opens the histogram where the document area leaves room beside the image
+// window: its statistics are in sight, and the image window stays in front for drawing the regions.
+TEST_F(QuorvelImagePictureLaunchTest, TheHistogramOpensInSightBesideTheImageWindow) {
+    constexpr UINT kHistogram = 35060;
+    StartMaximized("histogram-in-sight");
+    ScanSingle(1);
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path table = folder / "histogram-in-sight-table.png";
+    double share = 0.0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            return m_driver.Seen(kMain, kTitle, "#QuantificationTable", table.string()) &&
+                   (share = TableGreyShare(table)) > 0.2;
+        },
+        20s))
+        << share << " of the table's place in its grey (the picture: " << table.string() << ")";
+    Picture(m_driver, kMain, kTitle, "histogram-in-sight");
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "histogram-in-sight-image"));
     End();
 }
 
