@@ -205,55 +205,31 @@ int PrivateDisplay::MaximizeWindowsTitled(const std::string& text, std::chrono::
 
 int PrivateDisplay::PlaceWindowsTitled(const std::string& text, int x, int y, int width, int height,
                                        std::chrono::milliseconds limit) const {
-    const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
-    if (xcb_connection_has_error(connection.get()))
-        return 0;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
-    const bool wholeScreen = width <= 0 || height <= 0;
-    const uint32_t place[] = {wholeScreen ? 0 : uint32_t(x), wholeScreen ? 0 : uint32_t(y),
-                              wholeScreen ? screen->width_in_pixels : uint32_t(width),
-                              wholeScreen ? screen->height_in_pixels : uint32_t(height)};
-    return RequestOfWindowsTitled(
-        connection.get(), text, limit, [](xcb_window_t) { return true; },
-        [&](xcb_window_t window) {
-            return xcb_configure_window_checked(connection.get(), window,
-                                                XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
-                                                    XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                                                place);
-        });
+    return ConfigureWindowsTitled(text, {x, y, width, height}, true, limit);
 }
 
 int PrivateDisplay::MoveWindowsTitled(const std::string& text, int x, int y,
                                       std::chrono::milliseconds limit) const {
+    return ConfigureWindowsTitled(text, {x, y, 0, 0}, false, limit);
+}
+
+int PrivateDisplay::ConfigureWindowsTitled(const std::string& text, std::array<int, 4> place, bool sized,
+                                           std::chrono::milliseconds limit) const {
     const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
     if (xcb_connection_has_error(connection.get()))
         return 0;
-    const uint32_t corner[] = {uint32_t(x), uint32_t(y)};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
+    const bool wholeScreen = sized && (place[2] <= 0 || place[3] <= 0);
+    const uint32_t values[] = {wholeScreen ? 0 : uint32_t(place[0]), wholeScreen ? 0 : uint32_t(place[1]),
+                               wholeScreen ? screen->width_in_pixels : uint32_t(place[2]),
+                               wholeScreen ? screen->height_in_pixels : uint32_t(place[3])};
+    const uint16_t mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
+                          (sized ? XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT : 0);
     return RequestOfWindowsTitled(
         connection.get(), text, limit, [](xcb_window_t) { return true; },
         [&](xcb_window_t window) {
-            return xcb_configure_window_checked(connection.get(), window,
-                                                XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
+            return xcb_configure_window_checked(connection.get(), window, mask, values);
         });
-}
-
-std::optional<std::pair<int, int>> PrivateDisplay::CornerOfWindowTitled(const std::string& text) const {
-    const Connection connection(xcb_connect(m_name.c_str(), nullptr), &xcb_disconnect);
-    if (xcb_connection_has_error(connection.get()))
-        return std::nullopt;
-    const std::vector<xcb_window_t> windows =
-        ShownWindowsTitled(connection.get(), text, [](xcb_window_t) { return true; });
-    if (windows.empty())
-        return std::nullopt;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
-    const Owned<xcb_translate_coordinates_reply_t> corner(
-        xcb_translate_coordinates_reply(
-            connection.get(), xcb_translate_coordinates(connection.get(), windows.front(), root, 0, 0),
-            nullptr),
-        &std::free);
-    if (!corner)
-        return std::nullopt;
-    return std::pair{int(corner->dst_x), int(corner->dst_y)};
 }
 
 std::vector<int> PrivateDisplay::PlaceOfWindowTitled(const std::string& text) const {
@@ -264,13 +240,20 @@ std::vector<int> PrivateDisplay::PlaceOfWindowTitled(const std::string& text) co
         ShownWindowsTitled(connection.get(), text, [](xcb_window_t) { return true; });
     if (windows.empty())
         return {};
+    // The corner as the screen shows it, also where a window manager put the window into a frame.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    const Owned<xcb_translate_coordinates_reply_t> corner(
+        xcb_translate_coordinates_reply(
+            connection.get(), xcb_translate_coordinates(connection.get(), windows.front(), root, 0, 0),
+            nullptr),
+        &std::free);
     const Owned<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), windows.front()),
                                nullptr),
         &std::free);
-    if (!geometry)
+    if (!corner || !geometry)
         return {};
-    return {geometry->x, geometry->y, geometry->width, geometry->height};
+    return {corner->dst_x, corner->dst_y, geometry->width, geometry->height};
 }
 
 } // namespace platform::testing

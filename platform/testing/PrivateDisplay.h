@@ -4,11 +4,10 @@
 // its close button, the new place of a maximise or of a drag by the title bar), for tests that operate the
 // program as a desktop user does.
 
+#include <array>
 #include <chrono>
-#include <optional>
 #include <string>
 #include <sys/types.h>
-#include <utility>
 #include <vector>
 
 namespace platform::testing {
@@ -41,9 +40,6 @@ public:
     // a person drags its title bar there; waits and counts as the close request does.
     int MoveWindowsTitled(const std::string& text, int x, int y,
                           std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
-    // Where the screen shows the top-left corner of the first shown window whose title holds the text;
-    // none while it shows none.
-    std::optional<std::pair<int, int>> CornerOfWindowTitled(const std::string& text) const;
     // Gives every such window the place and size, as a person's drag of its edges does (the whole screen
     // for a width or height of 0); waits and counts as the close request does.
     int PlaceWindowsTitled(const std::string& text, int x, int y, int width, int height,
@@ -55,6 +51,9 @@ public:
 
 private:
     void Start();
+    // Moves every such window to the place's corner, and gives it the place's size where sized.
+    int ConfigureWindowsTitled(const std::string& text, std::array<int, 4> place, bool sized,
+                               std::chrono::milliseconds limit) const;
 
     std::string m_screen;
     pid_t m_pid = -1;

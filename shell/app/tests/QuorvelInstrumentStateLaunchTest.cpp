@@ -120,6 +120,11 @@ TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcr
         ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
         EXPECT_EQ(program.ExitCode(60s), 0);
     };
+    // Where the screen shows the panel's top-left corner; none while it shows no panel.
+    const auto corner = [&]() -> std::optional<std::pair<int, int>> {
+        const std::vector<int> place = display.PlaceOfWindowTitled(instrument);
+        return place.empty() ? std::nullopt : std::optional{std::pair{place[0], place[1]}};
+    };
     std::pair<int, int> placed;
     {
         const std::unique_ptr<Program> first = StartWithAnExperimentOn(display, "places-first");
@@ -127,12 +132,11 @@ TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcr
         ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
         ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
         std::optional<std::pair<int, int>> opened;
-        ASSERT_TRUE(
-            Eventually([&] { return (opened = display.CornerOfWindowTitled(instrument)).has_value(); }));
+        ASSERT_TRUE(Eventually([&] { return (opened = corner()).has_value(); }));
         // The person drags the panel by its title bar away from where it opened.
         ASSERT_EQ(display.MoveWindowsTitled(instrument, opened->first / 2 + 40, 30), 1);
         ASSERT_TRUE(Eventually([&] {
-            const auto now = display.CornerOfWindowTitled(instrument);
+            const auto now = corner();
             return now && *now != *opened && (placed = *now, true);
         }));
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
@@ -157,7 +161,7 @@ TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcr
     ASSERT_TRUE(second.Key({"Ctrl+B"}));
     ASSERT_TRUE(second.Wait(kPanel, instrument));
     std::optional<std::pair<int, int>> reopened;
-    EXPECT_TRUE(Eventually([&] { return (reopened = display.CornerOfWindowTitled(instrument)) == placed; }))
+    EXPECT_TRUE(Eventually([&] { return (reopened = corner()) == placed; }))
         << (reopened ? reopened->first : -1) << "," << (reopened ? reopened->second : -1) << " instead of "
         << placed.first << "," << placed.second;
     exit(second, later);
