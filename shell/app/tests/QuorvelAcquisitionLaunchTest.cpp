@@ -413,6 +413,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASingleScanDuringALiveScanSaysItStoppedItAn
     // The image window fills the document area, so that the whole picture shows.
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "acquire-live-then-single"));
+    EndDecliningToSave(m_driver, *program);
 }
 
 TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesInAModeWithoutTSaysWhichModesHaveOne) {
@@ -433,6 +434,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesInAModeWithoutTSaysWhichModesHave
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
     OpenPanel("Time series...", "T Configuration");
     ClosePanel("T Configuration", "@35225");
+    EndDecliningToSave(m_driver, *program);
 }
 
 TEST_F(QuorvelAcquisitionLaunchTest, AStackWithOneMarkSaysItNeedsBothAndALambdaSeriesWithoutBandsAsks) {
@@ -466,6 +468,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, AStackWithOneMarkSaysItNeedsBothAndALambdaS
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
     EXPECT_NE(AnswerOwnBox("Quorvel - Question", "OK").find("Scan one band?"), std::string::npos);
     EXPECT_TRUE(Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 120s));
+    EndDecliningToSave(m_driver, *program);
 }
 
 // The width and height of the zoom-in rectangle drawn on the active image window, in its image's pixels.
@@ -544,6 +547,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, ZoomInMeasuresTheRectangleAgainstTheImageIt
         << zoomed << " for a rectangle of " << drawn.first << " x " << drawn.second;
     closeZoom();
     ClosePanel(instrument, "@35302");
+    EndDecliningToSave(m_driver, *program);
 }
 
 TEST_F(QuorvelAcquisitionLaunchTest, TheSeriesPanelKeepsEachTypedMark) {

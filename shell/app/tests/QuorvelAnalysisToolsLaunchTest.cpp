@@ -815,11 +815,11 @@ protected:
     // image makes it so. The first rectangle drawn is taken as the bleach region.
     void DrawBleachRegion(const std::string& topic) {
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
+        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "#ImageView", 0.1, 0.1));
         ASSERT_TRUE(Eventually(
             [&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
-        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.04, 0.4, 0.15, 0.55));
+        ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#ImageView", 0.04, 0.4, 0.15, 0.55));
         Picture(kMain, kTitle, "2-bleach-region", topic);
     }
     // The series scans, bleaches and ends on the evaluation page with the recovery curve's graph.

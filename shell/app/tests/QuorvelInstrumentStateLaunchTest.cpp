@@ -80,6 +80,7 @@ TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendShowsTheSpeedAndEveryDetectors
         EXPECT_FALSE(gain->first.empty()) << detector;
         EXPECT_EQ(gain->second, "V") << detector;
     }
+    EndDecliningToSave(m_driver, *program);
 }
 
 TEST_F(QuorvelInstrumentStateLaunchTest,
@@ -110,6 +111,7 @@ TEST_F(QuorvelInstrumentStateLaunchTest,
     EXPECT_NE(note.find(m_driver.Text(kPanel, series, absolute).Field(0)), std::string::npos) << note;
     Picture(m_driver, kPanel, series, "state-series-after");
     ClosePanel(series, "@35219");
+    EndDecliningToSave(m_driver, *program);
 }
 
 TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcrossARestart) {
@@ -197,6 +199,7 @@ TEST_F(QuorvelInstrumentStateLaunchTest, MakingASettingTheDefaultSaysWhichGroups
         EXPECT_GT(told.find(std::string(", ") + kept), others) << kept << ": " << told;
     ASSERT_TRUE(m_driver.Click("QDialog", kInformation, "QPushButton:OK"));
     ASSERT_TRUE(m_driver.Gone("QDialog", kInformation));
+    EndDecliningToSave(m_driver, *program);
 }
 
 } // namespace
