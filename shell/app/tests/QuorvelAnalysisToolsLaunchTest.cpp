@@ -810,16 +810,31 @@ protected:
         ASSERT_TRUE(
             Eventually([&] { return m_driver.Text(kMain, kTitle, kNextStep).Field(0) == "Run"; }, 20s));
     }
+    // The person drags the image window by its title until its right edge meets the document area's, so
+    // that its image is wholly in sight beside the wizard.
+    void MoveTheImageWindowIntoSight() {
+        const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow"),
+                                         area = m_driver.Place(kMain, kTitle, "QMdiArea");
+        ASSERT_TRUE(window && area);
+        const int width = window->whole.width, areaWidth = area->whole.width;
+        ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea",
+                                    (areaWidth - width - 2 + 0.05 * (width - 1)) / (areaWidth - 1), 0.03));
+        ASSERT_TRUE(Eventually([&] {
+            const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, "#ImageView");
+            return view && view->WhollyInSight();
+        })) << m_driver.Geometry(kMain, kTitle, "#ImageView");
+    }
     // The bleach region: a rectangle drawn with the wizard's Rect button in the image beside it. The
     // wizard's region buttons come on for the active image window: a click on its title and into its
     // image makes it so. The first rectangle drawn is taken as the bleach region.
     void DrawBleachRegion(const std::string& topic) {
+        ASSERT_NO_FATAL_FAILURE(MoveTheImageWindowIntoSight());
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
-        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "#ImageView", 0.1, 0.1));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
         ASSERT_TRUE(Eventually(
             [&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
-        ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#ImageView", 0.04, 0.4, 0.15, 0.55));
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.12, 0.4, 0.25, 0.55));
         Picture(kMain, kTitle, "2-bleach-region", topic);
     }
     // The series scans, bleaches and ends on the evaluation page with the recovery curve's graph.
@@ -863,17 +878,6 @@ TEST_F(QuorvelFrapTest, TheImageWindowShowsTheSeriesWhileTheWizardScansItAndAfte
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
     const std::string topic = "frap-picture";
     ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "6"}));
-    // The window's right edge to the document area's.
-    const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow"),
-                                     area = m_driver.Place(kMain, kTitle, "QMdiArea");
-    ASSERT_TRUE(window && area);
-    const int width = window->whole.width, areaWidth = area->whole.width;
-    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea",
-                                (areaWidth - width - 2 + 0.05 * (width - 1)) / (areaWidth - 1), 0.03));
-    ASSERT_TRUE(Eventually([&] {
-        const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, "#ImageView");
-        return view && view->WhollyInSight();
-    }));
     ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
     // The window shows both channels side by side.
     const PatternLook bothChannels;
