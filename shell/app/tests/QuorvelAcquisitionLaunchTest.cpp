@@ -20,6 +20,8 @@ using platform::testing::PrivateDisplay;
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 constexpr const char* kPanel = "QWidget";
+constexpr const char* kInstrumentPanel = "Instrument Parameter Setting";
+constexpr const char* kZoomPanel = "Zoom";
 constexpr LONG kX = 1, kY = 2, kZ = 3, kTime = 4, kChannels = 5;
 // The visible AOTF's kind and its 488 nm line, counted from one.
 constexpr LONG kVisibleAotf = 10, k488 = 3;
@@ -66,6 +68,17 @@ protected:
     void OpenPanel(const std::string& entry, const std::string& title) {
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/" + entry)) << entry;
         ASSERT_TRUE(m_driver.Wait(kPanel, title)) << title;
+    }
+    // The zoom panel, from the instrument panel's Zoom button, and closed with its own button.
+    void OpenZoomPanel() {
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+        ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, "@35033"));
+        ASSERT_TRUE(m_driver.Wait(kPanel, kZoomPanel));
+    }
+    void CloseZoomPanel() {
+        ASSERT_TRUE(m_driver.Click(kPanel, kZoomPanel, "@35213"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, kZoomPanel));
     }
     // Closes the panel with its own Close button; the main window takes input again.
     void ClosePanel(const std::string& title, const std::string& closeButton) {
@@ -310,18 +323,11 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
     // The zoom panel, from the instrument panel's Zoom button; both closed with their own buttons.
     const char* instrument = "Instrument Parameter Setting";
     const char* zoom = "Zoom";
-    const auto openZoom = [&] {
-        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-        ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
-        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35033"));
-        ASSERT_TRUE(m_driver.Wait(kPanel, zoom));
-    };
     const auto closeZoom = [&] {
-        ASSERT_TRUE(m_driver.Click(kPanel, zoom, "@35213"));
-        ASSERT_TRUE(m_driver.Gone(kPanel, zoom));
+        CloseZoomPanel();
         ClosePanel(instrument, "@35302");
     };
-    openZoom();
+    OpenZoomPanel();
     TypeInto(zoom, "@1115", "2");
     ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), "2.00");
     EXPECT_EQ(m_driver.Text(kPanel, zoom, "@1116").Field(0), "");
@@ -345,7 +351,7 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
     ClosePanel(speed, "@35265");
 
     // The zoom panel shows the zoom in force, and a smaller one typed stays the one in force, said so.
-    openZoom();
+    OpenZoomPanel();
     EXPECT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), inForce);
     TypeInto(zoom, "@1115", "2");
     EXPECT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), inForce);
@@ -501,28 +507,18 @@ TEST_F(QuorvelAcquisitionLaunchTest, ZoomInMeasuresTheRectangleAgainstTheImageIt
     ASSERT_TRUE(program);
     const char* instrument = "Instrument Parameter Setting";
     const char* zoom = "Zoom";
-    const auto openZoom = [&] {
-        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
-        ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
-        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35033"));
-        ASSERT_TRUE(m_driver.Wait(kPanel, zoom));
-    };
-    const auto closeZoom = [&] {
-        ASSERT_TRUE(m_driver.Click(kPanel, zoom, "@35213"));
-        ASSERT_TRUE(m_driver.Gone(kPanel, zoom));
-    };
     // An image at zoom 1, then zoom 3 set in the zoom panel.
-    openZoom();
+    OpenZoomPanel();
     ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), "1.00");
-    closeZoom();
+    CloseZoomPanel();
     ClosePanel(instrument, "@35302");
     ScanThroughMenu("Single scan", 1);
     // The image window fills the document area, so that its strips are in reach.
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
-    openZoom();
+    OpenZoomPanel();
     TypeInto(zoom, "@1115", "3");
     ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), "3.00");
-    closeZoom();
+    CloseZoomPanel();
 
     // Z.In stays latched until the zoom-in is made.
     const char* zoomIn = "#command35074";
@@ -541,11 +537,11 @@ TEST_F(QuorvelAcquisitionLaunchTest, ZoomInMeasuresTheRectangleAgainstTheImageIt
     ASSERT_LT(expected, 3.0) << drawn.first << " x " << drawn.second;
     Picture(kMain, kTitle, "zoom-in-rectangle");
     ScanThroughMenu("Single scan", 2);
-    openZoom();
+    OpenZoomPanel();
     const std::string zoomed = m_driver.Text(kPanel, zoom, "@1115").Field(0);
     EXPECT_NEAR(Number(zoomed), expected, 0.05 * expected)
         << zoomed << " for a rectangle of " << drawn.first << " x " << drawn.second;
-    closeZoom();
+    CloseZoomPanel();
     ClosePanel(instrument, "@35302");
     EndDecliningToSave(m_driver, *program);
 }
