@@ -2,6 +2,7 @@
 // The real program on a display server of the test's own, operated through its windows as a person
 // does, with a picture of each step among the build's artifacts.
 
+#include "automation/core/ScannerInterface.h"
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelProgram.h"
@@ -324,6 +325,33 @@ protected:
     }
 
     UiDriverClient m_driver;
+};
+
+// The program on a display of the test's own, both held by the test: the program goes before its display
+// and its folders.
+class QuorvelOnScreenTest : public QuorvelDesktopTest {
+protected:
+    void TearDown() override {
+        m_program.reset();
+        m_display.reset();
+        QuorvelDesktopTest::TearDown();
+    }
+    // Presses the toolbar's Single and waits until the experiment holds that many images and the scan has
+    // ended.
+    void ScanSingle(LONG images = 1) {
+        ASSERT_TRUE(m_driver.Click("QMainWindow", "Quorvel", "#command36400"));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() >= images && ScannerState() == eScanIdle; }, 120s));
+    }
+    // Closes the experiment and ends the program, which must leave its current folder empty.
+    void End() {
+        ASSERT_EQ(CloseActiveExperiment(), S_OK);
+        m_program->Terminate();
+        EXPECT_EQ(m_program->ExitCode(), 0);
+        EXPECT_TRUE(fs::is_empty(Current()));
+    }
+
+    std::unique_ptr<platform::testing::PrivateDisplay> m_display;
+    std::unique_ptr<Program> m_program;
 };
 
 } // namespace quorvel_testing

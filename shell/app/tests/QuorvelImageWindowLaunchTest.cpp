@@ -18,20 +18,13 @@ using QuorvelImageWindowLaunchTest = QuorvelDesktopTest;
 
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
-constexpr const char* kSingleScanButton = "#command36400";
 constexpr const char* kSeriesScanButton = "#command36401";
 constexpr const char* kLiveScanButton = "#command36402";
 
 // The program on the screen a person commonly has, past its first start, its main window laid over the
 // whole screen as a window manager's maximise does; its image windows checked by what the screen shows.
-class QuorvelImagePictureLaunchTest : public QuorvelDesktopTest {
+class QuorvelImagePictureLaunchTest : public QuorvelOnScreenTest {
 protected:
-    void TearDown() override {
-        // The program goes before its display and its folders.
-        m_program.reset();
-        m_display.reset();
-        QuorvelDesktopTest::TearDown();
-    }
     void StartMaximized(const std::string& name) {
         m_display = std::make_unique<PrivateDisplay>("1680x1050x24");
         ASSERT_FALSE(m_display->Name().empty()) << m_display->Problem();
@@ -42,12 +35,6 @@ protected:
             const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
             return bar && bar->whole.width == 1680;
         }));
-    }
-    // Presses the toolbar's Single and waits until the experiment's image with the number is there and the
-    // scan has ended.
-    void ScanSingle(LONG image) {
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSingleScanButton));
-        ASSERT_TRUE(Eventually([&] { return ImageCount() >= image && ScannerState() == eScanIdle; }, 120s));
     }
     // Presses the image window's button as a person does.
     void Press(UINT command) {
@@ -93,15 +80,6 @@ protected:
         ASSERT_TRUE(m_driver.Click("QWidget", timing, "@35225"));
         ASSERT_TRUE(m_driver.Gone("QWidget", timing));
     }
-    void End() {
-        ASSERT_EQ(CloseActiveExperiment(), S_OK);
-        m_program->Terminate();
-        EXPECT_EQ(m_program->ExitCode(), 0);
-        EXPECT_TRUE(fs::is_empty(Current()));
-    }
-
-    std::unique_ptr<PrivateDisplay> m_display;
-    std::unique_ptr<Program> m_program;
 };
 
 TEST_F(QuorvelImagePictureLaunchTest, TheFirstSingleScanOfAStartOnAMaximizedMainWindowShowsItsImage) {

@@ -16,18 +16,11 @@ using platform::testing::PrivateDisplay;
 
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
-constexpr const char* kSingleScanButton = "#command36400";
 
 // The program on the screen a person commonly has, its main window at the size it takes at its first
 // start (two thirds of the screen: 1120 x 700).
-class QuorvelLayoutLaunchTest : public QuorvelDesktopTest {
+class QuorvelLayoutLaunchTest : public QuorvelOnScreenTest {
 protected:
-    void TearDown() override {
-        // The program goes before its display and its folders.
-        m_program.reset();
-        m_display.reset();
-        QuorvelDesktopTest::TearDown();
-    }
     void Start(const std::string& name) {
         m_display = std::make_unique<PrivateDisplay>("1680x1050x24");
         m_program = StartWithAnExperimentOn(*m_display, name);
@@ -40,25 +33,10 @@ protected:
             return bar && bar->whole.width == width;
         });
     }
-    // Presses the toolbar's Single and waits until the experiment's first image is there and the scan
-    // has ended.
-    void ScanSingle() {
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSingleScanButton));
-        ASSERT_TRUE(Eventually([&] { return ImageCount() >= 1 && ScannerState() == eScanIdle; }, 120s));
-    }
     bool WhollyInSight(const std::string& widget) {
         const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
         return place && place->WhollyInSight();
     }
-    void End() {
-        ASSERT_EQ(CloseActiveExperiment(), S_OK);
-        m_program->Terminate();
-        EXPECT_EQ(m_program->ExitCode(), 0);
-        EXPECT_TRUE(fs::is_empty(Current()));
-    }
-
-    std::unique_ptr<PrivateDisplay> m_display;
-    std::unique_ptr<Program> m_program;
 };
 
 // The image window shows its strips, its LUT strip and both channels at the main window's first size;
