@@ -47,24 +47,18 @@ bool ScannerStateIs(LONG state) {
 }
 
 // The scan as the texts name it, and the command as its menu entry names it.
-const wchar_t* ScanName(LONG state) {
+struct ScanNames {
+    const wchar_t* scan;
+    const wchar_t* command;
+};
+ScanNames NamesOf(LONG state) {
     switch (state) {
     case CCmdScan::kContinuousScan:
-        return L"continuous scan";
+        return {L"continuous scan", L"Continuous scan"};
     case CCmdScan::kSingleScan:
-        return L"single scan";
+        return {L"single scan", L"Single scan"};
     default:
-        return L"series scan";
-    }
-}
-const wchar_t* CommandName(LONG state) {
-    switch (state) {
-    case CCmdScan::kContinuousScan:
-        return L"Continuous scan";
-    case CCmdScan::kSingleScan:
-        return L"Single scan";
-    default:
-        return L"Series scan";
+        return {L"series scan", L"Series scan"};
     }
 }
 
@@ -73,7 +67,7 @@ const wchar_t* CommandName(LONG state) {
 void TellStoppedInstead(LONG stopped, LONG wanted) {
     CString text;
     text.Format(L"The %ls has been stopped; no %ls was started.\n\nChoose %ls again to start it.",
-                ScanName(stopped), ScanName(wanted), CommandName(wanted));
+                NamesOf(stopped).scan, NamesOf(wanted).scan, NamesOf(wanted).command);
     ShowMessageBox(text.GetString(), nullptr,
                    SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }

@@ -49,6 +49,15 @@ protected:
             ROISetDescription{validator.GetEvaluationSetId(), set->GetChangeStamp()});
         wizard.GetOwnChangeManager().Update();
     }
+    // Chooses the physiology leaf of the applications' tree, as a click on it does, until its wizard is
+    // the current application.
+    void ChoosePhysiology() {
+        const CApp_Application_Tree::SNode* leaf = Find(Manager().GetTree().GetRoot(), L"__APP_PHYSIOLOGY");
+        ASSERT_NE(leaf, nullptr);
+        Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().applicationTreeSel,
+                                                   Manager().GetTree().GetNodePath(leaf));
+        ASSERT_TRUE(DrainUntil([&] { return Current<CApp_Application_Physiology>() != nullptr; }));
+    }
     static void Save(QWidget& widget, const char* name) {
         QDir().mkpath(BLEACHWIZARDS_ARTIFACT_DIR);
         EXPECT_TRUE(widget.grab().save(QString(BLEACHWIZARDS_ARTIFACT_DIR) + "/" + name)) << name;
@@ -56,11 +65,7 @@ protected:
 };
 
 TEST_F(PhysiologyOnInstrumentTest, ARunStartedInTheBasicStepCountsChartsItsRegionAndEndsOnStop) {
-    const CApp_Application_Tree::SNode* leaf = Find(Manager().GetTree().GetRoot(), L"__APP_PHYSIOLOGY");
-    ASSERT_NE(leaf, nullptr);
-    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().applicationTreeSel,
-                                               Manager().GetTree().GetNodePath(leaf));
-    ASSERT_TRUE(DrainUntil([&] { return Current<CApp_Application_Physiology>() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(ChoosePhysiology());
     CApp_Application_Physiology& wizard = *Current<CApp_Application_Physiology>();
     EXPECT_TRUE(wizard.isVisible());
     uint32_t step = 0;
@@ -126,11 +131,7 @@ TEST_F(PhysiologyOnInstrumentTest, ARunStartedInTheBasicStepCountsChartsItsRegio
 // What the form counted while the job ran stands after Stop, and the chart holds a point for each of
 // those frames.
 TEST_F(PhysiologyOnInstrumentTest, StopKeepsTheFramesCountedAndTheChartHasAPointForEachFrame) {
-    const CApp_Application_Tree::SNode* leaf = Find(Manager().GetTree().GetRoot(), L"__APP_PHYSIOLOGY");
-    ASSERT_NE(leaf, nullptr);
-    Manager().GetSubjectFullAccess()->SetValue(Manager().GetParamIds().applicationTreeSel,
-                                               Manager().GetTree().GetNodePath(leaf));
-    ASSERT_TRUE(DrainUntil([&] { return Current<CApp_Application_Physiology>() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(ChoosePhysiology());
     CApp_Application_Physiology& wizard = *Current<CApp_Application_Physiology>();
     S* form = wizard.GetSimpleForm();
     ASSERT_NE(form, nullptr);
