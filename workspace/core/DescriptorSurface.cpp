@@ -284,16 +284,44 @@ QWidget* CDescriptorSurface::GetActiveViewerWindow() const {
     return viewer != nullptr ? viewer->GetFrame() : nullptr;
 }
 
+QWidget* CDescriptorSurface::GetActiveDocumentWindow() const {
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    const CDescriptorBaseClass* window =
+        application != nullptr ? FindWindowDescriptor(application->GetActiveView()) : nullptr;
+    return window != nullptr ? window->GetFrame() : nullptr;
+}
+
 bool CDescriptorSurface::CloseActiveViewer() {
     auto* frame = dynamic_cast<CDocumentFrameFace*>(GetActiveViewerWindow());
     return frame != nullptr && frame->CloseWithConfirmation();
 }
 
+QWidget* CDescriptorSurface::ActivateNextWindowToClose(const std::vector<const QWidget*>& closed) {
+    QWidget* active = GetActiveDocumentWindow();
+    if (active == nullptr)
+        return nullptr;
+    // A window whose close was accepted may stay listed until it is destroyed: it is not asked again.
+    std::vector<QWidget*> left;
+    for (const auto& descriptor : m_viewers)
+        if (QWidget* frame = descriptor->GetFrame();
+            frame != nullptr && dynamic_cast<CDescriptorMirellViewer*>(descriptor.get()) &&
+            std::find(closed.begin(), closed.end(), frame) == closed.end())
+            left.push_back(frame);
+    if (left.empty())
+        return nullptr;
+    if (std::find(left.begin(), left.end(), active) != left.end())
+        return active;
+    // Whatever the surface last activated, the application's active view is another window's now.
+    m_activeFrame = nullptr;
+    ActivateViewer(left.front());
+    // A window that did not come in front would leave the close to the one that is.
+    return GetActiveDocumentWindow() == left.front() ? left.front() : nullptr;
+}
+
 bool CDescriptorSurface::CloseAllViewers() {
     std::vector<const QWidget*> closed;
-    while (const QWidget* frame = GetActiveViewerWindow()) {
-        // A frame that is still the active one after its close did not go: stop rather than ask again.
-        if (std::find(closed.begin(), closed.end(), frame) != closed.end() || !CloseActiveViewer())
+    while (const QWidget* frame = ActivateNextWindowToClose(closed)) {
+        if (!CloseActiveViewer())
             return false;
         closed.push_back(frame);
     }

@@ -13,6 +13,7 @@
 #include "workspace/core/UISupport.h"
 
 #include <QPointer>
+#include <vector>
 
 class CDescriptorDocumentTreeView;
 class CModel;
@@ -51,12 +52,16 @@ public:
     DescriptorList& GetViewerDescriptorList() { return m_viewers; }
     bool HasViewers() const { return !m_viewers.empty(); }
     bool HasViewerDescriptor() const { return HasViewers(); }
-    // The frame of the application's active view, or null.
+    // The frame of the application's active view when it is an image window, or null.
     QWidget* GetActiveViewerWindow() const;
+    // The frame of the application's active view of any kind: an image window, an annotation page or a
+    // quantification; null without one.
+    QWidget* GetActiveDocumentWindow() const;
     // Asks the active view's frame to close, with the save question of a changed document; false when
     // it stays or there is none.
     bool CloseActiveViewer();
-    // Closes the active document while there is one; false as soon as one stays open.
+    // Closes every image window, the active one first, each last window of a changed experiment with its
+    // save question, whatever window is in front; false as soon as one stays open.
     bool CloseAllViewers();
     // The window is going: removes and deletes the viewer descriptor whose frame it is, which lets go of
     // the window without destroying it; nothing when there is none.
@@ -121,6 +126,11 @@ public:
     void OnMessage(CLSubscriptive* message) override;
 
 private:
+    // The active image window; else, while another window (an annotation page, a quantification) is
+    // active, the first image window, made active, so that its close asks about its own experiment. A
+    // quantification goes with its image window. Null without an active window or when none is left
+    // but those already closed.
+    QWidget* ActivateNextWindowToClose(const std::vector<const QWidget*>& closed);
     // Each answers whether the message was its kind.
     bool OnUpdateGUI(CLSubscriptive* message);
     bool OnWait(CLSubscriptive* message);

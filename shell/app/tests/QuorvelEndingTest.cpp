@@ -212,4 +212,71 @@ TEST_F(QuorvelEndingTest, WithEveryWindowOpenedAndAScanTheProgramEndsCleanlyByEx
     }
 }
 
+// The experiments whose save question the program asked until it ended, each answered No.
+std::vector<std::string> AskedToSaveUntilTheEnd(UiDriverClient& driver, Program& program) {
+    constexpr const char* kQuestion = "Quorvel - Question";
+    std::vector<std::string> asked;
+    while (driver.Wait("QDialog", kQuestion, 10s)) {
+        const std::string message = driver.Text("QDialog", kQuestion).Field(1);
+        // The document's name heads the question.
+        asked.push_back(message.substr(0, message.find_first_of(" \n")));
+        if (!driver.Click("QDialog", kQuestion, "QPushButton:No"))
+            break;
+    }
+    EXPECT_EQ(program.ExitCode(60s), 0) << driver.Windows();
+    return asked;
+}
+
+// Two experiments with a scan each, then File > Exit with another kind of window in front: each changed
+// experiment asks whether to save it before the program ends.
+TEST_F(QuorvelEndingTest, FileExitAsksToSaveEveryChangedExperimentWhateverWindowIsInFront) {
+    struct State {
+        const char* name;
+        void (*take)(UiDriverClient& driver);
+    };
+    const State states[] = {
+        {"the image window's histogram",
+         [](UiDriverClient& driver) {
+             ASSERT_TRUE(ClickInSight(driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+             ASSERT_TRUE(driver.Click(kMain, kTitle, "#command35060"));
+             ASSERT_TRUE(
+                 Eventually([&] { return driver.Text(kMain, kTitle, "#QuantificationTable").ok; }, 30s));
+             ASSERT_TRUE(driver.Menu(kMain, kTitle, "Window/Histogram"));
+         }},
+        {"an annotation sheet",
+         [](UiDriverClient& driver) {
+             ASSERT_TRUE(ClickInSight(driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+             ASSERT_TRUE(driver.Click(kMain, kTitle, "#command35066"));
+             ASSERT_TRUE(driver.Menu(kMain, kTitle, "Window/Annotation: Annotation1.ano"));
+         }},
+    };
+    InstallStore();
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        PrivateDisplay display;
+        ASSERT_FALSE(display.Name().empty()) << display.Problem();
+        setenv("DISPLAY", display.Name().c_str(), 1);
+        UiDriverClient driver;
+        Program program("asks", Root(), {},
+                        {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
+        ASSERT_TRUE(&state == states ? PassFirstStart(driver) : PassLaterStart(driver));
+        for (int experiment = 1; experiment <= 2; ++experiment) {
+            if (experiment == 2) {
+                ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/New..."));
+            }
+            ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+            ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s))
+                << driver.Text(kMain, kTitle, "QTreeWidget");
+        }
+        ASSERT_NO_FATAL_FAILURE(state.take(driver));
+        Picture(driver, kMain, kTitle, std::string("ending-asks-") + (&state == states ? "1" : "2"));
+        ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
+        std::vector<std::string> asked = AskedToSaveUntilTheEnd(driver, program);
+        std::sort(asked.begin(), asked.end());
+        std::erase(asked, "Annotation1.ano");
+        EXPECT_EQ(asked, (std::vector<std::string>{"Experiment1.xvk", "Experiment2.xvk"}));
+        fs::remove(Root() / "asks.png");
+    }
+}
+
 } // namespace
