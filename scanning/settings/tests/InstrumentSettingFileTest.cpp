@@ -129,4 +129,35 @@ TEST_F(InstrumentSettingFileTest, AnUnreadableFileLeavesBothSettingsEmpty) {
     }
 }
 
+// A damaged disk changes any byte: each load either gives a setting or refuses the file by its path,
+// and never raises anything else or reads beyond what the file holds.
+TEST_F(InstrumentSettingFileTest, EveryChangedByteIsLoadedOrRefusedWithThePath) {
+    CFilterSetting filter;
+    CScannerSetting scanner;
+    Fill(filter, scanner, 3);
+    instrument_setting_file::Save(filter, scanner, Path());
+    const auto size = FileSize();
+    std::string original(size, '\0');
+    std::ifstream(Root() / "Setting.IPS", std::ios::binary).read(original.data(), std::streamsize(size));
+    for (const unsigned char change : {0xFF, 0x80, 0x01}) {
+        for (std::size_t at = 0; at < original.size(); ++at) {
+            std::string damaged = original;
+            damaged[at] = char(damaged[at] ^ change);
+            std::ofstream(Root() / "Setting.IPS", std::ios::binary | std::ios::trunc) << damaged;
+            CFilterSetting loaded;
+            CScannerSetting loadedScanner;
+            try {
+                const auto error =
+                    ThrownError([&] { instrument_setting_file::Load(loaded, loadedScanner, Path()); });
+                if (error) {
+                    EXPECT_EQ(error->code, E_CANNOTLOADFILE) << "byte " << at;
+                    EXPECT_NE(error->text.find(Path().Str()), std::wstring::npos) << "byte " << at;
+                }
+            } catch (const std::exception& other) {
+                ADD_FAILURE() << "byte " << at << " ^ " << int(change) << ": " << other.what();
+            }
+        }
+    }
+}
+
 } // namespace

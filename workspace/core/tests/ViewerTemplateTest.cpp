@@ -134,6 +134,26 @@ TEST(ViewerTemplateRecordTest, UnknownVersionsOfTheRecordOrAStripFail) {
     CLMessageManager::DestroyInstance();
 }
 
+// A damaged disk changes any byte of a template: each read gives a viewer shape, the file's or the
+// default, and reads nothing beyond what the file holds.
+TEST(ViewerTemplateRecordTest, EveryChangedByteOfATemplateFileGivesAShape) {
+    const std::vector<BYTE> original = TemplateFile(2);
+    const fs::path file = fs::path(::testing::TempDir()) / "ChangedByte.PRT";
+    for (const BYTE change : {BYTE(0xFF), BYTE(0x80), BYTE(0x01)}) {
+        for (std::size_t at = 0; at < original.size(); ++at) {
+            std::vector<BYTE> damaged = original;
+            damaged[at] ^= change;
+            Put(file, damaged);
+            CViewerTemplate read;
+            int next = 0;
+            LoadViewerTemplate(read, CString::FromUtf8(file.string()), [&next] { return next++; });
+            EXPECT_LE(read.leftBars.size() + read.bottomBars.size(), 2u) << "byte " << at;
+        }
+    }
+    fs::remove(file);
+    CLMessageManager::DestroyInstance();
+}
+
 class ViewerTemplateTest : public platform::testing::WidgetsTest {
 protected:
     void SetUp() override {
