@@ -128,13 +128,23 @@ void CScanND::Scan(const std::vector<CNDMultiDimImage*>& targets, platform::Manu
         m_targets.clear();
         m_targetImages.clear();
         m_firstTarget = targets.front();
-        for (CNDMultiDimImage* image : targets) {
-            STarget& target = m_targets.emplace_back();
-            target.image = image;
-            target.description = image->GetDescription();
-            target.dataLock.reset(image->LockData());
-            target.memoryLock.reset(image->LockMemory(true));
-            m_targetImages.push_back(image);
+        try {
+            for (CNDMultiDimImage* image : targets) {
+                STarget& target = m_targets.emplace_back();
+                target.image = image;
+                target.description = image->GetDescription();
+                target.dataLock.reset(image->LockData());
+                target.memoryLock.reset(image->LockMemory(true));
+                m_targetImages.push_back(image);
+            }
+        } catch (...) {
+            // A target whose memory cannot be mapped (no descriptor free) starts nothing: the job gets
+            // back an idle engine, and the gate every target's preparation took.
+            m_targets.clear();
+            m_targetImages.clear();
+            SetScanState(kIdle, true);
+            m_preparationGate.Open();
+            throw;
         }
         m_targets[0].actions = &m_startActions;
         m_currentTarget = 0;

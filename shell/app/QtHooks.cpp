@@ -25,6 +25,8 @@
 #include <QMessageBox>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -35,14 +37,24 @@ std::wstring OneLine(std::wstring text) {
     return text;
 }
 
-// One line a box or dialog: its fields separated by tabs, each on one line.
-void Record(const std::filesystem::path& file, std::initializer_list<std::wstring> fields) {
-    std::wstring line;
-    for (const std::wstring& field : fields)
-        line += (line.empty() ? L"" : L"\t") + OneLine(field);
-    std::ofstream out(file, std::ios::app);
-    out << QString::fromStdWString(line).toStdString() << '\n';
-}
+// The record of the boxes and dialogs the program would have shown, one line each, their fields
+// separated by tabs. The file stays open from the start, so that a process that has run out of
+// descriptors still records the box that tells it.
+class CAnswerRecord {
+public:
+    explicit CAnswerRecord(const std::filesystem::path& file) : m_out(file, std::ios::app) {}
+    void Write(std::initializer_list<std::wstring> fields) {
+        std::wstring line;
+        for (const std::wstring& field : fields)
+            line += (line.empty() ? L"" : L"\t") + OneLine(field);
+        const std::lock_guard lock(m_lock);
+        m_out << QString::fromStdWString(line).toStdString() << std::endl;
+    }
+
+private:
+    std::mutex m_lock;
+    std::ofstream m_out;
+};
 
 int ShowQtBox(const platform::MessageBoxRequest& box) {
     if (box.ownStyle)
@@ -177,22 +189,22 @@ void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
             QApplication::restoreOverrideCursor();
     });
     if (recordFile) {
-        const auto file = *recordFile;
-        platform::SetMessageBoxHandler([file](const platform::MessageBoxRequest& box) {
-            Record(file, {L"box", box.caption, box.text});
+        const auto record = std::make_shared<CAnswerRecord>(*recordFile);
+        platform::SetMessageBoxHandler([record](const platform::MessageBoxRequest& box) {
+            record->Write({L"box", box.caption, box.text});
             return platform::DefaultButtonResult(box.style);
         });
-        platform::SetDialogHandler([file](const platform::DialogRequest& request) {
+        platform::SetDialogHandler([record](const platform::DialogRequest& request) {
             platform::DialogAnswer answer;
             if (request.kind != platform::DialogRequest::Kind::Dialog) {
                 // File and folder dialogs and menus: dismissed, as Escape would.
-                Record(file, {L"chooser", request.title});
+                record->Write({L"chooser", request.title});
                 return answer;
             }
             // The splash only shows a picture; there is nothing in it to answer.
             if (request.id == CDlgStartDialog::kId)
                 return answer;
-            Record(file, {L"dialog", std::to_wstring(request.id)});
+            record->Write({L"dialog", std::to_wstring(request.id)});
             answer.result = IDOK;
             return answer;
         });

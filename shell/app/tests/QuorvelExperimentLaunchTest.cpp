@@ -11,7 +11,10 @@
 #include "platform/com/Bstr.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -276,6 +279,59 @@ TEST_F(QuorvelExperimentLaunchTest, ASavedExperimentOpensEqualInASecondLaunchAnd
         EXPECT_TRUE(SavedContent(Root() / "first" / "run" / file) ==
                     SavedContent(Root() / "second" / "run" / file))
             << file;
+}
+
+// Sets the running program's own soft limit of open descriptors, as prlimit --pid does from outside;
+// the limits it had before, or none when they cannot be set.
+std::optional<rlimit> LimitDescriptors(pid_t pid, rlim_t count) {
+    rlimit before{};
+    if (prlimit(pid, RLIMIT_NOFILE, nullptr, &before) != 0)
+        return std::nullopt;
+    const rlimit lowered{count, before.rlim_max};
+    if (prlimit(pid, RLIMIT_NOFILE, &lowered, nullptr) != 0)
+        return std::nullopt;
+    return before;
+}
+
+// The running program's descriptors lowered to a handful from outside, as a busy machine leaves them: a
+// scan is refused with the reason and ends nothing; with the limit raised again the same scan succeeds.
+TEST_F(QuorvelExperimentLaunchTest, AProgramShortOfDescriptorsRefusesAScanWithTheReasonAndScansAgain) {
+    InstallStore();
+    const fs::path errors = Root() / "errors.txt";
+    Program program("short", Root(), {}, {.currentFolder = {}, .errors = errors});
+    ASSERT_TRUE(program.WaitUntilShown());
+    {
+        const Object root = CreateRoot();
+        ASSERT_NE(root.get(), nullptr);
+        ASSERT_EQ(CallByName(root[u"Experiments"].get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+        const Object scanner = root[u"Scanner"];
+        const Object images = root[u"ActiveExperiment"][u"Images"];
+        const auto scan = [&] {
+            return CallByName(scanner.get(), u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))});
+        };
+        const std::optional<rlimit> normal = LimitDescriptors(program.Pid(), 3);
+        ASSERT_TRUE(normal) << std::strerror(errno);
+        scan();
+        const std::vector<std::string> boxes = program.Recorded();
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const std::string& box) {
+            return box.find("Too many open files") != std::string::npos;
+        })) << testing::PrintToString(boxes);
+        EXPECT_EQ(ScanState(scanner.get()), eScanIdle);
+
+        ASSERT_EQ(prlimit(program.Pid(), RLIMIT_NOFILE, &*normal, nullptr), 0);
+        const Outcome again = scan();
+        ASSERT_EQ(again.hr, S_OK) << Narrow(again.description);
+        const LONG count = GetProperty(images.get(), u"Count").result.lVal;
+        ASSERT_GE(count, 1);
+        const Object image(GetProperty(images.get(), u"Item", {COleVariant(count)}));
+        const std::vector<BYTE> plane = Plane(image.get(), 1, 1);
+        EXPECT_EQ(PatternMismatches(plane, 512, 512, 0, true), 0u) << count << " images";
+        ASSERT_EQ(SaveAsContainer(root.get(), Root() / "saved" / "short.xvk").hr, S_OK);
+    }
+    program.Terminate();
+    EXPECT_EQ(program.ExitCode(), 0);
+    const std::string stderrText = ReadText(errors);
+    EXPECT_EQ(stderrText.find("runtime error"), std::string::npos) << stderrText;
 }
 
 } // namespace
