@@ -25,6 +25,14 @@ QFont CaptionFont() {
     return font;
 }
 
+// A box without text of its own: the panel paints its caption beside it, which is the box's name for
+// whoever reads the screen.
+template <class Box> std::unique_ptr<QWidget> PaintedBeside(const CString& caption) {
+    auto box = std::make_unique<Box>();
+    box->setAccessibleName(QString::fromStdWString(caption.Str()));
+    return box;
+}
+
 } // namespace
 
 CStageButton::CStageButton() : m_background(CColorFactory::kLightBackground) {}
@@ -71,11 +79,11 @@ bool CStageButton::CreateCheckBox(const CString& caption, QWidget* parent, const
 }
 
 bool CStageButton::CreateRadioButton(const CString& caption, QWidget* parent, const RECT& rect, UINT id) {
-    return Hold(caption, parent, rect, id, std::make_unique<QRadioButton>());
+    return Hold(caption, parent, rect, id, PaintedBeside<QRadioButton>(caption));
 }
 
 bool CStageButton::CreatePlainCheckBox(const CString& caption, QWidget* parent, const RECT& rect, UINT id) {
-    return Hold(caption, parent, rect, id, std::make_unique<QCheckBox>());
+    return Hold(caption, parent, rect, id, PaintedBeside<QCheckBox>(caption));
 }
 
 bool CStageButton::CreateDropDownList(const CString& caption, QWidget* parent, const RECT& rect, UINT id) {

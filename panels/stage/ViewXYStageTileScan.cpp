@@ -46,7 +46,7 @@ constexpr SPageControl kPageControls[] = {
     {CViewXYStage::kStartId, SPageControl::Kind::Button, L"Start", L"__Button_Biomap_Start"},
     {CViewXYStage::kOptionsId, SPageControl::Kind::Button, L"Options", L"__Button_Biomap_Options"},
     {CViewXYStage::kRawId, SPageControl::Kind::Check, L"Raw", L"__Button_Biomap_Raw"},
-    {CViewXYStage::kProjId, SPageControl::Kind::Check, L"Proj", L"__Button_Biomap_Topo"},
+    {CViewXYStage::kProjId, SPageControl::Kind::Check, L"Proj.", L"__Button_Biomap_Topo"},
     {CViewXYStage::kTopoId, SPageControl::Kind::Check, L"Topo", L"__Button_Biomap_Proj"},
     {CViewXYStage::kProgressId, SPageControl::Kind::Progress, L"Progress", nullptr},
     {CViewXYStage::kMergingId, SPageControl::Kind::Static, L"Merging images...", nullptr}};

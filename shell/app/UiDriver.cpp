@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -177,8 +178,16 @@ QStringList TextOf(const QWidget& widget) {
             items.push_back(index.data(Qt::DisplayRole).toString());
         return items;
     }
+    if (const auto* bar = qobject_cast<const QTabBar*>(&widget)) {
+        QStringList tabs;
+        for (int index = 0; index < bar->count(); ++index)
+            if (bar->isTabVisible(index))
+                tabs.push_back(Readable(bar->tabText(index)));
+        return tabs;
+    }
+    // A box whose caption its panel paints beside it says the caption by name.
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
-        return {Readable(button->text())};
+        return {Readable(button->text().isEmpty() ? button->accessibleName() : button->text())};
     if (const auto* label = qobject_cast<const QLabel*>(&widget))
         return {Readable(label->text())};
     if (const auto* line = qobject_cast<const QLineEdit*>(&widget))
@@ -300,6 +309,12 @@ std::optional<Target> FindTarget(QWidget& window, const QString& whole) {
                                        : static_cast<QMenuBar*>(widget)->actionGeometry(action);
                 return Target{widget, area.center(), action->isEnabled(), area};
             }
+        } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+            for (int index = 0; index < bar->count(); ++index)
+                if (bar->isTabVisible(index) && Readable(bar->tabText(index)) == *text) {
+                    const QRect area = bar->tabRect(index);
+                    return Target{bar, area.center(), bar->isEnabled() && bar->isTabEnabled(index), area};
+                }
         } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
             for (const QModelIndex& index : VisibleItems(*view))
                 if (index.data(Qt::DisplayRole).toString() == *text) {
@@ -607,6 +622,14 @@ void CUiDriver::Run(const QStringList& fields) {
             if (widget != found)
                 listed << ClassName(*widget) << widget->objectName() << TextOf(*widget).join(u' ');
         return Answer(Ok(listed));
+    }
+    if (command == u"texts") {
+        QStringList shown;
+        for (QWidget* widget : VisibleWidgets(*found))
+            for (const QString& text : TextOf(*widget))
+                if (!text.trimmed().isEmpty())
+                    shown << text;
+        return Answer(Ok(shown));
     }
     if (command == u"screenshot" || command == u"seen") {
         const bool seen = command == u"seen";

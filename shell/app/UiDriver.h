@@ -8,7 +8,7 @@
 // its class (a Qt class it inherits, empty for any) and a part of its title (empty for any); the active
 // pop-up, the active modal window and the active window are preferred over the other visible ones. A
 // widget inside it is named by one field: "#objectName", "@controlId", "Class", "Class:text" or ":text",
-// where the text is what a person reads on it (without "&" marks and shortcuts); a menu entry or a
+// where the text is what a person reads on it (without "&" marks and shortcuts); a menu entry, a tab or a
 // visible item of a list or tree counts as a widget with its text. The control id names the fields of
 // panels and dialogs that show no text of their own to tell them apart. Any of them may end in "[n]"
 // for the n-th widget it matches, counted from 1, where several alike stand in a row.
@@ -16,6 +16,7 @@
 //   gone <class> <title> <ms>          no such visible window any more
 //   windows                            "ok" and each visible window's class, title and 1 or 0 (enabled)
 //   widgets <class> <title>            "ok" and each visible widget's class, object name and text
+//   texts <class> <title>              "ok" and every text the window shows, an item or a tab apart
 //   close <class> <title>              the window's close button of its title bar: it is asked to close,
 //                                      after the answer, and may refuse
 //   click <class> <title> <widget> [left|right|double [<x> <y>]]   a click at the widget's centre, or

@@ -246,7 +246,14 @@ TEST_F(QuorvelAcquisitionLaunchTest, AFormatAZStackATimeSeriesAndALiveScanAreTak
     ASSERT_EQ(ImageSizes(1), (std::vector<LONG>{1024, 1024, 5, 1}));
     Picture(kMain, kTitle, "3-z-stack");
 
-    // The time series: three frames set in the time series panel of the xyt mode.
+    // The time series: three frames set in the time series panel of the xyt mode, chosen among the
+    // modes that fill their menu as it opens.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text("QMenu", "", ":xyt").ok; }));
+    KeepDialogTexts(m_driver, "QMenu", "", "Acquire > Scan mode");
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QMenu", ""));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
     const char* timing = "T Configuration";
     OpenPanel("Time series...", timing);

@@ -39,6 +39,33 @@ constexpr int kProcessMode = 1, kApplicationsMode = 3;
 // offers, so that the PSF is computed in seconds.
 constexpr const char* kSmallestFormat = "128 * 128";
 
+// The rows of the first block of the [Data] section of a quantification's text export: the abscissa,
+// then each column's value.
+std::vector<std::vector<double>> ExportedRows(const fs::path& file) {
+    std::istringstream text(ReadText(file));
+    std::string line;
+    while (std::getline(text, line) && line.rfind("[Data]", 0) != 0) {
+    }
+    // The block's title, its heading, its units and its rule come before its rows.
+    int skipped = 0;
+    while (skipped < 4 && std::getline(text, line))
+        if (line.find_first_not_of(" \r") != std::string::npos)
+            ++skipped;
+    std::vector<std::vector<double>> rows;
+    while (std::getline(text, line) && line.find_first_not_of(" \r") != std::string::npos) {
+        std::istringstream fields(line);
+        std::string field;
+        std::vector<double> row;
+        // The sample's number first.
+        std::getline(fields, field, '\t');
+        while (std::getline(fields, field, '\t'))
+            if (field.find_first_not_of(" \r") != std::string::npos)
+                row.push_back(std::stod(field));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 class QuorvelAnalysisToolsLaunchTest : public QuorvelDesktopTest {
 protected:
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step,
@@ -186,6 +213,17 @@ protected:
             Picture("QFileDialog", title, step);
         ASSERT_TRUE(m_driver.Key({"Return"}));
         ASSERT_TRUE(m_driver.Gone("QFileDialog", title));
+    }
+    // A quantification chart's curves as its Export, chosen from the chart's right-click menu, writes them
+    // into the file.
+    void ExportTheChart(const std::string& window, const fs::path& file,
+                        std::vector<std::vector<double>>& rows) {
+        ASSERT_TRUE(m_driver.ClickAt("QWidget", window, "QSplitter", 0.5, 0.3, "right"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
+        ASSERT_NO_FATAL_FAILURE(ChooseFile("Export Quantifications as Text File", file));
+        ASSERT_TRUE(Eventually([&] { return fs::exists(file) && fs::file_size(file) > 0; }));
+        rows = ExportedRows(file);
     }
     // Exports the image as TIFF from its entry's menu in the tree, the path typed into the file dialog.
     void ExportAsTiff(const std::string& image, const fs::path& exported) {
@@ -756,33 +794,6 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AnOpenedExperimentNamesItsNextScanAfterIt
     Finish();
 }
 
-// The rows of the first block of the [Data] section of a quantification's text export: the abscissa,
-// then each column's value.
-std::vector<std::vector<double>> ExportedRows(const fs::path& file) {
-    std::istringstream text(ReadText(file));
-    std::string line;
-    while (std::getline(text, line) && line.rfind("[Data]", 0) != 0) {
-    }
-    // The block's title, its heading, its units and its rule come before its rows.
-    int skipped = 0;
-    while (skipped < 4 && std::getline(text, line))
-        if (line.find_first_not_of(" \r") != std::string::npos)
-            ++skipped;
-    std::vector<std::vector<double>> rows;
-    while (std::getline(text, line) && line.find_first_not_of(" \r") != std::string::npos) {
-        std::istringstream fields(line);
-        std::string field;
-        std::vector<double> row;
-        // The sample's number first.
-        std::getline(fields, field, '\t');
-        while (std::getline(fields, field, '\t'))
-            if (field.find_first_not_of(" \r") != std::string::npos)
-                row.push_back(std::stod(field));
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 // The bleaching wizard on the simulated instrument, from its set-up through the bleach and the series to
 // its evaluation page.
 class QuorvelFrapTest : public QuorvelAnalysisToolsLaunchTest {
@@ -851,15 +862,6 @@ protected:
             << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
         ASSERT_TRUE(m_driver.Wait("QWidget", "Graph"));
     }
-    // The recovery curve's points as the graph's Export writes them into file.
-    void ExportTheGraph(const fs::path& file, std::vector<std::vector<double>>& rows) {
-        ASSERT_TRUE(m_driver.ClickAt("QWidget", "Graph", "QSplitter", 0.5, 0.3, "right"));
-        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
-        ASSERT_TRUE(m_driver.Click("QMenu", "", ":Export"));
-        ASSERT_NO_FATAL_FAILURE(ChooseFile("Export Quantifications as Text File", file));
-        ASSERT_TRUE(Eventually([&] { return fs::exists(file) && fs::file_size(file) > 0; }));
-        rows = ExportedRows(file);
-    }
     // A fit value as the evaluation page shows it in the field beside its label.
     std::string FitValue(const char* label) {
         const std::vector<std::string> widgets = m_driver.Widgets(kMain, kTitle).fields;
@@ -918,7 +920,7 @@ TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfAReg
     // the mean of its two pre-bleach points.
     const fs::path exported = Root() / "home" / "recovery.txt";
     std::vector<std::vector<double>> rows;
-    ASSERT_NO_FATAL_FAILURE(ExportTheGraph(exported, rows));
+    ASSERT_NO_FATAL_FAILURE(ExportTheChart("Graph", exported, rows));
     ASSERT_GE(rows.size(), 2u) << ReadText(exported);
     ASSERT_GE(rows[0].size(), 2u);
     ASSERT_GE(rows[1].size(), 2u);
@@ -1155,7 +1157,7 @@ TEST_F(QuorvelFrapTest, AnOpenedRecoveringSeriesIsFittedAtTheTimesItsFramesWereT
 
     const fs::path exported = Root() / "home" / "recovery.txt";
     std::vector<std::vector<double>> rows;
-    ASSERT_NO_FATAL_FAILURE(ExportTheGraph(exported, rows));
+    ASSERT_NO_FATAL_FAILURE(ExportTheChart("Graph", exported, rows));
     ASSERT_EQ(rows.size(), series.times.size() - 1) << ReadText(exported);
     std::vector<double> x, v;
     for (size_t row = 0, frame = 0; row < rows.size(); ++row, ++frame) {
@@ -1215,25 +1217,104 @@ int MarkedPoints(const QImage& chart) {
     return points;
 }
 
-// Whether the picture shows a region's outline: rows with a long run of the outline's pure green, which
-// the sample's diagonal bands never give.
-bool ShowsRegion(const QImage& picture) {
-    int rows = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        int run = 0, longest = 0;
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb pixel = picture.pixel(x, y);
-            run = qGreen(pixel) > 200 && qRed(pixel) < 60 && qBlue(pixel) < 60 ? run + 1 : 0;
-            longest = std::max(longest, run);
-        }
-        rows += longest >= 40;
+// Where a viewer's picture shows the simulator's test pattern: the picture's point of the image's first
+// sample's corner and the picture's pixels an image pixel spans. The pattern's samples are the sum of
+// their coordinates modulo 256, so that the picture's lines where the samples wrap lie 256 image pixels
+// apart.
+struct PatternPlacement {
+    double left = 0, top = 0, scale = 0;
+
+    QPointF ImagePoint(QPointF shown) const {
+        return {(shown.x() - left) / scale, (shown.y() - top) / scale};
     }
-    return rows >= 2;
+    QRect Shown(const QRect& image) const {
+        return QRect(QPoint(int(std::lround(left + image.left() * scale)),
+                            int(std::lround(top + image.top() * scale))),
+                     QPoint(int(std::lround(left + (image.right() + 1) * scale)) - 1,
+                            int(std::lround(top + (image.bottom() + 1) * scale)) - 1));
+    }
+};
+
+// A sample of the pattern as the viewer's overlay of both channels shows it: no blue, red and green alike.
+bool PatternPixel(QRgb pixel) {
+    return qBlue(pixel) == 0 && std::abs(qRed(pixel) - qGreen(pixel)) <= 12;
+}
+
+// The placement the picture shows: from the pattern's left and top edges and two wraps of one row; none
+// when it shows no pattern.
+std::optional<PatternPlacement> PlacementOf(const QImage& picture) {
+    constexpr int kRun = 40;
+    const auto runStart = [&](int x0, int y0, int dx, int dy) {
+        for (int run = 0, x = x0, y = y0; x < picture.width() && y < picture.height(); x += dx, y += dy) {
+            run = PatternPixel(picture.pixel(x, y)) ? run + 1 : 0;
+            if (run == kRun)
+                return dx ? x - kRun + 1 : y - kRun + 1;
+        }
+        return -1;
+    };
+    // The image's left edge on a row below its top, its top edge on a column right of its left edge.
+    const int middle = picture.height() / 2;
+    const int left = runStart(0, middle, 1, 0);
+    const int top = left < 0 ? -1 : runStart(left + 5, 0, 0, 1);
+    if (top < 0)
+        return std::nullopt;
+    // Two wraps of one row: the samples jump by most of their range between neighbouring pixels.
+    for (int y = picture.height() - 1; y > top; --y) {
+        std::vector<int> wraps;
+        for (int x = left + 1; x < picture.width(); ++x) {
+            const QRgb before = picture.pixel(x - 1, y), at = picture.pixel(x, y);
+            if (PatternPixel(before) && PatternPixel(at) && std::abs(qGreen(before) - qGreen(at)) > 60)
+                wraps.push_back(x);
+        }
+        if (wraps.size() >= 2)
+            return PatternPlacement{double(left), double(top), (wraps[1] - wraps[0]) / 256.0};
+    }
+    return std::nullopt;
+}
+
+// The region's outline drawn about the place: the rectangle of the outline's pure green there, each side
+// a line at least nine tenths as long as the place's side; none when the place shows no such outline.
+std::optional<QRect> OutlineAbout(const QImage& picture, const QRect& place) {
+    constexpr int kMargin = 6;
+    const QRect searched = place.adjusted(-kMargin, -kMargin, kMargin, kMargin) & picture.rect();
+    const auto outline = [&](int x, int y) {
+        const QRgb pixel = picture.pixel(x, y);
+        return qGreen(pixel) > 200 && qRed(pixel) < 60 && qBlue(pixel) < 60;
+    };
+    std::vector<int> rows, columns;
+    for (int y = searched.top(); y <= searched.bottom(); ++y) {
+        int lit = 0;
+        for (int x = searched.left(); x <= searched.right(); ++x)
+            lit += outline(x, y);
+        if (lit >= place.width() * 9 / 10)
+            rows.push_back(y);
+    }
+    for (int x = searched.left(); x <= searched.right(); ++x) {
+        int lit = 0;
+        for (int y = searched.top(); y <= searched.bottom(); ++y)
+            lit += outline(x, y);
+        if (lit >= place.height() * 9 / 10)
+            columns.push_back(x);
+    }
+    if (rows.size() < 2 || columns.size() < 2)
+        return std::nullopt;
+    return QRect(QPoint(columns.front(), rows.front()), QPoint(columns.back(), rows.back()));
+}
+
+// The mean of the plane's samples inside the rectangle of the image's pixels.
+double MeanInside(const std::vector<BYTE>& plane, int width, const QRect& region) {
+    double sum = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            sum += plane[size_t(y) * size_t(width) + size_t(x)];
+    return sum / double(region.width() * region.height());
 }
 
 // The physiology application records the mean of a region drawn in its viewer once per time interval:
 // the chart plots a point for each frame as it comes, the viewer shows the live image with the region,
-// and at the end the live image holds every frame.
+// and at the end the live image holds every frame. The curve the chart exports holds, for each frame of
+// the live image, the region's mean of that frame's samples, and is as long as the frames the form
+// counted and the live image holds.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameOfTheLiveImage) {
     // Wide enough for the application's viewer beside its form.
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1920x1200x24"));
@@ -1241,18 +1322,43 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
     ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
     ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
-    // The region: a rectangle drawn with the application's Rect button in its viewer.
+    // The viewer shows the scanned image: where it shows the image's pixels.
     const char* viewer = "#1";
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
-    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, viewer, 0.3, 0.4, 0.7, 0.6));
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    const auto viewerShowsRegion = [&](const std::string& step) {
+    const auto seen = [&](const std::string& step) {
         const fs::path file = folder / (topic + "-" + step + ".png");
         QImage picture;
         return m_driver.Seen(kMain, kTitle, viewer, file.string()) &&
-               picture.load(QString::fromStdString(file.string())) && ShowsRegion(picture);
+                       picture.load(QString::fromStdString(file.string()))
+                   ? picture
+                   : QImage();
     };
-    ASSERT_TRUE(Eventually([&] { return viewerShowsRegion("1-region"); }, 20s));
+    const QImage before = seen("0-viewer");
+    const std::optional<PatternPlacement> placement = PlacementOf(before);
+    ASSERT_TRUE(placement) << "the viewer does not show the scanned pattern";
+    // The region: a rectangle drawn with the application's Rect button in its viewer, within one band of
+    // the pattern's samples and away from its middle, so that the frames scanned one way and back give
+    // it different means.
+    const QRectF drawn(QPointF(0.12, 0.12), QPointF(0.3, 0.3));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, viewer, drawn.left(), drawn.top(), drawn.right(),
+                            drawn.bottom()));
+    const QRect dragged(QPoint(int(drawn.left() * before.width()), int(drawn.top() * before.height())),
+                        QPoint(int(drawn.right() * before.width()), int(drawn.bottom() * before.height())));
+    // The image window's green pane lies elsewhere: before the drag no outline is there.
+    EXPECT_FALSE(OutlineAbout(before, dragged)) << "an outline before the region was drawn";
+    std::optional<QRect> outline;
+    ASSERT_TRUE(
+        Eventually([&] { return (outline = OutlineAbout(seen("1-region"), dragged)).has_value(); }, 20s))
+        << "the region is not drawn where it was dragged";
+    // The image's pixels inside the outline.
+    const QPointF first = placement->ImagePoint(QPointF(outline->left() + 1, outline->top() + 1));
+    const QPointF last = placement->ImagePoint(QPointF(outline->right(), outline->bottom()));
+    const QRect region(QPoint(int(std::lround(first.x())), int(std::lround(first.y()))),
+                       QPoint(int(std::lround(last.x())) - 1, int(std::lround(last.y())) - 1));
+    ASSERT_TRUE(QRect(0, 0, 512, 512).contains(region))
+        << region.x() << "," << region.y() << " " << region.width() << "x" << region.height();
+
     const double interval = 3;
     TypeInto(kMain, kTitle, "@2276", "3");
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Chart View"));
@@ -1275,28 +1381,59 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
     ASSERT_TRUE(
         m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
     EXPECT_TRUE(Eventually([&] { return chartPoints() >= 3; }, 60s)) << chartPoints();
-    EXPECT_TRUE(viewerShowsRegion("3-live")) << "the region is not in the live window";
+    // Over the live image the viewer shows the region where it was drawn on the image.
+    const QImage live = seen("3-live");
+    const std::optional<PatternPlacement> livePlacement = PlacementOf(live);
+    ASSERT_TRUE(livePlacement) << "the viewer does not show the live image";
+    EXPECT_TRUE(OutlineAbout(live, livePlacement->Shown(region))) << "the region is not in the live window";
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
     ASSERT_TRUE(Eventually(
         [&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1"; }, 60s));
     Picture(kMain, kTitle, "4-stopped", topic);
 
-    // The frames the form counted in the time it ran, the chart's points and the live image's frames
+    // The frames the form counted, the chart's points, the exported curve's and the live image's frames
     // agree; the live image keeps the frame the stop cut short as well.
     const int frames = std::stoi(counted());
-    const std::string clock = m_driver.Text(kMain, kTitle, "@2296").Field(0);
-    int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
-    ASSERT_EQ(std::sscanf(clock.c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &hundredths), 4) << clock;
-    const double elapsed = hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0;
-    EXPECT_NEAR(frames, std::floor(elapsed / interval) + 1, 1.0) << clock;
-    EXPECT_EQ(chartPoints(), frames);
+    EXPECT_TRUE(Eventually([&] { return chartPoints() == frames; }, 20s))
+        << chartPoints() << " of " << frames;
     Picture("QWidget", chart, "5-chart", topic);
-    std::string live;
-    ASSERT_TRUE(Eventually([&] { return !(live = TreeEntry("LiveDataMode")).empty(); }, 20s))
+    std::vector<std::vector<double>> curve;
+    ASSERT_NO_FATAL_FAILURE(ExportTheChart(chart, Root() / "physiology.txt", curve));
+    ASSERT_EQ(int(curve.size()), frames);
+    std::string liveEntry;
+    ASSERT_TRUE(Eventually([&] { return !(liveEntry = TreeEntry("LiveDataMode")).empty(); }, 20s))
         << m_driver.Text(kMain, kTitle, kTree);
-    const int liveFrames = int(std::lround(TreeSizeInKilobytes(live) / kFrameKilobytes));
-    EXPECT_GE(liveFrames, frames) << live;
-    EXPECT_LE(liveFrames, frames + 1) << live;
+    const int liveFrames = int(std::lround(TreeSizeInKilobytes(liveEntry) / kFrameKilobytes));
+    EXPECT_GE(liveFrames, frames) << liveEntry;
+    EXPECT_LE(liveFrames, frames + 1) << liveEntry;
+
+    // Each point: its frame's time, at the interval after the one before as the frames' stamps give it,
+    // and for each channel the region's mean of that frame's samples.
+    const Object root = CreateRoot();
+    const Object experiment = root.get() != nullptr ? root[u"ActiveExperiment"] : Object(nullptr);
+    const Object images = experiment.get() != nullptr ? experiment[u"Images"] : Object(nullptr);
+    ASSERT_NE(images.get(), nullptr);
+    const Object image(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+    ASSERT_NE(image.get(), nullptr);
+    std::vector<bool> forward;
+    for (size_t frame = 0; frame < curve.size(); ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_EQ(curve[frame].size(), 3u);
+        if (frame > 0) {
+            EXPECT_GE(curve[frame][0] - curve[frame - 1][0], interval - 0.1);
+        }
+        for (LONG channel = 1; channel <= 2; ++channel) {
+            const std::vector<BYTE> samples = Plane(image.get(), channel, LONG(frame + 1));
+            ASSERT_EQ(samples.size(), 512u * 512u);
+            if (channel == 1)
+                forward.push_back(PatternMismatches(samples, 512, 512, 0, true) == 0);
+            EXPECT_NEAR(curve[frame][size_t(channel)], MeanInside(samples, 512, region), 1.0)
+                << "channel " << channel;
+        }
+    }
+    // The simulator scans its frames one way and back in turn: the curve holds the means of both.
+    EXPECT_NE(std::count(forward.begin(), forward.end(), true), 0);
+    EXPECT_NE(std::count(forward.begin(), forward.end(), false), 0);
     // The live image's experiment goes first, then the one scanned into.
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();

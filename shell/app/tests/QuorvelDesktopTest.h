@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -22,12 +23,53 @@
 
 namespace quorvel_testing {
 
-// Keeps a picture of the window as <name>.png among the build's artifacts.
+// Every text the window shows, an item or a tab apart.
+inline std::vector<std::string> ShownTexts(UiDriverClient& driver, const std::string& windowClass,
+                                           const std::string& title) {
+    const DriverAnswer texts = driver.Texts(windowClass, title);
+    EXPECT_TRUE(texts) << title << ": " << texts;
+    return texts.fields;
+}
+
+// Keeps the lines as <name>.txt among the build's artifacts: the README's check looks up the buttons,
+// fields and pages it names there.
+inline void KeepLines(const std::string& name, const std::vector<std::string>& lines) {
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    std::ofstream file(folder / (name + ".txt"));
+    for (const std::string& line : lines)
+        file << line << '\n';
+    EXPECT_TRUE(file.flush()) << name;
+}
+
+// Keeps a picture of the window as <name>.png among the build's artifacts, and beside it its texts.
 inline void Picture(UiDriverClient& driver, const std::string& windowClass, const std::string& title,
                     const std::string& name) {
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     fs::create_directories(folder);
     EXPECT_TRUE(driver.Screenshot(windowClass, title, (folder / (name + ".png")).string())) << name;
+    KeepLines(name, ShownTexts(driver, windowClass, title));
+}
+
+// Keeps what the dialog or menu that a menu entry opened shows, as "dialog <entry>.txt" with the entry's
+// path written as the menus list it ("Tools > Settings..."): what the README names after the entry is
+// there. A dialog of pages shows each in turn, the texts of all of them kept, and its pages' names apart
+// as "dialog <entry> pages.txt".
+inline void KeepDialogTexts(UiDriverClient& driver, const std::string& windowClass, const std::string& title,
+                            const std::string& entryPath) {
+    const std::string name = "dialog " + entryPath;
+    const DriverAnswer pages = driver.Text(windowClass, title, "QTabBar");
+    std::vector<std::string> texts;
+    for (const std::string& page : pages ? pages.fields : std::vector<std::string>{""}) {
+        if (!page.empty()) {
+            EXPECT_TRUE(driver.Click(windowClass, title, "QTabBar:" + page)) << page;
+        }
+        const std::vector<std::string> shown = ShownTexts(driver, windowClass, title);
+        texts.insert(texts.end(), shown.begin(), shown.end());
+    }
+    KeepLines(name, texts);
+    if (pages)
+        KeepLines(name + " pages", pages.fields);
 }
 
 // The frames a pane shows: the simulator scans its frames one way and back in turn, so that a pane of

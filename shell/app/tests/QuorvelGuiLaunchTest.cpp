@@ -249,8 +249,30 @@ TEST_F(QuorvelGuiLaunchTest, TheSettingsSheetClosedUnchangedSaysNothingOfTheStor
     const char* settings = "Settings";
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Settings..."));
     ASSERT_TRUE(m_driver.Wait("QDialog", settings));
+    KeepDialogTexts(m_driver, "QDialog", settings, "Tools > Settings...");
     ASSERT_TRUE(m_driver.Click("QDialog", settings, "QPushButton:Close"));
     ASSERT_TRUE(m_driver.Gone("QDialog", settings));
+    EXPECT_EQ(m_driver.Windows().fields, (std::vector<std::string>{kMain, kTitle, "1"}));
+    EndDecliningToSave(m_driver, *program);
+}
+
+// Tools > Microscope... offers the simulated stand with no initialisation error pending, and its
+// Configure, as the stand keeps its own objective data; Cancel leaves the program as it was.
+TEST_F(QuorvelGuiLaunchTest, TheMicroscopeDialogOffersTheSimulatedStandAndItsConfiguration) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "microscope");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Microscope..."));
+    const DriverAnswer opened = m_driver.Wait("QDialog", "");
+    ASSERT_TRUE(opened);
+    const std::string title = opened.Field(1);
+    EXPECT_EQ(m_driver.Text("QDialog", title, "QComboBox").Field(0), "TovaroKelmar");
+    const std::string error = m_driver.Text("QDialog", title, "QPlainTextEdit").Field(0);
+    EXPECT_NE(error.find("---"), std::string::npos) << error;
+    EXPECT_EQ(m_driver.Enabled("QDialog", title, "QPushButton:Configure").Field(0), "1");
+    KeepDialogTexts(m_driver, "QDialog", title, "Tools > Microscope...");
+    ASSERT_TRUE(m_driver.Click("QDialog", title, "QPushButton:Cancel"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", title));
     EXPECT_EQ(m_driver.Windows().fields, (std::vector<std::string>{kMain, kTitle, "1"}));
     EndDecliningToSave(m_driver, *program);
 }

@@ -1230,10 +1230,8 @@ TEST_F(QuorvelReachLaunchTest,
     const char* settings = "Settings";
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Tools/Settings..."));
     ASSERT_TRUE(m_driver.Wait("QDialog", settings));
-    // The tabs' labels are painted: the tab is found by what its page shows.
+    ASSERT_TRUE(m_driver.Click("QDialog", settings, "QTabBar:Viewer Templates"));
     const std::string add = "QPushButton:Add active viewer";
-    for (double x = 0.02; x < 1 && !m_driver.Enabled("QDialog", settings, add); x += 0.08)
-        ASSERT_TRUE(m_driver.ClickAt("QDialog", settings, "QTabBar", x, 0.5));
     std::set<std::string> before = DialogTitles(m_driver);
     ASSERT_TRUE(m_driver.Click("QDialog", settings, add));
     NameInNewDialog(m_driver, before, "Two channels");

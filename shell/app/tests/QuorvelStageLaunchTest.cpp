@@ -182,6 +182,7 @@ TEST_F(QuorvelStageLaunchTest, ThePanelMovesTheStageVisitsMarkedPositionsAndScan
         ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMergeRaw));
     }
     ASSERT_EQ(m_driver.Checked(kPanel, kStagePanel, kMergeRaw).Field(0), "1");
+    Picture(m_driver, kPanel, kStagePanel, "xy-stage-tile-scan-page");
     const LONG beforeMap = ImageCount();
     ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kStart));
     // Each field of the map is scanned into an image of its own, and the four make the map.

@@ -133,6 +133,9 @@ public:
     DriverAnswer Widgets(const std::string& windowClass, const std::string& title) {
         return Ask({"widgets", windowClass, title}, kAnswerLimit);
     }
+    DriverAnswer Texts(const std::string& windowClass, const std::string& title) {
+        return Ask({"texts", windowClass, title}, kAnswerLimit);
+    }
     DriverAnswer Click(const std::string& windowClass, const std::string& title, const std::string& widget,
                        const std::string& button = "left") {
         return Ask({"click", windowClass, title, widget, button}, kAnswerLimit);

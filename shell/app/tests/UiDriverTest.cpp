@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -458,6 +459,35 @@ TEST_F(UiDriverTest, WhatCannotBeDoneIsAnsweredWithWhyAndLeavesNoMenuOpen) {
         }
         const DriverAnswer windows = driver.Windows();
         EXPECT_EQ(windows.fields, (std::vector<std::string>{"QMainWindow", "Main", "1"})) << windows;
+    });
+}
+
+// Every text a window shows comes apart: each tab and item on its own, and a box whose panel paints its
+// caption beside it by that caption; a tab is clicked by its text, and then the page's texts are shown.
+TEST_F(UiDriverTest, TheTextsOfAWindowListEachTabItemAndPaintedCaptionApart) {
+    auto* pages = new QTabWidget(m_window.get());
+    auto* first = new QListWidget;
+    first->addItems({"Detectors", "Laser"});
+    pages->addTab(first, "&Workspace");
+    auto* second = new QWidget;
+    auto* box = new QCheckBox(second);
+    box->setAccessibleName("Raw");
+    box->setGeometry(10, 10, 24, 24);
+    pages->addTab(second, "Instr. Parameter Settings");
+    m_window->setCentralWidget(pages);
+    Drive([](UiDriverClient& driver) {
+        ASSERT_TRUE(driver.Wait("QMainWindow", "Main", 5s));
+        std::vector<std::string> before = driver.Texts("QMainWindow", "Main").fields;
+        std::sort(before.begin(), before.end());
+        EXPECT_EQ(before, (std::vector<std::string>{"Detectors", "Instr. Parameter Settings", "Laser", "Main",
+                                                    "Workspace"}));
+        ASSERT_TRUE(driver.Click("QMainWindow", "Main", "QTabBar:Instr. Parameter Settings"));
+        const std::vector<std::string> after = driver.Texts("QMainWindow", "Main").fields;
+        EXPECT_NE(std::find(after.begin(), after.end(), "Raw"), after.end())
+            << ::testing::PrintToString(after);
+        EXPECT_EQ(std::find(after.begin(), after.end(), "Laser"), after.end())
+            << ::testing::PrintToString(after);
+        EXPECT_FALSE(driver.Click("QMainWindow", "Main", "QTabBar:Scan Options"));
     });
 }
 
