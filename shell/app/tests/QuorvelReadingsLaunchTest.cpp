@@ -62,4 +62,29 @@ TEST_F(QuorvelReadingsLaunchTest, ARotationNeverSetReadsZeroInThePanelAndTheImag
     EndDecliningToSave(m_driver, *program);
 }
 
+// Save stays greyed until the new experiment holds something to save, and Ctrl+S then does what the
+// entry does: an experiment never saved asks for its name.
+TEST_F(QuorvelReadingsLaunchTest, CtrlSSavesOnlyWhenTheSaveEntryDoes) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "save-key");
+    ASSERT_TRUE(program);
+    const DriverAnswer greyed = m_driver.Menu(kMain, kTitle, "File/Save");
+    ASSERT_FALSE(greyed);
+    EXPECT_NE(greyed.error.find("disabled"), std::string::npos) << greyed;
+    ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
+    EXPECT_FALSE(m_driver.Wait("QFileDialog", "Save As", 5s));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    Picture("QFileDialog", "Save As", "save-key");
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save"));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    EndDecliningToSave(m_driver, *program);
+}
+
 } // namespace
