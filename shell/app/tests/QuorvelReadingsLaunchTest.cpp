@@ -8,6 +8,7 @@
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 
 namespace {
@@ -84,6 +85,30 @@ TEST_F(QuorvelReadingsLaunchTest, CtrlSSavesOnlyWhenTheSaveEntryDoes) {
     ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
     ASSERT_TRUE(m_driver.Key({"Escape"}));
     ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The properties of a single scan name each value once, under a name that does not contradict its unit,
+// and give no length in metres.
+TEST_F(QuorvelReadingsLaunchTest, TheImagePropertiesNameEachValueOnceInItsOwnUnit) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "properties");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    const std::string report = PropertiesOf("Image001");
+    const auto shows = [&report](const std::string& text) { return report.find(text) != std::string::npos; };
+    EXPECT_TRUE(shows(" Scan Mode xy ")) << report;
+    EXPECT_FALSE(shows("ScanMode")) << report;
+    // The objective by its name alone, not also by its key in the stand's tree.
+    EXPECT_TRUE(shows("Objective PL FLUOR 10.0x0.30 DRY")) << report;
+    EXPECT_FALSE(shows("Dummy")) << report;
+    EXPECT_TRUE(std::regex_search(report, std::regex("Pinhole [0-9]+\\.[0-9]{2} \xC2\xB5m"))) << report;
+    EXPECT_FALSE(shows("Pinhole [m]")) << report;
+    // Zero lengths in micrometres like the others; the dimensions' lengths carry their units, so that
+    // their table has no empty Unit column.
+    EXPECT_TRUE(shows("Voxel-Depth 0.00 \xC2\xB5m")) << report;
+    EXPECT_FALSE(std::regex_search(report, std::regex("[0-9] m "))) << report;
+    EXPECT_TRUE(shows("Name Size Length Origin X 512 Pixel")) << report;
     EndDecliningToSave(m_driver, *program);
 }
 
