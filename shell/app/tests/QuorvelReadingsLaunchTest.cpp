@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +110,49 @@ TEST_F(QuorvelReadingsLaunchTest, TheImagePropertiesNameEachValueOnceInItsOwnUni
     EXPECT_TRUE(shows("Voxel-Depth 0.00 \xC2\xB5m")) << report;
     EXPECT_FALSE(std::regex_search(report, std::regex("[0-9] m "))) << report;
     EXPECT_TRUE(shows("Name Size Length Origin X 512 Pixel")) << report;
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The simulated instrument has no configuration program of the stand's maker: Configure says that it is
+// needed, and the stand comes up again with its stage as the operator left it at start, unasked.
+TEST_F(QuorvelReadingsLaunchTest, ConfigureSaysWhatItNeedsAndTheStandComesUpAgainWithoutTheStageQuestion) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "configure");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QStatusBar"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+M"}));
+    ASSERT_TRUE(m_driver.Wait("QDialog", ""));
+    ASSERT_TRUE(m_driver.Click("QDialog", "", "QPushButton:Configure"));
+    // The boxes that follow, in turn: what they say, until the stand says it is initialized.
+    std::vector<std::string> said;
+    const auto next = [&] {
+        std::string label;
+        const bool shown = Eventually([&] {
+            const DriverAnswer box = m_driver.Text("QMessageBox", "Quorvel", "#qt_msgbox_label");
+            label = box.Field(0);
+            return box.ok && (said.empty() || label != said.back());
+        });
+        if (shown)
+            said.push_back(label);
+        return shown;
+    };
+    ASSERT_TRUE(next());
+    EXPECT_NE(said.back().find("Brevanta, its maker's configuration program, which is not installed here"),
+              std::string::npos)
+        << said.back();
+    Picture("QMessageBox", "Quorvel", "configure-error");
+    ASSERT_TRUE(m_driver.Click("QMessageBox", "Quorvel", "QPushButton:OK"));
+    // The stage in use is initialized again, with the warning before it moves, but not asked for.
+    ASSERT_TRUE(next());
+    EXPECT_EQ(said.back().find("Initialize Stage:"), std::string::npos) << said.back();
+    EXPECT_NE(said.back().find("manual microscope"), std::string::npos) << said.back();
+    ASSERT_TRUE(m_driver.Click("QMessageBox", "Quorvel", "QPushButton:OK"));
+    // Then the stand dialog closes, saying that the stand is initialized.
+    const char* notice = "Quorvel - Information";
+    ASSERT_TRUE(m_driver.Wait("QDialog", notice)) << m_driver.Windows();
+    const DriverAnswer told = m_driver.Text("QDialog", notice);
+    EXPECT_NE(told.Field(1).find("is correctly initialized."), std::string::npos) << told;
+    ASSERT_TRUE(m_driver.Click("QDialog", notice, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", notice));
     EndDecliningToSave(m_driver, *program);
 }
 
