@@ -20,6 +20,7 @@ using platform::testing::PrivateDisplay;
 constexpr const char* kMain = "QMainWindow";
 constexpr const char* kTitle = "Quorvel";
 constexpr const char* kTree = "QTreeWidget";
+constexpr const char* kPanel = "QWidget";
 constexpr const char* kProperties = "Image Properties";
 
 class QuorvelReadingsLaunchTest : public QuorvelDesktopTest {
@@ -153,6 +154,47 @@ TEST_F(QuorvelReadingsLaunchTest, ConfigureSaysWhatItNeedsAndTheStandComesUpAgai
     EXPECT_NE(told.Field(1).find("is correctly initialized."), std::string::npos) << told;
     ASSERT_TRUE(m_driver.Click("QDialog", notice, "QPushButton:OK"));
     ASSERT_TRUE(m_driver.Gone("QDialog", notice));
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The speed list holds the speeds on offer for the present format and names the controller's speeds
+// that the format leaves out: a start at another format lists fewer, and says why.
+TEST_F(QuorvelReadingsLaunchTest, TheSpeedListNamesTheSpeedsThePresentFormatLeavesOut) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "speeds");
+    ASSERT_TRUE(program);
+    const char* speedPanel = "Scan Speed";
+    // The panel's list and its note, from the panel opened and closed again as a person does.
+    const auto offered = [&](const std::string& step) {
+        std::vector<std::string> shown;
+        EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan speed..."));
+        EXPECT_TRUE(m_driver.Wait(kPanel, speedPanel));
+        if (m_driver.Click(kPanel, speedPanel, "QComboBox") && m_driver.Wait("QComboBoxPrivateContainer", ""))
+            shown = m_driver.Text("QComboBoxPrivateContainer", "", "QListView").fields;
+        EXPECT_TRUE(m_driver.Key({"Escape"}));
+        EXPECT_TRUE(m_driver.Gone("QComboBoxPrivateContainer", ""));
+        shown.push_back(m_driver.Text(kPanel, speedPanel, "@113").Field(0));
+        Picture(kPanel, speedPanel, "speeds-" + step);
+        EXPECT_TRUE(m_driver.Click(kPanel, speedPanel, "@35265"));
+        EXPECT_TRUE(m_driver.Gone(kPanel, speedPanel));
+        return shown;
+    };
+    const auto chooseFormat = [&](const std::string& format) {
+        const char* formatPanel = "Scan Format";
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
+        ASSERT_TRUE(m_driver.Wait(kPanel, formatPanel));
+        ASSERT_TRUE(m_driver.Click(kPanel, formatPanel, "QComboBox"));
+        ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+        ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:" + format)) << format;
+        ASSERT_TRUE(m_driver.Click(kPanel, formatPanel, "@35263"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, formatPanel));
+    };
+    const std::vector<std::string> whole{"333 Hz", "666 Hz", "999 Hz", ""};
+    EXPECT_EQ(offered("at-512"), whole);
+    // The simulated controller scans 1024 x 1024 with two channels at its lowest speed only.
+    ASSERT_NO_FATAL_FAILURE(chooseFormat("1024 * 1024"));
+    EXPECT_EQ(offered("at-1024"), (std::vector<std::string>{"333 Hz", "Not at 1024 x 1024: 666, 999 Hz"}));
+    ASSERT_NO_FATAL_FAILURE(chooseFormat("512 * 512"));
+    EXPECT_EQ(offered("at-512-again"), whole);
     EndDecliningToSave(m_driver, *program);
 }
 
