@@ -7,8 +7,11 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +198,59 @@ TEST_F(QuorvelReadingsLaunchTest, TheSpeedListNamesTheSpeedsThePresentFormatLeav
     EXPECT_EQ(offered("at-1024"), (std::vector<std::string>{"333 Hz", "Not at 1024 x 1024: 666, 999 Hz"}));
     ASSERT_NO_FATAL_FAILURE(chooseFormat("512 * 512"));
     EXPECT_EQ(offered("at-512-again"), whole);
+    EndDecliningToSave(m_driver, *program);
+}
+
+// Marks 1 um apart lie a pixel apart in a range of 200 um: the texts of the focus and the marks stand
+// apart, each whole inside the series panel's picture.
+TEST_F(QuorvelReadingsLaunchTest, ThePlaneTextsOfCloseMarksStandApart) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "plane-texts");
+    ASSERT_TRUE(program);
+    const char* series = "Series Scan Overview";
+    const char* picture = "@3456";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, series));
+    for (const auto& [field, value] : {std::pair{"@3463", "0.5"}, std::pair{"@3464", "-0.5"}}) {
+        ASSERT_TRUE(m_driver.Click(kPanel, series, field));
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    }
+    // The picture names its texts, then says where it drew each: "0.51 µm at l,t,r,b; ...".
+    struct Place {
+        std::string text;
+        int left, top, right, bottom;
+    };
+    std::vector<Place> places;
+    ASSERT_TRUE(Eventually([&] {
+        places.clear();
+        const DriverAnswer shown = m_driver.Text(kPanel, series, picture);
+        std::stringstream described(shown.Field(1));
+        for (std::string item; std::getline(described, item, ';');) {
+            Place place;
+            const size_t at = item.rfind(" at ");
+            if (at == std::string::npos || std::sscanf(item.c_str() + at + 4, "%d,%d,%d,%d", &place.left,
+                                                       &place.top, &place.right, &place.bottom) != 4)
+                return false;
+            place.text = item.substr(item.find_first_not_of(' '), at - item.find_first_not_of(' '));
+            places.push_back(place);
+        }
+        return places.size() == 3;
+    })) << m_driver.Text(kPanel, series, picture);
+    const std::optional<WidgetPlace> whole = m_driver.Place(kPanel, series, picture);
+    ASSERT_TRUE(whole.has_value());
+    for (size_t i = 0; i < places.size(); ++i) {
+        const Place& a = places[i];
+        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= whole->whole.width &&
+                    a.bottom <= whole->whole.height)
+            << a.text;
+        for (size_t j = i + 1; j < places.size(); ++j) {
+            const Place& b = places[j];
+            EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
+                << a.text << " and " << b.text << " overlap";
+        }
+    }
+    Picture(kPanel, series, "plane-texts");
     EndDecliningToSave(m_driver, *program);
 }
 
