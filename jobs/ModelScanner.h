@@ -143,6 +143,8 @@ public:
     void SetScanSpeed(LONG speed); // virtual
     // The speeds on offer for the present (or the record's) format, bits and direction.
     void GetScanSpeeds(CDiscreteSpeedArray& speeds) const;
+    // Every discrete speed of the scan controller, whatever the settings; none without one.
+    void GetAllScanSpeeds(CDiscreteSpeedArray& speeds) const;
     // The scan controller's speed range and unit; 0 and empty without a scan controller.
     LONG GetMinScanSpeed() const;
     LONG GetMaxScanSpeed() const;

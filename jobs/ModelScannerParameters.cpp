@@ -185,6 +185,12 @@ void CModelScanner::GetScanSpeeds(CDiscreteSpeedArray& speeds) const {
                                     GetScanDirection());
 }
 
+void CModelScanner::GetAllScanSpeeds(CDiscreteSpeedArray& speeds) const {
+    speeds.clear();
+    if (const CScanCtrlUnit* ctrl = GetScanCtrlUnit())
+        ctrl->GetDiscreteSpeeds(speeds);
+}
+
 LONG CModelScanner::GetMinScanSpeed() const {
     const CScanCtrlUnit* ctrl = GetScanCtrlUnit();
     return ctrl ? ctrl->GetSpeedCodeMin() : 0;

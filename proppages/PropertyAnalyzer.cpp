@@ -52,7 +52,10 @@ void CPropertyAnalyzer::SetDefaults(const CString& description, const CString& k
 }
 
 CString CPropertyAnalyzer::FormatLength(const CLVariant& value) {
-    return FormatQuantity(AsDouble(value), L"m");
+    // A length of 0 has no prefix of its own: it reads in micrometres, as the image's other lengths do,
+    // not in metres.
+    const double metres = AsDouble(value);
+    return metres == 0.0 ? Formatted(L"%5.2f \u00B5m", 0.0) : FormatQuantity(metres, L"m");
 }
 
 double CPropertyAnalyzer::AsDouble(const CLVariant& value) {
@@ -81,6 +84,8 @@ bool CConvertPinhole::AnalyseScannerRecord(const CScannerSettingRecord& record) 
         m_text.Value = Formatted(L"%.2f airy", AsDouble(record.m_Variant));
     }
     if (Contains(record.m_csDescription, L"[m]")) {
+        // The length names its own unit, which need not be metres.
+        m_text.Name = L"Pinhole";
         m_text.Value = FormatLength(record.m_Variant);
         m_text.Unit = L"m";
     }

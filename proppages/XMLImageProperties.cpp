@@ -83,6 +83,10 @@ void CXMLImageProperties::CreateConverters() {
         add(pattern, std::move(converter), true);
     };
     hide(L"RoiScan");
+    // The report's head gives the image's scan mode, and the Objective row the objective's name; the
+    // setting's own scan mode and the objective's key in the stand's tree would only contradict them.
+    hide(L"ScanMode");
+    hide(L"Dummy Name");
     hide(L"Shutter");
     show(L"Pinhole", std::make_unique<CConvertPinhole>());
     add(L"Size-", std::make_unique<CConvertImageSize>(), false);
@@ -231,7 +235,8 @@ const SConverterEntry* CXMLImageProperties::FindEntry(const CString& description
     return nullptr;
 }
 
-CPropertyAnalyzer* CXMLImageProperties::AnalyzerFor(const CString& description, CPropertyAnalyzer& plain) const {
+CPropertyAnalyzer* CXMLImageProperties::AnalyzerFor(const CString& description,
+                                                    CPropertyAnalyzer& plain) const {
     const SConverterEntry* entry = FindEntry(description);
     if (entry && !entry->show)
         return nullptr;

@@ -539,9 +539,16 @@ void CModelMicroscope::RestartHardware(const std::function<void()>& change) {
     mask.Initialize();
     mask.SetAllGroups();
     SaveFilterSettingOfAllDevices(setting, mask);
+    CMicroscopeStand* const before = m_pStand;
     DeInitialize();
     change();
+    // The same stand comes up with its stage as the operator left it; another one asks anew.
+    CMicroscopeStand* const again = before == GetMicroscopeStand() ? before : nullptr;
+    if (again)
+        again->KeepStageAnswer(true);
     Initialize();
+    if (again)
+        again->KeepStageAnswer(false);
     LoadFilterSettingOfAllDevices(setting, mask);
     PublishNew(new TM_HW_CurrentMicroscopeStand(m_pStand));
     PublishNew(new TM_HW_Objective);
@@ -594,7 +601,10 @@ void CModelMicroscope::ConfigureMicroscopeStand() {
         else
             platform::ShowMessageBox(
                 platform::Utf8ToWide(
-                    fmt::format("Error starting Brevanta, check installation (error code: {})!", error)),
+                    fmt::format("Error starting Brevanta, check installation (error code: {})!\n\n"
+                                "The stand is configured with Brevanta, its maker's configuration program, "
+                                "which {}. The stand is now initialized again as it was.",
+                                error, error == 0 ? "is not installed here" : "could not be started")),
                 platform::ApplicationName(), MB_OK | MB_ICONWARNING);
     });
 }

@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QMouseEvent>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -307,17 +308,63 @@ void CLSeriesScanCtrl::DrawLabels(CDC& dc) {
     dc.RestoreDC(-1);
 }
 
-void CLSeriesScanCtrl::DrawValueTexts(CDC& dc) const {
+std::vector<std::pair<int, RECT>> CLSeriesScanCtrl::ValueTextPlaces() const {
+    std::vector<std::pair<int, RECT>> places;
+    for (int i : {0, 1, 2})
+        if (m_planeShown[size_t(i)])
+            places.emplace_back(i, PlaneOf(i).text);
+    // Along x for planes side by side, along y for planes one over the other.
+    const bool alongX = m_orientation == Helper::kHorizontal;
+    const auto start = [alongX](RECT& r) -> LONG& { return alongX ? r.left : r.top; };
+    const auto end = [alongX](RECT& r) -> LONG& { return alongX ? r.right : r.bottom; };
+    const auto shift = [&](RECT& r, LONG by) {
+        start(r) += by;
+        end(r) += by;
+    };
+    // Planes on the same pixel keep the order of their values along the axis.
+    const auto box = Helper::Layout(ClientRect(), m_margin);
+    const POINT low = Helper::ValueToPoint(box, m_orientation, m_minimum, m_minimum, m_maximum);
+    const POINT high = Helper::ValueToPoint(box, m_orientation, m_maximum, m_minimum, m_maximum);
+    const int64_t direction = (alongX ? high.x - low.x : high.y - low.y) < 0 ? -1 : 1;
+    std::sort(places.begin(), places.end(), [&](auto& a, auto& b) {
+        if (start(a.second) != start(b.second))
+            return start(a.second) < start(b.second);
+        return direction * m_planeValues[size_t(a.first)] < direction * m_planeValues[size_t(b.first)];
+    });
+    for (size_t k = 1; k < places.size(); ++k)
+        if (const LONG overlap = end(places[k - 1].second) - start(places[k].second); overlap > 0)
+            shift(places[k].second, overlap);
+    // Texts pushed past the control's edge go back in, pushing the ones before them.
+    RECT client = ClientRect();
+    if (!places.empty())
+        if (const LONG over = end(places.back().second) - end(client); over > 0)
+            shift(places.back().second, -over);
+    for (size_t k = places.size(); k-- > 1;)
+        if (const LONG overlap = end(places[k - 1].second) - start(places[k].second); overlap > 0)
+            shift(places[k - 1].second, -overlap);
+    return places;
+}
+
+void CLSeriesScanCtrl::DrawValueTexts(CDC& dc) {
     dc.SaveDC();
     dc.SetBkMode(TRANSPARENT);
     dc.SelectFont(LabelFont(0));
-    for (int i : {1, 2, 0}) {
-        if (!m_planeShown[size_t(i)])
-            continue;
+    QStringList texts, described;
+    for (const auto& [i, place] : ValueTextPlaces()) {
+        texts.push_back(QString::fromStdWString(m_valueTexts[size_t(i)]));
         dc.SetTextColor(m_planeTextColours[size_t(i)]);
-        dc.DrawText(m_valueTexts[size_t(i)], PlaneOf(i).text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc.DrawText(m_valueTexts[size_t(i)], place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        described.push_back(QStringLiteral("%1 at %2,%3,%4,%5")
+                                .arg(QString::fromStdWString(m_valueTexts[size_t(i)]))
+                                .arg(place.left)
+                                .arg(place.top)
+                                .arg(place.right)
+                                .arg(place.bottom));
     }
     dc.RestoreDC(-1);
+    // The painted texts, and their places, for whoever reads the screen.
+    setAccessibleName(texts.join(QStringLiteral("; ")));
+    setAccessibleDescription(described.join(QStringLiteral("; ")));
 }
 
 void CLSeriesScanCtrl::DrawTick(CDC& dc, int32_t value) const {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 constexpr UINT WM_SERIES_SCAN = 1524;
 
@@ -88,6 +89,9 @@ public:
     const std::wstring& GetAxisLabel(size_t axis) const { return m_axisLabels.at(axis); }
     // The text drawn beside a plane, counted from 1.
     const std::wstring& GetValueText(int plane) const { return m_valueTexts.at(size_t(plane - 1)); }
+    // Where the shown planes' texts are drawn, by plane index from 0: beside their planes, moved apart
+    // along the series axis where planes lie too close for their texts.
+    std::vector<std::pair<int, RECT>> ValueTextPlaces() const;
     bool IsInteractive() const { return m_interactive; }
     bool IsDragging() const { return m_dragging; }
 
@@ -109,7 +113,8 @@ private:
     WORD HitTest(QPoint point) const;
     void ResetDrag();
     void DrawLabels(CDC& dc);
-    void DrawValueTexts(CDC& dc) const;
+    // Draws the value texts and describes them with their places.
+    void DrawValueTexts(CDC& dc);
     void DrawTicks(CDC& dc) const;
     void DrawTick(CDC& dc, int32_t value) const;
     void TrackHover();

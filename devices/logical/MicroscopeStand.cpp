@@ -398,6 +398,11 @@ void CMicroscopeStand::InitializeComponents() {
 void CMicroscopeStand::InitializeStage() {
     if (!m_pStage)
         return;
+    if (m_bKeepStageAnswer) {
+        if (m_bStageInUse)
+            InitializeStageDevice();
+        return;
+    }
     CString question;
     question.Format(
         GetStandModeFlag(true)

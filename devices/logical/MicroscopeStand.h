@@ -66,6 +66,9 @@ public:
     bool IsStageDeclined() const { return m_pStage != nullptr && !m_bStageInUse; }
     // Initialises a declined stage, as the start does after the operator's yes.
     void InitializeDeclinedStage();
+    // While kept, an initialisation takes the stage as the operator left it, in use or declined, without
+    // asking again: the same stand brought up again after a change of its configuration.
+    void KeepStageAnswer(bool keep) { m_bKeepStageAnswer = keep; }
     bool GetStandModeFlag(bool checked) const;
     bool IsTurretMover(bool checked) const;
     bool IsInverseZForTopography(bool checked) const;
@@ -207,6 +210,7 @@ private:
     CDICTurret* m_pDICTurret = nullptr;
     CCondenserTurret* m_pCondenser = nullptr;
     bool m_bStageInUse = true;
+    bool m_bKeepStageAnswer = false;
     bool m_bHasShutter1 = false;
     bool m_bModesSwitchable = false;
     bool m_bUseTube = false;

@@ -79,7 +79,13 @@ double CRotator::DevToPhysicalAngle(LONG dev) const {
         ThrowOutOfRange(dev, devMin, devMax, kScanRotation);
     if (devMax == devMin)
         ThrowEmptyRange();
-    return MapAcrossRanges(dev, devMin, devMax, GetAngleMin(), GetAngleMax());
+    const double angleMin = GetAngleMin();
+    const double angleMax = GetAngleMax();
+    // An angle of 0 may lie between two steps (the axis starts at the step nearest it): that step reads
+    // 0, so that a rotation never set, or set to 0, is 0 on screen and in the images' settings.
+    if (IsInRange(0.0, angleMin, angleMax) && angleMax != angleMin && dev == PhysicalToDevAngle(0.0))
+        return 0.0;
+    return MapAcrossRanges(dev, devMin, devMax, angleMin, angleMax);
 }
 
 LONG CRotator::PhysicalToDevAngle(double angle) const {

@@ -34,7 +34,8 @@ public:
     bool IsDevInRange(LONG dev) const;
     bool IsAngleInRange(double angle) const;
     // Map the low end of one range onto the low end of the other, whichever way the driver counts:
-    // out of range 0x20009001, an empty range 0x2000000F. Device positions round half up.
+    // out of range 0x20009001, an empty range 0x2000000F. Device positions round half up; the position
+    // of angle 0 reads 0.
     double DevToPhysicalAngle(LONG dev) const;
     LONG PhysicalToDevAngle(double angle) const;
 

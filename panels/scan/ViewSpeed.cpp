@@ -25,6 +25,27 @@ namespace {
 
 const std::type_info* const kMessages[] = {&typeid(TM_HW_Speed), &typeid(TM_SCN_ScanState)};
 
+// The controller's speeds missing from those on offer, as "Not at 1024 x 1024: 666, 999 Hz"; empty when
+// none is missing.
+QString MissingSpeedsNote(const CModelScanner& scanner, const CDiscreteSpeedArray& offered) {
+    CDiscreteSpeedArray all;
+    scanner.GetAllScanSpeeds(all);
+    QStringList missing;
+    for (const CDiscreteSpeed& speed : all)
+        if (std::none_of(offered.begin(), offered.end(),
+                         [&speed](const CDiscreteSpeed& on) { return on.id == speed.id; }))
+            missing.push_back(QString::number(speed.id));
+    if (missing.isEmpty())
+        return {};
+    LONG x = 0, y = 0;
+    scanner.GetScanFormat(x, y);
+    return QStringLiteral("Not at %1 x %2: %3 %4")
+        .arg(x)
+        .arg(y)
+        .arg(missing.join(QStringLiteral(", ")),
+             QString::fromStdWString(scanner.GetScanSpeedUnit().GetString()));
+}
+
 } // namespace
 
 CViewSpeed::CViewSpeed() {
@@ -64,13 +85,26 @@ void CViewSpeed::CreateSpeedCombo(const CModelScanner& scanner) {
     m_combo->setFont(Fonts().GetFontTahoma13Bold()->GetQFont());
     WatchChild(*m_combo);
     AddHelpWindow(L"__Combo_Speed", m_combo);
+    m_speedsNote = new QLabel(this);
+    SetDlgCtrlID(*m_speedsNote, kSpeedsNoteId);
+    m_speedsNote->setGeometry(ToQRect(RECT{inner.left + 5, inner.top + 44, inner.right - 5, inner.top + 66}));
+    m_speedsNote->setAlignment(Qt::AlignCenter);
+    m_speedsNote->setFont(Fonts().GetFontArial12()->GetQFont());
+    m_speedsNote->show();
+    FillSpeeds(scanner);
+    connect(m_combo, &QComboBox::activated, this, [this] { Guarded([this] { OnSpeedSelected(); }); });
+}
+
+void CViewSpeed::FillSpeeds(const CModelScanner& scanner) {
     CDiscreteSpeedArray speeds;
     scanner.GetScanSpeeds(speeds);
     const CString unit = scanner.GetScanSpeedUnit();
+    const QSignalBlocker block(m_combo);
+    m_combo->clear();
     for (const CDiscreteSpeed& speed : speeds)
         m_combo->addItem(QString::number(speed.id) + u' ' + QString::fromStdWString(unit.GetString()));
     SelectOrAppendCustom(*m_combo, int(speeds.size()), SpeedText(scanner));
-    connect(m_combo, &QComboBox::activated, this, [this] { Guarded([this] { OnSpeedSelected(); }); });
+    m_speedsNote->setText(MissingSpeedsNote(scanner, speeds));
 }
 
 void CViewSpeed::CreateSpeedSlider() {

@@ -18,7 +18,8 @@ class CViewSpeed : public CPanelView, public CObject, public CLSubscriber {
     DECLARE_DYNCREATE(CViewSpeed)
 
 public:
-    static constexpr UINT kComboId = 1180, kSliderId = 1181, kUnitId = 11, kEditId = 111, kZoomNoteId = 112;
+    static constexpr UINT kComboId = 1180, kSliderId = 1181, kUnitId = 11, kEditId = 111, kZoomNoteId = 112,
+                          kSpeedsNoteId = 113;
     static constexpr UINT kCloseButtonId = 35265;
     static constexpr UINT kPanelId = 35028, kClosedCode = 35340;
 
@@ -37,6 +38,8 @@ private:
     // The edit is made last: with it every control exists.
     bool IsBuilt() const { return m_edit != nullptr; }
     void CreateSpeedCombo(const CModelScanner& scanner);
+    // Lists the speeds on offer for the present settings and names those left out.
+    void FillSpeeds(const CModelScanner& scanner);
     void CreateSpeedSlider();
     void CreateSpeedEdit(const CModelScanner& scanner);
     void CreateZoomNote(const CModelScanner& scanner);
@@ -55,6 +58,8 @@ private:
     QLineEdit* m_edit = nullptr;
     // What the speed does to the zoom: raised by this panel's last change, or the limit it sets.
     QLabel* m_zoomNote = nullptr;
+    // The scan controller's speeds that the present format leaves out of the list.
+    QLabel* m_speedsNote = nullptr;
     LONG m_minSpeed = 0;
     LONG m_maxSpeed = 0;
     LONG m_speed = 0;

@@ -313,8 +313,12 @@ void CViewXYStage::GetScanFieldSize(double& width, double& height, double& depth
 
 void CViewXYStage::RefreshFromStage() {
     double x = 0, y = 0;
-    if (m_area == nullptr || !CheckStageInterface() || !ReadStagePosition(x, y))
+    if (m_area == nullptr)
         return;
+    if (!CheckStageInterface() || !ReadStagePosition(x, y)) {
+        InvalidateTexts();
+        return;
+    }
     double width = 0, height = 0, depth = 0;
     GetScanFieldSize(width, height, depth);
     m_area->SetFieldOfViewSize(width, height);
@@ -586,8 +590,8 @@ void CViewXYStage::OnMessage(CLSubscriptive* message) {
 void CViewXYStage::InvalidateTexts() {
     for (const RECT& rect : {kXPositionRect, kYPositionRect, kXRangeRect, kYRangeRect})
         update(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    // The position is painted: the map, whose field stands there, is named by it for whoever reads the
-    // screen.
+    // The position and the ranges are painted: the map, whose field stands there, is named by the
+    // position and described by the ranges for whoever reads the screen.
     double x = 0, y = 0;
     m_area->GetPosition(x, y);
     const auto named = [this](const wchar_t* label, const QString& value) {
@@ -595,10 +599,17 @@ void CViewXYStage::InvalidateTexts() {
     };
     m_area->setAccessibleName(named(L"__StaticText_X_Pos", FormatInAreaUnit(x)) + u' ' +
                               named(L"__StaticText_Y_Pos", FormatInAreaUnit(y)));
+    double rangeX = 0, rangeY = 0;
+    m_area->GetMaxPosition(rangeX, rangeY);
+    m_area->setAccessibleDescription(named(L"__StaticText_X_Range", FormatInAreaUnit(rangeX)) + u' ' +
+                                     named(L"__StaticText_Y_Range", FormatInAreaUnit(rangeY)));
 }
 
 QString CViewXYStage::FormatInAreaUnit(double metres) const {
     static const wchar_t* const formats[] = {L"%.0f %s", L"%.0f %s", L"%.3f %s", L"%.6f %s", L"%.9f %s"};
+    // Without a stage the map holds no position or travel of one: a dash, not the map's own values.
+    if (!IsStageUsable())
+        return QStringLiteral("\u2013");
     const int32_t unit = m_area->GetUnit();
     if (unit < 0 || unit >= int32_t(std::size(formats)))
         return {};

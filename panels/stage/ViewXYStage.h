@@ -78,7 +78,8 @@ public:
     // the panel, and Update Position does.
     void RefreshFromStage();
     CLStageControl* GetStageArea() const { return m_area; }
-    // "%.0f µm", "%.3f mm"...: the value in metres in the map's unit; empty outside the units.
+    // "%.0f µm", "%.3f mm"...: the value in metres in the map's unit; empty outside the units, a dash
+    // without a stage.
     QString FormatInAreaUnit(double metres) const;
     // A travel limit in steps moved 0.5 % toward the inside of the travel; a limit of 0 by 0.5 % of the
     // X travel.

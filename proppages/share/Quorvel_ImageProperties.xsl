@@ -29,15 +29,17 @@
         &#160;<xsl:value-of select="VoxelInfo/@Label"/></td></tr>
     </table>
     <h3>Dimensions</h3>
+    <!-- Lengths and origins carry their units; a Unit column only for dimensions whose numbers do not. -->
+    <xsl:variable name="units" select="Dimensions/Dimension[@Unit != '']"/>
     <table border="1" cellspacing="0" cellpadding="2">
-      <tr><th>Name</th><th>Size</th><th>Length</th><th>Origin</th><th>Unit</th></tr>
+      <tr><th>Name</th><th>Size</th><th>Length</th><th>Origin</th><xsl:if test="$units"><th>Unit</th></xsl:if></tr>
       <xsl:for-each select="Dimensions/Dimension">
         <tr>
           <td><xsl:value-of select="@Name"/></td>
           <td><xsl:value-of select="@Logical_Size"/></td>
           <td><xsl:value-of select="@Physical_Length"/></td>
           <td><xsl:value-of select="@Physical_Origin"/></td>
-          <td><xsl:value-of select="@Unit"/></td>
+          <xsl:if test="$units"><td><xsl:value-of select="@Unit"/></td></xsl:if>
         </tr>
       </xsl:for-each>
     </table>

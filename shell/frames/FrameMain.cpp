@@ -494,7 +494,7 @@ void CFrameMain::CreateMenus() {
     file->addSeparator();
     AddCommand(*file, "Save \tCtrl+S", kCommandSave, GuiActionEnabled(kGuiActionOfSave));
     AddCommand(*file, "Save As...", kCommandSaveAs, GuiActionEnabled(kGuiActionOfSaveAs));
-    AddCommand(*file, "Save All", kCommandSaveAll);
+    AddCommand(*file, "Save All", kCommandSaveAll, GuiActionEnabled(kGuiActionOfSaveAll));
     file->addSeparator();
     AddCommand(*file, "Print Preview \tCtrl+P", kCommandPrintPreview);
     file->addSeparator();
@@ -818,15 +818,18 @@ bool CFrameMain::RunGuiActionOf(UINT id) {
         {kCommandOpen, 35010},
         {kCommandSave, kGuiActionOfSave},
         {kCommandSaveAs, kGuiActionOfSaveAs},
-        {kCommandSaveAll, 35024},
+        {kCommandSaveAll, kGuiActionOfSaveAll},
         {kCommandPrintPreview, 35307},
         {37145, 35007},
         {kCommandSystemOptions, 35320},
     };
     for (const auto& [command, action] : kGuiActions)
         if (id == command) {
+            // A key runs its action only while the action offers itself, as its greyed menu entry and
+            // button show when it does not.
             const NMHDR header{nullptr, action, UINT(kButtonLatched)};
-            OnNotify(action, &header);
+            if (m_dispatcher != nullptr && m_dispatcher->IsEnabled(action, &header))
+                OnNotify(action, &header);
             return true;
         }
     return false;

@@ -486,7 +486,10 @@ protected:
 };
 
 std::wstring StartError(int code) {
-    return L"Error starting Brevanta, check installation (error code: " + std::to_wstring(code) + L")!";
+    return L"Error starting Brevanta, check installation (error code: " + std::to_wstring(code) +
+           L")!\n\nThe stand is configured with Brevanta, its maker's configuration program, which " +
+           (code == 0 ? L"is not installed here" : L"could not be started") +
+           L". The stand is now initialized again as it was.";
 }
 
 TEST_F(ConfigureStandTest, WithoutTheFolderTheErrorCodeIsZeroAndTheHardwareComesBack) {

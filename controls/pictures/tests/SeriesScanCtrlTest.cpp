@@ -109,6 +109,34 @@ TEST_F(SeriesScanCtrlTest, TicksNeedSeveralSectionsAndDistinctPlanes) {
     EXPECT_EQ(Count(Render(*control), kTicks), 0);
 }
 
+// Planes on one pixel, at either end of the range: their texts stand apart in the order of their values,
+// inside the control.
+TEST_F(SeriesScanCtrlTest, ValueTextsOfPlanesTooCloseStandApartInsideTheControl) {
+    control->SetOrientation(Helper::kVertical);
+    control->SetRange(0, 255);
+    control->SetPlane2Shown(true);
+    control->SetPlane3Shown(true);
+    const bool risesDownwards = PlaneY(255) > PlaneY(0);
+    for (const int32_t at : {1, 128, 254}) {
+        SCOPED_TRACE(at);
+        control->SetPlaneValue(1, at);
+        control->SetPlaneValue(2, at + 1);
+        control->SetPlaneValue(3, at - 1);
+        const std::vector<std::pair<int, RECT>> places = control->ValueTextPlaces();
+        ASSERT_EQ(places.size(), 3u);
+        for (size_t k = 0; k < places.size(); ++k) {
+            EXPECT_GE(places[k].second.top, 0);
+            EXPECT_LE(places[k].second.bottom, 240);
+            if (k > 0) {
+                EXPECT_LE(places[k - 1].second.bottom, places[k].second.top);
+            }
+        }
+        // From the top down: the highest value first where values rise upwards.
+        const std::vector<int> order{places[0].first, places[1].first, places[2].first};
+        EXPECT_EQ(order, risesDownwards ? (std::vector<int>{2, 0, 1}) : (std::vector<int>{1, 0, 2}));
+    }
+}
+
 TEST_F(SeriesScanCtrlTest, YLabelIsTurnedToTheRecedingEdge) {
     control->SetOrientation(Helper::kDepth);
     EXPECT_EQ(control->GetYLabelEscapement(), 355); // asin(50 / sqrt(50² + 70²))

@@ -81,6 +81,17 @@ TEST_F(RotatorTest, AnglesMapOntoStepsWhicheverWayTheDriverCounts) {
     EXPECT_EQ(rotator->DevToPhysicalAngle(0), 180.0);
     EXPECT_TRUE(rotator->IsDevInRange(3600));
     EXPECT_FALSE(rotator->IsDevInRange(-1));
+
+    // The simulated rotator's steps miss 0 by a quarter step: the step nearest 0 reads 0, its
+    // neighbours their own angles.
+    rotatorDriver->m_devMin = -533;
+    rotatorDriver->m_devMax = 5333;
+    rotatorDriver->m_angleMin = -10.0;
+    rotatorDriver->m_angleMax = 100.0;
+    EXPECT_EQ(rotator->PhysicalToDevAngle(0.0), 0);
+    EXPECT_EQ(rotator->DevToPhysicalAngle(0), 0.0);
+    EXPECT_NEAR(rotator->DevToPhysicalAngle(1), 0.0136, 1e-4);
+    EXPECT_NEAR(rotator->DevToPhysicalAngle(-1), -0.0239, 1e-4);
 }
 
 TEST_F(RotatorTest, AMovePublishesOnlyWhenAsked) {

@@ -55,17 +55,18 @@ public:
     bool m_enabled = false;
 };
 
-// A rotating axis: steps m_devMin to m_devMax over -180 to 180 degrees.
+// A rotating axis: steps m_devMin to m_devMax over m_angleMin to m_angleMax degrees.
 class CTestRotatorDriver : public CTestLinearDriver {
     DECLARE_SERIAL(CTestRotatorDriver)
 public:
     CTestRotatorDriver();
     LONG GetDevMin() override { return m_devMin; }
-    double GetPhysicalMin() override { return -180.0; }
-    double GetPhysicalMax() override { return 180.0; }
+    double GetPhysicalMin() override { return m_angleMin; }
+    double GetPhysicalMax() override { return m_angleMax; }
     CString GetUnit() override { return L"°"; }
 
     LONG m_devMin = 0;
+    double m_angleMin = -180.0, m_angleMax = 180.0;
 };
 
 // "Spectrophotometer", "Rotator", "Reference on" and "Reference off", in order.

@@ -362,6 +362,8 @@ struct SAccelerator {
     const char* key;
     UINT command;
     const char* shows;
+    // The menu entry of the same command, where the key acts only while the entry is enabled.
+    const char* entry = nullptr;
 };
 const SAccelerator kAccelerators[] = {
     {"Ctrl+B", 37145, "'Instrument Parameter Setting'"},
@@ -381,7 +383,10 @@ const SAccelerator kAccelerators[] = {
     {"Ctrl+E", 37168, kNoneActsOnIt},
     {"Alt+F9", 37097, "'Run Macro'"},
     {"Ctrl+O", 37126, "'Open'"},
-    {"Ctrl+S", 37131, "'Save As'"},
+    // The new annotation sheet is the active document: it has nothing to save, so that File > Save is
+    // greyed and the key does nothing either.
+    {"Ctrl+S", 37131, "greyed: the active document, a new annotation sheet, has nothing to save",
+     "File/Save"},
     // What the File menu's Print Preview shows: without a printer, the program says there is none.
     {"Ctrl+P", 37027, "'Quorvel - Warning'"},
     // The help on the macro interface, in the help window.
@@ -869,6 +874,11 @@ TEST_F(QuorvelReachLaunchTest, EveryCommandIdHasAUserPathAndIsInvokedFromIt) {
         row.invoked = PressKey(accelerator.key);
         row.result = Outcome(entries);
         row.expected = accelerator.shows;
+        if (accelerator.entry != nullptr && row.result == "no window") {
+            const DriverAnswer entry = m_driver.Menu(kMain, kTitle, accelerator.entry);
+            if (!entry && entry.error.find("disabled") != std::string::npos)
+                row.result = "greyed";
+        }
         CloseInstrumentPanel();
     }
     EXPECT_EQ(reach[kPrintPreviewKey].result, reach[kPrintPreview].result);

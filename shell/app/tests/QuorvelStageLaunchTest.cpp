@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace {
 
@@ -285,12 +286,19 @@ TEST_F(QuorvelStageLaunchTest, ThePanelOffersToInitializeAStageDeclinedAtStart) 
     ASSERT_TRUE(answerOffer("No")) << m_driver.Windows() << m_driver.Text("QDialog", "Stage");
     ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
     EXPECT_TRUE(StageMicrons().empty());
+    // Without a stage the panel shows no position and no range, rather than values of none.
+    EXPECT_EQ(m_driver.Text(kPanel, kStagePanel, kMap).fields,
+              (std::vector<std::string>{"X: \u2013 Y: \u2013", "X: \u2013 Y: \u2013"}));
+    Picture(m_driver, kPanel, kStagePanel, "xy-stage-panel-without-a-stage");
     ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kUpdatePosition));
     ASSERT_TRUE(answerOffer("Yes")) << m_driver.Windows() << m_driver.Text("QDialog", "Stage");
     // The stand warns as at start before it moves the stage to its limits.
     ASSERT_TRUE(AnswerBox(m_driver, "manual microscope", "OK"));
     ASSERT_TRUE(Eventually([&] { return Near(StageMicrons(), 0.0, 0.0); }));
     EXPECT_TRUE(Eventually([&] { return ShownPosition() == "X: 0.000 mm Y: 0.000 mm"; })) << ShownPosition();
+    const std::string ranges = m_driver.Text(kPanel, kStagePanel, kMap).Field(1);
+    EXPECT_TRUE(std::regex_match(ranges, std::regex("X: [0-9]+\\.[0-9]{3} mm Y: [0-9]+\\.[0-9]{3} mm")))
+        << ranges;
     EXPECT_FALSE(m_driver.Wait("QDialog", "Stage", 0ms));
 
     ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kRight));

@@ -1,0 +1,257 @@
+// What the operator reads off the real program on the simulated instrument, on a display server of the
+// test's own, operated through its windows: the angle of a rotation never set, the stage of a stand
+// that was told to leave it alone, the Save entry and key of a new experiment, and the image's
+// properties.
+
+#include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace quorvel_testing;
+using platform::testing::PrivateDisplay;
+
+constexpr const char* kMain = "QMainWindow";
+constexpr const char* kTitle = "Quorvel";
+constexpr const char* kTree = "QTreeWidget";
+constexpr const char* kPanel = "QWidget";
+constexpr const char* kProperties = "Image Properties";
+
+class QuorvelReadingsLaunchTest : public QuorvelDesktopTest {
+protected:
+    void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
+        quorvel_testing::Picture(m_driver, windowClass, title, "readings-" + step);
+    }
+    // The Image Properties report of the experiment tree's entry whose text begins with the name.
+    std::string PropertiesOf(const std::string& name) {
+        std::string entry;
+        for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (shown.rfind(name, 0) == 0)
+                entry = shown;
+        if (entry.empty() || !m_driver.Click(kMain, kTitle, kTree + (":" + entry), "right") ||
+            !m_driver.Wait("QMenu", "", 10s) || !m_driver.Click("QMenu", "", ":Properties") ||
+            !m_driver.Wait("QDialog", kProperties))
+            return {};
+        const std::string report = m_driver.Text("QDialog", kProperties, "QTextBrowser").Field(0);
+        Picture("QDialog", kProperties, name + "-properties");
+        m_driver.Click("QDialog", kProperties, "QPushButton:Close");
+        m_driver.Gone("QDialog", kProperties, 10s);
+        return report;
+    }
+    PrivateDisplay m_display{"1680x1050x24"};
+};
+
+// The simulated rotator's steps miss 0 by a quarter step; the one it starts at stands for 0.
+TEST_F(QuorvelReadingsLaunchTest, ARotationNeverSetReadsZeroInThePanelAndTheImage) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "rotation");
+    ASSERT_TRUE(program);
+    const char* rotation = "Scan Field Rotation";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan Field Rotation..."));
+    ASSERT_TRUE(m_driver.Wait("QDialog", rotation));
+    EXPECT_EQ(m_driver.Text("QDialog", rotation, "QLineEdit").Field(0), "0.0");
+    Picture("QDialog", rotation, "rotation-at-start");
+    ASSERT_TRUE(m_driver.Click("QDialog", rotation, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", rotation));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    const std::string report = PropertiesOf("Image001");
+    EXPECT_NE(report.find("Scan Field Rotation 0.00 \xC2\xB0"), std::string::npos) << report;
+    EndDecliningToSave(m_driver, *program);
+}
+
+// Save stays greyed until the new experiment holds something to save, and Ctrl+S then does what the
+// entry does: an experiment never saved asks for its name.
+TEST_F(QuorvelReadingsLaunchTest, CtrlSSavesOnlyWhenTheSaveEntryDoes) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "save-key");
+    ASSERT_TRUE(program);
+    const DriverAnswer greyed = m_driver.Menu(kMain, kTitle, "File/Save");
+    ASSERT_FALSE(greyed);
+    EXPECT_NE(greyed.error.find("disabled"), std::string::npos) << greyed;
+    ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
+    EXPECT_FALSE(m_driver.Wait("QFileDialog", "Save As", 5s));
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+S"}));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    Picture("QFileDialog", "Save As", "save-key");
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save"));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The properties of a single scan name each value once, under a name that does not contradict its unit,
+// and give no length in metres.
+TEST_F(QuorvelReadingsLaunchTest, TheImagePropertiesNameEachValueOnceInItsOwnUnit) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "properties");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    const std::string report = PropertiesOf("Image001");
+    const auto shows = [&report](const std::string& text) { return report.find(text) != std::string::npos; };
+    EXPECT_TRUE(shows(" Scan Mode xy ")) << report;
+    EXPECT_FALSE(shows("ScanMode")) << report;
+    // The objective by its name alone, not also by its key in the stand's tree.
+    EXPECT_TRUE(shows("Objective PL FLUOR 10.0x0.30 DRY")) << report;
+    EXPECT_FALSE(shows("Dummy")) << report;
+    EXPECT_TRUE(std::regex_search(report, std::regex("Pinhole [0-9]+\\.[0-9]{2} \xC2\xB5m"))) << report;
+    EXPECT_FALSE(shows("Pinhole [m]")) << report;
+    // Zero lengths in micrometres like the others; the dimensions' lengths carry their units, so that
+    // their table has no empty Unit column.
+    EXPECT_TRUE(shows("Voxel-Depth 0.00 \xC2\xB5m")) << report;
+    EXPECT_FALSE(std::regex_search(report, std::regex("[0-9] m "))) << report;
+    EXPECT_TRUE(shows("Name Size Length Origin X 512 Pixel")) << report;
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The simulated instrument has no configuration program of the stand's maker: Configure says that it is
+// needed, and the stand comes up again with its stage as the operator left it at start, unasked.
+TEST_F(QuorvelReadingsLaunchTest, ConfigureSaysWhatItNeedsAndTheStandComesUpAgainWithoutTheStageQuestion) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "configure");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QStatusBar"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+M"}));
+    ASSERT_TRUE(m_driver.Wait("QDialog", ""));
+    ASSERT_TRUE(m_driver.Click("QDialog", "", "QPushButton:Configure"));
+    // The boxes that follow, in turn: what they say, until the stand says it is initialized.
+    std::vector<std::string> said;
+    const auto next = [&] {
+        std::string label;
+        const bool shown = Eventually([&] {
+            const DriverAnswer box = m_driver.Text("QMessageBox", "Quorvel", "#qt_msgbox_label");
+            label = box.Field(0);
+            return box.ok && (said.empty() || label != said.back());
+        });
+        if (shown)
+            said.push_back(label);
+        return shown;
+    };
+    ASSERT_TRUE(next());
+    EXPECT_NE(said.back().find("Brevanta, its maker's configuration program, which is not installed here"),
+              std::string::npos)
+        << said.back();
+    Picture("QMessageBox", "Quorvel", "configure-error");
+    ASSERT_TRUE(m_driver.Click("QMessageBox", "Quorvel", "QPushButton:OK"));
+    // The stage in use is initialized again, with the warning before it moves, but not asked for.
+    ASSERT_TRUE(next());
+    EXPECT_EQ(said.back().find("Initialize Stage:"), std::string::npos) << said.back();
+    EXPECT_NE(said.back().find("manual microscope"), std::string::npos) << said.back();
+    ASSERT_TRUE(m_driver.Click("QMessageBox", "Quorvel", "QPushButton:OK"));
+    // Then the stand dialog closes, saying that the stand is initialized.
+    const char* notice = "Quorvel - Information";
+    ASSERT_TRUE(m_driver.Wait("QDialog", notice)) << m_driver.Windows();
+    const DriverAnswer told = m_driver.Text("QDialog", notice);
+    EXPECT_NE(told.Field(1).find("is correctly initialized."), std::string::npos) << told;
+    ASSERT_TRUE(m_driver.Click("QDialog", notice, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", notice));
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The speed list holds the speeds on offer for the present format and names the controller's speeds
+// that the format leaves out: a start at another format lists fewer, and says why.
+TEST_F(QuorvelReadingsLaunchTest, TheSpeedListNamesTheSpeedsThePresentFormatLeavesOut) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "speeds");
+    ASSERT_TRUE(program);
+    const char* speedPanel = "Scan Speed";
+    // The panel's list and its note, from the panel opened and closed again as a person does.
+    const auto offered = [&](const std::string& step) {
+        std::vector<std::string> shown;
+        EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan speed..."));
+        EXPECT_TRUE(m_driver.Wait(kPanel, speedPanel));
+        if (m_driver.Click(kPanel, speedPanel, "QComboBox") && m_driver.Wait("QComboBoxPrivateContainer", ""))
+            shown = m_driver.Text("QComboBoxPrivateContainer", "", "QListView").fields;
+        EXPECT_TRUE(m_driver.Key({"Escape"}));
+        EXPECT_TRUE(m_driver.Gone("QComboBoxPrivateContainer", ""));
+        shown.push_back(m_driver.Text(kPanel, speedPanel, "@113").Field(0));
+        Picture(kPanel, speedPanel, "speeds-" + step);
+        EXPECT_TRUE(m_driver.Click(kPanel, speedPanel, "@35265"));
+        EXPECT_TRUE(m_driver.Gone(kPanel, speedPanel));
+        return shown;
+    };
+    const auto chooseFormat = [&](const std::string& format) {
+        const char* formatPanel = "Scan Format";
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
+        ASSERT_TRUE(m_driver.Wait(kPanel, formatPanel));
+        ASSERT_TRUE(m_driver.Click(kPanel, formatPanel, "QComboBox"));
+        ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+        ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:" + format)) << format;
+        ASSERT_TRUE(m_driver.Click(kPanel, formatPanel, "@35263"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, formatPanel));
+    };
+    const std::vector<std::string> whole{"333 Hz", "666 Hz", "999 Hz", ""};
+    EXPECT_EQ(offered("at-512"), whole);
+    // The simulated controller scans 1024 x 1024 with two channels at its lowest speed only.
+    ASSERT_NO_FATAL_FAILURE(chooseFormat("1024 * 1024"));
+    EXPECT_EQ(offered("at-1024"), (std::vector<std::string>{"333 Hz", "Not at 1024 x 1024: 666, 999 Hz"}));
+    ASSERT_NO_FATAL_FAILURE(chooseFormat("512 * 512"));
+    EXPECT_EQ(offered("at-512-again"), whole);
+    EndDecliningToSave(m_driver, *program);
+}
+
+// Marks 1 um apart lie a pixel apart in a range of 200 um: the texts of the focus and the marks stand
+// apart, each whole inside the series panel's picture.
+TEST_F(QuorvelReadingsLaunchTest, ThePlaneTextsOfCloseMarksStandApart) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "plane-texts");
+    ASSERT_TRUE(program);
+    const char* series = "Series Scan Overview";
+    const char* picture = "@3456";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, series));
+    for (const auto& [field, value] : {std::pair{"@3463", "0.5"}, std::pair{"@3464", "-0.5"}}) {
+        ASSERT_TRUE(m_driver.Click(kPanel, series, field));
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    }
+    // The picture names its texts, then says where it drew each: "0.51 µm at l,t,r,b; ...".
+    struct Place {
+        std::string text;
+        int left, top, right, bottom;
+    };
+    std::vector<Place> places;
+    ASSERT_TRUE(Eventually([&] {
+        places.clear();
+        const DriverAnswer shown = m_driver.Text(kPanel, series, picture);
+        std::stringstream described(shown.Field(1));
+        for (std::string item; std::getline(described, item, ';');) {
+            Place place;
+            const size_t at = item.rfind(" at ");
+            if (at == std::string::npos || std::sscanf(item.c_str() + at + 4, "%d,%d,%d,%d", &place.left,
+                                                       &place.top, &place.right, &place.bottom) != 4)
+                return false;
+            place.text = item.substr(item.find_first_not_of(' '), at - item.find_first_not_of(' '));
+            places.push_back(place);
+        }
+        return places.size() == 3;
+    })) << m_driver.Text(kPanel, series, picture);
+    const std::optional<WidgetPlace> whole = m_driver.Place(kPanel, series, picture);
+    ASSERT_TRUE(whole.has_value());
+    for (size_t i = 0; i < places.size(); ++i) {
+        const Place& a = places[i];
+        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= whole->whole.width &&
+                    a.bottom <= whole->whole.height)
+            << a.text;
+        for (size_t j = i + 1; j < places.size(); ++j) {
+            const Place& b = places[j];
+            EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
+                << a.text << " and " << b.text << " overlap";
+        }
+    }
+    Picture(kPanel, series, "plane-texts");
+    EndDecliningToSave(m_driver, *program);
+}
+
+} // namespace
