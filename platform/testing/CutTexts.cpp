@@ -31,6 +31,8 @@ struct ShownText {
     Qt::Alignment alignment = Qt::AlignLeft;
     // The width the text takes where its widget's style measures it in a font of its own.
     std::optional<int> needed = std::nullopt;
+    // Painted by the widget itself, where it said.
+    bool painted = false;
 };
 
 int WidestLine(const QWidget& widget, const QString& text) {
@@ -185,14 +187,15 @@ Sight InSight(const QWidget& widget, const QWidget& window, const QRect& area) {
 // The widget beside it in its parent, or one inside that, that lies over the middle line of the text: a
 // badge over a card's title, a field placed over a label. Windows in front of others inside the window
 // (image windows, floating docks) aside.
-const QWidget* CoveredBy(const QWidget& widget, const QWidget& window, const QRect& span) {
+// Over a text the widget paints itself, a widget inside it covers it too.
+const QWidget* CoveredBy(const QWidget& widget, const QWidget& window, const QRect& span, bool painted) {
     const int y = span.center().y();
     for (int x = span.left() + 1; x < span.right(); x += 3) {
         const QWidget* hit = window.childAt(widget.mapTo(&window, QPoint(x, y)));
         const QWidget* sibling = hit;
         while (sibling != nullptr && sibling->parentWidget() != widget.parentWidget())
             sibling = sibling->parentWidget();
-        if (sibling != nullptr && sibling != &widget)
+        if (sibling != nullptr && (sibling != &widget || (hit != &widget && painted)))
             return hit;
     }
     return nullptr;
@@ -227,8 +230,8 @@ void AddCutCells(const QTableWidget& table, QStringList& cut) {
         }
 }
 
-void AddCutText(const QWidget& item, const QWidget& window, QStringList& cut) {
-    const std::optional<ShownText> shown = TextOf(item);
+void AddCutText(const QWidget& item, const QWidget& window, const std::optional<ShownText>& shown,
+                QStringList& cut) {
     if (!shown || shown->text.isEmpty())
         return;
     const int needed = shown->needed.value_or(WidestLine(item, shown->text));
@@ -253,7 +256,7 @@ void AddCutText(const QWidget& item, const QWidget& window, QStringList& cut) {
     // A text scrolled out of sight up or down is one a person scrolls to.
     const bool middleInSight =
         seen.around.top() <= span.center().y() && span.center().y() <= seen.around.bottom();
-    if (const QWidget* over = middleInSight ? CoveredBy(item, window, span) : nullptr)
+    if (const QWidget* over = middleInSight ? CoveredBy(item, window, span, shown->painted) : nullptr)
         cut << QStringLiteral("%1: covered by %2")
                    .arg(name, QString::fromLatin1(over->metaObject()->className()));
 }
@@ -270,9 +273,34 @@ QStringList CutTexts(const QWidget& window) {
         else if (const auto* table = qobject_cast<const QTableWidget*>(item))
             AddCutCells(*table, cut);
         else
-            AddCutText(*item, window, cut);
+            AddCutText(*item, window, TextOf(*item), cut);
+        // The room of a painted text is its widget: the painter put it whole at its place.
+        for (const QVariant& record : item->property(kPaintedTextsProperty).toList()) {
+            const QVariantList fields = record.toList();
+            const QRect place = fields.value(1).toRect();
+            const QRect room = place.intersected(item->rect());
+            AddCutText(*item, window,
+                       ShownText{fields.value(0).toString(),
+                                 room.isEmpty() ? QRect(place.topLeft(), QSize(0, place.height())) : room,
+                                 Qt::AlignLeft, place.width(), true},
+                       cut);
+        }
     }
     return cut;
+}
+
+void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place, int slot) {
+    QVariantList records = widget.property(kPaintedTextsProperty).toList();
+    const auto same = std::find_if(records.begin(), records.end(), [&](const QVariant& record) {
+        const QVariantList fields = record.toList();
+        return slot >= 0 ? fields.value(2).toInt() == slot : fields.value(0).toString() == text;
+    });
+    const QVariantList record{text, place, slot};
+    if (same != records.end())
+        *same = record;
+    else
+        records.push_back(record);
+    widget.setProperty(kPaintedTextsProperty, records);
 }
 
 } // namespace platform::testing

@@ -209,8 +209,10 @@ constexpr double kViewMode = 0.5 / 4, kProcessMode = 1.5 / 4;
 // The image window on a stack: its 3-D view, the image's properties, the tools' cards of the Process
 // page and their forms.
 const std::vector<Opened> kImageWindowsViews = {
-    {"threed",
-     {ClickOn(kMain, kTitle, kThreeDButton)},
+    {"threed", {ClickOn(kMain, kTitle, kThreeDButton)}, kMain, kTitle},
+    // The viewer options' navigation page of the 3-D view.
+    {"threed-navigation",
+     {ClickOn(kMain, kTitle, "QListWidget:3D")},
      kMain,
      kTitle,
      {ClickOn(kMain, kTitle, kThreeDButton)}},
