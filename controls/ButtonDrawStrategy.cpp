@@ -1,7 +1,9 @@
 #include "controls/ButtonDrawStrategy.h"
 
+#include "controls/Button.h"
 #include "controls/FaceDrawing.h"
 #include "foundation/gui/DrawHelpers.h"
+#include "platform/testing/CutTexts.h"
 
 namespace {
 
@@ -105,6 +107,13 @@ POINT CLButtonDrawStrategy::GetTextPosition(bool mainRule) const {
     }
 }
 
+QRect CLButtonDrawStrategy::TextPlace(POINT at, SIZE extent) const {
+    const UINT align = GetTextAlign();
+    const int left = (align & TA_RIGHT) == TA_RIGHT ? at.x - extent.cx : at.x;
+    const int top = (align & TA_BOTTOM) == TA_BOTTOM ? at.y - extent.cy : at.y;
+    return QRect(left, top, extent.cx, extent.cy);
+}
+
 UINT CLButtonDrawStrategy::GetTextAlign() const {
     switch (m_anchor) {
     case 2:
@@ -127,8 +136,22 @@ void CLButtonDrawStrategy::WriteText(CDC& dc, const std::wstring& text, COLORREF
         dc.SetTextColor(kDisabledText);
     const bool selectFont = m_useFont == 1 && m_font;
     const LogFont oldFont = selectFont ? dc.SelectFont(*m_font) : dc.GetFont();
-    if (!text.empty())
+    if (!text.empty()) {
+        // A text wider than the button is written smaller until it fits, so that it is always whole.
+        constexpr int kSmallestPixels = 7;
+        LogFont font = dc.GetFont();
+        QRect place = TextPlace(at, dc.GetTextExtent(text));
+        for (int pixels = ToQFont(font).pixelSize();
+             (place.left() < m_rect.left || place.right() >= m_rect.right) && pixels > kSmallestPixels;) {
+            font.height = -(--pixels);
+            dc.SelectFont(font);
+            place = TextPlace(at, dc.GetTextExtent(text));
+        }
         dc.TextOut(at.x, at.y, text);
+        if (m_owner != nullptr)
+            platform::testing::RecordPaintedText(*m_owner, QString::fromStdWString(text), place,
+                                                 mainRule ? 0 : 1);
+    }
     dc.SelectFont(oldFont);
     dc.SetTextAlign(oldAlign);
     dc.SetTextColor(oldColor);

@@ -7,6 +7,7 @@
 #include "platform/dc/DC.h"
 
 #include <QImage>
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,6 +123,8 @@ private:
     void MeasureTexts(CDC& dc);
     POINT GetTextPosition(bool mainRule) const;
     UINT GetTextAlign() const;
+    // Where a text of the extent written at the point lies, by the text alignment.
+    QRect TextPlace(POINT at, SIZE extent) const;
     void WriteText(CDC& dc, const std::wstring& text, COLORREF color, bool mainRule);
     void DrawRoundedFace(CDC& dc, COLORREF face, Relief relief);
     void DrawFlatFace(CDC& dc, Relief relief, int32_t bevelWidth);

@@ -6,9 +6,15 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+
+namespace {
+// How far the tab widget sets its tab bar in from each side.
+constexpr int kTabBarInset = 4;
+} // namespace
 
 CPropSheetFrame::CPropSheetFrame(const QString& caption, QWidget* parent, Buttons buttons,
                                  DesktopSize desktop)
@@ -57,6 +63,10 @@ void CPropSheetFrame::FinishPages(int startPage) {
         m_pages->setCurrentIndex(std::clamp(startPage, 0, std::max(0, m_pages->count() - 1)));
     }
     m_current = m_pages->currentIndex();
+    // Wide enough for every tab's whole caption, which a tab bar with scroll buttons would cut.
+    m_pages->tabBar()->setUsesScrollButtons(false);
+    m_pages->setMinimumWidth(std::max(m_pages->minimumSizeHint().width(),
+                                      m_pages->tabBar()->sizeHint().width() + 2 * kTabBarInset));
     adjustSize();
     PlaceWindow(this);
 }

@@ -313,7 +313,8 @@ void CIPSLaserControlView::CreateShutterControls(EPath path, CWndAOTFFilterSetti
     connect(controls.box, &QCheckBox::clicked, this, [this, path] { OnShutter(path); });
     controls.box->show();
     controls.active =
-        SmallLabel(L"active", RECT{rect.left - 13, rect.bottom, rect.right + 5, rect.bottom + 20}, page);
+        // Below its box, ending at the box's right edge: the page ends a few pixels further.
+        SmallLabel(L"active", RECT{rect.left - 18, rect.bottom, rect.right, rect.bottom + 20}, page);
     m_requiredWidth = std::max(m_requiredWidth, int(rect.right) + 15);
 }
 

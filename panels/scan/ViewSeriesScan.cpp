@@ -141,7 +141,9 @@ void CViewSeriesScan::BuildControls() {
         AddHelpRegion(knob, RECT{}, platform::HandleOf(m_control));
 
     const auto box = [this, x](UINT id, LONG top, const wchar_t* captionKey, const wchar_t* helpName) {
-        auto* check = new QCheckBox(QString::fromStdWString(GetHelpText(captionKey).Str()), this);
+        // The box stands beside its mark's arrow, which names it: its caption is its name, not a text.
+        auto* check = new QCheckBox(this);
+        check->setAccessibleName(QString::fromStdWString(GetHelpText(captionKey).Str()));
         SetDlgCtrlID(*check, id);
         check->setGeometry(ToQRect(RECT{x + 25, top + 4, x + 40, top + 19}));
         AddHelpWindow(helpName, check);
@@ -193,7 +195,9 @@ void CViewSeriesScan::BuildCompensationSection() {
     m_compensationBox = new QCheckBox(
         QString::fromStdWString(GetHelpText(L"__CheckBoxText_IntensityCompensation").Str()), this);
     SetDlgCtrlID(*m_compensationBox, kCompensationBoxId);
-    m_compensationBox->setGeometry(ToQRect(RECT{x + 15, 314, width() - 20, 329}));
+    // As wide as its text needs in the font it is shown in.
+    m_compensationBox->setGeometry(
+        x + 15, 314, std::max(int(width() - 20 - (x + 15)), m_compensationBox->sizeHint().width()), 15);
     AddHelpWindow(L"__CheckBox_IntensityCompensation", m_compensationBox);
     connect(m_compensationBox, &QCheckBox::clicked, this, [this] { ToggleCompensationSection(); });
 

@@ -1,43 +1,208 @@
 #include "platform/testing/CutTexts.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QToolButton>
 #include <algorithm>
+#include <optional>
 
 namespace platform::testing {
 
 namespace {
 
+// A text as its widget shows it: the room the widget gives it and where in that room it stands, all in
+// the widget's coordinates.
+struct ShownText {
+    QString text;
+    QRect room;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    // The width the text takes where its widget's style measures it in a font of its own.
+    std::optional<int> needed = std::nullopt;
+    // Painted by the widget itself, where it said.
+    bool painted = false;
+};
+
+int WidestLine(const QWidget& widget, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, widget.fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+QString WithoutMnemonics(QString text) {
+    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+}
+
 // The text area the style leaves a button of this kind inside its rectangle.
-int ButtonTextRoom(const QAbstractButton& button) {
+QRect ButtonTextRoom(const QAbstractButton& button) {
     QStyleOptionButton option;
     option.initFrom(&button);
     option.rect = button.rect();
     option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
     QStyle::SubElement area = QStyle::SE_PushButtonContents;
     if (qobject_cast<const QCheckBox*>(&button))
         area = QStyle::SE_CheckBoxContents;
     else if (qobject_cast<const QRadioButton*>(&button))
         area = QStyle::SE_RadioButtonContents;
-    return button.style()->subElementRect(area, &option, &button).width();
+    QRect room = button.style()->subElementRect(area, &option, &button);
+    // A push button's icon stands beside its text.
+    if (qobject_cast<const QPushButton*>(&button) && !button.icon().isNull())
+        room.setLeft(room.left() + button.iconSize().width() + 4);
+    return room;
 }
 
-int LabelTextRoom(const QLabel& label) {
-    const int indent = label.indent() > 0 ? label.indent() : 0;
-    return label.contentsRect().width() - 2 * label.margin() - indent;
+std::optional<ShownText> LabelText(const QLabel& label) {
+    if (label.wordWrap() || label.textFormat() == Qt::RichText ||
+        (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text())))
+        return std::nullopt;
+    QRect room = label.contentsRect().adjusted(label.margin(), 0, -label.margin(), 0);
+    if (label.indent() > 0)
+        room.adjust(label.indent(), 0, -label.indent(), 0);
+    return ShownText{label.text(), room, label.alignment()};
 }
 
-} // namespace
+// A tool button shows its text unless it shows only its icon.
+std::optional<ShownText> ToolButtonText(const QToolButton& button) {
+    if (button.text().isEmpty() ||
+        (button.toolButtonStyle() == Qt::ToolButtonIconOnly && !button.icon().isNull()))
+        return std::nullopt;
+    // Its size hint is the room its text and icon need: the room it has is its rectangle less the margins
+    // that hint adds to the text.
+    const int margins = button.sizeHint().width() - WidestLine(button, WithoutMnemonics(button.text()));
+    return ShownText{WithoutMnemonics(button.text()),
+                     button.rect().adjusted(margins / 2, 0, -(margins - margins / 2), 0), Qt::AlignHCenter};
+}
+
+std::optional<ShownText> GroupBoxTitle(const QGroupBox& box) {
+    if (box.title().isEmpty())
+        return std::nullopt;
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.rect = box.rect();
+    option.text = box.title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.textAlignment = box.alignment();
+    if (box.isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    // The style places the title's whole width in the font it draws it in; the frame is the room it has.
+    const QRect label =
+        box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+    return ShownText{WithoutMnemonics(box.title()), label.intersected(box.rect()), Qt::AlignLeft,
+                     label.width()};
+}
+
+std::optional<ShownText> ComboBoxText(const QComboBox& combo) {
+    if (combo.isEditable() || combo.currentText().isEmpty())
+        return std::nullopt;
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.rect = combo.rect();
+    option.currentText = combo.currentText();
+    option.editable = false;
+    option.frame = combo.hasFrame();
+    QRect room =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    if (!combo.itemIcon(combo.currentIndex()).isNull())
+        room.setLeft(room.left() + combo.iconSize().width() + 4);
+    return ShownText{combo.currentText(), room, Qt::AlignLeft};
+}
+
+std::optional<ShownText> TextOf(const QWidget& item) {
+    if (const auto* label = qobject_cast<const QLabel*>(&item))
+        return LabelText(*label);
+    if (const auto* tool = qobject_cast<const QToolButton*>(&item))
+        return ToolButtonText(*tool);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&item);
+        button && (qobject_cast<const QPushButton*>(&item) || qobject_cast<const QCheckBox*>(&item) ||
+                   qobject_cast<const QRadioButton*>(&item)))
+        return ShownText{WithoutMnemonics(button->text()), ButtonTextRoom(*button),
+                         qobject_cast<const QPushButton*>(&item) ? Qt::AlignHCenter : Qt::AlignLeft};
+    if (const auto* box = qobject_cast<const QGroupBox*>(&item))
+        return GroupBoxTitle(*box);
+    if (const auto* combo = qobject_cast<const QComboBox*>(&item))
+        return ComboBoxText(*combo);
+    return std::nullopt;
+}
+
+// Whether a person can scroll the widget's content sideways: the viewport of a scrolled area, or a widget
+// that moves its children by a scroll bar of its own, with a visible horizontal bar that has room to move.
+bool ScrollsSideways(const QWidget& widget) {
+    const auto movable = [](const QScrollBar* bar) {
+        return bar != nullptr && bar->orientation() == Qt::Horizontal && bar->isVisible() &&
+               bar->maximum() > 0;
+    };
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget.parentWidget());
+    if (area != nullptr && area->viewport() == &widget)
+        return movable(area->horizontalScrollBar());
+    const QList<const QScrollBar*> bars = widget.findChildren<const QScrollBar*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(bars.begin(), bars.end(), movable);
+}
+
+// The part of the widget's area, in its coordinates, that the widgets it lies in up to the window leave in
+// sight: sideways, where a cut shows, and up and down, where one that scrolls shows its other rows.
+struct Sight {
+    QRect across, around;
+    // The widget that cut it sideways, the innermost one.
+    const QWidget* cutBy = nullptr;
+};
+Sight InSight(const QWidget& widget, const QWidget& window, const QRect& area) {
+    QRect across = area, around = area;
+    const QWidget* cutBy = nullptr;
+    bool scrolled = false;
+    const QWidget* inner = &widget;
+    for (const QWidget* outer = inner->parentWidget(); outer != nullptr && inner != &window;
+         inner = outer, outer = outer->parentWidget()) {
+        across.translate(inner->pos());
+        around.translate(inner->pos());
+        around &= outer->rect();
+        // What a widget that scrolls sideways hides, a person scrolls to: the widgets around it judge
+        // only the scroller.
+        scrolled = scrolled || ScrollsSideways(*outer);
+        const int before = across.width();
+        if (!scrolled)
+            across &= QRect(outer->rect().left(), across.top(), outer->rect().width(), across.height());
+        if (across.width() < before && cutBy == nullptr)
+            cutBy = outer;
+    }
+    const QPoint back = widget.mapFrom(inner, QPoint(0, 0));
+    return {across.translated(back), around.translated(back), cutBy};
+}
+
+// The widget beside it in its parent, or one inside that, that lies over the middle line of the text: a
+// badge over a card's title, a field placed over a label. Windows in front of others inside the window
+// (image windows, floating docks) aside.
+// Over a text the widget paints itself, a widget inside it covers it too.
+const QWidget* CoveredBy(const QWidget& widget, const QWidget& window, const QRect& span, bool painted) {
+    const int y = span.center().y();
+    for (int x = span.left() + 1; x < span.right(); x += 3) {
+        const QWidget* hit = window.childAt(widget.mapTo(&window, QPoint(x, y)));
+        const QWidget* sibling = hit;
+        while (sibling != nullptr && sibling->parentWidget() != widget.parentWidget())
+            sibling = sibling->parentWidget();
+        if (sibling != nullptr && (sibling != &widget || (hit != &widget && painted)))
+            return hit;
+    }
+    return nullptr;
+}
 
 // A tab is cut when it is narrower than its text or lies partly outside the bar.
-static void AddCutTabs(const QTabBar& bar, QStringList& cut) {
+void AddCutTabs(const QTabBar& bar, QStringList& cut) {
     for (int tab = 0; tab < bar.count(); ++tab) {
         const QRect place = bar.tabRect(tab);
         if (place.width() < bar.fontMetrics().horizontalAdvance(bar.tabText(tab)) ||
@@ -50,7 +215,7 @@ static void AddCutTabs(const QTabBar& bar, QStringList& cut) {
     }
 }
 
-static void AddCutCells(const QTableWidget& table, QStringList& cut) {
+void AddCutCells(const QTableWidget& table, QStringList& cut) {
     for (int row = 0; row < table.rowCount(); ++row)
         for (int column = 0; column < table.columnCount(); ++column) {
             const QTableWidgetItem* cell = table.item(row, column);
@@ -65,41 +230,77 @@ static void AddCutCells(const QTableWidget& table, QStringList& cut) {
         }
 }
 
+void AddCutText(const QWidget& item, const QWidget& window, const std::optional<ShownText>& shown,
+                QStringList& cut) {
+    if (!shown || shown->text.isEmpty())
+        return;
+    const int needed = shown->needed.value_or(WidestLine(item, shown->text));
+    const QString name =
+        QStringLiteral("%1 (%2)").arg(shown->text, QString::fromLatin1(item.metaObject()->className()));
+    if (needed > shown->room.width()) {
+        cut << QStringLiteral("%1: %2 px in %3 px").arg(name).arg(needed).arg(shown->room.width());
+        return;
+    }
+    const QRect span =
+        QStyle::alignedRect(item.layoutDirection(), shown->alignment & Qt::AlignHorizontal_Mask,
+                            QSize(needed, shown->room.height()), shown->room);
+    const Sight seen = InSight(item, window, span);
+    if (seen.across.width() < span.width()) {
+        cut << QStringLiteral("%1: %2 of %3 px in sight in %4 %5")
+                   .arg(name)
+                   .arg(std::max(seen.across.width(), 0))
+                   .arg(needed)
+                   .arg(QString::fromLatin1(seen.cutBy->metaObject()->className()), seen.cutBy->objectName());
+        return;
+    }
+    // A text scrolled out of sight up or down is one a person scrolls to.
+    const bool middleInSight =
+        seen.around.top() <= span.center().y() && span.center().y() <= seen.around.bottom();
+    if (const QWidget* over = middleInSight ? CoveredBy(item, window, span, shown->painted) : nullptr)
+        cut << QStringLiteral("%1: covered by %2")
+                   .arg(name, QString::fromLatin1(over->metaObject()->className()));
+}
+
+} // namespace
+
 QStringList CutTexts(const QWidget& window) {
     QStringList cut;
     for (const QWidget* item : window.findChildren<const QWidget*>()) {
         if (!item->isVisibleTo(&window))
             continue;
-        if (const auto* bar = qobject_cast<const QTabBar*>(item)) {
+        if (const auto* bar = qobject_cast<const QTabBar*>(item))
             AddCutTabs(*bar, cut);
-            continue;
-        }
-        if (const auto* table = qobject_cast<const QTableWidget*>(item)) {
+        else if (const auto* table = qobject_cast<const QTableWidget*>(item))
             AddCutCells(*table, cut);
-            continue;
+        else
+            AddCutText(*item, window, TextOf(*item), cut);
+        // The room of a painted text is its widget: the painter put it whole at its place.
+        for (const QVariant& record : item->property(kPaintedTextsProperty).toList()) {
+            const QVariantList fields = record.toList();
+            const QRect place = fields.value(1).toRect();
+            const QRect room = place.intersected(item->rect());
+            AddCutText(*item, window,
+                       ShownText{fields.value(0).toString(),
+                                 room.isEmpty() ? QRect(place.topLeft(), QSize(0, place.height())) : room,
+                                 Qt::AlignLeft, place.width(), true},
+                       cut);
         }
-        QString text;
-        int room = 0;
-        if (const auto* label = qobject_cast<const QLabel*>(item); label && !label->wordWrap()) {
-            text = label->textFormat() == Qt::RichText ? QString() : label->text();
-            room = LabelTextRoom(*label);
-        } else if (const auto* button = qobject_cast<const QAbstractButton*>(item);
-                   button &&
-                   (qobject_cast<const QPushButton*>(item) || qobject_cast<const QCheckBox*>(item) ||
-                    qobject_cast<const QRadioButton*>(item))) {
-            text = button->text();
-            text.remove(QLatin1Char('&'));
-            room = ButtonTextRoom(*button);
-        }
-        if (text.isEmpty())
-            continue;
-        int needed = 0;
-        for (const QString& line : text.split(QLatin1Char('\n')))
-            needed = std::max(needed, item->fontMetrics().horizontalAdvance(line));
-        if (needed > room)
-            cut << QStringLiteral("%1: %2 px in %3 px").arg(text).arg(needed).arg(room);
     }
     return cut;
+}
+
+void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place, int slot) {
+    QVariantList records = widget.property(kPaintedTextsProperty).toList();
+    const auto same = std::find_if(records.begin(), records.end(), [&](const QVariant& record) {
+        const QVariantList fields = record.toList();
+        return slot >= 0 ? fields.value(2).toInt() == slot : fields.value(0).toString() == text;
+    });
+    const QVariantList record{text, place, slot};
+    if (same != records.end())
+        *same = record;
+    else
+        records.push_back(record);
+    widget.setProperty(kPaintedTextsProperty, records);
 }
 
 } // namespace platform::testing

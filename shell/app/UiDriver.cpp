@@ -2,6 +2,7 @@
 
 #include "controls/Button.h"
 #include "foundation/gui/ControlId.h"
+#include "platform/testing/CutTexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -670,6 +671,14 @@ void CUiDriver::Run(const QStringList& fields) {
         if (command == u"enabled")
             return Answer(Ok({target->enabled ? QStringLiteral("1") : QStringLiteral("0")}));
         return Answer(Ok(TextOf(*target->widget)));
+    }
+    if (command == u"cut") {
+        if (fields.size() <= 3)
+            return Answer(Ok(platform::testing::CutTexts(*found)));
+        const std::optional<Target> target = FindTarget(*found, field(3));
+        if (!target)
+            return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
+        return Answer(Ok(platform::testing::CutTexts(*target->widget)));
     }
     if (command == u"geometry") {
         const std::optional<Target> target = FindTarget(*found, field(3));

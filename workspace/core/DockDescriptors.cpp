@@ -75,17 +75,50 @@ void CDescriptorDockTab::Create(QWidget* parent) {
     if (const CViewerOptionsPane::ContentMaker& maker = RegisteredContentMaker())
         maker(*m_options);
     m_options->show();
+    m_sideways = new QScrollBar(Qt::Horizontal, parent);
+    m_sideways->hide();
+    QObject::connect(m_sideways, &QScrollBar::valueChanged, m_options, [this] { PlaceOptions(); });
     m_bOptionsShown = true;
 }
 
 QSize CDescriptorDockTab::GetContentSize() const {
-    return m_options ? m_options->sizeHint() : QSize(0, 0);
+    if (!m_options)
+        return QSize(0, 0);
+    const QSize needed = m_options->sizeHint();
+    return ScrollsSideways() ? QSize(needed.width(), needed.height() + m_sideways->sizeHint().height())
+                             : needed;
+}
+
+bool CDescriptorDockTab::ScrollsSideways() const {
+    return m_options && m_sideways && m_bOptionsShown && !m_optionsRoom.isEmpty() &&
+           m_options->sizeHint().width() > m_optionsRoom.width();
+}
+
+void CDescriptorDockTab::PlaceOptions() {
+    if (!m_options || !m_sideways)
+        return;
+    const bool sideways = ScrollsSideways();
+    const int bar = sideways ? m_sideways->sizeHint().height() : 0;
+    const QRect& room = m_optionsRoom;
+    if (sideways) {
+        const int hidden = m_options->sizeHint().width() - room.width();
+        m_sideways->setRange(0, hidden);
+        m_sideways->setPageStep(room.width());
+        m_sideways->setGeometry(room.left(), room.bottom() + 1 - bar, room.width(), bar);
+        m_options->setGeometry(room.left() - m_sideways->value(), room.top(), m_options->sizeHint().width(),
+                               std::max(0, room.height() - bar));
+    } else {
+        m_options->setGeometry(room);
+    }
+    m_sideways->setVisible(sideways);
+    m_sideways->raise();
 }
 
 void CDescriptorDockTab::PlacePanes(int left, int top, int right, int bottom, int split) {
     MoveTo(m_tree, left, top, right, split);
     MoveTo(m_applicationTree, left, split, right, bottom);
-    MoveTo(m_options, left, split, right, bottom);
+    m_optionsRoom = QRect(left, split, std::max(0, right - left), std::max(0, bottom - split));
+    PlaceOptions();
 }
 
 void CDescriptorDockTab::Layout(int left, int top, int right, int bottom) {
@@ -139,6 +172,7 @@ void CDescriptorDockTab::SelectPage(int index) {
     m_bOptionsShown = !application;
     if (m_options)
         m_options->setVisible(!application);
+    PlaceOptions();
     if (m_applicationTree)
         m_applicationTree->setVisible(application);
     if (auto* window = m_tree ? dynamic_cast<CDockBarWnd*>(m_tree->parentWidget()) : nullptr)
@@ -148,7 +182,7 @@ void CDescriptorDockTab::SelectPage(int index) {
 
 void CDescriptorDockTab::Destroy() {
     for (QWidget* pane : {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_applicationTree),
-                          static_cast<QWidget*>(m_options)})
+                          static_cast<QWidget*>(m_options), static_cast<QWidget*>(m_sideways)})
         delete pane;
 }
 

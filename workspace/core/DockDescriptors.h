@@ -8,6 +8,8 @@
 #include "workspace/core/UISupport.h"
 
 #include <QPointer>
+#include <QRect>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <array>
 #include <functional>
@@ -50,7 +52,9 @@ public:
     // The three panes in the parent; the viewer options are shown, the application tree hidden.
     void Create(QWidget* parent);
     // Places the panes in the rectangle of the parent's client area; with the options shown the tree
-    // takes what their height leaves, else the upper half, and never less than 160.
+    // takes what their height leaves, else the upper half, and never less than 160. Options wider than
+    // the rectangle keep their width and scroll sideways by a bar below them, so that their texts stay
+    // whole.
     void Layout(int left, int top, int right, int bottom);
     // Moves the panes up by the step, the tree 160 high.
     void Scroll(int left, int top, int right, int bottom, int step);
@@ -60,7 +64,8 @@ public:
     // manager.
     void SelectPage(int index);
     void Destroy();
-    // The size the viewer options need; 0 x 0 without them.
+    // The size the viewer options need, with their sideways scroll bar where the last layout needed it;
+    // 0 x 0 without them.
     QSize GetContentSize() const;
     bool IsOptionsShown() const { return m_bOptionsShown; }
     // The manager whose tree the application pane shows.
@@ -77,9 +82,15 @@ public:
 private:
     bool IsApplicationPage(int index) const;
     void PlacePanes(int left, int top, int right, int bottom, int split);
+    // Whether the options, shown, are wider than the room the last layout gave them.
+    bool ScrollsSideways() const;
+    // The options at their width, moved left by the sideways scroll bar's position.
+    void PlaceOptions();
 
     QPointer<QTreeWidget> m_tree;
     QPointer<CViewerOptionsPane> m_options;
+    QPointer<QScrollBar> m_sideways;
+    QRect m_optionsRoom;
     QPointer<CAppTreeView> m_applicationTree;
     CApp_ApplicationManager* m_manager = nullptr;
     int m_scrollOffset = 0;

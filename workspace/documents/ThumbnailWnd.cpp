@@ -6,6 +6,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/processing/PreviewImageCreating.h"
 #include "platform/dc/DC.h"
+#include "platform/testing/CutTexts.h"
 #include "viewer/display/FastImageDisplay.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/documents/DocumentIcons.h"
@@ -296,14 +297,43 @@ void CThumbnailWnd::DrawBitmapCentred(QPainter& painter, int id) const {
     painter.drawPixmap(target.topLeft(), bitmap);
 }
 
-void CThumbnailWnd::DrawLabel(QPainter& painter) const {
+void CThumbnailWnd::DrawLabel(QPainter& painter) {
     QString label = Text(m_labelText);
     label.replace(QLatin1Char('/'), QLatin1Char('\n'));
-    if (m_iconId == 0)
-        painter.drawText(QRect(0, height() - kLabelStripHeight, width(), kLabelStripHeight), Qt::AlignCenter,
-                         label);
-    else
-        painter.drawText(TextArea(rect()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, label);
+    if (m_iconId != 0) {
+        const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+        painter.drawText(TextArea(rect()), flags, label);
+        platform::testing::RecordPaintedText(*this, label,
+                                             painter.boundingRect(TextArea(rect()), flags, label));
+        return;
+    }
+    // Centred between margins as wide as the gallery button, which stands at the strip's right end.
+    const int margin = m_gallery ? kGallerySize : kPictureInset;
+    const QRect strip(margin, height() - kLabelStripHeight, std::max(0, width() - 2 * margin),
+                      kLabelStripHeight);
+    const auto fits = [&] {
+        const QRect needed = painter.boundingRect(strip, Qt::AlignCenter, label);
+        return needed.width() <= strip.width() && needed.height() <= strip.height();
+    };
+    if (!fits() && !label.contains(QLatin1Char('\n'))) {
+        // Broken at the space nearest its middle.
+        qsizetype best = -1;
+        for (qsizetype at = label.indexOf(QLatin1Char(' ')); at >= 0;
+             at = label.indexOf(QLatin1Char(' '), at + 1))
+            if (best < 0 || std::abs(at - label.size() / 2) < std::abs(best - label.size() / 2))
+                best = at;
+        if (best >= 0) {
+            label[best] = QLatin1Char('\n');
+            painter.setFont(LabelFont(true, false, m_hovered || m_selected));
+        }
+    }
+    constexpr int kSmallestPixels = 7;
+    for (QFont font = painter.font(); !fits() && font.pixelSize() > kSmallestPixels;) {
+        font.setPixelSize(font.pixelSize() - 1);
+        painter.setFont(font);
+    }
+    painter.drawText(strip, Qt::AlignCenter, label);
+    platform::testing::RecordPaintedText(*this, label, painter.boundingRect(strip, Qt::AlignCenter, label));
 }
 
 void CThumbnailWnd::mouseMoveEvent(QMouseEvent* event) {

@@ -102,7 +102,9 @@ private:
     void RedrawBuffer();
     void DrawPicture(QPainter& painter, const QColor& face);
     void DrawBitmapCentred(QPainter& painter, int id) const;
-    void DrawLabel(QPainter& painter) const;
+    // The title in the label strip, beside the gallery button; one too wide for a line goes on two in
+    // the two-line font, smaller still until it fits, so that it is always whole.
+    void DrawLabel(QPainter& painter);
 
     const std::vector<QPixmap>* m_imageList;
     bool m_selectInExperiment;

@@ -4,9 +4,19 @@
 #include "platform/testing/QtTestApp.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -19,6 +29,69 @@ TEST_F(CutTextsTest, ATextOfTwoLinesIsMeasuredByItsWidestLine) {
     box->resize(box->sizeHint());
     EXPECT_TRUE(platform::testing::CutTexts(window).isEmpty()) << "fits its widest line";
     box->resize(box->width() - widestLine / 2, box->height());
+    EXPECT_EQ(platform::testing::CutTexts(window).size(), 1);
+}
+
+// Each kind of text a window shows is cut when its widget is narrower than it, when the widget it lies
+// in clips it, or when a widget beside it lies over it; whole, the same window reports nothing.
+TEST_F(CutTextsTest, EachKindOfTextIsCutByItsRoomItsParentOrAWidgetOverIt) {
+    const QString text = QStringLiteral("Rotating Average Projection");
+    const std::vector<std::function<QWidget*(QWidget&)>> kinds = {
+        [&](QWidget& parent) { return new QLabel(text, &parent); },
+        [&](QWidget& parent) { return new QPushButton(text, &parent); },
+        [&](QWidget& parent) {
+            auto* button = new QToolButton(&parent);
+            button->setText(text);
+            return button;
+        },
+        [&](QWidget& parent) { return new QGroupBox(text, &parent); },
+        [&](QWidget& parent) {
+            auto* combo = new QComboBox(&parent);
+            combo->addItem(text);
+            return combo;
+        },
+    };
+    for (size_t kind = 0; kind < kinds.size(); ++kind) {
+        SCOPED_TRACE(kind);
+        QWidget window;
+        auto* holder = new QWidget(&window);
+        QWidget* item = kinds[kind](*holder);
+        const QSize whole =
+            item->sizeHint().expandedTo(QSize(item->fontMetrics().horizontalAdvance(text) + 40, 24));
+        item->resize(whole);
+        holder->resize(whole);
+        window.resize(whole);
+        EXPECT_TRUE(platform::testing::CutTexts(window).isEmpty())
+            << platform::testing::CutTexts(window).join(u'\n').toStdString();
+
+        item->resize(whole.width() / 2, whole.height());
+        EXPECT_EQ(platform::testing::CutTexts(window).size(), 1) << "narrower than its text";
+        item->resize(whole);
+
+        holder->resize(whole.width() / 2, whole.height());
+        EXPECT_EQ(platform::testing::CutTexts(window).size(), 1) << "clipped by its parent";
+        holder->resize(whole);
+
+        auto* badge = new QLabel(QStringLiteral("17"), holder);
+        badge->setGeometry(item->width() / 2 - 10, 0, 20, item->height());
+        badge->show();
+        EXPECT_EQ(platform::testing::CutTexts(window).size(), 1) << "covered by a badge";
+    }
+}
+
+// What a scrolled area hides sideways, a person scrolls to.
+TEST_F(CutTextsTest, ATextInAnAreaThatScrollsSidewaysIsWhole) {
+    QScrollArea window;
+    auto* label = new QLabel(QStringLiteral("Rotating Average Projection"));
+    label->resize(label->sizeHint());
+    window.setWidget(label);
+    window.resize(label->width() / 2, label->height() * 4);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(platform::testing::CutTexts(window).isEmpty());
+    window.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QCoreApplication::processEvents();
     EXPECT_EQ(platform::testing::CutTexts(window).size(), 1);
 }
 

@@ -194,6 +194,14 @@ public:
                           const std::string& widget) {
         return Ask({"geometry", windowClass, title, widget}, kAnswerLimit);
     }
+    // The texts of the window, or of the widget in it, that a person cannot read whole; none when the
+    // answer is ok without fields.
+    DriverAnswer Cut(const std::string& windowClass, const std::string& title,
+                     const std::string& widget = {}) {
+        return Ask(widget.empty() ? std::vector<std::string>{"cut", windowClass, title}
+                                  : std::vector<std::string>{"cut", windowClass, title, widget},
+                   kAnswerLimit);
+    }
     // The widget's place; none when the driver does not find it.
     std::optional<WidgetPlace> Place(const std::string& windowClass, const std::string& title,
                                      const std::string& widget) {

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST_F(DockPanelsTest, TheTreeTakesWhatTheLowerPaneLeavesAndNeverLessThanItsHeig
     tab.SetFirstApplicationPage(1);
     for (const Case& c : cases) {
         tab.SelectPage(c.options ? 4 : 1);
-        tab.GetOptionsSheet()->SetNeededSize(QSize(250, c.optionsHeight));
+        tab.GetOptionsSheet()->SetNeededSize(QSize(190, c.optionsHeight));
         tab.Layout(2, c.top, 198, c.bottom);
         const auto [tree, lower] = Panes();
         EXPECT_EQ(tree, QRect(QPoint(2, c.top), QPoint(197, c.split - 1))) << c.split;
@@ -97,6 +98,34 @@ TEST_F(DockPanelsTest, TheTreeTakesWhatTheLowerPaneLeavesAndNeverLessThanItsHeig
     const auto [tree, lower] = Panes();
     EXPECT_EQ(tree, QRect(QPoint(2, -48), QPoint(197, 111)));
     EXPECT_EQ(lower.top(), 112);
+}
+
+// Options wider than the room keep their width, so that no text of theirs is cut, above a scroll bar
+// that moves them sideways; the tree gives up the bar's height.
+TEST_F(DockPanelsTest, OptionsWiderThanTheRoomScrollSidewaysAboveABar) {
+    tab.GetOptionsSheet()->SetNeededSize(QSize(250, 100));
+    tab.Layout(2, 2, 198, 398);
+    tab.Layout(2, 2, 198, 398);
+    auto* bar = parent->findChild<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isHidden());
+    const auto [tree, lower] = Panes();
+    EXPECT_EQ(lower.width(), 250);
+    EXPECT_EQ(lower.left(), 2);
+    EXPECT_EQ(bar->geometry(), QRect(2, 398 - bar->height(), 196, bar->height()));
+    EXPECT_EQ(lower.bottom() + 1, bar->geometry().top());
+    EXPECT_EQ(lower.height(), 100 + 15);
+    EXPECT_EQ(tree.bottom() + 1, lower.top());
+    EXPECT_EQ(bar->maximum(), 250 - 196);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(tab.GetOptionsSheet()->geometry().left(), 2 - (250 - 196));
+
+    // Room enough again: no bar, the options as wide as the room.
+    tab.Layout(2, 2, 298, 398);
+    EXPECT_TRUE(bar->isHidden());
+    const QRect options = tab.GetOptionsSheet()->geometry();
+    EXPECT_EQ(std::vector<int>({options.left(), options.right(), options.bottom()}),
+              std::vector<int>({2, 297, 397}));
 }
 
 TEST_F(DockPanelsTest, TheRegisteredMakerGivesTheTreeAndAMakerWithoutATreeLeavesThePlainOne) {

@@ -1,0 +1,244 @@
+// The real program on the simulated instrument, on a display server of the test's own: every panel, form,
+// card and dock a person opens shows its texts whole, at the main window's first size and filling the
+// screen. The program's test driver runs the cut-text check over each window as the screen shows it.
+
+#include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace quorvel_testing;
+using platform::testing::PrivateDisplay;
+
+constexpr const char* kMain = "QMainWindow";
+constexpr const char* kTitle = "Quorvel";
+constexpr const char* kPanel = "QWidget";
+
+// What a person does on the way to a window: chooses a menu entry of the main window, clicks a widget of
+// a window (at its middle or at a point given as fractions of it), or opens or closes an entry of the
+// overview's tree (a click on it, then Right or Left).
+struct Step {
+    enum Kind { Menu, Click, Tree } kind;
+    std::string windowClass, title, target;
+    double x = 0.5, y = 0.5;
+    std::string key = "Right";
+};
+Step MenuEntry(const std::string& path) {
+    return {Step::Menu, kMain, kTitle, path};
+}
+Step ClickOn(const std::string& windowClass, const std::string& title, const std::string& widget) {
+    return {Step::Click, windowClass, title, widget};
+}
+Step ClickAt(const std::string& windowClass, const std::string& title, const std::string& widget, double x,
+             double y) {
+    return {Step::Click, windowClass, title, widget, x, y};
+}
+Step TreeEntry(const std::string& entry, const std::string& key = "Right") {
+    return {Step::Tree, kMain, kTitle, entry, 0.5, 0.5, key};
+}
+
+// A window a person opens: the steps there, the window (its class and a part of its title) whose texts
+// are checked, and the steps that close it again (none: its own Close, else its title bar's).
+struct Opened {
+    std::string name;
+    std::vector<Step> open;
+    std::string windowClass, title;
+    std::vector<Step> close{};
+};
+
+// The main window's sizes a person commonly has: the one it takes at its first start on a display of
+// 1680 x 1050 (1120 x 700), and the whole screen.
+struct MainWindowSize {
+    const char* name;
+    int width, height;
+};
+constexpr MainWindowSize kSizes[] = {{"first", 1120, 700}, {"screen", 1680, 1050}};
+
+class QuorvelCutTextsLaunchTest : public QuorvelOnScreenTest {
+protected:
+    void Start(const std::string& name) {
+        m_display = std::make_unique<PrivateDisplay>("1680x1050x24");
+        m_program = StartWithAnExperimentOn(*m_display, name);
+        ASSERT_TRUE(m_program);
+        ASSERT_TRUE(MainWindowIs(kSizes[0].width));
+    }
+    bool MainWindowIs(int width) {
+        return Eventually([&] {
+            const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
+            return bar && bar->whole.width == width;
+        });
+    }
+    void Resize(int width, int height) {
+        ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, width, height), 1);
+        ASSERT_TRUE(MainWindowIs(width));
+    }
+    void Do(const Step& step) {
+        switch (step.kind) {
+        case Step::Menu:
+            ASSERT_TRUE(m_driver.Menu(kMain, kTitle, step.target)) << step.target;
+            return;
+        case Step::Click:
+            ASSERT_TRUE(Eventually(
+                [&] {
+                    return m_driver.ClickAt(step.windowClass, step.title, step.target, step.x, step.y).ok;
+                },
+                30s))
+                << step.title << " " << step.target << ": " << m_driver.Windows();
+            return;
+        case Step::Tree: {
+            const std::string item = "QTreeWidget:" + step.target;
+            // An entry below the overview's lower edge is scrolled into sight first.
+            ASSERT_TRUE(Eventually([&] {
+                const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, item);
+                return (place && place->MiddleInSight()) ||
+                       !m_driver.Wheel(kMain, kTitle, "#ApplicationTree", 0.5, 0.5, -1);
+            })) << step.target;
+            ASSERT_TRUE(m_driver.Click(kMain, kTitle, item));
+            ASSERT_TRUE(m_driver.Key({step.key}));
+            return;
+        }
+        }
+    }
+    // The texts of the window a person cannot read whole, none expected; its picture is kept among the
+    // artifacts.
+    void ExpectWhole(const std::string& windowClass, const std::string& title, const std::string& picture) {
+        const DriverAnswer cut = m_driver.Cut(windowClass, title);
+        ASSERT_TRUE(cut) << title << ": " << cut;
+        std::string listed;
+        for (const std::string& text : cut.fields)
+            listed += "\n  " + text;
+        EXPECT_TRUE(cut.fields.empty()) << "texts cut in " << picture << ":" << listed;
+        Picture(m_driver, windowClass, title, "cut-" + picture);
+    }
+    // Takes the steps to the window, checks its texts and closes it again.
+    void ExpectWholeIn(const Opened& window, const std::string& size) {
+        SCOPED_TRACE(window.name);
+        for (const Step& step : window.open)
+            ASSERT_NO_FATAL_FAILURE(Do(step));
+        ASSERT_TRUE(m_driver.Wait(window.windowClass, window.title, 30s)) << m_driver.Windows();
+        // What the steps open is drawn once the program waits again.
+        ASSERT_TRUE(m_driver.Windows());
+        ExpectWhole(window.windowClass, window.title, size + "-" + window.name);
+        if (!window.close.empty()) {
+            for (const Step& step : window.close)
+                ASSERT_NO_FATAL_FAILURE(Do(step));
+            return;
+        }
+        if (window.windowClass == kMain)
+            return;
+        // A panel goes with its own Close, a dialog with its title bar's.
+        if (!m_driver.Click(window.windowClass, window.title, ":Close")) {
+            ASSERT_TRUE(m_driver.Close(window.windowClass, window.title));
+        }
+        ASSERT_TRUE(m_driver.Gone(window.windowClass, window.title, 30s)) << m_driver.Windows();
+    }
+    // Each window at each size, the main window first.
+    void ExpectWholeInEach(const std::vector<Opened>& windows) {
+        for (const MainWindowSize& size : kSizes) {
+            SCOPED_TRACE(size.name);
+            Resize(size.width, size.height);
+            ExpectWhole(kMain, kTitle, std::string(size.name) + "-main");
+            for (const Opened& window : windows)
+                ExpectWholeIn(window, size.name);
+        }
+    }
+    // A stack of three sections from 2 um below the focus to 2 um above it, set in the series scan
+    // panel, scanned into the image window.
+    void ScanStack() {
+        const char* series = "Series Scan Overview";
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+        ASSERT_TRUE(m_driver.Wait(kPanel, series));
+        for (const auto& [field, value] : {std::pair{"@3463", "-2"}, {"@3464", "2"}}) {
+            ASSERT_TRUE(m_driver.Click(kPanel, series, field));
+            ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+            ASSERT_TRUE(m_driver.Type(value));
+            ASSERT_TRUE(m_driver.Key({"Return"}));
+        }
+        const char* dialog = "Z-Configuration";
+        ASSERT_TRUE(m_driver.Click(kPanel, series, "@3473"));
+        ASSERT_TRUE(m_driver.Wait("QDialog", dialog));
+        ASSERT_TRUE(m_driver.Click("QDialog", dialog, "@1290"));
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type("3"));
+        ASSERT_TRUE(m_driver.Key({"Tab"}));
+        ASSERT_TRUE(m_driver.Click("QDialog", dialog, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", dialog));
+        ASSERT_TRUE(m_driver.Click(kPanel, series, ":Close"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, series));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+        ASSERT_TRUE(Eventually([&] { return ImageCount() >= 1 && ScannerState() == eScanIdle; }, 120s));
+    }
+};
+
+// The panels of the Acquire menu and their pages, the docked legend and the settings sheet.
+const std::vector<Opened> kPanelsAndDocks = {
+    {"scan-format", {MenuEntry("Acquire/Scan format...")}, kPanel, "Scan Format"},
+    {"scan-speed", {MenuEntry("Acquire/Scan speed...")}, kPanel, "Scan Speed"},
+    {"series-panel", {MenuEntry("Acquire/Series scan panel...")}, kPanel, "Series Scan Overview"},
+    {"sequential", {MenuEntry("Acquire/Sequential scan...")}, kPanel, "Sequential Scan"},
+    {"instrument", {MenuEntry("Acquire/Instrument panel")}, kPanel, "Instrument Parameter Setting"},
+    {"stage", {MenuEntry("Acquire/XY Stage...")}, kPanel, "Stage Control"},
+    {"stage-mark-and-find",
+     {MenuEntry("Acquire/XY Stage..."), ClickOn(kPanel, "Stage Control", "@110")},
+     kPanel,
+     "Stage Control"},
+    {"stage-tile-scan",
+     {MenuEntry("Acquire/XY Stage..."), ClickOn(kPanel, "Stage Control", "@109")},
+     kPanel,
+     "Stage Control"},
+    {"rotation", {MenuEntry("Acquire/Scan Field Rotation...")}, kPanel, "Scan Field Rotation"},
+    {"time-series",
+     {MenuEntry("Acquire/Scan mode/xyt"), MenuEntry("Acquire/Time series...")},
+     kPanel,
+     "T Configuration"},
+    {"settings", {MenuEntry("Tools/Settings...")}, "QDialog", "Settings"},
+    {"legend", {MenuEntry("View/Hardware Legend")}, kMain, kTitle, {MenuEntry("View/Hardware Legend")}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, ThePanelsAndDocksShowTheirTextsWholeAtBothSizes) {
+    Start("cut-panels");
+    ExpectWholeInEach(kPanelsAndDocks);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+constexpr const char* kThreeDButton = "#command35058";
+constexpr double kViewMode = 0.5 / 4, kProcessMode = 1.5 / 4;
+
+// The image window on a stack: its 3-D view, the image's properties, the tools' cards of the Process
+// page and their forms.
+const std::vector<Opened> kImageWindowsViews = {
+    {"threed", {ClickOn(kMain, kTitle, kThreeDButton)}, kMain, kTitle},
+    // The viewer options' navigation page of the 3-D view.
+    {"threed-navigation",
+     {ClickOn(kMain, kTitle, "QListWidget:3D")},
+     kMain,
+     kTitle,
+     {ClickOn(kMain, kTitle, kThreeDButton)}},
+    {"image-properties", {MenuEntry("View/Image Properties")}, "QDialog", "Image Properties"},
+    {"extended-focus-cards",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kProcessMode, 0.5), TreeEntry("Process"),
+      TreeEntry("Extended Focus")},
+     kMain,
+     kTitle},
+    {"extended-focus-form", {TreeEntry("Maximum Projection")}, kMain, kTitle},
+    {"projection-cards",
+     {TreeEntry("Extended Focus", "Left"), TreeEntry("Visualisation"), TreeEntry("Projections")},
+     kMain,
+     kTitle},
+    {"projection-form",
+     {TreeEntry("Maximum Projection")},
+     kMain,
+     kTitle,
+     {TreeEntry("Visualisation", "Left"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsViewsAndToolsShowTheirTextsWholeAtBothSizes) {
+    Start("cut-views");
+    ASSERT_NO_FATAL_FAILURE(ScanStack());
+    ExpectWholeInEach(kImageWindowsViews);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+} // namespace
