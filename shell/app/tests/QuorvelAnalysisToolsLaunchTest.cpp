@@ -211,14 +211,19 @@ protected:
         OpenTool("Deconvolution", "Generate PSF");
         ASSERT_TRUE(ShowsSource(image));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Suggest Parameter"));
-        // The scan stored its pinhole but the instrument has no beam expander: the dialog asks for it.
+        // The scan stored its pinhole and its objective's name, but the instrument has no beam expander:
+        // the message names what the dialog fills in (its line ends read as blanks), and the dialog offers
+        // the default factor.
         EXPECT_EQ(AnswerMessageBox(),
-                  "The image does not contain all necessary information to suggest the parameters.");
+                  "The image does not contain all necessary information to suggest the parameters.  "
+                  "Not stored with the image: "
+                  "Objective Magnification (10 is read from the objective's name) "
+                  "Beam Expander factor (the default 6 is offered)");
         const char* pinhole = "Calculate Pinhole Diameter in Focus:";
         ASSERT_TRUE(m_driver.Wait("QDialog", pinhole));
         EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1448").Field(0), "106.08");
         EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1446").Field(0), "10");
-        TypeInto("QDialog", pinhole, "@1444", "6");
+        EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1444").Field(0), "6");
         Picture("QDialog", pinhole, step + "-pinhole-dialog");
         ASSERT_TRUE(m_driver.Click("QDialog", pinhole, "QPushButton:OK"));
         ASSERT_TRUE(m_driver.Gone("QDialog", pinhole));
