@@ -407,6 +407,28 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanD
     ASSERT_NO_FATAL_FAILURE(ScanSingle(1));
     ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Image001", "plane"));
     ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Image001", "plane"));
+    // The scan's pixels are far wider than the focus, so the PSF is one lit sample: the Wiener filter
+    // gives the scan back as it was.
+    const Object root = CreateRoot();
+    const Object images = root[u"ActiveExperiment"][u"Images"];
+    ASSERT_NE(images.get(), nullptr);
+    ASSERT_EQ(GetProperty(images.get(), u"Count").result.lVal, 3);
+    const Object scanned(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+    const Object psf(GetProperty(images.get(), u"Item", {COleVariant(LONG(2))}));
+    const Object wiener(GetProperty(images.get(), u"Item", {COleVariant(LONG(3))}));
+    const std::vector<BYTE> point = Plane(psf.get(), 1, 1);
+    EXPECT_EQ(std::count_if(point.begin(), point.end(), [](BYTE v) { return v != 0; }), 1);
+    // The first channel ends below the range, the second at its end.
+    for (const LONG channel : {1, 2}) {
+        const std::vector<BYTE> before = Plane(scanned.get(), channel, 1),
+                                after = Plane(wiener.get(), channel, 1);
+        ASSERT_EQ(after.size(), before.size()) << channel;
+        double difference = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            difference += double(after[i]) - double(before[i]);
+        EXPECT_EQ(after, before) << "channel " << channel << ", mean difference "
+                                 << difference / double(before.size());
+    }
     Finish();
 }
 
@@ -540,7 +562,10 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
 
     ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Series001", "stack"));
     ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Series001", "stack"));
-    // The result has the stack's sections, each of them filtered: none is the scanned one.
+    // The result has the stack's sections. The stack's sections lie farther apart than the focus is
+    // deep, so the PSF is one lit sample in its middle section, and the Wiener filter gives every section
+    // back as scanned, but for its noise term's faint touch: four samples in five stay as they are and the
+    // section keeps its brightness.
     const Object root = CreateRoot();
     const Object images = root[u"ActiveExperiment"][u"Images"];
     ASSERT_NE(images.get(), nullptr);
@@ -549,12 +574,24 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
     const Object result(GetProperty(images.get(), u"Item", {COleVariant(count)}));
     ASSERT_EQ(Long(scanned.get(), u"GetDimensionSize", kZ), 3);
     EXPECT_EQ(Long(result.get(), u"GetDimensionSize", kZ), 3);
+    const Object psf(GetProperty(images.get(), u"Item", {COleVariant(count - 1)}));
+    size_t lit = 0;
     for (LONG section = 1; section <= 3; ++section) {
+        const std::vector<BYTE> point = Plane(psf.get(), 1, section);
+        lit += size_t(std::count_if(point.begin(), point.end(), [](BYTE v) { return v != 0; }));
         const std::vector<BYTE> before = Plane(scanned.get(), 1, section);
         const std::vector<BYTE> after = Plane(result.get(), 1, section);
-        EXPECT_EQ(after.size(), before.size()) << section;
-        EXPECT_NE(after, before) << section;
+        ASSERT_EQ(after.size(), before.size()) << section;
+        double difference = 0;
+        size_t kept = 0;
+        for (size_t i = 0; i < before.size(); ++i) {
+            difference += double(after[i]) - double(before[i]);
+            kept += after[i] == before[i];
+        }
+        EXPECT_GE(kept * 5, before.size() * 4) << section;
+        EXPECT_NEAR(difference / double(before.size()), 0.0, 0.01) << section;
     }
+    EXPECT_EQ(lit, 1u);
     Finish();
 }
 
