@@ -1344,4 +1344,53 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
     Finish();
 }
 
+// Asked for a frame every second, the simulated scan needs longer for one: the form says at what pace
+// the frames come. At Stop the clock keeps the time it ran to, later than the last frame's.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAskedAndItsClockStaysAtStop) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1920x1200x24"));
+    const std::string topic = "physiology-pace";
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
+    TypeInto(kMain, kTitle, "@2276", "1");
+    const auto note = [&] { return m_driver.Text(kMain, kTitle, "@2297").Field(0); };
+    EXPECT_EQ(note(), "");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    const auto counted = [&] {
+        const std::string text = m_driver.Text(kMain, kTitle, "@2298").Field(0);
+        return text.empty() ? -1 : std::stoi(text);
+    };
+    // The clock's "hh:mm:ss:cc" in seconds.
+    const auto clock = [&] {
+        int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+        const std::string text = m_driver.Text(kMain, kTitle, "@2296").Field(0);
+        return std::sscanf(text.c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &hundredths) == 4
+                   ? hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0
+                   : -1.0;
+    };
+    ASSERT_TRUE(Eventually([&] { return counted() >= 1; }, 30s)) << counted();
+    // The live image's window opens over the application: moved aside, it leaves the form in sight.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    ASSERT_TRUE(Eventually([&] { return counted() >= 3; }, 60s)) << counted();
+    EXPECT_TRUE(Eventually([&] { return note().rfind("Frames come every ", 0) == 0; }, 20s)) << note();
+    EXPECT_NE(note().find(", not every 1.0 s"), std::string::npos) << note();
+    Picture(kMain, kTitle, "1-running", topic);
+    // The clock runs on until the job has stopped: the latest time it showed is where it stays.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
+    double latest = 0;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            latest = std::max(latest, clock());
+            return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1";
+        },
+        60s));
+    Picture(kMain, kTitle, "2-stopped", topic);
+    EXPECT_GE(clock(), latest) << "the clock went back at Stop";
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
 } // namespace
