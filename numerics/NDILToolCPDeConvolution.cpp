@@ -86,6 +86,17 @@ double LargestRealPart(const mycomplex* array, uint32_t count) {
     return *std::max_element(largest.begin(), largest.end());
 }
 
+// The factor from the backward transform's values to samples. The transform is not normalised: its
+// values are the count times the restored image, whose levels the PSF, normalised to a sum of 1, keeps;
+// so a PSF of one sample gives the image back. Only a result above the sample range is scaled into it.
+// 0 for a result without a finite, positive maximum.
+double OutputScale(double maximum, uint32_t count, int32_t bits) {
+    if (!(maximum > 0.0) || !std::isfinite(maximum) || count == 0)
+        return 0.0;
+    const double full = double((uint64_t(1) << bits) - 1);
+    return std::min(1.0 / double(count), full / maximum);
+}
+
 } // namespace
 
 IMPLEMENT_DYNCREATE(CNDILToolCPDeConvolution, CNDILToolCP)
@@ -187,11 +198,9 @@ template <typename T> bool DeconvolvePositions(const SDeconvolutionWalk& walk) {
         fftwnd_one(backward.get(), image.get(), nullptr);
         walk.progress.Step(L"Converting...", share * 0.1);
         walk.filter.ConvertToMagnitude(image.get());
-        const double maximum = LargestRealPart(image.get(), count);
-        const double scale =
-            maximum > 0.0 && std::isfinite(maximum) ? double((uint64_t(1) << walk.bits) - 1) / maximum : 0.0;
+        const double scale = OutputScale(LargestRealPart(image.get(), count), count, walk.bits);
         converter.Convert(reinterpret_cast<T*>(targetBlock->GetMemoryPtr()), image.get(), false, 0, scale,
-                          walk.bits);
+                          walk.bits, EConverterRounding::kNearest);
         walk.progress.Step(nullptr, share * 0.05);
     } while (walk.iterator.Next());
     return true;

@@ -2,7 +2,8 @@
 // Restores images blurred by the microscope's point-spread function: each source image is followed in
 // the source collection by its PSF image; at every position of the dimensions other than x, y and z the
 // volume and the PSF are taken to the frequency domain, filtered (DeConvolutionAlgo.h), taken back,
-// and the magnitude is written stretched to the full sample range into a new target image.
+// and the magnitude is written, rounded, into a new target image at the image's own levels (scaled down
+// only where it would pass the sample range).
 
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "imagetools/framework/core/NDILToolCP.h"

@@ -8,6 +8,7 @@
 #include "numerics/FFTW3Adapter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -161,6 +162,8 @@ std::vector<int32_t> Scale(const std::vector<int64_t>& values, int32_t largest) 
     return scaled;
 }
 
+std::atomic<uint64_t> g_psfs{0}, g_tables{0};
+
 bool IsComplete(const SPSFParameters& p) {
     const auto spacingUsable = [](int32_t size, float spacing) {
         return size == 1 || (size > 1 && std::isfinite(spacing) && spacing > 0.0f);
@@ -172,6 +175,10 @@ bool IsComplete(const SPSFParameters& p) {
 }
 
 } // namespace
+
+CPSFCalculator::SWork CPSFCalculator::GetWork() {
+    return {g_psfs.load(), g_tables.load()};
+}
 
 bool CPSFCalculator::ReadCache(const std::string& folder, double alpha, PSFTables& tables) {
     return ReadTableParameters(MakeParameterFileName(folder, kParameterSuffix)) &&
@@ -194,6 +201,7 @@ std::vector<int32_t> CPSFCalculator::CalcPSF(const SPSFParameters& parameters, c
         Log("Error: The PSF parameters are incomplete.");
         return {};
     }
+    ++g_psfs;
     try {
         if (progress)
             progress->ForwardToDisplay(L"calc PSF");
@@ -205,6 +213,7 @@ std::vector<int32_t> CPSFCalculator::CalcPSF(const SPSFParameters& parameters, c
         if (!ReadCache(cacheFolder, alpha, tables)) {
             // A missing, stale or damaged cache is rebuilt.
             rest = 0.3;
+            ++g_tables;
             if (!CalcIntegralTables(kTableRange, kTableRange, alpha, kTableColumns, kTableRows,
                                     m_normaliseTables, tables, SubProgress(progress, 0.7)) ||
                 IsAbortRequested())

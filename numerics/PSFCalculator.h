@@ -100,6 +100,13 @@ public:
     static constexpr int32_t kTableColumns = 501;
     static constexpr int32_t kTableRows = 801;
 
+    // The engine's work in this process so far: the PSFs it began to compute and the sets of integral
+    // tables it built for them (the rest came from the cache).
+    struct SWork {
+        uint64_t psfs = 0, tables = 0;
+    };
+    static SWork GetWork();
+
     // Empty on failure, abort or incomplete parameters (bits 1 to 31); else nx * ny * nz values in
     // 0 .. 2^bits - 1, index (y * nz + z) * nx + x. The cache folder holds the integral tables between
     // calls.

@@ -62,7 +62,8 @@ const bool kDialogRegistered = [] {
             CLSubject& own = dialog->GetOwnSubject();
             own.SetValueByName(L"Pinhole", value(T::kPinholeEdit, 600.0));
             own.SetValueByName(L"ObjectiveMagnification", value(T::kMagnificationEdit, 100.0));
-            own.SetValueByName(L"BeamExpander", value(T::kExpanderEdit, 6.0));
+            own.SetValueByName(L"BeamExpander",
+                               value(T::kExpanderEdit, CApp_Dialog_Pinhole::kDefaultBeamExpander));
             if (const auto name = request.record.find(T::kObjectiveName); name != request.record.end())
                 own.SetValueByName(L"ObjectiveName", CString(name->second.c_str()));
             dialog->SetPinholeAiry(value(T::kPinholeAiry, 0.0));
@@ -103,6 +104,24 @@ double MagnificationFromHardware(const CString& name, double& aperture, bool& ap
         return objective->GetMagnification();
     }
     return 0.0;
+}
+
+// What the pinhole in the focus needs and the image does not tell, one line each after a blank line, with
+// what the pinhole dialog offers in its place.
+CString UnknownPinholeItems(double pinhole, double magnification, double nameMagnification,
+                            double beamExpander) {
+    CString lines;
+    if (pinhole <= 0)
+        lines += L"\nPinhole Diameter";
+    if (magnification <= 0)
+        lines += nameMagnification > 0
+                     ? Number(L"\nObjective Magnification (%g is read from the objective's name)",
+                              nameMagnification)
+                     : CString(L"\nObjective Magnification");
+    if (beamExpander <= 0)
+        lines += Number(L"\nBeam Expander factor (the default %g is offered)",
+                        CApp_Dialog_Pinhole::kDefaultBeamExpander);
+    return L"\n\nNot stored with the image:" + lines;
 }
 
 } // namespace
@@ -189,7 +208,7 @@ CApp_Dialog_Pinhole::CApp_Dialog_Pinhole() : CApp_Dialog(T::kPinholeDialog) {
     own.AddParamTyped(L"PinholeInFocus", 0.0);
     own.AddParamTyped(L"ObjectiveMagnification", 100.0);
     own.AddParamTyped(L"ObjectiveName", CString());
-    own.AddParamTyped(L"BeamExpander", 6.0);
+    own.AddParamTyped(L"BeamExpander", kDefaultBeamExpander);
     if (auto* ok = qobject_cast<QPushButton*>(GetDlgItem(*this, T::kOk)))
         QObject::connect(ok, &QPushButton::clicked, this, [this] { done(IDOK); });
     if (auto* cancel = qobject_cast<QPushButton*>(GetDlgItem(*this, T::kCancel)))
@@ -236,7 +255,7 @@ void CApp_Dialog_Pinhole::UpdateControlStates() {
     CString name;
     own.GetValueByName(L"ObjectiveName", name);
     AppFormTemplates::SetItemText(*this, T::kObjectiveName, name);
-    double pinhole = 1.0, magnification = 40.0, beamExpander = 6.0;
+    double pinhole = 1.0, magnification = 40.0, beamExpander = kDefaultBeamExpander;
     own.GetValueByName(L"Pinhole", pinhole);
     own.GetValueByName(L"ObjectiveMagnification", magnification);
     own.GetValueByName(L"BeamExpander", beamExpander);
@@ -303,16 +322,21 @@ void CApp_Application_ImageTool_PSF::CValidator::Suggest(CLSubject& subject,
         subject.SetValue(m_ids.pinhole,
                          int32_t(pinhole / (beamExpander * magnification) * kNanometresPerMetre));
     } else {
+        const CString unknown = UnknownPinholeItems(pinhole, magnification, nameMagnification, beamExpander);
         platform::ShowMessageBox(
-            pinhole > 0 ? L"The image does not contain all necessary information to suggest the parameters."
-                        : L"The image was probably acquired by an older Quorvel Version.\r\n"
-                          L"It does not contain all necessary information to suggest the parameter",
+            ((pinhole > 0 ? L"The image does not contain all necessary information to suggest the parameters."
+                          : L"The image was probably acquired by an older Quorvel Version.\r\n"
+                            L"It does not contain all necessary information to suggest the parameter") +
+             unknown)
+                .GetString(),
             L"", kSuggestBoxStyle);
         if (!settings.GetPinholeAiry(airy))
             airy = 0;
         platform::DialogRecord record{{T::kPinholeAiry, Number(L"%0.2f", airy).GetString()},
-                                      {T::kExpanderEdit, Number(L"%g", beamExpander).GetString()},
                                       {T::kObjectiveName, objective.GetString()}};
+        // Without a stored factor the dialog offers its default rather than a 0 that gives no pinhole.
+        if (beamExpander > 0)
+            record[T::kExpanderEdit] = Number(L"%g", beamExpander).GetString();
         if (pinhole > 0)
             record[T::kPinholeEdit] = Number(L"%.2f", pinhole * kMicrometresPerMetre).GetString();
         if (nameMagnification > 0)

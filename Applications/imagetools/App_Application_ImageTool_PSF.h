@@ -33,6 +33,9 @@ private:
 // magnification. Its items carry the values in and out of the dialog hook.
 class CApp_Dialog_Pinhole : public CApp_Dialog {
 public:
+    // The factor the dialog offers when the image stores none.
+    static constexpr double kDefaultBeamExpander = 6.0;
+
     CApp_Dialog_Pinhole();
 
     void SetPinholeAiry(double airy);

@@ -10,8 +10,8 @@
 
 CApp_FormView_Physio_Config::CApp_FormView_Physio_Config(UINT templateId, CApp_HelpTipMap* helpTipMap,
                                                          EPhysiology_UserMode stepMode)
-    : CApp_FormView(templateId, helpTipMap), m_record(FindWizardRecord<CApp_PersistentInformation_Physiology>()),
-      m_stepMode(stepMode) {
+    : CApp_FormView(templateId, helpTipMap),
+      m_record(FindWizardRecord<CApp_PersistentInformation_Physiology>()), m_stepMode(stepMode) {
     CLSubject& own = GetOwnSubject();
     own.AddParamTyped(L"Command", ePhysioCmdNone);
     own.AddParamTyped(L"ShowChartView", false);
@@ -47,10 +47,12 @@ void CApp_FormView_Physio_Config::SetHelpKeys(std::span<const std::pair<UINT, co
         SetControlValue(id, key);
 }
 
-void CApp_FormView_Physio_Config::StartLiveCount(UINT clockId, UINT framesId) {
-    m_liveCount = std::make_unique<CPhysioLiveCountThread>(
-        qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), clockId)),
-        qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), framesId)), m_liveSource);
+void CApp_FormView_Physio_Config::StartLiveCount(UINT clockId, UINT framesId, UINT noteId) {
+    const auto label = [this](UINT id) {
+        return id ? qobject_cast<QLabel*>(GetDlgItem(*ItemWindow(), id)) : nullptr;
+    };
+    m_liveCount = std::make_unique<CPhysioLiveCountThread>(label(clockId), label(framesId), m_liveSource,
+                                                           platform::GuiQueue::Main(), label(noteId));
 }
 
 bool CApp_FormView_Physio_Config::FollowRun(UINT pauseId) {

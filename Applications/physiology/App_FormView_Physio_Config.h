@@ -34,8 +34,9 @@ protected:
     // Each wizard id connected to the form's parameter of the name.
     void ConnectByName(std::span<const std::pair<uint32_t, const wchar_t*>> links);
     void SetHelpKeys(std::span<const std::pair<UINT, const wchar_t*>> keys);
-    // The live clock on the form's clock and frame-count labels.
-    void StartLiveCount(UINT clockId, UINT framesId);
+    // The live clock on the form's clock and frame-count labels, and on its note of the frames' pace
+    // when it has one.
+    void StartLiveCount(UINT clockId, UINT framesId, UINT noteId = 0);
     // The clock counts while the form's step is current and shows the last run's end while no job runs;
     // the pause button reads "Restart" while paused. Whether a job runs (or is paused).
     bool FollowRun(UINT pauseId);

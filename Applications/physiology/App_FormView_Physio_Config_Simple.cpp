@@ -40,14 +40,16 @@ CApp_FormView_Physio_Config_Simple::CApp_FormView_Physio_Config_Simple(CApp_Help
     T::Add<QPushButton>(items, kStop, 120, 50, 52, 16, L"Stop");
     T::Add<QCheckBox>(items, kPrepare, 8, 72, 52, 14, L"Prepare");
     T::Add<QPushButton>(items, kApply, 64, 71, 52, 16, L"Apply");
-    T::Add<QGroupBox>(items, 0, 2, 98, 176, 28, L"Time / Frame");
+    T::Add<QGroupBox>(items, 0, 2, 98, 176, 48, L"Time / Frame");
     T::Add<QLabel>(items, kClock, 8, 110, 70, 10)->setText("00:00:00:00");
     T::Add<QLabel>(items, kFrameCount, 96, 110, 60, 10)->setText("10000");
-    T::Add<QCheckBox>(items, kChartView, 8, 132, 60, 14, L"Chart View");
-    T::Add<QCheckBox>(items, kEvents, 72, 132, 50, 14, L"Events");
-    T::Add<QPushButton>(items, kReport, 8, 150, 80, 16, L"Report");
-    T::Add<QPushButton>(items, kAdvanced, 92, 150, 80, 16, L"Advanced");
-    Resize(*this, 182, 172);
+    QLabel* note = T::Add<QLabel>(items, kPaceNote, 8, 122, 164, 20);
+    note->setWordWrap(true);
+    T::Add<QCheckBox>(items, kChartView, 8, 152, 60, 14, L"Chart View");
+    T::Add<QCheckBox>(items, kEvents, 72, 152, 50, 14, L"Events");
+    T::Add<QPushButton>(items, kReport, 8, 170, 80, 16, L"Report");
+    T::Add<QPushButton>(items, kAdvanced, 92, 170, 80, 16, L"Advanced");
+    Resize(*this, 182, 192);
 }
 
 void CApp_FormView_Physio_Config_Simple::SetIds(const SIds& ids) {
@@ -98,7 +100,7 @@ void CApp_FormView_Physio_Config_Simple::UpdateControls() {
                                                     {kReport, L"__PHYSIO_REPORT_BTN"},
                                                     {kAdvanced, L"__PHYSIO_SIMPLE_ADVANCED_BTN"}};
     SetHelpKeys(help);
-    StartLiveCount(kClock, kFrameCount);
+    StartLiveCount(kClock, kFrameCount, kPaceNote);
     UpdateControlStates();
 }
 
@@ -117,6 +119,7 @@ void CApp_FormView_Physio_Config_Simple::UpdateControlStates() {
     exchanger.SetElementGroupActive(m_apply, running && active == Own<DWORD>(L"ScanningSettingID"));
     exchanger.EnableElementGroups();
     FollowJobInterval();
+    m_liveCount->SetAskedInterval(Own<double>(L"TimeInterval"));
 }
 
 void CApp_FormView_Physio_Config_Simple::OnControlChanged(bool, int32_t id, CLExchangeDialogCtrl*) {

@@ -1,7 +1,8 @@
 #pragma once
 // The basic step's form of the physiology wizard: the time interval of the one job, Start, Pause (or
 // Restart), Stop, the prepare mode with Apply, the report, the switch to the advanced step, the chart and
-// event switches, and the clock and frame count of the run, which show the last run's end while idle.
+// event switches, and the clock and frame count of the run, which show the last run's end while idle, with
+// a note when the frames come slower than the interval asked.
 // Its parameters are connected to the wizard's of the same names; the time interval goes into the first
 // job's settings.
 
@@ -12,7 +13,8 @@ public:
     static constexpr UINT kTemplateId = 1255;
     static constexpr UINT kIntervalEdit = 2276, kIntervalSpin = 2277, kIntervalLabel = 2324, kPause = 2279,
                           kApply = 2280, kClock = 2296, kFrameCount = 2298, kChartView = 2303, kEvents = 2304,
-                          kPrepare = 2305, kStop = 2322, kStart = 2327, kReport = 2334, kAdvanced = 2341;
+                          kPrepare = 2305, kStop = 2322, kStart = 2327, kReport = 2334, kAdvanced = 2341,
+                          kPaceNote = 2297;
 
     // The wizard's parameter ids the form connects to, by the form's parameter of the same name.
     struct SIds {

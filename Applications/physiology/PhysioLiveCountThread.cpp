@@ -2,6 +2,7 @@
 
 #include "platform/ThreadPriority.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -30,10 +31,28 @@ SLiveCounts& LiveCounts() {
 
 } // namespace
 
+void CFramePace::See(double seconds, DWORD frames) {
+    if (frames < m_last.frames || seconds < m_last.seconds)
+        *this = {};
+    if (frames == 0)
+        return;
+    if (m_first.frames == 0)
+        m_first = {seconds, frames};
+    // A frame is timed when the count is first seen to reach it.
+    if (frames > m_last.frames)
+        m_last = {seconds, frames};
+}
+
+double CFramePace::Interval() const {
+    return m_last.frames > m_first.frames
+               ? (m_last.seconds - m_first.seconds) / double(m_last.frames - m_first.frames)
+               : 0.0;
+}
+
 CPhysioLiveCountThread::CPhysioLiveCountThread(QLabel* clock, QLabel* frames, Source source,
-                                               std::shared_ptr<platform::GuiQueue> queue)
-    : CThread(false, "PhysioLiveCount"), m_clock(clock), m_frames(frames), m_source(std::move(source)),
-      m_queue(std::move(queue)) {
+                                               std::shared_ptr<platform::GuiQueue> queue, QLabel* note)
+    : CThread(false, "PhysioLiveCount"), m_clock(clock), m_frames(frames), m_note(note),
+      m_source(std::move(source)), m_queue(std::move(queue)) {
     Start();
     std::lock_guard lock(LiveCounts().lock);
     LiveCounts().counts.insert(this);
@@ -74,14 +93,23 @@ void CPhysioLiveCountThread::SetCounting(bool on) {
 
 DWORD CPhysioLiveCountThread::Run() {
     platform::SetCurrentThreadIdlePriority();
+    CFramePace pace;
     while (m_run.WaitUnless([this] { return m_stop.load(); })) {
         double seconds = 0.0;
         DWORD frames = 0;
-        if (m_source && m_queue && m_source(seconds, frames))
+        if (m_source && m_queue && m_source(seconds, frames)) {
+            pace.See(seconds, frames);
             m_queue->Post(
                 kDisplayMessage,
-                [this, clock = FormatClock(seconds), count = FrameText(frames)] { Show(clock, count); },
+                [this, seconds, count = FrameText(frames),
+                 note = PaceNote(pace.Interval(), m_askedInterval)] {
+                    m_runningSeconds = seconds;
+                    Show(seconds, count);
+                    if (m_note)
+                        m_note->setText(QString::fromStdWString(note.Str()));
+                },
                 this);
+        }
         if (WaitForStop(kPeriodMs) || m_stop)
             break;
     }
@@ -89,14 +117,25 @@ DWORD CPhysioLiveCountThread::Run() {
 }
 
 void CPhysioLiveCountThread::Display(DWORD frames, double seconds) {
-    Show(FormatClock(seconds), FrameText(frames));
+    Show(std::max(seconds, m_runningSeconds), FrameText(frames));
 }
 
-void CPhysioLiveCountThread::Show(const CString& clock, const CString& frames) {
+void CPhysioLiveCountThread::Show(double seconds, const CString& frames) {
     if (m_clock)
-        m_clock->setText(QString::fromStdWString(clock.Str()));
+        m_clock->setText(QString::fromStdWString(FormatClock(seconds).Str()));
     if (m_frames)
         m_frames->setText(QString::fromStdWString(frames.Str()));
+}
+
+CString CPhysioLiveCountThread::PaceNote(double measured, double asked) {
+    // The count reads the frames a tenth of a second apart: slower by less than that, or by less than a
+    // tenth of the interval, is keeping to it.
+    if (!(asked > 0.0) || measured <= asked + std::max(0.25, asked / 10))
+        return CString();
+    char text[96];
+    std::snprintf(text, sizeof text, "Frames come every %.1f s, not every %.1f s: the scan needs longer.",
+                  measured, asked);
+    return CString::FromUtf8(text);
 }
 
 CString CPhysioLiveCountThread::FormatClock(double seconds) {

@@ -16,6 +16,22 @@
 #include <functional>
 #include <memory>
 
+// The pace at which a run's frames arrive, from the frame counts read one after another with the run's
+// time: a count below or a time before the last read starts a new run.
+class CFramePace {
+public:
+    void See(double seconds, DWORD frames);
+    // The mean time between the frames seen to arrive; 0 before two have.
+    double Interval() const;
+
+private:
+    struct SSeen {
+        double seconds = 0.0;
+        DWORD frames = 0;
+    };
+    SSeen m_first, m_last;
+};
+
 class CPhysioLiveCountThread : public CThread {
 public:
     // Called on the worker: false while no job runs, and nothing is written then.
@@ -24,15 +40,23 @@ public:
 
     // Starts the worker, which waits until counting is switched on. Without the GUI queue nothing the
     // worker reads is shown.
+    // With a note label, the count says there when the frames come slower than the interval asked.
     CPhysioLiveCountThread(QLabel* clock, QLabel* frames, Source source,
-                           std::shared_ptr<platform::GuiQueue> queue = platform::GuiQueue::Main());
+                           std::shared_ptr<platform::GuiQueue> queue = platform::GuiQueue::Main(),
+                           QLabel* note = nullptr);
     ~CPhysioLiveCountThread() override;
 
     void SetCounting(bool on);
+    // The time between frames the running job was asked for, in seconds.
+    void SetAskedInterval(double seconds) { m_askedInterval = seconds; }
+    // The note for frames that come at the interval measured where the one asked was shorter; empty
+    // when they keep to it.
+    static CString PaceNote(double measured, double asked);
     // Ends the worker of every live count in the process and waits for each: the exit path's step before
     // the instrument they read goes, while their forms stay. A stopped count counts no more.
     static void StopAll();
-    // GUI thread: both fields at once.
+    // GUI thread: both fields at once; the run's end, which the clock shows no earlier than the time it
+    // last showed running: a run ends when it is stopped, after its last frame.
     void Display(DWORD frames, double seconds);
     // Elapsed seconds as hours, minutes, seconds and hundredths (truncated): "hh:mm:ss:cc".
     static CString FormatClock(double seconds);
@@ -41,11 +65,15 @@ protected:
     DWORD Run() override;
 
 private:
-    void Show(const CString& clock, const CString& frames);
+    void Show(double seconds, const CString& frames);
     void Stop();
 
     QPointer<QLabel> m_clock;
     QPointer<QLabel> m_frames;
+    QPointer<QLabel> m_note;
+    // GUI thread: the time the clock last showed while the job ran.
+    double m_runningSeconds = 0.0;
+    std::atomic<double> m_askedInterval{0.0};
     Source m_source;
     std::shared_ptr<platform::GuiQueue> m_queue;
     platform::ManualResetEvent m_run;

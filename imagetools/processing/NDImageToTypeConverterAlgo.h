@@ -63,14 +63,18 @@ inline int32_t PaddedConverterSize(uint32_t count) {
     return size;
 }
 
+// How Convert makes a sample of an element's value.
+enum class EConverterRounding { kTruncate, kNearest };
+
 template <typename T, typename F> class TCNDImageToTypeConverterAlgo : public CNDImageToTypeConverterAlgo {
 public:
     using CNDImageToTypeConverterAlgo::CNDImageToTypeConverterAlgo;
 
     // With toArray the samples become elements, elements outside the box untouched; otherwise each
-    // element's value (times the scale in the row-major layout) becomes a sample, truncated and held in
-    // 0 .. 2^bits - 1 (a value that is not finite gives 0).
-    void Convert(T* samples, F* array, bool toArray, int32_t layout, double scale, int32_t bits) const {
+    // element's value (times the scale in the row-major layout) becomes a sample, truncated or rounded to
+    // the nearest and held in 0 .. 2^bits - 1 (a value that is not finite gives 0).
+    void Convert(T* samples, F* array, bool toArray, int32_t layout, double scale, int32_t bits,
+                 EConverterRounding rounding = EConverterRounding::kTruncate) const {
         const auto [sx, nx] = DimensionAt(0);
         const auto [sy, ny] = DimensionAt(1);
         const auto [sz, nz] = DimensionAt(2);
@@ -100,7 +104,9 @@ public:
                             continue;
                         }
                         const double value = ConverterElementValue(element) * scale;
-                        sample = std::isfinite(value) ? T(std::clamp(std::trunc(value), 0.0, maximum)) : T(0);
+                        const double whole =
+                            rounding == EConverterRounding::kNearest ? std::round(value) : std::trunc(value);
+                        sample = std::isfinite(value) ? T(std::clamp(whole, 0.0, maximum)) : T(0);
                     }
             },
             [](size_t) { return true; });

@@ -191,48 +191,42 @@ protected:
     }
 };
 
-TEST_F(DeConvolutionTest, ADeltaPSFGivesTheInputStretchedToTheFullRange) {
+TEST_F(DeConvolutionTest, ADeltaPSFGivesTheInputBackSampleForSample) {
     struct Case {
         const char* name;
         std::vector<TestAxis> axes;
         int32_t bytes;
         int32_t bits;
+        uint64_t top;
     };
+    // Samples up to half the range, and up to its end, where a stretch or a truncation shows first.
     const std::vector<Case> cases{
-        {"8 bits", {{NDKind::X, 16}, {NDKind::Y, 12}, {NDKind::Z, 8}}, 1, 8},
-        {"12 bits end at 4095", {{NDKind::X, 16}, {NDKind::Y, 12}, {NDKind::Z, 8}}, 2, 12},
-        {"16 bits, two time points", {{NDKind::X, 8}, {NDKind::Y, 6}, {NDKind::Z, 5}, {NDKind::T, 2}}, 2, 16},
-        {"no z: two dimensions", {{NDKind::X, 16}, {NDKind::Y, 12}}, 1, 8},
+        {"8 bits", {{NDKind::X, 16}, {NDKind::Y, 12}, {NDKind::Z, 8}}, 1, 8, 128},
+        {"8 bits to the end", {{NDKind::X, 16}, {NDKind::Y, 12}, {NDKind::Z, 8}}, 1, 8, 256},
+        {"12 bits end at 4095", {{NDKind::X, 16}, {NDKind::Y, 12}, {NDKind::Z, 8}}, 2, 12, 4096},
+        {"16 bits, two time points",
+         {{NDKind::X, 8}, {NDKind::Y, 6}, {NDKind::Z, 5}, {NDKind::T, 2}},
+         2,
+         16,
+         32768},
+        {"no z: two dimensions", {{NDKind::X, 16}, {NDKind::Y, 12}}, 1, 8, 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto image = StoredImage(c.axes, c.bytes, c.bits);
-        WriteIntegerSamples(*image, c.bytes,
-                            [&](size_t i) { return 1 + i * 37 % (uint64_t(1) << (c.bits - 1)); });
+        WriteIntegerSamples(*image, c.bytes, [&](size_t i) { return i * 37 % c.top; });
         // One PSF volume serves every time point.
         auto psf = DeltaPSF({c.axes.begin(), c.axes.begin() + long(std::min<size_t>(3, c.axes.size()))},
                             c.bytes, c.bits);
-        for (const int32_t method : {0, 1}) {
+        for (const int32_t method : {0, 1, 2}) {
+            SCOPED_TRACE(method);
             SDeConvolutionOptions options;
             options.method = method;
             options.regularisation = {method == 0 ? 0.01 : 1e-9, 0.1, 0.1};
             OwnedImage targets;
             EXPECT_TRUE(Deconvolve({image.get(), psf.get()}, options, targets));
             ASSERT_NE(Target(targets), nullptr);
-            const std::vector<double> input = ReadValues(*image);
-            const std::vector<double> output = ReadValues(*Target(targets));
-            ASSERT_EQ(output.size(), input.size());
-            const double full = double((1u << c.bits) - 1);
-            EXPECT_EQ(*std::max_element(output.begin(), output.end()), full);
-            // Each time point is stretched by itself.
-            const size_t volume = c.axes.size() > 3 ? input.size() / c.axes[3].size : input.size();
-            for (size_t start = 0; start < input.size(); start += volume) {
-                const double top =
-                    *std::max_element(input.begin() + long(start), input.begin() + long(start + volume));
-                for (size_t i = start; i < start + volume; ++i)
-                    // The truncation loses up to one grey level, single precision a little more.
-                    ASSERT_NEAR(output[i], input[i] * full / top, 1.01) << i;
-            }
+            EXPECT_EQ(ReadValues(*Target(targets)), ReadValues(*image));
         }
     }
 }
@@ -273,6 +267,9 @@ TEST_F(DeConvolutionTest, TheEnergyStabilisedFilterRestoresABlurredBead) {
     };
     const size_t peak = size_t(std::max_element(output.begin(), output.end()) - output.begin());
     EXPECT_EQ(coordinates(peak), (std::array<int, 3>{int(bx), int(by), int(bz)}));
+    // The restored bead holds the blurred one's light in a few samples, far above the range: it is
+    // scaled into it.
+    EXPECT_EQ(output[peak], 65535.0);
     const double half = at(bx, by, bz) / 2;
     for (const int d : {-2, 2}) {
         EXPECT_LT(at(int(bx) + d, by, bz), half);

@@ -24,6 +24,7 @@
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/hardware/ModelMicroscope.h"
 #include "automation/imagecore/ImageManager.h"
+#include "automation/imagetool/ModelImageTool.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "devices/framework/DeviceClassRegistry.h"
@@ -37,6 +38,7 @@
 #include "imagemodel/NDImageDescription.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
+#include "numerics/PSFCalculator.h"
 #include "platform/com/TypeLib.h"
 #include "platform/gui_queue/GuiQueue.h"
 #include "platform/gui_queue/WindowMessages.h"
@@ -316,6 +318,67 @@ TEST_F(ImageToolOnInstrumentTest,
     psf->GetOwnSubject().GetValueByName(L"NA", aperture);
     EXPECT_DOUBLE_EQ(aperture, 1.4);
     form_items::SaveArtifact(*frame, "psf-generator-on-instrument.png");
+}
+
+// The PSF generator's Preview costs no more than its Apply, by the engine's own count of its work: the
+// preview computes the PSF once, the Apply that follows takes the previewed PSF as it is, and a preview
+// of other wavelengths computes it once more from the integral tables kept in the cache.
+TEST_F(ImageToolOnInstrumentTest, ThePSFGeneratorsPreviewComputesThePSFOnceAndApplyTakesItsResult) {
+    CModelScanner& scanner = *app->GetScanner();
+    scanner.SetScanFormat(128, 128);
+    scanner.PrepareWaitForScanEnd();
+    QTest::mouseClick(ToolBarButton(*frame, CFrameMain::kCommandScanSingle), Qt::LeftButton);
+    bool finished = false;
+    ASSERT_TRUE(DrainUntil([&] {
+        finished = finished || app->GetJobs()->WaitForFinished();
+        return finished && !scanner.IsScanRunning();
+    }));
+    CModelExperiment* experiment = app->GetExperiments()->GetExperiment(0);
+    ASSERT_NE(experiment, nullptr);
+    ASSERT_EQ(experiment->GetImageCollection()->GetCount(), 1);
+    const CString scan = CSpezExperimentsAnalyser::MakeImagePath(
+        experiment, experiment->GetImageCollection()->GetAt(0)->AsMultiDimImage());
+    auto* psf =
+        OpenPath<CApp_Application_ImageTool_PSF>(scan, L"__Processing\\__Deconvolution\\__GeneratePSF");
+    ASSERT_NE(psf, nullptr);
+    // A pinhole of 0.5 um in the focus; the other parameters are the generator's own.
+    ASSERT_TRUE(psf->GetOwnSubject().SetValueByName(L"Pinhole_Diameter", int32_t{500}));
+    psf->GetOwnChangeManager().Update();
+    const auto press = [psf](const QString& text) {
+        for (QAbstractButton* button : psf->findChildren<QAbstractButton*>())
+            if (button->text() == text && button->isVisibleTo(psf)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    };
+    // Until the run has ended and its form shows Preview again; the tables take long on a slow machine.
+    const auto runEnded = [&] {
+        for (int slice = 0; slice < 300; ++slice)
+            if (platform::DeliverMessagesUntil([&] { return !app->GetImageToolModel()->IsExecuting(); }, 1s))
+                return true;
+        return false;
+    };
+    const CPSFCalculator::SWork before = CPSFCalculator::GetWork();
+    ASSERT_TRUE(press(QStringLiteral("Preview")));
+    ASSERT_TRUE(DrainUntil([&] { return CPSFCalculator::GetWork().psfs > before.psfs; }));
+    ASSERT_TRUE(runEnded());
+    const CPSFCalculator::SWork previewed = CPSFCalculator::GetWork();
+    EXPECT_EQ(previewed.psfs, before.psfs + 1);
+    EXPECT_LE(previewed.tables, before.tables + 1);
+    EXPECT_EQ(experiment->GetImageCollection()->GetCount(), 1);
+
+    ASSERT_TRUE(press(QStringLiteral("Apply")));
+    ASSERT_TRUE(DrainUntil([&] { return experiment->GetImageCollection()->GetCount() == 2; }));
+    EXPECT_EQ(CPSFCalculator::GetWork().psfs, previewed.psfs) << "the Apply computed the previewed PSF again";
+
+    ASSERT_TRUE(psf->GetOwnSubject().SetValueByName(L"LambdaExc", int32_t{514}));
+    psf->GetOwnChangeManager().Update();
+    ASSERT_TRUE(press(QStringLiteral("Preview")));
+    ASSERT_TRUE(DrainUntil([&] { return CPSFCalculator::GetWork().psfs > previewed.psfs; }));
+    ASSERT_TRUE(runEnded());
+    EXPECT_EQ(CPSFCalculator::GetWork().psfs, previewed.psfs + 1);
+    EXPECT_EQ(CPSFCalculator::GetWork().tables, previewed.tables) << "the cached tables were built again";
 }
 
 } // namespace

@@ -99,6 +99,8 @@ TEST_F(PSFApplicationTest, AnObjectiveKnownOnlyByItsNameGivesTheApertureAndTheDi
     EXPECT_EQ(request.record.at(T::kMagnificationEdit), L"63");
     EXPECT_EQ(request.record.at(T::kObjectiveName), kObjective);
     EXPECT_EQ(request.record.count(T::kPinholeEdit), 0u);
+    // No factor is stored: the dialog offers its default rather than a 0.
+    EXPECT_EQ(request.record.count(T::kExpanderEdit), 0u);
     // The dialog was cancelled: the pinhole stays and is listed.
     EXPECT_EQ(Read<int32_t>(*app, L"Pinhole_Diameter"), 0);
     EXPECT_EQ(LastBox(),
@@ -120,7 +122,10 @@ TEST_F(PSFApplicationTest, TheDialogsValuesGiveThePinholeInTheFocusAndTheBandsAn
     EXPECT_EQ(dialogs.Asked()[0].record.at(T::kExpanderEdit), L"6");
     // The pinhole was stored, the magnification not: the first box says so, the values fill the rest.
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(LastBox(), L"The image does not contain all necessary information to suggest the parameters.");
+    EXPECT_EQ(LastBox(),
+              L"The image does not contain all necessary information to suggest the parameters.\n\n"
+              L"Not stored with the image:\n"
+              L"Objective Magnification (63 is read from the objective's name)");
     EXPECT_EQ(boxes.Shown()[0].style, 0x841u);
     EXPECT_EQ(Read<int32_t>(*app, L"Pinhole_Diameter"), 264);
     EXPECT_EQ(Text(*app->GetForm(), T::kPinholeValue), QStringLiteral("0.264"));
@@ -157,7 +162,9 @@ TEST_F(PSFApplicationTest, AnImageWithoutSettingsShowsTheOlderVersionMessageTheD
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[0].text,
               L"The image was probably acquired by an older Quorvel Version.\r\n"
-              L"It does not contain all necessary information to suggest the parameter");
+              L"It does not contain all necessary information to suggest the parameter\n\n"
+              L"Not stored with the image:\nPinhole Diameter\nObjective Magnification\n"
+              L"Beam Expander factor (the default 6 is offered)");
     EXPECT_EQ(LastBox(), L"Can't suggest :\n\nNumerical Aperture\nRefraction Index\nPinhole Diameter\n"
                          L"Det. Wavelength\nExc. Wavelength");
     // The values found before stay: nothing was.

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,35 @@ TEST_F(PhysioLiveCountThreadTest, TheClockShowsHoursMinutesSecondsAndTruncatedHu
         EXPECT_EQ(CPhysioLiveCountThread::FormatClock(seconds).ToUtf8(), text) << seconds;
 }
 
+TEST(FramePace, TimesTheFramesFromWhenTheCountFirstReachesEachAndStartsAgainWithANewRun) {
+    CFramePace pace;
+    EXPECT_EQ(pace.Interval(), 0.0);
+    // Read every tenth of a second: frames 1, 2 and 3 first seen at 0.3, 2.3 and 4.4 s.
+    for (const auto& [seconds, frames] : std::vector<std::pair<double, DWORD>>{
+             {0.1, 0}, {0.3, 1}, {0.4, 1}, {2.3, 2}, {2.4, 2}, {4.4, 3}, {4.5, 3}})
+        pace.See(seconds, frames);
+    EXPECT_DOUBLE_EQ(pace.Interval(), 2.05);
+    // A new run: its time and count start again.
+    pace.See(0.2, 1);
+    EXPECT_EQ(pace.Interval(), 0.0);
+    pace.See(1.2, 2);
+    EXPECT_DOUBLE_EQ(pace.Interval(), 1.0);
+}
+
+TEST(FramePace, TheNoteSaysOnlyAPaceClearlySlowerThanAsked) {
+    const struct {
+        double measured, asked;
+        const char* note;
+    } cases[] = {{2.05, 1.0, "Frames come every 2.0 s, not every 1.0 s: the scan needs longer."},
+                 {1.2, 1.0, ""},
+                 {0.0, 1.0, ""},
+                 {10.4, 10.0, ""},
+                 {11.5, 10.0, "Frames come every 11.5 s, not every 10.0 s: the scan needs longer."},
+                 {2.0, 0.0, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CPhysioLiveCountThread::PaceNote(c.measured, c.asked).ToUtf8(), c.note) << c.measured;
+}
+
 TEST_F(PhysioLiveCountThreadTest, CountingShowsTheRunningTimeAndFramesOnTheGuiThread) {
     std::atomic<bool> onGuiThread{true};
     CPhysioLiveCountThread thread(
@@ -55,11 +86,15 @@ TEST_F(PhysioLiveCountThreadTest, CountingShowsTheRunningTimeAndFramesOnTheGuiTh
     EXPECT_EQ(frames.text(), "12");
     EXPECT_FALSE(onGuiThread);
 
-    // The form's end values are written at once on the GUI thread.
+    // The form's end values are written at once on the GUI thread; an end time before the time the clock
+    // last showed running, which the job ran on to until it stopped, does not take the clock back.
     thread.SetCounting(false);
-    thread.Display(7, 1.25);
+    thread.Display(7, 3800.0);
     queue->Drain();
-    EXPECT_EQ(clock.text(), "00:00:01:25");
+    EXPECT_EQ(clock.text(), "01:03:20:00");
+    EXPECT_EQ(frames.text(), "7");
+    thread.Display(7, 1.25);
+    EXPECT_EQ(clock.text(), "01:02:05:50");
 }
 
 TEST_F(PhysioLiveCountThreadTest, WithoutARunningTimeNothingIsWritten) {

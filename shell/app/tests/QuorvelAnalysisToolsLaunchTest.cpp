@@ -249,14 +249,19 @@ protected:
         OpenTool("Deconvolution", "Generate PSF");
         ASSERT_TRUE(ShowsSource(image));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Suggest Parameter"));
-        // The scan stored its pinhole but the instrument has no beam expander: the dialog asks for it.
+        // The scan stored its pinhole and its objective's name, but the instrument has no beam expander:
+        // the message names what the dialog fills in (its line ends read as blanks), and the dialog offers
+        // the default factor.
         EXPECT_EQ(AnswerMessageBox(),
-                  "The image does not contain all necessary information to suggest the parameters.");
+                  "The image does not contain all necessary information to suggest the parameters.  "
+                  "Not stored with the image: "
+                  "Objective Magnification (10 is read from the objective's name) "
+                  "Beam Expander factor (the default 6 is offered)");
         const char* pinhole = "Calculate Pinhole Diameter in Focus:";
         ASSERT_TRUE(m_driver.Wait("QDialog", pinhole));
         EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1448").Field(0), "106.08");
         EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1446").Field(0), "10");
-        TypeInto("QDialog", pinhole, "@1444", "6");
+        EXPECT_EQ(m_driver.Text("QDialog", pinhole, "@1444").Field(0), "6");
         Picture("QDialog", pinhole, step + "-pinhole-dialog");
         ASSERT_TRUE(m_driver.Click("QDialog", pinhole, "QPushButton:OK"));
         ASSERT_TRUE(m_driver.Gone("QDialog", pinhole));
@@ -440,6 +445,28 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanD
     ASSERT_NO_FATAL_FAILURE(ScanSingle(1));
     ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Image001", "plane"));
     ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Image001", "plane"));
+    // The scan's pixels are far wider than the focus, so the PSF is one lit sample: the Wiener filter
+    // gives the scan back as it was.
+    const Object root = CreateRoot();
+    const Object images = root[u"ActiveExperiment"][u"Images"];
+    ASSERT_NE(images.get(), nullptr);
+    ASSERT_EQ(GetProperty(images.get(), u"Count").result.lVal, 3);
+    const Object scanned(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+    const Object psf(GetProperty(images.get(), u"Item", {COleVariant(LONG(2))}));
+    const Object wiener(GetProperty(images.get(), u"Item", {COleVariant(LONG(3))}));
+    const std::vector<BYTE> point = Plane(psf.get(), 1, 1);
+    EXPECT_EQ(std::count_if(point.begin(), point.end(), [](BYTE v) { return v != 0; }), 1);
+    // The first channel ends below the range, the second at its end.
+    for (const LONG channel : {1, 2}) {
+        const std::vector<BYTE> before = Plane(scanned.get(), channel, 1),
+                                after = Plane(wiener.get(), channel, 1);
+        ASSERT_EQ(after.size(), before.size()) << channel;
+        double difference = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            difference += double(after[i]) - double(before[i]);
+        EXPECT_EQ(after, before) << "channel " << channel << ", mean difference "
+                                 << difference / double(before.size());
+    }
     Finish();
 }
 
@@ -573,7 +600,10 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
 
     ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Series001", "stack"));
     ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Series001", "stack"));
-    // The result has the stack's sections, each of them filtered: none is the scanned one.
+    // The result has the stack's sections. The stack's sections lie farther apart than the focus is
+    // deep, so the PSF is one lit sample in its middle section, and the Wiener filter gives every section
+    // back as scanned, but for its noise term's faint touch: four samples in five stay as they are and the
+    // section keeps its brightness.
     const Object root = CreateRoot();
     const Object images = root[u"ActiveExperiment"][u"Images"];
     ASSERT_NE(images.get(), nullptr);
@@ -582,12 +612,24 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
     const Object result(GetProperty(images.get(), u"Item", {COleVariant(count)}));
     ASSERT_EQ(Long(scanned.get(), u"GetDimensionSize", kZ), 3);
     EXPECT_EQ(Long(result.get(), u"GetDimensionSize", kZ), 3);
+    const Object psf(GetProperty(images.get(), u"Item", {COleVariant(count - 1)}));
+    size_t lit = 0;
     for (LONG section = 1; section <= 3; ++section) {
+        const std::vector<BYTE> point = Plane(psf.get(), 1, section);
+        lit += size_t(std::count_if(point.begin(), point.end(), [](BYTE v) { return v != 0; }));
         const std::vector<BYTE> before = Plane(scanned.get(), 1, section);
         const std::vector<BYTE> after = Plane(result.get(), 1, section);
-        EXPECT_EQ(after.size(), before.size()) << section;
-        EXPECT_NE(after, before) << section;
+        ASSERT_EQ(after.size(), before.size()) << section;
+        double difference = 0;
+        size_t kept = 0;
+        for (size_t i = 0; i < before.size(); ++i) {
+            difference += double(after[i]) - double(before[i]);
+            kept += after[i] == before[i];
+        }
+        EXPECT_GE(kept * 5, before.size() * 4) << section;
+        EXPECT_NEAR(difference / double(before.size()), 0.0, 0.01) << section;
     }
+    EXPECT_EQ(lit, 1u);
     Finish();
 }
 
@@ -1435,6 +1477,55 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
     EXPECT_NE(std::count(forward.begin(), forward.end(), true), 0);
     EXPECT_NE(std::count(forward.begin(), forward.end(), false), 0);
     // The live image's experiment goes first, then the one scanned into.
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
+// Asked for a frame every second, the simulated scan needs longer for one: the form says at what pace
+// the frames come. At Stop the clock keeps the time it ran to, later than the last frame's.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAskedAndItsClockStaysAtStop) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1920x1200x24"));
+    const std::string topic = "physiology-pace";
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
+    TypeInto(kMain, kTitle, "@2276", "1");
+    const auto note = [&] { return m_driver.Text(kMain, kTitle, "@2297").Field(0); };
+    EXPECT_EQ(note(), "");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    const auto counted = [&] {
+        const std::string text = m_driver.Text(kMain, kTitle, "@2298").Field(0);
+        return text.empty() ? -1 : std::stoi(text);
+    };
+    // The clock's "hh:mm:ss:cc" in seconds.
+    const auto clock = [&] {
+        int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+        const std::string text = m_driver.Text(kMain, kTitle, "@2296").Field(0);
+        return std::sscanf(text.c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &hundredths) == 4
+                   ? hours * 3600.0 + minutes * 60.0 + seconds + hundredths / 100.0
+                   : -1.0;
+    };
+    ASSERT_TRUE(Eventually([&] { return counted() >= 1; }, 30s)) << counted();
+    // The live image's window opens over the application: moved aside, it leaves the form in sight.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    ASSERT_TRUE(Eventually([&] { return counted() >= 3; }, 60s)) << counted();
+    EXPECT_TRUE(Eventually([&] { return note().rfind("Frames come every ", 0) == 0; }, 20s)) << note();
+    EXPECT_NE(note().find(", not every 1.0 s"), std::string::npos) << note();
+    Picture(kMain, kTitle, "1-running", topic);
+    // The clock runs on until the job has stopped: the latest time it showed is where it stays.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
+    double latest = 0;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            latest = std::max(latest, clock());
+            return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1";
+        },
+        60s));
+    Picture(kMain, kTitle, "2-stopped", topic);
+    EXPECT_GE(clock(), latest) << "the clock went back at Stop";
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }
