@@ -86,15 +86,12 @@ double LargestRealPart(const mycomplex* array, uint32_t count) {
     return *std::max_element(largest.begin(), largest.end());
 }
 
-// The factor from the backward transform's values to samples. The transform is not normalised: its
-// values are the count times the restored image, whose levels the PSF, normalised to a sum of 1, keeps;
-// so a PSF of one sample gives the image back. Only a result above the sample range is scaled into it.
-// 0 for a result without a finite, positive maximum.
-double OutputScale(double maximum, uint32_t count, int32_t bits) {
-    if (!(maximum > 0.0) || !std::isfinite(maximum) || count == 0)
+// The factor from the backward transform's values to samples: the restored volume stretched to the
+// full sample range. 0 for a result without a finite, positive maximum.
+double OutputScale(double maximum, int32_t bits) {
+    if (!(maximum > 0.0) || !std::isfinite(maximum))
         return 0.0;
-    const double full = double((uint64_t(1) << bits) - 1);
-    return std::min(1.0 / double(count), full / maximum);
+    return double((uint64_t(1) << bits) - 1) / maximum;
 }
 
 } // namespace
@@ -198,7 +195,7 @@ template <typename T> bool DeconvolvePositions(const SDeconvolutionWalk& walk) {
         fftwnd_one(backward.get(), image.get(), nullptr);
         walk.progress.Step(L"Converting...", share * 0.1);
         walk.filter.ConvertToMagnitude(image.get());
-        const double scale = OutputScale(LargestRealPart(image.get(), count), count, walk.bits);
+        const double scale = OutputScale(LargestRealPart(image.get(), count), walk.bits);
         converter.Convert(reinterpret_cast<T*>(targetBlock->GetMemoryPtr()), image.get(), false, 0, scale,
                           walk.bits, EConverterRounding::kNearest);
         walk.progress.Step(nullptr, share * 0.05);

@@ -191,7 +191,7 @@ protected:
     }
 };
 
-TEST_F(DeConvolutionTest, ADeltaPSFGivesTheInputBackSampleForSample) {
+TEST_F(DeConvolutionTest, ADeltaPSFGivesTheInputStretchedToTheFullRangeAndRounded) {
     struct Case {
         const char* name;
         std::vector<TestAxis> axes;
@@ -199,7 +199,7 @@ TEST_F(DeConvolutionTest, ADeltaPSFGivesTheInputBackSampleForSample) {
         int32_t bits;
         uint64_t top;
     };
-    // Samples up to half the range, and up to its end, where a stretch or a truncation shows first.
+    // Samples up to half the range, stretched, and up to its end, given back as they are.
     const std::vector<Case> cases{
         {"8 bits", {{NDKind::X, 16}, {NDKind::Y, 12}, {NDKind::Z, 8}}, 1, 8, 128},
         {"8 bits to the end", {{NDKind::X, 16}, {NDKind::Y, 12}, {NDKind::Z, 8}}, 1, 8, 256},
@@ -226,7 +226,19 @@ TEST_F(DeConvolutionTest, ADeltaPSFGivesTheInputBackSampleForSample) {
             OwnedImage targets;
             EXPECT_TRUE(Deconvolve({image.get(), psf.get()}, options, targets));
             ASSERT_NE(Target(targets), nullptr);
-            EXPECT_EQ(ReadValues(*Target(targets)), ReadValues(*image));
+            const std::vector<double> input = ReadValues(*image);
+            const std::vector<double> output = ReadValues(*Target(targets));
+            ASSERT_EQ(output.size(), input.size());
+            const double full = double((1u << c.bits) - 1);
+            // Each time point is stretched by itself, and each sample rounded to the nearest level: a
+            // truncation would lose up to a whole one.
+            const size_t volume = c.axes.size() > 3 ? input.size() / c.axes[3].size : input.size();
+            for (size_t start = 0; start < input.size(); start += volume) {
+                const double top =
+                    *std::max_element(input.begin() + long(start), input.begin() + long(start + volume));
+                for (size_t i = start; i < start + volume; ++i)
+                    ASSERT_NEAR(output[i], input[i] * full / top, 0.55) << i;
+            }
         }
     }
 }

@@ -439,6 +439,22 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AGammaOfOneLeavesItsChannelAsScannedWhile
     Finish();
 }
 
+// The brightest sample of a plane.
+BYTE Top(const std::vector<BYTE>& plane) {
+    return plane.empty() ? BYTE(0) : *std::max_element(plane.begin(), plane.end());
+}
+
+// The share of a result's samples that are not their source's stretched from the top to the full range
+// and rounded (a truncation misses about every other one); all when the two differ in size.
+double ShareOffTheStretch(const std::vector<BYTE>& source, const std::vector<BYTE>& result, BYTE top) {
+    if (source.size() != result.size() || top == 0 || source.empty())
+        return 1.0;
+    size_t off = 0;
+    for (size_t i = 0; i < source.size(); ++i)
+        off += double(result[i]) != std::round(double(source[i]) * 255.0 / double(top));
+    return double(off) / double(source.size());
+}
+
 TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanDeconvolvedWithIt) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
     ASSERT_NO_FATAL_FAILURE(ChooseScanFormat(kSmallestFormat));
@@ -446,7 +462,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanD
     ASSERT_NO_FATAL_FAILURE(MakePsfSuggestedFrom("Image001", "plane"));
     ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Image001", "plane"));
     // The scan's pixels are far wider than the focus, so the PSF is one lit sample: the Wiener filter
-    // gives the scan back as it was.
+    // gives the scan back stretched to the full range, each sample rounded to the nearest level.
     const Object root = CreateRoot();
     const Object images = root[u"ActiveExperiment"][u"Images"];
     ASSERT_NE(images.get(), nullptr);
@@ -460,12 +476,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, APsfSuggestedFromTheScanIsMadeAndTheScanD
     for (const LONG channel : {1, 2}) {
         const std::vector<BYTE> before = Plane(scanned.get(), channel, 1),
                                 after = Plane(wiener.get(), channel, 1);
-        ASSERT_EQ(after.size(), before.size()) << channel;
-        double difference = 0;
-        for (size_t i = 0; i < before.size(); ++i)
-            difference += double(after[i]) - double(before[i]);
-        EXPECT_EQ(after, before) << "channel " << channel << ", mean difference "
-                                 << difference / double(before.size());
+        // Single precision may round a sample that lies just at a half level either way.
+        EXPECT_LT(ShareOffTheStretch(before, after, Top(before)), 0.01) << "channel " << channel;
     }
     Finish();
 }
@@ -602,8 +614,8 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
     ASSERT_NO_FATAL_FAILURE(DeconvolveWithThePsf("Series001", "stack"));
     // The result has the stack's sections. The stack's sections lie farther apart than the focus is
     // deep, so the PSF is one lit sample in its middle section, and the Wiener filter gives every section
-    // back as scanned, but for its noise term's faint touch: four samples in five stay as they are and the
-    // section keeps its brightness.
+    // back as scanned and stretched, but for its noise term's faint touch: four samples in five lie within
+    // half a level of the stretch and the section keeps its brightness.
     const Object root = CreateRoot();
     const Object images = root[u"ActiveExperiment"][u"Images"];
     ASSERT_NE(images.get(), nullptr);
@@ -613,21 +625,35 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AZStackIsDeconvolvedSectionBySectionWithA
     ASSERT_EQ(Long(scanned.get(), u"GetDimensionSize", kZ), 3);
     EXPECT_EQ(Long(result.get(), u"GetDimensionSize", kZ), 3);
     const Object psf(GetProperty(images.get(), u"Item", {COleVariant(count - 1)}));
+    // The stack is stretched as one volume, by what its brightest restored sample gives: the factor
+    // that fits the result to the scan best.
+    std::vector<std::vector<BYTE>> before, after;
+    double product = 0, square = 0;
     size_t lit = 0;
     for (LONG section = 1; section <= 3; ++section) {
         const std::vector<BYTE> point = Plane(psf.get(), 1, section);
         lit += size_t(std::count_if(point.begin(), point.end(), [](BYTE v) { return v != 0; }));
-        const std::vector<BYTE> before = Plane(scanned.get(), 1, section);
-        const std::vector<BYTE> after = Plane(result.get(), 1, section);
-        ASSERT_EQ(after.size(), before.size()) << section;
+        before.push_back(Plane(scanned.get(), 1, section));
+        after.push_back(Plane(result.get(), 1, section));
+        ASSERT_EQ(after.back().size(), before.back().size()) << section;
+        for (size_t i = 0; i < before.back().size(); ++i) {
+            product += double(after.back()[i]) * double(before.back()[i]);
+            square += double(before.back()[i]) * double(before.back()[i]);
+        }
+    }
+    const double factor = square > 0 ? product / square : 0;
+    EXPECT_GE(factor, 0.99);
+    EXPECT_LE(factor, 255.0 / 200.0);
+    for (size_t section = 0; section < before.size(); ++section) {
         double difference = 0;
         size_t kept = 0;
-        for (size_t i = 0; i < before.size(); ++i) {
-            difference += double(after[i]) - double(before[i]);
-            kept += after[i] == before[i];
+        for (size_t i = 0; i < before[section].size(); ++i) {
+            const double stretched = double(before[section][i]) * factor;
+            difference += double(after[section][i]) - stretched;
+            kept += std::abs(double(after[section][i]) - stretched) <= 0.5;
         }
-        EXPECT_GE(kept * 5, before.size() * 4) << section;
-        EXPECT_NEAR(difference / double(before.size()), 0.0, 0.01) << section;
+        EXPECT_GE(kept * 5, before[section].size() * 4) << section + 1;
+        EXPECT_NEAR(difference / double(before[section].size()), 0.0, 0.2) << section + 1;
     }
     EXPECT_EQ(lit, 1u);
     Finish();
