@@ -768,8 +768,8 @@ TEST_F(QuorvelRoiLaunchTest, ASnappedImageKeepsItsProportionsAndANewTextLandsWhe
         << DarkenedPixels(folder / "annotation-3-text.png", before, below) << " pixels of text at the point";
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
-    program->Terminate();
-    EXPECT_EQ(program->ExitCode(), 0);
+    // The sheet asks to be kept.
+    EndDecliningToSave(m_driver, *program);
     EXPECT_TRUE(fs::is_empty(Current()));
 }
 
@@ -1030,7 +1030,8 @@ TEST_F(QuorvelRoiLaunchTest, TheWindowMenuRestoresAMinimisedImageWindow) {
 // The analysis steps a person takes in turn in one run of the program: a scale bar made and the tool
 // window closed, a second scan shown tiled with its histogram, a rectangle and an ellipse drawn and one
 // moved with Sel., the histogram window, the scale-bar window again, an annotation sheet with a snapshot
-// of the image. The image window's buttons and the tool window stay live at every step.
+// of the image, File > Exit. The image window's buttons and the tool window stay live at every step, and
+// the sheet, which holds the person's work, asks to be kept before the program ends.
 TEST_F(QuorvelRoiMoveTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughARunOfAnalysisSteps) {
     PrivateDisplay display("1920x1200x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
@@ -1118,7 +1119,20 @@ TEST_F(QuorvelRoiMoveTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
         },
         20s));
 
-    EndDecliningToSave(m_driver, *program);
+    // File > Exit from the image window asks for the changed experiment and for the sheet; each
+    // answered No.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, image));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    constexpr const char* kQuestion = "Quorvel - Question";
+    std::vector<std::string> asked;
+    while (m_driver.Wait("QDialog", kQuestion, 10s)) {
+        const std::string message = m_driver.Text("QDialog", kQuestion).Field(1);
+        asked.push_back(message.substr(0, message.find_first_of(" \n")));
+        if (!m_driver.Click("QDialog", kQuestion, "QPushButton:No"))
+            break;
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"Experiment1.xvk", "Annotation1.ano"}));
+    EXPECT_EQ(program->ExitCode(60s), 0);
 }
 
 } // namespace
