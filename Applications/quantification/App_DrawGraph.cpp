@@ -157,6 +157,17 @@ void CApp_DrawGraph::SetData(const SQuantificationDescription& quantification, c
             showOption > App_Quantification::eGraphCurves ? eBarGraphs : eLineCurves);
 }
 
+int32_t CApp_DrawGraph::RegionsOfChannel(const CApp_Quantification& quantification, uint32_t channel) const {
+    int32_t regions = 0;
+    for (int32_t i = 0; i < m_elements.GetParamCount(); ++i) {
+        uint32_t key = 0, keys[2] = {0, 0};
+        if (m_elements.GetValue(m_elements.GetIdAt(i), key) &&
+            quantification.GetElementIndices(key, keys[0], keys[1]) && keys[0] == channel)
+            ++regions;
+    }
+    return regions;
+}
+
 void CApp_DrawGraph::BuildCurves(int32_t element) {
     if (element < 0 || element >= m_elements.GetParamCount())
         return;
@@ -172,7 +183,9 @@ void CApp_DrawGraph::BuildCurves(int32_t element) {
     if (!quantification->GetElementResult(key, handles, lut, colour) ||
         !quantification->GetElementIndices(key, keys[0], keys[1]))
         return;
-    if (m_useLutColour)
+    // A curve takes its channel's colour, unless the chart shows several regions of that channel, which
+    // their regions' colours tell apart.
+    if (m_useLutColour || RegionsOfChannel(*quantification, keys[0]) == 1)
         colour = LastLutColour(lut, colour);
     SQuantCalcSettings marker;
     if (quantification->GetElementSettings(keys[0], keys[1], marker)) {

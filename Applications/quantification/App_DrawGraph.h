@@ -199,6 +199,8 @@ private:
     std::unique_ptr<CRangeControl> m_rangeMarker;
     std::multimap<int32_t, SApp_GraphCurve> m_curves;
     std::vector<SEventMark> m_eventMarks;
+    // The regions of the channel among the chart's elements.
+    int32_t RegionsOfChannel(const CApp_Quantification& quantification, uint32_t channel) const;
     CLSubject m_elements;
     uint32_t m_quantificationId = 0;
     bool m_useLutColour = false;

@@ -29,10 +29,14 @@ bool CGUIActionScaleBar::FillCommands(CCommands*, UINT, const NMHDR* context) {
         code == UINT(kButtonReleased) ||
         (context && context->idFrom == CDlgScalebar::kNotifyId && code == CDlgScalebar::kClosedCode);
     if (hides) {
+        CModelImageViewer* placing = CModelImageViewer::EndScaleBarMode();
         if (m_pDialog)
             m_pDialog->ShowWindow(kHide);
-        if (CModelImageViewer* placing = CModelImageViewer::EndScaleBarMode())
+        // The mode kept the window's quantification buttons off; they come on with the window's update.
+        if (placing) {
             placing->InvalidateView();
+            placing->UpdateGUI();
+        }
         return false;
     }
     // The window's bars are edited while the tool window is shown on it, and stay shown when it closes.

@@ -20,6 +20,7 @@
 #include "automation/reports/App_QuantTable.h"
 #include "commands/actions/GuiActionRows.h"
 #include "commands/cmd/FileCommands.h"
+#include "commands/cmd/SaveQuestion.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/CommandManager.h"
@@ -47,6 +48,8 @@
 #include "proppages/PropSheetGalvoCal.h"
 #include "proppages/PropSheetPreferences.h"
 #include "proppages/PropSheetViewerOptions.h"
+#include "render3d/core/annotation/ModelAnnotation.h"
+#include "render3d/core/annotation/ModelAnnotations.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanRecords.h"
 #include "shell/app/ShellFileTypes.h"
@@ -728,6 +731,15 @@ void CAppOstrel::OnMicroscopeConfigured(bool confirmed) {
 
 CLastRecent* CAppOstrel::GetRecentFiles() const {
     return m_pRootObject != nullptr ? m_pRootObject->GetRecentList() : nullptr;
+}
+
+bool CAppOstrel::SaveAllModified() {
+    const CModelAnnotations* sheets = m_pRootObject != nullptr ? m_pRootObject->GetAnnotations() : nullptr;
+    for (int32_t index = 0; sheets != nullptr && index < sheets->GetChildCount(); ++index)
+        if (CModelAnnotation* sheet = sheets->GetAnnotation(index);
+            sheet != nullptr && sheet->IsModified() && !OfferToSaveBeforeClosing(*sheet))
+            return false;
+    return true;
 }
 
 bool CAppOstrel::IsPanelBoxUsable() const {

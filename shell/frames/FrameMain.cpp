@@ -311,14 +311,20 @@ private:
 
 namespace {
 
+// The pool ids of the Single and Conti buttons on the wizards' pages, which no GUI action takes: they scan
+// as the tool bar's buttons do.
+constexpr UINT kPoolScanSingle = 35001, kPoolScanContinuous = 35003;
+
 // The scan command that the id runs; null for another id.
 std::unique_ptr<CCmdScan> NewScanCommand(UINT id) {
     switch (id) {
     case CFrameMain::kCommandScanSingle:
+    case kPoolScanSingle:
         return std::make_unique<CCmdScanSingle>();
     case CFrameMain::kCommandScanSeries:
         return std::make_unique<CCmdScanSeries>();
     case CFrameMain::kCommandScanContinuous:
+    case kPoolScanContinuous:
         return std::make_unique<CCmdScanCont>();
     default:
         return nullptr;
@@ -1322,7 +1328,13 @@ BOOL CFrameMain::OnNotify(WPARAM controlId, const NMHDR* header) {
     if (controlId == kMenuViewControlId && m_surface && header != nullptr)
         if (CDescriptorMirellMenuView* menu = m_surface->FindMenuViewDescriptor())
             menu->OnNotice(header->code);
-    ExecuteGuiAction(static_cast<UINT>(controlId), header);
+    const auto id = static_cast<UINT>(controlId);
+    if ((id == kPoolScanSingle || id == kPoolScanContinuous) && header != nullptr &&
+        header->code == UINT(kButtonDown)) {
+        OnCommand(id);
+        return TRUE;
+    }
+    ExecuteGuiAction(id, header);
     return TRUE;
 }
 

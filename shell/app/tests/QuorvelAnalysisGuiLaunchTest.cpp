@@ -23,6 +23,21 @@ protected:
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
         quorvel_testing::Picture(m_driver, windowClass, title, "analysis-" + step);
     }
+    // Chooses the acceptor-bleaching wizard among the applications; its column shows beside the image
+    // window, and the wheel brings its buttons into view.
+    void OpenTheFretWizard() {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
+        ASSERT_TRUE(m_driver.Key({"Right"}));
+        const char* wizard = "QTreeWidget:FRET by Acceptor Bleaching";
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, wizard).ok; }));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, wizard));
+        ASSERT_TRUE(
+            Eventually([&] { return m_driver.Text(kMain, kTitle, "QRadioButton:Acceptor").ok; }, 20s));
+        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+        ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QRadioButton:Acceptor", 0.5, 0.5, -5));
+    }
 };
 
 // The wide workflow bar's modes, left to right.
@@ -122,17 +137,7 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningNamesTheButtonsThatSto
     PrivateDisplay display("1920x1200x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret");
     ASSERT_TRUE(program);
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
-    ASSERT_TRUE(m_driver.Key({"Right"}));
-    const char* wizard = "QTreeWidget:FRET by Acceptor Bleaching";
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, wizard).ok; }));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, wizard));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QRadioButton:Acceptor").ok; }, 20s));
-    // The wizard's column shows beside the image window, and the wheel brings its buttons into view.
-    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
-    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QRadioButton:Acceptor", 0.5, 0.5, -5));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFretWizard());
     const auto next = [&] {
         ASSERT_TRUE(
             Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command31002").Field(0) == "1"; }));
@@ -165,6 +170,30 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningNamesTheButtonsThatSto
     program->Terminate();
     EXPECT_EQ(program->ExitCode(), 0);
     EXPECT_TRUE(fs::is_empty(Current()));
+}
+
+// The wizard's first step scans with its own Conti and Single, as with the tool bar's: Conti starts the
+// live scan and a second press stops it; Single makes an image, which the image window shows in the
+// donor's one channel.
+TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnContiAndSingleScan) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheFretWizard());
+    // The page's buttons; the tool bar's have other ids.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35003"));
+    EXPECT_TRUE(Eventually([] { return ScannerState() != eScanIdle; }, 60s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35003"));
+    EXPECT_TRUE(Eventually([] { return ScannerState() == eScanIdle; }, 60s)) << ScannerState();
+    const LONG before = ImageCount();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35001"));
+    EXPECT_TRUE(Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 120s))
+        << ImageCount() << " images";
+    // The image window fills the document area, so that its picture is in sight whole.
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "analysis-fret-own-single",
+                             PatternLook{.channelColours = {qRgb(0, 255, 0)}}));
+    EndDecliningToSave(m_driver, *program);
 }
 
 // Exit asks for every changed experiment by its name, so that the person knows which one he keeps.

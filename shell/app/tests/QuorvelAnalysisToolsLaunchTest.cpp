@@ -9,6 +9,8 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <QColor>
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -1222,6 +1224,26 @@ TEST_F(QuorvelFrapTest, AnOpenedRecoveringSeriesIsFittedAtTheTimesItsFramesWereT
         << FitValue("Tau 1") << " " << FitValue("Tau 2");
     Picture(kMain, kTitle, "3-result", topic);
     Picture("QWidget", "Graph", "4-recovery-curve", topic);
+    // Each channel's chart, one above the other, draws its curve in the channel's colour: the first
+    // channel's green, the second's red.
+    const QImage graph(QString::fromStdString(
+        (fs::path(QUORVEL_ARTIFACT_DIR) / (topic + "-4-recovery-curve.png")).string()));
+    const auto curvePixels = [&graph](int top, int bottom, bool red) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < graph.width(); ++x) {
+                const QColor colour = graph.pixelColor(x, y);
+                const int own = red ? colour.red() : colour.green(),
+                          other = red ? colour.green() : colour.red();
+                count += own > 150 && other < 100 && colour.blue() < 100;
+            }
+        return count;
+    };
+    const int middle = graph.height() / 2;
+    EXPECT_GT(curvePixels(0, middle, false), 50) << "no green curve in the first channel's chart";
+    EXPECT_GT(curvePixels(middle, graph.height(), true), 50) << "no red curve in the second channel's chart";
+    EXPECT_LT(curvePixels(middle, graph.height(), false), 10)
+        << "a green curve in the second channel's chart";
 
     const fs::path exported = Root() / "home" / "recovery.txt";
     std::vector<std::vector<double>> rows;

@@ -768,8 +768,8 @@ TEST_F(QuorvelRoiLaunchTest, ASnappedImageKeepsItsProportionsAndANewTextLandsWhe
         << DarkenedPixels(folder / "annotation-3-text.png", before, below) << " pixels of text at the point";
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
-    program->Terminate();
-    EXPECT_EQ(program->ExitCode(), 0);
+    // The sheet asks to be kept.
+    EndDecliningToSave(m_driver, *program);
     EXPECT_TRUE(fs::is_empty(Current()));
 }
 
@@ -1025,6 +1025,114 @@ TEST_F(QuorvelRoiLaunchTest, TheWindowMenuRestoresAMinimisedImageWindow) {
         << " x " << before.height;
     Picture("restored");
     End(*program);
+}
+
+// The analysis steps a person takes in turn in one run of the program: a scale bar made and the tool
+// window closed, a second scan shown tiled with its histogram, a rectangle and an ellipse drawn and one
+// moved with Sel., the histogram window, the scale-bar window again, an annotation sheet with a snapshot
+// of the image, File > Exit. The image window's buttons and the tool window stay live at every step, and
+// the sheet, which holds the person's work, asks to be kept before the program ends.
+TEST_F(QuorvelRoiMoveTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughARunOfAnalysisSteps) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    const auto shot = [&](const std::string& name) {
+        quorvel_testing::Picture(m_driver, kMain, kTitle, "long-run-" + name);
+        return folder / ("long-run-" + name + ".png");
+    };
+    const auto enabled = [&](UINT command) {
+        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    };
+    // Hist and Prof. measure the shown image again once the scale bars are no longer being placed.
+    const auto expectQuantificationLive = [&](const char* after) {
+        for (const UINT command : {35060u, 35032u})
+            EXPECT_TRUE(Eventually([&] { return enabled(command); }, 20s)) << command << " after " << after;
+    };
+    const char* tool = "Scalebar";
+    const auto field = [&](UINT item) {
+        return m_driver.Text("QWidget", tool, "@" + std::to_string(item)).Field(0);
+    };
+    const auto closeTool = [&] {
+        ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+        ASSERT_TRUE(m_driver.Gone("QWidget", tool, 20s));
+    };
+
+    // A bar of 200 µm, the tool window closed.
+    Press(35131);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2398"));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("200"));
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2399"));
+    ASSERT_NO_FATAL_FAILURE(closeTool());
+    expectQuantificationLive("the first scale bar");
+
+    // A second scan, tiled, with its histogram; a rectangle and an ellipse, the rectangle moved by its
+    // outline.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    for (const UINT layout : {35039u, 35060u})
+        Press(layout);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    const DrawnRegion rectangle{"rectangle", kRectangle, 0.06, 0.25, 0.2, 0.45};
+    const std::optional<RegionPlace> drawn = Draw(rectangle, 1);
+    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(Draw({"ellipse", kEllipse, 0.8, 0.6, 0.94, 0.8}, 2));
+    PressSel();
+    const QImage view(QString::fromStdString(Seen("long-run-tiled").string()));
+    DragAndExpectMoved(rectangle, *drawn, view.size(),
+                       {rectangle.left, (rectangle.top + rectangle.bottom) / 2, 0.03, 0.02}, true);
+
+    // The histogram window, then the image window again.
+    const std::string image = "Window/Experiment: Experiment1.xvk  (Image002)";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, image));
+
+    // The tool window shows the bar it made and New adds another one above it.
+    Press(35131);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s));
+    EXPECT_TRUE(Eventually([&] { return field(2398) == "200.000"; }, 20s)) << field(2398);
+    EXPECT_EQ(field(2404).rfind("ARIAL  ", 0), 0u) << field(2404);
+    const fs::path before = shot("before-new");
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2400"));
+    EXPECT_TRUE(Eventually([&] { return WhitePixels(shot("new-bar"), before) > 100; }, 20s))
+        << WhitePixels(folder / "long-run-new-bar.png", before) << " pixels turned white";
+    ASSERT_NO_FATAL_FAILURE(closeTool());
+    expectQuantificationLive("the tool window's second close");
+
+    // A new sheet; Snap comes on in the image window once it is the active one again and pastes the image.
+    Press(35066);
+    ASSERT_TRUE(m_driver.Wait(kMain, "[Annotation: Annotation1", 20s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, image));
+    EXPECT_TRUE(Eventually([&] { return enabled(35067) && enabled(35060) && enabled(35038); }, 20s));
+    Press(35067);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Annotation: Annotation1.ano"));
+    const std::optional<WidgetPlace> sheet = m_driver.Place(kMain, kTitle, "#AnnotationView");
+    ASSERT_TRUE(sheet);
+    const QRect shown(sheet->shown.x, sheet->shown.y, sheet->shown.width, sheet->shown.height);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const QRect pane = GreenBox(shot("snapped"), shown);
+            return pane.width() > 50 && pane.height() > 50;
+        },
+        20s));
+
+    // File > Exit from the image window asks for the changed experiment and for the sheet; each
+    // answered No.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, image));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Exit"));
+    constexpr const char* kQuestion = "Quorvel - Question";
+    std::vector<std::string> asked;
+    while (m_driver.Wait("QDialog", kQuestion, 10s)) {
+        const std::string message = m_driver.Text("QDialog", kQuestion).Field(1);
+        asked.push_back(message.substr(0, message.find_first_of(" \n")));
+        if (!m_driver.Click("QDialog", kQuestion, "QPushButton:No"))
+            break;
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"Experiment1.xvk", "Annotation1.ano"}));
+    EXPECT_EQ(program->ExitCode(60s), 0);
 }
 
 } // namespace
