@@ -17,9 +17,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
-constexpr const char* kPanel = "QWidget";
 constexpr const char* kInstrumentPanel = "Instrument Parameter Setting";
 constexpr const char* kZoomPanel = "Zoom";
 constexpr LONG kX = 1, kY = 2, kZ = 3, kTime = 4, kChannels = 5;

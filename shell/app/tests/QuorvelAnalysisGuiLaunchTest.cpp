@@ -15,8 +15,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
 
 class QuorvelAnalysisGuiLaunchTest : public QuorvelDesktopTest {
 protected:

@@ -27,11 +27,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
-constexpr const char* kTree = "QTreeWidget";
-// The wide workflow bar's modes, left to right.
-constexpr const char* kPanel = "QWidget";
 constexpr LONG kZ = 3;
 // The image window's buttons for the sections of a series, its slice selector and its 3-D view.
 constexpr const char *kFirst = "#command35089", *kNext = "#command35051", *kLast = "#command35088",

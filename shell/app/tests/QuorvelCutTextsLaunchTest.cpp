@@ -12,9 +12,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
-constexpr const char* kPanel = "QWidget";
 
 // What a person does on the way to a window: chooses a menu entry of the main window, clicks a widget of
 // a window (at its middle or at a point given as fractions of it), or opens or closes an entry of the

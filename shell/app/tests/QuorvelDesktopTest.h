@@ -23,6 +23,12 @@
 
 namespace quorvel_testing {
 
+// The main window, as the driver names it, and the classes of the panels and the experiment tree in it.
+constexpr const char* kMain = "QMainWindow";
+constexpr const char* kTitle = "Quorvel";
+constexpr const char* kPanel = "QWidget";
+constexpr const char* kTree = "QTreeWidget";
+
 // Every text the window shows, an item or a tab apart.
 inline std::vector<std::string> ShownTexts(UiDriverClient& driver, const std::string& windowClass,
                                            const std::string& title) {
@@ -286,13 +292,13 @@ inline bool PassStageQuestions(UiDriverClient& driver) {
 inline bool PassFirstStart(UiDriverClient& driver) {
     return PassStageQuestions(driver) && driver.Wait("QDialog", "Profile loading error") &&
            driver.Click("QDialog", "Profile loading error", "QPushButton:OK") &&
-           driver.Wait("QMainWindow", "Quorvel");
+           driver.Wait(kMain, kTitle);
 }
 
 // A later start, after an exit wrote the personal profile: only the stage questions come before the
 // main window; false when the profile question comes too.
 inline bool PassLaterStart(UiDriverClient& driver) {
-    if (!PassStageQuestions(driver) || !driver.Wait("QMainWindow", "Quorvel"))
+    if (!PassStageQuestions(driver) || !driver.Wait(kMain, kTitle))
         return false;
     const DriverAnswer shown = driver.Windows();
     return shown.ok &&
@@ -303,14 +309,14 @@ inline bool PassLaterStart(UiDriverClient& driver) {
 // window may be wider than the document area and lie partly left of it: a point of its title in sight
 // takes it to the area's right edge, then its title's left end further.
 inline bool MoveTheImageWindowRight(UiDriverClient& driver) {
-    const char *main = "QMainWindow", *title = "Quorvel";
+    const char *main = kMain, *title = kTitle;
     return driver.DragTo(main, title, "QMdiSubWindow", 0.4, 0.02, main, title, "QMdiArea", 1.0, 0.03) &&
            driver.DragTo(main, title, "QMdiSubWindow", 0.05, 0.02, main, title, "QMdiArea", 0.73, 0.03);
 }
 
 // Moves the image window beside the application, then closes the workflow bar's menu.
 inline bool MoveTheImageWindowBesideTheApplication(UiDriverClient& driver) {
-    const char *main = "QMainWindow", *title = "Quorvel";
+    const char *main = kMain, *title = kTitle;
     return MoveTheImageWindowRight(driver) && driver.ClickAt(main, title, "#MirellMenu", 0.008, 0.04) &&
            Eventually([&] { return !driver.Text(main, title, "#WorkflowBar").ok; }, 10s);
 }
@@ -318,7 +324,7 @@ inline bool MoveTheImageWindowBesideTheApplication(UiDriverClient& driver) {
 // The value that the quantification window's table shows beside the statistic's name ("name", "=",
 // value, in one row); empty while the table does not show it.
 inline std::string Statistic(UiDriverClient& driver, const std::string& name) {
-    const DriverAnswer cells = driver.Text("QMainWindow", "Quorvel", "#QuantificationTable");
+    const DriverAnswer cells = driver.Text(kMain, kTitle, "#QuantificationTable");
     for (size_t i = 0; i + 2 < cells.fields.size(); ++i)
         if (cells.fields[i] == name && cells.fields[i + 1] == "=")
             return cells.fields[i + 2];
@@ -381,7 +387,7 @@ protected:
     // Presses the toolbar's Single and waits until the experiment holds that many images and the scan has
     // ended.
     void ScanSingle(LONG images = 1) {
-        ASSERT_TRUE(m_driver.Click("QMainWindow", "Quorvel", "#command36400"));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command36400"));
         ASSERT_TRUE(Eventually([&] { return ImageCount() >= images && ScannerState() == eScanIdle; }, 120s));
     }
     // Closes the experiment and ends the program, which must leave its current folder empty.

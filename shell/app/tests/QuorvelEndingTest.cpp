@@ -80,8 +80,6 @@ TEST_F(QuorvelEndingTest, SIGTERMWhileTheStartAsksItsFirstQuestionEndsTheProgram
     EXPECT_FALSE(HasFaultReport(told)) << told;
 }
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
 
 // The entries of the overview's lower pane that the branch shows now.
 std::vector<std::string> Branch(UiDriverClient& driver) {

@@ -14,9 +14,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
-constexpr const char* kTree = "QTreeWidget";
 
 class QuorvelGuiLaunchTest : public QuorvelDesktopTest {
 protected:

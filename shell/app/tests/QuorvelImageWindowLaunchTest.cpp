@@ -16,8 +16,6 @@ using platform::testing::PrivateDisplay;
 
 using QuorvelImageWindowLaunchTest = QuorvelDesktopTest;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
 constexpr const char* kSeriesScanButton = "#command36401";
 constexpr const char* kLiveScanButton = "#command36402";
 

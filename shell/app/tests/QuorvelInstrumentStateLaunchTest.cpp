@@ -19,9 +19,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
-constexpr const char* kPanel = "QWidget";
 constexpr const char* kInformation = "Quorvel - Information";
 
 class QuorvelInstrumentStateLaunchTest : public QuorvelDesktopTest {

@@ -14,8 +14,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
 
 // The program on the screen a person commonly has, its main window at the size it takes at its first
 // start (two thirds of the screen: 1120 x 700).

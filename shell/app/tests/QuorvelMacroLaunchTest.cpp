@@ -18,8 +18,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
 constexpr const char* kRecord = "Record Macro";
 constexpr const char* kRun = "Run Macro";
 constexpr const char* kSingleButton = "#command36400";

@@ -24,9 +24,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
-constexpr const char* kTree = "QTreeWidget";
 // The wide workflow bar's modes, left to right.
 constexpr int kQuantifyMode = 2;
 

@@ -26,10 +26,6 @@ namespace {
 
 using namespace quorvel_testing;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
-constexpr const char* kTree = "QTreeWidget";
-constexpr const char* kPanel = "QWidget";
 constexpr const char* kInstrumentPanel = "Instrument Parameter Setting";
 constexpr const char* kInstrumentPanelClose = "@35302";
 constexpr const char* kCustomize = "Customize";

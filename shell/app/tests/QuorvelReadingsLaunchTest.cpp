@@ -20,10 +20,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
-constexpr const char* kTree = "QTreeWidget";
-constexpr const char* kPanel = "QWidget";
 constexpr const char* kProperties = "Image Properties";
 
 class QuorvelReadingsLaunchTest : public QuorvelDesktopTest {

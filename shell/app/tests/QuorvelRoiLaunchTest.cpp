@@ -26,9 +26,7 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
 // The main window's title carries the active window's.
-constexpr const char* kTitle = "Quorvel";
 constexpr const char* kImage = "#ImageView";
 constexpr LONG kHistogramSet = 10;
 // The image window's buttons that draw the histogram's regions.

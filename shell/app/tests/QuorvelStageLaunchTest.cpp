@@ -15,9 +15,6 @@ namespace {
 
 using namespace quorvel_testing;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
-constexpr const char* kPanel = "QWidget";
 constexpr const char* kStagePanel = "Stage Control";
 constexpr const char* kSetValues = "Set Values";
 // The panel's map, its arrow to the right and its buttons; the two pages' options and controls.

@@ -18,8 +18,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
 // The image window's button that shows its image as a 3-D graph while latched.
 constexpr const char* kThreeDButton = "#command35058";
 constexpr const char* kThreeDPane = "QOpenGLWidget";

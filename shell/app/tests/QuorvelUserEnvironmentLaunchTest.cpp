@@ -14,9 +14,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-constexpr const char* kMain = "QMainWindow";
-constexpr const char* kTitle = "Quorvel";
-constexpr const char* kPanel = "QWidget";
 constexpr const char* kInstrument = "Instrument Parameter Setting";
 constexpr const char* kStartUp = "QTreeWidget:StartUp";
 
