@@ -998,6 +998,8 @@ TEST_F(QuorvelRoiLaunchTest, TheWindowMenuRestoresAMinimisedImageWindow) {
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    // The window takes its place for the image once the scan has ended.
+    ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 0; }));
     const auto shown = [&] {
         const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, kImage);
