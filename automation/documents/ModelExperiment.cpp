@@ -21,10 +21,12 @@
 #include "workspace/core/MessageBox.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cwctype>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+#include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CModelExperiment, CModelDocument)
 
@@ -259,10 +261,21 @@ bool CModelExperiment::DoSave() {
 }
 
 bool CModelExperiment::LoadOrCreate(const CString& path) {
-    if (!std::ifstream(std::filesystem::path(path.Str())).is_open()) {
+    // Only a file that is not there makes a new experiment of its name: one that cannot be opened now (no
+    // descriptor free, no right to read) is refused, or a later save would write over it.
+    const int file = ::open(std::filesystem::path(path.Str()).c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR) {
+            CString text;
+            text.Format(L"The file '%s' cannot be opened: %s.", path.GetString(),
+                        CString::FromUtf8(std::generic_category().message(error)).GetString());
+            Fail(text.GetString(), __LINE__);
+        }
         SetPathName(path, true);
         return true;
     }
+    ::close(file);
     return Load(path);
 }
 
@@ -539,7 +552,14 @@ HRESULT CModelExperiment::SaveAs(BSTR fileName, BSTR singleImageFileFormat, BOOL
                 .lexically_normal();
         const CString wanted = CString::FromUtf16(platform::BstrView(singleImageFileFormat));
         CFileFormatArray formats;
-        GetFileFilter(formats);
+        try {
+            GetFileFilter(formats);
+        } catch (const CLErrorPtr& error) {
+            CString text;
+            text.Format(L"The experiment cannot be saved as '%s': %s", file.wstring(),
+                        error->GetText().GetString());
+            Fail(text.GetString(), __LINE__);
+        }
         const SFileFormat* chosen = nullptr;
         for (const SFileFormat& format : formats) {
             if (format.typeName == wanted) {

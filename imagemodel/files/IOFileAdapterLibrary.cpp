@@ -6,14 +6,21 @@
 #include "platform/plugins/FileAdapterInterface.h"
 #include "platform/registry/Registry.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 std::vector<CIOFileAdapterLibrary::SRegistration> CIOFileAdapterLibrary::ListRegistered() {
     platform::RegistryKey key;
     std::vector<std::wstring> names;
-    if (platform::RegistryKey::Open(platform::RegistryRoot::LocalMachine, kRegistryKey, key) !=
-            ERROR_SUCCESS ||
-        key.ValueNames(names) != ERROR_SUCCESS)
+    LONG result = platform::RegistryKey::Open(platform::RegistryRoot::LocalMachine, kRegistryKey, key);
+    if (result == ERROR_SUCCESS)
+        result = key.ValueNames(names);
+    // A registry that cannot be read now (no descriptor free) says why: the adapters are still there.
+    if (result == ERROR_CANTREAD)
+        RaiseAdapterError(FormatAdapterText(L"The registered file adapters cannot be read: %s.",
+                                            CString::FromUtf8(std::generic_category().message(errno))));
+    if (result != ERROR_SUCCESS)
         RaiseAdapterError(L"No file-adapter registered.");
     std::vector<SRegistration> adapters;
     for (const std::wstring& name : names) {

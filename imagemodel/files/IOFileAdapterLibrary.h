@@ -23,7 +23,7 @@ public:
     CIOFileAdapterLibrary& operator=(const CIOFileAdapterLibrary&) = delete;
 
     // Every registered adapter in the key's order; raises "No file-adapter registered." when the key is
-    // missing or holds none.
+    // missing or holds none, and says why when the registry cannot be read.
     static std::vector<SRegistration> ListRegistered();
     // The adapter registered for the extension, loaded, its "CheckDebug" called with 0. Raises for an
     // empty extension, one without adapter, and a library that is refused or does not load.

@@ -9,7 +9,8 @@
 
 namespace platform::registry {
 
-// Runs read on the root as its file holds it now; ERROR_CANTREAD when the file cannot be read.
+// Runs read on the root as its file holds it now; ERROR_CANTREAD with errno set when the file cannot be
+// read.
 LONG ReadRoot(RegistryRoot root, const std::function<LONG(const KeyNode&)>& read);
 // Runs change on the root and saves the result when change returns ERROR_SUCCESS; ERROR_CANTWRITE
 // with errno set when the file cannot be read or written.

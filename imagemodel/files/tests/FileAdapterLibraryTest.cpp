@@ -55,6 +55,20 @@ TEST_F(FileAdapterLibraryTest, MissingRegistrationsAreReportedByName) {
               L"File-format bmp not supported as image extension");
 }
 
+TEST_F(FileAdapterLibraryTest, ARegistryThatCannotBeReadIsToldWithTheReason) {
+    RegisterAdapter(L"tif", TiffPluginPath());
+    // A folder where the root's file belongs opens but cannot be read, as the file cannot be opened when no
+    // descriptor is free.
+    const std::filesystem::path file = Root() / "registry" / "HKEY_LOCAL_MACHINE.reg";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_EQ(ErrorText([] { CIOFileAdapterLibrary::ListRegistered(); }),
+              L"The registered file adapters cannot be read: Is a directory.");
+    std::filesystem::remove(file);
+    RegisterAdapter(L"tif", TiffPluginPath());
+    EXPECT_EQ(CIOFileAdapterLibrary::ListRegistered().size(), 1u);
+}
+
 TEST_F(FileAdapterLibraryTest, TheShippedAdapterIsRegisteredOnlyWhereNoneIs) {
     ASSERT_TRUE(CIOFileAdapterLibrary::RegisterShippedAdapters());
     std::vector<CIOFileAdapterLibrary::SRegistration> registered = CIOFileAdapterLibrary::ListRegistered();

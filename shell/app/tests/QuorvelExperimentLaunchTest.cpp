@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
@@ -110,8 +111,11 @@ protected:
     // line does.
     static Outcome SaveAsContainer(IDispatch* root, const fs::path& file) {
         const Object experiment(GetProperty(root, u"ActiveExperiment"));
+        return SaveExperimentAsContainer(experiment.get(), file);
+    }
+    static Outcome SaveExperimentAsContainer(IDispatch* experiment, const fs::path& file) {
         return CallByName(
-            experiment.get(), u"SaveAs", DISPATCH_METHOD,
+            experiment, u"SaveAs", DISPATCH_METHOD,
             {Text(file.wstring().c_str()), Text(kContainerFormat), COleVariant(LONG(VARIANT_TRUE))});
     }
 };
@@ -294,21 +298,34 @@ std::optional<rlimit> LimitDescriptors(pid_t pid, rlim_t count) {
 }
 
 // The running program's descriptors lowered to a handful from outside, as a busy machine leaves them: a
-// scan is refused with the reason and ends nothing; with the limit raised again the same scan succeeds.
-TEST_F(QuorvelExperimentLaunchTest, AProgramShortOfDescriptorsRefusesAScanWithTheReasonAndScansAgain) {
+// scan, a save and an open are each refused with the reason and end nothing; with the limit raised again
+// the same scan, save and open (of the file just saved) succeed. The shortage also holds back new
+// connections, so every object used is reached before the limit is lowered.
+TEST_F(QuorvelExperimentLaunchTest,
+       AProgramShortOfDescriptorsRefusesAScanASaveAndAnOpenWithTheReasonAndDoesEachAgain) {
     InstallStore();
     const fs::path errors = Root() / "errors.txt";
     Program program("short", Root(), {}, {.currentFolder = {}, .errors = errors});
     ASSERT_TRUE(program.WaitUntilShown());
+    const fs::path saved = Root() / "saved" / "short" / "short.xvk";
     {
         const Object root = CreateRoot();
         ASSERT_NE(root.get(), nullptr);
-        ASSERT_EQ(CallByName(root[u"Experiments"].get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
+        const Object experiments = root[u"Experiments"];
+        ASSERT_EQ(CallByName(experiments.get(), u"Add", DISPATCH_METHOD, {}).hr, S_OK);
         const Object scanner = root[u"Scanner"];
-        const Object images = root[u"ActiveExperiment"][u"Images"];
+        const Object experiment = root[u"ActiveExperiment"];
+        const Object images = experiment[u"Images"];
         const auto scan = [&] {
             return CallByName(scanner.get(), u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))});
         };
+        const auto save = [&] {
+            return SaveExperimentAsContainer(experiment.get(), Root() / "saved" / "short.xvk");
+        };
+        const auto open = [&] {
+            return CallByName(experiments.get(), u"Open", DISPATCH_METHOD, {Text(saved.wstring().c_str())});
+        };
+
         const std::optional<rlimit> normal = LimitDescriptors(program.Pid(), 3);
         ASSERT_TRUE(normal) << std::strerror(errno);
         scan();
@@ -317,6 +334,19 @@ TEST_F(QuorvelExperimentLaunchTest, AProgramShortOfDescriptorsRefusesAScanWithTh
             return box.find("Too many open files") != std::string::npos;
         })) << testing::PrintToString(boxes);
         EXPECT_EQ(ScanState(scanner.get()), eScanIdle);
+        // A save and an open each say why they are refused and which file they could not reach.
+        const struct {
+            const char* action;
+            std::function<Outcome()> call;
+            std::string file;
+        } refused[] = {{"save", save, "short.xvk"}, {"open", open, saved.string()}};
+        for (const auto& [action, call, file] : refused) {
+            const Outcome outcome = call();
+            const std::string text = Narrow(outcome.description);
+            EXPECT_NE(outcome.hr, S_OK) << action;
+            EXPECT_NE(text.find("Too many open files"), std::string::npos) << action << ": " << text;
+            EXPECT_NE(text.find(file), std::string::npos) << action << ": " << text;
+        }
 
         ASSERT_EQ(prlimit(program.Pid(), RLIMIT_NOFILE, &*normal, nullptr), 0);
         const Outcome again = scan();
@@ -326,7 +356,14 @@ TEST_F(QuorvelExperimentLaunchTest, AProgramShortOfDescriptorsRefusesAScanWithTh
         const Object image(GetProperty(images.get(), u"Item", {COleVariant(count)}));
         const std::vector<BYTE> plane = Plane(image.get(), 1, 1);
         EXPECT_EQ(PatternMismatches(plane, 512, 512, 0, true), 0u) << count << " images";
-        ASSERT_EQ(SaveAsContainer(root.get(), Root() / "saved" / "short.xvk").hr, S_OK);
+        const Outcome savedAgain = save();
+        ASSERT_EQ(savedAgain.hr, S_OK) << Narrow(savedAgain.description);
+        ASSERT_TRUE(fs::is_regular_file(saved));
+        // The saved experiment carries the file's name until it is closed: only then can it be opened.
+        ASSERT_EQ(CallByName(experiment.get(), u"Close", DISPATCH_METHOD, {}).hr, S_OK);
+        const Outcome opened = open();
+        ASSERT_EQ(opened.hr, S_OK) << Narrow(opened.description);
+        EXPECT_EQ(ActiveExperimentContent(root.get()).back().planes.front(), plane);
     }
     program.Terminate();
     EXPECT_EQ(program.ExitCode(), 0);
