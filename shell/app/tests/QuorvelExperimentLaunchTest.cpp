@@ -328,11 +328,17 @@ TEST_F(QuorvelExperimentLaunchTest,
 
         const std::optional<rlimit> normal = LimitDescriptors(program.Pid(), 3);
         ASSERT_TRUE(normal) << std::strerror(errno);
-        scan();
-        const std::vector<std::string> boxes = program.Recorded();
-        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const std::string& box) {
-            return box.find("Too many open files") != std::string::npos;
-        })) << testing::PrintToString(boxes);
+        const Outcome scanned = scan();
+        // The job's box is recorded as the person would see it, on the window system's thread.
+        const auto told = [&] {
+            const std::vector<std::string> boxes = program.Recorded();
+            return std::any_of(boxes.begin(), boxes.end(), [](const std::string& box) {
+                return box.find("Too many open files") != std::string::npos;
+            });
+        };
+        EXPECT_TRUE(Eventually(told, 10s))
+            << testing::PrintToString(program.Recorded()) << "; the scan answered " << scanned.hr << " "
+            << Narrow(scanned.description);
         EXPECT_EQ(ScanState(scanner.get()), eScanIdle);
         // A save and an open each say why they are refused and which file they could not reach.
         const struct {
