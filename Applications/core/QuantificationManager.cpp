@@ -49,19 +49,14 @@ bool CApp_Quantification::CElementInfo_MainCalc::Update() {
         return false;
     if (m_enabledCount == 0)
         return true;
-    // A fresh element computes in full once, whatever its stamps happen to be.
-    bool changed = !m_computed;
-    bool inPlace = false;
-    if (calculation->GetChangeCount() != m_calculationStamp)
-        changed = true, inPlace = false;
-    if (!(m_settings == m_lastSettings))
-        changed = true, inPlace = true;
-    if (entry.stamp != m_roiStamp)
-        changed = true, inPlace = false;
-    if (m_owner.GetInputWriteStamp() != m_inputWriteStamp)
-        changed = true, inPlace = false;
-    if (!m_computed)
-        inPlace = false;
+    const bool sourcesChanged = calculation->GetChangeCount() != m_calculationStamp ||
+                                entry.stamp != m_roiStamp ||
+                                m_owner.GetInputWriteStamp() != m_inputWriteStamp;
+    const bool settingsChanged = !(m_settings == m_lastSettings);
+    // A fresh element computes in full once, whatever its stamps happen to be; only a change of the
+    // element's own settings, with nothing else changed, is evaluated in place.
+    const bool changed = !m_computed || sourcesChanged || settingsChanged;
+    const bool inPlace = m_computed && settingsChanged && !sourcesChanged;
     m_colour = entry.colour;
     if (!changed) {
         m_updated = false;

@@ -14,7 +14,15 @@ public:
     int32_t GetFrameCount() const { return m_frameCount; }
     bool IsIncremental() const { return m_incremental; }
 
-    // The results are computed from the whole collection; nothing is evaluated again in place.
+    // The results are computed from the whole collection and not from an element's markers: an
+    // evaluation in place keeps the values of the last full calculation.
+    bool Calculate(uint32_t element, uint32_t channel, SImageHandleList& results, CNDLUTDescription& lut,
+                   CLSubject& values, SQuantCalcSettings& settings, bool inPlace) override {
+        if (inPlace)
+            return channel < GetChannelCount();
+        return CApp_QuantiCalculation_Standard::Calculate(element, channel, results, lut, values, settings,
+                                                          false);
+    }
     bool EvaluateResults(const CImageAnalyser& /*input*/, uint32_t /*channel*/, uint32_t /*element*/,
                          const CImageAnalyser& /*resultImage*/, CLSubject& /*values*/,
                          SQuantCalcSettings& /*settings*/) override {

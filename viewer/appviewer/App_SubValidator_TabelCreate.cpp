@@ -4,6 +4,9 @@
 #include "automation/reports/App_QuantTable.h"
 #include "foundation/LSubject.h"
 
+#include <tuple>
+#include <vector>
+
 namespace {
 
 using STableDescription = TCApp_ResourceManager<CApp_QuantTable>::SResourceDescription;
@@ -18,6 +21,39 @@ bool RemoveFrom(const CApp_QuantTable_TableAccess& table, int first, int end) {
             removed = true;
         }
     return removed;
+}
+
+// An entry as the table shows it: its name, its text and its colour.
+using SShownEntry = std::tuple<CString, CString, COLORREF>;
+
+// The text results of an element, in their order, as its entries show them.
+std::vector<SShownEntry> TextEntries(const CLSubject& results, COLORREF colour) {
+    std::vector<SShownEntry> entries;
+    for (int i = 0; i < results.GetParamCount(); ++i) {
+        const CString name = results.GetNameAt(i);
+        CString text;
+        if (results.GetValueByName(name, text))
+            entries.emplace_back(name, text, colour);
+    }
+    return entries;
+}
+
+// The entries the element's table shows; none for another kind of node.
+std::vector<SShownEntry> ShownEntries(const CApp_QuantTable_Access& element) {
+    std::vector<SShownEntry> entries;
+    const auto* table = dynamic_cast<const CApp_QuantTable_TableAccess*>(&element);
+    for (int i = 0; table && i < table->GetChildCount(); ++i) {
+        const std::unique_ptr<CApp_QuantTable_Access> child = table->GetChild(i);
+        const auto* entry = dynamic_cast<const CApp_QuantTable_EntryAccess*>(child.get());
+        CString name, text, unit;
+        COLORREF colour = 0;
+        // The entries have no unit, which does not read.
+        if (entry) {
+            entry->GetValues(name, text, unit, colour);
+            entries.emplace_back(name, text, colour);
+        }
+    }
+    return entries;
 }
 
 } // namespace
@@ -97,31 +133,28 @@ void CApp_SubValidator_TabelCreate::Check() {
         }
         for (int e = 0; e < elements; ++e) {
             const uint32_t id = quantification->FindElementInfo(c, e);
+            CLSubject results;
+            COLORREF colour = 0;
+            bool updated = false;
+            quantification->GetElementData(id, results, colour, updated);
+            const std::vector<SShownEntry> entries = TextEntries(results, colour);
+            // An element keeps its table while it is the same element showing the same results: a
+            // channel computed after the table was made, or a fit done again, shows its new values.
             auto element = channel->FindByRealPosition(e);
             uint32_t stored = 0;
-            if (element && (!element->GetCustomData(stored) || stored != id)) {
-                CApp_QuantTable_Access::RemoveAndDelete(std::move(element));
-                element.reset();
-            }
-            // An element whose identifier stayed keeps its entries, even when its results changed.
-            if (element)
+            if (element && element->GetCustomData(stored) && stored == id &&
+                ShownEntries(*element) == entries)
                 continue;
+            if (element)
+                CApp_QuantTable_Access::RemoveAndDelete(std::move(element));
             changed = true;
             auto added = channel->AddTable(e);
             CString name;
             quantification->GetElementName(c, e, name);
             added->SetHead(name, L"");
             added->SetCustomData(id);
-            CLSubject results;
-            COLORREF colour = 0;
-            bool updated = false;
-            quantification->GetElementData(id, results, colour, updated);
-            for (int i = 0; i < results.GetParamCount(); ++i) {
-                const CString resultName = results.GetNameAt(i);
-                CString text;
-                if (results.GetValueByName(resultName, text))
-                    added->AddEntry()->SetValues(resultName, text, L"", colour);
-            }
+            for (const auto& [resultName, text, entryColour] : entries)
+                added->AddEntry()->SetValues(resultName, text, L"", entryColour);
         }
         changed = RemoveFrom(*channel, elements, m_elementCount) || changed;
     }

@@ -195,6 +195,31 @@ TEST_F(BleachCalculationsTest, TheCombinedSeriesFitsItsGeneratingRecovery) {
     }
 }
 
+// The graph reports its markers to the elements, which evaluates them in place: the recovery rows stay,
+// and a fit changed together with the markers gives its own rows.
+TEST_F(BleachCalculationsTest, MarkersReportedByTheGraphKeepTheRecoveryRows) {
+    AddSeries(50, CombinedCurve);
+    auto& frap = Create<CApp_QuantiCalculation_FRAP>();
+    frap.SetSettings(CombinedSettings(0));
+    Compute();
+    const CLSubject fitted = Results();
+    ASSERT_EQ(fitted.GetParamCount(), 10);
+    SQuantCalcSettings markers;
+    markers.twoPointEnabled = 1;
+    markers.marker2 = 20;
+    markers.rangeEnd = 47;
+    ASSERT_TRUE(m_quantification->SetElementSettings(markers));
+    m_quantification->UpdateAll();
+    EXPECT_EQ(Results().GetParamCount(), 10);
+    EXPECT_EQ(Text(Results(), L"\u03c4 1:"), Text(fitted, L"\u03c4 1:"));
+
+    frap.SetSettings(CombinedSettings(1));
+    markers.marker2 = 21;
+    ASSERT_TRUE(m_quantification->SetElementSettings(markers));
+    m_quantification->UpdateAll();
+    EXPECT_EQ(Results().GetParamCount(), 14);
+}
+
 TEST_F(BleachCalculationsTest, TheWrittenBackFitIsTheFirstChannels) {
     // Channel 1 is the combined curve; channel 2 the same recovery from a higher pre-bleach level.
     AddChannelSeries(50, 2, [](uint32_t frame, uint32_t channel) {

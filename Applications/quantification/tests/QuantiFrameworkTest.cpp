@@ -177,6 +177,13 @@ TEST_F(QuantiFrameworkTest, SettingsAloneRecomputeInPlaceAndAReshapedROIInFull) 
     m_calculation->Advance();
     m_quantification.UpdateAll();
     EXPECT_EQ(m_calculation->calls, (Calls{{0, 0, false}, {0, 1, false}}));
+    // Settings changed together with the calculation: the element computes in full.
+    m_calculation->calls.clear();
+    settings.marker2 = 6;
+    ASSERT_TRUE(m_quantification.SetElementSettings(settings));
+    m_calculation->Advance();
+    m_quantification.UpdateAll();
+    EXPECT_EQ(m_calculation->calls, (Calls{{0, 0, false}, {0, 1, false}}));
 }
 
 TEST_F(QuantiFrameworkTest, AMathToolWhoseInputWentReleasesItsImages) {

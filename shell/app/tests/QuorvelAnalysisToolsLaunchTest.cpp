@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tiffio.h>
@@ -936,6 +937,51 @@ protected:
                 return widgets[field + 5];
         return "(none)";
     }
+    // The results table's values by channel heading and row label, as a person reads them scrolling
+    // the table from its top to its end: each view shows the heading of a channel above its rows, and
+    // the rows above a view's first heading belong to the channel headed before it.
+    std::map<std::string, std::map<std::string, double>> ResultsTable() {
+        std::map<std::string, std::map<std::string, double>> table;
+        std::vector<std::string> headings, previous;
+        const auto isHeading = [](const std::string& text) { return text.rfind("Channel ", 0) == 0; };
+        // A value cell's number; NaN for a label, and for the "-" of a value the fit left open.
+        const auto number = [](const std::string& text) {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            return end == text.c_str() ? std::nan("") : value;
+        };
+        const auto isValue = [&number](const std::string& text) {
+            return !std::isnan(number(text)) || text.find_first_not_of(" -") == std::string::npos;
+        };
+        m_driver.Wheel(kMain, kTitle, "QTableWidget", 0.5, 0.5, 30);
+        for (int notch = 0; notch < 30; ++notch) {
+            std::vector<std::string> shown;
+            for (const std::string& text : m_driver.Text(kMain, kTitle, "QTableWidget").fields)
+                if (!text.empty())
+                    shown.push_back(text);
+            if (shown == previous)
+                break;
+            std::string channel = headings.empty() ? "" : headings.back();
+            const auto firstHeading = std::find_if(shown.begin(), shown.end(), isHeading);
+            if (const auto known = std::find(headings.begin(), headings.end(),
+                                             firstHeading == shown.end() ? "" : *firstHeading);
+                known != headings.end())
+                channel = known == headings.begin() ? "" : *(known - 1);
+            for (size_t field = 0; field < shown.size(); ++field) {
+                if (isHeading(shown[field])) {
+                    channel = shown[field];
+                    if (std::find(headings.begin(), headings.end(), channel) == headings.end())
+                        headings.push_back(channel);
+                } else if (!isValue(shown[field]) && field + 1 < shown.size() && isValue(shown[field + 1])) {
+                    table[channel].emplace(shown[field], number(shown[field + 1]));
+                    ++field;
+                }
+            }
+            previous = shown;
+            m_driver.Wheel(kMain, kTitle, "QTableWidget", 0.5, 0.5, -1);
+        }
+        return table;
+    }
 };
 
 // Through a whole series and after it the image window shows what the scan brings, as the screen shows
@@ -1263,6 +1309,21 @@ TEST_F(QuorvelFrapTest, AnOpenedRecoveringSeriesIsFittedAtTheTimesItsFramesWereT
     EXPECT_NEAR(std::stod(FitValue("A1")), fit.a, 0.01 * fit.a);
     EXPECT_NEAR(std::stod(FitValue("Pre")) - std::stod(FitValue("C")), fit.b, 0.01 * fit.b);
     EXPECT_NEAR(std::stod(FitValue("Pre")), SRecoveringSeries::kLevel, 0.01);
+    // Both channels were recorded with the same samples: the results table lists each with the fit's
+    // values.
+    const auto table = ResultsTable();
+    for (const char* channel : {"Channel 1", "Channel 2"}) {
+        SCOPED_TRACE(channel);
+        ASSERT_TRUE(table.count(channel)) << m_driver.Text(kMain, kTitle, "QTableWidget");
+        const std::map<std::string, double>& rows = table.at(channel);
+        const auto value = [&rows](const std::string& label) {
+            const auto row = rows.find(label);
+            return row == rows.end() ? std::nan("") : row->second;
+        };
+        EXPECT_NEAR(value("\u03c4 1:"), fit.tau, 0.01 * fit.tau);
+        EXPECT_NEAR(value("A1:"), fit.a, 0.01 * fit.a);
+        EXPECT_NEAR(value("Pre"), SRecoveringSeries::kLevel, 0.01);
+    }
     Finish();
 }
 

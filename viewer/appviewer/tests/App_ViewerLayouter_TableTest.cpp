@@ -314,18 +314,25 @@ TEST_F(SubValidatorTest, TheTableFollowsTheChannelSelection) {
     EXPECT_GT(m_host.Get<SDescription>(m_host.table).stamp, first.stamp + 1);
 }
 
-TEST_F(SubValidatorTest, OnlyAnElementWhoseIdentifierChangedIsRebuilt) {
+// An element shows the results it has now: one that another element took the place of, and one whose
+// results changed under the same identifier (a channel computed later, a fit done again).
+TEST_F(SubValidatorTest, AnElementWhoseIdentifierOrResultsChangedIsRebuilt) {
     Changed();
-    m_quantification.generation = 5;
     m_quantification.ids[1] = 99;
+    m_quantification.ids[10] = 50;
     const uint32_t stamp = m_host.Get<SDescription>(m_host.table).stamp;
     Changed();
-    EXPECT_EQ(Outline(), (Lines{L"Channel 1: ROI 1 Area=10", L"Channel 1: ROI 2 Area=995",
-                                L"Channel 2: ROI 1 Area=110", L"Channel 2: ROI 2 Area=120"}));
+    EXPECT_EQ(Outline(), (Lines{L"Channel 1: ROI 1 Area=10", L"Channel 1: ROI 2 Area=990",
+                                L"Channel 2: ROI 1 Area=500", L"Channel 2: ROI 2 Area=120"}));
     EXPECT_EQ(m_host.Get<SDescription>(m_host.table).stamp, stamp + 1);
+    m_quantification.generation = 5;
+    Changed();
+    EXPECT_EQ(Outline(), (Lines{L"Channel 1: ROI 1 Area=15", L"Channel 1: ROI 2 Area=995",
+                                L"Channel 2: ROI 1 Area=505", L"Channel 2: ROI 2 Area=125"}));
+    EXPECT_EQ(m_host.Get<SDescription>(m_host.table).stamp, stamp + 2);
     // Nothing differs: nothing is published.
     Changed();
-    EXPECT_EQ(m_host.Get<SDescription>(m_host.table).stamp, stamp + 1);
+    EXPECT_EQ(m_host.Get<SDescription>(m_host.table).stamp, stamp + 2);
 }
 
 TEST_F(SubValidatorTest, FewerChannelsOrElementsRemoveTheSurplus) {
