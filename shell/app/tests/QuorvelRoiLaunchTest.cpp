@@ -612,9 +612,9 @@ size_t DifferingPixels(const fs::path& first, const fs::path& second) {
     return count;
 }
 
-// The pixels white in the picture that are not white in the other one: the scale bars are white, the
-// simulated sample is green and red.
-size_t WhitePixels(const fs::path& picture, const fs::path& before) {
+// The pixels white in the picture that are not white in the other one, in its rows from the share of
+// its height down: the scale bars and the texts are white, the simulated sample is green and red.
+size_t WhitePixels(const fs::path& picture, const fs::path& before, double fromShare = 0) {
     const QImage image(QString::fromStdString(picture.string())),
         other(QString::fromStdString(before.string()));
     const auto white = [](const QImage& in, int x, int y) {
@@ -622,10 +622,68 @@ size_t WhitePixels(const fs::path& picture, const fs::path& before) {
         return colour.red() > 200 && colour.green() > 200 && colour.blue() > 200;
     };
     size_t count = 0;
-    for (int y = 0; y < image.height(); ++y)
+    for (auto y = int(fromShare * image.height()); y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             count += white(image, x, y) && !(other.valid(x, y) && white(other, x, y));
     return count;
+}
+
+// With the viewer options' Coordinates on, the image window writes the z position of the section it
+// shows in the bottom corner of its picture, and a step to the next section writes the next one.
+TEST_F(QuorvelRoiLaunchTest, TheCoordinatesOptionWritesTheShownSectionsZPositionInThePicture) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanAStack());
+    // The strip's First shows the first section, from which its Next steps on.
+    const char *first = "#command35089", *next = "#command35051";
+    const auto enabled = [&](const char* button) {
+        return m_driver.Enabled(kMain, kTitle, button).Field(0) == "1";
+    };
+    ASSERT_TRUE(Eventually([&] { return enabled(first) || enabled(next); }, 20s));
+    if (enabled(first)) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, first));
+    }
+    ASSERT_TRUE(Eventually([&] { return !enabled(first) && enabled(next); }, 20s));
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    DriverAnswer lastSeen;
+    const auto seen = [&](const std::string& name) {
+        const fs::path file = folder / ("roi-coordinates-" + name + ".png");
+        lastSeen = m_driver.Seen(kMain, kTitle, kImage, file.string());
+        return lastSeen ? file : fs::path();
+    };
+    const fs::path plain = seen("0-plain");
+    ASSERT_FALSE(plain.empty()) << lastSeen;
+    constexpr double kBottomHalf = 0.5;
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QListWidget:Display"));
+    // The dock shows the box's left part, its tick among it.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "@1593", 0.05, 0.5));
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, "@1593").Field(0), "1");
+    fs::path labelled;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            labelled = seen("1-first-section");
+            return !labelled.empty() && WhitePixels(labelled, plain, kBottomHalf) > 20;
+        },
+        20s))
+        << "no position written over the first section (the picture: " << labelled.string() << ")";
+    // The text is in the bottom corner alone: the top half holds what it held.
+    EXPECT_EQ(WhitePixels(labelled, plain), WhitePixels(labelled, plain, kBottomHalf));
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, next));
+    fs::path stepped;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            stepped = seen("2-next-section");
+            return !stepped.empty() && WhitePixels(stepped, labelled, kBottomHalf) > 5 &&
+                   WhitePixels(stepped, plain, kBottomHalf) > 20;
+        },
+        20s))
+        << "the position written is not the next section's (the picture: " << stepped.string() << ")";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
+    End(*program);
 }
 
 // A display wide enough for the image window's annotation strip with its scale-bar button.
