@@ -482,6 +482,61 @@ TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
     End(*program);
 }
 
+// A region belongs to the image it was drawn on: the window that shows another image of the tree shows
+// none of it, and shows it again with its image.
+TEST_F(QuorvelRoiLaunchTest, ARegionStaysWithItsImageWhenTheWindowShowsAnotherOne) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    const auto treeEntry = [&](const std::string& start) {
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
+            if (entry.rfind(start, 0) == 0)
+                return entry;
+        return std::string();
+    };
+    const auto scanned = [&](const std::string& image) {
+        const Object root = CreateRoot();
+        const Object scanner = root.get() != nullptr ? root[u"Scanner"] : Object(nullptr);
+        return scanner.get() != nullptr && ScanState(scanner.get()) == eScanIdle && !treeEntry(image).empty();
+    };
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return scanned("Image001"); }, 60s))
+        << m_driver.Text(kMain, kTitle, "QTreeWidget");
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    ASSERT_TRUE(Eventually([&] { return scanned("Image002"); }, 60s))
+        << m_driver.Text(kMain, kTitle, "QTreeWidget");
+    Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    Press(kRectangle);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
+        << RegionCount(kHistogramSet);
+    Press(kRectangle);
+
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto outline = [&](const std::string& name) {
+        const fs::path file = folder / ("roi-own-image-" + name + ".png");
+        return m_driver.Seen(kMain, kTitle, kImage, file.string()) ? YellowPixels(file).first : size_t(0);
+    };
+    EXPECT_TRUE(Eventually([&] { return outline("1-drawn-on-image002") > 100; }, 20s));
+    const struct {
+        const char* image;
+        LONG regions;
+    } shown[] = {{"Image001", 0}, {"Image002", 1}};
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.image);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string("QTreeWidget:") + treeEntry(c.image)));
+        ASSERT_TRUE(m_driver.Wait(kMain, std::string("(") + c.image + ")", 20s)) << m_driver.Windows();
+        EXPECT_TRUE(Eventually([&] { return RegionCount(kHistogramSet) == c.regions; }, 20s))
+            << RegionCount(kHistogramSet);
+        const std::string name = std::string("2-shows-") + c.image;
+        EXPECT_TRUE(Eventually([&] { return (outline(name) > 100) == (c.regions == 1); }, 20s))
+            << outline(name) << " pixels of the outline in sight";
+    }
+    End(*program);
+}
+
 // The pixels of the picture that the first channel's green lights.
 size_t GreenPixels(const fs::path& picture) {
     const QImage image(QString::fromStdString(picture.string()));
