@@ -226,8 +226,15 @@ void CModelImageViewer::CloseModel() {
 }
 
 void CModelImageViewer::SelectImage(const CString& name) {
-    GetImage();
-    if (!m_selector.SelectByName(name) && !name.IsEmpty()) {
+    const CNDAImage* before = GetImage();
+    const bool found = m_selector.SelectByName(name);
+    if (const CNDAImage* after = GetImage(); after != before) {
+        if (before)
+            m_hiddenRegions.Hide(*m_roiSets, before->GetID());
+        if (after)
+            m_hiddenRegions.Show(*m_roiSets, after->GetID());
+    }
+    if (!found && !name.IsEmpty()) {
         CString text;
         text.Format(L"No image with name \"%s\" found!", name.GetString());
         Fail(text, 1);
@@ -237,6 +244,8 @@ void CModelImageViewer::SelectImage(const CString& name) {
 }
 
 void CModelImageViewer::OnImageRemoved(CNDAImage* image) {
+    if (image)
+        m_hiddenRegions.Forget(image->GetID());
     if (image && (image == m_selector.GetRoot() || image == m_selector.GetSelected())) {
         m_selector.SelectByName(CString());
         ResetChannelLUTs();

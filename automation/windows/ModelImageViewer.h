@@ -5,6 +5,7 @@
 
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/windows/ChannelLUTs.h"
+#include "automation/windows/HiddenImageRegions.h"
 #include "automation/windows/ImageSelector.h"
 #include "automation/windows/ImageWindowInterface.h"
 #include "automation/windows/ModelROISets.h"
@@ -519,6 +520,8 @@ private:
 
     CChannelLUTs m_luts;
     CImageSelector m_selector;
+    // The regions of the images shown before the present one.
+    CHiddenImageRegions m_hiddenRegions;
     CScanUpdateRegion m_updates;
     CMIVState m_state;
     // The state the panes were last computed with.

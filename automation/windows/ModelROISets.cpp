@@ -245,6 +245,31 @@ void CModelROIs::Clear() {
     DropModels([](const CROI*) { return true; });
 }
 
+std::vector<std::unique_ptr<CROI>> CModelROIs::TakeAll() {
+    DropModels([](const CROI*) { return true; });
+    std::vector<std::unique_ptr<CROI>> taken;
+    CROIContainer* container = GetContainer();
+    if (!container || !container->HasROIs())
+        return taken;
+    container->ClearSelection();
+    for (CROI* region : *container->GetROIs())
+        taken.emplace_back(region);
+    container->GetROIs()->RemoveAll();
+    container->IncrementChangeCount();
+    return taken;
+}
+
+void CModelROIs::Restore(std::vector<std::unique_ptr<CROI>> regions) {
+    CROIContainer* container = GetContainer();
+    if (!container || regions.empty())
+        return;
+    for (std::unique_ptr<CROI>& region : regions) {
+        container->GetROIs()->AddTail(region.get());
+        AddModel(region.release());
+    }
+    container->IncrementChangeCount();
+}
+
 CModelROI* CModelROIs::FindByName(const CString& name) const {
     for (int32_t i = 0; i < GetChildCount(); ++i)
         if (CModelROI* model = GetROIModel(i); model && model->GetName() == name)

@@ -10,6 +10,7 @@
 #include "render3d/core/MIVROISets.h"
 
 #include <memory>
+#include <vector>
 
 class CROI;
 class CROIs;
@@ -82,6 +83,10 @@ public:
     void Synchronize();
     // Deletes every region of the set and drops their models.
     void Clear();
+    // Every region leaves the set, its model dropped; the caller owns them.
+    std::vector<std::unique_ptr<CROI>> TakeAll();
+    // The regions join the set as they are, each with a model of its own.
+    void Restore(std::vector<std::unique_ptr<CROI>> regions);
     // The first region model of that name, or null.
     CModelROI* FindByName(const CString& name) const;
     void SelectROIs(const CROIs& regions, bool add);

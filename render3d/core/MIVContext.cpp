@@ -164,6 +164,15 @@ void CMIVContext::CreateLineROI() {
     profile->AddROI(line.release());
 }
 
+uint32_t CMIVContext::GetOverlayFlagsToDraw() const {
+    uint32_t overlays = 0;
+    if (m_decorationFlags & CMIVState::kDecorationGrid)
+        overlays |= CNDVToolContext::kOverlayGrid;
+    if (m_decorationFlags & CMIVState::kDecorationCoordinates)
+        overlays |= CNDVToolContext::kOverlayLabel;
+    return overlays;
+}
+
 void CMIVContext::PrepareToolContext(int32_t index) {
     m_toolContext.Reset();
     while (!m_toolAttachments.empty())
@@ -197,11 +206,11 @@ void CMIVContext::PrepareToolContext(int32_t index) {
         m_toolAttachments.push_back(std::move(attachment));
     }
     m_toolContext.m_paneIndex = m_currentPane;
-    m_toolContext.m_label = m_title.GetString();
+    m_toolContext.m_label = m_positionText.GetString();
     m_toolContext.m_orthoMode = m_orthoMode;
     m_toolContext.m_screenBackground = m_background;
     m_toolContext.m_foreground = m_foreground;
-    m_toolContext.m_overlayFlags = m_gridFlags;
+    m_toolContext.m_overlayFlags = GetOverlayFlagsToDraw();
     if (m_viewMode == 1 || m_viewMode == 4)
         m_toolContext.m_viewMode = 1;
     else if (m_viewMode == 2)

@@ -101,11 +101,6 @@ public:
     // 1, 2 or 4.
     int32_t GetViewMode() const { return m_viewMode; }
     void SetViewMode(int32_t mode) { m_viewMode = mode; }
-    const CString& GetTitle() const { return m_title; }
-    void SetTitle(const CString& title) { m_title = title; }
-    // The state's grid and coordinate flags while the strategy lets the grid be drawn, else 0.
-    uint32_t GetGridFlagsToDraw() const { return m_gridFlags; }
-    void SetGridFlagsToDraw(uint32_t flags) { m_gridFlags = flags; }
     bool GetOrthoMode() const { return m_orthoMode; }
     void SetOrthoMode(bool ortho) { m_orthoMode = ortho; }
     // Eight words whose meaning is the strategies'.
@@ -182,6 +177,7 @@ public:
     }
     bool IsChanged() const { return m_changed; }
     void SetChanged(bool changed) { m_changed = changed; }
+    // Where the shown section lies in the image ("z=2.000 µm"); the tools draw it as the panes' label.
     const CString& GetPositionText() const { return m_positionText; }
     void SetPositionText(const CString& text) { m_positionText = text; }
     // 1 lets every pane stretch its image to fill it, 0 keeps the image's proportions.
@@ -193,8 +189,11 @@ public:
         m_background = background;
         m_foreground = foreground;
     }
+    // The grid and coordinate bits of the viewer's state the strategy lets the panes draw.
     uint32_t GetDecorationFlags() const { return m_decorationFlags; }
     void SetDecorationFlags(uint32_t flags) { m_decorationFlags = flags; }
+    // The decorations as the image tools' overlay flags.
+    uint32_t GetOverlayFlagsToDraw() const;
 
     // The inputs and the cache of the cytofluorogram computations, made on first use and made anew
     // when the record no longer carries its stamp; a reset discards it.
@@ -229,8 +228,6 @@ private:
     int32_t m_currentPane = 0;
     int32_t m_documentKind = 0;
     int32_t m_viewMode = 0;
-    CString m_title;
-    uint32_t m_gridFlags = 0;
     bool m_orthoMode = false;
     ViewExtent m_viewExtent{};
     CNDVToolContext m_toolContext;

@@ -304,7 +304,8 @@ bool CMIVPaneImaging::UsesDisplayBuffer(const CDC& dc) const {
     if (dc.IsPrinting() || !state)
         return false;
     return state->IsInteracting() || GetAuxiliaryViewKind() != e_ROISET_NONE ||
-           (GetContext()->GetGridFlagsToDraw() != 0 && state->IsDirectRender() && state->GetZoomMode() == 0);
+           (GetContext()->GetOverlayFlagsToDraw() != 0 && state->IsDirectRender() &&
+            state->GetZoomMode() == 0);
 }
 
 void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
@@ -331,6 +332,8 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
     m_toolContext.SetLevelRect(inner);
     m_toolContext.m_screenBackground = context.GetBackgroundColorRef();
     m_toolContext.SetStretchToFill(context.GetStretchToFill() != 0);
+    m_toolContext.m_overlayFlags = context.GetOverlayFlagsToDraw();
+    m_toolContext.m_label = context.GetPositionText().GetString();
     m_toolContext.SelectTool(1);
     CNDVToolBase* tool = m_toolContext.GetCurrentTool();
     tool->SetContext(&m_toolContext);

@@ -643,12 +643,8 @@ void CMIVStrategyA::SliceSelectionStage() {
         std::unique_ptr<CNDMultiDimImage> plane = iterator.CreateSubImage();
         if (!plane)
             continue;
-        if (position.IsEmpty()) {
-            std::wstring text;
-            for (int32_t entry : iterator.GetRange().Begin().Entries())
-                text += (text.empty() ? L"" : L", ") + std::to_wstring(entry);
-            position = CString(text.c_str());
-        }
+        if (position.IsEmpty())
+            position = CString(iterator.GetPositionText().c_str());
         stage->images.Add(plane.get());
         stage->owned.emplace_back(plane.release());
     }

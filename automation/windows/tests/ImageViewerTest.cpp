@@ -194,6 +194,43 @@ TEST_F(ImageViewerTest, AScanIntoAnotherImageLeavesTheWindowAsItWas) {
     EXPECT_EQ(viewer.GetImage(), &shown);
 }
 
+// A region belongs to the image it was drawn on, with its model; the window's profile line stays.
+TEST_F(ImageViewerTest, TheRegionsOfAnImageLeaveTheWindowWithItAndComeBackWithIt) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"First", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    AddImage(experiment, L"Second", {{NDKind::X, 8}, {NDKind::Y, 8}});
+    auto& views = *dynamic_cast<CModelViews*>(experiment.GetWindows());
+    ASSERT_TRUE(views.OpenImageWindow());
+    CModelImageViewer& viewer = *views.GetWindow(1);
+    CModelROIs& models = *viewer.GetROISetsModel()->GetItemByID(e_ROISET_QUANTIFY_HISTOGRAMM)->GetROIsModel();
+    CROIContainer& set = *viewer.GetContext().GetROISet(e_ROISET_QUANTIFY_HISTOGRAMM)->GetContainer();
+    CROIContainer& line = *viewer.GetContext().GetROISet(e_ROISET_QUANTIFY_PROFILE)->GetContainer();
+    ASSERT_EQ(line.GetROICount(), 1);
+    viewer.AddROIToSet(e_ROISET_QUANTIFY_HISTOGRAMM,
+                       roi_testing::ShapeROI<CPSRepSquare>(2, 2, 4, 4).release());
+    const CROI* drawn = set.GetROIs()->GetHead();
+    viewer.SelectROIsOfSet(e_ROISET_QUANTIFY_HISTOGRAMM, *set.GetROIs(), false);
+
+    viewer.SelectImage(L"First");
+    EXPECT_EQ(set.GetROICount(), 0);
+    EXPECT_EQ(models.GetCount(), 0);
+    EXPECT_FALSE(set.HasSelection());
+    EXPECT_EQ(line.GetROICount(), 1);
+    viewer.AddROIToSet(e_ROISET_QUANTIFY_HISTOGRAMM,
+                       roi_testing::ShapeROI<CPSRepSquare>(1, 1, 2, 2).release());
+
+    viewer.SelectImage(L"Second");
+    ASSERT_EQ(set.GetROICount(), 1);
+    EXPECT_EQ(set.GetROIs()->GetHead(), drawn);
+    ASSERT_EQ(models.GetCount(), 1);
+    EXPECT_EQ(models.GetROIModel(0)->GetROI(), drawn);
+    viewer.SelectImage(L"Second");
+    EXPECT_EQ(set.GetROICount(), 1) << "showing the shown image again keeps its regions";
+    viewer.SelectImage(L"First");
+    EXPECT_EQ(set.GetROICount(), 1) << "the region drawn on the first image";
+    EXPECT_NE(set.GetROIs()->GetHead(), drawn);
+}
+
 TEST_F(ImageViewerTest, SelectImageByNameAndTheErrorForAnUnknownOne) {
     CModelExperiment& experiment = AddExperiment();
     CNDMultiDimImage& first = AddImage(experiment, L"First", {{NDKind::X, 4}, {NDKind::Y, 4}});

@@ -4,6 +4,7 @@
 #include "imagetools/processing/core/NDILToolIPExtraction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 CNDILSubSpaceIterator::~CNDILSubSpaceIterator() {
@@ -145,9 +146,14 @@ std::wstring CNDILSubSpaceIterator::GetPositionText() {
             const double size = double(dimension.GetSize());
             const int32_t width =
                 range.Interpolate(1.0).GetDecade() - range.Interpolate(1.0 / size).GetDecade();
+            // The prefix of the range's far end: a range round 0 has a middle of no magnitude, and every
+            // section of the stack keeps one unit.
+            const CQuantity first = range.Interpolate(0.0), last = range.Interpolate(1.0);
+            const int32_t decade =
+                (std::fabs(first.GetValue()) > std::fabs(last.GetValue()) ? first : last).GetDecade();
             entry = kind.GetCode().Str() + L"=" +
                     range.Interpolate(coordinate / (size - 1.0))
-                        .Format(CQuantity::kModeAuto, range.Interpolate(0.5).GetDecade(), width, 3)
+                        .Format(CQuantity::kModeAuto, decade, width, 3)
                         .Str();
         } else {
             entry = std::to_wstring(coordinate);

@@ -121,7 +121,7 @@ TEST_F(ToolContextTest, TheCurrentStageIsHandedOverAsOneAttachment) {
         for (CNDAImage* lut : c.luts)
             stage->luts.Add(lut);
         context.PushStage(std::move(stage));
-        context.SetTitle(L"Stack");
+        context.SetPositionText(L"z=2.000 µm");
         context.SetViewMode(4);
         context.SetOrthoMode(true);
         CNDVToolContext& tools = context.GetToolContext(-1);
@@ -130,7 +130,7 @@ TEST_F(ToolContextTest, TheCurrentStageIsHandedOverAsOneAttachment) {
         if (c.attachment) {
             EXPECT_EQ(typeid(*attachments.GetAt(0)), *c.attachment);
         }
-        EXPECT_EQ(tools.m_label, L"Stack");
+        EXPECT_EQ(tools.m_label, L"z=2.000 µm");
         EXPECT_EQ(tools.m_viewMode, 1);
         EXPECT_TRUE(tools.m_orthoMode);
         EXPECT_EQ(tools.m_screenBackground, 0x101010u);

@@ -480,6 +480,61 @@ TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
     End(*program);
 }
 
+// A region belongs to the image it was drawn on: the window that shows another image of the tree shows
+// none of it, and shows it again with its image.
+TEST_F(QuorvelRoiLaunchTest, ARegionStaysWithItsImageWhenTheWindowShowsAnotherOne) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    const auto treeEntry = [&](const std::string& start) {
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, "QTreeWidget").fields)
+            if (entry.rfind(start, 0) == 0)
+                return entry;
+        return std::string();
+    };
+    const auto scanned = [&](const std::string& image) {
+        const Object root = CreateRoot();
+        const Object scanner = root.get() != nullptr ? root[u"Scanner"] : Object(nullptr);
+        return scanner.get() != nullptr && ScanState(scanner.get()) == eScanIdle && !treeEntry(image).empty();
+    };
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return scanned("Image001"); }, 60s))
+        << m_driver.Text(kMain, kTitle, "QTreeWidget");
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    ASSERT_TRUE(Eventually([&] { return scanned("Image002"); }, 60s))
+        << m_driver.Text(kMain, kTitle, "QTreeWidget");
+    Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    Press(kRectangle);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
+        << RegionCount(kHistogramSet);
+    Press(kRectangle);
+
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto outline = [&](const std::string& name) {
+        const fs::path file = folder / ("roi-own-image-" + name + ".png");
+        return m_driver.Seen(kMain, kTitle, kImage, file.string()) ? YellowPixels(file).first : size_t(0);
+    };
+    EXPECT_TRUE(Eventually([&] { return outline("1-drawn-on-image002") > 100; }, 20s));
+    const struct {
+        const char* image;
+        LONG regions;
+    } shown[] = {{"Image001", 0}, {"Image002", 1}};
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.image);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string("QTreeWidget:") + treeEntry(c.image)));
+        ASSERT_TRUE(m_driver.Wait(kMain, std::string("(") + c.image + ")", 20s)) << m_driver.Windows();
+        EXPECT_TRUE(Eventually([&] { return RegionCount(kHistogramSet) == c.regions; }, 20s))
+            << RegionCount(kHistogramSet);
+        const std::string name = std::string("2-shows-") + c.image;
+        EXPECT_TRUE(Eventually([&] { return (outline(name) > 100) == (c.regions == 1); }, 20s))
+            << outline(name) << " pixels of the outline in sight";
+    }
+    End(*program);
+}
+
 // The pixels of the picture that the first channel's green lights.
 size_t GreenPixels(const fs::path& picture) {
     const QImage image(QString::fromStdString(picture.string()));
@@ -610,9 +665,9 @@ size_t DifferingPixels(const fs::path& first, const fs::path& second) {
     return count;
 }
 
-// The pixels white in the picture that are not white in the other one: the scale bars are white, the
-// simulated sample is green and red.
-size_t WhitePixels(const fs::path& picture, const fs::path& before) {
+// The pixels white in the picture that are not white in the other one, in its rows from the share of
+// its height down: the scale bars and the texts are white, the simulated sample is green and red.
+size_t WhitePixels(const fs::path& picture, const fs::path& before, double fromShare = 0) {
     const QImage image(QString::fromStdString(picture.string())),
         other(QString::fromStdString(before.string()));
     const auto white = [](const QImage& in, int x, int y) {
@@ -620,10 +675,68 @@ size_t WhitePixels(const fs::path& picture, const fs::path& before) {
         return colour.red() > 200 && colour.green() > 200 && colour.blue() > 200;
     };
     size_t count = 0;
-    for (int y = 0; y < image.height(); ++y)
+    for (auto y = int(fromShare * image.height()); y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             count += white(image, x, y) && !(other.valid(x, y) && white(other, x, y));
     return count;
+}
+
+// With the viewer options' Coordinates on, the image window writes the z position of the section it
+// shows in the bottom corner of its picture, and a step to the next section writes the next one.
+TEST_F(QuorvelRoiLaunchTest, TheCoordinatesOptionWritesTheShownSectionsZPositionInThePicture) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanAStack());
+    // The strip's First shows the first section, from which its Next steps on.
+    const char *first = "#command35089", *next = "#command35051";
+    const auto enabled = [&](const char* button) {
+        return m_driver.Enabled(kMain, kTitle, button).Field(0) == "1";
+    };
+    ASSERT_TRUE(Eventually([&] { return enabled(first) || enabled(next); }, 20s));
+    if (enabled(first)) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, first));
+    }
+    ASSERT_TRUE(Eventually([&] { return !enabled(first) && enabled(next); }, 20s));
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    DriverAnswer lastSeen;
+    const auto seen = [&](const std::string& name) {
+        const fs::path file = folder / ("roi-coordinates-" + name + ".png");
+        lastSeen = m_driver.Seen(kMain, kTitle, kImage, file.string());
+        return lastSeen ? file : fs::path();
+    };
+    const fs::path plain = seen("0-plain");
+    ASSERT_FALSE(plain.empty()) << lastSeen;
+    constexpr double kBottomHalf = 0.5;
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QListWidget:Display"));
+    // The dock shows the box's left part, its tick among it.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "@1593", 0.05, 0.5));
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, "@1593").Field(0), "1");
+    fs::path labelled;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            labelled = seen("1-first-section");
+            return !labelled.empty() && WhitePixels(labelled, plain, kBottomHalf) > 20;
+        },
+        20s))
+        << "no position written over the first section (the picture: " << labelled.string() << ")";
+    // The text is in the bottom corner alone: the top half holds what it held.
+    EXPECT_EQ(WhitePixels(labelled, plain), WhitePixels(labelled, plain, kBottomHalf));
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, next));
+    fs::path stepped;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            stepped = seen("2-next-section");
+            return !stepped.empty() && WhitePixels(stepped, labelled, kBottomHalf) > 5 &&
+                   WhitePixels(stepped, plain, kBottomHalf) > 20;
+        },
+        20s))
+        << "the position written is not the next section's (the picture: " << stepped.string() << ")";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
+    End(*program);
 }
 
 // A display wide enough for the image window's annotation strip with its scale-bar button.

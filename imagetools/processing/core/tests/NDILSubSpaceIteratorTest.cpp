@@ -124,6 +124,18 @@ TEST_F(NDILSubSpaceIteratorTest, ThePositionTextNamesTheOuterDimensionsOutermost
     EXPECT_EQ(text.substr(separator + 3, 2), L"z=") << text;
     EXPECT_NE(text.find(L"2.000"), std::wstring::npos) << text;
 
+    // A stack round 0 names each of its sections in the unit of its ends, the middle one too.
+    auto around = std::make_unique<CNDMultiDimImage>();
+    around->AddDimension(Dimension(NDKind::X, 8, Q(0, L"m"), Q(8e-6, L"m")), 0);
+    around->AddDimension(Dimension(NDKind::Y, 8, Q(0, L"m"), Q(8e-6, L"m")), 0);
+    around->AddDimension(Dimension(NDKind::Z, 5, Q(-2e-6, L"m"), Q(4e-6, L"m")), 0);
+    ASSERT_TRUE(planes.Attach(around.get()));
+    ASSERT_TRUE(planes.AttachBlockwise());
+    for (const auto& [section, shown] : {std::pair{0, L"-2.000 µm"}, std::pair{2, L"0.000 µm"}}) {
+        ASSERT_TRUE(planes.SetPosition(section));
+        EXPECT_NE(planes.GetPositionText().find(shown), std::wstring::npos) << planes.GetPositionText();
+    }
+
     // Only the dimensions of more than one element are named.
     const auto single = Described({{NDKind::X, 4, 0}, {NDKind::Y, 3, 0}, {NDKind::Z, 1, 0}});
     ASSERT_TRUE(planes.Attach(single.get()));
