@@ -438,6 +438,8 @@ TEST_F(FrameMenuTest, TheToolsDialogsRunOnceTheirMakersAreRegistered) {
         CDialogMakers::Register(id,
                                 [](const platform::DialogRequest&) { return std::make_unique<QDialog>(); });
     CFrameMain& frame = Frame();
+    // New and Open offer themselves, as they do in the program.
+    m_enabled = true;
     // The objective dialog twice leaves one, placed at (50, 170).
     QPointer<QWidget> first = new QWidget, second = new QWidget;
     dialogs.Answer(platform::DialogAnswer{IDOK, {}, {}, 0, 0, 0, {}, platform::HandleOf(first)});
@@ -493,6 +495,7 @@ TEST_F(FrameMenuTest, NewFromTemplateChoosesAmongTheTemplatesOfBothFoldersAndRun
         std::ofstream(std::filesystem::path(folder.ToUtf8()) / "Own.PRT") << "x";
     }
     Frame();
+    m_enabled = true;
     driver.Next([](QDialog& dialog) {
         auto& list = dynamic_cast<CDlgNewTemplateViewer&>(dialog).GetList();
         ASSERT_EQ(list.count(), 2) << "a namesake in both folders is listed twice";
