@@ -15,7 +15,9 @@
 #include "imagetools/framework/core/ImageAnalyser.h"
 #include "imagetools/framework/core/ImageToolEnums.h"
 #include "imagetools/processing/core/COMDegreeOfFreedom.h"
+#include "platform/UiHooks.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -175,6 +177,13 @@ bool CITParamValidator::CheckImage(CLSubject& subject, SImageRule& rule, size_t 
         const CString active = request ? ActiveViewerImageName() : CString();
         if (!active.IsEmpty())
             subject.SetValue(rule.imageId, active);
+        else if (request)
+            // Told once the validation has ended, so that the box's own event loop does not run inside it.
+            QTimer::singleShot(0, [] {
+                platform::ShowMessageBox(L"The image window in front shows no image: click the image to use "
+                                         L"in the experiment tree, then Use Selected Image again.",
+                                         L"Quorvel", MB_OK | MB_ICONINFORMATION);
+            });
     }
 
     name = CString();

@@ -401,6 +401,17 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AToolTakesTheImageClickedInTheTreeAndShow
     Finish();
 }
 
+// Use Selected Image takes the image of the window in front; the new experiment's window shows none, and
+// the button says so instead of doing nothing.
+TEST_F(QuorvelAnalysisToolsLaunchTest, UseSelectedImageSaysWhenTheWindowInFrontShowsNoImage) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    OpenTool("Deconvolution", "Wiener Filter");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Use Selected Image"));
+    EXPECT_TRUE(AnswerBox(m_driver, "shows no image: click the image to use in the experiment tree", "OK"))
+        << m_driver.Windows();
+    Finish();
+}
+
 TEST_F(QuorvelAnalysisToolsLaunchTest, AGammaOfOneLeavesItsChannelAsScannedWhileTheOtherChannelIsCorrected) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
     OpenTool("Enhance", "Gamma Correction");
