@@ -1,0 +1,108 @@
+// The annotation sheet of the real program on the simulated instrument, on a display server of the
+// test's own, operated through the mouse as a person does.
+
+#include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
+
+#include <QImage>
+#include <QRect>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace quorvel_testing;
+using platform::testing::PrivateDisplay;
+
+// The image window's buttons: Annot. makes a sheet, Snap pastes the image onto it.
+constexpr UINT kAnnotate = 35066, kSnap = 35067;
+constexpr const char* kSheetTitle = "Annotation: Annotation1.ano";
+// The sub-windows in the order they came: the image window, then the sheet.
+constexpr const char* kSheetFrame = "QMdiSubWindow[2]";
+
+class QuorvelAnnotationSheetTest : public QuorvelOnScreenTest {
+protected:
+    void Start() {
+        m_display = std::make_unique<PrivateDisplay>("1920x1200x24");
+        m_program = StartWithAnExperimentOn(*m_display, "sheet");
+        ASSERT_TRUE(m_program);
+        ASSERT_NO_FATAL_FAILURE(ScanSingle());
+        // The image window fills the document area, so that its strips are in reach.
+        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    }
+    // A scanned image snapped onto a new sheet, the sheet in front.
+    void StartWithASnapshotOnASheet() {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+        Press(kAnnotate);
+        ASSERT_TRUE(SheetShown());
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+        ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
+        Press(kSnap);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+        Shot("snapped");
+    }
+    // The close button at the right end of the sheet's title bar.
+    void ClickTheSheetsCloseButton() {
+        const std::optional<WidgetPlace> frame = m_driver.Place(kMain, kTitle, kSheetFrame);
+        const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, "#AnnotationView");
+        ASSERT_TRUE(frame && view);
+        // The title bar lies above the page's rulers, which the view is inset by.
+        const int titleHeight = view->whole.y - frame->whole.y - 10;
+        ASSERT_GT(titleHeight, 10);
+        const double x = double(frame->whole.width - titleHeight / 2 - 3) / (frame->whole.width - 1);
+        const double y = double(titleHeight / 2) / (frame->whole.height - 1);
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kSheetFrame, x, y));
+    }
+    bool SheetShown() {
+        return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
+    }
+    // Closes the experiment from its image window and ends the program, declining to keep the sheet.
+    void EndWithTheSheet() {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+        ASSERT_EQ(CloseActiveExperiment(), S_OK);
+        EndDecliningToSave(m_driver, *m_program);
+        EXPECT_TRUE(fs::is_empty(Current()));
+    }
+    void Press(UINT command) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command" + std::to_string(command))) << command;
+    }
+    bool Enabled(UINT command) {
+        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    }
+    fs::path Shot(const std::string& name) {
+        Picture(m_driver, kMain, kTitle, "sheet-" + name);
+        return fs::path(QUORVEL_ARTIFACT_DIR) / ("sheet-" + name + ".png");
+    }
+};
+
+TEST_F(QuorvelAnnotationSheetTest, TheSheetsCloseButtonAsksAboutTheSheetAndClosesOnlyIt) {
+    ASSERT_NO_FATAL_FAILURE(StartWithASnapshotOnASheet());
+    const auto closeAndAnswer = [&](const std::string& answer) {
+        ASSERT_NO_FATAL_FAILURE(ClickTheSheetsCloseButton());
+        constexpr const char* kQuestion = "Quorvel - Question";
+        ASSERT_TRUE(m_driver.Wait("QDialog", kQuestion, 20s)) << m_driver.Windows();
+        const std::string message = m_driver.Text("QDialog", kQuestion).Field(1);
+        EXPECT_EQ(message.rfind("Annotation1.ano", 0), 0u) << message;
+        EXPECT_EQ(message.find("Experiment1"), std::string::npos) << message;
+        ASSERT_TRUE(m_driver.Click("QDialog", kQuestion, "QPushButton:" + answer));
+        ASSERT_TRUE(m_driver.Gone("QDialog", kQuestion, 20s));
+    };
+    // Cancel keeps the sheet.
+    ASSERT_NO_FATAL_FAILURE(closeAndAnswer("Cancel"));
+    Shot("close-1-kept");
+    EXPECT_TRUE(m_driver.Text(kMain, kTitle, "#AnnotationView").ok);
+    // No drops the sheet alone: the experiment keeps its image and its window, unasked.
+    ASSERT_NO_FATAL_FAILURE(closeAndAnswer("No"));
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s));
+    Shot("close-2-dropped");
+    EXPECT_EQ(ImageCount(), 1);
+    EXPECT_TRUE(m_driver.Text(kMain, kTitle, "#ImageView").ok);
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+} // namespace
