@@ -19,9 +19,10 @@ using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
 // The image window's buttons: Annot. makes a sheet, Snap pastes the image onto it.
-constexpr UINT kAnnotate = 35066, kSnap = 35067;
+constexpr UINT kAnnotate = 35066, kSnap = 35067, kHistogram = 35060, kProfile = 35032;
 constexpr const char* kSheetTitle = "Annotation: Annotation1.ano";
 // The sub-windows in the order they came: the image window, then the sheet.
+constexpr const char* kImageFrame = "QMdiSubWindow[1]";
 constexpr const char* kSheetFrame = "QMdiSubWindow[2]";
 
 class QuorvelAnnotationSheetTest : public QuorvelOnScreenTest {
@@ -102,6 +103,27 @@ TEST_F(QuorvelAnnotationSheetTest, TheSheetsCloseButtonAsksAboutTheSheetAndClose
     Shot("close-2-dropped");
     EXPECT_EQ(ImageCount(), 1);
     EXPECT_TRUE(m_driver.Text(kMain, kTitle, "#ImageView").ok);
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// However a person brings the image window in front again, by its title bar or by a click into it, its
+// strip's commands come on; while the sheet is in front they are grey.
+TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripComesOnWhenItsTitleBarBringsItInFront) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    Shot("strip-1-sheet-in-front");
+    EXPECT_FALSE(Enabled(kSnap));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, kImageFrame, 0.1, 0.01));
+    EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram) && Enabled(kProfile); }, 20s))
+        << "Snap " << Enabled(kSnap) << ", Hist " << Enabled(kHistogram) << ", Prof. " << Enabled(kProfile);
+    Shot("strip-2-image-in-front");
+    // The sheet in front again greys them, and the image window's title bar brings them back.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+    EXPECT_TRUE(Eventually([&] { return !Enabled(kSnap); }, 20s));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, kImageFrame, 0.1, 0.01));
+    EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram); }, 20s));
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
