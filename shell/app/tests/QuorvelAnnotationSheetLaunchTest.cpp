@@ -38,6 +38,9 @@ protected:
     // A scanned image snapped onto a new sheet, the sheet in front.
     void StartWithASnapshotOnASheet() {
         ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(SnapOntoASheet());
+    }
+    void SnapOntoASheet() {
         ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
         Press(kAnnotate);
         ASSERT_TRUE(SheetShown());
@@ -124,6 +127,70 @@ TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripComesOnWhenItsTitleBarBri
     EXPECT_TRUE(Eventually([&] { return !Enabled(kSnap); }, 20s));
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, kImageFrame, 0.1, 0.01));
     EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// A sheet dragged away by its title bar leaves nothing where it was: the screen there shows what a fresh
+// drawing of the window shows. After a visit to the Quantify page the document area reaches below the
+// image window, so that the sheet lies over the workspace's background too.
+TEST_F(QuorvelAnnotationSheetTest, ASheetMovedByItsTitleBarLeavesNoFragmentsBehind) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    // The workflow bar's histogram application in the document area, then the View page again.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (2 + 0.5) / 4, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Quantify"));
+    ASSERT_TRUE(m_driver.Key({"Right"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Histogram").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Histogram"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
+    Shot("quantify");
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+    Shot("back-to-view");
+    const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+    const std::optional<WidgetPlace> before = m_driver.Place(kMain, kTitle, kSheetFrame);
+    ASSERT_TRUE(area && before);
+    const QRect desk(area->whole.x, area->whole.y, area->whole.width, area->whole.height);
+    const QRect was(before->whole.x, before->whole.y, before->whole.width, before->whole.height);
+    // Left by 400 pixels, its title bar held at its middle.
+    const double x = double(was.center().x() - 400 - desk.x()) / (desk.width() - 1);
+    const double y = double(was.y() + 8 - desk.y()) / (desk.height() - 1);
+    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kSheetFrame, 0.5, 8.0 / (was.height() - 1), kMain, kTitle,
+                                "QMdiArea", x, y));
+    const std::optional<WidgetPlace> after = m_driver.Place(kMain, kTitle, kSheetFrame);
+    ASSERT_TRUE(after);
+    const QRect now(after->whole.x, after->whole.y, after->whole.width, after->whole.height);
+    ASSERT_LT(now.x(), was.x() - 200) << "the sheet did not move";
+    // The part of the area the sheet left.
+    const QRect left = QRect(now.right() + 1, was.y(), was.right() - now.right(), was.height()) & desk;
+    ASSERT_GT(left.width() * left.height(), 10000);
+    const std::optional<WidgetPlace> image = m_driver.Place(kMain, kTitle, kImageFrame);
+    ASSERT_TRUE(image);
+    ASSERT_GT(left.bottom(), image->whole.y + image->whole.height + 20)
+        << "no background where the sheet was";
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    const fs::path seen = folder / "sheet-moved-seen.png", drawn = folder / "sheet-moved-drawn.png";
+    size_t stale = 0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            if (!m_driver.Seen(kMain, kTitle, "QMdiArea", seen.string()) ||
+                !m_driver.Screenshot(kMain, kTitle, drawn.string()))
+                return false;
+            const QImage screen(QString::fromStdString(seen.string()));
+            const QImage fresh(QString::fromStdString(drawn.string()));
+            stale = 0;
+            for (int py = left.top(); py <= left.bottom(); ++py)
+                for (int px = left.left(); px <= left.right(); ++px)
+                    stale += screen.pixel(px - desk.x(), py - desk.y()) != fresh.pixel(px, py);
+            return stale == 0;
+        },
+        20s))
+        << stale << " pixels where the sheet was differ from a fresh drawing (" << seen << ", " << drawn
+        << ")";
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
