@@ -19,7 +19,7 @@ using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
 // The image window's buttons: Annot. makes a sheet, Snap pastes the image onto it.
-constexpr UINT kAnnotate = 35066, kSnap = 35067, kHistogram = 35060, kProfile = 35032;
+constexpr UINT kAnnotate = 35066, kSnap = 35067, kHistogram = 35060, kProfile = 35032, kScale = 35131;
 constexpr const char* kSheetTitle = "Annotation: Annotation1.ano";
 // The sub-windows in the order they came: the image window, then the sheet.
 constexpr const char* kImageFrame = "QMdiSubWindow[1]";
@@ -191,6 +191,42 @@ TEST_F(QuorvelAnnotationSheetTest, ASheetMovedByItsTitleBarLeavesNoFragmentsBehi
         20s))
         << stale << " pixels where the sheet was differ from a fresh drawing (" << seen << ", " << drawn
         << ")";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// The scale-bar window works on the image window in front; with the sheet in front it has none, and
+// says so with its buttons grey, until Scale in the image window opens it on that window again.
+TEST_F(QuorvelAnnotationSheetTest, TheScaleBarWindowSaysWhenNoImageWindowIsInFront) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    const char* tool = "Scalebar";
+    const auto length = [&] { return m_driver.Text("QWidget", tool, "@2398").Field(0); };
+    const auto usable = [&](const char* item) {
+        return m_driver.Enabled("QWidget", tool, item).Field(0) == "1";
+    };
+    const auto told = [&] { return m_driver.Text("QWidget", tool, "@2412").ok; };
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    Press(kScale);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(Eventually([&] { return length() == "200.000"; }, 20s)) << length();
+    EXPECT_TRUE(usable("@2400"));
+    EXPECT_FALSE(told());
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+    EXPECT_TRUE(Eventually([&] { return told() && !usable("@2400"); }, 20s))
+        << m_driver.Texts("QWidget", tool) << ", New " << usable("@2400");
+    Picture(m_driver, "QWidget", tool, "sheet-scalebar-no-window");
+    const DriverAnswer cut = m_driver.Cut("QWidget", tool);
+    EXPECT_TRUE(cut.ok && cut.fields.empty()) << cut;
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    Press(kScale);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(Eventually([&] { return !told() && usable("@2400") && length() == "200.000"; }, 20s))
+        << length();
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
     ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
 }
 
