@@ -85,6 +85,7 @@ CDlgScalebar::CDlgScalebar(QWidget* parent) : CDialogWindow(kId, parent) {
     Subscribe(typeid(TM_App_ROISelectionChanged), kSubscribeDecoupled);
     ShowValues();
     SelectFirstScaleBar();
+    ShowWhetherItActs();
 }
 
 CDlgScalebar::~CDlgScalebar() {
@@ -129,6 +130,7 @@ void CDlgScalebar::BuildItems() {
     button(kItemNew, QStringLiteral("New"), 8, 0, &CDlgScalebar::AddBar);
     button(kItemDelete, QStringLiteral("Delete"), 8, 1, &CDlgScalebar::DeleteBar);
     button(kItemClose, QStringLiteral("Close"), 8, 3, &CDlgScalebar::Close);
+    AddLabel(kItemNoWindow, QStringLiteral("No image window is in front."), 9, 0, 4)->hide();
     connect(static_cast<QPushButton*>(Item(kItemApplyLength)), &QPushButton::clicked, this,
             [this] { Guarded([this] { ApplyLength(); }); });
     connect(static_cast<QPushButton*>(Item(kItemApplyTime)), &QPushButton::clicked, this,
@@ -207,6 +209,7 @@ void CDlgScalebar::ShowWindow(int command) {
         m_viewer = active;
         m_currentBar = nullptr;
     }
+    ShowWhetherItActs();
     setVisible(command == CPanelModeSource::kShow);
 }
 
@@ -249,6 +252,17 @@ void CDlgScalebar::ReadCurrentBar() {
 void CDlgScalebar::EnableBarButtons(bool enabled) {
     for (UINT id : {kItemApplyLength, kItemApplyLineWidth, kItemDelete})
         Item(id)->setEnabled(enabled);
+}
+
+void CDlgScalebar::ShowWhetherItActs() {
+    const bool acts = Viewer() != nullptr;
+    Item(kItemNoWindow)->setVisible(!acts);
+    for (UINT id : {kItemNew, kItemColour, kItemFont})
+        Item(id)->setEnabled(acts);
+    if (!acts) {
+        EnableBarButtons(false);
+        Item(kItemApplyTime)->setEnabled(false);
+    }
 }
 
 void CDlgScalebar::ReadTimeAxis() {
@@ -451,5 +465,6 @@ void CDlgScalebar::OnMessage(CLSubscriptive* message) {
             m_currentBar = nullptr;
         }
     }
+    ShowWhetherItActs();
     m_busy = false;
 }

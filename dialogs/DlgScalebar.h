@@ -22,7 +22,7 @@ public:
                           kItemApplyTime = 2410, kItemLineWidth = 2405, kItemApplyLineWidth = 2407,
                           kItemAutoRescale = 2403, kItemEndMarkers = 2411, kItemSwatch = 1999,
                           kItemFontText = 2404, kItemColour = 1093, kItemFont = 1094, kItemNew = 2400,
-                          kItemDelete = 2401, kItemClose = 2402, kItemProperties = 2396;
+                          kItemDelete = 2401, kItemClose = 2402, kItemProperties = 2396, kItemNoWindow = 2412;
     static constexpr UINT kNotifyId = 35131, kClosedCode = 35267, kShowAgainCode = 35269;
     // The panel-mode kind that says whether the tool window has a place in the arrangement.
     static constexpr int kPanelKind = 5;
@@ -73,6 +73,8 @@ private:
     // Reads from the image whether its bars measure time, and enables the time controls by it.
     void ReadTimeAxis();
     void EnableBarButtons(bool enabled);
+    // Without an image window in front nothing here can act: the buttons are grey and a line says why.
+    void ShowWhetherItActs();
     // The bar's size set along the diagonal of the axis given, rotated by the angle.
     void ApplyDiagonal(double x, double y, bool alongX, double rotation);
 

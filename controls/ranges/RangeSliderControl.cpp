@@ -165,7 +165,9 @@ void CLRangeControl::UpdateControl() {
     Normalise();
     if (m_painter)
         m_painter->SetClientRect(ClientRect());
-    repaint();
+    // Asked for, not painted at once: an owner may set the values while it paints itself, and a painting
+    // nested in its pass would end the pass under the owner's active painter.
+    update();
 }
 
 int32_t CLRangeControl::HitTest(POINT point) const {

@@ -40,7 +40,7 @@ public:
     // Takes the place of the parent's child with the id; false without one.
     bool SubclassOnDlgItem(QWidget* parent, UINT id);
 
-    // The setters keep the window inside the scale and do not repaint (UpdateControl does).
+    // The setters keep the window inside the scale and do not repaint (UpdateControl asks for one).
     bool SetMinimum(double value);
     bool SetMaximum(double value);
     bool SetLower(double value);

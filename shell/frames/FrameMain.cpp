@@ -36,6 +36,7 @@
 #include "shell/core/MyAppClass.h"
 #include "shell/core/ShortCutMessage.h"
 #include "shell/frames/CustomizeInputGuard.h"
+#include "shell/frames/FrameMirellViewer.h"
 #include "shell/frames/MacroCommands.h"
 #include "shell/frames/MiniFrames.h"
 #include "shell/frames/WhatsThisFilter.h"
@@ -392,6 +393,13 @@ bool CFrameMain::Create() {
     m_background = new CWndBackground(m_mdiArea->viewport());
     m_background->lower();
     m_mdiArea->viewport()->installEventFilter(this);
+    // However a person brings a window in front (its title bar, a key, the Window menu), the commands of
+    // the strips and menus act on it.
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub != nullptr && m_surface)
+            m_surface->ActivateViewer(sub->widget());
+        ExplainGreyedStrips(sub);
+    });
     setCentralWidget(m_mdiArea);
     CApp_ApplicationManager::SetMessageBox(
         [](const std::wstring& text, UINT style) { ShowMessageBox(text, nullptr, style); });
@@ -1158,6 +1166,15 @@ void CFrameMain::UpdateWindowMenu() {
                 ActivateViewer(frame);
         });
     }
+}
+
+void CFrameMain::ExplainGreyedStrips(const QMdiSubWindow* active) {
+    // The strips of an image window act on the active window only: behind another window they are grey.
+    static const QString kBehind =
+        QStringLiteral("Another window is in front: click this image window to use its buttons.");
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
+        if (auto* viewer = dynamic_cast<CFrameMirellViewer*>(sub->widget()))
+            viewer->setToolTip(sub == active ? QString() : kBehind);
 }
 
 void CFrameMain::ActivateViewer(QWidget* frame) {

@@ -63,6 +63,10 @@ bool CFrameMirellAnnotation::Create(QMdiArea* area, int cx, int cy) {
         QMdiSubWindow* sub = area->addSubWindow(this);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->show();
+        // A page keeps its size and its title bar: it does not take over the maximised state of the
+        // window that was in front.
+        if (sub->isMaximized())
+            sub->showNormal();
         // The sub-window's frame comes on top of the client area the page needs.
         const QSize frame = sub->size() - size();
         sub->setGeometry(std::max(0, right - width - frame.width()), desk.y() + m_cascadeOffset + kTopMargin,

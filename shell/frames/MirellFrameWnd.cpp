@@ -1,6 +1,5 @@
 #include "shell/frames/MirellFrameWnd.h"
 
-#include "automation/core/ApplicationFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/windows/ModelView.h"
 #include "commands/cmd/SaveQuestion.h"
@@ -22,15 +21,18 @@ bool MacroRunsModally() {
     return app && app->IsMacroHostReady() && app->IsMacroRunning();
 }
 
-// The active document when it is a changed experiment whose last window this is.
-CModelExperiment* ExperimentToOffer() {
-    CMirellApplicationFace* application = CMirellApplicationFace::Get();
-    auto* experiment =
-        application ? dynamic_cast<CModelExperiment*>(application->GetActiveDocument()) : nullptr;
-    if (!experiment || !experiment->IsModified())
+// The window's own document when it is changed and goes with this window: an experiment whose last
+// window this is, or the page an annotation sheet shows.
+CModelDocument* DocumentToOffer(CModel* window) {
+    const auto* view = dynamic_cast<CModelView*>(window);
+    auto* document = view ? dynamic_cast<CModelDocument*>(view->GetDocument()) : nullptr;
+    if (!document || !document->IsModified())
         return nullptr;
-    const CModel* windows = experiment->GetWindows();
-    return windows && windows->GetChildCount() == 1 ? experiment : nullptr;
+    const CModel* holder = view->GetParent();
+    if (const auto* experiment = dynamic_cast<CModelExperiment*>(document))
+        return holder && holder == experiment->GetWindows() && holder->GetChildCount() == 1 ? document
+                                                                                            : nullptr;
+    return holder == document ? document : nullptr;
 }
 
 } // namespace
@@ -54,8 +56,8 @@ void CMirellFrameWnd::Reactivate() {
 }
 
 bool CMirellFrameWnd::OfferToSave() {
-    CModelExperiment* experiment = ExperimentToOffer();
-    if (!experiment || OfferToSaveBeforeClosing(*experiment))
+    CModelDocument* document = DocumentToOffer(GetModel());
+    if (!document || OfferToSaveBeforeClosing(*document))
         return true;
     Reactivate();
     return false;

@@ -3,7 +3,6 @@
 #include "workspace/core/ColorFactory.h"
 
 #include <QCoreApplication>
-#include <QPaintEvent>
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
@@ -236,10 +235,11 @@ void CWndBackground::resizeEvent(QResizeEvent* event) {
     update();
 }
 
-void CWndBackground::paintEvent(QPaintEvent* event) {
+void CWndBackground::paintEvent(QPaintEvent*) {
     if (m_hosted)
         return;
+    // Laid out on the whole area and clipped to the part to repaint: a decoration laid out on that part
+    // alone would leave pieces of a smaller one where a window moved away.
     CDC dc(*this);
-    const QRect box = event->rect();
-    PaintBackground(dc, {box.left(), box.top(), box.right() + 1, box.bottom() + 1}, m_titleFont, L"Quorvel");
+    PaintBackground(dc, {0, 0, width(), height()}, m_titleFont, L"Quorvel");
 }

@@ -24,7 +24,7 @@ struct SHostedLayout {
 SHostedLayout LayOutHostedWindow(SIZE client, bool hadVertical, bool hadHorizontal, SIZE extent,
                                  POINT position, SIZE bars);
 
-// Paints the background into the clip box; a box too small for the decoration is white.
+// Paints the background laid out in the box; a box too small for the decoration is white.
 void PaintBackground(CDC& dc, const RECT& clip, const LogFont& titleFont, const std::wstring& title);
 
 class CWndBackground : public QWidget, public CApplicationHost {

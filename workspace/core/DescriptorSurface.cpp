@@ -112,7 +112,11 @@ void CDescriptorSurface::ActivateViewer(QWidget* frame) {
     CModel* model = holder ? holder->GetModel() : nullptr;
     auto* viewer = dynamic_cast<CModelImageViewerFace*>(model);
     auto* page = dynamic_cast<CAnnotationViewerFace*>(model);
-    if ((!viewer && !page) || frame == m_activeFrame)
+    if (!viewer && !page)
+        return;
+    // The application's active view may have gone to another window since (a new sheet, a closed one).
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    if (frame == m_activeFrame && (application == nullptr || application->GetActiveView() == model))
         return;
     m_activeFrame = frame;
     if (viewer)
@@ -311,8 +315,6 @@ QWidget* CDescriptorSurface::ActivateNextWindowToClose(const std::vector<const Q
         return nullptr;
     if (std::find(left.begin(), left.end(), active) != left.end())
         return active;
-    // Whatever the surface last activated, the application's active view is another window's now.
-    m_activeFrame = nullptr;
     ActivateViewer(left.front());
     // A window that did not come in front would leave the close to the one that is.
     return GetActiveDocumentWindow() == left.front() ? left.front() : nullptr;

@@ -291,8 +291,7 @@ inline bool PassStageQuestions(UiDriverClient& driver) {
 // that no personal profile exists yet; waits for the main window.
 inline bool PassFirstStart(UiDriverClient& driver) {
     return PassStageQuestions(driver) && driver.Wait("QDialog", "Profile loading error") &&
-           driver.Click("QDialog", "Profile loading error", "QPushButton:OK") &&
-           driver.Wait(kMain, kTitle);
+           driver.Click("QDialog", "Profile loading error", "QPushButton:OK") && driver.Wait(kMain, kTitle);
 }
 
 // A later start, after an exit wrote the personal profile: only the stage questions come before the
@@ -350,26 +349,27 @@ protected:
     // The empty folder the program starts in; nothing may appear there.
     fs::path Current() const { return Root() / "current"; }
     // The program, operated through the driver, started in the empty current folder and past its first
-    // start, with the experiment the start opens.
-    std::unique_ptr<Program> StartWithAnExperiment(const std::string& name) {
+    // start, with the experiment the start opens; its standard error into the file when one is named.
+    std::unique_ptr<Program> StartWithAnExperiment(const std::string& name, const fs::path& errors = {}) {
         InstallStore();
         fs::create_directories(Current());
         auto program = std::make_unique<Program>(
             name, Root(), std::vector<std::string>{},
-            Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &m_driver});
+            Surroundings{
+                .currentFolder = Current(), .errors = errors, .recorded = false, .driver = &m_driver});
         EXPECT_TRUE(PassFirstStart(m_driver));
         return program;
     }
     // The same on a display of the test's own, which must outlive the program: none, and the test
     // failed, when the display did not start.
     std::unique_ptr<Program> StartWithAnExperimentOn(const platform::testing::PrivateDisplay& display,
-                                                     const std::string& name) {
+                                                     const std::string& name, const fs::path& errors = {}) {
         if (display.Name().empty()) {
             ADD_FAILURE() << display.Problem();
             return nullptr;
         }
         setenv("DISPLAY", display.Name().c_str(), 1);
-        return StartWithAnExperiment(name);
+        return StartWithAnExperiment(name, errors);
     }
 
     UiDriverClient m_driver;

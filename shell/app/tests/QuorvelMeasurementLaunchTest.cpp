@@ -417,6 +417,25 @@ TEST_F(QuorvelMeasurementLaunchTest, TheImageWindowsHistogramNamesEveryRegionItC
     End(*program);
 }
 
+// The histogram's graphs place their range sliders while they paint: no painter is left active when
+// the window's picture is finished, which Qt would report on the standard error.
+TEST_F(QuorvelMeasurementLaunchTest, TheImageWindowsHistogramPaintsWithoutAPainterLeftActive) {
+    PrivateDisplay display;
+    const fs::path errors = Root() / "errors.txt";
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure", errors);
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+    Picture(kMain, kTitle, "histogram-painted");
+    End(*program);
+    const std::string told = ReadText(errors);
+    EXPECT_EQ(told.find("active painter"), std::string::npos) << told;
+    EXPECT_FALSE(HasFaultReport(told)) << told;
+}
+
 // A stack marked from 5 um down to -5 um reaches 10 um: the sections dialog and the image's properties
 // give its extent as a length, which has no sign.
 TEST_F(QuorvelMeasurementLaunchTest, AStackMarkedFromTheTopDownIsAsDeepAsItsMarksLieApart) {

@@ -171,7 +171,9 @@ const SPoolPress kBarPresses[] = {
     {35063, kNeedsQuantification},
     {35064, kNeedsQuantification},
     {35065, kNeedsQuantification},
-    {35066, "main window now 'Quorvel - [Annotation: Annotation"},
+    // The sheet opens as a window with its own title bar beside the image window, which leaves its
+    // maximised state: the main window's title names no window then.
+    {35066, "main window now 'Quorvel'"},
     {35067, "greyed: it snaps onto an annotation sheet; none is open yet"},
     // The zoom-in marks a field on the image for the next scan: its press is judged by such a scan
     // below (its button stays down whether the mode took or not).

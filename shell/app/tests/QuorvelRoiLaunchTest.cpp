@@ -140,6 +140,10 @@ protected:
     void Press(UINT command) {
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command" + std::to_string(command))) << command;
     }
+    // Whether an annotation sheet shows in the document area.
+    bool SheetShown() {
+        return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
+    }
     // Whether the image window's latching button is down, as a person sees it.
     bool Latched(UINT command) {
         return m_driver.Checked(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
@@ -571,7 +575,7 @@ TEST_F(QuorvelRoiLaunchTest,
 
     // A new annotation sheet, from the button at the strip's end that shows only its left part.
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#command35066", 0.1, 0.5));
-    EXPECT_TRUE(m_driver.Wait(kMain, "[Annotation: Annotation1", 20s));
+    EXPECT_TRUE(SheetShown());
     Picture("5-annotation");
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Series001)"));
     End(*program);
@@ -831,7 +835,7 @@ TEST_F(QuorvelRoiLaunchTest, ASnappedImageKeepsItsProportionsAndANewTextLandsWhe
     ASSERT_TRUE(
         Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35066").Field(0) == "1"; }, 20s));
     Press(35066);
-    ASSERT_TRUE(m_driver.Wait(kMain, "[Annotation: Annotation1", 20s)) << m_driver.Windows();
+    ASSERT_TRUE(SheetShown()) << m_driver.Windows();
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     const auto shot = [&](const std::string& name) {
         quorvel_testing::Picture(m_driver, kMain, kTitle, name);
@@ -1217,7 +1221,7 @@ TEST_F(QuorvelRoiMoveTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
 
     // A new sheet; Snap comes on in the image window once it is the active one again and pastes the image.
     Press(35066);
-    ASSERT_TRUE(m_driver.Wait(kMain, "[Annotation: Annotation1", 20s)) << m_driver.Windows();
+    ASSERT_TRUE(SheetShown()) << m_driver.Windows();
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, image));
     EXPECT_TRUE(Eventually([&] { return enabled(35067) && enabled(35060) && enabled(35038); }, 20s));
     Press(35067);

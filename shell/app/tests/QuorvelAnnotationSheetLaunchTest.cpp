@@ -1,0 +1,233 @@
+// The annotation sheet of the real program on the simulated instrument, on a display server of the
+// test's own, operated through the mouse as a person does.
+
+#include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
+
+#include <QImage>
+#include <QRect>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace quorvel_testing;
+using platform::testing::PrivateDisplay;
+
+// The image window's buttons: Annot. makes a sheet, Snap pastes the image onto it.
+constexpr UINT kAnnotate = 35066, kSnap = 35067, kHistogram = 35060, kProfile = 35032, kScale = 35131;
+constexpr const char* kSheetTitle = "Annotation: Annotation1.ano";
+// The sub-windows in the order they came: the image window, then the sheet.
+constexpr const char* kImageFrame = "QMdiSubWindow[1]";
+constexpr const char* kSheetFrame = "QMdiSubWindow[2]";
+
+class QuorvelAnnotationSheetTest : public QuorvelOnScreenTest {
+protected:
+    void Start() {
+        m_display = std::make_unique<PrivateDisplay>("1920x1200x24");
+        m_program = StartWithAnExperimentOn(*m_display, "sheet");
+        ASSERT_TRUE(m_program);
+        ASSERT_NO_FATAL_FAILURE(ScanSingle());
+        // The image window fills the document area, so that its strips are in reach.
+        ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    }
+    // A scanned image snapped onto a new sheet, the sheet in front.
+    void StartWithASnapshotOnASheet() {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(SnapOntoASheet());
+    }
+    void SnapOntoASheet() {
+        ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+        Press(kAnnotate);
+        ASSERT_TRUE(SheetShown());
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+        ASSERT_TRUE(Eventually([&] { return Enabled(kSnap); }, 20s));
+        Press(kSnap);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+        Shot("snapped");
+    }
+    // The close button at the right end of the sheet's title bar.
+    void ClickTheSheetsCloseButton() {
+        const std::optional<WidgetPlace> frame = m_driver.Place(kMain, kTitle, kSheetFrame);
+        const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, "#AnnotationView");
+        ASSERT_TRUE(frame && view);
+        // The title bar lies above the page's rulers, which the view is inset by.
+        const int titleHeight = view->whole.y - frame->whole.y - 10;
+        ASSERT_GT(titleHeight, 10);
+        const double x = double(frame->whole.width - titleHeight / 2 - 3) / (frame->whole.width - 1);
+        const double y = double(titleHeight / 2) / (frame->whole.height - 1);
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kSheetFrame, x, y));
+    }
+    bool SheetShown() {
+        return Eventually([&] { return m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s);
+    }
+    // Closes the experiment from its image window and ends the program, declining to keep the sheet.
+    void EndWithTheSheet() {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+        ASSERT_EQ(CloseActiveExperiment(), S_OK);
+        EndDecliningToSave(m_driver, *m_program);
+        EXPECT_TRUE(fs::is_empty(Current()));
+    }
+    void Press(UINT command) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command" + std::to_string(command))) << command;
+    }
+    bool Enabled(UINT command) {
+        return m_driver.Enabled(kMain, kTitle, "#command" + std::to_string(command)).Field(0) == "1";
+    }
+    fs::path Shot(const std::string& name) {
+        Picture(m_driver, kMain, kTitle, "sheet-" + name);
+        return fs::path(QUORVEL_ARTIFACT_DIR) / ("sheet-" + name + ".png");
+    }
+};
+
+TEST_F(QuorvelAnnotationSheetTest, TheSheetsCloseButtonAsksAboutTheSheetAndClosesOnlyIt) {
+    ASSERT_NO_FATAL_FAILURE(StartWithASnapshotOnASheet());
+    const auto closeAndAnswer = [&](const std::string& answer) {
+        ASSERT_NO_FATAL_FAILURE(ClickTheSheetsCloseButton());
+        constexpr const char* kQuestion = "Quorvel - Question";
+        ASSERT_TRUE(m_driver.Wait("QDialog", kQuestion, 20s)) << m_driver.Windows();
+        const std::string message = m_driver.Text("QDialog", kQuestion).Field(1);
+        EXPECT_EQ(message.rfind("Annotation1.ano", 0), 0u) << message;
+        EXPECT_EQ(message.find("Experiment1"), std::string::npos) << message;
+        ASSERT_TRUE(m_driver.Click("QDialog", kQuestion, "QPushButton:" + answer));
+        ASSERT_TRUE(m_driver.Gone("QDialog", kQuestion, 20s));
+    };
+    // Cancel keeps the sheet.
+    ASSERT_NO_FATAL_FAILURE(closeAndAnswer("Cancel"));
+    Shot("close-1-kept");
+    EXPECT_TRUE(m_driver.Text(kMain, kTitle, "#AnnotationView").ok);
+    // No drops the sheet alone: the experiment keeps its image and its window, unasked.
+    ASSERT_NO_FATAL_FAILURE(closeAndAnswer("No"));
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#AnnotationView").ok; }, 20s));
+    Shot("close-2-dropped");
+    EXPECT_EQ(ImageCount(), 1);
+    EXPECT_TRUE(m_driver.Text(kMain, kTitle, "#ImageView").ok);
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// However a person brings the image window in front again, by its title bar or by a click into it, its
+// strip's commands come on; while the sheet is in front they are grey.
+TEST_F(QuorvelAnnotationSheetTest, TheImageWindowsStripComesOnWhenItsTitleBarBringsItInFront) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    Shot("strip-1-sheet-in-front");
+    EXPECT_FALSE(Enabled(kSnap));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, kImageFrame, 0.1, 0.01));
+    EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram) && Enabled(kProfile); }, 20s))
+        << "Snap " << Enabled(kSnap) << ", Hist " << Enabled(kHistogram) << ", Prof. " << Enabled(kProfile);
+    Shot("strip-2-image-in-front");
+    // The sheet in front again greys them, and the image window's title bar brings them back.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+    EXPECT_TRUE(Eventually([&] { return !Enabled(kSnap); }, 20s));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, kImageFrame, 0.1, 0.01));
+    EXPECT_TRUE(Eventually([&] { return Enabled(kSnap) && Enabled(kHistogram); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// A sheet dragged away by its title bar leaves nothing where it was: the screen there shows what a fresh
+// drawing of the window shows. After a visit to the Quantify page the document area reaches below the
+// image window, so that the sheet lies over the workspace's background too.
+TEST_F(QuorvelAnnotationSheetTest, ASheetMovedByItsTitleBarLeavesNoFragmentsBehind) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    // The workflow bar's histogram application in the document area, then the View page again.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (2 + 0.5) / 4, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Quantify"));
+    ASSERT_TRUE(m_driver.Key({"Right"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Histogram").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Histogram"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
+    Shot("quantify");
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+    Shot("back-to-view");
+    const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+    const std::optional<WidgetPlace> before = m_driver.Place(kMain, kTitle, kSheetFrame);
+    ASSERT_TRUE(area && before);
+    const QRect desk(area->whole.x, area->whole.y, area->whole.width, area->whole.height);
+    const QRect was(before->whole.x, before->whole.y, before->whole.width, before->whole.height);
+    // Left by 400 pixels, its title bar held at its middle.
+    const double x = double(was.center().x() - 400 - desk.x()) / (desk.width() - 1);
+    const double y = double(was.y() + 8 - desk.y()) / (desk.height() - 1);
+    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, kSheetFrame, 0.5, 8.0 / (was.height() - 1), kMain, kTitle,
+                                "QMdiArea", x, y));
+    const std::optional<WidgetPlace> after = m_driver.Place(kMain, kTitle, kSheetFrame);
+    ASSERT_TRUE(after);
+    const QRect now(after->whole.x, after->whole.y, after->whole.width, after->whole.height);
+    ASSERT_LT(now.x(), was.x() - 200) << "the sheet did not move";
+    // The part of the area the sheet left.
+    const QRect left = QRect(now.right() + 1, was.y(), was.right() - now.right(), was.height()) & desk;
+    ASSERT_GT(left.width() * left.height(), 10000);
+    const std::optional<WidgetPlace> image = m_driver.Place(kMain, kTitle, kImageFrame);
+    ASSERT_TRUE(image);
+    ASSERT_GT(left.bottom(), image->whole.y + image->whole.height + 20)
+        << "no background where the sheet was";
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    const fs::path seen = folder / "sheet-moved-seen.png", drawn = folder / "sheet-moved-drawn.png";
+    size_t stale = 0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            if (!m_driver.Seen(kMain, kTitle, "QMdiArea", seen.string()) ||
+                !m_driver.Screenshot(kMain, kTitle, drawn.string()))
+                return false;
+            const QImage screen(QString::fromStdString(seen.string()));
+            const QImage fresh(QString::fromStdString(drawn.string()));
+            stale = 0;
+            for (int py = left.top(); py <= left.bottom(); ++py)
+                for (int px = left.left(); px <= left.right(); ++px)
+                    stale += screen.pixel(px - desk.x(), py - desk.y()) != fresh.pixel(px, py);
+            return stale == 0;
+        },
+        20s))
+        << stale << " pixels where the sheet was differ from a fresh drawing (" << seen << ", " << drawn
+        << ")";
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+// The scale-bar window works on the image window in front; with the sheet in front it has none, and
+// says so with its buttons grey, until Scale in the image window opens it on that window again.
+TEST_F(QuorvelAnnotationSheetTest, TheScaleBarWindowSaysWhenNoImageWindowIsInFront) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Eventually([&] { return Enabled(kAnnotate); }, 20s));
+    Press(kAnnotate);
+    ASSERT_TRUE(SheetShown());
+    const char* tool = "Scalebar";
+    const auto length = [&] { return m_driver.Text("QWidget", tool, "@2398").Field(0); };
+    const auto usable = [&](const char* item) {
+        return m_driver.Enabled("QWidget", tool, item).Field(0) == "1";
+    };
+    const auto told = [&] { return m_driver.Text("QWidget", tool, "@2412").ok; };
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    Press(kScale);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(Eventually([&] { return length() == "200.000"; }, 20s)) << length();
+    EXPECT_TRUE(usable("@2400"));
+    EXPECT_FALSE(told());
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/" + std::string(kSheetTitle)));
+    EXPECT_TRUE(Eventually([&] { return told() && !usable("@2400"); }, 20s))
+        << m_driver.Texts("QWidget", tool) << ", New " << usable("@2400");
+    Picture(m_driver, "QWidget", tool, "sheet-scalebar-no-window");
+    const DriverAnswer cut = m_driver.Cut("QWidget", tool);
+    EXPECT_TRUE(cut.ok && cut.fields.empty()) << cut;
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    Press(kScale);
+    ASSERT_TRUE(m_driver.Wait("QWidget", tool, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(Eventually([&] { return !told() && usable("@2400") && length() == "200.000"; }, 20s))
+        << length();
+    ASSERT_TRUE(m_driver.Click("QWidget", tool, "@2402"));
+    ASSERT_NO_FATAL_FAILURE(EndWithTheSheet());
+}
+
+} // namespace
