@@ -914,6 +914,23 @@ protected:
         ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.12, 0.4, 0.25, 0.55));
         Picture(kMain, kTitle, "2-bleach-region", topic);
     }
+    // The bleach light, set as on any screen: the instrument panel's 488 nm slider (the UV lines' sliders
+    // come first) raised one page by a click above its thumb, and the panel closed again.
+    void RaiseTheBleachIntensity() {
+        const char* instrument = "Instrument Parameter Setting";
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35452"));
+        ASSERT_TRUE(Eventually([&] {
+            const std::vector<std::string> widgets = m_driver.Widgets(kPanel, instrument).fields;
+            for (size_t i = 0; i + 2 < widgets.size(); i += 3)
+                if (widgets[i] == "QLabel" && widgets[i + 2] == "10%")
+                    return true;
+            return false;
+        })) << m_driver.Widgets(kPanel, instrument);
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, instrument));
+    }
     // The series scans, bleaches and ends on the evaluation page with the recovery curve's graph.
     void WaitForTheEvaluation() {
         ASSERT_TRUE(Eventually(
@@ -992,6 +1009,7 @@ TEST_F(QuorvelFrapTest, TheImageWindowShowsTheSeriesWhileTheWizardScansItAndAfte
     const std::string topic = "frap-picture";
     ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "6"}));
     ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
     // The window shows both channels side by side.
     const PatternLook bothChannels;
     const char* stop = "QPushButton:Stop Scan";
@@ -1001,6 +1019,32 @@ TEST_F(QuorvelFrapTest, TheImageWindowShowsTheSeriesWhileTheWizardScansItAndAfte
     EXPECT_TRUE(m_driver.Text(kMain, kTitle, stop).ok) << "the series ended before its picture was seen";
     ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, topic + "-4-after-the-series", bothChannels));
+    Finish();
+}
+
+// Run with every laser line at 0 % would bleach nothing: the wizard asks, Cancel keeps the bleach page
+// for the intensities, and once a line is raised Run goes on without a word.
+TEST_F(QuorvelFrapTest, RunWithEveryLaserLineAtZeroAsksAndCancelKeepsTheBleachPage) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-dark";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Warning", 20s)) << m_driver.Windows();
+    std::string words;
+    for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
+        words += text + " ";
+    EXPECT_NE(words.find("Every laser line is at 0 %: the regions will not be bleached."), std::string::npos)
+        << words;
+    Picture("QDialog", "Warning", "3-no-bleach-light", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:Cancel"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", "Warning"));
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, kNextStep).Field(0), "Run") << "Cancel left the bleach page";
+    EXPECT_FALSE(m_driver.Text(kMain, kTitle, "QPushButton:Stop Scan").ok) << "the series started";
+
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
     Finish();
 }
 
@@ -1015,6 +1059,7 @@ TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfAReg
     // Two frames before the bleach, one bleaching, three after it.
     ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "3"}));
     ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
     ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
     // The series, named by the wizard, under the name it is saved with.
@@ -1212,6 +1257,7 @@ TEST_F(QuorvelFrapTest, AnOpenedRecoveringSeriesIsFittedAtTheTimesItsFramesWereT
     // Two frames before the bleach, one bleaching, six after it.
     ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "6"}));
     ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
     ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
 
