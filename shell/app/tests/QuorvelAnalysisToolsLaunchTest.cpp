@@ -1681,3 +1681,56 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
 }
 
 } // namespace
+
+// Start with no region drawn says so before anything starts: Cancel leaves no new experiment and the
+// counter at 0, so that the regions can be drawn; OK charts the square the measurement takes instead.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyStartWithoutARegionSaysSoBeforeItStarts) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1920x1200x24"));
+    const std::string topic = "physiology-no-region";
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    TypeInto(kMain, kTitle, "@2276", "1");
+    const auto counted = [&] { return m_driver.Text(kMain, kTitle, "@2298").Field(0); };
+    const char* box = "Physiology";
+    const auto said = [&] {
+        if (!m_driver.Wait("QDialog", box, 20s)) {
+            std::ostringstream shown;
+            shown << "(nothing said) " << m_driver.Windows();
+            return shown.str();
+        }
+        std::string words;
+        for (const std::string& text : m_driver.Text("QDialog", box).fields)
+            words += text + " ";
+        return words;
+    };
+    const auto told = [&] {
+        const std::string words = said();
+        return words.find("No region is drawn in the image.") != std::string::npos
+                   ? testing::AssertionSuccess()
+                   : testing::AssertionFailure() << words;
+    };
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    EXPECT_TRUE(told());
+    Picture("QDialog", box, "1-told", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:Cancel"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", box));
+    EXPECT_TRUE(TreeEntry("Experiment2").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_EQ(counted(), "0");
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0), "1");
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    EXPECT_TRUE(told());
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+    EXPECT_TRUE(Eventually([&] { return counted() != "0" && !counted().empty(); }, 30s)) << counted();
+    // The live image's window opens over the application: moved aside, it leaves the form in sight.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
+    ASSERT_TRUE(Eventually(
+        [&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1"; }, 60s));
+    EXPECT_FALSE(TreeEntry("Experiment2").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    Picture(kMain, kTitle, "2-square-charted", topic);
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
