@@ -251,11 +251,11 @@ bool CConvertScanActuator::AnalyseFilterRecord(const CFilterSettingRecord& recor
     return true;
 }
 
-bool CConvertScanSpeed::AnalyseFilterRecord(const CFilterSettingRecord& record) {
+bool CConvertWithUnit::AnalyseFilterRecord(const CFilterSettingRecord& record) {
     if (!CPropertyAnalyzer::AnalyseFilterRecord(record))
         return false;
-    m_text.Value += L" Hz";
-    m_text.Unit = L"Hz";
+    m_text.Value += L" " + m_unit;
+    m_text.Unit = m_unit;
     return true;
 }
 

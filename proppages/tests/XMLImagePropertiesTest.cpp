@@ -84,7 +84,7 @@ TEST_F(XMLImageProperties, TheReportIsWrittenIndentedWithSheetAndLogoBesideIt) {
         "<?xml version=\"1.0\"?>\r\n"
         "<?xml-stylesheet type=\"text/xsl\" href=\"Sheet.xsl\"?>\r\n"
         "<QUORVEL_FILE Name=\"Scan 1.xml\" Date=\"D\" Time=\"T\">\r\n"
-        "\t<Image Name=\"Scan 1\" SizeInByte=\"0.05 KB\" ScannMode=\"xyz\">\r\n"
+        "\t<Image Name=\"Scan 1\" SizeInByte=\"0.05 KB\" ScannMode=\"xyz\" Scanned=\"No Time\">\r\n"
         "\t\t<Dimensions>\r\n"
         "\t\t\t<Dimension Name=\"X\" Logical_Size=\"4 Pixel\" Physical_Length=\"100.00 µm\" "
         "Physical_Origin=\" 0.00 m\" Unit=\"\"/>\r\n"
