@@ -47,6 +47,9 @@ public:
     // The number, padded to the width with the given decimals, a blank and the unit text (the unit
     // part is left out for a plain number). An exponent of 0 chooses the prefix from the value.
     CString Format(int mode = kModeAuto, int32_t exponent = 0, int width = 5, int digits = 2) const;
+    // Format with an automatic prefix, but a zero, which has no magnitude to choose one from, takes the
+    // prefix of the scale, a value of the same unit beside it (a length beside a position of 0).
+    CString FormatBeside(const CQuantity& scale, int width = 5, int digits = 2) const;
     void FormatValue(CString& number, CString& unit, int mode, int32_t exponent, int width, int digits) const;
     void FormatWithPrefix(CString& number, CString& unit, int mode, int32_t exponent, int width,
                           int digits) const;

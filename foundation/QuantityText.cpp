@@ -107,6 +107,12 @@ CString CQuantity::Format(int mode, int32_t exponent, int width, int digits) con
     return unit.IsEmpty() ? number : number + L" " + unit;
 }
 
+CString CQuantity::FormatBeside(const CQuantity& scale, int width, int digits) const {
+    const bool borrowed =
+        m_value == 0 && scale.m_value != 0 && std::isfinite(scale.m_value) && scale.m_unit == m_unit;
+    return Format(kModeAuto, borrowed ? scale.GetDecade() : 0, width, digits);
+}
+
 void CQuantity::FormatValue(CString& number, CString& unit, int mode, int32_t exponent, int width,
                             int digits) const {
     if ((mode == kModeAuto || mode == kModePrefixInFront) && IsPrefixable())

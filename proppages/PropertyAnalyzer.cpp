@@ -33,11 +33,14 @@ CString Formatted(const wchar_t* format, double value) {
     return text;
 }
 
-CString FormatQuantity(double value, const CString& unit) {
-    CQuantity quantity;
+// A zero reads in the unit of the scale beside it.
+CString FormatQuantity(double value, const CString& unit, double scale = 0.0) {
+    CQuantity quantity, beside;
     quantity.SetValue(value);
     quantity.SetUnitFromText(unit);
-    return quantity.Format(CQuantity::kModeAuto, 0, 5, 2);
+    beside.SetValue(scale);
+    beside.SetUnitFromText(unit);
+    return quantity.FormatBeside(beside, 5, 2);
 }
 
 } // namespace
@@ -251,11 +254,11 @@ bool CConvertScanActuator::AnalyseFilterRecord(const CFilterSettingRecord& recor
     return true;
 }
 
-bool CConvertScanSpeed::AnalyseFilterRecord(const CFilterSettingRecord& record) {
+bool CConvertWithUnit::AnalyseFilterRecord(const CFilterSettingRecord& record) {
     if (!CPropertyAnalyzer::AnalyseFilterRecord(record))
         return false;
-    m_text.Value += L" Hz";
-    m_text.Unit = L"Hz";
+    m_text.Value += L" " + m_unit;
+    m_text.Unit = m_unit;
     return true;
 }
 
@@ -320,7 +323,8 @@ bool FormatDimension(const CImageAnalyser& image, const CString& code, int32_t e
                                       : CString(L"Iterations");
         result.LogicalSize.Format(spatial ? L"%d Pixel" : code == L"la" ? L"%d" : L"%d Times", elements);
         result.PhysicalLength = FormatQuantity(length, unit);
-        result.PhysicalOrigin = code == L"t" ? FormatFirstTimeStamp(image) : FormatQuantity(origin, unit);
+        result.PhysicalOrigin =
+            code == L"t" ? FormatFirstTimeStamp(image) : FormatQuantity(origin, unit, length);
         return true;
     }
     result.Name = code;

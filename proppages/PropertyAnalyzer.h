@@ -123,9 +123,14 @@ public:
     bool AnalyseFilterRecord(const CFilterSettingRecord& record) override;
 };
 
-class CConvertScanSpeed : public CPropertyAnalyzer {
+// A plain number recorded without its unit: the scan speed in Hz, a laser's wavelength in nm.
+class CConvertWithUnit : public CPropertyAnalyzer {
 public:
+    explicit CConvertWithUnit(const wchar_t* unit) : m_unit(unit) {}
     bool AnalyseFilterRecord(const CFilterSettingRecord& record) override;
+
+private:
+    CString m_unit;
 };
 
 // Spectral mirror lines, shown only for detectors that were active.

@@ -112,7 +112,11 @@ void CXMLImageProperties::CreateConverters() {
     hide(L"Rotation Direction");
     show(L"Scan Actuator", std::make_unique<CConvertScanActuator>());
     hide(L"Phase");
-    show(L"Speed", std::make_unique<CConvertScanSpeed>());
+    show(L"Speed", std::make_unique<CConvertWithUnit>(L"Hz"));
+    show(L"Laser wavelength", std::make_unique<CConvertWithUnit>(L"nm"));
+    // The stand's contrast sub-modes are codes of its own that no panel shows as numbers.
+    hide(L"TLD_Settings");
+    hide(L"RLD_Settings");
     show(L"Mirror", std::make_unique<CConvertSPMirror>(m_analyser));
     show(L"Stage", std::make_unique<CConvertStage>());
 }
@@ -127,7 +131,8 @@ void CXMLImageProperties::AddImageSection(const CNDMultiDimImage* image) {
     const CNDImageDescription* description = m_analyser.GetImageDescription();
     SetAttributes(m_image, {{L"Name", image->GetName()},
                             {L"SizeInByte", FormatDataSize(uint32_t(image->GetDataSize()))},
-                            {L"ScannMode", description->GetDimensionCodeText()}});
+                            {L"ScannMode", description->GetDimensionCodeText()},
+                            {L"Scanned", FormatFirstTimeStamp(m_analyser)}});
     AddDimensionsSection();
     AddVoxelInfo();
     AddScannerSections();

@@ -116,7 +116,19 @@ bool CApp_WizSubValidator_FRAP_SetBleachParams::CanLeaveForward() {
         ShowWarning(L"__Wizard_Error_NoROI");
         return false;
     }
-    return true;
+    // A run without bleach light is a control some operators want, but most often the intensities were
+    // forgotten: asked, not refused.
+    return HasBleachLight() || AskWarning(L"__Wizard_Warning_NoBleachLight");
+}
+
+bool CApp_WizSubValidator_FRAP_SetBleachParams::HasBleachLight() const {
+    CLaserLineSettingArray now;
+    m_scanner->ReadLaserLines(now, 0);
+    const auto lit = [](const SLaserLineSetting& line) {
+        return line.AotfKind != kBeamSplitterKind && (line.Intensity > 0 || line.RoiIntensity > 0);
+    };
+    // An instrument that reports no lines cannot be judged.
+    return now.empty() || std::any_of(now.begin(), now.end(), lit);
 }
 
 bool CApp_WizSubValidator_FRAP_SetBleachParams::OnLeave(bool forward) {

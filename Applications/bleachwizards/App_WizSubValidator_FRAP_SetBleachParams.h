@@ -69,6 +69,8 @@ private:
     // Pairs the AOTFs' lines now with the imaging lines (the beam splitter's left out): lit now but dark
     // for imaging into lit; dark now but lit for imaging into unlit.
     void CollectBleachOnlyLines(CLaserLineSettingArray& lit, CLaserLineSettingArray* unlit) const;
+    // Some line of an AOTF is above 0 now, so the regions get light to bleach with.
+    bool HasBleachLight() const;
     // A new measurement id, also published as "CurrentMeasurementID".
     CString NewMeasurement();
 

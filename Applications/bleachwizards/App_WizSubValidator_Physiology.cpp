@@ -20,6 +20,8 @@ using EventsDescription = TCApp_ResourceManager<CApp_ExperimentActionTable>::SRe
 using ROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 
 constexpr UINT kMessageStyle = 0x821;
+// OK and Cancel.
+constexpr UINT kQuestionStyle = 0x822;
 constexpr COLORREF kGreen = 0xFF00;
 
 // The event kinds of the logged moments.
@@ -77,8 +79,8 @@ CApp_ExperimentActionTable* FindEvents(const EventsDescription& description) {
 
 } // namespace
 
-CApp_WizSubValidator_Physiology::CApp_WizSubValidator_Physiology(uint32_t uiId, const SPhysiologyParamIds& ids,
-                                                                 CApp_PersistentInformation_Physiology& record)
+CApp_WizSubValidator_Physiology::CApp_WizSubValidator_Physiology(
+    uint32_t uiId, const SPhysiologyParamIds& ids, CApp_PersistentInformation_Physiology& record)
     : CApp_WizSubValidator(uiId), m_ids(ids), m_record(record) {}
 
 CApp_WizSubValidator_Physio_ScanControl::CApp_WizSubValidator_Physio_ScanControl(
@@ -152,7 +154,8 @@ void CApp_WizSubValidator_Physio_ScanControl::HandleJobReport() {
     m_lastSettingId = info.currentJob;
     if (info.currentJob == 0)
         m_started = false;
-    if (info.state == CApp_PhysiologyJobObserver::ePaused || info.state == CApp_PhysiologyJobObserver::eErrorPause)
+    if (info.state == CApp_PhysiologyJobObserver::ePaused ||
+        info.state == CApp_PhysiologyJobObserver::eErrorPause)
         m_record.pausedAtCount = int32_t(info.frameCount);
     if (CApp_ExperimentAction event; EventOfReport(info, event))
         AddExperimentEvent(event);
@@ -184,6 +187,11 @@ void CApp_WizSubValidator_Physio_ScanControl::FollowSettingChoice() {
 void CApp_WizSubValidator_Physio_ScanControl::StartPhysiologyJob() {
     if (m_started || !m_instrument)
         return;
+    if (!AcceptsTheDefaultRegion()) {
+        m_lastSettingId = 0;
+        Write(E::eScanningSettingID, DWORD(0));
+        return;
+    }
     EnsureQuantificationROI();
     m_job = m_instrument->FindPhysiologyJob(m_record.jobHandle);
     if (!m_job)
@@ -243,6 +251,13 @@ void CApp_WizSubValidator_Physio_ScanControl::ClearTheEvents() {
     events->Clear();
     description.stamp = uint32_t(events->GetChangeCount());
     Write(E::eExperimentActionDescription, description);
+}
+
+bool CApp_WizSubValidator_Physio_ScanControl::AcceptsTheDefaultRegion() {
+    const auto description = Read<ROISetDescription>(E::eQuantificationROISetDesc);
+    CApp_ROISet* set = GetROISetManager().GetObject(description.id);
+    return !set || set->GetROIContainer().GetROICount() != 0 ||
+           ShowMessageBox(kNoRegionText, L"Physiology", kQuestionStyle) == kMessageBoxFirstButton;
 }
 
 void CApp_WizSubValidator_Physio_ScanControl::EnsureQuantificationROI() {

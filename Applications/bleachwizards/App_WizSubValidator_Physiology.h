@@ -24,7 +24,9 @@ protected:
         GetSubject()->GetValue(m_ids[index], fallback);
         return fallback;
     }
-    template <typename T> void Write(size_t index, const T& value) { GetSubject()->SetValue(m_ids[index], value); }
+    template <typename T> void Write(size_t index, const T& value) {
+        GetSubject()->SetValue(m_ids[index], value);
+    }
 
     SPhysiologyParamIds m_ids;
     CApp_PersistentInformation_Physiology& m_record;
@@ -40,6 +42,9 @@ public:
     static constexpr const wchar_t* kSafetyInterlockText = L"Safety Interlock activated - no laser light.\n\n"
                                                            L"Please check position of safety interlock, e.g. "
                                                            L"microscope tube exit.";
+    static constexpr const wchar_t* kNoRegionText =
+        L"No region is drawn in the image.\n\nOK charts a square over the middle of the image; Cancel "
+        L"leaves the measurement unstarted, so that the regions can be drawn first.";
 
     // Turns sequential scanning off and keeps it off while it lives; makes the record's job when it has none.
     CApp_WizSubValidator_Physio_ScanControl(uint32_t uiId, const SPhysiologyParamIds& ids,
@@ -58,6 +63,9 @@ public:
     void AddExperimentEvent(const CApp_ExperimentAction& event);
     // An empty evaluation set gets a green square over the middle of the scan format.
     void EnsureQuantificationROI();
+    // With no region drawn, says so before the measurement charts that square; false when the operator
+    // goes back to draw one.
+    bool AcceptsTheDefaultRegion();
 
     bool IsStarted() const { return m_started; }
     CMirellJobPhysiologie* GetJob() const { return m_job; }

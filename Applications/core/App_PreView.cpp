@@ -385,7 +385,7 @@ bool CApp_PreView::FormatPosition(uint32_t degreeOfFreedom, uint32_t index, CStr
     const CQuantity step = count > 1 ? length.Divide(double(count - 1)) : length;
     const CQuantity origin = dimension.GetOrigin();
     const CQuantity value(origin.GetValue() + double(index) * step.GetValue(), length.GetUnit());
-    text = value.Format(0, 0, 5, 2);
+    text = value.FormatBeside(length, 5, 2);
     return true;
 }
 

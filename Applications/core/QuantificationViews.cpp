@@ -24,6 +24,15 @@ namespace {
 
 constexpr double kEmptyExtent = 1e36;
 
+// A zero reads in the unit of the first other value of its unit in the pool, as a position of 0 beside
+// the curve's length.
+CString FormatInPool(const CParameterPool& pool, const CQuantity& value) {
+    const auto scale = std::find_if(pool.begin(), pool.end(), [&value](const CParameter& other) {
+        return other.GetValue().GetUnit() == value.GetUnit() && other.GetValue().GetValue() != 0;
+    });
+    return value.FormatBeside(scale == pool.end() ? CQuantity() : scale->GetValue(), 5, 2);
+}
+
 // The y range of a pane without data: 0 to 0.256 against x 0 to 0.1, dimensionless.
 constexpr double kNoDataX = 0.1;
 constexpr double kNoDataY = 0.256;
@@ -420,7 +429,7 @@ void CMQVQuantificationChart::FillTable(CGXGridWnd& grid) {
                     const auto row = uint32_t(kHeadingRows + 1 + k);
                     grid.SetValueRange(row, column, pool[k].GetName());
                     grid.SetValueRange(row, column + 1, L"=");
-                    grid.SetValueRange(row, column + 2, pool[k].GetValue().Format(0, 0, 5, 2));
+                    grid.SetValueRange(row, column + 2, FormatInPool(pool, pool[k].GetValue()));
                 }
             }
         }

@@ -162,10 +162,11 @@ bool CApp_QuantiCalculation_StackProfile::EvaluateResults(const CImageAnalyser& 
     const double pixels = double(*counted);
     CQuantity pixelCount;
     pixelCount.SetFromUnitText(pixels, L"");
+    const CQuantity length = GetCurveLength(resultImage);
     const std::pair<const wchar_t*, CQuantity> entries[] = {
         {L"#Pixel(ROI)", pixelCount},
         {L"Area", pixelArea.Multiply(pixels)},
-        {L"Length", GetCurveLength(resultImage)},
+        {L"Length", length},
         {L"Mean Amplitude", statistics[1]},
         {L"Max. Amplitude", statistics[5]},
         {L"Pos. Max. Ampl.", statistics[6]},
@@ -175,8 +176,9 @@ bool CApp_QuantiCalculation_StackProfile::EvaluateResults(const CImageAnalyser& 
         {L"Standard Deviation", statistics[3]},
         {L"Variance", statistics[2]},
     };
+    // A position of 0 reads in the unit of the profile's length.
     for (const auto& [name, value] : entries)
-        AddResultValue(values, name, value);
+        AddResultValue(values, name, value, length);
     AddTwoPointMeasurement(resultImage, channel, statistics, ETwoPointForm::StackProfile, values, settings);
     return true;
 }

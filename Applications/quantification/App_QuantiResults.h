@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
-inline void AddResultValue(CLSubject& results, const CString& name, const CQuantity& value) {
-    results.AddParamTyped<CString>(name, value.Format(CQuantity::kModeAuto, 0, 5, 2));
+// A zero reads in the unit the scale, a neighbouring value of its unit, reads in.
+inline void AddResultValue(CLSubject& results, const CString& name, const CQuantity& value,
+                           const CQuantity& scale = CQuantity()) {
+    results.AddParamTyped<CString>(name, value.FormatBeside(scale, 5, 2));
 }
 
 inline void AddResultSection(CLSubject& results, const CString& header) {

@@ -3,8 +3,8 @@
 #include "platform/testing/CommaLocale.h"
 #include "platform/testing/HermeticTest.h"
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -170,6 +170,25 @@ TEST_F(QuantityTextTest, QuantitiesFormatWithAutomaticPrefixes) {
     for (const SCase& c : table)
         EXPECT_EQ(CQuantity(c.value, c.unit).Format(c.mode, c.exponent, 5, 2), c.text)
             << c.value << " expected " << CString(c.text).ToUtf8();
+}
+
+// A zero has no magnitude to choose a prefix from: beside a value of its unit it reads in that value's
+// unit, so that a column of lengths keeps one unit; anything else formats as Format does.
+TEST_F(QuantityTextTest, AZeroReadsInTheUnitOfTheValueBesideIt) {
+    const struct {
+        CQuantity value, scale;
+        const wchar_t* text;
+    } cases[] = {
+        {{0, kMetre}, {11.97e-6, kMetre}, L" 0.00 \u00B5m"},
+        {{0, kMetre}, {-3e-3, kMetre}, L" 0.00 mm"},
+        {{0, kSquareMetre}, {2.1e-8, kSquareMetre}, L" 0.00 \u00B5m\u00B2"},
+        {{0, kMetre}, {}, L" 0.00 m"},
+        {{0, kMetre}, {5e-6, kSecond}, L" 0.00 m"},
+        {{0, kMetre}, {std::numeric_limits<double>::infinity(), kMetre}, L" 0.00 m"},
+        {{2.5e-6, kMetre}, {3, kMetre}, L" 2.50 \u00B5m"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value.FormatBeside(c.scale), CString(c.text)) << c.scale.GetValue();
 }
 
 TEST_F(QuantityTextTest, FormatValueSplitsNumberAndUnit) {

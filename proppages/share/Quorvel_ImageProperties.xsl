@@ -11,7 +11,7 @@
         <table width="100%">
           <tr>
             <td><img src="Logo.jpg" alt="Logo"/></td>
-            <td align="right"><xsl:value-of select="@Date"/>&#160;<xsl:value-of select="@Time"/></td>
+            <td align="right">Report of <xsl:value-of select="@Date"/>&#160;<xsl:value-of select="@Time"/></td>
           </tr>
         </table>
         <xsl:apply-templates select="Image"/>
@@ -22,6 +22,7 @@
   <xsl:template match="Image">
     <h2><xsl:value-of select="@Name"/></h2>
     <table>
+      <tr><td>Scanned</td><td><xsl:value-of select="@Scanned"/></td></tr>
       <tr><td>Size</td><td><xsl:value-of select="@SizeInByte"/></td></tr>
       <tr><td>Scan Mode</td><td><xsl:value-of select="@ScannMode"/></td></tr>
       <tr><td>Resolution</td><td><xsl:value-of select="VoxelInfo/@Resolution"/></td></tr>

@@ -131,8 +131,11 @@ TEST(PropertyAnalyzer, FilterConvertersRewriteOrHideTheirRecords) {
         {make(CConvertScanActuator()), Filter(L"SA", L"Position", L"Scan Actuator (POS)", Number(0.00005)),
          true, L"Position", L"50.00 µm", L""},
         {make(CConvertScanActuator()), Filter(L"SA", L"Gain", L"Scan Actuator Gain", Number(1)), false},
-        {make(CConvertScanSpeed()), Filter(L"Scan", L"Speed", L"Scan Speed", Text(L"400")), true,
-         L"Scan Speed", L"400 Hz", L"Hz"},
+        {[] { return std::make_unique<CConvertWithUnit>(L"Hz"); },
+         Filter(L"Scan", L"Speed", L"Scan Speed", Text(L"400")), true, L"Scan Speed", L"400 Hz", L"Hz"},
+        {[] { return std::make_unique<CConvertWithUnit>(L"nm"); },
+         Filter(L"CLaser", L"Wavelength", L"Laser wavelength", Number(800)), true, L"Laser wavelength",
+         L"800 nm", L"nm"},
         {make(CConvertScanFieldRotation()), Filter(L"Rot", L"Angle", L"Scan Field Rotation", Number(12.0)),
          true, L"Scan Field Rotation", L"12.00 °", L"°"},
     };

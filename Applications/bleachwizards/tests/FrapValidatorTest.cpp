@@ -1,5 +1,6 @@
 #include "Applications/bleachwizards/App_WizSubValidator_FRAP_SetBleachParams.h"
 #include "Applications/bleachwizards/tests/FrapTestSupport.h"
+#include "workspace/core/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,35 @@ TEST_F(FrapValidatorTest, TheBleachStepChoosesTheZoomInModeAndRefusesForwardWith
     Next();
     EXPECT_EQ(Step(), 3u) << "a viewer without a bleach set passes";
     EXPECT_EQ(scanner->laserAttachments, 1) << "the regions carry the bleach intensities";
+}
+
+// Run with every line dark would bleach nothing: the operator is asked, and Cancel keeps the bleach page
+// open to set the intensities. A line lit for the regions alone is bleach light too; the beam splitter's
+// values are not light.
+TEST_F(FrapValidatorTest, RunWithEveryLaserLineDarkAsksBeforeItBleachesNothing) {
+    const SLaserLineSetting dark{488, 0, 0, 0, -1, -1, 0, 0, 10}, splitter{488, 0, 300, 0, -1, -1, 0, 0, 60};
+    scanner->laserLines = {dark, splitter};
+    Next();
+    ASSERT_EQ(Step(), 2u);
+    boxes.Answer(kMessageBoxSecondButton);
+    Next();
+    EXPECT_EQ(Step(), 2u) << "Cancel stays on the bleach page";
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Warning(L"__Wizard_Warning_NoBleachLight")});
+    boxes.Answer(kMessageBoxFirstButton);
+    Next();
+    EXPECT_EQ(Step(), 3u) << "OK runs without a bleach";
+    EXPECT_EQ(TakeBoxes().size(), 1u);
+
+    for (const bool regionsOnly : {false, true}) {
+        OpenWizard();
+        SLaserLineSetting lit = dark;
+        (regionsOnly ? lit.RoiIntensity : lit.Intensity) = 400;
+        scanner->laserLines = {lit, splitter};
+        Next();
+        Next();
+        EXPECT_EQ(Step(), 3u) << regionsOnly;
+        EXPECT_TRUE(TakeBoxes().empty()) << regionsOnly;
+    }
 }
 
 TEST_F(FrapValidatorTest, WithFastAcquisitionTheBleachPageStartsWithoutZoom) {

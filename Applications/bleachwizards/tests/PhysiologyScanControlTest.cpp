@@ -17,6 +17,7 @@
 #include "roi/core/ROI.h"
 #include "roi/core/ROIContainer.h"
 #include "scanning/engine/ScanND.h"
+#include "workspace/core/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,8 @@ protected:
         CApp_ExperimentActionManager::GetInstance()->SetObject(eventsId, &events);
         setId = GetROISetManager().RegisterName(L"evaluation");
         GetROISetManager().SetObject(setId, &regions);
+        // A region the operator drew.
+        regions.GetROIContainer().AddROI(new CROI());
 
         CLSubject& subject = owner.GetOwnSubject();
         const auto add = [&](size_t index, const wchar_t* name, const auto& value) {
@@ -181,8 +184,7 @@ protected:
             const CApp_ExperimentAction& event = events.GetAt(i);
             char time[32];
             std::snprintf(time, sizeof time, "%.2f", event.m_time);
-            logged.push_back(event.m_name.ToUtf8() + " " + std::to_string(event.m_type) + " " +
-                             time);
+            logged.push_back(event.m_name.ToUtf8() + " " + std::to_string(event.m_type) + " " + time);
         }
         return logged;
     }
@@ -270,8 +272,12 @@ TEST_F(PhysiologyScanControlTest, JobReportsAreLoggedWithTheirKindsAndTimes) {
         int32_t state;
         const char* logged;
     } reports[] = {
-        {1, "Pause 3 3.25"},        {2, "Change 1 8.50"},  {3, "Error Pause 4 3.25"},
-        {4, "Stop 2 3.25"},         {5, "Waiting for trigger 6 3.25"}, {6, "End of Pause 5 8.50"},
+        {1, "Pause 3 3.25"},
+        {2, "Change 1 8.50"},
+        {3, "Error Pause 4 3.25"},
+        {4, "Stop 2 3.25"},
+        {5, "Waiting for trigger 6 3.25"},
+        {6, "End of Pause 5 8.50"},
     };
     uint32_t counter = 40;
     for (const auto& report : reports) {
@@ -281,7 +287,8 @@ TEST_F(PhysiologyScanControlTest, JobReportsAreLoggedWithTheirKindsAndTimes) {
         EXPECT_EQ(Value<DWORD>(E::eScanningSettingID), settingId);
     }
     EXPECT_EQ(Events().size(), std::size(reports));
-    EXPECT_EQ(Value<EventsDescription>(E::eExperimentActionDescription).stamp, uint32_t(events.GetChangeCount()));
+    EXPECT_EQ(Value<EventsDescription>(E::eExperimentActionDescription).stamp,
+              uint32_t(events.GetChangeCount()));
     // The pauses keep their counter in the record.
     EXPECT_EQ(physiology.pausedAtCount, 43);
     // The stop shows the measurement's last image.
@@ -340,9 +347,25 @@ TEST_F(PhysiologyScanControlTest, ABasicRunTakesTheSettingWithoutFramesRegionSca
     }
 }
 
-TEST_F(PhysiologyScanControlTest, AnEmptyEvaluationSetGetsAGreenSquareOverHalfTheFormat) {
-    StartRun();
+// With no region drawn, Start says so first: Cancel leaves everything unstarted for the regions to be
+// drawn, OK charts a green square over the middle of the format.
+TEST_F(PhysiologyScanControlTest, AnEmptyEvaluationSetIsToldAndThenGetsAGreenSquareOverHalfTheFormat) {
     CROIContainer& container = regions.GetROIContainer();
+    container.DeleteAllROIs();
+    Open();
+    boxes.Answer(kMessageBoxSecondButton);
+    Put(E::eScanningSettingID, settingId);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Control::kNoRegionText});
+    EXPECT_FALSE(control->IsStarted());
+    EXPECT_EQ(Value<DWORD>(E::eScanningSettingID), 0u);
+    EXPECT_FALSE(Value<bool>(E::eIsJobRunning));
+    EXPECT_TRUE(instrument->calls.empty()) << "no new experiment";
+    EXPECT_EQ(container.GetROICount(), 0);
+
+    boxes.Answer(kMessageBoxFirstButton);
+    Put(E::eScanningSettingID, settingId);
+    ASSERT_TRUE(control->IsStarted());
+    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{Control::kNoRegionText});
     ASSERT_EQ(container.GetROICount(), 1);
     CROI* square = container.GetROIs()->GetHead();
     ASSERT_NE(square, nullptr);

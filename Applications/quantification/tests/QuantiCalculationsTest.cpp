@@ -387,7 +387,10 @@ TEST_F(QuantiCalculationsTest, AStackProfilesPositionsAreSectionsTimesTheStepBet
         Feed();
         const CLSubject results = Results(0, 0);
         EXPECT_EQ(Text(results, L"Pos. Max. Ampl."), Formatted((sections - 1) * step, L"m"));
-        EXPECT_EQ(Text(results, L"Pos. Min. Ampl."), Formatted(darkest * step, L"m"));
+        // A position of 0 in the micrometres of the length beside it.
+        const CString lowest = Text(results, L"Pos. Min. Ampl.");
+        EXPECT_EQ(lowest, Q(darkest * step, L"m").FormatBeside(Q(length, L"m")));
+        EXPECT_EQ(lowest.Right(2), CString(L"\u00B5m"));
         EXPECT_EQ(Text(results, L"Length"), Formatted(length, L"m"));
     }
 }

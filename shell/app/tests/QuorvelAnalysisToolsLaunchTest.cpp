@@ -925,6 +925,23 @@ protected:
         ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.12, 0.4, 0.25, 0.55));
         Picture(kMain, kTitle, "2-bleach-region", topic);
     }
+    // The bleach light, set as on any screen: the instrument panel's 488 nm slider (the UV lines' sliders
+    // come first) raised one page by a click above its thumb, and the panel closed again.
+    void RaiseTheBleachIntensity() {
+        const char* instrument = "Instrument Parameter Setting";
+        ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+        ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35452"));
+        ASSERT_TRUE(Eventually([&] {
+            const std::vector<std::string> widgets = m_driver.Widgets(kPanel, instrument).fields;
+            for (size_t i = 0; i + 2 < widgets.size(); i += 3)
+                if (widgets[i] == "QLabel" && widgets[i + 2] == "10%")
+                    return true;
+            return false;
+        })) << m_driver.Widgets(kPanel, instrument);
+        ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+        ASSERT_TRUE(m_driver.Gone(kPanel, instrument));
+    }
     // The series scans, bleaches and ends on the evaluation page with the recovery curve's graph.
     void WaitForTheEvaluation() {
         ASSERT_TRUE(Eventually(
@@ -1003,6 +1020,7 @@ TEST_F(QuorvelFrapTest, TheImageWindowShowsTheSeriesWhileTheWizardScansItAndAfte
     const std::string topic = "frap-picture";
     ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "6"}));
     ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
     // The window shows both channels side by side.
     const PatternLook bothChannels;
     const char* stop = "QPushButton:Stop Scan";
@@ -1012,6 +1030,32 @@ TEST_F(QuorvelFrapTest, TheImageWindowShowsTheSeriesWhileTheWizardScansItAndAfte
     EXPECT_TRUE(m_driver.Text(kMain, kTitle, stop).ok) << "the series ended before its picture was seen";
     ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, topic + "-4-after-the-series", bothChannels));
+    Finish();
+}
+
+// Run with every laser line at 0 % would bleach nothing: the wizard asks, Cancel keeps the bleach page
+// for the intensities, and once a line is raised Run goes on without a word.
+TEST_F(QuorvelFrapTest, RunWithEveryLaserLineAtZeroAsksAndCancelKeepsTheBleachPage) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-dark";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Warning", 20s)) << m_driver.Windows();
+    std::string words;
+    for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
+        words += text + " ";
+    EXPECT_NE(words.find("Every laser line is at 0 %: the regions will not be bleached."), std::string::npos)
+        << words;
+    Picture("QDialog", "Warning", "3-no-bleach-light", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:Cancel"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", "Warning"));
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, kNextStep).Field(0), "Run") << "Cancel left the bleach page";
+    EXPECT_FALSE(m_driver.Text(kMain, kTitle, "QPushButton:Stop Scan").ok) << "the series started";
+
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
     Finish();
 }
 
@@ -1026,6 +1070,7 @@ TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfAReg
     // Two frames before the bleach, one bleaching, three after it.
     ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "3"}));
     ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
     ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
     // The series, named by the wizard, under the name it is saved with.
@@ -1223,6 +1268,7 @@ TEST_F(QuorvelFrapTest, AnOpenedRecoveringSeriesIsFittedAtTheTimesItsFramesWereT
     // Two frames before the bleach, one bleaching, six after it.
     ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "6"}));
     ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
     ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
 
@@ -1646,3 +1692,56 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
 }
 
 } // namespace
+
+// Start with no region drawn says so before anything starts: Cancel leaves no new experiment and the
+// counter at 0, so that the regions can be drawn; OK charts the square the measurement takes instead.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyStartWithoutARegionSaysSoBeforeItStarts) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1920x1200x24"));
+    const std::string topic = "physiology-no-region";
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    TypeInto(kMain, kTitle, "@2276", "1");
+    const auto counted = [&] { return m_driver.Text(kMain, kTitle, "@2298").Field(0); };
+    const char* box = "Physiology";
+    const auto said = [&] {
+        if (!m_driver.Wait("QDialog", box, 20s)) {
+            std::ostringstream shown;
+            shown << "(nothing said) " << m_driver.Windows();
+            return shown.str();
+        }
+        std::string words;
+        for (const std::string& text : m_driver.Text("QDialog", box).fields)
+            words += text + " ";
+        return words;
+    };
+    const auto told = [&] {
+        const std::string words = said();
+        return words.find("No region is drawn in the image.") != std::string::npos
+                   ? testing::AssertionSuccess()
+                   : testing::AssertionFailure() << words;
+    };
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    EXPECT_TRUE(told());
+    Picture("QDialog", box, "1-told", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:Cancel"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", box));
+    EXPECT_TRUE(TreeEntry("Experiment2").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_EQ(counted(), "0");
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0), "1");
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    EXPECT_TRUE(told());
+    ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+    EXPECT_TRUE(Eventually([&] { return counted() != "0" && !counted().empty(); }, 30s)) << counted();
+    // The live image's window opens over the application: moved aside, it leaves the form in sight.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
+    ASSERT_TRUE(Eventually(
+        [&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1"; }, 60s));
+    EXPECT_FALSE(TreeEntry("Experiment2").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    Picture(kMain, kTitle, "2-square-charted", topic);
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}

@@ -110,6 +110,17 @@ TEST_F(QuorvelReadingsLaunchTest, TheImagePropertiesNameEachValueOnceInItsOwnUni
     EXPECT_TRUE(shows("Voxel-Depth 0.00 \xC2\xB5m")) << report;
     EXPECT_FALSE(std::regex_search(report, std::regex("[0-9] m "))) << report;
     EXPECT_TRUE(shows("Name Size Length Origin X 512 Pixel")) << report;
+    // The laser's wavelength in nanometres; the stand's contrast codes, which no panel shows as numbers,
+    // left out.
+    EXPECT_TRUE(shows("Laser wavelength 800 nm")) << report;
+    EXPECT_FALSE(shows("TLD_Settings")) << report;
+    EXPECT_FALSE(shows("RLD_Settings")) << report;
+    // The time the image was scanned, told apart from the time of the report.
+    EXPECT_TRUE(
+        std::regex_search(report, std::regex("Scanned [0-9]{2}:[0-9]{2}:[0-9]{2} \\([0-9]{4}/[0-9]{2}/"
+                                             "[0-9]{2}\\) ")))
+        << report;
+    EXPECT_TRUE(std::regex_search(report, std::regex("Report of [0-9]{4}-[0-9]{2}-[0-9]{2} "))) << report;
     EndDecliningToSave(m_driver, *program);
 }
 
