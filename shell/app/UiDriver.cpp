@@ -2,7 +2,7 @@
 
 #include "controls/Button.h"
 #include "foundation/gui/ControlId.h"
-#include "platform/testing/CutTexts.h"
+#include "platform/texts/CutTexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -685,11 +685,11 @@ void CUiDriver::Run(const QStringList& fields) {
     }
     if (command == u"cut") {
         if (fields.size() <= 3)
-            return Answer(Ok(platform::testing::CutTexts(*found)));
+            return Answer(Ok(platform::CutTexts(*found)));
         const std::optional<Target> target = FindTarget(*found, field(3));
         if (!target)
             return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
-        return Answer(Ok(platform::testing::CutTexts(*target->widget)));
+        return Answer(Ok(platform::CutTexts(*target->widget)));
     }
     if (command == u"geometry") {
         const std::optional<Target> target = FindTarget(*found, field(3));

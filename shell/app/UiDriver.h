@@ -40,7 +40,7 @@
 //                                      it lies in and on the screen (all 0 when none is)
 //   cut <class> <title> [<widget>]     "ok" and one field for each text of the window (of the widget) that
 //                                      a person cannot read whole: wider than its room, clipped by what
-//                                      it lies in or covered (platform/testing/CutTexts.h)
+//                                      it lies in or covered (platform/texts/CutTexts.h)
 //   checked <class> <title> <widget>   "ok 1" for a check box or toggle that is on, an owner-drawn button
 //                                      shown down or latched, an item of a list or tree shown
 //                                      selected; "ok 0" when it is not; an error for
