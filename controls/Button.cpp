@@ -442,6 +442,10 @@ void CLButton::moveEvent(QMoveEvent*) {
 
 void CLButton::resizeEvent(QResizeEvent*) {
     CloseHelp();
+    // The face, its picture and its captions are drawn in the button as it is now: a bar that narrows its
+    // buttons has their captions shrink to fit.
+    if (m_painter)
+        m_painter->SetDrawingRect(RECT{0, 0, width(), height()});
 }
 
 void CLButton::paintEvent(QPaintEvent*) {

@@ -3,7 +3,7 @@
 #include "controls/Button.h"
 #include "controls/FaceDrawing.h"
 #include "foundation/gui/DrawHelpers.h"
-#include "platform/testing/CutTexts.h"
+#include "platform/texts/PaintedTexts.h"
 
 namespace {
 
@@ -149,8 +149,7 @@ void CLButtonDrawStrategy::WriteText(CDC& dc, const std::wstring& text, COLORREF
         }
         dc.TextOut(at.x, at.y, text);
         if (m_owner != nullptr)
-            platform::testing::RecordPaintedText(*m_owner, QString::fromStdWString(text), place,
-                                                 mainRule ? 0 : 1);
+            platform::RecordPaintedText(*m_owner, QString::fromStdWString(text), place, mainRule ? 0 : 1);
     }
     dc.SelectFont(oldFont);
     dc.SetTextAlign(oldAlign);

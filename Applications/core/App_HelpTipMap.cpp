@@ -3,6 +3,10 @@
 #include "foundation/gui/CursorProbe.h"
 #include "foundation/gui/RectHelpers.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +23,22 @@ bool NotLarger(const QSize& candidate, const QSize& best) {
     if (candidate.width() > best.width() && candidate.height() > best.height())
         return false;
     return std::hypot(candidate.width(), candidate.height()) <= std::hypot(best.width(), best.height());
+}
+
+// The name a person reads on the window: a button's or a label's text, a group's title, or the caption an
+// owner-drawn button paints, which it gives as its accessible name. Empty for a window that shows none.
+CString ShownName(const QWidget& window) {
+    QString text;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&window))
+        text = button->text();
+    else if (const auto* label = qobject_cast<const QLabel*>(&window))
+        text = label->textFormat() == Qt::RichText ? QString() : label->text();
+    else if (const auto* group = qobject_cast<const QGroupBox*>(&window))
+        text = group->title();
+    if (text.isEmpty() && !window.isWindow())
+        text = window.accessibleName();
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    return CString(text.simplified().toStdWString().c_str());
 }
 
 } // namespace
@@ -132,6 +152,10 @@ bool CApp_HelpTipMap::GetRecordAtCursor(SHelpRecord& record) {
     const SNode* found = HitTest(m_root, screen, sawDestroyed);
     if (found) {
         record = found->m_record;
+        // The tip names the window as it reads now: a button's caption changes from step to step.
+        if (found != &m_root && !record.IsEmpty())
+            if (const CString shown = ShownName(*found->m_window); !shown.IsEmpty())
+                record.m_caption = shown;
         const QPoint client = found->m_window->mapFromGlobal(screen);
         for (const SHelpRect& part : found->m_rects)
             if (PtInRect(part.m_rect, POINT{client.x(), client.y()}))

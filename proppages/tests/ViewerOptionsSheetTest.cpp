@@ -1,7 +1,7 @@
 // The viewer options on image windows of experiments in the store: which page sets the sheet offers
 // for the active window, and what its pages show and queue for the command logic.
 
-#include "platform/testing/CutTexts.h"
+#include "platform/texts/CutTexts.h"
 #include "proppages/ChartPages.h"
 #include "proppages/ProjectionPages.h"
 #include "proppages/PropPageMulticolor.h"
@@ -339,7 +339,7 @@ TEST_F(ViewerOptionsSheetTest, TheProjectionPageShowsItsTextsWhole) {
     ActiveViewer(kZStack);
     CPropPageProjection page;
     Shown(page);
-    const QStringList cut = platform::testing::CutTexts(page);
+    const QStringList cut = platform::CutTexts(page);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -861,7 +861,7 @@ TEST_F(ViewerOptionsSheetTest, EveryPageOfTheSheetShowsItsTextsWholeInsideThePag
             QCoreApplication::processEvents();
             QWidget& page = *tabs.widget(tab);
             const std::string name = tabs.tabText(tab).toStdString();
-            const QStringList cut = platform::testing::CutTexts(page);
+            const QStringList cut = platform::CutTexts(page);
             EXPECT_TRUE(cut.isEmpty()) << name << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
             const auto items = page.findChildren<const QWidget*>(Qt::FindDirectChildrenOnly);
             for (const QWidget* item : items) {

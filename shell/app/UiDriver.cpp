@@ -2,7 +2,7 @@
 
 #include "controls/Button.h"
 #include "foundation/gui/ControlId.h"
-#include "platform/testing/CutTexts.h"
+#include "platform/texts/CutTexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -10,6 +10,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QGroupBox>
 #include <QKeySequence>
@@ -376,6 +377,16 @@ std::optional<QPoint> PointIn(const Target& target, const QString& x, const QStr
            QPoint(int(fractionX * (target.area.width() - 1)), int(fractionY * (target.area.height() - 1)));
 }
 
+// The mouse moved over the point with no button held: the pointer goes there, as a person's hand takes
+// it, and the window under it gets the move.
+void Hover(QWidget& widget, QPoint point) {
+    QWindow* window = widget.window()->windowHandle();
+    if (window == nullptr)
+        return;
+    QCursor::setPos(widget.screen(), widget.mapToGlobal(point));
+    QTest::mouseMove(window, widget.mapTo(widget.window(), point));
+}
+
 // A press at the start, the mouse moved in steps with the button held, and the release at the end, as
 // the window system delivers a person's drag. The path lies where the points were when the drag began:
 // a widget that the drag moves (a window dragged by its title) does not carry the mouse along.
@@ -674,11 +685,11 @@ void CUiDriver::Run(const QStringList& fields) {
     }
     if (command == u"cut") {
         if (fields.size() <= 3)
-            return Answer(Ok(platform::testing::CutTexts(*found)));
+            return Answer(Ok(platform::CutTexts(*found)));
         const std::optional<Target> target = FindTarget(*found, field(3));
         if (!target)
             return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
-        return Answer(Ok(platform::testing::CutTexts(*target->widget)));
+        return Answer(Ok(platform::CutTexts(*target->widget)));
     }
     if (command == u"geometry") {
         const std::optional<Target> target = FindTarget(*found, field(3));
@@ -748,6 +759,16 @@ void CUiDriver::Run(const QStringList& fields) {
         return DeliverFocused(*found, [widget, from = *start, to] {
             if (widget)
                 Drag(*widget, from, to);
+        });
+    }
+    if (command == u"hover") {
+        const std::optional<Target> target = FindTarget(*found, field(3));
+        if (!target)
+            return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
+        const QPointer<QWidget> widget = target->widget;
+        return DeliverFocused(*found, [widget, at = target->point] {
+            if (widget)
+                Hover(*widget, at);
         });
     }
     if (command == u"wheel") {

@@ -26,6 +26,7 @@
 //                                      pressed at the first point, the mouse moved with it to the second
 //                                      and released there (fractions); the second point of the other
 //                                      window's widget when one is named
+//   hover <class> <title> <widget>     the mouse moved over the widget's centre, no button held
 //   wheel <class> <title> <widget> <x> <y> <notches>   the mouse wheel turned over the point (fractions)
 //                                      by whole notches, positive away from the person
 //   menu <class> <title> <path>        the window's menu bar: its title, then each entry of "File/Save As..."
@@ -39,7 +40,7 @@
 //                                      it lies in and on the screen (all 0 when none is)
 //   cut <class> <title> [<widget>]     "ok" and one field for each text of the window (of the widget) that
 //                                      a person cannot read whole: wider than its room, clipped by what
-//                                      it lies in or covered (platform/testing/CutTexts.h)
+//                                      it lies in or covered (platform/texts/CutTexts.h)
 //   checked <class> <title> <widget>   "ok 1" for a check box or toggle that is on, an owner-drawn button
 //                                      shown down or latched, an item of a list or tree shown
 //                                      selected; "ok 0" when it is not; an error for

@@ -59,6 +59,7 @@ CBrowserBar::~CBrowserBar() {
 bool CBrowserBar::Create(QWidget* parent, const RECT& rect, const CFont* font) {
     setParent(parent);
     setWindowTitle(QStringLiteral("Browser Bar"));
+    setObjectName(QStringLiteral("BrowserBar"));
     SetDlgCtrlID(*this, 0);
     setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     show();
@@ -262,15 +263,20 @@ void CBrowserBar::ArrangeButtons() {
         if (const auto* bar = dynamic_cast<const CButtonBar*>(child); bar != nullptr && !bar->isHidden())
             barsEnd = std::max(barsEnd, bar->geometry().right() + 1 + kNavigationGap);
     const bool wide = client.width() > kNavigationLeft + kNavigationWidth;
-    if (!wide && barsEnd <= kNavigationLeft)
+    const int edge = client.right() + 1 - 5;
+    if (!wide && barsEnd <= kNavigationLeft && kCreatedNavigationRight <= edge)
         return;
-    const int left = std::max(wide ? client.right() + 1 - 5 - kNavigationWidth : kNavigationLeft, barsEnd);
-    static constexpr std::pair<UINT, int> kFromLeft[] = {
-        {kBack, 0}, {kForward, 72}, {kUp, 144}, {kReset, 216}, {kHelp, 288}};
-    for (const auto& [id, offset] : kFromLeft)
-        if (const CDescriptorControl* button = FindButton(id))
+    const int left = std::max(wide ? edge - kNavigationWidth : kNavigationLeft, barsEnd);
+    // Where the bar is too short for the navigation, its buttons narrow to share what is left, so that
+    // every one stays on the bar; their captions shrink with them.
+    const int step = std::clamp((edge - left + kNavigationButtonGap) / 5, kNarrowestNavigationStep,
+                                kNavigationButtonWidth + kNavigationButtonGap);
+    static constexpr UINT kFromLeft[] = {kBack, kForward, kUp, kReset, kHelp};
+    for (size_t index = 0; index < std::size(kFromLeft); ++index)
+        if (const CDescriptorControl* button = FindButton(kFromLeft[index]))
             if (QWidget* window = button->GetWindow()) {
-                window->setGeometry(left + offset, client.top() + 3, 70, client.height() - 6);
+                window->setGeometry(left + int(index) * step, client.top() + 3, step - kNavigationButtonGap,
+                                    client.height() - 6);
                 window->update();
             }
 }

@@ -26,6 +26,10 @@ public:
     // The navigation never begins left of the button bars laid out in this bar: this far after them, as
     // Back after Browse.
     static constexpr int kNavigationGap = 15;
+    // The navigation's buttons as arranged: 70 wide, 2 apart, and never narrower than 30 where the bar is
+    // short. As created, Help ends at 814.
+    static constexpr int kNavigationButtonWidth = 70, kNavigationButtonGap = 2, kNarrowestNavigationStep = 32;
+    static constexpr int kCreatedNavigationRight = 814;
 
     // Without a manager the bar observes nothing and writes nothing.
     explicit CBrowserBar(CApp_ApplicationManager* manager);
@@ -46,8 +50,8 @@ public:
     void RefreshPoolButtons();
     bool IsRefreshTimerRunning() const { return m_bRefreshTimerRunning; }
     void OnTimer(UINT timerId);
-    // The navigation at the right edge of a bar wider than 775, else where it was created, and never
-    // over the button bars laid out in this bar.
+    // The navigation at the right edge of a bar wider than 775, else where it was created, never over the
+    // button bars laid out in this bar and never beyond the bar's edge.
     void ArrangeButtons();
 
     void OnBack();

@@ -6,7 +6,7 @@
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagetools/processing/PreviewImageCreating.h"
 #include "platform/dc/DC.h"
-#include "platform/testing/CutTexts.h"
+#include "platform/texts/PaintedTexts.h"
 #include "viewer/display/FastImageDisplay.h"
 #include "workspace/core/ColorFactory.h"
 #include "workspace/documents/DocumentIcons.h"
@@ -303,8 +303,7 @@ void CThumbnailWnd::DrawLabel(QPainter& painter) {
     if (m_iconId != 0) {
         const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
         painter.drawText(TextArea(rect()), flags, label);
-        platform::testing::RecordPaintedText(*this, label,
-                                             painter.boundingRect(TextArea(rect()), flags, label));
+        platform::RecordPaintedText(*this, label, painter.boundingRect(TextArea(rect()), flags, label));
         return;
     }
     // Centred between margins as wide as the gallery button, which stands at the strip's right end.
@@ -333,7 +332,7 @@ void CThumbnailWnd::DrawLabel(QPainter& painter) {
         painter.setFont(font);
     }
     painter.drawText(strip, Qt::AlignCenter, label);
-    platform::testing::RecordPaintedText(*this, label, painter.boundingRect(strip, Qt::AlignCenter, label));
+    platform::RecordPaintedText(*this, label, painter.boundingRect(strip, Qt::AlignCenter, label));
 }
 
 void CThumbnailWnd::mouseMoveEvent(QMouseEvent* event) {

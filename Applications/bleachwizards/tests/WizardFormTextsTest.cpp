@@ -3,7 +3,7 @@
 #include "Applications/bleachwizards/App_FormView_FRAP_Config.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Result.h"
 #include "Applications/bleachwizards/App_FormViews_FRET.h"
-#include "platform/testing/CutTexts.h"
+#include "platform/texts/CutTexts.h"
 #include "platform/testing/QtTestApp.h"
 
 #include <QApplication>
@@ -32,7 +32,7 @@ TEST_P(WizardFormTextsTest, EveryTextFitsItsItem) {
     form->Create(RECT{0, 0, form->width(), form->height()}, &page, 100);
     page.show();
     QApplication::processEvents();
-    const QStringList cut = platform::testing::CutTexts(page);
+    const QStringList cut = platform::CutTexts(page);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 

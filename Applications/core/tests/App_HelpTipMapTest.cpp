@@ -3,7 +3,13 @@
 #include "foundation/gui/CursorProbe.h"
 #include "platform/testing/QtTestApp.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +95,37 @@ TEST_F(HelpTipMapTest, RectanglesRefineAWindowAndGoneWindowsArePurged) {
     EXPECT_TRUE(At(10, 110).IsEmpty());
     m_map.RemoveWindow(strip);
     EXPECT_TRUE(At(10, 10).IsEmpty());
+}
+
+// The tip names the control by what a person reads on it now, whatever caption it was registered with:
+// a button whose caption changed, a label, a group's title, an owner-drawn button's painted caption.
+TEST_F(HelpTipMapTest, TheTipNamesTheControlAsItReads) {
+    auto* button = new QPushButton(QStringLiteral("&Next"), m_root.get());
+    auto* check = new QCheckBox(QStringLiteral("Rescale && Clip"), m_root.get());
+    auto* label = new QLabel(QStringLiteral("Kernel Size"), m_root.get());
+    auto* group = new QGroupBox(QStringLiteral("Type of PSF"), m_root.get());
+    QWidget* painted = Child(m_root.get(), QRect(0, 0, 10, 10));
+    painted->setAccessibleName(QStringLiteral("Generate PSF"));
+    QWidget* plain = Child(m_root.get(), QRect(0, 0, 10, 10));
+    const std::vector<std::pair<QWidget*, CString>> cases{
+        {button, L"Run"},        {check, L"Rescale & Clip"}, {label, L"Kernel Size"},
+        {group, L"Type of PSF"}, {painted, L"Generate PSF"}, {plain, L"Key Caption"}};
+    int y = 0;
+    for (const auto& [control, expected] : cases) {
+        control->setGeometry(10, y, 100, 20);
+        control->show();
+        ASSERT_TRUE(m_map.AddWindow(control, {L"Key Caption", L"What it does."}));
+        y += 30;
+    }
+    button->setText(QStringLiteral("Run"));
+    y = 0;
+    for (const auto& [control, expected] : cases) {
+        const SHelpRecord record = At(50, y + 10, control);
+        EXPECT_EQ(std::wstring(record.m_caption.GetString()), std::wstring(expected.GetString()))
+            << control->metaObject()->className();
+        EXPECT_EQ(std::wstring(record.m_text.GetString()), L"What it does.");
+        y += 30;
+    }
 }
 
 } // namespace

@@ -71,7 +71,7 @@ TEST_F(AppFormWidgetsTest, ATriggerWritesItsValueOnceIntoAnIntAndNothingElse) {
     trigger.SetHelpKey(L"__FRAP_StopScan");
     Show(trigger);
     EXPECT_TRUE(Item(trigger, T::kTriggerButton)->isEnabled());
-    EXPECT_EQ(T::GetItemText(*trigger.ItemWindow(), T::kTriggerButton), CString(L"FRAP Stop Scan"));
+    EXPECT_EQ(T::GetItemText(*trigger.ItemWindow(), T::kTriggerButton), CString(L"Stop Scan"));
     const uint32_t before = app.GetOwnSubject().GetParamChangeCount(command);
     Press(trigger, T::kTriggerButton);
     Press(trigger, T::kTriggerButton);
@@ -107,7 +107,7 @@ TEST_F(AppFormWidgetsTest, AMissingEnableParameterDisablesOnlyTheTrigger) {
     check.SetInitInfo({value, kMissingId, L"Options", L"__PhaseAuto", 0, CString()});
     Show(check, 130);
     EXPECT_TRUE(Item(check, T::kCheck)->isEnabled());
-    EXPECT_EQ(T::GetItemText(*check.ItemWindow(), T::kCheck), CString(L"Phase Auto"));
+    EXPECT_EQ(T::GetItemText(*check.ItemWindow(), T::kCheck), CString(L"Automatic Phase"));
     EXPECT_EQ(T::GetItemText(*check.ItemWindow(), T::kGroup), CString(L"Options"));
 }
 
@@ -140,7 +140,7 @@ TEST_F(AppFormWidgetsTest, APredefinedComboBoxShowsItsEntriesAndItsCaption) {
     auto* list = static_cast<QComboBox*>(Item(combo, T::kCombo));
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(list->currentIndex(), 1);
-    EXPECT_EQ(T::GetItemText(*combo.ItemWindow(), T::kGroup), CString(L"Phase Auto"));
+    EXPECT_EQ(T::GetItemText(*combo.ItemWindow(), T::kGroup), CString(L"Automatic Phase"));
 }
 
 TEST_F(AppFormWidgetsTest, APositionFrameTakesItsLabelFromTheHelpAndHoldsItsChildInTheFramesPlace) {
@@ -148,7 +148,7 @@ TEST_F(AppFormWidgetsTest, APositionFrameTakesItsLabelFromTheHelpAndHoldsItsChil
     CApp_FormViewPosition position(false, false, &map);
     position.SetInitInfo({enable, CString(), L"__PhaseAuto"});
     Show(position);
-    EXPECT_EQ(T::GetItemText(*position.ItemWindow(), T::kGroup), CString(L"Phase Auto"));
+    EXPECT_EQ(T::GetItemText(*position.ItemWindow(), T::kGroup), CString(L"Automatic Phase"));
     auto* child = new QWidget;
     position.AttachChild(child);
     const RECT place = position.GetChildRect();

@@ -110,13 +110,13 @@ TEST_F(AppPageWndTest, TabbedPagesTakeCaptionsAndTipsFromTheHelpAndRegisterTheTi
     tabs.InsertTab({L"__MergeDimension", small});
     tabs.InsertTab({L"__NoSuchHelpKey", large});
     tabs.InsertTabByKey(2, L"__PhaseAuto");
-    EXPECT_EQ(bar->tabText(0), QString("Merge Dimension"));
+    EXPECT_EQ(bar->tabText(0), QString("Dimension"));
     EXPECT_EQ(bar->tabText(1), QString("__NoSuchHelpKey"));
-    EXPECT_EQ(bar->tabText(2), QString("Phase Auto"));
+    EXPECT_EQ(bar->tabText(2), QString("Automatic Phase"));
     // A key without help gives an empty tip in its place; a text tab with an empty tip adds none.
     tabs.InsertTab(3, L"Plain", L"");
     ASSERT_EQ(tabs.GetTips().size(), 3u);
-    EXPECT_EQ(tabs.GetTips()[0], CString(L"Merge Dimension: a setting of the operation."));
+    EXPECT_EQ(tabs.GetTips()[0], CString(L"Dimension: a setting of the operation."));
 
     small->Place(Child(*small, 10, 10), 100, 20, false, false);
     large->Place(Child(*large, 10, 10), 60, 40, false, false);
@@ -138,8 +138,8 @@ TEST_F(AppPageWndTest, TabbedPagesTakeCaptionsAndTipsFromTheHelpAndRegisterTheTi
         SetCursorProbe(previous);
         return record;
     };
-    EXPECT_EQ(recordAtTab(0).m_text, CString(L"Merge Dimension: a setting of the operation."));
-    EXPECT_EQ(recordAtTab(2).m_caption, CString(L"Phase Auto"));
+    EXPECT_EQ(recordAtTab(0).m_text, CString(L"Dimension: a setting of the operation."));
+    EXPECT_EQ(recordAtTab(2).m_caption, CString(L"Automatic Phase"));
     EXPECT_NE(recordAtTab(3).m_caption, CString(L"Plain"));
 }
 

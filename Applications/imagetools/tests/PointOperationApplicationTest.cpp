@@ -25,7 +25,7 @@
 #include "imagetools/framework/ImageToolThreshold.h"
 #include "platform/UiHooks.h"
 #include "platform/gui_queue/GuiQueue.h"
-#include "platform/testing/CutTexts.h"
+#include "platform/texts/CutTexts.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "viewer/appviewer/App_ViewerLayouter_SliceAndGallery.h"
@@ -450,7 +450,7 @@ TEST_F(PointOperationApplicationTest, ThresholdShowsItsTabsAndTextsWholeOnEveryP
     for (int tab = 0; tab < app->GetTabControl()->count(); ++tab) {
         app->GetTabControl()->setCurrentIndex(tab);
         QApplication::processEvents();
-        const QStringList cut = platform::testing::CutTexts(*host);
+        const QStringList cut = platform::CutTexts(*host);
         EXPECT_TRUE(cut.isEmpty()) << "page " << tab << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -25,7 +25,7 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagetools/processing/PreviewImageCreating.h"
-#include "platform/testing/CutTexts.h"
+#include "platform/texts/CutTexts.h"
 #include "platform/testing/DialogRecorder.h"
 #include "shell/views/GLPreviewWindows.h"
 #include "workspace/documents/ThumbnailWnd.h"
@@ -756,7 +756,7 @@ TEST_F(FreeProjectionWindowTest, EveryProjectionCardShowsItsTextsWholeOnEveryPag
             for (int tab = 0; tab < app->GetTabControl()->count(); ++tab) {
                 app->GetTabControl()->setCurrentIndex(tab);
                 QApplication::processEvents();
-                const QStringList cut = platform::testing::CutTexts(*host);
+                const QStringList cut = platform::CutTexts(*host);
                 EXPECT_TRUE(cut.isEmpty()) << id.GetString() << " page " << tab << ":\n"
                                            << cut.join(QLatin1Char('\n')).toStdString();
             }

@@ -412,6 +412,46 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, UseSelectedImageSaysWhenTheWindowInFrontS
     Finish();
 }
 
+// The header above an operation's forms names the control under the mouse as the control reads, then says
+// what it does.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheHeaderNamesTheControlUnderTheMouseAsItReads) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
+    // The header's line once the mouse rests on the control, empty when none comes.
+    const auto headerOver = [&](const std::string& control, const std::string& head) {
+        std::string header;
+        EXPECT_TRUE(m_driver.Hover(kMain, kTitle, control)) << control;
+        Eventually([&] {
+            for (const std::string& text : m_driver.Texts(kMain, kTitle).fields)
+                if (text.rfind(head + " ", 0) == 0)
+                    header = text;
+            return !header.empty();
+        });
+        return header;
+    };
+    OpenTool("Deconvolution", "Wiener Filter");
+    ASSERT_TRUE(ShowsSource("Image001"));
+    EXPECT_EQ(headerOver("QPushButton:Generate PSF", "Generate PSF"),
+              "Generate PSF Opens the PSF generator, to make a PSF for the deconvolution.");
+    OpenTool("Deconvolution", "Generate PSF");
+    ASSERT_TRUE(ShowsSource("Image001"));
+    EXPECT_EQ(headerOver(":Type of PSF", "Type of PSF"),
+              "Type of PSF The kind of microscope the PSF is computed for: confocal or 4 Pi, single or two "
+              "photon.");
+    OpenOperation(kProcessMode, {"Process", "Filter", "Morphological Filters", "Erosion"});
+    ASSERT_TRUE(ShowsSource("Image001"));
+    EXPECT_EQ(headerOver(":X Mask Size", "X Mask Size"),
+              "X Mask Size The width of the filter's mask in pixels.");
+    Picture(kMain, kTitle, "header-over-mask-size", "hints");
+    // A wizard's step button is named by the caption it shows at the step.
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "FRET by Acceptor Bleaching"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QRadioButton:Acceptor").ok; }, 20s));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QRadioButton:Acceptor", 0.5, 0.5, -5));
+    EXPECT_EQ(headerOver(":Next", "Next"), "Next Goes on to the next step.");
+    Picture(kMain, kTitle, "header-over-next", "hints");
+    Finish();
+}
+
 TEST_F(QuorvelAnalysisToolsLaunchTest, AGammaOfOneLeavesItsChannelAsScannedWhileTheOtherChannelIsCorrected) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1));
     OpenTool("Enhance", "Gamma Correction");

@@ -12,12 +12,11 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-
 // What a person does on the way to a window: chooses a menu entry of the main window, clicks a widget of
-// a window (at its middle or at a point given as fractions of it), or opens or closes an entry of the
-// overview's tree (a click on it, then Right or Left).
+// a window (at its middle or at a point given as fractions of it), opens or closes an entry of the
+// overview's tree (a click on it, then Right or Left), or waits for a widget to show.
 struct Step {
-    enum Kind { Menu, Click, Tree } kind;
+    enum Kind { Menu, Click, Tree, Await } kind;
     std::string windowClass, title, target;
     double x = 0.5, y = 0.5;
     std::string key = "Right";
@@ -34,6 +33,9 @@ Step ClickAt(const std::string& windowClass, const std::string& title, const std
 }
 Step TreeEntry(const std::string& entry, const std::string& key = "Right") {
     return {Step::Tree, kMain, kTitle, entry, 0.5, 0.5, key};
+}
+Step Await(const std::string& widget) {
+    return {Step::Await, kMain, kTitle, widget};
 }
 
 // A window a person opens: the steps there, the window (its class and a part of its title) whose texts
@@ -83,6 +85,11 @@ protected:
                 },
                 30s))
                 << step.title << " " << step.target << ": " << m_driver.Windows();
+            return;
+        case Step::Await:
+            ASSERT_TRUE(
+                Eventually([&] { return m_driver.Text(step.windowClass, step.title, step.target).ok; }, 30s))
+                << step.target;
             return;
         case Step::Tree: {
             const std::string item = "QTreeWidget:" + step.target;
@@ -235,6 +242,44 @@ TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsViewsAndToolsShowTheirTextsWhol
     Start("cut-views");
     ASSERT_NO_FATAL_FAILURE(ScanStack());
     ExpectWholeInEach(kImageWindowsViews);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+constexpr double kApplicationsMode = 3.5 / 4;
+
+// The applications' pages: the acceptor-bleaching wizard's first step with its bar of the image window's
+// buttons.
+const std::vector<Opened> kApplicationPages = {
+    {"fret-wizard",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kApplicationsMode, 0.5), TreeEntry("Applications"),
+      ClickOn(kMain, kTitle, "QTreeWidget:FRET by Acceptor Bleaching"), Await("QRadioButton:Acceptor")},
+     kMain,
+     kTitle,
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheApplicationsPagesShowTheirTextsWholeAtBothSizes) {
+    Start("cut-applications");
+    ExpectWholeInEach(kApplicationPages);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The tool bar's navigation, shown while an application runs, stays whole on the bar in a main window
+// narrower than the bar's buttons at their width.
+TEST_F(QuorvelCutTextsLaunchTest, TheBrowserBarsNavigationShowsWholeInANarrowMainWindow) {
+    Start("cut-browser-bar");
+    for (const Step& step : kApplicationPages.front().open)
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    Resize(800, 600);
+    const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+    ASSERT_TRUE(cut) << cut;
+    std::string listed;
+    for (const std::string& text : cut.fields)
+        for (const char* navigation : {"Back (", "Forward (", "Up (", "Reset (", "Help ("})
+            if (text.rfind(navigation, 0) == 0)
+                listed += "\n  " + text;
+    EXPECT_TRUE(listed.empty()) << "texts cut in the browser bar:" << listed;
+    Picture(m_driver, kMain, kTitle, "cut-narrow-browser-bar");
     EndDecliningToSave(m_driver, *m_program);
 }
 

@@ -163,6 +163,9 @@ public:
                     std::to_string(x1), std::to_string(y1), toClass, toTitle, toWidget},
                    kAnswerLimit);
     }
+    DriverAnswer Hover(const std::string& windowClass, const std::string& title, const std::string& widget) {
+        return Ask({"hover", windowClass, title, widget}, kAnswerLimit);
+    }
     DriverAnswer Wheel(const std::string& windowClass, const std::string& title, const std::string& widget,
                        double x, double y, int notches) {
         return Ask({"wheel", windowClass, title, widget, std::to_string(x), std::to_string(y),

@@ -5,6 +5,7 @@
 #include "foundation/gui/WindowMessage.h"
 #include "platform/testing/HookRecorders.h"
 #include "platform/testing/QtTestApp.h"
+#include "platform/texts/CutTexts.h"
 #include "workspace/core/tests/StandInManager.h"
 
 #include <QWidget>
@@ -107,13 +108,38 @@ TEST_F(BrowserBarTest, UpIsEnabledBelowTheBrowsedTreeOnly) {
 
 TEST_F(BrowserBarTest, TheNavigationMovesToTheRightEdgeOnlyInABarWiderThan775) {
     const QRect back = bar->FindButton(CBrowserBar::kBack)->GetWindow()->geometry();
-    bar->resize(775, 54);
+    bar->resize(819, 54);
     bar->ArrangeButtons();
-    EXPECT_EQ(bar->FindButton(CBrowserBar::kBack)->GetWindow()->geometry(), back);
+    EXPECT_EQ(bar->FindButton(CBrowserBar::kBack)->GetWindow()->geometry(), QRect(819 - 5 - 358, 3, 70, 48));
     bar->resize(776, 54);
     bar->ArrangeButtons();
     EXPECT_EQ(bar->FindButton(CBrowserBar::kBack)->GetWindow()->geometry(), QRect(776 - 5 - 358, 3, 70, 48));
     EXPECT_EQ(bar->FindButton(CBrowserBar::kHelp)->GetWindow()->geometry().right() + 1, 776 - 5);
+    // Narrower, the navigation keeps Back where it was created.
+    bar->resize(775, 54);
+    bar->ArrangeButtons();
+    EXPECT_EQ(bar->FindButton(CBrowserBar::kBack)->GetWindow()->geometry().topLeft(), back.topLeft());
+}
+
+// In a bar too short for the navigation where it stands, its buttons narrow so that each stays on the
+// bar, their captions shrunk to fit them.
+TEST_F(BrowserBarTest, InAShortBarTheNavigationNarrowsToStayOnTheBar) {
+    for (const int width : {775, 700, 600}) {
+        SCOPED_TRACE(width);
+        bar->resize(width, 54);
+        bar->ArrangeButtons();
+        int left = 0;
+        for (const UINT id : {CBrowserBar::kBack, CBrowserBar::kForward, CBrowserBar::kUp,
+                              CBrowserBar::kReset, CBrowserBar::kHelp}) {
+            const QRect place = bar->FindButton(id)->GetWindow()->geometry();
+            EXPECT_GE(place.left(), left) << id;
+            EXPECT_GE(place.width(), 30) << id;
+            left = place.right() + 1;
+        }
+        EXPECT_LE(left, width - 5);
+        EXPECT_TRUE(platform::CutTexts(*parent).isEmpty())
+            << platform::CutTexts(*parent).join(u'\n').toStdString();
+    }
 }
 
 TEST_F(BrowserBarTest, BrowseOpensTheExperimentBrowserAndClosesItWhenReleasedOnIt) {

@@ -9,7 +9,7 @@
 #include "foundation/LSubscriptionRouter.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/DialogHook.h"
-#include "platform/testing/CutTexts.h"
+#include "platform/texts/CutTexts.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/QtTestApp.h"
 #include "workspace/core/BrowserBar.h"
@@ -381,7 +381,7 @@ TEST_F(DockLegendeTest, TheBarWidensSoThatItsLongestLabelAndValueShowWhole) {
         bar.SetUnitText(1, L"µm");
         QTest::qWait(50);
         ASSERT_FALSE(bar.GetGrid()->item(0, 1)->text().isEmpty());
-        const QStringList cut = platform::testing::CutTexts(bar);
+        const QStringList cut = platform::CutTexts(bar);
         EXPECT_TRUE(cut.isEmpty()) << (floating ? "floating: " : "docked: ") << cut.join(", ").toStdString();
         // A shorter text leaves the width the bar has.
         const int wide = bar.width();

@@ -1,4 +1,6 @@
-#include "platform/testing/CutTexts.h"
+#include "platform/texts/CutTexts.h"
+
+#include "platform/texts/PaintedTexts.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -19,7 +21,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace platform::testing {
+namespace platform {
 
 namespace {
 
@@ -289,18 +291,4 @@ QStringList CutTexts(const QWidget& window) {
     return cut;
 }
 
-void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place, int slot) {
-    QVariantList records = widget.property(kPaintedTextsProperty).toList();
-    const auto same = std::find_if(records.begin(), records.end(), [&](const QVariant& record) {
-        const QVariantList fields = record.toList();
-        return slot >= 0 ? fields.value(2).toInt() == slot : fields.value(0).toString() == text;
-    });
-    const QVariantList record{text, place, slot};
-    if (same != records.end())
-        *same = record;
-    else
-        records.push_back(record);
-    widget.setProperty(kPaintedTextsProperty, records);
-}
-
-} // namespace platform::testing
+} // namespace platform

@@ -1,6 +1,6 @@
 // A text of several lines is cut only when its widest line is wider than its item.
 
-#include "platform/testing/CutTexts.h"
+#include "platform/texts/CutTexts.h"
 #include "platform/testing/QtTestApp.h"
 
 #include <QCheckBox>
@@ -27,9 +27,9 @@ TEST_F(CutTextsTest, ATextOfTwoLinesIsMeasuredByItsWidestLine) {
     auto* box = new QCheckBox(QStringLiteral("True Color\nwith dynamic adjustment"), &window);
     const int widestLine = box->fontMetrics().horizontalAdvance(QStringLiteral("with dynamic adjustment"));
     box->resize(box->sizeHint());
-    EXPECT_TRUE(platform::testing::CutTexts(window).isEmpty()) << "fits its widest line";
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << "fits its widest line";
     box->resize(box->width() - widestLine / 2, box->height());
-    EXPECT_EQ(platform::testing::CutTexts(window).size(), 1);
+    EXPECT_EQ(platform::CutTexts(window).size(), 1);
 }
 
 // Each kind of text a window shows is cut when its widget is narrower than it, when the widget it lies
@@ -61,21 +61,21 @@ TEST_F(CutTextsTest, EachKindOfTextIsCutByItsRoomItsParentOrAWidgetOverIt) {
         item->resize(whole);
         holder->resize(whole);
         window.resize(whole);
-        EXPECT_TRUE(platform::testing::CutTexts(window).isEmpty())
-            << platform::testing::CutTexts(window).join(u'\n').toStdString();
+        EXPECT_TRUE(platform::CutTexts(window).isEmpty())
+            << platform::CutTexts(window).join(u'\n').toStdString();
 
         item->resize(whole.width() / 2, whole.height());
-        EXPECT_EQ(platform::testing::CutTexts(window).size(), 1) << "narrower than its text";
+        EXPECT_EQ(platform::CutTexts(window).size(), 1) << "narrower than its text";
         item->resize(whole);
 
         holder->resize(whole.width() / 2, whole.height());
-        EXPECT_EQ(platform::testing::CutTexts(window).size(), 1) << "clipped by its parent";
+        EXPECT_EQ(platform::CutTexts(window).size(), 1) << "clipped by its parent";
         holder->resize(whole);
 
         auto* badge = new QLabel(QStringLiteral("17"), holder);
         badge->setGeometry(item->width() / 2 - 10, 0, 20, item->height());
         badge->show();
-        EXPECT_EQ(platform::testing::CutTexts(window).size(), 1) << "covered by a badge";
+        EXPECT_EQ(platform::CutTexts(window).size(), 1) << "covered by a badge";
     }
 }
 
@@ -89,10 +89,10 @@ TEST_F(CutTextsTest, ATextInAnAreaThatScrollsSidewaysIsWhole) {
     window.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.horizontalScrollBar()->isVisible());
-    EXPECT_TRUE(platform::testing::CutTexts(window).isEmpty());
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty());
     window.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QCoreApplication::processEvents();
-    EXPECT_EQ(platform::testing::CutTexts(window).size(), 1);
+    EXPECT_EQ(platform::CutTexts(window).size(), 1);
 }
 
 } // namespace

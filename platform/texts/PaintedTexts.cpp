@@ -1,0 +1,23 @@
+#include "platform/texts/PaintedTexts.h"
+
+#include <QVariant>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform {
+
+void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place, int slot) {
+    QVariantList records = widget.property(kPaintedTextsProperty).toList();
+    const auto same = std::find_if(records.begin(), records.end(), [&](const QVariant& record) {
+        const QVariantList fields = record.toList();
+        return slot >= 0 ? fields.value(2).toInt() == slot : fields.value(0).toString() == text;
+    });
+    const QVariantList record{text, place, slot};
+    if (same != records.end())
+        *same = record;
+    else
+        records.push_back(record);
+    widget.setProperty(kPaintedTextsProperty, records);
+}
+
+} // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// Where a widget that paints texts of its own (an owner-drawn button, a card's title) put each of them, for
+// the check of texts a person cannot read whole (CutTexts.h), which cannot see into a painter.
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// The property such a widget keeps its painted texts in: a QVariantList of QVariantList{text (QString),
+// place (QRect, in the widget's coordinates, as the painter's bounding rectangle gives it), slot (int)}.
+inline constexpr char kPaintedTextsProperty[] = "paintedTexts";
+// Records the text as painted at the place, replacing an earlier record of the same text or, with the
+// slot given, the text painted in that slot before.
+void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place, int slot = -1);
+
+} // namespace platform
