@@ -108,6 +108,33 @@ TEST_F(QuorvelLayoutLaunchTest, DocumentWindowsShrunkWithTheMainWindowTakeBackTh
     End();
 }
 
+// A chart window opens below the main window's menu and tool bars, over the document area: the
+// physiology application's chart, from its Chart View box.
+TEST_F(QuorvelLayoutLaunchTest, AChartWindowOpensBelowTheMainWindowsBars) {
+    Start("chart-place");
+    ScanSingle();
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
+    ASSERT_TRUE(m_driver.Key({"Right"}));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Click(kMain, kTitle, std::string(kTree) + ":Physiology").ok; }));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Chart View"));
+    const char* chart = "Intensity Time Graph";
+    ASSERT_TRUE(m_driver.Wait("QWidget", chart));
+    const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle);
+    const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+    std::vector<int> place;
+    ASSERT_TRUE(Eventually([&] { return (place = m_display->PlaceOfWindowTitled(chart)).size() == 4; }));
+    ASSERT_EQ(main.size(), 4u);
+    ASSERT_TRUE(area);
+    EXPECT_GE(place[1], main[1] + area->whole.y) << "over the menu or tool bars";
+    EXPECT_LE(place[1] + place[3], 1050) << "reaches below the screen";
+    Picture(m_driver, kMain, kTitle, "chart-place");
+    End();
+}
+
 // Whichever mode a person chooses, the workflow bar stays where it was, so that the next click at a mode
 // he saw there reaches it.
 TEST_F(QuorvelLayoutLaunchTest, TheWorkflowBarKeepsItsPlaceOnEveryPage) {
