@@ -927,6 +927,14 @@ protected:
         ASSERT_TRUE(m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok)
             << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
         ASSERT_TRUE(m_driver.Wait("QWidget", "Graph"));
+        // The graph window opens below the main window's menu and tool bars.
+        const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle);
+        const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+        std::vector<int> graph;
+        ASSERT_TRUE(
+            Eventually([&] { return (graph = m_display->PlaceOfWindowTitled("Graph")).size() == 4; }));
+        ASSERT_TRUE(main.size() == 4 && area);
+        EXPECT_GE(graph[1], main[1] + area->whole.y) << "the graph window lies over the menu or tool bars";
     }
     // A fit value as the evaluation page shows it in the field beside its label.
     std::string FitValue(const char* label) {
