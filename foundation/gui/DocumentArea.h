@@ -7,3 +7,6 @@
 // The shown main window's central widget in screen coordinates; the primary screen's available area
 // while no main window is shown.
 QRect DocumentAreaOnScreen();
+
+// The place moved into the area and, where it must, shrunk to it: a window that fits keeps its size.
+QRect FittedInto(QRect place, const QRect& area);

@@ -25,6 +25,7 @@
 #include "devices/logical/HardwareManipulation.h"
 #include "foundation/LPublisher.h"
 #include "foundation/Path.h"
+#include "foundation/gui/DocumentArea.h"
 #include "foundation/gui/TrackerOverlay.h"
 #include "foundation/gui/WindowMessage.h"
 #include "jobs/LastRecent.h"
@@ -86,13 +87,6 @@ constexpr UINT kScanRunningStyle = 0x821;
 constexpr const char* kGivenPlace = "givenPlace";
 constexpr const char* kFittedPlace = "fittedPlace";
 
-QRect FittedInto(QRect place, QSize area) {
-    place.setSize(place.size().boundedTo(area));
-    place.moveTo(std::max(0, std::min(place.x(), area.width() - place.width())),
-                 std::max(0, std::min(place.y(), area.height() - place.height())));
-    return place;
-}
-
 // The document windows that lay whole in the document area stay in it when it gets smaller: they move
 // in and, where they must, shrink; those that gave way take back their places as it grows. A window that
 // a person left reaching out stays where it is.
@@ -109,7 +103,7 @@ void FitDocumentWindows(const QMdiArea& area, QSize before, QSize now) {
             given = place;
         else
             continue;
-        window->setGeometry(FittedInto(given, now));
+        window->setGeometry(FittedInto(given, is));
         const bool whole = window->geometry() == given;
         window->setProperty(kGivenPlace, whole ? QVariant() : QVariant(given));
         window->setProperty(kFittedPlace, whole ? QVariant() : QVariant(window->geometry()));

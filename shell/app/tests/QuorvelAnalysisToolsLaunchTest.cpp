@@ -85,11 +85,7 @@ protected:
         // The scans go into the experiment the start opens.
         ASSERT_TRUE(PassFirstStart(m_driver));
         if (maximised) {
-            ASSERT_EQ(m_display->MaximizeWindowsTitled(kTitle), 1);
-            ASSERT_TRUE(Eventually([&] {
-                const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
-                return bar && bar->whole.width == std::stoi(screen);
-            }));
+            ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, std::stoi(screen)));
         }
         for (int scan = 1; scan <= scans; ++scan)
             ASSERT_NO_FATAL_FAILURE(ScanSingle(scan));

@@ -135,6 +135,25 @@ TEST_F(QuorvelLayoutLaunchTest, AChartWindowOpensBelowTheMainWindowsBars) {
     End();
 }
 
+// The image window's Hist opens the histogram window inside the document area, beside the image window
+// or behind it; the Window menu's Histogram brings it in front.
+TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuBringsTheHistogramWindowInFrontInsideTheDocumentArea) {
+    Start("histogram-front");
+    ScanSingle();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#QuantificationTable").ok; }, 30s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+    EXPECT_TRUE(
+        Eventually([&] { return m_driver.Front(kMain, kTitle, "#QuantificationTable").Field(0) == "1"; }));
+    for (const char* window : {"QMdiSubWindow[1]", "QMdiSubWindow[2]"}) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, window);
+        EXPECT_TRUE(place && place->WhollyInSight())
+            << window << " " << m_driver.Geometry(kMain, kTitle, window);
+    }
+    Picture(m_driver, kMain, kTitle, "histogram-front");
+    End();
+}
+
 // Whichever mode a person chooses, the workflow bar stays where it was, so that the next click at a mode
 // he saw there reaches it.
 TEST_F(QuorvelLayoutLaunchTest, TheWorkflowBarKeepsItsPlaceOnEveryPage) {
