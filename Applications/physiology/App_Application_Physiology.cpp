@@ -6,6 +6,7 @@
 #include "Applications/core/ImageDescription.h"
 #include "Applications/physiology/App_FormView_Physio_Config_Simple.h"
 #include "automation/reports/App_Report.h"
+#include "foundation/gui/DocumentArea.h"
 #include "imagemodel/NDLUTAttachment.h"
 #include "viewer/appviewer/App_ROI_Buttons.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
@@ -163,9 +164,11 @@ void CApp_Application_Physiology::FollowChartSwitch() {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // The screen's right half, from the document area's top down, below the main window's bars.
     const QRect available = screen->availableGeometry();
     const int half = available.width() / 2;
-    window->setGeometry(available.left() + half, 0, available.width() - half, kChartHeight);
+    window->setGeometry(available.left() + half, DocumentAreaOnScreen().top(), available.width() - half,
+                        kChartHeight);
 }
 
 void CApp_Application_Physiology::WriteReport() {

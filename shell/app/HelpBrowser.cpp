@@ -1,12 +1,12 @@
 #include "shell/app/HelpBrowser.h"
 
 #include "automation/core/AppEnvironment.h"
+#include "foundation/gui/DocumentArea.h"
 
-#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
@@ -73,12 +73,9 @@ CHelpBrowser::CHelpBrowser() {
     resize(700, 800);
 }
 
-void CHelpBrowser::PlaceOver(const QWidget& owner) {
-    const auto* main = qobject_cast<const QMainWindow*>(&owner);
-    const QWidget* work =
-        main != nullptr && main->centralWidget() != nullptr ? main->centralWidget() : &owner;
-    const QRect area(work->mapToGlobal(QPoint(0, 0)), work->size());
-    const QScreen* screen = owner.screen();
+void CHelpBrowser::PlaceOverDocumentArea() {
+    const QRect area = DocumentAreaOnScreen();
+    const QScreen* screen = QGuiApplication::screenAt(area.center());
     const QRect room = screen != nullptr ? screen->availableGeometry() : area;
     QRect place(QPoint(0, 0), size().boundedTo(QSize(room.width(), room.bottom() - area.top() + 1)));
     place.moveTopRight(QPoint(area.right(), area.top()));
@@ -142,11 +139,7 @@ platform::HelpHandler CHelpBrowser::MakeHelpHandler(platform::HelpHandler next) 
             (*window)->setAttribute(Qt::WA_DeleteOnClose);
             // An open help window must not keep the program running once its main window is closed.
             (*window)->setAttribute(Qt::WA_QuitOnClose, false);
-            for (const QWidget* owner : QApplication::topLevelWidgets())
-                if (qobject_cast<const QMainWindow*>(owner) != nullptr && owner->isVisible()) {
-                    (*window)->PlaceOver(*owner);
-                    break;
-                }
+            (*window)->PlaceOverDocumentArea();
         }
         const auto command =
             request.kind == Kind::Context ? platform::HelpRequest::Command::Context : request.command;

@@ -42,9 +42,9 @@ public:
 
     // Shows the help file's page for the command; false when the file or its page is missing.
     bool Show(const QString& file, platform::HelpRequest::Command command, DWORD contextId = 0);
-    // Over the owner's work area (its central widget for a main window), at its right and below its menu
-    // and tool bars, inside the owner's screen.
-    void PlaceOver(const QWidget& owner);
+    // Over the document area, at its right and below the main window's menu and tool bars, inside the
+    // screen.
+    void PlaceOverDocumentArea();
     CHelpPageView* GetPages() const { return m_pages; }
     QLineEdit* GetSearchField() const { return m_search; }
 

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -252,6 +254,18 @@ bool Reachable(QWidget& widget) {
     QWidget* window = widget.window();
     const QWidget* hit = window->childAt(widget.mapTo(window, shown.boundingRect().center()));
     return hit == &widget || widget.isAncestorOf(hit);
+}
+
+// Whether every document window the widget lies in is the one in front of its document area.
+bool InFront(const QWidget& widget) {
+    for (const QWidget* inner = &widget; inner != nullptr && !inner->isWindow();
+         inner = inner->parentWidget())
+        if (const auto* window = qobject_cast<const QMdiSubWindow*>(inner); window && window->mdiArea()) {
+            const QList<QMdiSubWindow*> stack = window->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+            if (stack.isEmpty() || stack.last() != window)
+                return false;
+        }
+    return true;
 }
 
 // A selector may end in "[n]" to name the n-th of the widgets it matches, counted from 1 in the window's
@@ -698,6 +712,12 @@ void CUiDriver::Run(const QStringList& fields) {
         const QRect whole(target->widget->mapTo(target->widget->window(), target->area.topLeft()),
                           target->area.size());
         return Answer(Ok(Numbers(whole) + Numbers(InSight(*target))));
+    }
+    if (command == u"front") {
+        const std::optional<Target> target = FindTarget(*found, field(3));
+        if (!target)
+            return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
+        return Answer(Ok({InFront(*target->widget) ? QStringLiteral("1") : QStringLiteral("0")}));
     }
     if (command == u"checked") {
         const std::optional<Target> target = FindTarget(*found, field(3));

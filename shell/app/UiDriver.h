@@ -41,6 +41,8 @@
 //   cut <class> <title> [<widget>]     "ok" and one field for each text of the window (of the widget) that
 //                                      a person cannot read whole: wider than its room, clipped by what
 //                                      it lies in or covered (platform/texts/CutTexts.h)
+//   front <class> <title> <widget>     "ok 1" when each document window the widget lies in is the one in
+//                                      front of its document area, "ok 0" when one lies behind another
 //   checked <class> <title> <widget>   "ok 1" for a check box or toggle that is on, an owner-drawn button
 //                                      shown down or latched, an item of a list or tree shown
 //                                      selected; "ok 0" when it is not; an error for

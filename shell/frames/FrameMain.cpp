@@ -25,6 +25,7 @@
 #include "devices/logical/HardwareManipulation.h"
 #include "foundation/LPublisher.h"
 #include "foundation/Path.h"
+#include "foundation/gui/DocumentArea.h"
 #include "foundation/gui/TrackerOverlay.h"
 #include "foundation/gui/WindowMessage.h"
 #include "jobs/LastRecent.h"
@@ -81,19 +82,32 @@ constexpr int kUnblockDelayMs = 300;
 constexpr UINT kMacroRunningStyle = 0x800;
 constexpr UINT kScanRunningStyle = 0x821;
 
+// A document window that gave way to a smaller document area keeps the place it was given beside the one
+// it took, so that it takes the given one back as far as the area allows once the area grows again. A
+// person's move or resize since it gave way makes the new place its own.
+constexpr const char* kGivenPlace = "givenPlace";
+constexpr const char* kFittedPlace = "fittedPlace";
+
 // The document windows that lay whole in the document area stay in it when it gets smaller: they move
-// in and, where they must, shrink. A window that a person left reaching out stays where it is.
-void KeepInsideShrunkArea(const QMdiArea& area, QSize before, QSize now) {
+// in and, where they must, shrink; those that gave way take back their places as it grows. A window that
+// a person left reaching out stays where it is.
+void FitDocumentWindows(const QMdiArea& area, QSize before, QSize now) {
     const QRect was(QPoint(0, 0), before), is(QPoint(0, 0), now);
     for (QMdiSubWindow* window : area.subWindowList()) {
-        QRect place = window->geometry();
-        if (!window->isVisible() || window->isMaximized() || window->isMinimized() || !was.contains(place) ||
-            is.contains(place))
+        if (!window->isVisible() || window->isMaximized() || window->isMinimized())
             continue;
-        place.setSize(place.size().boundedTo(now));
-        place.moveTo(std::max(0, std::min(place.x(), now.width() - place.width())),
-                     std::max(0, std::min(place.y(), now.height() - place.height())));
-        window->setGeometry(place);
+        const QRect place = window->geometry();
+        QRect given;
+        if (window->property(kFittedPlace).toRect() == place)
+            given = window->property(kGivenPlace).toRect();
+        else if (was.contains(place) && !is.contains(place))
+            given = place;
+        else
+            continue;
+        window->setGeometry(FittedInto(given, is));
+        const bool whole = window->geometry() == given;
+        window->setProperty(kGivenPlace, whole ? QVariant() : QVariant(given));
+        window->setProperty(kFittedPlace, whole ? QVariant() : QVariant(window->geometry()));
     }
 }
 
@@ -1517,8 +1531,8 @@ bool CFrameMain::eventFilter(QObject* watched, QEvent* event) {
                 // A panel that gave way has its new width once the pending layout is done.
                 if (layout() != nullptr)
                     layout()->activate();
-                KeepInsideShrunkArea(*m_mdiArea, std::exchange(m_documentAreaBefore, QSize()),
-                                     m_mdiArea->viewport()->size());
+                FitDocumentWindows(*m_mdiArea, std::exchange(m_documentAreaBefore, QSize()),
+                                   m_mdiArea->viewport()->size());
             });
         }
     }

@@ -5,6 +5,7 @@
 #include "commands/cmd/ViewerAnalysisCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "foundation/gui/ControlId.h"
+#include "foundation/gui/DocumentArea.h"
 #include "shell/frames/FrameMain.h"
 #include "shell/views/ViewQCtrl.h"
 #include "shell/views/ViewQGraph.h"
@@ -69,7 +70,11 @@ bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
             if (desk.contains(beside))
                 place = beside;
         }
+        // Inside the document area, smaller where it must be, so that its table is in sight.
+        place = FittedInto(place, desk);
         sub->setGeometry(place);
+        cx = place.width() - frame.width();
+        cy = place.height() - frame.height();
     } else {
         resize(cx, cy);
         show();

@@ -7,6 +7,7 @@
 #include "Applications/physiology/tests/PhysiologyWizardFixture.h"
 #include "Applications/quantification/App_QuantiCalculation_Physiology.h"
 #include "automation/reports/App_ROISet.h"
+#include "foundation/gui/DocumentArea.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "platform/UiHooks.h"
 #include "roi/core/ROIContainer.h"
@@ -81,7 +82,8 @@ TEST_F(PhysiologyMeasurementTest, TheChartWindowFollowsItsSwitchOnTheRightHalfOf
     const QRect screen = chart->screen()->availableGeometry();
     EXPECT_EQ(chart->geometry().left(), screen.left() + screen.width() / 2);
     EXPECT_EQ(chart->geometry().right(), screen.right());
-    EXPECT_EQ(chart->geometry().top(), 0);
+    // Below the main window's menu and tool bars.
+    EXPECT_EQ(chart->geometry().top(), DocumentAreaOnScreen().top());
     EXPECT_EQ(chart->geometry().height(), CApp_Application_Physiology::kChartHeight);
     QDir().mkpath(BLEACHWIZARDS_ARTIFACT_DIR);
     EXPECT_TRUE(chart->grab().save(QString(BLEACHWIZARDS_ARTIFACT_DIR) + "/physiology-chart.png"));

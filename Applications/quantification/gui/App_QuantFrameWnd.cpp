@@ -3,6 +3,7 @@
 #include "Applications/quantification/gui/App_FloatingWndRegistration.h"
 #include "Applications/quantification/gui/App_QuantView.h"
 #include "foundation/LChangeManager.h"
+#include "foundation/gui/DocumentArea.h"
 
 CApp_QuantFrameWnd::CApp_QuantFrameWnd(CApp_FloatingWndRegistration* registration, int frameId,
                                        QWidget* parent)
@@ -31,13 +32,19 @@ CApp_QuantFrameWnd* CApp_QuantFrameWnd::Open(CApp_FloatingWndRegistration* regis
                                              const CString& title, SIZE size, CApp_QuantView* view,
                                              CLChangeManager& changes) {
     auto* frame = new CApp_QuantFrameWnd(registration, frameId, nullptr);
-    frame->Create(title, RECT{0, 0, size.cx, size.cy});
+    frame->Create(title, InDocumentArea(RECT{0, 0, size.cx, size.cy}));
     changes.AddObserver(view);
     view->setGeometry(frame->rect());
     view->Create(frame);
     view->show();
     frame->SetChildWindow(view);
     return frame;
+}
+
+RECT CApp_QuantFrameWnd::InDocumentArea(const RECT& rect) {
+    const QPoint corner = DocumentAreaOnScreen().topLeft();
+    return RECT{rect.left + corner.x(), rect.top + corner.y(), rect.right + corner.x(),
+                rect.bottom + corner.y()};
 }
 
 RECT CApp_QuantFrameWnd::GetWindowRect() const {

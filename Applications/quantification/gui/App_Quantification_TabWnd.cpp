@@ -178,7 +178,7 @@ void CApp_Quantification_TabWnd::OnTabCommand(int id, int command) {
     if (toFloat) {
         const RECT rect{m_cascadeOffset, m_cascadeOffset, m_cascadeOffset + Width(kFirstFrameRect),
                         m_cascadeOffset + Height(kFirstFrameRect)};
-        FloatView(*toFloat, rect);
+        FloatView(*toFloat, CApp_QuantFrameWnd::InDocumentArea(rect));
         m_cascadeOffset += kCascadeStep;
     }
     if (CLSubjectFullAccess access = GetFullAccess(); access.GetSubject())

@@ -85,11 +85,7 @@ protected:
         // The scans go into the experiment the start opens.
         ASSERT_TRUE(PassFirstStart(m_driver));
         if (maximised) {
-            ASSERT_EQ(m_display->MaximizeWindowsTitled(kTitle), 1);
-            ASSERT_TRUE(Eventually([&] {
-                const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
-                return bar && bar->whole.width == std::stoi(screen);
-            }));
+            ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, std::stoi(screen)));
         }
         for (int scan = 1; scan <= scans; ++scan)
             ASSERT_NO_FATAL_FAILURE(ScanSingle(scan));
@@ -995,6 +991,14 @@ protected:
         ASSERT_TRUE(m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok)
             << m_driver.Windows() << m_driver.Text("QDialog", "Warning");
         ASSERT_TRUE(m_driver.Wait("QWidget", "Graph"));
+        // The graph window opens below the main window's menu and tool bars.
+        const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle);
+        const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+        std::vector<int> graph;
+        ASSERT_TRUE(
+            Eventually([&] { return (graph = m_display->PlaceOfWindowTitled("Graph")).size() == 4; }));
+        ASSERT_TRUE(main.size() == 4 && area);
+        EXPECT_GE(graph[1], main[1] + area->whole.y) << "the graph window lies over the menu or tool bars";
     }
     // A fit value as the evaluation page shows it in the field beside its label.
     std::string FitValue(const char* label) {

@@ -304,6 +304,16 @@ inline bool PassLaterStart(UiDriverClient& driver) {
            std::find(shown.fields.begin(), shown.fields.end(), "Profile loading error") == shown.fields.end();
 }
 
+// Lays the main window over the whole screen of the width as a window manager's maximise does, and waits
+// until the program has taken the size.
+inline bool MaximizeTheMainWindow(const platform::testing::PrivateDisplay& display, UiDriverClient& driver,
+                                  int screenWidth) {
+    return display.MaximizeWindowsTitled(kTitle) == 1 && Eventually([&] {
+               const std::optional<WidgetPlace> bar = driver.Place(kMain, kTitle, "QMenuBar");
+               return bar && bar->whole.width == screenWidth;
+           });
+}
+
 // Moves the image window right by its title bar, so that an application's column shows beside it. The
 // window may be wider than the document area and lie partly left of it: a point of its title in sight
 // takes it to the area's right edge, then its title's left end further.

@@ -7,13 +7,13 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
-
 
 // The program on the screen a person commonly has, its main window at the size it takes at its first
 // start (two thirds of the screen: 1120 x 700).
@@ -64,6 +64,93 @@ TEST_F(QuorvelLayoutLaunchTest, TheImageWindowFitsTheMainWindowAtItsFirstSizeAnd
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "window-sizes-narrow"));
     const std::optional<WidgetPlace> edit = m_driver.Place(kMain, kTitle, "QPushButton:Edit");
     EXPECT_TRUE(edit && edit->MiddleInSight()) << "the legend is out of sight";
+    End();
+}
+
+// The image window gives way while the main window is small, and takes back the place and size it had
+// once the main window is large again, through 640 x 480 and back; the annotation sheet, which reaches
+// out of the document area, stays where it is.
+TEST_F(QuorvelLayoutLaunchTest, DocumentWindowsShrunkWithTheMainWindowTakeBackTheirSizesWhenItGrows) {
+    Start("window-regrow");
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 0, 0), 1);
+    ASSERT_TRUE(MainWindowWidthIs(1680));
+    ScanSingle();
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35066"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#AnnotationView").has_value(); }));
+    // Either window may be in front, and the order of the driver's matches follows it.
+    const auto places = [&] {
+        std::vector<std::vector<int>> all;
+        for (const char* window : {"QMdiSubWindow[1]", "QMdiSubWindow[2]"})
+            if (const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, window))
+                all.push_back({place->whole.x, place->whole.y, place->whole.width, place->whole.height});
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const std::vector<std::vector<int>> given = places();
+    ASSERT_EQ(given.size(), 2u);
+    Picture(m_driver, kMain, kTitle, "window-regrow-large");
+
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 640, 480), 1);
+    ASSERT_TRUE(MainWindowWidthIs(640));
+    EXPECT_TRUE(Eventually([&] {
+        const std::optional<WidgetPlace> view = m_driver.Place(kMain, kTitle, "#ImageView");
+        return view && view->whole.x + view->whole.width <= 640;
+    })) << m_driver.Geometry(kMain, kTitle, "#ImageView");
+    Picture(m_driver, kMain, kTitle, "window-regrow-small");
+
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 0, 0), 1);
+    ASSERT_TRUE(MainWindowWidthIs(1680));
+    EXPECT_TRUE(Eventually([&] { return places() == given; }))
+        << ::testing::PrintToString(places()) << " instead of " << ::testing::PrintToString(given);
+    Picture(m_driver, kMain, kTitle, "window-regrow-again");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    End();
+}
+
+// A chart window opens below the main window's menu and tool bars, over the document area: the
+// physiology application's chart, from its Chart View box.
+TEST_F(QuorvelLayoutLaunchTest, AChartWindowOpensBelowTheMainWindowsBars) {
+    Start("chart-place");
+    ScanSingle();
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string(kTree) + ":Applications"));
+    ASSERT_TRUE(m_driver.Key({"Right"}));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Click(kMain, kTitle, std::string(kTree) + ":Physiology").ok; }));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Chart View"));
+    const char* chart = "Intensity Time Graph";
+    ASSERT_TRUE(m_driver.Wait("QWidget", chart));
+    const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle);
+    const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+    std::vector<int> place;
+    ASSERT_TRUE(Eventually([&] { return (place = m_display->PlaceOfWindowTitled(chart)).size() == 4; }));
+    ASSERT_EQ(main.size(), 4u);
+    ASSERT_TRUE(area);
+    EXPECT_GE(place[1], main[1] + area->whole.y) << "over the menu or tool bars";
+    EXPECT_LE(place[1] + place[3], 1050) << "reaches below the screen";
+    Picture(m_driver, kMain, kTitle, "chart-place");
+    End();
+}
+
+// The image window's Hist opens the histogram window inside the document area, beside the image window
+// or behind it; the Window menu's Histogram brings it in front.
+TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuBringsTheHistogramWindowInFrontInsideTheDocumentArea) {
+    Start("histogram-front");
+    ScanSingle();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "#QuantificationTable").ok; }, 30s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+    EXPECT_TRUE(
+        Eventually([&] { return m_driver.Front(kMain, kTitle, "#QuantificationTable").Field(0) == "1"; }));
+    for (const char* window : {"QMdiSubWindow[1]", "QMdiSubWindow[2]"}) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, window);
+        EXPECT_TRUE(place && place->WhollyInSight())
+            << window << " " << m_driver.Geometry(kMain, kTitle, window);
+    }
+    Picture(m_driver, kMain, kTitle, "histogram-front");
     End();
 }
 

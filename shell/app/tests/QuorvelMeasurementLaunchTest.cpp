@@ -187,6 +187,9 @@ TEST_F(QuorvelMeasurementLaunchTest, A16BitStackScannedFromTheSeriesPanelIsMeasu
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
     ASSERT_TRUE(program);
+    // Laid over the whole screen, the main window gives the histogram window room for every row of its
+    // table.
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1280));
     {
         const Object scanner = CreateRoot()[u"Scanner"];
         ASSERT_NE(scanner.get(), nullptr);

@@ -297,6 +297,9 @@ TEST_F(QuorvelRoiLaunchTest, ARectangleAndAnEllipseDrawnWithTheMouseAreMeasuredI
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
     ASSERT_TRUE(program);
+    // Laid over the whole screen, the main window gives the histogram window room for every row of its
+    // table.
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1280));
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     const ImageField field = ImageField::OfTheScannedImage();
     ASSERT_NE(field.xLength, 0.0);

@@ -215,6 +215,10 @@ public:
         return WidgetPlace{{number(0), number(1), number(2), number(3)},
                            {number(4), number(5), number(6), number(7)}};
     }
+    // Whether the widget's document windows are each the one in front: "ok 1" or "ok 0".
+    DriverAnswer Front(const std::string& windowClass, const std::string& title, const std::string& widget) {
+        return Ask({"front", windowClass, title, widget}, kAnswerLimit);
+    }
     DriverAnswer Checked(const std::string& windowClass, const std::string& title,
                          const std::string& widget) {
         return Ask({"checked", windowClass, title, widget}, kAnswerLimit);

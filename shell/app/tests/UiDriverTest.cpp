@@ -9,9 +9,12 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -320,6 +323,29 @@ TEST_F(UiDriverTest, AClickGoesToTheWidgetOfItsNameThatIsNotCovered) {
     Drive([](UiDriverClient& driver) { EXPECT_TRUE(driver.Click("QMainWindow", "Main", "#trail")); });
     EXPECT_TRUE(covered->presses.empty());
     EXPECT_EQ(open->presses.size(), 1u);
+}
+
+// Of two document windows, the one activated last is in front; a widget outside any is in front too.
+TEST_F(UiDriverTest, TheWindowInFrontIsTheDocumentWindowActivatedLast) {
+    auto* area = new QMdiArea;
+    m_window->setCentralWidget(area);
+    for (const char* name : {"first", "second"}) {
+        auto* content = new QLabel(name);
+        content->setObjectName(name);
+        area->addSubWindow(content)->show();
+    }
+    const QList<QMdiSubWindow*> windows = area->subWindowList();
+    area->setActiveSubWindow(windows.front());
+    Drive([](UiDriverClient& driver) {
+        EXPECT_EQ(driver.Front("QMainWindow", "Main", "#first").Field(0), "1");
+        EXPECT_EQ(driver.Front("QMainWindow", "Main", "#second").Field(0), "0");
+        EXPECT_EQ(driver.Front("QMainWindow", "Main", "QMenuBar").Field(0), "1");
+    });
+    area->setActiveSubWindow(windows.back());
+    Drive([](UiDriverClient& driver) {
+        EXPECT_EQ(driver.Front("QMainWindow", "Main", "#first").Field(0), "0");
+        EXPECT_EQ(driver.Front("QMainWindow", "Main", "#second").Field(0), "1");
+    });
 }
 
 TEST_F(UiDriverTest, ADragEndsInAnotherWindowAndFractionsOfAListItemLieInTheItem) {

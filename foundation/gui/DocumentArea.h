@@ -1,0 +1,12 @@
+#pragma once
+// Where the program's document windows lie on the screen, so that a window of its own opens over them
+// rather than over the main window's menu and tool bars.
+
+#include <QRect>
+
+// The shown main window's central widget in screen coordinates; the primary screen's available area
+// while no main window is shown.
+QRect DocumentAreaOnScreen();
+
+// The place moved into the area and, where it must, shrunk to it: a window that fits keeps its size.
+QRect FittedInto(QRect place, const QRect& area);
