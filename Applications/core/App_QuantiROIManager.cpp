@@ -44,6 +44,15 @@ void CApp_QuantiROIManager::SetLastFrame(uint32_t frame) {
     m_pendingTaken = true;
 }
 
+void CApp_QuantiROIManager::ExtendTracksTo(uint32_t frame) {
+    if (frame <= m_lastFrame)
+        return;
+    for (const std::unique_ptr<SRoiPositionsInfo>& track : m_tracks)
+        if (const CROI* roi = RegionAt(*track, m_lastFrame))
+            StoreCopy(*track, uint64_t(m_lastFrame) + 1, uint64_t(frame) + 1, *roi);
+    SetLastFrame(frame);
+}
+
 bool CApp_QuantiROIManager::GetTrackInfo(uint32_t track, CString& name, uint32_t& stamp,
                                          COLORREF& colour) const {
     if (!GetTrackName(track, name))

@@ -54,6 +54,9 @@ public:
     uint32_t GetCurrentFrame() const { return m_currentFrame; }
     void SetLastFrame(uint32_t frame);
     uint32_t GetLastFrame() const { return m_lastFrame; }
+    // Frames past the last one, up to the frame, get the regions the tracks hold at the last frame,
+    // which the frame becomes.
+    void ExtendTracksTo(uint32_t frame);
 
     uint32_t GetNumberOfTracks() const { return uint32_t(m_tracks.size()); }
     // Name, change stamp (the sum of its regions' shape checksums) and the colour of its first region;

@@ -60,7 +60,8 @@ bool CApp_FormView_Physio_Config::FollowRun(UINT pauseId) {
     const bool running = mode == ePhysioScanRunning || mode == ePhysioScanPaused;
     AppFormTemplates::SetItemText(*ItemWindow(), pauseId, mode == ePhysioScanPaused ? L"Restart" : L"Pause");
     if (m_liveCount) {
-        m_liveCount->SetCounting(Own<EPhysiology_UserMode>(L"UserMode") == m_stepMode);
+        // Counting ends with the run, so that the end values written below stay.
+        m_liveCount->SetCounting(running && Own<EPhysiology_UserMode>(L"UserMode") == m_stepMode);
         if (!running)
             m_liveCount->Display(Own<DWORD>(L"EndFrameNr"), Own<double>(L"EndTime"));
     }

@@ -85,6 +85,7 @@ void CPhysioLiveCountThread::Stop() {
 }
 
 void CPhysioLiveCountThread::SetCounting(bool on) {
+    m_counting = on;
     if (on)
         m_run.Set();
     else
@@ -103,6 +104,9 @@ DWORD CPhysioLiveCountThread::Run() {
                 kDisplayMessage,
                 [this, seconds, count = FrameText(frames),
                  note = PaceNote(pace.Interval(), m_askedInterval)] {
+                    // Read at idle priority, it may come after the run's end was shown.
+                    if (!m_counting)
+                        return;
                     m_runningSeconds = seconds;
                     Show(seconds, count);
                     if (m_note)

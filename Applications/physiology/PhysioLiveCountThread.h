@@ -46,6 +46,8 @@ public:
                            QLabel* note = nullptr);
     ~CPhysioLiveCountThread() override;
 
+    // GUI thread. What the worker read before counting stopped is not shown: the form's end values,
+    // written when the run ends, stay.
     void SetCounting(bool on);
     // The time between frames the running job was asked for, in seconds.
     void SetAskedInterval(double seconds) { m_askedInterval = seconds; }
@@ -73,6 +75,8 @@ private:
     QPointer<QLabel> m_note;
     // GUI thread: the time the clock last showed while the job ran.
     double m_runningSeconds = 0.0;
+    // GUI thread: whether what the worker reads is shown.
+    bool m_counting = false;
     std::atomic<double> m_askedInterval{0.0};
     Source m_source;
     std::shared_ptr<platform::GuiQueue> m_queue;

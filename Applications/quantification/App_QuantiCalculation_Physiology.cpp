@@ -233,8 +233,10 @@ void CApp_QuantiCalculation_Physiology::ResetState(SPhysioTrackState& state, uin
 void CApp_QuantiCalculation_Physiology::SetMode(int32_t mode) {
     if (mode == m_mode)
         return;
-    if (mode == eOnline)
+    if (mode == eOnline) {
         Reset();
+        m_recordedOnline = true;
+    }
     if (mode == eCatchUp && GetElementList().GetROIManager().GetNumberOfTracks() == 0)
         mode = eIdle;
     m_mode = mode;
@@ -252,6 +254,7 @@ void CApp_QuantiCalculation_Physiology::Reset() {
     m_pauseFrames.clear();
     m_lastFrame = 0;
     m_lastTime = 0.0;
+    m_recordedOnline = false;
 }
 
 void CApp_QuantiCalculation_Physiology::SetReferenceImage(uint32_t handle, uint32_t frame) {
@@ -266,6 +269,13 @@ void CApp_QuantiCalculation_Physiology::SetReferenceImage(uint32_t handle, uint3
         analyser->AnalyseImage(image);
         SetChannelCount(analyser->GetNumberOfChannels());
     }
+}
+
+void CApp_QuantiCalculation_Physiology::TakeInFramesListedAfterTheRecording() {
+    const auto* analyser =
+        dynamic_cast<const CApp_QuantiInputImageAnalyser_Physiology*>(GetInputImageAnalyser());
+    if (m_recordedOnline && analyser && analyser->GetFrameCount() > 0)
+        GetElementList().GetROIManager().ExtendTracksTo(analyser->GetLastFrame());
 }
 
 void CApp_QuantiCalculation_Physiology::AddPause() {
@@ -544,6 +554,7 @@ bool CApp_QuantiCalculation_Physiology::CreateResults(CNDImageCollection& inputs
     if (m_mode == eOnline) {
         OnlineStep(element, channel);
     } else {
+        TakeInFramesListedAfterTheRecording();
         // A region changed since its curve was completed: the walk starts again.
         SPhysioTrackState* state = FindOrCreateState(element, channel);
         if (state && state->complete && state->elementStamp != ElementStamp(element))

@@ -1,10 +1,11 @@
 #pragma once
 // The time course of a physiology recording: for each region track and channel, the region's mean in
 // every frame listed in the images' "RelativeTime" lists, kept as a curve across calculations and shown
-// as a "T Profile". Online, each calculation appends the newest frame of the image being acquired;
-// offline, a catch-up walks every frame whose region changed, in slices of about 500 ms, and raises the
-// change count so that the quantification calculates again until every curve is complete. Pauses (frames
-// the application marks, and the last frame before a gap in a track) break the curve.
+// as a "T Profile". Online, each calculation appends the frames of the image being acquired since the
+// last; offline, a catch-up walks every frame whose region changed, in slices of about 500 ms, and raises
+// the change count so that the quantification calculates again until every curve is complete; frames a
+// recording lists after its last online step keep the regions of the frame before. Pauses (frames the
+// application marks, and the last frame before a gap in a track) break the curve.
 
 #include "Applications/quantification/App_QuantiCalculation_MultiImagesStandard.h"
 #include "imagetools/processing/core/NDRelativeTimeStamps.h"
@@ -112,6 +113,10 @@ private:
     void ResetState(SPhysioTrackState& state, uint32_t stamp) const;
     void CopyResultLUT(const CNDImageCollection& inputs, uint32_t channel, CNDLUTDescription& lut);
     bool OnlineStep(uint32_t element, uint32_t channel);
+    // A stop lets the frame being scanned finish, and a busy machine lists frames after the last online
+    // step saw the image: offline, every frame the recording lists past the tracks' last frame gets the
+    // regions it was scanned under, those of the frame before, and so its point.
+    void TakeInFramesListedAfterTheRecording();
     // Walks every incomplete curve of every element and channel along, frame by frame, for one slice.
     bool CatchUpStep(const CNDImageCollection& inputs, uint32_t element, uint32_t channel);
     // The curves not complete, with those whose region changed since they were completed started again.
@@ -133,6 +138,8 @@ private:
     std::vector<CNDLUTDescription> m_channelLUTs;
     double m_lastTime = 0.0;
     int32_t m_lastFrame = 0;
+    // The tracks were drawn while the inputs were recorded, not loaded with them.
+    bool m_recordedOnline = false;
     CApp_PhysioSliceClock m_steadyClock;
     CApp_PhysioSliceClock* m_clock = &m_steadyClock;
 };

@@ -97,6 +97,26 @@ TEST_F(PhysioLiveCountThreadTest, CountingShowsTheRunningTimeAndFramesOnTheGuiTh
     EXPECT_EQ(clock.text(), "01:02:05:50");
 }
 
+// The worker runs at idle priority: on a busy machine what it read before the stop reaches the GUI
+// thread after the form wrote the run's end. The end, with the frame the stop let finish, stays.
+TEST_F(PhysioLiveCountThreadTest, WhatTheWorkerReadBeforeTheEndDoesNotOverwriteIt) {
+    CPhysioLiveCountThread thread(
+        &clock, &frames,
+        [](double& seconds, DWORD& count) {
+            seconds = 1.0;
+            count = 3;
+            return true;
+        },
+        queue);
+    thread.SetCounting(true);
+    ASSERT_TRUE(queue->WaitForMessage(10s));
+    thread.SetCounting(false);
+    thread.Display(4, 2.0);
+    EXPECT_GE(queue->Drain(), 1u);
+    EXPECT_EQ(frames.text(), "4");
+    EXPECT_EQ(clock.text(), "00:00:02:00");
+}
+
 TEST_F(PhysioLiveCountThreadTest, WithoutARunningTimeNothingIsWritten) {
     std::mutex lock;
     std::condition_variable asked;

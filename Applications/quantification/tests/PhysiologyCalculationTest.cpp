@@ -431,4 +431,47 @@ TEST_F(PhysiologyCalculationTest, SavedTracksAndPausesLoadBack) {
     EXPECT_EQ(loaded.GetPauseFrames(), std::set<uint32_t>{4});
 }
 
+// A stop lets the frame being scanned finish: on a busy machine the recording lists it only after the
+// last online calculation, before or after the first calculation that follows the stop. It is charted
+// with the region of the frame before, and the recording counts it.
+TEST_F(PhysiologyCalculationTest, AFrameListedAfterTheLastOnlineCalculationIsChartedOffline) {
+    for (const bool listedBeforeTheFirstOfflineCalculation : {true, false}) {
+        SCOPED_TRACE(listedBeforeTheFirstOfflineCalculation ? "listed before" : "listed after");
+        const LONG recording = AddRecording(4, 1, 3);
+        auto& physiology = Create({});
+        physiology.SetMode(CApp_QuantiCalculation_Physiology::eOnline);
+        physiology.SetCurrentFrame(2, true);
+        RegionsFrom(physiology, 2, {{4, 0}});
+        physiology.SetReferenceImage(uint32_t(recording), 2);
+        m_quantification->UpdateAll();
+        ASSERT_EQ(Frames(*physiology.GetCurve(0, 0)), Range(0, 2));
+
+        const auto listTheLastFrame = [&] {
+            CNDRelativeTimeStamps(m_images.back()->GetDescription()).AddTimeStamp({1.5, 3});
+        };
+        // The application hands over the recording with its number of listed frames.
+        const auto offline = [&](uint32_t listed) {
+            physiology.SetInputImages({{L"Physiology", uint32_t(recording), listed}});
+            CatchUp(physiology);
+        };
+        physiology.SetMode(CApp_QuantiCalculation_Physiology::eIdle);
+        if (listedBeforeTheFirstOfflineCalculation) {
+            listTheLastFrame();
+        } else {
+            offline(3);
+            listTheLastFrame();
+        }
+        offline(4);
+        const SCurve& curve = *physiology.GetCurve(0, 0);
+        ASSERT_EQ(Frames(curve), Range(0, 3));
+        for (const uint32_t f : Range(0, 3)) {
+            EXPECT_EQ(curve.at(f).value, BoxMean(4, f)) << f;
+            EXPECT_EQ(curve.at(f).time, f / 2.0) << f;
+        }
+        EXPECT_EQ(physiology.GetRecordedFrameCount(), 4u);
+        ASSERT_NE(ResultImage(0), nullptr);
+        EXPECT_EQ(ReadSamples<uint32_t>(*ResultImage(0)).size(), 8u);
+    }
+}
+
 } // namespace

@@ -1572,6 +1572,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
     // The viewer shows the scanned image: where it shows the image's pixels.
     const char* viewer = "#1";
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
     const auto seen = [&](const std::string& step) {
         const fs::path file = folder / (topic + "-" + step + ".png");
         QImage picture;
