@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <sys/resource.h>
 
@@ -297,6 +298,16 @@ std::optional<rlimit> LimitDescriptors(pid_t pid, rlim_t count) {
     return before;
 }
 
+// Writes a program's standard error into the test's output when the test failed: the file itself goes
+// with the test's folder.
+struct ErrorsShownOnFailure {
+    fs::path file;
+    ~ErrorsShownOnFailure() {
+        if (testing::Test::HasFailure())
+            std::cerr << "The program's standard error:\n" << ReadText(file);
+    }
+};
+
 // The running program's descriptors lowered to a handful from outside, as a busy machine leaves them: a
 // scan, a save and an open are each refused with the reason and end nothing; with the limit raised again
 // the same scan, save and open (of the file just saved) succeed. The shortage also holds back new
@@ -305,6 +316,7 @@ TEST_F(QuorvelExperimentLaunchTest,
        AProgramShortOfDescriptorsRefusesAScanASaveAndAnOpenWithTheReasonAndDoesEachAgain) {
     InstallStore();
     const fs::path errors = Root() / "errors.txt";
+    const ErrorsShownOnFailure shown{errors};
     Program program("short", Root(), {}, {.currentFolder = {}, .errors = errors});
     ASSERT_TRUE(program.WaitUntilShown());
     const fs::path saved = Root() / "saved" / "short" / "short.xvk";
