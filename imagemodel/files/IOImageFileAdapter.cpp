@@ -756,13 +756,19 @@ bool CIOImageFileAdapter::BuildFileFilter(CFileFormatArray& formats, int32_t mod
         CIOFileAdapterLibrary::ListRegistered();
     std::vector<std::pair<CIOFileAdapterLibrary::SRegistration, std::unique_ptr<CIOFileAdapterLibrary>>>
         loaded;
+    std::optional<CLErrorPtr> firstFailure;
     for (const CIOFileAdapterLibrary::SRegistration& adapter : adapters) {
         try {
             loaded.emplace_back(adapter, CIOFileAdapterLibrary::Load(adapter.path));
-        } catch (const CLErrorPtr&) {
+        } catch (const CLErrorPtr& error) {
             // Refused or broken libraries offer nothing; the error is in the error log.
+            if (!firstFailure)
+                firstFailure = error;
         }
     }
+    // When none loads (no descriptor free, say), an empty list would tell of formats not supported.
+    if (loaded.empty() && firstFailure)
+        throw *firstFailure;
     if (mode == 1)
         formats.push_back({L"Experiment files", L"xvk", L"", L""});
     if (mode == 0) {

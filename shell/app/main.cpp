@@ -5,6 +5,7 @@
 #include "render3d/scene/Renderer.h"
 #include "shell/app/AppOstrel.h"
 #include "shell/app/IdleStages.h"
+#include "shell/app/PooledThreads.h"
 #include "shell/app/QtHooks.h"
 #include "shell/app/UiDriver.h"
 #include "shell/frames/FrameMain.h"
@@ -67,6 +68,7 @@ std::optional<std::filesystem::path> RecordFile() {
 
 int main(int argc, char** argv) {
     CQuorvelApplication qt(argc, argv);
+    MakePooledThreadsAhead();
     CAppOstrel app;
     InstallQtHooks(RecordFile());
     // A test that started the program may operate its windows through the socket it handed down.

@@ -4,6 +4,7 @@
 #include "store/base/VessamoSharedResources.h"
 #include "store/service/ServiceUser.h"
 #include "store/service/VeskStatusChangeReceiver.h"
+#include "varnok/Version.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -303,9 +304,14 @@ void CVessamo::OnClientShutDown(ULONG clientId) {
     CommitChanges();
 }
 
+// The version the running service was built with. Its program file may have been replaced or removed
+// since it started (an update, a new build), and then tells another version or none.
 bool CVessamo::GetVersion(LONG& major, LONG& minor, LONG& release, LONG& build) {
-    return CVessamoSharedResources::GetFileVersionInfoA(CVessamoSharedResources::GetModuleFileNameA(nullptr),
-                                                        major, minor, release, build);
+    major = VARNOK_VERSION_MAJOR;
+    minor = VARNOK_VERSION_MINOR;
+    release = VARNOK_VERSION_PATCH;
+    build = VARNOK_VERSION_TWEAK;
+    return true;
 }
 
 bool CVessamo::Test(CVeskString& text) {

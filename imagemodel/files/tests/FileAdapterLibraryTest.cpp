@@ -111,4 +111,17 @@ TEST_F(FileAdapterLibraryTest, TheFileFilterListsExperimentsAndThePluginsFormats
     EXPECT_EQ(save, expectedSave);
 }
 
+// When no registered library loads, the list would offer no format and a save would call its format
+// unsupported: the library's own failure is told instead.
+TEST_F(FileAdapterLibraryTest, TheFileFilterOfAdaptersNoneOfWhichLoadsTellsWhy) {
+    const std::filesystem::path outside = Root() / "copy.so";
+    std::filesystem::copy_file(TiffPluginPath(), outside);
+    RegisterAdapter(L"tif", outside);
+    CFileFormatArray formats;
+    EXPECT_EQ(ErrorText([&] { CIOImageFileAdapter().BuildFileFilter(formats, 0); }),
+              L"The file adapter '" + outside.wstring() +
+                  L"' is not loaded: only libraries in the plug-in folder '" +
+                  platform::PluginDir().wstring() + L"' are.");
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <sys/resource.h>
 
@@ -297,6 +298,16 @@ std::optional<rlimit> LimitDescriptors(pid_t pid, rlim_t count) {
     return before;
 }
 
+// Writes a program's standard error into the test's output when the test failed: the file itself goes
+// with the test's folder.
+struct ErrorsShownOnFailure {
+    fs::path file;
+    ~ErrorsShownOnFailure() {
+        if (testing::Test::HasFailure())
+            std::cerr << "The program's standard error:\n" << ReadText(file);
+    }
+};
+
 // The running program's descriptors lowered to a handful from outside, as a busy machine leaves them: a
 // scan, a save and an open are each refused with the reason and end nothing; with the limit raised again
 // the same scan, save and open (of the file just saved) succeed. The shortage also holds back new
@@ -305,6 +316,7 @@ TEST_F(QuorvelExperimentLaunchTest,
        AProgramShortOfDescriptorsRefusesAScanASaveAndAnOpenWithTheReasonAndDoesEachAgain) {
     InstallStore();
     const fs::path errors = Root() / "errors.txt";
+    const ErrorsShownOnFailure shown{errors};
     Program program("short", Root(), {}, {.currentFolder = {}, .errors = errors});
     ASSERT_TRUE(program.WaitUntilShown());
     const fs::path saved = Root() / "saved" / "short" / "short.xvk";
@@ -365,6 +377,25 @@ TEST_F(QuorvelExperimentLaunchTest,
         const Outcome savedAgain = save();
         ASSERT_EQ(savedAgain.hr, S_OK) << Narrow(savedAgain.description);
         ASSERT_TRUE(fs::is_regular_file(saved));
+
+        // With the file adapters loaded, a save while short reaches the container's own files and the
+        // plane files: it is refused with the reason and leaves the files saved before as they were.
+        const std::vector<fs::path> files = FolderFiles(saved.parent_path());
+        std::vector<std::string> contents;
+        for (const fs::path& file : files)
+            contents.push_back(ReadText(saved.parent_path() / file));
+        ASSERT_TRUE(LimitDescriptors(program.Pid(), 3));
+        const Outcome refusedOver = save();
+        ASSERT_EQ(prlimit(program.Pid(), RLIMIT_NOFILE, &*normal, nullptr), 0);
+        const std::string refusal = Narrow(refusedOver.description);
+        EXPECT_NE(refusedOver.hr, S_OK);
+        EXPECT_NE(refusal.find("Too many open files"), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("short"), std::string::npos) << refusal;
+        EXPECT_EQ(FolderFiles(saved.parent_path()), files);
+        for (size_t i = 0; i < files.size(); ++i)
+            EXPECT_TRUE(ReadText(saved.parent_path() / files[i]) == contents[i]) << files[i];
+        const Outcome savedOver = save();
+        ASSERT_EQ(savedOver.hr, S_OK) << Narrow(savedOver.description);
         // The saved experiment carries the file's name until it is closed: only then can it be opened.
         ASSERT_EQ(CallByName(experiment.get(), u"Close", DISPATCH_METHOD, {}).hr, S_OK);
         const Outcome opened = open();

@@ -98,6 +98,46 @@ TEST_F(QuorvelLaunchTest, AFirstStartShowsTheMainWindowAndSigtermEndsItInOrder) 
               std::string::npos);
 }
 
+// The store's service outlives the session that started it, so that the next start finds the experiments
+// of a session that ended abnormally; an update or a new build may put another program file in its place
+// meanwhile. The next start takes that service on: it scans into the store as the first did.
+TEST_F(QuorvelLaunchTest, ALaterStartWorksWithTheStoreServiceOfThePreviousSessionStillRunning) {
+    const fs::path server = KetraVessamo::testing::CopyServerProgram(Root() / "installed");
+    InstallStore(server);
+    const auto scan = [] {
+        const Object root = CreateRoot();
+        ASSERT_NE(root.get(), nullptr);
+        const Object scanner = root[u"Scanner"];
+        const Outcome scanned =
+            CallByName(scanner.get(), u"StartSingleScan", DISPATCH_METHOD, {COleVariant(LONG(-1))});
+        ASSERT_EQ(scanned.hr, S_OK) << Narrow(scanned.description);
+        EXPECT_GE(ImageCount(), 1);
+    };
+    {
+        Program first("first", Root(), {});
+        ASSERT_TRUE(first.WaitUntilShown());
+        scan();
+        ASSERT_EQ(CloseActiveExperiment(), S_OK);
+        first.Terminate();
+        ASSERT_EQ(first.ExitCode(), 0);
+    }
+    const pid_t service = KetraVessamo::testing::ServiceProcess();
+    ASSERT_NE(service, 0);
+    KetraVessamo::testing::ReplaceServerProgram(server);
+
+    Program second("second", Root(), {});
+    ASSERT_TRUE(Eventually([&] { return fs::exists(second.Screenshot()) || !second.Running(); }, 120s));
+    ASSERT_TRUE(fs::exists(second.Screenshot()))
+        << testing::PrintToString(second.Recorded()) << " exit " << second.ExitCode();
+    for (const std::string& box : second.Recorded())
+        EXPECT_EQ(box.find("could not be initialized"), std::string::npos) << box;
+    scan();
+    EXPECT_EQ(KetraVessamo::testing::ServiceProcess(), service);
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    second.Terminate();
+    EXPECT_EQ(second.ExitCode(), 0);
+}
+
 // A connection to the endpoint that stays open until the end of the scope; -1 when none was made.
 class EndpointConnection {
 public:

@@ -172,10 +172,12 @@ protected:
         HermeticTest::TearDown();
     }
 
-    void InstallStore() {
+    // Installs the store's service to be started from the program given, as the program's start does.
+    void InstallStore(const fs::path& server = KetraVessamo::testing::ServerProgram()) {
         ASSERT_EQ(KetraVessamo::testing::RunServerProgram(
                       {"install", std::to_string(platform::testing::FreeLoopbackPort()),
-                       (Root() / "blocks").string()})
+                       (Root() / "blocks").string()},
+                      server)
                       .exitCode,
                   0);
     }

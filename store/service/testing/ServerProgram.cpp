@@ -18,8 +18,22 @@ const char* ServerProgram() {
     return VESSAMO_SERVER_PROGRAM;
 }
 
-pid_t SpawnServerProgram(std::vector<std::string> arguments, int output) {
-    arguments.insert(arguments.begin(), ServerProgram());
+std::filesystem::path CopyServerProgram(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path copy = folder / std::filesystem::path(ServerProgram()).filename();
+    std::filesystem::copy_file(ServerProgram(), copy, std::filesystem::copy_options::overwrite_existing);
+    return copy;
+}
+
+void ReplaceServerProgram(const std::filesystem::path& program) {
+    const std::filesystem::path next = program.string() + ".next";
+    std::filesystem::copy_file(program, next, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(next, program);
+}
+
+pid_t SpawnServerProgram(std::vector<std::string> arguments, int output,
+                         const std::filesystem::path& program) {
+    arguments.insert(arguments.begin(), program.string());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -42,10 +56,10 @@ int WaitForExit(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-ProgramRun RunServerProgram(std::vector<std::string> arguments) {
+ProgramRun RunServerProgram(std::vector<std::string> arguments, const std::filesystem::path& program) {
     int pipeFds[2];
     EXPECT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
-    const pid_t pid = SpawnServerProgram(std::move(arguments), pipeFds[1]);
+    const pid_t pid = SpawnServerProgram(std::move(arguments), pipeFds[1], program);
     close(pipeFds[1]);
     ProgramRun run;
     char buffer[4096];
@@ -56,22 +70,27 @@ ProgramRun RunServerProgram(std::vector<std::string> arguments) {
     return run;
 }
 
-void KillServiceProcess() {
+pid_t ServiceProcess() {
     platform::SC_HANDLE manager = platform::OpenSCManager(SC_MANAGER_CONNECT);
     platform::SC_HANDLE service =
         manager ? platform::OpenService(manager, CVessamoSharedResources::GetServiceName().ToWide(),
                                         SERVICE_QUERY_STATUS)
                 : nullptr;
     SERVICE_STATUS_PROCESS status{};
-    if (service && platform::QueryServiceStatusEx(service, status) && status.dwProcessId != 0) {
-        kill(pid_t(status.dwProcessId), SIGKILL);
-        int ignored = 0;
-        platform::WaitForServiceProcess(status.dwProcessId, ignored);
-    }
+    const bool known = service && platform::QueryServiceStatusEx(service, status);
     if (service)
         platform::CloseServiceHandle(service);
     if (manager)
         platform::CloseServiceHandle(manager);
+    return known ? pid_t(status.dwProcessId) : 0;
+}
+
+void KillServiceProcess() {
+    if (const pid_t process = ServiceProcess(); process != 0) {
+        kill(process, SIGKILL);
+        int ignored = 0;
+        platform::WaitForServiceProcess(DWORD(process), ignored);
+    }
 }
 
 } // namespace KetraVessamo::testing

@@ -2,6 +2,7 @@
 // The store's service program as tests run it, in the test's own environment: run to its end with
 // what it prints collected, started to run on, and its installed service's process ended.
 
+#include <filesystem>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -15,13 +16,22 @@ struct ProgramRun {
 
 // The path of the service program built with the tests.
 const char* ServerProgram();
+// A copy of the service program in the folder: installed from there, the service starts from it.
+std::filesystem::path CopyServerProgram(const std::filesystem::path& folder);
+// Puts a new file with the same contents in the program's place, as an update or a new build does while
+// the service runs from it.
+void ReplaceServerProgram(const std::filesystem::path& program);
 // Starts the program with the arguments and its standard output on the descriptor; the caller reaps
 // it. -1 when it did not start.
-pid_t SpawnServerProgram(std::vector<std::string> arguments, int output);
+pid_t SpawnServerProgram(std::vector<std::string> arguments, int output,
+                         const std::filesystem::path& program = ServerProgram());
 // Reaps the program; its exit code, or -1 when it did not exit by itself.
 int WaitForExit(pid_t pid);
 // Runs the program to its end and collects what it prints.
-ProgramRun RunServerProgram(std::vector<std::string> arguments);
+ProgramRun RunServerProgram(std::vector<std::string> arguments,
+                            const std::filesystem::path& program = ServerProgram());
+// The process of the installed service as the manager names it; 0 when none runs.
+pid_t ServiceProcess();
 // Kills the process of the installed service, when one runs, and reaps it.
 void KillServiceProcess();
 

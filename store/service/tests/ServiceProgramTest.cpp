@@ -84,11 +84,12 @@ protected:
                                            key) == ERROR_SUCCESS;
     }
 
-    // Installs with a free port and starts the service through the manager, waiting until it runs.
-    uint16_t InstallAndStart() {
+    // Installs the program with a free port and starts the service through the manager, waiting until it
+    // runs.
+    uint16_t InstallAndStart(const std::filesystem::path& program = ServerProgram()) {
         const uint16_t port = platform::testing::FreeLoopbackPort();
         const ProgramRun install =
-            RunServerProgram({"install", std::to_string(port), (Root() / "blocks").string()});
+            RunServerProgram({"install", std::to_string(port), (Root() / "blocks").string()}, program);
         EXPECT_NE(install.output.find("New service installed\r\n"), std::string::npos) << install.output;
         Manager manager(SERVICE_START | SERVICE_STOP | SERVICE_QUERY_STATUS);
         EXPECT_TRUE(platform::StartService(manager.service)) << platform::GetLastServiceError();
@@ -221,6 +222,22 @@ TEST_F(ServiceProgramTest, StopIsRefusedWhileAClientIsConnectedAndAcceptedAfterI
     EXPECT_NE(log.find("Set: SERVICE_STOP_PENDING"), std::string::npos) << log;
     EXPECT_NE(log.find("Set: SERVICE_STOPPED"), std::string::npos) << log;
     EXPECT_NE(log.find("Server Shutdown..."), std::string::npos) << log;
+}
+
+// An update or a new build puts another file in the running service's place: the service still tells
+// the version it runs, so that the clients of the next start take it on.
+TEST_F(ServiceProgramTest, AServiceWhoseProgramFileWasReplacedWhileItRunsStillTellsItsVersion) {
+    const std::filesystem::path program = KetraVessamo::testing::CopyServerProgram(Root() / "installed");
+    const uint16_t port = InstallAndStart(program);
+    KetraVessamo::testing::ReplaceServerProgram(program);
+    KetraVessamoServer::testing::TestClient client(port);
+    ASSERT_TRUE(client.IsConnected());
+    KetraVessamo::CCMessageDataWrapper_GetVersion2 version(nullptr);
+    ASSERT_EQ(client.Send(version), 0);
+    EXPECT_EQ(version.m_Major.Value(), VARNOK_VERSION_MAJOR);
+    EXPECT_EQ(version.m_Minor.Value(), VARNOK_VERSION_MINOR);
+    EXPECT_EQ(version.m_Release.Value(), VARNOK_VERSION_PATCH);
+    EXPECT_EQ(version.m_Build.Value(), VARNOK_VERSION_TWEAK);
 }
 
 TEST_F(ServiceProgramTest, ShutdownStopsTheServiceEvenWithAClientConnected) {
