@@ -165,10 +165,6 @@ bool IsProfileROI(const CROI* roi) {
     return CLValidObject<0>::IsValid(roi) && roi->GetVertexCount() >= 2;
 }
 
-int32_t GetProfileSampleCount(const CROI* roi) {
-    return roi ? int32_t(roi->GetMeasureInPixels(1.0, 1.0) * kSamplesPerPixel + 0.5) : 0;
-}
-
 std::unique_ptr<CNDMultiDimImage> CreateProfile(const CNDMultiDimImage* image, const CROI* roi) {
     if (!image || !image->GetDescription() || !IsProfileROI(roi))
         return nullptr;

@@ -24,8 +24,6 @@ struct SSampleStatistics {
 
 // A valid region whose outline has at least two points.
 bool IsProfileROI(const CROI* roi);
-// Five samples a pixel of outline length.
-int32_t GetProfileSampleCount(const CROI* roi);
 // A profile for the image along the region's outline where it lies on the image's plane: axis x from 0
 // to the real length of that part, 32-bit samples whose range keeps the physical value of the image's
 // raw values; null for a missing argument, a region that is no profile or one beside the plane.

@@ -41,7 +41,6 @@ TEST_F(ProfileToolsTest, LineAlongARowGivesFiveSamplesAPixelOfItsValue) {
     const auto line = PolygonROI({1, 2, 11, 2}, false);
     line->SetContext(Context(16, 8, 32, 16), false);
     ASSERT_TRUE(IsProfileROI(line.get()));
-    EXPECT_EQ(GetProfileSampleCount(line.get()), 50);
     const auto profile = CreateProfile(image.get(), line.get());
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->GetName(), CString(L"Profile"));
@@ -120,7 +119,6 @@ TEST_F(ProfileToolsTest, ClosedContoursSampleTheirClosingSegment) {
     for (const bool closed : {true, false}) {
         const auto square = PolygonROI({2, 2, 4, 2, 4, 4, 2, 4}, closed);
         const int32_t segments = closed ? 4 : 3;
-        EXPECT_EQ(GetProfileSampleCount(square.get()), 10 * segments) << closed;
         const auto profile = CreateProfile(image.get(), square.get());
         ASSERT_TRUE(FillProfile(image.get(), profile.get(), square.get()));
         const std::vector<uint32_t> samples = Samples(*profile);
