@@ -18,20 +18,78 @@ using KetraVessamo::CVeskMemoryAccess;
 constexpr double kSamplesPerPixel = 5.0;
 constexpr double kProfileScale = 4294967296.0; // 2^32
 
-// The outline's length in the units of the region's image: its pixels scaled by the context's span
+struct SSegment {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double Length() const { return std::hypot(x1 - x0, y1 - y0); }
+    int64_t SampleCount() const { return int64_t(Length() * kSamplesPerPixel + 0.5); }
+};
+
+// The segments' length in the units of the region's image: their pixels scaled by the context's span
 // per pixel; in pixels without a context.
-CQuantity RealOutlineLength(const CROI& roi) {
+CQuantity RealLength(const CROI& roi, const std::vector<SSegment>& segments) {
     const CROIContext context = roi.GetContext();
+    const bool scaled = context.width != 0 && context.height != 0;
+    const double sx = scaled ? context.xRange.GetSpan().GetValue() / context.width : 1.0;
+    const double sy = scaled ? context.yRange.GetSpan().GetValue() / context.height : 1.0;
+    double total = 0;
+    for (const SSegment& segment : segments)
+        total += std::hypot((segment.x1 - segment.x0) * sx, (segment.y1 - segment.y0) * sy);
     CQuantity length;
-    if (context.width == 0 || context.height == 0) {
-        length.SetFromUnitText(roi.GetMeasureInPixels(1.0, 1.0), L"");
-        return length;
-    }
-    const double sx = context.xRange.GetSpan().GetValue() / context.width;
-    const double sy = context.yRange.GetSpan().GetValue() / context.height;
-    length.Set(std::fabs(roi.GetMeasureInPixels(std::fabs(sx), std::fabs(sy))),
-               context.xRange.GetMaximum().GetUnit());
+    if (scaled)
+        length.Set(total, context.xRange.GetMaximum().GetUnit());
+    else
+        length.SetFromUnitText(total, L"");
     return length;
+}
+
+// The part of the segment within [0, maxX] x [0, maxY]; false when none of it lies there.
+bool ClipSegment(SSegment& segment, double maxX, double maxY) {
+    const double dx = segment.x1 - segment.x0, dy = segment.y1 - segment.y0;
+    double enter = 0.0, leave = 1.0;
+    // Each edge as p * t <= q along the segment's parameter t.
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {segment.x0, maxX - segment.x0, segment.y0, maxY - segment.y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+    }
+    if (enter > leave)
+        return false;
+    segment = {segment.x0 + enter * dx, segment.y0 + enter * dy, segment.x0 + leave * dx,
+               segment.y0 + leave * dy};
+    return true;
+}
+
+// The segments of the region's contours (closed ones also from the last point back to the first), each
+// cut to the plane of the description: a region kept from a larger image is sampled only where it
+// lies on this one.
+std::vector<SSegment> SegmentsOnPlane(const CROI& roi, const CNDImageDescription& description) {
+    const double maxX = double(description.GetDimension(0)->GetSize()) - 1.0;
+    const double maxY =
+        description.GetDimensionCount() > 1 ? double(description.GetDimension(1)->GetSize()) - 1.0 : 0.0;
+    std::vector<SSegment> segments;
+    CPointSet* points = roi.GetPointSet();
+    for (int32_t k = 0; k < roi.GetContourCount(); ++k) {
+        CPSRepContour* contour = points->GetContour(k);
+        const int32_t vertices = contour->GetVertexCount();
+        const int32_t count = contour->IsClosed() ? vertices : vertices - 1;
+        for (int32_t j = 0; j < count; ++j) {
+            const double* p0 = contour->GetVertex(j);
+            const double* p1 = contour->GetVertex((j + 1) % vertices);
+            SSegment segment{p0[0], p0[1], p1[0], p1[1]};
+            if (ClipSegment(segment, maxX, maxY) && segment.SampleCount() > 0)
+                segments.push_back(segment);
+        }
+    }
+    return segments;
 }
 
 // The plane's four neighbours of a position, read only when all lie inside the plane.
@@ -54,10 +112,10 @@ SNeighbours ReadNeighbours(const BYTE* plane, int64_t ix, int64_t iy, int64_t st
     return n;
 }
 
-// Writes the samples along the outline into the profile, at most count of them.
+// Writes the samples along the segments into the profile, at most count of them.
 template <typename Sample>
-void SampleOutline(const CROI& roi, const BYTE* plane, const CNDImageDescription& description, int64_t offset,
-                   uint32_t* profile, size_t count) {
+void SampleSegments(const std::vector<SSegment>& segments, const BYTE* plane,
+                    const CNDImageDescription& description, int64_t offset, uint32_t* profile, size_t count) {
     const int64_t strideX = description.GetDimension(0)->GetStride();
     const int64_t strideY =
         description.GetDimensionCount() > 1 ? description.GetDimension(1)->GetStride() : 0;
@@ -67,31 +125,23 @@ void SampleOutline(const CROI& roi, const BYTE* plane, const CNDImageDescription
     size_t written = 0;
     int64_t lastX = INT64_MIN, lastY = INT64_MIN;
     SNeighbours neighbours;
-    CPointSet* points = roi.GetPointSet();
-    for (int32_t k = 0; k < roi.GetContourCount() && written < count; ++k) {
-        CPSRepContour* contour = points->GetContour(k);
-        const int32_t vertices = contour->GetVertexCount();
-        const int32_t segments = contour->IsClosed() ? vertices : vertices - 1;
-        for (int32_t j = 0; j < segments && written < count; ++j) {
-            const double* p0 = contour->GetVertex(j);
-            const double* p1 = contour->GetVertex((j + 1) % vertices);
-            const double dx = p1[0] - p0[0], dy = p1[1] - p0[1];
-            const auto m = int64_t(std::hypot(dx, dy) * kSamplesPerPixel + 0.5);
-            for (int64_t s = 0; s < m && written < count; ++s) {
-                double fx = double(s) * dx / double(m) + p0[0];
-                double fy = dy * double(s) / double(m) + p0[1];
-                const auto ix = int64_t(fx), iy = int64_t(fy);
-                fx -= double(ix);
-                fy -= double(iy);
-                if (ix != lastX || iy != lastY)
-                    neighbours =
-                        ReadNeighbours<Sample>(plane, ix, iy, strideX, strideY, limitX, limitY, offset);
-                lastX = ix;
-                lastY = iy;
-                const double top = neighbours.s00 + (neighbours.s10 - neighbours.s00) * fx;
-                const double bottom = neighbours.s01 + (neighbours.s11 - neighbours.s01) * fx;
-                profile[written++] = uint32_t((bottom - top) * fy + top);
-            }
+    for (const SSegment& segment : segments) {
+        const double dx = segment.x1 - segment.x0, dy = segment.y1 - segment.y0;
+        const int64_t m = segment.SampleCount();
+        for (int64_t s = 0; s < m && written < count; ++s) {
+            double fx = double(s) * dx / double(m) + segment.x0;
+            double fy = dy * double(s) / double(m) + segment.y0;
+            // Floored, so that the weights stay within [0, 1) and the value between its neighbours.
+            const auto ix = int64_t(std::floor(fx)), iy = int64_t(std::floor(fy));
+            fx -= double(ix);
+            fy -= double(iy);
+            if (ix != lastX || iy != lastY)
+                neighbours = ReadNeighbours<Sample>(plane, ix, iy, strideX, strideY, limitX, limitY, offset);
+            lastX = ix;
+            lastY = iy;
+            const double top = neighbours.s00 + (neighbours.s10 - neighbours.s00) * fx;
+            const double bottom = neighbours.s01 + (neighbours.s11 - neighbours.s01) * fx;
+            profile[written++] = uint32_t((bottom - top) * fy + top);
         }
     }
 }
@@ -115,30 +165,32 @@ bool IsProfileROI(const CROI* roi) {
     return CLValidObject<0>::IsValid(roi) && roi->GetVertexCount() >= 2;
 }
 
-int32_t GetProfileSampleCount(const CROI* roi) {
-    return roi ? int32_t(roi->GetMeasureInPixels(1.0, 1.0) * kSamplesPerPixel + 0.5) : 0;
-}
-
 std::unique_ptr<CNDMultiDimImage> CreateProfile(const CNDMultiDimImage* image, const CROI* roi) {
     if (!image || !image->GetDescription() || !IsProfileROI(roi))
         return nullptr;
-    const CQuantity length = RealOutlineLength(*roi);
+    const std::vector<SSegment> segments = SegmentsOnPlane(*roi, *image->GetDescription());
+    if (segments.empty())
+        return nullptr;
+    int64_t samples = 0;
+    for (const SSegment& segment : segments)
+        samples += segment.SampleCount();
+    const CQuantity length = RealLength(*roi, segments);
     CNDDimensionSingle axis;
     axis.GetDegreeOfFreedom().SetKind(NDKind::X);
-    axis.SetSize(uint32_t(std::max(0, GetProfileSampleCount(roi))));
+    axis.SetSize(uint32_t(samples));
     CQuantityRange range;
     range.Set(0.0, length.GetValue(), length.GetUnit().Format(true, 1));
     axis.SetRange(range);
     auto profile = std::make_unique<CNDMultiDimImage>(2);
     profile->AddDimension(axis, 0);
-    CNDSampleDescription& samples = profile->GetDescription()->GetSampleDescription();
-    samples.SetBitsPerSample(32);
-    samples.SetBytesPerSample(4);
+    CNDSampleDescription& description = profile->GetDescription()->GetSampleDescription();
+    description.SetBitsPerSample(32);
+    description.SetBytesPerSample(4);
     const CNDSampleDescription& source = image->GetDescription()->GetSampleDescription();
     const CQuantity a = source.GetMinimum(), b = source.GetMaximum();
     const double factor = 4294967295.0 / (std::ldexp(1.0, image->GetDescription()->GetBitsPerSample()) - 1.0);
-    samples.SetRange(CQuantityRange(a, (b - a).Multiply(factor) + a));
-    samples.SetQuantityName(source.GetQuantityName());
+    description.SetRange(CQuantityRange(a, (b - a).Multiply(factor) + a));
+    description.SetQuantityName(source.GetQuantityName());
     profile->SetNameAndComment(L"Profile", L"");
     if (!profile->CreateData())
         RaiseToolAssertion(L"NDILHistogrammTools", 127);
@@ -169,12 +221,13 @@ bool FillProfile(CNDMultiDimImage* image, CNDMultiDimImage* profile, const CROI*
             auto* values = reinterpret_cast<uint32_t*>(output->GetMemoryPtr());
             const size_t count =
                 std::min<size_t>(ProfileLength(*profile), output->GetSize() / sizeof(uint32_t));
+            const std::vector<SSegment> segments = SegmentsOnPlane(*roi, description);
             if (bytes == 1)
-                SampleOutline<uint8_t>(*roi, samples->GetMemoryPtr(), description, sampleOffset, values,
-                                       count);
-            else
-                SampleOutline<uint16_t>(*roi, samples->GetMemoryPtr(), description, sampleOffset, values,
+                SampleSegments<uint8_t>(segments, samples->GetMemoryPtr(), description, sampleOffset, values,
                                         count);
+            else
+                SampleSegments<uint16_t>(segments, samples->GetMemoryPtr(), description, sampleOffset, values,
+                                         count);
             filled = true;
         }
     }

@@ -24,15 +24,13 @@ struct SSampleStatistics {
 
 // A valid region whose outline has at least two points.
 bool IsProfileROI(const CROI* roi);
-// Five samples a pixel of outline length.
-int32_t GetProfileSampleCount(const CROI* roi);
-// A profile for the image along the region: axis x from 0 to the outline's real length, 32-bit
-// samples whose range keeps the physical value of the image's raw values; null for a missing
-// argument or a region that is no profile.
+// A profile for the image along the region's outline where it lies on the image's plane: axis x from 0
+// to the real length of that part, 32-bit samples whose range keeps the physical value of the image's
+// raw values; null for a missing argument, a region that is no profile or one beside the plane.
 std::unique_ptr<CNDMultiDimImage> CreateProfile(const CNDMultiDimImage* image, const CROI* roi);
 // Samples the image's only plane along every segment of the region's contours (closed contours also
-// from the last point back to the first) by bilinear interpolation; positions in the last row or
-// column or outside the plane give 0. Stops at the profile's last sample; samples beyond the walk keep
+// from the last point back to the first), each cut to the plane, by bilinear interpolation; positions
+// in the last row or column give 0. Stops at the profile's last sample; samples beyond the walk keep
 // their values. The offset is added to every sample index. False for a missing argument, an image of
 // more than one plane or samples neither 1 nor 2 bytes wide.
 bool FillProfile(CNDMultiDimImage* image, CNDMultiDimImage* profile, const CROI* roi,

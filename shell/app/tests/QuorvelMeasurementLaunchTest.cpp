@@ -37,17 +37,17 @@ protected:
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
         ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
     }
-    // The histogram of the workflow bar's Quantify page, on a single scan.
-    void OpenTheHistogram() {
+    // A tool of the workflow bar's Quantify page, on a single scan.
+    void OpenTheQuantifyTool(const std::string& tool) {
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kQuantifyMode + 0.5) / 4, 0.5));
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; }, 20s));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Quantify"));
         ASSERT_TRUE(m_driver.Key({"Right"}));
-        ASSERT_TRUE(
-            Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Histogram").ok; }, 20s));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Histogram"));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:" + tool).ok; }, 20s));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:" + tool));
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
     }
+    void OpenTheHistogram() { OpenTheQuantifyTool("Histogram"); }
     void End(Program& program) {
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
         program.Terminate();
@@ -268,6 +268,82 @@ TEST_F(QuorvelMeasurementLaunchTest, A16BitStackScannedFromTheSeriesPanelIsMeasu
     EXPECT_EQ(first("Maximum"), "65535.00");
     EXPECT_EQ(first("# Pixel"), "262144.00");
     Picture(kMain, kTitle, "16bit-3-maximum");
+    End(*program);
+}
+
+// A profile line drawn across a whole scan and then measured on a scan of half its field reaches beyond
+// that image: it is measured only where it lies on it, so that its values stay those of the 8-bit test
+// pattern and its length within the image's field.
+TEST_F(QuorvelMeasurementLaunchTest, AProfileLineLongerThanTheImageItMeasuresIsCutToThatImage) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
+    {
+        const Object scanner = CreateRoot()[u"Scanner"];
+        ASSERT_NE(scanner.get(), nullptr);
+        ASSERT_EQ(PutProperty(scanner.get(), u"zoom", COleVariant(2.0)).hr, S_OK);
+    }
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    const auto entry = [&](const std::string& name) {
+        for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (shown.rfind(name, 0) == 0)
+                return shown;
+        return std::string();
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenTheQuantifyTool("Profile"));
+    ASSERT_FALSE(entry("Image001").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry("Image001"))));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Line"));
+    // Across the image, which the viewer shows in its middle.
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#QuantificationViewer", 0.18, 0.55, 0.82, 0.55));
+    Picture(kMain, kTitle, "profile-1-drawn");
+    // The report's text once it holds the profile's statistics.
+    const auto reportText = [&](const std::string& step) {
+        const char* report = "Quantification Report";
+        std::string shown;
+        EXPECT_TRUE(m_driver.Click(kMain, kTitle, ":Generate Report"));
+        EXPECT_TRUE(m_driver.Wait("QDialog", report));
+        EXPECT_TRUE(Eventually(
+            [&] {
+                shown = m_driver.Text("QDialog", report, "QTextBrowser").Field(0);
+                return shown.find("Max. Amplitude") != std::string::npos;
+            },
+            20s))
+            << shown;
+        Picture("QDialog", report, step);
+        EXPECT_TRUE(m_driver.Key({"Escape"}));
+        EXPECT_TRUE(m_driver.Gone("QDialog", report));
+        return shown;
+    };
+    // Every value the report gives after the name.
+    const auto values = [](const std::string& shown, const std::string& name) {
+        std::vector<double> found;
+        for (size_t at = shown.find(name); at != std::string::npos; at = shown.find(name, at + 1)) {
+            const size_t digits = shown.find_first_of("0123456789", at + name.size());
+            if (digits != std::string::npos)
+                found.push_back(std::stod(shown.substr(digits)));
+        }
+        return found;
+    };
+    const std::string whole = reportText("profile-2-report-whole-field");
+    const std::vector<double> drawn = values(whole, "Length");
+    ASSERT_FALSE(drawn.empty()) << whole;
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry("Image002"))));
+    Picture(kMain, kTitle, "profile-3-half-field");
+    const std::string half = reportText("profile-4-report-half-field");
+    const std::vector<double> highest = values(half, "Max. Amplitude");
+    ASSERT_FALSE(highest.empty()) << half;
+    for (const double value : highest)
+        EXPECT_LE(value, 255.0) << half;
+    // The line, drawn across most of the first field, reaches over the whole half field: cut to it, it is
+    // half the first field long at most, well short of the line drawn.
+    const std::vector<double> lengths = values(half, "Length");
+    ASSERT_FALSE(lengths.empty()) << half;
+    for (const double length : lengths)
+        EXPECT_LE(length, 0.6 * drawn.front()) << "drawn " << drawn.front() << " in\n" << half;
     End(*program);
 }
 

@@ -41,7 +41,6 @@ TEST_F(ProfileToolsTest, LineAlongARowGivesFiveSamplesAPixelOfItsValue) {
     const auto line = PolygonROI({1, 2, 11, 2}, false);
     line->SetContext(Context(16, 8, 32, 16), false);
     ASSERT_TRUE(IsProfileROI(line.get()));
-    EXPECT_EQ(GetProfileSampleCount(line.get()), 50);
     const auto profile = CreateProfile(image.get(), line.get());
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->GetName(), CString(L"Profile"));
@@ -73,13 +72,53 @@ TEST_F(ProfileToolsTest, LineAlongARowGivesFiveSamplesAPixelOfItsValue) {
     EXPECT_EQ(CreateProfile(image.get(), nullptr), nullptr);
 }
 
+// A region kept from a larger image, as when the lines drawn on one image are measured on a smaller one,
+// is sampled only where it lies on the plane: its samples stay between the image's values, and its
+// length is that of its part on the plane.
+TEST_F(ProfileToolsTest, ALineReachingBeyondThePlaneIsCutToIt) {
+    const auto image = RowsImage();
+    struct SCase {
+        std::vector<double> xy;
+        size_t samples;
+        double length; // two units a pixel
+        uint32_t first, last;
+    };
+    const SCase cases[] = {
+        // Along row 2 from outside on the left to outside on the right: x 0 to 15.
+        {{-8, 2, 24, 2}, 75, 30, 25, 25},
+        // Down column 3 from above the plane to y 2.5: rows 0 to 2.5, 5 up to 28.
+        {{3, -5, 3, 2.5}, 13, 5, 5, 28},
+        // Up column 3 from below the plane to y 4: rows 7 down to 4, the last row giving 0.
+        {{3, 20, 3, 4}, 15, 6, 0, 47},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.xy[0] << "," << c.xy[1] << " to " << c.xy[2] << "," << c.xy[3]);
+        const auto line = PolygonROI(c.xy, false);
+        line->SetContext(Context(16, 8, 32, 16), false);
+        const auto profile = CreateProfile(image.get(), line.get());
+        ASSERT_NE(profile, nullptr);
+        CNDDimensionSingle axis;
+        ASSERT_TRUE(profile->GetDimension(0, axis));
+        EXPECT_DOUBLE_EQ(axis.GetRange().GetMaximum().GetValue(), c.length);
+        ASSERT_TRUE(FillProfile(image.get(), profile.get(), line.get()));
+        const std::vector<uint32_t> samples = Samples(*profile);
+        ASSERT_EQ(samples.size(), c.samples);
+        EXPECT_EQ(samples.front(), c.first);
+        EXPECT_EQ(samples.back(), c.last);
+        EXPECT_LE(*std::max_element(samples.begin(), samples.end()), 75u);
+    }
+    // Nothing of the line on the plane: no profile.
+    const auto beside = PolygonROI({-9, -1, -2, -6}, false);
+    EXPECT_EQ(CreateProfile(image.get(), beside.get()), nullptr);
+}
+
 TEST_F(ProfileToolsTest, ClosedContoursSampleTheirClosingSegment) {
     const auto image = RowsImage();
     // A 2 x 2 square along rows 2 and 4 and columns 2 and 4: 10 samples a side.
     for (const bool closed : {true, false}) {
         const auto square = PolygonROI({2, 2, 4, 2, 4, 4, 2, 4}, closed);
         const int32_t segments = closed ? 4 : 3;
-        EXPECT_EQ(GetProfileSampleCount(square.get()), 10 * segments) << closed;
         const auto profile = CreateProfile(image.get(), square.get());
         ASSERT_TRUE(FillProfile(image.get(), profile.get(), square.get()));
         const std::vector<uint32_t> samples = Samples(*profile);
@@ -160,7 +199,7 @@ TEST_F(ProfileToolsTest, ThePositionsOfTheExtremesAreWhereAlongTheLineTheyWereSa
 }
 
 TEST_F(ProfileToolsTest, TwoPointLevelingFlattensARampInEitherOrder) {
-    const auto image = RowsImage();
+    const auto image = StoredImage({{NDKind::X, 32}, {NDKind::Y, 8}}, 1, 8);
     const auto line = PolygonROI({0, 0, 20, 0}, false);
     const auto profile = CreateProfile(image.get(), line.get());
     // From 100 to 200 over 100 samples.
