@@ -14,10 +14,13 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -40,9 +43,9 @@ constexpr int kListenBacklog = 128;
 // How long the listener waits after a shortage (of descriptors, buffers, memory) before it tries again.
 constexpr auto kAcceptBackOff = std::chrono::milliseconds(100);
 
-// Whether another connection leaves kDescriptorReserve free: the process's open descriptors against
-// its current limit, which another process may lower while it runs. The folder's own descriptor,
-// counted among them, stands for the connection's.
+// Whether the process, a connection just taken included, leaves kDescriptorReserve free: its open
+// descriptors against its current limit, which another process may lower while it runs. The folder's
+// own descriptor, counted among them, stands for the connection's event watch.
 bool LeavesTheDescriptorReserve() {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
@@ -124,48 +127,97 @@ public:
         shutdown(m_listener, SHUT_RDWR);
         m_accepting.join();
         close(m_listener);
+        if (m_spare >= 0)
+            close(m_spare);
         unlink(m_path.c_str());
     }
 
 private:
     Endpoint(std::filesystem::path path, int listener, Channel::Provider provider)
         : m_path(std::move(path)), m_listener(listener), m_provider(std::move(provider)),
-          m_accepting([this] { Accept(); }) {}
+          m_spare(OpenSpare()), m_accepting([this] { Accept(); }) {}
 
-    // Accepts until the endpoint closes. A failure (a shortage of descriptors, buffers or memory), and
-    // a process down to its reserve of descriptors, is told once a cause and waited out: the
-    // connections wait in the backlog meanwhile.
+    static int OpenSpare() { return open("/dev/null", O_RDONLY | O_CLOEXEC); }
+
+    // Accepts until the endpoint closes. A connection the process has no descriptors for is refused
+    // with the cause; a failure the listener cannot answer (a shortage of buffers or memory, or of
+    // descriptors with no spare one) is told once a cause and waited out, the connections waiting in
+    // the backlog meanwhile.
     void Accept() {
-        std::vector<int> told;
         while (true) {
-            // EMFILE stands for the reserve too: the same shortage, met before it is complete.
-            const bool spare = LeavesTheDescriptorReserve();
-            const int peer = spare ? accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+            const int peer = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (peer >= 0) {
-                if (PeerIsOurUser(peer))
-                    Channel::Start(peer, m_provider);
-                else
-                    close(peer);
+                Take(peer);
                 continue;
             }
-            const int error = spare ? errno : EMFILE;
+            const int error = errno;
             std::unique_lock lock(m_stopLock);
             if (m_stopping)
                 return;
             if (error == EINTR || error == ECONNABORTED)
                 continue;
-            if (std::find(told.begin(), told.end(), error) == told.end()) {
-                told.push_back(error);
-                std::fprintf(stderr, "[automation] %s: connections wait: %s\n", m_path.c_str(),
-                             std::strerror(error));
-            }
+            lock.unlock();
+            if ((error == EMFILE || error == ENFILE) && RefuseWithTheSpare(error))
+                continue;
+            TellOnce(kWaiting, error);
+            lock.lock();
             m_stopped.wait_for(lock, kAcceptBackOff, [this] { return m_stopping; });
         }
+    }
+
+    // Serves a connection of this user, or refuses it when serving it would take the reserve.
+    void Take(int peer) {
+        if (!PeerIsOurUser(peer))
+            close(peer);
+        else if (LeavesTheDescriptorReserve())
+            Channel::Start(peer, m_provider);
+        else
+            Refuse(peer, EMFILE);
+    }
+
+    void Refuse(int peer, int error) {
+        TellOnce(kRefused, error);
+        Channel::Refuse(peer, HRESULT_FROM_WIN32(ERROR_TOO_MANY_OPEN_FILES));
+    }
+
+    // Out of descriptors with a connection pending: the spare descriptor makes room to take it and tell
+    // it why. False when nothing is pending or even that room is not there (the limit was lowered below
+    // the spare, or another thread took its place); the spare is opened again for the next time.
+    bool RefuseWithTheSpare(int error) {
+        pollfd pending{m_listener, POLLIN, 0};
+        if (m_spare < 0 || poll(&pending, 1, 0) != 1) {
+            if (m_spare < 0)
+                m_spare = OpenSpare();
+            return false;
+        }
+        close(m_spare);
+        const int peer = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer >= 0 && PeerIsOurUser(peer))
+            Refuse(peer, error);
+        else if (peer >= 0)
+            close(peer);
+        m_spare = OpenSpare();
+        return peer >= 0;
+    }
+
+    static constexpr std::string_view kWaiting = "connections wait";
+    static constexpr std::string_view kRefused = "a connection is refused";
+    void TellOnce(std::string_view what, int error) {
+        const std::pair cause(what, error);
+        if (std::find(m_told.begin(), m_told.end(), cause) != m_told.end())
+            return;
+        m_told.push_back(cause);
+        std::fprintf(stderr, "[automation] %s: %.*s: %s\n", m_path.c_str(), int(what.size()), what.data(),
+                     std::strerror(error));
     }
 
     const std::filesystem::path m_path;
     const int m_listener;
     const Channel::Provider m_provider;
+    // Held for the moment the process has no other descriptor to take a connection with.
+    int m_spare;
+    // The causes told, with the listener's way of meeting them; the accepting thread's only.
+    std::vector<std::pair<std::string_view, int>> m_told;
     std::mutex m_stopLock;
     std::condition_variable m_stopped;
     bool m_stopping = false;

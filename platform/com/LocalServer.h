@@ -56,7 +56,8 @@ HRESULT CoDisconnectObject(IUnknown* object, DWORD reserved);
 namespace platform::com {
 
 // Descriptors a process that offers objects keeps for its own files, logs, devices and threads whatever
-// its clients hold: its listener leaves further connections waiting rather than take them.
+// its clients hold: its listener refuses further connections, each one's first call answered
+// HRESULT_FROM_WIN32(ERROR_TOO_MANY_OPEN_FILES), as it does those it has no descriptor left for.
 constexpr unsigned kDescriptorReserve = 16;
 
 // The folder of the endpoints (created 0700 on demand); empty when the runtime folder is unusable.

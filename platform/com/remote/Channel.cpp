@@ -437,6 +437,19 @@ std::shared_ptr<Channel> Channel::Start(int socket, Provider provider) {
     return channel;
 }
 
+void Channel::Refuse(int socket, HRESULT hr) {
+    wire::FrameBytes body;
+    if (ReadFrame(socket, body, Clock::now() + kRefusalWait) && body.size() >= kHeader - 4 &&
+        body[0] != kReply && body[0] != kRelease) {
+        Writer reply = Request(kReply);
+        std::memcpy(reply.Bytes().data() + 5, body.data() + 1, 4);
+        reply.Put<HRESULT>(hr);
+        FinishFrame(reply);
+        send(socket, reply.Bytes().data(), reply.Bytes().size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    close(socket);
+}
+
 Channel::Reply::~Reply() {
     if (owner && body.use_count() == 1)
         owner->KeepReceived(*body);

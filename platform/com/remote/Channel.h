@@ -47,6 +47,10 @@ public:
 
     // Takes over the connected socket and starts serving it.
     static std::shared_ptr<Channel> Start(int socket, Provider provider);
+    // Answers the first request the peer sends within kRefusalWait with hr and closes the socket: a
+    // connection the process cannot serve learns why at once rather than wait without an answer.
+    static void Refuse(int socket, HRESULT hr);
+    static constexpr auto kRefusalWait = std::chrono::seconds(2);
     ~Channel();
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;

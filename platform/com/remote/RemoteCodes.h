@@ -13,3 +13,9 @@ constexpr HRESULT CO_E_CLASSSTRING = HRESULT(0x800401F3);
 constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = HRESULT(0x80080005);
 constexpr HRESULT REGDB_E_CLASSNOTREG = HRESULT(0x80040154);
 constexpr HRESULT MK_E_UNAVAILABLE = HRESULT(0x800401E3);
+
+// A call refused because the process has no descriptor for it (EMFILE, ENFILE), as the Win32 code.
+constexpr LONG ERROR_TOO_MANY_OPEN_FILES = 4;
+constexpr HRESULT HRESULT_FROM_WIN32(LONG code) {
+    return code <= 0 ? HRESULT(code) : HRESULT((DWORD(code) & 0xFFFF) | 0x80070000);
+}

@@ -18,17 +18,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -938,99 +940,128 @@ TEST_F(LocalServerTest, NoMisbehavingClientKeepsAnotherFromItsAnswer) {
     }
 }
 
-// The listener of a server whose process may open only a few more descriptors.
-TEST_F(LocalServerTest, AListenerOutOfDescriptorsAcceptsAgainOnceItHasThem) {
-    const std::filesystem::path log = Root() / "server.err";
-    Signal registered;
-    ChildProcess server([&]() -> int {
-        platform::GuiQueue::SetMain(nullptr);
-        const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        dup2(err, STDERR_FILENO);
-        CComPtr<IUnknown> factory;
-        factory.Attach(static_cast<IClassFactory*>(CComObject<CComClassFactory>::Create(&SharedGadget)));
-        DWORD cookie = 0;
-        if (CoRegisterClassObject(CLSID_Gadget, factory.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
-                                  &cookie) != S_OK)
-            return 1;
-        // One client's whole course first, served and ended, so that the sanitizers have seen every
-        // type on the way before descriptors run short (they need some to check a type they have not).
-        // Its end shows in the descriptors a connection holds, its socket and its channel's event
-        // watch: what else the course opened and keeps (a library's file) belongs to no connection.
-        const auto targets = [] {
-            std::vector<std::pair<int, std::string>> held;
-            for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-                std::error_code gone;
-                const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), gone);
-                if (!gone)
-                    held.emplace_back(std::stoi(entry.path().filename().string()), target.string());
+// What a client's creation of the gadget in another process answers; nullopt when it has not answered
+// in a minute, a guard only: a refusal is due at once.
+std::optional<HRESULT> CreationCode() {
+    auto answer = std::make_shared<std::promise<HRESULT>>();
+    std::future<HRESULT> code = answer->get_future();
+    std::thread([answer] {
+        CComPtr<IDispatch> gadget;
+        answer->set_value(CoCreateInstance(CLSID_Gadget, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                           reinterpret_cast<void**>(gadget.Put())));
+    }).detach();
+    if (code.wait_for(60s) != std::future_status::ready)
+        return std::nullopt;
+    return code.get();
+}
+
+// The listener of a server whose process is short of descriptors: down to its reserve, or out of them
+// altogether, where the listener's spare one makes room to take the connection and answer it.
+TEST_F(LocalServerTest, AListenerShortOfDescriptorsRefusesEachClientWithTheCauseAndServesOnceItHasThem) {
+    const struct Shortage {
+        const char* what;
+        rlim_t room;
+    } shortages[] = {
+        {"down-to-the-reserve", platform::com::kDescriptorReserve / 2},
+        {"out-of-descriptors", 0},
+    };
+    for (const Shortage& shortage : shortages) {
+        SCOPED_TRACE(shortage.what);
+        const std::filesystem::path log = Root() / (std::string(shortage.what) + ".err");
+        Signal registered, restore, restored;
+        ChildProcess server([&]() -> int {
+            platform::GuiQueue::SetMain(nullptr);
+            const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            dup2(err, STDERR_FILENO);
+            CComPtr<IUnknown> factory;
+            factory.Attach(static_cast<IClassFactory*>(CComObject<CComClassFactory>::Create(&SharedGadget)));
+            DWORD cookie = 0;
+            if (CoRegisterClassObject(CLSID_Gadget, factory.Get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE,
+                                      &cookie) != S_OK)
+                return 1;
+            // One client's whole course first, served and ended, so that the sanitizers have seen every
+            // type on the way before descriptors run short (they need some to check a type they have
+            // not). Its end shows in the descriptors a connection holds, its socket and its channel's
+            // event watch: what else the course opened and keeps (a library's file) belongs to no
+            // connection.
+            const auto targets = [] {
+                std::vector<std::pair<int, std::string>> held;
+                for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+                    std::error_code gone;
+                    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), gone);
+                    if (!gone)
+                        held.emplace_back(std::stoi(entry.path().filename().string()), target.string());
+                }
+                return held;
+            };
+            const auto connectionDescriptors = [&] {
+                const auto held = targets();
+                return std::count_if(held.begin(), held.end(), [](const auto& fd) {
+                    return fd.second.starts_with("socket:") || fd.second == "anon_inode:[eventpoll]";
+                });
+            };
+            const auto before = connectionDescriptors();
+            {
+                RawClient client;
+                auto request =
+                    RawClient::Invoke(client.CreateGadget(), kLevel, DISPATCH_PROPERTYGET, std::nullopt);
+                if (!client.Send(request, 5) || RawClient::Code(client.Next()) != S_OK)
+                    return 3;
             }
-            return held;
-        };
-        const auto connectionDescriptors = [&] {
-            const auto held = targets();
-            return std::count_if(held.begin(), held.end(), [](const auto& fd) {
-                return fd.second.starts_with("socket:") || fd.second == "anon_inode:[eventpoll]";
-            });
-        };
-        const auto before = connectionDescriptors();
-        {
-            RawClient client;
-            auto request =
-                RawClient::Invoke(client.CreateGadget(), kLevel, DISPATCH_PROPERTYGET, std::nullopt);
-            if (!client.Send(request, 5) || RawClient::Code(client.Next()) != S_OK)
-                return 3;
-        }
-        if (!Eventually([&] { return connectionDescriptors() == before && References(s_shared) == 1; }))
-            return 4;
-        // Four descriptors left beyond the reserve, room for one or two connections of two (a socket and
-        // its channel's watch) whatever else opens one meanwhile; the other clients wait. The gaps below
-        // the highest held are filled first and the limit then set above it, so that the process never
-        // runs out on the way (a thread of the first course that is still ending, or the sanitizers, may
-        // need one at any moment). A listing of the descriptors, the listener's or this one's, is open
-        // only for a moment.
-        int highest = 0;
-        for (const auto& [fd, target] : targets()) {
-            const std::filesystem::path path(target);
-            if (!(path.filename() == "fd" && path.parent_path().parent_path() == "/proc"))
-                highest = std::max(highest, fd);
-        }
-        std::vector<int> filled;
-        while (true) {
-            const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                return 5;
-            if (fd > highest) {
-                close(fd);
-                break;
+            if (!Eventually([&] { return connectionDescriptors() == before && References(s_shared) == 1; }))
+                return 4;
+            // The gaps below the highest descriptor held are filled first and the limit then set the
+            // shortage's room above it, so that the process never runs out on the way (a thread of the
+            // first course that is still ending, or the sanitizers, may need one at any moment). A
+            // listing of the descriptors, the listener's or this one's, is open only for a moment.
+            int highest = 0;
+            for (const auto& [fd, target] : targets()) {
+                const std::filesystem::path path(target);
+                if (!(path.filename() == "fd" && path.parent_path().parent_path() == "/proc"))
+                    highest = std::max(highest, fd);
             }
-            filled.push_back(fd);
-        }
-        const auto spare = rlim_t(platform::com::kDescriptorReserve + 4);
-        const rlimit limit{rlim_t(highest + 1) + spare, rlim_t(highest + 1) + spare};
-        if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
-            return 2;
-        registered.Raise();
-        pause();
-        return 0;
-    });
-    ASSERT_TRUE(server.Started());
-    ASSERT_TRUE(Eventually([&] { return registered.Raised(); }))
-        << "the server ended with " << server.ExitCode(0ms) << ":\n" << platform::testing::ReadFileText(log);
-    // More clients than the server can take: the later ones wait in the backlog.
-    std::vector<std::unique_ptr<RawClient>> first;
-    for (int index = 0; index < 12; ++index) {
-        first.push_back(std::make_unique<RawClient>());
-        ASSERT_TRUE(first.back()->Connected()) << "client " << index << ": " << std::strerror(errno);
+            std::vector<int> filled;
+            while (true) {
+                const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+                if (fd < 0)
+                    return 5;
+                if (fd > highest) {
+                    close(fd);
+                    break;
+                }
+                filled.push_back(fd);
+            }
+            rlimit original{};
+            getrlimit(RLIMIT_NOFILE, &original);
+            const rlimit limit{rlim_t(highest + 1) + shortage.room, original.rlim_max};
+            if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                return 2;
+            registered.Raise();
+            restore.Wait();
+            if (setrlimit(RLIMIT_NOFILE, &original) != 0)
+                return 6;
+            restored.Raise();
+            pause();
+            return 0;
+        });
+        ASSERT_TRUE(server.Started());
+        ASSERT_TRUE(Eventually([&] { return registered.Raised(); }))
+            << "the server ended with " << server.ExitCode(0ms) << ":\n"
+            << platform::testing::ReadFileText(log);
+        // Each client is refused with the cause, the second after the first's refusal gave its
+        // descriptor back.
+        for (int client = 0; client < 2; ++client)
+            EXPECT_EQ(CreationCode(), HRESULT_FROM_WIN32(ERROR_TOO_MANY_OPEN_FILES))
+                << "client " << client << ":\n"
+                << platform::testing::ReadFileText(log);
+        restore.Raise();
+        ASSERT_TRUE(Eventually([&] { return restored.Raised(); })) << platform::testing::ReadFileText(log);
+        EXPECT_EQ(CreationCode(), S_OK) << platform::testing::ReadFileText(log);
+        const std::string told = platform::testing::ReadFileText(log);
+        EXPECT_NE(told.find("a connection is refused: Too many open files"), std::string::npos) << told;
+        EXPECT_EQ(told.find("connection is refused"), told.rfind("connection is refused")) << told;
+        EXPECT_EQ(told.find("runtime error"), std::string::npos) << told;
+        server.Kill();
+        server.ExitCode();
     }
-    ASSERT_NE(first.front()->CreateGadget(), 0u) << platform::testing::ReadFileText(log);
-    RawClient waiting;
-    ASSERT_TRUE(waiting.Connected()) << std::strerror(errno);
-    EXPECT_TRUE(Eventually(
-        [&] { return platform::testing::ReadFileText(log).find("connections wait") != std::string::npos; }))
-        << platform::testing::ReadFileText(log);
-    // Descriptors come back as the first clients go: the waiting one is served.
-    first.clear();
-    EXPECT_NE(waiting.CreateGadget(), 0u) << platform::testing::ReadFileText(log);
-    const std::string told = platform::testing::ReadFileText(log);
-    EXPECT_EQ(told.find("connections wait"), told.rfind("connections wait")) << told;
 }

@@ -175,10 +175,10 @@ TEST_F(QuorvelLaunchTest, AClientThatTakesEveryDescriptorIsWaitedOutAndTheProgra
     ASSERT_TRUE(fs::exists(endpoint)) << endpoint;
 
     // The client connects until the program has no descriptor left for another, and its listener says
-    // that the connections wait; the devices are polled on meanwhile.
+    // why it refuses the further ones; the devices are polled on meanwhile.
     std::vector<std::unique_ptr<EndpointConnection>> connections;
     const auto waiting = [&] {
-        return ReadText(errors).find("connections wait: Too many open files") != std::string::npos;
+        return ReadText(errors).find("a connection is refused: Too many open files") != std::string::npos;
     };
     ASSERT_TRUE(Eventually(
         [&] {
