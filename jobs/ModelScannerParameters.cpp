@@ -765,9 +765,10 @@ void CModelScanner::GetTimePeriod(SYSTEMTIME& period, LONG& replications, SYSTEM
 
 void CModelScanner::SetTimePeriod(SYSTEMTIME& period, LONG& replications, SYSTEMTIME& complete,
                                   LONG calculation) {
-    Responder().SetTimePeriod(period, replications, complete, calculation);
+    // Before the settings change: the panels that their messages refresh read which quantity is computed.
     if (calculation >= 1 && calculation <= 3)
         m_timeCalculation = calculation;
+    Responder().SetTimePeriod(period, replications, complete, calculation);
     UpdateGUI();
 }
 

@@ -17,6 +17,8 @@ bool IsMouseButtonEvent(QEvent::Type type) {
 
 void CLAdvancedEditCtrl::SetActive(bool active) {
     m_active = active;
+    // An inactive field shows a computed value: what would be typed into it is never read.
+    setReadOnly(!active);
     if (!active && hasFocus() && parentWidget())
         parentWidget()->setFocus(Qt::OtherFocusReason);
     update();

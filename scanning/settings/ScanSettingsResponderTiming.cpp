@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -225,10 +226,15 @@ CLTime CScanSettingsResponder::GetSectionMoveTime(bool wholeRange, bool force, c
 }
 
 LONG CScanSettingsResponder::CountFramesInPeriod(const SYSTEMTIME& total, const SYSTEMTIME& period) {
-    const CLTime step(period);
-    if (!(step.GetSeconds() > 0.0))
+    // In whole milliseconds, the records' own resolution: the seconds' ratio of a complete time the
+    // period made, 14.652 s over 3.663 s, falls just short of 4 and would lose a frame.
+    const auto milliseconds = [](const SYSTEMTIME& time) {
+        return std::llround(CLTime(time).GetSeconds() * 1000.0);
+    };
+    const long long step = milliseconds(period);
+    if (step <= 0)
         return -1;
-    return LONG(CLTime(total).GetRatio(step)) + 1;
+    return LONG(std::min<long long>(milliseconds(total) / step + 1, std::numeric_limits<LONG>::max()));
 }
 
 CLTime CScanSettingsResponder::GetStageMoveTime(const SStagePoint& from, const SStagePoint& to) const {

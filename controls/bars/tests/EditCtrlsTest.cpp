@@ -58,6 +58,19 @@ TEST_F(EditTest, InactiveEditSwallowsTheMouseAndHandsTheFocusToItsParent) {
     EXPECT_EQ(m_edit->cursorPosition(), 0);
 }
 
+TEST_F(EditTest, InactiveEditRefusesTypedKeys) {
+    m_edit->SetActive(false);
+    m_edit->selectAll();
+    QKeyEvent digit(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    QCoreApplication::sendEvent(m_edit, &digit);
+    EXPECT_EQ(m_edit->text(), QStringLiteral("12.5"));
+
+    m_edit->SetActive(true);
+    m_edit->selectAll();
+    QCoreApplication::sendEvent(m_edit, &digit);
+    EXPECT_EQ(m_edit->text(), QStringLiteral("5"));
+}
+
 TEST_F(EditTest, InactiveEditPaintsGreyWithTheTextPlacedByItsAlignment) {
     m_edit->SetActive(false);
     const QImage left = m_edit->grab().toImage();

@@ -234,6 +234,14 @@ TEST_F(SeriesSettingsTest, FramesInAPeriodCountWholePeriodsPlusOne) {
         EXPECT_EQ(CScanSettingsResponder::CountFramesInPeriod(Duration(c.total), Duration(c.period)),
                   c.frames)
             << c.total << " over " << c.period;
+    // Four periods of 3.663 s as the panel's fields hold them: their ratio in seconds is just below 4.
+    SYSTEMTIME period{};
+    period.wSecond = 3;
+    period.wMilliseconds = 663;
+    SYSTEMTIME total{};
+    total.wSecond = 14;
+    total.wMilliseconds = 652;
+    EXPECT_EQ(CScanSettingsResponder::CountFramesInPeriod(total, period), 5);
 }
 
 TEST_F(SeriesSettingsTest, APeriodBelowOneFrameIsRaisedToTheShortestStep) {

@@ -426,6 +426,49 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASingleScanDuringALiveScanSaysItStoppedItAn
     EndDecliningToSave(m_driver, *program);
 }
 
+TEST_F(QuorvelAcquisitionLaunchTest, FramesComputedFromATypedCompleteTimeAreTheFramesTheSeriesScans) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "frames-computed");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    const char* timing = "T Configuration";
+    OpenPanel("Time series...", timing);
+    // Return would apply each field on its own: the fields are filled, then applied together.
+    const auto fill = [&](std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [field, value] : values) {
+            ASSERT_TRUE(m_driver.Click(kPanel, timing, field)) << field;
+            ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+            ASSERT_TRUE(m_driver.Type(value));
+            ASSERT_TRUE(m_driver.Key({"Tab"}));
+        }
+    };
+    const auto shown = [&](const char* field) { return m_driver.Text(kPanel, timing, field).Field(0); };
+    const auto framesComputed = [&] { return m_driver.Checked(kPanel, timing, "@2007").Field(0) == "1"; };
+    fill({{"@2000", "0"}, {"@2001", "0"}, {"@2002", "3"}, {"@2003", "663"}});
+
+    // With the frames computed, their field takes no typing.
+    ASSERT_TRUE(m_driver.Click(kPanel, timing, "@2007"));
+    fill({{"@2004", "5"}});
+    EXPECT_EQ(shown("@2004"), "1");
+
+    // Four periods of 3.663 s, 14.652 s, whose ratio to the period in seconds is just below four.
+    fill({{"@2009", "0"}, {"@2010", "0"}, {"@2011", "14"}, {"@2012", "652"}});
+    ASSERT_TRUE(m_driver.Click(kPanel, timing, "@35224"));
+    EXPECT_TRUE(Eventually([&] { return shown("@2004") == "5"; })) << shown("@2004");
+    EXPECT_TRUE(framesComputed());
+    Picture(kPanel, timing, "frames-computed");
+    // Close applies the fields once more; the panel opens again as it was left.
+    ClosePanel(timing, "@35225");
+    OpenPanel("Time series...", timing);
+    EXPECT_EQ(shown("@2004"), "5");
+    EXPECT_TRUE(framesComputed());
+    ClosePanel(timing, "@35225");
+    const LONG before = ImageCount();
+    ScanThroughMenu("Series scan", before + 1);
+    EXPECT_EQ(ImageSizes(before + 1).back(), 5);
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelAcquisitionLaunchTest, TimeSeriesInAModeWithoutTSaysWhichModesHaveOne) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "time-in-xyz");
