@@ -208,8 +208,10 @@ TEST_F(MaterialsViewsTest, InteractiveLevellingReadsTheMarkersUnlessFrozen) {
     maps.push_back(RawImage({{NDKind::X, 16}, {NDKind::Y, 16}}, 1, 8));
     WriteSamples<uint8_t>(*maps.back(), [](size_t i) { return uint8_t(i % 16 * 8); });
     Analysed(std::move(maps));
-    AddBox(e_ROISET_QUANTIFY_PROFILE, L"Line", RGB(255, 255, 255), 1, 1, 14, 2);
-    // The viewer's own line comes first in the profile set; it is the one profiled.
+    // The profiled line, the first of the set, runs along a row: the ramp rises linearly along it.
+    CROIContainer* lines = Context().GetROISet(e_ROISET_QUANTIFY_PROFILE)->GetContainer();
+    lines->DeleteAllROIs();
+    lines->AddROI(roi_testing::PolygonROI({1, 8, 14, 8}, false).release());
     window->state.SetLevellingMode(CMIVState::kLevelInteractive);
     quantification->markers = {10, 30, 0, 100};
     CNDMultiDimImage* profile = Computed(view);
