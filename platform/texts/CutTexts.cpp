@@ -33,6 +33,8 @@ struct ShownText {
     Qt::Alignment alignment = Qt::AlignLeft;
     // The width the text takes where its widget's style measures it in a font of its own.
     std::optional<int> needed = std::nullopt;
+    // The height a text the widget wraps into lines takes.
+    std::optional<int> neededHeight = std::nullopt;
     // Painted by the widget itself, where it said.
     bool painted = false;
 };
@@ -69,13 +71,18 @@ QRect ButtonTextRoom(const QAbstractButton& button) {
 }
 
 std::optional<ShownText> LabelText(const QLabel& label) {
-    if (label.wordWrap() || label.textFormat() == Qt::RichText ||
+    if (label.textFormat() == Qt::RichText ||
         (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text())))
         return std::nullopt;
     QRect room = label.contentsRect().adjusted(label.margin(), 0, -label.margin(), 0);
     if (label.indent() > 0)
         room.adjust(label.indent(), 0, -label.indent(), 0);
-    return ShownText{label.text(), room, label.alignment()};
+    if (!label.wordWrap())
+        return ShownText{label.text(), room, label.alignment()};
+    // Wrapped into lines as wide as the label, a word wider than it still stands out sideways.
+    const QRect wrapped = label.fontMetrics().boundingRect(
+        room, int(Qt::TextWordWrap | (label.alignment() & Qt::AlignHorizontal_Mask)), label.text());
+    return ShownText{label.text(), room, label.alignment(), wrapped.width(), wrapped.height()};
 }
 
 // A tool button shows its text unless it shows only its icon.
@@ -243,6 +250,13 @@ void AddCutText(const QWidget& item, const QWidget& window, const std::optional<
         cut << QStringLiteral("%1: %2 px in %3 px").arg(name).arg(needed).arg(shown->room.width());
         return;
     }
+    if (shown->neededHeight.value_or(0) > shown->room.height()) {
+        cut << QStringLiteral("%1: %2 px high in %3 px")
+                   .arg(name)
+                   .arg(*shown->neededHeight)
+                   .arg(shown->room.height());
+        return;
+    }
     const QRect span =
         QStyle::alignedRect(item.layoutDirection(), shown->alignment & Qt::AlignHorizontal_Mask,
                             QSize(needed, shown->room.height()), shown->room);
@@ -284,7 +298,7 @@ QStringList CutTexts(const QWidget& window) {
             AddCutText(*item, window,
                        ShownText{fields.value(0).toString(),
                                  room.isEmpty() ? QRect(place.topLeft(), QSize(0, place.height())) : room,
-                                 Qt::AlignLeft, place.width(), true},
+                                 Qt::AlignLeft, place.width(), std::nullopt, true},
                        cut);
         }
     }

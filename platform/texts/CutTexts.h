@@ -10,6 +10,8 @@ namespace platform {
 
 // "<text>: <needed> px in <room> px" for each visible label, push, tool and radio button, check box,
 // group box title and combo box whose text (its widest line) is wider than the room its widget gives it;
+// "<text>: <needed> px high in <room> px" for a label that wraps its text into more lines than it has room
+// for;
 // "<text>: <shown> of <needed> px in sight" for one that a widget it lies in clips (a dock narrower than
 // its page; a scrolled area that can show the rest aside); "<text>: covered by <class>" for one that
 // another widget lies over; each cell of a table wider than its column (cells across several columns

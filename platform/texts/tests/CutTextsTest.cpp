@@ -32,6 +32,25 @@ TEST_F(CutTextsTest, ATextOfTwoLinesIsMeasuredByItsWidestLine) {
     EXPECT_EQ(platform::CutTexts(window).size(), 1);
 }
 
+// A label that wraps its text is cut when its lines take more height than it has, or a word more width.
+TEST_F(CutTextsTest, AWrappedLabelIsCutByTooFewLinesOrAWordWiderThanIt) {
+    QWidget window;
+    auto* label = new QLabel(
+        QStringLiteral("Delta T 1.000 s is shorter than one scan takes: 2.782 s is used"), &window);
+    label->setWordWrap(true);
+    const int width = label->fontMetrics().horizontalAdvance(label->text()) / 2;
+    label->resize(width, label->heightForWidth(width));
+    window.resize(label->size());
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
+
+    label->resize(width, label->height() - label->fontMetrics().height());
+    EXPECT_EQ(platform::CutTexts(window).size(), 1) << "a line short";
+
+    label->setText(QStringLiteral("Configuration-independent"));
+    label->resize(label->fontMetrics().horizontalAdvance(label->text()) / 2, label->height() * 2);
+    EXPECT_EQ(platform::CutTexts(window).size(), 1) << "a word wider than the label";
+}
+
 // Each kind of text a window shows is cut when its widget is narrower than it, when the widget it lies
 // in clips it, or when a widget beside it lies over it; whole, the same window reports nothing.
 TEST_F(CutTextsTest, EachKindOfTextIsCutByItsRoomItsParentOrAWidgetOverIt) {
