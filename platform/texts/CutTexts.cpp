@@ -210,6 +210,27 @@ const QWidget* CoveredBy(const QWidget& widget, const QWidget& window, const QRe
     return nullptr;
 }
 
+// A frame a widget around the text paints (a group's box, a content area) whose line runs through the
+// text's glyphs, given in the widget's coordinates: the widget that paints it, else none.
+const QWidget* FrameLineThrough(const QWidget& widget, const QWidget& window, const QRect& glyphs) {
+    for (const QWidget* painter = widget.parentWidget(); painter != nullptr;
+         painter = painter == &window ? nullptr : painter->parentWidget()) {
+        const QRect text(widget.mapTo(painter, glyphs.topLeft()), glyphs.size());
+        for (const QVariant& record : painter->property(kPaintedFramesProperty).toList()) {
+            const QRect frame = record.toRect();
+            const bool across = text.top() <= frame.bottom() && frame.top() <= text.bottom();
+            const bool along = text.left() <= frame.right() && frame.left() <= text.right();
+            const auto through = [](int line, int from, int to) { return from <= line && line <= to; };
+            if ((across && (through(frame.left(), text.left(), text.right()) ||
+                            through(frame.right(), text.left(), text.right()))) ||
+                (along && (through(frame.top(), text.top(), text.bottom()) ||
+                           through(frame.bottom(), text.top(), text.bottom()))))
+                return painter;
+        }
+    }
+    return nullptr;
+}
+
 // A tab is cut when it is narrower than its text or lies partly outside the bar.
 void AddCutTabs(const QTabBar& bar, QStringList& cut) {
     for (int tab = 0; tab < bar.count(); ++tab) {
@@ -272,9 +293,19 @@ void AddCutText(const QWidget& item, const QWidget& window, const std::optional<
     // A text scrolled out of sight up or down is one a person scrolls to.
     const bool middleInSight =
         seen.around.top() <= span.center().y() && span.center().y() <= seen.around.bottom();
-    if (const QWidget* over = middleInSight ? CoveredBy(item, window, span, shown->painted) : nullptr)
+    if (const QWidget* over = middleInSight ? CoveredBy(item, window, span, shown->painted) : nullptr) {
         cut << QStringLiteral("%1: covered by %2")
                    .arg(name, QString::fromLatin1(over->metaObject()->className()));
+        return;
+    }
+    // The glyphs' own height, where the alignment puts them, not the whole room's.
+    const int lines = int(shown->text.count(QLatin1Char('\n'))) + 1;
+    const QRect glyphs = QStyle::alignedRect(
+        item.layoutDirection(), shown->alignment,
+        QSize(needed, shown->neededHeight.value_or(item.fontMetrics().height() * lines)), shown->room);
+    if (const QWidget* frame = shown->painted ? nullptr : FrameLineThrough(item, window, glyphs))
+        cut << QStringLiteral("%1: on a frame line %2 paints")
+                   .arg(name, QString::fromLatin1(frame->metaObject()->className()));
 }
 
 } // namespace

@@ -20,4 +20,16 @@ void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place,
     widget.setProperty(kPaintedTextsProperty, records);
 }
 
+void ForgetPaintedFrames(QWidget& widget) {
+    widget.setProperty(kPaintedFramesProperty, QVariant());
+}
+
+void RecordPaintedFrame(QWidget& widget, const QRect& frame) {
+    QVariantList frames = widget.property(kPaintedFramesProperty).toList();
+    if (!frames.contains(frame)) {
+        frames.push_back(frame);
+        widget.setProperty(kPaintedFramesProperty, frames);
+    }
+}
+
 } // namespace platform

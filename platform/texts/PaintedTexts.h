@@ -16,4 +16,12 @@ inline constexpr char kPaintedTextsProperty[] = "paintedTexts";
 // slot given, the text painted in that slot before.
 void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place, int slot = -1);
 
+// The property a widget keeps the frames it paints around parts of itself in (a group's box, its content
+// area): a QVariantList of QRect, in its coordinates. The text of a widget inside it that lies on one of
+// their lines is cut by it.
+inline constexpr char kPaintedFramesProperty[] = "paintedFrames";
+// Forgets the frames recorded, for a painter about to paint them all again.
+void ForgetPaintedFrames(QWidget& widget);
+void RecordPaintedFrame(QWidget& widget, const QRect& frame);
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/texts/CutTexts.h"
 #include "platform/testing/QtTestApp.h"
+#include "platform/texts/PaintedTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,6 +50,25 @@ TEST_F(CutTextsTest, AWrappedLabelIsCutByTooFewLinesOrAWordWiderThanIt) {
     label->setText(QStringLiteral("Configuration-independent"));
     label->resize(label->fontMetrics().horizontalAdvance(label->text()) / 2, label->height() * 2);
     EXPECT_EQ(platform::CutTexts(window).size(), 1) << "a word wider than the label";
+}
+
+// A text on a line of a frame its parent paints is cut; inside the frame, clear of its lines, it is whole.
+TEST_F(CutTextsTest, ATextOnALineOfAFrameItsParentPaintsIsCut) {
+    QWidget window;
+    window.resize(300, 200);
+    platform::RecordPaintedFrame(window, QRect(20, 20, 260, 60));
+    auto* box = new QCheckBox(QStringLiteral("Minimize"), &window);
+    box->resize(box->sizeHint());
+    auto* label = new QLabel(QStringLiteral("Delta T is shorter"), &window);
+    label->resize(label->sizeHint());
+    const auto placed = [&](const QPoint& boxAt, const QPoint& labelAt) {
+        box->move(boxAt);
+        label->move(labelAt);
+        return platform::CutTexts(window);
+    };
+    EXPECT_TRUE(placed({40, 30}, {40, 50}).isEmpty()) << placed({40, 30}, {40, 50}).join(u'\n').toStdString();
+    EXPECT_EQ(placed({40, 80 - box->height() / 2}, {40, 50}).size(), 1) << "across the bottom line";
+    EXPECT_EQ(placed({40, 30}, {12, 50}).size(), 1) << "across the left line";
 }
 
 // Each kind of text a window shows is cut when its widget is narrower than it, when the widget it lies
