@@ -325,7 +325,8 @@ QStringList CutTexts(const QWidget& window) {
         for (const QVariant& record : item->property(kPaintedTextsProperty).toList()) {
             const QVariantList fields = record.toList();
             const QRect place = fields.value(1).toRect();
-            const QRect room = place.intersected(item->rect());
+            const QRect clip = fields.value(3).toRect();
+            const QRect room = place.intersected(item->rect()).intersected(clip.isNull() ? place : clip);
             AddCutText(*item, window,
                        ShownText{fields.value(0).toString(),
                                  room.isEmpty() ? QRect(place.topLeft(), QSize(0, place.height())) : room,

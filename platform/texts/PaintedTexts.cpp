@@ -6,13 +6,14 @@
 
 namespace platform {
 
-void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place, int slot) {
+void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place, int slot,
+                       const QRect& clip) {
     QVariantList records = widget.property(kPaintedTextsProperty).toList();
     const auto same = std::find_if(records.begin(), records.end(), [&](const QVariant& record) {
         const QVariantList fields = record.toList();
         return slot >= 0 ? fields.value(2).toInt() == slot : fields.value(0).toString() == text;
     });
-    const QVariantList record{text, place, slot};
+    const QVariantList record{text, place, slot, clip};
     if (same != records.end())
         *same = record;
     else
