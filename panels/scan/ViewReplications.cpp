@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <limits>
+#include <utility>
 
 using namespace command_models;
 
@@ -58,28 +59,29 @@ int CViewReplications::OnCreate() {
     MakeCaption(GetHelpText(L"__StaticText_Delta_T_Delay_Time"), RECT{60, 35, 180, 55});
     m_minimize = new QCheckBox(Text(GetHelpText(L"__CheckBoxText_Minimize")), this);
     SetDlgCtrlID(*m_minimize, kMinimizeId);
-    // Below the caption, which it would cover beside it, and left of the fields.
+    // Below the caption, which it would cover beside it, left of the fields and inside the row's frame.
     m_minimize->setGeometry(ToQRect(RECT{60, 58, 200, 78}));
     m_minimize->setFont(Fonts().GetFontArial12()->GetQFont());
     AddHelpWindow(L"__CheckBox_DeltaT_Minimize", m_minimize);
     connect(m_minimize, &QCheckBox::clicked, this, [this] { Guarded([this] { OnMinimizeToggled(); }); });
     m_deltaT = MakeDurationRow(kDeltaTIds, 35, L"__Edit_Delta_T");
 
-    m_radios[1] = MakeCalculationRadio(kRadioIds[1], 90, CString(L"__RadioButton_") + label);
-    MakeCaption(label, RECT{60, 90, 180, 110});
-    m_replications = MakeEdit(kReplicationsId, {210, 90, 280, 115}, CString(L"__Edit_") + label);
+    m_radios[1] = MakeCalculationRadio(kRadioIds[1], 105, CString(L"__RadioButton_") + label);
+    MakeCaption(label, RECT{60, 105, 180, 125});
+    m_replications = MakeEdit(kReplicationsId, {210, 105, 280, 130}, CString(L"__Edit_") + label);
 
-    m_radios[2] = MakeCalculationRadio(kRadioIds[2], 145, L"__RadioButton_Complete_Time");
-    MakeCaption(GetHelpText(L"__StaticText_Complete_Time"), RECT{60, 145, 200, 165});
-    m_complete = MakeDurationRow(kCompleteIds, 145, L"__Edit_Complete_Time_Hour");
+    m_radios[2] = MakeCalculationRadio(kRadioIds[2], 160, L"__RadioButton_Complete_Time");
+    MakeCaption(GetHelpText(L"__StaticText_Complete_Time"), RECT{60, 160, 200, 180});
+    m_complete = MakeDurationRow(kCompleteIds, 160, L"__Edit_Complete_Time_Hour");
 
     m_periodNote = new QLabel(this);
     SetDlgCtrlID(*m_periodNote, kPeriodNoteId);
-    m_periodNote->setGeometry(ToQRect(RECT{15, 190, 175, 235}));
+    // Inside the content area's frame, with room for the note's four lines.
+    m_periodNote->setGeometry(ToQRect(RECT{25, 200, 175, 262}));
     m_periodNote->setWordWrap(true);
     m_periodNote->setFont(Fonts().GetFontArial12()->GetQFont());
-    m_reset.reset(MakeButton(kResetId, {180, 195, 250, 230}, L"__ButtonText_Reset", L"__Button_Reset"));
-    m_apply.reset(MakeButton(kApplyId, {270, 195, 340, 230}, L"__ButtonText_Apply", L"__Button_Apply"));
+    m_reset.reset(MakeButton(kResetId, {180, 205, 250, 240}, L"__ButtonText_Reset", L"__Button_Reset"));
+    m_apply.reset(MakeButton(kApplyId, {270, 205, 340, 240}, L"__ButtonText_Apply", L"__Button_Apply"));
     CreateCloseButton(kCloseButtonId);
     Guarded([this] {
         CModelScanner& scanner = ScannerModel();
@@ -227,7 +229,8 @@ void CViewReplications::OnMessage(CLSubscriptive* message) {
 
 void CViewReplications::DrawContent(CDC& dc) {
     const RECT inner = GetInnerRect();
-    for (const LONG top : {10, 65, 120})
-        DrawGroupBox(dc, RECT{inner.left + 10, inner.top + top, inner.right - 10, inner.top + top + 45},
+    // The Delta T row's frame holds the Minimize check box below it too.
+    for (const auto& [top, height] : {std::pair{10, 60}, {80, 45}, {135, 45}})
+        DrawGroupBox(dc, RECT{inner.left + 10, inner.top + top, inner.right - 10, inner.top + top + height},
                      CString());
 }

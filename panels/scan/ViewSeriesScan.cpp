@@ -20,6 +20,7 @@
 #include "jobs/ModelScanner.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
+#include "platform/texts/PaintedTexts.h"
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/settings/ScanSettingsMessages.h"
 #include "shell/views/GuardedHandler.h"
@@ -70,8 +71,8 @@ struct SFieldRow {
     LONG top, bottom;
 };
 constexpr SFieldRow kFieldRows[] = {{70, 94}, {99, 123}, {158, 182}, {187, 211}};
-// The value boxes run from 140 to 35 pixels left of the right edge.
-constexpr LONG kBoxLeft = 140, kBoxRight = 35;
+// The value boxes run from 130 to 35 pixels left of the right edge.
+constexpr LONG kBoxLeft = 130, kBoxRight = 35;
 constexpr COLORREF kEditingColour = 0xFFFFFF;
 constexpr LONG kGalvoPositioner = 1;
 const wchar_t* const kMethodTexts[] = {L"No compensation", L"Linear by AOTF", L"Linear by Gain",
@@ -170,8 +171,8 @@ void CViewSeriesScan::BuildControls() {
     const struct {
         LONG left, top, bottom;
         const wchar_t* helpName;
-    } fields[] = {{138, 72, 92, L"__Static_Absolute_Position"},
-                  {138, 102, 120, L"__Static_Relative_Position"},
+    } fields[] = {{128, 72, 92, L"__Static_Absolute_Position"},
+                  {128, 102, 120, L"__Static_Relative_Position"},
                   {128, 161, 179, L"__Static_Begin"},
                   {128, 190, 208, L"__Static_End"}};
     for (size_t i = 0; i < m_fields.size(); ++i) {
@@ -768,10 +769,15 @@ void CViewSeriesScan::DrawContent(CDC& dc) {
     dc.SelectFont(Fonts().GetFontTahoma11()->GetLogFont());
     for (const auto& row : rows) {
         const RECT label{x + 10, row.top, row.value.isEmpty() ? r - kBoxLeft : row.valueRight, row.bottom};
+        const std::wstring text = GetHelpText(row.key).Str();
         const int saved = dc.SaveDC();
         dc.IntersectClipRect(label);
-        dc.DrawText(GetHelpText(row.key).Str(), label, kRowFormat | DT_LEFT);
+        dc.DrawText(text, label, kRowFormat | DT_LEFT);
         dc.RestoreDC(saved);
+        platform::RecordPaintedText(
+            *this, QString::fromStdWString(text),
+            QRect(int(label.left), int(label.top), int(dc.GetTextExtent(text).cx), int(row.bottom - row.top)),
+            int(&row - rows), ToQRect(label));
         if (!row.value.isEmpty())
             dc.DrawText(row.value.toStdWString(), label, kRowFormat | DT_RIGHT);
     }

@@ -33,6 +33,8 @@ struct ShownText {
     Qt::Alignment alignment = Qt::AlignLeft;
     // The width the text takes where its widget's style measures it in a font of its own.
     std::optional<int> needed = std::nullopt;
+    // The height a text the widget wraps into lines takes.
+    std::optional<int> neededHeight = std::nullopt;
     // Painted by the widget itself, where it said.
     bool painted = false;
 };
@@ -69,13 +71,18 @@ QRect ButtonTextRoom(const QAbstractButton& button) {
 }
 
 std::optional<ShownText> LabelText(const QLabel& label) {
-    if (label.wordWrap() || label.textFormat() == Qt::RichText ||
+    if (label.textFormat() == Qt::RichText ||
         (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text())))
         return std::nullopt;
     QRect room = label.contentsRect().adjusted(label.margin(), 0, -label.margin(), 0);
     if (label.indent() > 0)
         room.adjust(label.indent(), 0, -label.indent(), 0);
-    return ShownText{label.text(), room, label.alignment()};
+    if (!label.wordWrap())
+        return ShownText{label.text(), room, label.alignment()};
+    // Wrapped into lines as wide as the label, a word wider than it still stands out sideways.
+    const QRect wrapped = label.fontMetrics().boundingRect(
+        room, int(Qt::TextWordWrap | (label.alignment() & Qt::AlignHorizontal_Mask)), label.text());
+    return ShownText{label.text(), room, label.alignment(), wrapped.width(), wrapped.height()};
 }
 
 // A tool button shows its text unless it shows only its icon.
@@ -203,6 +210,27 @@ const QWidget* CoveredBy(const QWidget& widget, const QWidget& window, const QRe
     return nullptr;
 }
 
+// A frame a widget around the text paints (a group's box, a content area) whose line runs through the
+// text's glyphs, given in the widget's coordinates: the widget that paints it, else none.
+const QWidget* FrameLineThrough(const QWidget& widget, const QWidget& window, const QRect& glyphs) {
+    for (const QWidget* painter = widget.parentWidget(); painter != nullptr;
+         painter = painter == &window ? nullptr : painter->parentWidget()) {
+        const QRect text(widget.mapTo(painter, glyphs.topLeft()), glyphs.size());
+        for (const QVariant& record : painter->property(kPaintedFramesProperty).toList()) {
+            const QRect frame = record.toRect();
+            const bool across = text.top() <= frame.bottom() && frame.top() <= text.bottom();
+            const bool along = text.left() <= frame.right() && frame.left() <= text.right();
+            const auto through = [](int line, int from, int to) { return from <= line && line <= to; };
+            if ((across && (through(frame.left(), text.left(), text.right()) ||
+                            through(frame.right(), text.left(), text.right()))) ||
+                (along && (through(frame.top(), text.top(), text.bottom()) ||
+                           through(frame.bottom(), text.top(), text.bottom()))))
+                return painter;
+        }
+    }
+    return nullptr;
+}
+
 // A tab is cut when it is narrower than its text or lies partly outside the bar.
 void AddCutTabs(const QTabBar& bar, QStringList& cut) {
     for (int tab = 0; tab < bar.count(); ++tab) {
@@ -243,6 +271,13 @@ void AddCutText(const QWidget& item, const QWidget& window, const std::optional<
         cut << QStringLiteral("%1: %2 px in %3 px").arg(name).arg(needed).arg(shown->room.width());
         return;
     }
+    if (shown->neededHeight.value_or(0) > shown->room.height()) {
+        cut << QStringLiteral("%1: %2 px high in %3 px")
+                   .arg(name)
+                   .arg(*shown->neededHeight)
+                   .arg(shown->room.height());
+        return;
+    }
     const QRect span =
         QStyle::alignedRect(item.layoutDirection(), shown->alignment & Qt::AlignHorizontal_Mask,
                             QSize(needed, shown->room.height()), shown->room);
@@ -258,9 +293,19 @@ void AddCutText(const QWidget& item, const QWidget& window, const std::optional<
     // A text scrolled out of sight up or down is one a person scrolls to.
     const bool middleInSight =
         seen.around.top() <= span.center().y() && span.center().y() <= seen.around.bottom();
-    if (const QWidget* over = middleInSight ? CoveredBy(item, window, span, shown->painted) : nullptr)
+    if (const QWidget* over = middleInSight ? CoveredBy(item, window, span, shown->painted) : nullptr) {
         cut << QStringLiteral("%1: covered by %2")
                    .arg(name, QString::fromLatin1(over->metaObject()->className()));
+        return;
+    }
+    // The glyphs' own height, where the alignment puts them, not the whole room's.
+    const int lines = int(shown->text.count(QLatin1Char('\n'))) + 1;
+    const QRect glyphs = QStyle::alignedRect(
+        item.layoutDirection(), shown->alignment,
+        QSize(needed, shown->neededHeight.value_or(item.fontMetrics().height() * lines)), shown->room);
+    if (const QWidget* frame = shown->painted ? nullptr : FrameLineThrough(item, window, glyphs))
+        cut << QStringLiteral("%1: on a frame line %2 paints")
+                   .arg(name, QString::fromLatin1(frame->metaObject()->className()));
 }
 
 } // namespace
@@ -280,11 +325,12 @@ QStringList CutTexts(const QWidget& window) {
         for (const QVariant& record : item->property(kPaintedTextsProperty).toList()) {
             const QVariantList fields = record.toList();
             const QRect place = fields.value(1).toRect();
-            const QRect room = place.intersected(item->rect());
+            const QRect clip = fields.value(3).toRect();
+            const QRect room = place.intersected(item->rect()).intersected(clip.isNull() ? place : clip);
             AddCutText(*item, window,
                        ShownText{fields.value(0).toString(),
                                  room.isEmpty() ? QRect(place.topLeft(), QSize(0, place.height())) : room,
-                                 Qt::AlignLeft, place.width(), true},
+                                 Qt::AlignLeft, place.width(), std::nullopt, true},
                        cut);
         }
     }

@@ -10,12 +10,15 @@ namespace platform {
 
 // "<text>: <needed> px in <room> px" for each visible label, push, tool and radio button, check box,
 // group box title and combo box whose text (its widest line) is wider than the room its widget gives it;
+// "<text>: <needed> px high in <room> px" for a label that wraps its text into more lines than it has room
+// for;
 // "<text>: <shown> of <needed> px in sight" for one that a widget it lies in clips (a dock narrower than
 // its page; a scrolled area that can show the rest aside); "<text>: covered by <class>" for one that
-// another widget lies over; each cell of a table wider than its column (cells across several columns
-// aside), and each tab a tab bar cuts.
-// A widget that paints texts of its own (an owner-drawn button, a card's title) tells the check of each
-// where its painter put it whole (PaintedTexts.h), so that one it cuts or that a badge covers is found too.
+// another widget lies over; "<text>: on a frame line <class> paints" for one that a frame a widget around
+// it paints (PaintedTexts.h) runs through; each cell of a table wider than its column (cells across several
+// columns aside), and each tab a tab bar cuts. A widget that paints texts of its own (an owner-drawn button,
+// a card's title) tells the check of each where its painter put it whole (PaintedTexts.h), so that one it
+// cuts or that a badge covers is found too.
 QStringList CutTexts(const QWidget& window);
 
 } // namespace platform

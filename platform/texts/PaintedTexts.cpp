@@ -6,18 +6,31 @@
 
 namespace platform {
 
-void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place, int slot) {
+void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place, int slot,
+                       const QRect& clip) {
     QVariantList records = widget.property(kPaintedTextsProperty).toList();
     const auto same = std::find_if(records.begin(), records.end(), [&](const QVariant& record) {
         const QVariantList fields = record.toList();
         return slot >= 0 ? fields.value(2).toInt() == slot : fields.value(0).toString() == text;
     });
-    const QVariantList record{text, place, slot};
+    const QVariantList record{text, place, slot, clip};
     if (same != records.end())
         *same = record;
     else
         records.push_back(record);
     widget.setProperty(kPaintedTextsProperty, records);
+}
+
+void ForgetPaintedFrames(QWidget& widget) {
+    widget.setProperty(kPaintedFramesProperty, QVariant());
+}
+
+void RecordPaintedFrame(QWidget& widget, const QRect& frame) {
+    QVariantList frames = widget.property(kPaintedFramesProperty).toList();
+    if (!frames.contains(frame)) {
+        frames.push_back(frame);
+        widget.setProperty(kPaintedFramesProperty, frames);
+    }
 }
 
 } // namespace platform

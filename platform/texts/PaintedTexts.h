@@ -10,10 +10,20 @@ class QWidget;
 namespace platform {
 
 // The property such a widget keeps its painted texts in: a QVariantList of QVariantList{text (QString),
-// place (QRect, in the widget's coordinates, as the painter's bounding rectangle gives it), slot (int)}.
+// place (QRect, in the widget's coordinates, as the painter's bounding rectangle gives it), slot (int),
+// clip (QRect, the painter's clip, null for none)}.
 inline constexpr char kPaintedTextsProperty[] = "paintedTexts";
-// Records the text as painted at the place, replacing an earlier record of the same text or, with the
-// slot given, the text painted in that slot before.
-void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place, int slot = -1);
+// Records the text as painted at the place, within the clip where the painter clips it, replacing an
+// earlier record of the same text or, with the slot given, the text painted in that slot before.
+void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place, int slot = -1,
+                       const QRect& clip = QRect());
+
+// The property a widget keeps the frames it paints around parts of itself in (a group's box, its content
+// area): a QVariantList of QRect, in its coordinates. The text of a widget inside it that lies on one of
+// their lines is cut by it.
+inline constexpr char kPaintedFramesProperty[] = "paintedFrames";
+// Forgets the frames recorded, for a painter about to paint them all again.
+void ForgetPaintedFrames(QWidget& widget);
+void RecordPaintedFrame(QWidget& widget, const QRect& frame);
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/CursorProbe.h"
 #include "platform/dc/WindowHandles.h"
+#include "platform/texts/PaintedTexts.h"
 #include "workspace/core/ColorFactory.h"
 
 #include <QChildEvent>
@@ -240,24 +241,29 @@ void CBaseDlgControl::DrawHelpPane(CDC& dc) {
     m_helpPane->Draw(dc, m_helpIcon, icon, header, body);
 }
 
-void CBaseDlgControl::DrawPanelBackground(CDC& dc) const {
+void CBaseDlgControl::DrawPanelBackground(CDC& dc) {
     m_look.TileBackground(dc, ClientRect());
-    m_look.DrawContentArea(dc, m_innerRect, 10);
+    DrawContentArea(dc, m_innerRect, 10);
 }
 
-void CBaseDlgControl::DrawPanelBackgroundInset(CDC& dc, int32_t horizontalMargin,
-                                               int32_t verticalMargin) const {
+void CBaseDlgControl::DrawPanelBackgroundInset(CDC& dc, int32_t horizontalMargin, int32_t verticalMargin) {
     const RECT client = ClientRect();
     m_look.TileBackground(dc, client);
-    m_look.DrawContentArea(dc,
-                           RECT{client.left + horizontalMargin, client.top + verticalMargin,
-                                client.right - horizontalMargin, client.bottom - verticalMargin},
-                           5);
+    DrawContentArea(dc,
+                    RECT{client.left + horizontalMargin, client.top + verticalMargin,
+                         client.right - horizontalMargin, client.bottom - verticalMargin},
+                    5);
+}
+
+void CBaseDlgControl::DrawContentArea(CDC& dc, const RECT& rect, int32_t corner) {
+    m_look.DrawContentArea(dc, rect, corner);
+    platform::RecordPaintedFrame(*this, ToQRect(rect));
 }
 
 void CBaseDlgControl::DrawGroupBox(CDC& dc, const RECT& rect, const CString& title) {
     CLBitmapDrawer(dc).DrawTitledBox(rect, title.Str(), Fonts().GetFontTahoma10Bold()->GetLogFont(),
                                      m_look.GetLightBackground(), m_look.GetFrameLine());
+    platform::RecordPaintedFrame(*this, ToQRect(rect));
 }
 
 void CBaseDlgControl::DrawTransparentBitmap(CDC& dc, const QImage& bitmap, int32_t x, int32_t y, double scale,
@@ -270,6 +276,7 @@ std::optional<COLORREF> CBaseDlgControl::OnCtlColor(QWidget&, int kind) {
 }
 
 void CBaseDlgControl::paintEvent(QPaintEvent*) {
+    platform::ForgetPaintedFrames(*this);
     CDC dc(*this);
     OnDraw(dc);
 }

@@ -80,9 +80,11 @@ public:
     // Drawing.
     void DrawHelpPane(CDC& dc);
     void TileBackground(CDC& dc, const RECT& rect) const { m_look.TileBackground(dc, rect); }
-    void DrawPanelBackground(CDC& dc) const;
-    void DrawPanelBackgroundInset(CDC& dc, int32_t horizontalMargin, int32_t verticalMargin) const;
+    // The frames these paint are recorded for the check of cut texts (PaintedTexts.h).
+    void DrawPanelBackground(CDC& dc);
+    void DrawPanelBackgroundInset(CDC& dc, int32_t horizontalMargin, int32_t verticalMargin);
     void DrawGroupBox(CDC& dc, const RECT& rect, const CString& title);
+    void DrawContentArea(CDC& dc, const RECT& rect, int32_t corner);
     static void DrawBitmap(CDC& dc, const QImage& bitmap, int32_t x, int32_t y) {
         CWindowBaseLook::DrawBitmap(dc, bitmap, x, y);
     }

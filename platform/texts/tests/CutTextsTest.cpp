@@ -2,6 +2,7 @@
 
 #include "platform/texts/CutTexts.h"
 #include "platform/testing/QtTestApp.h"
+#include "platform/texts/PaintedTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +31,44 @@ TEST_F(CutTextsTest, ATextOfTwoLinesIsMeasuredByItsWidestLine) {
     EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << "fits its widest line";
     box->resize(box->width() - widestLine / 2, box->height());
     EXPECT_EQ(platform::CutTexts(window).size(), 1);
+}
+
+// A label that wraps its text is cut when its lines take more height than it has, or a word more width.
+TEST_F(CutTextsTest, AWrappedLabelIsCutByTooFewLinesOrAWordWiderThanIt) {
+    QWidget window;
+    auto* label = new QLabel(
+        QStringLiteral("Delta T 1.000 s is shorter than one scan takes: 2.782 s is used"), &window);
+    label->setWordWrap(true);
+    const int width = label->fontMetrics().horizontalAdvance(label->text()) / 2;
+    label->resize(width, label->heightForWidth(width));
+    window.resize(label->size());
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
+
+    label->resize(width, label->height() - label->fontMetrics().height());
+    EXPECT_EQ(platform::CutTexts(window).size(), 1) << "a line short";
+
+    label->setText(QStringLiteral("Configuration-independent"));
+    label->resize(label->fontMetrics().horizontalAdvance(label->text()) / 2, label->height() * 2);
+    EXPECT_EQ(platform::CutTexts(window).size(), 1) << "a word wider than the label";
+}
+
+// A text on a line of a frame its parent paints is cut; inside the frame, clear of its lines, it is whole.
+TEST_F(CutTextsTest, ATextOnALineOfAFrameItsParentPaintsIsCut) {
+    QWidget window;
+    window.resize(300, 200);
+    platform::RecordPaintedFrame(window, QRect(20, 20, 260, 60));
+    auto* box = new QCheckBox(QStringLiteral("Minimize"), &window);
+    box->resize(box->sizeHint());
+    auto* label = new QLabel(QStringLiteral("Delta T is shorter"), &window);
+    label->resize(label->sizeHint());
+    const auto placed = [&](const QPoint& boxAt, const QPoint& labelAt) {
+        box->move(boxAt);
+        label->move(labelAt);
+        return platform::CutTexts(window);
+    };
+    EXPECT_TRUE(placed({40, 30}, {40, 50}).isEmpty()) << placed({40, 30}, {40, 50}).join(u'\n').toStdString();
+    EXPECT_EQ(placed({40, 80 - box->height() / 2}, {40, 50}).size(), 1) << "across the bottom line";
+    EXPECT_EQ(placed({40, 30}, {12, 50}).size(), 1) << "across the left line";
 }
 
 // Each kind of text a window shows is cut when its widget is narrower than it, when the widget it lies

@@ -14,12 +14,14 @@ using platform::testing::PrivateDisplay;
 
 // What a person does on the way to a window: chooses a menu entry of the main window, clicks a widget of
 // a window (at its middle or at a point given as fractions of it), opens or closes an entry of the
-// overview's tree (a click on it, then Right or Left), or waits for a widget to show.
+// overview's tree (a click on it, then Right or Left), types into a field of a panel, or waits for a
+// widget to show.
 struct Step {
-    enum Kind { Menu, Click, Tree, Await } kind;
+    enum Kind { Menu, Click, Tree, Type, Await } kind;
     std::string windowClass, title, target;
     double x = 0.5, y = 0.5;
     std::string key = "Right";
+    std::string typed{};
 };
 Step MenuEntry(const std::string& path) {
     return {Step::Menu, kMain, kTitle, path};
@@ -33,6 +35,9 @@ Step ClickAt(const std::string& windowClass, const std::string& title, const std
 }
 Step TreeEntry(const std::string& entry, const std::string& key = "Right") {
     return {Step::Tree, kMain, kTitle, entry, 0.5, 0.5, key};
+}
+Step TypeInto(const std::string& title, const std::string& field, const std::string& typed) {
+    return {Step::Type, kPanel, title, field, 0.5, 0.5, "Tab", typed};
 }
 Step Await(const std::string& widget) {
     return {Step::Await, kMain, kTitle, widget};
@@ -85,6 +90,12 @@ protected:
                 },
                 30s))
                 << step.title << " " << step.target << ": " << m_driver.Windows();
+            return;
+        case Step::Type:
+            ASSERT_TRUE(m_driver.Click(step.windowClass, step.title, step.target)) << step.target;
+            ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+            ASSERT_TRUE(m_driver.Type(step.typed));
+            ASSERT_TRUE(m_driver.Key({step.key}));
             return;
         case Step::Await:
             ASSERT_TRUE(
@@ -195,6 +206,14 @@ const std::vector<Opened> kPanelsAndDocks = {
     {"rotation", {MenuEntry("Acquire/Scan Field Rotation...")}, kPanel, "Scan Field Rotation"},
     {"time-series",
      {MenuEntry("Acquire/Scan mode/xyt"), MenuEntry("Acquire/Time series...")},
+     kPanel,
+     "T Configuration"},
+    // A Delta T shorter than a scan: the panel's note says which one is used.
+    {"time-series-note",
+     {MenuEntry("Acquire/Scan mode/xyt"), MenuEntry("Acquire/Time series..."),
+      TypeInto("T Configuration", "@2000", "0"), TypeInto("T Configuration", "@2001", "0"),
+      TypeInto("T Configuration", "@2002", "1"), TypeInto("T Configuration", "@2003", "0"),
+      ClickOn(kPanel, "T Configuration", "@35224")},
      kPanel,
      "T Configuration"},
     {"settings", {MenuEntry("Tools/Settings...")}, "QDialog", "Settings"},
