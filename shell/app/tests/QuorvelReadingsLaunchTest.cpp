@@ -113,6 +113,37 @@ TEST_F(QuorvelReadingsLaunchTest, TheImagePropertiesNameEachValueOnceInItsOwnUni
     EndDecliningToSave(m_driver, *program);
 }
 
+// A single scan taken after a z stack is one section: its properties carry none of the stack's z.
+TEST_F(QuorvelReadingsLaunchTest, ASingleScanAfterAZStackHasNoSectionsOrDepth) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "single-after-stack");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    const char* series = "Series Scan Overview";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait("QWidget", series));
+    for (const auto& [field, value] : {std::pair{"@3463", "-2"}, std::pair{"@3464", "2"}}) {
+        ASSERT_TRUE(m_driver.Click("QWidget", series, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    }
+    ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", series));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    const std::string stack = PropertiesOf("Series001");
+    ASSERT_NE(stack.find("Section Z 3"), std::string::npos) << stack;
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    const std::string single = PropertiesOf("Image002");
+    const auto shows = [&single](const std::string& text) { return single.find(text) != std::string::npos; };
+    EXPECT_TRUE(shows("Section Z 1")) << single;
+    EXPECT_TRUE(shows("StepSize 0.00 \xC2\xB5m")) << single;
+    EXPECT_TRUE(shows("Voxel-Depth 0.00 \xC2\xB5m")) << single;
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The simulated instrument has no configuration program of the stand's maker: Configure says that it is
 // needed, and the stand comes up again with its stage as the operator left it at start, unasked.
 TEST_F(QuorvelReadingsLaunchTest, ConfigureSaysWhatItNeedsAndTheStandComesUpAgainWithoutTheStageQuestion) {
