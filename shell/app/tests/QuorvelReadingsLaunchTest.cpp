@@ -28,11 +28,16 @@ protected:
         quorvel_testing::Picture(m_driver, windowClass, title, "readings-" + step);
     }
     // The Image Properties report of the experiment tree's entry whose text begins with the name.
-    std::string PropertiesOf(const std::string& name) {
+    // The experiment tree's entry that starts with the name (its label adds the size); empty for none.
+    std::string TreeEntry(const std::string& name) {
         std::string entry;
         for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
             if (shown.rfind(name, 0) == 0)
                 entry = shown;
+        return entry;
+    }
+    std::string PropertiesOf(const std::string& name) {
+        const std::string entry = TreeEntry(name);
         if (entry.empty() || !m_driver.Click(kMain, kTitle, kTree + (":" + entry), "right") ||
             !m_driver.Wait("QMenu", "", 10s) || !m_driver.Click("QMenu", "", ":Properties") ||
             !m_driver.Wait("QDialog", kProperties))
@@ -141,6 +146,23 @@ TEST_F(QuorvelReadingsLaunchTest, ASingleScanAfterAZStackHasNoSectionsOrDepth) {
     EXPECT_TRUE(shows("Section Z 1")) << single;
     EXPECT_TRUE(shows("StepSize 0.00 \xC2\xB5m")) << single;
     EXPECT_TRUE(shows("Voxel-Depth 0.00 \xC2\xB5m")) << single;
+    EndDecliningToSave(m_driver, *program);
+}
+
+// File > Close closes the experiment the operator picked in the tree, not the one opened last.
+TEST_F(QuorvelReadingsLaunchTest, FileCloseClosesTheExperimentPickedInTheTree) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "close-picked");
+    ASSERT_TRUE(program);
+    for (const char* name : {"Experiment2", "Experiment3"}) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+        ASSERT_TRUE(Eventually([&] { return !TreeEntry(name).empty(); })) << name;
+    }
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Experiment1"))));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Experiment1").empty(); }));
+    EXPECT_FALSE(TreeEntry("Experiment2").empty());
+    EXPECT_FALSE(TreeEntry("Experiment3").empty());
+    Picture(kMain, kTitle, "picked-closed");
     EndDecliningToSave(m_driver, *program);
 }
 
