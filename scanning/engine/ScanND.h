@@ -221,6 +221,8 @@ private:
     // The stage loop's actions and the frames between its moves, for each target.
     void SetUpStageLoop();
     void OnLinesReadyLocked(LONG firstLine, LONG lineCount);
+    // A single or live scan takes one frame, whatever the mode moves between frames.
+    bool ScansOneFrame() const;
     void FinishRun(std::unique_lock<std::mutex>& running);
     void AbortRun(std::unique_lock<std::mutex>& running);
     // What every end of a run gives back: pending notices, the targets' helpers and locks, the

@@ -357,6 +357,10 @@ bool CScanND::AcquireFramePass(STarget& target, LONG group) {
     return false;
 }
 
+bool CScanND::ScansOneFrame() const {
+    return m_scanState == kSingle || m_scanState == kContinuous;
+}
+
 void CScanND::FinishRun(std::unique_lock<std::mutex>& running) {
     if (m_scanState == kContinuous && m_lineAverageChanged) {
         CScanLock lock;
@@ -373,7 +377,7 @@ void CScanND::FinishRun(std::unique_lock<std::mutex>& running) {
                 std::optional<KetraVessamo::CThreadLock> imageLock;
                 if (target.image)
                     imageLock.emplace(target.image->GetImageLock());
-                m_responder->CompleteImageDescription(*target.description);
+                m_responder->CompleteImageDescription(*target.description, ScansOneFrame());
             }
             m_responder->MergeSpectralChannels(m_firstTarget);
         } else {

@@ -126,7 +126,7 @@ bool CScanND::PrepareTargetImage(CNDMultiDimImage* image, LONG stageIndex) {
 
         CNDImageDescription description;
         responder.BuildImageDescription(description);
-        const bool oneFrame = m_scanState == kSingle || m_scanState == kContinuous;
+        const bool oneFrame = ScansOneFrame();
         const int32_t count =
             oneFrame ? m_lowLevel->GetLowLevelDimensionCount(description) : description.GetDimensionCount();
         const std::unique_ptr<CNDImageDescription> copy = description.CopyPart(count, true, 0);
@@ -144,7 +144,7 @@ bool CScanND::PrepareTargetImage(CNDMultiDimImage* image, LONG stageIndex) {
         if (stagePoint)
             responder.GetXYStageConfigurator().WritePointToFilterSetting(stageIndex, *filter);
         auto scanner = std::make_unique<CScannerSetting>();
-        responder.WriteSetting(*scanner, stageIndex);
+        responder.WriteSetting(*scanner, stageIndex, oneFrame);
         {
             // A viewer may read the description meanwhile.
             const KetraVessamo::CThreadLock imageLock(image->GetImageLock());

@@ -117,8 +117,9 @@ public:
 
     // Instrument parameter settings. The writer appends the scan settings' named values and those of
     // the components; the reader applies the groups of the mask ("nChannels" always, checked against
-    // the channels the controller allows) and publishes what changed.
-    bool WriteSetting(CScannerSetting& setting, LONG stageIndex = -1);
+    // the channels the controller allows) and publishes what changed. The setting of one frame, a
+    // single or live scan, describes that frame alone: no sections, no extent beyond the frame.
+    bool WriteSetting(CScannerSetting& setting, LONG stageIndex = -1, bool oneFrame = false);
     bool ReadSetting(const CScannerSetting& setting, const CInstrumentSettingsMask& mask);
     // The devices' records and the named values into a file; announces the save.
     bool StoreSetting(const CString& path);
@@ -563,8 +564,9 @@ public:
                           LONG stageIndex, CNDInterScanActions* stageActions);
     // True when t stands at position 2 or later.
     bool GetExpectedScanDuration(CLTime& duration);
-    // The real ranges and the settings in force after the scan.
-    bool CompleteImageDescription(CNDImageDescription& description);
+    // The real ranges and the settings in force after the scan; those of one frame for a single or
+    // live scan.
+    bool CompleteImageDescription(CNDImageDescription& description, bool oneFrame);
     // What an image's instrument setting keeps of the devices' records: a z-galvo scan drops the
     // stand's focus records; sequences add the detection units they used.
     bool PrepareFilterSetting(CFilterSetting& filter) const;
@@ -588,8 +590,9 @@ private:
     void TurnScanFieldBack() const;
     void InitializeMasks();
     void WriteLambdaSetting(CScannerSetting& setting, LONG channels) const;
-    // The image extents and voxel sizes of the current mode, each with its dimension's unit.
-    void WriteImageSize(CScannerSetting& setting, LONG scanned);
+    // The image extents and voxel sizes of the current mode, each with its dimension's unit; those past
+    // the frame are zero in the setting of one frame.
+    void WriteImageSize(CScannerSetting& setting, LONG scanned, bool oneFrame);
     void ReadMarks(const CScannerSetting& setting);
     void ResendPhaseY(CScanCtrlUnit& ctrl);
     void ReadFormat(const CScannerSetting& setting);

@@ -89,7 +89,7 @@ LONG CScanSettingsResponder::ZoomToGain(double zoom) const {
     return actuator->PhysicalToDevGain(zoom);
 }
 
-void CScanSettingsResponder::WriteImageSize(CScannerSetting& setting, LONG scanned) {
+void CScanSettingsResponder::WriteImageSize(CScannerSetting& setting, LONG scanned, bool oneFrame) {
     std::vector<double> extents;
     SScanModes mode;
     GetImageSize(extents, mode);
@@ -112,16 +112,19 @@ void CScanSettingsResponder::WriteImageSize(CScannerSetting& setting, LONG scann
     const ids::EIdentifier sizes[3] = {ids::kSizeX, ids::kSizeY, ids::kSizeZ};
     const ids::EIdentifier voxels[3] = {ids::kVoxelX, ids::kVoxelY, ids::kVoxelZ};
     for (size_t i = 0; i < 3; ++i) {
+        // One frame spans the first two scanned dimensions; the mode's further ones have no extent in it.
+        const bool beyondFrame = oneFrame && i >= 2;
         const bool present = i < extents.size();
-        ids::WriteDouble(setting, sizes[i], present ? std::fabs(extents[i]) : 0.0, 0,
+        ids::WriteDouble(setting, sizes[i], present && !beyondFrame ? std::fabs(extents[i]) : 0.0, 0,
                          present ? unitAt(i) : CString());
         // The y voxel needs two scanned dimensions, the z voxel three.
         if (i == 0 || LONG(i) < scanned)
-            ids::WriteDouble(setting, voxels[i], voxel[i], 0, present ? unitAt(i) : CString());
+            ids::WriteDouble(setting, voxels[i], beyondFrame ? 0.0 : voxel[i], 0,
+                             present ? unitAt(i) : CString());
     }
 }
 
-bool CScanSettingsResponder::WriteSetting(CScannerSetting& setting, LONG /*stageIndex*/) {
+bool CScanSettingsResponder::WriteSetting(CScannerSetting& setting, LONG /*stageIndex*/, bool oneFrame) {
     CheckInitialized();
     CDevicePtr<CScanCtrlUnit> ctrl;
     const bool hasCtrl = m_lowLevel->GetScanCtrlUnit(ctrl) && ctrl != nullptr;
@@ -137,8 +140,8 @@ bool CScanSettingsResponder::WriteSetting(CScannerSetting& setting, LONG /*stage
     ids::WriteLong(setting, ids::kBegin, m_begin);
     ids::WriteLong(setting, ids::kEnd, m_end);
     if (IsStackMode()) {
-        ids::WriteLong(setting, ids::kSections, m_sections);
-        ids::WriteDouble(setting, ids::kStepSize, m_stepSize.GetValue(), 0,
+        ids::WriteLong(setting, ids::kSections, oneFrame ? 1 : m_sections);
+        ids::WriteDouble(setting, ids::kStepSize, oneFrame ? 0.0 : m_stepSize.GetValue(), 0,
                          m_stepSize.GetUnit().Format(false, 0));
     }
     ids::WriteDouble(setting, ids::kZoom, GetZoomValue(m_zoomGain));
@@ -147,7 +150,7 @@ bool CScanSettingsResponder::WriteSetting(CScannerSetting& setting, LONG /*stage
     ids::WriteLong(setting, ids::kFormatOut, scanned >= 2 ? m_formatHeight : m_lineModeHeight);
     ids::WriteLong(setting, ids::kLines, m_lines);
     ids::WriteLong(setting, ids::kPages, m_pages);
-    WriteImageSize(setting, scanned);
+    WriteImageSize(setting, scanned, oneFrame);
     if (m_currentMode.ContainsT()) {
         ids::WriteLong(setting, ids::kRepeatActions, m_repeatActions);
         const std::pair<ids::EIdentifier, WORD> delay[] = {
@@ -448,7 +451,7 @@ void CScanSettingsResponder::ApplyStartUpSetting() {
     }
 }
 
-bool CScanSettingsResponder::CompleteImageDescription(CNDImageDescription& description) {
+bool CScanSettingsResponder::CompleteImageDescription(CNDImageDescription& description, bool oneFrame) {
     CheckInitialized();
     // The scan head with zoom factors scans a field smaller or larger than the nominal one; z keeps
     // its range, as the calibration has no factor per zoom for it.
@@ -482,7 +485,7 @@ bool CScanSettingsResponder::CompleteImageDescription(CNDImageDescription& descr
     }
     if (CScannerSetting* scanner = description.GetScannerSetting()) {
         scanner->KeepExperimentRecords();
-        WriteSetting(*scanner);
+        WriteSetting(*scanner, -1, oneFrame);
     }
     return true;
 }

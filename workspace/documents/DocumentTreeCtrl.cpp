@@ -233,10 +233,15 @@ CDocumentTreeCtrl::CDocumentTreeCtrl() {
     m_dragTimer.setInterval(kDragTimerMilliseconds);
     connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTimer(); });
     // A plain click on an image shows it, so that the viewer, the tree's mark and the tools' source
-    // image all follow the image the operator picks; Ctrl and Shift clicks only select.
+    // image all follow the image the operator picks; one on an experiment makes it the active document,
+    // which File > Close and Save then act on. Ctrl and Shift clicks only select.
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (!(QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)))
+        if (QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+            return;
+        if (!IsExperimentIcon(IconOf(item)))
             ShowImage(item);
+        else if (auto* experiment = DataOf<CModelExperiment>(item))
+            experiment->Activate();
     });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ShowImage(item); });
     connect(this, &QTreeWidget::itemExpanded, this,

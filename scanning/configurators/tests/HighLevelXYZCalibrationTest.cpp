@@ -86,7 +86,7 @@ protected:
         Calibration().SetCalibList(table);
         CNDImageDescription description;
         responder.BuildImageDescription(description);
-        EXPECT_TRUE(responder.CompleteImageDescription(description));
+        EXPECT_TRUE(responder.CompleteImageDescription(description, false));
         for (const int32_t d : {0, 1}) {
             LONG count = 0;
             CQuantityRange range;

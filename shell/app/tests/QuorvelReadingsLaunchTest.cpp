@@ -28,11 +28,16 @@ protected:
         quorvel_testing::Picture(m_driver, windowClass, title, "readings-" + step);
     }
     // The Image Properties report of the experiment tree's entry whose text begins with the name.
-    std::string PropertiesOf(const std::string& name) {
+    // The experiment tree's entry that starts with the name (its label adds the size); empty for none.
+    std::string TreeEntry(const std::string& name) {
         std::string entry;
         for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
             if (shown.rfind(name, 0) == 0)
                 entry = shown;
+        return entry;
+    }
+    std::string PropertiesOf(const std::string& name) {
+        const std::string entry = TreeEntry(name);
         if (entry.empty() || !m_driver.Click(kMain, kTitle, kTree + (":" + entry), "right") ||
             !m_driver.Wait("QMenu", "", 10s) || !m_driver.Click("QMenu", "", ":Properties") ||
             !m_driver.Wait("QDialog", kProperties))
@@ -121,6 +126,54 @@ TEST_F(QuorvelReadingsLaunchTest, TheImagePropertiesNameEachValueOnceInItsOwnUni
                                              "[0-9]{2}\\) ")))
         << report;
     EXPECT_TRUE(std::regex_search(report, std::regex("Report of [0-9]{4}-[0-9]{2}-[0-9]{2} "))) << report;
+    EndDecliningToSave(m_driver, *program);
+}
+
+// A single scan taken after a z stack is one section: its properties carry none of the stack's z.
+TEST_F(QuorvelReadingsLaunchTest, ASingleScanAfterAZStackHasNoSectionsOrDepth) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "single-after-stack");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    const char* series = "Series Scan Overview";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait("QWidget", series));
+    for (const auto& [field, value] : {std::pair{"@3463", "-2"}, std::pair{"@3464", "2"}}) {
+        ASSERT_TRUE(m_driver.Click("QWidget", series, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    }
+    ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
+    ASSERT_TRUE(m_driver.Gone("QWidget", series));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    const std::string stack = PropertiesOf("Series001");
+    ASSERT_NE(stack.find("Section Z 3"), std::string::npos) << stack;
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    const std::string single = PropertiesOf("Image002");
+    const auto shows = [&single](const std::string& text) { return single.find(text) != std::string::npos; };
+    EXPECT_TRUE(shows("Section Z 1")) << single;
+    EXPECT_TRUE(shows("StepSize 0.00 \xC2\xB5m")) << single;
+    EXPECT_TRUE(shows("Voxel-Depth 0.00 \xC2\xB5m")) << single;
+    EndDecliningToSave(m_driver, *program);
+}
+
+// File > Close closes the experiment the operator picked in the tree, not the one opened last.
+TEST_F(QuorvelReadingsLaunchTest, FileCloseClosesTheExperimentPickedInTheTree) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "close-picked");
+    ASSERT_TRUE(program);
+    for (const char* name : {"Experiment2", "Experiment3"}) {
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+        ASSERT_TRUE(Eventually([&] { return !TreeEntry(name).empty(); })) << name;
+    }
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Experiment1"))));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Experiment1").empty(); }));
+    EXPECT_FALSE(TreeEntry("Experiment2").empty());
+    EXPECT_FALSE(TreeEntry("Experiment3").empty());
+    Picture(kMain, kTitle, "picked-closed");
     EndDecliningToSave(m_driver, *program);
 }
 
