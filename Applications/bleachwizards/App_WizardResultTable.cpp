@@ -30,6 +30,8 @@ void CApp_WizardResultTable::Create(CApp_FormView& form, UINT area, uint32_t sta
     m_viewer->show();
     m_table = std::make_unique<CApp_ViewerLayouter_Table>();
     m_table->SetTableId(statisticId);
+    // The page shows a few rows only: the channels stand side by side, each in sight from its first row.
+    m_table->SetAllGroupsSideBySide(true);
     form.GetOwnChangeManager().AddObserver(m_table.get());
     m_table->UpdateWithoutIds();
     m_viewer->SetViewer(m_table.get());

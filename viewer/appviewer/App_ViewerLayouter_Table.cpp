@@ -106,7 +106,7 @@ bool CApp_ViewerLayouter_Table::ConvertTable(const CApp_QuantTable_TableAccess& 
                                              int& column) {
     if (table.GetLevel() == 0)
         return ConvertEntries(table, row, column);
-    const bool sideBySide = table.GetLevel() == 1;
+    const bool sideBySide = m_allSideBySide || table.GetLevel() == 1;
     int highestRow = row;
     int highestColumn = column;
     int childRow = row;

@@ -19,6 +19,9 @@ public:
 
     // The parent's parameter holding the table's description (resource id and version).
     void SetTableId(uint32_t tableDescriptionId);
+    // Every group beside the one before it, the channels too, in place of the channels one under
+    // another: for a window too low for more than one channel's rows.
+    void SetAllGroupsSideBySide(bool sideBySide) { m_allSideBySide = sideBySide; }
 
     void OnUpdate(const std::vector<uint32_t>& changedIds) override;
     void Attach(CApp_ViewerWnd* window, const RECT& rect) override;
@@ -40,6 +43,7 @@ private:
 
     uint32_t m_tableId = 0;
     uint32_t m_descriptionId = 0;
+    bool m_allSideBySide = false;
     CApp_BaseTable m_grid;
     CGridEntry m_titlePrototype;
     CLSubject m_cells{true};

@@ -1010,8 +1010,8 @@ protected:
         return "(none)";
     }
     // The results table's values by channel heading and row label, as a person reads them scrolling
-    // the table from its top to its end: each view shows the heading of a channel above its rows, and
-    // the rows above a view's first heading belong to the channel headed before it.
+    // the table from its top to its end: the channels' headings stand side by side over their columns,
+    // and each row's label is followed by its value under each heading, left to right.
     std::map<std::string, std::map<std::string, double>> ResultsTable() {
         std::map<std::string, std::map<std::string, double>> table;
         std::vector<std::string> headings, previous;
@@ -1033,21 +1033,19 @@ protected:
                     shown.push_back(text);
             if (shown == previous)
                 break;
-            std::string channel = headings.empty() ? "" : headings.back();
-            const auto firstHeading = std::find_if(shown.begin(), shown.end(), isHeading);
-            if (const auto known = std::find(headings.begin(), headings.end(),
-                                             firstHeading == shown.end() ? "" : *firstHeading);
-                known != headings.end())
-                channel = known == headings.begin() ? "" : *(known - 1);
             for (size_t field = 0; field < shown.size(); ++field) {
                 if (isHeading(shown[field])) {
-                    channel = shown[field];
-                    if (std::find(headings.begin(), headings.end(), channel) == headings.end())
-                        headings.push_back(channel);
-                } else if (!isValue(shown[field]) && field + 1 < shown.size() && isValue(shown[field + 1])) {
-                    table[channel].emplace(shown[field], number(shown[field + 1]));
-                    ++field;
+                    if (std::find(headings.begin(), headings.end(), shown[field]) == headings.end())
+                        headings.push_back(shown[field]);
+                    continue;
                 }
+                if (isValue(shown[field]))
+                    continue;
+                const std::string& label = shown[field];
+                for (size_t column = 0; column < std::max<size_t>(headings.size(), 1) &&
+                                        field + 1 < shown.size() && isValue(shown[field + 1]);
+                     ++column, ++field)
+                    table[headings.empty() ? "" : headings[column]].emplace(label, number(shown[field + 1]));
             }
             previous = shown;
             m_driver.Wheel(kMain, kTitle, "QTableWidget", 0.5, 0.5, -1);
@@ -1074,6 +1072,25 @@ TEST_F(QuorvelFrapTest, TheImageWindowShowsTheSeriesWhileTheWizardScansItAndAfte
     EXPECT_TRUE(m_driver.Text(kMain, kTitle, stop).ok) << "the series ended before its picture was seen";
     ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, topic + "-4-after-the-series", bothChannels));
+    Finish();
+}
+
+// After a series of two channels the result page shows where a person looks the start of both
+// channels' results, with no scrolling: their headings and their first row.
+TEST_F(QuorvelFrapTest, TheResultPageShowsTheFirstRowsOfBothChannels) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-both-channels";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "4"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    Picture(kMain, kTitle, "3-result", topic);
+    for (const char* cell : {"QTableWidget:Channel 1", "QTableWidget:Channel 2", "QTableWidget:Fi:"}) {
+        SCOPED_TRACE(cell);
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, cell);
+        EXPECT_TRUE(place && place->WhollyInSight()) << m_driver.Text(kMain, kTitle, "QTableWidget");
+    }
     Finish();
 }
 

@@ -143,6 +143,24 @@ TEST_F(TableLayouterTest, OneChannelOfTwoElementsGivesTitlesNamesAndValues) {
     EXPECT_TRUE(m_window.grab().save(QString(VIEWER_APPVIEWER_ARTIFACT_DIR) + "/table-layouter.png"));
 }
 
+TEST_F(TableLayouterTest, AllGroupsSideBySidePutTheChannelsBesideEachOtherOverOneColumnOfNames) {
+    const COLORREF green = RGB(0, 255, 0);
+    AddChannel(0, L"Channel 1", {{{L"Fi:", L"0.16", green}, {L"A1:", L"42.72", green}}});
+    AddChannel(1, L"Channel 2", {{{L"Fi:", L"0.21", green}, {L"A1:", L"40.5", green}}});
+    m_layouter.SetAllGroupsSideBySide(true);
+    Publish();
+    int rows = 0;
+    Cells().GetValueByName(L"MaxRows", rows);
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(CellAt(1, 2).m_text, CString(L"Channel 1"));
+    EXPECT_EQ(CellAt(1, 3).m_text, CString(L"Channel 2"));
+    EXPECT_EQ(CellAt(3, 1).m_text, CString(L"Fi:"));
+    EXPECT_EQ(CellAt(4, 1).m_text, CString(L"A1:"));
+    EXPECT_EQ(CellAt(3, 2).m_text, CString(L"0.16"));
+    EXPECT_EQ(CellAt(3, 3).m_text, CString(L"0.21"));
+    EXPECT_EQ(CellAt(4, 3).m_text, CString(L"40.5"));
+}
+
 TEST_F(TableLayouterTest, TintsLightenTheEntryColour) {
     struct Case {
         COLORREF entry;
