@@ -257,6 +257,16 @@ public:
     void SetLUTToggle(int32_t toggle) { m_lutToggle = toggle; }
     // Channels, glow, gray and back to the channels.
     void CycleLUTToggle() { m_lutToggle = m_lutToggle == kLUTModeGray ? kLUTModeChannels : m_lutToggle + 1; }
+    static constexpr const wchar_t* kGlowUnderflowLUT = L"Glow (O&U)";
+    static constexpr const wchar_t* kGlowLUT = L"Glow (O)";
+    static constexpr const wchar_t* kGrayLUT = L"Gray";
+    // The catalogue's table every pane is drawn with in that toggle mode; null where each channel
+    // keeps its own.
+    static const wchar_t* ToggledLUTName(int32_t toggle, bool showUnderflow) {
+        if (toggle == kLUTModeGlow)
+            return showUnderflow ? kGlowUnderflowLUT : kGlowLUT;
+        return toggle == kLUTModeGray ? kGrayLUT : nullptr;
+    }
     // 0 fits the panes into the window; n > 0 shows every image pixel as n x n screen pixels, -n
     // shows n x n image pixels as one.
     int32_t GetZoomMode() const { return m_zoomMode; }

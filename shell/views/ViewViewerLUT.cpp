@@ -91,14 +91,6 @@ RECT CViewViewerLUT::GetInteractorRect(int32_t index) const {
     return RECT{0, 0, 0, 0};
 }
 
-int32_t CViewViewerLUT::GetChannelOfInteractor(int32_t index) const {
-    CModelImageViewer* model = GetImageViewerModel();
-    if (!model)
-        return 0;
-    // The model numbers the shown entries from 0 for the one before channel 0.
-    return std::max(model->GetEnabledChannelNumber(index) - 1, 0);
-}
-
 void CViewViewerLUT::SetChannelLUT(int32_t channel, const CNDLUTDescription& table) {
     if (CModelImageViewer* model = GetImageViewerModel()) {
         model->SetChannelLUT(channel, table, false);
@@ -108,7 +100,7 @@ void CViewViewerLUT::SetChannelLUT(int32_t channel, const CNDLUTDescription& tab
 
 void CViewViewerLUT::SavePersistentData() {
     for (size_t i = m_interactors.size(); i-- > 0;) {
-        const int32_t channel = GetChannelOfInteractor(int32_t(i));
+        const auto channel = int32_t(i);
         if (channel < kRecordCount)
             m_records[size_t(channel)] = m_interactors[i]->GetPersistentData();
     }
@@ -116,7 +108,7 @@ void CViewViewerLUT::SavePersistentData() {
 
 bool CViewViewerLUT::HasChanges() {
     for (size_t i = 0; i < m_interactors.size(); ++i) {
-        const int32_t channel = GetChannelOfInteractor(int32_t(i));
+        const auto channel = int32_t(i);
         if (channel < kRecordCount && !(m_interactors[i]->GetPersistentData() == m_records[size_t(channel)]))
             return true;
     }
@@ -128,7 +120,7 @@ void CViewViewerLUT::LoadPersistentData() {
     CModelImageViewer* model = GetImageViewerModel();
     bool handedOver = false;
     for (size_t i = m_interactors.size(); i-- > 0;) {
-        const int32_t channel = GetChannelOfInteractor(int32_t(i));
+        const auto channel = int32_t(i);
         CLUTInteractorPersistentData record =
             channel < kRecordCount ? m_records[size_t(channel)] : DefaultRecord(channel);
         record.channel = channel;
@@ -169,8 +161,7 @@ void CViewViewerLUT::Apply(bool force) {
 }
 
 std::pair<double, double> CViewViewerLUT::GetAxisRange() const {
-    const CQuantityRange& range =
-        m_interactors.empty() ? m_records[0].range : m_records[size_t(GetChannelOfInteractor(0))].range;
+    const CQuantityRange& range = m_records[0].range;
     const double most =
         std::max(std::fabs(range.GetMinimum().GetValue()), std::fabs(range.GetMaximum().GetValue()));
     return {-most, most};
@@ -240,7 +231,7 @@ void CViewViewerLUT::DrawAxis(CDC& screen) {
     buffer.fill(QColor(palette().color(QPalette::Button)));
     {
         CDC dc(buffer);
-        const CLUTInteractorPersistentData& record = m_records[size_t(GetChannelOfInteractor(0))];
+        const CLUTInteractorPersistentData& record = m_records[0];
         const double low = record.range.GetMinimum().GetValue();
         const double high = record.range.GetMaximum().GetValue();
         const auto [minimum, maximum] = GetAxisRange();

@@ -1,8 +1,9 @@
 #pragma once
-// The LUT strip beside the image of a viewer frame: one LUT slider per channel and, right of them, an
-// axis of the samples' real-world range. The strip keeps the settings of sixteen channels, so that
-// sliders made anew (when the channel count changes or drawing comes back after a resize) keep their
-// windows and LUTs, and hands each channel's combined LUT to the image window's model.
+// The LUT strip beside the image of a viewer frame: one LUT slider per channel (slider i for channel i,
+// whether its pane is shown or not) and, right of them, an axis of the samples' real-world range. The
+// strip keeps the settings of sixteen channels, so that sliders made anew (when the channel count
+// changes or drawing comes back after a resize) keep their windows and LUTs, and hands each channel's
+// combined LUT to the image window's model.
 
 #include "automation/core/ModelDependend.h"
 #include "foundation/LSubscriber.h"
@@ -42,7 +43,6 @@ public:
     int32_t GetWidth() const;
     // Interactor i's rectangle; index n (the channel count) is the axis column; else empty.
     RECT GetInteractorRect(int32_t index) const;
-    int32_t GetChannelOfInteractor(int32_t index) const;
 
     // The channel's LUT in the model, with the model's GUI update.
     void SetChannelLUT(int32_t channel, const CNDLUTDescription& table);
@@ -59,7 +59,7 @@ public:
     const std::vector<std::unique_ptr<CViewViewerLUTInteractor>>& GetInteractors() const {
         return m_interactors;
     }
-    // The axis runs from -M to M, M the larger magnitude of the first interactor's range.
+    // The axis runs from -M to M, M the larger magnitude of the first channel's range.
     std::pair<double, double> GetAxisRange() const;
     // The interactors' life cycle of a paint: made anew for a changed channel count or drawing state.
     void UpdateInteractors();

@@ -90,7 +90,7 @@ CViewViewerLUTInteractor::CViewViewerLUTInteractor() {
 CViewViewerLUTInteractor::~CViewViewerLUTInteractor() {
     CloseMenu();
     CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
-    for (CNDLookUpTable* table : {m_inside, m_outside})
+    for (CNDLookUpTable* table : {m_inside, m_outside, m_toggled})
         if (table)
             catalogue->ReleaseLUTReference(table);
 }
@@ -130,6 +130,20 @@ void CViewViewerLUTInteractor::Exchange(CNDLookUpTable*& held, const CNDLUTDescr
 void CViewViewerLUTInteractor::RegisterLUTs() {
     Exchange(m_inside, m_record.inner);
     Exchange(m_outside, m_record.outer);
+}
+
+CNDLookUpTable* CViewViewerLUTInteractor::GetToggledTable() {
+    const wchar_t* name = m_model ? CMIVState::ToggledLUTName(m_model->GetState().GetLUTToggle(),
+                                                              m_model->GetStrategyModel().GetShowUnderflow())
+                                  : nullptr;
+    if (name == m_toggledName)
+        return m_toggled;
+    CDBLookUpTables* catalogue = CDBLookUpTables::GetInstance();
+    if (m_toggled)
+        catalogue->ReleaseLUTReference(m_toggled);
+    m_toggled = name ? catalogue->AddLUTReferenceByName(name, kScale, false) : nullptr;
+    m_toggledName = name;
+    return m_toggled;
 }
 
 void CViewViewerLUTInteractor::SetPersistentData(const CLUTInteractorPersistentData& record) {
@@ -379,12 +393,14 @@ QImage CViewViewerLUTInteractor::MakeLUTBitmap(const CNDLUTDescription& descript
 }
 
 void CViewViewerLUTInteractorDrwStrategy::DrawBackground(CDC& dc) {
-    if (CNDLookUpTable* outside = m_interactor->GetOutsideTable())
+    CNDLookUpTable* toggled = m_interactor->GetToggledTable();
+    if (CNDLookUpTable* outside = toggled ? toggled : m_interactor->GetOutsideTable())
         CViewViewerLUTInteractor::DrawLUTBar(dc, Deflated(ClientRect(), 1, 0), *outside);
 }
 
 void CViewViewerLUTInteractorDrwStrategy::DrawRange(CDC& dc) {
-    CNDLookUpTable* inside = m_interactor->GetInsideTable();
+    // A toggled table colours the whole scale, the window's thumbs over it.
+    CNDLookUpTable* inside = m_interactor->GetToggledTable() ? nullptr : m_interactor->GetInsideTable();
     RECT window = Bar();
     window.top = std::min(window.top, LowerHandle().top);
     window.top = std::min(window.top, UpperHandle().top);

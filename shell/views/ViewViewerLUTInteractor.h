@@ -81,6 +81,9 @@ public:
 
     CNDLookUpTable* GetInsideTable() const { return m_inside; }
     CNDLookUpTable* GetOutsideTable() const { return m_outside; }
+    // The table the window's LUT toggle draws every pane with, over the whole scale; null while the
+    // panes show the channels' own tables.
+    CNDLookUpTable* GetToggledTable();
     // The LUT as a vertical bar over the rectangle, its first entry at the bottom.
     static void DrawLUTBar(CDC& dc, const RECT& rect, CNDLookUpTable& table);
     // The channel's own LUT: a combined description stands for its inside LUT.
@@ -107,6 +110,8 @@ private:
     CViewViewerLUT* m_strip = nullptr;
     CNDLookUpTable* m_inside = nullptr;
     CNDLookUpTable* m_outside = nullptr;
+    CNDLookUpTable* m_toggled = nullptr;
+    const wchar_t* m_toggledName = nullptr;
     bool m_hover = false;
     bool m_cursorInside = false;
     QTimer m_hoverTimer;

@@ -667,9 +667,9 @@ void CMIVStrategyA::RemakeLUTReferences(uint32_t length) {
             catalogue->ReleaseLUTReference(reference);
         reference = catalogue->AddLUTReferenceByName(name, int32_t(length), false);
     };
-    remake(m_glowUnderflow, L"Glow (O&U)");
-    remake(m_glow, L"Glow (O)");
-    remake(m_gray, L"Gray");
+    remake(m_glowUnderflow, CMIVState::kGlowUnderflowLUT);
+    remake(m_glow, CMIVState::kGlowLUT);
+    remake(m_gray, CMIVState::kGrayLUT);
 }
 
 void CMIVStrategyA::GiveBackLUTReferences() {
@@ -683,14 +683,12 @@ void CMIVStrategyA::GiveBackLUTReferences() {
 }
 
 CNDLookUpTable* CMIVStrategyA::ChannelPaneLUT(CNDAImage* stageLUT) {
-    switch (State().GetLUTToggle()) {
-    case CMIVState::kLUTModeGlow:
-        return m_viewer->GetShowUnderflow() ? m_glowUnderflow : m_glow;
-    case CMIVState::kLUTModeGray:
-        return m_gray;
-    default:
-        return AsLUT(stageLUT);
-    }
+    const wchar_t* toggled = CMIVState::ToggledLUTName(State().GetLUTToggle(), m_viewer->GetShowUnderflow());
+    if (toggled == CMIVState::kGlowUnderflowLUT)
+        return m_glowUnderflow;
+    if (toggled == CMIVState::kGlowLUT)
+        return m_glow;
+    return toggled == CMIVState::kGrayLUT ? m_gray : AsLUT(stageLUT);
 }
 
 void CMIVStrategyA::DisplayStage(bool quick, double share) {

@@ -181,6 +181,70 @@ TEST_F(QuorvelImagePictureLaunchTest, TheGalleryDrawsEveryFrameOfATimeSeriesAsIt
     End();
 }
 
+// What a colour looks like to a person: the hue of a channel's table or of the LUT toggle's.
+enum class Hue { Green, Red, Warm, Gray };
+
+bool LooksLike(QRgb pixel, Hue hue) {
+    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+    switch (hue) {
+    case Hue::Green:
+        return g > 100 && r < 40 && b < 40;
+    case Hue::Red:
+        return r > 100 && g < 40 && b < 40;
+    case Hue::Warm:
+        return r > 100 && r > b + 60 && r >= g;
+    case Hue::Gray:
+        return r > 100 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
+    }
+    return false;
+}
+
+// Each channel's LUT bar beside the image shows the table its pane is drawn with: the channel's own
+// whichever panes are shown, and the glow or gray table the window's Q LUT button switches all to.
+TEST_F(QuorvelImagePictureLaunchTest, TheLUTBarsShowTheTablesThePanesAreDrawnWith) {
+    constexpr UINT kSingle = 35038, kTiled = 35039, kToggleLUT = 35061;
+    const struct {
+        const char* step;
+        UINT button;
+        Hue first, second;
+    } steps[] = {
+        {"tiled", kTiled, Hue::Green, Hue::Red},        {"single", kSingle, Hue::Green, Hue::Red},
+        {"glow", kToggleLUT, Hue::Warm, Hue::Warm},     {"gray", kToggleLUT, Hue::Gray, Hue::Gray},
+        {"channels", kToggleLUT, Hue::Green, Hue::Red},
+    };
+    fs::create_directories(QUORVEL_ARTIFACT_DIR);
+    StartMaximized("lut-bars");
+    ScanSingle(1);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        Press(step.button);
+        std::string seenColours;
+        // The bars' slider ids count from the strip's first; a bar is sampled in its middle column,
+        // two thirds up its table.
+        const auto barsLookRight = [&] {
+            seenColours.clear();
+            bool right = true;
+            for (const auto& [bar, hue] : {std::pair{0, step.first}, std::pair{1, step.second}}) {
+                const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / ("lut-bar-" + std::string(step.step) +
+                                                                        "-" + std::to_string(bar) + ".png");
+                QImage picture;
+                const DriverAnswer seen =
+                    m_driver.Seen(kMain, kTitle, "@" + std::to_string(4711 + bar), file.string());
+                if (!seen || !picture.load(QString::fromStdString(file.string()))) {
+                    seenColours += " " + seen.error;
+                    return false;
+                }
+                const QRgb pixel = picture.pixel(picture.width() / 2, picture.height() / 3);
+                seenColours += " " + QColor(pixel).name().toStdString();
+                right = right && LooksLike(pixel, hue);
+            }
+            return right;
+        };
+        EXPECT_TRUE(Eventually(barsLookRight)) << "the bars showed" << seenColours;
+    }
+    End();
+}
+
 // The samples of the channel's plane of the active experiment's last image; empty without one.
 std::vector<BYTE> LastImagePlane(LONG channel) {
     const Object root = CreateRoot();
