@@ -270,6 +270,23 @@ inline bool AnswerBox(UiDriverClient& driver, const std::string& asked, const st
 
 // Ends the program as a person leaves it: SIGTERM closes the main window as File > Exit does, and each
 // question whether to keep a changed experiment is answered No; the program must end with 0.
+// Types a z stack from 2 um below the focus to 2 um above it into the series panel, closes the panel and
+// starts the series from the Acquire menu.
+inline void StartAStackFromTheSeriesPanel(UiDriverClient& driver) {
+    const char* series = "Series Scan Overview";
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(driver.Wait("QWidget", series));
+    for (const auto& [field, value] : {std::pair{"@3463", "-2"}, std::pair{"@3464", "2"}}) {
+        ASSERT_TRUE(driver.Click("QWidget", series, field)) << field;
+        ASSERT_TRUE(driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(driver.Type(value));
+        ASSERT_TRUE(driver.Key({"Return"}));
+    }
+    ASSERT_TRUE(driver.Click("QWidget", series, "@35219"));
+    ASSERT_TRUE(driver.Gone("QWidget", series));
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+}
+
 inline void EndDecliningToSave(UiDriverClient& driver, Program& program) {
     constexpr const char* kQuestion = "Quorvel - Question";
     program.Terminate();

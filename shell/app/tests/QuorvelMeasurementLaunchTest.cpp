@@ -197,18 +197,7 @@ TEST_F(QuorvelMeasurementLaunchTest, A16BitStackScannedFromTheSeriesPanelIsMeasu
     }
 
     // Three sections from 2 um below the focus to 2 um above it.
-    const char* series = "Series Scan Overview";
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
-    ASSERT_TRUE(m_driver.Wait("QWidget", series));
-    for (const auto& [field, value] : {std::pair{"@3463", "-2"}, std::pair{"@3464", "2"}}) {
-        ASSERT_TRUE(m_driver.Click("QWidget", series, field)) << field;
-        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-        ASSERT_TRUE(m_driver.Type(value));
-        ASSERT_TRUE(m_driver.Key({"Return"}));
-    }
-    ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
-    ASSERT_TRUE(m_driver.Gone("QWidget", series));
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_NO_FATAL_FAILURE(StartAStackFromTheSeriesPanel(m_driver));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
 
     // The image's properties, from its entry's menu in the experiment tree, say it has 16 bits a sample

@@ -118,18 +118,7 @@ protected:
     // A z stack from -2 to 2, its begin and end typed into the series panel, in the image window that
     // fills the document area.
     void ScanAStack() {
-        const char* series = "Series Scan Overview";
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
-        ASSERT_TRUE(m_driver.Wait("QWidget", series));
-        for (const auto& [field, value] : {std::pair{"@3463", "-2"}, std::pair{"@3464", "2"}}) {
-            ASSERT_TRUE(m_driver.Click("QWidget", series, field)) << field;
-            ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
-            ASSERT_TRUE(m_driver.Type(value));
-            ASSERT_TRUE(m_driver.Key({"Return"}));
-        }
-        ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
-        ASSERT_TRUE(m_driver.Gone("QWidget", series));
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+        ASSERT_NO_FATAL_FAILURE(StartAStackFromTheSeriesPanel(m_driver));
         ASSERT_TRUE(Eventually([] { return ScannedSections() > 1; }, 120s)) << ScannedSections();
         FillDocumentArea();
     }
