@@ -45,27 +45,29 @@ struct SBitmaps {
     std::map<int, QPixmap> byId;
 };
 
+// The pictures live as long as the process: the handlers that close the documents at exit still redraw
+// the tree after the static objects made later than their registration are destroyed.
 SBitmaps& Bitmaps() {
-    static SBitmaps bitmaps;
-    return bitmaps;
+    static SBitmaps* const bitmaps = new SBitmaps;
+    return *bitmaps;
 }
 
 } // namespace
 
 const std::vector<QPixmap>& IconList() {
-    static const std::vector<QPixmap> icons = [] {
-        std::vector<QPixmap> list;
+    static const std::vector<QPixmap>* const icons = [] {
+        auto* list = new std::vector<QPixmap>;
         for (int index = 0; index < kIconCount; ++index)
-            list.push_back(MakeIcon(index));
+            list->push_back(MakeIcon(index));
         return list;
     }();
-    return icons;
+    return *icons;
 }
 
 QPixmap FindBitmap(int id) {
     if (id == kPlaceholderBitmap) {
-        static const QPixmap placeholder = MakePlaceholder();
-        return placeholder;
+        static const QPixmap* const placeholder = new QPixmap(MakePlaceholder());
+        return *placeholder;
     }
     SBitmaps& bitmaps = Bitmaps();
     const std::lock_guard<std::mutex> guard(bitmaps.lock);

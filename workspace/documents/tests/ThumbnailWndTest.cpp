@@ -20,12 +20,36 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QMouseEvent>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 using documents_testing::RecordingPreView;
+
+// The program closes its documents in a handler at exit, after the static objects made later than the
+// handler's registration are gone; the tree still takes its icons then (a lost display ends the
+// program that way).
+TEST(DocumentIconsTest, TheIconsStillServeAHandlerThatRunsAtExit) {
+    platform::testing::EnsureWidgetsApplication();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atexit([] {
+            const QIcon icon(document_icons::IconList().front());
+            _exit(icon.isNull() ? 2 : 0);
+        });
+        ASSERT_FALSE(document_icons::IconList().empty());
+        std::exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
 
 TEST(ThumbnailGeometryTest, ThePreviewFillsThePictureAlongItsLargerSideAndStaysCentred) {
     const QRect picture(5, 5, 150, 150);
