@@ -126,8 +126,7 @@ bool CGUIActionKeptPanel::FillCommands(CCommands*, UINT, const NMHDR* context) {
     const UINT code = CodeOf(context);
     const bool namesOwn = context && context->idFrom == m_nOwnId;
     if (code == UINT(kButtonLatched)) {
-        if (!m_pDescriptor->GetFrame() &&
-            !m_pDescriptor->CreateWindows(GetMainWnd(), m_position.x, m_position.y)) {
+        if (!m_pDescriptor->GetFrame() && !m_pDescriptor->CreateWindows(GetMainWnd(), m_position)) {
             m_pDescriptor.reset();
             return true;
         }
@@ -201,7 +200,7 @@ bool CGUIActionClosingPanel::FillCommands(CCommands*, UINT, const NMHDR* context
 }
 
 bool CGUIActionClosingPanel::CreateWindows(CDescriptorPanelView& descriptor) const {
-    return descriptor.CreateWindows(GetMainWnd(), m_position.x, m_position.y);
+    return descriptor.CreateWindows(GetMainWnd(), m_position);
 }
 
 CGUIActionViewerOptions::CGUIActionViewerOptions(bool preferences)
@@ -315,7 +314,7 @@ void TellTimeSeriesNeedsT() {
 bool CGUIActionTPeriode::CreateWindows(CDescriptorPanelView& descriptor) const {
     static CScannerReplications scanner;
     const bool created =
-        static_cast<CDescriptorReplicationsView&>(descriptor).CreateWindows(GetMainWnd(), 500, 500, scanner);
+        static_cast<CDescriptorReplicationsView&>(descriptor).CreateWindows(GetMainWnd(), scanner);
     const int kind = scanner.GetReplicationKind();
     if (!created && kind != 1 && kind != 3 && kind != 4)
         TellTimeSeriesNeedsT();
@@ -329,7 +328,7 @@ bool CGUIActionProgressView::FillCommands(CCommands*, UINT, const NMHDR* context
     if (code == kProgressViewShow) {
         if (!m_pDescriptor) {
             auto descriptor = std::make_unique<CDescriptorProgressView>(0);
-            if (!descriptor->CreateWindows(GetMainWnd(), 0, 0))
+            if (!descriptor->CreateWindows(GetMainWnd(), POINT{0, 0}))
                 return true;
             m_pDescriptor = std::move(descriptor);
         }
@@ -410,7 +409,7 @@ std::unique_ptr<CDescriptorPanelView> CGUIActionSignalDlg::MakeDescriptor() cons
 
 bool CGUIActionSignalDlg::CreateWindows(CDescriptorPanelView& descriptor) const {
     auto& signal = static_cast<CDescriptorSignalView&>(descriptor);
-    signal.Create(GetMainWnd(), RECT{500, 500, 500, 500}, command_models::FindSignal());
+    signal.Create(GetMainWnd(), command_models::FindSignal());
     return signal.GetView() != nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "workspace/core/PanelDescriptors.h"
 
 #include <memory>
+#include <optional>
 
 // The printer selection on the active image window's print object. The printer and paper chosen there
 // stay for the next opening and go to the printer when its Print button prints the window.
@@ -66,7 +67,8 @@ private:
     UINT m_nOwnId;
     UINT m_nClosedCode;
     std::unique_ptr<CDescriptorPanelView> m_pDescriptor;
-    POINT m_position{500, 500};
+    // Where the panel was when its windows went; none before, and the panel is placed as every panel is.
+    std::optional<POINT> m_position;
 };
 
 class CGUIActionPhase : public CGUIActionKeptPanel {
@@ -113,7 +115,8 @@ private:
     UINT m_nOwnId;
     UINT m_nClosedCode;
     bool m_bKeepsPosition;
-    POINT m_position{500, 500};
+    // Where the last one was closed, for a panel that keeps its position.
+    std::optional<POINT> m_position;
     std::unique_ptr<CDescriptorPanelView> m_pDescriptor;
 };
 

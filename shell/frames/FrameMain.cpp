@@ -1138,7 +1138,7 @@ void CFrameMain::ShowProgressView(int kind) {
     if (m_progressView)
         return;
     m_progressView = std::make_unique<CDescriptorProgressView>(kind);
-    m_progressView->CreateWindows(this, 0, 0);
+    m_progressView->CreateWindows(this, POINT{0, 0});
     if (QWidget* panel = m_progressView->GetFrame()) {
         auto* view = new CViewProgressControl(panel, m_fonts.get());
         view->SetMode(kind);

@@ -2,6 +2,7 @@
 
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/PanelModes.h"
+#include "workspace/core/PanelPlacement.h"
 #include "workspace/core/WindowPlaces.h"
 
 #include <QCloseEvent>
@@ -156,11 +157,14 @@ CDescriptorPanelView::WindowsCreator CDescriptorPanelView::SetWindowsCreator(con
     return previous;
 }
 
-bool CDescriptorPanelView::CreateWindows(QWidget* parent, int x, int y) {
-    if (const std::optional<POINT> kept = window_places::FindPanelCorner(m_kind)) {
-        x = kept->x;
-        y = kept->y;
+bool CDescriptorPanelView::CreateWindows(QWidget* parent, std::optional<POINT> corner) {
+    if (const std::optional<POINT> kept = window_places::FindPanelCorner(m_kind))
+        corner = kept;
+    if (!corner && parent != nullptr) {
+        const QPoint free = PanelCornerInMainWindow(m_size, *parent);
+        corner = POINT{free.x(), free.y()};
     }
+    const int x = corner ? corner->x : 0, y = corner ? corner->y : 0;
     const RECT rect{x, y, x + m_size.width(), y + m_size.height()};
     SWindows windows;
     if (const auto found = WindowsCreators().find(m_kind); found != WindowsCreators().end()) {

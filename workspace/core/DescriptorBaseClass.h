@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,8 +139,9 @@ public:
     QSize GetSize() const { return m_size; }
     void SetCloseNotice(CloseNotice notice) { m_closeNotice = std::move(notice); }
     // The frame with the view in it where the user last left a panel of its kind (kept across starts),
-    // else at the position; false when it cannot be made.
-    bool CreateWindows(QWidget* parent, int x, int y);
+    // else at the corner given (screen coordinates for a frame of its own), else where it covers least of
+    // what a person watches in the parent's main window; false when it cannot be made.
+    bool CreateWindows(QWidget* parent, std::optional<POINT> corner = std::nullopt);
     // Shows or hides the frame, when there is one.
     void ShowFrame(bool show);
     // The view, or null before it is made and after it is gone.

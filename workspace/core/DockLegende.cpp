@@ -403,6 +403,7 @@ void CDescriptorDockLegende::Create(QWidget* parent) {
         delete legend;
         return;
     }
+    legend->setObjectName(QStringLiteral("HardwareLegend"));
     SetFrame(legend);
     frame->addDockWidget(m_placement.dockBarId == SDockPlacement::kDockLeft ? Qt::LeftDockWidgetArea
                                                                             : Qt::RightDockWidgetArea,

@@ -48,7 +48,7 @@ void CDescriptorScanFieldRotationView::Show() {
     ShowWindow(CPanelModeSource::PanelMode(kFloatingPanels));
 }
 
-void CDescriptorSignalView::Create(QWidget* parent, const RECT& rect, CModel* model) {
+void CDescriptorSignalView::Create(QWidget* parent, CModel* model, std::optional<POINT> corner) {
     auto* channels = dynamic_cast<CSignalChannelsFace*>(model);
     const int count = channels != nullptr ? channels->GetDetectionChannelCount() : 0;
     if (count < 1)
@@ -64,7 +64,7 @@ void CDescriptorSignalView::Create(QWidget* parent, const RECT& rect, CModel* mo
         m_bSecond = m_bSecond || channels->HasSecondChannelProperty(channel);
     }
     SetSize(QSize(count * 130 + 50, (m_bFirst ? 480 : 425) + (m_bSecond ? 20 : 0)));
-    if (CreateWindows(parent, rect.left, rect.top)) {
+    if (CreateWindows(parent, corner)) {
         GetView()->show();
         GetFrame()->show();
     }
@@ -94,8 +94,8 @@ QString ReplicationsCaption(const wchar_t* layout) {
 
 } // namespace
 
-bool CDescriptorReplicationsView::CreateWindows(QWidget* parent, int x, int y,
-                                                CReplicationScannerFace& scanner) {
+bool CDescriptorReplicationsView::CreateWindows(QWidget* parent, CReplicationScannerFace& scanner,
+                                                std::optional<POINT> corner) {
     bool created = false;
     switch (scanner.GetReplicationKind()) {
     case 1: {
@@ -107,7 +107,7 @@ bool CDescriptorReplicationsView::CreateWindows(QWidget* parent, int x, int y,
         SetSize(QSize(kWidth, 400));
         SetCaption(ReplicationsCaption(L"Dialog_XT_Replications"));
         m_label.clear();
-        created = CDescriptorPanelView::CreateWindows(parent, x, y);
+        created = CDescriptorPanelView::CreateWindows(parent, corner);
         break;
     }
     case 3:
@@ -116,7 +116,7 @@ bool CDescriptorReplicationsView::CreateWindows(QWidget* parent, int x, int y,
         SetSize(QSize(kWidth, 340));
         SetCaption(ReplicationsCaption(L"Dialog_Replications"));
         m_label = scanner.GetReplicationKind() == 3 ? QStringLiteral("Frames:") : QStringLiteral("Stacks:");
-        created = CDescriptorPanelView::CreateWindows(parent, x, y);
+        created = CDescriptorPanelView::CreateWindows(parent, corner);
         break;
     case 0:
         scanner.ResetReplications();

@@ -8,6 +8,7 @@
 #include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/SignalChannelsFace.h"
 
+#include <optional>
 #include <vector>
 
 class CModel;
@@ -136,8 +137,9 @@ class CDescriptorTimeLapseView : public CDescriptorBaseClass {};
 class CDescriptorSignalView : public CDescriptorPanelView {
 public:
     CDescriptorSignalView() : CDescriptorSignalView(QStringLiteral("Signal"), "CDescriptorSignalView") {}
-    // At the rectangle's top-left corner, for the channels of the model; nothing without a channel.
-    void Create(QWidget* parent, const RECT& rect, CModel* model);
+    // For the channels of the model, placed as every panel is (at the corner when one is given); nothing
+    // without a channel.
+    void Create(QWidget* parent, CModel* model, std::optional<POINT> corner = std::nullopt);
     bool IsOwnedByModel() const override { return true; }
     const std::vector<CString>& GetChannelNames() const { return m_names; }
     bool HasFirstProperty() const { return m_bFirst; }
@@ -213,8 +215,10 @@ public:
 
     CDescriptorReplicationsView()
         : CDescriptorPanelView(QStringLiteral("T Configuration"), QSize(kWidth, 0), "CViewReplications") {}
-    // At the horizontal position, the height added to the vertical one; false when no window was made.
-    bool CreateWindows(QWidget* parent, int x, int y, CReplicationScannerFace& scanner);
+    // The panel of the scanner's kind, placed as every panel is (at the corner when one is given); false
+    // when no window was made.
+    bool CreateWindows(QWidget* parent, CReplicationScannerFace& scanner,
+                       std::optional<POINT> corner = std::nullopt);
     // The label of the frames and stacks views.
     const QString& GetLabel() const { return m_label; }
     // Shows view and frame only when both exist; the workspace has no window of it to show.

@@ -7,8 +7,10 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <QRect>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -35,7 +37,95 @@ protected:
         const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
         return place && place->WhollyInSight();
     }
+    // Where the screen shows the window whose title holds the text; empty while it shows none.
+    QRect OnScreen(const std::string& title) const {
+        const std::vector<int> place = m_display->PlaceOfWindowTitled(title);
+        return place.size() == 4 ? QRect(place[0], place[1], place[2], place[3]) : QRect();
+    }
+    // Where the screen shows the widget of the main window, as far as it is in sight.
+    QRect OnScreenInMain(const std::string& widget) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+        const QRect main = OnScreen(kTitle);
+        return place ? QRect(place->shown.x, place->shown.y, place->shown.width, place->shown.height)
+                           .translated(main.topLeft())
+                     : QRect();
+    }
+    // Opens the panel from the Acquire menu and waits until the screen shows it.
+    QRect OpenPanel(const std::string& entry, const std::string& title) {
+        EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/" + entry)) << entry;
+        EXPECT_TRUE(m_driver.Wait(kPanel, title)) << title;
+        QRect panel;
+        EXPECT_TRUE(Eventually([&] { return !(panel = OnScreen(title)).isEmpty(); })) << title;
+        return panel;
+    }
 };
+
+std::string Text(const QRect& rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
+           " x " + std::to_string(rect.height());
+}
+
+// At the main window's first size, beside the image window, the series panel and the time-series panel
+// open inside the main window: their lower buttons lie within it, in sight, and a click reaches them.
+TEST_F(QuorvelLayoutLaunchTest, TheSeriesPanelsOpenInsideTheMainWindowAtItsFirstSize) {
+    Start("panels-first-size");
+    ScanSingle();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    struct Panel {
+        const char* entry;
+        const char* title;
+        std::vector<const char*> buttons;
+        const char* close;
+    };
+    for (const Panel& panel :
+         {Panel{"Series scan panel...", "Series Scan Overview", {"@35219"}, "@35219"},
+          Panel{"Time series...", "T Configuration", {"@35227", "@35224", "@35225"}, "@35225"}}) {
+        SCOPED_TRACE(panel.title);
+        const QRect main = OnScreen(kTitle), placed = OpenPanel(panel.entry, panel.title);
+        Picture(m_driver, kMain, kTitle, std::string("panels-first-size-main-") + panel.title);
+        Picture(m_driver, kPanel, panel.title, std::string("panels-first-size-") + panel.title);
+        EXPECT_TRUE(main.contains(placed)) << Text(placed) << " in " << Text(main);
+        for (const char* button : panel.buttons) {
+            const std::optional<WidgetPlace> place = m_driver.Place(kPanel, panel.title, button);
+            ASSERT_TRUE(place) << button;
+            const QRect onScreen =
+                QRect(place->whole.x, place->whole.y, place->whole.width, place->whole.height)
+                    .translated(placed.topLeft());
+            EXPECT_TRUE(main.contains(onScreen)) << button << " at " << Text(onScreen);
+            EXPECT_TRUE(place->WhollyInSight()) << button;
+        }
+        ASSERT_TRUE(m_driver.Click(kPanel, panel.title, panel.close));
+        EXPECT_TRUE(m_driver.Gone(kPanel, panel.title, 10s));
+    }
+    End();
+}
+
+// With the main window over the whole screen, the image window and the hardware legend in it, the panels
+// open beside them, covering neither.
+TEST_F(QuorvelLayoutLaunchTest, PanelsOpenBesideTheImageWindowAndTheLegendWhereThereIsRoom) {
+    Start("panels-beside");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#HardwareLegend").has_value(); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    for (const auto& [entry, title, close] :
+         {std::tuple{"Series scan panel...", "Series Scan Overview", "@35219"},
+          std::tuple{"Time series...", "T Configuration", "@35225"}}) {
+        SCOPED_TRACE(title);
+        const QRect image = OnScreenInMain("QMdiSubWindow"), legend = OnScreenInMain("#HardwareLegend");
+        ASSERT_FALSE(image.isEmpty());
+        ASSERT_FALSE(legend.isEmpty());
+        const QRect placed = OpenPanel(entry, title);
+        Picture(m_driver, kMain, kTitle, std::string("panels-beside-main-") + title);
+        EXPECT_TRUE(OnScreen(kTitle).contains(placed)) << Text(placed);
+        EXPECT_FALSE(placed.intersects(image)) << Text(placed) << " over the image window at " << Text(image);
+        EXPECT_FALSE(placed.intersects(legend)) << Text(placed) << " over the legend at " << Text(legend);
+        ASSERT_TRUE(m_driver.Click(kPanel, title, close));
+        ASSERT_TRUE(m_driver.Gone(kPanel, title, 10s));
+    }
+    End();
+}
 
 // The image window shows its strips, its LUT strip and both channels at the main window's first size;
 // narrowed to 800 px beside the hardware legend, the main window keeps the image window in sight whole,

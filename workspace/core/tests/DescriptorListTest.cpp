@@ -64,7 +64,7 @@ TEST_F(DescriptorListTest, ADescriptorIsListedWhileItLivesAndItsVisibilityIsAppl
     EXPECT_TRUE(pinhole->IsVisible());
     // Already listed: the workspace's own call finds it there.
     EXPECT_FALSE(surface->AddDescriptor(pinhole.get()));
-    ASSERT_TRUE(pinhole->CreateWindows(main.get(), 10, 10));
+    ASSERT_TRUE(pinhole->CreateWindows(main.get(), POINT{10, 10}));
     pinhole->SetVisible(false);
     EXPECT_FALSE(pinhole->IsWindowVisible());
     pinhole->SetVisible(true);
@@ -133,7 +133,7 @@ TEST_F(DescriptorListTest, EachKindAnswersTheQuestionsOfItsFamily) {
     for (const auto& c : cases) {
         const std::string kind = c.panel->GetWindowsKind();
         EXPECT_EQ(c.panel->IsOwnedByModel(), c.owned) << kind;
-        ASSERT_TRUE(c.panel->CreateWindows(main.get(), 30, 40)) << kind;
+        ASSERT_TRUE(c.panel->CreateWindows(main.get(), POINT{30, 40})) << kind;
         EXPECT_EQ(c.panel->GetWindow(), c.panel->GetFrame()) << kind;
         EXPECT_EQ(c.panel->MoveWindowTo(0, {300, 300, 400, 400}), c.staysWhereItIs) << kind;
         EXPECT_EQ(c.panel->GetFrame()->pos(), QPoint(30, 40)) << kind;
@@ -142,7 +142,7 @@ TEST_F(DescriptorListTest, EachKindAnswersTheQuestionsOfItsFamily) {
 
 TEST_F(DescriptorListTest, TheZoomPanelShowsItsViewAndFrameItselfAndHasNoWindowForTheWorkspace) {
     CDescriptorZoomView zoom;
-    ASSERT_TRUE(zoom.CreateWindows(main.get(), 0, 0));
+    ASSERT_TRUE(zoom.CreateWindows(main.get(), POINT{0, 0}));
     EXPECT_EQ(zoom.GetWindow(), nullptr);
     zoom.ShowWindow(CDescriptorBaseClass::kShowCommand);
     EXPECT_FALSE(zoom.GetFrame()->isVisible());

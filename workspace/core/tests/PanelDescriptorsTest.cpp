@@ -29,7 +29,7 @@ protected:
 
 TEST_F(PanelDescriptorsTest, APanelWhoseFrameWentDoesNothingAndAnInvisibleOneHides) {
     CDescriptorPinholeView pinhole;
-    ASSERT_TRUE(pinhole.CreateWindows(main.get(), 30, 40));
+    ASSERT_TRUE(pinhole.CreateWindows(main.get(), POINT{30, 40}));
     EXPECT_EQ(pinhole.GetFrame()->geometry(), QRect(30, 40, 320, 320));
     EXPECT_EQ(pinhole.GetFrame()->windowTitle(), QStringLiteral("Setting the Detection Pinhole"));
     ASSERT_NE(pinhole.GetView(), nullptr);
@@ -60,7 +60,7 @@ TEST_F(PanelDescriptorsTest, APanelsOwnMakerMakesItsWindows) {
             return CDescriptorPanelView::SWindows{frame, new QWidget(frame)};
         });
     CDescriptorZPosView position;
-    ASSERT_TRUE(position.CreateWindows(main.get(), 5, 6));
+    ASSERT_TRUE(position.CreateWindows(main.get(), POINT{5, 6}));
     EXPECT_EQ(position.GetFrame(), made.data());
     EXPECT_EQ(made->geometry(), QRect(5, 6, 295, 235));
     position.DestroyWindows();
@@ -108,7 +108,7 @@ TEST_F(PanelDescriptorsTest, TheScanFormatPanelsKeepTheMainWindowWaitingUntilThe
                 panel = std::make_unique<CDescriptorSpeedView>();
             else
                 panel = std::make_unique<CDescriptorFormatView>();
-            ASSERT_TRUE(panel->CreateWindows(main.get(), 0, 0));
+            ASSERT_TRUE(panel->CreateWindows(main.get(), POINT{0, 0}));
             EXPECT_EQ(panel->GetFrame()->windowTitle(), QStringLiteral("Scan Format"));
             EXPECT_FALSE(main->isEnabled()) << name;
             EXPECT_TRUE(panel->GetFrame()->isEnabled()) << name;
@@ -159,7 +159,7 @@ TEST_F(PanelDescriptorsTest, TheSignalPanelIsAColumnWidePerChannelAndMadeOnlyFor
         channels.first = c.first;
         channels.second = c.second;
         CDescriptorSignalView signal;
-        signal.Create(main.get(), {40, 50, 0, 0}, &channels);
+        signal.Create(main.get(), &channels, POINT{40, 50});
         if (c.count == 0) {
             EXPECT_EQ(signal.GetFrame(), nullptr);
             continue;
@@ -180,7 +180,7 @@ TEST_F(PanelDescriptorsTest, TheExtendedDynamicsPanelSwitchesTheChannelsBackWhen
     channels.count = 2;
     {
         CDescriptorSignalViewExtDyn released;
-        released.Create(main.get(), {40, 50, 0, 0}, &channels);
+        released.Create(main.get(), &channels, POINT{40, 50});
         ASSERT_NE(released.GetFrame(), nullptr);
         released.DestroyWindows();
         EXPECT_EQ(channels.switchedOff, 1);
@@ -188,7 +188,7 @@ TEST_F(PanelDescriptorsTest, TheExtendedDynamicsPanelSwitchesTheChannelsBackWhen
     EXPECT_EQ(channels.switchedOff, 1);
     {
         auto forgotten = std::make_unique<CDescriptorSignalViewExtDyn>();
-        forgotten->Create(main.get(), {40, 50, 0, 0}, &channels);
+        forgotten->Create(main.get(), &channels, POINT{40, 50});
         ASSERT_NE(forgotten->GetFrame(), nullptr);
         forgotten.reset();
         EXPECT_EQ(channels.switchedOff, 2);
@@ -243,7 +243,7 @@ TEST_F(PanelDescriptorsTest, TheReplicationsPanelFollowsTheScannersKindOfReplica
         scanner.kind = c.kind;
         CDescriptorReplicationsView replications;
         replications.SetVisible(false);
-        EXPECT_EQ(replications.CreateWindows(main.get(), 10, 20, scanner), c.height != 0) << c.kind;
+        EXPECT_EQ(replications.CreateWindows(main.get(), scanner, POINT{10, 20}), c.height != 0) << c.kind;
         EXPECT_TRUE(replications.IsVisible()) << c.kind;
         EXPECT_EQ(scanner.calls, c.calls) << c.kind;
         if (c.height == 0) {
