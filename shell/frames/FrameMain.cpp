@@ -71,6 +71,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
 #include <algorithm>
@@ -1512,8 +1513,13 @@ void CFrameMain::SerializeLayout(CArchive& archive, const RECT&) {
     }
     SMainWindowPlacement placement;
     placement.minimized = isMinimized();
-    placement.maximized = isMaximized();
-    placement.rect = ToRect(frameGeometry());
+    // A window asked to maximise that the window system left smaller (none maximises it, or the person
+    // resized it since) is kept at the place and size it shows.
+    const QScreen* shownOn = screen();
+    placement.maximized =
+        isMaximized() && shownOn != nullptr && frameGeometry().contains(shownOn->availableGeometry());
+    // The place loading gives back: without the window system's frame, which it adds again.
+    placement.rect = ToRect(geometry());
     surface->SerializeWorkspace(archive, placement, CDualMonitorPositioning::PrimaryDesktopSize().cx);
     if (archive.IsLoading() && placement.move)
         setGeometry(QRect(placement.rect.left, placement.rect.top, placement.rect.right - placement.rect.left,

@@ -52,6 +52,20 @@ protected:
         ASSERT_TRUE(m_driver.Click(kPanel, title, closeButton)) << title;
         ASSERT_TRUE(m_driver.Gone(kPanel, title)) << title;
     }
+    // Leaves the program as a person does, through File > Exit, which keeps his profile.
+    void Exit(UiDriverClient& driver, Program& program) {
+        ASSERT_EQ(CloseActiveExperiment(), S_OK);
+        ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
+        EXPECT_EQ(program.ExitCode(60s), 0);
+    }
+    // A start after an exit in the same folders, operated through the driver.
+    std::unique_ptr<Program> StartAgain(const std::string& name, UiDriverClient& driver) {
+        auto program = std::make_unique<Program>(
+            name, Root(), std::vector<std::string>{},
+            Surroundings{.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &driver});
+        EXPECT_TRUE(PassLaterStart(driver));
+        return program;
+    }
 };
 
 TEST_F(QuorvelInstrumentStateLaunchTest, TheLegendShowsTheSpeedAndEveryDetectorsGainFromTheFirstStart) {
@@ -114,11 +128,6 @@ TEST_F(QuorvelInstrumentStateLaunchTest,
 TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcrossARestart) {
     PrivateDisplay display;
     const char* instrument = "Instrument Parameter Setting";
-    const auto exit = [&](UiDriverClient& driver, Program& program) {
-        ASSERT_EQ(CloseActiveExperiment(), S_OK);
-        ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
-        EXPECT_EQ(program.ExitCode(60s), 0);
-    };
     // Where the screen shows the panel's top-left corner; none while it shows no panel.
     const auto corner = [&]() -> std::optional<std::pair<int, int>> {
         const std::vector<int> place = display.PlaceOfWindowTitled(instrument);
@@ -141,14 +150,12 @@ TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcr
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
         ASSERT_TRUE(Eventually([&] { return LegendRow("Speed").has_value(); }, 10s));
         Picture(m_driver, kMain, kTitle, "state-places-before-exit");
-        exit(m_driver, *first);
+        Exit(m_driver, *first);
     }
 
     // The next start shows the legend again, and the panel opens where it was left.
     UiDriverClient second;
-    Program later("places-second", Root(), {},
-                  {.currentFolder = Current(), .errors = {}, .recorded = false, .driver = &second});
-    ASSERT_TRUE(PassLaterStart(second));
+    const std::unique_ptr<Program> later = StartAgain("places-second", second);
     EXPECT_TRUE(Eventually(
         [&] {
             const std::vector<std::string> cells = second.Text(kMain, kTitle, "QTableWidget").fields;
@@ -163,7 +170,68 @@ TEST_F(QuorvelInstrumentStateLaunchTest, APanelsPlaceAndTheShownLegendAreKeptAcr
     EXPECT_TRUE(Eventually([&] { return (reopened = corner()) == placed; }))
         << (reopened ? reopened->first : -1) << "," << (reopened ? reopened->second : -1) << " instead of "
         << placed.first << "," << placed.second;
-    exit(second, later);
+    Exit(second, *later);
+}
+
+TEST_F(QuorvelInstrumentStateLaunchTest,
+       TheMainWindowTheOverviewsWidthAndTheFloatingLegendAreKeptAcrossARestart) {
+    PrivateDisplay display;
+    const char* legend = "Hardware Legend";
+    const std::vector<int> mainPlace{40, 30, 1100, 800}, legendCorner{700, 150};
+    // The overview's width as the driver measures it; 0 while it is not shown.
+    const auto overviewWidth = [](UiDriverClient& driver) {
+        const std::optional<WidgetPlace> overview = driver.Place(kMain, kTitle, "#ExperimentOverview");
+        return overview ? overview->whole.width : 0;
+    };
+    int widened = 0;
+    {
+        const std::unique_ptr<Program> first = StartWithAnExperimentOn(display, "restart-first");
+        ASSERT_TRUE(first);
+        // The person gives the main window a place and size of his own with the window manager.
+        ASSERT_EQ(display.PlaceWindowsTitled(kTitle, mainPlace[0], mainPlace[1], mainPlace[2], mainPlace[3]),
+                  1);
+        ASSERT_TRUE(Eventually([&] { return display.PlaceOfWindowTitled(kTitle) == mainPlace; }))
+            << ::testing::PrintToString(display.PlaceOfWindowTitled(kTitle));
+        // He widens the overview by the sizing strip along its inner edge.
+        const std::optional<WidgetPlace> overview = m_driver.Place(kMain, kTitle, "#ExperimentOverview");
+        const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+        ASSERT_TRUE(overview && area);
+        const int before = overview->whole.width;
+        ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, "#ExperimentOverview", (before - 3.0) / (before - 1), 0.5,
+                                    kMain, kTitle, "QMdiArea", 80.0 / (area->whole.width - 1), 0.5));
+        ASSERT_TRUE(Eventually([&] { return (widened = overviewWidth(m_driver)) > before + 40; }))
+            << widened << " after " << before;
+        // He shows the legend, floats it by a double click on its caption and drags it to a place of his own.
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+        std::optional<WidgetPlace> docked;
+        ASSERT_TRUE(Eventually(
+            [&] { return (docked = m_driver.Place(kMain, kTitle, "#HardwareLegend")).has_value(); }));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#HardwareLegend", 0.3, 5.0 / (docked->whole.height - 1),
+                                     "double"));
+        ASSERT_TRUE(Eventually([&] { return display.PlaceOfWindowTitled(legend).size() == 4; }));
+        ASSERT_EQ(display.MoveWindowsTitled(legend, legendCorner[0], legendCorner[1]), 1);
+        ASSERT_TRUE(Eventually([&] {
+            const std::vector<int> place = display.PlaceOfWindowTitled(legend);
+            return place.size() == 4 && std::vector<int>{place[0], place[1]} == legendCorner;
+        }));
+        Picture(m_driver, kMain, kTitle, "restart-before-exit");
+        Exit(m_driver, *first);
+    }
+
+    // The next start shows each where the person left it.
+    UiDriverClient second;
+    const std::unique_ptr<Program> later = StartAgain("restart-second", second);
+    EXPECT_TRUE(Eventually([&] { return display.PlaceOfWindowTitled(kTitle) == mainPlace; }))
+        << ::testing::PrintToString(display.PlaceOfWindowTitled(kTitle));
+    EXPECT_TRUE(Eventually([&] { return overviewWidth(second) == widened; }))
+        << overviewWidth(second) << " instead of " << widened;
+    std::vector<int> floating;
+    EXPECT_TRUE(Eventually([&] {
+        floating = display.PlaceOfWindowTitled(legend);
+        return floating.size() == 4 && std::vector<int>{floating[0], floating[1]} == legendCorner;
+    })) << ::testing::PrintToString(floating);
+    Picture(second, kMain, kTitle, "restart-after-restart");
+    Exit(second, *later);
 }
 
 TEST_F(QuorvelInstrumentStateLaunchTest, MakingASettingTheDefaultSaysWhichGroupsEachStartRestores) {
