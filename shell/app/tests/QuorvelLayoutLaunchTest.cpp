@@ -66,8 +66,9 @@ std::string Text(const QRect& rect) {
 }
 
 // At the main window's first size, beside the image window, the series panel and the time-series panel
-// open inside the main window: their lower buttons lie within it, in sight, and a click reaches them.
-TEST_F(QuorvelLayoutLaunchTest, TheSeriesPanelsOpenInsideTheMainWindowAtItsFirstSize) {
+// open inside the main window: their lower buttons lie within it, in sight, and a click reaches them. The
+// instrument panel opens inside it too, off the hardware legend.
+TEST_F(QuorvelLayoutLaunchTest, PanelsOpenInsideTheMainWindowAtItsFirstSize) {
     Start("panels-first-size");
     ScanSingle();
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
@@ -97,6 +98,24 @@ TEST_F(QuorvelLayoutLaunchTest, TheSeriesPanelsOpenInsideTheMainWindowAtItsFirst
         ASSERT_TRUE(m_driver.Click(kPanel, panel.title, panel.close));
         EXPECT_TRUE(m_driver.Gone(kPanel, panel.title, 10s));
     }
+    // With the legend shown, the instrument panel, nearly as high as the main window, covers the image
+    // window rather than the legend: its buttons and all of its table but a sliver at the edge, where the
+    // panel is wider than the room the legend leaves, stay in sight.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    QRect table;
+    ASSERT_TRUE(Eventually([&] { return !(table = OnScreenInMain("QTableWidget")).isEmpty(); }));
+    const char* instrument = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+    QRect placed;
+    ASSERT_TRUE(Eventually([&] { return !(placed = OnScreen(instrument)).isEmpty(); }));
+    EXPECT_TRUE(OnScreen(kTitle).contains(placed)) << Text(placed);
+    EXPECT_LT(placed.intersected(table).width(), table.width() / 10)
+        << Text(placed) << " over the legend at " << Text(table);
+    for (const char* button : {"QPushButton:Edit", "QPushButton:Refresh"})
+        EXPECT_FALSE(placed.intersects(OnScreenInMain(button))) << Text(placed) << " over " << button;
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+    EXPECT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
     End();
 }
 
