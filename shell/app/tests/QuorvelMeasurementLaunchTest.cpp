@@ -377,6 +377,23 @@ TEST_F(QuorvelMeasurementLaunchTest, CalculateOnAProfileMakesARatioOfTheLinesInt
     Picture(kMain, kTitle, "calculate-1-line");
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Graphs"));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Calculate").ok; }, 20s));
+    // The channels' charts are on the screen at once: most of the page is their white.
+    const fs::path graphs = fs::path(QUORVEL_ARTIFACT_DIR) / "measure-calculate-2-graphs.png";
+    double white = 0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            if (!m_driver.Seen(kMain, kTitle, "#QuantificationGraphs", graphs.string()))
+                return false;
+            const QImage seen(QString::fromStdString(graphs.string()));
+            int64_t count = 0;
+            for (int y = 0; y < seen.height(); ++y)
+                for (int x = 0; x < seen.width(); ++x)
+                    count += (seen.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+            white = seen.isNull() ? 0.0 : double(count) / (double(seen.width()) * seen.height());
+            return white > 0.5;
+        },
+        20s))
+        << white << " of the page white, in " << graphs.string();
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Calculate"));
     const char* dialog = "Calculation";
     ASSERT_TRUE(m_driver.Wait("QDialog", dialog)) << m_driver.Windows();
