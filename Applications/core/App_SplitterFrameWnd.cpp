@@ -112,6 +112,16 @@ void CApp_SplitterFrameWnd::resizeEvent(QResizeEvent* event) {
         m_singlePane->setGeometry(rect());
 }
 
+void CApp_SplitterFrameWnd::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Panes laid out while a hidden page held back its updates can stay held after the page let them go,
+    // and would then never be painted: shown, the frame's panes paint as the frame does.
+    for (QWidget* panes :
+         {static_cast<QWidget*>(m_splitter.data()), static_cast<QWidget*>(m_singlePane.data())})
+        if (panes && updatesEnabled() && !panes->updatesEnabled())
+            panes->setUpdatesEnabled(true);
+}
+
 void CApp_SplitterFrameWnd::paintEvent(QPaintEvent*) {
     if (m_splitter || m_singlePane)
         return;

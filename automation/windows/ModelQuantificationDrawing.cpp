@@ -2,6 +2,7 @@
 // labels, axis titles, colour bar and title.
 
 #include "Applications/core/QuantificationViews.h"
+#include "automation/windows/ChartValueScale.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelQuantificationViewer.h"
 #include "foundation/gui/ChartView.h"
@@ -54,13 +55,6 @@ CString UnitAtDecade(const CQuantity& quantity) {
     CString unit;
     quantity.FormatValue(number, unit, CQuantity::kModeAuto, 0, 5, 2);
     return unit;
-}
-
-// "name/[unit]", "[unit]" or "name".
-CString AxisTitle(const CString& name, const CString& unit) {
-    if (!unit.IsEmpty())
-        return name.IsEmpty() ? L"[" + unit + L"]" : name + L"/[" + unit + L"]";
-    return name;
 }
 
 // The look-up table's entries as a bar of colours, the first at the left (wide) or at the bottom.
@@ -194,9 +188,8 @@ CModelQuantificationViewer::SPaneLayout CModelQuantificationViewer::LayoutPane(C
     CQuantity xMin, xMax, yMin, yMax;
     if (chart)
         chart->GetRanges(xMin, xMax, yMin, yMax, pane);
-    const int32_t decade = std::max(std::abs(yMin.GetDecade()), std::abs(yMax.GetDecade()));
-    const double magnitude =
-        std::max(std::fabs(yMin.GetValue()), std::fabs(yMax.GetValue())) * PowerOfTen(-decade);
+    const CChartValueScale scale(yMin, yMax);
+    const double magnitude = std::max(std::fabs(scale.GetLow()), std::fabs(scale.GetHigh()));
     dc.SaveDC();
     dc.SelectFont(m_horizontalFont);
     const int32_t labelWidth = dc.GetTextExtent(platform::Format(L"-%0.2f", magnitude)).cx;
@@ -262,15 +255,12 @@ void CModelQuantificationViewer::DrawGrid(CDC& dc, const RECT& graph) {
         m_axis.SetTickCount(kGridTicks);
         m_axis.m_color = kGridColour;
     };
-    const int32_t yDecade = std::max(m_yMin.GetDecade(), m_yMax.GetDecade());
     m_axis.SetDefaults();
-    m_axis.m_start = POINT{graph.right, graph.bottom};
-    m_axis.m_end = POINT{graph.right, graph.top};
-    m_axis.SetMin(m_yMin.GetValue() * PowerOfTen(-yDecade));
-    m_axis.SetMax(m_yMax.GetValue() * PowerOfTen(-yDecade));
     m_axis.m_tickDirection = POINT{graph.left - graph.right, 0};
     m_axis.m_tickLength = Width(graph);
     gridDefaults();
+    GetValueScale().ApplyTo(m_axis, POINT{graph.right, graph.bottom}, POINT{graph.right, graph.top},
+                            kGridTicks);
     m_axis.Draw(dc);
 
     const int32_t xDecade = m_xMax.GetDecade();
@@ -310,7 +300,8 @@ void CModelQuantificationViewer::DrawGraph(CDC& dc, const SPaneLayout& layout, i
     }
     std::unique_ptr<CLGrXAxisMark> position = CreatePositionMark();
     chart.AddObject(position.get(), nullptr);
-    transform.SetRanges(m_xMin.GetValue(), m_xMax.GetValue(), m_yMin.GetValue(), 1.02 * m_yMax.GetValue());
+    const CChartValueScale scale = GetValueScale();
+    transform.SetRanges(m_xMin.GetValue(), m_xMax.GetValue(), scale.GetLowValue(), scale.GetHighValue());
     transform.SetRect(graph, false);
     chart.Paint(dc);
     // The curves outlive this paint; the transform does not.
@@ -352,32 +343,29 @@ void CModelQuantificationViewer::DrawAxes(CDC& dc, RECT yLabels, RECT xLabels) {
     yLabels.right -= 1;
     xLabels.right -= 1;
 
-    const int32_t yDecade = std::max(m_yMax.GetDecade(), m_yMin.GetDecade());
-    double low = std::trunc(m_yMin.GetValue() * PowerOfTen(-yDecade));
-    double high = std::trunc(m_yMax.GetValue() * PowerOfTen(-yDecade));
-    if (!m_yMax.IsPrefixable()) {
-        low *= PowerOfTen(yDecade);
-        high *= PowerOfTen(yDecade);
-    }
+    const POINT bottom{yLabels.right + 1, yLabels.bottom};
+    const POINT top{yLabels.right + 1, yLabels.top};
     m_axis.SetDefaults();
-    m_axis.m_start = POINT{yLabels.right + 1, yLabels.bottom};
-    m_axis.m_end = POINT{yLabels.right + 1, yLabels.top};
-    m_axis.SetMin(low);
-    m_axis.SetMax(high);
     m_axis.m_tickDirection = POINT{-2, 0};
     m_axis.m_labelArea = yLabels;
     m_axis.m_drawFirstLabel = false;
-    m_axis.SetAutoTicks(true);
-    m_axis.SetTickCount(kGridTicks);
     m_axis.m_fontHeight = 10;
     m_axis.m_centredTicks = false;
     m_axis.m_drawEnd = false;
     m_axis.m_color = kBlack;
+    GetValueScale().ApplyTo(m_axis, bottom, top, kGridTicks);
     m_axis.Draw(dc);
+    // The axis starts at its first tick; its line runs along the whole graph.
+    dc.SaveDC();
+    dc.SelectPen(LogPen{PS_SOLID, 0, kBlack});
+    dc.MoveTo(bottom.x, bottom.y);
+    dc.LineTo(top.x, top.y);
+    dc.RestoreDC(-1);
 
     const int32_t xDecade = m_xMax.IsPrefixable() ? m_xMax.GetDecade() : 0;
     m_axis.m_start = POINT{xLabels.left, xLabels.top};
     m_axis.m_end = POINT{xLabels.right, xLabels.top};
+    m_axis.SetAutoTicks(true);
     m_axis.SetMin(m_xMin.GetValue() * PowerOfTen(-xDecade));
     m_axis.SetMax(m_xMax.GetValue() * PowerOfTen(-xDecade));
     m_axis.m_tickDirection = POINT{0, 2};
@@ -386,23 +374,24 @@ void CModelQuantificationViewer::DrawAxes(CDC& dc, RECT yLabels, RECT xLabels) {
 }
 
 void CModelQuantificationViewer::DrawXAxisTitle(CDC& dc, const RECT& strip, int32_t pane) const {
-    const CString text = AxisTitle(FirstDimensionCode(FirstCurveOf(pane)), UnitAtDecade(m_xMax));
+    const CString text = ChartAxisTitle(FirstDimensionCode(FirstCurveOf(pane)), UnitAtDecade(m_xMax));
     if (text.IsEmpty())
         return;
     DrawTitle(dc, m_horizontalFont, strip, std::wstring(text.GetString()), true);
 }
 
 void CModelQuantificationViewer::DrawYAxisTitle(CDC& dc, const RECT& strip, int32_t pane) const {
-    CString unit = UnitAtDecade(m_yMax);
-    if (m_yMax.GetUnit().IsDimensionless() && m_yMax.GetDecade() != 0)
-        unit = platform::Format(L"%f", PowerOfTen(m_yMax.GetDecade()));
     CNDMultiDimImage* curve = FirstCurveOf(pane);
     const CString name =
         curve ? curve->GetDescription()->GetSampleDescription().GetQuantityName() : CString();
-    const CString text = AxisTitle(name, unit);
+    const CString text = ChartAxisTitle(name, GetValueScale().GetUnitText());
     if (text.IsEmpty())
         return;
     DrawTitle(dc, m_horizontalFont, strip, std::wstring(text.GetString()), false);
+}
+
+CChartValueScale CModelQuantificationViewer::GetValueScale() const {
+    return CChartValueScale(m_yMin, m_yMax);
 }
 
 void CModelQuantificationViewer::DrawPaneTitle(CDC& dc, const RECT& rect, int32_t pane) const {

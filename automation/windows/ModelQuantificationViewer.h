@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class CChartValueScale;
 class CGXGridWnd;
 class CLGrXAxisMark;
 class CLGrXIntervallMark;
@@ -159,6 +160,8 @@ private:
     void DrawXAxisTitle(CDC& dc, const RECT& strip, int32_t pane) const;
     void DrawYAxisTitle(CDC& dc, const RECT& strip, int32_t pane) const;
     void ReadRanges(int32_t pane);
+    // The y scale of the ranges read last, which the grid, the labels and the curves share.
+    CChartValueScale GetValueScale() const;
     // The mark of the shown frame on a time course; null where none belongs.
     std::unique_ptr<CLGrXAxisMark> CreatePositionMark() const;
 

@@ -120,6 +120,7 @@ void CFrameMirellQuantify::OnCreateClient(int cx, int cy) {
     QList<int> sizes;
     for (int row = 0; row < graphs; ++row) {
         auto* graph = new CViewQGraph(m_splitter);
+        graph->setObjectName(QStringLiteral("QuantificationGraph%1").arg(row + 1));
         graph->SetModel(GetModel());
         graph->SetGraphIndex(row);
         graph->resize(cx, m_rowHeight);

@@ -154,6 +154,8 @@ void CApp_QuantView_Graph::CreateCharts() {
     GetOwnChangeManager().AddObserver(m_charts.get());
     m_charts->OnUpdate({});
     m_chartWindow = CreateViewAreaWindow(builder);
+    if (m_chartWindow)
+        m_chartWindow->setObjectName(QStringLiteral("QuantificationGraphs"));
 }
 
 void CApp_QuantView_Graph::LayoutControls() {

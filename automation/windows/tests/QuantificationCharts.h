@@ -32,6 +32,17 @@ inline CNDMultiDimImage* Curve(const std::vector<uint32_t>& samples, const wchar
     return CurveOfWidth(samples, 1, name, length);
 }
 
+// A profile of 16-bit samples that count in ones up to 65536, named "Counts" as a histogram's are.
+inline CNDMultiDimImage* CountsCurve(const std::vector<uint32_t>& samples) {
+    auto image = StoredImage({{NDKind::X, uint32_t(samples.size()), Q(0, L"m"), Q(4e-6, L"m")}}, 2, 16);
+    CNDSampleDescription& description = image->GetDescription()->GetSampleDescription();
+    description.SetRange(CQuantityRange(Q(0, L""), Q(65536, L"")));
+    description.SetQuantityName(L"Counts");
+    WriteIntegerSamples(*image, 2, [&](size_t i) { return samples[i]; });
+    image->SetNameAndComment(L"Curve", L"");
+    return image.release();
+}
+
 inline CNDImageCollection* Collection(std::vector<CNDAImage*> members, const wchar_t* name = L"") {
     auto* collection = new CNDImageCollection();
     for (CNDAImage* member : members)

@@ -16,8 +16,11 @@
 #include <gmock/gmock.h>
 
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -346,6 +349,92 @@ TEST_F(QuantificationViewerTest, EveryPaneIsDrawnWithGridCurveColourBarAndMarks)
                 << marker << " " << pane;
     }
     EXPECT_FALSE(HasColour(picture, QRect(strip.left + width / 2, 8, 1, 140), qRgb(250, 230, 230)));
+}
+
+// The rows of the graph between the columns in which most pixels are of the kind.
+std::vector<int> RowsMostlyOf(const QImage& image, int left, int right, int top, int bottom,
+                              const std::function<bool(QRgb)>& kind) {
+    std::vector<int> rows;
+    for (int y = top; y < bottom; ++y) {
+        int count = 0;
+        for (int x = left; x < right; ++x)
+            count += kind(image.pixel(x, y)) ? 1 : 0;
+        if (2 * count > right - left)
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+bool Dark(QRgb pixel) {
+    return qGray(pixel) < 100;
+}
+
+// A flat count of 3000 at the top of its range: its curve lies on the grid line that a label marks
+// as 3, the label beside each grid line, and the title says that the labels count in thousands.
+TEST_F(QuantificationViewerTest, TheCurveTheGridAndTheLabelsShareOneScaleThatTheTitleNames) {
+    CModelQuantificationViewer& quantification = Quantify(
+        0, [] { return Collection({CountsCurve(std::vector<uint32_t>(200, 3000))}); }, 1);
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    {
+        CDC dc(picture);
+        quantification.DrawContents(dc, RECT{0, 0, 400, 300});
+    }
+    std::filesystem::create_directories(AUTOMATION_WINDOWS_ARTIFACT_DIR);
+    picture.save(QString::fromStdString(std::string(AUTOMATION_WINDOWS_ARTIFACT_DIR) + "/chart-scale.png"));
+    RECT strip{};
+    quantification.GetMarkerRect(strip, 0);
+    // The graph's edges as the pane lays them out: 4 from the top, 40 above the pane's inset bottom.
+    const int left = strip.left, right = strip.right, top = 4, bottom = 300 - 2 - 40;
+    // Below the graph's top row, which the vertical grid's axis line takes.
+    const std::vector<int> grid = RowsMostlyOf(picture, left + 1, right - 1, top + 1, bottom,
+                                               [](QRgb pixel) { return (pixel & 0xFFFFFF) == 0xD7D7D7; });
+    const std::vector<int> curve = RowsMostlyOf(picture, left + 1, right - 1, top, bottom, Dark);
+    ASSERT_GE(grid.size(), 3u);
+    ASSERT_EQ(curve.size(), 1u);
+    // The grid lines are evenly spaced; the curve, below the top, lies where the next one up would be.
+    const double spacing = double(grid.back() - grid.front()) / double(grid.size() - 1);
+    for (size_t i = 0; i < grid.size(); ++i)
+        EXPECT_NEAR(grid[i], grid.front() + spacing * double(i), 1.0) << i;
+    EXPECT_GT(curve[0], top + 1) << "the curve's maximum is cut off";
+    const double steps = double(grid.back() - curve[0]) / spacing;
+    EXPECT_NEAR(steps, std::round(steps), 1.5 / spacing)
+        << "grid rows " << ::testing::PrintToString(grid) << ", curve row " << curve[0];
+
+    // Each label, left of the ticks, stands centred on a grid line (or the curve's, which covers one).
+    std::vector<int> lines = grid;
+    lines.push_back(curve[0]);
+    std::vector<std::pair<int, int>> labels;
+    for (int y = top; y < bottom; ++y) {
+        bool dark = false;
+        for (int x = 20; x < left - 6; ++x)
+            dark = dark || Dark(picture.pixel(x, y));
+        if (dark && !labels.empty() && labels.back().second == y - 1)
+            labels.back().second = y;
+        else if (dark)
+            labels.push_back({y, y});
+    }
+    EXPECT_GE(labels.size(), 3u);
+    for (const auto& [first, last] : labels) {
+        const double middle = (first + last) / 2.0;
+        const auto nearest = *std::min_element(lines.begin(), lines.end(), [&](int a, int b) {
+            return std::fabs(a - middle) < std::fabs(b - middle);
+        });
+        EXPECT_NEAR(middle, nearest, 3.0) << "the label in rows " << first << " to " << last;
+    }
+
+    // The title at the graph's top left reads "Counts/[1000]": as wide as that text in the title font.
+    int titleRight = 0;
+    for (int y = top; y < top + 14; ++y)
+        if (std::find(curve.begin(), curve.end(), y) == curve.end())
+            for (int x = left; x < right; ++x)
+                if (Dark(picture.pixel(x, y)))
+                    titleRight = std::max(titleRight, x);
+    QImage scratch(10, 10, QImage::Format_RGB32);
+    CDC measure(scratch);
+    measure.SelectFont(LogFont{L"Arial", -12, 400, 0});
+    const int width = measure.GetTextExtent(L"Counts/[1000]").cx;
+    EXPECT_NEAR(titleRight, left + 5 + width, 3);
 }
 
 TEST_F(QuantificationViewerTest, ThePrintItemDrawsTheChartsAndPrintingGoesThroughAScreenSizedPicture) {

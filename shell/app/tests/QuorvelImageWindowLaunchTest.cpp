@@ -6,6 +6,7 @@
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
 #include <QImage>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -350,6 +351,69 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramOpensInSightBesideTheImageWind
         << share << " of the table's place in its grey (the picture: " << table.string() << ")";
     Picture(m_driver, kMain, kTitle, "histogram-in-sight");
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "histogram-in-sight-image"));
+    End();
+}
+
+// The rows of the picture between the columns in which most pixels are of the kind.
+std::vector<int> RowsMostlyOf(const QImage& picture, int left, int right, int top, int bottom,
+                              const std::function<bool(QRgb)>& kind) {
+    std::vector<int> rows;
+    for (int y = top; y < bottom; ++y) {
+        int count = 0;
+        for (int x = left; x < right; ++x)
+            count += kind(picture.pixel(x, y)) ? 1 : 0;
+        if (2 * count > right - left)
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+// The histogram's chart draws the counts and its grid lines to one scale: the first channel counts every
+// byte value 1024 times, a flat curve 0.24 of a grid step of 100 above the line of 1000.
+TEST_F(QuorvelImagePictureLaunchTest, TheHistogramsChartDrawsTheCountsToTheScaleOfItsGrid) {
+    constexpr UINT kHistogram = 35060;
+    StartMaximized("histogram-chart");
+    ScanSingle(1);
+    Press(kHistogram);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path seen = folder / "histogram-chart.png";
+    const auto dark = [](QRgb pixel) { return qGray(pixel) < 100; };
+    const auto grey = [](QRgb pixel) { return (pixel & 0xFFFFFF) == 0xD7D7D7; };
+    // The chart's graph as its pane lays it out: 4 pixels below the top, 42 above the bottom, from the
+    // y axis's line, the rightmost long dark column of its left half, to 22 pixels before the right.
+    QImage chart;
+    int left = 0, top = 4, right = 0, bottom = 0;
+    std::vector<int> grid, curve;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            if (!m_driver.Seen(kMain, kTitle, "#QuantificationGraph1", seen.string()))
+                return false;
+            chart = QImage(QString::fromStdString(seen.string()));
+            bottom = chart.height() - 42;
+            right = chart.width() - 22;
+            left = 0;
+            for (int x = 0; x < chart.width() / 2; ++x) {
+                int run = 0;
+                for (int y = top; y < bottom; ++y)
+                    run += dark(chart.pixel(x, y)) ? 1 : 0;
+                if (2 * run > bottom - top)
+                    left = x;
+            }
+            grid = RowsMostlyOf(chart, left + 2, right - 1, top + 1, bottom, grey);
+            curve = RowsMostlyOf(chart, left + 2, right - 1, top + 1, bottom, dark);
+            return left > 0 && grid.size() >= 5 && curve.size() == 1;
+        },
+        30s))
+        << "the chart: " << seen.string();
+    ASSERT_GE(grid.size(), 5u);
+    ASSERT_EQ(curve.size(), 1u);
+    // From the line of 0 at the bottom, one grid line each 100 counts.
+    const double step = double(grid.back() - grid.front()) / double(grid.size() - 1);
+    const double counts = 100 * (grid.back() - curve[0]) / step;
+    EXPECT_NEAR(counts, 1024, 1.5 * 100 / step)
+        << "grid rows " << ::testing::PrintToString(grid) << ", curve row " << curve[0];
     End();
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -333,6 +334,137 @@ TEST_F(QuorvelMeasurementLaunchTest, AProfileLineLongerThanTheImageItMeasuresIsC
     ASSERT_FALSE(lengths.empty()) << half;
     for (const double length : lengths)
         EXPECT_LE(length, 0.6 * drawn.front()) << "drawn " << drawn.front() << " in\n" << half;
+    End(*program);
+}
+
+// The rows of numbers of a block of the export's data section: the block's title, its heading, units
+// and rule, then one row a sample (its number, the ordinate and a value a column) up to a blank line.
+std::vector<std::vector<double>> DataRows(const std::string& text, const std::string& title) {
+    std::vector<std::vector<double>> rows;
+    const std::vector<std::string> lines = Section(text, "Data");
+    const auto heading = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        const std::vector<std::string> fields = Fields(line);
+        return fields.size() == 1 && fields[0] == title;
+    });
+    for (auto line = heading == lines.end() ? lines.end()
+                                            : heading + std::min<ptrdiff_t>(4, lines.end() - heading);
+         line != lines.end(); ++line) {
+        const std::vector<std::string> fields = Fields(*line);
+        if (fields.empty())
+            break;
+        std::vector<double> row;
+        for (const std::string& field : fields)
+            row.push_back(std::stod(field));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Calculate on the graphs of a profile offers for each term of its formula the intensity of each
+// channel on the line drawn, and the numbers 0 and 1; the terms chosen give a ratio curve, which the
+// export lists beside the channels' intensities.
+TEST_F(QuorvelMeasurementLaunchTest, CalculateOnAProfileMakesARatioOfTheLinesIntensities) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "calculate");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
+    ASSERT_NO_FATAL_FAILURE(OpenTheQuantifyTool("Profile"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Line"));
+    // Across the image, which the wide viewer shows in the middle half of its width: a drag that
+    // starts beside the image draws no line.
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#QuantificationViewer", 0.3, 0.55, 0.7, 0.55));
+    Picture(kMain, kTitle, "calculate-1-line");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Graphs"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Calculate").ok; }, 20s));
+    // The channels' charts are on the screen at once: most of the page is their white.
+    const fs::path graphs = fs::path(QUORVEL_ARTIFACT_DIR) / "measure-calculate-2-graphs.png";
+    double white = 0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            if (!m_driver.Seen(kMain, kTitle, "#QuantificationGraphs", graphs.string()))
+                return false;
+            const QImage seen(QString::fromStdString(graphs.string()));
+            int64_t count = 0;
+            for (int y = 0; y < seen.height(); ++y)
+                for (int x = 0; x < seen.width(); ++x)
+                    count += (seen.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+            white = seen.isNull() ? 0.0 : double(count) / (double(seen.width()) * seen.height());
+            return white > 0.5;
+        },
+        20s))
+        << white << " of the page white, in " << graphs.string();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Calculate"));
+    const char* dialog = "Calculation";
+    ASSERT_TRUE(m_driver.Wait("QDialog", dialog)) << m_driver.Windows();
+    // The list opens at the arrow at the box's right end.
+    ASSERT_TRUE(m_driver.ClickAt("QDialog", dialog, "@1383", 0.95, 0.5));
+    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+    const std::vector<std::string> entries =
+        m_driver.Text("QComboBoxPrivateContainer", "", "QListView").fields;
+    std::string all, first, second;
+    for (const std::string& entry : entries) {
+        all += "[" + entry + "]";
+        if (entry.rfind("I(Channel_1,", 0) == 0)
+            first = entry;
+        if (entry.rfind("I(Channel_2,", 0) == 0)
+            second = entry;
+    }
+    EXPECT_FALSE(first.empty()) << all;
+    EXPECT_FALSE(second.empty()) << all;
+    for (const char* number : {"[0]", "[1]"})
+        EXPECT_NE(all.find(number), std::string::npos) << number << " in " << all;
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QComboBoxPrivateContainer", ""));
+    ASSERT_FALSE(first.empty() || second.empty());
+
+    // 2 * (channel 2 - 0) / (channel 1 - 0), typed into the terms and the factor.
+    for (const auto& [item, text] : std::vector<std::pair<std::string, std::string>>{
+             {"@1383", second}, {"@1384", "0"}, {"@1385", first}, {"@1386", "0"}, {"@2441", "2"}}) {
+        ASSERT_TRUE(m_driver.ClickAt("QDialog", dialog, item, 0.3, 0.5)) << item;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(text));
+    }
+    Picture("QDialog", dialog, "calculate-3-dialog");
+    ASSERT_TRUE(m_driver.Click("QDialog", dialog, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", dialog));
+    Picture(kMain, kTitle, "calculate-4-graphs");
+
+    // The report's export holds the line's intensities and the calculation's curve.
+    const char* report = "Quantification Report";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Generate Report"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", report));
+    const char* exporting = "Export Quantifications as Text File";
+    ASSERT_TRUE(m_driver.Click("QDialog", report, ":Export as"));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", exporting));
+    const fs::path file = Root() / "ratio.txt";
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type(file.string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", exporting));
+    ASSERT_TRUE(Eventually([&] { return ReadText(file).find("[Statistics]") != std::string::npos; }, 20s));
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QDialog", report));
+    const std::string text = ReadText(file);
+    const std::string roi = first.substr(std::string("I(Channel_1,").size(),
+                                         first.size() - std::string("I(Channel_1,").size() - 1);
+    const std::vector<std::vector<double>> line = DataRows(text, roi);
+    const std::vector<std::vector<double>> ratio = DataRows(text, "Calculation 1");
+    ASSERT_GT(line.size(), 100u) << text.substr(0, 2000);
+    ASSERT_FALSE(ratio.empty()) << text.substr(0, 2000);
+    // Each point of the ratio at an ordinate of the line: 2 * channel 2 / channel 1 there.
+    size_t compared = 0;
+    for (const std::vector<double>& point : ratio) {
+        ASSERT_EQ(point.size(), 3u);
+        for (const std::vector<double>& sample : line)
+            if (sample.size() == 4 && std::fabs(sample[1] - point[1]) <= 1e-9 * std::fabs(sample[1]) &&
+                sample[2] > 0) {
+                EXPECT_NEAR(point[2], 2 * sample[3] / sample[2], 1e-3 * std::fabs(point[2]) + 1e-3)
+                    << "at " << point[1];
+                ++compared;
+            }
+    }
+    EXPECT_GT(compared, line.size() / 2) << text.substr(0, 2000);
     End(*program);
 }
 
