@@ -372,8 +372,9 @@ QStringList CutTexts(const QWidget& window) {
         else
             AddCutText(*item, window, TextOf(*item), cut);
         // The room of a painted text is its widget: the painter put it whole at its place.
-        for (const QVariant& record : item->property(kPaintedTextsProperty).toList()) {
-            const QVariantList fields = record.toList();
+        const QVariantList painted = item->property(kPaintedTextsProperty).toList();
+        for (qsizetype text = 0; text < painted.size(); ++text) {
+            const QVariantList fields = painted[text].toList();
             const QRect place = fields.value(1).toRect();
             const QRect clip = fields.value(3).toRect();
             const QRect room = place.intersected(item->rect()).intersected(clip.isNull() ? place : clip);
@@ -382,6 +383,14 @@ QStringList CutTexts(const QWidget& window) {
                                  room.isEmpty() ? QRect(place.topLeft(), QSize(0, place.height())) : room,
                                  Qt::AlignLeft, place.width(), std::nullopt, true},
                        cut);
+            // Two texts the widget painted over each other cut each other.
+            for (qsizetype earlier = 0; earlier < text; ++earlier) {
+                const QVariantList other = painted[earlier].toList();
+                if (place.intersects(other.value(1).toRect()))
+                    cut << QStringLiteral("%1: painted over %2 in %3")
+                               .arg(fields.value(0).toString(), other.value(0).toString(),
+                                    QString::fromLatin1(item->metaObject()->className()));
+            }
         }
     }
     return cut;

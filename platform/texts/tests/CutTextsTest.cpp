@@ -172,4 +172,21 @@ TEST_F(CutTextsTest, ATreesEntryIsCutByItsColumnOrTheTreesEdgeUnlessTheTreeScrol
     EXPECT_EQ(platform::CutTexts(window).size(), 1) << "cut by the tree's edge";
 }
 
+// Two texts a widget painted over each other cut each other; apart, or once forgotten, they are whole.
+TEST_F(CutTextsTest, TextsAWidgetPaintedOverEachOtherAreCut) {
+    QWidget window;
+    auto* picture = new QWidget(&window);
+    picture->resize(200, 100);
+    window.resize(200, 100);
+    platform::RecordPaintedText(*picture, QStringLiteral("-2.49"), QRect(10, 10, 30, 10), 0);
+    platform::RecordPaintedText(*picture, QStringLiteral("-2.49"), QRect(50, 10, 30, 10), 1);
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
+
+    platform::RecordPaintedText(*picture, QStringLiteral("-2.49"), QRect(25, 15, 30, 10), 1);
+    EXPECT_EQ(platform::CutTexts(window).size(), 1);
+
+    platform::ForgetPaintedTexts(*picture);
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty());
+}
+
 } // namespace
