@@ -148,8 +148,9 @@ void CLButtonDrawStrategy::WriteText(CDC& dc, const std::wstring& text, COLORREF
             place = TextPlace(at, dc.GetTextExtent(text));
         }
         dc.TextOut(at.x, at.y, text);
+        // The button shows one of its texts at a time: the one painted last replaces the other's record.
         if (m_owner != nullptr)
-            platform::RecordPaintedText(*m_owner, QString::fromStdWString(text), place, mainRule ? 0 : 1);
+            platform::RecordPaintedText(*m_owner, QString::fromStdWString(text), place, 0);
     }
     dc.SelectFont(oldFont);
     dc.SetTextAlign(oldAlign);

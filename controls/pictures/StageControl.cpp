@@ -3,6 +3,7 @@
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/DrawHelpers.h"
 #include "foundation/gui/RectHelpers.h"
+#include "platform/texts/PaintedTexts.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +15,8 @@ namespace {
 constexpr COLORREF kBlack = 0;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int32_t kCornerLeg = 15;
+// The scales' lines stand this far off the area.
+constexpr LONG kScaleGap = 3;
 constexpr int32_t kMaxZoom = 10000;
 
 // Rounded up to one decimal.
@@ -67,29 +70,36 @@ void CLStageControlDrawing::DrawBackground(CDC& dc, const RECT& client) {
     FillAndFrame(dc, client, m_background);
 }
 
-void CLStageControlDrawing::DrawArea(CDC& dc) {
+void CLStageControlDrawing::DrawArea(CDC& dc, const RECT& client) {
     dc.SaveDC();
     dc.SelectPen(LogPen{PS_SOLID, 2, kWhite});
     dc.SelectBrush(LogBrush{false, m_area});
     dc.Rectangle(InflatedRect(m_areaRect, 2, 2));
     dc.RestoreDC(-1);
 
-    m_axis.SetDefaults();
-    m_axis.m_start = POINT{m_areaRect.left, m_areaRect.top - 3};
-    m_axis.m_end = POINT{m_areaRect.right, m_areaRect.top - 3};
-    m_axis.m_tickDirection = POINT{0, -1};
-    m_axis.SetMin(m_xScale.minimum);
-    m_axis.SetMax(m_xScale.maximum);
-    m_axis.m_color = m_xScale.colour;
-    m_axis.Draw(dc);
-    m_axis.SetDefaults();
-    m_axis.m_start = POINT{m_areaRect.left - 3, m_areaRect.top};
-    m_axis.m_end = POINT{m_areaRect.left - 3, m_areaRect.bottom};
-    m_axis.m_tickDirection = POINT{-1, 0};
-    m_axis.SetMin(m_yScale.minimum);
-    m_axis.SetMax(m_yScale.maximum);
-    m_axis.m_color = m_yScale.colour;
-    m_axis.Draw(dc);
+    // The scales' labels stand inside the control beyond their ticks: the x scale's above its ticks, clear
+    // of the area's edge and of the y scale's first label at the corner they share.
+    m_scaleLabels.clear();
+    const auto drawScale = [&](const SScale& scale, POINT start, POINT end, POINT tickDirection,
+                               const RECT& labelArea) {
+        m_axis.SetDefaults();
+        m_axis.m_start = start;
+        m_axis.m_end = end;
+        m_axis.m_tickDirection = tickDirection;
+        m_axis.m_labelArea = labelArea;
+        m_axis.SetMin(scale.minimum);
+        m_axis.SetMax(scale.maximum);
+        m_axis.m_color = scale.colour;
+        m_axis.Draw(dc);
+        m_scaleLabels.insert(m_scaleLabels.end(), m_axis.DrawnLabels().begin(), m_axis.DrawnLabels().end());
+    };
+    const LONG beyondTicks = kScaleGap + LONG(m_axis.m_tickLength) / 2 + 1;
+    drawScale(m_xScale, POINT{m_areaRect.left, m_areaRect.top - kScaleGap},
+              POINT{m_areaRect.right, m_areaRect.top - kScaleGap}, POINT{0, -1},
+              RECT{client.left, client.top, client.right, m_areaRect.top - beyondTicks});
+    drawScale(m_yScale, POINT{m_areaRect.left - kScaleGap, m_areaRect.top},
+              POINT{m_areaRect.left - kScaleGap, m_areaRect.bottom}, POINT{-1, 0},
+              RECT{client.left, client.top, m_areaRect.left - beyondTicks, client.bottom});
     m_lastDrawn = m_areaRect;
 }
 
@@ -579,7 +589,13 @@ void CLStageControl::resizeEvent(QResizeEvent* event) {
 
 void CLStageControl::Draw(CDC& dc) {
     m_drawing.DrawBackground(dc, ClientRect());
-    m_drawing.DrawArea(dc);
+    m_drawing.DrawArea(dc, ClientRect());
+    // The scales' labels change with the range shown: only those painted now are recorded.
+    platform::ForgetPaintedTexts(*this);
+    const std::vector<C2DAxis::SLabel>& labels = m_drawing.GetScaleLabels();
+    for (size_t slot = 0; slot < labels.size(); ++slot)
+        platform::RecordPaintedText(*this, QString::fromStdWString(labels[slot].text),
+                                    ToQRect(labels[slot].box), int(slot));
     const bool hasRegion = !IsRectEmpty(m_region);
     if (hasRegion) {
         m_drawing.DrawRegion(dc, m_region, kRegionColour);

@@ -32,7 +32,10 @@ public:
     const SScale& GetYScale() const { return m_yScale; }
 
     void DrawBackground(CDC& dc, const RECT& client);
-    void DrawArea(CDC& dc);
+    // The area and its scales; their labels stay inside the client rectangle.
+    void DrawArea(CDC& dc, const RECT& client);
+    // The scales' labels the last drawing of the area put out.
+    const std::vector<C2DAxis::SLabel>& GetScaleLabels() const { return m_scaleLabels; }
     void DrawRegion(CDC& dc, const RECT& region, COLORREF colour);
     // A raised rectangle, or its top and bottom lines when it is narrower or lower than 3 pixels.
     void DrawTile(CDC& dc, const RECT& tile, COLORREF colour);
@@ -52,6 +55,7 @@ private:
     SScale m_xScale;
     SScale m_yScale;
     C2DAxis m_axis;
+    std::vector<C2DAxis::SLabel> m_scaleLabels;
 };
 
 class CLStageControl : public CLBufferedPicture {

@@ -109,7 +109,7 @@ void C2DAxis::DrawTick(CDC& dc, double x, double y, double tickX, double tickY) 
     dc.LineTo(int32_t(x + tickX), int32_t(y + tickY));
 }
 
-void C2DAxis::DrawLabel(CDC& dc, double x, double y, double dirX, double dirY, double value) const {
+void C2DAxis::DrawLabel(CDC& dc, double x, double y, double dirX, double dirY, double value) {
     const std::wstring text = FormatLabel(value);
     const SIZE extent = dc.GetTextExtent(text);
     const int32_t distance = int32_t(m_centredTicks ? m_tickLength / 2 : m_tickLength) + 1;
@@ -140,9 +140,11 @@ void C2DAxis::DrawLabel(CDC& dc, double x, double y, double dirX, double dirY, d
         dc.SetTextColor(value > 0 ? RGB(0, 0, 255) : RGB(255, 0, 0));
     dc.TextOut(box.left + 1, box.top, text);
     dc.SetTextColor(previous);
+    m_drawnLabels.push_back({text, RECT{box.left + 1, box.top, box.right + 1, box.bottom}});
 }
 
 void C2DAxis::Draw(CDC& dc) {
+    m_drawnLabels.clear();
     dc.SaveDC();
     double range = m_max - m_min;
     if (range == 0)

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 class C2DAxis {
 public:
@@ -21,6 +22,14 @@ public:
 
     // The label text of a value: printed with the decimals, trailing zeros removed.
     std::wstring FormatLabel(double value) const;
+
+    // A label the last drawing put out, with the box its text took, for an owner that tells where its
+    // texts stand.
+    struct SLabel {
+        std::wstring text;
+        RECT box;
+    };
+    const std::vector<SLabel>& DrawnLabels() const { return m_drawnLabels; }
 
     POINT m_start{0, 0};
     POINT m_end{100, 0};
@@ -55,7 +64,9 @@ private:
     void RecomputeSpacing();
     LogFont MakeLabelFont() const;
     void DrawTick(CDC& dc, double x, double y, double tickX, double tickY) const;
-    void DrawLabel(CDC& dc, double x, double y, double dirX, double dirY, double value) const;
+    void DrawLabel(CDC& dc, double x, double y, double dirX, double dirY, double value);
+
+    std::vector<SLabel> m_drawnLabels;
 };
 
 enum class EAxisOrientation { kHorizontal, kVertical };

@@ -59,7 +59,7 @@ public:
                           kBetweenFramesId = 147, kSameStackId = 148, kDoNotUseId = 149, kZStacksId = 150,
                           kTimeLapseId = 151, kWaitBetweenLapsesId = 152, kSameSettingsId = 153,
                           kXZModeId = 154;
-    static constexpr int32_t kMarkAndFindWidening = 460, kWaitTimeGrowth = 60;
+    static constexpr int32_t kMarkAndFindWidening = 460, kWaitTimeGrowth = 60, kPositionListLeastWidth = 100;
     static constexpr UINT kCloseButtonId = 35226;
     static constexpr UINT kPanelId = 35087, kClosedCode = 35318;
     // The map's position and the unit it shows: positions in metres.
@@ -191,6 +191,11 @@ private:
     void LayoutMarkAndFindPage();
     void HideMarkAndFindPage();
     void RebuildPositionList();
+    // The position list's entry of the mark at the index and stage steps.
+    CString PositionEntry(LONG index, LONG stepsX, LONG stepsY) const;
+    // The position list's width: at least its place's, and as wide as the entry of a 99th mark at the
+    // stage's farthest corner, so that any mark reads whole.
+    int32_t PositionListWidth() const;
     // Selects the marked position the stage stands at, none when it stands at none.
     void SelectStagePosition();
     void ShowControls(std::initializer_list<UINT> ids, bool show);
@@ -276,6 +281,8 @@ private:
         CString captions[3];
         CString zValue, begin, end, total, sections, completeTime, remainingTime;
         LONG savedSections = 0;
+        // The position list's width while the page is shown; the columns beside it stand beyond it.
+        int32_t listWidth = kPositionListLeastWidth;
     } m_markAndFind;
     QTimer m_remainingTimeTimer;
 };

@@ -27,6 +27,8 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -150,6 +152,14 @@ int32_t TimeLapseGroupWidth() {
     return std::max({separateCycles, CycleEditsOffset() + 155, TimeBoxesOffset() + 80}) + 10;
 }
 
+// The positions group's columns beside the list: Clear to Load, then the options with their labels.
+int32_t ButtonsColumn(const RECT& positions, int32_t listWidth) {
+    return positions.left + 30 + listWidth;
+}
+int32_t OptionsColumn(const RECT& positions, int32_t listWidth) {
+    return ButtonsColumn(positions, listWidth) + 130;
+}
+
 } // namespace
 
 void CViewXYStage::CreateMarkAndFindControls() {
@@ -215,7 +225,8 @@ void CViewXYStage::OnMarkAndFindOption() {
     m_bMarkAndFindMode = IsChecked(kMarkAndFindOptionId);
     if (m_bMarkAndFindMode) {
         EnableControl(kTileScanOptionId, false);
-        WidenPanel(kMarkAndFindWidening);
+        m_markAndFind.listWidth = PositionListWidth();
+        WidenPanel(kMarkAndFindWidening + m_markAndFind.listWidth - kPositionListLeastWidth);
         LayoutMarkAndFindPage();
         ShowControls({kBetweenStacksId, kBetweenFramesId, kStackApplyId, kCycleApplyId, kCycleCountId,
                       kCycleMinutesId, kCycleSecondsId, kWaitMinutesId, kWaitSecondsId, kSeparateCyclesId,
@@ -243,7 +254,7 @@ void CViewXYStage::OnMarkAndFindOption() {
             ShowWaitTimeControls(false);
         SetMarkAndFindMode(0);
         EnableControl(kTileScanOptionId, true);
-        WidenPanel(-kMarkAndFindWidening);
+        WidenPanel(-(kMarkAndFindWidening + m_markAndFind.listWidth - kPositionListLeastWidth));
         if (m_pBioMap)
             m_pBioMap->SetMergeOutputs(m_nTopo, m_nProj, m_nRaw);
     }
@@ -261,20 +272,22 @@ void CViewXYStage::LayoutMarkAndFindPage() {
     const RECT& z = m_markAndFind.zStacks;
     const RECT& t = m_markAndFind.timeLapse;
     const int32_t cycleEdits = t.left + CycleEditsOffset();
+    const int32_t list = m_markAndFind.listWidth, buttons = ButtonsColumn(p, list),
+                  options = OptionsColumn(p, list);
     const struct {
         UINT id;
         int32_t left, top, width, height;
         bool shown;
     } places[] = {{kMarkId, p.left + 20, p.top + 10, 100, 25, true},
-                  {kPositionListId, p.left + 20, p.top + 65, 100, 22, true},
+                  {kPositionListId, p.left + 20, p.top + 65, list, 22, true},
                   {kNextId, p.left + 20, p.top + 100, 100, 25, true},
-                  {kClearId, p.left + 130, p.top + 10, 100, 25, true},
-                  {kClearAllId, p.left + 130, p.top + 40, 100, 25, true},
-                  {kSaveId, p.left + 130, p.top + 70, 100, 25, true},
-                  {kLoadId, p.left + 130, p.top + 100, 100, 25, true},
-                  {kUseXYOnlyId, p.left + 260, p.top + 35, 25, 25, true},
-                  {kDoNotUseId, p.left + 260, p.top + 65, 25, 25, true},
-                  {kXZModeId, p.left + 260, p.top + 95, 25, 25, true},
+                  {kClearId, buttons, p.top + 10, 100, 25, true},
+                  {kClearAllId, buttons, p.top + 40, 100, 25, true},
+                  {kSaveId, buttons, p.top + 70, 100, 25, true},
+                  {kLoadId, buttons, p.top + 100, 100, 25, true},
+                  {kUseXYOnlyId, options, p.top + 35, 25, 25, true},
+                  {kDoNotUseId, options, p.top + 65, 25, 25, true},
+                  {kXZModeId, options, p.top + 95, 25, 25, true},
                   {kZStacksId, p.left + 20, p.bottom + 15, 130, 25, true},
                   {kTimeLapseId, m + 10, p.bottom + 15, 130, 25, true},
                   {kBetweenStacksId, z.left + 20, p.bottom + 148, 20, 20, false},
@@ -539,10 +552,7 @@ void CViewXYStage::RebuildPositionList() {
         CStagePointList points;
         m_pStage->GetStagePointList(points);
         for (size_t i = 0; i < points.size(); ++i) {
-            CString text;
-            text.Format(L"%d:(%.1f,%.1f)", LONG(i) + 1,
-                        m_pStage->StepsToPosition(points[i].PosX, eAxisX) * 1e6,
-                        m_pStage->StepsToPosition(points[i].PosY, eAxisY) * 1e6);
+            const CString text = PositionEntry(LONG(i), points[i].PosX, points[i].PosY);
             list->insertItem(int(i), QString::fromStdWString(text.Str()));
             if (points[i].PosX == x && points[i].PosY == y)
                 list->setCurrentIndex(int(i));
@@ -550,6 +560,37 @@ void CViewXYStage::RebuildPositionList() {
     } catch (const CLErrorPtr& error) {
         ShowErrorBox(error);
     }
+}
+
+CString CViewXYStage::PositionEntry(LONG index, LONG stepsX, LONG stepsY) const {
+    CString text;
+    text.Format(L"%d:(%.1f,%.1f)", index + 1, m_pStage->StepsToPosition(stepsX, eAxisX) * 1e6,
+                m_pStage->StepsToPosition(stepsY, eAxisY) * 1e6);
+    return text;
+}
+
+int32_t CViewXYStage::PositionListWidth() const {
+    constexpr LONG kMeasuredIndex = 98;
+    const QComboBox* list = PositionList();
+    if (m_pStage == nullptr || list == nullptr)
+        return kPositionListLeastWidth;
+    int widest = 0;
+    try {
+        LONG minimum[3] = {}, maximum[3] = {};
+        m_pStage->GetMinPositionSteps(minimum[0], minimum[1], minimum[2]);
+        m_pStage->GetMaxPositionSteps(maximum[0], maximum[1], maximum[2]);
+        for (const LONG x : {minimum[0], maximum[0]})
+            for (const LONG y : {minimum[1], maximum[1]})
+                widest = std::max(widest, list->fontMetrics().horizontalAdvance(QString::fromStdWString(
+                                              PositionEntry(kMeasuredIndex, x, y).Str())));
+    } catch (const CLErrorPtr& error) {
+        ShowErrorBox(error);
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const QSize needed =
+        list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, list->height()), list);
+    return std::max(kPositionListLeastWidth, int32_t(needed.width()));
 }
 
 void CViewXYStage::SelectStagePosition() {
@@ -622,9 +663,7 @@ void CViewXYStage::OnMarkPosition() {
         const LONG index = m_pStage->AddCurrentPositionAsStagePoint();
         SStagePoint record;
         if (m_pStage->GetStagePoint(index, record)) {
-            CString text;
-            text.Format(L"%d:(%.1f,%.1f)", index + 1, m_pStage->StepsToPosition(record.PosX, eAxisX) * 1e6,
-                        m_pStage->StepsToPosition(record.PosY, eAxisY) * 1e6);
+            const CString text = PositionEntry(index, record.PosX, record.PosY);
             QComboBox* list = PositionList();
             if (index == 0)
                 list->clear();
@@ -1034,12 +1073,13 @@ std::vector<CViewXYStage::SPageText> CViewXYStage::MarkAndFindTexts() const {
             label(kSeparateCycleLabels[1], 10, t.left + 55, p.bottom + 205, 175, 35);
         }
     }
-    label(L"Use xy only", 10, p.left + 285, p.top + 40, 75, 25);
-    label(L"Do not use", 10, p.left + 285, p.top + 65, 85, 15);
-    label(L"position list", 10, p.left + 285, p.top + 80, 85, 15);
-    label(L"Use xz mode", 10, p.left + 285, p.top + 100, 75, 25);
+    const int32_t options = OptionsColumn(p, page.listWidth) + 25;
+    label(L"Use xy only", 10, options, p.top + 40, 75, 25);
+    label(L"Do not use", 10, options, p.top + 65, 85, 15);
+    label(L"position list", 10, options, p.top + 80, 85, 15);
+    label(L"Use xz mode", 10, options, p.top + 100, 75, 25);
     label(L"Find Position:", 12, p.left + 20, p.top + 40, 100, 15);
-    const int32_t zRight = label(L"Z-Position", 12, p.left + 285, p.top + 10, 65, 40);
+    const int32_t zRight = label(L"Z-Position", 12, options, p.top + 10, 65, 40);
     value(page.zValue, RECT{zRight, p.top + 10, zRight + 70, p.top + 25});
     if (zStacks) {
         const CString* values[] = {&page.begin, &page.end, &page.total, &page.sections};

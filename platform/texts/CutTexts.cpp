@@ -15,11 +15,14 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -260,6 +263,51 @@ void AddCutCells(const QTableWidget& table, QStringList& cut) {
         }
 }
 
+// Each entry in sight of a tree that its column shows shorter than it is (elided), or that the tree's edge
+// cuts where it cannot scroll sideways.
+void AddCutEntries(const QTreeView& tree, QStringList& cut) {
+    const QAbstractItemModel* model = tree.model();
+    if (model == nullptr)
+        return;
+    const QRect sight = tree.viewport()->rect();
+    const bool sideways = ScrollsSideways(*tree.viewport());
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    option.font = tree.font();
+    option.widget = &tree;
+    option.decorationSize =
+        tree.iconSize().isValid()
+            ? tree.iconSize()
+            : QSize(1, 1) * tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
+    std::vector<QModelIndex> parents{tree.rootIndex()};
+    while (!parents.empty()) {
+        const QModelIndex parent = parents.back();
+        parents.pop_back();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex first = model->index(row, 0, parent);
+            if (tree.isExpanded(first))
+                parents.push_back(first);
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                const QModelIndex index = model->index(row, column, parent);
+                const QRect place = tree.visualRect(index);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                // A row scrolled out of sight up or down is one a person scrolls to.
+                if (place.isEmpty() || text.isEmpty() || place.bottom() < sight.top() ||
+                    place.top() > sight.bottom())
+                    continue;
+                const int needed = tree.itemDelegateForIndex(index)->sizeHint(option, index).width();
+                const int room =
+                    sideways ? place.width() : std::min(place.right(), sight.right()) - place.left() + 1;
+                if (needed > room)
+                    cut << QStringLiteral("%1 (%2 entry): %3 px in %4 px")
+                               .arg(text, QString::fromLatin1(tree.metaObject()->className()))
+                               .arg(needed)
+                               .arg(room);
+            }
+        }
+    }
+}
+
 void AddCutText(const QWidget& item, const QWidget& window, const std::optional<ShownText>& shown,
                 QStringList& cut) {
     if (!shown || shown->text.isEmpty())
@@ -319,11 +367,14 @@ QStringList CutTexts(const QWidget& window) {
             AddCutTabs(*bar, cut);
         else if (const auto* table = qobject_cast<const QTableWidget*>(item))
             AddCutCells(*table, cut);
+        else if (const auto* tree = qobject_cast<const QTreeView*>(item))
+            AddCutEntries(*tree, cut);
         else
             AddCutText(*item, window, TextOf(*item), cut);
         // The room of a painted text is its widget: the painter put it whole at its place.
-        for (const QVariant& record : item->property(kPaintedTextsProperty).toList()) {
-            const QVariantList fields = record.toList();
+        const QVariantList painted = item->property(kPaintedTextsProperty).toList();
+        for (qsizetype text = 0; text < painted.size(); ++text) {
+            const QVariantList fields = painted[text].toList();
             const QRect place = fields.value(1).toRect();
             const QRect clip = fields.value(3).toRect();
             const QRect room = place.intersected(item->rect()).intersected(clip.isNull() ? place : clip);
@@ -332,6 +383,14 @@ QStringList CutTexts(const QWidget& window) {
                                  room.isEmpty() ? QRect(place.topLeft(), QSize(0, place.height())) : room,
                                  Qt::AlignLeft, place.width(), std::nullopt, true},
                        cut);
+            // Two texts the widget painted over each other cut each other.
+            for (qsizetype earlier = 0; earlier < text; ++earlier) {
+                const QVariantList other = painted[earlier].toList();
+                if (place.intersects(other.value(1).toRect()))
+                    cut << QStringLiteral("%1: painted over %2 in %3")
+                               .arg(fields.value(0).toString(), other.value(0).toString(),
+                                    QString::fromLatin1(item->metaObject()->className()));
+            }
         }
     }
     return cut;

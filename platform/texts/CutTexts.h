@@ -16,9 +16,10 @@ namespace platform {
 // its page; a scrolled area that can show the rest aside); "<text>: covered by <class>" for one that
 // another widget lies over; "<text>: on a frame line <class> paints" for one that a frame a widget around
 // it paints (PaintedTexts.h) runs through; each cell of a table wider than its column (cells across several
-// columns aside), and each tab a tab bar cuts. A widget that paints texts of its own (an owner-drawn button,
-// a card's title) tells the check of each where its painter put it whole (PaintedTexts.h), so that one it
-// cuts or that a badge covers is found too.
+// columns aside), each tab a tab bar cuts, and each entry in sight of a tree that its column shortens or
+// that the tree's edge cuts where it does not scroll sideways. A widget that paints texts of its own (an
+// owner-drawn button, a card's title) tells the check of each where its painter put it whole
+// (PaintedTexts.h), so that one it cuts, that a badge covers or that it paints over another is found too.
 QStringList CutTexts(const QWidget& window);
 
 } // namespace platform

@@ -21,6 +21,10 @@ void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place,
     widget.setProperty(kPaintedTextsProperty, records);
 }
 
+void ForgetPaintedTexts(QWidget& widget) {
+    widget.setProperty(kPaintedTextsProperty, QVariant());
+}
+
 void ForgetPaintedFrames(QWidget& widget) {
     widget.setProperty(kPaintedFramesProperty, QVariant());
 }

@@ -17,6 +17,8 @@ inline constexpr char kPaintedTextsProperty[] = "paintedTexts";
 // earlier record of the same text or, with the slot given, the text painted in that slot before.
 void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place, int slot = -1,
                        const QRect& clip = QRect());
+// Forgets the texts recorded, for a painter about to paint a set of texts that changes with what it shows.
+void ForgetPaintedTexts(QWidget& widget);
 
 // The property a widget keeps the frames it paints around parts of itself in (a group's box, its content
 // area): a QVariantList of QRect, in its coordinates. The text of a widget inside it that lies on one of

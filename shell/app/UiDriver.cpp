@@ -334,7 +334,10 @@ std::optional<Target> FindTarget(QWidget& window, const QString& whole) {
         } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
             for (const QModelIndex& index : VisibleItems(*view))
                 if (index.data(Qt::DisplayRole).toString() == *text) {
-                    const QRect area = view->visualRect(index);
+                    // A person aims at the entry's picture and text, not at the rest of a column as wide as
+                    // the widest entry.
+                    QRect area = view->visualRect(index);
+                    area.setWidth(std::min(area.width(), view->sizeHintForIndex(index).width()));
                     const QItemSelectionModel* selection = view->selectionModel();
                     return Target{view->viewport(), area.center(),
                                   view->isEnabled() && (index.flags() & Qt::ItemIsEnabled) != 0, area,
@@ -352,7 +355,8 @@ std::optional<Target> FindTarget(QWidget& window, const QString& whole) {
 
 // The area of the target's widget, in its window, that lies inside every widget the area lies in.
 QRect InSight(const Target& target) {
-    QRect shown = target.area;
+    // An entry of a list is in sight inside its viewport only, not where it runs on under a scroll bar.
+    QRect shown = target.area & target.widget->rect();
     QWidget* inner = target.widget;
     for (QWidget* outer = inner->parentWidget(); outer != nullptr && !inner->isWindow();
          inner = outer, outer = outer->parentWidget())

@@ -39,7 +39,6 @@ int ImageOfKind(const SApplicationDescription* description) {
 
 CAppTreeView::CAppTreeView() {
     setObjectName(QStringLiteral("ApplicationTree"));
-    setHeaderHidden(true);
     // Groups show their folder open while they are expanded; other items keep their picture.
     connect(this, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* item) {
         if (GetImage(*item) == kClosedFolder)

@@ -6,11 +6,11 @@
 
 #include "Applications/core/App_ApplicationManager.h"
 #include "foundation/LObserver.h"
+#include "workspace/core/TreeControl.h"
 
-#include <QTreeWidget>
 #include <vector>
 
-class CAppTreeView : public QTreeWidget, public CLObserver {
+class CAppTreeView : public CTreeControl, public CLObserver {
 public:
     // The pictures of the items.
     static constexpr int kClosedFolder = 0, kOpenFolder = 1, kImageTool = 17, kApplication = 18,

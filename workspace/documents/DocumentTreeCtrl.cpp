@@ -222,7 +222,6 @@ bool CDocumentTreeCtrl::IsSuspended() {
 }
 
 CDocumentTreeCtrl::CDocumentTreeCtrl() {
-    setHeaderHidden(true);
     setIconSize(QSize(document_icons::kIconSize, document_icons::kIconSize));
     setIndentation(indentation() + 2);
     QFont font(QStringLiteral("MS Sans Serif"));

@@ -11,17 +11,17 @@
 #include "platform/wintypes.h"
 
 #include "platform/DialogHook.h"
+#include "workspace/core/TreeControl.h"
 
 #include <QPixmap>
 #include <QTimer>
-#include <QTreeWidget>
 #include <cstdint>
 #include <mutex>
 
 class CModelExperiment;
 class CNDAImage;
 
-class CDocumentTreeCtrl : public QTreeWidget, public CLSubscriber, public CLObserver {
+class CDocumentTreeCtrl : public CTreeControl, public CLSubscriber, public CLObserver {
 public:
     // Icons of the image list: 0 and 1 the root and collections, 2 and 3 a changed experiment, 10 and 11
     // a saved one; images 4 colour, 5 x-y, 6 x-y with time or wavelength, 7 x-y-z, 8 a line or four and

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kPictureInset = 5;
 constexpr int kGallerySize = 20;
+// The window shows one label at a time, whatever it reads: a new one replaces the record of the last.
+constexpr int kLabelSlot = 0;
 constexpr const wchar_t* kNoPreview = L"No preview possible";
 
 // The text area of a thumbnail with a bitmap, and of the notice that no preview could be made.
@@ -303,7 +305,8 @@ void CThumbnailWnd::DrawLabel(QPainter& painter) {
     if (m_iconId != 0) {
         const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
         painter.drawText(TextArea(rect()), flags, label);
-        platform::RecordPaintedText(*this, label, painter.boundingRect(TextArea(rect()), flags, label));
+        platform::RecordPaintedText(*this, label, painter.boundingRect(TextArea(rect()), flags, label),
+                                    kLabelSlot);
         return;
     }
     // Centred between margins as wide as the gallery button, which stands at the strip's right end.
@@ -332,7 +335,8 @@ void CThumbnailWnd::DrawLabel(QPainter& painter) {
         painter.setFont(font);
     }
     painter.drawText(strip, Qt::AlignCenter, label);
-    platform::RecordPaintedText(*this, label, painter.boundingRect(strip, Qt::AlignCenter, label));
+    platform::RecordPaintedText(*this, label, painter.boundingRect(strip, Qt::AlignCenter, label),
+                                kLabelSlot);
 }
 
 void CThumbnailWnd::mouseMoveEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 #include "controls/pictures/tests/PictureTest.h"
 #include "foundation/gui/ControlId.h"
 #include "foundation/gui/RectHelpers.h"
+#include "platform/texts/CutTexts.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,6 +52,32 @@ TEST_F(StageControlTest, TravelAreaIsScaledIntoTheUsableRectangle) {
     EXPECT_TRUE(stage->FitsArea());
     EXPECT_DOUBLE_EQ(stage->GetDrawing().GetXScale().maximum, 0.1 * 1e6);
     EXPECT_EQ(stage->GetDrawing().GetXScale().colour, 0u);
+}
+
+// The scales' labels stand whole inside the map of the stage panel, beyond their scales' lines, and none
+// runs into another, the two scales' first labels at the corner they share included.
+TEST_F(StageControlTest, TheScalesLabelsStandWholeBeyondTheirLinesAndClearOfEachOther) {
+    parent->resize(305, 305);
+    stage->setGeometry(0, 0, 305, 305);
+    stage->SetUnit(2);
+    stage->SetTravelLimits(-0.0025, 0.0035, -0.0025, 0.0035);
+    stage->SetFieldOfViewSize(0.0005, 0.0005);
+    stage->SetPosition(0.0005, 0.0005, false);
+    ASSERT_TRUE(stage->ApplyZoom(false, false));
+    ASSERT_FALSE(stage->grab().isNull());
+    const QStringList cut = platform::CutTexts(*parent);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    const RECT area = stage->GetAreaRect();
+    const std::vector<C2DAxis::SLabel>& labels = stage->GetDrawing().GetScaleLabels();
+    EXPECT_GE(labels.size(), 8u);
+    for (const C2DAxis::SLabel& label : labels) {
+        const RECT& box = label.box;
+        const bool acrossX = box.top <= area.top - 3 && area.top - 3 < box.bottom && box.left < area.right &&
+                             area.left < box.right;
+        const bool acrossY = box.left <= area.left - 3 && area.left - 3 < box.right &&
+                             box.top < area.bottom && area.top < box.bottom;
+        EXPECT_FALSE(acrossX || acrossY) << std::string(label.text.begin(), label.text.end());
+    }
 }
 
 TEST_F(StageControlTest, TileOrderMeandersAndEachCountDrawsOneTileMore) {

@@ -59,15 +59,18 @@ protected:
     platform::testing::DialogRecorder files;
 };
 
-TEST_F(MarkAndFindTest, TheOptionWidensPanelAndFrameBy460AndSwitchesTheMergedOutputsOffWhileOpen) {
+// The page takes 460 pixels, and what its position list needs beyond its 100 for the stage's widest entry.
+TEST_F(MarkAndFindTest, TheOptionWidensPanelAndFrameForThePageAndSwitchesTheMergedOutputsOffWhileOpen) {
     CViewXYStage* view = Open();
     ASSERT_NE(view, nullptr);
     QWidget& frame = *view->parentWidget();
     const int panelWidth = view->width(), frameWidth = frame.width();
     Button(*view, CViewXYStage::kMarkAndFindOptionId)->click();
     ASSERT_TRUE(view->IsMarkAndFindMode());
-    EXPECT_EQ(view->width(), panelWidth + 460);
-    EXPECT_EQ(frame.width(), frameWidth + 460);
+    const int listBeyond = List(*view)->width() - 100;
+    EXPECT_GE(listBeyond, 0);
+    EXPECT_EQ(view->width(), panelWidth + 460 + listBeyond);
+    EXPECT_EQ(frame.width(), frameWidth + 460 + listBeyond);
     EXPECT_FALSE(GetDlgItem(*view, CViewXYStage::kTileScanOptionId)->isEnabled());
     ASSERT_NE(view->GetBioMap(), nullptr);
     LONG topo = -1, proj = -1, raw = -1;

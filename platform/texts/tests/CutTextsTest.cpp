@@ -9,11 +9,13 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -132,6 +134,59 @@ TEST_F(CutTextsTest, ATextInAnAreaThatScrollsSidewaysIsWhole) {
     window.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QCoreApplication::processEvents();
     EXPECT_EQ(platform::CutTexts(window).size(), 1);
+}
+
+// A tree's entry is cut by a column narrower than its name, or by the tree's edge where the tree cannot
+// scroll sideways; a column as wide as its entries in a tree that scrolls sideways shows them whole.
+// Entries a closed entry holds are not in sight.
+TEST_F(CutTextsTest, ATreesEntryIsCutByItsColumnOrTheTreesEdgeUnlessTheTreeScrollsSideways) {
+    QWidget window;
+    auto* tree = new QTreeWidget(&window);
+    tree->setHeaderHidden(true);
+    // Measured in the tree's own font, not the application's.
+    QFont font = tree->font();
+    font.setPointSize(font.pointSize() / 2);
+    tree->setFont(font);
+    const QString name = QStringLiteral("Experiment1.xvk (1.5 KB)");
+    auto* root = new QTreeWidgetItem(tree, {QStringLiteral("All")});
+    new QTreeWidgetItem(root, {name});
+    new QTreeWidgetItem(new QTreeWidgetItem(root, {QStringLiteral("Set")}), {name + name});
+    tree->expandItem(root);
+    const QSize size(tree->fontMetrics().horizontalAdvance(name) / 2 + 40, 200);
+    tree->resize(size);
+    window.resize(size);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform::CutTexts(window).size(), 1) << platform::CutTexts(window).join(u'\n').toStdString();
+
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The column takes its new width, then the tree shows the scroll bar it calls for.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tree->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
+
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform::CutTexts(window).size(), 1) << "cut by the tree's edge";
+}
+
+// Two texts a widget painted over each other cut each other; apart, or once forgotten, they are whole.
+TEST_F(CutTextsTest, TextsAWidgetPaintedOverEachOtherAreCut) {
+    QWidget window;
+    auto* picture = new QWidget(&window);
+    picture->resize(200, 100);
+    window.resize(200, 100);
+    platform::RecordPaintedText(*picture, QStringLiteral("-2.49"), QRect(10, 10, 30, 10), 0);
+    platform::RecordPaintedText(*picture, QStringLiteral("-2.49"), QRect(50, 10, 30, 10), 1);
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
+
+    platform::RecordPaintedText(*picture, QStringLiteral("-2.49"), QRect(25, 15, 30, 10), 1);
+    EXPECT_EQ(platform::CutTexts(window).size(), 1);
+
+    platform::ForgetPaintedTexts(*picture);
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty());
 }
 
 } // namespace

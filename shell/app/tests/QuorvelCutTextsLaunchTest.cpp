@@ -14,8 +14,9 @@ using platform::testing::PrivateDisplay;
 
 // What a person does on the way to a window: chooses a menu entry of the main window, clicks a widget of
 // a window (at its middle or at a point given as fractions of it), opens or closes an entry of the
-// overview's tree (a click on it, then Right or Left), types into a field of a panel, or waits for a
-// widget to show.
+// overview's tree (a click on it, then + or - to open or close it, nothing more for a leaf: Right and Left
+// scroll a tree sideways where its entry is open or closed already), types into a field of a panel, or
+// waits for a widget to show.
 struct Step {
     enum Kind { Menu, Click, Tree, Type, Await } kind;
     std::string windowClass, title, target;
@@ -33,7 +34,7 @@ Step ClickAt(const std::string& windowClass, const std::string& title, const std
              double y) {
     return {Step::Click, windowClass, title, widget, x, y};
 }
-Step TreeEntry(const std::string& entry, const std::string& key = "Right") {
+Step TreeEntry(const std::string& entry, const std::string& key = "+") {
     return {Step::Tree, kMain, kTitle, entry, 0.5, 0.5, key};
 }
 Step TypeInto(const std::string& title, const std::string& field, const std::string& typed) {
@@ -111,7 +112,9 @@ protected:
                        !m_driver.Wheel(kMain, kTitle, "#ApplicationTree", 0.5, 0.5, -1);
             })) << step.target;
             ASSERT_TRUE(m_driver.Click(kMain, kTitle, item));
-            ASSERT_TRUE(m_driver.Key({step.key}));
+            if (!step.key.empty()) {
+                ASSERT_TRUE(m_driver.Key({step.key}));
+            }
             return;
         }
         }
@@ -245,16 +248,16 @@ const std::vector<Opened> kImageWindowsViews = {
       TreeEntry("Extended Focus")},
      kMain,
      kTitle},
-    {"extended-focus-form", {TreeEntry("Maximum Projection")}, kMain, kTitle},
+    {"extended-focus-form", {TreeEntry("Maximum Projection", "")}, kMain, kTitle},
     {"projection-cards",
-     {TreeEntry("Extended Focus", "Left"), TreeEntry("Visualisation"), TreeEntry("Projections")},
+     {TreeEntry("Extended Focus", "-"), TreeEntry("Visualisation"), TreeEntry("Projections")},
      kMain,
      kTitle},
     {"projection-form",
-     {TreeEntry("Maximum Projection")},
+     {TreeEntry("Maximum Projection", "")},
      kMain,
      kTitle,
-     {TreeEntry("Visualisation", "Left"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+     {TreeEntry("Visualisation", "-"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
 
 TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsViewsAndToolsShowTheirTextsWholeAtBothSizes) {

@@ -260,6 +260,31 @@ TEST_F(QuorvelStageLaunchTest, AShortClickOnAnArrowMovesOnlyItsOwnAxis) {
     EndDecliningToSave(m_driver, program);
 }
 
+// A position marked near a corner of the travel, where its entry is the longest, reads whole in the Mark
+// and Find page's position list, and no other text of the panel is cut.
+TEST_F(QuorvelStageLaunchTest, APositionMarkedNearTheTravelsCornerReadsWholeInThePositionList) {
+    InstallStore();
+    Program program("stage-far-mark", Root(), {},
+                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &m_driver});
+    ASSERT_TRUE(PassFirstStart(m_driver));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/XY Stage..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kStagePanel));
+    SetPosition("-2.4", "2.4");
+    ASSERT_TRUE(Eventually([&] { return Near(StageMicrons(), -2400.0, 2400.0); })) << ShownPosition();
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMarkAndFind));
+    ASSERT_TRUE(m_driver.Click(kPanel, kStagePanel, kMark));
+    // The stage stands within a step of the typed position.
+    const std::vector<std::string> marks = m_driver.Text(kPanel, kStagePanel, kPositions).fields;
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_TRUE(std::regex_match(marks[0], std::regex(R"(1:\(-2(399\.9|400\.0),2(399\.9|400\.0)\))")))
+        << marks[0];
+    const DriverAnswer cut = m_driver.Cut(kPanel, kStagePanel);
+    ASSERT_TRUE(cut) << cut;
+    EXPECT_TRUE(cut.fields.empty()) << ::testing::PrintToString(cut.fields);
+    Picture(m_driver, kPanel, kStagePanel, "xy-stage-far-mark");
+    EndDecliningToSave(m_driver, program);
+}
+
 TEST_F(QuorvelStageLaunchTest, ThePanelOffersToInitializeAStageDeclinedAtStart) {
     InstallStore();
     Program program("stage-declined", Root(), {},

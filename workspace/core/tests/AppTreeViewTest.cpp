@@ -4,7 +4,9 @@
 #include "platform/testing/QtTestApp.h"
 #include "workspace/core/tests/StandInManager.h"
 
+#include <QScrollBar>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +52,36 @@ protected:
     StandInManager manager;
     std::unique_ptr<CAppTreeView> view;
 };
+
+// A tree narrower than its entries shows each whole, reached with its horizontal scroll bar; moving to the
+// deepest entry brings it into sight up or down and leaves the names where they were scrolled sideways.
+TEST_F(AppTreeViewTest, EntriesWiderThanTheTreeAreWholeAndMovingToOneKeepsTheSidewaysScroll) {
+    view->resize(80, 600);
+    view->show();
+    // The column takes its width, then the tree shows the scroll bar it calls for.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QScrollBar& sideways = *view->horizontalScrollBar();
+    ASSERT_TRUE(sideways.isVisible());
+    QTreeWidgetItem* deepest = nullptr;
+    int deepestLevel = -1;
+    for (QTreeWidgetItemIterator it(view.get()); *it != nullptr; ++it) {
+        const QModelIndex index = view->indexFromItem(*it);
+        EXPECT_GE(view->visualRect(index).width(), view->sizeHintForIndex(index).width())
+            << (*it)->text(0).toStdString();
+        int level = 0;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up != nullptr; up = up->parent())
+            ++level;
+        if (level > deepestLevel) {
+            deepest = *it;
+            deepestLevel = level;
+        }
+    }
+    ASSERT_NE(deepest, nullptr);
+    sideways.setValue(0);
+    view->scrollToItem(deepest);
+    EXPECT_EQ(sideways.value(), 0);
+}
 
 TEST_F(AppTreeViewTest, AClickWritesThePathOfItsItemBelowTheBrowsedTree) {
     const CString processing = manager.GetTree().GetProcessingPath();
