@@ -224,6 +224,18 @@ std::vector<std::string> AskedToSaveUntilTheEnd(UiDriverClient& driver, Program&
     return asked;
 }
 
+// Two changed experiments: a single scan in the one the start opens, another in one from File > New.
+void ScanTwoExperiments(UiDriverClient& driver) {
+    for (int experiment = 1; experiment <= 2; ++experiment) {
+        if (experiment == 2) {
+            ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/New..."));
+        }
+        ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s))
+            << driver.Text(kMain, kTitle, kTree);
+    }
+}
+
 // Two experiments with a scan each, then File > Exit with another kind of window in front: each changed
 // experiment asks whether to save it before the program ends.
 TEST_F(QuorvelEndingTest, FileExitAsksToSaveEveryChangedExperimentWhateverWindowIsInFront) {
@@ -257,14 +269,7 @@ TEST_F(QuorvelEndingTest, FileExitAsksToSaveEveryChangedExperimentWhateverWindow
         Program program("asks", Root(), {},
                         {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
         ASSERT_TRUE(&state == states ? PassFirstStart(driver) : PassLaterStart(driver));
-        for (int experiment = 1; experiment <= 2; ++experiment) {
-            if (experiment == 2) {
-                ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/New..."));
-            }
-            ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-            ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s))
-                << driver.Text(kMain, kTitle, "QTreeWidget");
-        }
+        ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
         ASSERT_NO_FATAL_FAILURE(state.take(driver));
         Picture(driver, kMain, kTitle, std::string("ending-asks-") + (&state == states ? "1" : "2"));
         ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
@@ -307,14 +312,7 @@ TEST_F(QuorvelEndingTest, ACancelAtTheSecondSaveQuestionOfFileExitKeepsBothExper
     Program program("cancel", Root(), {},
                     {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
     ASSERT_TRUE(PassFirstStart(driver));
-    for (int experiment = 1; experiment <= 2; ++experiment) {
-        if (experiment == 2) {
-            ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/New..."));
-        }
-        ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-        ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s))
-            << driver.Text(kMain, kTitle, kTree);
-    }
+    ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
     const fs::path saved = Root() / "kept";
     std::string unsaved;
     for (const char* first : {"No", "Yes"}) {
@@ -345,6 +343,35 @@ TEST_F(QuorvelEndingTest, ACancelAtTheSecondSaveQuestionOfFileExitKeepsBothExper
     const std::string told = ReadText(errors);
     EXPECT_FALSE(HasFaultReport(told)) << told;
     fs::remove(Root() / "cancel.png");
+}
+
+// The experiment tree's Close All asks about every changed experiment before it closes any: a Cancel at
+// the second keeps both open, the one answered No too.
+TEST_F(QuorvelEndingTest, ACancelAtTheSecondQuestionOfTheTreesCloseAllKeepsBothExperimentsOpen) {
+    InstallStore();
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    UiDriverClient driver;
+    Program program("closeall", Root(), {},
+                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
+    ASSERT_TRUE(PassFirstStart(driver));
+    ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
+    // The tree's menu below its entries.
+    ASSERT_TRUE(driver.ClickAt(kMain, kTitle, kTree, 0.5, 0.95, "right"));
+    ASSERT_TRUE(driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(driver.Click("QMenu", "", ":CloseAll"));
+    const std::string answered = AnswerSaveQuestion(driver, "No");
+    ASSERT_FALSE(answered.empty()) << driver.Windows();
+    const std::string kept = AnswerSaveQuestion(driver, "Cancel");
+    ASSERT_FALSE(kept.empty()) << "no second question: " << driver.Windows();
+    EXPECT_NE(kept, answered);
+    ASSERT_TRUE(driver.Gone("QDialog", "Quorvel - Question", 10s));
+    Picture(driver, kMain, kTitle, "ending-close-all-cancelled");
+    EXPECT_TRUE(TreeLists(driver, answered)) << driver.Text(kMain, kTitle, kTree);
+    EXPECT_TRUE(TreeLists(driver, kept)) << driver.Text(kMain, kTitle, kTree);
+    EndDecliningToSave(driver, program);
+    fs::remove(Root() / "closeall.png");
 }
 
 } // namespace
