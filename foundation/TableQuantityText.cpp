@@ -1,21 +1,24 @@
 #include "foundation/TableQuantityText.h"
 
+#include "foundation/PrefixScaling.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+using prefix_scaling::PowerOfTen;
+using prefix_scaling::ScaleByPrefix;
+
 // Below this a value reads as a zero with the table's decimals.
 constexpr int kMostDecimals = 9;
 constexpr int kShownDigits = 3;
 
-double PowerOfTen(int32_t exponent) {
-    return std::pow(10.0, double(exponent));
-}
-
-// Scaling by an exact power of ten where there is one keeps values such as 2.5e-6 m at 2.5 µm.
-double ScaleByPrefix(double value, int32_t exponent) {
-    return exponent < 0 ? value * PowerOfTen(-exponent) : value / PowerOfTen(exponent);
+// The entry of the unit among the scales; null when none has it.
+template <class Scales> auto FindScale(Scales& scales, const CUnit& unit) -> decltype(&*scales.begin()) {
+    const auto found =
+        std::find_if(scales.begin(), scales.end(), [&unit](const auto& scale) { return scale.unit == unit; });
+    return found != scales.end() ? &*found : nullptr;
 }
 
 } // namespace
@@ -23,14 +26,11 @@ double ScaleByPrefix(double value, int32_t exponent) {
 void CTableQuantityText::Add(const CQuantity& value) {
     if (!std::isfinite(value.GetValue()))
         return;
-    const CUnit unit = value.GetUnit();
-    const auto found = std::find_if(m_scales.begin(), m_scales.end(),
-                                    [&unit](const SUnitScale& scale) { return scale.unit == unit; });
     const double magnitude = std::fabs(value.GetValue());
-    if (found == m_scales.end())
-        m_scales.push_back({unit, magnitude});
+    if (auto* scale = FindScale(m_scales, value.GetUnit()))
+        scale->largest = std::max(scale->largest, magnitude);
     else
-        found->largest = std::max(found->largest, magnitude);
+        m_scales.push_back({value.GetUnit(), magnitude});
 }
 
 CString CTableQuantityText::Number(double value) const {
@@ -47,9 +47,8 @@ CString CTableQuantityText::Number(double value) const {
 
 CString CTableQuantityText::Format(const CQuantity& value) const {
     const CUnit unit = value.GetUnit();
-    const auto found = std::find_if(m_scales.begin(), m_scales.end(),
-                                    [&unit](const SUnitScale& scale) { return scale.unit == unit; });
-    const CQuantity largest(found != m_scales.end() ? found->largest : std::fabs(value.GetValue()), unit);
+    const auto* scale = FindScale(m_scales, unit);
+    const CQuantity largest(scale ? scale->largest : std::fabs(value.GetValue()), unit);
     const CString plainUnit = value.GetUnitText();
     double number = value.GetValue();
     CString unitText = plainUnit;
