@@ -2,6 +2,7 @@
 
 #include "foundation/Quantity.h"
 
+#include "foundation/PrefixScaling.h"
 #include "platform/Utf.h"
 
 #include <charconv>
@@ -9,6 +10,9 @@
 #include <string>
 
 namespace {
+
+using prefix_scaling::PowerOfTen;
+using prefix_scaling::ScaleByPrefix;
 
 constexpr const wchar_t* kDegree = L"\u00B0";
 
@@ -40,15 +44,6 @@ size_t ReadNumber(std::wstring_view text, double& value) {
         return 0;
     value = parsed;
     return start + size_t(end - digits.data());
-}
-
-double PowerOfTen(int32_t exponent) {
-    return std::pow(10.0, double(exponent));
-}
-
-// Scaling by an exact power of ten where there is one keeps values such as 2.5e-6 m at 2.5 µm.
-double ScaleByPrefix(double value, int32_t exponent) {
-    return exponent < 0 ? value * PowerOfTen(-exponent) : value / PowerOfTen(exponent);
 }
 
 CString Print(const CString& pattern, double value) {

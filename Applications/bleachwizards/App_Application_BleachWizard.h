@@ -17,6 +17,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <span>
@@ -114,7 +115,8 @@ protected:
     template <class Form> Form* PlaceForm(CApp_PageWnd& page, Form* form) {
         GetOwnChangeManager().AddObserver(form);
         form->Create(RECT{0, 0, form->width(), form->height()}, &page, m_nextFormId++);
-        page.Place(form, GetFormWidth(), form->height(), false, false);
+        // A form laid out wider than the page keeps its width, so that none of its controls is cut off.
+        page.Place(form, std::max(GetFormWidth(), form->width()), form->height(), false, false);
         form->show();
         return form;
     }

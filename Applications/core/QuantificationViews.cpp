@@ -3,6 +3,7 @@
 #include "Applications/core/GXGridWnd.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/Model.h"
+#include "foundation/TableQuantityText.h"
 #include "imagemodel/NDDimensionSingle.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
@@ -23,15 +24,6 @@
 namespace {
 
 constexpr double kEmptyExtent = 1e36;
-
-// A zero reads in the unit of the first other value of its unit in the pool, as a position of 0 beside
-// the curve's length.
-CString FormatInPool(const CParameterPool& pool, const CQuantity& value) {
-    const auto scale = std::find_if(pool.begin(), pool.end(), [&value](const CParameter& other) {
-        return other.GetValue().GetUnit() == value.GetUnit() && other.GetValue().GetValue() != 0;
-    });
-    return value.FormatBeside(scale == pool.end() ? CQuantity() : scale->GetValue(), 5, 2);
-}
 
 // The y range of a pane without data: 0 to 0.256 against x 0 to 0.1, dimensionless.
 constexpr double kNoDataX = 0.1;
@@ -389,9 +381,14 @@ void CMQVQuantificationChart::FillTable(CGXGridWnd& grid) {
         const int32_t panes = std::min(GetTotalPaneCount(), int32_t(m_panes.size()));
         uint32_t pools = 0;
         uint32_t rows = 1;
+        // Every curve's areas, lengths and positions read in one unit each, a position of 0 too.
+        CTableQuantityText texts;
         for (int32_t i = 0; i < panes; ++i) {
-            for (const CParameterPool& pool : m_panes[size_t(i)].statistics)
+            for (const CParameterPool& pool : m_panes[size_t(i)].statistics) {
                 rows = std::max(rows, uint32_t(pool.size()) + kHeadingRows);
+                for (const CParameter& parameter : pool)
+                    texts.Add(parameter.GetValue());
+            }
             pools += uint32_t(m_panes[size_t(i)].statistics.size());
         }
         grid.SetRowCount(rows);
@@ -429,7 +426,7 @@ void CMQVQuantificationChart::FillTable(CGXGridWnd& grid) {
                     const auto row = uint32_t(kHeadingRows + 1 + k);
                     grid.SetValueRange(row, column, pool[k].GetName());
                     grid.SetValueRange(row, column + 1, L"=");
-                    grid.SetValueRange(row, column + 2, FormatInPool(pool, pool[k].GetValue()));
+                    grid.SetValueRange(row, column + 2, texts.Format(pool[k].GetValue()));
                 }
             }
         }

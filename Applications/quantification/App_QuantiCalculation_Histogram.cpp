@@ -7,14 +7,16 @@
 
 #include <cstring>
 
-bool ComputePixelArea(const CImageAnalyser& image, CQuantity& area) {
+bool ComputePixelArea(const CImageAnalyser& image, CQuantity& area, CQuantity* frame) {
     uint32_t first = 0, second = 0;
     CNDDimensionSingle x, y;
     if (!image.GetDimensionDOF(0, first) || !image.GetDimensionDOF(1, second) ||
         !image.FindDimension(first, x) || !image.FindDimension(second, y))
         return false;
-    area = (GetAbsoluteSpan(x.GetRange()) * GetAbsoluteSpan(y.GetRange()))
-               .Divide(double(x.GetSize()) * double(y.GetSize()));
+    const CQuantity whole = GetAbsoluteSpan(x.GetRange()) * GetAbsoluteSpan(y.GetRange());
+    area = whole.Divide(double(x.GetSize()) * double(y.GetSize()));
+    if (frame)
+        *frame = whole;
     return true;
 }
 
@@ -60,8 +62,8 @@ bool CApp_QuantiCalculation_Histogram::EvaluateResults(const CImageAnalyser& inp
                                                        SQuantCalcSettings& /*settings*/) {
     SStatisticValues statistics;
     ComputeHistogramStatistics(resultImage.GetImage(), statistics);
-    CQuantity pixelArea;
-    if (!ComputePixelArea(input, pixelArea))
+    CQuantity pixelArea, frameArea;
+    if (!ComputePixelArea(input, pixelArea, &frameArea))
         return false;
     const CQuantity& count = statistics[0];
     const std::pair<const wchar_t*, CQuantity> entries[] = {
@@ -78,7 +80,8 @@ bool CApp_QuantiCalculation_Histogram::EvaluateResults(const CImageAnalyser& inp
         {L"RMS", statistics[6]},
         {L"Skewness", statistics[7]},
     };
+    // Every region's area reads in the unit of the frame's.
     for (const auto& [name, value] : entries)
-        AddResultValue(values, name, value);
+        AddResultValue(values, name, value, frameArea);
     return true;
 }

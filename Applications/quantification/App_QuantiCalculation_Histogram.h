@@ -18,6 +18,6 @@ public:
                         SQuantCalcSettings& settings) override;
 };
 
-// |extent of dimension 0| × |extent of dimension 1| over the pixels of the plane; false when a
-// dimension is missing.
-bool ComputePixelArea(const CImageAnalyser& image, CQuantity& area);
+// |extent of dimension 0| × |extent of dimension 1| over the pixels of the plane, and without the
+// division the frame's area; false when a dimension is missing.
+bool ComputePixelArea(const CImageAnalyser& image, CQuantity& area, CQuantity* frame = nullptr);

@@ -4,14 +4,20 @@
 
 #include "foundation/LSubject.h"
 #include "foundation/Quantity.h"
+#include "foundation/TableQuantityText.h"
 #include "imagemodel/NDDimensionSingle.h"
 
 #include <cstdint>
 
-// A zero reads in the unit the scale, a neighbouring value of its unit, reads in.
+// The value reads in the unit that the larger of it and the scale, a value of its unit that bounds the
+// ones it is read beside (the curve's length beside a position, the frame's area beside a region's),
+// reads in, so that every element's result of a name shares one unit.
 inline void AddResultValue(CLSubject& results, const CString& name, const CQuantity& value,
                            const CQuantity& scale = CQuantity()) {
-    results.AddParamTyped<CString>(name, value.FormatBeside(scale, 5, 2));
+    CTableQuantityText texts;
+    texts.Add(value);
+    texts.Add(scale);
+    results.AddParamTyped<CString>(name, texts.Format(value));
 }
 
 inline void AddResultSection(CLSubject& results, const CString& header) {

@@ -8,8 +8,8 @@
 #include "commands/core/ErrorBox.h"
 #include "commands/core/MacroText.h"
 #include "foundation/LErrorPtr.h"
-#include "jobs/ModelScanner.h"
 #include "foundation/LMessageManager.h"
+#include "jobs/ModelScanner.h"
 #include "store/base/VeskException.h"
 #include "store/client/VessamoClient.h"
 #include "workspace/core/MessageBox.h"
@@ -63,7 +63,7 @@ void CCmdFileNew::Execute(bool) {
     TheApplication().GetExperiments()->AddExperiment(CString());
 }
 
-CCmdFileClose::CCmdFileClose() {
+CCmdFileClose::CCmdFileClose(bool asked) : m_bAsked(asked) {
     m_sDescription = L"CCmdFileClose";
     m_sMacro = L"ActiveExperiment.Close";
 }
@@ -77,7 +77,7 @@ void CCmdFileClose::Execute(bool) {
     CModelDocument* document = ActiveDocumentModel();
     if (!document)
         return;
-    if (document->IsModified() && !OfferToSaveBeforeClosing(*document)) {
+    if (!m_bAsked && document->IsModified() && !OfferToSaveBeforeClosing(*document)) {
         SetRecordMacro(false);
         return;
     }
@@ -145,7 +145,8 @@ void CCmdSetStoreDir::Execute(bool) {
         text.Format(L"The store can't keep its images in the folder \"%s\": it must be a folder of yours "
                     L"that only you can open.",
                     m_sFolder.GetString());
-        throw CLErrorPtr(CLMessageManager::GetInstance()->AddGenericError(text, L"FileCommands.cpp", __LINE__));
+        throw CLErrorPtr(
+            CLMessageManager::GetInstance()->AddGenericError(text, L"FileCommands.cpp", __LINE__));
     }
 }
 

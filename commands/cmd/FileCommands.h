@@ -32,12 +32,16 @@ public:
 
 class CCmdFileClose : public CCommand {
 public:
-    CCmdFileClose();
-    CCommand* Clone() override { return new CCmdFileClose(); }
+    // Asked: the save question was answered already, before a close of several documents.
+    explicit CCmdFileClose(bool asked = false);
+    CCommand* Clone() override { return new CCmdFileClose(m_bAsked); }
     bool CanExecute(const NMHDR*) override { return true; }
     // The GUI's close of the active document: one with unsaved changes asks to save first, and a close
     // the operator cancels is not recorded.
     void Execute(bool mode) override;
+
+private:
+    bool m_bAsked;
 };
 
 // The document is not counted; null means the active document at the time it runs.

@@ -1433,13 +1433,18 @@ bool CFrameMain::OnClose() {
             MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    if (m_surface && !m_surface->CloseAllViewers())
+    // Every question is asked before any window closes, so that a Cancel or a refusal at the last keeps
+    // every document open as it was.
+    AnsweredDocuments answered;
+    if (m_surface && !m_surface->AskBeforeClosingAllViewers(answered))
         return false;
     if (app != nullptr && app->IsMacroHostReady() && app->IsMacroRunning()) {
         ShowMessageBox(L"Can't close application during a running macro!", nullptr, kMacroRunningStyle);
         return false;
     }
     if (app != nullptr && !app->SaveAllModified())
+        return false;
+    if (m_surface && !m_surface->CloseAllViewers(answered))
         return false;
     if (app != nullptr && app->IsMacroHostReady())
         app->SaveMacroProjects();

@@ -11,6 +11,7 @@
 #include "workspace/core/MessageBox.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 
 namespace {
 
@@ -21,18 +22,28 @@ bool MacroRunsModally() {
     return app && app->IsMacroHostReady() && app->IsMacroRunning();
 }
 
-// The window's own document when it is changed and goes with this window: an experiment whose last
-// window this is, or the page an annotation sheet shows.
-CModelDocument* DocumentToOffer(CModel* window) {
+// The window's own document when it is changed: its experiment, or the page an annotation sheet shows.
+CModelDocument* ChangedDocument(CModel* window) {
     const auto* view = dynamic_cast<CModelView*>(window);
     auto* document = view ? dynamic_cast<CModelDocument*>(view->GetDocument()) : nullptr;
     if (!document || !document->IsModified())
         return nullptr;
     const CModel* holder = view->GetParent();
     if (const auto* experiment = dynamic_cast<CModelExperiment*>(document))
-        return holder && holder == experiment->GetWindows() && holder->GetChildCount() == 1 ? document
-                                                                                            : nullptr;
+        return holder && holder == experiment->GetWindows() ? document : nullptr;
     return holder == document ? document : nullptr;
+}
+
+// The changed document that goes with this window alone: an experiment whose last window this is, or
+// an annotation sheet's page.
+CModelDocument* DocumentToOffer(CModel* window) {
+    CModelDocument* document = ChangedDocument(window);
+    const auto* experiment = dynamic_cast<CModelExperiment*>(document);
+    return !experiment || experiment->GetWindows()->GetChildCount() == 1 ? document : nullptr;
+}
+
+bool IsAnswered(const AnsweredDocuments& answered, const CModelDocument* document) {
+    return std::find(answered.begin(), answered.end(), document) != answered.end();
 }
 
 } // namespace
@@ -55,12 +66,22 @@ void CMirellFrameWnd::Reactivate() {
     activateWindow();
 }
 
-bool CMirellFrameWnd::OfferToSave() {
-    CModelDocument* document = DocumentToOffer(GetModel());
-    if (!document || OfferToSaveBeforeClosing(*document))
+bool CMirellFrameWnd::OfferToSave(CModelDocument* document, const AnsweredDocuments& answered) {
+    if (!document || IsAnswered(answered, document) || OfferToSaveBeforeClosing(*document))
         return true;
     Reactivate();
     return false;
+}
+
+bool CMirellFrameWnd::AskBeforeClosingAll(AnsweredDocuments& answered) {
+    if (RefuseWhileMacroRuns())
+        return false;
+    CModelDocument* document = ChangedDocument(GetModel());
+    if (!OfferToSave(document, answered))
+        return false;
+    if (document && !IsAnswered(answered, document))
+        answered.push_back(document);
+    return true;
 }
 
 bool CMirellFrameWnd::RefuseWhileMacroRuns() {
@@ -71,10 +92,10 @@ bool CMirellFrameWnd::RefuseWhileMacroRuns() {
     return true;
 }
 
-bool CMirellFrameWnd::CloseDocumentWindow(bool immediately) {
+bool CMirellFrameWnd::CloseDocumentWindow(bool immediately, const AnsweredDocuments& answered) {
     if (RefuseWhileMacroRuns())
         return false;
-    if (!OfferToSave())
+    if (!OfferToSave(DocumentToOffer(GetModel()), answered))
         return false;
     CCommandLogic* logic = GetCommandLogic();
     if (!logic)

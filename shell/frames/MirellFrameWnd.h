@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+class CModelDocument;
 class CModelView;
 
 class CMirellFrameWnd : public QWidget, public CModelDependend, public CDocumentFrameFace {
@@ -22,10 +23,15 @@ public:
 
     // True when the close command was issued (run at once or queued), false when the window stays
     // open: refused during a modal macro, or the operator kept it (the save question's Cancel, a
-    // cancelled save dialog, a failed save).
-    bool CloseDocumentWindow(bool immediately);
-    // The workspace closes every document at once when the application closes.
+    // cancelled save dialog, a failed save). A document among the answered is not asked again.
+    bool CloseDocumentWindow(bool immediately, const AnsweredDocuments& answered = {});
     bool CloseWithConfirmation() override { return CloseDocumentWindow(true); }
+    // The workspace closes every document at once when the application closes: the window's
+    // experiment is asked about whichever of its windows comes first, before any window closes.
+    bool AskBeforeClosingAll(AnsweredDocuments& answered) override;
+    bool CloseAnswered(const AnsweredDocuments& answered) override {
+        return CloseDocumentWindow(true, answered);
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -33,7 +39,8 @@ protected:
     static bool RefuseWhileMacroRuns();
 
 private:
-    // The answer to the save question; false when the window is to stay open.
-    bool OfferToSave();
+    // The answer to the save question of the document, unless it is among the answered; false when
+    // the window is to stay open.
+    bool OfferToSave(CModelDocument* document, const AnsweredDocuments& answered);
     void Reactivate();
 };

@@ -18,11 +18,21 @@ class CArchive;
 class CModel;
 class CUISupport;
 
+// The documents whose save question was answered while every window closes at once.
+using AnsweredDocuments = std::vector<const CModel*>;
+
 // A document's frame as the workspace closes and refreshes it.
 class CDocumentFrameFace {
 public:
     // With the save question of a changed document; false when the frame stays open.
     virtual bool CloseWithConfirmation() = 0;
+    // Closing every window at once asks every question before any window closes, so that a Cancel at
+    // the last keeps them all. The first half asks the question of the frame's changed document unless
+    // it is answered, and lists it there; false when the operator keeps it. A frame without a question
+    // of its own has nothing to ask.
+    virtual bool AskBeforeClosingAll(AnsweredDocuments& /*answered*/) { return true; }
+    // The second half closes the frame, asking only about a changed document that is not answered.
+    virtual bool CloseAnswered(const AnsweredDocuments& /*answered*/) { return CloseWithConfirmation(); }
     // The model changed.
     virtual void UpdateFromModel() = 0;
 

@@ -320,14 +320,31 @@ QWidget* CDescriptorSurface::ActivateNextWindowToClose(const std::vector<const Q
     return GetActiveDocumentWindow() == left.front() ? left.front() : nullptr;
 }
 
-bool CDescriptorSurface::CloseAllViewers() {
+bool CDescriptorSurface::AskBeforeClosingAllViewers(AnsweredDocuments& answered) {
+    std::vector<const QWidget*> asked;
+    while (QWidget* frame = ActivateNextWindowToClose(asked)) {
+        auto* document = dynamic_cast<CDocumentFrameFace*>(frame);
+        if (document != nullptr && !document->AskBeforeClosingAll(answered))
+            return false;
+        asked.push_back(frame);
+    }
+    return true;
+}
+
+bool CDescriptorSurface::CloseAllViewers(const AnsweredDocuments& answered) {
     std::vector<const QWidget*> closed;
-    while (const QWidget* frame = ActivateNextWindowToClose(closed)) {
-        if (!CloseActiveViewer())
+    while (QWidget* frame = ActivateNextWindowToClose(closed)) {
+        auto* document = dynamic_cast<CDocumentFrameFace*>(frame);
+        if (document == nullptr || !document->CloseAnswered(answered))
             return false;
         closed.push_back(frame);
     }
     return true;
+}
+
+bool CDescriptorSurface::CloseAllViewers() {
+    AnsweredDocuments answered;
+    return AskBeforeClosingAllViewers(answered) && CloseAllViewers(answered);
 }
 
 bool CDescriptorSurface::OnRemoveModel(CModel* model) {

@@ -60,9 +60,14 @@ public:
     // Asks the active view's frame to close, with the save question of a changed document; false when
     // it stays or there is none.
     bool CloseActiveViewer();
-    // Closes every image window, the active one first, each last window of a changed experiment with its
-    // save question, whatever window is in front; false as soon as one stays open.
+    // Closes every image window, the active one first, whatever window is in front; the save question of
+    // every changed experiment comes before any of them closes. False as soon as one stays open.
     bool CloseAllViewers();
+    // The two halves, for a close that asks more between them: each image window in turn comes in front
+    // and asks about its changed experiment, once an experiment, and nothing closes; false as soon as
+    // the operator keeps one. Then every image window closes, asking only about what is not answered.
+    bool AskBeforeClosingAllViewers(AnsweredDocuments& answered);
+    bool CloseAllViewers(const AnsweredDocuments& answered);
     // The window is going: removes and deletes the viewer descriptor whose frame it is, which lets go of
     // the window without destroying it; nothing when there is none.
     void RemoveViewerDescriptor(const QWidget* frame);

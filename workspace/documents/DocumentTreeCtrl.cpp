@@ -10,6 +10,7 @@
 #include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "commands/cmd/FileCommands.h"
+#include "commands/cmd/SaveQuestion.h"
 #include "commands/core/CommandLogic.h"
 #include "commands/core/ErrorBox.h"
 #include "dialogs/DlgAVIFrameRate.h"
@@ -887,9 +888,9 @@ void CDocumentTreeCtrl::ShowProperties(QTreeWidgetItem* item) {
         }
 }
 
-void CDocumentTreeCtrl::CloseActiveExperiment() {
+void CDocumentTreeCtrl::CloseActiveExperiment(bool asked) {
     try {
-        CCommandLogic::GetInstance()->ExecuteAndRelease(new CCmdFileClose());
+        CCommandLogic::GetInstance()->ExecuteAndRelease(new CCmdFileClose(asked));
     } catch (CLErrorPtr& error) {
         ShowErrorBox(error);
     }
@@ -898,8 +899,14 @@ void CDocumentTreeCtrl::CloseActiveExperiment() {
 
 void CDocumentTreeCtrl::CloseAll() {
     CModelExperiments* experiments = OpenExperiments();
+    // Every question comes before any experiment closes, so that a Cancel at a later one keeps them all.
+    for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i)
+        if (auto* experiment = dynamic_cast<CModelExperiment*>(experiments->GetChild(i));
+            experiment && experiment->IsModified() &&
+            (experiment->Activate() != S_OK || !OfferToSaveBeforeClosing(*experiment)))
+            return;
     for (int32_t count = experiments ? experiments->GetChildCount() : 0; count > 0;) {
-        CloseActiveExperiment();
+        CloseActiveExperiment(true);
         if (experiments->GetChildCount() >= count)
             break;
         count = experiments->GetChildCount();

@@ -116,9 +116,12 @@ public:
     // Exports of more bytes than this are announced as slow.
     static constexpr uint64_t kLargeExportBytes = 104857600;
 
-    // Closes the active experiment through the program's close command.
-    void CloseActiveExperiment();
-    // Closes the active experiment as long as experiments remain; stops when a close closes nothing.
+    // Closes the active experiment through the program's close command; asked: its save question was
+    // answered already.
+    void CloseActiveExperiment(bool asked = false);
+    // Asks about every changed experiment first, each made the active one, and closes none when the
+    // operator keeps one; then closes the active experiment as long as experiments remain, and stops when
+    // a close closes nothing.
     void CloseAll();
 
     // The nearest ancestor (or the item itself) that is an experiment item; null when there is none.

@@ -1,6 +1,7 @@
 #include "Applications/quantification/views/MQVAreaAnalysis.h"
 
 #include "Applications/quantification/views/MQVAreaTables.h"
+#include "foundation/TableQuantityText.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "render3d/core/MIVContext.h"
@@ -82,6 +83,11 @@ void CMQVAreaAnalysis::FillTable(CGXGridWnd& grid) {
 
         CNDMultiDimImage* first = ImageElement(input, 0);
         const CQuantity pixelArea = first ? GetPixelArea(*first) : CQuantity();
+        // The areas of all regions read in one unit.
+        CTableQuantityText areas;
+        for (const std::vector<SChannelStatistics>& record : records)
+            if (channels > 0 && record[0])
+                areas.Add(pixelArea.Multiply(record[0]->pixels));
         uint32_t row = 2;
         auto roi = listed->begin();
         for (const std::vector<SChannelStatistics>& record : records) {
@@ -94,7 +100,7 @@ void CMQVAreaAnalysis::FillTable(CGXGridWnd& grid) {
             auto count = [&](uint32_t c) { return record[c] ? record[c]->pixels : 0.0; };
             auto mean = [&](uint32_t c) { return record[c] ? record[c]->mean : 0.0; };
             if (first && channels > 0 && record[0])
-                grid.SetValueRange(row, 2, FormatQuantity(pixelArea.Multiply(count(0))));
+                grid.SetValueRange(row, 2, areas.Format(pixelArea.Multiply(count(0))));
             for (uint32_t c = 0; c < channels; ++c) {
                 if (!record[c])
                     continue;

@@ -1,6 +1,7 @@
 #include "Applications/quantification/views/MQVSurfaceArea.h"
 
 #include "Applications/quantification/views/MQVAreaTables.h"
+#include "foundation/TableQuantityText.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "render3d/core/MIVContext.h"
@@ -65,6 +66,13 @@ void CMQVSurfaceArea::FillTable(CGXGridWnd& grid) {
             if (CNDMultiDimImage* image = ImageElement(input, int32_t(c)))
                 statistics[c].emplace(*image);
         CString text;
+        // The values are written once every block is known, so that each unit reads with one prefix.
+        struct SValueCell {
+            uint32_t row, column;
+            CQuantity value;
+        };
+        std::vector<SValueCell> valueCells;
+        CTableQuantityText texts;
         for (uint32_t k = 0; k < analysed.size(); ++k) {
             CROI* roi = analysed[k];
             const CString name = named[k] ? named[k]->GetName() : CString();
@@ -106,12 +114,15 @@ void CMQVSurfaceArea::FillTable(CGXGridWnd& grid) {
                     grid.SetStyleRange(SGXRange::Cell(row, label), GridLabelStyle(tint));
                     grid.SetValueRange(row, label + 1, L"=");
                     grid.SetStyleRange(SGXRange::Cell(row, label + 1), GridEqualsStyle(tint));
-                    grid.SetValueRange(row, label + 2, FormatQuantity(value));
+                    texts.Add(value);
+                    valueCells.push_back({row, label + 2, value});
                     grid.SetStyleRange(SGXRange::Cell(row, label + 2), GridValueStyle(tint));
                     ++row;
                 }
             }
         }
+        for (const SValueCell& cell : valueCells)
+            grid.SetValueRange(cell.row, cell.column, texts.Format(cell.value));
     }
 
     grid.ResizeColWidthsToFit();

@@ -1091,6 +1091,16 @@ TEST_F(QuorvelFrapTest, TheResultPageShowsTheFirstRowsOfBothChannels) {
         const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, cell);
         EXPECT_TRUE(place && place->WhollyInSight()) << m_driver.Text(kMain, kTitle, "QTableWidget");
     }
+    // The page's buttons and labels show their texts whole.
+    const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+    ASSERT_TRUE(cut) << cut;
+    std::string listed;
+    for (const std::string& text : cut.fields)
+        for (const char* own : {"Apply Parameter", "Fitting Exp. Components:", "Fit-Parameter:", "Chart View",
+                                "Report", "Fitted Graph", "Save Config."})
+            if (text.rfind(own, 0) == 0)
+                listed += "\n  " + text;
+    EXPECT_TRUE(listed.empty()) << "texts cut on the result page:" << listed;
     Finish();
 }
 

@@ -80,7 +80,6 @@ TEST_F(QuorvelEndingTest, SIGTERMWhileTheStartAsksItsFirstQuestionEndsTheProgram
     EXPECT_FALSE(HasFaultReport(told)) << told;
 }
 
-
 // The entries of the overview's lower pane that the branch shows now.
 std::vector<std::string> Branch(UiDriverClient& driver) {
     return driver.Text(kMain, kTitle, "#ApplicationTree").fields;
@@ -225,6 +224,18 @@ std::vector<std::string> AskedToSaveUntilTheEnd(UiDriverClient& driver, Program&
     return asked;
 }
 
+// Two changed experiments: a single scan in the one the start opens, another in one from File > New.
+void ScanTwoExperiments(UiDriverClient& driver) {
+    for (int experiment = 1; experiment <= 2; ++experiment) {
+        if (experiment == 2) {
+            ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/New..."));
+        }
+        ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s))
+            << driver.Text(kMain, kTitle, kTree);
+    }
+}
+
 // Two experiments with a scan each, then File > Exit with another kind of window in front: each changed
 // experiment asks whether to save it before the program ends.
 TEST_F(QuorvelEndingTest, FileExitAsksToSaveEveryChangedExperimentWhateverWindowIsInFront) {
@@ -258,14 +269,7 @@ TEST_F(QuorvelEndingTest, FileExitAsksToSaveEveryChangedExperimentWhateverWindow
         Program program("asks", Root(), {},
                         {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
         ASSERT_TRUE(&state == states ? PassFirstStart(driver) : PassLaterStart(driver));
-        for (int experiment = 1; experiment <= 2; ++experiment) {
-            if (experiment == 2) {
-                ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/New..."));
-            }
-            ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
-            ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s))
-                << driver.Text(kMain, kTitle, "QTreeWidget");
-        }
+        ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
         ASSERT_NO_FATAL_FAILURE(state.take(driver));
         Picture(driver, kMain, kTitle, std::string("ending-asks-") + (&state == states ? "1" : "2"));
         ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
@@ -275,6 +279,99 @@ TEST_F(QuorvelEndingTest, FileExitAsksToSaveEveryChangedExperimentWhateverWindow
         EXPECT_EQ(asked, (std::vector<std::string>{"Experiment1.xvk", "Experiment2.xvk"}));
         fs::remove(Root() / "asks.png");
     }
+}
+
+// Answers the save question that File > Exit asks next with the button; the name of the document it
+// asked about, empty when none asked.
+std::string AnswerSaveQuestion(UiDriverClient& driver, const std::string& button) {
+    constexpr const char* kQuestion = "Quorvel - Question";
+    if (!driver.Wait("QDialog", kQuestion, 30s))
+        return {};
+    const std::string message = driver.Text("QDialog", kQuestion).Field(1);
+    EXPECT_TRUE(driver.Click("QDialog", kQuestion, "QPushButton:" + button)) << driver.Windows();
+    return message.substr(0, message.find_first_of(" \n"));
+}
+
+// Whether the experiment tree lists an entry that starts with the name.
+bool TreeLists(UiDriverClient& driver, const std::string& name) {
+    const std::vector<std::string> entries = driver.Text(kMain, kTitle, kTree).fields;
+    return std::any_of(entries.begin(), entries.end(),
+                       [&name](const std::string& entry) { return entry.rfind(name, 0) == 0; });
+}
+
+// Two changed experiments, then File > Exit: every question comes before any window closes, so that a
+// Cancel at the second keeps both experiments open and the program running, whether the first was
+// answered No or Yes (the one saved stays saved).
+TEST_F(QuorvelEndingTest, ACancelAtTheSecondSaveQuestionOfFileExitKeepsBothExperimentsOpen) {
+    InstallStore();
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    const fs::path errors = Root() / "errors.txt";
+    UiDriverClient driver;
+    Program program("cancel", Root(), {},
+                    {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
+    ASSERT_TRUE(PassFirstStart(driver));
+    ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
+    const fs::path saved = Root() / "kept";
+    std::string unsaved;
+    for (const char* first : {"No", "Yes"}) {
+        SCOPED_TRACE(first);
+        ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
+        const std::string answered = AnswerSaveQuestion(driver, first);
+        ASSERT_FALSE(answered.empty()) << driver.Windows();
+        if (std::string(first) == "Yes") {
+            ASSERT_TRUE(driver.Wait("QFileDialog", "Save As"));
+            ASSERT_TRUE(driver.Type(saved.string()));
+            ASSERT_TRUE(driver.Key({"Return"}));
+            ASSERT_TRUE(driver.Gone("QFileDialog", "Save As"));
+        }
+        unsaved = AnswerSaveQuestion(driver, "Cancel");
+        ASSERT_FALSE(unsaved.empty()) << "no second question: " << driver.Windows();
+        EXPECT_NE(unsaved, answered);
+        ASSERT_TRUE(driver.Gone("QDialog", "Quorvel - Question", 10s));
+        Picture(driver, kMain, kTitle, std::string("ending-cancel-after-") + first);
+        EXPECT_TRUE(program.Running());
+        EXPECT_TRUE(TreeLists(driver, unsaved)) << driver.Text(kMain, kTitle, kTree);
+        EXPECT_TRUE(TreeLists(driver, std::string(first) == "Yes" ? "kept" : answered))
+            << driver.Text(kMain, kTitle, kTree);
+    }
+    EXPECT_TRUE(fs::exists(saved)) << "the experiment answered Yes was not saved";
+    // Only the experiment left unsaved asks now.
+    ASSERT_TRUE(driver.Menu(kMain, kTitle, "File/Exit"));
+    EXPECT_EQ(AskedToSaveUntilTheEnd(driver, program), std::vector<std::string>{unsaved});
+    const std::string told = ReadText(errors);
+    EXPECT_FALSE(HasFaultReport(told)) << told;
+    fs::remove(Root() / "cancel.png");
+}
+
+// The experiment tree's Close All asks about every changed experiment before it closes any: a Cancel at
+// the second keeps both open, the one answered No too.
+TEST_F(QuorvelEndingTest, ACancelAtTheSecondQuestionOfTheTreesCloseAllKeepsBothExperimentsOpen) {
+    InstallStore();
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    UiDriverClient driver;
+    Program program("closeall", Root(), {},
+                    {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
+    ASSERT_TRUE(PassFirstStart(driver));
+    ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
+    // The tree's menu below its entries.
+    ASSERT_TRUE(driver.ClickAt(kMain, kTitle, kTree, 0.5, 0.95, "right"));
+    ASSERT_TRUE(driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(driver.Click("QMenu", "", ":CloseAll"));
+    const std::string answered = AnswerSaveQuestion(driver, "No");
+    ASSERT_FALSE(answered.empty()) << driver.Windows();
+    const std::string kept = AnswerSaveQuestion(driver, "Cancel");
+    ASSERT_FALSE(kept.empty()) << "no second question: " << driver.Windows();
+    EXPECT_NE(kept, answered);
+    ASSERT_TRUE(driver.Gone("QDialog", "Quorvel - Question", 10s));
+    Picture(driver, kMain, kTitle, "ending-close-all-cancelled");
+    EXPECT_TRUE(TreeLists(driver, answered)) << driver.Text(kMain, kTitle, kTree);
+    EXPECT_TRUE(TreeLists(driver, kept)) << driver.Text(kMain, kTitle, kTree);
+    EndDecliningToSave(driver, program);
+    fs::remove(Root() / "closeall.png");
 }
 
 } // namespace

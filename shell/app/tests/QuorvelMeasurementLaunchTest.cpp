@@ -566,6 +566,51 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsEllipButtonDrawsAnEllipseInIts
     End(*program);
 }
 
+// The cells of the Quantify tool's table row of the name, right of the name, as the screen shows them
+// without the blanks that pad them.
+std::vector<std::string> TableRow(UiDriverClient& driver, const std::string& name) {
+    const std::vector<std::string> cells = driver.Text(kMain, kTitle, "QTableWidget").fields;
+    std::vector<std::string> row;
+    for (auto cell = std::find(cells.begin(), cells.end(), name);
+         cell != cells.end() && ++cell != cells.end();) {
+        const std::vector<std::string> fields = Fields(*cell);
+        if (fields.empty() || std::isdigit(static_cast<unsigned char>(fields.front().front())) == 0)
+            break;
+        row.push_back(fields.front());
+    }
+    return row;
+}
+
+// A tiny region and a larger one drawn in the Quantify tool's histogram: the table shows their areas and
+// the whole frame's in one unit, and no number in the exponent form.
+TEST_F(QuorvelMeasurementLaunchTest, TheQuantifyTablesAreasOfATinyAndALargeRegionReadInOneUnit) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
+    ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
+    const char* viewer = "#QuantificationViewer";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, 0.45, 0.45, 0.455, 0.455));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, 0.3, 0.3, 0.6, 0.6));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Statistics"));
+    // Each channel's row: both regions, then the whole frame.
+    std::vector<std::string> areas;
+    ASSERT_TRUE(Eventually([&] { return (areas = TableRow(m_driver, "Area")).size() == 3; }, 30s))
+        << m_driver.Text(kMain, kTitle, "QTableWidget");
+    Picture(kMain, kTitle, "areas-in-one-unit");
+    const auto unit = [](const std::string& area) { return area.substr(area.find(' ') + 1); };
+    for (const std::string& area : areas) {
+        EXPECT_EQ(unit(area), unit(areas.back())) << ::testing::PrintToString(areas);
+        EXPECT_EQ(area.find_first_of("eE"), std::string::npos) << area;
+    }
+    for (const char* statistic : {"Skewness", "Variance", "Mean Energy"})
+        for (const std::string& value : TableRow(m_driver, statistic))
+            EXPECT_EQ(value.find_first_of("eE"), std::string::npos) << statistic << " " << value;
+    End(*program);
+}
+
 // The image window's histogram counts its regions together, a pixel inside two of them twice: its table
 // heads the counts with every region's name, and the count is the sum of what each region alone counts.
 TEST_F(QuorvelMeasurementLaunchTest, TheImageWindowsHistogramNamesEveryRegionItCountsTogether) {

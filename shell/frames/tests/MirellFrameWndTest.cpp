@@ -226,4 +226,61 @@ TEST_F(MirellFrameWndTest, TheWorkspaceClosesEveryDocumentUntilOneIsKept) {
     CDescriptorMirellViewer::SetFrameCreator(creator);
 }
 
+// Every question comes before any window closes: a Cancel at a later one keeps the experiments answered
+// No or Yes before it open, and an experiment with two windows asks once.
+TEST_F(MirellFrameWndTest, ClosingEveryWindowAsksEveryQuestionBeforeAnyWindowCloses) {
+    const auto creator = CDescriptorMirellViewer::SetFrameCreator(
+        [](CDescriptorMirellViewer& viewer) -> QWidget* { return new ViewerFrame(viewer.GetModel()); });
+    CSurfaceData data;
+    CDescriptorSurface surface(&data);
+    CModelExperiment& twoWindows = ChangedExperiment(2);
+    CModelExperiment& named = ChangedExperiment(1);
+    CFileFormatArray formats;
+    named.GetFileFilter(formats);
+    ASSERT_TRUE(named.SaveAs(CString(At("named.xvk")), formats.at(0)));
+    AddImage(named, L"More", {{NDKind::X, 4}, {NDKind::Y, 4}});
+    for (CModelExperiment* experiment : {&twoWindows, &named})
+        for (int window = 0; window < experiment->GetWindows()->GetChildCount(); ++window) {
+            surface.OnNewModel(Window(*experiment, window));
+            Window(*experiment, window)->Activate();
+        }
+    const auto asked = [this] {
+        std::vector<std::wstring> texts;
+        for (const auto& shown : m_boxes.Shown())
+            texts.push_back(shown.text);
+        return texts;
+    };
+    struct Round {
+        const char* answers;
+        int first, second;
+        bool namedSaved;
+    };
+    for (const Round& round : {Round{"No, then Cancel", IDNO, IDCANCEL, false},
+                               Round{"Yes, then Cancel", IDYES, IDCANCEL, true}}) {
+        SCOPED_TRACE(round.answers);
+        // The window in front asks first: the saved experiment's.
+        Window(named, 0)->Activate();
+        const size_t before = m_boxes.Shown().size();
+        m_boxes.Answer(round.first);
+        m_boxes.Answer(round.second);
+        EXPECT_FALSE(surface.CloseAllViewers());
+        EXPECT_EQ(Experiments().GetChildCount(), 2);
+        EXPECT_EQ(twoWindows.GetWindows()->GetChildCount(), 2);
+        EXPECT_EQ(named.GetWindows()->GetChildCount(), 1);
+        EXPECT_TRUE(twoWindows.IsModified());
+        EXPECT_EQ(named.IsModified(), !round.namedSaved);
+        const std::vector<std::wstring> texts = asked();
+        EXPECT_EQ(std::vector<std::wstring>(texts.begin() + long(before), texts.end()),
+                  (std::vector<std::wstring>{SaveQuestionFor(named), SaveQuestionFor(twoWindows)}));
+    }
+    // The saved experiment has nothing to ask; the other asks once for its two windows.
+    m_boxes.Answer(IDNO);
+    const size_t before = m_boxes.Shown().size();
+    EXPECT_TRUE(surface.CloseAllViewers());
+    EXPECT_EQ(m_boxes.Shown().size(), before + 1);
+    EXPECT_EQ(Experiments().GetChildCount(), 0);
+    EXPECT_TRUE(m_dialogs.Asked().empty());
+    CDescriptorMirellViewer::SetFrameCreator(creator);
+}
+
 } // namespace

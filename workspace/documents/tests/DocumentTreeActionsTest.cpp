@@ -38,7 +38,11 @@ protected:
         platform::GuiQueue::SetMain(m_queue);
         m_previousBox = platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
             boxes.push_back(request.text);
-            return answer;
+            if (answers.empty())
+                return answer;
+            const int next = answers.front();
+            answers.erase(answers.begin());
+            return next;
         });
         m_previousDialog = platform::SetDialogHandler([this](const platform::DialogRequest& request) {
             platform::DialogAnswer chosen;
@@ -107,6 +111,8 @@ protected:
     std::vector<std::wstring> boxes;
     int beeps = 0;
     int answer = IDOK;
+    // The answers to the next boxes, before the one answer of all others.
+    std::vector<int> answers;
     std::vector<std::vector<platform::MenuItem>> menus;
     UINT menuCommand = 0;
     std::vector<platform::DialogRequest> fileDialogs;
@@ -374,6 +380,23 @@ TEST_F(DocumentTreeActionsTest, CloseOnAnExperimentAndCloseAllCloseThroughTheClo
     EXPECT_EQ(m_tree->Root()->childCount(), 0);
     // With nothing left the loop has nothing to do.
     EXPECT_TRUE(m_tree->OnCommand(Tree::kCommandCloseAll));
+}
+
+// Close All asks about every changed experiment before it closes any: a Cancel at the second keeps the
+// first, answered No, open too.
+TEST_F(DocumentTreeActionsTest, CloseAllAsksEveryQuestionBeforeItClosesAnyExperiment) {
+    answers = {kMessageBoxThirdButton, IDCANCEL};
+    EXPECT_TRUE(m_tree->OnCommand(Tree::kCommandCloseAll));
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_NE(m_tree->FindExperimentItem(first), nullptr);
+    EXPECT_NE(m_tree->FindExperimentItem(second), nullptr);
+    EXPECT_TRUE(first->IsModified());
+    EXPECT_TRUE(second->IsModified());
+
+    answers = {kMessageBoxThirdButton, kMessageBoxThirdButton};
+    EXPECT_TRUE(m_tree->OnCommand(Tree::kCommandCloseAll));
+    EXPECT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(m_tree->Root()->childCount(), 0);
 }
 
 TEST_F(DocumentTreeActionsTest, ActivateAndADoubleClickShowTheImageInItsExperimentsWindow) {

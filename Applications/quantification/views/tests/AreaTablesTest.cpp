@@ -123,6 +123,31 @@ TEST_F(AreaTablesTest, OneChannelAndTwoROIsGiveAreaMeanAndSumWithoutRatios) {
     EXPECT_TRUE(AllReadOnly());
 }
 
+// Pixels of a quarter of a square millimetre: regions of half a square millimetre and of two read in one
+// unit, not the smaller in square micrometres, in the area table and in the roughness table.
+TEST_F(AreaTablesTest, TheAreasOfEveryRegionReadInOneUnit) {
+    auto image = RawImage(
+        {{NDKind::X, 8, Q(0, L"m"), Q(4e-3, L"m")}, {NDKind::Y, 4, Q(0, L"m"), Q(2e-3, L"m")}}, 1, 8);
+    WriteSamples<uint8_t>(*image, Constant(10));
+    std::vector<std::unique_ptr<CNDMultiDimImage>> channels;
+    channels.push_back(std::move(image));
+    Analysed(std::move(channels));
+    PaneShows(e_ROISET_QUANTIFY_AREAANALYSIS);
+    AddBox(e_ROISET_QUANTIFY_AREAANALYSIS, L"Small", kRed, 0, 0, 2, 1);
+    AddBox(e_ROISET_QUANTIFY_AREAANALYSIS, L"Large", kRed, 4, 0, 8, 2);
+    Fill(area);
+    EXPECT_EQ(Cell(2, 2).ToUtf8(), CString(L" 0.50 mm\u00B2").ToUtf8());
+    EXPECT_EQ(Cell(3, 2).ToUtf8(), CString(L" 2.00 mm\u00B2").ToUtf8());
+
+    PaneShows(e_ROISET_QUANTIFY_SURFACEAREA);
+    AddBox(e_ROISET_QUANTIFY_SURFACEAREA, L"Small", kRed, 0, 0, 2, 1);
+    AddBox(e_ROISET_QUANTIFY_SURFACEAREA, L"Large", kRed, 4, 0, 8, 2);
+    Fill(roughness);
+    ASSERT_EQ(Cell(4, 1), CString(L"Area"));
+    EXPECT_EQ(Cell(4, 3).ToUtf8(), CString(L" 0.50 mm\u00B2").ToUtf8());
+    EXPECT_EQ(Cell(4, 6).ToUtf8(), CString(L" 2.00 mm\u00B2").ToUtf8());
+}
+
 TEST_F(AreaTablesTest, ThreeChannelsGiveTheRatiosOfEveryLaterChannelToEachEarlierOne) {
     std::vector<std::unique_ptr<CNDMultiDimImage>> channels;
     for (uint8_t value : {uint8_t(10), uint8_t(20), uint8_t(50)})

@@ -65,8 +65,11 @@ protected:
     }
     void ComputeStatistics(std::vector<CParameterPool>& pools, CNDMultiDimImage&, int32_t,
                            int32_t element) override {
-        pools.push_back({CParameter(L"Index", Number(element))});
+        pools.push_back(poolOf ? poolOf(element) : CParameterPool{CParameter(L"Index", Number(element))});
     }
+
+public:
+    std::function<CParameterPool(int32_t element)> poolOf;
 };
 
 class ChartBaseTest : public view_testing::ViewTest {
@@ -188,6 +191,33 @@ TEST_F(ChartBaseTest, PoolsOfPanesFollowOneAnotherWithChannelAndROIHeadingsAndTi
     EXPECT_EQ(grid.redraws, 1);
     EXPECT_FALSE(grid.redrawnWhileLocked);
     EXPECT_FALSE(grid.IsLockUpdate());
+}
+
+// A small and a large region: both areas read in one unit, and a small statistic in digits, not in the
+// exponent form.
+TEST_F(ChartBaseTest, EveryCurvesValuesOfAUnitReadWithOnePrefixAndSmallOnesInDigits) {
+    AddBox(e_ROISET_QUANTIFY_HISTOGRAMM, L"Small", kRed, 0, 0, 1, 1);
+    AddBox(e_ROISET_QUANTIFY_HISTOGRAMM, L"Large", kRed, 0, 0, 6, 6);
+    chart.make = [] { return Collection({Collection({Curve({1, 2}), Curve({3, 4})})}); };
+    chart.poolOf = [](int32_t element) {
+        return CParameterPool{CParameter(L"Area", Q(element == 0 ? 4.3e-13 : 3.05e-9, L"m*m")),
+                              CParameter(L"Skewness", Number(element == 0 ? 0.005 : -0.000123456))};
+    };
+    Show();
+    CRecordingGrid grid;
+    chart.FillTable(grid);
+    const struct {
+        uint32_t row, column;
+        const wchar_t* text;
+    } cells[] = {
+        {3, 3, L" 0.43 \u00B5m\u00B2"},
+        {3, 6, L"3050.00 \u00B5m\u00B2"},
+        {4, 3, L"0.00500"},
+        {4, 6, L"-0.000123"},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(grid.GetValueRowCol(c.row, c.column).ToUtf8(), CString(c.text).ToUtf8())
+            << c.row << "," << c.column;
 }
 
 TEST_F(ChartBaseTest, AnAnalysisMeasuresPaneZerosROIsInTheAnalysedImagesAndKeepsAResultItMayReuse) {
