@@ -148,6 +148,31 @@ protected:
     void OpenTool(const std::string& group, const std::string& tool) {
         OpenOperation(kProcessMode, {"Process", group, tool});
     }
+    // Scans once on a display of the screen size and opens the physiology application.
+    void OpenPhysiology(const std::string& screen = "1920x1200x24", bool maximised = false) {
+        ASSERT_NO_FATAL_FAILURE(StartAndScan(1, screen, maximised));
+        ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    }
+    // The frames the physiology form counted; -1 while it shows none.
+    int PhysiologyFrames() {
+        const std::string text = m_driver.Text(kMain, kTitle, "@2298").Field(0);
+        return text.empty() ? -1 : std::stoi(text);
+    }
+    // Stops the physiology measurement with the form's Stop and waits until its Start is offered again.
+    void StopPhysiology() {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
+        ASSERT_TRUE(Eventually(
+            [&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1"; }, 60s));
+    }
+    // The experiment tree's entries that start with the text.
+    std::vector<std::string> TreeEntries(const std::string& start) {
+        std::vector<std::string> entries;
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (entry.rfind(start, 0) == 0)
+                entries.push_back(entry);
+        return entries;
+    }
     // The tool's header names its source image.
     bool ShowsSource(const std::string& image) {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, ":Source Image: " + image).ok; }, 20s);
@@ -1749,6 +1774,55 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
         60s));
     Picture(kMain, kTitle, "2-stopped", topic);
     EXPECT_GE(clock(), latest) << "the clock went back at Stop";
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
+// While a physiology measurement runs, the tool bar's Series would stop its scan only to cut its live
+// image in two: pressed, it says so and leaves the measurement running, which records every frame into
+// one live image until its own Stop.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyRunRefusesTheToolBarsSeriesAndKeepsOneLiveImage) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
+    const std::string topic = "physiology-series";
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
+    TypeInto(kMain, kTitle, "@2276", "1");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
+    // The live image's window goes aside, so that the form stays in sight.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+
+    const char* series = "#command36401";
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, series).Field(0), "1");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, series));
+    const char* box = "Quorvel - Information";
+    const bool said = m_driver.Wait("QDialog", box, 20s).ok;
+    EXPECT_TRUE(said) << "nothing said: " << m_driver.Windows();
+    if (said) {
+        Picture("QDialog", box, "1-refused", topic);
+        EXPECT_EQ(m_driver.Text("QDialog", box).Field(1),
+                  "A physiology measurement is running: its frames go into its live image until it is "
+                  "stopped, and no other scan starts or stops meanwhile.  End it with Stop on the "
+                  "Physiology page first.");
+        ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", box));
+    }
+    // The measurement goes on past the press.
+    const int pressed = PhysiologyFrames();
+    EXPECT_TRUE(Eventually([&] { return PhysiologyFrames() >= pressed + 2; }, 60s)) << PhysiologyFrames();
+    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+    Picture(kMain, kTitle, "2-stopped", topic);
+
+    // One live image holds every frame the form counted.
+    std::vector<std::string> live;
+    ASSERT_TRUE(Eventually([&] { return !(live = TreeEntries("LiveDataMode")).empty(); }, 20s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_EQ(live.size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
+    const int frames = int(std::lround(TreeSizeInKilobytes(live.front()) / kFrameKilobytes));
+    EXPECT_GE(frames, PhysiologyFrames()) << live.front();
+    EXPECT_LE(frames, PhysiologyFrames() + 1) << live.front();
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }
