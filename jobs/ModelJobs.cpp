@@ -213,11 +213,13 @@ void CModelJobs::RunCurrentJob() {
     m_bBusy = true;
     // A caller waits for a run that starts after it asked, not for the one that is ending.
     const bool releaseWaiter = m_bWaitForFinish.exchange(false);
+    m_running = job;
     if (const std::optional<CString> failure = FailureOf([job] { job->Run(); })) {
         ShowMessageBox(failure->GetString(), nullptr, kJobErrorStyle);
         CScanJobEngine::Get().PublishScanState();
         UpdateApplication();
     }
+    m_running = nullptr;
     // Not every run ends with a final TM_JobsFinished (no experiment, a collection): the list is idle
     // once the run has returned.
     m_bBusy = false;

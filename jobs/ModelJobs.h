@@ -33,6 +33,8 @@ public:
     bool DeleteAllJobs();
     void SetTargetExperiment(CMirellExperiment* experiment);
     CMirellJob* GetCurrentJob() const { return m_current; }
+    // The job that the job thread runs now; null between runs. The current job may change meanwhile.
+    CMirellJob* GetRunningJob() const { return m_running; }
 
     // An empty display name matches every job of the kind.
     bool SelectJob(const CString& kindName, const CString& displayName);
@@ -107,6 +109,8 @@ public:
 private:
     // Set on the GUI thread, read by the job thread.
     std::atomic<CMirellJob*> m_current{nullptr};
+    // Set by the job thread for the length of a run.
+    std::atomic<CMirellJob*> m_running{nullptr};
     std::unique_ptr<CModelJobThreadDispatcher> m_dispatcher;
     CJobStartEvent m_startEvent;
     platform::ManualResetEvent m_finishedEvent;

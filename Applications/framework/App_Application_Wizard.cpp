@@ -117,15 +117,41 @@ bool CApp_Application_Wizard::CreateApplicationForms() {
     const SIZE viewSize = textView->GetLayout().GetSize();
     m_pageLayout->Place(textView, viewSize.cx, viewSize.cy, false, false);
     m_pages->show();
+    if (QWidget* area = parentWidget())
+        area->installEventFilter(this);
     return true;
 }
 
 bool CApp_Application_Wizard::GetInitialSize(SIZE& size) {
-    const SIZE layout = m_pageLayout->GetSize();
-    size = SIZE{layout.cx + kExtraWidth, layout.cy};
     GetOwnSubject().SetValue(m_commonIds[SWizardCommonIds::eUIList], m_descriptions);
     GetOwnChangeManager().Update();
+    size = m_extent = CurrentStepExtent();
     return true;
+}
+
+SIZE CApp_Application_Wizard::CurrentStepExtent() {
+    const SIZE layout = m_pageLayout->GetSize();
+    SIZE extent{layout.cx + kExtraWidth, layout.cy};
+    // The step buttons lie below the tallest page.
+    uint32_t shown = 0;
+    if (!m_pages || m_stepButtons ||
+        !GetOwnSubject().GetValue(m_commonIds[SWizardCommonIds::eUserInterfaceID], shown))
+        return extent;
+    for (int index = 0; index < m_pages->GetPageCount(); ++index)
+        if (const auto* page = dynamic_cast<const CApp_PageWnd*>(m_pages->GetPage(index));
+            page && uint32_t(page->GetPageId()) == shown)
+            extent.cy -= m_pages->GetPagesSize().cy - page->GetLayoutSize().cy;
+    return extent;
+}
+
+void CApp_Application_Wizard::OnOwnSubjectChanged() {
+    CApp_ApplicationFrameWnd::OnOwnSubjectChanged();
+    const SIZE extent = CurrentStepExtent();
+    if (extent.cx == m_extent.cx && extent.cy == m_extent.cy)
+        return;
+    m_extent = extent;
+    if (CApp_ApplicationManager* manager = GetManager())
+        manager->SetApplicationSize(extent);
 }
 
 void CApp_Application_Wizard::resizeEvent(QResizeEvent* event) {
@@ -140,6 +166,18 @@ void CApp_Application_Wizard::resizeEvent(QResizeEvent* event) {
         const QRect view = m_textView->geometry();
         m_textView->setGeometry(QRect(view.topLeft(), QPoint(cx - 10 - 1, cy - 10 - 1)));
     }
+    FitPreviewToTheArea();
+}
+
+bool CApp_Application_Wizard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        FitPreviewToTheArea();
+    return CApp_ApplicationFrameWnd::eventFilter(watched, event);
+}
+
+void CApp_Application_Wizard::FitPreviewToTheArea() {
+    if (m_textView && parentWidget())
+        m_textView->SetPreviewBottom(parentWidget()->height() - 10 - 1 - m_textView->y());
 }
 
 void CApp_Application_Wizard::ReleaseOnce() {

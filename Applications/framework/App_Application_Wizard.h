@@ -100,8 +100,19 @@ protected:
     bool CreateApplicationForms() override;
     bool GetInitialSize(SIZE& size) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The document area's room follows the step shown.
+    void OnOwnSubjectChanged() override;
+    // Follows the size of the document area, which the window may be taller than.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The room the step shown needs: without step buttons its page's forms whole, however tall the other
+    // steps' pages are, so that a short step scrolls nothing and its preview keeps to the document area.
+    SIZE CurrentStepExtent();
+    // The preview ends where the document area does while the window is scrolled to its top, so that
+    // its image is whole in sight however tall the steps' forms make the window.
+    void FitPreviewToTheArea();
+
     std::unique_ptr<CApp_PageLayout> m_pageLayout;
     std::unique_ptr<CApp_ObserverDialogCtrl_PageWnd> m_pages;
     int32_t m_formWidth = 330;
@@ -115,4 +126,5 @@ private:
     CIToolCtrl_ProgressCtrlRef* m_progressSource = nullptr;
     SWizardViewOptions m_options;
     bool m_released = false;
+    SIZE m_extent{0, 0};
 };

@@ -109,10 +109,18 @@ void CApp_TextView::Refresh(const std::vector<uint32_t>& changedIds) {
     LayoutPreview();
 }
 
+void CApp_TextView::SetPreviewBottom(int32_t bottom) {
+    if (bottom == m_previewBottom)
+        return;
+    m_previewBottom = bottom;
+    LayoutPreview();
+}
+
 void CApp_TextView::LayoutPreview() {
     if (!m_previewManager || !m_previewManager->parentWidget())
         return;
-    m_previewManager->setGeometry(QRect(QPoint(m_previewX, m_previewY), QPoint(width() - 1, height() - 1)));
+    const int bottom = std::max(m_previewY, std::min(height() - 1, m_previewBottom));
+    m_previewManager->setGeometry(QRect(QPoint(m_previewX, m_previewY), QPoint(width() - 1, bottom)));
     m_previewManager->setVisible(m_previewShown);
 }
 

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     bool Create(QWidget* parent, const RECT& rect, UINT id);
 
     CApp_PageLayout& GetLayout() { return *m_layout; }
+    // The preview ends at the bottom given in the view's coordinates where that lies above its own.
+    void SetPreviewBottom(int32_t bottom);
     CApp_PreViewManager* GetPreviewManager() const { return m_previewManager.get(); }
     int32_t GetHeaderMode() const { return m_headerMode; }
     int32_t GetStepNumber() const { return m_stepNumber; }
@@ -58,6 +61,7 @@ private:
     int32_t m_headerMode;
     int32_t m_previewX = 300;
     int32_t m_previewY = 0;
+    int32_t m_previewBottom = std::numeric_limits<int32_t>::max();
     bool m_previewShown = false;
     std::unique_ptr<CApp_PageLayout> m_layout;
     std::unique_ptr<CApp_PreViewManager> m_previewManager;

@@ -11,6 +11,7 @@
 #include "foundation/LMessageManager.h"
 #include "imagemodel/NDAImage.h"
 #include "imagemodel/NDMultiDimImage.h"
+#include "jobs/MirellJobPhysiologie.h"
 #include "jobs/ModelJobs.h"
 #include "jobs/ModelScanner.h"
 #include "workspace/core/MessageBox.h"
@@ -72,6 +73,22 @@ void TellStoppedInstead(LONG stopped, LONG wanted) {
                    SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }
 
+// A physiology measurement scans pass after pass into its live image until its own Stop ends it: a
+// scan command that stopped its scan would only cut the live image in two while the measurement goes on.
+bool PhysiologyMeasurementRuns() {
+    const CModelJobs* jobs = TheApplication().GetJobs();
+    const auto* measurement =
+        jobs ? dynamic_cast<const CMirellJobPhysiologie*>(jobs->GetRunningJob()) : nullptr;
+    return measurement && measurement->IsRunning();
+}
+
+void TellMeasurementRuns() {
+    ShowMessageBox(L"A physiology measurement is running: its frames go into its live image until it is "
+                   L"stopped, and no other scan starts or stops meanwhile.\n\nEnd it with Stop on the "
+                   L"Physiology page first.",
+                   nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
+}
+
 // Runs the new-experiment command as the operator's own, so that it is recorded; without a command
 // logic it runs unrecorded.
 void CreateExperiment() {
@@ -105,6 +122,11 @@ void CCmdScan::SelectJob(const wchar_t* jobName, const wchar_t* displayName) {
 void CCmdScan::Execute(bool) {
     try {
         if (HandOver()) {
+            SetRecordMacro(false);
+            return;
+        }
+        if (PhysiologyMeasurementRuns()) {
+            TellMeasurementRuns();
             SetRecordMacro(false);
             return;
         }
@@ -267,7 +289,8 @@ SScanCommandState ScanCommandStateOf(CCmdScan& command) {
     if (!scanner)
         return {};
     return {scanner->IsScanning() == command.ScanKind(),
-            scanner->IsScanRunning() || command.CanExecute(nullptr) || command.TellsWhyNot()};
+            scanner->IsScanRunning() || command.CanExecute(nullptr) || command.TellsWhyNot() ||
+                PhysiologyMeasurementRuns()};
 }
 
 CCmdScanAutoGain::CCmdScanAutoGain() {

@@ -723,6 +723,23 @@ void CUiDriver::Run(const QStringList& fields) {
             return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
         return Answer(Ok({InFront(*target->widget) ? QStringLiteral("1") : QStringLiteral("0")}));
     }
+    if (command == u"under") {
+        const std::optional<Target> target = FindTarget(*found, field(3));
+        if (!target)
+            return Answer(Error(QStringLiteral("no '%1' in the %2").arg(field(3), windowName)));
+        QPoint point = target->point;
+        if (fields.size() > 4) {
+            const std::optional<QPoint> at = PointIn(*target, field(4), field(5));
+            if (!at)
+                return Answer(Error(QStringLiteral("no point at '%1' '%2'").arg(field(4), field(5))));
+            point = *at;
+        }
+        QWidget* window = target->widget->window();
+        const QWidget* hit = window->childAt(target->widget->mapTo(window, point));
+        if (hit == nullptr)
+            hit = window;
+        return Answer(Ok({ClassName(*hit), hit->objectName(), TextOf(*hit).value(0)}));
+    }
     if (command == u"checked") {
         const std::optional<Target> target = FindTarget(*found, field(3));
         if (!target)

@@ -407,6 +407,7 @@ bool CFrameMain::Create() {
     m_mdiArea->setBackground(Qt::NoBrush);
     m_background = new CWndBackground(m_mdiArea->viewport());
     m_background->lower();
+    m_background->SetHostedHandler([this] { MoveWindowsBesideTheControls(); });
     m_mdiArea->viewport()->installEventFilter(this);
     // However a person brings a window in front (its title bar, a key, the Window menu), the commands of
     // the strips and menus act on it.
@@ -1181,6 +1182,26 @@ void CFrameMain::UpdateWindowMenu() {
                 ActivateViewer(frame);
         });
     }
+}
+
+QRect CFrameMain::GetRoomForWindows() const {
+    QWidget* viewport = m_mdiArea->viewport();
+    QRect room = viewport->rect();
+    const CApp_Application* application =
+        m_applicationManager ? m_applicationManager->GetCurrentApplication() : nullptr;
+    const QWidget* controls = application ? application->GetControlsWindow() : nullptr;
+    if (controls == nullptr || !controls->isVisible() || !viewport->isAncestorOf(controls))
+        return room;
+    const int controlsRight = controls->mapTo(viewport, QPoint(controls->width(), 0)).x();
+    room.setLeft(std::clamp(controlsRight, room.left(), room.right()));
+    return room;
+}
+
+void CFrameMain::MoveWindowsBesideTheControls() {
+    const QRect room = GetRoomForWindows();
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized() && !sub->isMaximized() && sub->x() < room.left())
+            sub->move(room.left(), sub->y());
 }
 
 void CFrameMain::ExplainGreyedStrips(const QMdiSubWindow* active) {

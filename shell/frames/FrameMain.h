@@ -145,6 +145,12 @@ public:
     CSurfaceData* GetSurfaceData() const { return m_surfaceData.get(); }
     CWndBackground* GetBackground() const { return m_background; }
     QMdiArea* GetMdiArea() const { return m_mdiArea; }
+    // The part of the document area, in its viewport's coordinates, where a window that opens goes: right
+    // of the controls of the application shown in the area's background.
+    QRect GetRoomForWindows() const;
+    // Moves the document windows that lie over the controls of the application shown in the area's
+    // background beside them.
+    void MoveWindowsBesideTheControls();
     // The workspace; null before Create and after the close.
     CDescriptorSurface* GetDescriptorSurface() const { return m_surface.get(); }
     CEnhStatusBar* GetMainStatusBar() const { return m_statusBar; }

@@ -161,7 +161,10 @@ bool CFrameMirellViewer::Create(QMdiArea* area, UINT id, int cx, int cy) {
     m_creationId = id;
     bool created = false;
     if (id == kCreationId) {
-        const QRect desk = area ? area->viewport()->rect() : Desktop();
+        const CFrameMain* main = CFrameMain::GetMainFrame();
+        const QRect desk = !area                                           ? Desktop()
+                           : main != nullptr && main->GetMdiArea() == area ? main->GetRoomForWindows()
+                                                                           : area->viewport()->rect();
         const int margin = IsDualMonitorDesktop() ? 0 : kDesktopMargin;
         const int right = desk.x() + desk.width() - m_cascadeOffset - margin;
         const int top = desk.y() + m_cascadeOffset + margin;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -161,6 +162,11 @@ void CWndBackground::SetHostedWindow(QWidget* window) {
     RecalcLayout();
     if (hadWindow && !window)
         Repaint();
+    if (window && m_onHosted)
+        QTimer::singleShot(0, this, [this] {
+            if (m_hosted && m_onHosted)
+                m_onHosted();
+        });
 }
 
 void CWndBackground::ReleaseHostedWindow(bool repaint) {
@@ -216,6 +222,9 @@ void CWndBackground::RecalcLayout() {
             bar->setRange(0, shown ? std::max<LONG>(0, range - available) : 0);
             bar->setPageStep(std::max<LONG>(1, available));
             bar->setVisible(shown);
+            // Over the hosted window, which came into the area after the bars.
+            if (shown)
+                bar->raise();
         };
         place(m_vertical, layout.vertical, layout.range.cy, layout.available.cy);
         place(m_horizontal, layout.horizontal, layout.range.cx, layout.available.cx);

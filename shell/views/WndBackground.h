@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <functional>
+
 // Where the hosted window goes and which scroll bars it needs.
 struct SHostedLayout {
     bool vertical = false;
@@ -31,6 +33,8 @@ class CWndBackground : public QWidget, public CApplicationHost {
 public:
     explicit CWndBackground(QWidget* parent = nullptr);
 
+    // Called after a window has come into the area, once it has shown itself.
+    void SetHostedHandler(std::function<void()> handler) { m_onHosted = std::move(handler); }
     void SetHostedWindow(QWidget* window) override;
     void ReleaseHostedWindow(bool repaint) override;
     void SetHostedExtent(SIZE extent) override;
@@ -54,6 +58,7 @@ private:
     QScrollBar* m_vertical;
     QScrollBar* m_horizontal;
     LogFont m_titleFont{L"ARIAL", -36, 700};
+    std::function<void()> m_onHosted;
     bool m_hosting = false;
     bool m_inLayout = false;
 };

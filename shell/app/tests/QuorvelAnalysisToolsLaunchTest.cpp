@@ -148,6 +148,31 @@ protected:
     void OpenTool(const std::string& group, const std::string& tool) {
         OpenOperation(kProcessMode, {"Process", group, tool});
     }
+    // Scans once on a display of the screen size and opens the physiology application.
+    void OpenPhysiology(const std::string& screen = "1920x1200x24", bool maximised = false) {
+        ASSERT_NO_FATAL_FAILURE(StartAndScan(1, screen, maximised));
+        ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
+    }
+    // The frames the physiology form counted; -1 while it shows none.
+    int PhysiologyFrames() {
+        const std::string text = m_driver.Text(kMain, kTitle, "@2298").Field(0);
+        return text.empty() ? -1 : std::stoi(text);
+    }
+    // Stops the physiology measurement with the form's Stop and waits until its Start is offered again.
+    void StopPhysiology() {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Stop"));
+        ASSERT_TRUE(Eventually(
+            [&] { return m_driver.Enabled(kMain, kTitle, "QPushButton:Start").Field(0) == "1"; }, 60s));
+    }
+    // The experiment tree's entries that start with the text.
+    std::vector<std::string> TreeEntries(const std::string& start) {
+        std::vector<std::string> entries;
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (entry.rfind(start, 0) == 0)
+                entries.push_back(entry);
+        return entries;
+    }
     // The tool's header names its source image.
     bool ShowsSource(const std::string& image) {
         return Eventually([&] { return m_driver.Text(kMain, kTitle, ":Source Image: " + image).ok; }, 20s);
@@ -1584,18 +1609,34 @@ double MeanInside(const std::vector<BYTE>& plane, int width, const QRect& region
     return sum / double(region.width() * region.height());
 }
 
+// The least and the largest mean of the regions whose edges lie up to a pixel from the rectangle's: as
+// far as an outline on the screen tells a region's edges.
+std::pair<double, double> MeansAbout(const std::vector<BYTE>& plane, int width, const QRect& region) {
+    std::pair<double, double> range{255, 0};
+    for (int left = -1; left <= 1; ++left)
+        for (int top = -1; top <= 1; ++top)
+            for (int right = -1; right <= 1; ++right)
+                for (int bottom = -1; bottom <= 1; ++bottom) {
+                    const double mean = MeanInside(plane, width, region.adjusted(left, top, right, bottom));
+                    range = {std::min(range.first, mean), std::max(range.second, mean)};
+                }
+    return range;
+}
+
 // The physiology application records the mean of a region drawn in its viewer once per time interval:
 // the chart plots a point for each frame as it comes, the viewer shows the live image with the region,
 // and at the end the live image holds every frame. The curve the chart exports holds, for each frame of
 // the live image, the region's mean of that frame's samples, and is as long as the frames the form
 // counted and the live image holds.
 TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameOfTheLiveImage) {
-    // Wide enough for the application's viewer beside its form.
-    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1920x1200x24"));
+    // On a screen this large the application's viewer beside its form shows the image larger than its
+    // samples, so that its region's outline tells their rows and columns apart, and the chart on the
+    // screen's right half leaves the region in sight.
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology("2880x1800x24"));
     const std::string topic = "physiology";
-    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "Physiology"}));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QCheckBox:Chart View").ok; }, 20s));
-    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    // The image window, beside the form, goes aside from the viewer.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
     // The viewer shows the scanned image: where it shows the image's pixels.
     const char* viewer = "#1";
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
@@ -1611,15 +1652,17 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
     const QImage before = seen("0-viewer");
     const std::optional<PatternPlacement> placement = PlacementOf(before);
     ASSERT_TRUE(placement) << "the viewer does not show the scanned pattern";
-    // The region: a rectangle drawn with the application's Rect button in its viewer, within one band of
-    // the pattern's samples and away from its middle, so that the frames scanned one way and back give
-    // it different means.
-    const QRectF drawn(QPointF(0.12, 0.12), QPointF(0.3, 0.3));
+    // The region: a rectangle drawn with the application's Rect button over the image in its viewer,
+    // within one band of the pattern's samples and away from its middle, so that the frames scanned one
+    // way and back give it different means.
+    const double side = 512 * placement->scale;
+    const QRectF drawn(QPointF(placement->left + 0.04 * side, placement->top + 0.04 * side),
+                       QPointF(placement->left + 0.24 * side, placement->top + 0.24 * side));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
-    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, viewer, drawn.left(), drawn.top(), drawn.right(),
-                            drawn.bottom()));
-    const QRect dragged(QPoint(int(drawn.left() * before.width()), int(drawn.top() * before.height())),
-                        QPoint(int(drawn.right() * before.width()), int(drawn.bottom() * before.height())));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, viewer, drawn.left() / before.width(),
+                            drawn.top() / before.height(), drawn.right() / before.width(),
+                            drawn.bottom() / before.height()));
+    const QRect dragged = drawn.toRect();
     // The image window's green pane lies elsewhere: before the drag no outline is there.
     EXPECT_FALSE(OutlineAbout(before, dragged)) << "an outline before the region was drawn";
     std::optional<QRect> outline;
@@ -1650,11 +1693,12 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
     EXPECT_EQ(chartPoints(), 0);
 
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
-    // The live image's window opens over the application: moved aside, it leaves its viewer in sight.
+    // The live image's window opens beside the form, over the viewer: moved aside, it leaves the viewer in
+    // sight.
     const auto counted = [&] { return m_driver.Text(kMain, kTitle, "@2298").Field(0); };
     ASSERT_TRUE(Eventually([&] { return counted() != "0"; }, 30s)) << counted();
     ASSERT_TRUE(
-        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow[2]", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
     EXPECT_TRUE(Eventually([&] { return chartPoints() >= 3; }, 60s)) << chartPoints();
     // Over the live image the viewer shows the region where it was drawn on the image.
     const QImage live = seen("3-live");
@@ -1702,8 +1746,10 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyChartsARegionsMeanForEachFrameO
             ASSERT_EQ(samples.size(), 512u * 512u);
             if (channel == 1)
                 forward.push_back(PatternMismatches(samples, 512, 512, 0, true) == 0);
-            EXPECT_NEAR(curve[frame][size_t(channel)], MeanInside(samples, 512, region), 1.0)
-                << "channel " << channel;
+            // The chart gives whole levels.
+            const auto [least, largest] = MeansAbout(samples, 512, region);
+            EXPECT_GE(curve[frame][size_t(channel)], least - 0.5) << "channel " << channel;
+            EXPECT_LE(curve[frame][size_t(channel)], largest + 0.5) << "channel " << channel;
         }
     }
     // The simulator scans its frames one way and back in turn: the curve holds the means of both.
@@ -1762,6 +1808,116 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologySaysWhenFramesComeSlowerThanAsk
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
     Finish();
 }
+
+// While a physiology measurement runs, the tool bar's Series would stop its scan only to cut its live
+// image in two: pressed, it says so and leaves the measurement running, which records every frame into
+// one live image until its own Stop.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyRunRefusesTheToolBarsSeriesAndKeepsOneLiveImage) {
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology());
+    const std::string topic = "physiology-series";
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(DragInSight(m_driver, kMain, kTitle, "#1", 0.3, 0.4, 0.7, 0.6));
+    TypeInto(kMain, kTitle, "@2276", "1");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
+    // The live image's window goes aside, so that the form stays in sight.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+
+    const char* series = "#command36401";
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, series).Field(0), "1");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, series));
+    const char* box = "Quorvel - Information";
+    const bool said = m_driver.Wait("QDialog", box, 20s).ok;
+    EXPECT_TRUE(said) << "nothing said: " << m_driver.Windows();
+    if (said) {
+        Picture("QDialog", box, "1-refused", topic);
+        EXPECT_EQ(m_driver.Text("QDialog", box).Field(1),
+                  "A physiology measurement is running: its frames go into its live image until it is "
+                  "stopped, and no other scan starts or stops meanwhile.  End it with Stop on the "
+                  "Physiology page first.");
+        ASSERT_TRUE(m_driver.Click("QDialog", box, "QPushButton:OK"));
+        ASSERT_TRUE(m_driver.Gone("QDialog", box));
+    }
+    // The measurement goes on past the press.
+    const int pressed = PhysiologyFrames();
+    EXPECT_TRUE(Eventually([&] { return PhysiologyFrames() >= pressed + 2; }, 60s)) << PhysiologyFrames();
+    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+    Picture(kMain, kTitle, "2-stopped", topic);
+
+    // One live image holds every frame the form counted.
+    std::vector<std::string> live;
+    ASSERT_TRUE(Eventually([&] { return !(live = TreeEntries("LiveDataMode")).empty(); }, 20s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_EQ(live.size(), 1u) << m_driver.Text(kMain, kTitle, kTree);
+    const int frames = int(std::lround(TreeSizeInKilobytes(live.front()) / kFrameKilobytes));
+    EXPECT_GE(frames, PhysiologyFrames()) << live.front();
+    EXPECT_LE(frames, PhysiologyFrames() + 1) << live.front();
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
+// The physiology page at the program's first size and maximised on a wide screen.
+struct SPhysiologyScreen {
+    const char* screen;
+    bool maximised;
+};
+
+class QuorvelPhysiologyPageLaunchTest : public QuorvelAnalysisToolsLaunchTest,
+                                        public testing::WithParamInterface<SPhysiologyScreen> {};
+
+// The page keeps its form in reach and shows its image whole: the scan's image window moves beside the
+// form as the page opens, and the one that Start opens goes there too, so that a click on Start or Stop
+// reaches it; moved aside, the image window leaves the page's image in sight to its last row.
+TEST_P(QuorvelPhysiologyPageLaunchTest, ShowsItsImageWholeAndOpensTheImageWindowBesideItsForm) {
+    const SPhysiologyScreen& screen = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenPhysiology(screen.screen, screen.maximised));
+    const std::string topic = std::string("physiology-page-") + screen.screen;
+    const auto reaches = [&](const std::string& button) {
+        const DriverAnswer under = m_driver.Under(kMain, kTitle, "QPushButton:" + button);
+        return under.fields == std::vector<std::string>{"QPushButton", "", button}
+                   ? testing::AssertionSuccess()
+                   : testing::AssertionFailure() << "a click on " << button << " reaches " << under;
+    };
+    Picture(kMain, kTitle, "0-opened", topic);
+    EXPECT_TRUE(reaches("Start"));
+
+    // The page's image to its last row: the pattern's rows end inside the part of the viewer in sight.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.3, 0.02, kMain, kTitle, "QMdiArea", 0.95, 0.97));
+    const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / (topic + "-1-image.png");
+    QImage picture;
+    ASSERT_TRUE(m_driver.Seen(kMain, kTitle, "#1", file.string()) &&
+                picture.load(QString::fromStdString(file.string())));
+    const std::optional<PatternPlacement> placement = PlacementOf(picture);
+    ASSERT_TRUE(placement) << "the page shows no image: " << file.string();
+    const int lastRow = int(std::lround(placement->top + 512 * placement->scale)) - 1;
+    EXPECT_LT(lastRow, picture.height()) << "the image is cut at the bottom: " << file.string();
+    if (lastRow < picture.height()) {
+        EXPECT_TRUE(PatternPixel(picture.pixel(int(placement->left) + 2, lastRow - 1))) << file.string();
+    }
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Start"));
+    // Without a region the measurement charts the square it takes.
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Physiology", 20s)) << m_driver.Windows();
+    ASSERT_TRUE(m_driver.Click("QDialog", "Physiology", "QPushButton:OK"));
+    ASSERT_TRUE(Eventually([&] { return PhysiologyFrames() >= 1; }, 30s)) << PhysiologyFrames();
+    Picture(kMain, kTitle, "2-running", topic);
+    EXPECT_TRUE(reaches("Stop"));
+    // The click on Stop ends the run.
+    ASSERT_NO_FATAL_FAILURE(StopPhysiology());
+    EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QuorvelPhysiologyPageLaunchTest,
+                         testing::Values(SPhysiologyScreen{"1280x1024x24", false},
+                                         SPhysiologyScreen{"1680x1050x24", true}),
+                         [](const testing::TestParamInfo<SPhysiologyScreen>& screen) {
+                             return std::string(screen.param.maximised ? "Maximised" : "FirstSize") +
+                                    std::to_string(std::stoi(screen.param.screen));
+                         });
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace quorvel_testing {
@@ -218,6 +219,17 @@ public:
     // Whether the widget's document windows are each the one in front: "ok 1" or "ok 0".
     DriverAnswer Front(const std::string& windowClass, const std::string& title, const std::string& widget) {
         return Ask({"front", windowClass, title, widget}, kAnswerLimit);
+    }
+    // The class, object name and text of the widget that a click at the widget's centre, or at the point
+    // (fractions of its width and height), reaches: another one where a window lies over it.
+    DriverAnswer Under(const std::string& windowClass, const std::string& title, const std::string& widget,
+                       std::optional<std::pair<double, double>> at = std::nullopt) {
+        std::vector<std::string> fields{"under", windowClass, title, widget};
+        if (at) {
+            fields.push_back(std::to_string(at->first));
+            fields.push_back(std::to_string(at->second));
+        }
+        return Ask(fields, kAnswerLimit);
     }
     DriverAnswer Checked(const std::string& windowClass, const std::string& title,
                          const std::string& widget) {

@@ -325,6 +325,25 @@ TEST_F(UiDriverTest, AClickGoesToTheWidgetOfItsNameThatIsNotCovered) {
     EXPECT_EQ(open->presses.size(), 1u);
 }
 
+// What a click at a point reaches: the widget that lies there, or the one over it.
+TEST_F(UiDriverTest, UnderAPointLiesTheWidgetThatAClickThereReaches) {
+    auto* covered = new QLabel("covered", m_window.get());
+    covered->setGeometry(10, 60, 80, 80);
+    auto* cover = new QWidget(m_window.get());
+    cover->setObjectName("cover");
+    cover->setGeometry(0, 50, 60, 100);
+    for (QWidget* widget : {static_cast<QWidget*>(covered), cover})
+        widget->show();
+    cover->raise();
+    Drive([](UiDriverClient& driver) {
+        EXPECT_EQ(driver.Under("QMainWindow", "Main", "QLabel:covered").fields,
+                  std::vector<std::string>({"QWidget", "cover", ""}));
+        EXPECT_EQ(driver.Under("QMainWindow", "Main", "QLabel:covered", std::pair{0.9, 0.5}).fields,
+                  std::vector<std::string>({"QLabel", "", "covered"}));
+        EXPECT_FALSE(driver.Under("QMainWindow", "Main", "QLabel:covered", std::pair{1.5, 0.5}));
+    });
+}
+
 // Of two document windows, the one activated last is in front; a widget outside any is in front too.
 TEST_F(UiDriverTest, TheWindowInFrontIsTheDocumentWindowActivatedLast) {
     auto* area = new QMdiArea;
