@@ -1,10 +1,13 @@
 #include "commands/cmd/SaveQuestion.h"
 
 #include "automation/documents/ModelDocument.h"
+#include "automation/documents/ModelDocuments.h"
 #include "commands/cmd/GuiActionSupport.h"
 #include "commands/core/ErrorBox.h"
 #include "foundation/LErrorPtr.h"
 #include "workspace/core/MessageBox.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -39,4 +42,17 @@ bool OfferToSaveBeforeClosing(CModelDocument& document) {
         ShowErrorBox(error);
         return false;
     }
+}
+
+bool OfferToSaveEachUnanswered(const CModelDocuments& documents, std::vector<const CModel*>& answered) {
+    for (int32_t index = 0; index < documents.GetChildCount(); ++index) {
+        auto* document = dynamic_cast<CModelDocument*>(documents.GetChild(index));
+        if (document == nullptr || !document->IsModified() ||
+            std::find(answered.begin(), answered.end(), document) != answered.end())
+            continue;
+        if (!OfferToSaveBeforeClosing(*document))
+            return false;
+        answered.push_back(document);
+    }
+    return true;
 }

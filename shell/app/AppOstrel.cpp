@@ -11,6 +11,7 @@
 #include "automation/core/PanelboxFace.h"
 #include "automation/core/ShellIdleHooks.h"
 #include "automation/core/UserEnvironment.h"
+#include "automation/documents/ModelExperiments.h"
 #include "automation/hardware/ModelHardware.h"
 #include "automation/hardware/ModelMicroscope.h"
 #include "automation/hardware/ModelSettings.h"
@@ -733,13 +734,14 @@ CLastRecent* CAppOstrel::GetRecentFiles() const {
     return m_pRootObject != nullptr ? m_pRootObject->GetRecentList() : nullptr;
 }
 
-bool CAppOstrel::SaveAllModified() {
-    const CModelAnnotations* sheets = m_pRootObject != nullptr ? m_pRootObject->GetAnnotations() : nullptr;
-    for (int32_t index = 0; sheets != nullptr && index < sheets->GetChildCount(); ++index)
-        if (CModelAnnotation* sheet = sheets->GetAnnotation(index);
-            sheet != nullptr && sheet->IsModified() && !OfferToSaveBeforeClosing(*sheet))
-            return false;
-    return true;
+bool CAppOstrel::SaveAllModified(std::vector<const CModel*>& answered) {
+    if (m_pRootObject == nullptr)
+        return true;
+    // An experiment whose windows were closed or never shown has its changes in the tree alone.
+    const CModelExperiments* experiments = m_pRootObject->GetExperiments();
+    const CModelAnnotations* sheets = m_pRootObject->GetAnnotations();
+    return (experiments == nullptr || OfferToSaveEachUnanswered(*experiments, answered)) &&
+           (sheets == nullptr || OfferToSaveEachUnanswered(*sheets, answered));
 }
 
 bool CAppOstrel::IsPanelBoxUsable() const {

@@ -47,9 +47,9 @@ public:
     // Shows the about dialog.
     void OnAppAbout() override;
     CLastRecent* GetRecentFiles() const override;
-    // Each changed annotation sheet asks whether to keep it, as the last window of a changed experiment
-    // does; false when the operator keeps one open.
-    bool SaveAllModified() override;
+    // Each changed experiment and annotation sheet not answered already asks whether to keep it, those
+    // without a window too; false when the operator keeps one open.
+    bool SaveAllModified(std::vector<const CModel*>& answered) override;
     // The program's processing managers of those whose classes are built; false when one could not be
     // made (every one is tried).
     static bool InitImageProcessingManagers();

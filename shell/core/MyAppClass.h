@@ -1,7 +1,10 @@
 #pragma once
 // What the main frame asks of the application object; the program's application class derives from it.
 
+#include <vector>
+
 class CLastRecent;
+class CModel;
 class CVBAProjectDoc;
 
 class CMyAppClass {
@@ -37,8 +40,9 @@ public:
     virtual bool IsServiceMode() const { return false; }
     // 1 personal, 2 company, 3 basic company, 4 the frame's start profile.
     virtual int GetStartProfileChoice() const { return 1; }
-    // False when the operator keeps a modified document open.
-    virtual bool SaveAllModified() { return true; }
+    // Asks about every modified document but those answered already, and lists each it asks there;
+    // false when the operator keeps one open.
+    virtual bool SaveAllModified(std::vector<const CModel*>& /*answered*/) { return true; }
     // Saves the macro projects; a project that cannot be saved is shown and the others still are.
     virtual void SaveMacroProjects() {}
     // The instrument has a panel box that can be used.

@@ -1463,7 +1463,8 @@ bool CFrameMain::OnClose() {
         ShowMessageBox(L"Can't close application during a running macro!", nullptr, kMacroRunningStyle);
         return false;
     }
-    if (app != nullptr && !app->SaveAllModified())
+    // A changed document without a window of its own is asked about here, after those with one.
+    if (app != nullptr && !app->SaveAllModified(answered))
         return false;
     if (m_surface && !m_surface->CloseAllViewers(answered))
         return false;

@@ -264,7 +264,7 @@ TEST_F(FrameMainTest, UnblockingEndsTheBlockOnTheTimerWithoutFurtherInput) {
 
 TEST_F(FrameMainTest, ClosingIsRefusedWhileTheApplicationKeepsItsDocuments) {
     struct KeepingApp : CMyAppClass {
-        bool SaveAllModified() override { return false; }
+        bool SaveAllModified(std::vector<const CModel*>&) override { return false; }
     } app;
     auto frame = CreatedFrame();
     EXPECT_FALSE(frame->close());

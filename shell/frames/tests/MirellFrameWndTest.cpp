@@ -6,6 +6,7 @@
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelView.h"
+#include "commands/cmd/SaveQuestion.h"
 #include "commands/cmd/WindowCommands.h"
 #include "commands/core/CommandDispatcher.h"
 #include "commands/core/CommandLogic.h"
@@ -280,6 +281,35 @@ TEST_F(MirellFrameWndTest, ClosingEveryWindowAsksEveryQuestionBeforeAnyWindowClo
     EXPECT_EQ(m_boxes.Shown().size(), before + 1);
     EXPECT_EQ(Experiments().GetChildCount(), 0);
     EXPECT_TRUE(m_dialogs.Asked().empty());
+    CDescriptorMirellViewer::SetFrameCreator(creator);
+}
+
+// At exit the windows ask first; then each changed experiment that no window asked about asks once, one
+// whose window is gone too, and a Cancel there keeps both.
+TEST_F(MirellFrameWndTest, AnExperimentWithoutAWindowAsksOnceAfterTheWindowsAsked) {
+    const auto creator = CDescriptorMirellViewer::SetFrameCreator(
+        [](CDescriptorMirellViewer& viewer) -> QWidget* { return new ViewerFrame(viewer.GetModel()); });
+    CSurfaceData data;
+    CDescriptorSurface surface(&data);
+    CModelExperiment& windowed = ChangedExperiment(1);
+    CModelExperiment& windowless = ChangedExperiment(1);
+    surface.OnNewModel(Window(windowed, 0));
+    Window(windowed, 0)->Activate();
+    for (const int last : {IDCANCEL, IDNO}) {
+        SCOPED_TRACE(last == IDCANCEL ? "Cancel" : "No");
+        const size_t before = m_boxes.Shown().size();
+        m_boxes.Answer(IDNO);
+        m_boxes.Answer(last);
+        AnsweredDocuments answered;
+        ASSERT_TRUE(surface.AskBeforeClosingAllViewers(answered));
+        EXPECT_EQ(OfferToSaveEachUnanswered(Experiments(), answered), last == IDNO);
+        const auto shown = m_boxes.Shown();
+        ASSERT_EQ(shown.size(), before + 2);
+        EXPECT_EQ(shown[before].text, SaveQuestionFor(windowed));
+        EXPECT_EQ(shown[before + 1].text, SaveQuestionFor(windowless));
+        EXPECT_EQ(Experiments().GetChildCount(), 2);
+        EXPECT_TRUE(windowless.IsModified());
+    }
     CDescriptorMirellViewer::SetFrameCreator(creator);
 }
 
