@@ -566,6 +566,50 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsEllipButtonDrawsAnEllipseInIts
     End(*program);
 }
 
+// The histogram's regions belong to the image of the experiment they were drawn on: a new experiment's
+// scanned image shows none of them.
+TEST_F(QuorvelMeasurementLaunchTest, TheHistogramShowsNoRegionOfAnotherExperimentOnANewExperimentsImage) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
+    ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
+    const char* viewer = "#QuantificationViewer";
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto outline = [&](const QImage& before, const std::string& step) {
+        const fs::path seen = folder / ("measure-other-experiment-" + step + ".png");
+        QImage after;
+        if (!m_driver.Seen(kMain, kTitle, viewer, seen.string()) ||
+            !after.load(QString::fromStdString(seen.string())))
+            return OutlineRuns{-1, -1, -1, -1};
+        return RunsOf(NewGreen(before, after));
+    };
+    QImage plain;
+    ASSERT_TRUE(Eventually([&] {
+        const fs::path seen = folder / "measure-other-experiment-0-plain.png";
+        return m_driver.Seen(kMain, kTitle, viewer, seen.string()) &&
+               plain.load(QString::fromStdString(seen.string()));
+    }));
+    // A rectangle and an ellipse, each drawn with its button.
+    const std::pair<const char*, double> shapes[] = {{"#command30013", 0.3}, {"#command30014", 0.5}};
+    for (const auto& [button, left] : shapes) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, button)) << button;
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, left, 0.3, left + 0.15, 0.6)) << button;
+    }
+    EXPECT_TRUE(Eventually([&] { return outline(plain, "1-drawn").rows > 20; }, 20s))
+        << outline(plain, "1-drawn");
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
+    // The new image is the same test pattern: any new green is a region's outline.
+    EXPECT_TRUE(Eventually([&] { return outline(plain, "2-new-experiment").rows == 0; }, 20s))
+        << outline(plain, "2-new-experiment");
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    End(*program);
+}
+
 // The image window's histogram counts its regions together, a pixel inside two of them twice: its table
 // heads the counts with every region's name, and the count is the sum of what each region alone counts.
 TEST_F(QuorvelMeasurementLaunchTest, TheImageWindowsHistogramNamesEveryRegionItCountsTogether) {
