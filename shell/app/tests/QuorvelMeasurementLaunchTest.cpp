@@ -566,9 +566,9 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramsEllipButtonDrawsAnEllipseInIts
     End(*program);
 }
 
-// The histogram's regions belong to the image of the experiment they were drawn on: a new experiment's
-// scanned image shows none of them.
-TEST_F(QuorvelMeasurementLaunchTest, TheHistogramShowsNoRegionOfAnotherExperimentOnANewExperimentsImage) {
+// The histogram's regions belong to the image of the experiment they were drawn on: once that experiment
+// is closed its statistics name none of them, and a new experiment's scanned image shows none.
+TEST_F(QuorvelMeasurementLaunchTest, TheHistogramNeitherListsNorDrawsTheRegionsOfAClosedExperiment) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
     ASSERT_TRUE(program);
@@ -578,7 +578,7 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramShowsNoRegionOfAnotherExperimen
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     fs::create_directories(folder);
     const auto outline = [&](const QImage& before, const std::string& step) {
-        const fs::path seen = folder / ("measure-other-experiment-" + step + ".png");
+        const fs::path seen = folder / ("measure-closed-" + step + ".png");
         QImage after;
         if (!m_driver.Seen(kMain, kTitle, viewer, seen.string()) ||
             !after.load(QString::fromStdString(seen.string())))
@@ -587,7 +587,7 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramShowsNoRegionOfAnotherExperimen
     };
     QImage plain;
     ASSERT_TRUE(Eventually([&] {
-        const fs::path seen = folder / "measure-other-experiment-0-plain.png";
+        const fs::path seen = folder / "measure-closed-0-plain.png";
         return m_driver.Seen(kMain, kTitle, viewer, seen.string()) &&
                plain.load(QString::fromStdString(seen.string()));
     }));
@@ -599,14 +599,39 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramShowsNoRegionOfAnotherExperimen
     }
     EXPECT_TRUE(Eventually([&] { return outline(plain, "1-drawn").rows > 20; }, 20s))
         << outline(plain, "1-drawn");
+    // The statistics page offers each region beside the whole frame.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Statistics"));
+    const auto offered = [&](const char* entry) {
+        return m_driver.Text(kMain, kTitle, std::string(":") + entry).ok;
+    };
+    ASSERT_TRUE(
+        Eventually([&] { return offered("Whole Frame") && offered("ROI 1") && offered("ROI 2"); }, 20s));
+    Picture(kMain, kTitle, "closed-2-statistics");
 
+    // Saved, so that closing asks nothing, and closed.
+    const fs::path scans = Root() / "home" / "scans";
+    fs::create_directories(scans);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Type((scans / "regions").string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(scans / "regions" / "regions.xvk"); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget").fields.size() <= 1; }, 20s))
+        << m_driver.Text(kMain, kTitle, "QTreeWidget");
+    EXPECT_TRUE(
+        Eventually([&] { return offered("Whole Frame") && !offered("ROI 1") && !offered("ROI 2"); }, 20s));
+    Picture(kMain, kTitle, "closed-3-closed");
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Viewer"));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
     ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }, 20s));
     ASSERT_NO_FATAL_FAILURE(ScanOnce());
     // The new image is the same test pattern: any new green is a region's outline.
-    EXPECT_TRUE(Eventually([&] { return outline(plain, "2-new-experiment").rows == 0; }, 20s))
-        << outline(plain, "2-new-experiment");
-    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    EXPECT_TRUE(Eventually([&] { return outline(plain, "4-new-experiment").rows == 0; }, 20s))
+        << outline(plain, "4-new-experiment");
     End(*program);
 }
 
