@@ -4,11 +4,14 @@
 #include "Applications/core/QuantificationManager.h"
 #include "Applications/quantification/App_QuantiCalculation_MultiImagesStandard.h"
 #include "automation/core/ApplicationFace.h"
+#include "automation/core/Model.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
 #include "foundation/LSubject.h"
+#include "imagemodel/NDIDObject.h"
+#include "roi/core/ROIContainer.h"
 
 #include <typeinfo>
 
@@ -29,6 +32,14 @@ CNDMultiDimImage* ActiveImage() {
     CNDAImage* image = viewer ? viewer->GetImage() : nullptr;
     CNDMultiDimImage* shown = image ? image->AsMultiDimImage() : nullptr;
     return CImageAnalyser(shown).IsImageValid() ? shown : nullptr;
+}
+
+// The process-wide number of the experiment of the active image window; 0 when there is none.
+uint32_t ActiveExperimentID() {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    CModelImageViewerFace* viewer = application ? application->GetActiveImageViewer() : nullptr;
+    const auto* experiment = viewer ? dynamic_cast<const CNDIDObject*>(viewer->GetDocument()) : nullptr;
+    return experiment ? experiment->GetID() : 0;
 }
 
 } // namespace
@@ -190,6 +201,7 @@ void CApp_Validator_Quantification::Check() {
     int32_t frameEnd = 0;
     if (m_ids.FrameEndCount != 0)
         subject.GetValue(m_ids.FrameEndCount, frameEnd);
+    ForgetRegionsOfAnotherExperiment(subject);
     CNDMultiDimImage* image = ActiveImage();
     // The frame count belongs to the description, so that every frame a scan ends computes again.
     const SImageDescription description{int32_t(m_imageHandle),
@@ -202,4 +214,16 @@ void CApp_Validator_Quantification::Check() {
             m_subValidator->Attach(&subject);
         m_subValidator->Validate();
     }
+}
+
+void CApp_Validator_Quantification::ForgetRegionsOfAnotherExperiment(CLSubject& subject) {
+    const uint32_t experiment = ActiveExperimentID();
+    if (experiment == m_regionsExperiment)
+        return;
+    m_regionsExperiment = experiment;
+    CROIContainer& regions = m_roiSet->GetROIContainer();
+    if (!regions.HasROIs())
+        return;
+    regions.DeleteAllROIs();
+    subject.SetValue(m_ids.ROI_ROISetDesc, SROISetDescription{m_roiSetId, m_roiSet->GetChangeStamp()});
 }

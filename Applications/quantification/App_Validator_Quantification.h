@@ -95,6 +95,10 @@ protected:
     void Check() override;
 
 private:
+    // The regions were drawn on an image of one experiment: once the active window shows another
+    // experiment, or none, they are deleted and their readers told.
+    void ForgetRegionsOfAnotherExperiment(CLSubject& subject);
+
     SApp_QuantParamIDs m_ids;
     CString m_name;
     std::unique_ptr<CApp_ROISet> m_roiSet;
@@ -103,5 +107,6 @@ private:
     int32_t m_tableId = 0;
     LONG m_imageHandle = 0;
     bool m_firstRun = true;
+    uint32_t m_regionsExperiment = 0;
     std::unique_ptr<CLSubjectValidator> m_subValidator;
 };

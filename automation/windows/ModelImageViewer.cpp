@@ -495,13 +495,18 @@ void CModelImageViewer::UpdateGUI() {
 
 void CModelImageViewer::SyncQuantificationView() {
     const int32_t method = m_state.GetQuantificationMethod();
+    // Activating an inactive window updates it, which comes back here: the ended view leaves the member
+    // before, and the new one is made only if that nested update has not made it already.
     if (m_quantificationView && m_quantificationView->GetQuantificationMethod() != method) {
+        CModelQuantificationViewer* ended = std::exchange(m_quantificationView, nullptr);
         Activate();
-        RemoveChild(m_quantificationView);
-        std::exchange(m_quantificationView, nullptr)->Release();
+        RemoveChild(ended);
+        ended->Release();
     }
     if (!m_quantificationView && method != CMIVState::kNoQuantification) {
         Activate();
+        if (m_quantificationView)
+            return;
         m_quantificationView = new CModelQuantificationViewer(GetDocument(), method);
         m_quantificationView->SetParent(this);
     }

@@ -730,3 +730,29 @@ TEST_F(QuantificationViewerTest, TheImageWindowHandsOutItsQuantificationByDispat
 }
 
 } // namespace
+
+TEST_F(QuantificationViewerTest, AWindowThatIsNotActiveEndsAndOpensItsQuantificationOnce) {
+    UseGivenCharts([] { return Curve({1, 2, 3}); }, 1);
+    CModelImageViewer& quantified = NewWindow(8, 8);
+    CModelImageViewer& other = NewWindow(8, 8);
+    const auto quantificationChildren = [&quantified] {
+        int32_t count = 0;
+        for (int32_t i = 0; i < quantified.GetChildCount(); ++i)
+            count += dynamic_cast<CModelQuantificationViewer*>(quantified.GetChild(i)) != nullptr;
+        return count;
+    };
+    // Each change reaches the window while another one is active, so activating it updates it anew.
+    other.Activate();
+    quantified.SetQuantificationMethod(0);
+    ASSERT_NE(quantified.GetQuantificationView(), nullptr);
+    EXPECT_EQ(quantificationChildren(), 1);
+    other.Activate();
+    quantified.SetQuantificationMethod(2);
+    ASSERT_NE(quantified.GetQuantificationView(), nullptr);
+    EXPECT_EQ(quantified.GetQuantificationView()->GetQuantificationMethod(), 2);
+    EXPECT_EQ(quantificationChildren(), 1);
+    other.Activate();
+    quantified.SetQuantificationMethod(CMIVState::kNoQuantification);
+    EXPECT_EQ(quantified.GetQuantificationView(), nullptr);
+    EXPECT_EQ(quantificationChildren(), 0);
+}

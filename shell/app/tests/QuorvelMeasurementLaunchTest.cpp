@@ -611,6 +611,75 @@ TEST_F(QuorvelMeasurementLaunchTest, TheQuantifyTablesAreasOfATinyAndALargeRegio
     End(*program);
 }
 
+// The histogram's regions belong to the image of the experiment they were drawn on: once that experiment
+// is closed its statistics name none of them, and a new experiment's scanned image shows none.
+TEST_F(QuorvelMeasurementLaunchTest, TheHistogramNeitherListsNorDrawsTheRegionsOfAClosedExperiment) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
+    ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
+    const char* viewer = "#QuantificationViewer";
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto outline = [&](const QImage& before, const std::string& step) {
+        const fs::path seen = folder / ("measure-closed-" + step + ".png");
+        QImage after;
+        if (!m_driver.Seen(kMain, kTitle, viewer, seen.string()) ||
+            !after.load(QString::fromStdString(seen.string())))
+            return OutlineRuns{-1, -1, -1, -1};
+        return RunsOf(NewGreen(before, after));
+    };
+    QImage plain;
+    ASSERT_TRUE(Eventually([&] {
+        const fs::path seen = folder / "measure-closed-0-plain.png";
+        return m_driver.Seen(kMain, kTitle, viewer, seen.string()) &&
+               plain.load(QString::fromStdString(seen.string()));
+    }));
+    // A rectangle and an ellipse, each drawn with its button.
+    const std::pair<const char*, double> shapes[] = {{"#command30013", 0.3}, {"#command30014", 0.5}};
+    for (const auto& [button, left] : shapes) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, button)) << button;
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, left, 0.3, left + 0.15, 0.6)) << button;
+    }
+    EXPECT_TRUE(Eventually([&] { return outline(plain, "1-drawn").rows > 20; }, 20s))
+        << outline(plain, "1-drawn");
+    // The statistics page offers each region beside the whole frame.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Statistics"));
+    const auto offered = [&](const char* entry) {
+        return m_driver.Text(kMain, kTitle, std::string(":") + entry).ok;
+    };
+    ASSERT_TRUE(
+        Eventually([&] { return offered("Whole Frame") && offered("ROI 1") && offered("ROI 2"); }, 20s));
+    Picture(kMain, kTitle, "closed-2-statistics");
+
+    // Saved, so that closing asks nothing, and closed.
+    const fs::path scans = Root() / "home" / "scans";
+    fs::create_directories(scans);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Type((scans / "regions").string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(scans / "regions" / "regions.xvk"); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget").fields.size() <= 1; }, 20s))
+        << m_driver.Text(kMain, kTitle, "QTreeWidget");
+    EXPECT_TRUE(
+        Eventually([&] { return offered("Whole Frame") && !offered("ROI 1") && !offered("ROI 2"); }, 20s));
+    Picture(kMain, kTitle, "closed-3-closed");
+
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Viewer"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
+    // The new image is the same test pattern: any new green is a region's outline.
+    EXPECT_TRUE(Eventually([&] { return outline(plain, "4-new-experiment").rows == 0; }, 20s))
+        << outline(plain, "4-new-experiment");
+    End(*program);
+}
+
 // The image window's histogram counts its regions together, a pixel inside two of them twice: its table
 // heads the counts with every region's name, and the count is the sum of what each region alone counts.
 TEST_F(QuorvelMeasurementLaunchTest, TheImageWindowsHistogramNamesEveryRegionItCountsTogether) {
