@@ -207,9 +207,8 @@ void CModelImageViewer::MoveSelectedROIs(float dx, float dy) {
 CROIContext CModelImageViewer::GetROIContext() {
     CROIContext context;
     const CNDMultiDimImage* image = GetMultiDimImage();
-    CMIVPane* pane = GetCurrentPane();
     CNDDimensionSingle x, y;
-    if (!image || !pane || !image->GetDimension(0, x) || !image->GetDimension(1, y) || x.GetSize() == 0 ||
+    if (!image || !image->GetDimension(0, x) || !image->GetDimension(1, y) || x.GetSize() == 0 ||
         y.GetSize() == 0)
         return context;
     context.width = x.GetSize();
@@ -217,7 +216,10 @@ CROIContext CModelImageViewer::GetROIContext() {
     context.xRange = x.GetRange();
     context.yRange = y.GetRange();
     context.imageRect = SROIRect{0, 0, double(context.width), double(context.height)};
-    context.displayRect = FittedPlace(pane->GetInnerRect(), context.width, context.height);
+    // Without a current pane (Single leaves none chosen) the regions still get the image's size: a shape
+    // placed without it would be sized anew from an empty real-world size once drawn.
+    if (CMIVPane* pane = GetCurrentPane())
+        context.displayRect = FittedPlace(pane->GetInnerRect(), context.width, context.height);
     return context;
 }
 

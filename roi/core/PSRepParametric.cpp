@@ -86,14 +86,3 @@ TPSRepPtr<CPSRepresentation> CPSRepLine::Clone() const {
 TPSRepPtr<CPSRepContour2D> CPSRepLine::CreateContour() const {
     return TraceUnitShape(*this, {-0.5, -0.5, 0.5, 0.5}, false);
 }
-
-double CPSRepLine::GetLength(double scaleX, double scaleY) const {
-    const CLVectorD size = Transformation().GetSize();
-    const double a = scaleX * size[0];
-    const double b = scaleY * size[1];
-    if (a == scaleX)
-        return std::fabs(b);
-    if (b == scaleY)
-        return std::fabs(a);
-    return std::sqrt(a * a + b * b);
-}

@@ -54,6 +54,4 @@ class CPSRepLine : public CPSRepParametric2D {
 public:
     TPSRepPtr<CPSRepresentation> Clone() const override;
     TPSRepPtr<CPSRepContour2D> CreateContour() const override;
-    // In scaled units; a size component of exactly 1 counts as no extent along that axis.
-    double GetLength(double scaleX, double scaleY) const;
 };

@@ -442,8 +442,6 @@ SROIPoint CROI::DisplayOf(SROIPoint point) const {
 double CROI::GetMeasureInPixels(double scaleX, double scaleY) const {
     if (!m_pointSet)
         return 0.0;
-    if (const auto* line = dynamic_cast<const CPSRepLine*>(m_pointSet->GetParametric(0)))
-        return line->GetLength(scaleX, scaleY);
     double sum = 0.0;
     for (int i = 0; i < GetContourCount(); ++i)
         sum += m_pointSet->GetContour(i)->GetLength(scaleX, scaleY);

@@ -35,6 +35,12 @@ double CROIContext::GetPixelSizeY() const {
     return PixelSize(yRange, height);
 }
 
+SROIPoint CROIContext::GetSpanPerPixel() const {
+    if (width == 0 || height == 0)
+        return {1.0, 1.0};
+    return {xRange.GetSpan().GetValue() / width, yRange.GetSpan().GetValue() / height};
+}
+
 SROIPoint CROIContext::ToDisplay(SROIPoint point) const {
     const double dw = displayRect.Width(), dh = displayRect.Height();
     double x = (point.x - imageRect.left) * dw / imageRect.Width();

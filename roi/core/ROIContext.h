@@ -54,6 +54,9 @@ public:
     // The span per pixel times 1 000 000; 0 without pixels.
     double GetPixelSizeX() const;
     double GetPixelSizeY() const;
+    // The span per pixel along x and y, by which a distance in pixels becomes one in the image's units;
+    // 1 along both without a size in pixels.
+    SROIPoint GetSpanPerPixel() const;
 
     SROIPoint ToDisplay(SROIPoint point) const;
     // Unchanged while the display rectangle is empty.

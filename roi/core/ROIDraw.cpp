@@ -207,14 +207,9 @@ CQuantity CROI::GetMeasure() {
             return CQuantity(ex, xUnit);
         return CQuantity(ey, m_context.yRange.GetMinimum().GetUnit());
     }
-    const double spanX = m_context.xRange.GetSpan().GetValue();
-    // Without a span or a height the pixels count as square rather than giving no number at all.
-    const double aspect =
-        spanX != 0.0 && m_context.height != 0
-            ? m_context.yRange.GetSpan().GetValue() / spanX * (double(m_context.width) / m_context.height)
-            : 1.0;
-    const double pixels = GetMeasureInPixels(1.0, aspect);
-    return CQuantity(pixels * m_context.GetPixelSizeX() * 0.000001, xUnit);
+    // Along the outline as drawn, each axis by its own pixel size: the profile measures a line so too.
+    const SROIPoint span = m_context.GetSpanPerPixel();
+    return CQuantity(GetMeasureInPixels(span.x, span.y), xUnit);
 }
 
 double CROI::GetArea() const {

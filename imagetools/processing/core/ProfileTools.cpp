@@ -29,11 +29,10 @@ struct SSegment {
 CQuantity RealLength(const CROI& roi, const std::vector<SSegment>& segments) {
     const CROIContext context = roi.GetContext();
     const bool scaled = context.width != 0 && context.height != 0;
-    const double sx = scaled ? context.xRange.GetSpan().GetValue() / context.width : 1.0;
-    const double sy = scaled ? context.yRange.GetSpan().GetValue() / context.height : 1.0;
+    const SROIPoint span = context.GetSpanPerPixel();
     double total = 0;
     for (const SSegment& segment : segments)
-        total += std::hypot((segment.x1 - segment.x0) * sx, (segment.y1 - segment.y0) * sy);
+        total += std::hypot((segment.x1 - segment.x0) * span.x, (segment.y1 - segment.y0) * span.y);
     CQuantity length;
     if (scaled)
         length.Set(total, context.xRange.GetMaximum().GetUnit());

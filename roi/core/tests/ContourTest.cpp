@@ -81,18 +81,6 @@ TEST_F(ContourTest, ACircleHasSeventyTwoVerticesWhateverItsSize) {
     }
 }
 
-TEST_F(ContourTest, LineLengthTreatsASizeOfOneAsNoExtent) {
-    struct Case {
-        double sx, sy, scaleX, scaleY, length;
-    };
-    for (const Case& c :
-         {Case{1, 7, 1, 1, 7}, Case{3, 4, 1, 1, 5}, Case{7, 1, 2, 1, 14}, Case{-3, -4, 1, 1, 5}}) {
-        CPSRepLine line;
-        line.SetTransformation(Placed(c.sx, c.sy, 0, 0));
-        EXPECT_DOUBLE_EQ(line.GetLength(c.scaleX, c.scaleY), c.length) << c.sx << " x " << c.sy;
-    }
-}
-
 TEST_F(ContourTest, InsideTestIsBoundaryInclusiveExceptForTheUpperEnds) {
     auto contour = Rectangle();
     EXPECT_EQ(ImagePoints(*contour), (std::vector<double>{15, 28, 15, 32, 25, 32, 25, 28}));

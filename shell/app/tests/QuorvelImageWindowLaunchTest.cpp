@@ -7,6 +7,8 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -414,6 +416,84 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramsChartDrawsTheCountsToTheScale
     const double counts = 100 * (grid.back() - curve[0]) / step;
     EXPECT_NEAR(counts, 1024, 1.5 * 100 / step)
         << "grid rows " << ::testing::PrintToString(grid) << ", curve row " << curve[0];
+    End();
+}
+
+// The length the profile table gives of the image window's line, in micrometres; 0 without one.
+double ProfileTableLength(UiDriverClient& driver) {
+    const std::vector<std::string> cells = driver.Text(kMain, kTitle, "#QuantificationTable").fields;
+    for (size_t i = 0; i + 2 < cells.size(); ++i)
+        if (cells[i] == "Length" && cells[i + 1] == "=") {
+            const std::string& shown = cells[i + 2];
+            const double value = std::atof(shown.c_str());
+            return shown.find("nm") != std::string::npos   ? value / 1000.0
+                   : shown.find("mm") != std::string::npos ? value * 1000.0
+                                                           : value;
+        }
+    return 0.0;
+}
+
+// Prof. on a z stack of 512 x 64 at zoom 4 shown on its own with Single: the line it lays from a quarter to
+// three quarters of the image measures 256 x 32 pixels of 250 / 512 um, and its end dragged a person's way
+// draws it longer, which the profile's table measures.
+TEST_F(QuorvelImagePictureLaunchTest, ProfOnAWideScanShownSingleLaysALineWhoseEndADragMoves) {
+    constexpr UINT kSingle = 35038, kProfile = 35032;
+    constexpr double kPixel = 250.0 / 512; // um at zoom 4
+    StartMaximized("profile-wide");
+    const char* format = "Scan Format";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan format..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, format));
+    ASSERT_TRUE(m_driver.Click(kPanel, format, "QComboBox"));
+    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+    ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:512 * 64"));
+    ASSERT_TRUE(m_driver.Click(kPanel, format, "@35263"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, format));
+    const char *instrument = "Instrument Parameter Setting", *zoom = "Zoom";
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35033"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, zoom));
+    TypeInto(zoom, "@1115", "4");
+    ASSERT_EQ(m_driver.Text(kPanel, zoom, "@1115").Field(0), "4.00");
+    ASSERT_TRUE(m_driver.Click(kPanel, zoom, "@35213"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, zoom));
+    ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, instrument));
+    ScanSeries(1, [&] { SetStack(); });
+    Press(kSingle);
+    Press(kProfile);
+    const double laid = std::hypot(256.0, 32.0) * kPixel;
+    double length = 0.0;
+    EXPECT_TRUE(
+        Eventually([&] { return std::abs((length = ProfileTableLength(m_driver)) - laid) < 0.5; }, 30s))
+        << length << " um instead of " << laid << ": "
+        << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+    Picture(m_driver, kMain, kTitle, "profile-wide-laid");
+
+    // The picture's place in the view: where its first channel's green is.
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path seen = folder / "profile-wide-view.png";
+    QImage view;
+    std::vector<QRect> panes;
+    ASSERT_TRUE(Eventually([&] {
+        return m_driver.Seen(kMain, kTitle, "#ImageView", seen.string()) &&
+               view.load(QString::fromStdString(seen.string())) &&
+               (panes = PanesOfColour(view.convertToFormat(QImage::Format_RGB32), qRgb(0, 255, 0))).size() ==
+                   1;
+    })) << panes.size()
+        << " panes in " << seen.string();
+    const QRect& pane = panes.front();
+    const auto across = [&](double x) { return (pane.left() + x / 512 * pane.width()) / view.width(); };
+    const auto down = [&](double y) { return (pane.top() + y / 64 * pane.height()) / view.height(); };
+    // A click on the line chooses it; its end at 384, 48 then dragged to 448, 56.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", across(256), down(32)));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", across(384), down(48), across(448), down(56)));
+    const double dragged = std::hypot(320.0, 40.0) * kPixel;
+    EXPECT_TRUE(
+        Eventually([&] { return std::abs((length = ProfileTableLength(m_driver)) - dragged) < 3.0; }, 30s))
+        << length << " um instead of " << dragged;
+    Picture(m_driver, kMain, kTitle, "profile-wide-dragged");
     End();
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -111,6 +112,34 @@ TEST_F(ProfileToolsTest, ALineReachingBeyondThePlaneIsCutToIt) {
     // Nothing of the line on the plane: no profile.
     const auto beside = PolygonROI({-9, -1, -2, -6}, false);
     EXPECT_EQ(CreateProfile(image.get(), beside.get()), nullptr);
+}
+
+// On an image whose pixels are 2 units wide and 8 high, the label of a line drawn as the line tool
+// draws it (turned, its size the smallest of 1 along an axis) gives the length the profile measures: the
+// distance between its ends drawn, each axis in its own pixel size.
+TEST_F(ProfileToolsTest, ALinesLabelAndItsProfileGiveOneLengthOnNonSquarePixels) {
+    const auto image = RowsImage();
+    struct SCase {
+        double sx, sy, angle;
+    };
+    for (const SCase& c : {SCase{1, 1, 0}, SCase{6, 1, 0}, SCase{1, 4, 0}, SCase{4, 4, -std::numbers::pi / 4},
+                           SCase{6, 2, 0.3}}) {
+        SCOPED_TRACE(::testing::Message() << c.sx << " x " << c.sy << " turned " << c.angle);
+        auto line = roi_testing::ShapeROI<CPSRepLine>(c.sx, c.sy, 8, 4);
+        const double rotation[2] = {c.angle, 0};
+        line->SetRotation(rotation);
+        line->SetContext(Context(16, 8, 32, 64), false);
+        CPSRepContour* drawn = line->GetPointSet()->GetContour(0);
+        ASSERT_EQ(drawn->GetVertexCount(), 2);
+        const double *a = drawn->GetVertex(0), *b = drawn->GetVertex(1);
+        const double expected = std::hypot(2 * (b[0] - a[0]), 8 * (b[1] - a[1]));
+        const auto profile = CreateProfile(image.get(), line.get());
+        ASSERT_NE(profile, nullptr);
+        CNDDimensionSingle axis;
+        ASSERT_TRUE(profile->GetDimension(0, axis));
+        EXPECT_NEAR(axis.GetRange().GetMaximum().GetValue(), expected, 1e-9);
+        EXPECT_NEAR(line->GetMeasure().GetValue(), expected, 1e-9);
+    }
 }
 
 TEST_F(ProfileToolsTest, ClosedContoursSampleTheirClosingSegment) {
