@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+class CChartValueScale;
 class CNDLookUpTable;
 
 // One curve: one result image of an element.
@@ -185,8 +186,8 @@ private:
     void DrawEventMarks(CDC& dc, const RECT& plot) const;
     // Snaps the marker to the curve's data and decides whether it and the curve's marker values show.
     void SnapMarkerToCurve(CNDGraph& graph, const RECT& plot, size_t curveCount);
-    // The decade the y tick labels are divided by.
-    int32_t YLabelDecade() const;
+    // The y range that the curves, the grid and the tick labels share.
+    CChartValueScale ValueScale() const;
     void ReleaseColourBarTable();
     CApp_Quantification* FindQuantification() const;
     static void Redraw(QWidget* window);
