@@ -327,6 +327,7 @@ void CApp_DrawGraph::SetEventMarks(int32_t actionId) {
 }
 
 bool CApp_DrawGraph::Draw(CDC& dc, const RECT& rect, bool showRangeMarker) {
+    m_paintedTexts.clear();
     const RECT client = NormalizedRect(rect);
     if (!m_valid || Width(client) < kMinimumWidth) {
         dc.FillSolidRect(client, kWhite);
@@ -542,6 +543,7 @@ void CApp_DrawGraph::DrawAxes(CDC& dc, const RECT& yColumn, const RECT& xBand) {
     m_axis.m_drawEnd = false;
     ValueScale().ApplyTo(m_axis, bottom, top, kRequestedTicks);
     m_axis.Draw(dc);
+    KeepAxisLabels();
     // The axis starts at its first tick; its line runs along the whole plot.
     dc.SaveDC();
     dc.SelectPen(LogPen{PS_SOLID, 0, kBlack});
@@ -565,25 +567,37 @@ void CApp_DrawGraph::DrawAxes(CDC& dc, const RECT& yColumn, const RECT& xBand) {
         m_axis.m_majorSpacing = 1.0;
     }
     m_axis.Draw(dc);
+    KeepAxisLabels();
 }
 
-void CApp_DrawGraph::DrawXUnitLabel(CDC& dc, const RECT& strip) const {
+void CApp_DrawGraph::KeepAxisLabels() {
+    for (const C2DAxis::SLabel& label : m_axis.DrawnLabels())
+        m_paintedTexts.push_back(SPaintedText{label.text, label.box});
+}
+
+void CApp_DrawGraph::DrawAxisTitle(CDC& dc, const std::wstring& text, POINT at, bool rightAligned) {
+    dc.SaveDC();
+    dc.SelectFont(m_labelFont);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.SetBkMode(TRANSPARENT);
+    const SIZE extent = dc.GetTextExtent(text);
+    const LONG left = rightAligned ? at.x - extent.cx : at.x;
+    dc.TextOut(left, at.y, text);
+    dc.RestoreDC(-1);
+    m_paintedTexts.push_back(SPaintedText{text, RECT{left, at.y, left + extent.cx, at.y + extent.cy}});
+}
+
+void CApp_DrawGraph::DrawXUnitLabel(CDC& dc, const RECT& strip) {
     CString number, unit;
     m_xMax.FormatValue(number, unit, CQuantity::kModeAuto, PrefixDecade(m_xMax), 5, 2);
     if (unit.IsEmpty() && m_indexAxis)
         unit = L"Ch";
     if (unit.IsEmpty())
         return;
-    const std::wstring text = (L"[" + unit + L"]").GetString();
-    dc.SaveDC();
-    dc.SelectFont(m_labelFont);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(strip.right - dc.GetTextExtent(text).cx, strip.top, text);
-    dc.RestoreDC(-1);
+    DrawAxisTitle(dc, (L"[" + unit + L"]").GetString(), POINT{strip.right, strip.top}, true);
 }
 
-void CApp_DrawGraph::DrawYUnitLabel(CDC& dc, const RECT& strip) const {
+void CApp_DrawGraph::DrawYUnitLabel(CDC& dc, const RECT& strip) {
     const int32_t e = ValueScale().GetDecade();
     CString number, unit;
     m_yMax.FormatValue(number, unit, CQuantity::kModeAuto, e, 5, 2);
@@ -596,14 +610,8 @@ void CApp_DrawGraph::DrawYUnitLabel(CDC& dc, const RECT& strip) const {
         text = L"[" + unit + L"]";
     else if (!m_yName.IsEmpty())
         text = L"[" + m_yName + L"]";
-    if (text.IsEmpty())
-        return;
-    dc.SaveDC();
-    dc.SelectFont(m_labelFont);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(strip.left, strip.top, text.GetString());
-    dc.RestoreDC(-1);
+    if (!text.IsEmpty())
+        DrawAxisTitle(dc, text.GetString(), POINT{strip.left, strip.top}, false);
 }
 
 void CApp_DrawGraph::ReleaseColourBarTable() {

@@ -208,6 +208,7 @@ void C2DAxis::DrawLabel(CDC& dc, const SLabel& label) const {
 
 void C2DAxis::Draw(CDC& dc) {
     dc.SaveDC();
+    m_drawnLabels.clear();
     const SGeometry g = Geometry();
     m_majorCount = g.majorCount;
     m_minorCount = g.minorCount;
@@ -238,7 +239,8 @@ void C2DAxis::Draw(CDC& dc) {
         dc.SelectFont(MakeLabelFont());
         dc.SetTextColor(m_color);
         dc.SetBkMode(TRANSPARENT);
-        for (const SLabel& label : Labels(dc))
+        m_drawnLabels = Labels(dc);
+        for (const SLabel& label : m_drawnLabels)
             DrawLabel(dc, label);
     }
     dc.RestoreDC(-1);

@@ -30,6 +30,8 @@ public:
     };
     // The labels Draw paints, in the font the context has selected for them, each where its text goes.
     std::vector<SLabel> Labels(const CDC& dc) const;
+    // The labels the last Draw painted.
+    const std::vector<SLabel>& DrawnLabels() const { return m_drawnLabels; }
 
     POINT m_start{0, 0};
     POINT m_end{100, 0};
@@ -81,6 +83,8 @@ private:
     RECT LabelBox(const CDC& dc, double x, double y, double dirX, double dirY,
                   const std::wstring& text) const;
     void DrawLabel(CDC& dc, const SLabel& label) const;
+
+    std::vector<SLabel> m_drawnLabels;
 };
 
 enum class EAxisOrientation { kHorizontal, kVertical };

@@ -308,6 +308,22 @@ void AddCutText(const QWidget& item, const QWidget& window, const std::optional<
                    .arg(name, QString::fromLatin1(frame->metaObject()->className()));
 }
 
+// Two texts a widget painted read as one where less than a pixel of space lies between them; a text
+// painted twice over itself (an embossed caption) is one.
+void AddTextsRunningTogether(const QWidget& item, QStringList& cut) {
+    const QVariantList records = item.property(kPaintedTextsProperty).toList();
+    for (qsizetype i = 0; i < records.size(); ++i)
+        for (qsizetype j = i + 1; j < records.size(); ++j) {
+            const QVariantList first = records[i].toList();
+            const QVariantList second = records[j].toList();
+            const QRect a = first.value(1).toRect();
+            if (first.value(0).toString() != second.value(0).toString() &&
+                a.adjusted(-1, -1, 1, 1).intersects(second.value(1).toRect()))
+                cut << QStringLiteral("%1: runs into %2")
+                           .arg(first.value(0).toString(), second.value(0).toString());
+        }
+}
+
 } // namespace
 
 QStringList CutTexts(const QWidget& window) {
@@ -333,6 +349,7 @@ QStringList CutTexts(const QWidget& window) {
                                  Qt::AlignLeft, place.width(), std::nullopt, true},
                        cut);
         }
+        AddTextsRunningTogether(*item, cut);
     }
     return cut;
 }

@@ -18,7 +18,8 @@ namespace platform {
 // it paints (PaintedTexts.h) runs through; each cell of a table wider than its column (cells across several
 // columns aside), and each tab a tab bar cuts. A widget that paints texts of its own (an owner-drawn button,
 // a card's title) tells the check of each where its painter put it whole (PaintedTexts.h), so that one it
-// cuts or that a badge covers is found too.
+// cuts or that a badge covers is found too, and "<text>: runs into <text>" for two different ones painted
+// with no space between them (a chart's tick label over its end label).
 QStringList CutTexts(const QWidget& window);
 
 } // namespace platform

@@ -271,6 +271,27 @@ TEST_F(DrawGraphTest, GridLinesLieAtTheCurvesValuesOfTheirTicks) {
     EXPECT_GE(lines, 9);
 }
 
+// Tick labels, end labels and axis titles, each where the chart painted it: no two run together.
+TEST_F(DrawGraphTest, ItsPaintedTextsReadApart) {
+    const uint32_t element = AddElement({{{50, 200, 120, 80}, 0, 735.17, L"m"}});
+    CApp_DrawGraph& chart = Chart({element});
+    bool drawn = false;
+    Drawn(chart, drawn, RGB(255, 255, 255), RECT{0, 0, 1240, 340});
+    ASSERT_TRUE(drawn);
+    const std::vector<CApp_GraphChart::SPaintedText> texts = chart.GetPaintedTexts();
+    ASSERT_GT(texts.size(), 10u);
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const RECT& a = texts[i].place;
+            const RECT& b = texts[j].place;
+            const bool apart = a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
+            EXPECT_TRUE(apart) << QString::fromStdWString(texts[i].text).toStdString() << " " << a.left << ","
+                               << a.top << "," << a.right << "," << a.bottom << " and "
+                               << QString::fromStdWString(texts[j].text).toStdString() << " " << b.left << ","
+                               << b.top << "," << b.right << "," << b.bottom;
+        }
+}
+
 TEST_F(DrawGraphTest, AHistogramOverItsBinCountGetsTheIndexAxis) {
     const uint32_t bins = AddElement({{{3, 5, 7, 2}, 0, 4}});
     CApp_DrawGraph& chart = Chart({bins}, CApp_DrawGraph::eBarGraphs);
