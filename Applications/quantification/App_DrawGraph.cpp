@@ -8,6 +8,7 @@
 #include "automation/core/SettingStrings.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_ExperimentAction.h"
+#include "automation/windows/ChartValueScale.h"
 #include "foundation/gui/RectHelpers.h"
 #include "foundation/gui/ScrollChartAxis.h"
 #include "imagemodel/DBLookUpTables.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr double kHeadroom = 1.02;
 constexpr double kFarAway = 1e36;
 // Narrower clients leave no room for the axes and the plot.
 constexpr LONG kMinimumWidth = 64;
@@ -327,6 +327,7 @@ void CApp_DrawGraph::SetEventMarks(int32_t actionId) {
 }
 
 bool CApp_DrawGraph::Draw(CDC& dc, const RECT& rect, bool showRangeMarker) {
+    m_paintedTexts.clear();
     const RECT client = NormalizedRect(rect);
     if (!m_valid || Width(client) < kMinimumWidth) {
         dc.FillSolidRect(client, kWhite);
@@ -418,8 +419,8 @@ void CApp_DrawGraph::DrawPlot(CDC& dc, const SLayout& layout, bool showRangeMark
     dc.RestoreDC(-1);
 
     m_transform.SetRect(plot, false);
-    m_transform.SetRanges(m_xMin.GetValue(), m_xMax.GetValue(), m_yMin.GetValue(),
-                          kHeadroom * m_yMax.GetValue());
+    const CChartValueScale scale = ValueScale();
+    m_transform.SetRanges(m_xMin.GetValue(), m_xMax.GetValue(), scale.GetLowValue(), scale.GetHighValue());
     if (showRangeMarker) {
         if (!IsRangeMarkerShown() && EnsureRangeMarker())
             m_markerLayer.AddObject(m_rangeMarker.get(), nullptr);
@@ -490,43 +491,37 @@ void CApp_DrawGraph::SnapMarkerToCurve(CNDGraph& graph, const RECT& plot, size_t
         marker.Update();
 }
 
+CChartValueScale CApp_DrawGraph::ValueScale() const {
+    return CChartValueScale(m_yMin, m_yMax);
+}
+
 void CApp_DrawGraph::DrawGrid(CDC& dc, const RECT& plot) {
     const LONG width = Width(plot);
     const LONG height = Height(plot);
-    int32_t e = PrefixDecade(m_yMax);
     m_axis.SetDefaults();
-    m_axis.m_start = POINT{plot.right, plot.bottom};
-    m_axis.m_end = POINT{plot.right, plot.top};
-    m_axis.m_min = m_yMin.GetValue() * PowerOfTen(-e);
-    m_axis.m_max = m_yMax.GetValue() * PowerOfTen(-e);
     m_axis.m_tickDirection = POINT{-width, 0};
     m_axis.m_labelArea = plot;
     m_axis.m_tickLength = width;
-    m_axis.SetAutoTicks(true);
-    m_axis.SetTickCount(kRequestedTicks);
     m_axis.m_color = kGridColour;
     m_axis.m_centredTicks = false;
     m_axis.m_drawLabels = false;
     m_axis.m_drawMinorTicks = false;
+    // The plot's top is the room above the highest value, no value of its own.
+    m_axis.m_drawEnd = false;
+    ValueScale().ApplyTo(m_axis, POINT{plot.right, plot.bottom}, POINT{plot.right, plot.top},
+                         kRequestedTicks);
     m_axis.Draw(dc);
 
-    e = PrefixDecade(m_xMax);
+    const int32_t e = PrefixDecade(m_xMax);
+    m_axis.m_drawEnd = true;
     m_axis.m_start = POINT{plot.left, plot.top};
     m_axis.m_end = POINT{plot.right, plot.top};
+    m_axis.SetAutoTicks(true);
     m_axis.m_min = m_xMin.GetValue() * PowerOfTen(-e);
     m_axis.SetMax(m_xMax.GetValue() * PowerOfTen(-e));
     m_axis.m_tickDirection = POINT{0, height};
     m_axis.m_tickLength = height;
     m_axis.Draw(dc);
-}
-
-int32_t CApp_DrawGraph::YLabelDecade() const {
-    if (!m_yMax.GetUnitText().IsEmpty())
-        return PrefixDecade(m_yMax);
-    if (!(m_yMax.GetValue() > 0))
-        return 0;
-    const auto decade = int32_t(std::floor(std::log10(m_yMax.GetValue())));
-    return decade / 3 * 3;
 }
 
 void CApp_DrawGraph::DrawAxes(CDC& dc, const RECT& yColumn, const RECT& xBand) {
@@ -535,28 +530,34 @@ void CApp_DrawGraph::DrawAxes(CDC& dc, const RECT& yColumn, const RECT& xBand) {
     RECT band = NormalizedRect(xBand);
     band.right -= 1;
 
-    int32_t e = YLabelDecade();
+    const POINT bottom{column.right, column.bottom};
+    const POINT top{column.right, column.top};
     m_axis.SetDefaults();
-    m_axis.m_start = POINT{column.right, column.bottom};
-    m_axis.m_end = POINT{column.right, column.top};
-    m_axis.m_min = m_yMin.GetValue() * PowerOfTen(-e);
-    m_axis.m_max = m_yMax.GetValue() * PowerOfTen(-e);
     m_axis.m_tickDirection = POINT{-2, 0};
     m_axis.m_tickLength = 2;
     m_axis.m_labelArea = column;
     m_axis.m_fontHeight = -m_labelFont.height;
-    m_axis.SetAutoTicks(true);
-    m_axis.SetTickCount(kRequestedTicks);
     m_axis.m_color = kBlack;
     m_axis.m_centredTicks = false;
     m_axis.m_drawMinorTicks = false;
+    m_axis.m_drawEnd = false;
+    ValueScale().ApplyTo(m_axis, bottom, top, kRequestedTicks);
     m_axis.Draw(dc);
+    KeepAxisLabels();
+    // The axis starts at its first tick; its line runs along the whole plot.
+    dc.SaveDC();
+    dc.SelectPen(LogPen{PS_SOLID, 0, kBlack});
+    dc.MoveTo(bottom.x, bottom.y);
+    dc.LineTo(top.x, top.y);
+    dc.RestoreDC(-1);
 
     // Times read to the millisecond.
     m_axis.m_decimals = m_xMax.GetUnitText() == CString(L"s") ? 3 : 2;
-    e = PrefixDecade(m_xMax);
+    const int32_t e = PrefixDecade(m_xMax);
+    m_axis.m_drawEnd = true;
     m_axis.m_start = POINT{band.left, band.top};
     m_axis.m_end = POINT{band.right, band.top};
+    m_axis.SetAutoTicks(true);
     m_axis.m_min = m_xMin.GetValue() * PowerOfTen(-e);
     m_axis.SetMax(m_xMax.GetValue() * PowerOfTen(-e));
     m_axis.m_tickDirection = POINT{0, 2};
@@ -566,26 +567,38 @@ void CApp_DrawGraph::DrawAxes(CDC& dc, const RECT& yColumn, const RECT& xBand) {
         m_axis.m_majorSpacing = 1.0;
     }
     m_axis.Draw(dc);
+    KeepAxisLabels();
 }
 
-void CApp_DrawGraph::DrawXUnitLabel(CDC& dc, const RECT& strip) const {
+void CApp_DrawGraph::KeepAxisLabels() {
+    for (const C2DAxis::SLabel& label : m_axis.DrawnLabels())
+        m_paintedTexts.push_back(SPaintedText{label.text, label.box});
+}
+
+void CApp_DrawGraph::DrawAxisTitle(CDC& dc, const std::wstring& text, POINT at, bool rightAligned) {
+    dc.SaveDC();
+    dc.SelectFont(m_labelFont);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.SetBkMode(TRANSPARENT);
+    const SIZE extent = dc.GetTextExtent(text);
+    const LONG left = rightAligned ? at.x - extent.cx : at.x;
+    dc.TextOut(left, at.y, text);
+    dc.RestoreDC(-1);
+    m_paintedTexts.push_back(SPaintedText{text, RECT{left, at.y, left + extent.cx, at.y + extent.cy}});
+}
+
+void CApp_DrawGraph::DrawXUnitLabel(CDC& dc, const RECT& strip) {
     CString number, unit;
     m_xMax.FormatValue(number, unit, CQuantity::kModeAuto, PrefixDecade(m_xMax), 5, 2);
     if (unit.IsEmpty() && m_indexAxis)
         unit = L"Ch";
     if (unit.IsEmpty())
         return;
-    const std::wstring text = (L"[" + unit + L"]").GetString();
-    dc.SaveDC();
-    dc.SelectFont(m_labelFont);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(strip.right - dc.GetTextExtent(text).cx, strip.top, text);
-    dc.RestoreDC(-1);
+    DrawAxisTitle(dc, (L"[" + unit + L"]").GetString(), POINT{strip.right, strip.top}, true);
 }
 
-void CApp_DrawGraph::DrawYUnitLabel(CDC& dc, const RECT& strip) const {
-    const int32_t e = YLabelDecade();
+void CApp_DrawGraph::DrawYUnitLabel(CDC& dc, const RECT& strip) {
+    const int32_t e = ValueScale().GetDecade();
     CString number, unit;
     m_yMax.FormatValue(number, unit, CQuantity::kModeAuto, e, 5, 2);
     if (m_yMax.GetUnit().IsDimensionless() && e != 0)
@@ -597,14 +610,8 @@ void CApp_DrawGraph::DrawYUnitLabel(CDC& dc, const RECT& strip) const {
         text = L"[" + unit + L"]";
     else if (!m_yName.IsEmpty())
         text = L"[" + m_yName + L"]";
-    if (text.IsEmpty())
-        return;
-    dc.SaveDC();
-    dc.SelectFont(m_labelFont);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(strip.left, strip.top, text.GetString());
-    dc.RestoreDC(-1);
+    if (!text.IsEmpty())
+        DrawAxisTitle(dc, text.GetString(), POINT{strip.left, strip.top}, false);
 }
 
 void CApp_DrawGraph::ReleaseColourBarTable() {
@@ -796,8 +803,8 @@ void CApp_DrawGraph::ApplyZoom() {
         return;
     m_xMin.SetValue(selection.xMin);
     m_xMax.SetValue(selection.xMax);
-    m_transform.SetRanges(m_xMin.GetValue(), m_xMax.GetValue(), m_yMin.GetValue(),
-                          kHeadroom * m_yMax.GetValue());
+    const CChartValueScale scale = ValueScale();
+    m_transform.SetRanges(m_xMin.GetValue(), m_xMax.GetValue(), scale.GetLowValue(), scale.GetHighValue());
 }
 
 void CApp_DrawGraph::GetDataRanges(double& xMin, double& xMax, double& yMin, double& yMax) const {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+class CChartValueScale;
 class CNDLookUpTable;
 
 // One curve: one result image of an element.
@@ -126,6 +127,7 @@ public:
     void Draw(CDC& dc, const RECT& rect) override { Draw(dc, rect, false); }
     RECT GetYAxisArea() const override { return m_yLabelColumn; }
     RECT GetXAxisArea() const override { return m_xLabelBand; }
+    std::vector<SPaintedText> GetPaintedTexts() const override { return m_paintedTexts; }
     CRangeControl* GetRangeControl() override;
     CLZoomIn* GetZoomControl() override { return m_zoomRect.get(); }
     void SetScrollAxis(CScrollChartAxis* axis) override { m_scrollAxis = axis; }
@@ -179,14 +181,17 @@ private:
     void DrawPlot(CDC& dc, const SLayout& layout, bool showRangeMarker);
     void DrawGrid(CDC& dc, const RECT& plot);
     void DrawAxes(CDC& dc, const RECT& yColumn, const RECT& xBand);
-    void DrawXUnitLabel(CDC& dc, const RECT& strip) const;
-    void DrawYUnitLabel(CDC& dc, const RECT& strip) const;
+    void DrawXUnitLabel(CDC& dc, const RECT& strip);
+    void DrawYUnitLabel(CDC& dc, const RECT& strip);
+    // In the label font, from the point or ending at it.
+    void DrawAxisTitle(CDC& dc, const std::wstring& text, POINT at, bool rightAligned);
+    void KeepAxisLabels();
     void DrawColourBar(CDC& dc, const RECT& rect);
     void DrawEventMarks(CDC& dc, const RECT& plot) const;
     // Snaps the marker to the curve's data and decides whether it and the curve's marker values show.
     void SnapMarkerToCurve(CNDGraph& graph, const RECT& plot, size_t curveCount);
-    // The decade the y tick labels are divided by.
-    int32_t YLabelDecade() const;
+    // The y range that the curves, the grid and the tick labels share.
+    CChartValueScale ValueScale() const;
     void ReleaseColourBarTable();
     CApp_Quantification* FindQuantification() const;
     static void Redraw(QWidget* window);
@@ -238,4 +243,5 @@ private:
     int32_t m_colourBarMode = eNoColourBar;
     CNDLookUpTable* m_colourBarTable = nullptr;
     CDisplayBuffer m_buffer;
+    std::vector<SPaintedText> m_paintedTexts;
 };

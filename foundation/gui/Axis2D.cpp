@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 void C2DAxis::SetDefaults() {
@@ -109,8 +110,8 @@ void C2DAxis::DrawTick(CDC& dc, double x, double y, double tickX, double tickY) 
     dc.LineTo(int32_t(x + tickX), int32_t(y + tickY));
 }
 
-void C2DAxis::DrawLabel(CDC& dc, double x, double y, double dirX, double dirY, double value) {
-    const std::wstring text = FormatLabel(value);
+RECT C2DAxis::LabelBox(const CDC& dc, double x, double y, double dirX, double dirY,
+                       const std::wstring& text) const {
     const SIZE extent = dc.GetTextExtent(text);
     const int32_t distance = int32_t(m_centredTicks ? m_tickLength / 2 : m_tickLength) + 1;
     const int32_t px = int32_t(x + dirX * distance);
@@ -135,17 +136,11 @@ void C2DAxis::DrawLabel(CDC& dc, double x, double y, double dirX, double dirY, d
     };
     shift(box.left, box.right, area.left, area.right);
     shift(box.top, box.bottom, area.top, area.bottom);
-    const COLORREF previous = dc.GetTextColor();
-    if (m_min < 0 || m_max < 0)
-        dc.SetTextColor(value > 0 ? RGB(0, 0, 255) : RGB(255, 0, 0));
-    dc.TextOut(box.left + 1, box.top, text);
-    dc.SetTextColor(previous);
-    m_drawnLabels.push_back({text, RECT{box.left + 1, box.top, box.right + 1, box.bottom}});
+    // The text stands one pixel right of its box's edge.
+    return RECT{box.left + 1, box.top, box.right + 1, box.bottom};
 }
 
-void C2DAxis::Draw(CDC& dc) {
-    m_drawnLabels.clear();
-    dc.SaveDC();
+C2DAxis::SGeometry C2DAxis::Geometry() const {
     double range = m_max - m_min;
     if (range == 0)
         range = 1;
@@ -157,53 +152,97 @@ void C2DAxis::Draw(CDC& dc) {
             ++n;
         return n;
     };
-    m_majorCount = count(m_majorSpacing);
-    m_minorCount = count(m_minorSpacing);
+    SGeometry geometry;
+    geometry.majorCount = count(m_majorSpacing);
+    geometry.minorCount = count(m_minorSpacing);
     const double axisX = m_end.x - m_start.x;
     const double axisY = m_end.y - m_start.y;
     const double length = std::hypot(axisX, axisY);
-    m_majorStep = m_majorSpacing / range * length;
-    m_minorStep = m_minorSpacing / range * length;
-    const double unitX = length > 0 ? axisX / length : 0;
-    const double unitY = length > 0 ? axisY / length : 0;
-    const auto normalised = [](POINT p, POINT fallback, double& x, double& y) {
-        if (p.x == 0 && p.y == 0)
-            p = fallback;
-        const double n = std::hypot(double(p.x), double(p.y));
-        x = n > 0 ? p.x / n : 0;
-        y = n > 0 ? p.y / n : 0;
+    geometry.majorStep = m_majorSpacing / range * length;
+    geometry.minorStep = m_minorSpacing / range * length;
+    geometry.unitX = length > 0 ? axisX / length : 0;
+    geometry.unitY = length > 0 ? axisY / length : 0;
+    POINT direction = m_labelDirection.x == 0 && m_labelDirection.y == 0 ? m_tickDirection : m_labelDirection;
+    const double n = std::hypot(double(direction.x), double(direction.y));
+    geometry.labelX = n > 0 ? direction.x / n : 0;
+    geometry.labelY = n > 0 ? direction.y / n : 0;
+    return geometry;
+}
+
+std::vector<C2DAxis::SLabel> C2DAxis::Labels(const CDC& dc) const {
+    std::vector<SLabel> labels;
+    if (!m_drawLabels)
+        return labels;
+    const SGeometry g = Geometry();
+    const auto at = [&](double x, double y, double value) {
+        const std::wstring text = FormatLabel(value);
+        return SLabel{text, LabelBox(dc, x, y, g.labelX, g.labelY, text), value};
     };
+    std::optional<SLabel> end;
+    if (m_drawEnd)
+        end = at(m_end.x, m_end.y, m_max);
+    // The end label names the range's end, so a tick label that would run into it is left out: two
+    // numbers read apart with at least a digit's width between them.
+    const LONG gap = dc.GetTextExtent(L"0").cx;
+    const auto intoEnd = [&](const RECT& box) {
+        return end && box.left < end->box.right + gap && end->box.left - gap < box.right &&
+               box.top < end->box.bottom + gap && end->box.top - gap < box.bottom;
+    };
+    for (int32_t i = m_drawFirstLabel ? 0 : 1; i < g.majorCount; ++i) {
+        SLabel label = at(m_start.x + g.unitX * i * g.majorStep, m_start.y + g.unitY * i * g.majorStep,
+                          m_min + i * m_majorSpacing);
+        if (!intoEnd(label.box))
+            labels.push_back(std::move(label));
+    }
+    if (end)
+        labels.push_back(*end);
+    return labels;
+}
+
+void C2DAxis::DrawLabel(CDC& dc, const SLabel& label) const {
+    const COLORREF previous = dc.GetTextColor();
+    if (m_min < 0 || m_max < 0)
+        dc.SetTextColor(label.value > 0 ? RGB(0, 0, 255) : RGB(255, 0, 0));
+    dc.TextOut(label.box.left, label.box.top, label.text);
+    dc.SetTextColor(previous);
+}
+
+void C2DAxis::Draw(CDC& dc) {
+    dc.SaveDC();
+    m_drawnLabels.clear();
+    const SGeometry g = Geometry();
+    m_majorCount = g.majorCount;
+    m_minorCount = g.minorCount;
+    m_majorStep = g.majorStep;
+    m_minorStep = g.minorStep;
     double tickDirX = 0;
     double tickDirY = 0;
-    normalised(m_tickDirection, POINT{0, 0}, tickDirX, tickDirY);
+    const double n = std::hypot(double(m_tickDirection.x), double(m_tickDirection.y));
+    if (n > 0) {
+        tickDirX = m_tickDirection.x / n;
+        tickDirY = m_tickDirection.y / n;
+    }
     const double tickX = tickDirX * std::trunc(m_tickLength);
     const double tickY = tickDirY * std::trunc(m_tickLength);
     dc.SelectPen(LogPen{PS_SOLID, 0, m_color});
-    double labelX = 0;
-    double labelY = 0;
-    normalised(m_labelDirection, m_tickDirection, labelX, labelY);
+    dc.MoveTo(m_start.x, m_start.y);
+    dc.LineTo(m_end.x, m_end.y);
+    for (int32_t i = 0; i < m_majorCount; ++i)
+        DrawTick(dc, m_start.x + g.unitX * i * m_majorStep, m_start.y + g.unitY * i * m_majorStep, tickX,
+                 tickY);
+    if (m_drawMinorTicks)
+        for (int32_t i = 0; i < m_minorCount; ++i)
+            DrawTick(dc, m_start.x + g.unitX * i * m_minorStep, m_start.y + g.unitY * i * m_minorStep,
+                     tickX * 2 / 3, tickY * 2 / 3);
+    if (m_drawEnd)
+        DrawTick(dc, m_end.x, m_end.y, tickX, tickY);
     if (m_drawLabels) {
         dc.SelectFont(MakeLabelFont());
         dc.SetTextColor(m_color);
         dc.SetBkMode(TRANSPARENT);
-    }
-    dc.MoveTo(m_start.x, m_start.y);
-    dc.LineTo(m_end.x, m_end.y);
-    for (int32_t i = 0; i < m_majorCount; ++i) {
-        const double x = m_start.x + unitX * i * m_majorStep;
-        const double y = m_start.y + unitY * i * m_majorStep;
-        DrawTick(dc, x, y, tickX, tickY);
-        if (m_drawLabels && (i > 0 || m_drawFirstLabel))
-            DrawLabel(dc, x, y, labelX, labelY, m_min + i * m_majorSpacing);
-    }
-    if (m_drawMinorTicks)
-        for (int32_t i = 0; i < m_minorCount; ++i)
-            DrawTick(dc, m_start.x + unitX * i * m_minorStep, m_start.y + unitY * i * m_minorStep,
-                     tickX * 2 / 3, tickY * 2 / 3);
-    if (m_drawEnd) {
-        DrawTick(dc, m_end.x, m_end.y, tickX, tickY);
-        if (m_drawLabels)
-            DrawLabel(dc, m_end.x, m_end.y, labelX, labelY, m_max);
+        m_drawnLabels = Labels(dc);
+        for (const SLabel& label : m_drawnLabels)
+            DrawLabel(dc, label);
     }
     dc.RestoreDC(-1);
 }

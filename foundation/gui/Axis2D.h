@@ -23,12 +23,14 @@ public:
     // The label text of a value: printed with the decimals, trailing zeros removed.
     std::wstring FormatLabel(double value) const;
 
-    // A label the last drawing put out, with the box its text took, for an owner that tells where its
-    // texts stand.
     struct SLabel {
         std::wstring text;
-        RECT box;
+        RECT box{};
+        double value = 0;
     };
+    // The labels Draw paints, in the font the context has selected for them, each where its text goes.
+    std::vector<SLabel> Labels(const CDC& dc) const;
+    // The labels the last Draw painted.
     const std::vector<SLabel>& DrawnLabels() const { return m_drawnLabels; }
 
     POINT m_start{0, 0};
@@ -61,10 +63,26 @@ public:
     COLORREF m_color = 0xFFFFFF;
 
 private:
+    // The ticks' count and the unit step along the axis per value, and the label direction.
+    struct SGeometry {
+        int32_t majorCount = 0;
+        int32_t minorCount = 0;
+        double majorStep = 0;
+        double minorStep = 0;
+        double unitX = 0;
+        double unitY = 0;
+        double labelX = 0;
+        double labelY = 0;
+    };
+    SGeometry Geometry() const;
     void RecomputeSpacing();
     LogFont MakeLabelFont() const;
     void DrawTick(CDC& dc, double x, double y, double tickX, double tickY) const;
-    void DrawLabel(CDC& dc, double x, double y, double dirX, double dirY, double value);
+    // Where the text of a label at the tick point (x, y) goes: beside it in the label direction, moved
+    // inside the label area.
+    RECT LabelBox(const CDC& dc, double x, double y, double dirX, double dirY,
+                  const std::wstring& text) const;
+    void DrawLabel(CDC& dc, const SLabel& label) const;
 
     std::vector<SLabel> m_drawnLabels;
 };

@@ -356,6 +356,23 @@ void AddCutText(const QWidget& item, const QWidget& window, const std::optional<
                    .arg(name, QString::fromLatin1(frame->metaObject()->className()));
 }
 
+// Two texts a widget painted read as one, or cut each other, where less than a pixel of space lies
+// between them; a text painted twice at one place (an embossed caption) is one.
+void AddTextsRunningTogether(const QWidget& item, QStringList& cut) {
+    const QVariantList records = item.property(kPaintedTextsProperty).toList();
+    for (qsizetype i = 0; i < records.size(); ++i)
+        for (qsizetype j = i + 1; j < records.size(); ++j) {
+            const QVariantList first = records[i].toList();
+            const QVariantList second = records[j].toList();
+            const QRect a = first.value(1).toRect();
+            const QRect b = second.value(1).toRect();
+            const bool itself = first.value(0).toString() == second.value(0).toString() && a == b;
+            if (!itself && a.adjusted(-1, -1, 1, 1).intersects(b))
+                cut << QStringLiteral("%1: runs into %2")
+                           .arg(first.value(0).toString(), second.value(0).toString());
+        }
+}
+
 } // namespace
 
 QStringList CutTexts(const QWidget& window) {
@@ -373,8 +390,8 @@ QStringList CutTexts(const QWidget& window) {
             AddCutText(*item, window, TextOf(*item), cut);
         // The room of a painted text is its widget: the painter put it whole at its place.
         const QVariantList painted = item->property(kPaintedTextsProperty).toList();
-        for (qsizetype text = 0; text < painted.size(); ++text) {
-            const QVariantList fields = painted[text].toList();
+        for (const QVariant& record : painted) {
+            const QVariantList fields = record.toList();
             const QRect place = fields.value(1).toRect();
             const QRect clip = fields.value(3).toRect();
             const QRect room = place.intersected(item->rect()).intersected(clip.isNull() ? place : clip);
@@ -383,15 +400,8 @@ QStringList CutTexts(const QWidget& window) {
                                  room.isEmpty() ? QRect(place.topLeft(), QSize(0, place.height())) : room,
                                  Qt::AlignLeft, place.width(), std::nullopt, true},
                        cut);
-            // Two texts the widget painted over each other cut each other.
-            for (qsizetype earlier = 0; earlier < text; ++earlier) {
-                const QVariantList other = painted[earlier].toList();
-                if (place.intersects(other.value(1).toRect()))
-                    cut << QStringLiteral("%1: painted over %2 in %3")
-                               .arg(fields.value(0).toString(), other.value(0).toString(),
-                                    QString::fromLatin1(item->metaObject()->className()));
-            }
         }
+        AddTextsRunningTogether(*item, cut);
     }
     return cut;
 }

@@ -19,7 +19,9 @@ namespace platform {
 // columns aside), each tab a tab bar cuts, and each entry in sight of a tree that its column shortens or
 // that the tree's edge cuts where it does not scroll sideways. A widget that paints texts of its own (an
 // owner-drawn button, a card's title) tells the check of each where its painter put it whole
-// (PaintedTexts.h), so that one it cuts, that a badge covers or that it paints over another is found too.
+// (PaintedTexts.h), so that one it cuts or that a badge covers is found too, and "<text>: runs into <text>"
+// for two it painted over each other or with no space between them (a chart's tick label over its end
+// label).
 QStringList CutTexts(const QWidget& window);
 
 } // namespace platform

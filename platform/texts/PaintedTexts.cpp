@@ -25,6 +25,18 @@ void ForgetPaintedTexts(QWidget& widget) {
     widget.setProperty(kPaintedTextsProperty, QVariant());
 }
 
+void RecordPaintedTexts(QWidget& widget, const QRect& area, const QList<QPair<QString, QRect>>& texts) {
+    QVariantList records = widget.property(kPaintedTextsProperty).toList();
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [&](const QVariant& record) {
+                                     return area.intersects(record.toList().value(1).toRect());
+                                 }),
+                  records.end());
+    for (const auto& [text, place] : texts)
+        records.push_back(QVariantList{text, place, -1, QRect()});
+    widget.setProperty(kPaintedTextsProperty, records);
+}
+
 void ForgetPaintedFrames(QWidget& widget) {
     widget.setProperty(kPaintedFramesProperty, QVariant());
 }

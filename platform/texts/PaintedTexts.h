@@ -2,6 +2,8 @@
 // Where a widget that paints texts of its own (an owner-drawn button, a card's title) put each of them, for
 // the check of texts a person cannot read whole (CutTexts.h), which cannot see into a painter.
 
+#include <QList>
+#include <QPair>
 #include <QRect>
 #include <QString>
 
@@ -19,6 +21,10 @@ void RecordPaintedText(QWidget& widget, const QString& text, const QRect& place,
                        const QRect& clip = QRect());
 // Forgets the texts recorded, for a painter about to paint a set of texts that changes with what it shows.
 void ForgetPaintedTexts(QWidget& widget);
+
+// Replaces the texts recorded in the area (those reaching into it) by these, for a painter that
+// has just painted the area anew, several texts alike among them (a chart's tick labels).
+void RecordPaintedTexts(QWidget& widget, const QRect& area, const QList<QPair<QString, QRect>>& texts);
 
 // The property a widget keeps the frames it paints around parts of itself in (a group's box, its content
 // area): a QVariantList of QRect, in its coordinates. The text of a widget inside it that lies on one of

@@ -3,6 +3,7 @@
 #include "controls/Button.h"
 #include "foundation/gui/ControlId.h"
 #include "platform/texts/CutTexts.h"
+#include "platform/texts/PaintedTexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -216,7 +217,11 @@ QStringList TextOf(const QWidget& widget) {
         return widget.accessibleDescription().isEmpty()
                    ? QStringList{widget.accessibleName()}
                    : QStringList{widget.accessibleName(), widget.accessibleDescription()};
-    return {};
+    // One that paints texts of its own without a name (a chart's labels) says what it painted.
+    QStringList painted;
+    for (const QVariant& record : widget.property(platform::kPaintedTextsProperty).toList())
+        painted.push_back(record.toList().value(0).toString());
+    return painted;
 }
 
 // What a click lands on: a widget, a menu entry or a list's item, at a point of the widget. The area is

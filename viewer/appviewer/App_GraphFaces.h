@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CApp_ExperimentActionTable;
 class CDC;
@@ -36,6 +38,12 @@ public:
     virtual ~CApp_GraphChart() = default;
 
     virtual void Draw(CDC& dc, const RECT& rect) = 0;
+    // The texts the last Draw put beside the plot (tick labels, axis titles), each with its place.
+    struct SPaintedText {
+        std::wstring text;
+        RECT place{};
+    };
+    virtual std::vector<SPaintedText> GetPaintedTexts() const { return {}; }
     // Left of the plot and below it, in client coordinates; valid after drawing.
     virtual RECT GetYAxisArea() const = 0;
     virtual RECT GetXAxisArea() const = 0;

@@ -9,6 +9,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/MouseKeys.h"
 #include "platform/dc/WindowHandles.h"
+#include "platform/texts/PaintedTexts.h"
 #include "viewer/appviewer/App_ViewerCursors.h"
 #include "viewer/appviewer/App_ViewerWnd.h"
 
@@ -487,8 +488,17 @@ void CApp_ViewerLayouter_Graph::Detach() {
 }
 
 void CApp_ViewerLayouter_Graph::Draw(CDC& dc) {
-    if (m_chart)
-        m_chart->Draw(dc, GetRect());
+    if (m_chart) {
+        const RECT rect = GetRect();
+        m_chart->Draw(dc, rect);
+        // The labels tell the check of texts a person cannot read where the chart painted them.
+        if (CApp_ViewerWnd* window = GetWindow()) {
+            QList<QPair<QString, QRect>> texts;
+            for (const CApp_GraphChart::SPaintedText& text : m_chart->GetPaintedTexts())
+                texts.push_back({QString::fromStdWString(text.text), ToQRect(text.place)});
+            platform::RecordPaintedTexts(*window, ToQRect(rect), texts);
+        }
+    }
     // The button stays above the chart.
     if (m_closeButton) {
         m_closeButton->raise();

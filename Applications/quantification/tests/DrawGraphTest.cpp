@@ -245,6 +245,53 @@ TEST_F(DrawGraphTest, PositiveCurvesStartAtZeroWithTwoPercentHeadroom) {
     EXPECT_NEAR(highest, plot.bottom - Height(plot) / 1.02, 3.0);
 }
 
+// The grid lines and their labels are where the curves put their values, the room above the highest
+// value included.
+TEST_F(DrawGraphTest, GridLinesLieAtTheCurvesValuesOfTheirTicks) {
+    const uint32_t element = AddElement({{{50, 200, 120, 80}, 1, 3, L"s"}});
+    CApp_DrawGraph& chart = Chart({element});
+    bool drawn = false;
+    const QImage image = Drawn(chart, drawn);
+    ASSERT_TRUE(drawn);
+    const RECT plot = chart.GetPlotArea();
+    const CLScaleTransform& transform = chart.GetTransform();
+    // Twelve ticks over 0 to about 200 step by 20.
+    constexpr double kSpacing = 20;
+    const double perPixel = transform.PixelToY(plot.bottom - 1) - transform.PixelToY(plot.bottom);
+    int lines = 0;
+    // The top row is the x grid's line.
+    for (LONG y = plot.top + 1; y < plot.bottom; ++y) {
+        if (CountPixels(image, RECT{plot.left, y, plot.right, y + 1}, RGB(215, 215, 215)) < Width(plot) / 2)
+            continue;
+        ++lines;
+        const double value = transform.PixelToY(double(y));
+        EXPECT_NEAR(value, std::round(value / kSpacing) * kSpacing, 1.5 * perPixel)
+            << "grid line at row " << y;
+    }
+    EXPECT_GE(lines, 9);
+}
+
+// Tick labels, end labels and axis titles, each where the chart painted it: no two run together.
+TEST_F(DrawGraphTest, ItsPaintedTextsReadApart) {
+    const uint32_t element = AddElement({{{50, 200, 120, 80}, 0, 735.17, L"m"}});
+    CApp_DrawGraph& chart = Chart({element});
+    bool drawn = false;
+    Drawn(chart, drawn, RGB(255, 255, 255), RECT{0, 0, 1240, 340});
+    ASSERT_TRUE(drawn);
+    const std::vector<CApp_GraphChart::SPaintedText> texts = chart.GetPaintedTexts();
+    ASSERT_GT(texts.size(), 10u);
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const RECT& a = texts[i].place;
+            const RECT& b = texts[j].place;
+            const bool apart = a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
+            EXPECT_TRUE(apart) << QString::fromStdWString(texts[i].text).toStdString() << " " << a.left << ","
+                               << a.top << "," << a.right << "," << a.bottom << " and "
+                               << QString::fromStdWString(texts[j].text).toStdString() << " " << b.left << ","
+                               << b.top << "," << b.right << "," << b.bottom;
+        }
+}
+
 TEST_F(DrawGraphTest, AHistogramOverItsBinCountGetsTheIndexAxis) {
     const uint32_t bins = AddElement({{{3, 5, 7, 2}, 0, 4}});
     CApp_DrawGraph& chart = Chart({bins}, CApp_DrawGraph::eBarGraphs);

@@ -123,6 +123,51 @@ TEST_F(AxisTest, LabelsAreDrawnBesideTheTicksInsideTheLabelArea) {
     EXPECT_EQ(CountColor(image, QRect(215, 53, 15, 27), kWhite), 15 * 27);
 }
 
+// A chart's labelled axes, its value range ending between two ticks: the end label and each tick label
+// read apart, with at least a digit's width between them, and the end is labelled.
+TEST_F(AxisTest, NoTickLabelRunsIntoTheEndLabel) {
+    const struct {
+        const char* name;
+        POINT start, end, tickDirection;
+        RECT labelArea;
+        double max;
+    } cases[] = {
+        {"x", {80, 320}, {1213, 320}, {0, 2}, {80, 320, 1213, 340}, 735.17},
+        {"y", {79, 316}, {79, 4}, {-2, 0}, {20, 4, 79, 316}, 254},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        C2DAxis axis;
+        axis.m_start = c.start;
+        axis.m_end = c.end;
+        axis.m_tickDirection = c.tickDirection;
+        axis.m_tickLength = 2;
+        axis.m_labelArea = c.labelArea;
+        axis.m_fontHeight = 12;
+        axis.m_centredTicks = false;
+        axis.m_drawMinorTicks = false;
+        axis.m_color = kBlack;
+        axis.SetTickCount(12);
+        axis.SetMax(c.max);
+        QImage image = BlankImage(1240, 360);
+        CDC dc(image);
+        dc.SelectFont(LogFont{L"Arial", -12, 400, 0});
+        const std::vector<C2DAxis::SLabel> labels = axis.Labels(dc);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels.back().text, axis.FormatLabel(c.max));
+        const LONG digit = dc.GetTextExtent(L"0").cx;
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                const RECT& a = labels[i].box;
+                const RECT& b = labels[j].box;
+                const bool apart = a.right + digit <= b.left || b.right + digit <= a.left ||
+                                   a.bottom + digit <= b.top || b.bottom + digit <= a.top;
+                EXPECT_TRUE(apart) << QString::fromStdWString(labels[i].text).toStdString() << " and "
+                                   << QString::fromStdWString(labels[j].text).toStdString();
+            }
+    }
+}
+
 // The rulers over a picture: along the top or the left edge, inwards, never beyond the rectangle.
 TEST_F(AxisTest, AClippedAxisRunsAlongItsEdgeInsideTheRectangle) {
     const RECT rect{20, 10, 180, 90};

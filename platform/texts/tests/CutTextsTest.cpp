@@ -120,6 +120,28 @@ TEST_F(CutTextsTest, EachKindOfTextIsCutByItsRoomItsParentOrAWidgetOverIt) {
     }
 }
 
+// A chart paints its labels itself: two that touch or overlap read as one number.
+TEST_F(CutTextsTest, PaintedTextsWithoutSpaceBetweenThemRunTogether) {
+    QWidget window;
+    window.resize(300, 100);
+    auto* chart = new QWidget(&window);
+    chart->resize(300, 100);
+    const auto labels = [&](int secondLeft) {
+        platform::RecordPaintedTexts(*chart, chart->rect(),
+                                     {{QStringLiteral("700"), QRect(200, 80, 21, 14)},
+                                      {QStringLiteral("735.17"), QRect(secondLeft, 80, 40, 14)}});
+        return platform::CutTexts(window);
+    };
+    EXPECT_EQ(labels(215), QStringList{QStringLiteral("700: runs into 735.17")}) << "overlapping";
+    EXPECT_EQ(labels(221).size(), 1) << "touching";
+    EXPECT_TRUE(labels(228).isEmpty()) << labels(228).join(u'\n').toStdString();
+    // Painting a part anew replaces what was recorded there alone.
+    platform::RecordPaintedTexts(*chart, QRect(0, 0, 300, 50), {{QStringLiteral("0"), QRect(0, 20, 8, 14)}});
+    EXPECT_EQ(chart->property(platform::kPaintedTextsProperty).toList().size(), 3);
+    platform::RecordPaintedTexts(*chart, chart->rect(), {});
+    EXPECT_TRUE(chart->property(platform::kPaintedTextsProperty).toList().isEmpty());
+}
+
 // What a scrolled area hides sideways, a person scrolls to.
 TEST_F(CutTextsTest, ATextInAnAreaThatScrollsSidewaysIsWhole) {
     QScrollArea window;

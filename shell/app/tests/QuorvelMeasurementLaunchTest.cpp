@@ -49,6 +49,18 @@ protected:
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
     }
     void OpenTheHistogram() { OpenTheQuantifyTool("Histogram"); }
+    // A line drawn across the scanned image in the profile tool, its channels' graphs opened.
+    void GraphAProfileLine(const std::string& name) {
+        ASSERT_NO_FATAL_FAILURE(ScanOnce());
+        ASSERT_NO_FATAL_FAILURE(OpenTheQuantifyTool("Profile"));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Line"));
+        // Across the image, which the wide viewer shows in the middle half of its width: a drag that
+        // starts beside the image draws no line.
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#QuantificationViewer", 0.3, 0.55, 0.7, 0.55));
+        Picture(kMain, kTitle, name + "-1-line");
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Graphs"));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Calculate").ok; }, 20s));
+    }
     void End(Program& program) {
         ASSERT_EQ(CloseActiveExperiment(), S_OK);
         program.Terminate();
@@ -368,15 +380,7 @@ TEST_F(QuorvelMeasurementLaunchTest, CalculateOnAProfileMakesARatioOfTheLinesInt
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "calculate");
     ASSERT_TRUE(program);
     ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
-    ASSERT_NO_FATAL_FAILURE(ScanOnce());
-    ASSERT_NO_FATAL_FAILURE(OpenTheQuantifyTool("Profile"));
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Line"));
-    // Across the image, which the wide viewer shows in the middle half of its width: a drag that
-    // starts beside the image draws no line.
-    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#QuantificationViewer", 0.3, 0.55, 0.7, 0.55));
-    Picture(kMain, kTitle, "calculate-1-line");
-    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Graphs"));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Calculate").ok; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(GraphAProfileLine("calculate"));
     // The channels' charts are on the screen at once: most of the page is their white.
     const fs::path graphs = fs::path(QUORVEL_ARTIFACT_DIR) / "measure-calculate-2-graphs.png";
     double white = 0;
@@ -465,6 +469,47 @@ TEST_F(QuorvelMeasurementLaunchTest, CalculateOnAProfileMakesARatioOfTheLinesInt
             }
     }
     EXPECT_GT(compared, line.size() / 2) << text.substr(0, 2000);
+    End(*program);
+}
+
+// The profile graphs' tick labels, end labels and axis titles each read apart, as the graphs first
+// show and filling the screen.
+TEST_F(QuorvelMeasurementLaunchTest, TheProfileGraphsLabelsReadApart) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "labels");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(GraphAProfileLine("labels"));
+    for (const bool maximized : {false, true}) {
+        SCOPED_TRACE(maximized ? "filling the screen" : "at the first size");
+        if (maximized) {
+            ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1680));
+        }
+        // The graphs say the texts they painted, their axis titles among them.
+        std::string painted;
+        ASSERT_TRUE(Eventually(
+            [&] {
+                const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
+                painted.clear();
+                for (size_t i = 2; i < widgets.fields.size(); i += 3)
+                    if (widgets.fields[i].find("[I]") != std::string::npos)
+                        painted += "\n  " + widgets.fields[i];
+                return !painted.empty();
+            },
+            20s));
+        std::string together;
+        const bool read = Eventually(
+            [&] {
+                const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+                together.clear();
+                for (const std::string& text : cut.fields)
+                    if (text.find(": runs into ") != std::string::npos)
+                        together += "\n  " + text;
+                return cut.ok && together.empty();
+            },
+            20s);
+        Picture(kMain, kTitle, maximized ? "labels-2-screen" : "labels-2-first");
+        EXPECT_TRUE(read) << "labels run together:" << together << "\nof the graphs' texts:" << painted;
+    }
     End(*program);
 }
 
