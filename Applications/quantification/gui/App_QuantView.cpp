@@ -30,6 +30,8 @@ constexpr int kFrameCorner = 20;
 // Entries pushed past the panel stop this far inside its edge.
 constexpr int kPanelClampInset = 5;
 constexpr LONG kViewAreaInset = 10;
+// A check list still shows its caption, two entries and its buttons.
+constexpr int kLeastCheckListHeight = 110;
 
 bool* ToggleByteOf(SViewToggleState& state, int kind) {
     switch (kind) {
@@ -48,13 +50,14 @@ bool* ToggleByteOf(SViewToggleState& state, int kind) {
 
 } // namespace
 
-bool SToolPanelLayout::AddControl(QWidget* window, int order, int inset, int height, int anchor) {
+bool SToolPanelLayout::AddControl(QWidget* window, int order, int inset, int height, int anchor,
+                                  int minHeight) {
     if (!window)
         return false;
     auto after =
         std::upper_bound(entries.begin(), entries.end(), order,
                          [](int value, const SToolPanelEntry& entry) { return value < entry.order; });
-    entries.insert(after, SToolPanelEntry{window, order, inset, height, anchor});
+    entries.insert(after, SToolPanelEntry{window, order, inset, height, anchor, minHeight});
     return true;
 }
 
@@ -67,24 +70,53 @@ bool SToolPanelLayout::SetEntryHeight(int order, int height) {
     return true;
 }
 
+std::vector<int> SToolPanelLayout::FittedHeights(const RECT& panel) const {
+    std::vector<int> heights;
+    int needed = 2 * margin - spacing;
+    int slack = 0;
+    for (const SToolPanelEntry& entry : entries) {
+        const bool hidden =
+            entry.window->testAttribute(Qt::WA_WState_ExplicitShowHide) && entry.window->isHidden();
+        heights.push_back(hidden ? 0 : entry.height);
+        if (hidden)
+            continue;
+        needed += entry.height + spacing;
+        if (entry.minHeight > 0)
+            slack += std::max(0, entry.height - entry.minHeight);
+    }
+    const int shortfall = std::min(slack, needed - int(Height(panel)));
+    // Each shrinkable entry gives its share of the shortfall, rounded up.
+    for (size_t i = 0; shortfall > 0 && i < entries.size(); ++i) {
+        const int own = entries[i].minHeight > 0 ? std::max(0, heights[i] - entries[i].minHeight) : 0;
+        heights[i] -= std::min(own, (shortfall * own + slack - 1) / slack);
+    }
+    return heights;
+}
+
 RECT SToolPanelLayout::GetEntryRect(size_t index, const RECT& panel) const {
     if (index >= entries.size())
         return RECT{};
+    const std::vector<int> heights = FittedHeights(panel);
     LONG topRun = panel.top + margin;
     LONG bottomRun = panel.bottom - margin;
     LONG top = 0;
     LONG bottom = 0;
     for (size_t i = 0; i <= index; ++i) {
         const SToolPanelEntry& entry = entries[i];
+        if (heights[i] == 0 && entry.height > 0) {
+            // Hidden: it takes no room of the stack.
+            top = bottom = entry.anchor == kAnchorBottom ? bottomRun : topRun;
+            continue;
+        }
         if (entry.anchor == kAnchorTop) {
             top = topRun;
-            bottom = topRun + entry.height;
+            bottom = topRun + heights[i];
             topRun = bottom + spacing;
             if (bottom > panel.bottom - kPanelClampInset)
                 bottom = topRun = panel.bottom - kPanelClampInset;
         } else if (entry.anchor == kAnchorBottom) {
             bottom = bottomRun;
-            top = bottomRun - entry.height;
+            top = bottomRun - heights[i];
             bottomRun = top - spacing;
             if (top < panel.top + kPanelClampInset)
                 top = bottomRun = panel.top + kPanelClampInset;
@@ -280,8 +312,9 @@ void CApp_QuantView::resizeEvent(QResizeEvent* event) {
     LayoutControls();
 }
 
-void CApp_QuantView::AddPanelControl(QWidget* control, int order, int inset, int height, int anchor) {
-    m_toolPanel.AddControl(control, order, inset, height, anchor);
+void CApp_QuantView::AddPanelControl(QWidget* control, int order, int inset, int height, int anchor,
+                                     int minHeight) {
+    m_toolPanel.AddControl(control, order, inset, height, anchor, minHeight);
     control->show();
 }
 
@@ -296,7 +329,7 @@ CApp_Observer_CheckListBox* CApp_QuantView::AddPanelCheckList(uint32_t id, const
         delete list;
         return nullptr;
     }
-    AddPanelControl(list, order, 5, 175, SToolPanelLayout::kAnchorTop);
+    AddPanelControl(list, order, 5, 175, SToolPanelLayout::kAnchorTop, kLeastCheckListHeight);
     return list;
 }
 

@@ -28,11 +28,15 @@ struct SToolPanelEntry {
     int inset = 0; // pixels on both sides
     int height = 0;
     int anchor = 0;
+    // A panel too short for every entry shrinks this one down to it; 0 keeps the height.
+    int minHeight = 0;
 };
 
 struct SToolPanelLayout {
     static constexpr int kAnchorTop = 10;
     static constexpr int kAnchorBottom = 11;
+    // The report check box's inset, which leaves its text the room it needs.
+    static constexpr int kCheckBoxInset = 15;
 
     int margin = 10;
     int spacing = 10;
@@ -40,11 +44,14 @@ struct SToolPanelLayout {
     std::vector<SToolPanelEntry> entries;
 
     // False for a null window.
-    bool AddControl(QWidget* window, int order, int inset, int height, int anchor);
+    bool AddControl(QWidget* window, int order, int inset, int height, int anchor, int minHeight = 0);
     // Sets the height of the first entry of that order; false when there is none.
     bool SetEntryHeight(int order, int height);
     // The rectangle of the entry at that index in the panel; empty for an unknown index or anchor.
     RECT GetEntryRect(size_t index, const RECT& panel) const;
+    // The height of each entry in the panel: none for a control hidden on purpose, and less for the
+    // shrinkable ones while the panel is too short for all.
+    std::vector<int> FittedHeights(const RECT& panel) const;
     // Moves every entry's window to its rectangle.
     void Arrange(const RECT& panel) const;
 };
@@ -97,7 +104,7 @@ protected:
     // A push button (kind 0) or another kind of CApp_Observer_Button.
     CApp_Observer_Button* AddPanelButton(uint32_t id, const wchar_t* caption, int32_t kind, UINT controlId,
                                          int order, int inset, int height, int anchor);
-    void AddPanelControl(QWidget* control, int order, int inset, int height, int anchor);
+    void AddPanelControl(QWidget* control, int order, int inset, int height, int anchor, int minHeight = 0);
     // A child window that shows the layouter (and owns it) in the view area, 10 pixels inside it.
     CApp_ViewerWnd* CreateViewAreaWindow(CApp_ViewerLayouter* layouter);
     // Arranges the tool panel and moves the window, when there is one, into the view area.

@@ -133,7 +133,7 @@ void CApp_QuantView_Graph::CreateControls() {
         AddPanelControl(sorting, 4, 20, 40, kTop);
     AddPanelButton(m_calculateId, L"Calculate", 0, 2, 5, 20, 40, kTop);
     AddPanelButton(ids.GraphReportState, L"Add view to report", CApp_Observer_Button::kCheckBoxKind, 13, 6,
-                   20, 25, kBottom);
+                   SToolPanelLayout::kCheckBoxInset, 25, kBottom);
     CreateCharts();
 }
 

@@ -95,7 +95,7 @@ void CApp_QuantView_Table::CreateControls() {
     AddPanelCheckList(ids.TableRoiSelection, L"ROI Selection", 12, 2);
     AddPanelButton(m_settingsId, L"Table Settings", 0, 2, 3, 20, 40, SToolPanelLayout::kAnchorTop);
     AddPanelButton(ids.TableReportState, L"Add view to report", CApp_Observer_Button::kCheckBoxKind, 13, 4,
-                   20, 25, SToolPanelLayout::kAnchorBottom);
+                   SToolPanelLayout::kCheckBoxInset, 25, SToolPanelLayout::kAnchorBottom);
     auto* layouter = new CApp_ViewerLayouter_Table;
     CColorFactory colours;
     colours.Initialize();

@@ -138,7 +138,8 @@ QWidget* CApp_QuantView_Viewer::GetSpectrumButton() const {
 }
 
 CApp_Observer_Button* CApp_QuantView_Viewer::AddButton(uint32_t id, const wchar_t* caption, int32_t kind,
-                                                       UINT controlId, int order, int height, int anchor) {
+                                                       UINT controlId, int order, int height, int anchor,
+                                                       int inset) {
     auto* button = new CApp_Observer_Button;
     button->SetIds(id, 0);
     GetOwnChangeManager().AddObserver(button);
@@ -146,7 +147,7 @@ CApp_Observer_Button* CApp_QuantView_Viewer::AddButton(uint32_t id, const wchar_
         delete button;
         return nullptr;
     }
-    GetToolPanelLayout().AddControl(button, order, 20, height, anchor);
+    GetToolPanelLayout().AddControl(button, order, inset, height, anchor);
     button->show();
     return button;
 }
@@ -178,7 +179,7 @@ void CApp_QuantView_Viewer::CreateControls() {
         m_spectrum->setVisible(Read(ids.LambdaTool, false));
     if (m_reportFlag)
         AddButton(m_reportId, L"Add view to report", CApp_Observer_Button::kCheckBoxKind, kReportCheckId, 5,
-                  25, kBottom);
+                  25, kBottom, SToolPanelLayout::kCheckBoxInset);
     CreateViewArea();
 }
 
@@ -225,8 +226,12 @@ void CApp_QuantView_Viewer::resizeEvent(QResizeEvent* event) {
 
 void CApp_QuantView_Viewer::OnOwnSubjectChanged() {
     CApp_QuantView::OnOwnSubjectChanged();
-    if (m_spectrum)
-        m_spectrum->setVisible(Read(GetOwnIds().LambdaTool, false));
+    const bool spectrum = Read(GetOwnIds().LambdaTool, false);
+    // A hidden button takes no room of the panel: the others move when it comes or goes.
+    if (m_spectrum && m_spectrum->isHidden() == spectrum) {
+        m_spectrum->setVisible(spectrum);
+        LayoutControls();
+    }
 }
 
 bool CApp_QuantView_Viewer::event(QEvent* event) {
@@ -240,9 +245,10 @@ bool CApp_QuantView_Viewer::event(QEvent* event) {
             sender = m_buttons;
         const int height = sender ? sender->height() : int(Height(CApp_Quant_Buttons::kInitialRect));
         GetToolPanelLayout().SetEntryHeight(1, height);
-        GetToolPanelLayout().Arrange(GetToolPanelRect(false));
+        // Shown first: a hidden control takes no room of the panel.
         if (sender)
             sender->show();
+        GetToolPanelLayout().Arrange(GetToolPanelRect(false));
     }
     message.SetResult(1);
     return true;

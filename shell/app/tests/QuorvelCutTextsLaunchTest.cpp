@@ -286,6 +286,30 @@ TEST_F(QuorvelCutTextsLaunchTest, TheApplicationsPagesShowTheirTextsWholeAtBothS
     EndDecliningToSave(m_driver, *m_program);
 }
 
+constexpr double kQuantifyMode = 2.5 / 4;
+
+// The histogram's pages on a single scan: the viewer's tool panel and the statistics' table settings.
+const std::vector<Opened> kQuantifyPages = {
+    {"histogram-viewer",
+     {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeEntry("Quantify"),
+      ClickOn(kMain, kTitle, "QTreeWidget:Histogram"), Await(":Generate Report")},
+     kMain,
+     kTitle,
+     {}},
+    {"histogram-statistics",
+     {ClickOn(kMain, kTitle, ":Statistics"), Await(":Table Settings")},
+     kMain,
+     kTitle,
+     {TreeEntry("Quantify", "Left"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+};
+
+TEST_F(QuorvelCutTextsLaunchTest, TheHistogramsPagesShowTheirTextsWholeAtBothSizes) {
+    Start("cut-histogram");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ExpectWholeInEach(kQuantifyPages);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The tool bar's navigation, shown while an application runs, stays whole on the bar in a main window
 // narrower than the bar's buttons at their width.
 TEST_F(QuorvelCutTextsLaunchTest, TheBrowserBarsNavigationShowsWholeInANarrowMainWindow) {

@@ -187,6 +187,25 @@ TEST_F(ToolPanelLayout, EntryRectangles) {
     EXPECT_EQ(SToolPanelLayout{}.GetEntryRect(0, RECT{0, 0, 100, 100}), (RECT{})) << "no entry";
 }
 
+TEST_F(ToolPanelLayout, AHiddenControlTakesNoRoomAndAShortPanelShrinksTheShrinkableOnes) {
+    QWidget parent, hidden, list, button;
+    for (QWidget* child : {&hidden, &list, &button})
+        child->setParent(&parent);
+    hidden.hide();
+    SToolPanelLayout layout;
+    layout.AddControl(&hidden, 1, 5, 50, SToolPanelLayout::kAnchorTop);
+    layout.AddControl(&list, 2, 5, 175, SToolPanelLayout::kAnchorTop, 110);
+    layout.AddControl(&button, 3, 5, 40, SToolPanelLayout::kAnchorTop);
+    // Room for all: the list keeps its height where the hidden control would be.
+    EXPECT_EQ(layout.GetEntryRect(1, RECT{10, 10, 180, 590}), (RECT{15, 20, 175, 195}));
+    EXPECT_EQ(layout.GetEntryRect(2, RECT{10, 10, 180, 590}), (RECT{15, 205, 175, 245}));
+    // 30 pixels short: the list gives them, so the button stays whole.
+    EXPECT_EQ(layout.GetEntryRect(1, RECT{10, 10, 180, 225}), (RECT{15, 20, 175, 165}));
+    EXPECT_EQ(layout.GetEntryRect(2, RECT{10, 10, 180, 225}), (RECT{15, 175, 175, 215}));
+    // Shorter than the list's least: the list keeps that, cut at the panel's edge as any entry is.
+    EXPECT_EQ(layout.GetEntryRect(1, RECT{10, 10, 180, 150}), (RECT{15, 20, 175, 130}));
+}
+
 TEST_F(QuantViewTest, PlainBaseReadsPanelOpenAndClonesItsSubject) {
     CApp_QuantView plain;
     EXPECT_TRUE(plain.IsPanelOpen());

@@ -81,7 +81,7 @@ TEST_F(QuantViewGraphTest, WithoutRangeMarkersThereIsNoLockBoxAndTheSortingFollo
     std::vector<CApp_Observer_RadioButtons*> sorting = Controls<CApp_Observer_RadioButtons>();
     ASSERT_EQ(sorting.size(), 1u);
     EXPECT_EQ(sorting[0]->geometry(), QRect(30, 390, 130, 40));
-    EXPECT_EQ(buttons[1]->geometry(), QRect(30, 555, 130, 25)) << "the report box at the bottom";
+    EXPECT_EQ(buttons[1]->geometry(), QRect(25, 555, 140, 25)) << "the report box at the bottom";
     EXPECT_EQ(m_view->GetChartWindow()->geometry(), QRect(205, 20, 575, 560));
 
     host.Set(host.ids.MarkerOptions, App_Quantification::eMarkerRange);

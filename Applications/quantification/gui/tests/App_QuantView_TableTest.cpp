@@ -209,7 +209,7 @@ TEST_F(QuantViewTableTest, ThePanelHoldsTheListsTheSettingsButtonAndTheReportBox
     EXPECT_EQ(buttons[0]->geometry(), QRect(30, 390, 130, 40));
     ASSERT_NE(buttons[1]->GetCheckBox(), nullptr);
     EXPECT_EQ(buttons[1]->GetCheckBox()->text(), QString("Add view to report"));
-    EXPECT_EQ(buttons[1]->geometry(), QRect(30, 555, 130, 25));
+    EXPECT_EQ(buttons[1]->geometry(), QRect(25, 555, 140, 25));
     EXPECT_EQ(m_view->GetTableWindow()->geometry(), QRect(205, 20, 575, 560));
 
     const STableDescription table = Table();
