@@ -23,6 +23,7 @@
 
 #include "scanning/engine/ScanEngineMessages.h"
 #include "scanning/engine/ScanRecords.h"
+#include <QCoreApplication>
 #include <filesystem>
 #include <vector>
 
@@ -123,8 +124,11 @@ TEST_F(AppOstrelTest, TheMainWindowFirstShowsAsTheSavedWorkspaceLeftIt) {
          {Case{Qt::WindowMinimized, Qt::WindowMinimized}, Case{Qt::WindowMaximized, Qt::WindowMaximized},
           Case{Qt::WindowNoState, Qt::WindowNoState}}) {
         {
+            // Shown, as a person leaves it: a window kept as maximised fills its screen.
             CFrameMain writer(paths);
+            writer.show();
             writer.setWindowState(c.saved);
+            QCoreApplication::processEvents();
             writer.GetLoadSaveHandling()->SaveProfile(paths.personal);
         }
         CFrameMain frame(paths);

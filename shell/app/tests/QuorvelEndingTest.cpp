@@ -357,8 +357,8 @@ TEST_F(QuorvelEndingTest, ACancelAtTheSecondQuestionOfTheTreesCloseAllKeepsBothE
                     {.currentFolder = {}, .errors = {}, .recorded = false, .driver = &driver});
     ASSERT_TRUE(PassFirstStart(driver));
     ASSERT_NO_FATAL_FAILURE(ScanTwoExperiments(driver));
-    // The tree's menu below its entries.
-    ASSERT_TRUE(driver.ClickAt(kMain, kTitle, kTree, 0.5, 0.95, "right"));
+    // The tree's menu below its entries, above its sideways scroll bar.
+    ASSERT_TRUE(driver.ClickAt(kMain, kTitle, kTree, 0.5, 0.8, "right"));
     ASSERT_TRUE(driver.Wait("QMenu", "", 10s));
     ASSERT_TRUE(driver.Click("QMenu", "", ":CloseAll"));
     const std::string answered = AnswerSaveQuestion(driver, "No");
