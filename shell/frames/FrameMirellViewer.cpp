@@ -63,6 +63,13 @@ RECT FullScreenRect(int mode) {
     }
 }
 
+// The cascade offset wrapped back to the start at the first step past the largest offset that the room
+// left beside and below the window allows (none: every window at the start).
+int CascadeInRoom(int offset, int roomAcross, int roomDown) {
+    const int steps = std::max(0, std::min(roomAcross, roomDown)) / CDescriptorSurface::kCascadeStep + 1;
+    return offset / CDescriptorSurface::kCascadeStep % steps * CDescriptorSurface::kCascadeStep;
+}
+
 template <class Window> QWidget* NewChildOf(QWidget* parent) {
     auto* window = new Window();
     window->setParent(parent);
@@ -166,18 +173,23 @@ bool CFrameMirellViewer::Create(QMdiArea* area, UINT id, int cx, int cy) {
                            : main != nullptr && main->GetMdiArea() == area ? main->GetRoomForWindows()
                                                                            : area->viewport()->rect();
         const int margin = IsDualMonitorDesktop() ? 0 : kDesktopMargin;
-        const int right = desk.x() + desk.width() - m_cascadeOffset - margin;
-        const int top = desk.y() + m_cascadeOffset + margin;
         // In the document area the window keeps the template's size as far as the area has room for it,
         // so that its strips and every channel are in sight; a size below the smallest window that
-        // still shows strips and an image is kept, and reaches out.
+        // still shows strips and an image is kept, and reaches out. Every cascaded window keeps that
+        // size, the one its strips are laid out whole in: the cascade starts again at the area's corner
+        // where the window would reach past the area.
         if (area) {
-            cx = std::min(cx, std::max(kSmallestWidth, right - desk.x() - m_cascadeOffset));
-            cy = std::min(cy, std::max(kSmallestHeight, desk.y() + desk.height() - top));
+            cx = std::min(cx, std::max(kSmallestWidth, desk.width() - margin));
+            cy = std::min(cy, std::max(kSmallestHeight, desk.height() - margin));
         }
+        const int cascade =
+            area ? CascadeInRoom(m_cascadeOffset, desk.width() - cx, desk.height() - margin - cy)
+                 : m_cascadeOffset;
+        const int right = desk.x() + desk.width() - cascade - margin;
+        const int top = desk.y() + cascade + margin;
         // Right-aligned, but a window wider than the desk keeps its title and left strip in view: it
         // reaches out on the right instead, still cascading.
-        const int left = std::max(right - cx, desk.x() + m_cascadeOffset);
+        const int left = std::max(right - cx, desk.x() + cascade);
         setWindowTitle(QStringLiteral("Mirell Viewer"));
         if (area) {
             QMdiSubWindow* sub = area->addSubWindow(this);

@@ -29,8 +29,7 @@
 namespace {
 
 constexpr RECT kFirstBarRect{100, 200, 170, 289};
-// Each new viewer lies this much further from the desktop's corner; past the limit it starts again.
-constexpr int kCascadeStep = 20;
+// Past the limit the cascade starts again at the corner.
 constexpr int kCascadeLimit = 500;
 
 CDescriptorSurface* s_surface = nullptr;

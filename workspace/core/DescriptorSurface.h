@@ -34,6 +34,8 @@ class CDescriptorSurface : public CLSubscriber, public CUISupport {
 public:
     static constexpr WORD kVersion = 6;
     static constexpr WORD kButtonBarsVersion = 1;
+    // Each new viewer lies this much further from the desktop's corner.
+    static constexpr int kCascadeStep = 20;
 
     explicit CDescriptorSurface(CSurfaceData* surfaceData, CUISupportFrame* frame = nullptr);
     ~CDescriptorSurface() override;

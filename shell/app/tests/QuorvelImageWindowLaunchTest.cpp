@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -575,6 +576,65 @@ TEST_F(QuorvelImageWindowLaunchTest, TheImageWindowShowsItsTitleAndLeftStripAndF
     program.Terminate();
     EXPECT_EQ(program.ExitCode(), 0);
     EXPECT_TRUE(fs::is_empty(current));
+}
+
+// The buttons of the shipped image window's strips: the left strip's, then the bottom strip's.
+constexpr UINT kStripButtons[] = {35038, 35039, 35037, 35040, 35042, 35061, 35056, 35044, 35045,
+                                  35046, 35022, 35029, 35035, 35008, 35079, 35058, 35089, 35052,
+                                  35051, 35088, 35050, 35049, 35062, 35063, 35064, 35095, 35065,
+                                  35060, 35032, 35027, 35066, 35067, 35131, 35016, 35083, 35084};
+
+// What keeps the image window in front from showing both strips, their texts and every button of
+// them whole in the document area; empty when it shows them.
+std::string StripsNotWhole(UiDriverClient& driver) {
+    std::ostringstream why;
+    for (const char* strip : {"#LeftButtons", "#BottomButtons"}) {
+        const std::optional<WidgetPlace> place = driver.Place(kMain, kTitle, strip);
+        if (!place || !place->WhollyInSight())
+            why << strip << " not wholly in sight; ";
+        const DriverAnswer cut = driver.Cut(kMain, kTitle, strip);
+        if (!cut)
+            why << strip << ": " << cut << "; ";
+        for (const std::string& text : cut.fields)
+            why << "cut in " << strip << ": " << text << "; ";
+    }
+    for (const UINT id : kStripButtons) {
+        const std::optional<WidgetPlace> button =
+            driver.Place(kMain, kTitle, "#command" + std::to_string(id));
+        if (!button || !button->WhollyInSight())
+            why << "button " << id << " not wholly in sight; ";
+    }
+    return why.str();
+}
+
+// At the main window's first size the document area is narrower than the strips laid out in one column
+// and one row: the bottom strip takes a second row, and each image window a person opens beside the
+// others keeps the first one's size, in which both strips, their texts and every button show whole.
+TEST_F(QuorvelImageWindowLaunchTest, EveryNewImageWindowAtTheFirstSizeKeepsTheSizeItsStripsShowWholeIn) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "new-windows");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "#BottomButtons")); }));
+    const std::optional<WidgetPlace> first = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->WhollyInSight()) << "the first image window reaches out of the document area";
+    EXPECT_EQ(StripsNotWhole(m_driver), "");
+    for (int windows = 2; windows <= 4; ++windows) {
+        SCOPED_TRACE(windows);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+        ASSERT_TRUE(Eventually([&] {
+            return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[" + std::to_string(windows) + "]"));
+        }));
+        const std::optional<WidgetPlace> front = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+        ASSERT_TRUE(front);
+        EXPECT_EQ(front->whole.width, first->whole.width);
+        EXPECT_EQ(front->whole.height, first->whole.height);
+        EXPECT_TRUE(front->WhollyInSight()) << "image window " << windows << " reaches out of the area";
+        EXPECT_TRUE(Eventually([&] { return StripsNotWhole(m_driver).empty(); }, 10s))
+            << StripsNotWhole(m_driver);
+    }
+    Picture(m_driver, kMain, kTitle, "new-windows-fourth");
+    EndDecliningToSave(m_driver, *program);
 }
 
 } // namespace

@@ -767,7 +767,8 @@ TEST_F(FrameMirellViewerTest, ANewImageWindowGetsAViewerFrameInTheDocumentAreaAn
     CDescriptorSurface surface(&data);
     ASSERT_TRUE(surface.Initialize());
     // At the area's top right, 30 pixels from its edges and cascaded; one wider or higher than the area
-    // gets the area's room, so that the area shows it whole.
+    // gets the area's room, so that the area shows it whole, and one that fills the area cascades no
+    // further than the area shows it.
     const int wide = area.viewport()->width() + 100, high = area.viewport()->height() + 100;
     const struct { int width, height; } cases[] = {{300, 200}, {wide, 200}, {300, high}};
     for (const auto& c : cases) {
@@ -788,11 +789,15 @@ TEST_F(FrameMirellViewerTest, ANewImageWindowGetsAViewerFrameInTheDocumentAreaAn
         ASSERT_NE(frame, nullptr);
         ASSERT_EQ(area.subWindowList().size(), 1);
         EXPECT_EQ(area.subWindowList().front()->widget(), frame);
-        const int cascade = viewer->GetCascadeOffset();
-        const int width = std::min(c.width, area.viewport()->width() - 30 - 2 * cascade);
-        const int height = std::min(c.height, area.viewport()->height() - 30 - cascade);
-        const int left = area.viewport()->width() - 30 - cascade - width;
-        EXPECT_EQ(area.subWindowList().front()->geometry(), QRect(left, 30 + cascade, width, height));
+        const QRect placed = area.subWindowList().front()->geometry();
+        EXPECT_EQ(placed.size(), QSize(std::min(c.width, area.viewport()->width() - 30),
+                                       std::min(c.height, area.viewport()->height() - 30)));
+        EXPECT_TRUE(area.viewport()->rect().contains(placed)) << placed.x() << "," << placed.y();
+        if (placed.size() == QSize(c.width, c.height)) {
+            const int cascade = viewer->GetCascadeOffset();
+            EXPECT_EQ(placed.topLeft(),
+                      QPoint(area.viewport()->width() - 30 - cascade - c.width, 30 + cascade));
+        }
         EXPECT_EQ(surface.GetActiveViewFrame(), frame);
         ASSERT_NE(frame->GetLUTView(), nullptr);
 
