@@ -5,6 +5,11 @@
 #include "foundation/gui/DrawHelpers.h"
 #include "platform/texts/PaintedTexts.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -158,13 +163,17 @@ void CLButtonDrawStrategy::WriteText(CDC& dc, const std::wstring& text, COLORREF
     dc.SetBkMode(oldMode);
 }
 
-void CLButtonDrawStrategy::DrawRoundedFace(CDC& dc, COLORREF face, Relief relief) {
-    const COLORREF shadow = GetSysColor(COLOR_3DDKSHADOW);
+void CLButtonDrawStrategy::FillSurround(CDC& dc) {
     const LogBrush oldBrush = dc.SelectBrush(LogBrush{false, m_surroundColor});
     const LogPen oldPen = dc.SelectPen(SolidPen(m_surroundColor));
     dc.Rectangle(m_rect);
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
+}
+
+void CLButtonDrawStrategy::DrawRoundedFace(CDC& dc, COLORREF face, Relief relief) {
+    const COLORREF shadow = GetSysColor(COLOR_3DDKSHADOW);
+    FillSurround(dc);
     if (relief == Relief::Raised)
         ::DrawRoundedFace(dc, m_rect, 8, face, shadow, kWhite);
     else
@@ -189,12 +198,29 @@ void CLButtonDrawStrategy::DrawFlatFace(CDC& dc, Relief relief, int32_t bevelWid
     dc.SelectPen(oldPen);
 }
 
+void CLButtonDrawStrategy::DrawCheckedFaceOfStyle(CDC& dc) {
+    FillSurround(dc);
+    QStyleOptionToolButton option;
+    if (m_owner != nullptr)
+        option.initFrom(m_owner);
+    option.rect = ToQRect(m_rect);
+    option.state |= QStyle::State_On | QStyle::State_Sunken;
+    option.state.setFlag(QStyle::State_Enabled, m_enabled);
+    QPainter& painter = dc.Painter();
+    painter.save();
+    QStyle* style = m_owner != nullptr ? m_owner->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, m_owner);
+    painter.restore();
+}
+
 void CLButtonDrawStrategy::DrawLook(CDC& dc, const LookStyle& style, int32_t bevelWidth,
                                     bool roundedWhenFlat) {
     const bool rounded = m_faceStyle == 0 || (m_faceStyle == 1 && roundedWhenFlat);
     if (!rounded && m_faceStyle != 1)
         return;
-    if (rounded)
+    if (m_checkedFaceOfStyle && style.relief == Relief::Sunken)
+        DrawCheckedFaceOfStyle(dc);
+    else if (rounded)
         DrawRoundedFace(dc, style.roundedFace, style.relief);
     else
         DrawFlatFace(dc, style.relief, bevelWidth);

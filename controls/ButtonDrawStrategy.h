@@ -46,6 +46,9 @@ public:
     void SetImageKind(int32_t kind) { m_imageKind = kind; }
     // 0 rounded face, 1 flat bevelled face, others paint nothing.
     void SetFilled(int32_t faceStyle) { m_faceStyle = faceStyle; }
+    // The sunken looks (checked and pressed) take the face of the platform style's checked tool button
+    // in place of their own, so that a latch that tells of something running is plain to see.
+    void SetCheckedFaceOfStyle(bool on) { m_checkedFaceOfStyle = on; }
     void SetFillColor(COLORREF color) { m_faceColor = color; }
     void SetHoverColor(COLORREF color) { m_hoverColor = color; }
     void SetPressedColor(COLORREF color) { m_pressedColor = color; }
@@ -126,8 +129,11 @@ private:
     // Where a text of the extent written at the point lies, by the text alignment.
     QRect TextPlace(POINT at, SIZE extent) const;
     void WriteText(CDC& dc, const std::wstring& text, COLORREF color, bool mainRule);
+    // The whole drawing rectangle in the surround colour, under a face that leaves its corners.
+    void FillSurround(CDC& dc);
     void DrawRoundedFace(CDC& dc, COLORREF face, Relief relief);
     void DrawFlatFace(CDC& dc, Relief relief, int32_t bevelWidth);
+    void DrawCheckedFaceOfStyle(CDC& dc);
 
     void DrawTransparentBitmap(COLORREF background, CDC& dc, const QImage& bitmap, const RECT& rect);
     void DrawDisabledBitmap(COLORREF background, CDC& dc, const QImage& bitmap, const RECT& rect);
@@ -146,6 +152,7 @@ private:
     std::wstring m_text;
     int32_t m_imageKind = ImageNone;
     int32_t m_faceStyle = 0;
+    bool m_checkedFaceOfStyle = false;
     std::unique_ptr<CEnhMetaFile> m_metafile;
     QImage m_upBitmap;
     QImage m_downBitmap;

@@ -488,6 +488,7 @@ void CFrameMain::CreateWorkspace() {
         button.SetExtraIds({cell});
         cell += 2;
         button.SetFont(PoolButtonFont());
+        button.SetCheckedFaceOfStyle(true);
         acquire->AddButtonCopy(button);
     }
     acquire->SetBuiltIn(true);

@@ -205,6 +205,8 @@ void CDescriptorControl::UpdateButton() {
             button->SetBitmapKind5(m_firstBitmap, m_secondBitmap, cell.left, cell.top, cell.right,
                                    cell.bottom);
         button->SetAutoToggle(m_bAutoToggle);
+        if (CLButtonDrawStrategy* painter = button->Painter())
+            painter->SetCheckedFaceOfStyle(m_bCheckedFaceOfStyle);
         button->SetText(Wide(m_text));
         button->SetSubText(Wide(m_subText));
         button->SetTextFormat(m_textFormat);
@@ -347,6 +349,7 @@ std::unique_ptr<CDescriptorControl> CDescriptorControl::CopyFor(bool editMode, i
     copy->m_textColor = m_textColor;
     copy->m_subTextColor = m_subTextColor;
     copy->m_bAutoToggle = m_bAutoToggle;
+    copy->m_bCheckedFaceOfStyle = m_bCheckedFaceOfStyle;
     copy->m_extraIds = m_extraIds;
     copy->SetFont(m_font);
     copy->m_helpText = m_helpText;

@@ -79,6 +79,9 @@ public:
     bool IsEnabled() const { return m_bEnabled; }
     void SetAutoToggle(bool autoToggle) { m_bAutoToggle = autoToggle; }
     bool IsAutoToggle() const { return m_bAutoToggle; }
+    // Its latched look is the platform style's checked tool button: the latch of a scan that runs is
+    // plain to see.
+    void SetCheckedFaceOfStyle(bool on) { m_bCheckedFaceOfStyle = on; }
     void SetEditMode(bool on) { m_bEditMode = on; }
     bool IsEditMode() const { return m_bEditMode; }
     // Copies the font's record into the button's own font.
@@ -160,6 +163,7 @@ private:
     COLORREF m_subTextColor = 0;
     bool m_bEnabled = true;
     bool m_bAutoToggle = true;
+    bool m_bCheckedFaceOfStyle = false;
     bool m_bEditMode = false;
     LOGFONTW m_font{};
     mutable CFont m_ownFont;

@@ -9,7 +9,9 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -423,6 +425,54 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASingleScanDuringALiveScanSaysItStoppedItAn
     // The image window fills the document area, so that the whole picture shows.
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "acquire-live-then-single"));
+    EndDecliningToSave(m_driver, *program);
+}
+
+// The mean grey of the widget as the screen shows it, its picture kept among the artifacts; -1 without
+// a picture.
+double MeanGreySeen(UiDriverClient& driver, const std::string& widget, const std::string& name) {
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path file = folder / (name + ".png");
+    QImage picture;
+    if (!driver.Seen(kMain, kTitle, widget, file.string()) ||
+        !picture.load(QString::fromStdString(file.string())))
+        return -1.0;
+    double sum = 0.0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            sum += qGray(picture.pixel(x, y));
+    return sum / std::max(1, picture.width() * picture.height());
+}
+
+// While the live scan runs, the tool bar's Conti is a checked tool button in the platform style's look:
+// plainly darker than the raised button it is at rest, and latched as the driver reads it.
+TEST_F(QuorvelAcquisitionLaunchTest, ContiLooksPressedWhileTheLiveScanRuns) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "conti-look");
+    ASSERT_TRUE(program);
+    const char* conti = "#command36402";
+    const double resting = MeanGreySeen(m_driver, conti, "acquire-conti-resting");
+    ASSERT_GT(resting, 0.0);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, conti));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanContinuous; }));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, conti).Field(0) == "1"; }));
+    // The resting face is the lightest grey of the bar; the checked one is darker by far more than the
+    // few levels that part the bar's own looks.
+    constexpr double kPlainlyDarker = 10.0;
+    double live = -1.0;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            live = MeanGreySeen(m_driver, conti, "acquire-conti-live");
+            return live > 0.0 && live <= resting - kPlainlyDarker;
+        },
+        20s))
+        << "Conti's mean grey " << live << " while live, " << resting << " at rest";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, conti));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
+    EXPECT_TRUE(Eventually(
+        [&] { return std::abs(MeanGreySeen(m_driver, conti, "acquire-conti-stopped") - resting) < 2.0; },
+        20s));
     EndDecliningToSave(m_driver, *program);
 }
 
