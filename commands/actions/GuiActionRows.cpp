@@ -165,6 +165,7 @@ std::vector<SGuiActionRow> GuiActionRows() {
         // Zoom-in: the pressed button lets the operator mark the field of the next scan.
         Generic<CCmdEnableZoomIn>(kGuiActionZoomIn, kButtonLatched, true),
         Generic<CCmdEnableZoomIn>(kGuiActionZoomIn, kButtonReleased, false),
+        Generic<CCmdTellWhatZoomInNeeds>(kGuiActionZoomIn, kButtonClickedGreyed),
         Generic<CCmdUndoZoomIn>(kGuiActionUndoZoomIn, kButtonLatched),
     };
 }

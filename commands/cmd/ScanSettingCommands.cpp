@@ -5,6 +5,7 @@
 #include "commands/core/ErrorBox.h"
 #include "commands/core/MacroText.h"
 #include "foundation/LErrorPtr.h"
+#include "workspace/core/MessageBox.h"
 
 using namespace command_models;
 
@@ -182,6 +183,17 @@ void CCmdEnableZoomIn::Execute(bool) {
 bool CCmdEnableZoomIn::IsChecked(const NMHDR*) {
     CModelScanner* scanner = FindScanner();
     return scanner && scanner->IsZoomInEnabled();
+}
+
+CCmdTellWhatZoomInNeeds::CCmdTellWhatZoomInNeeds() {
+    m_sDescription = L"CCmdTellWhatZoomInNeeds";
+}
+
+void CCmdTellWhatZoomInNeeds::Execute(bool) {
+    ShowMessageBox(L"Z.In zooms into a detail of a square scan format in an xy scan mode, below the largest "
+                   L"zoom and while nothing is bleached.\n\nChoose a square format (Format, for example "
+                   L"512 x 512) and an xy mode (Mode) to zoom in.",
+                   nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconInformation);
 }
 
 CCmdUndoZoomIn::CCmdUndoZoomIn() {

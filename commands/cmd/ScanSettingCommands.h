@@ -230,6 +230,15 @@ private:
     bool m_bOn;
 };
 
+// Says what zooming in needs, for a click on the greyed Z.In: a greyed button alone does not tell why.
+class CCmdTellWhatZoomInNeeds : public CCommand {
+public:
+    CCmdTellWhatZoomInNeeds();
+    CCommand* Clone() override { return new CCmdTellWhatZoomInNeeds(); }
+    bool CanExecute(const NMHDR*) override { return true; }
+    void Execute(bool mode) override;
+};
+
 // Goes back on the last zoom: the ROI zoom's while ROI scanning is on, else the operator's zoom-in.
 class CCmdUndoZoomIn : public CCommand {
 public:

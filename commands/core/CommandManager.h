@@ -17,6 +17,8 @@ class CGUIAAction;
 constexpr int32_t kButtonDown = 1083;
 constexpr int32_t kButtonLatched = 1084;
 constexpr int32_t kButtonReleased = 1082;
+// A click on a greyed button.
+constexpr int32_t kButtonClickedGreyed = 128;
 constexpr int32_t kAnyEvent = -1;
 
 class CGuiActionRelation {

@@ -643,6 +643,30 @@ TEST_F(QuorvelAcquisitionLaunchTest, ZoomInMeasuresTheRectangleAgainstTheImageIt
     EndDecliningToSave(m_driver, *program);
 }
 
+// Z.In zooms into a detail of a square xy scan only: after a scan of 512 x 64 it stays greyed, and a click
+// on it says what it needs instead of doing nothing.
+TEST_F(QuorvelAcquisitionLaunchTest, AClickOnTheGreyedZoomInAfterAWideScanSaysWhatZoomingInNeeds) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "zoom-in-greyed");
+    ASSERT_TRUE(program);
+    const char* format = "Scan Format";
+    OpenPanel("Scan format...", format);
+    ASSERT_TRUE(m_driver.Click(kPanel, format, "QComboBox"));
+    ASSERT_TRUE(m_driver.Wait("QComboBoxPrivateContainer", ""));
+    ASSERT_TRUE(m_driver.Click("QComboBoxPrivateContainer", "", "QListView:512 * 64"));
+    ClosePanel(format, "@35263");
+    ScanThroughMenu("Single scan", 1);
+    ASSERT_TRUE(m_driver.Key({"Ctrl+B"}));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kInstrumentPanel));
+    const char* zoomIn = "#command35074";
+    ASSERT_TRUE(m_driver.Click(kPanel, kInstrumentPanel, zoomIn));
+    EXPECT_NE(AnswerOwnBox("Quorvel - Information", "OK").find("square scan format in an xy scan mode"),
+              std::string::npos);
+    EXPECT_EQ(m_driver.Checked(kPanel, kInstrumentPanel, zoomIn).Field(0), "0");
+    ClosePanel(kInstrumentPanel, "@35302");
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelAcquisitionLaunchTest, TheSeriesPanelKeepsEachTypedMark) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "marks");
