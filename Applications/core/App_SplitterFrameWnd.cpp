@@ -22,6 +22,12 @@ void CApp_SplitterFrameWnd::SetEntries(const std::vector<SEntry>& entries) {
     LayOut();
 }
 
+void CApp_SplitterFrameWnd::Place(const QRect& area) {
+    setGeometry(area);
+    if (m_pending)
+        LayOut();
+}
+
 std::vector<CApp_SplitterEntryWnd*> CApp_SplitterFrameWnd::GetPanes() const {
     std::vector<CApp_SplitterEntryWnd*> panes;
     for (const QPointer<CApp_SplitterEntryWnd>& pane : m_panes)
@@ -110,16 +116,6 @@ void CApp_SplitterFrameWnd::resizeEvent(QResizeEvent* event) {
         m_splitter->setGeometry(rect());
     if (m_singlePane)
         m_singlePane->setGeometry(rect());
-}
-
-void CApp_SplitterFrameWnd::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // Panes laid out while a hidden page held back its updates can stay held after the page let them go,
-    // and would then never be painted: shown, the frame's panes paint as the frame does.
-    for (QWidget* panes :
-         {static_cast<QWidget*>(m_splitter.data()), static_cast<QWidget*>(m_singlePane.data())})
-        if (panes && updatesEnabled() && !panes->updatesEnabled())
-            panes->setUpdatesEnabled(true);
 }
 
 void CApp_SplitterFrameWnd::paintEvent(QPaintEvent*) {

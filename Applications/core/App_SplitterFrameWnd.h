@@ -35,6 +35,10 @@ public:
     ~CApp_SplitterFrameWnd() override;
 
     void SetEntries(const std::vector<SEntry>& entries);
+    // Moves the frame and makes a layout that waited for an area at once, not at the frame's resize:
+    // Qt delivers the resize of a hidden frame late, possibly while it renders the frame with its
+    // painting held, and panes made then would stay held from painting.
+    void Place(const QRect& area);
     const std::vector<SEntry>& GetEntries() const { return m_entries; }
     // The panes shown now, row by row.
     std::vector<CApp_SplitterEntryWnd*> GetPanes() const;
@@ -45,7 +49,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -65,7 +65,7 @@ void CApp_SplitterVectorBuilder::Detach() {
 void CApp_SplitterVectorBuilder::SetRect(const RECT& rect) {
     CApp_ViewerLayouter::SetRect(rect);
     if (m_frame)
-        m_frame->setGeometry(ToQRect(rect));
+        m_frame->Place(ToQRect(rect));
 }
 
 void CApp_SplitterVectorBuilder::Draw(CDC& dc) {

@@ -6,6 +6,8 @@
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/Model.h"
 #include "automation/core/ModelImageViewerFace.h"
+#include "automation/documents/ModelExperiment.h"
+#include "automation/documents/ModelExperiments.h"
 #include "automation/imagecore/ImageManager.h"
 #include "automation/reports/App_QuantTable.h"
 #include "automation/reports/App_ROISet.h"
@@ -40,6 +42,15 @@ uint32_t ActiveExperimentID() {
     CModelImageViewerFace* viewer = application ? application->GetActiveImageViewer() : nullptr;
     const auto* experiment = viewer ? dynamic_cast<const CNDIDObject*>(viewer->GetDocument()) : nullptr;
     return experiment ? experiment->GetID() : 0;
+}
+
+bool IsExperimentOpen(uint32_t id) {
+    const CModelExperiments* experiments = CModelExperiments::GetInstance();
+    for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i)
+        if (const CModelExperiment* experiment = experiments->GetExperiment(i);
+            experiment && experiment->GetID() == id)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -201,7 +212,7 @@ void CApp_Validator_Quantification::Check() {
     int32_t frameEnd = 0;
     if (m_ids.FrameEndCount != 0)
         subject.GetValue(m_ids.FrameEndCount, frameEnd);
-    ForgetRegionsOfAnotherExperiment(subject);
+    ShowRegionsOfTheActiveExperiment(subject);
     CNDMultiDimImage* image = ActiveImage();
     // The frame count belongs to the description, so that every frame a scan ends computes again.
     const SImageDescription description{int32_t(m_imageHandle),
@@ -216,14 +227,31 @@ void CApp_Validator_Quantification::Check() {
     }
 }
 
-void CApp_Validator_Quantification::ForgetRegionsOfAnotherExperiment(CLSubject& subject) {
+void CApp_Validator_Quantification::ShowRegionsOfTheActiveExperiment(CLSubject& subject) {
+    std::erase_if(m_keptRegions, [](const auto& kept) { return !IsExperimentOpen(kept.first); });
     const uint32_t experiment = ActiveExperimentID();
     if (experiment == m_regionsExperiment)
         return;
+    CROIContainer& shown = m_roiSet->GetROIContainer();
+    CROIs& regions = *shown.GetROIs();
+    const bool changed = shown.HasROIs() || m_keptRegions.count(experiment) != 0;
+    shown.ClearSelection();
+    if (m_regionsExperiment != 0 && IsExperimentOpen(m_regionsExperiment) && shown.HasROIs()) {
+        std::vector<std::unique_ptr<CROI>>& kept = m_keptRegions[m_regionsExperiment];
+        for (CROI* roi : regions)
+            kept.emplace_back(roi);
+        regions.RemoveAll();
+    } else {
+        regions.DeleteAll();
+    }
     m_regionsExperiment = experiment;
-    CROIContainer& regions = m_roiSet->GetROIContainer();
-    if (!regions.HasROIs())
+    if (const auto own = m_keptRegions.find(experiment); own != m_keptRegions.end()) {
+        for (std::unique_ptr<CROI>& roi : own->second)
+            regions.AddTail(roi.release());
+        m_keptRegions.erase(own);
+    }
+    if (!changed)
         return;
-    regions.DeleteAllROIs();
+    shown.IncrementChangeCount();
     subject.SetValue(m_ids.ROI_ROISetDesc, SROISetDescription{m_roiSetId, m_roiSet->GetChangeStamp()});
 }

@@ -8,6 +8,7 @@
 #include "foundation/LSubjectValidator.h"
 #include "platform/wintypes.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ class CApp_QuantiMathToolDescription;
 class CApp_QuantTable;
 class CApp_ROISet;
 class CLSubject;
+class CROI;
 struct SInputImage;
 
 class CApp_SubValidator_Quantification : public CLSubjectValidator {
@@ -95,9 +97,10 @@ protected:
     void Check() override;
 
 private:
-    // The regions were drawn on an image of one experiment: once the active window shows another
-    // experiment, or none, they are deleted and their readers told.
-    void ForgetRegionsOfAnotherExperiment(CLSubject& subject);
+    // The regions belong to the experiment they were drawn on: once the active window shows another
+    // experiment, those shown are kept aside for theirs and the other experiment's own come back (none
+    // drawn without an experiment is kept), and their readers are told. Those of a closed experiment go.
+    void ShowRegionsOfTheActiveExperiment(CLSubject& subject);
 
     SApp_QuantParamIDs m_ids;
     CString m_name;
@@ -108,5 +111,7 @@ private:
     LONG m_imageHandle = 0;
     bool m_firstRun = true;
     uint32_t m_regionsExperiment = 0;
+    // The regions of the open experiments that the active window does not show, by experiment number.
+    std::map<uint32_t, std::vector<std::unique_ptr<CROI>>> m_keptRegions;
     std::unique_ptr<CLSubjectValidator> m_subValidator;
 };

@@ -274,7 +274,8 @@ bool InFront(const QWidget& widget) {
 }
 
 // A selector may end in "[n]" to name the n-th of the widgets it matches, counted from 1 in the window's
-// order of its widgets: a row of boxes alike, such as the detectors' Active boxes, is told apart so.
+// order of its widgets: a row of boxes alike, such as the detectors' Active boxes, is told apart so, and
+// so are entries of one text in a list or tree, such as two experiments' images of one name.
 std::optional<Target> FindTarget(QWidget& window, const QString& whole) {
     static const QRegularExpression kOrdinal(QStringLiteral("\\[([1-9][0-9]*)\\]$"));
     const QRegularExpressionMatch ordinal = kOrdinal.match(whole);
@@ -344,9 +345,11 @@ std::optional<Target> FindTarget(QWidget& window, const QString& whole) {
                     QRect area = view->visualRect(index);
                     area.setWidth(std::min(area.width(), view->sizeHintForIndex(index).width()));
                     const QItemSelectionModel* selection = view->selectionModel();
-                    return Target{view->viewport(), area.center(),
-                                  view->isEnabled() && (index.flags() & Qt::ItemIsEnabled) != 0, area,
-                                  selection != nullptr && selection->isSelected(index)};
+                    if (const std::optional<Target> taken =
+                            take(Target{view->viewport(), area.center(),
+                                        view->isEnabled() && (index.flags() & Qt::ItemIsEnabled) != 0, area,
+                                        selection != nullptr && selection->isSelected(index)}))
+                        return taken;
                 }
         }
         const QStringList shown = TextOf(*widget);

@@ -11,7 +11,7 @@
 // where the text is what a person reads on it (without "&" marks and shortcuts); a menu entry, a tab or a
 // visible item of a list or tree counts as a widget with its text. The control id names the fields of
 // panels and dialogs that show no text of their own to tell them apart. Any of them may end in "[n]"
-// for the n-th widget it matches, counted from 1, where several alike stand in a row.
+// for the n-th widget (or entry, or item) it matches, counted from 1, where several alike stand in a row.
 //   wait <class> <title> <ms>          a visible window, once there: "ok <class>\t<title>"
 //   gone <class> <title> <ms>          no such visible window any more
 //   windows                            "ok" and each visible window's class, title and 1 or 0 (enabled)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -100,6 +101,31 @@ TEST_F(SplitterVectorBuilderTest, AFrameWithoutAreaLaysOutAtItsFirstSize) {
     EXPECT_FALSE(frame.IsPending());
     EXPECT_EQ(frame.GetColumnCount(), 2);
     EXPECT_EQ(ViewersOf(frame.GetPanes()), (std::vector<CApp_ViewerLayouter*>{&a, &b}));
+}
+
+// A frame first laid out without area on a hidden page, then given its size there, as an application's
+// page is arranged before it is shown: a picture of the window, which delivers the hidden frame's late
+// size while Qt holds the frame's painting, leaves no part of the layout held once the page shows.
+TEST_F(SplitterVectorBuilderTest, AFramePlacedOnAHiddenPagePaintsAllItsPanesOnceThePageIsShown) {
+    QWidget page(window.get());
+    page.hide();
+    CApp_ViewerWnd host(false, false, &page);
+    host.setGeometry(0, 0, 0, 0);
+    host.show();
+    CApp_SplitterVectorBuilder builder(1, false);
+    builder.SetRowPanes(0, {&a, &b}, false);
+    host.SetViewer(&builder);
+    ASSERT_TRUE(builder.GetFrame() && builder.GetFrame()->IsPending());
+    host.MoveTo(RECT{0, 0, 200, 100});
+    window->grab();
+    page.resize(window->size());
+    page.show();
+    QApplication::processEvents();
+
+    ASSERT_EQ(builder.GetPanes().size(), 2u);
+    for (const QWidget* part : builder.GetFrame()->findChildren<QWidget*>())
+        EXPECT_TRUE(part->updatesEnabled()) << part->metaObject()->className();
+    host.SetViewer(nullptr);
 }
 
 TEST_F(SplitterVectorBuilderTest, OneEntryIsAPlainPaneAndMoreThanFiftyShowNothing) {

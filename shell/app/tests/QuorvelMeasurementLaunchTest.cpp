@@ -725,6 +725,128 @@ TEST_F(QuorvelMeasurementLaunchTest, TheHistogramNeitherListsNorDrawsTheRegionsO
     End(*program);
 }
 
+// The outline's part between two fractions of the picture's width.
+std::vector<std::vector<bool>> Between(std::vector<std::vector<bool>> mask, double left, double right) {
+    for (std::vector<bool>& row : mask)
+        for (size_t x = 0; x < row.size(); ++x)
+            row[x] =
+                row[x] && x >= size_t(left * double(row.size())) && x < size_t(right * double(row.size()));
+    return mask;
+}
+
+// Each experiment keeps the histogram's regions drawn on its own image: a rectangle on the first
+// experiment's image is neither listed nor drawn while the second's image is chosen in the experiment
+// tree, the second's own ellipse shows there instead, and the rectangle comes back with the first's
+// image. Closed, the first experiment takes its rectangle with it.
+TEST_F(QuorvelMeasurementLaunchTest, TheHistogramShowsTheRegionsOfTheChosenImagesExperiment) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "measure");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 0; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ScanOnce());
+    ASSERT_NO_FATAL_FAILURE(OpenTheHistogram());
+    const char* viewer = "#QuantificationViewer";
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto seen = [&](const std::string& step, QImage& picture) {
+        const fs::path path = folder / ("measure-experiments-" + step + ".png");
+        return m_driver.Seen(kMain, kTitle, viewer, path.string()) &&
+               picture.load(QString::fromStdString(path.string()));
+    };
+    // Both images show the same test pattern: any new green is a region's outline, a rectangle's left
+    // of the middle and an ellipse's right of it.
+    QImage plain;
+    ASSERT_TRUE(Eventually([&] { return seen("0-plain", plain); }));
+    const double middle = 0.6;
+    const auto outlines = [&](const std::string& step) {
+        QImage after;
+        if (!seen(step, after))
+            return std::pair<OutlineRuns, OutlineRuns>{{-1, -1, -1, -1}, {-1, -1, -1, -1}};
+        const std::vector<std::vector<bool>> added = NewGreen(plain, after);
+        return std::pair{RunsOf(Between(added, 0.0, middle)), RunsOf(Between(added, middle, 1.0))};
+    };
+    const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, viewer);
+    ASSERT_TRUE(place);
+    const double boxWidth = 0.15 * place->whole.width, boxHeight = 0.3 * place->whole.height;
+    const auto rectangle = [&](const OutlineRuns& runs) { return runs.longestAcross >= 0.9 * boxWidth; };
+    const auto ellipse = [&](const OutlineRuns& runs) {
+        return runs.rows >= 0.9 * boxHeight && runs.longestAcross < 0.5 * boxWidth;
+    };
+    const auto none = [](const OutlineRuns& runs) { return runs.rows == 0; };
+    // The regions that the statistics page offers beside the whole frame.
+    const auto offered = [&] {
+        std::vector<std::string> regions;
+        if (!m_driver.Click(kMain, kTitle, ":Statistics") ||
+            !Eventually([&] { return m_driver.Text(kMain, kTitle, ":Whole Frame").ok; }, 20s))
+            return std::vector<std::string>{"no statistics"};
+        for (const char* region : {"ROI 1", "ROI 2"})
+            if (m_driver.Text(kMain, kTitle, std::string(":") + region).ok)
+                regions.emplace_back(region);
+        m_driver.Click(kMain, kTitle, ":Viewer");
+        return regions;
+    };
+    const auto choose = [&](const char* image) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, std::string("QTreeWidget:Image001 (512 KB)") + image))
+            << image;
+    };
+    const auto draw = [&](const char* button, double left) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, button)) << button;
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, viewer, left, 0.3, left + 0.15, 0.6)) << button;
+    };
+    const char *first = "[1]", *second = "[2]";
+
+    ASSERT_NO_FATAL_FAILURE(choose(first));
+    ASSERT_NO_FATAL_FAILURE(draw("#command30013", 0.3));
+    EXPECT_TRUE(Eventually([&] { return rectangle(outlines("1-first").first); }, 20s))
+        << outlines("1-first").first;
+    EXPECT_EQ(offered(), std::vector<std::string>{"ROI 1"});
+
+    ASSERT_NO_FATAL_FAILURE(choose(second));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const auto [left, right] = outlines("2-second");
+            return none(left) && none(right);
+        },
+        20s))
+        << outlines("2-second").first << "; " << outlines("2-second").second;
+    EXPECT_EQ(offered(), std::vector<std::string>{});
+    ASSERT_NO_FATAL_FAILURE(draw("#command30014", 0.64));
+    EXPECT_TRUE(Eventually([&] { return ellipse(outlines("3-second-drawn").second); }, 20s))
+        << outlines("3-second-drawn").second;
+
+    ASSERT_NO_FATAL_FAILURE(choose(first));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const auto [left, right] = outlines("4-first-again");
+            return rectangle(left) && none(right);
+        },
+        20s))
+        << outlines("4-first-again").first << "; " << outlines("4-first-again").second;
+    EXPECT_EQ(offered(), std::vector<std::string>{"ROI 1"});
+    Picture(kMain, kTitle, "experiments-4-first-again");
+
+    // Closed without keeping it: the second experiment's image shows its own ellipse alone.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Quorvel - Question"));
+    ASSERT_TRUE(m_driver.Click("QDialog", "Quorvel - Question", "QPushButton:No"));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget").fields.size() == 3; }, 20s))
+        << m_driver.Text(kMain, kTitle, "QTreeWidget");
+    ASSERT_NO_FATAL_FAILURE(choose(""));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const auto [left, right] = outlines("5-first-closed");
+            return none(left) && ellipse(right);
+        },
+        20s))
+        << outlines("5-first-closed").first << "; " << outlines("5-first-closed").second;
+    EXPECT_EQ(offered(), std::vector<std::string>{"ROI 1"});
+    Picture(kMain, kTitle, "experiments-5-first-closed");
+    End(*program);
+}
+
 // The image window's histogram counts its regions together, a pixel inside two of them twice: its table
 // heads the counts with every region's name, and the count is the sum of what each region alone counts.
 TEST_F(QuorvelMeasurementLaunchTest, TheImageWindowsHistogramNamesEveryRegionItCountsTogether) {

@@ -290,24 +290,32 @@ TEST_F(UiDriverTest, TheLatchOfACheckBoxAndOfAnOwnerDrawnToggleFollowsEachClick)
     });
 }
 
-// Boxes alike in a row are told apart by their place among them: "[n]" counts from 1 in the window's
-// order of its widgets; one beyond the last names nothing.
-TEST_F(UiDriverTest, TheNthOfWidgetsAlikeIsClickedByItsPlaceInTheRow) {
+// Boxes alike in a row, and entries of one text in a list, are told apart by their place among them:
+// "[n]" counts from 1 in the window's order of its widgets and a list's order of its entries; one beyond
+// the last names nothing.
+TEST_F(UiDriverTest, TheNthOfWidgetsOrEntriesAlikeIsClickedByItsPlace) {
     std::vector<QCheckBox*> boxes;
     for (int index = 0; index < 3; ++index) {
         boxes.push_back(new QCheckBox("Active", m_window.get()));
         boxes.back()->setGeometry(10 + 60 * index, 60, 55, 24);
         boxes.back()->show();
     }
+    auto* list = new QListWidget(m_window.get());
+    list->setGeometry(10, 100, 150, 90);
+    list->addItems({"Image001", "other", "Image001"});
+    list->show();
     Drive([](UiDriverClient& driver) {
         ASSERT_TRUE(driver.Wait("QMainWindow", "Main", 5s));
         EXPECT_TRUE(driver.Click("QMainWindow", "Main", "QCheckBox:Active[3]"));
         EXPECT_TRUE(driver.Click("QMainWindow", "Main", "QCheckBox[2]"));
         EXPECT_FALSE(driver.Click("QMainWindow", "Main", "QCheckBox:Active[4]"));
+        EXPECT_TRUE(driver.Click("QMainWindow", "Main", "QListWidget:Image001[2]"));
+        EXPECT_FALSE(driver.Click("QMainWindow", "Main", "QListWidget:Image001[3]"));
     });
     EXPECT_FALSE(boxes[0]->isChecked());
     EXPECT_TRUE(boxes[1]->isChecked());
     EXPECT_TRUE(boxes[2]->isChecked());
+    EXPECT_EQ(list->currentRow(), 2);
 }
 
 TEST_F(UiDriverTest, AClickGoesToTheWidgetOfItsNameThatIsNotCovered) {
