@@ -6,6 +6,7 @@
 #include "foundation/gui/Axis2D.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/dc/DC.h"
+#include "platform/texts/PaintedTexts.h"
 #include "workspace/core/ColorFactory.h"
 
 #include <QPainter>
@@ -181,10 +182,17 @@ void CApp_LUTWnd::DrawAxis(QPainter& painter) {
         axis.m_end = POINT{left + 2, 0};
         axis.m_tickDirection = POINT{1, 0};
         axis.m_color = 0;
+        // The labels of the range's ends stand inside the strip, whole.
+        axis.m_labelArea = RECT{0, 0, width(), height()};
         axis.SetMin(minimum * scale);
         axis.SetMax(maximum * scale);
         axis.SetAutoTicks(true);
         axis.Draw(dc);
+        // The labels tell the check of texts a person cannot read where they were painted.
+        QList<QPair<QString, QRect>> labels;
+        for (const C2DAxis::SLabel& label : axis.DrawnLabels())
+            labels.push_back({QString::fromStdWString(label.text), ToQRect(label.box)});
+        platform::RecordPaintedTexts(*this, rect(), labels);
     }
     CString label = m_range.GetMinimum().GetUnitText();
     if (decade != 0)

@@ -30,6 +30,8 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGridColour = RGB(215, 215, 215);
 constexpr int32_t kRequestedTicks = 12;
+// Between a title and the labels or the plot below it.
+constexpr LONG kTextGap = 2;
 constexpr uint32_t kMaxBins = 1000;
 constexpr int32_t kColourBarEntries = 4096;
 
@@ -79,6 +81,20 @@ std::wstring ChooseSaveFile(const wchar_t* title, const wchar_t* filter, const C
     options.overwritePrompt = true;
     std::wstring path = options.path;
     return platform::DoFileDialog(options, path) == IDOK ? path : std::wstring();
+}
+
+// The labelled value axis from the low end's pixel to the high end's, its labels left of it.
+void SetUpValueAxis(C2DAxis& axis, const CChartValueScale& scale, POINT low, POINT high, int32_t ticks,
+                    int32_t fontHeight) {
+    axis.SetDefaults();
+    axis.m_tickDirection = POINT{-2, 0};
+    axis.m_tickLength = 2;
+    axis.m_fontHeight = fontHeight;
+    axis.m_color = kBlack;
+    axis.m_centredTicks = false;
+    axis.m_drawMinorTicks = false;
+    axis.m_drawEnd = false;
+    scale.ApplyTo(axis, low, high, ticks);
 }
 
 } // namespace
@@ -357,7 +373,8 @@ bool CApp_DrawGraph::Draw(CDC& dc, const RECT& rect, bool showRangeMarker) {
     buffer->RestoreDC(-1);
 
     DrawPlot(*buffer, layout, showRangeMarker);
-    DrawAxes(*buffer, layout.yLabelColumn, layout.xLabelBand);
+    DrawAxes(*buffer, layout);
+    DrawHead(*buffer, layout.headStrip);
     DrawColourBar(*buffer, layout.colourBar);
     m_buffer.ReleaseDC();
 
@@ -376,31 +393,44 @@ bool CApp_DrawGraph::Draw(CDC& dc, const RECT& rect, bool showRangeMarker) {
 }
 
 CApp_DrawGraph::SLayout CApp_DrawGraph::ComputeLayout(CDC& dc, const RECT& client) const {
-    dc.SaveDC();
-    dc.SelectFont(m_labelFont);
-    CString widest;
-    widest.Format(L"-%f", 0.0);
-    const LONG L = dc.GetTextExtent(widest.GetString()).cx;
-    dc.RestoreDC(-1);
     RECT r = NormalizedRect(client);
     r.left += 2;
     r.top += 4;
     r.right -= 2;
     r.bottom -= 2;
+    dc.SaveDC();
+    dc.SelectFont(m_captionFont);
+    const LONG captionHeight = m_caption.IsEmpty() ? 0 : dc.GetTextExtent(m_caption.GetString()).cy;
+    dc.SelectFont(m_labelFont);
+    const LONG labelHeight = dc.GetTextExtent(L"0").cy;
+    // The head line above the plot holds the value axis's title and the caption, clear of the curves;
+    // the top label stands centred on the plot's top edge below it.
+    const LONG headBottom = r.top + std::max(labelHeight, captionHeight) + kTextGap;
+    const LONG plotTop = headBottom + labelHeight / 2;
+    const LONG plotBottom = r.bottom - 40;
     SLayout layout;
-    const LONG plotLeft = r.left + 20 + L;
-    layout.yLabelColumn = RECT{r.left + 20, r.top, plotLeft, r.bottom - 40};
-    layout.plot = RECT{plotLeft, r.top, r.right - 20, r.bottom - 40};
+    layout.valueTicks = CChartValueScale::TickCountFor(plotBottom - plotTop, labelHeight, kRequestedTicks);
+    // The label column is as wide as its widest label and the tick beside it.
+    C2DAxis axis;
+    SetUpValueAxis(axis, ValueScale(), POINT{0, plotBottom}, POINT{0, plotTop}, layout.valueTicks,
+                   -m_labelFont.height);
+    LONG widest = 0;
+    for (const C2DAxis::SLabel& label : axis.Labels(dc))
+        widest = std::max(widest, Width(label.box));
+    dc.RestoreDC(-1);
+    const LONG plotLeft = r.left + 20 + widest + LONG(axis.m_tickLength) + 2;
+    layout.headStrip = RECT{r.left + 20, r.top, r.right - 20, headBottom};
+    layout.yLabelColumn = RECT{r.left + 20, headBottom, plotLeft, plotBottom};
+    layout.plot = RECT{plotLeft, plotTop, r.right - 20, plotBottom};
     layout.xLabelBand = RECT{plotLeft, r.bottom - 40, r.right - 20, r.bottom - 20};
     const RECT& plot = layout.plot;
-    layout.topStrip = RECT{plot.left + 5, plot.top, plot.right - 5, plot.top + 20};
     layout.bottomStrip = RECT{plot.left, plot.bottom - 20, plot.right, plot.bottom};
     layout.scrollWindow = RECT{plotLeft, r.bottom - 18, r.right - 20, r.bottom};
     layout.readoutBand = RECT{plotLeft, r.bottom - 18, r.right - 20, r.bottom - 2};
     if (m_colourBarMode == eColourBarBelow)
         layout.colourBar = RECT{plotLeft, r.bottom - 13, r.right - 20, r.bottom - 5};
     else if (m_colourBarMode == eColourBarLeft)
-        layout.colourBar = RECT{r.left + 5, r.top, r.left + 15, r.bottom - 40};
+        layout.colourBar = RECT{r.left + 5, plotTop, r.left + 15, plotBottom};
     return layout;
 }
 
@@ -411,11 +441,6 @@ void CApp_DrawGraph::DrawPlot(CDC& dc, const SLayout& layout, bool showRangeMark
     dc.SelectPen(LogPen{PS_SOLID, 1, kWhite});
     dc.SelectBrush(LogBrush{false, kWhite});
     dc.Rectangle(plot);
-    dc.SelectFont(m_captionFont);
-    dc.SetTextColor(m_captionColour);
-    dc.SetBkMode(TRANSPARENT);
-    dc.DrawText(m_caption.GetString(), RECT{plot.left, plot.top, plot.right, plot.bottom / 2},
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.RestoreDC(-1);
 
     m_transform.SetRect(plot, false);
@@ -462,12 +487,11 @@ void CApp_DrawGraph::DrawPlot(CDC& dc, const SLayout& layout, bool showRangeMark
         dc.FillSolidRect(layout.readoutBand, kWhite);
     }
     DrawEventMarks(dc, plot);
-    DrawGrid(dc, plot);
+    DrawGrid(dc, plot, layout.valueTicks);
     if (m_zoomRect && m_markerLayer.ContainsObject(m_zoomRect.get()))
         m_zoomRect->Paint(dc);
     m_curveLayer.Paint(dc);
     DrawXUnitLabel(dc, layout.bottomStrip);
-    DrawYUnitLabel(dc, layout.topStrip);
     m_curveLayer.GetObjectList().RemoveAll();
     m_snapRequest = false;
     dc.RestoreDC(-1);
@@ -495,7 +519,7 @@ CChartValueScale CApp_DrawGraph::ValueScale() const {
     return CChartValueScale(m_yMin, m_yMax);
 }
 
-void CApp_DrawGraph::DrawGrid(CDC& dc, const RECT& plot) {
+void CApp_DrawGraph::DrawGrid(CDC& dc, const RECT& plot, int32_t valueTicks) {
     const LONG width = Width(plot);
     const LONG height = Height(plot);
     m_axis.SetDefaults();
@@ -508,14 +532,15 @@ void CApp_DrawGraph::DrawGrid(CDC& dc, const RECT& plot) {
     m_axis.m_drawMinorTicks = false;
     // The plot's top is the room above the highest value, no value of its own.
     m_axis.m_drawEnd = false;
-    ValueScale().ApplyTo(m_axis, POINT{plot.right, plot.bottom}, POINT{plot.right, plot.top},
-                         kRequestedTicks);
+    ValueScale().ApplyTo(m_axis, POINT{plot.right, plot.bottom}, POINT{plot.right, plot.top}, valueTicks);
     m_axis.Draw(dc);
 
     const int32_t e = PrefixDecade(m_xMax);
     m_axis.m_drawEnd = true;
     m_axis.m_start = POINT{plot.left, plot.top};
     m_axis.m_end = POINT{plot.right, plot.top};
+    // The x axis keeps the full count of ticks; the y axis's count follows the plot's height.
+    m_axis.m_tickCount = kRequestedTicks;
     m_axis.SetAutoTicks(true);
     m_axis.m_min = m_xMin.GetValue() * PowerOfTen(-e);
     m_axis.SetMax(m_xMax.GetValue() * PowerOfTen(-e));
@@ -524,24 +549,16 @@ void CApp_DrawGraph::DrawGrid(CDC& dc, const RECT& plot) {
     m_axis.Draw(dc);
 }
 
-void CApp_DrawGraph::DrawAxes(CDC& dc, const RECT& yColumn, const RECT& xBand) {
-    RECT column = NormalizedRect(yColumn);
+void CApp_DrawGraph::DrawAxes(CDC& dc, const SLayout& layout) {
+    RECT column = NormalizedRect(layout.yLabelColumn);
     column.right -= 1;
-    RECT band = NormalizedRect(xBand);
+    RECT band = NormalizedRect(layout.xLabelBand);
     band.right -= 1;
 
-    const POINT bottom{column.right, column.bottom};
-    const POINT top{column.right, column.top};
-    m_axis.SetDefaults();
-    m_axis.m_tickDirection = POINT{-2, 0};
-    m_axis.m_tickLength = 2;
+    const POINT bottom{column.right, layout.plot.bottom};
+    const POINT top{column.right, layout.plot.top};
+    SetUpValueAxis(m_axis, ValueScale(), bottom, top, layout.valueTicks, -m_labelFont.height);
     m_axis.m_labelArea = column;
-    m_axis.m_fontHeight = -m_labelFont.height;
-    m_axis.m_color = kBlack;
-    m_axis.m_centredTicks = false;
-    m_axis.m_drawMinorTicks = false;
-    m_axis.m_drawEnd = false;
-    ValueScale().ApplyTo(m_axis, bottom, top, kRequestedTicks);
     m_axis.Draw(dc);
     KeepAxisLabels();
     // The axis starts at its first tick; its line runs along the whole plot.
@@ -557,6 +574,7 @@ void CApp_DrawGraph::DrawAxes(CDC& dc, const RECT& yColumn, const RECT& xBand) {
     m_axis.m_drawEnd = true;
     m_axis.m_start = POINT{band.left, band.top};
     m_axis.m_end = POINT{band.right, band.top};
+    m_axis.m_tickCount = kRequestedTicks;
     m_axis.SetAutoTicks(true);
     m_axis.m_min = m_xMin.GetValue() * PowerOfTen(-e);
     m_axis.SetMax(m_xMax.GetValue() * PowerOfTen(-e));
@@ -575,16 +593,20 @@ void CApp_DrawGraph::KeepAxisLabels() {
         m_paintedTexts.push_back(SPaintedText{label.text, label.box});
 }
 
-void CApp_DrawGraph::DrawAxisTitle(CDC& dc, const std::wstring& text, POINT at, bool rightAligned) {
+RECT CApp_DrawGraph::DrawTitle(CDC& dc, const LogFont& font, COLORREF colour, const std::wstring& text,
+                               POINT at, bool rightAligned) {
     dc.SaveDC();
-    dc.SelectFont(m_labelFont);
+    dc.SelectFont(font);
+    dc.SetTextColor(colour);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     dc.SetBkMode(TRANSPARENT);
     const SIZE extent = dc.GetTextExtent(text);
     const LONG left = rightAligned ? at.x - extent.cx : at.x;
     dc.TextOut(left, at.y, text);
     dc.RestoreDC(-1);
-    m_paintedTexts.push_back(SPaintedText{text, RECT{left, at.y, left + extent.cx, at.y + extent.cy}});
+    const RECT place{left, at.y, left + extent.cx, at.y + extent.cy};
+    m_paintedTexts.push_back(SPaintedText{text, place});
+    return place;
 }
 
 void CApp_DrawGraph::DrawXUnitLabel(CDC& dc, const RECT& strip) {
@@ -592,26 +614,29 @@ void CApp_DrawGraph::DrawXUnitLabel(CDC& dc, const RECT& strip) {
     m_xMax.FormatValue(number, unit, CQuantity::kModeAuto, PrefixDecade(m_xMax), 5, 2);
     if (unit.IsEmpty() && m_indexAxis)
         unit = L"Ch";
-    if (unit.IsEmpty())
-        return;
-    DrawAxisTitle(dc, (L"[" + unit + L"]").GetString(), POINT{strip.right, strip.top}, true);
+    const CString title = ChartAxisTitle(CString(), unit);
+    if (!title.IsEmpty())
+        DrawTitle(dc, m_labelFont, kBlack, title.GetString(), POINT{strip.right, strip.top}, true);
 }
 
-void CApp_DrawGraph::DrawYUnitLabel(CDC& dc, const RECT& strip) {
-    const int32_t e = ValueScale().GetDecade();
-    CString number, unit;
-    m_yMax.FormatValue(number, unit, CQuantity::kModeAuto, e, 5, 2);
-    if (m_yMax.GetUnit().IsDimensionless() && e != 0)
-        unit.Format(L"10^ %d", int(e));
-    CString text;
-    if (!m_yName.IsEmpty() && !unit.IsEmpty())
-        text = m_yName + L"*[" + unit + L"]";
-    else if (!unit.IsEmpty())
-        text = L"[" + unit + L"]";
-    else if (!m_yName.IsEmpty())
-        text = L"[" + m_yName + L"]";
-    if (!text.IsEmpty())
-        DrawAxisTitle(dc, text.GetString(), POINT{strip.left, strip.top}, false);
+void CApp_DrawGraph::DrawHead(CDC& dc, const RECT& strip) {
+    // The value axis's title over its labels, as the image window's charts name the quantity and the
+    // factor the labels count in.
+    const CString title = ChartAxisTitle(m_yName, ValueScale().GetUnitText());
+    LONG captionLeft = strip.left;
+    if (!title.IsEmpty())
+        captionLeft =
+            DrawTitle(dc, m_labelFont, kBlack, title.GetString(), POINT{strip.left, strip.top}, false).right +
+            dc.GetTextExtent(L"0").cx;
+    if (m_caption.IsEmpty())
+        return;
+    // The caption in the middle of the rest of the line.
+    dc.SaveDC();
+    dc.SelectFont(m_captionFont);
+    const SIZE extent = dc.GetTextExtent(m_caption.GetString());
+    dc.RestoreDC(-1);
+    const LONG left = std::max(captionLeft, (strip.left + strip.right - extent.cx) / 2);
+    DrawTitle(dc, m_captionFont, m_captionColour, m_caption.GetString(), POINT{left, strip.top}, false);
 }
 
 void CApp_DrawGraph::ReleaseColourBarTable() {

@@ -1,6 +1,6 @@
 #pragma once
 // The chart of a quantification's result curves: the curves of every displayed element (line curves or
-// histogram bars), a grey caption behind them, a grid, labelled axes with unit labels, an optional colour
+// histogram bars), a grey caption above them, a grid, labelled axes with unit labels, an optional colour
 // bar, the event marks of an experiment action, the range marker and the zoom rectangle; with the
 // operations the graph views call (marker, zoom, scrolling, axis information) and its exports (text
 // file, JPEG file, image of the active experiment). It draws through an off-screen buffer and owns no
@@ -163,11 +163,13 @@ private:
         RECT yLabelColumn{};
         RECT plot{};
         RECT xLabelBand{};
-        RECT topStrip{};
+        RECT headStrip{};
         RECT bottomStrip{};
         RECT scrollWindow{};
         RECT readoutBand{};
         RECT colourBar{};
+        // Of the value axis's labels and the grid's lines.
+        int32_t valueTicks = 1;
     };
     struct SEventMark {
         CString text;
@@ -179,12 +181,14 @@ private:
                               const std::array<uint32_t, 2>& keys);
     SLayout ComputeLayout(CDC& dc, const RECT& client) const;
     void DrawPlot(CDC& dc, const SLayout& layout, bool showRangeMarker);
-    void DrawGrid(CDC& dc, const RECT& plot);
-    void DrawAxes(CDC& dc, const RECT& yColumn, const RECT& xBand);
+    void DrawGrid(CDC& dc, const RECT& plot, int32_t valueTicks);
+    void DrawAxes(CDC& dc, const SLayout& layout);
     void DrawXUnitLabel(CDC& dc, const RECT& strip);
-    void DrawYUnitLabel(CDC& dc, const RECT& strip);
-    // In the label font, from the point or ending at it.
-    void DrawAxisTitle(CDC& dc, const std::wstring& text, POINT at, bool rightAligned);
+    // The value axis's title and the caption, on the line above the plot.
+    void DrawHead(CDC& dc, const RECT& strip);
+    // In the font and colour, from the point or ending at it; where it went.
+    RECT DrawTitle(CDC& dc, const LogFont& font, COLORREF colour, const std::wstring& text, POINT at,
+                   bool rightAligned);
     void KeepAxisLabels();
     void DrawColourBar(CDC& dc, const RECT& rect);
     void DrawEventMarks(CDC& dc, const RECT& plot) const;

@@ -50,6 +50,11 @@ CString CChartValueScale::GetUnitText() const {
     return unit;
 }
 
+int32_t CChartValueScale::TickCountFor(int32_t length, int32_t labelHeight, int32_t most) {
+    const int32_t pitch = std::max(1, labelHeight * 3 / 2);
+    return std::clamp(length / pitch, 1, std::max(1, most));
+}
+
 void CChartValueScale::ApplyTo(C2DAxis& axis, POINT low, POINT high, int32_t tickCount) const {
     axis.m_start = low;
     axis.m_end = high;

@@ -29,6 +29,10 @@ public:
     // "0.001"), or empty for a plain number counted in ones.
     CString GetUnitText() const;
 
+    // As many ticks as an axis of the length holds with their labels one and a half label heights apart,
+    // at most the count asked for, at least one.
+    static int32_t TickCountFor(int32_t length, int32_t labelHeight, int32_t most);
+
     // Puts the axis over this scale from the pixel of the low end to the pixel of the high end, its
     // major ticks and labels at whole multiples of the spacing that the tick count gives the range.
     // Call it after the axis's other settings; it leaves the spacing fixed.

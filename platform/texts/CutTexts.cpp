@@ -388,7 +388,8 @@ QStringList CutTexts(const QWidget& window) {
             AddCutEntries(*tree, cut);
         else
             AddCutText(*item, window, TextOf(*item), cut);
-        // The room of a painted text is its widget: the painter put it whole at its place.
+        // The room of a painted text is its widget: the painter put it whole at its place, which its
+        // widget's edges cut across or along.
         const QVariantList painted = item->property(kPaintedTextsProperty).toList();
         for (const QVariant& record : painted) {
             const QVariantList fields = record.toList();
@@ -398,7 +399,7 @@ QStringList CutTexts(const QWidget& window) {
             AddCutText(*item, window,
                        ShownText{fields.value(0).toString(),
                                  room.isEmpty() ? QRect(place.topLeft(), QSize(0, place.height())) : room,
-                                 Qt::AlignLeft, place.width(), std::nullopt, true},
+                                 Qt::AlignLeft, place.width(), place.height(), true},
                        cut);
         }
         AddTextsRunningTogether(*item, cut);

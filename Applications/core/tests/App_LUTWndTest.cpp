@@ -8,6 +8,7 @@
 #include "imagemodel/DBLookUpTables.h"
 #include "platform/testing/DialogRecorder.h"
 #include "platform/testing/QtTestApp.h"
+#include "platform/texts/PaintedTexts.h"
 #include "store/client/testing/RealVessamoService.h"
 
 #include <QImage>
@@ -17,11 +18,14 @@
 
 namespace {
 
-// A preview that only keeps the tables it is given.
+// A preview that only keeps the tables it is given, of samples from 0 to 255.
 class TablePreView : public CApp_PreView {
 public:
     bool Render(const CLSubject&, const CLSubject&, int32_t, int32_t, SIZE, SPreViewRenderResult&) override {
         return false;
+    }
+    CQuantityRange GetValueRange() const override {
+        return CQuantityRange(CQuantity(0.0, CUnit()), CQuantity(255.0, CUnit()));
     }
 };
 
@@ -143,6 +147,26 @@ TEST_F(LUTWindowTest, ALUTPickedOnABarCountsBothCountersOnOnceAndReachesEveryPre
     QImage shot(m_window->size(), QImage::Format_RGB32);
     m_window->render(&shot);
     shot.save(QString(APPLICATIONS_CORE_ARTIFACT_DIR) + "/lut-window.png");
+}
+
+// The value axis's labels, the range's ends among them, lie whole inside the strip.
+TEST_F(LUTWindowTest, TheScalesLabelsArePaintedWholeInsideTheStrip) {
+    MakeWindow();
+    QImage shot(m_window->size(), QImage::Format_RGB32);
+    m_window->render(&shot);
+    const QVariantList labels = m_window->property(platform::kPaintedTextsProperty).toList();
+    std::vector<QString> texts;
+    for (const QVariant& label : labels) {
+        const QVariantList fields = label.toList();
+        texts.push_back(fields.value(0).toString());
+        const QRect place = fields.value(1).toRect();
+        EXPECT_TRUE(m_window->rect().contains(place))
+            << fields.value(0).toString().toStdString() << " at " << place.top() << " to " << place.bottom();
+    }
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), QStringLiteral("0"));
+    EXPECT_EQ(texts.back(), QStringLiteral("255"));
+    m_host.GetOwnChangeManager().RemoveObserver(m_window.get());
 }
 
 TEST_F(LUTWindowTest, AnUnlistedShownLUTComesLastAndSelectedAndChoosingItChangesNothing) {

@@ -33,6 +33,8 @@ struct SCurveSpec {
     double origin = 0;
     double length = 1;
     const wchar_t* unit = L"";
+    // Of the samples, in 4 bytes up to 2^32 - 1 when given.
+    const wchar_t* quantity = nullptr;
 };
 
 // Hands the quantification the curves it was given, one result image each.
@@ -45,10 +47,13 @@ public:
                  CLSubject&) override {
         for (size_t i = 0; i < m_curves.size(); ++i) {
             const SCurveSpec& curve = m_curves[i];
+            const int32_t bytes = curve.quantity ? 4 : 1;
             auto image = RawImage({{NDKind::X, uint32_t(curve.samples.size()), Q(curve.origin, curve.unit),
                                     Q(curve.length, curve.unit)}},
-                                  1, 8);
-            WriteIntegerSamples(*image, 1, [&](size_t s) { return curve.samples[s]; });
+                                  bytes, bytes * 8);
+            if (curve.quantity)
+                image->GetDescription()->GetSampleDescription().SetQuantityName(curve.quantity);
+            WriteIntegerSamples(*image, bytes, [&](size_t s) { return curve.samples[s]; });
             CApp_ImageManager::GetInstance()->SetImage(results.GetHandle(LONG(i)), image.release());
         }
         return true;
@@ -271,25 +276,73 @@ TEST_F(DrawGraphTest, GridLinesLieAtTheCurvesValuesOfTheirTicks) {
     EXPECT_GE(lines, 9);
 }
 
-// Tick labels, end labels and axis titles, each where the chart painted it: no two run together.
+std::string Named(const CApp_GraphChart::SPaintedText& text) {
+    const RECT& r = text.place;
+    return QString::fromStdWString(text.text).toStdString() + " at " + std::to_string(r.left) + "," +
+           std::to_string(r.top) + " to " + std::to_string(r.right) + "," + std::to_string(r.bottom);
+}
+
+// Tick labels, end labels, axis titles and the caption, each where the chart painted it: no two run
+// together, in a wide pane as in one as low as the Quantify page's graphs at the main window's first size.
 TEST_F(DrawGraphTest, ItsPaintedTextsReadApart) {
-    const uint32_t element = AddElement({{{50, 200, 120, 80}, 0, 735.17, L"m"}});
-    CApp_DrawGraph& chart = Chart({element});
+    const uint32_t profile = AddElement({{{50, 200, 120, 80}, 0, 735.17, L"m"}});
+    const uint32_t histogram = AddElement({{{3000, 4100, 2500, 3700}, 0, 256, L"", L"Counts"}});
+    const struct {
+        uint32_t element;
+        int32_t kind;
+        RECT client;
+    } cases[] = {
+        {profile, CApp_DrawGraph::eLineCurves, RECT{0, 0, 1240, 340}},
+        {histogram, CApp_DrawGraph::eBarGraphs, RECT{0, 0, 1240, 340}},
+        {histogram, CApp_DrawGraph::eBarGraphs, RECT{0, 0, 650, 188}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.client.right) + " x " + std::to_string(c.client.bottom));
+        CApp_DrawGraph& chart = Chart({c.element}, c.kind);
+        chart.SetCaption(L"Channel 1");
+        bool drawn = false;
+        Drawn(chart, drawn, RGB(255, 255, 255), c.client);
+        ASSERT_TRUE(drawn);
+        const std::vector<CApp_GraphChart::SPaintedText> texts = chart.GetPaintedTexts();
+        ASSERT_GT(texts.size(), 6u);
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const RECT& a = texts[i].place;
+                const RECT& b = texts[j].place;
+                const bool apart =
+                    a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
+                EXPECT_TRUE(apart) << Named(texts[i]) << " and " << Named(texts[j]);
+            }
+    }
+}
+
+// The counts' title names the factor the labels count in as the image window's charts do; it and the
+// caption stand above the plot, clear of the bars, and the label column is as wide as its labels.
+TEST_F(DrawGraphTest, ItsTitlesStandAboveThePlotAndItsLabelsTakeTheRoomTheyNeed) {
+    const uint32_t histogram = AddElement({{{3000, 4100, 2500, 3700}, 0, 256, L"", L"Counts"}});
+    CApp_DrawGraph& chart = Chart({histogram}, CApp_DrawGraph::eBarGraphs);
+    chart.SetCaption(L"Channel 1");
     bool drawn = false;
-    Drawn(chart, drawn, RGB(255, 255, 255), RECT{0, 0, 1240, 340});
+    SaveArtifact(Drawn(chart, drawn, RGB(255, 255, 255), RECT{0, 0, 650, 188}), "DrawGraph_Histogram.png");
     ASSERT_TRUE(drawn);
-    const std::vector<CApp_GraphChart::SPaintedText> texts = chart.GetPaintedTexts();
-    ASSERT_GT(texts.size(), 10u);
-    for (size_t i = 0; i < texts.size(); ++i)
-        for (size_t j = i + 1; j < texts.size(); ++j) {
-            const RECT& a = texts[i].place;
-            const RECT& b = texts[j].place;
-            const bool apart = a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
-            EXPECT_TRUE(apart) << QString::fromStdWString(texts[i].text).toStdString() << " " << a.left << ","
-                               << a.top << "," << a.right << "," << a.bottom << " and "
-                               << QString::fromStdWString(texts[j].text).toStdString() << " " << b.left << ","
-                               << b.top << "," << b.right << "," << b.bottom;
+    const RECT plot = chart.GetPlotArea();
+    std::vector<std::wstring> titles;
+    LONG widestLabel = 0;
+    for (const CApp_GraphChart::SPaintedText& text : chart.GetPaintedTexts()) {
+        const RECT& place = text.place;
+        const bool overThePlot = place.left < plot.right && plot.left < place.right &&
+                                 place.top < plot.bottom && plot.top < place.bottom;
+        EXPECT_FALSE(overThePlot) << Named(text);
+        if (place.right <= plot.left && place.top >= plot.top - Height(place)) {
+            widestLabel = std::max(widestLabel, Width(place));
+        } else if (place.bottom <= plot.top) {
+            titles.push_back(text.text);
         }
+    }
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"Counts/[1000]", L"Channel 1"}));
+    ASSERT_GT(widestLabel, 0);
+    // The tick and a pixel either side of it beside the labels.
+    EXPECT_LE(Width(chart.GetYAxisArea()), widestLabel + 4) << "the value labels' column";
 }
 
 TEST_F(DrawGraphTest, AHistogramOverItsBinCountGetsTheIndexAxis) {

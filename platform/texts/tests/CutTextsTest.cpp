@@ -142,6 +142,23 @@ TEST_F(CutTextsTest, PaintedTextsWithoutSpaceBetweenThemRunTogether) {
     EXPECT_TRUE(chart->property(platform::kPaintedTextsProperty).toList().isEmpty());
 }
 
+// A label a widget paints past its upper or lower edge shows part of its glyphs only.
+TEST_F(CutTextsTest, APaintedTextThatItsWidgetsEdgeCutsAlongIsCut) {
+    QWidget window;
+    window.resize(40, 100);
+    auto* scale = new QWidget(&window);
+    scale->resize(40, 100);
+    const auto at = [&](int top) {
+        platform::RecordPaintedTexts(*scale, scale->rect(),
+                                     {{QStringLiteral("255"), QRect(20, top, 18, 10)}});
+        return platform::CutTexts(window);
+    };
+    EXPECT_EQ(at(-5).size(), 1) << "over the upper edge";
+    EXPECT_EQ(at(95).size(), 1) << "over the lower edge";
+    EXPECT_TRUE(at(0).isEmpty()) << at(0).join(u'\n').toStdString();
+    EXPECT_TRUE(at(90).isEmpty()) << at(90).join(u'\n').toStdString();
+}
+
 // What a scrolled area hides sideways, a person scrolls to.
 TEST_F(CutTextsTest, ATextInAnAreaThatScrollsSidewaysIsWhole) {
     QScrollArea window;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace quorvel_testing;
@@ -129,6 +131,15 @@ protected:
             listed += "\n  " + text;
         EXPECT_TRUE(cut.fields.empty()) << "texts cut in " << picture << ":" << listed;
         Picture(m_driver, windowClass, title, "cut-" + picture);
+    }
+    // The same, once a window that paints its texts itself (a chart) has painted them anew after a change.
+    void ExpectWholeOnceRepainted(const std::string& windowClass, const std::string& title,
+                                  const std::string& picture) {
+        Eventually([&] {
+            const DriverAnswer cut = m_driver.Cut(windowClass, title);
+            return cut && cut.fields.empty();
+        });
+        ExpectWhole(windowClass, title, picture);
     }
     // Takes the steps to the window, checks its texts and closes it again.
     void ExpectWholeIn(const Opened& window, const std::string& size) {
@@ -307,6 +318,33 @@ TEST_F(QuorvelCutTextsLaunchTest, TheHistogramsPagesShowTheirTextsWholeAtBothSiz
     Start("cut-histogram");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     ExpectWholeInEach(kQuantifyPages);
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// The histogram of a region drawn on a single scan: the viewer's colour scale and the channels' graphs
+// show their labels and titles whole and apart, the counts' title naming the factor the labels count in,
+// as the image window's charts do.
+TEST_F(QuorvelCutTextsLaunchTest, TheHistogramOfARegionShowsItsScaleAndGraphsTextsWholeAtBothSizes) {
+    Start("cut-histogram-graphs");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    for (const Step& step : kQuantifyPages.front().open)
+        ASSERT_NO_FATAL_FAILURE(Do(step));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#QuantificationViewer", 0.3, 0.3, 0.6, 0.6));
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Viewer"));
+        ExpectWholeOnceRepainted(kMain, kTitle, std::string(size.name) + "-histogram-region-viewer");
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, ":Graphs"));
+        // One graph a channel.
+        const auto titled = [&] {
+            const std::vector<std::string> shown = m_driver.Texts(kMain, kTitle).fields;
+            return std::count(shown.begin(), shown.end(), "Counts/[1000]") == 2;
+        };
+        EXPECT_TRUE(Eventually(titled, 20s)) << m_driver.Texts(kMain, kTitle);
+        ExpectWholeOnceRepainted(kMain, kTitle, std::string(size.name) + "-histogram-region-graphs");
+    }
     EndDecliningToSave(m_driver, *m_program);
 }
 

@@ -491,7 +491,7 @@ TEST_F(QuorvelMeasurementLaunchTest, TheProfileGraphsLabelsReadApart) {
                 const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
                 painted.clear();
                 for (size_t i = 2; i < widgets.fields.size(); i += 3)
-                    if (widgets.fields[i].find("[I]") != std::string::npos)
+                    if (widgets.fields[i].find("[µm]") != std::string::npos)
                         painted += "\n  " + widgets.fields[i];
                 return !painted.empty();
             },
