@@ -1,10 +1,15 @@
 #include "workspace/core/PanelPlacement.h"
 
+#include "controls/Button.h"
+#include "workspace/core/DescriptorBaseClass.h"
 #include "workspace/core/DescriptorSurface.h"
+#include "workspace/core/DockDescriptors.h"
 #include "workspace/core/DockLegende.h"
 
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 
 namespace {
@@ -15,13 +20,18 @@ int KeptIn(int start, int length, int roomStart, int roomLength) {
     return std::max(roomStart, std::min(start, roomStart + roomLength - length));
 }
 
-qint64 Covered(const QRect& panel, const std::vector<QRect>& watched) {
+qint64 Covered(const QRect& panel, const std::vector<QRect>& rects) {
     qint64 covered = 0;
-    for (const QRect& window : watched) {
-        const QRect both = panel.intersected(window);
+    for (const QRect& rect : rects) {
+        const QRect both = panel.intersected(rect);
         covered += both.isEmpty() ? 0 : qint64(both.width()) * both.height();
     }
     return covered;
+}
+
+void AppendOnce(std::vector<int>& values, int value) {
+    if (std::find(values.begin(), values.end(), value) == values.end())
+        values.push_back(value);
 }
 
 // The widget's rectangle on the screen as far as every widget it lies in shows it.
@@ -33,17 +43,41 @@ QRect InSight(const QWidget& widget) {
     return shown;
 }
 
+// Where the screen shows the bar, docked or floating; empty while it is hidden.
+QRect ShownBar(const QWidget* bar) {
+    if (bar == nullptr || !bar->isVisible())
+        return {};
+    return bar->isWindow() ? bar->frameGeometry() : InSight(*bar);
+}
+
 // The document window a viewer frame lies in, title bar and all.
 const QWidget& DocumentWindow(const QWidget& frame) {
     const auto* sub = qobject_cast<const QMdiSubWindow*>(frame.parentWidget());
     return sub != nullptr ? *sub : frame;
 }
 
-std::vector<QRect> WatchedWindows() {
-    std::vector<QRect> watched;
+bool IsPushButton(const QWidget& widget) {
+    return dynamic_cast<const CLButton*>(&widget) != nullptr || qobject_cast<const QPushButton*>(&widget);
+}
+
+void AddOpenPanels(const CDescriptorSurface& surface, SPanelSurroundings& around) {
+    for (const CDescriptorBaseClass* descriptor : surface.GetDescriptors()) {
+        const QWidget* frame =
+            dynamic_cast<const CDescriptorPanelView*>(descriptor) ? descriptor->GetFrame() : nullptr;
+        if (frame == nullptr || !frame->isWindow() || !frame->isVisible())
+            continue;
+        around.panels.push_back(frame->frameGeometry());
+        for (const QWidget* child : frame->findChildren<QWidget*>())
+            if (child->isVisible() && IsPushButton(*child))
+                around.panelButtons.push_back(InSight(*child));
+    }
+}
+
+SPanelSurroundings Surroundings() {
+    SPanelSurroundings around;
     const CDescriptorSurface* surface = CDescriptorSurface::Get();
     if (surface == nullptr)
-        return watched;
+        return around;
     std::vector<QWidget*> frames = surface->GetViewerWindows();
     // The active window's place counts first: the panel goes beside it where there is room.
     if (const auto active = std::find(frames.begin(), frames.end(), surface->GetActiveDocumentWindow());
@@ -51,18 +85,33 @@ std::vector<QRect> WatchedWindows() {
         std::rotate(frames.begin(), active, active + 1);
     for (const QWidget* frame : frames)
         if (frame->isVisible())
-            watched.push_back(InSight(DocumentWindow(*frame)));
-    const CDescriptorDockLegende* legend = surface->FindDockLegendDescriptor();
-    if (const QWidget* bar = legend != nullptr ? legend->GetLegend() : nullptr; bar && bar->isVisible())
-        watched.push_back(bar->isWindow() ? bar->frameGeometry() : InSight(*bar));
-    watched.erase(std::remove_if(watched.begin(), watched.end(), [](const QRect& r) { return r.isEmpty(); }),
-                  watched.end());
-    return watched;
+            around.watched.push_back(InSight(DocumentWindow(*frame)));
+    if (const CDescriptorDockLegende* legend = surface->FindDockLegendDescriptor())
+        around.watched.push_back(ShownBar(legend->GetLegend()));
+    if (const CDescriptorDocumentTreeView* overview = surface->FindDocumentTreeDescriptor())
+        around.overview.push_back(ShownBar(overview->GetFrame()));
+    AddOpenPanels(*surface, around);
+    for (std::vector<QRect>* kind : {&around.panelButtons, &around.panels, &around.watched, &around.overview})
+        kind->erase(std::remove_if(kind->begin(), kind->end(), [](const QRect& r) { return r.isEmpty(); }),
+                    kind->end());
+    return around;
+}
+
+// The margins of the window system's frame around the window's inner rectangle.
+QMargins FrameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry(), inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
 }
 
 } // namespace
 
-QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const std::vector<QRect>& watched) {
+std::array<qint64, 4> SPanelSurroundings::CoveredBy(const QRect& panel) const {
+    return {Covered(panel, panelButtons), Covered(panel, panels), Covered(panel, watched),
+            Covered(panel, overview)};
+}
+
+QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const SPanelSurroundings& around) {
     if (rooms.empty())
         return {};
     const auto fits = [panel](const QRect& room) {
@@ -70,36 +119,51 @@ QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const s
     };
     const auto found = std::find_if(rooms.begin(), rooms.end(), fits);
     const QRect room = found != rooms.end() ? *found : rooms.back();
+    // Right of each rectangle, over it, left of it, and flush with its far edge; the same below and above;
+    // each kept in the room and tried once.
     std::vector<int> xs, ys;
-    for (const QRect& window : watched) {
-        // Right of it, over it, left of it, and flush with its far edge; the same below and above.
-        xs.insert(xs.end(), {window.right() + 1, window.left(), window.left() - panel.width(),
-                             window.right() + 1 - panel.width()});
-        ys.insert(ys.end(), {window.top(), window.bottom() + 1, window.top() - panel.height(),
-                             window.bottom() + 1 - panel.height()});
-    }
-    xs.insert(xs.end(), {room.right() + 1 - panel.width(), room.left()});
-    ys.insert(ys.end(), {room.top(), room.bottom() + 1 - panel.height()});
-    QPoint best;
-    qint64 least = -1;
-    for (const int x : xs)
-        for (const int y : ys) {
-            const QPoint corner(KeptIn(x, panel.width(), room.left(), room.width()),
-                                KeptIn(y, panel.height(), room.top(), room.height()));
-            const qint64 covered = Covered(QRect(corner, panel), watched);
-            if (least < 0 || covered < least) {
-                least = covered;
-                best = corner;
-            }
+    const auto addBeside = [&](const std::vector<QRect>& rects) {
+        for (const QRect& r : rects) {
+            for (const int x :
+                 {r.right() + 1, r.left(), r.left() - panel.width(), r.right() + 1 - panel.width()})
+                AppendOnce(xs, KeptIn(x, panel.width(), room.left(), room.width()));
+            for (const int y :
+                 {r.top(), r.bottom() + 1, r.top() - panel.height(), r.bottom() + 1 - panel.height()})
+                AppendOnce(ys, KeptIn(y, panel.height(), room.top(), room.height()));
         }
+    };
+    for (const std::vector<QRect>* kind :
+         {&around.watched, &around.overview, &around.panels, &around.panelButtons})
+        addBeside(*kind);
+    AppendOnce(xs, KeptIn(room.right() + 1 - panel.width(), panel.width(), room.left(), room.width()));
+    AppendOnce(xs, room.left());
+    AppendOnce(ys, room.top());
+    AppendOnce(ys, KeptIn(room.bottom() + 1 - panel.height(), panel.height(), room.top(), room.height()));
+    QPoint best(xs.front(), ys.front());
+    std::array<qint64, 4> least = around.CoveredBy(QRect(best, panel));
+    for (const int x : xs)
+        for (const int y : ys)
+            if (const std::array<qint64, 4> covered = around.CoveredBy(QRect(QPoint(x, y), panel));
+                covered < least) {
+                least = covered;
+                best = QPoint(x, y);
+            }
     return best;
+}
+
+std::vector<QRect> PanelRooms(const QRect& mainWindow, int barsBottom, const QRect& screen, QMargins frame) {
+    QRect belowBars = mainWindow;
+    belowBars.setTop(std::max(mainWindow.top(), barsBottom));
+    return {(belowBars & screen) - frame, (mainWindow & screen) - frame, screen - frame};
 }
 
 QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow) {
     const QWidget& main = *mainWindow.window();
     const QRect whole(main.mapToGlobal(QPoint(0, 0)), main.size());
-    QRect belowBars = whole;
+    int barsBottom = whole.top();
     if (const auto* frame = qobject_cast<const QMainWindow*>(&main); frame && frame->centralWidget())
-        belowBars.setTop(frame->centralWidget()->mapToGlobal(QPoint(0, 0)).y());
-    return LeastCoveringCorner(panel, {belowBars, whole}, WatchedWindows());
+        barsBottom = frame->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
+    const QRect screen = main.screen() != nullptr ? main.screen()->availableGeometry() : whole;
+    return LeastCoveringCorner(panel, PanelRooms(whole, barsBottom, screen, FrameMargins(main)),
+                               Surroundings());
 }

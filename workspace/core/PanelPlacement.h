@@ -1,23 +1,45 @@
 #pragma once
-// Where a floating panel opens that the user never placed: inside the main window, so that its lower
-// buttons are within reach wherever the main window stands, and where it covers least of the windows a
-// person watches while he works in the panel (the document windows, the hardware legend): beside them
-// when there is room.
+// Where a floating panel opens that the user never placed: whole on the screen and inside the main
+// window, so that its lower buttons are within reach wherever the main window stands, and where it hides
+// least of what a person still needs while he works in the panel: beside it all when there is room.
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <array>
 #include <vector>
 
 class QWidget;
 
-// The top-left corner for a panel of the size in the first room that holds it whole (the last room when
-// none does, its top-left part in it), where it covers least of the watched rectangles; among equally good
-// places the first of: beside the first watched rectangle, then beside the others, then the room's
-// corners from the top right. All in one coordinate system.
-QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const std::vector<QRect>& watched);
+// What lies around a new panel, by how much it matters that the panel leaves it in sight: a place that
+// covers less of an earlier kind is better, whatever it covers of the later ones. All in one coordinate
+// system.
+struct SPanelSurroundings {
+    // The buttons of the open panels: a panel over them hides how the person ends or applies his work there.
+    std::vector<QRect> panelButtons;
+    // The open panels.
+    std::vector<QRect> panels;
+    // The document windows, the active one first, and the hardware legend: what the person watches.
+    std::vector<QRect> watched;
+    // The experiment overview, looked at least while the person works in a panel.
+    std::vector<QRect> overview;
 
-// The same on the screen for a panel of the main window, the window given or the one it lies in: the rooms
-// are the main window below its menu and tool bars, then the whole main window; watched are the shown
-// document windows, the active one first, as far as they are in sight, and the hardware legend.
+    // The area the panel's rectangle covers of each kind, in the order above.
+    std::array<qint64, 4> CoveredBy(const QRect& panel) const;
+};
+
+// The top-left corner for a panel of the size in the first room that holds it whole (the last room when
+// none does, its top-left part in it), where it covers least of the surroundings; among equally good
+// places the first of: beside the first watched rectangle, then beside the others, the overview and the
+// panels, then the room's corners from the top right.
+QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const SPanelSurroundings& around);
+
+// The rooms for the inner rectangle of a panel whose window system frame has the margins: the main window
+// below its bars, the whole main window, each as far as it lies on the screen, then the whole screen.
+std::vector<QRect> PanelRooms(const QRect& mainWindow, int barsBottom, const QRect& screen, QMargins frame);
+
+// The same on the screen for a panel of the main window, the window given or the one it lies in, among
+// the shown document windows, the hardware legend, the experiment overview and the open panels as far as
+// they are in sight; the panel's frame is taken to be like the main window's.
 QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow);

@@ -337,6 +337,8 @@ public:
     bool AddDescriptor(CDescriptorBaseClass* descriptor);
     // Removes every occurrence; false when it was not there.
     bool RemoveDescriptor(CDescriptorBaseClass* descriptor);
+    // The listed descriptors in list order.
+    const std::vector<CDescriptorBaseClass*>& GetDescriptors() const { return m_descriptors; }
     // Every listed descriptor applies its visibility and refreshes, in list order.
     void UpdateDescriptorWindows();
     void ArrangeDescriptorWindows(const RECT& rect);

@@ -17,6 +17,11 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
+std::string Text(const QRect& rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
+           " x " + std::to_string(rect.height());
+}
+
 // The program on the screen a person commonly has, its main window at the size it takes at its first
 // start (two thirds of the screen: 1120 x 700).
 class QuorvelLayoutLaunchTest : public QuorvelOnScreenTest {
@@ -50,6 +55,69 @@ protected:
                            .translated(main.topLeft())
                      : QRect();
     }
+    // Where the screen shows the panel's buttons, the panel standing at the place.
+    std::vector<QRect> ButtonsOnScreen(const std::string& title, const QRect& panel,
+                                       const std::vector<std::string>& buttons) {
+        std::vector<QRect> places;
+        for (const std::string& button : buttons) {
+            const std::optional<WidgetPlace> place = m_driver.Place(kPanel, title, button);
+            EXPECT_TRUE(place) << title << ": " << button;
+            if (place)
+                places.push_back(
+                    QRect(place->whole.x, place->whole.y, place->whole.width, place->whole.height)
+                        .translated(panel.topLeft()));
+        }
+        return places;
+    }
+    // Opens the instrument, series scan and time-series panels one after another from the Acquire menu
+    // with the image window and the legend shown: each opens whole on the screen and inside the main
+    // window, and none lies over a button of a panel opened before it; where the main window has room
+    // for all of them, none lies over another at all.
+    void OpenTheScanPanelsOneAfterAnother(const std::string& name, bool roomForAll) {
+        ScanSingle();
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+        ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#HardwareLegend").has_value(); }));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+        struct Panel {
+            const char* entry;
+            const char* title;
+            std::vector<std::string> buttons;
+        };
+        const Panel panels[] = {
+            {"Instrument panel",
+             "Instrument Parameter Setting",
+             {"#command35006", "#command35034", "#command35026", "#command35033", "#command35074",
+              "#command35126", "#command35105", "#command35014", "#command35019", "#command35028",
+              "#command35057", "#command35059", "#command35125", "#command35302", "#command35303"}},
+            {"Series scan panel...", "Series Scan Overview", {"@35219"}},
+            {"Time series...", "T Configuration", {"@35227", "@35224", "@35225"}},
+        };
+        const QRect screen(0, 0, 1680, 1050);
+        struct Opened {
+            std::string title;
+            QRect frame;
+            std::vector<QRect> buttons;
+        };
+        std::vector<Opened> opened;
+        for (const Panel& panel : panels) {
+            SCOPED_TRACE(panel.title);
+            const QRect placed = OpenPanel(panel.entry, panel.title), main = OnScreen(kTitle);
+            EXPECT_TRUE(screen.contains(placed)) << Text(placed);
+            EXPECT_TRUE(main.contains(placed)) << Text(placed) << " in " << Text(main);
+            for (const Opened& before : opened) {
+                for (const QRect& button : before.buttons) {
+                    EXPECT_FALSE(placed.intersects(button))
+                        << Text(placed) << " over a button of " << before.title << " at " << Text(button);
+                }
+                if (roomForAll) {
+                    EXPECT_FALSE(placed.intersects(before.frame))
+                        << Text(placed) << " over " << before.title << " at " << Text(before.frame);
+                }
+            }
+            opened.push_back({panel.title, placed, ButtonsOnScreen(panel.title, placed, panel.buttons)});
+        }
+        Picture(m_driver, kMain, kTitle, name + "-main");
+    }
     // Opens the panel from the Acquire menu and waits until the screen shows it.
     QRect OpenPanel(const std::string& entry, const std::string& title) {
         EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/" + entry)) << entry;
@@ -59,11 +127,6 @@ protected:
         return panel;
     }
 };
-
-std::string Text(const QRect& rect) {
-    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
-           " x " + std::to_string(rect.height());
-}
 
 // At the main window's first size, beside the image window, the series panel and the time-series panel
 // open inside the main window: their lower buttons lie within it, in sight, and a click reaches them. The
@@ -143,6 +206,37 @@ TEST_F(QuorvelLayoutLaunchTest, PanelsOpenBesideTheImageWindowAndTheLegendWhereT
         ASSERT_TRUE(m_driver.Click(kPanel, title, close));
         ASSERT_TRUE(m_driver.Gone(kPanel, title, 10s));
     }
+    End();
+}
+
+// At the main window's first size the three panels cannot all lie side by side: each later one covers
+// the earlier ones where it must, but none of their buttons.
+TEST_F(QuorvelLayoutLaunchTest, ScanPanelsOpenedOneAfterAnotherLeaveEachOthersButtonsInSightAtTheFirstSize) {
+    Start("scan-panels-first-size");
+    OpenTheScanPanelsOneAfterAnother("scan-panels-first-size", false);
+    End();
+}
+
+// With the main window over the whole screen there is room for the three panels beside each other.
+TEST_F(QuorvelLayoutLaunchTest, ScanPanelsOpenedOneAfterAnotherLieBesideEachOtherMaximised) {
+    Start("scan-panels-maximised");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    OpenTheScanPanelsOneAfterAnother("scan-panels-maximised", true);
+    End();
+}
+
+// With the main window moved so far right and down that the screen shows too little of it for the
+// instrument panel, the panel opens whole on the screen beside it rather than over its overview and image
+// window.
+TEST_F(QuorvelLayoutLaunchTest, APanelTooLargeForTheMainWindowsPartOnTheScreenOpensWholeBesideIt) {
+    Start("panel-beside-main");
+    ScanSingle();
+    ASSERT_EQ(m_display->MoveWindowsTitled(kTitle, 1000, 500), 1);
+    QRect main;
+    ASSERT_TRUE(Eventually([&] { return (main = OnScreen(kTitle)).topLeft() == QPoint(1000, 500); }));
+    const QRect placed = OpenPanel("Instrument panel", "Instrument Parameter Setting");
+    EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(placed)) << Text(placed);
+    EXPECT_FALSE(placed.intersects(main)) << Text(placed) << " over the main window at " << Text(main);
     End();
 }
 

@@ -4,49 +4,121 @@
 
 namespace {
 
-qint64 Covered(const QRect& panel, const std::vector<QRect>& watched) {
-    qint64 covered = 0;
-    for (const QRect& window : watched) {
-        const QRect both = panel.intersected(window);
-        covered += both.isEmpty() ? 0 : qint64(both.width()) * both.height();
-    }
-    return covered;
+using Covering = std::array<qint64, 4>;
+
+std::string Text(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + " x " +
+           std::to_string(r.height());
 }
 
-// The least that a panel of the size covers anywhere in the room, tried place by place.
-qint64 LeastCoveredAnywhere(QSize panel, const QRect& room, const std::vector<QRect>& watched) {
-    qint64 least = -1;
+// The least that a panel of the size covers anywhere in the room, tried place by place, the kinds of the
+// surroundings in their order.
+Covering LeastCoveredAnywhere(QSize panel, const QRect& room, const SPanelSurroundings& around) {
+    Covering least{-1, -1, -1, -1};
     for (int y = room.top(); y + panel.height() <= room.bottom() + 1; y += 2)
         for (int x = room.left(); x + panel.width() <= room.right() + 1; x += 2) {
-            const qint64 covered = Covered(QRect(QPoint(x, y), panel), watched);
-            least = least < 0 ? covered : std::min(least, covered);
+            const Covering covered = around.CoveredBy(QRect(QPoint(x, y), panel));
+            least = least[0] < 0 ? covered : std::min(least, covered);
         }
     return least;
 }
 
-// The main window at its first size, below its bars and whole, with the image window and the docked
-// hardware legend.
-const QRect kBelowBars(0, 90, 1120, 610), kWhole(0, 0, 1120, 700);
-const QRect kImage(207, 120, 520, 390), kLegend(735, 90, 385, 430);
+// The main window at its first size, below its bars and whole, with the experiment overview, the image
+// window and the docked hardware legend as the program lays them out.
+const QRect kBelowBars(0, 89, 1120, 611), kWhole(0, 0, 1120, 700);
+const QRect kOverview(0, 89, 200, 421), kImage(206, 119, 518, 391), kLegend(730, 89, 390, 421);
+// The same maximised on a screen of 1680 x 1050.
+const QRect kScreen(0, 0, 1680, 1050), kScreenBelowBars(0, 89, 1680, 961);
+const QRect kWideOverview(0, 89, 200, 771), kWideImage(206, 119, 884, 391), kTallLegend(1290, 89, 390, 771);
 
-TEST(PanelPlacementTest, APanelOpensInTheRoomWhereItCoversLeastOfTheWatchedWindows) {
+// The instrument, series and time-series panels where they are open, with their buttons: the command
+// strip along the instrument panel's foot, Close in the corner of the others, Reset and Apply beside it.
+struct SOpenPanel {
+    QRect frame;
+    std::vector<QRect> buttons;
+};
+SOpenPanel InstrumentPanelAt(QPoint corner) {
+    const QRect frame(corner, QSize(736, 630));
+    return {frame,
+            {QRect(19, 511, 48, 48), QRect(69, 511, 48, 48), QRect(571, 511, 48, 48), QRect(19, 565, 48, 48),
+             QRect(621, 565, 48, 48), QRect(671, 565, 48, 48)}};
+}
+SOpenPanel SeriesPanelAt(QPoint corner) {
+    return {QRect(corner, QSize(580, 450)), {QRect(517, 392, 48, 48)}};
+}
+
+SPanelSurroundings Around(std::vector<QRect> watched, std::vector<QRect> overview,
+                          const std::vector<SOpenPanel>& open = {}) {
+    SPanelSurroundings around{{}, {}, std::move(watched), std::move(overview)};
+    for (const SOpenPanel& panel : open) {
+        around.panels.push_back(panel.frame);
+        for (const QRect& button : panel.buttons)
+            around.panelButtons.push_back(button.translated(panel.frame.topLeft()));
+    }
+    return around;
+}
+
+// A place covers less of an earlier kind whatever it covers of the later ones: first the open panels'
+// buttons, then the open panels, then the image windows and the legend, then the overview. Each case says
+// how many of the kinds, from the first, the room leaves free.
+TEST(PanelPlacementTest,
+     APanelCoversTheOpenPanelsButtonsThenThePanelsThenTheImageAndLegendThenTheOverviewLast) {
     struct Case {
         const char* name;
         QSize panel;
-        std::vector<QRect> watched;
+        std::vector<QRect> rooms;
+        SPanelSurroundings around;
+        size_t freeKinds;
     };
+    const SOpenPanel wideInstrument = InstrumentPanelAt({0, 420}), wideSeries = SeriesPanelAt({736, 600});
+    const SOpenPanel instrument = InstrumentPanelAt({0, 70}), series = SeriesPanelAt({540, 131});
     const Case cases[] = {
-        {"the series panel beside the image", {580, 450}, {kImage}},
-        {"the time-series panel beside the image and the legend", {530, 340}, {kImage, kLegend}},
-        {"the series panel beside the image and the legend", {580, 450}, {kImage, kLegend}},
-        {"the instrument panel, taller than the room below the bars", {736, 630}, {kImage, kLegend}},
+        {"the series panel beside the image", {580, 450}, {kBelowBars, kWhole}, Around({kImage}, {}), 2},
+        {"the time-series panel at the first size",
+         {530, 340},
+         {kBelowBars, kWhole},
+         Around({kImage, kLegend}, {kOverview}),
+         2},
+        {"the instrument panel, taller than the room below the bars",
+         {736, 630},
+         {kBelowBars, kWhole},
+         Around({kImage, kLegend}, {kOverview}),
+         2},
+        {"a small panel maximised",
+         {270, 320},
+         {kScreenBelowBars, kScreen},
+         Around({kWideImage, kTallLegend}, {kWideOverview}),
+         4},
+        {"the series panel maximised beside the instrument panel",
+         {580, 450},
+         {kScreenBelowBars, kScreen},
+         Around({kWideImage, kTallLegend}, {kWideOverview}, {wideInstrument}),
+         2},
+        {"the time-series panel maximised beside both",
+         {530, 340},
+         {kScreenBelowBars, kScreen},
+         Around({kWideImage, kTallLegend}, {kWideOverview}, {wideInstrument, wideSeries}),
+         2},
+        {"the series panel over the instrument panel at the first size",
+         {580, 450},
+         {kBelowBars, kWhole},
+         Around({kImage, kLegend}, {kOverview}, {instrument}),
+         1},
+        {"the time-series panel over both at the first size",
+         {530, 340},
+         {kBelowBars, kWhole},
+         Around({kImage, kLegend}, {kOverview}, {instrument, series}),
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QRect room = c.panel.height() <= kBelowBars.height() ? kBelowBars : kWhole;
-        const QRect placed(LeastCoveringCorner(c.panel, {kBelowBars, kWhole}, c.watched), c.panel);
-        EXPECT_TRUE(room.contains(placed)) << placed.x() << "," << placed.y();
-        EXPECT_LE(Covered(placed, c.watched), LeastCoveredAnywhere(c.panel, room, c.watched));
+        const QRect room = c.panel.height() <= c.rooms.front().height() ? c.rooms.front() : c.rooms.back();
+        const QRect placed(LeastCoveringCorner(c.panel, c.rooms, c.around), c.panel);
+        EXPECT_TRUE(room.contains(placed)) << Text(placed);
+        const Covering covered = c.around.CoveredBy(placed);
+        EXPECT_LE(covered, LeastCoveredAnywhere(c.panel, room, c.around)) << Text(placed);
+        for (size_t kind = 0; kind < c.freeKinds; ++kind)
+            EXPECT_EQ(covered[kind], 0) << "kind " << kind << " at " << Text(placed);
     }
 }
 
@@ -55,7 +127,7 @@ TEST(PanelPlacementTest, WithRoomBesideTheWatchedWindowsAPanelCoversNoneOfThem) 
     const QRect room(0, 90, 1680, 960);
     const QRect image(207, 120, 883, 390), legend(1300, 90, 380, 700);
     const QSize panel(580, 450);
-    const QRect placed(LeastCoveringCorner(panel, {room}, {image, legend}), panel);
+    const QRect placed(LeastCoveringCorner(panel, {room}, Around({image, legend}, {})), panel);
     EXPECT_TRUE(room.contains(placed));
     EXPECT_FALSE(placed.intersects(image));
     EXPECT_FALSE(placed.intersects(legend));
@@ -63,10 +135,48 @@ TEST(PanelPlacementTest, WithRoomBesideTheWatchedWindowsAPanelCoversNoneOfThem) 
     EXPECT_EQ(placed.top(), image.bottom() + 1);
 }
 
-TEST(PanelPlacementTest, WithNothingWatchedAPanelOpensAtTheRoomsTopRightAndOneTooLargeAtItsTopLeft) {
-    EXPECT_EQ(LeastCoveringCorner({530, 340}, {kBelowBars, kWhole}, {}), QPoint(590, 90));
-    EXPECT_EQ(LeastCoveringCorner({1200, 800}, {kBelowBars, kWhole}, {kImage}), QPoint(0, 0));
-    EXPECT_EQ(LeastCoveringCorner({300, 200}, {}, {kImage}), QPoint(0, 0));
+TEST(PanelPlacementTest, WithNothingAroundAPanelOpensAtTheRoomsTopRightAndOneTooLargeAtItsTopLeft) {
+    EXPECT_EQ(LeastCoveringCorner({530, 340}, {kBelowBars, kWhole}, {}), QPoint(590, 89));
+    EXPECT_EQ(LeastCoveringCorner({1200, 800}, {kBelowBars, kWhole}, Around({kImage}, {})), QPoint(0, 0));
+    EXPECT_EQ(LeastCoveringCorner({300, 200}, {}, Around({kImage}, {})), QPoint(0, 0));
+}
+
+// The rooms hold the panel's frame whole on the screen: the main window below its bars, the whole main
+// window, then the screen, each less the frame that the window system puts around the panel.
+TEST(PanelPlacementTest, ThePanelsRoomsAreTheMainWindowAsFarAsTheScreenShowsItLessThePanelsFrame) {
+    struct Case {
+        const char* name;
+        QRect main;
+        int barsBottom;
+        QMargins frame;
+        std::vector<QRect> rooms;
+    };
+    const Case cases[] = {
+        {"the first size", kWhole, 89, {}, {kBelowBars, kWhole, kScreen}},
+        {"reaching below the screen",
+         QRect(300, 500, 1120, 700),
+         589,
+         {},
+         {QRect(300, 589, 1120, 461), QRect(300, 500, 1120, 550), kScreen}},
+        {"partly left of the screen",
+         QRect(-400, 100, 1120, 700),
+         189,
+         {},
+         {QRect(0, 189, 720, 611), QRect(0, 100, 720, 700), kScreen}},
+        {"maximised, with a title bar and borders",
+         QRect(0, 30, 1680, 1020),
+         119,
+         {4, 26, 4, 4},
+         {QRect(4, 145, 1672, 901), QRect(4, 56, 1672, 990), QRect(4, 26, 1672, 1020)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PanelRooms(c.main, c.barsBottom, kScreen, c.frame), c.rooms);
+    }
+    // A panel too high for the main window's part on the screen opens whole on the screen.
+    const std::vector<QRect> rooms = PanelRooms(QRect(300, 500, 1120, 700), 589, kScreen, {});
+    const QRect placed(LeastCoveringCorner({736, 630}, rooms, {}), QSize(736, 630));
+    EXPECT_TRUE(kScreen.contains(placed)) << Text(placed);
 }
 
 } // namespace
