@@ -59,7 +59,19 @@ POINT ToPoint(QPoint point) {
     return POINT{point.x(), point.y()};
 }
 
+// How far off the area the scale's labels begin: beyond its line and its ticks.
+LONG BeyondTicks(const C2DAxis& axis) {
+    return kScaleGap + LONG(axis.m_tickLength) / 2 + 1;
+}
+
 } // namespace
+
+LONG CLStageControlDrawing::YScaleRoom(double minimum, double maximum) const {
+    C2DAxis axis;
+    axis.SetMin(minimum);
+    axis.SetMax(maximum);
+    return BeyondTicks(axis) + axis.WidestLabelWidth();
+}
 
 void CLStageControlDrawing::SetScales(const SScale& x, const SScale& y) {
     m_xScale = x;
@@ -93,7 +105,7 @@ void CLStageControlDrawing::DrawArea(CDC& dc, const RECT& client) {
         m_axis.Draw(dc);
         m_scaleLabels.insert(m_scaleLabels.end(), m_axis.DrawnLabels().begin(), m_axis.DrawnLabels().end());
     };
-    const LONG beyondTicks = kScaleGap + LONG(m_axis.m_tickLength) / 2 + 1;
+    const LONG beyondTicks = BeyondTicks(m_axis);
     drawScale(m_xScale, POINT{m_areaRect.left, m_areaRect.top - kScaleGap},
               POINT{m_areaRect.right, m_areaRect.top - kScaleGap}, POINT{0, -1},
               RECT{client.left, client.top, client.right, m_areaRect.top - beyondTicks});
@@ -223,6 +235,14 @@ std::wstring CLStageControl::GetUnitText() const {
     return m_unit >= 0 && m_unit <= 4 ? texts[m_unit] : L"no Unit";
 }
 
+void CLStageControl::SetUnit(int32_t code) {
+    m_unit = code;
+    Layout();
+    PlaceFieldOfView();
+    SetScales(m_drawing.GetXScale().colour);
+    update();
+}
+
 double CLStageControl::ToDisplayUnit(double value) const {
     static const double factors[] = {1e9, 1e6, 1000, 100, 1};
     return m_unit >= 0 && m_unit <= 4 ? value * factors[m_unit] : value;
@@ -252,7 +272,11 @@ double CLStageControl::ToWorldY(int32_t py) const {
 }
 
 void CLStageControl::Layout() {
-    const RECT usable = InflatedRect(ClientRect(), -kMargin, -kMargin);
+    // The y scale's labels stand left of the area: long numbers of a small unit take more than the margin.
+    RECT usable = InflatedRect(ClientRect(), -kMargin, -kMargin);
+    usable.left =
+        std::max<LONG>(usable.left, ClientRect().left + m_drawing.YScaleRoom(ToDisplayUnit(m_visible.yMin),
+                                                                             ToDisplayUnit(m_visible.yMax)));
     const int32_t W = Width(usable), H = Height(usable);
     const double xr = m_visible.xMax - m_visible.xMin, yr = m_visible.yMax - m_visible.yMin;
     m_area = usable;

@@ -34,6 +34,8 @@ public:
     void DrawBackground(CDC& dc, const RECT& client);
     // The area and its scales; their labels stay inside the client rectangle.
     void DrawArea(CDC& dc, const RECT& client);
+    // The room left of the area that the y scale of the range takes with its line, ticks and widest label.
+    LONG YScaleRoom(double minimum, double maximum) const;
     // The scales' labels the last drawing of the area put out.
     const std::vector<C2DAxis::SLabel>& GetScaleLabels() const { return m_scaleLabels; }
     void DrawRegion(CDC& dc, const RECT& region, COLORREF colour);
@@ -80,7 +82,8 @@ public:
     void AddOffset(double dx, double dy);
     void SetZoom(int32_t zoom) { m_zoom = zoom; }
     int32_t GetZoom() const { return m_zoom; }
-    void SetUnit(int32_t code) { m_unit = code; }
+    // The scales show the new unit at once, the area giving their labels the room they need.
+    void SetUnit(int32_t code);
     int32_t GetUnit() const { return m_unit; }
     std::wstring GetUnitText() const;
     void SetBackgroundColour(COLORREF colour) { m_drawing.SetBackgroundColour(colour); }

@@ -1,5 +1,7 @@
 #include "foundation/gui/Axis2D.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -197,6 +199,16 @@ std::vector<C2DAxis::SLabel> C2DAxis::Labels(const CDC& dc) const {
     if (end)
         labels.push_back(*end);
     return labels;
+}
+
+LONG C2DAxis::WidestLabelWidth() const {
+    QImage probe(1, 1, QImage::Format_RGB32);
+    CDC dc(probe);
+    dc.SelectFont(MakeLabelFont());
+    LONG widest = 0;
+    for (const SLabel& label : Labels(dc))
+        widest = std::max(widest, label.box.right - label.box.left);
+    return widest;
 }
 
 void C2DAxis::DrawLabel(CDC& dc, const SLabel& label) const {

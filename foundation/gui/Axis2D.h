@@ -30,6 +30,8 @@ public:
     };
     // The labels Draw paints, in the font the context has selected for them, each where its text goes.
     std::vector<SLabel> Labels(const CDC& dc) const;
+    // The width of the widest label Draw paints, in the font Draw selects for them.
+    LONG WidestLabelWidth() const;
     // The labels the last Draw painted.
     const std::vector<SLabel>& DrawnLabels() const { return m_drawnLabels; }
 

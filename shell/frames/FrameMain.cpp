@@ -11,6 +11,7 @@
 #include "automation/core/AppEnvironment.h"
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/ModelImageViewerFace.h"
+#include "automation/documents/ModelDocument.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/cmd/ScanSettingCommands.h"
@@ -512,8 +513,37 @@ void CFrameMain::CreateStatusBars() {
     addToolBar(Qt::BottomToolBarArea, bottom);
 }
 
+namespace {
+
+// Why Save and Save As are greyed: they save only an experiment that has changed, an unchanged one being
+// on disk as it stands.
+QString WhySavingIsGreyed() {
+    const CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    auto* document = dynamic_cast<CModelDocument*>(application ? application->GetActiveDocument() : nullptr);
+    if (document == nullptr)
+        return QStringLiteral("No document is open.");
+    if (application->IsBusy())
+        return QStringLiteral("Saving waits until the scan or job that runs has ended.");
+    const QString name = QString::fromStdWString(document->GetName().Str());
+    if (document->IsEmpty())
+        return QStringLiteral("%1 holds nothing to save yet.").arg(name);
+    return QStringLiteral("%1 is unchanged since it was last saved: Save and Save As are offered once it "
+                          "changes.")
+        .arg(name);
+}
+
+} // namespace
+
 void CFrameMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    // A greyed entry says why when the mouse rests on it.
+    file->setToolTipsVisible(true);
+    const auto saving = [this](UINT action) -> CommandUpdate {
+        return [enabled = GuiActionEnabled(action)](QAction& entry) {
+            enabled(entry);
+            entry.setToolTip(entry.isEnabled() ? QString() : WhySavingIsGreyed());
+        };
+    };
     AddCommand(*file, "New... \tCtrl+N", kCommandNew);
     AddCommand(*file, "New (Template)...", kCommandNewFromTemplate);
     AddCommand(*file, "Open... \tCtrl+O", kCommandOpen);
@@ -523,8 +553,8 @@ void CFrameMain::CreateMenus() {
     AddCommand(*file, "Close All", kCommandCloseAll,
                [this](QAction& entry) { entry.setEnabled(m_surface && m_surface->HasViewers()); });
     file->addSeparator();
-    AddCommand(*file, "Save \tCtrl+S", kCommandSave, GuiActionEnabled(kGuiActionOfSave));
-    AddCommand(*file, "Save As...", kCommandSaveAs, GuiActionEnabled(kGuiActionOfSaveAs));
+    AddCommand(*file, "Save \tCtrl+S", kCommandSave, saving(kGuiActionOfSave));
+    AddCommand(*file, "Save As...", kCommandSaveAs, saving(kGuiActionOfSaveAs));
     AddCommand(*file, "Save All", kCommandSaveAll, GuiActionEnabled(kGuiActionOfSaveAll));
     file->addSeparator();
     AddCommand(*file, "Print Preview \tCtrl+P", kCommandPrintPreview);

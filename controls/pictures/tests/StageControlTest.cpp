@@ -25,6 +25,7 @@ protected:
         SetDlgCtrlID(*stage, kStageId);
         stage->setGeometry(0, 0, 460, 360); // a usable 400 x 300 pixels
         stage->show();
+        stage->SetUnit(2); // the panel's millimetres
         stage->SetTravelLimits(0, 0.1, 0, 0.075);
         stage->SetFieldOfViewSize(0.01, 0.01);
         stage->SetPosition(0.05, 0.03, false);
@@ -50,33 +51,40 @@ TEST_F(StageControlTest, TravelAreaIsScaledIntoTheUsableRectangle) {
     EXPECT_EQ(area, (RECT{30, 30, 430, 330}));
     EXPECT_EQ(stage->GetFieldOfViewRect(), (RECT{230, 150, 270, 190}));
     EXPECT_TRUE(stage->FitsArea());
-    EXPECT_DOUBLE_EQ(stage->GetDrawing().GetXScale().maximum, 0.1 * 1e6);
+    EXPECT_DOUBLE_EQ(stage->GetDrawing().GetXScale().maximum, 0.1 * 1e3);
     EXPECT_EQ(stage->GetDrawing().GetXScale().colour, 0u);
 }
 
-// The scales' labels stand whole inside the map of the stage panel, beyond their scales' lines, and none
-// runs into another, the two scales' first labels at the corner they share included.
+// In every display unit the scales' labels stand whole inside the map of the stage panel, beyond their
+// scales' lines, and none runs into another, the two scales' first labels at the corner they share
+// included: the long numbers of the smaller units take the room they need from the map.
 TEST_F(StageControlTest, TheScalesLabelsStandWholeBeyondTheirLinesAndClearOfEachOther) {
     parent->resize(305, 305);
     stage->setGeometry(0, 0, 305, 305);
-    stage->SetUnit(2);
     stage->SetTravelLimits(-0.0025, 0.0035, -0.0025, 0.0035);
     stage->SetFieldOfViewSize(0.0005, 0.0005);
     stage->SetPosition(0.0005, 0.0005, false);
     ASSERT_TRUE(stage->ApplyZoom(false, false));
-    ASSERT_FALSE(stage->grab().isNull());
-    const QStringList cut = platform::CutTexts(*parent);
-    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
-    const RECT area = stage->GetAreaRect();
-    const std::vector<C2DAxis::SLabel>& labels = stage->GetDrawing().GetScaleLabels();
-    EXPECT_GE(labels.size(), 8u);
-    for (const C2DAxis::SLabel& label : labels) {
-        const RECT& box = label.box;
-        const bool acrossX = box.top <= area.top - 3 && area.top - 3 < box.bottom && box.left < area.right &&
-                             area.left < box.right;
-        const bool acrossY = box.left <= area.left - 3 && area.left - 3 < box.right &&
-                             box.top < area.bottom && area.top < box.bottom;
-        EXPECT_FALSE(acrossX || acrossY) << std::string(label.text.begin(), label.text.end());
+    for (const int32_t unit : {0, 1, 2, 3, 4}) {
+        stage->SetUnit(unit);
+        SCOPED_TRACE(stage->GetUnitText());
+        ASSERT_FALSE(stage->grab().isNull());
+        EXPECT_DOUBLE_EQ(stage->GetDrawing().GetYScale().minimum, stage->ToDisplayUnit(-0.0025));
+        const QStringList cut = platform::CutTexts(*parent);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        const RECT area = stage->GetAreaRect();
+        const std::vector<C2DAxis::SLabel>& labels = stage->GetDrawing().GetScaleLabels();
+        EXPECT_GE(labels.size(), 8u);
+        for (const C2DAxis::SLabel& label : labels) {
+            const RECT& box = label.box;
+            const std::string text(label.text.begin(), label.text.end());
+            EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= 305 && box.bottom <= 305) << text;
+            const bool acrossX = box.top <= area.top - 3 && area.top - 3 < box.bottom &&
+                                 box.left < area.right && area.left < box.right;
+            const bool acrossY = box.left <= area.left - 3 && area.left - 3 < box.right &&
+                                 box.top < area.bottom && area.top < box.bottom;
+            EXPECT_FALSE(acrossX || acrossY) << text;
+        }
     }
 }
 
@@ -213,7 +221,7 @@ TEST_F(StageControlTest, RecentringHappensOnlyStrictlyBeyondHalfAWindow) {
     ASSERT_TRUE(stage->ApplyZoom(true, true));
     EXPECT_EQ(stage->GetDrawing().GetXScale().colour, CLStageControl::kRecentredScale);
     const double left = stage->GetDrawing().GetXScale().minimum;
-    EXPECT_DOUBLE_EQ(left, 0.375 * 1e6);
+    EXPECT_DOUBLE_EQ(left, 0.375 * 1e3);
     parent->messages.clear();
     stage->SetPosition(0.625, 0.5, false);
     EXPECT_TRUE(stage->ApplyZoom(false, true));
@@ -222,7 +230,7 @@ TEST_F(StageControlTest, RecentringHappensOnlyStrictlyBeyondHalfAWindow) {
     stage->SetPosition(0.6251, 0.5, false);
     EXPECT_TRUE(stage->Recentre(false));
     EXPECT_EQ(parent->Codes(), std::vector<UINT>{kChanged});
-    EXPECT_DOUBLE_EQ(stage->GetDrawing().GetXScale().minimum, (0.6251 - 0.125) * 1e6);
+    EXPECT_DOUBLE_EQ(stage->GetDrawing().GetXScale().minimum, (0.6251 - 0.125) * 1e3);
 }
 
 TEST_F(StageControlTest, FitZoomForTwoByTwoTilesTakesTheLargestZoomThatHoldsThem) {

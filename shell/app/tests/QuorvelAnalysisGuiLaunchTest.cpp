@@ -15,15 +15,14 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-
 class QuorvelAnalysisGuiLaunchTest : public QuorvelDesktopTest {
 protected:
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
         quorvel_testing::Picture(m_driver, windowClass, title, "analysis-" + step);
     }
     // Chooses the acceptor-bleaching wizard among the applications; its column shows beside the image
-    // window, and the wheel brings its buttons into view.
-    void OpenTheFretWizard() {
+    // window, and the wheel brings its buttons into view. The workflow bar stays up when asked.
+    void OpenTheFretWizard(bool keepTheWorkflowBar = false) {
         ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
         ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
@@ -33,7 +32,8 @@ protected:
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, wizard));
         ASSERT_TRUE(
             Eventually([&] { return m_driver.Text(kMain, kTitle, "QRadioButton:Acceptor").ok; }, 20s));
-        ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+        ASSERT_TRUE(keepTheWorkflowBar ? MoveTheImageWindowRight(m_driver)
+                                       : MoveTheImageWindowBesideTheApplication(m_driver));
         ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QRadioButton:Acceptor", 0.5, 0.5, -5));
     }
 };
@@ -170,14 +170,15 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningNamesTheButtonsThatSto
     EXPECT_TRUE(fs::is_empty(Current()));
 }
 
-// The wizard's first step scans with its own Conti and Single, as with the tool bar's: Conti starts the
-// live scan and a second press stops it; Single makes an image, which the image window shows in the
-// donor's one channel.
+// The wizard's first step scans with its own Conti and Single, as with the tool bar's, while the workflow
+// bar that chose it stays up: Conti starts the live scan and a second press stops it; Single makes an
+// image, which the image window shows.
 TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnContiAndSingleScan) {
     PrivateDisplay display("1920x1200x24");
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret");
     ASSERT_TRUE(program);
-    ASSERT_NO_FATAL_FAILURE(OpenTheFretWizard());
+    ASSERT_NO_FATAL_FAILURE(OpenTheFretWizard(true));
+    ASSERT_TRUE(m_driver.Text(kMain, kTitle, "#WorkflowBar"));
     // The page's buttons; the tool bar's have other ids.
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35003"));
     EXPECT_TRUE(Eventually([] { return ScannerState() != eScanIdle; }, 60s));

@@ -1,7 +1,7 @@
 // What the operator reads off the real program on the simulated instrument, on a display server of the
 // test's own, operated through its windows: the angle of a rotation never set, the stage of a stand
-// that was told to leave it alone, the Save entry and key of a new experiment, and the image's
-// properties.
+// that was told to leave it alone, the Save entry and key of a new experiment, the greyed Save As of an
+// unchanged one, and the image's properties.
 
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
@@ -88,6 +88,67 @@ TEST_F(QuorvelReadingsLaunchTest, CtrlSSavesOnlyWhenTheSaveEntryDoes) {
     ASSERT_TRUE(m_driver.Key({"Escape"}));
     ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save"));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Key({"Escape"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    EndDecliningToSave(m_driver, *program);
+}
+
+// Save and Save As save only an experiment that has changed: one opened and unchanged since is on disk as
+// it stands. Their greyed entries say so where the mouse rests on them, and offer themselves again once
+// the experiment changes.
+TEST_F(QuorvelReadingsLaunchTest, TheGreyedSaveAsOfAnUnchangedExperimentSaysWhy) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "save-as-unchanged");
+    ASSERT_TRUE(program);
+    const fs::path scans = Root() / "home" / "Scans";
+    fs::create_directories(scans);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Type((scans / "kept").string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    const fs::path kept = scans / "kept" / "kept.xvk";
+    ASSERT_TRUE(Eventually([&] { return fs::exists(kept); }));
+    // Opened again, as it was saved.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Open"));
+    ASSERT_TRUE(m_driver.Type(kept.string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Open"));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Image001").empty(); }, 60s));
+
+    // The tool tip comes once the mouse rests on the entry.
+    const auto greyedAndWhy = [&](const std::string& entry) {
+        const DriverAnswer greyed = m_driver.Menu(kMain, kTitle, "File/" + entry);
+        EXPECT_NE(greyed.error.find("disabled"), std::string::npos) << entry << ": " << greyed;
+        EXPECT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:File"));
+        EXPECT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        EXPECT_TRUE(m_driver.Hover("QMenu", "", ":" + entry));
+        std::string said;
+        Eventually(
+            [&] {
+                said = m_driver.Text("QTipLabel", "").Field(0);
+                return !said.empty();
+            },
+            10s);
+        Picture("QMenu", "", "greyed-" + entry);
+        Picture("QTipLabel", "", "greyed-" + entry + "-why");
+        EXPECT_TRUE(m_driver.Key({"Escape"}));
+        EXPECT_TRUE(m_driver.Gone("QMenu", "", 10s));
+        return said;
+    };
+    for (const std::string entry : {"Save As...", "Save"})
+        EXPECT_NE(greyedAndWhy(entry).find("kept.xvk is unchanged since it was last saved"),
+                  std::string::npos)
+            << entry;
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
     ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
     ASSERT_TRUE(m_driver.Key({"Escape"}));
     ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
