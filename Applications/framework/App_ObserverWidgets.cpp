@@ -152,7 +152,7 @@ void CApp_Observer_Button::resizeEvent(QResizeEvent* event) {
     const int cx = event->size().width();
     const int cy = event->size().height();
     if (m_checkBox)
-        m_checkBox->setGeometry(ToQRect(RECT{2, 2, cx - 4, cy - 4}));
+        m_checkBox->setGeometry(ToQRect(RECT{2, 2, cx - 2, cy - 2}));
     if (m_stageButton)
         m_stageButton->setGeometry(0, 0, cx, cy);
 }

@@ -30,8 +30,9 @@ constexpr int kFrameCorner = 20;
 // Entries pushed past the panel stop this far inside its edge.
 constexpr int kPanelClampInset = 5;
 constexpr LONG kViewAreaInset = 10;
-// A check list still shows its caption, two entries and its buttons.
-constexpr int kLeastCheckListHeight = 110;
+// A check list still shows its caption, two entries and its buttons: the graphs' panel of four entries
+// besides two lists then fits the main window's first size.
+constexpr int kLeastCheckListHeight = 90;
 
 bool* ToggleByteOf(SViewToggleState& state, int kind) {
     switch (kind) {

@@ -35,7 +35,7 @@ struct SToolPanelEntry {
 struct SToolPanelLayout {
     static constexpr int kAnchorTop = 10;
     static constexpr int kAnchorBottom = 11;
-    // The report check box's inset, which leaves its text the room it needs.
+    // The check boxes' inset, which leaves their texts the room they need.
     static constexpr int kCheckBoxInset = 15;
 
     int margin = 10;

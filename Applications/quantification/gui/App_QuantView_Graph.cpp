@@ -124,8 +124,8 @@ void CApp_QuantView_Graph::CreateControls() {
     EMarkerOption marker = App_Quantification::eMarkerNone;
     GetOwnSubject().GetValue(ids.MarkerOptions, marker);
     if (marker != App_Quantification::eMarkerNone)
-        AddPanelButton(ids.LockMarker, L"Lock Range Marker", CApp_Observer_Button::kCheckBoxKind, 15, 3, 20,
-                       25, kTop);
+        AddPanelButton(ids.LockMarker, L"Lock Range Marker", CApp_Observer_Button::kCheckBoxKind, 15, 3,
+                       SToolPanelLayout::kCheckBoxInset, 25, kTop);
     auto* sorting = new CApp_Observer_RadioButtons;
     sorting->Connect(ids.GraphChannelSortState, 0);
     GetOwnChangeManager().AddObserver(sorting);

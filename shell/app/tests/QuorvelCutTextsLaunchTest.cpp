@@ -299,7 +299,8 @@ TEST_F(QuorvelCutTextsLaunchTest, TheApplicationsPagesShowTheirTextsWholeAtBothS
 
 constexpr double kQuantifyMode = 2.5 / 4;
 
-// The histogram's pages on a single scan: the viewer's tool panel and the statistics' table settings.
+// The Quantify pages on a single scan: the histogram's viewer tool panel and statistics' table settings,
+// and the profile's graphs with their lock of the range marker.
 const std::vector<Opened> kQuantifyPages = {
     {"histogram-viewer",
      {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeEntry("Quantify"),
@@ -311,10 +312,18 @@ const std::vector<Opened> kQuantifyPages = {
      {ClickOn(kMain, kTitle, ":Statistics"), Await(":Table Settings")},
      kMain,
      kTitle,
-     {TreeEntry("Quantify", "Left"), ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
+     {}},
+    {"profile-graphs",
+     {ClickOn(kMain, kTitle, "QTreeWidget:Profile"), Await(":Line"), ClickOn(kMain, kTitle, ":Graphs"),
+      Await(":Lock Range Marker")},
+     kMain,
+     kTitle,
+     // Back on its viewer, the profile opens there again at the next size.
+     {ClickOn(kMain, kTitle, ":Viewer"), Await(":Line"), TreeEntry("Quantify", "Left"),
+      ClickAt(kMain, kTitle, "#WorkflowBar", kViewMode, 0.5)}},
 };
 
-TEST_F(QuorvelCutTextsLaunchTest, TheHistogramsPagesShowTheirTextsWholeAtBothSizes) {
+TEST_F(QuorvelCutTextsLaunchTest, TheQuantifyPagesShowTheirTextsWholeAtBothSizes) {
     Start("cut-histogram");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
     ExpectWholeInEach(kQuantifyPages);

@@ -97,6 +97,35 @@ TEST_F(QuantViewGraphTest, WithoutRangeMarkersThereIsNoLockBoxAndTheSortingFollo
     EXPECT_EQ(checkBoxes, 1);
 }
 
+// The lock and the report box in a view as high as the program's main window gives it at its first size,
+// and in higher ones: each box with the room its text needs, and the check lists still showing their first
+// two entries.
+TEST_F(QuantViewGraphTest, EveryControlOfThePanelShowsWholeInAShortAndATallView) {
+    host.Set(host.ids.MarkerOptions, App_Quantification::eMarkerRange);
+    MakeView().show();
+    for (const int height : {600, 414, 900}) {
+        SCOPED_TRACE(height);
+        m_view->resize(800, height);
+        std::vector<QString> boxes;
+        for (CApp_Observer_Button* button : Controls<CApp_Observer_Button>())
+            if (const QCheckBox* box = button->GetCheckBox()) {
+                boxes.push_back(box->text());
+                EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
+                EXPECT_LE(box->sizeHint().height(), box->height()) << box->text().toStdString();
+            }
+        EXPECT_EQ(boxes, (std::vector<QString>{"Lock Range Marker", "Add view to report"}));
+        const std::vector<CApp_Observer_CheckListBox*> lists = Controls<CApp_Observer_CheckListBox>();
+        ASSERT_EQ(lists.size(), 2u);
+        for (const CApp_Observer_CheckListBox* list : lists) {
+            ASSERT_GE(list->GetList()->count(), 2);
+            for (int row : {0, 1})
+                EXPECT_TRUE(list->GetList()->viewport()->rect().contains(
+                    list->GetList()->visualItemRect(list->GetList()->item(row))))
+                    << list->GetList()->item(row)->text().toStdString();
+        }
+    }
+}
+
 TEST_F(QuantViewGraphTest, TheLockWritesTheRangeOnlyWhenItDiffers) {
     MakeView();
     const uint32_t before = host.GetOwnSubject().GetParamChangeCount(host.ids.RangeParam);
