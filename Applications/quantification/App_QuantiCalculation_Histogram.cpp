@@ -66,22 +66,35 @@ bool CApp_QuantiCalculation_Histogram::EvaluateResults(const CImageAnalyser& inp
     if (!ComputePixelArea(input, pixelArea, &frameArea))
         return false;
     const CQuantity& count = statistics[0];
-    const std::pair<const wchar_t*, CQuantity> entries[] = {
-        {L"Area", pixelArea.Multiply(count.GetValue())},
-        {L"Pixel Num.", count},
-        {L"Mean", statistics[1]},
-        {L"Sum(I)", statistics[1].Multiply(count.GetValue())},
-        {L"Maximum", statistics[8]},
-        {L"Minimum", statistics[9]},
-        {L"Variance", statistics[2]},
-        {L"Standard Deviation", statistics[3]},
-        {L"Average Deviation", statistics[4]},
-        {L"Mean Energy", statistics[5]},
-        {L"RMS", statistics[6]},
-        {L"Skewness", statistics[7]},
+    struct SEntry {
+        const wchar_t* name;
+        CQuantity value;
+        bool ofIntensities; // undefined without a pixel
     };
+    const SEntry entries[] = {
+        {L"Area", pixelArea.Multiply(count.GetValue()), false},
+        {L"Pixel Num.", count, false},
+        {L"Mean", statistics[1], true},
+        {L"Sum(I)", statistics[1].Multiply(count.GetValue()), false},
+        {L"Maximum", statistics[8], true},
+        {L"Minimum", statistics[9], true},
+        {L"Variance", statistics[2], true},
+        {L"Standard Deviation", statistics[3], true},
+        {L"Average Deviation", statistics[4], true},
+        {L"Mean Energy", statistics[5], true},
+        {L"RMS", statistics[6], true},
+        {L"Skewness", statistics[7], true},
+    };
+    // A region with no pixel in the field (one drawn beyond a smaller image) has a count, an area and a
+    // sum of 0, but no intensity: the statistics' placeholders for it (a minimum beyond the range) are
+    // not shown as values.
+    const bool noPixel = count.GetValue() == 0;
     // Every region's area reads in the unit of the frame's.
-    for (const auto& [name, value] : entries)
-        AddResultValue(values, name, value, frameArea);
+    for (const SEntry& entry : entries) {
+        if (noPixel && entry.ofIntensities)
+            values.AddParamTyped<CString>(entry.name, L"-");
+        else
+            AddResultValue(values, entry.name, entry.value, frameArea);
+    }
     return true;
 }

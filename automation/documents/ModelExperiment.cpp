@@ -85,6 +85,18 @@ CString ReadImageDescription(const CIODataAkkumulator& blocks, CNDImageDescripti
     return CNDMultiDimImage::WhyNotStorable(description);
 }
 
+// The images an opening left out, a line each with the files of theirs that could not be read.
+CString UnreadImageLines(const std::vector<CIOImageFileAdapter::SUnreadImage>& unread) {
+    CString lines;
+    for (const CIOImageFileAdapter::SUnreadImage& image : unread) {
+        CString files;
+        for (const CString& file : image.unreadFiles)
+            files += (files.IsEmpty() ? L"" : L", ") + file;
+        lines.AppendFormat(L"\n%s: %s could not be read.", image.name.GetString(), files.GetString());
+    }
+    return lines;
+}
+
 } // namespace
 
 CModelExperiment::CModelExperiment() {
@@ -299,6 +311,14 @@ bool CModelExperiment::Load(const CString& path) {
         m_images.Add(image.release());
     }
     m_pFileAdapter->ReadImageData(GetPathName(), m_blocks, m_images, 0);
+    const std::vector<CIOImageFileAdapter::SUnreadImage>& unread = m_pFileAdapter->GetUnreadImages();
+    if (!unread.empty() && unread.size() == size_t(m_images.GetCount() - first)) {
+        CString text;
+        text.Format(L"The file '%s' cannot be opened: none of its images could be read.%s",
+                    GetPathName().GetString(), UnreadImageLines(unread).GetString());
+        Fail(text.GetString(), __LINE__);
+    }
+    LeaveOut(unread);
     for (int32_t i = first; i < m_images.GetCount(); ++i) {
         if (CNDMultiDimImage* image = m_images.GetAt(i)->AsMultiDimImage())
             AttachImage(*image);
@@ -316,7 +336,26 @@ bool CModelExperiment::Load(const CString& path) {
     // What was just read matches its file.
     m_images.SetModifiedAll(false);
     SetModified(false);
+    if (!unread.empty()) {
+        CString text;
+        text.Format(L"The experiment '%s' is opened without the images that could not be read:%s\n\nTheir "
+                    L"files stay in the experiment's folder as they are: saving the experiment neither "
+                    L"deletes nor writes over them.",
+                    GetPathName().GetString(), UnreadImageLines(unread).GetString());
+        ShowMessageBox(text.Str(), nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconWarning);
+    }
     return true;
+}
+
+void CModelExperiment::LeaveOut(const std::vector<CIOImageFileAdapter::SUnreadImage>& unread) {
+    for (auto image = unread.rbegin(); image != unread.rend(); ++image) {
+        if (CNDAImage* left = m_images.GetAt(image->index)) {
+            m_images.RemoveAt(image->index);
+            left->Destroy();
+        }
+        // A later scan is not given the name, and so the files, of an image left out.
+        m_imageCounter = std::max(m_imageCounter, ScanNumberOf(image->name) + 1);
+    }
 }
 
 bool CModelExperiment::AttachImage(CNDMultiDimImage& image) {

@@ -12,6 +12,7 @@
 #include "imagemodel/files/IOImageFileAdapter.h"
 
 #include <memory>
+#include <vector>
 
 class CModelImagesFace;
 class CModelViewsFace;
@@ -122,6 +123,8 @@ private:
     void StartBlocks();
     // Adds an image model for the image and hangs its store element under the experiment's.
     bool AttachImage(CNDMultiDimImage& image);
+    // Takes the images that could not be read whole out of the experiment and destroys them.
+    void LeaveOut(const std::vector<CIOImageFileAdapter::SUnreadImage>& unread);
     void RestoreImages();
     [[noreturn]] static void Fail(const wchar_t* text, int32_t line);
 

@@ -458,7 +458,12 @@ void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat
         RaiseAdapterError(FormatAdapterText(
             L"The File %s could not be written ! Maybe you have no access rights.", container.wstring()));
     }
-    RemoveStaleFiles(folder, oldNames, newNames);
+    // The files of an image left out at opening are not the save's to delete.
+    std::vector<CString> keptNames = newNames;
+    for (const CString& name : oldNames)
+        if (UnreadImageOwning(folder, name))
+            keptNames.push_back(name);
+    RemoveStaleFiles(folder, oldNames, keptNames);
     if (m_infoWriter->Create(CString(container.wstring())))
         m_infoWriter->Close(true);
 }
@@ -534,6 +539,11 @@ void CIOImageFileAdapter::WritePlanes(const CString& path, const CIOPlaneFileFol
         const CString name = MakePlaneFileName(baseName, image, planeDimensions, outer, extension);
         if (name.GetLength() >= int(kPlaneNameUnits))
             RaiseAdapterError(FormatAdapterText(L"The plane file name '%s' is too long.", name));
+        if (const SUnreadImage* unread = UnreadImageOwning(folder, name))
+            RaiseAdapterError(FormatAdapterText(
+                L"The image '%s' is not saved: its plane file '%s' holds a plane of the image '%s', which "
+                L"could not be read when the experiment was opened. Rename the image and save again.",
+                image.GetName(), name, unread->name));
         list.names.push_back(name);
         if (!modified)
             continue;
@@ -614,6 +624,16 @@ void CIOImageFileAdapter::RemoveStaleFiles(const CIOPlaneFileFolder& folder,
     }
 }
 
+const CIOImageFileAdapter::SUnreadImage*
+CIOImageFileAdapter::UnreadImageOwning(const CIOPlaneFileFolder& folder, const CString& name) const {
+    if (m_unreadImages.empty() || folder.GetContainerPath() != m_unreadContainer)
+        return nullptr;
+    for (const SUnreadImage& image : m_unreadImages)
+        if (std::find(image.planeNames.begin(), image.planeNames.end(), name) != image.planeNames.end())
+            return &image;
+    return nullptr;
+}
+
 void CIOImageFileAdapter::ReadExperiment(const CString& path, CIODataAkkumulator& accumulator) {
     CheckDiskSpace(path, nullptr);
     if (!EndsWithNoCase(path, L"xvk")) {
@@ -652,6 +672,7 @@ void CIOImageFileAdapter::ReadForeignExperiment(const CString& path, CIODataAkku
 void CIOImageFileAdapter::ReadImageData(const CString& path, CIODataAkkumulator& accumulator,
                                         CNDImageCollection& images, int32_t /*unused*/) {
     const ProgressDialogCloser closer;
+    m_unreadImages.clear();
     if (EndsWithNoCase(path, L"xvk")) {
         ReadPlanes(path, CIOPlaneFileFolder(path), accumulator, images);
         return;
@@ -719,12 +740,21 @@ void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFold
         values.AddShort(L"nSamplesPerPixel", int32_t(list.samplesPerPixel), L"");
         const std::span<const BYTE> block = values.MakeBlock();
         const PlaneProgress progress(true, path, i + 1, images.GetCount(), planes.GetCount());
+        std::vector<CString> unreadFiles;
         for (int32_t p = 0; p < planes.GetCount(); ++p) {
-            const std::optional<std::filesystem::path> file = folder.ExistingFileOf(list.names[size_t(p)]);
+            // A plane file lost or damaged costs its image, not the experiment: the rest is read on. A
+            // name or file that is not the container's own (a link, say) refuses the container.
+            const CString& name = list.names[size_t(p)];
+            const std::optional<std::filesystem::path> own = folder.PathOf(name);
+            const std::optional<std::filesystem::path> file = folder.ExistingFileOf(name);
+            std::error_code error;
+            if (own && !file && !std::filesystem::exists(std::filesystem::symlink_status(*own, error))) {
+                unreadFiles.emplace_back(own->wstring());
+                continue;
+            }
             if (!file)
-                RaiseAdapterError(
-                    FormatAdapterText(L"The plane file '%s' is missing or does not belong to the experiment.",
-                                      list.names[size_t(p)]));
+                RaiseAdapterError(FormatAdapterText(
+                    L"The plane file '%s' is missing or does not belong to the experiment.", name));
             planes.SetPosition(p);
             std::unique_ptr<CNDMultiDimImage> plane = planes.CreateSubImage();
             if (!plane)
@@ -735,16 +765,22 @@ void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFold
                 // Decoded into a buffer and written through the element's file: faulting the mapping's
                 // fresh pages in one by one costs several times more than the extra copy.
                 planeSamples.resize(samples.Size());
-                if (!readImage(PluginPath(*file).c_str(), block.data(), palette.data(), planeSamples.data(),
-                               planeSamples.size()))
-                    RaiseAdapterError(FormatAdapterText(L"The File %s could not be read.", file->wstring()));
-                if (IsColour(description))
-                    ExchangeRedAndBlue(planeSamples.data(), planeSamples.size(),
-                                       description.GetBytesPerSample());
-                samples.Fill(planeSamples);
+                if (readImage(PluginPath(*file).c_str(), block.data(), palette.data(), planeSamples.data(),
+                              planeSamples.size())) {
+                    if (IsColour(description))
+                        ExchangeRedAndBlue(planeSamples.data(), planeSamples.size(),
+                                           description.GetBytesPerSample());
+                    samples.Fill(planeSamples);
+                } else {
+                    unreadFiles.emplace_back(file->wstring());
+                }
             }
             planes.ReleaseSubImage(std::move(plane));
             progress.Update(p + 1);
+        }
+        if (!unreadFiles.empty()) {
+            m_unreadImages.push_back({i, image->GetName(), std::move(unreadFiles), list.names});
+            m_unreadContainer = folder.GetContainerPath();
         }
         if (i + 1 < images.GetCount())
             accumulator.NextBlockSet();

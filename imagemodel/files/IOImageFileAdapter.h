@@ -15,6 +15,7 @@
 #include "platform/wintypes.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,16 @@ public:
 
     static constexpr DWORD kPlaneNameUnits = 256;
 
+    // An image of an opened container with plane files that are missing or that the plug-in cannot
+    // read: the caller leaves it out, and its plane files are kept as they are by later saves into the
+    // same container (neither written over nor deleted as stale).
+    struct SUnreadImage {
+        int32_t index = 0; // in the collection that was read into
+        CString name;
+        std::vector<CString> unreadFiles; // absolute paths
+        std::vector<CString> planeNames;  // every plane file the container names for it
+    };
+
     CIOImageFileAdapter();
     CIOImageFileAdapter(const CIOImageFileAdapter&) = delete;
     CIOImageFileAdapter& operator=(const CIOImageFileAdapter&) = delete;
@@ -45,9 +56,13 @@ public:
     // set built from a foreign file's description (none when it lacks width or length). A container
     // that is damaged is refused before anything is added.
     virtual void ReadExperiment(const CString& path, CIODataAkkumulator& accumulator);
-    // Fills the samples of the images the caller built from the blocks, one image per block set.
+    // Fills the samples of the images the caller built from the blocks, one image per block set. An
+    // image with a plane file missing or unreadable is filled as far as its files read and named by
+    // GetUnreadImages; the other images are read on.
     virtual void ReadImageData(const CString& path, CIODataAkkumulator& accumulator,
                                CNDImageCollection& images, int32_t unused);
+    // The images of the last ReadImageData that could not be read whole, in collection order.
+    const std::vector<SUnreadImage>& GetUnreadImages() const { return m_unreadImages; }
     virtual bool CanSave(const CString& path, const SFileFormat& format,
                          const CNDImageCollection& images) const;
     // The accumulator holds the experiment's blocks, one set per image of the collection.
@@ -93,8 +108,12 @@ private:
     // Deletes the files of the old names that the new names do not hold (each new name excuses one old).
     static void RemoveStaleFiles(const CIOPlaneFileFolder& folder, const std::vector<CString>& oldNames,
                                  const std::vector<CString>& newNames);
+    // The image left out at opening whose plane file of that name in the folder is kept; null for none.
+    const SUnreadImage* UnreadImageOwning(const CIOPlaneFileFolder& folder, const CString& name) const;
     void ReadForeignExperiment(const CString& path, CIODataAkkumulator& accumulator);
 
     std::unique_ptr<CIOXvkFileWriter> m_xvkWriter;
     std::unique_ptr<CIOInfoFileWriter> m_infoWriter;
+    std::vector<SUnreadImage> m_unreadImages;
+    std::filesystem::path m_unreadContainer; // the container they were read from
 };

@@ -169,6 +169,30 @@ TEST_F(QuantiCalculationsTest, HistogramStatisticsOfSyntheticRegionsMatchTheirCl
     EXPECT_EQ(Text(Results(0, 4), L"Pixel Num."), Formatted(16)) << "the whole frame counts every pixel";
 }
 
+// A region drawn on a larger image can lie partly or wholly beyond this one: only the pixels in the field
+// count, and a region with none has a count, an area and a sum of 0 but no intensity to report.
+TEST_F(QuantiCalculationsTest, ARegionBeyondTheFieldCountsItsPixelsInTheFieldAndReportsNoneAsNoValue) {
+    SetImage({{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 1}}, 1, 8, [](size_t) { return 100; });
+    AddRegion(Box(6, 6, 9, 9), L"outside");
+    AddRegion(Box(3, 3, 6, 6), L"across the corner");
+    Quantify<CApp_QuantiCalculation_Histogram>();
+
+    const CLSubject outside = Results(0, 0);
+    ASSERT_EQ(outside.GetParamCount(), 12);
+    for (const wchar_t* name : {L"Pixel Num.", L"Sum(I)"})
+        EXPECT_EQ(Text(outside, name), Formatted(0)) << CString(name).ToUtf8();
+    const std::string area = Text(outside, L"Area").ToUtf8();
+    EXPECT_NE(area.find("0.00"), std::string::npos) << area;
+    for (const wchar_t* name : {L"Mean", L"Maximum", L"Minimum", L"Variance", L"Standard Deviation",
+                                L"Average Deviation", L"Mean Energy", L"RMS", L"Skewness"})
+        EXPECT_EQ(Text(outside, name).ToUtf8(), "-") << CString(name).ToUtf8();
+
+    const CLSubject across = Results(0, 1);
+    EXPECT_EQ(Text(across, L"Pixel Num."), Formatted(1));
+    for (const wchar_t* name : {L"Mean", L"Maximum", L"Minimum"})
+        EXPECT_EQ(Text(across, name), Formatted(100)) << CString(name).ToUtf8();
+}
+
 TEST_F(QuantiCalculationsTest, TheHistogramsPixelAreaFollowsBothExtentsOfANonSquarePlane) {
     SetImage({{NDKind::X, 512, Q(0, L"µm"), Q(100, L"µm")},
               {NDKind::Y, 256, Q(0, L"µm"), Q(50, L"µm")},

@@ -23,6 +23,11 @@ using documents_testing::DocumentsTest;
 using platform::com::testing::CallByName;
 using platform::com::testing::Outcome;
 
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 std::wstring ErrorText(const std::function<void()>& operation) {
     try {
         operation();
@@ -323,6 +328,79 @@ TEST_F(ExperimentFilesTest, AContainerWithADimensionOfAnUnknownKindIsRefusedWith
                                        L"0x0000FF78.");
     EXPECT_EQ(Experiments().GetChildCount(), 1);
     EXPECT_EQ(Experiments().GetExperiment(0), &experiment);
+}
+
+// A plane file lost or damaged costs its image, not the experiment: the other images open, one warning
+// names the image left out and its files, and later saves neither delete nor write over those files.
+TEST_F(ExperimentFilesTest, AnImageWithUnreadablePlanesIsLeftOutWithAWarningAndSavesKeepItsFiles) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Image001", {{NDKind::X, 8}, {NDKind::Y, 4}});
+    AddImage(experiment, L"Image004", {{NDKind::X, 8}, {NDKind::Y, 4}, {NDKind::Z, 3}});
+    AddImage(experiment, L"Image002", {{NDKind::X, 8}, {NDKind::Y, 4}, {NDKind::Z, 2}}, 1,
+             [](uint64_t i) { return BYTE(i); });
+    const std::filesystem::path written = Folder() / "run.xvk";
+    ASSERT_EQ(SaveAs(experiment, written, ContainerFormat(experiment).typeName, 0).hr, S_OK);
+    const std::vector<SContent> saved = Content(experiment);
+    experiment.CloseModel();
+    const std::filesystem::path damaged = Folder() / "run_Image004_z01.tif",
+                                gone = Folder() / "run_Image004_z02.tif",
+                                intact = Folder() / "run_Image004_z00.tif";
+    std::filesystem::resize_file(damaged, 100);
+    std::filesystem::remove(gone);
+    const std::string intactBytes = ReadBytes(intact);
+
+    platform::testing::MessageBoxRecorder boxes;
+    ASSERT_EQ(Open(ExperimentsDispatch().Get(), written).hr, S_OK);
+    CModelExperiment& opened = *Experiments().GetExperiment(0);
+    EXPECT_EQ(Content(opened), (std::vector<SContent>{saved[0], saved[2]}));
+    EXPECT_FALSE(opened.IsModified());
+    EXPECT_EQ(opened.GetImageCounter(), 5) << "the next scan is not named as the image left out";
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              L"The experiment '" + written.wstring() +
+                  L"' is opened without the images that could not be read:\nImage004: " + damaged.wstring() +
+                  L", " + gone.wstring() +
+                  L" could not be read.\n\nTheir files stay in the experiment's folder as they are: saving "
+                  L"the experiment neither deletes nor writes over them.");
+    EXPECT_EQ(boxes.Shown()[0].caption, L"Quorvel - Warning");
+
+    const auto filesKept = [&] {
+        EXPECT_EQ(std::filesystem::file_size(damaged), 100u);
+        EXPECT_FALSE(std::filesystem::exists(gone));
+        EXPECT_EQ(ReadBytes(intact), intactBytes);
+    };
+    opened.MarkAllModified(true);
+    EXPECT_TRUE(opened.Save());
+    filesKept();
+    // An image renamed as the one left out would write over its files: the save is refused.
+    opened.GetImageCollection()->GetAt(1)->SetNameAndComment(L"Image004", L"");
+    opened.MarkAllModified(true);
+    EXPECT_EQ(
+        ErrorText([&] { opened.Save(); }),
+        L"The image 'Image004' is not saved: its plane file 'run_Image004_z00.tif' holds a plane of the "
+        L"image 'Image004', which could not be read when the experiment was opened. Rename the image "
+        L"and save again.");
+    filesKept();
+}
+
+// With no image that reads the experiment is refused, naming every file that could not be read.
+TEST_F(ExperimentFilesTest, AnExperimentWhoseImagesAllFailToReadIsRefusedNamingTheirFiles) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Image001", {{NDKind::X, 8}, {NDKind::Y, 4}});
+    const std::filesystem::path written = Folder() / "run.xvk";
+    ASSERT_EQ(SaveAs(experiment, written, ContainerFormat(experiment).typeName, 0).hr, S_OK);
+    experiment.CloseModel();
+    const std::filesystem::path plane = Folder() / "run_Image001.tif";
+    std::filesystem::resize_file(plane, 100);
+    platform::testing::MessageBoxRecorder boxes;
+    const Outcome refused = Open(ExperimentsDispatch().Get(), written);
+    EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(refused.description, L"The file '" + written.wstring() +
+                                       L"' cannot be opened: none of its images could be read.\nImage001: " +
+                                       plane.wstring() + L" could not be read.");
+    EXPECT_EQ(Experiments().GetChildCount(), 0);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(std::filesystem::file_size(plane), 100u);
 }
 
 TEST_F(ExperimentFilesTest, ExperimentFilesAreTheTifAndXvkExtensionsInAnyCase) {

@@ -132,6 +132,9 @@ protected:
     // Opens the experiment as the document does: blocks, images built from them, then the samples.
     std::vector<CNDMultiDimImage*> Open(const std::filesystem::path& path) {
         CIOImageFileAdapter adapter;
+        return Open(path, adapter);
+    }
+    std::vector<CNDMultiDimImage*> Open(const std::filesystem::path& path, CIOImageFileAdapter& adapter) {
         CIODataAkkumulator blocks;
         adapter.ReadExperiment(CString(path.wstring()), blocks);
         std::vector<CNDMultiDimImage*> images;
@@ -374,10 +377,25 @@ TEST_F(ImageFileAdapterTest, PlaneFilesAreReadOnlyFromTheContainersOwnFiles) {
                       L"' is missing or does not belong to the experiment.");
     }
 
-    // A plane file that the plug-in cannot read ends the opening with an error.
+    // A plane file of its own name that the plug-in cannot read, or that is gone, is named with its
+    // image; the image's other planes are read.
     std::ofstream(Root() / "Exp_A_z01.tif", std::ios::trunc) << "no longer an image";
-    EXPECT_EQ(ErrorText([&] { Open(Root() / "Exp.xvk"); }),
-              L"The File " + (Root() / "Exp_A_z01.tif").wstring() + L" could not be read.");
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "gone" : "unreadable");
+        if (gone)
+            std::filesystem::remove(Root() / "Exp_A_z01.tif");
+        CIOImageFileAdapter adapter;
+        const std::vector<CNDMultiDimImage*> opened = Open(Root() / "Exp.xvk", adapter);
+        ASSERT_EQ(opened.size(), 1u);
+        ASSERT_EQ(adapter.GetUnreadImages().size(), 1u);
+        const CIOImageFileAdapter::SUnreadImage& unread = adapter.GetUnreadImages().front();
+        EXPECT_EQ(unread.index, 0);
+        EXPECT_EQ(unread.name, CString(L"A"));
+        EXPECT_EQ(unread.unreadFiles, std::vector<CString>{CString((Root() / "Exp_A_z01.tif").wstring())});
+        EXPECT_EQ(unread.planeNames, (std::vector<CString>{L"Exp_A_z00.tif", L"Exp_A_z01.tif"}));
+        const std::vector<BYTE> samples = Samples(*opened.front()), saved = Samples(image);
+        EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 16, samples.begin())) << "the first plane";
+    }
 }
 
 TEST_F(ImageFileAdapterTest, SavingAgainDeletesOnlyTheContainersStalePlaneFiles) {
@@ -441,8 +459,12 @@ TEST_F(ImageFileAdapterTest, OnlyModifiedImagesWriteTheirPlanesButAllAreListed) 
     EXPECT_FALSE(std::filesystem::exists(Root() / "Exp_U_z00.tif"));
     EXPECT_TRUE(std::filesystem::exists(Root() / "Exp_U_z01.tif"));
     EXPECT_TRUE(std::filesystem::exists(Root() / "Exp_M_z00.tif"));
-    EXPECT_EQ(ErrorText([&] { Open(Root() / "Exp.xvk"); }),
-              L"The plane file 'Exp_U_z00.tif' is missing or does not belong to the experiment.");
+    CIOImageFileAdapter adapter;
+    EXPECT_EQ(Open(Root() / "Exp.xvk", adapter).size(), 2u);
+    ASSERT_EQ(adapter.GetUnreadImages().size(), 1u);
+    EXPECT_EQ(adapter.GetUnreadImages().front().name, CString(L"U"));
+    EXPECT_EQ(adapter.GetUnreadImages().front().unreadFiles,
+              std::vector<CString>{CString((Root() / "Exp_U_z00.tif").wstring())});
 }
 
 TEST_F(ImageFileAdapterTest, AnExportedStackOpensAsAForeignFile) {

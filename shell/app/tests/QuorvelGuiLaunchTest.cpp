@@ -3,6 +3,7 @@
 // The program's automation only reads what came of it.
 
 #include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/ExperimentContainer.h"
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
-
 
 class QuorvelGuiLaunchTest : public QuorvelDesktopTest {
 protected:
@@ -230,6 +230,76 @@ TEST_F(QuorvelGuiLaunchTest, ContainersWithAChangedByteInADimensionsKindAreRefus
     ASSERT_TRUE(m_driver.Type(saved.string()));
     ASSERT_TRUE(m_driver.Key({"Return"}));
     ASSERT_TRUE(Eventually([&] { return ActiveImagePlanes() == scanned; }));
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    program->Terminate();
+    EXPECT_EQ(program->ExitCode(), 0);
+}
+
+// An experiment of two scans whose second has a plane file cut short, as a full disk or a broken copy
+// leaves it: File > Open opens the first scan and shows it, one warning names the file and the image left
+// out, and a later File > Save keeps what is left of the damaged image's files.
+TEST_F(QuorvelGuiLaunchTest, AnExperimentWithADamagedPlaneOpensItsOtherImagesAndSavingKeepsTheDamagedFiles) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "damaged-plane");
+    ASSERT_TRUE(program);
+    const fs::path scans = Root() / "home" / "Scans";
+    fs::create_directories(scans);
+    const fs::path saved = scans / "exp1" / "exp1.xvk";
+    const auto scanned = [&](const std::string& image) {
+        return !TreeEntry(kMain, kTitle, image).empty() && ScannerState() == eScanIdle;
+    };
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return scanned("Image001"); }, 120s));
+    std::vector<std::vector<BYTE>> first;
+    ASSERT_TRUE(Eventually([&] {
+        first = ActiveImagePlanes();
+        return first.size() == 2 && PatternMismatches(first[0], 512, 512, 0, true) == 0;
+    }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return scanned("Image002"); }, 120s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ChooseFile("Save As", Root() / "home", scans / "exp1");
+    const fs::path damaged = saved.parent_path() / "exp1_Image002_ch01.tif",
+                   intact = saved.parent_path() / "exp1_Image002_ch00.tif";
+    ASSERT_TRUE(Eventually([&] { return fs::exists(saved) && fs::exists(intact); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    fs::resize_file(damaged, 100);
+    const std::string intactBytes = ReadText(intact);
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ChooseFile("Open", scans, saved);
+    const char* warning = "Quorvel - Warning";
+    ASSERT_TRUE(m_driver.Wait("QDialog", warning, 20s)) << m_driver.Windows();
+    Picture("QDialog", warning, "damaged-plane-1-warning");
+    const DriverAnswer told = m_driver.Text("QDialog", warning);
+    // The driver gives the text's line ends as blanks.
+    const std::string expected =
+        "The experiment '" + saved.string() +
+        "' is opened without the images that could not be read: Image002: " + damaged.string() +
+        " could not be read.  Their files stay in the experiment's folder as they "
+        "are: saving the experiment neither deletes nor writes over them.";
+    EXPECT_NE(std::find(told.fields.begin(), told.fields.end(), expected), told.fields.end()) << told;
+    ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", warning));
+
+    // The intact scan is in the tree and on the screen, the damaged one is not.
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    EXPECT_TRUE(TreeEntry(kMain, kTitle, "Image002").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_TRUE(Eventually([&] { return ActiveImagePlanes() == first; }));
+    // Its first channel: the second is drawn otherwise after any opening, damaged file or not.
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "gui-damaged-plane-2-opened",
+                             PatternLook{.channelColours = {qRgb(0, 255, 0)}}));
+
+    // A new scan takes a name of its own, and saving it leaves the damaged image's files as they were.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return scanned("Image003"); }, 120s)) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save"));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(saved.parent_path() / "exp1_Image003_ch00.tif"); }));
+    ASSERT_TRUE(Eventually([&] { return ContainerDescriptions(saved).size() == 2; }));
+    EXPECT_EQ(fs::file_size(damaged), 100u);
+    EXPECT_EQ(ReadText(intact), intactBytes);
+    Picture(kMain, kTitle, "damaged-plane-3-saved");
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
     program->Terminate();
     EXPECT_EQ(program->ExitCode(), 0);
