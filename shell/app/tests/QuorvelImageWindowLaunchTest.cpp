@@ -642,6 +642,29 @@ protected:
     QSize m_size;
 };
 
+// The line's end dragged beyond the image's right edge stays on its edge: nothing of the line or its
+// label is drawn beyond the image, and the profile table measures the line up to the edge, as the label
+// does.
+TEST_F(QuorvelProfileLineLaunchTest, ALinesEndDraggedBeyondTheImageStopsAtItsEdge) {
+    LayAndChooseTheLine("profile-beyond");
+    ASSERT_TRUE(DragInThePane(384, 384, 640, 480));
+    const double kept = std::hypot(511 - 128, 480 - 128) * kPixel;
+    double table = 0.0;
+    QRect white;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            table = ProfileTableLength(m_driver);
+            white = WhiteBox(View("dragged"));
+            return std::abs(table - kept) < 0.02 * kept && white.right() <= m_pane.right() + kHandleReach;
+        },
+        30s))
+        << table << " um in the table instead of " << kept << "; the line and its label reach "
+        << white.right() << " with the image's edge at " << m_pane.right()
+        << " (the picture: " << Seen("dragged") << ")";
+    Picture(m_driver, kMain, kTitle, "profile-beyond");
+    End();
+}
+
 // A drag that starts on the line's middle, away from its ends, takes the whole line: the line and its
 // label move by the pointer's way, and the profile keeps its length. The line laid corner to corner of a
 // square image is pressed on exactly, as a person aims at it.
