@@ -295,7 +295,7 @@ bool CMIVPaneImaging::PrepareROIContext(CROIContext& roiContext, RECT* display) 
     roiContext.imageRect = {0, 0, double(x.GetSize()) - 1, double(y.GetSize()) - 1};
     roiContext.displayRect = {double(place.left), double(place.top), double(place.right),
                               double(place.bottom)};
-    roiContext.boundsRect = roiContext.imageRect;
+    roiContext.KeepOnImage();
     return true;
 }
 

@@ -219,6 +219,8 @@ private:
     // The contour holding the global vertex index, and the index within it; null past the end.
     CPSRepContour* ContourOfVertex(int& index) const;
     SROIPoint DisplayOf(SROIPoint point) const;
+    // Where the label of that size goes so that it is whole on the part of the image in sight.
+    POINT LabelPlaceInSight(const CDC& dc, POINT anchor, SIZE extent) const;
     // The width the outline is drawn with: 1 for ROIs small on the display.
     int DrawnLineWidth() const;
     void DrawScaleBarTicks(CDC& dc, CPSRepContour& contour) const;

@@ -41,6 +41,11 @@ SROIPoint CROIContext::GetSpanPerPixel() const {
     return {xRange.GetSpan().GetValue() / width, yRange.GetSpan().GetValue() / height};
 }
 
+void CROIContext::KeepOnImage() {
+    boundsRect = imageRect;
+    keepInBounds = true;
+}
+
 SROIPoint CROIContext::ToDisplay(SROIPoint point) const {
     const double dw = displayRect.Width(), dh = displayRect.Height();
     double x = (point.x - imageRect.left) * dw / imageRect.Width();

@@ -68,6 +68,9 @@ public:
     // With the bounds flag: moves the rectangle, never resizing it, into the bounds.
     SROIRect KeepRectInBounds(const SROIRect& rect) const;
     SROIPoint ClampPoint(SROIPoint point) const;
+    // Makes the image the bounds, kept: the editing tools then keep a dragged point and a moved region on
+    // the image, so that a region's outline and label show what is measured of it.
+    void KeepOnImage();
 
     void SetFlagPair(const BYTE pair[2]);
     bool GetFlag(int index) const { return index >= 0 && index < kFlagCount && flags[size_t(index)]; }

@@ -159,6 +159,25 @@ POINT CROI::GetLabelPosition(const POINT* points, int count) const {
     return POINT{(a.x + b.x) / 2 + 10, (a.y + 2 * b.y) / 3 + 6};
 }
 
+POINT CROI::LabelPlaceInSight(const CDC& dc, POINT anchor, SIZE extent) const {
+    // The part of the image in sight: the picture's place, less what the view clips of it.
+    const SROIRect& picture = m_context.displayRect;
+    const RECT clip = dc.GetClipBox();
+    const RECT sight{std::max(LONG(picture.left), clip.left), std::max(LONG(picture.top), clip.top),
+                     std::min(LONG(picture.right), clip.right), std::min(LONG(picture.bottom), clip.bottom)};
+    // A region out of sight keeps its label beside it, out of sight too.
+    const RECT region = GetDisplayRect(false);
+    if (region.right < sight.left || region.left > sight.right || region.bottom < sight.top ||
+        region.top > sight.bottom)
+        return anchor;
+    // Beside a region near the right or bottom edge the label goes in front of the edge, whole.
+    const auto inside = [](LONG at, LONG length, LONG low, LONG high) {
+        return std::max(low, std::min(at, high - length));
+    };
+    return POINT{inside(anchor.x, extent.cx, sight.left, sight.right),
+                 inside(anchor.y, extent.cy, sight.top, sight.bottom)};
+}
+
 int CROI::LabelDecimals(double value) {
     double v = std::fabs(value);
     while (v > 0.0 && v < 0.001)
@@ -181,13 +200,7 @@ void CROI::DrawLabel(CDC& dc, POINT anchor) {
         CQuantity measure = GetMeasure();
         text = measure.Format(0, 0, 5, LabelDecimals(measure.GetValue())).Str();
     }
-    if (m_scaleBar) {
-        // A bar lies near the picture's right edge: its label ends at the edge rather than beyond it.
-        const LONG right = LONG(m_context.displayRect.right);
-        const LONG width = dc.GetTextExtent(text).cx;
-        if (anchor.x + width > right)
-            anchor.x = std::max(LONG(m_context.displayRect.left), right - width);
-    }
+    anchor = LabelPlaceInSight(dc, anchor, dc.GetTextExtent(text));
     dc.TextOut(anchor.x, anchor.y, text);
     dc.SetBkMode(previousMode);
     dc.SetTextColor(previousColour);

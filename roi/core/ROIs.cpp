@@ -7,6 +7,21 @@
 #include <algorithm>
 #include <new>
 
+namespace {
+
+// Whether an outline passes through the square by two of its opposite corners: it then crosses none of
+// the square's edges between their ends, where crossings count, but the other diagonal in its middle. A
+// diagonal line pressed on exactly, as a line laid corner to corner on a square image is, is so found.
+bool CrossesDiagonal(const CROI& roi, const SROIRect& square) {
+    CPointSet* points = roi.GetPointSet();
+    const double topLeft[2] = {square.left, square.top}, bottomRight[2] = {square.right, square.bottom};
+    const double topRight[2] = {square.right, square.top}, bottomLeft[2] = {square.left, square.bottom};
+    return points &&
+           (points->IntersectsLine(topLeft, bottomRight) || points->IntersectsLine(topRight, bottomLeft));
+}
+
+} // namespace
+
 std::unique_ptr<CROIs> CROIs::Clone() const {
     auto clone = std::make_unique<CROIs>();
     if (!AppendTo(*clone, false, false, true)) {
@@ -65,7 +80,7 @@ CROI* CROIs::HitTest(SROIPoint point) {
         const CROIContext context = roi->GetContext();
         const SROIRect display = context.RectToDisplay({point.x, point.y, point.x, point.y}).Inflated(10, 10);
         const SROIRect around = context.RectFromDisplay(display);
-        if (roi->IntersectsRectEdges(around) || roi->HitTestOutline(around))
+        if (roi->IntersectsRectEdges(around) || CrossesDiagonal(*roi, around) || roi->HitTestOutline(around))
             return roi;
     }
     return nullptr;

@@ -183,8 +183,11 @@ void CApp_ViewerDecorator_ROI::SetContext() {
     m_context.xRange = geometry.m_xRange;
     m_context.yRange = geometry.m_yRange;
     m_context.window = platform::HandleOf(static_cast<QWidget*>(geometry.m_window));
-    if (CROIInteractionTranslator* translator = m_interactor->GetTranslator())
-        translator->SetContext(m_context);
+    if (CROIInteractionTranslator* translator = m_interactor->GetTranslator()) {
+        CROIContext editing = m_context;
+        editing.KeepOnImage();
+        translator->SetContext(editing);
+    }
     if (CApp_ROISet* set = FindROISet())
         set->GetROIContainer().SetContext(m_context, false);
 }

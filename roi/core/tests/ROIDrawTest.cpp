@@ -239,22 +239,56 @@ TEST_F(ROIDrawTest, AnUnknownROIWithALabelDrawsOnlyTheLabelAtTheOrigin) {
     EXPECT_EQ(beyond, 0);
 }
 
-TEST_F(ROIDrawTest, AScaleBarsLabelEndsAtThePicturesRightEdgeWhereOtherLabelsPassIt) {
-    for (const bool scaleBar : {true, false}) {
-        m_image.fill(Qt::black);
-        auto bar = ShapeROI<CPSRepLine>(20, 0, 80, 60);
-        bar->m_lineFlag = bar->m_labelFlag = true;
-        bar->m_scaleBar = scaleBar;
+// A region near the picture's right or bottom edge, or a scale bar near its corner, has its label beside
+// it where the picture ends: the whole label lies on the picture, none of it beyond the edge.
+TEST_F(ROIDrawTest, ARegionsLabelNearThePicturesEdgeStaysWholeOnThePicture) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<CROI> roi;
+        bool line;
+    };
+    Case cases[] = {
+        {"a line to the right edge", ShapeROI<CPSRepLine>(20, 0, 80, 60), true},
+        {"a scale bar", ShapeROI<CPSRepLine>(20, 0, 80, 60), true},
+        {"a rectangle in the bottom right corner", ShapeROI<CPSRepSquare>(30, 20, 70, 78), false},
+        {"an ellipse at the bottom edge", ShapeROI<CPSRepCircle>(30, 12, 40, 84), false},
+    };
+    cases[1].roi->m_scaleBar = true;
+    for (Case& c : cases) {
+        c.roi->m_lineFlag = c.line;
         CROIContext context = Context(100, 100);
-        context.displayRect = {0, 0, 90, 100};
-        bar->SetContext(context, true);
-        Draw(*bar);
-        int beyond = 0;
-        for (int x = 91; x < 100; ++x)
-            for (int y = 0; y < 100; ++y)
-                beyond += Lit(x, y);
-        EXPECT_EQ(beyond == 0, scaleBar) << beyond;
+        context.displayRect = {0, 0, 90, 90};
+        c.roi->SetContext(context, true);
+        const auto lit = [&](bool label) {
+            m_image.fill(Qt::black);
+            c.roi->m_labelFlag = label;
+            Draw(*c.roi);
+            int shown = 0, beyond = 0;
+            for (int x = 0; x < 100; ++x)
+                for (int y = 0; y < 100; ++y) {
+                    shown += Lit(x, y);
+                    beyond += Lit(x, y) && (x > 90 || y > 90);
+                }
+            return std::pair{shown, beyond};
+        };
+        const auto [outline, outlineBeyond] = lit(false);
+        const auto [labelled, beyond] = lit(true);
+        EXPECT_GT(labelled, outline + 20) << c.name << ": no label drawn";
+        EXPECT_EQ(beyond, outlineBeyond) << c.name << ": the label passes the edge";
     }
+}
+
+// A region whose place lies out of sight, scrolled away, keeps its label beside it.
+TEST_F(ROIDrawTest, ARegionOutOfSightKeepsItsLabelOutOfSight) {
+    auto region = ShapeROI<CPSRepSquare>(20, 20, 150, 50);
+    region->m_labelFlag = true;
+    region->SetContext(Context(200, 100), true);
+    Draw(*region);
+    int lit = 0;
+    for (int x = 0; x < 100; ++x)
+        for (int y = 0; y < 100; ++y)
+            lit += Lit(x, y);
+    EXPECT_EQ(lit, 0);
 }
 
 } // namespace

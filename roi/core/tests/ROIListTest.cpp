@@ -147,6 +147,26 @@ TEST_F(ROIListTest, GroupingAsABagelMakesHolesOfTheInnerROIsButNotOfTheirInsides
     EXPECT_EQ(apart.GetROICount(), 2) << "nothing changes";
 }
 
+// A line is found by a press anywhere along it, within 10 pixels: on it exactly, where a diagonal line
+// passes through two corners of the square around the press, and beside it; not farther away.
+TEST_F(ROIListTest, ALineIsHitAlongItsWholeLength) {
+    struct Case {
+        SROIPoint press;
+        bool hit;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{256, 256}, true, "on the middle of a diagonal"},
+        {{200, 200}, true, "on it elsewhere"},
+        {{256, 262}, true, "beside it"},
+        {{256, 290}, false, "away from it"},
+    };
+    CROIContainer container;
+    CROI* line = Add(container, ShapeROI<CPSRepLine>(256, 256, 256, 256));
+    for (const Case& c : cases)
+        EXPECT_EQ(container.GetROIs()->HitTest(c.press) == line, c.hit) << c.what;
+}
+
 TEST_F(ROIListTest, SendingToBackMovesTheSelectionToTheHeadAndHitTestsFindTheTopmostVisibleROI) {
     CROIContainer container;
     CROI* a = Add(container, PolygonROI(Square(10, 10, 60, 60)));

@@ -638,3 +638,113 @@ TEST_F(QuorvelImageWindowLaunchTest, EveryNewImageWindowAtTheFirstSizeKeepsTheSi
 }
 
 } // namespace
+
+// The image window's Prof. on a single scan of 512 x 512 pixels of 1000 / 512 um shown with Single: its
+// line laid from 128, 128 to 384, 384 and chosen by a click on it.
+class QuorvelProfileLineLaunchTest : public QuorvelImagePictureLaunchTest {
+protected:
+    static constexpr double kPixel = 1000.0 / 512; // um
+    void LayAndChooseTheLine(const std::string& name) {
+        constexpr UINT kSingle = 35038, kProfile = 35032;
+        m_name = name;
+        StartMaximized(name);
+        ScanSingle(1);
+        Press(kSingle);
+        Press(kProfile);
+        double length = 0.0;
+        ASSERT_TRUE(Eventually(
+            [&] {
+                return std::abs((length = ProfileTableLength(m_driver)) - std::hypot(256, 256) * kPixel) <
+                       0.5;
+            },
+            30s))
+            << length;
+        std::vector<QRect> panes;
+        ASSERT_TRUE(Eventually([&] {
+            return !(panes = PanesOfColour(View("laid"), qRgb(0, 255, 0))).empty();
+        })) << Seen("laid");
+        m_pane = panes.front();
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", Across(256), Down(256)));
+    }
+    fs::path Seen(const std::string& step) const {
+        return fs::path(QUORVEL_ARTIFACT_DIR) / (m_name + "-" + step + ".png");
+    }
+    // The image view as the screen shows it.
+    QImage View(const std::string& step) {
+        fs::create_directories(QUORVEL_ARTIFACT_DIR);
+        QImage view;
+        if (m_driver.Seen(kMain, kTitle, "#ImageView", Seen(step).string()))
+            view.load(QString::fromStdString(Seen(step).string()));
+        m_size = view.size();
+        return view.convertToFormat(QImage::Format_RGB32);
+    }
+    // The image pixel's place in the view, as a fraction of its width or height.
+    double Across(double x) const { return (m_pane.left() + x / 512 * m_pane.width()) / m_size.width(); }
+    double Down(double y) const { return (m_pane.top() + y / 512 * m_pane.height()) / m_size.height(); }
+    bool DragInThePane(double x0, double y0, double x1, double y1) {
+        return bool(m_driver.Drag(kMain, kTitle, "#ImageView", Across(x0), Down(y0), Across(x1), Down(y1)));
+    }
+    // How far a chosen line's end handle reaches beyond the end.
+    static constexpr int kHandleReach = 5;
+    // The box of the view's white pixels: the line's, its label's and those of its end handles.
+    static QRect WhiteBox(const QImage& view) {
+        QRect box;
+        for (int y = 0; y < view.height(); ++y)
+            for (int x = 0; x < view.width(); ++x)
+                if (qRed(view.pixel(x, y)) > 240 && qGreen(view.pixel(x, y)) > 240 &&
+                    qBlue(view.pixel(x, y)) > 240)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
+
+    std::string m_name;
+    QRect m_pane;
+    QSize m_size;
+};
+
+// The line's end dragged beyond the image's right edge stays on its edge: nothing of the line or its
+// label is drawn beyond the image, and the profile table measures the line up to the edge, as the label
+// does.
+TEST_F(QuorvelProfileLineLaunchTest, ALinesEndDraggedBeyondTheImageStopsAtItsEdge) {
+    LayAndChooseTheLine("profile-beyond");
+    ASSERT_TRUE(DragInThePane(384, 384, 640, 480));
+    const double kept = std::hypot(511 - 128, 480 - 128) * kPixel;
+    double table = 0.0;
+    QRect white;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            table = ProfileTableLength(m_driver);
+            white = WhiteBox(View("dragged"));
+            return std::abs(table - kept) < 0.02 * kept && white.right() <= m_pane.right() + kHandleReach;
+        },
+        30s))
+        << table << " um in the table instead of " << kept << "; the line and its label reach "
+        << white.right() << " with the image's edge at " << m_pane.right()
+        << " (the picture: " << Seen("dragged") << ")";
+    Picture(m_driver, kMain, kTitle, "profile-beyond");
+    End();
+}
+
+// A drag that starts on the line's middle, away from its ends, takes the whole line: the line and its
+// label move by the pointer's way, and the profile keeps its length. The line laid corner to corner of a
+// square image is pressed on exactly, as a person aims at it.
+TEST_F(QuorvelProfileLineLaunchTest, ALineTakenByItsMiddleMovesWhole) {
+    LayAndChooseTheLine("profile-moved");
+    const QRect laid = WhiteBox(View("chosen"));
+    ASSERT_TRUE(DragInThePane(240, 240, 300, 180));
+    const QPoint way(int(60.0 / 512 * m_pane.width()), -int(60.0 / 512 * m_pane.height()));
+    QRect moved;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            moved = WhiteBox(View("moved"));
+            const QPoint by = moved.center() - laid.center();
+            return std::abs(by.x() - way.x()) <= 3 && std::abs(by.y() - way.y()) <= 3;
+        },
+        30s))
+        << "laid at " << laid.x() << "," << laid.y() << " " << laid.width() << " x " << laid.height()
+        << ", now at " << moved.x() << "," << moved.y() << " " << moved.width() << " x " << moved.height()
+        << ", the way " << way.x() << "," << way.y() << " (the picture: " << Seen("moved") << ")";
+    EXPECT_NEAR(ProfileTableLength(m_driver), std::hypot(256, 256) * kPixel, 0.5);
+    Picture(m_driver, kMain, kTitle, "profile-moved");
+    End();
+}

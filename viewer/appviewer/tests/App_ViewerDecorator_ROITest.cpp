@@ -198,6 +198,28 @@ TEST_F(ROIDecoratorTest, ALineRunsFromThePressToTheReleaseWhicheverWayTheDragGoe
     }
 }
 
+// A line drawn on beyond the slice, or its end dragged there, ends at the slice's edge, so that its label
+// measures what its profile does: the part on the image.
+TEST_F(ROIDecoratorTest, ALinesEndTakenBeyondTheSliceStaysAtItsEdge) {
+    SetShape(CApp_ViewerDecorator_ROI::eLine);
+    Drag(QPoint(100, 100), QPoint(700, 300));
+    std::vector<CROI*> regions = Regions();
+    ASSERT_EQ(regions.size(), 1u);
+    double end[3] = {};
+    regions[0]->GetShapeHandle(4, end);
+    EXPECT_NEAR(end[0], 255, 1.0) << "drawn";
+    EXPECT_NEAR(end[1], 150, 1.0) << "drawn";
+
+    SetShape(CApp_ViewerDecorator_ROI::eSelectAndMove);
+    Click(QPoint(300, 200));
+    Drag(QPoint(510, 300), QPoint(560, 560));
+    regions = Regions();
+    ASSERT_EQ(regions.size(), 1u);
+    regions[0]->GetShapeHandle(4, end);
+    EXPECT_NEAR(end[0], 255, 1.0) << "dragged";
+    EXPECT_NEAR(end[1], 255, 1.0) << "dragged";
+}
+
 TEST_F(ROIDecoratorTest, TheRangeToolSpansTheFullHeightOfTheSlice) {
     SetShape(CApp_ViewerDecorator_ROI::eXTSquare);
     Drag(QPoint(100, 200), QPoint(300, 300));
