@@ -35,6 +35,7 @@
 #include "platform/UiHooks.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/WindowHandles.h"
+#include "platform/dc/WindowManager.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/core/ShortCutMessage.h"
 #include "shell/frames/CustomizeInputGuard.h"
@@ -1572,10 +1573,13 @@ void CFrameMain::SerializeLayout(CArchive& archive, const RECT&) {
     SMainWindowPlacement placement;
     placement.minimized = isMinimized();
     // A window asked to maximise that the window system left smaller (none maximises it, or the person
-    // resized it since) is kept at the place and size it shows.
+    // resized it since) is kept at the place and size it shows; so is one that fills the screen on a
+    // display without a window manager, where the person sized it so: maximised again, it would keep the
+    // size it was first given.
     const QScreen* shownOn = screen();
-    placement.maximized =
-        isMaximized() && shownOn != nullptr && frameGeometry().contains(shownOn->availableGeometry());
+    placement.maximized = isMaximized() && shownOn != nullptr &&
+                          frameGeometry().contains(shownOn->availableGeometry()) &&
+                          platform::WindowManagerRuns();
     // The place loading gives back: without the window system's frame, which it adds again.
     placement.rect = ToRect(geometry());
     surface->SerializeWorkspace(archive, placement, CDualMonitorPositioning::PrimaryDesktopSize().cx);

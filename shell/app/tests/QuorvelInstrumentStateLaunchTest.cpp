@@ -1,6 +1,7 @@
 // The real program on the simulated instrument, on a display server of the test's own, operated through
 // its windows: what the hardware legend shows from the first start, where the focus stands after a z
-// stack, and what a restart keeps of the panels' places, the legend and the default instrument setting.
+// stack, and what a restart keeps of the main window, the panels' places, the legend and the default
+// instrument setting.
 
 #include "automation/core/ScannerInterface.h"
 #include "platform/testing/PrivateDisplay.h"
@@ -232,6 +233,40 @@ TEST_F(QuorvelInstrumentStateLaunchTest,
     })) << ::testing::PrintToString(floating);
     Picture(second, kMain, kTitle, "restart-after-restart");
     Exit(second, *later);
+}
+
+// Without a window manager a person lays the main window over the whole screen himself, at the first start
+// (whose shipped profile asks for a maximised window, which nothing carries out) as at any other: each
+// start after it shows the window as he left it, and the overview at the width it had.
+TEST_F(QuorvelInstrumentStateLaunchTest, AMainWindowSizedOverTheScreenAndTheOverviewKeepTheirSizeEachStart) {
+    PrivateDisplay display("1680x1050x24");
+    const std::vector<int> wholeScreen{0, 0, 1680, 1050};
+    const auto overviewWidth = [](UiDriverClient& driver) {
+        const std::optional<WidgetPlace> overview = driver.Place(kMain, kTitle, "#ExperimentOverview");
+        return overview ? overview->whole.width : 0;
+    };
+    int firstWidth = 0;
+    {
+        const std::unique_ptr<Program> first = StartWithAnExperimentOn(display, "screen-first");
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(Eventually([&] { return (firstWidth = overviewWidth(m_driver)) > 0; }));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+        ASSERT_TRUE(Eventually([&] { return LegendRow("Speed").has_value(); }, 10s));
+        ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, wholeScreen[2]));
+        Picture(m_driver, kMain, kTitle, "restart-screen-first");
+        Exit(m_driver, *first);
+    }
+    for (const char* start : {"second", "third"}) {
+        SCOPED_TRACE(start);
+        UiDriverClient driver;
+        const std::unique_ptr<Program> later = StartAgain(std::string("screen-") + start, driver);
+        EXPECT_TRUE(Eventually([&] { return display.PlaceOfWindowTitled(kTitle) == wholeScreen; }))
+            << ::testing::PrintToString(display.PlaceOfWindowTitled(kTitle));
+        EXPECT_TRUE(Eventually([&] { return overviewWidth(driver) == firstWidth; }))
+            << overviewWidth(driver) << " instead of " << firstWidth;
+        Picture(driver, kMain, kTitle, std::string("restart-screen-") + start);
+        Exit(driver, *later);
+    }
 }
 
 TEST_F(QuorvelInstrumentStateLaunchTest, MakingASettingTheDefaultSaysWhichGroupsEachStartRestores) {
