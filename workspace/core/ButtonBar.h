@@ -217,6 +217,9 @@ public:
     void SetWrap(bool wrap) { m_wrap = wrap; }
     // The host's extent across the direction that the bars need when laid out along the length.
     int DepthFor(int length) const;
+    // The host's least length along the direction: that of its longest bar where bars wrap, else that
+    // of all of them one after the other.
+    int LeastLength() const;
 
     CDescriptorButtonBar* FindBar(int id) const { return Find(id); }
     int GetButtonBarCount() const { return int(m_bars.size()); }
