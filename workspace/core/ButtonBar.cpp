@@ -258,6 +258,8 @@ void CDescriptorButtonBar::PlaceButtons() {
             button->SetEditMode(m_bEditMode);
             button->CreateButtonAtPosition(m_bar);
         }
+        if (m_bCheckedFaceOfStyle)
+            button->SetCheckedFaceOfStyle(true);
         button->UpdateButton();
     }
 }
@@ -503,6 +505,7 @@ void CButtonBarStrip::CreateWindowOf(CDescriptorButtonBar& bar) {
     if (!m_host)
         return;
     bar.SetRect({kHostMargin, kHostMargin, kHostMargin + 1, kHostMargin + 1});
+    bar.SetCheckedFaceOfStyle(m_checkedFaceOfStyle);
     bar.CreateBar(m_host, true,
                   m_direction == Direction::Row ? CButtonBar::kHorizontal : CButtonBar::kVertical, m_events);
 }

@@ -720,4 +720,46 @@ TEST_F(QuorvelImageStripsLaunchTest, TheLUTBarsAndTheirScaleStayWholeBesideTheSt
     End();
 }
 
+// A view button of the image window that a person latched looks latched once the mouse has left it:
+// plainly darker than the raised button it is at rest, as the tool bar's latched scan buttons are, and
+// at rest again once it is released (the gallery by a second press, a layout by another layout).
+TEST_F(QuorvelImageStripsLaunchTest, ALatchedViewButtonOfTheImageWindowLooksLatchedWithTheMouseAway) {
+    constexpr UINT kSingle = 35038, kTiled = 35039, kGallery = 35037;
+    constexpr double kPlainlyDarker = 10.0;
+    StartAtTheFirstSize("latched-view-buttons");
+    ScanSingle(1);
+    const auto name = [](UINT button) { return "#command" + std::to_string(button); };
+    const auto look = [&](UINT button, const std::string& state) {
+        return MeanGreySeen(m_driver, name(button), "latched-" + std::to_string(button) + "-" + state);
+    };
+    const auto latched = [&](UINT button) { return m_driver.Checked(kMain, kTitle, name(button)).Field(0); };
+    // Pressed, then the mouse on the image, away from the strips.
+    const auto press = [&](UINT button) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, name(button))) << button;
+        ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "#ImageView"));
+    };
+    press(kSingle);
+    const struct { UINT button, releasedBy; } steps[] = {{kGallery, kGallery}, {kTiled, kSingle}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.button);
+        ASSERT_TRUE(Eventually([&] { return latched(step.button) == "0"; }));
+        const double atRest = look(step.button, "rest");
+        ASSERT_GT(atRest, 0.0);
+        press(step.button);
+        EXPECT_TRUE(Eventually([&] { return latched(step.button) == "1"; }));
+        double shown = -1.0;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                shown = look(step.button, "latched");
+                return shown > 0.0 && shown <= atRest - kPlainlyDarker;
+            },
+            10s))
+            << "mean grey " << shown << " latched, " << atRest << " at rest";
+        press(step.releasedBy);
+        EXPECT_TRUE(Eventually([&] { return latched(step.button) == "0"; }));
+        EXPECT_TRUE(Eventually([&] { return std::abs(look(step.button, "released") - atRest) < 2.0; }, 10s));
+    }
+    End();
+}
+
 } // namespace
