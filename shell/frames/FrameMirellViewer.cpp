@@ -275,11 +275,21 @@ int CFrameMirellViewer::LeftStripWidth(const RECT& client) const {
     return strip.right - strip.left;
 }
 
+int CFrameMirellViewer::BottomStripLUTWidth(const RECT& client) const {
+    const int lut = m_lut->IsLUTShown() ? GetLUTWidth() : 0;
+    if (GetBottomButtons() == nullptr || lut == 0)
+        return lut;
+    // A bar wider than the row between the strips would reach over the LUT strip: the row runs on below
+    // the LUT strip instead, which then stands beside the image only.
+    const int room = client.right - client.left - LeftStripWidth(client) - lut;
+    return m_bottomHost->LeastLength() > room ? 0 : lut;
+}
+
 int CFrameMirellViewer::BottomStripHeight(const RECT& client) const {
     if (GetBottomButtons() == nullptr)
         return 0;
     const RECT strip =
-        m_bottomHost->HostRect(client, GetLeftButtons() != nullptr, m_lut->IsLUTShown() ? GetLUTWidth() : 0);
+        m_bottomHost->HostRect(client, GetLeftButtons() != nullptr, BottomStripLUTWidth(client));
     return strip.bottom - strip.top;
 }
 
@@ -287,13 +297,17 @@ void CFrameMirellViewer::PlaceChildren(const RECT& client) {
     const bool leftShown = GetLeftButtons() != nullptr;
     const int left = LeftStripWidth(client);
     const int lut = m_lut->IsLUTShown() ? GetLUTWidth() : 0;
+    const int besideBottom = BottomStripLUTWidth(client);
     const int bottom = BottomStripHeight(client);
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     m_leftHost->MoveHost(client, leftShown, lut);
     if (m_lut->IsLUTShown())
-        m_lut->MoveLUT(client, lut, false);
-    m_bottomHost->MoveHost(client, leftShown, lut);
+        m_lut->MoveLUT(besideBottom == lut
+                           ? client
+                           : RECT{client.left, client.top, client.right, client.bottom - bottom},
+                       lut, false);
+    m_bottomHost->MoveHost(client, leftShown, besideBottom);
     Place(m_imageView.get(), QRect(client.left + left, client.top, width - left - lut, height - bottom));
 }
 

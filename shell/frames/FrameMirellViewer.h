@@ -125,6 +125,8 @@ private:
     // bars wrap; 0 when hidden.
     int LeftStripWidth(const RECT& client) const;
     int BottomStripHeight(const RECT& client) const;
+    // The width the bottom strip leaves free for the LUT strip at its right: 0 where it runs on below it.
+    int BottomStripLUTWidth(const RECT& client) const;
     void SetDrawingEnabled(bool enabled);
     void OnSizeMoveStep();
     void ReparentChildren(QWidget* parent);

@@ -40,6 +40,7 @@ CLUTInteractorPersistentData DefaultRecord(int32_t channel) {
 } // namespace
 
 CViewViewerLUT::CViewViewerLUT() {
+    setObjectName(QStringLiteral("LUTStrip"));
     for (int32_t channel = 0; channel < kRecordCount; ++channel)
         m_records[size_t(channel)] = DefaultRecord(channel);
     Subscribe(typeid(TM_APPLOGIC_UpdateLUTs), kSubscribeDecoupled);
@@ -180,8 +181,10 @@ void CViewViewerLUT::CreateInteractors() {
         m_interactors.push_back(std::move(interactor));
     }
     LoadPersistentData();
-    for (size_t i = 0; i < m_interactors.size(); ++i)
+    for (size_t i = 0; i < m_interactors.size(); ++i) {
         m_interactors[i]->Create(this, GetInteractorRect(int32_t(i)), kFirstInteractorId + UINT(i));
+        m_interactors[i]->setObjectName(QStringLiteral("LUTBar%1").arg(i + 1));
+    }
 }
 
 void CViewViewerLUT::UpdateInteractors() {

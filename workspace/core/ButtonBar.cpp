@@ -258,6 +258,8 @@ void CDescriptorButtonBar::PlaceButtons() {
             button->SetEditMode(m_bEditMode);
             button->CreateButtonAtPosition(m_bar);
         }
+        if (m_bCheckedFaceOfStyle)
+            button->SetCheckedFaceOfStyle(true);
         button->UpdateButton();
     }
 }
@@ -503,6 +505,7 @@ void CButtonBarStrip::CreateWindowOf(CDescriptorButtonBar& bar) {
     if (!m_host)
         return;
     bar.SetRect({kHostMargin, kHostMargin, kHostMargin + 1, kHostMargin + 1});
+    bar.SetCheckedFaceOfStyle(m_checkedFaceOfStyle);
     bar.CreateBar(m_host, true,
                   m_direction == Direction::Row ? CButtonBar::kHorizontal : CButtonBar::kVertical, m_events);
 }
@@ -548,22 +551,29 @@ int CButtonBarStrip::DepthFor(int length) const {
     return depth + kHostMargin;
 }
 
+int CButtonBarStrip::LeastLength() const {
+    const bool row = m_direction == Direction::Row;
+    int along = m_start;
+    for (const auto& bar : m_bars) {
+        const CButtonBar* window = bar->GetBar();
+        if (window == nullptr)
+            continue;
+        const int extent = row ? window->width() : window->height();
+        along = m_wrap ? std::max(along, m_start + extent + m_gap) : along + extent + m_gap;
+    }
+    return along + kHostMargin;
+}
+
 void CButtonBarStrip::Relayout() {
     const bool row = m_direction == Direction::Row;
     const int length = m_host ? (row ? m_host->width() : m_host->height()) : 0;
-    // Along the direction the host holds at least the bars one after the other, or with wrapping the
-    // longest of them.
-    int along = m_start;
     for (const SPlacedBar& placed : Arrange(length)) {
         placed.bar->MoveBar(placed.rect);
         placed.bar->SetRect(placed.rect);
-        const int end = row ? placed.rect.right : placed.rect.bottom;
-        const int start = row ? placed.rect.left : placed.rect.top;
-        along = m_wrap ? std::max(along, m_start + end - start + m_gap) : end + m_gap;
     }
     if (m_host) {
-        const int depth = DepthFor(length);
-        m_host->setMinimumSize(row ? along + kHostMargin : depth, row ? depth : along + kHostMargin);
+        const int depth = DepthFor(length), least = LeastLength();
+        m_host->setMinimumSize(row ? least : depth, row ? depth : least);
     }
 }
 

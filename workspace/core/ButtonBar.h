@@ -118,6 +118,9 @@ public:
     // A bar of the program's own that every start makes again: layouts leave it out.
     void SetBuiltIn(bool builtIn) { m_bBuiltIn = builtIn; }
     bool IsBuiltIn() const { return m_bBuiltIn; }
+    // Its buttons, those dropped on it later too, latch with the platform style's checked tool button
+    // (CDescriptorControl::SetCheckedFaceOfStyle).
+    void SetCheckedFaceOfStyle(bool on) { m_bCheckedFaceOfStyle = on; }
 
     // Version 1: rectangle (the window's screen rectangle when there is one), id, caption and buttons;
     // buttons the pool does not know are dropped when reading. Another version throws CLErrorPtr
@@ -136,6 +139,7 @@ private:
     RECT m_rect{0, 0, 0, 0};
     bool m_bEditMode = false;
     bool m_bBuiltIn = false;
+    bool m_bCheckedFaceOfStyle = false;
     QPointer<CButtonBar> m_bar;
     QPointer<QWidget> m_floatingFrame;
     std::unique_ptr<CDescriptionButtonBarStrategy> m_strategy;
@@ -212,11 +216,16 @@ public:
     void SetStart(int start) { m_start = start; }
     // The pixels between two bars.
     void SetBarGap(int gap) { m_gap = gap; }
+    // The bars' buttons latch with the platform style's checked tool button while they are here.
+    void SetCheckedFaceOfStyle(bool on) { m_checkedFaceOfStyle = on; }
     // A bar that would reach past the host's far edge begins a further row (column) instead, so that
     // every button stays in the host; the host then needs the depth DepthFor gives.
     void SetWrap(bool wrap) { m_wrap = wrap; }
     // The host's extent across the direction that the bars need when laid out along the length.
     int DepthFor(int length) const;
+    // The host's least length along the direction: that of its longest bar where bars wrap, else that
+    // of all of them one after the other.
+    int LeastLength() const;
 
     CDescriptorButtonBar* FindBar(int id) const { return Find(id); }
     int GetButtonBarCount() const { return int(m_bars.size()); }
@@ -264,6 +273,7 @@ private:
     int m_start = 2;
     int m_gap = 1;
     bool m_wrap = false;
+    bool m_checkedFaceOfStyle = false;
     QPointer<QWidget> m_host;
     CButtonBarEvents* m_events = nullptr;
     ButtonBarList m_bars;

@@ -61,6 +61,9 @@ protected:
     CDescriptorMirellViewerButtons(CModel* owner, CUISupport* workspace, Direction direction)
         : CButtonBarStrip(direction), m_workspace(workspace) {
         SetOwner(owner);
+        // The view buttons latch for as long as the window shows their layout: the faint latched face
+        // of the bars' own look would not tell it once the mouse is away.
+        SetCheckedFaceOfStyle(true);
     }
     // Drags of large buttons are not shown.
     void BroadcastMessage(WPARAM wParam, LPARAM lParam) override;

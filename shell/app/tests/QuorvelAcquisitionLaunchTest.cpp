@@ -9,7 +9,6 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
-#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -426,23 +425,6 @@ TEST_F(QuorvelAcquisitionLaunchTest, ASingleScanDuringALiveScanSaysItStoppedItAn
     ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
     EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "acquire-live-then-single"));
     EndDecliningToSave(m_driver, *program);
-}
-
-// The mean grey of the widget as the screen shows it, its picture kept among the artifacts; -1 without
-// a picture.
-double MeanGreySeen(UiDriverClient& driver, const std::string& widget, const std::string& name) {
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
-    const fs::path file = folder / (name + ".png");
-    QImage picture;
-    if (!driver.Seen(kMain, kTitle, widget, file.string()) ||
-        !picture.load(QString::fromStdString(file.string())))
-        return -1.0;
-    double sum = 0.0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            sum += qGray(picture.pixel(x, y));
-    return sum / std::max(1, picture.width() * picture.height());
 }
 
 // While the live scan runs, the tool bar's Conti is a checked tool button in the platform style's look:

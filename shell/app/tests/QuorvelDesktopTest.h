@@ -57,6 +57,23 @@ inline void Picture(UiDriverClient& driver, const std::string& windowClass, cons
     KeepLines(name, ShownTexts(driver, windowClass, title));
 }
 
+// The mean grey of the widget as the screen shows it, its picture kept among the artifacts; -1 without
+// a picture.
+inline double MeanGreySeen(UiDriverClient& driver, const std::string& widget, const std::string& name) {
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const fs::path file = folder / (name + ".png");
+    QImage picture;
+    if (!driver.Seen(kMain, kTitle, widget, file.string()) ||
+        !picture.load(QString::fromStdString(file.string())))
+        return -1.0;
+    double sum = 0.0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            sum += qGray(picture.pixel(x, y));
+    return sum / std::max(1, picture.width() * picture.height());
+}
+
 // Keeps what the dialog or menu that a menu entry opened shows, as "dialog <entry>.txt" with the entry's
 // path written as the menus list it ("Tools > Settings..."): what the README names after the entry is
 // there. A dialog of pages shows each in turn, the texts of all of them kept, and its pages' names apart

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <sstream>
 
 namespace {
@@ -635,6 +636,130 @@ TEST_F(QuorvelImageWindowLaunchTest, EveryNewImageWindowAtTheFirstSizeKeepsTheSi
     }
     Picture(m_driver, kMain, kTitle, "new-windows-fourth");
     EndDecliningToSave(m_driver, *program);
+}
+
+// The program at the main window's first size on a display of the test's own.
+class QuorvelImageStripsLaunchTest : public QuorvelOnScreenTest {
+protected:
+    void StartAtTheFirstSize(const std::string& name) {
+        m_display = std::make_unique<PrivateDisplay>("1680x1050x24");
+        ASSERT_FALSE(m_display->Name().empty()) << m_display->Problem();
+        setenv("DISPLAY", m_display->Name().c_str(), 1);
+        m_program = StartWithAnExperiment(name);
+        ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "#BottomButtons")); }));
+    }
+};
+
+// What a click at each point, given as fractions of the widget's width and height, reaches instead of
+// the widget itself; empty when every point reaches it.
+std::string CoveredAt(UiDriverClient& driver, const std::string& widget, const std::string& name,
+                      std::initializer_list<std::pair<double, double>> points) {
+    std::ostringstream why;
+    for (const auto& [x, y] : points) {
+        const DriverAnswer under = driver.Under(kMain, kTitle, widget, std::pair{x, y});
+        if (!under || under.fields.size() < 2 || under.fields[1] != name)
+            why << widget << " at (" << x << ", " << y << ") shows "
+                << (under ? under.fields.front() + " '" + under.fields[1] + "'" : under.error) << "; ";
+    }
+    return why.str();
+}
+
+// What keeps the image window's LUT strip from showing each channel's bar and the value scale beside
+// them whole and to one height, or the bottom strip's buttons from showing whole, each in its own place;
+// empty when they do.
+std::string LUTStripNotWhole(UiDriverClient& driver, int channels) {
+    std::ostringstream why;
+    const std::optional<WidgetPlace> strip = driver.Place(kMain, kTitle, "#LUTStrip");
+    if (!strip)
+        return "no LUT strip";
+    // The scale's column is the strip's rightmost 20 pixels, inside a 2-pixel margin.
+    const double scale = 1.0 - 10.0 / strip->whole.width;
+    why << CoveredAt(driver, "#LUTStrip", "LUTStrip", {{scale, 0.02}, {scale, 0.5}, {scale, 0.98}});
+    for (int channel = 1; channel <= channels; ++channel) {
+        const std::string bar = "@" + std::to_string(4710 + channel);
+        const std::optional<WidgetPlace> place = driver.Place(kMain, kTitle, bar);
+        if (!place) {
+            why << "no bar of channel " << channel << "; ";
+            continue;
+        }
+        if (place->whole.y != strip->whole.y + 2 ||
+            place->whole.y + place->whole.height != strip->whole.y + strip->whole.height - 2)
+            why << "the scale runs from " << strip->whole.y + 2 << " to "
+                << strip->whole.y + strip->whole.height - 2 << ", the bar of channel " << channel << " from "
+                << place->whole.y << " to " << place->whole.y + place->whole.height << "; ";
+        why << CoveredAt(driver, bar, "LUTBar" + std::to_string(channel),
+                         {{0.5, 0.02}, {0.5, 0.5}, {0.5, 0.98}, {0.1, 0.9}, {0.9, 0.9}});
+    }
+    for (const UINT id : kStripButtons) {
+        const std::string button = "command" + std::to_string(id);
+        if (driver.Place(kMain, kTitle, "#" + button))
+            why << CoveredAt(driver, "#" + button, button, {{0.5, 0.5}, {0.03, 0.03}, {0.97, 0.97}});
+    }
+    return why.str() + StripsNotWhole(driver);
+}
+
+// At the main window's first size the docked legend leaves the document area narrower, and the image
+// window with it: the bottom strip's widest bar no longer fits beside the LUT strip. Neither strip lies
+// over the other: the LUT bars and the scale labelling them stand beside the image to one height, and
+// every button of the strips shows whole where a click reaches it.
+TEST_F(QuorvelImageStripsLaunchTest, TheLUTBarsAndTheirScaleStayWholeBesideTheStripsOnceTheLegendDocks) {
+    StartAtTheFirstSize("lut-strip-legend");
+    ScanSingle(1);
+    EXPECT_TRUE(Eventually([&] { return LUTStripNotWhole(m_driver, 2).empty(); }, 10s))
+        << LUTStripNotWhole(m_driver, 2);
+    const std::optional<WidgetPlace> before = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<WidgetPlace> now = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+        return now && now->whole.width < before->whole.width;
+    })) << "the image window kept its width beside the legend";
+    EXPECT_TRUE(Eventually([&] { return LUTStripNotWhole(m_driver, 2).empty(); }, 10s))
+        << LUTStripNotWhole(m_driver, 2);
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "lut-strip-legend"));
+    End();
+}
+
+// A view button of the image window that a person latched looks latched once the mouse has left it:
+// plainly darker than the raised button it is at rest, as the tool bar's latched scan buttons are, and
+// at rest again once it is released (the gallery by a second press, a layout by another layout).
+TEST_F(QuorvelImageStripsLaunchTest, ALatchedViewButtonOfTheImageWindowLooksLatchedWithTheMouseAway) {
+    constexpr UINT kSingle = 35038, kTiled = 35039, kGallery = 35037;
+    constexpr double kPlainlyDarker = 10.0;
+    StartAtTheFirstSize("latched-view-buttons");
+    ScanSingle(1);
+    const auto name = [](UINT button) { return "#command" + std::to_string(button); };
+    const auto look = [&](UINT button, const std::string& state) {
+        return MeanGreySeen(m_driver, name(button), "latched-" + std::to_string(button) + "-" + state);
+    };
+    const auto latched = [&](UINT button) { return m_driver.Checked(kMain, kTitle, name(button)).Field(0); };
+    // Pressed, then the mouse on the image, away from the strips.
+    const auto press = [&](UINT button) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, name(button))) << button;
+        ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "#ImageView"));
+    };
+    press(kSingle);
+    const struct { UINT button, releasedBy; } steps[] = {{kGallery, kGallery}, {kTiled, kSingle}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.button);
+        ASSERT_TRUE(Eventually([&] { return latched(step.button) == "0"; }));
+        const double atRest = look(step.button, "rest");
+        ASSERT_GT(atRest, 0.0);
+        press(step.button);
+        EXPECT_TRUE(Eventually([&] { return latched(step.button) == "1"; }));
+        double shown = -1.0;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                shown = look(step.button, "latched");
+                return shown > 0.0 && shown <= atRest - kPlainlyDarker;
+            },
+            10s))
+            << "mean grey " << shown << " latched, " << atRest << " at rest";
+        press(step.releasedBy);
+        EXPECT_TRUE(Eventually([&] { return latched(step.button) == "0"; }));
+        EXPECT_TRUE(Eventually([&] { return std::abs(look(step.button, "released") - atRest) < 2.0; }, 10s));
+    }
+    End();
 }
 
 } // namespace
