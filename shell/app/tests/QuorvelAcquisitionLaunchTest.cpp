@@ -397,6 +397,32 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
     EndDecliningToSave(m_driver, *program);
 }
 
+TEST_F(QuorvelAcquisitionLaunchTest, AClickBesideTheZoomSlidersThumbMovesItATenthOfTheRange) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "zoom-page");
+    ASSERT_TRUE(program);
+    const char* zoom = "Zoom";
+    const auto shown = [&] { return Number(m_driver.Text(kPanel, zoom, "@1115").Field(0)); };
+    OpenZoomPanel();
+    TypeInto(zoom, "@1115", "1");
+    ASSERT_EQ(shown(), 1.0);
+    // The thumb of the smallest factor is at the top: a click near the bottom pages towards larger ones.
+    ASSERT_TRUE(m_driver.ClickAt(kPanel, zoom, "@1114", 0.5, 0.9));
+    ASSERT_TRUE(Eventually([&] { return shown() > 1.0; })) << m_driver.Text(kPanel, zoom, "@1115");
+    const double onePage = shown();
+    Picture(kPanel, zoom, "zoom-one-page");
+    ASSERT_TRUE(m_driver.Key({"End"}));
+    ASSERT_TRUE(Eventually([&] { return shown() > onePage; }));
+    const double largest = shown();
+    ASSERT_TRUE(m_driver.Key({"Home"}));
+    ASSERT_TRUE(Eventually([&] { return shown() < onePage; }));
+    const double smallest = shown();
+    EXPECT_NEAR(onePage - smallest, (largest - smallest) / 10, (largest - smallest) / 100)
+        << smallest << " " << onePage << " " << largest;
+    CloseZoomPanel();
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelAcquisitionLaunchTest, ASingleScanDuringALiveScanSaysItStoppedItAndContiShowsTheLiveScan) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "live-then-single");
