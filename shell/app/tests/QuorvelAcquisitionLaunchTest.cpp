@@ -423,6 +423,35 @@ TEST_F(QuorvelAcquisitionLaunchTest, AClickBesideTheZoomSlidersThumbMovesItATent
     EndDecliningToSave(m_driver, *program);
 }
 
+// Images of two experiments bear the same names: a scan into the second leaves the first one's window on
+// the image it shows.
+TEST_F(QuorvelAcquisitionLaunchTest, AScanIntoTheSecondExperimentLeavesTheFirstOnesWindowOnItsImage) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "two-experiments");
+    ASSERT_TRUE(program);
+    ScanThroughMenu("Single scan", 1);
+    ScanThroughMenu("Single scan", 2);
+    const std::string firstImage = [&] {
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (entry.rfind("Image001", 0) == 0)
+                return entry;
+        return std::string();
+    }();
+    ASSERT_FALSE(firstImage.empty()) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + firstImage)));
+    const std::string firstWindow = "Window/Experiment: Experiment1.xvk  (Image001)";
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Menu(kMain, kTitle, firstWindow)); }))
+        << m_driver.Windows();
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    ScanThroughMenu("Single scan", 1);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment2.xvk  (Image001)"));
+    EXPECT_TRUE(m_driver.Menu(kMain, kTitle, firstWindow));
+    Picture(kMain, kTitle, "first-experiment-keeps-its-image");
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelAcquisitionLaunchTest, ASingleScanDuringALiveScanSaysItStoppedItAndContiShowsTheLiveScan) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "live-then-single");
