@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +44,15 @@ void CScrollSlider::SetTrackbarRange(int minimum, int maximum, int ticks) {
     setRange(minimum, maximum);
     setTickInterval(ticks);
     setPageStep(ticks > 0 ? ticks : 1);
+}
+
+int CScrollSlider::TenthOf(LONG first, LONG second) {
+    const LONG span = second > first ? second - first : first - second;
+    return int(span / 10 + (span % 10 >= 5 ? 1 : 0));
+}
+
+void CScrollSlider::PageByTenths() {
+    setPageStep(std::max(1, TenthOf(minimum(), maximum())));
 }
 
 void CScrollSlider::SetTicks(std::vector<int> ticks) {

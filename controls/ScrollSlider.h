@@ -19,6 +19,11 @@ public:
     void SetScrollHandler(ScrollHandler handler) { m_handler = std::move(handler); }
     // The range, the tick frequency and the page size as a trackbar sets them.
     void SetTrackbarRange(int minimum, int maximum, int ticks);
+    // A tenth of the span between the two positions, rounded half up: the page of a slider that a click
+    // beside its thumb moves a tenth of its range.
+    static int TenthOf(LONG first, LONG second);
+    // A click beside the thumb and Page Up or Down move it a tenth of the range set.
+    void PageByTenths();
     // Tick marks at these positions in place of the regular ones, as a trackbar's own ticks.
     void SetTicks(std::vector<int> ticks);
     const std::vector<int>& GetTicks() const { return m_ticks; }

@@ -9,6 +9,19 @@ CNDImageCollection* NonEmptyCollection(CNDAImage* node) {
     return collection && collection->GetCount() > 0 ? collection : nullptr;
 }
 
+// Depth first: the node itself when it matches, else the first match among a collection's elements.
+template <class Match> CNDAImage* FindFirst(CNDAImage* node, const Match& match) {
+    if (!node)
+        return nullptr;
+    if (match(*node))
+        return node;
+    if (auto* collection = dynamic_cast<CNDImageCollection*>(node))
+        for (int32_t i = 0; i < collection->GetCount(); ++i)
+            if (CNDAImage* found = FindFirst(collection->GetAt(i), match))
+                return found;
+    return nullptr;
+}
+
 } // namespace
 
 CNDAImage* CImageSelector::SelectFirst() {
@@ -32,18 +45,16 @@ bool CImageSelector::Contains(const CString& name) const {
     return m_pRoot && FindByName(m_pRoot, name);
 }
 
+bool CImageSelector::Holds(const CNDAImage* image) const {
+    return image && FindFirst(m_pRoot, [image](const CNDAImage& candidate) { return &candidate == image; });
+}
+
 CString CImageSelector::GetUniqueImageName(const CString& base) const {
     return FirstFreeName(base, [this](const CString& name) { return Contains(name); });
 }
 
 CNDAImage* CImageSelector::FindByName(CNDAImage* node, const CString& name) {
-    if (!node || name.IsEmpty())
+    if (name.IsEmpty())
         return nullptr;
-    if (node->GetName() == name)
-        return node;
-    if (auto* collection = dynamic_cast<CNDImageCollection*>(node))
-        for (int32_t i = 0; i < collection->GetCount(); ++i)
-            if (CNDAImage* found = FindByName(collection->GetAt(i), name))
-                return found;
-    return nullptr;
+    return FindFirst(node, [&name](const CNDAImage& candidate) { return candidate.GetName() == name; });
 }

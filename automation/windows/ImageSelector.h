@@ -17,6 +17,8 @@ public:
     // Depth first from the root; nothing when no node has the name.
     CNDAImage* SelectByName(const CString& name);
     bool Contains(const CString& name) const;
+    // The tree holds this very node: images of other experiments may bear the same names.
+    bool Holds(const CNDAImage* image) const;
     // The first of base_00, base_01, ... that the tree does not hold.
     CString GetUniqueImageName(const CString& base) const;
 

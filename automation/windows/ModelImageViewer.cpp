@@ -548,7 +548,7 @@ void CModelImageViewer::OnScanUpdate(const TM_SCN_Update& update) {
     if (update.GetKind() == TM_SCN_Update::kStarted && update.GetImage()) {
         StopMovie();
         GetImage();
-        if (m_selector.Contains(update.GetImage()->GetName())) {
+        if (m_selector.Holds(update.GetImage())) {
             StartImage();
             return;
         }

@@ -74,6 +74,26 @@ TEST_F(ScrollSliderTest, AClickBesideTheThumbMovesItOnePageTowardsTheClick) {
     EXPECT_EQ(m_slider->value(), 40);
 }
 
+TEST(ScrollSliderTenthTest, ATenthOfTheRangeIsRoundedHalfUpInEitherOrder) {
+    const std::pair<std::pair<LONG, LONG>, int> cases[] = {
+        {{0, 4095}, 410}, {{0, 255}, 26}, {{0, 100}, 10}, {{0, 1}, 0}, {{4095, 0}, 410}, {{-50, 50}, 10}};
+    for (const auto& [range, step] : cases)
+        EXPECT_EQ(CScrollSlider::TenthOf(range.first, range.second), step) << range.second;
+}
+
+TEST_F(ScrollSliderTest, PagingByTenthsMovesATenthOfTheRangeAndAtLeastOne) {
+    Make(Qt::Vertical);
+    m_slider->setRange(0, 4095);
+    m_slider->PageByTenths();
+    m_slider->setValue(0);
+    QTest::mouseClick(m_slider.get(), Qt::LeftButton, {},
+                      QPoint(m_slider->width() / 2, m_slider->height() - 5));
+    EXPECT_EQ(m_slider->value(), 410);
+    m_slider->setRange(0, 1);
+    m_slider->PageByTenths();
+    EXPECT_EQ(m_slider->pageStep(), 1);
+}
+
 TEST_F(ScrollSliderTest, AHandlerThatMovesTheThumbOnKeepsItThere) {
     Make(Qt::Horizontal);
     m_slider->SetScrollHandler([this](UINT, int position) {

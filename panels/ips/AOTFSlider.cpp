@@ -19,11 +19,6 @@ LONG CAOTFSlider::ValueAt(const CModelAotf& model, int position) {
     return model.GetIntensityDevMax() + model.GetIntensityDevMin() - position;
 }
 
-int CAOTFSlider::StepOf(LONG devMin, LONG devMax) {
-    const LONG span = devMax > devMin ? devMax - devMin : devMin - devMax;
-    return int(span / 10 + (span % 10 >= 5 ? 1 : 0));
-}
-
 CString CAOTFSlider::PercentText(CModelAotf& model, LONG value) {
     CString text;
     text.Format(L"%.0f%%", model.DevToPhysicalIntensity(value));

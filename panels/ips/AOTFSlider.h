@@ -23,8 +23,6 @@ public:
     // The trackbar position of a device value, and back: the top is the maximum.
     static int PositionOf(const CModelAotf& model, LONG value);
     static LONG ValueAt(const CModelAotf& model, int position);
-    // A tenth of the device range, rounded half up: the trackbar's page and tick step.
-    static int StepOf(LONG devMin, LONG devMax);
     // "%.0f" of the percent value followed by "%".
     static CString PercentText(CModelAotf& model, LONG value);
 

@@ -393,7 +393,7 @@ void CIPSLaserControlView::CreateSlider(EPath path, CModelAotf& model, LONG line
     trackbar->setGeometry(ToQRect(r));
     try {
         const LONG devMin = model.GetIntensityDevMin(), devMax = model.GetIntensityDevMax();
-        trackbar->SetTrackbarRange(int(devMin), int(devMax), CAOTFSlider::StepOf(devMin, devMax));
+        trackbar->SetTrackbarRange(int(devMin), int(devMax), CScrollSlider::TenthOf(devMin, devMax));
         const LONG value = model.GetLaserLineIntensity(line, 0);
         trackbar->setValue(CAOTFSlider::PositionOf(model, value));
         slider->m_valueRect = RECT{r.left + 2, r.top - 15, r.right + 2, r.top - 2};

@@ -747,6 +747,8 @@ void CViewSeriesScan::DrawValueBoxes(CDC& dc) {
 void CViewSeriesScan::DrawContent(CDC& dc) {
     const LONG r = width();
     const LONG x = ColumnLeft();
+    // The column of the group boxes, whose right edge the values keep clear of the panel's frame line.
+    const RECT column{x, 0, r - 25, height()};
     DrawGroupBox(dc, RECT{x, 60, r - 25, 133}, L"Position");
     DrawGroupBox(dc, RECT{x, 148, r - 25, 241}, L"Series Range");
     DrawMarkSymbols(dc, x);
@@ -763,8 +765,8 @@ void CViewSeriesScan::DrawContent(CDC& dc) {
     } rows[] = {{L"__StaticText_Absolute_Position", 70, 94, QString(), 0},
                 {L"__StaticText_Relative_Position", 99, 123, QString(), 0},
                 {L"__StaticText_Total", 216, 231, m_texts[kTotalText], r - kBoxRight},
-                {L"__StaticText_Upper_Threshold", 250, 265, m_texts[kUpperText], r - 20},
-                {L"__StaticText_Lower_Threshold", 270, 285, m_texts[kLowerText], r - 20}};
+                {L"__StaticText_Upper_Threshold", 250, 265, m_texts[kUpperText], r - kBoxRight},
+                {L"__StaticText_Lower_Threshold", 270, 285, m_texts[kLowerText], r - kBoxRight}};
     constexpr UINT kRowFormat = DT_SINGLELINE | DT_VCENTER;
     dc.SelectFont(Fonts().GetFontTahoma11()->GetLogFont());
     for (const auto& row : rows) {
@@ -778,8 +780,14 @@ void CViewSeriesScan::DrawContent(CDC& dc) {
             *this, QString::fromStdWString(text),
             QRect(int(label.left), int(label.top), int(dc.GetTextExtent(text).cx), int(row.bottom - row.top)),
             int(&row - rows), ToQRect(label));
-        if (!row.value.isEmpty())
-            dc.DrawText(row.value.toStdWString(), label, kRowFormat | DT_RIGHT);
+        if (row.value.isEmpty())
+            continue;
+        dc.DrawText(row.value.toStdWString(), label, kRowFormat | DT_RIGHT);
+        const int valueWidth = int(dc.GetTextExtent(row.value.toStdWString()).cx);
+        platform::RecordPaintedText(
+            *this, row.value,
+            QRect(int(label.right) - valueWidth, int(label.top), valueWidth, int(row.bottom - row.top)),
+            int(std::size(rows) + size_t(&row - rows)), ToQRect(column));
     }
     // The scan mode's name in bold after its label.
     const std::wstring modeLabel = GetHelpText(L"__StaticText_Scan_Mode").Str();

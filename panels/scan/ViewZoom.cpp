@@ -99,6 +99,7 @@ void CViewZoom::CreateZoomSlider(const CModelScanner* scanner) {
         Guarded([&] {
             const SZoomRange range(*scanner);
             m_slider->SetTrackbarRange(range.devLow, range.devHigh, 0);
+            m_slider->PageByTenths();
             m_slider->SetTicks(range.Ticks());
             m_slider->setValue(range.PositionOf(scanner->GetZoomValue(range.current)));
         });

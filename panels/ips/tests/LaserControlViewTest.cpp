@@ -179,13 +179,6 @@ TEST_F(VisibleOnlyTest, AVisibleAotfAloneGetsOnePageOfThreeSlidersWithoutTabs) {
     EXPECT_TRUE(view.grab().save(QString(PANELS_IPS_ARTIFACT_DIR) + "/CIPSLaserControlView.png"));
 }
 
-TEST(AOTFSliderTest, TheStepIsATenthOfTheRangeRoundedHalfUp) {
-    const std::pair<std::pair<LONG, LONG>, int> cases[] = {
-        {{0, 4095}, 410}, {{0, 255}, 26}, {{0, 100}, 10}, {{0, 1}, 0}, {{4095, 0}, 410}};
-    for (const auto& [range, step] : cases)
-        EXPECT_EQ(CAOTFSlider::StepOf(range.first, range.second), step) << range.second;
-}
-
 TEST_F(VisibleOnlyTest, AClickAboveTheThumbRaisesTheLineOnePageAndItsLabelFollows) {
     View& view = MakeView();
     CScrollSlider& trackbar = Trackbar(view, 0);

@@ -396,6 +396,61 @@ TEST_F(QuorvelAcquisitionLaunchTest, SettingsThatDependOnOthersSaySoAndShowTheVa
     EndDecliningToSave(m_driver, *program);
 }
 
+TEST_F(QuorvelAcquisitionLaunchTest, AClickBesideTheZoomSlidersThumbMovesItATenthOfTheRange) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "zoom-page");
+    ASSERT_TRUE(program);
+    const char* zoom = "Zoom";
+    const auto shown = [&] { return Number(m_driver.Text(kPanel, zoom, "@1115").Field(0)); };
+    OpenZoomPanel();
+    TypeInto(zoom, "@1115", "1");
+    ASSERT_EQ(shown(), 1.0);
+    // The thumb of the smallest factor is at the top: a click near the bottom pages towards larger ones.
+    ASSERT_TRUE(m_driver.ClickAt(kPanel, zoom, "@1114", 0.5, 0.9));
+    ASSERT_TRUE(Eventually([&] { return shown() > 1.0; })) << m_driver.Text(kPanel, zoom, "@1115");
+    const double onePage = shown();
+    Picture(kPanel, zoom, "zoom-one-page");
+    ASSERT_TRUE(m_driver.Key({"End"}));
+    ASSERT_TRUE(Eventually([&] { return shown() > onePage; }));
+    const double largest = shown();
+    ASSERT_TRUE(m_driver.Key({"Home"}));
+    ASSERT_TRUE(Eventually([&] { return shown() < onePage; }));
+    const double smallest = shown();
+    EXPECT_NEAR(onePage - smallest, (largest - smallest) / 10, (largest - smallest) / 100)
+        << smallest << " " << onePage << " " << largest;
+    CloseZoomPanel();
+    EndDecliningToSave(m_driver, *program);
+}
+
+// Images of two experiments bear the same names: a scan into the second leaves the first one's window on
+// the image it shows.
+TEST_F(QuorvelAcquisitionLaunchTest, AScanIntoTheSecondExperimentLeavesTheFirstOnesWindowOnItsImage) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "two-experiments");
+    ASSERT_TRUE(program);
+    ScanThroughMenu("Single scan", 1);
+    ScanThroughMenu("Single scan", 2);
+    const std::string firstImage = [&] {
+        for (const std::string& entry : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (entry.rfind("Image001", 0) == 0)
+                return entry;
+        return std::string();
+    }();
+    ASSERT_FALSE(firstImage.empty()) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + firstImage)));
+    const std::string firstWindow = "Window/Experiment: Experiment1.xvk  (Image001)";
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Menu(kMain, kTitle, firstWindow)); }))
+        << m_driver.Windows();
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    ScanThroughMenu("Single scan", 1);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment2.xvk  (Image001)"));
+    EXPECT_TRUE(m_driver.Menu(kMain, kTitle, firstWindow));
+    Picture(kMain, kTitle, "first-experiment-keeps-its-image");
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelAcquisitionLaunchTest, ASingleScanDuringALiveScanSaysItStoppedItAndContiShowsTheLiveScan) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "live-then-single");
