@@ -1919,6 +1919,97 @@ INSTANTIATE_TEST_SUITE_P(Screens, QuorvelPhysiologyPageLaunchTest,
                                     std::to_string(std::stoi(screen.param.screen));
                          });
 
+// A wizard of the applications' branch by its name there and a short one, the text that tells its first
+// page is shown, and the screen.
+struct SWizardScreen {
+    const char* wizard;
+    const char* name;
+    const char* shown;
+    const char* screen;
+    bool maximised;
+};
+
+class QuorvelWizardPageLaunchTest : public QuorvelAnalysisToolsLaunchTest,
+                                    public testing::WithParamInterface<SWizardScreen> {
+protected:
+    // Whether a click on the widget, "#name" or "Class:text", reaches it rather than a window over it.
+    testing::AssertionResult Reaches(const std::string& widget) {
+        const DriverAnswer under = m_driver.Under(kMain, kTitle, widget);
+        const size_t colon = widget.find(':');
+        const bool reached = under.fields.size() == 3 &&
+                             (widget.front() == '#' ? under.fields[1] == widget.substr(1)
+                                                    : under.fields[0] == widget.substr(0, colon) &&
+                                                          under.fields[2] == widget.substr(colon + 1));
+        return reached ? testing::AssertionSuccess()
+                       : testing::AssertionFailure() << "a click on " << widget << " reaches " << under;
+    }
+    // A click reaches each of the page's scan and step buttons, scrolled into sight, and the image
+    // windows lie whole in the document area, none of their texts cut.
+    void ExpectThePageInReach(const std::string& step) {
+        SCOPED_TRACE(step);
+        Picture(kMain, kTitle, step,
+                std::string("wizard-page-") + GetParam().name +
+                    (GetParam().maximised ? "-maximised" : "-first-size"));
+        for (const char* button : {"#command35001", "#command35003", "#command31002"}) {
+            ASSERT_TRUE(Eventually([&] {
+                const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, button);
+                return (place && place->MiddleInSight()) ||
+                       !m_driver.Wheel(kMain, kTitle, GetParam().shown, 0.5, 0.5, -1);
+            })) << button
+                << " " << m_driver.Geometry(kMain, kTitle, button);
+            EXPECT_TRUE(Reaches(button));
+        }
+        for (int window = 1;; ++window) {
+            const std::string sub = "QMdiSubWindow[" + std::to_string(window) + "]";
+            const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, sub);
+            if (!place)
+                break;
+            EXPECT_TRUE(place->WhollyInSight()) << sub << " " << m_driver.Geometry(kMain, kTitle, sub);
+            EXPECT_TRUE(m_driver.Cut(kMain, kTitle, sub).fields.empty()) << m_driver.Cut(kMain, kTitle, sub);
+        }
+    }
+};
+
+// The wizard's page stays in reach beside the image window: the Window menu brings the window minimised
+// before the page opened back beside the page, and it stays there when the tool bar's Single and the
+// page's own Single scan into it.
+TEST_P(QuorvelWizardPageLaunchTest, KeepsItsButtonsInReachBesideTheImageWindows) {
+    const SWizardScreen& screen = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, screen.screen, screen.maximised));
+    // The scan's window, minimised from its own menu before the page opens.
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Minimize")) << m_driver.Text("QMenu", "");
+
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", screen.wizard}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, screen.shown).ok; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ExpectThePageInReach("0-opened"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+    ASSERT_NO_FATAL_FAILURE(ExpectThePageInReach("1-window-menu"));
+    ASSERT_NO_FATAL_FAILURE(ScanSingle(2));
+    ASSERT_NO_FATAL_FAILURE(ExpectThePageInReach("2-tool-bar-single"));
+
+    const LONG before = ImageCount();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35001"));
+    EXPECT_TRUE(Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 120s))
+        << ImageCount() << " images";
+    ASSERT_NO_FATAL_FAILURE(ExpectThePageInReach("3-own-single"));
+    Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QuorvelWizardPageLaunchTest,
+                         testing::Values(SWizardScreen{"FRET by Acceptor Bleaching", "Fret",
+                                                       "QRadioButton:Acceptor", "1680x1050x24", false},
+                                         SWizardScreen{"FRET by Acceptor Bleaching", "Fret",
+                                                       "QRadioButton:Acceptor", "1680x1050x24", true},
+                                         SWizardScreen{"FRAP", "Frap", "QLabel:Prebleach", "1680x1050x24",
+                                                       true}),
+                         [](const testing::TestParamInfo<SWizardScreen>& screen) {
+                             return std::string(screen.param.name) +
+                                    (screen.param.maximised ? "Maximised" : "FirstSize") +
+                                    std::to_string(std::stoi(screen.param.screen));
+                         });
+
 } // namespace
 
 // Start with no region drawn says so before anything starts: Cancel leaves no new experiment and the
