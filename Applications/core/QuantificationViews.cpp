@@ -387,7 +387,8 @@ void CMQVQuantificationChart::FillTable(CGXGridWnd& grid) {
             for (const CParameterPool& pool : m_panes[size_t(i)].statistics) {
                 rows = std::max(rows, uint32_t(pool.size()) + kHeadingRows);
                 for (const CParameter& parameter : pool)
-                    texts.Add(parameter.GetValue());
+                    if (!parameter.GetText())
+                        texts.Add(parameter.GetValue());
             }
             pools += uint32_t(m_panes[size_t(i)].statistics.size());
         }
@@ -426,7 +427,8 @@ void CMQVQuantificationChart::FillTable(CGXGridWnd& grid) {
                     const auto row = uint32_t(kHeadingRows + 1 + k);
                     grid.SetValueRange(row, column, pool[k].GetName());
                     grid.SetValueRange(row, column + 1, L"=");
-                    grid.SetValueRange(row, column + 2, texts.Format(pool[k].GetValue()));
+                    const std::optional<CString>& text = pool[k].GetText();
+                    grid.SetValueRange(row, column + 2, text ? *text : texts.Format(pool[k].GetValue()));
                 }
             }
         }

@@ -31,6 +31,9 @@ class CParameter {
 public:
     CParameter() = default;
     CParameter(const CString& name, const CQuantity& value) : m_name(name), m_value(value) {}
+    // A parameter whose value is only a placeholder reads as the text.
+    CParameter(const CString& name, const CQuantity& value, std::optional<CString> text)
+        : m_name(name), m_value(value), m_text(std::move(text)) {}
     virtual ~CParameter() = default;
     CParameter(const CParameter&) = default;
     CParameter& operator=(const CParameter&) = default;
@@ -39,10 +42,13 @@ public:
     void SetName(const CString& name) { m_name = name; }
     const CQuantity& GetValue() const { return m_value; }
     void SetValue(const CQuantity& value) { m_value = value; }
+    // What reads in place of the value; none when the value does.
+    const std::optional<CString>& GetText() const { return m_text; }
 
 private:
     CString m_name;
     CQuantity m_value;
+    std::optional<CString> m_text;
 };
 
 // The statistics of one curve, in the order of the table's rows.

@@ -6,6 +6,7 @@
 #include "store/client/VeskMemoryAccess.h"
 
 #include <cstring>
+#include <optional>
 
 bool ComputePixelArea(const CImageAnalyser& image, CQuantity& area, CQuantity* frame) {
     uint32_t first = 0, second = 0;
@@ -69,30 +70,31 @@ bool CApp_QuantiCalculation_Histogram::EvaluateResults(const CImageAnalyser& inp
     struct SEntry {
         const wchar_t* name;
         CQuantity value;
-        bool ofIntensities; // undefined without a pixel
-    };
-    const SEntry entries[] = {
-        {L"Area", pixelArea.Multiply(count.GetValue()), false},
-        {L"Pixel Num.", count, false},
-        {L"Mean", statistics[1], true},
-        {L"Sum(I)", statistics[1].Multiply(count.GetValue()), false},
-        {L"Maximum", statistics[8], true},
-        {L"Minimum", statistics[9], true},
-        {L"Variance", statistics[2], true},
-        {L"Standard Deviation", statistics[3], true},
-        {L"Average Deviation", statistics[4], true},
-        {L"Mean Energy", statistics[5], true},
-        {L"RMS", statistics[6], true},
-        {L"Skewness", statistics[7], true},
+        std::optional<CString> noValue;
     };
     // A region with no pixel in the field (one drawn beyond a smaller image) has a count, an area and a
-    // sum of 0, but no intensity: the statistics' placeholders for it (a minimum beyond the range) are
-    // not shown as values.
-    const bool noPixel = count.GetValue() == 0;
+    // sum of 0, but no intensity.
+    const auto statistic = [&statistics](const wchar_t* name, size_t index) {
+        return SEntry{name, statistics[index], NoValueText(statistics, index)};
+    };
+    const SEntry entries[] = {
+        {L"Area", pixelArea.Multiply(count.GetValue()), std::nullopt},
+        statistic(L"Pixel Num.", 0),
+        statistic(L"Mean", 1),
+        {L"Sum(I)", statistics[1].Multiply(count.GetValue()), std::nullopt},
+        statistic(L"Maximum", 8),
+        statistic(L"Minimum", 9),
+        statistic(L"Variance", 2),
+        statistic(L"Standard Deviation", 3),
+        statistic(L"Average Deviation", 4),
+        statistic(L"Mean Energy", 5),
+        statistic(L"RMS", 6),
+        statistic(L"Skewness", 7),
+    };
     // Every region's area reads in the unit of the frame's.
     for (const SEntry& entry : entries) {
-        if (noPixel && entry.ofIntensities)
-            values.AddParamTyped<CString>(entry.name, L"-");
+        if (entry.noValue)
+            values.AddParamTyped<CString>(entry.name, *entry.noValue);
         else
             AddResultValue(values, entry.name, entry.value, frameArea);
     }

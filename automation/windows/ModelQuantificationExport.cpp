@@ -215,9 +215,12 @@ void CModelQuantificationViewer::ExportData(const CString& path) {
                 writer.Line(line);
                 first = false;
             }
-            for (const CParameter& parameter : pool)
-                writer.Line(Field(parameter.GetName().Str()) + Field(L"=") +
-                            Field(parameter.GetValue().Format(CQuantity::kModeAuto, 0, 5, 2).Str()));
+            for (const CParameter& parameter : pool) {
+                const CString value = parameter.GetText()
+                                          ? *parameter.GetText()
+                                          : parameter.GetValue().Format(CQuantity::kModeAuto, 0, 5, 2);
+                writer.Line(Field(parameter.GetName().Str()) + Field(L"=") + Field(value.Str()));
+            }
             writer.Line(L"");
         }
     }

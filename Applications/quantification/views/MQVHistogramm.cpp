@@ -159,11 +159,13 @@ void CMQVHistogramm::ComputeStatistics(std::vector<CParameterPool>& pools, CNDMu
         kMinimum
     };
     const CQuantity pixels(values[kPixels].GetValue(), CUnit());
-    pools.push_back({CParameter(L"# Pixel", pixels), CParameter(L"Area", pixelArea * pixels),
-                     CParameter(L"Mean", values[kMean]), CParameter(L"Maximum", values[kMaximum]),
-                     CParameter(L"Minimum", values[kMinimum]), CParameter(L"Variance", values[kVariance]),
-                     CParameter(L"Average Deviation", values[kAverageDeviation]),
-                     CParameter(L"Standard Deviation", values[kDeviation]),
-                     CParameter(L"Mean Energy", values[kEnergy]), CParameter(L"RMS", values[kRMS]),
-                     CParameter(L"Skewness", values[kSkewness])});
+    // A region with no pixel in the image (one drawn beyond it) reads its intensities as no value.
+    const auto statistic = [&values](const wchar_t* name, size_t index) {
+        return CParameter(name, values[index], NoValueText(values, index));
+    };
+    pools.push_back(
+        {CParameter(L"# Pixel", pixels), CParameter(L"Area", pixelArea * pixels), statistic(L"Mean", kMean),
+         statistic(L"Maximum", kMaximum), statistic(L"Minimum", kMinimum), statistic(L"Variance", kVariance),
+         statistic(L"Average Deviation", kAverageDeviation), statistic(L"Standard Deviation", kDeviation),
+         statistic(L"Mean Energy", kEnergy), statistic(L"RMS", kRMS), statistic(L"Skewness", kSkewness)});
 }

@@ -194,6 +194,12 @@ bool ComputeHistogramStatistics(const CNDMultiDimImage* histogram, SStatisticVal
     return true;
 }
 
+std::optional<CString> NoValueText(const SStatisticValues& values, size_t statistic) {
+    if (statistic == 0 || values[0].GetValue() != 0)
+        return std::nullopt;
+    return CString(L"-");
+}
+
 bool AccumulateRegionCounts(CNDMultiDimImage& image, CROI& roi, uint32_t* counts, size_t binCount) {
     CPointSet* mask = roi.GetPointSet();
     return mask && CountInsideRegion(image, *mask, counts, binCount, nullptr);

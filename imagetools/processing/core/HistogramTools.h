@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CIToolCtrl_Progress;
@@ -58,6 +59,10 @@ bool ComputeHistogramStatistics(const CNDMultiDimImage* histogram, SStatisticVal
 // The same statistics of n counts whose bins span the range.
 void ComputeCountStatistics(const CQuantityRange& range, uint32_t n, const uint32_t* counts,
                             SStatisticValues& values);
+// The text that the statistic of that index shows in place of its value: a dash for every intensity
+// (all but the count) of a record that counted no pixel, as of a region wholly beyond the image, whose
+// intensities are only placeholders (a minimum beyond the range); none where the value stands.
+std::optional<CString> NoValueText(const SStatisticValues& values, size_t statistic);
 // Adds the counts of the image's samples under the region's mask in every plane, folded into the bins
 // as FillHistogram does; false as FillHistogram with a region.
 bool AccumulateRegionCounts(CNDMultiDimImage& image, CROI& roi, uint32_t* counts, size_t binCount);

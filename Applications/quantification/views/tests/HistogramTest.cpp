@@ -180,6 +180,24 @@ TEST_F(HistogramTest, OverlappingROIsCountTheirCommonPixelsTwiceAndFillOnePoolPe
     EXPECT_EQ(grid.GetBackground(5, 6), RGB(220, 220, 220));
 }
 
+// A region drawn on a larger image of the experiment can lie wholly beyond this one: it counts no
+// pixel, and its intensities, which it has none of, read as no value rather than as placeholders.
+TEST_F(HistogramTest, ARegionWhollyBeyondTheImageCountsNoPixelAndReadsItsIntensitiesAsNoValue) {
+    Channels(1);
+    AddBox(e_ROISET_QUANTIFY_HISTOGRAMM, L"Red", kRed, kSide + 2, kSide + 2, kSide + 6, kSide + 6);
+    Show();
+    EXPECT_EQ(Statistic(0, 0), 0);
+    EXPECT_EQ(Statistic(0, 1), 0);
+
+    CRecordingGrid grid;
+    view.FillTable(grid);
+    const auto valueOf = [&grid](uint32_t row) { return grid.GetValueRowCol(row, 3).ToUtf8(); };
+    // The count and the area stand; the mean and everything after it (rows 5 to 13) have no value.
+    for (uint32_t row = 3; row <= 13; ++row)
+        EXPECT_EQ(valueOf(row) == "-", row >= 5)
+            << grid.GetValueRowCol(row, 1).ToUtf8() << " " << valueOf(row);
+}
+
 TEST_F(HistogramTest, WholeImagesAreCountedWithoutROIsAndInTheGalleryLayout) {
     Channels(1);
     Show();
