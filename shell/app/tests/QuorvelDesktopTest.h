@@ -157,14 +157,36 @@ inline std::vector<QRect> PanesOfColour(const QImage& picture, QRgb colour) {
     return panes;
 }
 
+// The mean of the pattern's samples that the screen pixel of the pane covers, of frames that ran forward
+// or backward: what the view shows there, as it blends the image pixels under each screen pixel.
+inline double PaneSampleMean(int column, int row, double scaleX, double scaleY, size_t channel,
+                             const PatternLook& look, const std::vector<bool>& directions) {
+    const auto covered = [](int screen, double scale, int length) {
+        const int first = std::clamp(int(screen / scale), 0, length - 1);
+        return std::pair{first, std::clamp(int(std::ceil((screen + 1) / scale)), first + 1, length)};
+    };
+    const auto [left, right] = covered(column, scaleX, look.width);
+    const auto [top, bottom] = covered(row, scaleY, look.height);
+    double sum = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            int sample = 0;
+            for (const bool forward : directions)
+                sample = std::max<int>(sample, PatternSample(size_t(x), size_t(y), size_t(look.width),
+                                                             size_t(look.height), channel, forward));
+            sum += sample;
+        }
+    return sum / ((right - left) * (bottom - top));
+}
+
 // What keeps the pane of the channel from showing the pattern's samples at a few points through the
 // LUT's colour, of frames that ran forward or backward; empty when it shows them.
 inline std::string PaneMismatch(const QImage& picture, const QRect& pane, size_t channel,
                                 const PatternLook& look, const std::vector<bool>& directions) {
     // Away from the pattern's wrap from 255 to 0, so that a screen pixel's neighbours are alike.
     constexpr std::pair<int, int> kPoints[] = {{60, 40}, {200, 30}, {300, 150}, {100, 380}, {400, 300}};
-    // A screen pixel covers a few image pixels of the view, and the second channel sets bits of its own.
-    constexpr int kTolerance = 12;
+    // The LUT's rounding, and the bits the second channel sets of its own, which blending spreads.
+    constexpr double kTolerance = 12;
     const QRgb colour = look.channelColours[channel];
     const double scaleX = double(pane.width()) / look.width, scaleY = double(pane.height()) / look.height;
     std::ostringstream why;
@@ -172,17 +194,17 @@ inline std::string PaneMismatch(const QImage& picture, const QRect& pane, size_t
         why << "a pane of " << pane.width() << " x " << pane.height() << "; ";
         return why.str();
     }
+    // The view's mapping and the pane's found edges may each be half a screen pixel off, over which the
+    // pattern rises by one level per image pixel along each axis: more levels the smaller the pane.
+    const double tolerance = kTolerance + 0.5 / scaleX + 0.5 / scaleY;
+    const int full = std::max({qRed(colour), qGreen(colour), qBlue(colour)});
     for (const auto& [x, y] : kPoints) {
-        int expected = 0;
-        for (const bool forward : directions)
-            expected = std::max<int>(expected, PatternSample(size_t(x), size_t(y), size_t(look.width),
-                                                             size_t(look.height), channel, forward));
-        const QRgb pixel =
-            picture.pixel(pane.left() + int((x + 0.5) * scaleX), pane.top() + int((y + 0.5) * scaleY));
+        const int column = int((x + 0.5) * scaleX), row = int((y + 0.5) * scaleY);
+        const double expected = PaneSampleMean(column, row, scaleX, scaleY, channel, look, directions);
+        const QRgb pixel = picture.pixel(pane.left() + column, pane.top() + row);
         const int seen = std::max({qRed(colour) > 0 ? qRed(pixel) : 0, qGreen(colour) > 0 ? qGreen(pixel) : 0,
                                    qBlue(colour) > 0 ? qBlue(pixel) : 0});
-        const int full = std::max({qRed(colour), qGreen(colour), qBlue(colour)});
-        if (std::abs(seen - expected * full / 255) > kTolerance)
+        if (std::abs(seen - expected * full / 255) > tolerance)
             why << seen << " at " << x << "," << y << " instead of " << expected << "; ";
     }
     return why.str();

@@ -54,6 +54,17 @@ protected:
     }
 };
 
+// The image window's picture of a two-channel scan reopened in a small window, where a screen pixel
+// blends more than six image pixels of each axis: the judge of what a person sees accepts it as the
+// pattern, and refuses it mirrored either way.
+TEST(QuorvelPatternPictureTest, ASmallWindowShowsThePatternOnlyTheWayItWasScanned) {
+    QImage kept;
+    ASSERT_TRUE(kept.load(QUORVEL_TEST_PICTURES "/two-channels-in-a-small-window.png"));
+    EXPECT_EQ(PatternMismatch(kept, {}), "");
+    EXPECT_NE(PatternMismatch(kept.mirrored(true, false), {}), "");
+    EXPECT_NE(PatternMismatch(kept.mirrored(false, true), {}), "");
+}
+
 // Both channels' first plane of the active experiment's only image; empty when there is none.
 std::vector<std::vector<BYTE>> ActiveImagePlanes() {
     const Object root = CreateRoot();
@@ -287,9 +298,7 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentWithADamagedPlaneOpensItsOtherImagesAnd
     ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
     EXPECT_TRUE(TreeEntry(kMain, kTitle, "Image002").empty()) << m_driver.Text(kMain, kTitle, kTree);
     EXPECT_TRUE(Eventually([&] { return ActiveImagePlanes() == first; }));
-    // Its first channel: the second is drawn otherwise after any opening, damaged file or not.
-    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "gui-damaged-plane-2-opened",
-                             PatternLook{.channelColours = {qRgb(0, 255, 0)}}));
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "gui-damaged-plane-2-opened"));
 
     // A new scan takes a name of its own, and saving it leaves the damaged image's files as they were.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
