@@ -29,9 +29,7 @@ constexpr LONG kMinimumWidth = 64;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGridColour = RGB(215, 215, 215);
-constexpr int32_t kRequestedTicks = 12;
-// Between a title and the labels or the plot below it.
-constexpr LONG kTextGap = 2;
+constexpr int32_t kRequestedTicks = CChartLayout::kMostTicks;
 constexpr uint32_t kMaxBins = 1000;
 constexpr int32_t kColourBarEntries = 4096;
 
@@ -81,20 +79,6 @@ std::wstring ChooseSaveFile(const wchar_t* title, const wchar_t* filter, const C
     options.overwritePrompt = true;
     std::wstring path = options.path;
     return platform::DoFileDialog(options, path) == IDOK ? path : std::wstring();
-}
-
-// The labelled value axis from the low end's pixel to the high end's, its labels left of it.
-void SetUpValueAxis(C2DAxis& axis, const CChartValueScale& scale, POINT low, POINT high, int32_t ticks,
-                    int32_t fontHeight) {
-    axis.SetDefaults();
-    axis.m_tickDirection = POINT{-2, 0};
-    axis.m_tickLength = 2;
-    axis.m_fontHeight = fontHeight;
-    axis.m_color = kBlack;
-    axis.m_centredTicks = false;
-    axis.m_drawMinorTicks = false;
-    axis.m_drawEnd = false;
-    scale.ApplyTo(axis, low, high, ticks);
 }
 
 } // namespace
@@ -359,8 +343,8 @@ bool CApp_DrawGraph::Draw(CDC& dc, const RECT& rect, bool showRangeMarker) {
     if (!buffer)
         return false;
     const SLayout layout = ComputeLayout(*buffer, client);
-    m_yLabelColumn = layout.yLabelColumn;
-    m_xLabelBand = layout.xLabelBand;
+    m_yLabelColumn = layout.valueLabels;
+    m_xLabelBand = layout.xLabels;
     m_plotArea = layout.plot;
     m_readoutBand = layout.readoutBand;
     m_scrollRect = layout.scrollWindow;
@@ -374,7 +358,7 @@ bool CApp_DrawGraph::Draw(CDC& dc, const RECT& rect, bool showRangeMarker) {
 
     DrawPlot(*buffer, layout, showRangeMarker);
     DrawAxes(*buffer, layout);
-    DrawHead(*buffer, layout.headStrip);
+    DrawTitles(*buffer, layout);
     DrawColourBar(*buffer, layout.colourBar);
     m_buffer.ReleaseDC();
 
@@ -393,44 +377,16 @@ bool CApp_DrawGraph::Draw(CDC& dc, const RECT& rect, bool showRangeMarker) {
 }
 
 CApp_DrawGraph::SLayout CApp_DrawGraph::ComputeLayout(CDC& dc, const RECT& client) const {
-    RECT r = NormalizedRect(client);
-    r.left += 2;
-    r.top += 4;
-    r.right -= 2;
-    r.bottom -= 2;
-    dc.SaveDC();
-    dc.SelectFont(m_captionFont);
-    const LONG captionHeight = m_caption.IsEmpty() ? 0 : dc.GetTextExtent(m_caption.GetString()).cy;
-    dc.SelectFont(m_labelFont);
-    const LONG labelHeight = dc.GetTextExtent(L"0").cy;
-    // The head line above the plot holds the value axis's title and the caption, clear of the curves;
-    // the top label stands centred on the plot's top edge below it.
-    const LONG headBottom = r.top + std::max(labelHeight, captionHeight) + kTextGap;
-    const LONG plotTop = headBottom + labelHeight / 2;
-    const LONG plotBottom = r.bottom - 40;
     SLayout layout;
-    layout.valueTicks = CChartValueScale::TickCountFor(plotBottom - plotTop, labelHeight, kRequestedTicks);
-    // The label column is as wide as its widest label and the tick beside it.
-    C2DAxis axis;
-    SetUpValueAxis(axis, ValueScale(), POINT{0, plotBottom}, POINT{0, plotTop}, layout.valueTicks,
-                   -m_labelFont.height);
-    LONG widest = 0;
-    for (const C2DAxis::SLabel& label : axis.Labels(dc))
-        widest = std::max(widest, Width(label.box));
-    dc.RestoreDC(-1);
-    const LONG plotLeft = r.left + 20 + widest + LONG(axis.m_tickLength) + 2;
-    layout.headStrip = RECT{r.left + 20, r.top, r.right - 20, headBottom};
-    layout.yLabelColumn = RECT{r.left + 20, headBottom, plotLeft, plotBottom};
-    layout.plot = RECT{plotLeft, plotTop, r.right - 20, plotBottom};
-    layout.xLabelBand = RECT{plotLeft, r.bottom - 40, r.right - 20, r.bottom - 20};
+    static_cast<SChartLayout&>(layout) = m_chartLayout.LayOut(dc, client, ValueScale(), XTitle(), m_caption);
+    const RECT& r = layout.inner;
     const RECT& plot = layout.plot;
-    layout.bottomStrip = RECT{plot.left, plot.bottom - 20, plot.right, plot.bottom};
-    layout.scrollWindow = RECT{plotLeft, r.bottom - 18, r.right - 20, r.bottom};
-    layout.readoutBand = RECT{plotLeft, r.bottom - 18, r.right - 20, r.bottom - 2};
+    layout.scrollWindow = RECT{plot.left, r.bottom - 18, plot.right, r.bottom};
+    layout.readoutBand = RECT{plot.left, r.bottom - 18, plot.right, r.bottom - 2};
     if (m_colourBarMode == eColourBarBelow)
-        layout.colourBar = RECT{plotLeft, r.bottom - 13, r.right - 20, r.bottom - 5};
+        layout.colourBar = RECT{plot.left, r.bottom - 13, plot.right, r.bottom - 5};
     else if (m_colourBarMode == eColourBarLeft)
-        layout.colourBar = RECT{r.left + 5, plotTop, r.left + 15, plotBottom};
+        layout.colourBar = RECT{r.left + 5, plot.top, r.left + 15, plot.bottom};
     return layout;
 }
 
@@ -491,7 +447,6 @@ void CApp_DrawGraph::DrawPlot(CDC& dc, const SLayout& layout, bool showRangeMark
     if (m_zoomRect && m_markerLayer.ContainsObject(m_zoomRect.get()))
         m_zoomRect->Paint(dc);
     m_curveLayer.Paint(dc);
-    DrawXUnitLabel(dc, layout.bottomStrip);
     m_curveLayer.GetObjectList().RemoveAll();
     m_snapRequest = false;
     dc.RestoreDC(-1);
@@ -550,14 +505,14 @@ void CApp_DrawGraph::DrawGrid(CDC& dc, const RECT& plot, int32_t valueTicks) {
 }
 
 void CApp_DrawGraph::DrawAxes(CDC& dc, const SLayout& layout) {
-    RECT column = NormalizedRect(layout.yLabelColumn);
+    RECT column = NormalizedRect(layout.valueLabels);
     column.right -= 1;
-    RECT band = NormalizedRect(layout.xLabelBand);
+    RECT band = NormalizedRect(layout.xLabels);
     band.right -= 1;
 
     const POINT bottom{column.right, layout.plot.bottom};
     const POINT top{column.right, layout.plot.top};
-    SetUpValueAxis(m_axis, ValueScale(), bottom, top, layout.valueTicks, -m_labelFont.height);
+    m_chartLayout.SetUpValueAxis(m_axis, ValueScale(), bottom, top, layout.valueTicks);
     m_axis.m_labelArea = column;
     m_axis.Draw(dc);
     KeepAxisLabels();
@@ -593,50 +548,21 @@ void CApp_DrawGraph::KeepAxisLabels() {
         m_paintedTexts.push_back(SPaintedText{label.text, label.box});
 }
 
-RECT CApp_DrawGraph::DrawTitle(CDC& dc, const LogFont& font, COLORREF colour, const std::wstring& text,
-                               POINT at, bool rightAligned) {
-    dc.SaveDC();
-    dc.SelectFont(font);
-    dc.SetTextColor(colour);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.SetBkMode(TRANSPARENT);
-    const SIZE extent = dc.GetTextExtent(text);
-    const LONG left = rightAligned ? at.x - extent.cx : at.x;
-    dc.TextOut(left, at.y, text);
-    dc.RestoreDC(-1);
-    const RECT place{left, at.y, left + extent.cx, at.y + extent.cy};
-    m_paintedTexts.push_back(SPaintedText{text, place});
-    return place;
-}
-
-void CApp_DrawGraph::DrawXUnitLabel(CDC& dc, const RECT& strip) {
+CString CApp_DrawGraph::XTitle() const {
     CString number, unit;
     m_xMax.FormatValue(number, unit, CQuantity::kModeAuto, PrefixDecade(m_xMax), 5, 2);
     if (unit.IsEmpty() && m_indexAxis)
         unit = L"Ch";
-    const CString title = ChartAxisTitle(CString(), unit);
-    if (!title.IsEmpty())
-        DrawTitle(dc, m_labelFont, kBlack, title.GetString(), POINT{strip.right, strip.top}, true);
+    return ChartAxisTitle(CString(), unit);
 }
 
-void CApp_DrawGraph::DrawHead(CDC& dc, const RECT& strip) {
-    // The value axis's title over its labels, as the image window's charts name the quantity and the
-    // factor the labels count in.
-    const CString title = ChartAxisTitle(m_yName, ValueScale().GetUnitText());
-    LONG captionLeft = strip.left;
-    if (!title.IsEmpty())
-        captionLeft =
-            DrawTitle(dc, m_labelFont, kBlack, title.GetString(), POINT{strip.left, strip.top}, false).right +
-            dc.GetTextExtent(L"0").cx;
-    if (m_caption.IsEmpty())
-        return;
-    // The caption in the middle of the rest of the line.
-    dc.SaveDC();
-    dc.SelectFont(m_captionFont);
-    const SIZE extent = dc.GetTextExtent(m_caption.GetString());
-    dc.RestoreDC(-1);
-    const LONG left = std::max(captionLeft, (strip.left + strip.right - extent.cx) / 2);
-    DrawTitle(dc, m_captionFont, m_captionColour, m_caption.GetString(), POINT{left, strip.top}, false);
+void CApp_DrawGraph::DrawTitles(CDC& dc, const SLayout& layout) {
+    // The value axis's title names the quantity and the factor the labels count in, as the image window's
+    // charts do.
+    const CString valueTitle = ChartAxisTitle(m_yName, ValueScale().GetUnitText());
+    for (const SChartText& text :
+         m_chartLayout.DrawTitles(dc, layout, valueTitle, XTitle(), m_caption, m_captionColour))
+        m_paintedTexts.push_back(SPaintedText{text.text, text.place});
 }
 
 void CApp_DrawGraph::ReleaseColourBarTable() {

@@ -7,6 +7,7 @@
 // window. The quantification application registers it as the graph layouters' chart.
 
 #include "Applications/core/App_GraphParams.h"
+#include "automation/windows/ChartLayout.h"
 #include "foundation/LSubject.h"
 #include "foundation/QuantityRange.h"
 #include "foundation/Unit.h"
@@ -159,17 +160,11 @@ public:
     void SendTo(int target) override { SnapshotChart(target == 1); }
 
 private:
-    struct SLayout {
-        RECT yLabelColumn{};
-        RECT plot{};
-        RECT xLabelBand{};
-        RECT headStrip{};
-        RECT bottomStrip{};
+    // The chart's shared parts and this chart's strips below them.
+    struct SLayout : SChartLayout {
         RECT scrollWindow{};
         RECT readoutBand{};
         RECT colourBar{};
-        // Of the value axis's labels and the grid's lines.
-        int32_t valueTicks = 1;
     };
     struct SEventMark {
         CString text;
@@ -183,12 +178,10 @@ private:
     void DrawPlot(CDC& dc, const SLayout& layout, bool showRangeMarker);
     void DrawGrid(CDC& dc, const RECT& plot, int32_t valueTicks);
     void DrawAxes(CDC& dc, const SLayout& layout);
-    void DrawXUnitLabel(CDC& dc, const RECT& strip);
-    // The value axis's title and the caption, on the line above the plot.
-    void DrawHead(CDC& dc, const RECT& strip);
-    // In the font and colour, from the point or ending at it; where it went.
-    RECT DrawTitle(CDC& dc, const LogFont& font, COLORREF colour, const std::wstring& text, POINT at,
-                   bool rightAligned);
+    // The x axis's title: its unit, or "[Ch]" over channel indices.
+    CString XTitle() const;
+    // The value axis's title, the caption and the x axis's title.
+    void DrawTitles(CDC& dc, const SLayout& layout);
     void KeepAxisLabels();
     void DrawColourBar(CDC& dc, const RECT& rect);
     void DrawEventMarks(CDC& dc, const RECT& plot) const;
@@ -229,6 +222,7 @@ private:
     LogFont m_labelFont{L"Arial", -12, 400, 0};
     LogFont m_verticalFont{L"Arial", -12, 400, 899};
     LogFont m_captionFont{L"Arial", -24, 400, 0};
+    CChartLayout m_chartLayout{m_labelFont, m_captionFont};
     C2DAxis m_axis;
     CScrollChartAxis* m_scrollAxis = nullptr;
     RECT m_scrollRect{};

@@ -10,7 +10,6 @@
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDMultiDimImage.h"
 #include "imagemodel/VeskReleasing.h"
-#include "platform/classlib/Format.h"
 #include "render3d/core/XAxisMark.h"
 #include "store/client/VeskMemoryAccess.h"
 
@@ -22,7 +21,7 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGridColour = RGB(215, 215, 215);
-constexpr int32_t kGridTicks = 12;
+constexpr int32_t kGridTicks = CChartLayout::kMostTicks;
 // A raster picture of a printed pane has at most this many pixels on its longer side and in area.
 constexpr int32_t kMaxPrintSide = 1000;
 constexpr int64_t kMaxPrintArea = 3000000;
@@ -97,16 +96,18 @@ void FillWhite(CDC& dc, const RECT& rect) {
     dc.RestoreDC(-1);
 }
 
-// A title in black on what lies below, at the strip's top, from its left edge or ending at its right one.
-void DrawTitle(CDC& dc, const LogFont& font, const RECT& strip, const std::wstring& text, bool rightAligned) {
+// A title in black on what lies below, at the strip's top, ending at its right edge; what it painted where.
+SChartText DrawRightAligned(CDC& dc, const LogFont& font, const RECT& strip, const std::wstring& text) {
     dc.SaveDC();
     dc.SelectFont(font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kBlack);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
-    const LONG x = rightAligned ? strip.right - dc.GetTextExtent(text).cx : strip.left;
+    const SIZE extent = dc.GetTextExtent(text);
+    const LONG x = strip.right - extent.cx;
     dc.TextOut(x, strip.top, text);
     dc.RestoreDC(-1);
+    return SChartText{text, RECT{x, strip.top, x + extent.cx, strip.top + extent.cy}};
 }
 
 } // namespace
@@ -159,6 +160,10 @@ void CModelQuantificationViewer::ReadRanges(int32_t pane) {
         chart->GetAxisRanges(m_xMin, m_xMax, m_yMin, m_yMax, pane);
 }
 
+std::vector<SChartText> CModelQuantificationViewer::GetPaintedTexts(int32_t pane) const {
+    return HasRecord(pane) ? m_paintedTexts[size_t(pane)] : std::vector<SChartText>();
+}
+
 void CModelQuantificationViewer::PaintPaneContents(CDC& dc, int32_t pane, const RECT& rect) {
     UpdateMarkerRange(pane);
     ReadRanges(pane);
@@ -168,7 +173,7 @@ void CModelQuantificationViewer::PaintPaneContents(CDC& dc, int32_t pane, const 
     ReadRanges(pane);
     // White around what is painted whole afterwards, so that nothing flickers.
     dc.SaveDC();
-    dc.ExcludeClipRect(layout.graph);
+    dc.ExcludeClipRect(layout.plot);
     dc.ExcludeClipRect(layout.colourBar);
     dc.ExcludeClipRect(layout.rightMargin);
     dc.FillSolidRect(Normalised(rect), kWhite);
@@ -176,37 +181,31 @@ void CModelQuantificationViewer::PaintPaneContents(CDC& dc, int32_t pane, const 
     DrawColourBar(dc, layout.colourBar, pane);
     DrawGraph(dc, layout, pane);
     FillWhite(dc, layout.rightMargin);
-    DrawAxes(dc, layout.yLabels, layout.xLabels);
-    DrawPaneTitle(dc, layout.title, pane);
+    std::vector<SChartText> painted;
+    DrawAxes(dc, layout, painted);
+    for (SChartText& title :
+         m_chartLayout.DrawTitles(dc, layout, YAxisTitle(pane), XAxisTitle(pane), CString(), kBlack))
+        painted.push_back(std::move(title));
+    DrawPaneTitle(dc, layout.title, pane, painted);
+    if (HasRecord(pane))
+        m_paintedTexts[size_t(pane)] = std::move(painted);
 }
 
 CModelQuantificationViewer::SPaneLayout CModelQuantificationViewer::LayoutPane(CDC& dc, const RECT& paneRect,
                                                                                int32_t pane) const {
-    RECT r = Normalised(paneRect);
-    r = RECT{r.left + 2, r.top + 4, r.right - 2, r.bottom - 2};
     const CMQVQuantificationChart* chart = GetCurrentChart();
     CQuantity xMin, xMax, yMin, yMax;
     if (chart)
         chart->GetRanges(xMin, xMax, yMin, yMax, pane);
-    const CChartValueScale scale(yMin, yMax);
-    const double magnitude = std::max(std::fabs(scale.GetLow()), std::fabs(scale.GetHigh()));
-    dc.SaveDC();
-    dc.SelectFont(m_horizontalFont);
-    const int32_t labelWidth = dc.GetTextExtent(platform::Format(L"-%0.2f", magnitude)).cx;
-    dc.RestoreDC(-1);
-
     SPaneLayout layout{};
-    layout.graph = RECT{r.left + 20 + labelWidth, r.top, r.right - 20, r.bottom - 40};
-    layout.yLabels = RECT{r.left + 20, r.top, r.left + 20 + labelWidth, r.bottom - 40};
-    layout.xLabels = RECT{layout.graph.left, r.bottom - 40, layout.graph.right, r.bottom - 20};
-    layout.rightMargin = RECT{r.right - 20, r.top, r.right, r.bottom};
-    const RECT leftStrip{r.left + 5, r.top, r.left + 15, r.bottom - 40};
-    const RECT bottomStrip{layout.graph.left, r.bottom - 13, layout.graph.right, r.bottom - 5};
-    layout.xTitle =
-        RECT{layout.graph.left, layout.graph.bottom - 20, layout.graph.right, layout.graph.bottom};
-    layout.yTitle =
-        RECT{layout.graph.left + 5, layout.graph.top, layout.graph.right - 5, layout.graph.top + 20};
-    layout.markerStrip = RECT{layout.graph.left, r.bottom - 18, layout.graph.right, r.bottom};
+    static_cast<SChartLayout&>(layout) =
+        m_chartLayout.LayOut(dc, paneRect, CChartValueScale(yMin, yMax), XAxisTitle(pane), CString());
+    const RECT& r = layout.inner;
+    const RECT& plot = layout.plot;
+    layout.rightMargin = RECT{plot.right, r.top, r.right, r.bottom};
+    const RECT leftStrip{r.left + 5, r.top, r.left + 15, plot.bottom};
+    const RECT bottomStrip{plot.left, r.bottom - 13, plot.right, r.bottom - 5};
+    layout.markerStrip = RECT{plot.left, r.bottom - 18, plot.right, r.bottom};
     const int32_t orientation = chart ? chart->GetPaneLayout(pane) : 0;
     if (orientation == CMQVQuantificationChart::kBarAlongX) {
         layout.colourBar = bottomStrip;
@@ -242,7 +241,7 @@ void CModelQuantificationViewer::DrawColourBar(CDC& dc, const RECT& rect, int32_
     dc.RestoreDC(-1);
 }
 
-void CModelQuantificationViewer::DrawGrid(CDC& dc, const RECT& graph) {
+void CModelQuantificationViewer::DrawGrid(CDC& dc, const RECT& graph, int32_t valueTicks) {
     const auto gridDefaults = [&] {
         m_axis.m_labelArea = graph;
         m_axis.m_drawLabels = false;
@@ -260,7 +259,7 @@ void CModelQuantificationViewer::DrawGrid(CDC& dc, const RECT& graph) {
     m_axis.m_tickLength = Width(graph);
     gridDefaults();
     GetValueScale().ApplyTo(m_axis, POINT{graph.right, graph.bottom}, POINT{graph.right, graph.top},
-                            kGridTicks);
+                            valueTicks);
     m_axis.Draw(dc);
 
     const int32_t xDecade = m_xMax.GetDecade();
@@ -276,9 +275,9 @@ void CModelQuantificationViewer::DrawGrid(CDC& dc, const RECT& graph) {
 }
 
 void CModelQuantificationViewer::DrawGraph(CDC& dc, const SPaneLayout& layout, int32_t pane) {
-    const RECT& graph = layout.graph;
+    const RECT& graph = layout.plot;
     FillWhite(dc, graph);
-    DrawGrid(dc, graph);
+    DrawGrid(dc, graph, layout.valueTicks);
 
     CLScaleTransform transform;
     CLChartView chart;
@@ -308,8 +307,6 @@ void CModelQuantificationViewer::DrawGraph(CDC& dc, const SPaneLayout& layout, i
     if (record)
         for (const std::unique_ptr<CLGrObject>& curve : record->curves)
             curve->SetTransform(nullptr);
-    DrawXAxisTitle(dc, layout.xTitle, pane);
-    DrawYAxisTitle(dc, layout.yTitle, pane);
 }
 
 std::unique_ptr<CLGrXAxisMark> CModelQuantificationViewer::CreatePositionMark() const {
@@ -337,24 +334,25 @@ std::unique_ptr<CLGrXAxisMark> CModelQuantificationViewer::CreatePositionMark() 
     return mark;
 }
 
-void CModelQuantificationViewer::DrawAxes(CDC& dc, RECT yLabels, RECT xLabels) {
-    yLabels = Normalised(yLabels);
-    xLabels = Normalised(xLabels);
+void CModelQuantificationViewer::DrawAxes(CDC& dc, const SPaneLayout& layout,
+                                          std::vector<SChartText>& painted) {
+    RECT yLabels = Normalised(layout.valueLabels);
+    RECT xLabels = Normalised(layout.xLabels);
     yLabels.right -= 1;
     xLabels.right -= 1;
+    const auto keepLabels = [&] {
+        for (const C2DAxis::SLabel& label : m_axis.DrawnLabels())
+            painted.push_back(SChartText{label.text, label.box});
+    };
 
-    const POINT bottom{yLabels.right + 1, yLabels.bottom};
-    const POINT top{yLabels.right + 1, yLabels.top};
-    m_axis.SetDefaults();
-    m_axis.m_tickDirection = POINT{-2, 0};
+    const POINT bottom{yLabels.right + 1, layout.plot.bottom};
+    const POINT top{yLabels.right + 1, layout.plot.top};
+    m_chartLayout.SetUpValueAxis(m_axis, GetValueScale(), bottom, top, layout.valueTicks);
     m_axis.m_labelArea = yLabels;
+    // Neither axis labels the corner they share.
     m_axis.m_drawFirstLabel = false;
-    m_axis.m_fontHeight = 10;
-    m_axis.m_centredTicks = false;
-    m_axis.m_drawEnd = false;
-    m_axis.m_color = kBlack;
-    GetValueScale().ApplyTo(m_axis, bottom, top, kGridTicks);
     m_axis.Draw(dc);
+    keepLabels();
     // The axis starts at its first tick; its line runs along the whole graph.
     dc.SaveDC();
     dc.SelectPen(LogPen{PS_SOLID, 0, kBlack});
@@ -366,42 +364,40 @@ void CModelQuantificationViewer::DrawAxes(CDC& dc, RECT yLabels, RECT xLabels) {
     m_axis.m_start = POINT{xLabels.left, xLabels.top};
     m_axis.m_end = POINT{xLabels.right, xLabels.top};
     m_axis.SetAutoTicks(true);
+    // The x axis keeps the full count of ticks; the value axis's count follows the plot's height.
+    m_axis.SetTickCount(kGridTicks);
     m_axis.SetMin(m_xMin.GetValue() * PowerOfTen(-xDecade));
     m_axis.SetMax(m_xMax.GetValue() * PowerOfTen(-xDecade));
     m_axis.m_tickDirection = POINT{0, 2};
     m_axis.m_labelArea = xLabels;
     m_axis.Draw(dc);
+    keepLabels();
 }
 
-void CModelQuantificationViewer::DrawXAxisTitle(CDC& dc, const RECT& strip, int32_t pane) const {
-    const CString text = ChartAxisTitle(FirstDimensionCode(FirstCurveOf(pane)), UnitAtDecade(m_xMax));
-    if (text.IsEmpty())
-        return;
-    DrawTitle(dc, m_horizontalFont, strip, std::wstring(text.GetString()), true);
+CString CModelQuantificationViewer::XAxisTitle(int32_t pane) const {
+    return ChartAxisTitle(FirstDimensionCode(FirstCurveOf(pane)), UnitAtDecade(m_xMax));
 }
 
-void CModelQuantificationViewer::DrawYAxisTitle(CDC& dc, const RECT& strip, int32_t pane) const {
+CString CModelQuantificationViewer::YAxisTitle(int32_t pane) const {
     CNDMultiDimImage* curve = FirstCurveOf(pane);
     const CString name =
         curve ? curve->GetDescription()->GetSampleDescription().GetQuantityName() : CString();
-    const CString text = ChartAxisTitle(name, GetValueScale().GetUnitText());
-    if (text.IsEmpty())
-        return;
-    DrawTitle(dc, m_horizontalFont, strip, std::wstring(text.GetString()), false);
+    return ChartAxisTitle(name, GetValueScale().GetUnitText());
 }
 
 CChartValueScale CModelQuantificationViewer::GetValueScale() const {
     return CChartValueScale(m_yMin, m_yMax);
 }
 
-void CModelQuantificationViewer::DrawPaneTitle(CDC& dc, const RECT& rect, int32_t pane) const {
+void CModelQuantificationViewer::DrawPaneTitle(CDC& dc, const RECT& rect, int32_t pane,
+                                               std::vector<SChartText>& painted) const {
     const CMQVQuantificationChart* chart = GetCurrentChart();
     if (!chart || pane >= chart->GetPaneCount())
         return;
     CNDMultiDimImage* single = CMQVQuantificationChart::SingleImageOf(chart->GetPaneResult(pane));
     const std::wstring text((single ? single->GetName() : GetTitle()).GetString());
     if (Width(rect) > Height(rect)) {
-        DrawTitle(dc, m_horizontalFont, rect, text, true);
+        painted.push_back(DrawRightAligned(dc, m_horizontalFont, rect, text));
         return;
     }
     dc.SaveDC();
@@ -409,6 +405,10 @@ void CModelQuantificationViewer::DrawPaneTitle(CDC& dc, const RECT& rect, int32_
     dc.SetTextColor(kBlack);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     dc.SelectFont(m_verticalFont);
+    const SIZE extent = dc.GetTextExtent(text);
     dc.TextOut(rect.left, rect.bottom, text);
     dc.RestoreDC(-1);
+    // Upwards from the strip's bottom, its glyphs' tops to the left.
+    painted.push_back(
+        SChartText{text, RECT{rect.left, rect.bottom - extent.cx, rect.left + extent.cy, rect.bottom}});
 }

@@ -6,6 +6,7 @@
 
 #include "Applications/core/MIVProgressReporter.h"
 #include "automation/core/QuantificationViewerFace.h"
+#include "automation/windows/ChartLayout.h"
 #include "automation/windows/ModelView.h"
 #include "automation/windows/QuantificationInterface.h"
 #include "foundation/Quantity.h"
@@ -113,6 +114,8 @@ public:
     // Every pane stacked into the rectangle.
     void DrawContents(CDC& dc, const RECT& rect);
     void PaintPane(CDC& dc, int32_t pane, const RECT& rect);
+    // The labels and titles the pane's last paint painted, where it painted them.
+    std::vector<SChartText> GetPaintedTexts(int32_t pane) const;
 
     void GetMarkers(uint32_t& first, uint32_t& second, uint32_t& rangeLow, uint32_t& rangeHigh, int32_t pane,
                     uint8_t& shown) const override;
@@ -138,8 +141,9 @@ public:
     HRESULT GetOrdinate(SAFEARRAY** data) override;
 
 private:
-    struct SPaneLayout {
-        RECT graph, yLabels, xLabels, rightMargin, colourBar, title, xTitle, yTitle, markerStrip;
+    // The chart's shared parts and the pane's strips around them.
+    struct SPaneLayout : SChartLayout {
+        RECT rightMargin{}, colourBar{}, title{}, markerStrip{};
     };
 
     bool IsBusy() const;
@@ -154,11 +158,11 @@ private:
     SPaneLayout LayoutPane(CDC& dc, const RECT& paneRect, int32_t pane) const;
     void DrawColourBar(CDC& dc, const RECT& rect, int32_t pane);
     void DrawGraph(CDC& dc, const SPaneLayout& layout, int32_t pane);
-    void DrawGrid(CDC& dc, const RECT& graph);
-    void DrawAxes(CDC& dc, RECT yLabels, RECT xLabels);
-    void DrawPaneTitle(CDC& dc, const RECT& rect, int32_t pane) const;
-    void DrawXAxisTitle(CDC& dc, const RECT& strip, int32_t pane) const;
-    void DrawYAxisTitle(CDC& dc, const RECT& strip, int32_t pane) const;
+    void DrawGrid(CDC& dc, const RECT& graph, int32_t valueTicks);
+    void DrawAxes(CDC& dc, const SPaneLayout& layout, std::vector<SChartText>& painted);
+    void DrawPaneTitle(CDC& dc, const RECT& rect, int32_t pane, std::vector<SChartText>& painted) const;
+    CString XAxisTitle(int32_t pane) const;
+    CString YAxisTitle(int32_t pane) const;
     void ReadRanges(int32_t pane);
     // The y scale of the ranges read last, which the grid, the labels and the curves share.
     CChartValueScale GetValueScale() const;
@@ -178,5 +182,7 @@ private:
     CQuantity m_xMin, m_xMax, m_yMin, m_yMax;
     LogFont m_horizontalFont{L"Arial", -12, 400, 0};
     LogFont m_verticalFont{L"Arial", -12, 400, 899};
+    CChartLayout m_chartLayout{m_horizontalFont, m_horizontalFont};
+    std::array<std::vector<SChartText>, kMaxPanes> m_paintedTexts{};
     C2DAxis m_axis;
 };

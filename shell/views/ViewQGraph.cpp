@@ -12,6 +12,7 @@
 #include "foundation/gui/WindowMessage.h"
 #include "platform/DialogHook.h"
 #include "platform/dc/WindowHandles.h"
+#include "platform/texts/PaintedTexts.h"
 #include "shell/views/GuardedHandler.h"
 
 #include <QMouseEvent>
@@ -63,6 +64,11 @@ void CViewQGraph::Draw() {
         if (CDC* buffer = m_buffer.GetDC(dc, width(), height(), RGB(255, 255, 255))) {
             model->PaintPane(*buffer, m_graphIndex, client);
             m_buffer.Flush(dc, client, true);
+            // The labels tell the check of texts a person cannot read where the pane painted them.
+            QList<QPair<QString, QRect>> texts;
+            for (const SChartText& text : model->GetPaintedTexts(m_graphIndex))
+                texts.push_back({QString::fromStdWString(text.text), ToQRect(text.place)});
+            platform::RecordPaintedTexts(*this, rect(), texts);
         }
     PlaceSlider(*model);
     dc.RestoreDC(level);

@@ -384,11 +384,15 @@ TEST_F(QuantificationViewerTest, TheCurveTheGridAndTheLabelsShareOneScaleThatThe
     picture.save(QString::fromStdString(std::string(AUTOMATION_WINDOWS_ARTIFACT_DIR) + "/chart-scale.png"));
     RECT strip{};
     quantification.GetMarkerRect(strip, 0);
-    // The graph's edges as the pane lays them out: 4 from the top, 40 above the pane's inset bottom.
-    const int left = strip.left, right = strip.right, top = 4, bottom = 300 - 2 - 40;
+    // The graph's edges as the pane lays them out: its top the vertical grid's line across it, below the
+    // title's line; its bottom 40 above the pane's inset bottom.
+    const int left = strip.left, right = strip.right, bottom = 300 - 2 - 40;
+    const auto gridGrey = [](QRgb pixel) { return (pixel & 0xFFFFFF) == 0xD7D7D7; };
+    const std::vector<int> greyRows = RowsMostlyOf(picture, left + 1, right - 1, 0, bottom, gridGrey);
+    ASSERT_FALSE(greyRows.empty());
+    const int top = greyRows.front();
     // Below the graph's top row, which the vertical grid's axis line takes.
-    const std::vector<int> grid = RowsMostlyOf(picture, left + 1, right - 1, top + 1, bottom,
-                                               [](QRgb pixel) { return (pixel & 0xFFFFFF) == 0xD7D7D7; });
+    const std::vector<int> grid = RowsMostlyOf(picture, left + 1, right - 1, top + 1, bottom, gridGrey);
     const std::vector<int> curve = RowsMostlyOf(picture, left + 1, right - 1, top, bottom, Dark);
     ASSERT_GE(grid.size(), 3u);
     ASSERT_EQ(curve.size(), 1u);
@@ -401,14 +405,16 @@ TEST_F(QuantificationViewerTest, TheCurveTheGridAndTheLabelsShareOneScaleThatThe
     EXPECT_NEAR(steps, std::round(steps), 1.5 / spacing)
         << "grid rows " << ::testing::PrintToString(grid) << ", curve row " << curve[0];
 
-    // Each label, left of the ticks, stands centred on a grid line (or the curve's, which covers one).
+    // Each label, left of the ticks (two pixels long), stands centred on a grid line (or the curve's, which
+    // covers one); its smoothed strokes count where they are darker than mid-grey.
     std::vector<int> lines = grid;
     lines.push_back(curve[0]);
     std::vector<std::pair<int, int>> labels;
-    for (int y = top; y < bottom; ++y) {
+    // The top label may stand half above the graph's top.
+    for (int y = top - 6; y < bottom; ++y) {
         bool dark = false;
-        for (int x = 20; x < left - 6; ++x)
-            dark = dark || Dark(picture.pixel(x, y));
+        for (int x = 20; x < left - 2; ++x)
+            dark = dark || qGray(picture.pixel(x, y)) < 160;
         if (dark && !labels.empty() && labels.back().second == y - 1)
             labels.back().second = y;
         else if (dark)
@@ -423,18 +429,26 @@ TEST_F(QuantificationViewerTest, TheCurveTheGridAndTheLabelsShareOneScaleThatThe
         EXPECT_NEAR(middle, nearest, 3.0) << "the label in rows " << first << " to " << last;
     }
 
-    // The title at the graph's top left reads "Counts/[1000]": as wide as that text in the title font.
-    int titleRight = 0;
-    for (int y = top; y < top + 14; ++y)
-        if (std::find(curve.begin(), curve.end(), y) == curve.end())
-            for (int x = left; x < right; ++x)
-                if (Dark(picture.pixel(x, y)))
-                    titleRight = std::max(titleRight, x);
+    // The title above the graph, from the label column's left, reads "Counts/[1000]": as wide as that text
+    // in the title font. Nothing lies over the graph between its top and the curve.
+    int titleLeft = right, titleRight = 0;
+    for (int y = 0; y < top - 6; ++y)
+        for (int x = 20; x < right; ++x)
+            if (Dark(picture.pixel(x, y))) {
+                titleLeft = std::min(titleLeft, x);
+                titleRight = std::max(titleRight, x);
+            }
     QImage scratch(10, 10, QImage::Format_RGB32);
     CDC measure(scratch);
     measure.SelectFont(LogFont{L"Arial", -12, 400, 0});
     const int width = measure.GetTextExtent(L"Counts/[1000]").cx;
-    EXPECT_NEAR(titleRight, left + 5 + width, 3);
+    EXPECT_NEAR(titleRight - titleLeft, width, 3);
+    EXPECT_LT(titleLeft, left) << "the title starts over the labels";
+    int darkAboveCurve = 0;
+    for (int y = top + 1; y < curve[0]; ++y)
+        for (int x = left + 1; x < right - 1; ++x)
+            darkAboveCurve += Dark(picture.pixel(x, y)) ? 1 : 0;
+    EXPECT_EQ(darkAboveCurve, 0) << "dark pixels over the graph above the curve";
 }
 
 TEST_F(QuantificationViewerTest, ThePrintItemDrawsTheChartsAndPrintingGoesThroughAScreenSizedPicture) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 
 namespace {
@@ -353,6 +354,79 @@ TEST_F(QuorvelCutTextsLaunchTest, TheHistogramOfARegionShowsItsScaleAndGraphsTex
         };
         EXPECT_TRUE(Eventually(titled, 20s)) << m_driver.Texts(kMain, kTitle);
         ExpectWholeOnceRepainted(kMain, kTitle, std::string(size.name) + "-histogram-region-graphs");
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
+// Dark pixels of the picture in the rows from the first to the last, between the columns.
+int DarkPixels(const QImage& picture, int left, int right, int first, int last) {
+    int dark = 0;
+    for (int y = std::max(first, 0); y <= std::min(last, picture.height() - 1); ++y)
+        for (int x = left; x < right; ++x)
+            dark += qGray(picture.pixel(x, y)) < 100 ? 1 : 0;
+    return dark;
+}
+
+// The image window's histogram of a single scan shown on its own: its chart's labels and titles read whole
+// and apart, and the counts' title stands clear of the flat curve that runs along the top of the graph (the
+// first channel counts every byte value 1024 times).
+TEST_F(QuorvelCutTextsLaunchTest,
+       TheImageWindowsHistogramShowsItsChartsTextsWholeAndClearOfTheCurveAtBothSizes) {
+    Start("cut-image-window-histogram");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35038"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        // The histogram opens behind the image window at the first size: the Window menu brings it to the
+        // front.
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+        // The chart says the texts it painted, the counts' title among them.
+        const auto titled = [&] {
+            const std::vector<std::string> shown = m_driver.Texts(kMain, kTitle).fields;
+            return std::count(shown.begin(), shown.end(), "Counts/[1000]") >= 1;
+        };
+        EXPECT_TRUE(Eventually(titled, 20s)) << m_driver.Texts(kMain, kTitle);
+        ExpectWholeOnceRepainted(kMain, kTitle, std::string(size.name) + "-image-window-histogram");
+
+        // The graph's left edge is the value axis's line, the rightmost long dark column of the chart's left
+        // half; the curve the first rows, one after the other, that are dark along most of the graph's left
+        // half (the x axis's line runs along its bottom).
+        const fs::path seen =
+            folder / (std::string("cut-image-window-histogram-chart-") + size.name + ".png");
+        QImage chart;
+        int left = 0;
+        std::vector<int> curve;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                if (!m_driver.Seen(kMain, kTitle, "#QuantificationGraph1", seen.string()) ||
+                    !chart.load(QString::fromStdString(seen.string())))
+                    return false;
+                left = 0;
+                for (int x = 0; x < chart.width() / 2; ++x)
+                    if (2 * DarkPixels(chart, x, x + 1, 0, chart.height() - 1) > chart.height() / 2)
+                        left = x;
+                curve.clear();
+                for (int y = 0; y < chart.height(); ++y)
+                    if (2 * DarkPixels(chart, left + 2, chart.width() / 2, y, y) >
+                        chart.width() / 2 - left - 2) {
+                        if (!curve.empty() && curve.back() != y - 1)
+                            break;
+                        curve.push_back(y);
+                    }
+                return left > 0 && !curve.empty();
+            },
+            30s))
+            << "the chart: " << seen.string();
+        ASSERT_FALSE(curve.empty()) << seen.string();
+        // Nothing dark right above or below the curve in the graph: the title stands above the graph.
+        EXPECT_EQ(DarkPixels(chart, left + 2, chart.width() / 2, curve.front() - 4, curve.front() - 1), 0)
+            << "above the curve in row " << curve.front() << " of " << seen.string();
+        EXPECT_EQ(DarkPixels(chart, left + 2, chart.width() / 2, curve.back() + 1, curve.back() + 4), 0)
+            << "below the curve in row " << curve.back() << " of " << seen.string();
     }
     EndDecliningToSave(m_driver, *m_program);
 }

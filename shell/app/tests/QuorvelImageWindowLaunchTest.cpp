@@ -373,7 +373,9 @@ std::vector<int> RowsMostlyOf(const QImage& picture, int left, int right, int to
 }
 
 // The histogram's chart draws the counts and its grid lines to one scale: the first channel counts every
-// byte value 1024 times, a flat curve 0.24 of a grid step of 100 above the line of 1000.
+// byte value 1024 times, a flat curve above the highest grid line, that of 1000 (the chart's height holds
+// lines at least 50 counts apart), 1024 / 1000 of that line's height above the line of 0 at the graph's
+// bottom, and the grid lines are whole steps from there.
 TEST_F(QuorvelImagePictureLaunchTest, TheHistogramsChartDrawsTheCountsToTheScaleOfItsGrid) {
     constexpr UINT kHistogram = 35060;
     StartMaximized("histogram-chart");
@@ -385,10 +387,11 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramsChartDrawsTheCountsToTheScale
     const fs::path seen = folder / "histogram-chart.png";
     const auto dark = [](QRgb pixel) { return qGray(pixel) < 100; };
     const auto grey = [](QRgb pixel) { return (pixel & 0xFFFFFF) == 0xD7D7D7; };
-    // The chart's graph as its pane lays it out: 4 pixels below the top, 42 above the bottom, from the
-    // y axis's line, the rightmost long dark column of its left half, to 22 pixels before the right.
+    // The chart's graph as its pane lays it out: from the vertical grid's line across its top, below the
+    // title's line, to 42 pixels above the bottom, from the y axis's line, the rightmost long dark column of
+    // its left half, to 22 pixels before the right.
     QImage chart;
-    int left = 0, top = 4, right = 0, bottom = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
     std::vector<int> grid, curve;
     EXPECT_TRUE(Eventually(
         [&] {
@@ -405,18 +408,22 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramsChartDrawsTheCountsToTheScale
                 if (2 * run > bottom - top)
                     left = x;
             }
+            const std::vector<int> greyRows = RowsMostlyOf(chart, left + 2, right - 1, 0, bottom, grey);
+            top = greyRows.empty() ? 0 : greyRows.front();
             grid = RowsMostlyOf(chart, left + 2, right - 1, top + 1, bottom, grey);
             curve = RowsMostlyOf(chart, left + 2, right - 1, top + 1, bottom, dark);
-            return left > 0 && grid.size() >= 5 && curve.size() == 1;
+            return left > 0 && grid.size() >= 2 && curve.size() == 1;
         },
         30s))
         << "the chart: " << seen.string();
-    ASSERT_GE(grid.size(), 5u);
+    ASSERT_GE(grid.size(), 2u);
     ASSERT_EQ(curve.size(), 1u);
-    // From the line of 0 at the bottom, one grid line each 100 counts.
     const double step = double(grid.back() - grid.front()) / double(grid.size() - 1);
-    const double counts = 100 * (grid.back() - curve[0]) / step;
-    EXPECT_NEAR(counts, 1024, 1.5 * 100 / step)
+    const double steps = double(bottom - grid.front()) / step;
+    EXPECT_NEAR(steps, std::round(steps), 1.5 / step) << "grid rows " << ::testing::PrintToString(grid);
+    const double thousand = double(bottom - grid.front());
+    const double counts = 1000 * double(bottom - curve[0]) / thousand;
+    EXPECT_NEAR(counts, 1024, 1.5 * 1000 / thousand)
         << "grid rows " << ::testing::PrintToString(grid) << ", curve row " << curve[0];
     End();
 }
