@@ -64,12 +64,19 @@ LONG BeyondTicks(const C2DAxis& axis) {
     return kScaleGap + LONG(axis.m_tickLength) / 2 + 1;
 }
 
+// The scale's range in display units, its labels with the decimals its spacing needs: a travel of a few
+// millimetres shown in metres keeps its thousandths instead of reading -0, 0, 0.
+void SetScaleRange(C2DAxis& axis, double minimum, double maximum) {
+    axis.SetMin(minimum);
+    axis.SetMax(maximum);
+    axis.FitDecimalsToSpacing();
+}
+
 } // namespace
 
 LONG CLStageControlDrawing::YScaleRoom(double minimum, double maximum) const {
     C2DAxis axis;
-    axis.SetMin(minimum);
-    axis.SetMax(maximum);
+    SetScaleRange(axis, minimum, maximum);
     return BeyondTicks(axis) + axis.WidestLabelWidth();
 }
 
@@ -99,8 +106,7 @@ void CLStageControlDrawing::DrawArea(CDC& dc, const RECT& client) {
         m_axis.m_end = end;
         m_axis.m_tickDirection = tickDirection;
         m_axis.m_labelArea = labelArea;
-        m_axis.SetMin(scale.minimum);
-        m_axis.SetMax(scale.maximum);
+        SetScaleRange(m_axis, scale.minimum, scale.maximum);
         m_axis.m_color = scale.colour;
         m_axis.Draw(dc);
         m_scaleLabels.insert(m_scaleLabels.end(), m_axis.DrawnLabels().begin(), m_axis.DrawnLabels().end());

@@ -78,6 +78,22 @@ void C2DAxis::RecomputeSpacing() {
     }
 }
 
+void C2DAxis::FitDecimalsToSpacing() {
+    if (!(m_majorSpacing > 0))
+        return;
+    // The tolerance keeps an exact power of ten such as 0.001 from asking for one decimal more.
+    m_decimals = std::max(0, -int32_t(std::floor(std::log10(m_majorSpacing) + 1e-9)));
+    // The ticks lie whole steps from the minimum, so they all stand as far off the round values as it
+    // does: a decimal more while the minimum would read more than a tenth of a step off (-2.5 stays -2.5
+    // on a scale of steps of 2, -0.99 reads -1 on one of steps of 0.5). Two more always suffice.
+    const auto offBy = [this](int32_t decimals) {
+        const double scale = std::pow(10.0, decimals);
+        return std::abs(std::round(m_min * scale) / scale - m_min);
+    };
+    for (int32_t more = 0; more < 2 && offBy(m_decimals) > 0.1 * m_majorSpacing; ++more)
+        ++m_decimals;
+}
+
 std::wstring C2DAxis::FormatLabel(double value) const {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%0.*f", int(std::clamp(m_decimals, 0, 30)), value);
@@ -88,6 +104,9 @@ std::wstring C2DAxis::FormatLabel(double value) const {
         if (!text.empty() && (text.back() == '.' || text.back() == ','))
             text.pop_back();
     }
+    // A small negative value rounded to nothing reads as zero, not as a signed zero.
+    if (text == "-0")
+        text = "0";
     return std::wstring(text.begin(), text.end());
 }
 
@@ -183,17 +202,19 @@ std::vector<C2DAxis::SLabel> C2DAxis::Labels(const CDC& dc) const {
     std::optional<SLabel> end;
     if (m_drawEnd)
         end = at(m_end.x, m_end.y, m_max);
-    // The end label names the range's end, so a tick label that would run into it is left out: two
-    // numbers read apart with at least a digit's width between them.
+    // The end label names the range's end, so a tick label that would run into it or read the same is
+    // left out: two numbers read apart with at least a digit's width between them.
     const LONG gap = dc.GetTextExtent(L"0").cx;
-    const auto intoEnd = [&](const RECT& box) {
-        return end && box.left < end->box.right + gap && end->box.left - gap < box.right &&
-               box.top < end->box.bottom + gap && end->box.top - gap < box.bottom;
+    const auto intoEnd = [&](const SLabel& label) {
+        const RECT& box = label.box;
+        return end && (label.text == end->text ||
+                       (box.left < end->box.right + gap && end->box.left - gap < box.right &&
+                        box.top < end->box.bottom + gap && end->box.top - gap < box.bottom));
     };
     for (int32_t i = m_drawFirstLabel ? 0 : 1; i < g.majorCount; ++i) {
         SLabel label = at(m_start.x + g.unitX * i * g.majorStep, m_start.y + g.unitY * i * g.majorStep,
                           m_min + i * m_majorSpacing);
-        if (!intoEnd(label.box))
+        if (!intoEnd(label))
             labels.push_back(std::move(label));
     }
     if (end)

@@ -22,6 +22,9 @@ public:
 
     // The label text of a value: printed with the decimals, trailing zeros removed.
     std::wstring FormatLabel(double value) const;
+    // Gives the labels as many decimals as the major spacing needs, so that neighbouring labels differ
+    // and each reads its tick's value to within a tenth of the spacing.
+    void FitDecimalsToSpacing();
 
     struct SLabel {
         std::wstring text;

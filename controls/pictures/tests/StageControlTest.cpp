@@ -6,6 +6,8 @@
 #include "platform/texts/CutTexts.h"
 
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 #include <tuple>
@@ -84,6 +86,69 @@ TEST_F(StageControlTest, TheScalesLabelsStandWholeBeyondTheirLinesAndClearOfEach
             const bool acrossY = box.left <= area.left - 3 && area.left - 3 < box.right &&
                                  box.top < area.bottom && area.top < box.bottom;
             EXPECT_FALSE(acrossX || acrossY) << text;
+        }
+    }
+}
+
+// Each scale's labels read as many decimals as the step between its ticks needs: every label says
+// something its neighbours do not, each tick's label reads its value to a tenth of the step and carries
+// no digit much finer (no -0.99, 0.01, 0.51 on a scale of half-millimetre steps, no -0, 0, 0 for a few
+// millimetres in metres), and all stand whole in the map.
+TEST_F(StageControlTest, TheScalesLabelsReadDistinctValuesWithTheDecimalsTheirStepNeeds) {
+    struct STravel {
+        double minimum, maximum; // metres, both axes
+        int32_t zoom;
+    };
+    const STravel travels[] = {{-0.0025, 0.0035, 1}, {-0.00099, 0.00145, 1},
+                               {0, 0.1, 1},          {-0.0025, 0.0035, 4},
+                               {0, 0.1, 4},          {-0.05, 0.05, 8}};
+    const auto decimalsOf = [](const std::wstring& text) {
+        const size_t point = text.find_first_of(L".,");
+        return point == std::wstring::npos ? 0 : int32_t(text.size() - point - 1);
+    };
+    for (const STravel& travel : travels) {
+        for (const int32_t unit : {0, 1, 2, 3, 4}) {
+            stage->SetUnit(unit);
+            stage->SetTravelLimits(travel.minimum, travel.maximum, travel.minimum, travel.maximum);
+            const double extent = travel.maximum - travel.minimum;
+            stage->SetFieldOfViewSize(extent / 50, extent / 50);
+            stage->SetPosition(travel.minimum + extent / 2, travel.minimum + extent / 2, false);
+            stage->SetZoom(travel.zoom);
+            ASSERT_TRUE(stage->ApplyZoom(true, false));
+            SCOPED_TRACE(testing::Message() << travel.minimum << " to " << travel.maximum << " m, zoom "
+                                            << travel.zoom << ", " << stage->GetUnitText());
+            ASSERT_FALSE(stage->grab().isNull());
+            const QStringList cut = platform::CutTexts(*parent);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+            const RECT area = stage->GetAreaRect();
+            std::vector<C2DAxis::SLabel> scales[2]; // the x scale's labels stand above the area
+            for (const C2DAxis::SLabel& label : stage->GetDrawing().GetScaleLabels())
+                scales[label.box.bottom <= area.top ? 0 : 1].push_back(label);
+            for (const std::vector<C2DAxis::SLabel>& labels : scales) {
+                ASSERT_GE(labels.size(), 3u);
+                std::string texts;
+                for (const C2DAxis::SLabel& label : labels)
+                    texts += std::string(label.text.begin(), label.text.end()) + " ";
+                SCOPED_TRACE(texts);
+                // The last label names the range's end, which need not lie a whole step on.
+                double step = labels[1].value - labels[0].value;
+                for (size_t i = 2; i + 1 < labels.size(); ++i)
+                    step = std::min(step, labels[i].value - labels[i - 1].value);
+                for (size_t i = 0; i < labels.size(); ++i) {
+                    const std::wstring& text = labels[i].text;
+                    EXPECT_NE(text, L"-0");
+                    for (size_t j = i + 1; j < labels.size(); ++j)
+                        EXPECT_NE(text, labels[j].text);
+                    // No digit finer than a fiftieth of the step, and each tick read to a tenth of it.
+                    EXPECT_TRUE(decimalsOf(text) == 0 ||
+                                std::pow(10.0, -decimalsOf(text)) * 50 > step * (1 + 1e-9))
+                        << labels[i].value;
+                    if (i + 1 < labels.size()) {
+                        EXPECT_LE(std::abs(std::stod(text) - labels[i].value), step * (0.1 + 1e-9))
+                            << labels[i].value;
+                    }
+                }
+            }
         }
     }
 }
