@@ -99,6 +99,7 @@ CModelImageViewer::CModelImageViewer(CModel* document)
 }
 
 CModelImageViewer::~CModelImageViewer() {
+    LeaveActiveView();
     SetScaleBarMode(false);
     // Also ends the window's movie.
     s_movieTrigger->Remove(this);

@@ -4,6 +4,16 @@
 
 IMPLEMENT_DYNAMIC(CModelView, CModel)
 
+CModelView::~CModelView() {
+    LeaveActiveView();
+}
+
+void CModelView::LeaveActiveView() {
+    CMirellApplicationFace* application = CMirellApplicationFace::Get();
+    if (application && application->GetActiveView() == this)
+        application->SetActiveView(nullptr);
+}
+
 bool CModelView::SetParent(CModel* parent) {
     const bool attached = CModel::SetParent(parent);
     if (attached)

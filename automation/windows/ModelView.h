@@ -10,6 +10,7 @@ class CModelView : public CModelWith<QuorvelWindow> {
     DECLARE_DYNAMIC(CModelView)
 public:
     explicit CModelView(CModel* document) : m_pDocument(document) {}
+    ~CModelView() override;
 
     CModel* GetDocument() const { return m_pDocument; }
     int32_t GetWindowNumber() const { return m_windowNumber; }
@@ -25,6 +26,11 @@ public:
     // QuorvelWindow
     HRESULT Close() override;
     HRESULT Print() override { return E_NOTIMPL; }
+
+protected:
+    // A window on its way out is no longer the application's active view: whatever its teardown tells
+    // others finds no viewer half gone, and nothing keeps a pointer to it.
+    void LeaveActiveView();
 
 private:
     CModel* const m_pDocument;

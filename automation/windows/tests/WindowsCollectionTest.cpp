@@ -1,15 +1,18 @@
+#include "automation/core/ModelMessages.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
 #include "automation/documents/tests/DocumentsTestSupport.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "automation/windows/ModelImages.h"
 #include "automation/windows/ModelViews.h"
+#include "foundation/LSubscriber.h"
 #include "imagemodel/NDDegreeOfFreedom.h"
 #include "imagemodel/NDImageCollection.h"
 #include "imagemodel/NDImageDescription.h"
 #include "platform/com/EnumVariant.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -147,6 +150,43 @@ TEST_F(WindowsCollectionTest, ACommandClosesWindowsWithoutHoldingThemAndTheLastC
     EXPECT_EQ(Numbers(experiment), std::vector<int32_t>{0});
     Window(experiment, 0)->CloseModel();
     EXPECT_EQ(Experiments().GetChildCount(), 1);
+}
+
+// As the window system does: the first window that goes brings the other one to the front.
+class FrontWindowBringer : public CLSubscriber {
+public:
+    explicit FrontWindowBringer(CModelView& other) : m_other(other) {
+        Subscribe(typeid(TM_APPLOGIC_RemoveModel), kSubscribeDirect);
+    }
+    ~FrontWindowBringer() override { Unsubscribe(typeid(TM_APPLOGIC_RemoveModel)); }
+    void OnMessage(CLSubscriptive*) override {
+        if (!std::exchange(m_brought, true))
+            m_other.Activate();
+    }
+
+private:
+    CModelView& m_other;
+    bool m_brought = false;
+};
+
+// Closing an experiment releases its windows, the one brought to the front while they go included: the
+// application's active view is none of them afterwards.
+TEST_F(WindowsCollectionTest, ClosingAnExperimentTakesTheActiveViewOffItsReleasedWindows) {
+    for (const bool otherOpen : {false, true}) {
+        SCOPED_TRACE(otherOpen ? "another experiment open" : "the only experiment");
+        CModelExperiment* other = otherOpen ? &AddExperiment() : nullptr;
+        CModelExperiment& closed = AddExperiment();
+        ASSERT_TRUE(Views(closed).OpenImageWindow());
+        ASSERT_EQ(Root().GetActiveView(), Window(closed, 1));
+        const FrontWindowBringer bringer(*Window(closed, 1));
+
+        closed.CloseModel();
+        const CModel* active = Root().GetActiveView();
+        EXPECT_TRUE(active == nullptr || (other && active == Window(*other, 0)));
+        EXPECT_EQ(dynamic_cast<CModel*>(Root().GetImageViewer()), active);
+        if (other)
+            other->CloseModel();
+    }
 }
 
 TEST_F(WindowsCollectionTest, ShowImageSkipsChildrenThatAreNotImageWindows) {

@@ -1,6 +1,5 @@
 #include "render3d/core/annotation/ModelAnnotationViewer.h"
 
-#include "automation/core/ApplicationFace.h"
 #include "platform/dc/DC.h"
 #include "render3d/core/annotation/ModelAnnotation.h"
 
@@ -17,9 +16,6 @@ CModelAnnotationViewer::CModelAnnotationViewer(CModelAnnotation* annotation) : C
 
 CModelAnnotationViewer::~CModelAnnotationViewer() {
     PublishRemoveModel(this);
-    CMirellApplicationFace* application = CMirellApplicationFace::Get();
-    if (application && application->GetActiveView() == this)
-        application->SetActiveView(nullptr);
 }
 
 CModelAnnotation* CModelAnnotationViewer::GetAnnotation() const {
