@@ -417,8 +417,6 @@ bool CFrameMain::Create() {
         if (sub != nullptr && m_surface)
             m_surface->ActivateViewer(sub->widget());
         ExplainGreyedStrips(sub);
-        // A window brought in front stays clear of the application's controls, which lie behind it.
-        MoveWindowsBesideTheControls();
     });
     setCentralWidget(m_mdiArea);
     CApp_ApplicationManager::SetMessageBox(
@@ -1235,7 +1233,7 @@ void CFrameMain::MoveWindowsBesideTheControls() {
     const QRect room = GetRoomForWindows();
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         if (sub->isVisible() && !sub->isMinimized() && !sub->isMaximized() && sub->x() < room.left())
-            sub->setGeometry(FittedInto(sub->geometry(), room));
+            sub->move(room.left(), sub->y());
 }
 
 void CFrameMain::ExplainGreyedStrips(const QMdiSubWindow* active) {
@@ -1253,10 +1251,8 @@ void CFrameMain::ActivateViewer(QWidget* frame) {
     m_surface->ActivateViewer(frame);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()); sub && m_mdiArea) {
         // A window picked from the Window menu comes back from its icon.
-        if (sub->isMinimized()) {
+        if (sub->isMinimized())
             sub->showNormal();
-            MoveWindowsBesideTheControls();
-        }
         m_mdiArea->setActiveSubWindow(sub);
     }
 }
