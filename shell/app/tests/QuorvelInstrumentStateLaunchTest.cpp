@@ -22,6 +22,12 @@ using platform::testing::PrivateDisplay;
 
 constexpr const char* kInformation = "Quorvel - Information";
 
+// The experiment overview's width as the driver measures it; 0 while it is not shown.
+int OverviewWidth(UiDriverClient& driver) {
+    const std::optional<WidgetPlace> overview = driver.Place(kMain, kTitle, "#ExperimentOverview");
+    return overview ? overview->whole.width : 0;
+}
+
 class QuorvelInstrumentStateLaunchTest : public QuorvelDesktopTest {
 protected:
     // The value and the unit the hardware legend shows beside the name; none while it shows no such row.
@@ -179,11 +185,6 @@ TEST_F(QuorvelInstrumentStateLaunchTest,
     PrivateDisplay display;
     const char* legend = "Hardware Legend";
     const std::vector<int> mainPlace{40, 30, 1100, 800}, legendCorner{700, 150};
-    // The overview's width as the driver measures it; 0 while it is not shown.
-    const auto overviewWidth = [](UiDriverClient& driver) {
-        const std::optional<WidgetPlace> overview = driver.Place(kMain, kTitle, "#ExperimentOverview");
-        return overview ? overview->whole.width : 0;
-    };
     int widened = 0;
     {
         const std::unique_ptr<Program> first = StartWithAnExperimentOn(display, "restart-first");
@@ -200,7 +201,7 @@ TEST_F(QuorvelInstrumentStateLaunchTest,
         const int before = overview->whole.width;
         ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, "#ExperimentOverview", (before - 3.0) / (before - 1), 0.5,
                                     kMain, kTitle, "QMdiArea", 80.0 / (area->whole.width - 1), 0.5));
-        ASSERT_TRUE(Eventually([&] { return (widened = overviewWidth(m_driver)) > before + 40; }))
+        ASSERT_TRUE(Eventually([&] { return (widened = OverviewWidth(m_driver)) > before + 40; }))
             << widened << " after " << before;
         // He shows the legend, floats it by a double click on its caption and drags it to a place of his own.
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
@@ -224,8 +225,8 @@ TEST_F(QuorvelInstrumentStateLaunchTest,
     const std::unique_ptr<Program> later = StartAgain("restart-second", second);
     EXPECT_TRUE(Eventually([&] { return display.PlaceOfWindowTitled(kTitle) == mainPlace; }))
         << ::testing::PrintToString(display.PlaceOfWindowTitled(kTitle));
-    EXPECT_TRUE(Eventually([&] { return overviewWidth(second) == widened; }))
-        << overviewWidth(second) << " instead of " << widened;
+    EXPECT_TRUE(Eventually([&] { return OverviewWidth(second) == widened; }))
+        << OverviewWidth(second) << " instead of " << widened;
     std::vector<int> floating;
     EXPECT_TRUE(Eventually([&] {
         floating = display.PlaceOfWindowTitled(legend);
@@ -241,15 +242,11 @@ TEST_F(QuorvelInstrumentStateLaunchTest,
 TEST_F(QuorvelInstrumentStateLaunchTest, AMainWindowSizedOverTheScreenAndTheOverviewKeepTheirSizeEachStart) {
     PrivateDisplay display("1680x1050x24");
     const std::vector<int> wholeScreen{0, 0, 1680, 1050};
-    const auto overviewWidth = [](UiDriverClient& driver) {
-        const std::optional<WidgetPlace> overview = driver.Place(kMain, kTitle, "#ExperimentOverview");
-        return overview ? overview->whole.width : 0;
-    };
     int firstWidth = 0;
     {
         const std::unique_ptr<Program> first = StartWithAnExperimentOn(display, "screen-first");
         ASSERT_TRUE(first);
-        ASSERT_TRUE(Eventually([&] { return (firstWidth = overviewWidth(m_driver)) > 0; }));
+        ASSERT_TRUE(Eventually([&] { return (firstWidth = OverviewWidth(m_driver)) > 0; }));
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
         ASSERT_TRUE(Eventually([&] { return LegendRow("Speed").has_value(); }, 10s));
         ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, wholeScreen[2]));
@@ -262,8 +259,8 @@ TEST_F(QuorvelInstrumentStateLaunchTest, AMainWindowSizedOverTheScreenAndTheOver
         const std::unique_ptr<Program> later = StartAgain(std::string("screen-") + start, driver);
         EXPECT_TRUE(Eventually([&] { return display.PlaceOfWindowTitled(kTitle) == wholeScreen; }))
             << ::testing::PrintToString(display.PlaceOfWindowTitled(kTitle));
-        EXPECT_TRUE(Eventually([&] { return overviewWidth(driver) == firstWidth; }))
-            << overviewWidth(driver) << " instead of " << firstWidth;
+        EXPECT_TRUE(Eventually([&] { return OverviewWidth(driver) == firstWidth; }))
+            << OverviewWidth(driver) << " instead of " << firstWidth;
         Picture(driver, kMain, kTitle, std::string("restart-screen-") + start);
         Exit(driver, *later);
     }
