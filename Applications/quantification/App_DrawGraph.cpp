@@ -510,18 +510,8 @@ void CApp_DrawGraph::DrawAxes(CDC& dc, const SLayout& layout) {
     RECT band = NormalizedRect(layout.xLabels);
     band.right -= 1;
 
-    const POINT bottom{column.right, layout.plot.bottom};
-    const POINT top{column.right, layout.plot.top};
-    m_chartLayout.SetUpValueAxis(m_axis, ValueScale(), bottom, top, layout.valueTicks);
-    m_axis.m_labelArea = column;
-    m_axis.Draw(dc);
+    m_chartLayout.DrawValueAxis(dc, m_axis, ValueScale(), layout, column.right, column, true);
     KeepAxisLabels();
-    // The axis starts at its first tick; its line runs along the whole plot.
-    dc.SaveDC();
-    dc.SelectPen(LogPen{PS_SOLID, 0, kBlack});
-    dc.MoveTo(bottom.x, bottom.y);
-    dc.LineTo(top.x, top.y);
-    dc.RestoreDC(-1);
 
     // Times read to the millisecond.
     m_axis.m_decimals = m_xMax.GetUnitText() == CString(L"s") ? 3 : 2;

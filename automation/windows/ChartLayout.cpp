@@ -95,6 +95,22 @@ void CChartLayout::SetUpValueAxis(C2DAxis& axis, const CChartValueScale& scale, 
     scale.ApplyTo(axis, low, high, ticks);
 }
 
+void CChartLayout::DrawValueAxis(CDC& dc, C2DAxis& axis, const CChartValueScale& scale,
+                                 const SChartLayout& layout, LONG x, const RECT& labelColumn,
+                                 bool labelTheCorner) const {
+    const POINT bottom{x, layout.plot.bottom};
+    const POINT top{x, layout.plot.top};
+    SetUpValueAxis(axis, scale, bottom, top, layout.valueTicks);
+    axis.m_labelArea = labelColumn;
+    axis.m_drawFirstLabel = labelTheCorner;
+    axis.Draw(dc);
+    dc.SaveDC();
+    dc.SelectPen(LogPen{PS_SOLID, 0, kBlack});
+    dc.MoveTo(bottom.x, bottom.y);
+    dc.LineTo(top.x, top.y);
+    dc.RestoreDC(-1);
+}
+
 std::vector<SChartText> CChartLayout::DrawTitles(CDC& dc, const SChartLayout& layout,
                                                  const CString& valueTitle, const CString& xTitle,
                                                  const CString& caption, COLORREF captionColour) const {

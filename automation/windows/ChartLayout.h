@@ -45,6 +45,10 @@ public:
     // The labelled value axis from the low end's pixel to the high end's, its labels left of it.
     void SetUpValueAxis(C2DAxis& axis, const CChartValueScale& scale, POINT low, POINT high,
                         int32_t ticks) const;
+    // The value axis at x along the plot, its labels in the column (the corner's first one too, or not),
+    // and its line along the whole plot, which the axis starts only at its first tick.
+    void DrawValueAxis(CDC& dc, C2DAxis& axis, const CChartValueScale& scale, const SChartLayout& layout,
+                       LONG x, const RECT& labelColumn, bool labelTheCorner) const;
     // The value axis's title at the head's left, the caption in the middle of the rest of the head and
     // the x title in its place; what was painted where.
     std::vector<SChartText> DrawTitles(CDC& dc, const SChartLayout& layout, const CString& valueTitle,

@@ -345,20 +345,9 @@ void CModelQuantificationViewer::DrawAxes(CDC& dc, const SPaneLayout& layout,
             painted.push_back(SChartText{label.text, label.box});
     };
 
-    const POINT bottom{yLabels.right + 1, layout.plot.bottom};
-    const POINT top{yLabels.right + 1, layout.plot.top};
-    m_chartLayout.SetUpValueAxis(m_axis, GetValueScale(), bottom, top, layout.valueTicks);
-    m_axis.m_labelArea = yLabels;
     // Neither axis labels the corner they share.
-    m_axis.m_drawFirstLabel = false;
-    m_axis.Draw(dc);
+    m_chartLayout.DrawValueAxis(dc, m_axis, GetValueScale(), layout, yLabels.right + 1, yLabels, false);
     keepLabels();
-    // The axis starts at its first tick; its line runs along the whole graph.
-    dc.SaveDC();
-    dc.SelectPen(LogPen{PS_SOLID, 0, kBlack});
-    dc.MoveTo(bottom.x, bottom.y);
-    dc.LineTo(top.x, top.y);
-    dc.RestoreDC(-1);
 
     const int32_t xDecade = m_xMax.IsPrefixable() ? m_xMax.GetDecade() : 0;
     m_axis.m_start = POINT{xLabels.left, xLabels.top};
