@@ -235,11 +235,11 @@ void CModelExperiment::GetFileFilter(CFileFormatArray& formats) {
     m_pFileAdapter->BuildFileFilter(formats, 0);
 }
 
-void CModelExperiment::StartBlocks() {
+void CModelExperiment::StartBlocks(int32_t imageCount) {
     m_blocks.FreeBlocks();
     m_blocks.AddBlockSet();
     SXvkExperimentTexts texts;
-    texts.imageCount = DWORD(m_images.GetCount());
+    texts.imageCount = DWORD(imageCount);
     texts.format = m_fileFormat;
     texts.description = m_description;
     texts.AddTo(m_blocks);
@@ -247,7 +247,7 @@ void CModelExperiment::StartBlocks() {
 
 bool CModelExperiment::DoSaveAs(const CString& path, const SFileFormat& format) {
     SetPathAndFormat(path, format);
-    StartBlocks();
+    StartBlocks(m_images.GetCount() + m_pFileAdapter->KeptImageCount(GetPathName()));
     bool first = true;
     for (int32_t i = 0; i < m_images.GetCount(); ++i) {
         const CNDImageDescription* description = m_images.GetAt(i)->GetDescription();
@@ -338,9 +338,9 @@ bool CModelExperiment::Load(const CString& path) {
     SetModified(false);
     if (!unread.empty()) {
         CString text;
-        text.Format(L"The experiment '%s' is opened without the images that could not be read:%s\n\nTheir "
-                    L"files stay in the experiment's folder as they are: saving the experiment neither "
-                    L"deletes nor writes over them.",
+        text.Format(L"The experiment '%s' is opened without the images that could not be read:%s\n\nSaving "
+                    L"the experiment keeps them in its file and their files in its folder as they are, so "
+                    L"that they open again once their files are repaired.",
                     GetPathName().GetString(), UnreadImageLines(unread).GetString());
         ShowMessageBox(text.Str(), nullptr, SMessageBoxStyle::kButtonsOk | SMessageBoxStyle::kIconWarning);
     }
@@ -454,7 +454,7 @@ bool CModelExperiment::ExportImage(CNDAImage* element, const CString& path, int3
     const bool tiff = EndsWithNoCase(path, L".tif");
     if (!image || (!tiff && !EndsWithNoCase(path, L".avi")))
         return false;
-    StartBlocks();
+    StartBlocks(m_images.GetCount());
     if (const CNDImageDescription* description = image->GetDescription())
         description->WriteToDataBlocks(m_blocks);
     if (tiff)
@@ -502,18 +502,25 @@ DWORD CModelExperiment::GetModifiedDataSize() {
     return DWORD(m_images.GetDataSize(true));
 }
 
-bool CModelExperiment::IsImageNameFree(const CString& name) {
+std::vector<CString> CModelExperiment::ImageNames() const {
+    std::vector<CString> names;
     for (int32_t i = 0; i < m_images.GetCount(); ++i)
-        if (m_images.GetAt(i)->GetName() == name)
-            return false;
-    return true;
+        names.push_back(m_images.GetAt(i)->GetName());
+    // An image left out at opening keeps its name, and so its files.
+    for (const CIOImageFileAdapter::SUnreadImage& image : m_pFileAdapter->GetUnreadImages())
+        names.push_back(image.name);
+    return names;
+}
+
+bool CModelExperiment::IsImageNameFree(const CString& name) {
+    const std::vector<CString> names = ImageNames();
+    return std::find(names.begin(), names.end(), name) == names.end();
 }
 
 CString CModelExperiment::MakeUniqueImageName(const CString& base) {
     const int length = base.GetLength();
     LONG highest = -1;
-    for (int32_t i = 0; i < m_images.GetCount(); ++i) {
-        const CString name = m_images.GetAt(i)->GetName();
+    for (const CString& name : ImageNames()) {
         if (name.GetLength() < length || name.Left(length) != base)
             continue;
         int digits = 0;

@@ -119,8 +119,10 @@ private:
     void CreateModels();
     CModelViewsFace* Views() const;
     CModelImagesFace* ImageModels() const;
-    // Empties the block store and writes the file-format block into its first set.
-    void StartBlocks();
+    // Empties the block store and writes the file-format block, for that many images, into its first set.
+    void StartBlocks(int32_t imageCount);
+    // The names of the images, those left out at opening included.
+    std::vector<CString> ImageNames() const;
     // Adds an image model for the image and hangs its store element under the experiment's.
     bool AttachImage(CNDMultiDimImage& image);
     // Takes the images that could not be read whole out of the experiment and destroys them.

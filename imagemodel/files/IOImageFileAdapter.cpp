@@ -422,7 +422,7 @@ void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat
         RaiseAdapterError(L"The experiment has no block set for every image.");
     accumulator.FirstBlockSet();
     SXvkExperimentHeader header;
-    header.imageCount = DWORD(images.GetCount());
+    header.imageCount = DWORD(images.GetCount() + KeptImageCount(path));
     header.nameUnits = kPlaneNameUnits;
     header.extension = format.adapter;
     header.AddTo(accumulator);
@@ -433,7 +433,8 @@ void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat
     }
     const CIOPlaneFileFolder folder(path);
     const std::vector<CString> oldNames = ReadPlaneNames(folder);
-    const std::vector<CString> newNames = WriteImages(path, &folder, format.adapter, accumulator, images);
+    std::vector<CString> newNames = WriteImages(path, &folder, format.adapter, accumulator, images);
+    AddKeptImages(folder, accumulator, newNames);
 
     // The new container replaces the old one only once it is complete, and only then are the old
     // container's stale plane files deleted: a failed save keeps the old container and its files.
@@ -458,12 +459,7 @@ void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat
         RaiseAdapterError(FormatAdapterText(
             L"The File %s could not be written ! Maybe you have no access rights.", container.wstring()));
     }
-    // The files of an image left out at opening are not the save's to delete.
-    std::vector<CString> keptNames = newNames;
-    for (const CString& name : oldNames)
-        if (UnreadImageOwning(folder, name))
-            keptNames.push_back(name);
-    RemoveStaleFiles(folder, oldNames, keptNames);
+    RemoveStaleFiles(folder, oldNames, newNames);
     if (m_infoWriter->Create(CString(container.wstring())))
         m_infoWriter->Close(true);
 }
@@ -624,14 +620,42 @@ void CIOImageFileAdapter::RemoveStaleFiles(const CIOPlaneFileFolder& folder,
     }
 }
 
+bool CIOImageFileAdapter::KeepsUnreadImages(const CIOPlaneFileFolder& folder) const {
+    return !m_unreadImages.empty() && folder.GetContainerPath() == m_unreadContainer;
+}
+
+int32_t CIOImageFileAdapter::KeptImageCount(const CString& path) const {
+    return EndsWithNoCase(path, L"xvk") && KeepsUnreadImages(CIOPlaneFileFolder(path))
+               ? int32_t(m_unreadImages.size())
+               : 0;
+}
+
 const CIOImageFileAdapter::SUnreadImage*
 CIOImageFileAdapter::UnreadImageOwning(const CIOPlaneFileFolder& folder, const CString& name) const {
-    if (m_unreadImages.empty() || folder.GetContainerPath() != m_unreadContainer)
+    if (!KeepsUnreadImages(folder))
         return nullptr;
-    for (const SUnreadImage& image : m_unreadImages)
-        if (std::find(image.planeNames.begin(), image.planeNames.end(), name) != image.planeNames.end())
+    for (const SUnreadImage& image : m_unreadImages) {
+        const std::vector<CString>& names = image.planeFiles.names;
+        if (std::find(names.begin(), names.end(), name) != names.end())
             return &image;
+    }
     return nullptr;
+}
+
+void CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIODataAkkumulator& accumulator,
+                                        std::vector<CString>& planeNames) const {
+    if (!KeepsUnreadImages(folder))
+        return;
+    for (const SUnreadImage& image : m_unreadImages) {
+        accumulator.AddBlockSet();
+        for (const SDataBlock& block : image.blocks)
+            if (!accumulator.AddBlock(block.tag, block.version, block.size, block.bytes.get()))
+                RaiseAdapterError(
+                    FormatAdapterText(L"The blocks of the image '%s' cannot be stored.", image.name));
+        if (!image.planeFiles.AddTo(accumulator, kPlaneNameUnits))
+            RaiseAdapterError(L"The plane file list cannot be stored.");
+        planeNames.insert(planeNames.end(), image.planeFiles.names.begin(), image.planeFiles.names.end());
+    }
 }
 
 void CIOImageFileAdapter::ReadExperiment(const CString& path, CIODataAkkumulator& accumulator) {
@@ -779,7 +803,14 @@ void CIOImageFileAdapter::ReadPlanes(const CString& path, const CIOPlaneFileFold
             progress.Update(p + 1);
         }
         if (!unreadFiles.empty()) {
-            m_unreadImages.push_back({i, image->GetName(), std::move(unreadFiles), list.names});
+            // The image's own blocks: the container's header and texts belong to the first set of
+            // whichever image comes first when it is written again.
+            CDataBlockArray own;
+            for (const SDataBlock& block : accumulator.GetCurrentSet())
+                if (block.tag != xvk_tags::kExperimentHeader && block.tag != xvk_tags::kExperimentTexts &&
+                    block.tag != xvk_tags::kPlaneFiles)
+                    own.push_back(block);
+            m_unreadImages.push_back({i, image->GetName(), std::move(unreadFiles), list, std::move(own)});
             m_unreadContainer = folder.GetContainerPath();
         }
         if (i + 1 < images.GetCount())

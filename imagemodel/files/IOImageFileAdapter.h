@@ -38,13 +38,15 @@ public:
     static constexpr DWORD kPlaneNameUnits = 256;
 
     // An image of an opened container with plane files that are missing or that the plug-in cannot
-    // read: the caller leaves it out, and its plane files are kept as they are by later saves into the
-    // same container (neither written over nor deleted as stale).
+    // read: the caller leaves it out, and later saves into the same container keep it as it was read,
+    // listed with its blocks and plane files, whose files are neither written over nor deleted as stale,
+    // so that it opens whole once its files are repaired.
     struct SUnreadImage {
         int32_t index = 0; // in the collection that was read into
         CString name;
         std::vector<CString> unreadFiles; // absolute paths
-        std::vector<CString> planeNames;  // every plane file the container names for it
+        SXvkPlaneFileList planeFiles;     // every plane file the container names for it
+        CDataBlockArray blocks;           // its own blocks as read, without the plane file list
     };
 
     CIOImageFileAdapter();
@@ -63,6 +65,9 @@ public:
                                CNDImageCollection& images, int32_t unused);
     // The images of the last ReadImageData that could not be read whole, in collection order.
     const std::vector<SUnreadImage>& GetUnreadImages() const { return m_unreadImages; }
+    // How many of them a write of the experiment to the path keeps after the collection's images: all
+    // for the container they were read from, none for another file.
+    int32_t KeptImageCount(const CString& path) const;
     virtual bool CanSave(const CString& path, const SFileFormat& format,
                          const CNDImageCollection& images) const;
     // The accumulator holds the experiment's blocks, one set per image of the collection.
@@ -110,6 +115,10 @@ private:
                                  const std::vector<CString>& newNames);
     // The image left out at opening whose plane file of that name in the folder is kept; null for none.
     const SUnreadImage* UnreadImageOwning(const CIOPlaneFileFolder& folder, const CString& name) const;
+    bool KeepsUnreadImages(const CIOPlaneFileFolder& folder) const;
+    // Adds a block set for each image kept after the collection's and its plane files' names.
+    void AddKeptImages(const CIOPlaneFileFolder& folder, CIODataAkkumulator& accumulator,
+                       std::vector<CString>& planeNames) const;
     void ReadForeignExperiment(const CString& path, CIODataAkkumulator& accumulator);
 
     std::unique_ptr<CIOXvkFileWriter> m_xvkWriter;

@@ -331,8 +331,9 @@ TEST_F(ExperimentFilesTest, AContainerWithADimensionOfAnUnknownKindIsRefusedWith
 }
 
 // A plane file lost or damaged costs its image, not the experiment: the other images open, one warning
-// names the image left out and its files, and later saves neither delete nor write over those files.
-TEST_F(ExperimentFilesTest, AnImageWithUnreadablePlanesIsLeftOutWithAWarningAndSavesKeepItsFiles) {
+// names the image left out and its files, and later saves keep it listed and neither delete nor write
+// over those files.
+TEST_F(ExperimentFilesTest, AnImageWithUnreadablePlanesIsLeftOutWithAWarningAndSavesKeepItAndItsFiles) {
     CModelExperiment& experiment = AddExperiment();
     AddImage(experiment, L"Image001", {{NDKind::X, 8}, {NDKind::Y, 4}});
     AddImage(experiment, L"Image004", {{NDKind::X, 8}, {NDKind::Y, 4}, {NDKind::Z, 3}});
@@ -360,8 +361,8 @@ TEST_F(ExperimentFilesTest, AnImageWithUnreadablePlanesIsLeftOutWithAWarningAndS
               L"The experiment '" + written.wstring() +
                   L"' is opened without the images that could not be read:\nImage004: " + damaged.wstring() +
                   L", " + gone.wstring() +
-                  L" could not be read.\n\nTheir files stay in the experiment's folder as they are: saving "
-                  L"the experiment neither deletes nor writes over them.");
+                  L" could not be read.\n\nSaving the experiment keeps them in its file and their files in "
+                  L"its folder as they are, so that they open again once their files are repaired.");
     EXPECT_EQ(boxes.Shown()[0].caption, L"Quorvel - Warning");
 
     const auto filesKept = [&] {
@@ -372,11 +373,26 @@ TEST_F(ExperimentFilesTest, AnImageWithUnreadablePlanesIsLeftOutWithAWarningAndS
     opened.MarkAllModified(true);
     EXPECT_TRUE(opened.Save());
     filesKept();
+    // The image left out keeps its name, and the save keeps it in the file: the report lists it, and
+    // opening the file again leaves it out and warns again.
+    EXPECT_FALSE(opened.IsImageNameFree(L"Image004"));
+    EXPECT_EQ(opened.MakeUniqueImageName(L"Image"), CString(L"Image005"));
+    const std::string report = ReadBytes(Folder() / "run.txt");
+    EXPECT_NE(report.find("Number of Images: 3"), std::string::npos) << report;
+    EXPECT_NE(report.find("Series Name:\tImage004"), std::string::npos) << report;
+    opened.CloseModel();
+    ASSERT_EQ(Open(ExperimentsDispatch().Get(), written).hr, S_OK);
+    CModelExperiment& reopened = *Experiments().GetExperiment(0);
+    EXPECT_EQ(Content(reopened), (std::vector<SContent>{saved[0], saved[2]}));
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].text, boxes.Shown()[0].text);
+    filesKept();
+
     // An image renamed as the one left out would write over its files: the save is refused.
-    opened.GetImageCollection()->GetAt(1)->SetNameAndComment(L"Image004", L"");
-    opened.MarkAllModified(true);
+    reopened.GetImageCollection()->GetAt(1)->SetNameAndComment(L"Image004", L"");
+    reopened.MarkAllModified(true);
     EXPECT_EQ(
-        ErrorText([&] { opened.Save(); }),
+        ErrorText([&] { reopened.Save(); }),
         L"The image 'Image004' is not saved: its plane file 'run_Image004_z00.tif' holds a plane of the "
         L"image 'Image004', which could not be read when the experiment was opened. Rename the image "
         L"and save again.");

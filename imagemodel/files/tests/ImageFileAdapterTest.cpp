@@ -392,10 +392,70 @@ TEST_F(ImageFileAdapterTest, PlaneFilesAreReadOnlyFromTheContainersOwnFiles) {
         EXPECT_EQ(unread.index, 0);
         EXPECT_EQ(unread.name, CString(L"A"));
         EXPECT_EQ(unread.unreadFiles, std::vector<CString>{CString((Root() / "Exp_A_z01.tif").wstring())});
-        EXPECT_EQ(unread.planeNames, (std::vector<CString>{L"Exp_A_z00.tif", L"Exp_A_z01.tif"}));
+        EXPECT_EQ(unread.planeFiles.names, (std::vector<CString>{L"Exp_A_z00.tif", L"Exp_A_z01.tif"}));
         const std::vector<BYTE> samples = Samples(*opened.front()), saved = Samples(image);
         EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 16, samples.begin())) << "the first plane";
     }
+}
+
+// An image left out at opening for a damaged plane file stays in the container it was read from: a save
+// of the other images lists it again with its blocks and plane files, as does the information file, it
+// is left out again while the file stays damaged, and it opens whole once the file is repaired. Another
+// container is written with the images opened only.
+TEST_F(ImageFileAdapterTest, AnImageLeftOutAtOpeningStaysInItsContainerAndOpensWholeOnceRepaired) {
+    CNDMultiDimImage& first = MakeImage(L"Image001", {{NDKind::X, 8}, {NDKind::Y, 2}}, 1, 8, 21);
+    CNDMultiDimImage& damaged =
+        MakeImage(L"Image002", {{NDKind::X, 8}, {NDKind::Y, 2}, {NDKind::Z, 2}}, 1, 8, 22);
+    CNDMultiDimImage& third = MakeImage(L"Image003", {{NDKind::X, 8}, {NDKind::Y, 2}}, 1, 8, 23);
+    Save(Root() / "Exp.xvk", {&first, &damaged, &third});
+    const std::filesystem::path plane = Root() / "Exp_Image002_z01.tif";
+    const std::vector<BYTE> intact = ReadFileBytes(plane);
+    std::filesystem::resize_file(plane, 100);
+    const auto names = [](const std::vector<CNDMultiDimImage*>& images) {
+        std::vector<CString> named;
+        for (const CNDMultiDimImage* image : images)
+            named.push_back(image->GetName());
+        return named;
+    };
+
+    CIOImageFileAdapter adapter;
+    std::vector<CNDMultiDimImage*> opened = Open(Root() / "Exp.xvk", adapter);
+    ASSERT_EQ(adapter.GetUnreadImages().size(), 1u);
+    EXPECT_EQ(adapter.KeptImageCount(CString((Root() / "Exp.xvk").wstring())), 1);
+    EXPECT_EQ(adapter.KeptImageCount(CString((Root() / "Other.xvk").wstring())), 0);
+    const std::vector<CNDMultiDimImage*> read = {opened[0], opened[2]};
+    for (CNDMultiDimImage* image : read)
+        image->SetModified(true);
+    adapter.WriteExperiment(CString((Root() / "Exp.xvk").wstring()), m_format, Blocks(read),
+                            *Collection(read));
+    EXPECT_EQ(std::filesystem::file_size(plane), 100u);
+    EXPECT_TRUE(std::filesystem::exists(Root() / "Exp_Image002_z00.tif"));
+    const std::string info = [&] {
+        const std::vector<BYTE> bytes = ReadFileBytes(Root() / "Exp.txt");
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    EXPECT_NE(info.find("Series Name:\tImage002"), std::string::npos) << info;
+
+    adapter.WriteExperiment(CString((Root() / "Other.xvk").wstring()), m_format, Blocks(read),
+                            *Collection(read));
+    EXPECT_EQ(names(Open(Root() / "Other.xvk")), (std::vector<CString>{L"Image001", L"Image003"}));
+
+    CIOImageFileAdapter again;
+    opened = Open(Root() / "Exp.xvk", again);
+    ASSERT_EQ(again.GetUnreadImages().size(), 1u) << "still damaged, still left out";
+    EXPECT_EQ(again.GetUnreadImages().front().name, CString(L"Image002"));
+    EXPECT_EQ(again.GetUnreadImages().front().index, 2);
+
+    std::ofstream(plane, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(intact.data()), std::streamsize(intact.size()));
+    CIOImageFileAdapter repaired;
+    opened = Open(Root() / "Exp.xvk", repaired);
+    EXPECT_TRUE(repaired.GetUnreadImages().empty());
+    ASSERT_EQ(names(opened), (std::vector<CString>{L"Image001", L"Image003", L"Image002"}));
+    EXPECT_EQ(Samples(*opened[2]), Samples(damaged));
+    EXPECT_EQ(opened[2]->GetDescription()->GetComment(), CString(L"comment of Image002"));
+    EXPECT_EQ(Samples(*opened[0]), Samples(first));
+    EXPECT_EQ(Samples(*opened[1]), Samples(third));
 }
 
 TEST_F(ImageFileAdapterTest, SavingAgainDeletesOnlyTheContainersStalePlaneFiles) {

@@ -246,10 +246,29 @@ TEST_F(QuorvelGuiLaunchTest, ContainersWithAChangedByteInADimensionsKindAreRefus
     EXPECT_EQ(program->ExitCode(), 0);
 }
 
+// Both channels' first plane of the active experiment's image of the name; empty when there is none.
+std::vector<std::vector<BYTE>> ImagePlanes(const std::wstring& name) {
+    const Object root = CreateRoot();
+    if (root.get() == nullptr)
+        return {};
+    const Object images = root[u"ActiveExperiment"][u"Images"];
+    if (images.get() == nullptr)
+        return {};
+    for (LONG item = 1; item <= GetProperty(images.get(), u"Count").result.lVal; ++item) {
+        const Object image(GetProperty(images.get(), u"Item", {COleVariant(item)}));
+        const COleVariant named = GetProperty(image.get(), u"Name").result;
+        if (named.vt == VT_BSTR &&
+            std::wstring(named.bstrVal, named.bstrVal + SysStringLen(named.bstrVal)) == name)
+            return {Plane(image.get(), 1, 1), Plane(image.get(), 2, 1)};
+    }
+    return {};
+}
+
 // An experiment of two scans whose second has a plane file cut short, as a full disk or a broken copy
 // leaves it: File > Open opens the first scan and shows it, one warning names the file and the image left
-// out, and a later File > Save keeps what is left of the damaged image's files.
-TEST_F(QuorvelGuiLaunchTest, AnExperimentWithADamagedPlaneOpensItsOtherImagesAndSavingKeepsTheDamagedFiles) {
+// out, and a later File > Save keeps the damaged image in the experiment file and its files as they are.
+// Once the file is repaired, File > Open opens the image whole again.
+TEST_F(QuorvelGuiLaunchTest, AnImageLeftOutForADamagedPlaneStaysInTheSavedExperimentAndOpensOnceRepaired) {
     PrivateDisplay display;
     const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "damaged-plane");
     ASSERT_TRUE(program);
@@ -268,6 +287,11 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentWithADamagedPlaneOpensItsOtherImagesAnd
     }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return scanned("Image002"); }, 120s));
+    std::vector<std::vector<BYTE>> second;
+    ASSERT_TRUE(Eventually([&] {
+        second = ImagePlanes(L"Image002");
+        return second.size() == 2 && !second[1].empty();
+    }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
     ChooseFile("Save As", Root() / "home", scans / "exp1");
     const fs::path damaged = saved.parent_path() / "exp1_Image002_ch01.tif",
@@ -275,8 +299,8 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentWithADamagedPlaneOpensItsOtherImagesAnd
     ASSERT_TRUE(Eventually([&] { return fs::exists(saved) && fs::exists(intact); }));
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
     ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+    const std::string damagedBytes = ReadText(damaged), intactBytes = ReadText(intact);
     fs::resize_file(damaged, 100);
-    const std::string intactBytes = ReadText(intact);
 
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
     ChooseFile("Open", scans, saved);
@@ -288,8 +312,8 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentWithADamagedPlaneOpensItsOtherImagesAnd
     const std::string expected =
         "The experiment '" + saved.string() +
         "' is opened without the images that could not be read: Image002: " + damaged.string() +
-        " could not be read.  Their files stay in the experiment's folder as they "
-        "are: saving the experiment neither deletes nor writes over them.";
+        " could not be read.  Saving the experiment keeps them in its file and their files in its folder "
+        "as they are, so that they open again once their files are repaired.";
     EXPECT_NE(std::find(told.fields.begin(), told.fields.end(), expected), told.fields.end()) << told;
     ASSERT_TRUE(m_driver.Click("QDialog", warning, "QPushButton:OK"));
     ASSERT_TRUE(m_driver.Gone("QDialog", warning));
@@ -298,17 +322,48 @@ TEST_F(QuorvelGuiLaunchTest, AnExperimentWithADamagedPlaneOpensItsOtherImagesAnd
     ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image001").empty(); }));
     EXPECT_TRUE(TreeEntry(kMain, kTitle, "Image002").empty()) << m_driver.Text(kMain, kTitle, kTree);
     EXPECT_TRUE(Eventually([&] { return ActiveImagePlanes() == first; }));
-    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "gui-damaged-plane-2-opened"));
+    // Its first channel: the second is drawn otherwise after any opening, damaged file or not.
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "gui-damaged-plane-2-opened",
+                             PatternLook{.channelColours = {qRgb(0, 255, 0)}}));
 
-    // A new scan takes a name of its own, and saving it leaves the damaged image's files as they were.
+    // A new scan takes a name of its own, and saving it keeps the damaged image in the experiment file
+    // and its report, and its files as they were.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
     ASSERT_TRUE(Eventually([&] { return scanned("Image003"); }, 120s)) << m_driver.Text(kMain, kTitle, kTree);
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save"));
     ASSERT_TRUE(Eventually([&] { return fs::exists(saved.parent_path() / "exp1_Image003_ch00.tif"); }));
-    ASSERT_TRUE(Eventually([&] { return ContainerDescriptions(saved).size() == 2; }));
+    ASSERT_TRUE(Eventually([&] {
+        return ReadText(saved.parent_path() / "exp1.txt").find("Series Name:\tImage003") != std::string::npos;
+    }));
+    std::vector<std::string> listed;
+    for (const auto& description : ContainerDescriptions(saved))
+        listed.push_back(Narrow(description->GetName().Str()));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Image001", "Image003", "Image002"}));
+    EXPECT_NE(ReadText(saved.parent_path() / "exp1.txt").find("Series Name:\tImage002"), std::string::npos);
     EXPECT_EQ(fs::file_size(damaged), 100u);
     EXPECT_EQ(ReadText(intact), intactBytes);
     Picture(kMain, kTitle, "damaged-plane-3-saved");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry(kMain, kTitle, "Image001").empty(); }));
+
+    // Repaired, the file opens with the damaged image whole, without a warning; shown from the tree, its
+    // picture is the scan's.
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << damagedBytes;
+    ASSERT_EQ(fs::file_size(damaged), damagedBytes.size());
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Open..."));
+    ChooseFile("Open", scans, saved);
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry(kMain, kTitle, "Image003").empty(); }))
+        << m_driver.Windows();
+    EXPECT_FALSE(m_driver.Text("QDialog", warning)) << m_driver.Windows();
+    const std::string repaired = TreeEntry(kMain, kTitle, "Image002");
+    ASSERT_FALSE(repaired.empty()) << m_driver.Text(kMain, kTitle, kTree);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + repaired)));
+    ASSERT_TRUE(Eventually([&] {
+        return bool(m_driver.Menu(kMain, kTitle, "Window/Experiment: exp1.xvk  (Image002)"));
+    })) << m_driver.Windows();
+    EXPECT_TRUE(ImagePlanes(L"Image002") == second) << "both channels, the repaired one's too";
+    EXPECT_TRUE(ShowsPattern(m_driver, kMain, kTitle, "gui-damaged-plane-4-repaired",
+                             PatternLook{.channelColours = {qRgb(0, 255, 0)}}));
     ASSERT_EQ(CloseActiveExperiment(), S_OK);
     program->Terminate();
     EXPECT_EQ(program->ExitCode(), 0);
