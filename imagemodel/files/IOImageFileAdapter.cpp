@@ -459,6 +459,7 @@ void CIOImageFileAdapter::WriteExperiment(const CString& path, const SFileFormat
         RaiseAdapterError(FormatAdapterText(
             L"The File %s could not be written ! Maybe you have no access rights.", container.wstring()));
     }
+    MoveKeptImagesTo(folder);
     RemoveStaleFiles(folder, oldNames, newNames);
     if (m_infoWriter->Create(CString(container.wstring())))
         m_infoWriter->Close(true);
@@ -620,22 +621,26 @@ void CIOImageFileAdapter::RemoveStaleFiles(const CIOPlaneFileFolder& folder,
     }
 }
 
-bool CIOImageFileAdapter::KeepsUnreadImages(const CIOPlaneFileFolder& folder) const {
-    return !m_unreadImages.empty() && folder.GetContainerPath() == m_unreadContainer;
+int32_t CIOImageFileAdapter::KeptImageCount(const CString& path) const {
+    return EndsWithNoCase(path, L"xvk") ? int32_t(m_unreadImages.size()) : 0;
 }
 
-int32_t CIOImageFileAdapter::KeptImageCount(const CString& path) const {
-    return EndsWithNoCase(path, L"xvk") && KeepsUnreadImages(CIOPlaneFileFolder(path))
-               ? int32_t(m_unreadImages.size())
-               : 0;
+std::vector<CString> CIOImageFileAdapter::KeptPlaneNames(const SUnreadImage& image,
+                                                         const CIOPlaneFileFolder& folder) const {
+    if (folder.GetContainerPath() == m_unreadContainer)
+        return image.planeFiles.names;
+    // Names read from the container are its own, so each starts with its base name.
+    const int readBase = CIOPlaneFileFolder(CString(m_unreadContainer.wstring())).GetBaseName().GetLength();
+    std::vector<CString> names;
+    for (const CString& name : image.planeFiles.names)
+        names.push_back(folder.GetBaseName() + name.Mid(readBase));
+    return names;
 }
 
 const CIOImageFileAdapter::SUnreadImage*
 CIOImageFileAdapter::UnreadImageOwning(const CIOPlaneFileFolder& folder, const CString& name) const {
-    if (!KeepsUnreadImages(folder))
-        return nullptr;
     for (const SUnreadImage& image : m_unreadImages) {
-        const std::vector<CString>& names = image.planeFiles.names;
+        const std::vector<CString> names = KeptPlaneNames(image, folder);
         if (std::find(names.begin(), names.end(), name) != names.end())
             return &image;
     }
@@ -644,18 +649,46 @@ CIOImageFileAdapter::UnreadImageOwning(const CIOPlaneFileFolder& folder, const C
 
 void CIOImageFileAdapter::AddKeptImages(const CIOPlaneFileFolder& folder, CIODataAkkumulator& accumulator,
                                         std::vector<CString>& planeNames) const {
-    if (!KeepsUnreadImages(folder))
-        return;
+    const CIOPlaneFileFolder read(CString(m_unreadContainer.wstring()));
+    const bool copied = folder.GetContainerPath() != m_unreadContainer;
     for (const SUnreadImage& image : m_unreadImages) {
+        SXvkPlaneFileList list = image.planeFiles;
+        list.names = KeptPlaneNames(image, folder);
+        for (size_t p = 0; copied && p < list.names.size(); ++p) {
+            const CString& name = list.names[p];
+            if (name.GetLength() >= int(kPlaneNameUnits))
+                RaiseAdapterError(FormatAdapterText(L"The plane file name '%s' is too long.", name));
+            // A file that is gone stays gone; one that is damaged is copied as it is.
+            const std::optional<std::filesystem::path> source =
+                read.ExistingFileOf(image.planeFiles.names[p]);
+            const std::optional<std::filesystem::path> target = folder.PathOf(name);
+            if (!source || !target)
+                continue;
+            CheckPlaneFileAccess(*target);
+            std::error_code error;
+            if (!std::filesystem::copy_file(*source, *target,
+                                            std::filesystem::copy_options::overwrite_existing, error))
+                RaiseAdapterError(
+                    FormatAdapterText(L"The File %s could not be written ! Maybe you have no access rights.",
+                                      target->wstring()));
+        }
         accumulator.AddBlockSet();
         for (const SDataBlock& block : image.blocks)
             if (!accumulator.AddBlock(block.tag, block.version, block.size, block.bytes.get()))
                 RaiseAdapterError(
                     FormatAdapterText(L"The blocks of the image '%s' cannot be stored.", image.name));
-        if (!image.planeFiles.AddTo(accumulator, kPlaneNameUnits))
+        if (!list.AddTo(accumulator, kPlaneNameUnits))
             RaiseAdapterError(L"The plane file list cannot be stored.");
-        planeNames.insert(planeNames.end(), image.planeFiles.names.begin(), image.planeFiles.names.end());
+        planeNames.insert(planeNames.end(), list.names.begin(), list.names.end());
     }
+}
+
+void CIOImageFileAdapter::MoveKeptImagesTo(const CIOPlaneFileFolder& folder) {
+    if (m_unreadImages.empty() || folder.GetContainerPath() == m_unreadContainer)
+        return;
+    for (SUnreadImage& image : m_unreadImages)
+        image.planeFiles.names = KeptPlaneNames(image, folder);
+    m_unreadContainer = folder.GetContainerPath();
 }
 
 void CIOImageFileAdapter::ReadExperiment(const CString& path, CIODataAkkumulator& accumulator) {

@@ -38,9 +38,9 @@ public:
     static constexpr DWORD kPlaneNameUnits = 256;
 
     // An image of an opened container with plane files that are missing or that the plug-in cannot
-    // read: the caller leaves it out, and later saves into the same container keep it as it was read,
-    // listed with its blocks and plane files, whose files are neither written over nor deleted as stale,
-    // so that it opens whole once its files are repaired.
+    // read: the caller leaves it out, and later saves keep it as it was read, listed with its blocks and
+    // plane files, whose files are neither written over nor deleted as stale, so that it opens whole once
+    // its files are repaired. A save into another container takes copies of the files there, as they are.
     struct SUnreadImage {
         int32_t index = 0; // in the collection that was read into
         CString name;
@@ -66,7 +66,7 @@ public:
     // The images of the last ReadImageData that could not be read whole, in collection order.
     const std::vector<SUnreadImage>& GetUnreadImages() const { return m_unreadImages; }
     // How many of them a write of the experiment to the path keeps after the collection's images: all
-    // for the container they were read from, none for another file.
+    // for a container, none for a single image file.
     int32_t KeptImageCount(const CString& path) const;
     virtual bool CanSave(const CString& path, const SFileFormat& format,
                          const CNDImageCollection& images) const;
@@ -115,10 +115,15 @@ private:
                                  const std::vector<CString>& newNames);
     // The image left out at opening whose plane file of that name in the folder is kept; null for none.
     const SUnreadImage* UnreadImageOwning(const CIOPlaneFileFolder& folder, const CString& name) const;
-    bool KeepsUnreadImages(const CIOPlaneFileFolder& folder) const;
-    // Adds a block set for each image kept after the collection's and its plane files' names.
+    // The names of the image's plane files in the folder: as read in the container they came from, with
+    // the folder's base name in place of that container's in another.
+    std::vector<CString> KeptPlaneNames(const SUnreadImage& image, const CIOPlaneFileFolder& folder) const;
+    // Adds a block set for each image kept after the collection's and its plane files' names, copying
+    // the files that are there into another container's folder.
     void AddKeptImages(const CIOPlaneFileFolder& folder, CIODataAkkumulator& accumulator,
                        std::vector<CString>& planeNames) const;
+    // The kept images belong to the container written now.
+    void MoveKeptImagesTo(const CIOPlaneFileFolder& folder);
     void ReadForeignExperiment(const CString& path, CIODataAkkumulator& accumulator);
 
     std::unique_ptr<CIOXvkFileWriter> m_xvkWriter;

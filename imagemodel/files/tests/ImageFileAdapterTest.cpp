@@ -400,8 +400,8 @@ TEST_F(ImageFileAdapterTest, PlaneFilesAreReadOnlyFromTheContainersOwnFiles) {
 
 // An image left out at opening for a damaged plane file stays in the container it was read from: a save
 // of the other images lists it again with its blocks and plane files, as does the information file, it
-// is left out again while the file stays damaged, and it opens whole once the file is repaired. Another
-// container is written with the images opened only.
+// is left out again while the file stays damaged, and it opens whole once the file is repaired. Saved as
+// another container, it goes along with copies of its files as they are.
 TEST_F(ImageFileAdapterTest, AnImageLeftOutAtOpeningStaysInItsContainerAndOpensWholeOnceRepaired) {
     CNDMultiDimImage& first = MakeImage(L"Image001", {{NDKind::X, 8}, {NDKind::Y, 2}}, 1, 8, 21);
     CNDMultiDimImage& damaged =
@@ -422,7 +422,7 @@ TEST_F(ImageFileAdapterTest, AnImageLeftOutAtOpeningStaysInItsContainerAndOpensW
     std::vector<CNDMultiDimImage*> opened = Open(Root() / "Exp.xvk", adapter);
     ASSERT_EQ(adapter.GetUnreadImages().size(), 1u);
     EXPECT_EQ(adapter.KeptImageCount(CString((Root() / "Exp.xvk").wstring())), 1);
-    EXPECT_EQ(adapter.KeptImageCount(CString((Root() / "Other.xvk").wstring())), 0);
+    EXPECT_EQ(adapter.KeptImageCount(CString((Root() / "Other.tif").wstring())), 0);
     const std::vector<CNDMultiDimImage*> read = {opened[0], opened[2]};
     for (CNDMultiDimImage* image : read)
         image->SetModified(true);
@@ -436,9 +436,19 @@ TEST_F(ImageFileAdapterTest, AnImageLeftOutAtOpeningStaysInItsContainerAndOpensW
     }();
     EXPECT_NE(info.find("Series Name:\tImage002"), std::string::npos) << info;
 
+    for (CNDMultiDimImage* image : read)
+        image->SetModified(true);
     adapter.WriteExperiment(CString((Root() / "Other.xvk").wstring()), m_format, Blocks(read),
                             *Collection(read));
-    EXPECT_EQ(names(Open(Root() / "Other.xvk")), (std::vector<CString>{L"Image001", L"Image003"}));
+    EXPECT_EQ(ReadFileBytes(Root() / "Other_Image002_z00.tif"),
+              ReadFileBytes(Root() / "Exp_Image002_z00.tif"));
+    EXPECT_EQ(std::filesystem::file_size(Root() / "Other_Image002_z01.tif"), 100u);
+    CIOImageFileAdapter other;
+    EXPECT_EQ(names(Open(Root() / "Other.xvk", other)),
+              (std::vector<CString>{L"Image001", L"Image003", L"Image002"}));
+    ASSERT_EQ(other.GetUnreadImages().size(), 1u);
+    EXPECT_EQ(other.GetUnreadImages().front().unreadFiles,
+              std::vector<CString>{CString((Root() / "Other_Image002_z01.tif").wstring())});
 
     CIOImageFileAdapter again;
     opened = Open(Root() / "Exp.xvk", again);
