@@ -125,7 +125,8 @@ private:
     std::vector<CString> ImageNames() const;
     // Adds an image model for the image and hangs its store element under the experiment's.
     bool AttachImage(CNDMultiDimImage& image);
-    // Takes the images that could not be read whole out of the experiment and destroys them.
+    // Takes the images that could not be read whole out of the experiment and destroys them; the file
+    // adapter keeps them as they were read for the experiment's later saves.
     void LeaveOut(const std::vector<CIOImageFileAdapter::SUnreadImage>& unread);
     void RestoreImages();
     [[noreturn]] static void Fail(const wchar_t* text, int32_t line);
