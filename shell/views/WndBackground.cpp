@@ -175,6 +175,8 @@ void CWndBackground::ReleaseHostedWindow(bool repaint) {
     ResetScrollBars();
     if (repaint)
         Repaint();
+    if (m_onHosted)
+        m_onHosted();
 }
 
 void CWndBackground::SetHostedExtent(SIZE extent) {
@@ -203,6 +205,8 @@ void CWndBackground::RecalcLayout() {
         if (m_hosting) {
             m_hosting = false;
             ResetScrollBars();
+            if (m_onHosted)
+                m_onHosted();
         }
         return;
     }

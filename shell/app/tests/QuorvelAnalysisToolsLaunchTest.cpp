@@ -1919,6 +1919,126 @@ INSTANTIATE_TEST_SUITE_P(Screens, QuorvelPhysiologyPageLaunchTest,
                                     std::to_string(std::stoi(screen.param.screen));
                          });
 
+// A wizard of the applications' branch by its name there and a short one, the text that tells its first
+// page is shown, and the screen.
+struct SWizardScreen {
+    const char* wizard;
+    const char* name;
+    const char* shown;
+    const char* screen;
+    bool maximised;
+};
+
+class QuorvelWizardPageLaunchTest : public QuorvelAnalysisToolsLaunchTest,
+                                    public testing::WithParamInterface<SWizardScreen> {
+protected:
+    static constexpr const char* kToolBarSingle = "#command36400";
+    static constexpr const char* kPageSingle = "#command35001";
+
+    std::string Topic() const {
+        return std::string("wizard-page-") + GetParam().name +
+               (GetParam().maximised ? "-maximised" : "-first-size");
+    }
+    // Whether a click at the middle of the widget, "#name", reaches it rather than a window over it.
+    testing::AssertionResult Reaches(const std::string& widget) {
+        const DriverAnswer under = m_driver.Under(kMain, kTitle, widget);
+        return under.fields.size() == 3 && under.fields[1] == widget.substr(1)
+                   ? testing::AssertionSuccess()
+                   : testing::AssertionFailure() << "a click on " << widget << " reaches " << under;
+    }
+    // The wheel turned over the page's column, at the document area's left edge.
+    bool Scroll(int notches) { return m_driver.Wheel(kMain, kTitle, "QMdiArea", 0.02, 0.5, notches).ok; }
+    // The page scrolled from its top until the middle of the widget is in sight.
+    testing::AssertionResult ScrollIntoSight(const std::string& widget) {
+        if (!Scroll(20))
+            return testing::AssertionFailure() << "the page does not scroll";
+        if (!Eventually([&] {
+                const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+                return (place && place->MiddleInSight()) || !Scroll(-1);
+            }))
+            return testing::AssertionFailure() << widget << " " << m_driver.Geometry(kMain, kTitle, widget);
+        return testing::AssertionSuccess();
+    }
+    // A click reaches each of the page's scan and step buttons, scrolled into sight from the page's top,
+    // whatever image windows the step brought in front.
+    void ExpectTheControlsInFront(const std::string& step) {
+        SCOPED_TRACE(step);
+        Picture(kMain, kTitle, step, Topic());
+        for (const char* button : {kPageSingle, "#command35003", "#command31002"}) {
+            ASSERT_TRUE(ScrollIntoSight(button));
+            EXPECT_TRUE(Reaches(button));
+        }
+    }
+    // A single scan with the button, the tool bar's or the page's, clicked where a person sees it.
+    void ScanWith(const char* single) {
+        const LONG before = ImageCount();
+        ASSERT_TRUE(ScrollIntoSight(single));
+        ASSERT_TRUE(Reaches(single));
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, single));
+        ASSERT_TRUE(
+            Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 120s))
+            << single << ": " << ImageCount() << " images";
+    }
+    // The person drags the image window in front by a point of its title in sight until its right edge
+    // meets the document area's: its image is whole in sight and a click on it reaches it, over the page.
+    void BringTheImageWindowInFront() {
+        const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow"),
+                                         area = m_driver.Place(kMain, kTitle, "QMdiArea");
+        ASSERT_TRUE(window && area);
+        double grip = 0;
+        for (const double x : {0.5, 0.4, 0.6, 0.3, 0.2, 0.1, 0.05})
+            if (m_driver.Under(kMain, kTitle, "QMdiSubWindow", std::pair{x, 0.02}).Field(0) ==
+                    "QMdiSubWindow" &&
+                x * window->whole.width + window->whole.x < area->whole.x + area->whole.width) {
+                grip = x;
+                break;
+            }
+        ASSERT_GT(grip, 0) << "no part of the image window's title is in sight "
+                           << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow");
+        const int width = window->whole.width, areaWidth = area->whole.width;
+        ASSERT_TRUE(m_driver.DragTo(
+            kMain, kTitle, "QMdiSubWindow", grip, 0.02, kMain, kTitle, "QMdiArea",
+            std::max(0.0, (areaWidth - width - 2 + grip * (width - 1)) / (areaWidth - 1)), 0.03));
+        Picture(kMain, kTitle, "3-image-window-over-the-page", Topic());
+        for (const std::pair<double, double>& point :
+             {std::pair{0.1, 0.1}, std::pair{0.5, 0.5}, std::pair{0.9, 0.9}}) {
+            const DriverAnswer under = m_driver.Under(kMain, kTitle, "#ImageView", point);
+            EXPECT_TRUE(under.Field(1) == "ImageView") << point.first << " " << under;
+        }
+    }
+};
+
+// The wizard's page keeps its scan and step buttons in front of the image windows: the windows of the
+// scans that the tool bar's Single and the page's own Single bring in front lie beside the page or behind
+// it; a person who drags one over the page has it in front, whole, until the next scan.
+TEST_P(QuorvelWizardPageLaunchTest, KeepsItsControlsInFrontOfTheImageWindows) {
+    const SWizardScreen& screen = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, screen.screen, screen.maximised));
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", screen.wizard}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, screen.shown).ok; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheControlsInFront("0-opened"));
+    ASSERT_NO_FATAL_FAILURE(ScanWith(kToolBarSingle));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheControlsInFront("1-tool-bar-single"));
+    ASSERT_NO_FATAL_FAILURE(ScanWith(kPageSingle));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheControlsInFront("2-own-single"));
+    ASSERT_NO_FATAL_FAILURE(BringTheImageWindowInFront());
+    // A scan while the window lies over the page brings the page's buttons back over it.
+    ASSERT_NO_FATAL_FAILURE(ScanWith(kToolBarSingle));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheControlsInFront("4-tool-bar-single-over-the-page"));
+    Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, QuorvelWizardPageLaunchTest,
+    testing::Values(SWizardScreen{"FRAP", "Frap", "QLabel:Prebleach", "1280x1024x24", false},
+                    SWizardScreen{"FRET by Acceptor Bleaching", "Fret", "QRadioButton:Acceptor",
+                                  "1680x1050x24", false},
+                    SWizardScreen{"FRAP", "Frap", "QLabel:Prebleach", "1680x1050x24", true}),
+    [](const testing::TestParamInfo<SWizardScreen>& screen) {
+        return std::string(screen.param.name) + (screen.param.maximised ? "Maximised" : "FirstSize") +
+               std::to_string(std::stoi(screen.param.screen));
+    });
+
 } // namespace
 
 // Start with no region drawn says so before anything starts: Cancel leaves no new experiment and the
