@@ -1346,4 +1346,53 @@ TEST_F(QuorvelRoiLaunchTest, TheSecondRegionsOutlineStandsOffFromTheDarkImageUnd
     End(*program);
 }
 
+// A region typed into its Properties wholly beyond the image counts no pixel: the histogram window's table
+// shows no mean for it.
+TEST_F(QuorvelRoiLaunchTest,
+       ARegionPlacedWhollyBeyondTheImageThroughItsPropertiesHasNoMeanInTheHistogramWindow) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1280));
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const ImageField field = ImageField::OfTheScannedImage();
+    ASSERT_NE(field.xLength, 0.0);
+    Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    Press(kRectangle);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
+        << RegionCount(kHistogramSet);
+    ASSERT_TRUE(
+        Eventually([&] { return PixelCount(m_driver) > 0.0 && PixelCount(m_driver) < 262144.0; }, 30s))
+        << PixelCount(m_driver);
+
+    // Its Properties, from the menu a click on its outline opens, take a place beyond the image's lower
+    // right corner.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kImage, 0.2, 0.3, "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Properties")) << m_driver.Text("QMenu", "");
+    const char* properties = "ROI Properties";
+    ASSERT_TRUE(m_driver.Wait("QDialog", properties, 10s));
+    const TypedPlace typed = PlaceToType({700, 650, 60, 40}, field);
+    for (const auto& [item, value] : {std::pair{"@1233", typed.x}, std::pair{"@2251", typed.y}}) {
+        ASSERT_TRUE(m_driver.Click("QDialog", properties, item)) << item;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+    }
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+    const std::optional<RegionPlace> placed = PlaceOfRegion(kHistogramSet, 1);
+    ASSERT_TRUE(placed);
+    EXPECT_GE(placed->x, 512) << placed;
+    EXPECT_GE(placed->y, 512) << placed;
+
+    // The histogram window, brought to the front, counts no pixel and has no mean to show.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+    EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) == 0.0; }, 30s)) << PixelCount(m_driver);
+    EXPECT_EQ(Statistic(m_driver, "Mean"), "-");
+    Picture("beyond-the-image");
+    End(*program);
+}
+
 } // namespace
