@@ -373,6 +373,18 @@ void AddTextsRunningTogether(const QWidget& item, QStringList& cut) {
         }
 }
 
+// A text a widget painted on a picture it painted too (a card's title over its picture) is lost in it.
+void AddTextsOverPictures(const QWidget& item, QStringList& cut) {
+    const QVariantList pictures = item.property(kPaintedPicturesProperty).toList();
+    for (const QVariant& record : item.property(kPaintedTextsProperty).toList()) {
+        const QVariantList fields = record.toList();
+        const QRect place = fields.value(1).toRect();
+        if (std::any_of(pictures.begin(), pictures.end(),
+                        [&](const QVariant& picture) { return picture.toRect().intersects(place); }))
+            cut << QStringLiteral("%1: over a picture it paints").arg(fields.value(0).toString());
+    }
+}
+
 } // namespace
 
 QStringList CutTexts(const QWidget& window) {
@@ -403,6 +415,7 @@ QStringList CutTexts(const QWidget& window) {
                        cut);
         }
         AddTextsRunningTogether(*item, cut);
+        AddTextsOverPictures(*item, cut);
     }
     return cut;
 }

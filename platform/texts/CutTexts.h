@@ -21,7 +21,7 @@ namespace platform {
 // owner-drawn button, a card's title) tells the check of each where its painter put it whole
 // (PaintedTexts.h), so that one it cuts or that a badge covers is found too, and "<text>: runs into <text>"
 // for two it painted over each other or with no space between them (a chart's tick label over its end
-// label).
+// label), and "<text>: over a picture it paints" for one it painted on a picture it tells of.
 QStringList CutTexts(const QWidget& window);
 
 } // namespace platform

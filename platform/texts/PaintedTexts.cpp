@@ -49,4 +49,12 @@ void RecordPaintedFrame(QWidget& widget, const QRect& frame) {
     }
 }
 
+void RecordPaintedPictures(QWidget& widget, const QList<QRect>& pictures) {
+    QVariantList records;
+    for (const QRect& picture : pictures)
+        if (!picture.isEmpty())
+            records.push_back(picture);
+    widget.setProperty(kPaintedPicturesProperty, records);
+}
+
 } // namespace platform

@@ -34,4 +34,12 @@ inline constexpr char kPaintedFramesProperty[] = "paintedFrames";
 void ForgetPaintedFrames(QWidget& widget);
 void RecordPaintedFrame(QWidget& widget, const QRect& frame);
 
+// The property a widget keeps the pictures it paints in (a card's picture): a QVariantList of QRect, in
+// its coordinates. A text it paints that meets one of them stands on the picture, where a person cannot
+// read it.
+inline constexpr char kPaintedPicturesProperty[] = "paintedPictures";
+// Replaces the pictures recorded by these (empty ones left out), for a painter that has just painted
+// the widget anew.
+void RecordPaintedPictures(QWidget& widget, const QList<QRect>& pictures);
+
 } // namespace platform

@@ -224,6 +224,11 @@ private:
     // The width the outline is drawn with: 1 for ROIs small on the display.
     int DrawnLineWidth() const;
     void DrawScaleBarTicks(CDC& dc, CPSRepContour& contour) const;
+    // The contour's outline, its ticks or its point's mark, wider, in the colour that sets the region's
+    // colour off from the image under it.
+    void DrawOutlineEdge(CDC& dc, CPSRepContour& contour, const POINT* points, int count, int width) const;
+    // Where the mark of the contour's point goes on the display.
+    POINT PointMarkPlace(CPSRepContour& contour) const;
     SROIRect DisplayTestRect(SROIPoint point, double inflate) const;
 
     std::unique_ptr<CPointSet> m_pointSet;

@@ -15,6 +15,44 @@ bool SameUnits(const CROIContext& context) {
     return context.xRange.GetMinimum().GetUnit() == context.yRange.GetMinimum().GetUnit();
 }
 
+// The share of white light in the colour as the eye weighs it, 0 to 1 (sRGB).
+double RelativeLuminance(COLORREF colour) {
+    const auto linear = [](BYTE component) {
+        const double c = component / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) +
+           0.0722 * linear(GetBValue(colour));
+}
+
+// The edge that sets a region's outline or label off from the image under it. A colour that does not
+// stand off from black by the contrast given (the deep blues and violets for a line, which needs 4.5 to 1;
+// the reds and mid blues too for a label's thin, smoothed glyphs, which need 7 to 1) gets a white one, so
+// that it reads on a dark image; the others read there by themselves and get a black one, so that they
+// read on a light image too.
+COLORREF EdgeColour(COLORREF colour, double contrastToBlack) {
+    constexpr double kStrayLight = 0.05;
+    return RelativeLuminance(colour) + kStrayLight < contrastToBlack * kStrayLight ? RGB(255, 255, 255)
+                                                                                   : RGB(0, 0, 0);
+}
+constexpr double kLineContrast = 4.5, kLabelContrast = 7.0;
+
+// How much wider than the outline its edge is, and how far the label's edge reaches beyond its glyphs.
+constexpr int kEdgeWidth = 2;
+constexpr int kLabelEdge = 1;
+
+// A point's mark: a cross in the pen and a small square in the selected pen and brush.
+void DrawPointMark(CDC& dc, POINT at, const LogPen& cross) {
+    dc.SaveDC();
+    dc.SelectPen(cross);
+    dc.MoveTo(at.x, at.y + 5);
+    dc.LineTo(at.x, at.y - 5);
+    dc.MoveTo(at.x + 15, at.y);
+    dc.LineTo(at.x - 5, at.y);
+    dc.RestoreDC(-1);
+    dc.Rectangle(RECT{at.x - 2, at.y - 2, at.x + 3, at.y + 3});
+}
+
 } // namespace
 
 int CROI::DrawnLineWidth() const {
@@ -80,6 +118,8 @@ void CROI::Draw(CDC& dc) {
                 points[k].y = std::clamp(points[k].y, limit.top - 10, limit.bottom + 10);
             }
             CPSRepContour* contour = m_pointSet->GetContour(i);
+            if (m_penMode == 1)
+                DrawOutlineEdge(dc, *contour, points, count, width);
             if (contour->IsClosed() && count > 0) {
                 // Holes are outlined dashed.
                 if (contour->IsInverted()) {
@@ -97,17 +137,7 @@ void CROI::Draw(CDC& dc) {
                 if (m_scaleBar && m_scaleBarTicks && contour->GetVertexCount() >= 2)
                     DrawScaleBarTicks(dc, *contour);
             } else if (contour->GetVertexCount() > 0) {
-                const double* vertex = contour->GetVertex(0);
-                const SROIPoint p = DisplayOf({vertex[0], vertex[1]});
-                const LONG x = LONG(p.x), y = LONG(p.y);
-                dc.SaveDC();
-                dc.SelectPen(LogPen{PS_DOT, 1, m_outlineColour});
-                dc.MoveTo(x, y + 5);
-                dc.LineTo(x, y - 5);
-                dc.MoveTo(x + 15, y);
-                dc.LineTo(x - 5, y);
-                dc.RestoreDC(-1);
-                dc.Rectangle(RECT{x - 2, y - 2, x + 3, y + 3});
+                DrawPointMark(dc, PointMarkPlace(*contour), LogPen{PS_DOT, 1, m_outlineColour});
             }
             if (i == 0 && m_labelFlag)
                 anchor = GetLabelPosition(points, count);
@@ -117,6 +147,29 @@ void CROI::Draw(CDC& dc) {
     if (m_labelFlag)
         DrawLabel(dc, anchor);
     dc.RestoreDC(-1);
+}
+
+void CROI::DrawOutlineEdge(CDC& dc, CPSRepContour& contour, const POINT* points, int count, int width) const {
+    const COLORREF edge = EdgeColour(m_outlineColour, kLineContrast);
+    dc.SaveDC();
+    dc.SelectPen(LogPen{PS_SOLID, width + kEdgeWidth, edge});
+    dc.SelectBrush(kHollowBrush);
+    if (count > 0 && contour.IsClosed()) {
+        dc.Polygon(points, count);
+    } else if (count > 0) {
+        dc.Polyline(points, count);
+        if (m_scaleBar && m_scaleBarTicks && contour.GetVertexCount() >= 2)
+            DrawScaleBarTicks(dc, contour);
+    } else if (contour.GetVertexCount() > 0) {
+        DrawPointMark(dc, PointMarkPlace(contour), LogPen{PS_SOLID, 1 + kEdgeWidth, edge});
+    }
+    dc.RestoreDC(-1);
+}
+
+POINT CROI::PointMarkPlace(CPSRepContour& contour) const {
+    const double* vertex = contour.GetVertex(0);
+    const SROIPoint p = DisplayOf({vertex[0], vertex[1]});
+    return POINT{LONG(p.x), LONG(p.y)};
 }
 
 void CROI::DrawScaleBarTicks(CDC& dc, CPSRepContour& contour) const {
@@ -200,7 +253,16 @@ void CROI::DrawLabel(CDC& dc, POINT anchor) {
         CQuantity measure = GetMeasure();
         text = measure.Format(0, 0, 5, LabelDecimals(measure.GetValue())).Str();
     }
-    anchor = LabelPlaceInSight(dc, anchor, dc.GetTextExtent(text));
+    const SIZE glyphs = dc.GetTextExtent(text);
+    // The label with its edge lies whole in sight.
+    anchor = LabelPlaceInSight(dc, anchor, SIZE{glyphs.cx + 2 * kLabelEdge, glyphs.cy + 2 * kLabelEdge});
+    anchor = POINT{anchor.x + kLabelEdge, anchor.y + kLabelEdge};
+    dc.SetTextColor(EdgeColour(m_outlineColour, kLabelContrast));
+    for (int dx = -kLabelEdge; dx <= kLabelEdge; ++dx)
+        for (int dy = -kLabelEdge; dy <= kLabelEdge; ++dy)
+            if (dx != 0 || dy != 0)
+                dc.TextOut(anchor.x + dx, anchor.y + dy, text);
+    dc.SetTextColor(m_outlineColour);
     dc.TextOut(anchor.x, anchor.y, text);
     dc.SetBkMode(previousMode);
     dc.SetTextColor(previousColour);

@@ -245,7 +245,7 @@ void CThumbnailWnd::RedrawBuffer() {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(text);
     painter.fillRect(GetPictureRect(), face);
-    DrawPicture(painter, face);
+    platform::RecordPaintedPictures(*this, {DrawPicture(painter, face)});
     painter.setPen(text);
     DrawLabel(painter);
     if (m_gallery)
@@ -258,20 +258,19 @@ void CThumbnailWnd::RedrawBuffer() {
     m_hoverChanged = false;
 }
 
-void CThumbnailWnd::DrawPicture(QPainter& painter, const QColor& face) {
+QRect CThumbnailWnd::DrawPicture(QPainter& painter, const QColor& face) {
     if (!m_source) {
         if (m_iconId == 0)
             m_iconId = document_icons::kPlaceholderBitmap;
-        DrawBitmapCentred(painter, m_iconId);
-        return;
+        return DrawBitmapCentred(painter, m_iconId);
     }
     if (m_regenerate && !m_pending)
         GeneratePreview();
-    if (m_iconId != 0) {
-        DrawBitmapCentred(painter, m_iconId);
-    } else if (m_pending) {
-        DrawBitmapCentred(painter, document_icons::kPlaceholderBitmap);
-    } else if (CLValidObject<0>::IsValid(m_preview.get()) && !m_drawnRect.isEmpty()) {
+    if (m_iconId != 0)
+        return DrawBitmapCentred(painter, m_iconId);
+    if (m_pending)
+        return DrawBitmapCentred(painter, document_icons::kPlaceholderBitmap);
+    if (CLValidObject<0>::IsValid(m_preview.get()) && !m_drawnRect.isEmpty()) {
         QImage picture(m_drawnRect.size(), QImage::Format_RGB32);
         picture.fill(face);
         {
@@ -282,33 +281,27 @@ void CThumbnailWnd::DrawPicture(QPainter& painter, const QColor& face) {
         painter.drawImage(m_drawnRect.topLeft(), picture);
         if (m_imageList && m_overlayIcon > 0 && size_t(m_overlayIcon) < m_imageList->size())
             painter.drawPixmap(kPictureInset, kPictureInset, (*m_imageList)[size_t(m_overlayIcon)]);
-    } else {
-        DrawBitmapCentred(painter, document_icons::kPlaceholderBitmap);
-        painter.drawText(TextArea(rect()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                         Text(kNoPreview));
+        return m_drawnRect;
     }
+    const QRect placeholder = DrawBitmapCentred(painter, document_icons::kPlaceholderBitmap);
+    painter.drawText(TextArea(rect()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Text(kNoPreview));
+    return placeholder;
 }
 
-void CThumbnailWnd::DrawBitmapCentred(QPainter& painter, int id) const {
+QRect CThumbnailWnd::DrawBitmapCentred(QPainter& painter, int id) const {
     const QPixmap bitmap = document_icons::FindBitmap(id);
     if (bitmap.isNull())
-        return;
+        return QRect();
     const QRect picture = GetPictureRect();
     QRect target(QPoint(), bitmap.size());
     target.moveCenter(picture.center());
     painter.drawPixmap(target.topLeft(), bitmap);
+    return target;
 }
 
 void CThumbnailWnd::DrawLabel(QPainter& painter) {
     QString label = Text(m_labelText);
     label.replace(QLatin1Char('/'), QLatin1Char('\n'));
-    if (m_iconId != 0) {
-        const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
-        painter.drawText(TextArea(rect()), flags, label);
-        platform::RecordPaintedText(*this, label, painter.boundingRect(TextArea(rect()), flags, label),
-                                    kLabelSlot);
-        return;
-    }
     // Centred between margins as wide as the gallery button, which stands at the strip's right end.
     const int margin = m_gallery ? kGallerySize : kPictureInset;
     const QRect strip(margin, height() - kLabelStripHeight, std::max(0, width() - 2 * margin),

@@ -100,10 +100,12 @@ private:
     void OnTimer();
     void GeneratePreview();
     void RedrawBuffer();
-    void DrawPicture(QPainter& painter, const QColor& face);
-    void DrawBitmapCentred(QPainter& painter, int id) const;
-    // The title in the label strip, beside the gallery button; one too wide for a line goes on two in
-    // the two-line font, smaller still until it fits, so that it is always whole.
+    // Each returns where it put the picture, empty for none.
+    QRect DrawPicture(QPainter& painter, const QColor& face);
+    QRect DrawBitmapCentred(QPainter& painter, int id) const;
+    // The title in the label strip under the picture, beside the gallery button, a bitmap's too, so that
+    // no picture lies under it; one too wide for a line goes on two in the two-line font, smaller still
+    // until it fits, so that it is always whole.
     void DrawLabel(QPainter& painter);
 
     const std::vector<QPixmap>* m_imageList;

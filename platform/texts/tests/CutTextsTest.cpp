@@ -228,4 +228,25 @@ TEST_F(CutTextsTest, TextsAWidgetPaintedOverEachOtherAreCut) {
     EXPECT_TRUE(platform::CutTexts(window).isEmpty());
 }
 
+// A card's title that its painter put on the card's picture is hard to read there; beside the picture,
+// or once the card paints no picture, it reads.
+TEST_F(CutTextsTest, ATextAWidgetPaintedOnAPictureItPaintedIsCut) {
+    QWidget window;
+    auto* card = new QWidget(&window);
+    card->resize(160, 185);
+    window.resize(160, 185);
+    const QRect picture(5, 5, 150, 150);
+    platform::RecordPaintedPictures(*card, {picture, QRect()});
+    const auto titled = [&](const QRect& place) {
+        platform::RecordPaintedText(*card, QStringLiteral("Histogram"), place, 0);
+        return platform::CutTexts(window);
+    };
+    EXPECT_EQ(titled(QRect(40, 25, 80, 18)),
+              QStringList{QStringLiteral("Histogram: over a picture it paints")});
+    EXPECT_EQ(titled(QRect(40, 150, 80, 18)).size(), 1) << "reaching into the picture";
+    EXPECT_TRUE(titled(QRect(40, 160, 80, 18)).isEmpty()) << "under the picture";
+    platform::RecordPaintedPictures(*card, {});
+    EXPECT_TRUE(titled(QRect(40, 25, 80, 18)).isEmpty()) << "no picture";
+}
+
 } // namespace

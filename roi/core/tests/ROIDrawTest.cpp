@@ -1,4 +1,5 @@
 #include "platform/dc/DC.h"
+#include "platform/testing/ColourContrast.h"
 #include "platform/testing/QtTestApp.h"
 #include "roi/core/ROIs.h"
 #include "roi/core/tests/ROIFixtures.h"
@@ -11,6 +12,8 @@
 namespace {
 
 using namespace roi_testing;
+using platform::testing::ContrastRatio;
+using platform::testing::kReadableContrast;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -105,6 +108,41 @@ TEST_F(ROIDrawTest, AHatchedFillShowsTheHatchOverTheFillColour) {
         }
     EXPECT_GT(hatch, 30 * 2 * 3) << "crossing lines every 8 pixels";
     EXPECT_GT(fill, 30 * 20);
+}
+
+// A region in the colour its number gives, the deep violet of the second among them, reads on a black
+// image: its outline and its label each show pixels that stand off from the image as far as text needs.
+// On a white image its outline does; a label in a red or mid blue, edged in white for dark images, reads
+// there by its own colour.
+TEST_F(ROIDrawTest, EveryNumbersColourReadsOnABlackImageItsOutlineAndLabelAndOnAWhiteOneItsOutline) {
+    for (int number = 1; number <= 10; ++number)
+        for (const QColor& image : {QColor(Qt::black), QColor(Qt::white)}) {
+            SCOPED_TRACE(testing::Message() << "ROI " << number << " on " << image.name().toStdString());
+            auto square = ShapeROI<CPSRepSquare>(30, 30, 30, 40);
+            square->SetColour(ROIColourOfNumber(number));
+            square->SetName(CString(L"ROI ") + CString(std::to_wstring(number).c_str()));
+            square->m_labelFlag = true;
+            square->SetContext(Context(100, 100), true);
+            m_image.fill(image);
+            Draw(*square);
+            // The outline runs round x 15 to 45, the label stands beyond it.
+            const auto clearest = [&](int left, int right) {
+                double ratio = 1.0;
+                for (int x = left; x < right; ++x)
+                    for (int y = 0; y < 100; ++y)
+                        ratio = std::max(ratio, ContrastRatio(m_image.pixelColor(x, y), image));
+                return ratio;
+            };
+            EXPECT_GE(clearest(0, 50), kReadableContrast) << "the outline";
+            if (image == Qt::black) {
+                EXPECT_GE(clearest(52, 100), kReadableContrast) << "the label";
+            }
+            // The region keeps its colour.
+            bool coloured = false;
+            for (int y = 0; y < 100; ++y)
+                coloured = coloured || FromQColor(m_image.pixelColor(15, y)) == ROIColourOfNumber(number);
+            EXPECT_TRUE(coloured);
+        }
 }
 
 TEST_F(ROIDrawTest, TheRubberBandOutlineInvertsAndASecondDrawingTakesItAway) {

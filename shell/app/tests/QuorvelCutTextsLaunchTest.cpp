@@ -300,15 +300,26 @@ TEST_F(QuorvelCutTextsLaunchTest, TheApplicationsPagesShowTheirTextsWholeAtBothS
 
 constexpr double kQuantifyMode = 2.5 / 4;
 
-// The Quantify pages on a single scan: the histogram's viewer tool panel and statistics' table settings,
-// and the profile's graphs with their lock of the range marker.
+// The histogram's viewer, from the Quantify page.
+const Opened kHistogramViewer = {"histogram-viewer",
+                                 {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5),
+                                  TreeEntry("Quantify"), ClickOn(kMain, kTitle, "QTreeWidget:Histogram"),
+                                  Await(":Generate Report")},
+                                 kMain,
+                                 kTitle,
+                                 {}};
+// The Quantify pages on a single scan: the tools' cards, each title clear of its card's picture, the
+// histogram's viewer tool panel and statistics' table settings, and the profile's graphs with their lock
+// of the range marker.
 const std::vector<Opened> kQuantifyPages = {
-    {"histogram-viewer",
+    {"quantify-cards",
      {ClickAt(kMain, kTitle, "#WorkflowBar", kQuantifyMode, 0.5), TreeEntry("Quantify"),
-      ClickOn(kMain, kTitle, "QTreeWidget:Histogram"), Await(":Generate Report")},
+      // The card's painted title beside the tree's entry.
+      Await("QWidget:Histogram[2]")},
      kMain,
      kTitle,
      {}},
+    kHistogramViewer,
     {"histogram-statistics",
      {ClickOn(kMain, kTitle, ":Statistics"), Await(":Table Settings")},
      kMain,
@@ -337,7 +348,7 @@ TEST_F(QuorvelCutTextsLaunchTest, TheQuantifyPagesShowTheirTextsWholeAtBothSizes
 TEST_F(QuorvelCutTextsLaunchTest, TheHistogramOfARegionShowsItsScaleAndGraphsTextsWholeAtBothSizes) {
     Start("cut-histogram-graphs");
     ASSERT_NO_FATAL_FAILURE(ScanSingle());
-    for (const Step& step : kQuantifyPages.front().open)
+    for (const Step& step : kHistogramViewer.open)
         ASSERT_NO_FATAL_FAILURE(Do(step));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command30013"));
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#QuantificationViewer", 0.3, 0.3, 0.6, 0.6));

@@ -4,6 +4,7 @@
 // came of it.
 
 #include "automation/core/ScannerInterface.h"
+#include "platform/testing/ColourContrast.h"
 #include "platform/testing/PrivateDisplay.h"
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
@@ -28,9 +29,10 @@ using platform::testing::PrivateDisplay;
 
 // The main window's title carries the active window's.
 constexpr const char* kImage = "#ImageView";
-constexpr LONG kHistogramSet = 10;
+constexpr LONG kHistogramSet = 10, kZProfileSet = 9;
 // The image window's buttons that draw the histogram's regions.
 constexpr UINT kRectangle = 35062, kEllipse = 35063;
+constexpr UINT kZProfile = 35027;
 
 // The number of sections of the active experiment's first image, 0 while there is none or a scan runs.
 LONG ScannedSections() {
@@ -1242,6 +1244,155 @@ TEST_F(QuorvelRoiMoveTest, TheImageWindowsButtonsAndToolWindowsStayLiveThroughAR
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"Experiment1.xvk", "Annotation1.ano"}));
     EXPECT_EQ(program->ExitCode(60s), 0);
+}
+
+// The pixels the region drawn between the two pictures changed: where a channel differs by more than a
+// trace.
+bool Changed(const QImage& before, const QImage& after, int x, int y) {
+    const QColor a = before.pixelColor(x, y), b = after.pixelColor(x, y);
+    constexpr int kTrace = 24;
+    return std::abs(a.red() - b.red()) > kTrace || std::abs(a.green() - b.green()) > kTrace ||
+           std::abs(a.blue() - b.blue()) > kTrace;
+}
+
+// The z profile's regions take the colours of their numbers, the second a deep violet that a person can
+// hardly tell from the black of the image's dark stripes. Where the second region's outline crosses them,
+// what it drew stands off from the image under it as far as text needs, and the violet shows too.
+TEST_F(QuorvelRoiLaunchTest, TheSecondRegionsOutlineStandsOffFromTheDarkImageUnderIt) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(ScanAStack());
+    Press(kZProfile);
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto seen = [&](const std::string& name) {
+        const fs::path file = folder / ("roi-contrast-" + name + ".png");
+        if (!m_driver.Seen(kMain, kTitle, kImage, file.string()))
+            return QImage();
+        return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+    };
+    Press(kRectangle);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.05, 0.3, 0.12, 0.4));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kZProfileSet) == 1; }, 20s)) << RegionCount(kZProfileSet);
+    Press(kEllipse);
+    const QImage before = seen("1-first");
+    ASSERT_FALSE(before.isNull());
+
+    const DrawnRegion ellipse{"ellipse", kEllipse, 0.16, 0.25, 0.42, 0.75};
+    ASSERT_TRUE(
+        m_driver.Drag(kMain, kTitle, kImage, ellipse.left, ellipse.top, ellipse.right, ellipse.bottom));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kZProfileSet) == 2; }, 20s)) << RegionCount(kZProfileSet);
+    const int left = ScreenPixel(ellipse.left, before.width()),
+              right = ScreenPixel(ellipse.right, before.width());
+    const int top = ScreenPixel(ellipse.top, before.height()),
+              bottom = ScreenPixel(ellipse.bottom, before.height());
+    const int centre = (left + right) / 2, middle = (top + bottom) / 2, height = bottom - top;
+    QImage after;
+    // The outline shows on the screen in the row through the ellipse's middle.
+    ASSERT_TRUE(Eventually(
+        [&] {
+            after = seen("2-second");
+            if (after.size() != before.size())
+                return false;
+            for (int x = left - 4; x <= left + 4; ++x)
+                if (Changed(before, after, x, middle))
+                    return true;
+            return false;
+        },
+        20s))
+        << "no outline drawn (the picture: " << (folder / "roi-contrast-2-second.png").string() << ")";
+
+    // Each row through the ellipse crosses its outline on either side; the handles at the middles of its
+    // box's sides and its ends at the top and bottom left out.
+    int crossings = 0, dark = 0, violet = 0;
+    std::vector<std::string> faint;
+    for (int y = top + height * 15 / 100; y <= top + height * 85 / 100; ++y) {
+        if (std::abs(y - middle) < height / 10)
+            continue;
+        for (const auto& [from, to] : {std::pair{left - 6, centre}, std::pair{centre, right + 6}}) {
+            double under = 0.0, clearest = 1.0;
+            bool crossed = false;
+            for (int x = from; x < to; ++x) {
+                if (!Changed(before, after, x, y))
+                    continue;
+                crossed = true;
+                const QColor image = before.pixelColor(x, y), drawn = after.pixelColor(x, y);
+                under = std::max(under, platform::testing::RelativeLuminance(image));
+                clearest = std::max(clearest, platform::testing::ContrastRatio(drawn, image));
+                violet += drawn.blue() > 200 && drawn.red() > 60 && drawn.red() < 160 && drawn.green() < 40;
+            }
+            crossings += crossed;
+            // Where the image under the outline is dark.
+            if (!crossed || under >= 0.02)
+                continue;
+            ++dark;
+            if (clearest < platform::testing::kReadableContrast)
+                faint.push_back(std::to_string(from < centre ? from : to) + "," + std::to_string(y) + ": " +
+                                std::to_string(clearest));
+        }
+    }
+    const int rows = height * 70 / 100 - height / 5;
+    EXPECT_GE(crossings, 2 * rows - 4) << "the outline is drawn round the ellipse";
+    EXPECT_GE(dark, 10) << "crossings of the image's dark stripes";
+    std::string listed;
+    for (const std::string& where : faint)
+        listed += "\n  " + where;
+    EXPECT_TRUE(faint.empty()) << faint.size() << " of " << dark
+                               << " crossings of dark stripes hardly stand off, at (x,y: contrast):" << listed
+                               << "\n(the pictures: " << (folder / "roi-contrast-1-first.png").string()
+                               << ", " << (folder / "roi-contrast-2-second.png").string() << ")";
+    EXPECT_GT(violet, 20) << "the second region's own colour";
+    End(*program);
+}
+
+// A region typed into its Properties wholly beyond the image counts no pixel: the histogram window's table
+// shows no mean for it.
+TEST_F(QuorvelRoiLaunchTest,
+       ARegionPlacedWhollyBeyondTheImageThroughItsPropertiesHasNoMeanInTheHistogramWindow) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "roi");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(MaximizeTheMainWindow(display, m_driver, 1280));
+    ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
+    const ImageField field = ImageField::OfTheScannedImage();
+    ASSERT_NE(field.xLength, 0.0);
+    Press(35060);
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    Press(kRectangle);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
+    ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
+        << RegionCount(kHistogramSet);
+    ASSERT_TRUE(
+        Eventually([&] { return PixelCount(m_driver) > 0.0 && PixelCount(m_driver) < 262144.0; }, 30s))
+        << PixelCount(m_driver);
+
+    // Its Properties, from the menu a click on its outline opens, take a place beyond the image's lower
+    // right corner.
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kImage, 0.2, 0.3, "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Properties")) << m_driver.Text("QMenu", "");
+    const char* properties = "ROI Properties";
+    ASSERT_TRUE(m_driver.Wait("QDialog", properties, 10s));
+    const TypedPlace typed = PlaceToType({700, 650, 60, 40}, field);
+    for (const auto& [item, value] : {std::pair{"@1233", typed.x}, std::pair{"@2251", typed.y}}) {
+        ASSERT_TRUE(m_driver.Click("QDialog", properties, item)) << item;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+    }
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QDialog", properties, 10s));
+    const std::optional<RegionPlace> placed = PlaceOfRegion(kHistogramSet, 1);
+    ASSERT_TRUE(placed);
+    EXPECT_GE(placed->x, 512) << placed;
+    EXPECT_GE(placed->y, 512) << placed;
+
+    // The histogram window, brought to the front, counts no pixel and has no mean to show.
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+    EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) == 0.0; }, 30s)) << PixelCount(m_driver);
+    EXPECT_EQ(Statistic(m_driver, "Mean"), "-");
+    Picture("beyond-the-image");
+    End(*program);
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "commands/core/MainWindow.h"
 #include "platform/dc/WindowHandles.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/texts/CutTexts.h"
+#include "platform/texts/PaintedTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -208,17 +210,23 @@ TEST_F(BrowsingPreViewTest, WhileTheMouseRestsOnAThumbnailTheHoverTargetHoldsIts
     EXPECT_EQ(Hovered(), CString());
 }
 
-// Without a preview source a thumbnail shows the placeholder bitmap, and from then on its label in the
-// text area.
-TEST(ThumbnailWithoutSourceTest, ShowsThePlaceholderAndTakesItAsItsBitmap) {
+// Without a preview source a thumbnail shows the placeholder bitmap and takes it as its bitmap; its label
+// stands under the picture, clear of it, whole.
+TEST(ThumbnailWithoutSourceTest, ShowsThePlaceholderAndTakesItAsItsBitmapWithItsLabelUnderIt) {
     platform::testing::EnsureWidgetsApplication();
     RecordingPreView window;
-    window.entries = {RecordingPreView::Entry(L"a", L"Alpha")};
+    window.entries = {RecordingPreView::Entry(L"a", L"Material Analysis")};
     window.Create(nullptr, QRect(0, 0, 200, 220));
     CThumbnailWnd& thumbnail = *window.GetThumbnail(0);
     EXPECT_EQ(thumbnail.GetIconId(), 0);
     thumbnail.grab();
     EXPECT_EQ(thumbnail.GetIconId(), document_icons::kPlaceholderBitmap);
+    const QRect picture = thumbnail.property(platform::kPaintedPicturesProperty).toList().value(0).toRect();
+    const QRect label =
+        thumbnail.property(platform::kPaintedTextsProperty).toList().value(0).toList().value(1).toRect();
+    EXPECT_EQ(picture, thumbnail.GetPictureRect());
+    EXPECT_GT(label.top(), picture.bottom());
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
 }
 
 TEST(SystemMessageBoxesTest, TheTableTextGoesIntoASystemBoxOfTheOwnerOrTheMainWindowOrNone) {
