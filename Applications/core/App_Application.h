@@ -65,8 +65,8 @@ public:
     virtual void CloseApplication();
     virtual void OnApply(bool preview);
     virtual QWidget* GetAppWindow() const = 0;
-    // The window of its controls, which stays in front of the document area's windows and which the
-    // windows that open there keep clear of; null for none.
+    // The window of its controls, which the windows that open in the document area keep clear of; null
+    // for none.
     virtual QWidget* GetControlsWindow() const { return nullptr; }
     virtual bool CreateAppWindow() = 0;
     // Writes the status into the target, the manager's global subject.

@@ -74,9 +74,6 @@ public:
 
     CApp_TextView* GetTextView() const { return m_textView; }
     CApp_ObserverDialogCtrl_PageWnd* GetPageContainer() const { return m_pages.get(); }
-    // The steps' pages with their scan and step buttons: they stay in front of the image windows, which go
-    // beside them.
-    QWidget* GetControlsWindow() const override { return GetPageContainer(); }
     CApp_Buttons_Wizard* GetStepButtons() const { return m_stepButtons; }
     CApp_ScanStopObserver* GetScanObserver() const { return m_scanObserver.get(); }
     const std::vector<std::unique_ptr<CApp_PreView>>& GetPreviews() const { return m_previews; }

@@ -34,6 +34,8 @@ public:
     // The "Event Monitor" of the run, shown while "ShowEventsView" is on.
     CEventListDialogDlg* GetEventMonitor() const { return m_eventMonitor; }
     CApp_ViewerDecorator_ROI* GetRoiDecorator() const { return m_roiDecorator.get(); }
+    // The steps' forms with their Start and Stop: the image window that a run opens goes beside them.
+    QWidget* GetControlsWindow() const override { return GetPageContainer(); }
 
     static constexpr const wchar_t* kChartTitle = L"Intensity Time Graph";
     static constexpr int kChartHeight = 540;

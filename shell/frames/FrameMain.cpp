@@ -38,7 +38,6 @@
 #include "platform/dc/WindowManager.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/core/ShortCutMessage.h"
-#include "shell/frames/ControlsInFront.h"
 #include "shell/frames/CustomizeInputGuard.h"
 #include "shell/frames/FrameMirellViewer.h"
 #include "shell/frames/MacroCommands.h"
@@ -410,11 +409,7 @@ bool CFrameMain::Create() {
     m_mdiArea->setBackground(Qt::NoBrush);
     m_background = new CWndBackground(m_mdiArea->viewport());
     m_background->lower();
-    m_background->SetHostedHandler([this] {
-        MoveWindowsBesideTheControls();
-        if (m_controlsInFront)
-            m_controlsInFront->BringControlsInFront();
-    });
+    m_background->SetHostedHandler([this] { MoveWindowsBesideTheControls(); });
     m_mdiArea->viewport()->installEventFilter(this);
     // However a person brings a window in front (its title bar, a key, the Window menu), the commands of
     // the strips and menus act on it.
@@ -427,8 +422,6 @@ bool CFrameMain::Create() {
     CApp_ApplicationManager::SetMessageBox(
         [](const std::wstring& text, UINT style) { ShowMessageBox(text, nullptr, style); });
     m_applicationManager = std::make_unique<CApp_ApplicationManager>(this, m_background);
-    m_controlsInFront =
-        std::make_unique<CControlsInFront>(*m_mdiArea, *m_background, [this] { return GetHostedControls(); });
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
     m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);
@@ -1223,20 +1216,13 @@ void CFrameMain::UpdateWindowMenu() {
     }
 }
 
-const QWidget* CFrameMain::GetHostedControls() const {
-    const QWidget* hosted = m_background ? m_background->GetHostedWindow() : nullptr;
-    const CApp_Application* application =
-        hosted != nullptr && m_applicationManager ? m_applicationManager->GetCurrentApplication() : nullptr;
-    const QWidget* controls = application ? application->GetControlsWindow() : nullptr;
-    return controls != nullptr && controls->isVisible() && hosted->isAncestorOf(controls) ? controls
-                                                                                          : nullptr;
-}
-
 QRect CFrameMain::GetRoomForWindows() const {
     QWidget* viewport = m_mdiArea->viewport();
     QRect room = viewport->rect();
-    const QWidget* controls = GetHostedControls();
-    if (controls == nullptr)
+    const CApp_Application* application =
+        m_applicationManager ? m_applicationManager->GetCurrentApplication() : nullptr;
+    const QWidget* controls = application ? application->GetControlsWindow() : nullptr;
+    if (controls == nullptr || !controls->isVisible() || !viewport->isAncestorOf(controls))
         return room;
     const int controlsRight = controls->mapTo(viewport, QPoint(controls->width(), 0)).x();
     room.setLeft(std::clamp(controlsRight, room.left(), room.right()));
@@ -1347,10 +1333,6 @@ void CFrameMain::ReleaseOwned() {
         SetMainWnd(nullptr);
     m_bProgressHook = false;
     m_progressView.reset();
-    // The application manager releases its window as it goes, when nothing is left to lay out.
-    if (m_background != nullptr)
-        m_background->SetHostedHandler({});
-    m_controlsInFront.reset();
     if (m_mouseBlock && qApp != nullptr)
         qApp->removeEventFilter(m_mouseBlock.get());
     m_mouseBlock.reset();

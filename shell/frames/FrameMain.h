@@ -18,7 +18,6 @@
 class CApp_ApplicationManager;
 class CColorFactory;
 class CCommandDispatcher;
-class CControlsInFront;
 class CCustomizeInputGuard;
 class CDescriptorBaseClass;
 class CDescriptorProgressView;
@@ -149,8 +148,6 @@ public:
     // The part of the document area, in its viewport's coordinates, where a window that opens goes: right
     // of the controls of the application shown in the area's background.
     QRect GetRoomForWindows() const;
-    // The running application's controls while they are in the document area; null otherwise.
-    const QWidget* GetHostedControls() const;
     // Moves the document windows that lie over the controls of the application shown in the area's
     // background beside them.
     void MoveWindowsBesideTheControls();
@@ -352,7 +349,6 @@ private:
     std::unique_ptr<CColorFactory> m_colors;
     std::unique_ptr<CSurfaceData> m_surfaceData;
     std::unique_ptr<MouseBlockFilter> m_mouseBlock;
-    std::unique_ptr<CControlsInFront> m_controlsInFront;
     std::unique_ptr<CDescriptorProgressView> m_progressView;
     std::unique_ptr<CDescriptorSurface> m_surface;
     std::unique_ptr<CApp_ApplicationManager> m_applicationManager;

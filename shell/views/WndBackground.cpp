@@ -175,8 +175,6 @@ void CWndBackground::ReleaseHostedWindow(bool repaint) {
     ResetScrollBars();
     if (repaint)
         Repaint();
-    if (m_onHosted)
-        m_onHosted();
 }
 
 void CWndBackground::SetHostedExtent(SIZE extent) {
@@ -205,8 +203,6 @@ void CWndBackground::RecalcLayout() {
         if (m_hosting) {
             m_hosting = false;
             ResetScrollBars();
-            if (m_onHosted)
-                m_onHosted();
         }
         return;
     }

@@ -33,7 +33,7 @@ class CWndBackground : public QWidget, public CApplicationHost {
 public:
     explicit CWndBackground(QWidget* parent = nullptr);
 
-    // Called after the hosted window changed: one came into the area, once it has shown itself, or went.
+    // Called after a window has come into the area, once it has shown itself.
     void SetHostedHandler(std::function<void()> handler) { m_onHosted = std::move(handler); }
     void SetHostedWindow(QWidget* window) override;
     void ReleaseHostedWindow(bool repaint) override;
