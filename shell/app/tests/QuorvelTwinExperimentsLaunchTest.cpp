@@ -5,6 +5,7 @@
 #include "shell/app/tests/QuorvelAutomation.h"
 #include "shell/app/tests/QuorvelDesktopTest.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -105,7 +106,7 @@ TEST_F(QuorvelTwinExperimentsLaunchTest, ClosingOneOfTwoExperimentsOfOneFileName
 }
 
 // Where the tree's labels and the windows' titles show only the file name, the mouse resting on an
-// experiment's entry tells the folder it lies in.
+// experiment's entry, or on its window's entry of the Window menu, tells the folder it lies in.
 TEST_F(QuorvelTwinExperimentsLaunchTest, TheTreeTellsTwoExperimentsOfOneFileNameApartByTheirFolders) {
     ASSERT_NO_FATAL_FAILURE(OpenTwins());
     const std::vector<std::string> entries = TreeEntries(kFileName);
@@ -125,6 +126,29 @@ TEST_F(QuorvelTwinExperimentsLaunchTest, TheTreeTellsTwoExperimentsOfOneFileName
         ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "QMenuBar"));
         ASSERT_TRUE(Eventually([&] { return !m_driver.Text("QTipLabel", "").ok; }, 10s));
     }
+    std::vector<std::string> windowTips;
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:Window"));
+        ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+        const std::string entry = ":Experiment: twin.xvk  (Image001)[" + std::to_string(n) + "]";
+        ASSERT_TRUE(m_driver.Hover("QMenu", "", entry)) << m_driver.Text("QMenu", "");
+        std::string said;
+        Eventually(
+            [&] {
+                said = m_driver.Text("QTipLabel", "").Field(0);
+                return !said.empty();
+            },
+            10s);
+        quorvel_testing::Picture(m_driver, "QMenu", "", "twins-window-menu-" + std::to_string(n));
+        windowTips.push_back(said);
+        ASSERT_TRUE(m_driver.Key({"Escape"}));
+        ASSERT_TRUE(m_driver.Gone("QMenu", "", 10s));
+        ASSERT_TRUE(Eventually([&] { return !m_driver.Text("QTipLabel", "").ok; }, 10s));
+    }
+    std::sort(windowTips.begin(), windowTips.end());
+    std::vector<std::string> paths{First().string(), Second().string()};
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(windowTips, paths);
 }
 
 } // namespace
