@@ -261,8 +261,12 @@ CString CModelApplication::GetSelectionText(CNDAImage* element, CModelExperiment
 
 void CModelApplication::MoveImage(const CString& newName, const CString& targetName, const CString& imageName,
                                   const CString& sourceName) {
-    CModelExperiment* source = m_pExperiments->FindByName(sourceName);
-    CModelExperiment* target = m_pExperiments->FindByName(targetName);
+    MoveImage(newName, m_pExperiments->FindByName(targetName), imageName,
+              m_pExperiments->FindByName(sourceName));
+}
+
+void CModelApplication::MoveImage(const CString& newName, CModelExperiment* target, const CString& imageName,
+                                  CModelExperiment* source) {
     if (!source || !target) {
         platform::MessageBeep(kDefaultBeep);
         UpdateGUI();

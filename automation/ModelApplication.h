@@ -113,6 +113,10 @@ public:
     // experiment is missing.
     void MoveImage(const CString& newName, const CString& targetName, const CString& imageName,
                    const CString& sourceName);
+    // The same between experiments the caller holds, which their names may not tell apart; null for one
+    // that is missing.
+    void MoveImage(const CString& newName, CModelExperiment* target, const CString& imageName,
+                   CModelExperiment* source);
     // The text that names the image within its experiment, which the document tree publishes as its
     // selection and the image tools resolve again; empty without an image or an experiment.
     static CString GetSelectionText(CNDAImage* element, CModelExperiment* experiment);

@@ -118,6 +118,14 @@ CDlgImageProperties::CDlgImageProperties(CNDAImage& image, CMirellExperiment* ex
             [this] { Guarded([this] { OnSaveAs(); }); });
     connect(AddButton(kItemApply, QStringLiteral("Apply"), 3, 2), &QPushButton::clicked, this,
             [this] { Guarded([this] { OnApply(); }); });
+    // Apply is about the instrument, not about the fields above: a person who typed a name looks to it.
+    const QString takenAtClose =
+        QStringLiteral("The name and the description are taken when the dialog closes "
+                       "(Close or Enter).");
+    m_name->setToolTip(takenAtClose);
+    m_description->setToolTip(takenAtClose);
+    Item(kItemApply)
+        ->setToolTip(QStringLiteral("Sets the instrument as stored with this image. ") + takenAtClose);
     connect(AddButton(kItemPrint, QStringLiteral("Print"), 3, 3), &QPushButton::clicked, this,
             [this] { Guarded([this] { OnPrint(); }); });
     AddButton(IDOK, QStringLiteral("Close"), 3, 5);

@@ -135,7 +135,14 @@ CString CApp_Application_ImageTool::MakeOutputFileName(const CString& shortName)
     for (const wchar_t* gone : {L"\\", L"/", L":", L"*", L"|", L"?", L"\""})
         name = Replace(name, gone, L"");
     const std::wstring text = name.GetString();
-    return CString(text.substr(0, kOutputNameLength).c_str());
+    if (text.size() <= kOutputNameLength)
+        return name;
+    // A longer name keeps its whole words that fit ("Maximum_Projection" becomes "Maximum"), so that no
+    // word shows cut; a first word alone too long is cut.
+    const size_t wordEnd =
+        text[kOutputNameLength] == L'_' ? kOutputNameLength : text.rfind(L'_', kOutputNameLength - 1);
+    const size_t length = wordEnd == std::wstring::npos || wordEnd == 0 ? kOutputNameLength : wordEnd;
+    return CString(text.substr(0, length).c_str());
 }
 
 QWidget* CApp_Application_ImageTool::GetPreviewForm() const {

@@ -77,7 +77,7 @@ public:
     void Destroy() override;
 
     // The tool's short name as a file name: blanks become "_", brackets and path characters go, "&"
-    // becomes "And", at most 17 characters.
+    // becomes "And", at most 17 characters, cut after a whole word.
     static CString MakeOutputFileName(const CString& shortName);
 
     const SBaseIds& GetBaseIds() const { return m_ids; }

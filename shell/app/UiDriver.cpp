@@ -275,7 +275,7 @@ bool InFront(const QWidget& widget) {
 
 // A selector may end in "[n]" to name the n-th of the widgets it matches, counted from 1 in the window's
 // order of its widgets: a row of boxes alike, such as the detectors' Active boxes, is told apart so, and
-// so are entries of one text in a list or tree, such as two experiments' images of one name.
+// so are entries of one text in a list, tree or menu, such as two experiments' images of one name.
 std::optional<Target> FindTarget(QWidget& window, const QString& whole) {
     static const QRegularExpression kOrdinal(QStringLiteral("\\[([1-9][0-9]*)\\]$"));
     const QRegularExpressionMatch ordinal = kOrdinal.match(whole);
@@ -329,7 +329,9 @@ std::optional<Target> FindTarget(QWidget& window, const QString& whole) {
                 const QRect area = qobject_cast<QMenu*>(widget) != nullptr
                                        ? static_cast<QMenu*>(widget)->actionGeometry(action)
                                        : static_cast<QMenuBar*>(widget)->actionGeometry(action);
-                return Target{widget, area.center(), action->isEnabled(), area};
+                if (const std::optional<Target> taken =
+                        take(Target{widget, area.center(), action->isEnabled(), area}))
+                    return taken;
             }
         } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
             for (int index = 0; index < bar->count(); ++index)

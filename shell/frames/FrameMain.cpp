@@ -12,6 +12,7 @@
 #include "automation/core/ApplicationFace.h"
 #include "automation/core/ModelImageViewerFace.h"
 #include "automation/documents/ModelDocument.h"
+#include "automation/windows/ModelView.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/ScanCommands.h"
 #include "commands/cmd/ScanSettingCommands.h"
@@ -1193,6 +1194,19 @@ void CFrameMain::CloseProgressWindow() {
     m_progressView.reset();
 }
 
+namespace {
+
+// The file of the document the window shows; its title when it shows none that was saved.
+QString DocumentPathOf(const QWidget& window) {
+    const auto* frame = dynamic_cast<const CMirellFrameWnd*>(&window);
+    const auto* view = frame ? dynamic_cast<const CModelView*>(frame->GetModel()) : nullptr;
+    const auto* document = view ? dynamic_cast<const CModelDocument*>(view->GetDocument()) : nullptr;
+    return document && !document->PathName().IsEmpty() ? QString::fromStdWString(document->PathName().Str())
+                                                       : window.windowTitle();
+}
+
+} // namespace
+
 void CFrameMain::UpdateWindowMenu() {
     if (m_windowMenu == nullptr)
         return;
@@ -1205,8 +1219,11 @@ void CFrameMain::UpdateWindowMenu() {
     const std::vector<QWidget*> windows = m_surface->GetViewerWindows();
     if (!windows.empty())
         m_windowMenu->addSeparator();
+    // The titles name a document by its file name only: the tip tells those of one name apart.
+    m_windowMenu->setToolTipsVisible(true);
     for (QWidget* window : windows) {
         QAction* entry = m_windowMenu->addAction(window->windowTitle());
+        entry->setToolTip(DocumentPathOf(*window));
         entry->setCheckable(true);
         entry->setChecked(window == m_surface->GetActiveViewFrame());
         connect(entry, &QAction::triggered, this, [this, frame = QPointer<QWidget>(window)] {

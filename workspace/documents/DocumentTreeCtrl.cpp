@@ -7,7 +7,6 @@
 #include "automation/core/ModelViewsFace.h"
 #include "automation/documents/ModelExperiment.h"
 #include "automation/documents/ModelExperiments.h"
-#include "automation/documents/SpezExperimentsAnalyser.h"
 #include "automation/windows/ModelImageViewer.h"
 #include "commands/cmd/FileCommands.h"
 #include "commands/cmd/SaveQuestion.h"
@@ -101,6 +100,8 @@ int ExpandedIcon(int icon, bool expanded) {
 // Compared, never dereferenced: a closed experiment's model is gone.
 bool IsOpen(const CModelExperiment* experiment) {
     CModelExperiments* experiments = CModelExperiments::GetInstance();
+    if (!experiment)
+        return false;
     for (int32_t i = 0; experiments && i < experiments->GetChildCount(); ++i)
         if (experiments->GetExperiment(i) == experiment)
             return true;
@@ -363,6 +364,7 @@ void CDocumentTreeCtrl::Rebuild() {
 void CDocumentTreeCtrl::AddExperiment(CModelExperiment& experiment) {
     QTreeWidgetItem* item =
         NewItem(*Root(), experiment.GetName(), CString(), ExperimentIcon(experiment), &experiment);
+    ShowPathAsTip(*item, experiment);
     Root()->setExpanded(true);
     const CNDImageCollection& images = *experiment.GetImageCollection();
     for (int32_t i = 0; i < images.GetCount(); ++i)
@@ -388,6 +390,11 @@ void CDocumentTreeCtrl::AddElement(QTreeWidgetItem& parent, CNDAImage& element) 
         UpdateSize(parent);
     if (CModelImageViewerFace* viewer = ActiveImageViewer(); viewer && viewer->GetImage() == &element)
         setCurrentItem(item);
+}
+
+void CDocumentTreeCtrl::ShowPathAsTip(QTreeWidgetItem& experimentItem, const CModelExperiment& experiment) {
+    const CString& path = experiment.PathName();
+    experimentItem.setToolTip(0, Text(path.IsEmpty() ? experiment.GetName() : path));
 }
 
 void CDocumentTreeCtrl::UpdateSize(QTreeWidgetItem& experimentItem) {
@@ -463,17 +470,12 @@ void CDocumentTreeCtrl::SynchroniseExperiment(CModelExperiment& experiment, QTre
 
 bool CDocumentTreeCtrl::RemoveOneStaleItem() {
     QTreeWidgetItem* root = Root();
-    CModelExperiments* experiments = OpenExperiments();
     for (int i = 0; root && i < root->childCount(); ++i) {
         QTreeWidgetItem* item = root->child(i);
-        // The item's model is compared, never dereferenced: a closed experiment's model is gone.
-        CModelExperiment* experiment = nullptr;
-        for (int32_t e = 0; experiments && e < experiments->GetChildCount() && !experiment; ++e)
-            if (experiments->GetExperiment(e) == DataOf<CModelExperiment>(item))
-                experiment = experiments->GetExperiment(e);
-        if (!experiment && experiments)
-            experiment = experiments->FindByName(NameOf(item));
-        if (!experiment) {
+        // An item belongs to its own model alone, never to another experiment of the same name: the
+        // model is compared, never dereferenced, as a closed experiment's model is gone.
+        CModelExperiment* experiment = DataOf<CModelExperiment>(item);
+        if (!IsOpen(experiment)) {
             ForgetActiveImage(item);
             delete item;
             return true;
@@ -485,7 +487,7 @@ bool CDocumentTreeCtrl::RemoveOneStaleItem() {
                 continue;
             bool found = false;
             for (int32_t e = 0; e < images.GetCount() && !found; ++e)
-                found = images.GetAt(e) && images.GetAt(e)->GetName() == NameOf(child);
+                found = images.GetAt(e) == DataOf<CNDAImage>(child);
             if (!found) {
                 ForgetActiveImage(child);
                 delete child;
@@ -522,6 +524,7 @@ void CDocumentTreeCtrl::RefreshExperimentLabels() {
             continue;
         if (NameOf(item) != experiment->GetName())
             Relabel(*item, experiment->GetName());
+        ShowPathAsTip(*item, *experiment);
         RelabelImages(*experiment, *item);
         const int icon = IconOf(item);
         const bool open = icon == 3 || icon == 11;
@@ -682,13 +685,15 @@ void CDocumentTreeCtrl::EndLabelEdit(QTreeWidgetItem* item, const CString& typed
                 experiment->SetPathName(CLPath::GetDirectory(path) + newName, false);
             experiment->SetModified(true);
             item->setData(0, kRoleName, Text(experiment->GetName()));
+            ShowPathAsTip(*item, *experiment);
             UpdateSize(*item);
         }
     } else if (experimentItem && text != oldText && !text.IsEmpty()) {
         auto* element = DataOf<CNDAImage>(item);
         auto* experiment = DataOf<CModelExperiment>(experimentItem);
         if (element && experiment) {
-            if (CSpezExperimentsAnalyser().FindInExperiments(experiment->GetName() + L"/" + text)) {
+            // Within this experiment, not within every experiment that shares its name.
+            if (!experiment->IsImageNameFree(text)) {
                 platform::ShowMessageBox(L"Name not unique ... skipped!", L"Error", MB_OK);
             } else {
                 element->SetNameAndComment(text, element->GetComment());
@@ -722,8 +727,12 @@ bool CDocumentTreeCtrl::MoveImage(QTreeWidgetItem* source, QTreeWidgetItem* targ
     QTreeWidgetItem* sourceExperiment = GetExperimentItem(source);
     if (!application || !sourceExperiment)
         return false;
-    application->MoveImage(MakeMoveName(*target, NameOf(source)), NameOf(target), NameOf(source),
-                           NameOf(sourceExperiment));
+    const auto open = [](QTreeWidgetItem* item) {
+        auto* experiment = DataOf<CModelExperiment>(item);
+        return IsOpen(experiment) ? experiment : nullptr;
+    };
+    application->MoveImage(MakeMoveName(*target, NameOf(source)), open(target), NameOf(source),
+                           open(sourceExperiment));
     UpdateSize(*sourceExperiment);
     return true;
 }
@@ -861,7 +870,7 @@ void CDocumentTreeCtrl::BrowseImages() {
 
 void CDocumentTreeCtrl::ShowInNewWindow(QTreeWidgetItem* item) {
     QTreeWidgetItem* experimentItem = GetExperimentItem(item);
-    if (!experimentItem || experimentItem == item)
+    if (!experimentItem || experimentItem == item || !IsOpen(DataOf<CModelExperiment>(experimentItem)))
         return;
     auto* windows = dynamic_cast<CModelViewsFace*>(DataOf<CModelExperiment>(experimentItem)->GetWindows());
     if (windows && windows->OpenImageWindow())
@@ -1113,6 +1122,8 @@ bool CDocumentTreeCtrl::ShowImage(QTreeWidgetItem* item) {
     if (!item || !IsImageIcon(IconOf(item)) || !experimentItem || !DataOf<CNDAImage>(item))
         return false;
     auto* experiment = DataOf<CModelExperiment>(experimentItem);
+    if (!IsOpen(experiment))
+        return false;
     if (auto* viewer = dynamic_cast<CModelImageViewer*>(ActiveImageViewer());
         viewer && viewer->GetDocument() == experiment) {
         viewer->SelectImage(NameOf(item));

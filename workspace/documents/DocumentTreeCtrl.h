@@ -165,6 +165,8 @@ private:
     void AddExperiment(CModelExperiment& experiment);
     void AddElement(QTreeWidgetItem& parent, CNDAImage& element);
     void UpdateSize(QTreeWidgetItem& experimentItem);
+    // The label shows the file name only; the tip tells experiments of one name apart by their folders.
+    static void ShowPathAsTip(QTreeWidgetItem& experimentItem, const CModelExperiment& experiment);
     void SetIcon(QTreeWidgetItem& item, int icon);
     // Its image kind, 4 without an element; marked with kind + 8.
     void SetImageIcon(QTreeWidgetItem& item, bool active);

@@ -270,12 +270,19 @@ TEST_F(ImageToolApplicationTest, InvalidDataDisableTheCommandsAndEachResetPressC
         EXPECT_FALSE(Button(*app, text)->isEnabled()) << text.toStdString();
 }
 
-TEST_F(ImageToolApplicationTest, OutputNamesAreFileNamesOfAtMost17Characters) {
-    EXPECT_EQ(CApp_Application_ImageTool::MakeOutputFileName(L"Gamma (1/x) & Co"),
-              CString(L"Gamma_1x_And_Co"));
-    EXPECT_EQ(CApp_Application_ImageTool::MakeOutputFileName(L"A very long tool name indeed"),
-              CString(L"A_very_long_tool_"));
-    EXPECT_EQ(CApp_Application_ImageTool::MakeOutputFileName(L"[x]:*|?\"\\"), CString(L"x"));
+// A longer name keeps the whole words that fit: the result's name shows no word cut.
+TEST_F(ImageToolApplicationTest, OutputNamesAreFileNamesOfAtMost17CharactersOfWholeWords) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"Gamma (1/x) & Co", L"Gamma_1x_And_Co"},
+        {L"[x]:*|?\"\\", L"x"},
+        {L"Maximum Projection", L"Maximum"},
+        {L"Rotating Average Projection", L"Rotating_Average"},
+        {L"A very long tool name indeed", L"A_very_long_tool"},
+        {L"Seventeen letters word", L"Seventeen_letters"},
+        {L"Unbrokenwordlongerthanseventeen", L"Unbrokenwordlonge"},
+    };
+    for (const auto& [shortName, expected] : cases)
+        EXPECT_EQ(CApp_Application_ImageTool::MakeOutputFileName(shortName).Str(), expected);
 }
 
 TEST_F(ImageToolApplicationTest, TheLogicalConstantIsHeldWithinTheDepthOfItsSource) {

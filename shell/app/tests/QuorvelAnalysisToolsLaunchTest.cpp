@@ -846,7 +846,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheThreeDViewShowsTheSectionChosenAndGive
 
 // The maximum projection of a two-channel stack, made from the overview's branch of tools, shows its
 // channels in the stack's colours: the first green, the second red, each the brighter sample of the
-// sections scanned one way and back.
+// sections scanned one way and back. Its result's name shows no word cut.
 TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionOfAStackShowsItsChannelsInTheStacksColours) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
     ScanStack(3);
@@ -857,6 +857,7 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionOfAStackShowsItsChannel
     ASSERT_NO_FATAL_FAILURE(Apply());
     ASSERT_TRUE(Eventually([&] { return !TreeEntry("Maximum").empty(); }, 60s))
         << m_driver.Text(kMain, kTitle, kTree);
+    EXPECT_EQ(TreeEntry("Maximum").rfind("Maximum_00 (", 0), 0u) << TreeEntry("Maximum");
     Picture(kMain, kTitle, "projection-made");
     // The view page shows the experiment's window on the result, made to fill the document area.
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 0.5 / 4, 0.5));

@@ -155,6 +155,47 @@ TEST_F(QuorvelReadingsLaunchTest, TheGreyedSaveAsOfAnUnchangedExperimentSaysWhy)
     EndDecliningToSave(m_driver, *program);
 }
 
+// A name typed into the Image Properties leaves Apply grey, which is about the instrument's settings:
+// Apply and the name's field say that the name is taken when the dialog closes, and Close takes it.
+TEST_F(QuorvelReadingsLaunchTest, TheImagePropertiesSayWhenATypedNameIsTakenAndCloseTakesIt) {
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(m_display, "properties-rename");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + TreeEntry("Image001")), "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":Properties"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", kProperties));
+    const std::string nameField = "@1364";
+    ASSERT_TRUE(m_driver.Click("QDialog", kProperties, nameField));
+    ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+    ASSERT_TRUE(m_driver.Type("Bead field A"));
+    const auto tipOf = [&](const std::string& widget, const std::string& step) {
+        EXPECT_TRUE(m_driver.Hover("QDialog", kProperties, widget)) << widget;
+        std::string said;
+        Eventually(
+            [&] {
+                said = m_driver.Text("QTipLabel", "").Field(0);
+                return !said.empty();
+            },
+            10s);
+        Picture("QTipLabel", "", "rename-tip-" + step);
+        // Away from it, so that the next widget's tip is one of its own.
+        EXPECT_TRUE(m_driver.Hover("QDialog", kProperties, "QTextBrowser"));
+        EXPECT_TRUE(Eventually([&] { return !m_driver.Text("QTipLabel", "").ok; }, 10s));
+        return said;
+    };
+    const std::string takenAtClose = "taken when the dialog closes (Close or Enter)";
+    EXPECT_NE(tipOf("QPushButton:Apply", "apply").find(takenAtClose), std::string::npos);
+    EXPECT_NE(tipOf(nameField, "name").find(takenAtClose), std::string::npos);
+    Picture("QDialog", kProperties, "rename-typed");
+    ASSERT_TRUE(m_driver.Click("QDialog", kProperties, "QPushButton:Close"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", kProperties, 10s));
+    EXPECT_TRUE(Eventually([&] { return !TreeEntry("Bead field A (").empty(); }, 10s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The properties of a single scan name each value once, under a name that does not contradict its unit,
 // and give no length in metres.
 TEST_F(QuorvelReadingsLaunchTest, TheImagePropertiesNameEachValueOnceInItsOwnUnit) {

@@ -114,6 +114,25 @@ TEST_F(DocumentTreeOnStoreTest, ASynchronisationPassAddsNewImagesAndExperimentsA
     EXPECT_EQ(Children(tree.FindExperimentItem(second)).size(), 1u) << "a name with \" (\" is its own";
 }
 
+// Two experiments of one file name from different folders: closing one takes its item away, never the
+// other's, and each item's tip names its own file.
+TEST_F(DocumentTreeOnStoreTest, ClosingOneOfTwoExperimentsOfOneNameTakesOnlyItsOwnItemAway) {
+    AddImage(*second, L"Plane", {{NDKind::X, 32}, {NDKind::Y, 48}});
+    first->SetName(L"twin.xvk");
+    first->SetPathName(L"/data/a/twin.xvk", false);
+    second->SetName(L"twin.xvk");
+    second->SetPathName(L"/data/b/twin.xvk", false);
+    Tree& tree = Open();
+    EXPECT_EQ(tree.FindExperimentItem(first)->toolTip(0).toStdString(), "/data/a/twin.xvk");
+    EXPECT_EQ(tree.FindExperimentItem(second)->toolTip(0).toStdString(), "/data/b/twin.xvk");
+
+    ASSERT_EQ(second->Close(), S_OK);
+    tree.Synchronise();
+    ASSERT_EQ(tree.Root()->childCount(), 1);
+    EXPECT_EQ(tree.Root()->child(0), tree.FindExperimentItem(first));
+    EXPECT_EQ(Children(tree.FindExperimentItem(first)).size(), 2u);
+}
+
 TEST_F(DocumentTreeOnStoreTest, AnImageTheProgramRenamesShowsItsNewNameAtTheNextUpdate) {
     Tree& tree = Open();
     TM_APPLOGIC_UpdateGUI update;
