@@ -70,6 +70,9 @@ bool CMQVZProfile::NeedsNewResult(CMIVContext& context, const CMQVResultHolder& 
     return m_inputChecksum != previous;
 }
 
+// A channel's image keeps the channel dimension with its one element, ahead of a series' frames when the
+// channels are interleaved with them: the profiles run through the image without its dimensions of one
+// element, so that their axis is the stack's and never that lone channel.
 CNDAImage* CMQVZProfile::CreateResult(CMIVContext& context) {
     CROIs* rois = GetROIs(context);
     CNDMultiDimImage* source = ImageElement(context.GetStage1Collection(), 0);
@@ -80,7 +83,7 @@ CNDAImage* CMQVZProfile::CreateResult(CMIVContext& context) {
         auto* profiles = new CNDImageCollection;
         result->Add(profiles);
         for (int32_t roi = 0; roi < rois->GetCount(); ++roi)
-            if (std::unique_ptr<CNDMultiDimImage> profile = CreateZProfileImage(source))
+            if (std::unique_ptr<CNDMultiDimImage> profile = CreateZProfileImageOfSqueezed(source))
                 profiles->Add(profile.release());
     }
     return result;
@@ -103,7 +106,7 @@ bool CMQVZProfile::ComputeResult(CMIVContext& context, CNDAImage& result, CMIVPr
         for (CROI* roi : *rois) {
             CNDMultiDimImage* profile = ImageElement(profiles, index++);
             if (roi && source && profile)
-                CalculateZProfile(source, profile, roi, nullptr);
+                CalculateZProfileOfSqueezed(source, profile, roi, nullptr);
             whole.Advance(step);
         }
     }

@@ -506,6 +506,45 @@ TEST_F(QuorvelImagePictureLaunchTest, ProfOnAWideScanShownSingleLaysALineWhoseEn
     End();
 }
 
+// The value the image window's statistics table shows beside the statistic's name in the first channel's
+// column; empty without one.
+std::string FirstTableValue(UiDriverClient& driver, const std::string& name) {
+    const std::vector<std::string> cells = driver.Text(kMain, kTitle, "#QuantificationTable").fields;
+    for (size_t i = 0; i + 2 < cells.size(); ++i)
+        if (cells[i] == name && cells[i + 1] == "=")
+            return cells[i + 2];
+    return {};
+}
+
+// Pr. (z) on a time series scanned in the xyt mode follows a region through the frames: the first graph's
+// axis is the time's, never the one element of the channel that the image window cut out of the series,
+// and the profile has a point a frame, the simulator turning every second frame round.
+TEST_F(QuorvelImagePictureLaunchTest, PrZOnATimeSeriesProfilesTheRegionAlongItsFrames) {
+    constexpr UINT kStackProfile = 35027, kRectangle = 35062;
+    StartMaximized("stack-profile-series");
+    ScanSingle(1);
+    ScanSeries(2, [&] { SetTimeSeries(); });
+    Press(kStackProfile);
+    Press(kRectangle);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.05, 0.2, 0.2, 0.45));
+    ASSERT_TRUE(Eventually([&] { return !FirstTableValue(m_driver, "Length").empty(); }, 30s))
+        << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+    Picture(m_driver, kMain, kTitle, "stack-profile-series");
+    const std::vector<std::string> axis = m_driver.Text(kMain, kTitle, "#QuantificationGraph1").fields;
+    EXPECT_NE(std::find(axis.begin(), axis.end(), "t/[s]"), axis.end()) << ::testing::PrintToString(axis);
+    EXPECT_EQ(std::find(axis.begin(), axis.end(), "ch"), axis.end()) << ::testing::PrintToString(axis);
+    // Three frames: the first and the last alike at 0 and at the length, the middle one, turned round,
+    // half way.
+    const double length = std::atof(FirstTableValue(m_driver, "Length").c_str());
+    EXPECT_NE(FirstTableValue(m_driver, "Length").find(" s"), std::string::npos)
+        << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+    EXPECT_GT(length, 0.0);
+    EXPECT_EQ(std::atof(FirstTableValue(m_driver, "Pos. Max. Ampl.").c_str()), 0.0);
+    EXPECT_NEAR(std::atof(FirstTableValue(m_driver, "Pos. Min. Ampl.").c_str()), length / 2, 0.01)
+        << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+    End();
+}
+
 TEST_F(QuorvelImageWindowLaunchTest, TheFirstStartLogsTheHardwareFileItLoadedAsLoaded) {
     InstallStore();
     PrivateDisplay display;

@@ -325,6 +325,48 @@ TEST_F(StackProfileTest, CurveKTakesTheROIAtKModuloTheROICount) {
         EXPECT_EQ(pools[size_t(k)][0].GetValue().GetValue(), pixels[k % 3]) << k;
 }
 
+// The image window cuts each channel out of an image whose channels come before its frames or sections
+// with the channel dimension kept, one element long: the profile runs along the frames or sections.
+TEST_F(StackProfileTest, TheProfileOfAChannelCutFromASeriesRunsAlongTheSeriesNotTheChannel) {
+    const struct {
+        const char* name;
+        TestAxis stack;
+        std::vector<uint32_t> samples;
+    } cases[] = {
+        {"time series", {NDKind::T, 3, Q(0, L"s"), Q(40, L"s")}, {10000, 20000, 30000}},
+        {"z stack", {NDKind::Z, 4, Q(0, L"µm"), Q(4, L"µm")}, {10000, 20000, 30000, 40000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TestAxis> axes = {{NDKind::X, 8, Q(0, L"µm"), Q(8, L"µm")},
+                                            {NDKind::Y, 8, Q(0, L"µm"), Q(8, L"µm")},
+                                            {NDKind::Channel, 1, Q(1, L""), Q(2, L"")},
+                                            c.stack};
+        std::vector<std::unique_ptr<CNDMultiDimImage>> live, analysed;
+        live.push_back(RawImage(axes, 1, 8));
+        WriteSamples<uint8_t>(*live.back(), [](size_t i) { return uint8_t(10 * (i / 64 + 1)); });
+        analysed.push_back(Image([](size_t) { return uint8_t(1); }));
+        Context().Reset();
+        Stages(std::move(live), std::move(analysed));
+        Context().GetROISet(e_ROISET_QUANTIFY_SUM_PROFILE)->GetContainer()->DeleteAllROIs();
+        AddBox(e_ROISET_QUANTIFY_SUM_PROFILE, L"a", RGB(255, 0, 0), 0, 0, 2, 2);
+        stack = std::make_unique<CExposed<CMQVZProfile>>();
+        stack->SetOwners(window, nullptr);
+        stack->Analyse(Context(), nullptr);
+        ASSERT_NE(stack->GetResult(), nullptr);
+        CNDMultiDimImage* curve = stack->GetResult()
+                                      ->AsImageCollection()
+                                      ->GetAt(0)
+                                      ->AsImageCollection()
+                                      ->GetAt(0)
+                                      ->AsMultiDimImage();
+        CNDDimensionSingle axis;
+        ASSERT_TRUE(curve->GetDimension(0, axis));
+        EXPECT_EQ(axis.GetDegreeOfFreedom().GetKind(), c.stack.kind);
+        EXPECT_EQ(ReadSamples<uint32_t>(*curve), c.samples);
+    }
+}
+
 TEST_F(StackProfileTest, ASingleFrameIsNoStackAndGivesNoResult) {
     std::vector<std::unique_ptr<CNDMultiDimImage>> live, analysed;
     live.push_back(Image([](size_t) { return uint8_t(1); }));
