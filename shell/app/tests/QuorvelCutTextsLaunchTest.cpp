@@ -279,6 +279,80 @@ TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsViewsAndToolsShowTheirTextsWhol
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The viewer options' sets as their icons stand in the experiment overview, each with the tabs of its
+// pages; Display, offered on every image, first.
+struct OptionSet {
+    std::string name;
+    std::vector<std::string> tabs;
+};
+const std::vector<OptionSet> kViewerOptionSets = {
+    {"Display", {"Settings", "Movie"}},
+    {"3D", {"Navigation", "Display"}},
+    {"Charts", {"Charts & Scales"}},
+    {"Projections", {"Projections", "SFP"}},
+    {"Overlay", {"Overlay"}},
+    {"Surface View", {"Visualization"}},
+    {"Surface Calculation", {"Topography"}},
+    {"Multicolor", {"Input", "Color", "View", "Mask"}},
+};
+constexpr const char *kOverview = "@110", *kOptionsTabs = "@12320";
+
+// Every page of the viewer options in the overview below the experiment tree, on a stack: a person chooses
+// each set by its icon and opens each page by its tab, the Display page as it is offered, the others once
+// Show all offers them. Each page shows its texts whole with nothing to scroll sideways.
+TEST_F(QuorvelCutTextsLaunchTest, TheOverviewsViewerOptionsShowEveryPageWholeAtBothSizes) {
+    Start("cut-viewer-options");
+    ASSERT_NO_FATAL_FAILURE(ScanStack());
+    // The overview scrolled down, or else up, until the widget lies wholly in sight.
+    const auto scrollTo = [&](const std::string& widget) {
+        const auto inSight = [&] {
+            const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+            return place && place->WhollyInSight();
+        };
+        for (const int notches : {-1, 1})
+            if (Eventually([&] {
+                    return inSight() || !m_driver.Wheel(kMain, kTitle, kOverview, 0.99, 0.5, notches);
+                }) &&
+                inSight())
+                return true;
+        return false;
+    };
+    const auto openEach = [&](const OptionSet& options, const std::string& size) {
+        SCOPED_TRACE(options.name);
+        const std::string icon = "QListWidget:" + options.name;
+        ASSERT_TRUE(scrollTo(icon)) << m_driver.Texts(kMain, kTitle);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, icon));
+        for (const std::string& tab : options.tabs) {
+            ASSERT_TRUE(scrollTo("QTabBar:" + tab));
+            ASSERT_NO_FATAL_FAILURE(Do(ClickOn(kMain, kTitle, "QTabBar:" + tab)));
+            ASSERT_TRUE(m_driver.Windows());
+            // The pages lie wholly in the overview's width.
+            const std::optional<WidgetPlace> pages = m_driver.Place(kMain, kTitle, kOptionsTabs);
+            ASSERT_TRUE(pages);
+            EXPECT_TRUE(pages->shown.x == pages->whole.x && pages->shown.width == pages->whole.width)
+                << tab << ": " << pages->shown.width << " of " << pages->whole.width << " px in sight";
+            std::string picture = size + "-options-" + options.name + "-" + tab;
+            std::replace(picture.begin(), picture.end(), ' ', '-');
+            ExpectWhole(kMain, kTitle, picture);
+        }
+    };
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ASSERT_NO_FATAL_FAILURE(openEach(kViewerOptionSets.front(), size.name));
+    }
+    Resize(kSizes[0].width, kSizes[0].height);
+    ASSERT_TRUE(scrollTo("QCheckBox:Show all"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QCheckBox:Show all"));
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        for (const OptionSet& options : kViewerOptionSets)
+            ASSERT_NO_FATAL_FAILURE(openEach(options, size.name));
+    }
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 constexpr double kApplicationsMode = 3.5 / 4;
 
 // The applications' pages: the acceptor-bleaching wizard's first step with its bar of the image window's
