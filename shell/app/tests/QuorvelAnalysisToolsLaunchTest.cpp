@@ -1168,6 +1168,39 @@ TEST_F(QuorvelFrapTest, RunWithEveryLaserLineAtZeroAsksAndCancelKeepsTheBleachPa
     Finish();
 }
 
+// A series stopped before its recovery was scanned cannot be fitted: the result page opens on it and
+// its table says how many frames were scanned and how many a fit needs, beside the pre-bleach level,
+// with the fit's rows open.
+TEST_F(QuorvelFrapTest, ASeriesStoppedBeforeTheRecoverySaysItIsTooShortToFit) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-stopped";
+    // Five frames before the bleach, one bleaching, two after it: a fit needs all eight.
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"5", "1", "2"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    const char* stop = "QPushButton:Stop Scan";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, stop).ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, stop));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok; }, 60s))
+        << m_driver.Windows();
+    Picture(kMain, kTitle, "2-result", topic);
+    std::map<std::string, std::map<std::string, double>> table = ResultsTable();
+    std::map<std::string, double>& channel = table["Channel 1"];
+    ASSERT_TRUE(channel.count("Frames:") && channel.count("Fit needs:"))
+        << m_driver.Text(kMain, kTitle, "QTableWidget");
+    EXPECT_GE(channel["Frames:"], 0);
+    EXPECT_LT(channel["Frames:"], 8);
+    EXPECT_EQ(channel["Fit needs:"], 8);
+    if (channel["Frames:"] >= 1) {
+        EXPECT_GT(channel["Pre"], 0.0);
+        EXPECT_LE(channel["Pre"], 255.0);
+    }
+    ASSERT_TRUE(channel.count("Fi:"));
+    EXPECT_TRUE(std::isnan(channel["Fi:"])) << "a fit of a series too short to fit";
+    Finish();
+}
+
 // The bleach leaves the simulated sample as it was, so nothing recovers: the region's mean follows the
 // simulated pattern from frame to frame and the fit finds no recovery to describe. It runs on the
 // crowded screen of 1280 x 1024 and on a wide one.
