@@ -36,11 +36,16 @@ void CApp_QuantiCalculation_FRAP::EvaluateTimeProfile(const std::vector<STimeSta
     const int64_t frames = int64_t(firstSamples.second);
     double pre = 0.0, post1 = 0.0, postE = 0.0, unused = 0.0;
     // A series stopped before two frames after the bleach were scanned has no recovery to fit: the
-    // table says so, with the pre-bleach level of the frames scanned before the bleach.
-    if (k0 == 1 && frames < fp + kFittedFramesNeeded) {
+    // table says so, with the pre-bleach level of the frames before the last, which the stop may have
+    // cut short.
+    const bool tooShort = k0 == 1 && frames < fp + kFittedFramesNeeded;
+    if (element == 0 && channel == 0)
+        m_tooShortToFit = tooShort;
+    if (tooShort) {
         const auto scanned = int32_t(std::clamp<int64_t>(frames, 0, fp + kFittedFramesNeeded));
         std::vector<std::pair<CString, double>> levels;
-        if (GetMeanValue(infos[0].profile, 0, std::min(scanned, s.preBleachFrames), pre))
+        const int32_t whole = std::min(scanned - 1, s.preBleachFrames);
+        if (whole > 0 && GetMeanValue(infos[0].profile, 0, whole, pre))
             levels.emplace_back(L"Pre", pre);
         WriteShortSeriesRows(values, s.fit.modelIndex, scanned, fp + kFittedFramesNeeded, levels);
         return;

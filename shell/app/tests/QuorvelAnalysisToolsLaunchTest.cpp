@@ -1170,7 +1170,7 @@ TEST_F(QuorvelFrapTest, RunWithEveryLaserLineAtZeroAsksAndCancelKeepsTheBleachPa
 
 // A series stopped before its recovery was scanned cannot be fitted: the result page opens on it and
 // its table says how many frames were scanned and how many a fit needs, beside the pre-bleach level,
-// with the fit's rows open.
+// with the fit's rows open, and Fitted Graph says why it draws no fit.
 TEST_F(QuorvelFrapTest, ASeriesStoppedBeforeTheRecoverySaysItIsTooShortToFit) {
     ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
     const std::string topic = "frap-stopped";
@@ -1192,12 +1192,26 @@ TEST_F(QuorvelFrapTest, ASeriesStoppedBeforeTheRecoverySaysItIsTooShortToFit) {
     EXPECT_GE(channel["Frames:"], 0);
     EXPECT_LT(channel["Frames:"], 8);
     EXPECT_EQ(channel["Fit needs:"], 8);
-    if (channel["Frames:"] >= 1) {
+    // The pre-bleach level of the frames the stop did not cut short, all but the last.
+    EXPECT_EQ(channel.count("Pre"), channel["Frames:"] >= 2 ? 1u : 0u);
+    if (channel.count("Pre")) {
         EXPECT_GT(channel["Pre"], 0.0);
         EXPECT_LE(channel["Pre"], 255.0);
     }
     ASSERT_TRUE(channel.count("Fi:"));
     EXPECT_TRUE(std::isnan(channel["Fi:"])) << "a fit of a series too short to fit";
+    // Fitted Graph says why it shows no fit, and does not stay pressed.
+    const char* fitted = "QPushButton:Fitted Graph";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, fitted));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Warning", 20s)) << m_driver.Windows();
+    std::string words;
+    for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
+        words += text + " ";
+    EXPECT_NE(words.find("too short to fit a recovery curve"), std::string::npos) << words;
+    Picture("QDialog", "Warning", "3-fitted-graph", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", "Warning"));
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, fitted).Field(0), "0");
     Finish();
 }
 
