@@ -231,4 +231,9 @@ void CApp_WizSubValidator_FRAP_Eval::EvaluateMeasurement() {
         m_table->Validate();
 
     RecoveryFitParameters::Write(*GetSubject(), m_ids, calculation->GetSettings().fit);
+    // The fitted graph of a series too short to fit would stay empty: the switch goes back, saying why.
+    if (settings.showFittedCurve && calculation->IsSeriesTooShortToFit()) {
+        Write(E::eShowFittedGraphView, false);
+        ShowWarning(L"__FRAP_Warning_TooShortToFit");
+    }
 }

@@ -2,7 +2,12 @@
 
 #include "imagetools/processing/core/GraphPauseFrames.h"
 
+#include <algorithm>
+
 namespace {
+
+// A recovery is fitted through at least two frames after the bleach.
+constexpr int32_t kFittedFramesNeeded = 2;
 
 // The first and last sample of a series profile.
 bool ReadEnds(const CNDMultiDimImage* profile, double& first, double& last) {
@@ -26,10 +31,27 @@ void CApp_QuantiCalculation_FRAP::EvaluateTimeProfile(const std::vector<STimeSta
     const CImageAnalyser first(infos[0].profile);
     std::pair<uint32_t, uint32_t> firstSamples;
     CNDDimensionSingle firstAxis;
-    if (!first.GetDimensionRangeAt(0, firstSamples) || !infos[0].profile->GetDimension(0, firstAxis) ||
-        int64_t(firstSamples.second) < fp)
+    if (!first.GetDimensionRangeAt(0, firstSamples) || !infos[0].profile->GetDimension(0, firstAxis))
         return;
+    const int64_t frames = int64_t(firstSamples.second);
     double pre = 0.0, post1 = 0.0, postE = 0.0, unused = 0.0;
+    // A series stopped before two frames after the bleach were scanned has no recovery to fit: the
+    // table says so, with the pre-bleach level of the frames before the last, which the stop may have
+    // cut short.
+    const bool tooShort = k0 == 1 && frames < fp + kFittedFramesNeeded;
+    if (element == 0 && channel == 0)
+        m_tooShortToFit = tooShort;
+    if (tooShort) {
+        const auto scanned = int32_t(std::clamp<int64_t>(frames, 0, fp + kFittedFramesNeeded));
+        std::vector<std::pair<CString, double>> levels;
+        const int32_t whole = std::min(scanned - 1, s.preBleachFrames);
+        if (whole > 0 && GetMeanValue(infos[0].profile, 0, whole, pre))
+            levels.emplace_back(L"Pre", pre);
+        WriteShortSeriesRows(values, s.fit.modelIndex, scanned, fp + kFittedFramesNeeded, levels);
+        return;
+    }
+    if (frames < fp)
+        return;
     bool ok = GetMeanValue(infos[0].profile, 0, s.preBleachFrames, pre);
     int32_t start = fp;
     if (k0 == 1) {

@@ -30,6 +30,8 @@ public:
     // With the values the fit and pre-bleach computation of the first region's first channel wrote back.
     const SFRAPSettings& GetSettings() const { return m_settings; }
     const CRecoveryCurveFit& GetFit() const { return m_fit; }
+    // Whether the first region's first channel was last evaluated on a series stopped too short to fit.
+    bool IsSeriesTooShortToFit() const { return m_tooShortToFit; }
 
 protected:
     void EvaluateTimeProfile(const std::vector<STimeStackInfo>& infos, CNDMultiDimImage* joined,
@@ -42,4 +44,5 @@ protected:
 private:
     SFRAPSettings m_settings;
     CRecoveryCurveFit m_fit{kFRAPFit};
+    bool m_tooShortToFit = false;
 };

@@ -316,6 +316,15 @@ void WriteRecoveryRows(CLSubject& values, int32_t modelIndex, const std::array<d
         addValue(L"R2:", Rate(1.0 / tau[1]), false);
 }
 
+void WriteShortSeriesRows(CLSubject& values, int32_t modelIndex, int32_t frames, int32_t needed,
+                          const std::vector<std::pair<CString, double>>& levelRows) {
+    AddText(values, L"Frames:", CString(std::to_wstring(frames).c_str()));
+    AddText(values, L"Fit needs:", CString(std::to_wstring(needed).c_str()));
+    for (const auto& [label, value] : levelRows)
+        AddResultValue(values, label, PlainQuantity(value));
+    WriteRecoveryRows(values, modelIndex, {}, {}, 0.0, {});
+}
+
 void KeepFirstPause(CNDMultiDimImage& profile) {
     CGraphPauseFrames pauses(&profile);
     std::set<int32_t> frames;

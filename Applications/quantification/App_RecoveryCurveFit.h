@@ -97,5 +97,9 @@ private:
 void WriteRecoveryRows(CLSubject& values, int32_t modelIndex, const std::array<double, 2>& tau,
                        const std::array<double, 2>& amplitude, double immobileFraction,
                        const std::vector<std::pair<CString, double>>& levelRows);
+// The result rows of a series too short to fit, stopped before its recovery was scanned: its frames and
+// the frames a fit needs, the level rows its frames allow, then the fit's rows open.
+void WriteShortSeriesRows(CLSubject& values, int32_t modelIndex, int32_t frames, int32_t needed,
+                          const std::vector<std::pair<CString, double>>& levelRows);
 // Keeps only the earliest pause mark of the profile when it has several.
 void KeepFirstPause(CNDMultiDimImage& profile);

@@ -368,8 +368,7 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
     target.RestoreDC(saved);
     tool->SetContext(nullptr);
     m_toolContext.Reset();
-    if (GetDescr().layoutMode == CMIVState::kLayoutSingle)
-        DrawROIs(target, image, picture);
+    DrawROIs(target, image, picture);
     DrawScaleBar(target, image);
     DrawOrthoCross(target);
     // A help for finding the target on the screen; printouts go without it.
@@ -393,9 +392,14 @@ void CMIVPaneImaging::DrawROIs(CDC& dc, const CNDMultiDimImage* image, const REC
         return;
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(GetInnerRect());
-    // The scale bar goes over everything else.
+    // A gallery shows the regions over each of its planes; the scale bar goes over everything else.
     if (kind != e_ROISET_SCALEBAR)
-        set->Draw(dc, roiContext);
+        for (const RECT& place :
+             image ? PanePlanePlaces(*GetContext(), GetInnerRect(), *image) : std::vector<RECT>{}) {
+            roiContext.displayRect = {double(place.left), double(place.top), double(place.right),
+                                      double(place.bottom)};
+            set->Draw(dc, roiContext);
+        }
     const ViewExtent extent = ViewExtentOf(*GetContext());
     if (extent.right > extent.left && extent.bottom > extent.top && set->GetContainer()->GetROICount() > 0) {
         dc.SetROP2(R2_XORPEN);
@@ -408,7 +412,7 @@ void CMIVPaneImaging::DrawROIs(CDC& dc, const CNDMultiDimImage* image, const REC
     const CMIVState* state = GetState();
     if (image && state && state->IsInteracting() && state->GetLayoutMode() == CMIVState::kLayoutSingle)
         DrawImageAxes(dc, *image, picture);
-    if (kind == e_ROISET_SCALEBAR)
+    if (kind == e_ROISET_SCALEBAR && GetDescr().layoutMode == CMIVState::kLayoutSingle)
         set->Draw(dc, roiContext);
     dc.RestoreDC(saved);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/wintypes.h"
 
+#include <vector>
+
 class CMIVContext;
 class CMIVPane;
 class CNDMultiDimImage;
@@ -14,3 +16,8 @@ CNDMultiDimImage* PaneImage(CMIVContext& context, const CMIVPane& pane);
 // Where the image lies in the pane rectangle: all of it while the context stretches, else centred with
 // its proportions.
 RECT PaneImagePlace(const CMIVContext& context, const RECT& paneRect, const CNDMultiDimImage& image);
+// Where each plane of the image lies in the pane rectangle: the image's place for a plane; for more
+// dimensions the planes' places in the gallery's cells, split as the gallery tool splits them, one
+// level for each dimension beyond the second.
+std::vector<RECT> PanePlanePlaces(const CMIVContext& context, const RECT& paneRect,
+                                  const CNDMultiDimImage& image);

@@ -974,6 +974,19 @@ protected:
             return view && view->WhollyInSight();
         })) << m_driver.Geometry(kMain, kTitle, "#ImageView");
     }
+    // The wizard page's own button of the command, not the image window's button of the same command.
+    void ClickWizardButton(const std::string& command) {
+        const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+        ASSERT_TRUE(window);
+        for (const char* ordinal : {"[1]", "[2]"}) {
+            const std::optional<WidgetPlace> button = m_driver.Place(kMain, kTitle, command + ordinal);
+            if (button && button->whole.x + button->whole.width <= window->whole.x) {
+                ASSERT_TRUE(m_driver.Click(kMain, kTitle, command + ordinal));
+                return;
+            }
+        }
+        FAIL() << "the wizard shows no button " << command;
+    }
     // The bleach region: a rectangle drawn with the wizard's Rect button in the image beside it. The
     // wizard's region buttons come on for the active image window: a click on its title and into its
     // image makes it so. The first rectangle drawn is taken as the bleach region.
@@ -1156,6 +1169,53 @@ TEST_F(QuorvelFrapTest, RunWithEveryLaserLineAtZeroAsksAndCancelKeepsTheBleachPa
     Finish();
 }
 
+// A series stopped before its recovery was scanned cannot be fitted: the result page opens on it and
+// its table says how many frames were scanned and how many a fit needs, beside the pre-bleach level,
+// with the fit's rows open, and Fitted Graph says why it draws no fit.
+TEST_F(QuorvelFrapTest, ASeriesStoppedBeforeTheRecoverySaysItIsTooShortToFit) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-stopped";
+    // Five frames before the bleach, one bleaching, two after it: a fit needs all eight.
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"5", "1", "2"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    const char* stop = "QPushButton:Stop Scan";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, stop).ok; }, 20s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, stop));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QPushButton:Fitted Graph").ok; }, 60s))
+        << m_driver.Windows();
+    Picture(kMain, kTitle, "2-result", topic);
+    std::map<std::string, std::map<std::string, double>> table = ResultsTable();
+    std::map<std::string, double>& channel = table["Channel 1"];
+    ASSERT_TRUE(channel.count("Frames:") && channel.count("Fit needs:"))
+        << m_driver.Text(kMain, kTitle, "QTableWidget");
+    EXPECT_GE(channel["Frames:"], 0);
+    EXPECT_LT(channel["Frames:"], 8);
+    EXPECT_EQ(channel["Fit needs:"], 8);
+    // The pre-bleach level of the frames the stop did not cut short, all but the last.
+    EXPECT_EQ(channel.count("Pre"), channel["Frames:"] >= 2 ? 1u : 0u);
+    if (channel.count("Pre")) {
+        EXPECT_GT(channel["Pre"], 0.0);
+        EXPECT_LE(channel["Pre"], 255.0);
+    }
+    ASSERT_TRUE(channel.count("Fi:"));
+    EXPECT_TRUE(std::isnan(channel["Fi:"])) << "a fit of a series too short to fit";
+    // Fitted Graph says why it shows no fit, and does not stay pressed.
+    const char* fitted = "QPushButton:Fitted Graph";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, fitted));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Warning", 20s)) << m_driver.Windows();
+    std::string words;
+    for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
+        words += text + " ";
+    EXPECT_NE(words.find("too short to fit a recovery curve"), std::string::npos) << words;
+    Picture("QDialog", "Warning", "3-fitted-graph", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", "Warning"));
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, fitted).Field(0), "0");
+    Finish();
+}
+
 // The bleach leaves the simulated sample as it was, so nothing recovers: the region's mean follows the
 // simulated pattern from frame to frame and the fit finds no recovery to describe. It runs on the
 // crowded screen of 1280 x 1024 and on a wide one.
@@ -1201,6 +1261,69 @@ TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfAReg
 INSTANTIATE_TEST_SUITE_P(Screens, QuorvelFrapLaunchTest, testing::Values("1280x1024", "1920x1200"),
                          [](const testing::TestParamInfo<std::string>& screen) { return screen.param; });
 
+// Where the picture shows a rectangle's outline about the place that the second picture has and the
+// first lacks: each side a line of changed pixels at least nine tenths as long as the place's side.
+bool OutlineAddedAbout(const QImage& before, const QImage& after, const QRect& place) {
+    constexpr int kMargin = 6;
+    const QRect searched =
+        place.adjusted(-kMargin, -kMargin, kMargin, kMargin) & after.rect() & before.rect();
+    const auto changed = [&](int x, int y) { return before.pixel(x, y) != after.pixel(x, y); };
+    int rows = 0, columns = 0;
+    for (int y = searched.top(); y <= searched.bottom(); ++y) {
+        int lit = 0;
+        for (int x = searched.left(); x <= searched.right(); ++x)
+            lit += changed(x, y);
+        rows += lit >= place.width() * 9 / 10;
+    }
+    for (int x = searched.left(); x <= searched.right(); ++x) {
+        int lit = 0;
+        for (int y = searched.top(); y <= searched.bottom(); ++y)
+            lit += changed(x, y);
+        columns += lit >= place.height() * 9 / 10;
+    }
+    return rows >= 2 && columns >= 2;
+}
+
+// The bleach region drawn with the wizard's own Rect shows on the image while the image window's
+// gallery view is on, as it is after a series was looked at in the gallery.
+TEST_F(QuorvelFrapTest, TheBleachRegionDrawnWithTheWizardsRectShowsOnTheImageInTheGalleryView) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-region-shown";
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "FRAP"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    ASSERT_TRUE(MoveTheImageWindowBesideTheApplication(m_driver));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35037"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35001"));
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Image002").empty(); }, 60s));
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Prebleach", 0.5, 0.5, -5));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kNextStep).Field(0) == "Run"; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(MoveTheImageWindowIntoSight());
+    const fs::path folder = QUORVEL_ARTIFACT_DIR;
+    fs::create_directories(folder);
+    const auto seen = [&](const std::string& step) {
+        const fs::path file = folder / (topic + "-" + step + ".png");
+        QImage picture;
+        return m_driver.Seen(kMain, kTitle, "#ImageView", file.string()) &&
+                       picture.load(QString::fromStdString(file.string()))
+                   ? picture
+                   : QImage();
+    };
+    const QImage before = seen("1-image");
+    ASSERT_FALSE(before.isNull());
+    ASSERT_NO_FATAL_FAILURE(ClickWizardButton("#command35062"));
+    const QRectF drawn(QPointF(0.12, 0.4), QPointF(0.25, 0.55));
+    ASSERT_TRUE(
+        m_driver.Drag(kMain, kTitle, "#ImageView", drawn.left(), drawn.top(), drawn.right(), drawn.bottom()));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command35065").Field(0) == "1"; }))
+        << "no region was drawn";
+    const QRect dragged(QPoint(int(drawn.left() * before.width()), int(drawn.top() * before.height())),
+                        QPoint(int(drawn.right() * before.width()), int(drawn.bottom() * before.height())));
+    EXPECT_TRUE(Eventually([&] { return OutlineAddedAbout(before, seen("2-region"), dragged); }, 10s))
+        << "the bleach region is not drawn where it was dragged";
+    Picture(kMain, kTitle, "3-page", topic);
+    Finish();
+}
 // A saved series whose bleached spot recovers, as a real sample's does: the frames the simulator took,
 // at the times it stamped them, their samples replaced in the experiment's plane files. Frame 2 is the
 // bleach; the spot (the image's left half between a quarter and three quarters of its height) holds
