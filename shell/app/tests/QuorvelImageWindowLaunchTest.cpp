@@ -783,6 +783,28 @@ TEST_F(QuorvelImageStripsLaunchTest, TheLUTScaleShowsItsNumbersWholeAtEverySizeO
     End();
 }
 
+// A person narrows the main window and the image window gives way with the document area, narrower at
+// last than the left strip and the bottom strip's widest bar side by side: the bottom strip then runs on
+// below the left strip, and every button of both strips shows whole, its text with it.
+TEST_F(QuorvelImageStripsLaunchTest,
+       EveryButtonOfTheStripsShowsWholeInAnImageWindowNarrowedWithTheMainWindow) {
+    StartAtTheFirstSize("strips-narrowed");
+    ScanSingle(1);
+    for (const int width : {800, 700, 640}) {
+        SCOPED_TRACE(width);
+        ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, width, 700), 1);
+        ASSERT_TRUE(Eventually([&] {
+            const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+            return window && window->whole.x + window->whole.width <= width;
+        })) << "the image window did not give way: "
+            << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow");
+        EXPECT_TRUE(Eventually([&] { return StripsNotWhole(m_driver).empty(); }, 10s))
+            << StripsNotWhole(m_driver);
+        Picture(m_driver, kMain, kTitle, "strips-narrowed-" + std::to_string(width));
+    }
+    End();
+}
+
 // A view button of the image window that a person latched looks latched once the mouse has left it:
 // plainly darker than the raised button it is at rest, as the tool bar's latched scan buttons are, and
 // at rest again once it is released (the gallery by a second press, a layout by another layout).
