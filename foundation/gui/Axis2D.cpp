@@ -18,7 +18,7 @@ void C2DAxis::SetDefaults() {
     m_max = 1;
     m_drawLabels = m_drawFirstLabel = m_drawEnd = m_drawMinorTicks = true;
     m_fontHeight = 8;
-    m_labelArea = RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    m_labelArea = m_labelSight = RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     m_majorSpacing = 0.1;
     m_minorSpacing = 0.05;
     m_majorStep = m_minorStep = 0;
@@ -211,13 +211,18 @@ std::vector<C2DAxis::SLabel> C2DAxis::Labels(const CDC& dc) const {
                        (box.left < end->box.right + gap && end->box.left - gap < box.right &&
                         box.top < end->box.bottom + gap && end->box.top - gap < box.bottom));
     };
+    const auto inSight = [this](const SLabel& label) {
+        const RECT& box = label.box;
+        return m_labelSight.left <= box.left && box.right <= m_labelSight.right &&
+               m_labelSight.top <= box.top && box.bottom <= m_labelSight.bottom;
+    };
     for (int32_t i = m_drawFirstLabel ? 0 : 1; i < g.majorCount; ++i) {
         SLabel label = at(m_start.x + g.unitX * i * g.majorStep, m_start.y + g.unitY * i * g.majorStep,
                           m_min + i * m_majorSpacing);
-        if (!intoEnd(label))
+        if (!intoEnd(label) && inSight(label))
             labels.push_back(std::move(label));
     }
-    if (end)
+    if (end && inSight(*end))
         labels.push_back(*end);
     return labels;
 }

@@ -54,6 +54,8 @@ public:
     bool m_drawMinorTicks = true;
     int32_t m_fontHeight = 8;
     RECT m_labelArea{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    // The part of the axis in sight: a label whose text would reach out of it is left out.
+    RECT m_labelSight{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     double m_majorSpacing = 0.1;
     double m_minorSpacing = 0.05;
     double m_majorStep = 0;

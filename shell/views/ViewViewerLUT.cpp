@@ -7,6 +7,7 @@
 #include "imagemodel/NDAImage.h"
 #include "imagemodel/NDImageDescription.h"
 #include "platform/dc/DC.h"
+#include "platform/texts/PaintedTexts.h"
 #include "shell/core/WindowMessage.h"
 #include "shell/views/ViewViewerLUTInteractor.h"
 
@@ -248,9 +249,12 @@ void CViewViewerLUT::DrawAxis(CDC& screen) {
         axis.m_start = POINT{0, position(minimum)};
         axis.m_end = POINT{0, position(maximum)};
         axis.m_color = RGB(0, 0, 0);
-        // The ticks and their numbers stand right of the line, the numbers kept inside its width.
+        // The ticks and their numbers stand right of the line, the numbers kept inside its width (the
+        // axis puts a text a pixel right of its box); a number the column's ends would cut, or one beyond
+        // the channel's range, is left out.
         axis.m_tickDirection = POINT{1, 0};
-        axis.m_labelArea = RECT{0, INT_MIN, width, INT_MAX};
+        axis.m_labelArea = RECT{0, INT_MIN, width - 1, INT_MAX};
+        axis.m_labelSight = RECT{0, 0, width, height};
         // The ticks count from the minimum: the maximum's own number would overlap the last of them.
         axis.m_drawEnd = false;
         axis.SetMin(minimum);
@@ -258,6 +262,12 @@ void CViewViewerLUT::DrawAxis(CDC& screen) {
         axis.SetAutoTicks(true);
         axis.SetTickCount(kAxisTicks);
         axis.Draw(dc);
+        // Where they went, cut by the column's edges, for the check of texts a person cannot read whole.
+        platform::ForgetPaintedTexts(*this);
+        for (const C2DAxis::SLabel& label : axis.DrawnLabels())
+            platform::RecordPaintedText(*this, QString::fromStdWString(label.text),
+                                        ToQRect(label.box).translated(column.left, column.top), -1,
+                                        ToQRect(column));
         const CString unit = record.range.GetMinimum().GetUnit().Format(true, 0);
         if (!unit.IsEmpty()) {
             const int state = dc.SaveDC();

@@ -32,6 +32,36 @@ CDescriptorButtonBar::FloatingFrameCreator& FloatingFrameCreatorSlot() {
     return creator;
 }
 
+// The size a bar's window takes around its buttons' rectangles: at least that of one column and row
+// of cells, a grid's two rows (columns) once a button lies in the second, and every band below.
+SIZE FittedSize(const std::vector<RECT>& rects, bool vertical) {
+    LONG height = vertical ? 79 : 52;
+    LONG width = vertical ? 52 : 79;
+    for (const RECT& r : rects) {
+        if (vertical) {
+            height = std::max(height, r.bottom);
+            if (Width(r) > width)
+                width = Width(r);
+            else if (r.right > 90)
+                width = std::max<LONG>(width, 100);
+            width = std::max(width, r.right > 100 ? r.right : 0);
+        } else {
+            if (Height(r) > height)
+                height = Height(r);
+            else if (r.bottom > 90)
+                height = std::max<LONG>(height, 100);
+            height = std::max(height, r.bottom > 100 ? r.bottom : 0);
+            width = std::max(width, r.right);
+        }
+    }
+    return {width + (vertical ? 10 : 2), height + (vertical ? 5 : 2)};
+}
+
+// The length a bar's buttons may take within the window's length along it.
+int ButtonLength(int windowLength, bool vertical) {
+    return windowLength > 0 ? windowLength - (vertical ? 5 : 2) : 0;
+}
+
 int CellCount(const CDescriptorControl& button) {
     return button.GetSizeClass() == CDescriptorControl::kLarge ? 4 : 1;
 }
@@ -177,6 +207,7 @@ void CDescriptorButtonBar::DestroyBar() {
 }
 
 void CDescriptorButtonBar::SetEditMode(bool on) {
+    const bool refold = on != m_bEditMode && m_foldLength > 0;
     m_bEditMode = on;
     if (!m_bar)
         return;
@@ -185,6 +216,8 @@ void CDescriptorButtonBar::SetEditMode(bool on) {
         button->SetEditMode(on);
         button->UpdateButton();
     }
+    if (refold)
+        Relayout();
 }
 
 void CDescriptorButtonBar::RefreshStates(const NMHDR* context) {
@@ -194,7 +227,24 @@ void CDescriptorButtonBar::RefreshStates(const NMHDR* context) {
 
 void CDescriptorButtonBar::LayOutButtons() {
     if (m_strategy)
-        m_strategy->Layout(m_buttons);
+        m_strategy->Layout(m_buttons,
+                           ButtonLength(FoldLength(m_foldLength), GetOrientation() == CButtonBar::kVertical));
+}
+
+void CDescriptorButtonBar::SetFoldLength(int length) {
+    if (length == m_foldLength)
+        return;
+    m_foldLength = length;
+    if (m_bar)
+        Relayout();
+}
+
+SIZE CDescriptorButtonBar::SizeWithin(int length) const {
+    if (!m_bar || !m_strategy)
+        return {0, 0};
+    const bool vertical = GetOrientation() == CButtonBar::kVertical;
+    return FittedSize(m_strategy->ButtonRects(m_buttons, ButtonLength(FoldLength(length), vertical)),
+                      vertical);
 }
 
 void CDescriptorButtonBar::Relayout() {
@@ -206,28 +256,12 @@ void CDescriptorButtonBar::Relayout() {
 void CDescriptorButtonBar::FitToButtons() {
     if (!m_bar)
         return;
-    const bool vertical = m_bar->GetOrientation() == CButtonBar::kVertical;
-    LONG height = vertical ? 79 : 52;
-    LONG width = vertical ? 52 : 79;
-    for (const auto& button : m_buttons) {
-        const RECT r = button->GetRect();
-        if (vertical) {
-            height = std::max(height, r.bottom);
-            if (Width(r) > width)
-                width = Width(r);
-            else if (r.right > 90)
-                width = 100;
-        } else {
-            if (Height(r) > height)
-                height = Height(r);
-            else if (r.bottom > 90)
-                height = 100;
-            width = std::max(width, r.right);
-        }
-    }
+    std::vector<RECT> rects;
+    for (const auto& button : m_buttons)
+        rects.push_back(button->GetRect());
+    const SIZE size = FittedSize(rects, m_bar->GetOrientation() == CButtonBar::kVertical);
     const QRect old = m_bar->geometry();
-    const RECT fitted{old.left(), old.top(), old.left() + width + (vertical ? 10 : 2),
-                      old.top() + height + (vertical ? 5 : 2)};
+    const RECT fitted{old.left(), old.top(), old.left() + size.cx, old.top() + size.cy};
     m_bar->SetMarkerShown(false);
     if (ToQRect(fitted) == old) {
         m_bar->update(ToQRect(m_bar->MarkerArea(m_bar->GetMarkerRect())));
@@ -521,15 +555,26 @@ void CButtonBarStrip::SetDirection(Direction direction) {
     Relayout();
 }
 
+int CButtonBarStrip::BarRoom(int length) const {
+    return m_fold ? std::max(length - m_start - kHostMargin, 1) : 0;
+}
+
+SIZE CButtonBarStrip::BarSize(const CDescriptorButtonBar& bar, int room) const {
+    if (m_fold)
+        return bar.SizeWithin(room);
+    const CButtonBar* window = bar.GetBar();
+    return {window->width(), window->height()};
+}
+
 std::vector<CButtonBarStrip::SPlacedBar> CButtonBarStrip::Arrange(int length) const {
     const bool row = m_direction == Direction::Row;
     std::vector<SPlacedBar> placed;
     int along = m_start, across = kHostMargin, lineDepth = 0;
     for (const auto& bar : m_bars) {
-        const CButtonBar* window = bar->GetBar();
-        if (window == nullptr)
+        if (bar->GetBar() == nullptr)
             continue;
-        const int w = window->width(), h = window->height();
+        const SIZE size = BarSize(*bar, BarRoom(length));
+        const int w = size.cx, h = size.cy;
         const int extent = row ? w : h;
         if (m_wrap && along > m_start && along + extent + kHostMargin > length) {
             across += lineDepth + m_gap;
@@ -555,10 +600,10 @@ int CButtonBarStrip::LeastLength() const {
     const bool row = m_direction == Direction::Row;
     int along = m_start;
     for (const auto& bar : m_bars) {
-        const CButtonBar* window = bar->GetBar();
-        if (window == nullptr)
+        if (bar->GetBar() == nullptr)
             continue;
-        const int extent = row ? window->width() : window->height();
+        const SIZE size = BarSize(*bar, 0);
+        const int extent = row ? size.cx : size.cy;
         along = m_wrap ? std::max(along, m_start + extent + m_gap) : along + extent + m_gap;
     }
     return along + kHostMargin;
@@ -568,11 +613,13 @@ void CButtonBarStrip::Relayout() {
     const bool row = m_direction == Direction::Row;
     const int length = m_host ? (row ? m_host->width() : m_host->height()) : 0;
     for (const SPlacedBar& placed : Arrange(length)) {
+        placed.bar->SetFoldLength(BarRoom(length));
         placed.bar->MoveBar(placed.rect);
         placed.bar->SetRect(placed.rect);
     }
     if (m_host) {
-        const int depth = DepthFor(length), least = LeastLength();
+        // Bars that fold keep to the host's length.
+        const int depth = DepthFor(length), least = m_fold ? 0 : LeastLength();
         m_host->setMinimumSize(row ? least : depth, row ? depth : least);
     }
 }
@@ -710,4 +757,7 @@ void CButtonBarStrip::SetCustomizeMode(bool on) {
     m_bCustomize = on;
     for (auto& bar : m_bars)
         bar->SetEditMode(on);
+    // The bars unfold while customised, and fold again after.
+    if (m_fold)
+        Relayout();
 }

@@ -84,6 +84,13 @@ public:
     void Refresh() override { RefreshStates(nullptr); }
     // Sizes the window to its buttons and rebuilds the grid's fields.
     void FitToButtons();
+    // The length along the bar that its container gives it: the columns beyond go on in bands below
+    // (beside) the first, so that every button shows whole; 0 keeps the bar in one band. While it is
+    // customised the bar stands in one band, where the grid's drop places are.
+    void SetFoldLength(int length);
+    // The window's size with the buttons laid out within the length (0: in one band); empty without a
+    // window.
+    SIZE SizeWithin(int length) const;
     // Moves, or makes, every button's window at its rectangle.
     void PlaceButtons();
     // Lays out, fits and places.
@@ -131,6 +138,7 @@ private:
     // Shifts the cells after a removed button back so that no column stays empty.
     void CloseGaps();
     void LayOutButtons();
+    int FoldLength(int length) const { return m_bEditMode ? 0 : length; }
 
     int m_id;
     CString m_name;
@@ -140,6 +148,7 @@ private:
     bool m_bEditMode = false;
     bool m_bBuiltIn = false;
     bool m_bCheckedFaceOfStyle = false;
+    int m_foldLength = 0;
     QPointer<CButtonBar> m_bar;
     QPointer<QWidget> m_floatingFrame;
     std::unique_ptr<CDescriptionButtonBarStrategy> m_strategy;
@@ -221,10 +230,13 @@ public:
     // A bar that would reach past the host's far edge begins a further row (column) instead, so that
     // every button stays in the host; the host then needs the depth DepthFor gives.
     void SetWrap(bool wrap) { m_wrap = wrap; }
+    // A bar longer than the host lays its buttons out in bands (CDescriptorButtonBar::SetFoldLength),
+    // so that none reaches past the host's far edge.
+    void SetFold(bool fold) { m_fold = fold; }
     // The host's extent across the direction that the bars need when laid out along the length.
     int DepthFor(int length) const;
-    // The host's least length along the direction: that of its longest bar where bars wrap, else that
-    // of all of them one after the other.
+    // The host's least length along the direction for its bars in one band each: that of its longest bar
+    // where bars wrap, else that of all of them one after the other.
     int LeastLength() const;
 
     CDescriptorButtonBar* FindBar(int id) const { return Find(id); }
@@ -268,11 +280,16 @@ private:
     };
     // Where each bar with a window goes when the bars are laid out along the length.
     std::vector<SPlacedBar> Arrange(int length) const;
+    // The length each bar may take in a host of the length; 0 where bars do not fold.
+    int BarRoom(int length) const;
+    // The size of the bar's window laid out within the room (0: in one band).
+    SIZE BarSize(const CDescriptorButtonBar& bar, int room) const;
 
     Direction m_direction;
     int m_start = 2;
     int m_gap = 1;
     bool m_wrap = false;
+    bool m_fold = false;
     bool m_checkedFaceOfStyle = false;
     QPointer<QWidget> m_host;
     CButtonBarEvents* m_events = nullptr;

@@ -129,10 +129,32 @@ void CDescriptionButtonBarStrategy::InsertIntoList(int cellCount, int cell, bool
             (*moved)->SetExtraIdAt(size_t(i), (*moved)->GetExtraIdAt(size_t(i)) + shift);
 }
 
-void CDescriptionButtonBarStrategy::Layout(ButtonList& buttons) const {
+std::vector<RECT> CDescriptionButtonBarStrategy::ButtonRects(const ButtonList& buttons, int length) const {
+    std::vector<RECT> rects;
+    LONG depth = 0;
+    for (const auto& button : buttons)
+        if (CLValidObject<0>::IsValid(button.get())) {
+            rects.push_back(HorizontalCell(int(button->GetExtraIdAt(0)), button->GetExtraIdCount()));
+            depth = std::max(depth, rects.back().bottom);
+        }
+    // The list keeps grid order: a column's buttons follow one another, so a band begins at a column.
+    LONG shift = 0, down = 0;
+    for (RECT& rect : rects) {
+        if (length > 0 && rect.right - shift > length && rect.left - shift > kStart) {
+            shift = rect.left - kStart;
+            down += depth;
+        }
+        rect = Across(RECT{rect.left - shift, rect.top + down, rect.right - shift, rect.bottom + down});
+    }
+    return rects;
+}
+
+void CDescriptionButtonBarStrategy::Layout(ButtonList& buttons, int length) const {
+    const std::vector<RECT> rects = ButtonRects(buttons, length);
+    auto rect = rects.begin();
     for (auto& button : buttons)
         if (CLValidObject<0>::IsValid(button.get()))
-            button->SetRect(CellRect(int(button->GetExtraIdAt(0)), button->GetExtraIdCount()));
+            button->SetRect(*rect++);
 }
 
 void CDescriptionButtonBarStrategy::BuildFields(const ButtonList& buttons, FieldList& fields) const {

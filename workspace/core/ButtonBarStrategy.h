@@ -37,8 +37,12 @@ public:
     // by a column (a large button: two), unless the button fills a hole.
     virtual void InsertIntoList(int cellCount, int cell, bool overHole, ButtonList& buttons,
                                 std::unique_ptr<CDescriptorControl> button) const;
-    // Every button's rectangle from its cells.
-    virtual void Layout(ButtonList& buttons) const;
+    // Every valid button's rectangle from its cells, in the list's order. Given a length, the columns
+    // that would reach past it go on in bands below (beside, on a vertical bar) the first, each band as
+    // deep as the rows the bar uses, so that every button lies within the length where one column fits.
+    std::vector<RECT> ButtonRects(const ButtonList& buttons, int length = 0) const;
+    // Every button's rectangle: ButtonRects.
+    virtual void Layout(ButtonList& buttons, int length = 0) const;
     // One field per button, a flagged one per free cell and the two where each row goes on.
     virtual void BuildFields(const ButtonList& buttons, FieldList& fields) const;
 

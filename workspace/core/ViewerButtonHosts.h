@@ -93,12 +93,14 @@ protected:
     int RecordLine() const override { return 210; }
 };
 
-// Bars that do not fit beside each other go on in a further row, for which the row grows upwards.
+// Bars that do not fit beside each other go on in a further row, for which the row grows upwards; a bar
+// longer than the row goes on in a further band of its own.
 class CDescriptorMirellViewerBottomButtons : public CDescriptorMirellViewerButtons {
 public:
     CDescriptorMirellViewerBottomButtons(CModel* owner, CUISupport* workspace)
         : CDescriptorMirellViewerButtons(owner, workspace, Direction::Row) {
         SetWrap(true);
+        SetFold(true);
     }
     RECT HostRect(const RECT& rect, bool leftShown, int lutWidth) const override;
     // The left column of the same frame, whose width the row begins after; without it the column's

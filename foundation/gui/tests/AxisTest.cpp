@@ -168,6 +168,34 @@ TEST_F(AxisTest, NoTickLabelRunsIntoTheEndLabel) {
     }
 }
 
+// A scale of which only a part is in sight, as beside an image's LUT: the labels its ends would cut and
+// those of the values beyond it are left out, the others kept whole.
+TEST_F(AxisTest, OnlyLabelsWhollyInSightAreDrawn) {
+    C2DAxis axis;
+    // From -255 at twice the sight's height below its top to 255 at its top: the sight shows 0 to 255.
+    axis.m_start = POINT{0, 270};
+    axis.m_end = POINT{0, 0};
+    axis.m_tickDirection = POINT{1, 0};
+    axis.m_labelArea = RECT{0, INT_MIN, 17, INT_MAX};
+    axis.m_labelSight = RECT{0, 0, 18, 136};
+    axis.m_drawEnd = false;
+    axis.m_color = kBlack;
+    axis.m_min = -255;
+    axis.SetTickCount(12);
+    axis.SetMax(255);
+    QImage image = BlankImage(18, 136);
+    CDC dc(image);
+    axis.Draw(dc);
+    std::vector<std::wstring> drawn;
+    for (const C2DAxis::SLabel& label : axis.DrawnLabels()) {
+        drawn.push_back(label.text);
+        EXPECT_TRUE(label.box.top >= 0 && label.box.bottom <= 136 && label.box.right <= 18)
+            << QString::fromStdWString(label.text).toStdString();
+    }
+    EXPECT_EQ(drawn, (std::vector<std::wstring>{L"45", L"95", L"145", L"195", L"245"}));
+    EXPECT_EQ(CountColor(image, image.rect(), RGB(255, 0, 0)), 0) << "a negative label shows";
+}
+
 // The rulers over a picture: along the top or the left edge, inwards, never beyond the rectangle.
 TEST_F(AxisTest, AClippedAxisRunsAlongItsEdgeInsideTheRectangle) {
     const RECT rect{20, 10, 180, 90};

@@ -766,6 +766,84 @@ TEST_F(QuorvelImageStripsLaunchTest, TheLUTBarsAndTheirScaleStayWholeBesideTheSt
     End();
 }
 
+// What keeps the LUT strip's scale from showing its numbers whole: a number the strip's edge cuts, or a
+// number of a value below the channel's range, which the scale never reaches; empty when it shows them.
+std::string LUTScaleNotWhole(UiDriverClient& driver) {
+    const DriverAnswer shown = driver.Text(kMain, kTitle, "#LUTStrip");
+    if (!shown || shown.fields.empty())
+        return "the scale shows no numbers: " + shown.error;
+    std::ostringstream why;
+    for (const std::string& number : shown.fields)
+        if (number.starts_with('-'))
+            why << "a number below the range: " << number << "; ";
+    // The check walks the widgets inside the one asked about: the image window's, the strip among them.
+    const DriverAnswer cut = driver.Cut(kMain, kTitle, "QMdiSubWindow");
+    if (!cut)
+        why << cut << "; ";
+    for (const std::string& text : cut.fields)
+        for (const std::string& number : shown.fields)
+            if (text.starts_with(number + " ("))
+                why << "cut: " << text << "; ";
+    return why.str();
+}
+
+// The numbers of the LUT strip's scale show whole at the main window's first size, with the legend
+// docked beside the document area, which leaves the scale shorter, narrowed with the main window, and
+// over the whole screen.
+TEST_F(QuorvelImageStripsLaunchTest, TheLUTScaleShowsItsNumbersWholeAtEverySizeOfTheMainWindow) {
+    StartAtTheFirstSize("lut-scale-numbers");
+    ScanSingle(1);
+    EXPECT_TRUE(Eventually([&] { return LUTScaleNotWhole(m_driver).empty(); }, 10s))
+        << LUTScaleNotWhole(m_driver);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QPushButton:Edit")); }));
+    EXPECT_TRUE(Eventually([&] { return LUTScaleNotWhole(m_driver).empty(); }, 10s))
+        << "beside the legend: " << LUTScaleNotWhole(m_driver);
+    Picture(m_driver, kMain, kTitle, "lut-scale-numbers-legend");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 700, 700), 1);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const std::optional<WidgetPlace> strip = m_driver.Place(kMain, kTitle, "#LUTStrip");
+            return strip && strip->whole.x + strip->whole.width <= 700 && LUTScaleNotWhole(m_driver).empty();
+        },
+        10s))
+        << "narrowed: " << LUTScaleNotWhole(m_driver);
+    Picture(m_driver, kMain, kTitle, "lut-scale-numbers-narrowed");
+    ASSERT_EQ(m_display->MaximizeWindowsTitled(kTitle), 1);
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
+            return bar && bar->whole.width == 1680 && LUTScaleNotWhole(m_driver).empty();
+        },
+        10s))
+        << "over the whole screen: " << LUTScaleNotWhole(m_driver);
+    Picture(m_driver, kMain, kTitle, "lut-scale-numbers-whole-screen");
+    End();
+}
+
+// A person narrows the main window and the image window gives way with the document area, narrower at
+// last than the left strip and the bottom strip's widest bar side by side: the bottom strip then runs on
+// below the left strip, and every button of both strips shows whole, its text with it.
+TEST_F(QuorvelImageStripsLaunchTest,
+       EveryButtonOfTheStripsShowsWholeInAnImageWindowNarrowedWithTheMainWindow) {
+    StartAtTheFirstSize("strips-narrowed");
+    ScanSingle(1);
+    for (const int width : {800, 700, 640}) {
+        SCOPED_TRACE(width);
+        ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, width, 700), 1);
+        ASSERT_TRUE(Eventually([&] {
+            const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+            return window && window->whole.x + window->whole.width <= width;
+        })) << "the image window did not give way: "
+            << m_driver.Geometry(kMain, kTitle, "QMdiSubWindow");
+        EXPECT_TRUE(Eventually([&] { return StripsNotWhole(m_driver).empty(); }, 10s))
+            << StripsNotWhole(m_driver);
+        Picture(m_driver, kMain, kTitle, "strips-narrowed-" + std::to_string(width));
+    }
+    End();
+}
+
 // A view button of the image window that a person latched looks latched once the mouse has left it:
 // plainly darker than the raised button it is at rest, as the tool bar's latched scan buttons are, and
 // at rest again once it is released (the gallery by a second press, a layout by another layout).

@@ -8,6 +8,7 @@
 #include "workspace/core/tests/BarButtons.h"
 
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +107,45 @@ TEST_F(ViewerButtonHostsTest, BarsThatDoNotFitBesideEachOtherWrapIntoAFurtherRow
     viewer->bottom.MoveHost({0, 0, 600, 400}, false, 0);
     EXPECT_EQ(viewer->bottom.GetWindow()->geometry(), QRect(0, 332, 600, 68));
     EXPECT_EQ(bars[1]->GetBar()->geometry(), QRect(2 + 81 + 1, 2, 115, 54));
+}
+
+// A bar longer than the bottom row goes on in further bands of its own, below its first, so that each of
+// its buttons shows whole in the host, none over another; given the room again, it stands in one band.
+TEST_F(ViewerButtonHostsTest, ABarLongerThanTheBottomRowFoldsItsButtonsIntoBandsWithinTheHost) {
+    viewer->bottom.AddBarCopy(*Bar(3, {35010, 35021, 35023, 35024, 35043}));
+    const CDescriptorButtonBar& bar = *viewer->bottom.GetBars().front();
+    const auto buttonPlaces = [&] {
+        std::vector<QRect> places;
+        for (const auto& button : bar.GetButtons())
+            places.push_back(
+                QRect(button->GetWindow()->mapTo(frame.get(), QPoint(0, 0)), button->GetWindow()->size()));
+        return places;
+    };
+    viewer->bottom.MoveHost({0, 0, 150, 400}, false, 0);
+    const QRect host = viewer->bottom.GetWindow()->geometry();
+    EXPECT_EQ(host.width(), 150);
+    const std::vector<QRect> folded = buttonPlaces();
+    ASSERT_EQ(folded.size(), 5u);
+    for (size_t i = 0; i < folded.size(); ++i) {
+        EXPECT_TRUE(host.contains(folded[i])) << i;
+        for (size_t j = i + 1; j < folded.size(); ++j)
+            EXPECT_FALSE(folded[i].intersects(folded[j])) << i << " " << j;
+    }
+    EXPECT_GT(folded.back().top(), folded.front().bottom());
+    // Customised, it stands in one band, where the grid's drop places are, and folds again after.
+    const auto oneBand = [&] {
+        const std::vector<QRect> places = buttonPlaces();
+        return std::all_of(places.begin(), places.end(),
+                           [&](const QRect& place) { return place.top() == places.front().top(); });
+    };
+    surface.SetCustomizeMode(true);
+    EXPECT_TRUE(oneBand());
+    surface.SetCustomizeMode(false);
+    EXPECT_EQ(buttonPlaces(), folded);
+
+    viewer->bottom.MoveHost({0, 0, 600, 400}, false, 0);
+    EXPECT_EQ(viewer->bottom.GetWindow()->geometry(), QRect(0, 332, 600, 68));
+    EXPECT_TRUE(oneBand());
 }
 
 // The left column likewise goes on in a further column, and the bottom row beside it begins after it.
