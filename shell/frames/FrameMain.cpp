@@ -1267,10 +1267,12 @@ void CFrameMain::ActivateViewer(QWidget* frame) {
         return;
     m_surface->ActivateViewer(frame);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()); sub && m_mdiArea) {
-        // A window picked from the Window menu comes back from its icon.
+        // A window picked from the Window menu comes back from its icon and in front, also the active
+        // one that a quantification's window opened over.
         if (sub->isMinimized())
             sub->showNormal();
         m_mdiArea->setActiveSubWindow(sub);
+        sub->raise();
     }
 }
 
