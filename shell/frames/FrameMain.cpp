@@ -43,6 +43,7 @@
 #include "shell/frames/FrameMirellViewer.h"
 #include "shell/frames/MacroCommands.h"
 #include "shell/frames/MiniFrames.h"
+#include "shell/frames/SubWindowTitleButtons.h"
 #include "shell/frames/WhatsThisFilter.h"
 #include "shell/views/ViewProgressControl.h"
 #include "shell/views/WindowManager.h"
@@ -423,6 +424,7 @@ bool CFrameMain::Create() {
     CApp_ApplicationManager::SetMessageBox(
         [](const std::wstring& text, UINT style) { ShowMessageBox(text, nullptr, style); });
     m_applicationManager = std::make_unique<CApp_ApplicationManager>(this, m_background);
+    m_titleButtons = std::make_unique<CSubWindowTitleButtons>();
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
     m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);

@@ -18,6 +18,7 @@
 class CApp_ApplicationManager;
 class CColorFactory;
 class CCommandDispatcher;
+class CSubWindowTitleButtons;
 class CCustomizeInputGuard;
 class CDescriptorBaseClass;
 class CDescriptorProgressView;
@@ -349,6 +350,7 @@ private:
     std::unique_ptr<CColorFactory> m_colors;
     std::unique_ptr<CSurfaceData> m_surfaceData;
     std::unique_ptr<MouseBlockFilter> m_mouseBlock;
+    std::unique_ptr<CSubWindowTitleButtons> m_titleButtons;
     std::unique_ptr<CDescriptorProgressView> m_progressView;
     std::unique_ptr<CDescriptorSurface> m_surface;
     std::unique_ptr<CApp_ApplicationManager> m_applicationManager;

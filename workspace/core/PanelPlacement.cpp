@@ -85,8 +85,12 @@ void DropEmpty(SPanelSurroundings& around) {
                     kind->end());
 }
 
-SPanelSurroundings Surroundings() {
+SPanelSurroundings Surroundings(const QWidget& main) {
     SPanelSurroundings around;
+    // The workflow bar's modes are the buttons by which the person goes on from the panel's work; a bar
+    // of a layout not shown counts for nothing.
+    for (const QWidget* bar : main.findChildren<QWidget*>(QStringLiteral("WorkflowBar")))
+        around.panelButtons.push_back(ShownBar(bar));
     const CDescriptorSurface* surface = CDescriptorSurface::Get();
     if (surface == nullptr)
         return around;
@@ -209,7 +213,7 @@ QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow) {
         barsBottom = frame->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
     const QRect screen = main.screen() != nullptr ? main.screen()->availableGeometry() : whole;
     return LeastCoveringCorner(panel, PanelRooms(whole, barsBottom, screen, FrameMargins(main)),
-                               Surroundings());
+                               Surroundings(main));
 }
 
 QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SPanelSurroundings& around) {

@@ -17,8 +17,8 @@ class QWidget;
 // covers less of an earlier kind is better, whatever it covers of the later ones. All in one coordinate
 // system.
 struct SPanelSurroundings {
-    // The buttons of the open panels, or for a document window those of the other document windows: a
-    // window over them hides how the person ends or applies his work there.
+    // The buttons of the open panels, or for a document window those of the other document windows, where
+    // a window over them hides how the person ends or applies his work there, and the workflow bar's modes.
     std::vector<QRect> panelButtons;
     // The open panels.
     std::vector<QRect> panels;
@@ -42,8 +42,8 @@ QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const S
 std::vector<QRect> PanelRooms(const QRect& mainWindow, int barsBottom, const QRect& screen, QMargins frame);
 
 // The same on the screen for a panel of the main window, the window given or the one it lies in, among
-// the shown document windows, the hardware legend, the experiment overview and the open panels as far as
-// they are in sight; the panel's frame is taken to be like the main window's.
+// the shown document windows, the hardware legend, the experiment overview, the open panels and the
+// workflow bar as far as they are in sight; the panel's frame is taken to be like the main window's.
 QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow);
 
 // The place in the room for a window of the size, or as much of it as the room holds, that covers none of

@@ -363,6 +363,24 @@ TEST_F(QuorvelImagePictureLaunchTest, TheHistogramOpensInSightBesideTheImageWind
     End();
 }
 
+// A person brings the image window forward by its title, then closes it by one click at the X of its
+// title bar: the question whether to keep the scan comes at once.
+TEST_F(QuorvelImagePictureLaunchTest, OneClickAtTheXOfTheImageWindowRaisedByItsTitleClosesIt) {
+    StartMaximized("image-x");
+    ScanSingle(1);
+    const char* image = "QMdiSubWindow";
+    const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, image);
+    ASSERT_TRUE(window);
+    const double width = window->whole.width, height = window->whole.height;
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, image, 0.5, 8 / height));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, image, 1 - 12 / width, 10 / height));
+    const char* question = "Quorvel - Question";
+    ASSERT_TRUE(m_driver.Wait("QDialog", question, 10s));
+    ASSERT_TRUE(m_driver.Click("QDialog", question, "QPushButton:No"));
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Place(kMain, kTitle, image); }, 10s));
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The rows of the picture between the columns in which most pixels are of the kind.
 std::vector<int> RowsMostlyOf(const QImage& picture, int left, int right, int top, int bottom,
                               const std::function<bool(QRgb)>& kind) {

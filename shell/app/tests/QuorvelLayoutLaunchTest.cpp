@@ -72,7 +72,7 @@ protected:
     // Opens the instrument, series scan and time-series panels one after another from the Acquire menu
     // with the image window and the legend shown: each opens whole on the screen and inside the main
     // window, and none lies over a button of a panel opened before it; where the main window has room
-    // for all of them, none lies over another at all.
+    // for all of them, none lies over another at all, nor over the workflow bar's modes.
     void OpenTheScanPanelsOneAfterAnother(const std::string& name, bool roomForAll) {
         ScanSingle();
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
@@ -99,9 +99,15 @@ protected:
             std::vector<QRect> buttons;
         };
         std::vector<Opened> opened;
+        const QRect workflow = OnScreenInMain("#WorkflowBar");
+        ASSERT_FALSE(workflow.isEmpty());
         for (const Panel& panel : panels) {
             SCOPED_TRACE(panel.title);
             const QRect placed = OpenPanel(panel.entry, panel.title), main = OnScreen(kTitle);
+            if (roomForAll) {
+                EXPECT_FALSE(placed.intersects(workflow))
+                    << Text(placed) << " over the workflow bar's modes at " << Text(workflow);
+            }
             EXPECT_TRUE(screen.contains(placed)) << Text(placed);
             EXPECT_TRUE(main.contains(placed)) << Text(placed) << " in " << Text(main);
             for (const Opened& before : opened) {
