@@ -1269,12 +1269,10 @@ void CFrameMain::ActivateViewer(QWidget* frame) {
         return;
     m_surface->ActivateViewer(frame);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()); sub && m_mdiArea) {
-        // A window picked from the Window menu comes back from its icon and in front, also the active
-        // one that a quantification's window opened over.
+        // A window picked from the Window menu comes back from its icon.
         if (sub->isMinimized())
             sub->showNormal();
         m_mdiArea->setActiveSubWindow(sub);
-        sub->raise();
     }
 }
 

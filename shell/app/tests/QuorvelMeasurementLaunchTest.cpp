@@ -868,9 +868,6 @@ TEST_F(QuorvelMeasurementLaunchTest, TheImageWindowsHistogramNamesEveryRegionItC
     const char *rectangle = "#command35062", *ellipse = "#command35063", *clear = "#command35065";
     press("#command35060");
     ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
-    // The histogram opens in front, over the image window that fills the document area: the Window menu
-    // brings the image window back in front of it to draw on.
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
     // Apart, so that no pixel lies inside both.
     const auto draw = [&](const char* shape, double left, double right) {
         press(shape);

@@ -444,11 +444,9 @@ TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     ASSERT_EQ(YellowPixels(folder / "roi-outline-0-plain.png"), (std::pair<size_t, size_t>(0, 0)));
 
-    // The histogram opens in front, over the image window that fills the document area: the Window menu
-    // brings the image window back in front of it to draw the histogram's regions.
+    // The histogram's regions, drawn while the image window stays in front.
     Press(35060);
     ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
     const struct {
         const char* name;
         UINT shape;
@@ -505,8 +503,6 @@ TEST_F(QuorvelRoiLaunchTest, ARegionStaysWithItsImageWhenTheWindowShowsAnotherOn
         << m_driver.Text(kMain, kTitle, "QTreeWidget");
     Press(35060);
     ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
-    // In front of the histogram again, which opened over it.
-    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image002)"));
     Press(kRectangle);
     ASSERT_TRUE(m_driver.Drag(kMain, kTitle, kImage, 0.1, 0.3, 0.3, 0.6));
     ASSERT_TRUE(Eventually([] { return RegionCount(kHistogramSet) == 1; }, 20s))
