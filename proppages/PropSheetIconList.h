@@ -3,7 +3,6 @@
 // that a visibility test lets through, and choosing an icon replaces the tabs by that set's pages.
 
 #include "platform/wintypes.h"
-#include "proppages/PageFlow.h"
 
 #include <QIcon>
 #include <QSize>
@@ -45,10 +44,6 @@ public:
     QSize GetSheetSize() const { return m_sheetSize; }
     // Builds the icon list and shows the first choice; once, before the sheet is shown.
     virtual bool OnInitDialog();
-    // Lays the sheet out for the width, after OnInitDialog, and gives the size its items take: narrower
-    // than the icon column beside the pages, the icons go in rows above the tabs and the pages' items flow
-    // to the width; a wide room gets the sheet's own layout back.
-    QSize FitToWidth(int width);
 
     virtual void Refresh();
     virtual void RefreshActivePage();
@@ -73,8 +68,6 @@ public:
 protected:
     // Room below the tabs for what a sheet puts there: the sheet grows by that height.
     void GrowSheet(int height);
-    // The icon list took its place: what the sheet puts under it follows.
-    virtual void OnIconListPlaced() {}
 
 private:
     // The id of the selected icon; -1 without one.
@@ -83,13 +76,6 @@ private:
     CPropertyPageSet* FindSet(int32_t id);
     void RemoveAllPages();
     void OnTabChanged(int index);
-    void ActivatePage(CPropPageBase& page);
-    int TabBarHeight() const;
-    QSize LargestPage() const;
-    // The icons in a column left of the tabs, the pages in their own layout.
-    void PlaceBesideIcons();
-    // The icons in rows above the tabs, the pages flowed to the width.
-    void PlaceBelowIcons(int width);
 
     QListWidget* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
@@ -99,6 +85,4 @@ private:
     QSize m_sheetSize;
     bool m_rebuildFinished = true;
     bool m_initialised = false;
-    // Every page's own layout, for fitting it to a width.
-    std::vector<CPageFlow> m_pageFlows;
 };

@@ -206,12 +206,6 @@ void CDockBarWnd::resizeEvent(QResizeEvent* event) {
 void CDockBarWnd::OnSize(int cx, int cy) {
     m_scrollPos = 0;
     m_page = 0;
-    // The options take the height the width leaves them: without the scroll bar first, beside it where
-    // they need it.
-    if (m_dockTab)
-        m_dockTab->FitOptionsTo(cx - 2 * kTabMargin);
-    if (m_dockTab && m_scrollBar && cy < GetContentHeight())
-        m_dockTab->FitOptionsTo(cx - m_scrollBar->sizeHint().width() - 2 * kTabMargin);
     const int content = GetContentHeight();
     if (m_scrollBar) {
         const bool scrolls = cy < content;
