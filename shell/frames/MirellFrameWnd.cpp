@@ -11,6 +11,7 @@
 #include "workspace/core/MessageBox.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -67,10 +68,17 @@ void CMirellFrameWnd::Reactivate() {
 }
 
 bool CMirellFrameWnd::OfferToSave(CModelDocument* document, const AnsweredDocuments& answered) {
-    if (!document || IsAnswered(answered, document) || OfferToSaveBeforeClosing(*document))
+    if (!document || IsAnswered(answered, document))
         return true;
-    Reactivate();
-    return false;
+    // While the question is open a macro or an automation client may close the experiment, and this
+    // window with it: then nothing is left to close.
+    const QPointer<CMirellFrameWnd> alive(this);
+    const bool mayClose = OfferToSaveBeforeClosing(*document);
+    if (alive.isNull())
+        return false;
+    if (!mayClose)
+        Reactivate();
+    return mayClose;
 }
 
 bool CMirellFrameWnd::AskBeforeClosingAll(AnsweredDocuments& answered) {

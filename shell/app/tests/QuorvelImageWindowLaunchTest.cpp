@@ -376,6 +376,28 @@ TEST_F(QuorvelImagePictureLaunchTest, OneClickAtTheXOfTheImageWindowRaisedByItsT
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// While the save question of a window closed at its X is open, an automation client closes the
+// experiment: the answer then finds nothing left to close, and the program goes on.
+TEST_F(QuorvelImagePictureLaunchTest,
+       AnExperimentClosedByAutomationWhileItsWindowsSaveQuestionIsOpenEndsNothing) {
+    StartMaximized("image-x-closed-meanwhile");
+    ScanSingle(1);
+    const char* image = "QMdiSubWindow";
+    const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, image);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, image, 1 - 12 / double(window->whole.width),
+                                 10 / double(window->whole.height)));
+    const char* question = "Quorvel - Question";
+    ASSERT_TRUE(m_driver.Wait("QDialog", question, 10s));
+    ASSERT_EQ(CloseActiveExperiment(), S_OK);
+    ASSERT_TRUE(m_driver.Click("QDialog", question, "QPushButton:No"));
+    EXPECT_TRUE(Eventually([&] { return !m_driver.Place(kMain, kTitle, image); }, 10s));
+    // The program still answers: a new experiment is made and scanned into.
+    ScanSingle(1);
+    EXPECT_TRUE(m_driver.Place(kMain, kTitle, image));
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The rows of the picture between the columns in which most pixels are of the kind.
 std::vector<int> RowsMostlyOf(const QImage& picture, int left, int right, int top, int bottom,
                               const std::function<bool(QRgb)>& kind) {
