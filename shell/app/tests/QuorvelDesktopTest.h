@@ -57,6 +57,18 @@ inline void Picture(UiDriverClient& driver, const std::string& windowClass, cons
     KeepLines(name, ShownTexts(driver, windowClass, title));
 }
 
+// The text of the tip the pointer's place shows, once it shows; empty where none comes.
+inline std::string TipShown(UiDriverClient& driver) {
+    std::string said;
+    Eventually(
+        [&] {
+            said = driver.Text("QTipLabel", "").Field(0);
+            return !said.empty();
+        },
+        std::chrono::seconds(10));
+    return said;
+}
+
 // The mean grey of the widget as the screen shows it, its picture kept among the artifacts; -1 without
 // a picture.
 inline double MeanGreySeen(UiDriverClient& driver, const std::string& widget, const std::string& name) {

@@ -128,13 +128,7 @@ TEST_F(QuorvelReadingsLaunchTest, TheGreyedSaveAsOfAnUnchangedExperimentSaysWhy)
         EXPECT_TRUE(m_driver.Click(kMain, kTitle, "QMenuBar:File"));
         EXPECT_TRUE(m_driver.Wait("QMenu", "", 10s));
         EXPECT_TRUE(m_driver.Hover("QMenu", "", ":" + entry));
-        std::string said;
-        Eventually(
-            [&] {
-                said = m_driver.Text("QTipLabel", "").Field(0);
-                return !said.empty();
-            },
-            10s);
+        const std::string said = TipShown(m_driver);
         Picture("QMenu", "", "greyed-" + entry);
         Picture("QTipLabel", "", "greyed-" + entry + "-why");
         EXPECT_TRUE(m_driver.Key({"Escape"}));
@@ -172,13 +166,7 @@ TEST_F(QuorvelReadingsLaunchTest, TheImagePropertiesSayWhenATypedNameIsTakenAndC
     ASSERT_TRUE(m_driver.Type("Bead field A"));
     const auto tipOf = [&](const std::string& widget, const std::string& step) {
         EXPECT_TRUE(m_driver.Hover("QDialog", kProperties, widget)) << widget;
-        std::string said;
-        Eventually(
-            [&] {
-                said = m_driver.Text("QTipLabel", "").Field(0);
-                return !said.empty();
-            },
-            10s);
+        const std::string said = TipShown(m_driver);
         Picture("QTipLabel", "", "rename-tip-" + step);
         // Away from it, so that the next widget's tip is one of its own.
         EXPECT_TRUE(m_driver.Hover("QDialog", kProperties, "QTextBrowser"));

@@ -113,13 +113,7 @@ TEST_F(QuorvelTwinExperimentsLaunchTest, TheTreeTellsTwoExperimentsOfOneFileName
     for (size_t n = 0; n < entries.size(); ++n) {
         const std::string entry = kTree + (":" + entries[n] + "[" + std::to_string(n + 1) + "]");
         ASSERT_TRUE(m_driver.Hover(kMain, kTitle, entry)) << entry;
-        std::string said;
-        Eventually(
-            [&] {
-                said = m_driver.Text("QTipLabel", "").Field(0);
-                return !said.empty();
-            },
-            10s);
+        const std::string said = TipShown(m_driver);
         quorvel_testing::Picture(m_driver, "QTipLabel", "", "twins-tip-" + std::to_string(n + 1));
         EXPECT_EQ(said, (n == 0 ? First() : Second()).string()) << entry;
         // Away from the tree, so that the next entry's tip is a tip of its own.
@@ -132,13 +126,7 @@ TEST_F(QuorvelTwinExperimentsLaunchTest, TheTreeTellsTwoExperimentsOfOneFileName
         ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
         const std::string entry = ":Experiment: twin.xvk  (Image001)[" + std::to_string(n) + "]";
         ASSERT_TRUE(m_driver.Hover("QMenu", "", entry)) << m_driver.Text("QMenu", "");
-        std::string said;
-        Eventually(
-            [&] {
-                said = m_driver.Text("QTipLabel", "").Field(0);
-                return !said.empty();
-            },
-            10s);
+        const std::string said = TipShown(m_driver);
         quorvel_testing::Picture(m_driver, "QMenu", "", "twins-window-menu-" + std::to_string(n));
         windowTips.push_back(said);
         ASSERT_TRUE(m_driver.Key({"Escape"}));
