@@ -23,8 +23,17 @@ std::wstring SaveQuestion(const CModelDocument& document) {
 } // namespace
 
 bool OfferToSaveBeforeClosing(CModelDocument& document) {
+    // While the question is open a macro or an automation client may close the document: it is held till
+    // the answer, which then finds nothing to save.
+    const bool wasOpen = document.GetParent() != nullptr;
+    document.AddRef();
+    const int answer = ShowMessageBox(SaveQuestion(document), nullptr, kSaveQuestionStyle);
+    const bool closedMeanwhile = wasOpen && document.GetParent() == nullptr;
+    document.Release();
+    if (closedMeanwhile)
+        return true;
     try {
-        switch (ShowMessageBox(SaveQuestion(document), nullptr, kSaveQuestionStyle)) {
+        switch (answer) {
         case kMessageBoxFirstButton:
             if (document.CanSaveToOwnPath())
                 document.CModelDocument::Save();

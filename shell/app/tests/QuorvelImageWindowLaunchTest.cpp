@@ -377,21 +377,26 @@ TEST_F(QuorvelImagePictureLaunchTest, OneClickAtTheXOfTheImageWindowRaisedByItsT
 }
 
 // While the save question of a window closed at its X is open, an automation client closes the
-// experiment: the answer then finds nothing left to close, and the program goes on.
+// experiment: whatever the answer, it then finds nothing left to close or save, and the program goes on.
 TEST_F(QuorvelImagePictureLaunchTest,
        AnExperimentClosedByAutomationWhileItsWindowsSaveQuestionIsOpenEndsNothing) {
     StartMaximized("image-x-closed-meanwhile");
-    ScanSingle(1);
     const char* image = "QMdiSubWindow";
-    const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, image);
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, image, 1 - 12 / double(window->whole.width),
-                                 10 / double(window->whole.height)));
     const char* question = "Quorvel - Question";
-    ASSERT_TRUE(m_driver.Wait("QDialog", question, 10s));
-    ASSERT_EQ(CloseActiveExperiment(), S_OK);
-    ASSERT_TRUE(m_driver.Click("QDialog", question, "QPushButton:No"));
-    EXPECT_TRUE(Eventually([&] { return !m_driver.Place(kMain, kTitle, image); }, 10s));
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        ScanSingle(1);
+        const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, image);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, image, 1 - 12 / double(window->whole.width),
+                                     10 / double(window->whole.height)));
+        ASSERT_TRUE(m_driver.Wait("QDialog", question, 10s));
+        ASSERT_EQ(CloseActiveExperiment(), S_OK);
+        ASSERT_TRUE(m_driver.Click("QDialog", question, std::string("QPushButton:") + answer));
+        EXPECT_TRUE(Eventually([&] { return !m_driver.Place(kMain, kTitle, image); }, 10s));
+        // Nothing is left to save: no dialog asks where.
+        EXPECT_FALSE(m_driver.Wait("QFileDialog", "", 2s));
+    }
     // The program still answers: a new experiment is made and scanned into.
     ScanSingle(1);
     EXPECT_TRUE(m_driver.Place(kMain, kTitle, image));
