@@ -974,6 +974,14 @@ protected:
             return view && view->WhollyInSight();
         })) << m_driver.Geometry(kMain, kTitle, "#ImageView");
     }
+    // A click on the image window's title and into its image makes it the active one, for which the
+    // wizard's region buttons come on.
+    void ActivateTheImageWindow() {
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
+        ASSERT_TRUE(Eventually(
+            [&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
+    }
     // The wizard page's own button of the command, not the image window's button of the same command.
     void ClickWizardButton(const std::string& command) {
         const std::optional<WidgetPlace> window = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
@@ -988,14 +996,10 @@ protected:
         FAIL() << "the wizard shows no button " << command;
     }
     // The bleach region: a rectangle drawn with the wizard's Rect button in the image beside it. The
-    // wizard's region buttons come on for the active image window: a click on its title and into its
-    // image makes it so. The first rectangle drawn is taken as the bleach region.
+    // first rectangle drawn is taken as the bleach region.
     void DrawBleachRegion(const std::string& topic) {
         ASSERT_NO_FATAL_FAILURE(MoveTheImageWindowIntoSight());
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "QMdiSubWindow", 0.1, 0.02));
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#ImageView", 0.1, 0.1));
-        ASSERT_TRUE(Eventually(
-            [&] { return m_driver.Enabled(kMain, kTitle, "#command35062").Field(0) == "1"; }, 20s));
+        ASSERT_NO_FATAL_FAILURE(ActivateTheImageWindow());
         ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35062"));
         ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.12, 0.4, 0.25, 0.55));
         Picture(kMain, kTitle, "2-bleach-region", topic);
@@ -1299,6 +1303,8 @@ TEST_F(QuorvelFrapTest, TheBleachRegionDrawnWithTheWizardsRectShowsOnTheImageInT
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
     ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kNextStep).Field(0) == "Run"; }, 20s));
     ASSERT_NO_FATAL_FAILURE(MoveTheImageWindowIntoSight());
+    // The wizard's region buttons come on once the image window is active.
+    ASSERT_NO_FATAL_FAILURE(ActivateTheImageWindow());
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     fs::create_directories(folder);
     const auto seen = [&](const std::string& step) {
