@@ -337,6 +337,13 @@ void CModelApplication::CloseAllDocuments() {
         m_pAnnotations->CloseAll();
 }
 
+void CModelApplication::SetBleachRegionsEvaluated(bool on) {
+    if (on == m_bleachRegionsEvaluated)
+        return;
+    m_bleachRegionsEvaluated = on;
+    NotifyAllWindows();
+}
+
 void CModelApplication::NotifyAllWindows() {
     if (m_pExperiments)
         m_pExperiments->NotifyAllWindows();

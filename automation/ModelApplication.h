@@ -150,6 +150,9 @@ public:
     };
     SFRETRecord& GetFRETRecord() { return m_fretRecord; }
     bool IsFRETWizardROIMode() const override { return m_fretRecord.roiMode != 0; }
+    bool AreBleachRegionsEvaluated() const override { return m_bleachRegionsEvaluated; }
+    // The image windows show the scanner's bleach regions over their images, or no longer.
+    void SetBleachRegionsEvaluated(bool on);
 
     // Blocks until Initialize has run once, or the time has passed; true when it has run.
     bool WaitForInitialized(DWORD milliseconds);
@@ -228,6 +231,7 @@ private:
     CModelScanner* m_pScanner = nullptr;
     CModelHighLevelXYZCalibration* m_pXYZCalibration = nullptr;
     SFRETRecord m_fretRecord;
+    bool m_bleachRegionsEvaluated = false;
     // The panel-box knobs; initialised after the instrument, de-initialised before it.
     std::unique_ptr<CModelEventManager> m_pEventManager;
     bool m_bHardwareInitialized = false;

@@ -70,7 +70,10 @@ CApp_Application_FRAP::~CApp_Application_FRAP() {
 void CApp_Application_FRAP::ReleaseWizard() {
     GiveMinimizeBack();
     if (m_scanner)
-        IgnoringScannerErrors([this] { m_scanner->SetZoomInValue(0); });
+        IgnoringScannerErrors([this] {
+            m_scanner->ShowEvaluatedBleachRegions(false);
+            m_scanner->SetZoomInValue(0);
+        });
     GetOwnChangeManager().SetValidator(nullptr);
     m_validator.reset();
     if (m_scanner)

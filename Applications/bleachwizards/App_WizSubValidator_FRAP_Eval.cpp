@@ -122,11 +122,15 @@ bool CApp_WizSubValidator_FRAP_Eval::OnEnter() {
         own.AddROI(region);
     copies.RemoveAll();
     PublishRegions();
+    // The person sees on the series which regions the curves belong to.
+    m_scanner->ShowEvaluatedBleachRegions(true);
     return true;
 }
 
 bool CApp_WizSubValidator_FRAP_Eval::OnLeave(bool) {
     Write(E::eShowChartView, false);
+    if (m_scanner)
+        m_scanner->ShowEvaluatedBleachRegions(false);
     return true;
 }
 

@@ -383,6 +383,7 @@ public:
         CROIContainer* container = BleachContainer();
         return container ? LONG(container->GetROICount()) : -1;
     }
+    void ShowEvaluatedBleachRegions(bool on) override { m_application.SetBleachRegionsEvaluated(on); }
     void ReshapeBleachRegions(const CROIs& shapes) override {
         CROIContainer* container = BleachContainer();
         if (container == nullptr)

@@ -32,6 +32,8 @@ public:
     virtual bool IsXYZCalibrationRunning() const { return false; }
     // While the FRET experiment wizard lets the user draw its regions in the image windows.
     virtual bool IsFRETWizardROIMode() const { return false; }
+    // While a bleaching wizard evaluates the regions it bleached on the images the windows show.
+    virtual bool AreBleachRegionsEvaluated() const { return false; }
 
     static CMirellApplicationFace* Get();
     static void Set(CMirellApplicationFace* application);

@@ -58,6 +58,10 @@ public:
     // The ROI set the pane shows beside its image; e_ROISET_NONE for none.
     EROISet GetAuxiliaryViewKind() const { return m_auxiliaryViewKind; }
     void SetAuxiliaryViewKind(EROISet kind) { m_auxiliaryViewKind = kind; }
+    // The ROI set the pane draws over its image for the person to see, not to edit, under the one it
+    // shows and edits; e_ROISET_NONE for none.
+    EROISet GetShownOnlyKind() const { return m_shownOnlyKind; }
+    void SetShownOnlyKind(EROISet kind) { m_shownOnlyKind = kind; }
 
     // Null while the pane has no parent window.
     QWidget* GetHiddenWindow() const;
@@ -99,6 +103,7 @@ private:
     CMIVContext* m_context = nullptr;
     CMIVState* m_state = nullptr;
     EROISet m_auxiliaryViewKind = e_ROISET_NONE;
+    EROISet m_shownOnlyKind = e_ROISET_NONE;
     std::recursive_mutex m_lock;
 };
 

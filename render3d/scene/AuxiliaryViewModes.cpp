@@ -11,6 +11,7 @@ SAuxiliaryViewModes SAuxiliaryViewModes::Current(CMIVViewerModel& viewer) {
     modes.applicationBusy = viewer.IsApplicationBusy();
     if (const CMirellApplicationFace* application = CMirellApplicationFace::Get()) {
         modes.fretWizardROIs = application->IsFRETWizardROIMode();
+        modes.evaluatedBleachRegions = application->AreBleachRegionsEvaluated();
         if (const CModelImageViewerFace* active = application->GetActiveImageViewer())
             modes.scaleBarEditing = active->IsScaleBarMode();
     }

@@ -16,6 +16,8 @@ struct SAuxiliaryViewModes {
     bool roiScan = false;
     bool zoomIn = false;
     bool bleach = false;
+    // A wizard evaluates the scanner's bleach regions on the images shown, which show them.
+    bool evaluatedBleachRegions = false;
 
     // As the application, the hardware and the scanner models report them now.
     static SAuxiliaryViewModes Current(CMIVViewerModel& viewer);

@@ -271,8 +271,13 @@ EROISet CMIVPaneImaging::GetAuxiliaryViewKind(const SAuxiliaryViewModes& modes) 
 
 void AssignROISets(CMIVContext& context, const SAuxiliaryViewModes& modes) {
     for (int32_t p = 0; p < context.GetPaneCount(); ++p)
-        if (auto* imaging = dynamic_cast<CMIVPaneImaging*>(&context.GetPane(p)))
-            imaging->SetAuxiliaryViewKind(imaging->GetAuxiliaryViewKind(modes));
+        if (auto* imaging = dynamic_cast<CMIVPaneImaging*>(&context.GetPane(p))) {
+            const EROISet kind = imaging->GetAuxiliaryViewKind(modes);
+            imaging->SetAuxiliaryViewKind(kind);
+            // The bleach regions a wizard evaluates are the scanner's ROI-scan regions.
+            imaging->SetShownOnlyKind(
+                modes.evaluatedBleachRegions && kind != e_ROISET_ROISCAN ? e_ROISET_ROISCAN : e_ROISET_NONE);
+        }
 }
 
 bool CMIVPaneImaging::PrepareROIContext(CROIContext& roiContext, RECT* display) const {
@@ -304,6 +309,7 @@ bool CMIVPaneImaging::UsesDisplayBuffer(const CDC& dc) const {
     if (dc.IsPrinting() || !state)
         return false;
     return state->IsInteracting() || GetAuxiliaryViewKind() != e_ROISET_NONE ||
+           GetShownOnlyKind() != e_ROISET_NONE ||
            (GetContext()->GetOverlayFlagsToDraw() != 0 && state->IsDirectRender() &&
             state->GetZoomMode() == 0);
 }
@@ -385,21 +391,33 @@ void CMIVPaneImaging::Draw2D(CDC& dc, const CNDGenericRange* updateRange) {
 }
 
 void CMIVPaneImaging::DrawROIs(CDC& dc, const CNDMultiDimImage* image, const RECT& picture) {
-    const EROISet kind = GetAuxiliaryViewKind();
+    const EROISet kind = GetAuxiliaryViewKind(), shownOnlyKind = GetShownOnlyKind();
     CROIContext roiContext;
     CMIVROISet* set = kind == e_ROISET_NONE ? nullptr : GetContext()->GetROISet(kind);
-    if (!set || !PrepareROIContext(roiContext))
+    CMIVROISet* shownOnly = shownOnlyKind == e_ROISET_NONE ? nullptr : GetContext()->GetROISet(shownOnlyKind);
+    if ((!set && !shownOnly) || !PrepareROIContext(roiContext))
         return;
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(GetInnerRect());
-    // A gallery shows the regions over each of its planes; the scale bar goes over everything else.
-    if (kind != e_ROISET_SCALEBAR)
+    // A gallery shows the regions over each of its planes.
+    const auto overEachPlane = [&](CMIVROISet& drawn) {
+        CROIContext planeContext = roiContext;
         for (const RECT& place :
              image ? PanePlanePlaces(*GetContext(), GetInnerRect(), *image) : std::vector<RECT>{}) {
-            roiContext.displayRect = {double(place.left), double(place.top), double(place.right),
-                                      double(place.bottom)};
-            set->Draw(dc, roiContext);
+            planeContext.displayRect = {double(place.left), double(place.top), double(place.right),
+                                        double(place.bottom)};
+            drawn.Draw(dc, planeContext);
         }
+    };
+    if (shownOnly)
+        overEachPlane(*shownOnly);
+    if (!set) {
+        dc.RestoreDC(saved);
+        return;
+    }
+    // The scale bar goes over everything else.
+    if (kind != e_ROISET_SCALEBAR)
+        overEachPlane(*set);
     const ViewExtent extent = ViewExtentOf(*GetContext());
     if (extent.right > extent.left && extent.bottom > extent.top && set->GetContainer()->GetROICount() > 0) {
         dc.SetROP2(R2_XORPEN);

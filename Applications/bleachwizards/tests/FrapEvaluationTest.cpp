@@ -119,6 +119,17 @@ TEST_F(FrapEvaluationTest, ASingleSeriesIsFittedWithTheCountsItCarries) {
     EXPECT_TRUE(GetCommon<bool>(C::eNextAllowed) == false);
 }
 
+// The image windows show the evaluated regions over the series while the page is open, and no longer
+// once the wizard goes back to its first page.
+TEST_F(FrapEvaluationTest, TheWindowsShowTheEvaluatedRegionsWhileThePageIsOpen) {
+    EXPECT_FALSE(scanner->evaluatedRegionsShown);
+    Evaluate();
+    EXPECT_TRUE(scanner->evaluatedRegionsShown);
+    SetCommon(C::eStepID, validator->GetStepNumber(0));
+    ASSERT_EQ(Step(), 1u);
+    EXPECT_FALSE(scanner->evaluatedRegionsShown);
+}
+
 TEST_F(FrapEvaluationTest, WithoutItsBleachCountTheSeriesTakesThePageCounts) {
     CNDMultiDimImage* series = AddSeries(L"FRAP Series_00", 50, Recovery);
     series->GetDescription()->SetExperimentInformation(L"FRAP", L"m2", Tags::eSingle);

@@ -115,6 +115,7 @@ public:
     bool HasImageViewer() const override { return viewer; }
     bool HasActiveImage() const override { return viewer && activeImage; }
     LONG GetBleachRegionCount() const override { return bleachRegions; }
+    void ShowEvaluatedBleachRegions(bool on) override { evaluatedRegionsShown = on; }
     void ReshapeBleachRegions(const CROIs& shapes) override;
     SAveraging GetAveraging() const override { return averaging; }
     void SetAveraging(const SAveraging& value) override { averaging = value; }
@@ -285,6 +286,7 @@ public:
     bool viewer = true;
     bool activeImage = true;
     LONG bleachRegions = 1;
+    bool evaluatedRegionsShown = false;
     // The region counts of the shape lists the bleach set took over, in order.
     std::vector<size_t> reshapes;
     LONG bleachIterations = 0;

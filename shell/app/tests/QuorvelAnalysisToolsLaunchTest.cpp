@@ -933,6 +933,58 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AnOpenedExperimentNamesItsNextScanAfterIt
     Finish();
 }
 
+// Where the picture shows a rectangle's outline about the place that the second picture has and the
+// first lacks: each side a line of changed pixels at least nine tenths as long as the place's side.
+bool OutlineAddedAbout(const QImage& before, const QImage& after, const QRect& place) {
+    constexpr int kMargin = 6;
+    const QRect searched =
+        place.adjusted(-kMargin, -kMargin, kMargin, kMargin) & after.rect() & before.rect();
+    const auto changed = [&](int x, int y) { return before.pixel(x, y) != after.pixel(x, y); };
+    int rows = 0, columns = 0;
+    for (int y = searched.top(); y <= searched.bottom(); ++y) {
+        int lit = 0;
+        for (int x = searched.left(); x <= searched.right(); ++x)
+            lit += changed(x, y);
+        rows += lit >= place.width() * 9 / 10;
+    }
+    for (int x = searched.left(); x <= searched.right(); ++x) {
+        int lit = 0;
+        for (int y = searched.top(); y <= searched.bottom(); ++y)
+            lit += changed(x, y);
+        columns += lit >= place.height() * 9 / 10;
+    }
+    return rows >= 2 && columns >= 2;
+}
+
+// The region's outline drawn about the place: the rectangle of the outline's pure green there, each side
+// a line at least nine tenths as long as the place's side; none when the place shows no such outline.
+std::optional<QRect> OutlineAbout(const QImage& picture, const QRect& place) {
+    constexpr int kMargin = 6;
+    const QRect searched = place.adjusted(-kMargin, -kMargin, kMargin, kMargin) & picture.rect();
+    const auto outline = [&](int x, int y) {
+        const QRgb pixel = picture.pixel(x, y);
+        return qGreen(pixel) > 200 && qRed(pixel) < 60 && qBlue(pixel) < 60;
+    };
+    std::vector<int> rows, columns;
+    for (int y = searched.top(); y <= searched.bottom(); ++y) {
+        int lit = 0;
+        for (int x = searched.left(); x <= searched.right(); ++x)
+            lit += outline(x, y);
+        if (lit >= place.width() * 9 / 10)
+            rows.push_back(y);
+    }
+    for (int x = searched.left(); x <= searched.right(); ++x) {
+        int lit = 0;
+        for (int y = searched.top(); y <= searched.bottom(); ++y)
+            lit += outline(x, y);
+        if (lit >= place.height() * 9 / 10)
+            columns.push_back(x);
+    }
+    if (rows.size() < 2 || columns.size() < 2)
+        return std::nullopt;
+    return QRect(QPoint(columns.front(), rows.front()), QPoint(columns.back(), rows.back()));
+}
+
 // The bleaching wizard on the simulated instrument, from its set-up through the bleach and the series to
 // its evaluation page.
 class QuorvelFrapTest : public QuorvelAnalysisToolsLaunchTest {
@@ -994,6 +1046,18 @@ protected:
             }
         }
         FAIL() << "the wizard shows no button " << command;
+    }
+    // The image window's picture as the person sees it, kept among the artifacts under the step's name;
+    // null when it cannot be taken.
+    QImage SeenImageView(const std::string& topic, const std::string& step) {
+        const fs::path folder = QUORVEL_ARTIFACT_DIR;
+        fs::create_directories(folder);
+        const fs::path file = folder / (topic + "-" + step + ".png");
+        QImage picture;
+        return m_driver.Seen(kMain, kTitle, "#ImageView", file.string()) &&
+                       picture.load(QString::fromStdString(file.string()))
+                   ? picture
+                   : QImage();
     }
     // The bleach region: a rectangle drawn with the wizard's Rect button in the image beside it. The
     // first rectangle drawn is taken as the bleach region.
@@ -1265,29 +1329,6 @@ TEST_P(QuorvelFrapLaunchTest, TheFrapWizardScansBleachesAndFitsTheRecoveryOfAReg
 INSTANTIATE_TEST_SUITE_P(Screens, QuorvelFrapLaunchTest, testing::Values("1280x1024", "1920x1200"),
                          [](const testing::TestParamInfo<std::string>& screen) { return screen.param; });
 
-// Where the picture shows a rectangle's outline about the place that the second picture has and the
-// first lacks: each side a line of changed pixels at least nine tenths as long as the place's side.
-bool OutlineAddedAbout(const QImage& before, const QImage& after, const QRect& place) {
-    constexpr int kMargin = 6;
-    const QRect searched =
-        place.adjusted(-kMargin, -kMargin, kMargin, kMargin) & after.rect() & before.rect();
-    const auto changed = [&](int x, int y) { return before.pixel(x, y) != after.pixel(x, y); };
-    int rows = 0, columns = 0;
-    for (int y = searched.top(); y <= searched.bottom(); ++y) {
-        int lit = 0;
-        for (int x = searched.left(); x <= searched.right(); ++x)
-            lit += changed(x, y);
-        rows += lit >= place.width() * 9 / 10;
-    }
-    for (int x = searched.left(); x <= searched.right(); ++x) {
-        int lit = 0;
-        for (int y = searched.top(); y <= searched.bottom(); ++y)
-            lit += changed(x, y);
-        columns += lit >= place.height() * 9 / 10;
-    }
-    return rows >= 2 && columns >= 2;
-}
-
 // The bleach region drawn with the wizard's own Rect shows on the image while the image window's
 // gallery view is on, as it is after a series was looked at in the gallery.
 TEST_F(QuorvelFrapTest, TheBleachRegionDrawnWithTheWizardsRectShowsOnTheImageInTheGalleryView) {
@@ -1305,17 +1346,7 @@ TEST_F(QuorvelFrapTest, TheBleachRegionDrawnWithTheWizardsRectShowsOnTheImageInT
     ASSERT_NO_FATAL_FAILURE(MoveTheImageWindowIntoSight());
     // The wizard's region buttons come on once the image window is active.
     ASSERT_NO_FATAL_FAILURE(ActivateTheImageWindow());
-    const fs::path folder = QUORVEL_ARTIFACT_DIR;
-    fs::create_directories(folder);
-    const auto seen = [&](const std::string& step) {
-        const fs::path file = folder / (topic + "-" + step + ".png");
-        QImage picture;
-        return m_driver.Seen(kMain, kTitle, "#ImageView", file.string()) &&
-                       picture.load(QString::fromStdString(file.string()))
-                   ? picture
-                   : QImage();
-    };
-    const QImage before = seen("1-image");
+    const QImage before = SeenImageView(topic, "1-image");
     ASSERT_FALSE(before.isNull());
     ASSERT_NO_FATAL_FAILURE(ClickWizardButton("#command35062"));
     const QRectF drawn(QPointF(0.12, 0.4), QPointF(0.25, 0.55));
@@ -1325,11 +1356,41 @@ TEST_F(QuorvelFrapTest, TheBleachRegionDrawnWithTheWizardsRectShowsOnTheImageInT
         << "no region was drawn";
     const QRect dragged(QPoint(int(drawn.left() * before.width()), int(drawn.top() * before.height())),
                         QPoint(int(drawn.right() * before.width()), int(drawn.bottom() * before.height())));
-    EXPECT_TRUE(Eventually([&] { return OutlineAddedAbout(before, seen("2-region"), dragged); }, 10s))
+    EXPECT_TRUE(
+        Eventually([&] { return OutlineAddedAbout(before, SeenImageView(topic, "2-region"), dragged); }, 10s))
         << "the bleach region is not drawn where it was dragged";
     Picture(kMain, kTitle, "3-page", topic);
     Finish();
 }
+// The evaluation page shows the series with the bleach region drawn where the person drew it on the
+// image before, in each channel's pane of the tiled window, so that the curves can be told apart by
+// the regions they belong to.
+TEST_F(QuorvelFrapTest, TheEvaluationPageShowsTheBleachRegionOnTheSeriesInEachChannelsPane) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-regions-evaluated";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    const QImage drawn = SeenImageView(topic, "2-region");
+    ASSERT_FALSE(drawn.isNull());
+    // The drag's rectangle in the first channel's pane, and the same place in the second's, which
+    // stands beside it in the window's right half.
+    const QRect first(QPoint(int(0.12 * drawn.width()), int(0.4 * drawn.height())),
+                      QPoint(int(0.25 * drawn.width()), int(0.55 * drawn.height())));
+    const std::vector<QRect> places = {first, first.translated(drawn.width() / 2, 0)};
+    for (const QRect& place : places)
+        ASSERT_TRUE(OutlineAbout(drawn, place)) << "no region drawn about " << place.x();
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    ASSERT_FALSE(TreeEntry("FRAP Series").empty()) << m_driver.Text(kMain, kTitle, kTree);
+    for (const QRect& place : places)
+        EXPECT_TRUE(Eventually(
+            [&] { return OutlineAbout(SeenImageView(topic, "4-evaluation"), place).has_value(); }, 10s))
+            << "the evaluated region is not drawn on the series about " << place.x();
+    Picture(kMain, kTitle, "4-evaluation-page", topic);
+    Finish();
+}
+
 // A saved series whose bleached spot recovers, as a real sample's does: the frames the simulator took,
 // at the times it stamped them, their samples replaced in the experiment's plane files. Frame 2 is the
 // bleach; the spot (the image's left half between a quarter and three quarters of its height) holds
@@ -1699,35 +1760,6 @@ std::optional<PatternPlacement> PlacementOf(const QImage& picture) {
             return PatternPlacement{double(left), double(top), (wraps[1] - wraps[0]) / 256.0};
     }
     return std::nullopt;
-}
-
-// The region's outline drawn about the place: the rectangle of the outline's pure green there, each side
-// a line at least nine tenths as long as the place's side; none when the place shows no such outline.
-std::optional<QRect> OutlineAbout(const QImage& picture, const QRect& place) {
-    constexpr int kMargin = 6;
-    const QRect searched = place.adjusted(-kMargin, -kMargin, kMargin, kMargin) & picture.rect();
-    const auto outline = [&](int x, int y) {
-        const QRgb pixel = picture.pixel(x, y);
-        return qGreen(pixel) > 200 && qRed(pixel) < 60 && qBlue(pixel) < 60;
-    };
-    std::vector<int> rows, columns;
-    for (int y = searched.top(); y <= searched.bottom(); ++y) {
-        int lit = 0;
-        for (int x = searched.left(); x <= searched.right(); ++x)
-            lit += outline(x, y);
-        if (lit >= place.width() * 9 / 10)
-            rows.push_back(y);
-    }
-    for (int x = searched.left(); x <= searched.right(); ++x) {
-        int lit = 0;
-        for (int y = searched.top(); y <= searched.bottom(); ++y)
-            lit += outline(x, y);
-        if (lit >= place.height() * 9 / 10)
-            columns.push_back(x);
-    }
-    if (rows.size() < 2 || columns.size() < 2)
-        return std::nullopt;
-    return QRect(QPoint(columns.front(), rows.front()), QPoint(columns.back(), rows.back()));
 }
 
 // The mean of the plane's samples inside the rectangle of the image's pixels.

@@ -5,12 +5,14 @@
 
 #include "jobs/core/testing/ScannerModes.h"
 #include "platform/testing/HermeticTest.h"
+#include "render3d/core/MIVContext.h"
 #include "render3d/core/MIVState.h"
 #include "viewer/miv/tests/StandInApplication.h"
 #include "viewer/miv/tests/StandInViewer.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -90,21 +92,54 @@ TEST_F(AuxiliaryViewKindTest, TheModesAreReadFromTheApplicationAndTheScanner) {
     CStandInViewer viewer{QImage()};
     SAuxiliaryViewModes modes = SAuxiliaryViewModes::Current(viewer);
     EXPECT_FALSE(modes.fretWizardROIs || modes.scaleBarEditing || modes.roiScan || modes.zoomIn ||
-                 modes.bleach || modes.applicationBusy);
+                 modes.bleach || modes.applicationBusy || modes.evaluatedBleachRegions);
 
     CScannerModes scanner;
     CApplicationWithActiveWindow application;
     scanner.zoomIn = scanner.bleach = true;
     application.scaleBar = true;
     application.fretWizard = true;
+    application.bleachRegionsEvaluated = true;
     viewer.m_busy = true;
     modes = SAuxiliaryViewModes::Current(viewer);
     EXPECT_TRUE(modes.fretWizardROIs);
+    EXPECT_TRUE(modes.evaluatedBleachRegions);
     EXPECT_TRUE(modes.scaleBarEditing);
     EXPECT_FALSE(modes.roiScan);
     EXPECT_TRUE(modes.zoomIn);
     EXPECT_TRUE(modes.bleach);
     EXPECT_TRUE(modes.applicationBusy);
+}
+
+// The bleach regions a wizard evaluates are drawn for a look under whatever set a pane shows and edits,
+// and not a second time over a pane that edits them.
+TEST_F(AuxiliaryViewKindTest, ThePanesShowTheEvaluatedBleachRegionsBesideTheirOwnSet) {
+    CMIVState state;
+    state.SetQuantificationMethod(4);
+    CMIVContext context;
+    std::vector<std::unique_ptr<CMIVPane>> panes;
+    panes.push_back(std::make_unique<CMIVPaneImaging>(CMIVPaneDescr{}));
+    context.SetPanes(std::move(panes));
+    context.GetPane(0).SetState(&state);
+    struct SCase {
+        const char* name;
+        SAuxiliaryViewModes modes;
+        EROISet edited, shownOnly;
+    };
+    SAuxiliaryViewModes evaluated;
+    evaluated.evaluatedBleachRegions = true;
+    SAuxiliaryViewModes evaluatedWhileScanning = evaluated;
+    evaluatedWhileScanning.roiScan = true;
+    const SCase cases[] = {
+        {"no wizard evaluates", {}, e_ROISET_QUANTIFY_HISTOGRAMM, e_ROISET_NONE},
+        {"a wizard evaluates", evaluated, e_ROISET_QUANTIFY_HISTOGRAMM, e_ROISET_ROISCAN},
+        {"the scan regions edited", evaluatedWhileScanning, e_ROISET_ROISCAN, e_ROISET_NONE},
+    };
+    for (const SCase& c : cases) {
+        AssignROISets(context, c.modes);
+        EXPECT_EQ(context.GetPane(0).GetAuxiliaryViewKind(), c.edited) << c.name;
+        EXPECT_EQ(context.GetPane(0).GetShownOnlyKind(), c.shownOnly) << c.name;
+    }
 }
 
 } // namespace

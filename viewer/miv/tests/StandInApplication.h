@@ -16,6 +16,7 @@ public:
         return const_cast<CApplicationWithActiveWindow*>(this);
     }
     bool IsFRETWizardROIMode() const override { return fretWizard; }
+    bool AreBleachRegionsEvaluated() const override { return bleachRegionsEvaluated; }
     CNDAImage* GetImage() override { return nullptr; }
     CModel* GetDocument() override { return nullptr; }
     bool IsScaleBarMode() const override { return scaleBar; }
@@ -24,6 +25,7 @@ public:
 
     bool scaleBar = false;
     bool fretWizard = false;
+    bool bleachRegionsEvaluated = false;
 
 private:
     CMirellApplicationFace* m_previous;
