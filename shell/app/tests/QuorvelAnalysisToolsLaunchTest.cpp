@@ -1391,6 +1391,37 @@ TEST_F(QuorvelFrapTest, TheEvaluationPageShowsTheBleachRegionOnTheSeriesInEachCh
     Finish();
 }
 
+// The wizard sets the scan mode its series is built for as its first page opens: a person who changes
+// Acquire > Scan mode meanwhile is told on Next why the wizard keeps that page, and goes on once the
+// mode is set back.
+TEST_F(QuorvelFrapTest, NextAfterTheScanModeWasChangedSaysWhyAndGoesOnOnceItIsSetBack) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-scan-mode";
+    ASSERT_NO_FATAL_FAILURE(OpenOperation(kApplicationsMode, {"Applications", "FRAP"}));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Prebleach").ok; }, 20s));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyz"));
+    ASSERT_TRUE(m_driver.Wheel(kMain, kTitle, "QLabel:Prebleach", 0.5, 0.5, -5));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Warning", 20s)) << m_driver.Windows();
+    std::string words;
+    for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
+        words += text + " ";
+    EXPECT_NE(words.find("The FRAP series is built for the scan mode this page set when it opened: xyt"),
+              std::string::npos)
+        << words;
+    EXPECT_NE(words.find("set it back in Acquire > Scan mode to continue"), std::string::npos) << words;
+    Picture("QDialog", "Warning", "1-scan-mode-changed", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", "Warning"));
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, kNextStep).Field(0), "Next") << "the first page was left";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, kNextStep).Field(0) == "Run"; }, 20s))
+        << "the scan mode set back did not let the wizard go on";
+    EXPECT_FALSE(m_driver.Text("QDialog", "Warning").ok) << m_driver.Text("QDialog", "Warning");
+    Finish();
+}
+
 // A saved series whose bleached spot recovers, as a real sample's does: the frames the simulator took,
 // at the times it stamped them, their samples replaced in the experiment's plane files. Frame 2 is the
 // bleach; the spot (the image's left half between a quarter and three quarters of its height) holds
