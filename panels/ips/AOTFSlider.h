@@ -25,6 +25,9 @@ public:
     static LONG ValueAt(const CModelAotf& model, int position);
     // "%.0f" of the percent value followed by "%".
     static CString PercentText(CModelAotf& model, LONG value);
+    // Where a page up or down from the value goes: to the next multiple of ten of the percent its text
+    // shows, within the line's range, so that paging gives round percents whatever the device's steps.
+    static LONG PagedValue(CModelAotf& model, LONG value, bool up);
 
     // The value's percent text above the trackbar and its position.
     void ShowValue(CModelAotf& model, LONG value);

@@ -483,7 +483,14 @@ void CIPSLaserControlView::OnVScroll(UINT code, int position, CScrollSlider* tra
                 if (target.model == nullptr)
                     continue;
                 CModelAotf& model = *target.model;
-                const LONG value = CAOTFSlider::ValueAt(model, position);
+                LONG value = CAOTFSlider::ValueAt(model, position);
+                if (code == SB_PAGEUP || code == SB_PAGEDOWN) {
+                    const LONG before = CurrentValue(model, target.line, setIndex);
+                    if (value != before) {
+                        value = CAOTFSlider::PagedValue(model, before, value > before);
+                        trackbar->setValue(CAOTFSlider::PositionOf(model, value));
+                    }
+                }
                 const double percent = model.DevToPhysicalIntensity(value);
                 if (value == CurrentValue(model, target.line, setIndex)) {
                     // The end of a move records the value reached.

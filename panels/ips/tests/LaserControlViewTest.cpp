@@ -187,6 +187,31 @@ TEST_F(VisibleOnlyTest, AClickAboveTheThumbRaisesTheLineOnePageAndItsLabelFollow
     EXPECT_EQ(view.GetSliders(View::kVisible)[0]->m_valueLabel->text(), "10%");
 }
 
+// A page goes to the next round ten percent the label shows, up or down, also from a value between
+// them, and stops at the range's ends.
+TEST_F(VisibleOnlyTest, AClickBesideTheThumbPagesToTheNextRoundTenPercentOfItsLabel) {
+    Aotf(10).SetLaserLineIntensity(0, Aotf(10).PhysicalToDevIntensity(51.0), false, 0);
+    View& view = MakeView();
+    view.RefreshAotfSliders(-1);
+    CScrollSlider& trackbar = Trackbar(view, 0);
+    const QLabel& label = *view.GetSliders(View::kVisible)[0]->m_valueLabel;
+    ASSERT_EQ(label.text(), "51%");
+    const auto click = [&](bool above) {
+        QTest::mouseClick(&trackbar, Qt::LeftButton, {},
+                          QPoint(trackbar.width() / 2, above ? 2 : trackbar.height() - 3));
+        return label.text();
+    };
+    EXPECT_EQ(click(true), "60%");
+    EXPECT_EQ(Aotf(10).GetLaserLineIntensity(0, 0), Aotf(10).PhysicalToDevIntensity(60.0));
+    EXPECT_EQ(trackbar.value(), kDevMax - Aotf(10).PhysicalToDevIntensity(60.0));
+    EXPECT_EQ(click(false), "50%");
+    EXPECT_EQ(click(false), "40%");
+    for (int page = 0; page < 6; ++page)
+        click(true);
+    EXPECT_EQ(label.text(), "100%");
+    EXPECT_EQ(Aotf(10).GetLaserLineIntensity(0, 0), kDevMax);
+}
+
 TEST_F(VisibleOnlyTest, ADragAppliesEveryStepAndRecordsOnlyTheValueReachedAtTheEnd) {
     Aotf(10).SetLaserLineIntensity(0, 100, false, 0);
     View& view = MakeView();

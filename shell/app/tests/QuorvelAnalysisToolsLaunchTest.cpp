@@ -1422,6 +1422,37 @@ TEST_F(QuorvelFrapTest, NextAfterTheScanModeWasChangedSaysWhyAndGoesOnOnceItIsSe
     Finish();
 }
 
+// A click beside the thumb of a bleach slider on the wizard's bleach page moves its line's intensity by
+// a round ten percent as its label shows it, however many steps the line's device has.
+TEST_F(QuorvelFrapTest, EachClickAboveABleachSlidersThumbRaisesItsLineByTenPercent) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-bleach-slider";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
+    // The percents the page's laser lines show other than 0 %: the raised line's alone.
+    const auto raised = [&] {
+        std::vector<std::string> shown;
+        const std::vector<std::string> widgets = m_driver.Widgets(kMain, kTitle).fields;
+        for (size_t i = 0; i + 2 < widgets.size(); i += 3)
+            if (widgets[i] == "QLabel" && widgets[i + 2].size() > 1 && widgets[i + 2].back() == '%' &&
+                widgets[i + 2] != "0%")
+                shown.push_back(widgets[i + 2]);
+        return shown;
+    };
+    ASSERT_EQ(raised(), std::vector<std::string>{});
+    // The page's 488 nm slider; its thumb stands at its foot for 0 %, so a click near its top is
+    // above the thumb up to the highest percent reached here.
+    constexpr const char* kBleachSlider = "@35452";
+    for (int click = 1; click <= 5; ++click) {
+        SCOPED_TRACE(click);
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, kBleachSlider, 0.5, 0.05));
+        const std::vector<std::string> expected{std::to_string(10 * click) + "%"};
+        EXPECT_TRUE(Eventually([&] { return raised() == expected; }, 10s))
+            << "the slider shows " << (raised().empty() ? std::string("no raise") : raised().front());
+    }
+    Picture(kMain, kTitle, "2-half-intensity", topic);
+    Finish();
+}
+
 // A saved series whose bleached spot recovers, as a real sample's does: the frames the simulator took,
 // at the times it stamped them, their samples replaced in the experiment's plane files. Frame 2 is the
 // bleach; the spot (the image's left half between a quarter and three quarters of its height) holds
