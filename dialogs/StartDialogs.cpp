@@ -88,6 +88,18 @@ void CDlgStartDialog::OnInitDialog() {
     }
 }
 
+void CDlgStartDialog::ShowSplash() {
+    m_mode = kModeSplash;
+    setWindowTitle(QStringLiteral("Quorvel"));
+    setWindowModality(Qt::NonModal);
+    // Keys stay with the windows the start opens.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    // Drawn before the start goes on, which runs no event loop until its first question or window.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void CDlgStartDialog::OnTimer(UINT id) {
     if (m_mode != kModeSplash || id != m_splashTimer || m_splashTimer == 0)
         return;

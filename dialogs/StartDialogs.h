@@ -47,6 +47,10 @@ public:
     void SetProfileKind(UINT kind) { m_profileKind = kind; }
     void SetAutoStart(bool autoStart) { m_autoStart = autoStart; }
     void SetScreenOption(int option) { m_screenOption = option; }
+    // Shows the splash without waiting for its end: the start goes on beneath the picture, and every
+    // window it opens (a question, the main window) comes in front of it. It still ends itself on its
+    // timer.
+    void ShowSplash();
     UINT GetProfileKind() const { return m_profileKind; }
     CString GetProfileFile() const { return m_profileFile; }
     bool IsSplashTimerRunning() const { return m_splashTimer != 0; }

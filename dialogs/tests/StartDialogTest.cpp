@@ -73,6 +73,20 @@ TEST_F(StartDialogTest, TheSplashEndsWithOKWhenItsTimerFiresAndIgnoresOtherTimer
     EXPECT_FALSE(dialog.IsSplashTimerRunning());
 }
 
+// Shown without a modal run, the splash leaves the start going on and keys to other windows, and still
+// ends itself when its timer fires.
+TEST_F(StartDialogTest, TheSplashShownBesideTheStartEndsItselfOnItsTimer) {
+    CDlgStartDialog dialog;
+    dialog.ShowSplash();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(dialog.IsSplashTimerRunning());
+    SendMessage(&dialog, WM_TIMER, CDlgStartDialog::kSplashTimer, 0);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.IsSplashTimerRunning());
+}
+
 TEST_F(StartDialogTest, TheStartUpScreenTakesAClientBelow502PixelsAs590x530AroundItsCentre) {
     const struct {
         RECT client; // before the 20-pixel correction

@@ -461,14 +461,15 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
         // uses, the handler runs before their destructors.
         static std::once_flag shutDownRegistered;
         std::call_once(shutDownRegistered, [] { std::atexit(&ShutDownAtExit); });
+        // The start-up picture stays up while the start goes on, until the main window shows.
+        std::optional<CDlgStartDialog> startPicture;
         if (m_bAutomationStart) {
             m_startProfileChoice = 2;
         } else {
-            CDlgStartDialog start;
-            start.SetMode(CDlgStartDialog::kModeSplash);
-            start.SetProfileKind(1);
-            start.SetAutoStart(m_bHardwareTreeMaySave);
-            start.DoModal();
+            startPicture.emplace();
+            startPicture->SetProfileKind(1);
+            startPicture->SetAutoStart(m_bHardwareTreeMaySave);
+            startPicture->ShowSplash();
         }
         RegisterClassObjects();
         // A first start has no profile of its own yet and falls back to the shipped company profile; its
@@ -500,6 +501,7 @@ bool CAppOstrel::InitInstance(const CCommandLineInfoOstrel& commandLine) {
                 logic->ExecuteAndRelease(new CCmdCloseAllWindows());
         } else {
             ShowInSavedState(*m_mainFrame);
+            startPicture.reset();
             OpenStartExperiments();
             waiting.reset();
             if (m_bOpenFileRequested)

@@ -1,7 +1,6 @@
 #include "shell/app/QtHooks.h"
 
 #include "automation/reports/App_ReportViewer.h"
-#include "dialogs/StartDialogs.h"
 #include "foundation/gui/DialogRun.h"
 #include "platform/Clipboard.h"
 #include "platform/DialogHook.h"
@@ -201,9 +200,6 @@ void InstallQtHooks(std::optional<std::filesystem::path> recordFile) {
                 record->Write({L"chooser", request.title});
                 return answer;
             }
-            // The splash only shows a picture; there is nothing in it to answer.
-            if (request.id == CDlgStartDialog::kId)
-                return answer;
             record->Write({L"dialog", std::to_wstring(request.id)});
             answer.result = IDOK;
             return answer;

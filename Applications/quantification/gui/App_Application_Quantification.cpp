@@ -21,6 +21,7 @@
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
 #include "platform/dc/DC.h"
+#include "platform/texts/PaintedTexts.h"
 #include "viewer/appviewer/App_GraphFaces.h"
 #include "viewer/appviewer/App_ViewerDecorator_ROI.h"
 #include "workspace/core/DualMonitorPositioning.h"
@@ -130,6 +131,7 @@ CApp_Application_Quantification::CApp_Application_Quantification(const SApplicat
     m_paramValidator->SetFlagIds(m_ids.ApplicationDataValid, m_ids.ApplicationEditAllowed,
                                  m_ids.ApplicationDataIsValidAndEditAllowedID);
     GetOwnChangeManager().SetValidator(m_paramValidator.get());
+    setObjectName(QStringLiteral("QuantificationTool"));
 }
 
 CApp_Application_Quantification::~CApp_Application_Quantification() {
@@ -368,14 +370,24 @@ void CApp_Application_Quantification::paintEvent(QPaintEvent* /*event*/) {
     dc->RoundRect(RECT{client.left + 5, client.top + 5, client.right - 5, client.top + 50}, POINT{20, 20});
     CString caption, text, tip;
     GetTexts(caption, text, tip);
+    if (const CString part = DescribeMeasuredPart(); !part.IsEmpty())
+        text += L" (" + part + L")";
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kBlack);
-    dc->SelectFont(Fonts().GetFontTahoma18BoldUnderline()->GetLogFont());
-    dc->DrawText(caption.GetString(),
-                 RECT{client.left + 5, client.top + 5, client.right - 5, client.top + 30},
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc->SelectFont(Fonts().GetFontTahoma12()->GetLogFont());
-    dc->DrawText(text.GetString(), RECT{client.left + 5, client.top + 30, client.right - 5, client.top + 50},
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    // Each line centred in its part of the band, and recorded where it lies, for readers of the screen
+    // that cannot see into the painter.
+    const auto drawLine = [&](const CString& line, const auto& font, const RECT& place, int slot) {
+        dc->SelectFont(font);
+        dc->DrawText(line.GetString(), place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        const SIZE extent = dc->GetTextExtent(line.GetString());
+        const QPoint centre((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        platform::RecordPaintedText(
+            *this, QString::fromStdWString(line.GetString()),
+            QRect(centre.x() - extent.cx / 2, centre.y() - extent.cy / 2, extent.cx, extent.cy), slot);
+    };
+    drawLine(caption, Fonts().GetFontTahoma18BoldUnderline()->GetLogFont(),
+             RECT{client.left + 5, client.top + 5, client.right - 5, client.top + 30}, 0);
+    drawLine(text, Fonts().GetFontTahoma12()->GetLogFont(),
+             RECT{client.left + 5, client.top + 30, client.right - 5, client.top + 50}, 1);
     m_buffer.Flush(target, client, true);
 }

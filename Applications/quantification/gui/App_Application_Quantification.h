@@ -75,6 +75,8 @@ protected:
     // Writes the path into the manager's application selection, which opens that tool.
     void SelectApplicationPath(const CString& path);
     CNDMultiDimImage* GetViewerImage() const;
+    // What the caption band adds to the tool's text about the part of the image it measures; none here.
+    virtual CString DescribeMeasuredPart() const { return CString(); }
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

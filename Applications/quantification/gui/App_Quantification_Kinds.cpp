@@ -18,6 +18,9 @@ namespace {
 
 using EShape = CApp_ViewerDecorator_ROI::EROIShapeMode;
 
+// The dimensions a stack profile may run through, the first of equal sizes winning.
+const std::vector<unsigned long> kStackCandidates{NDKind::Y, NDKind::Z, NDKind::Lambda, NDKind::T};
+
 template <class Kind> void RegisterKind() {
     CApp_DescriptionMakers::Register(Kind::kClassName, [](const CString& treeId, const CString&) {
         return std::make_unique<typename Kind::SAppDescription>(treeId);
@@ -156,8 +159,7 @@ CApp_Quantification_StackProfile::CApp_Quantification_StackProfile(const SApplic
 bool CApp_Quantification_StackProfile::OnApplicationHook() {
     using SDescription = TCApp_QuantiCalculationWithParamDescription<CApp_QuantiCalculation_StackProfile,
                                                                      std::vector<unsigned long>>;
-    const SDescription description(
-        std::vector<unsigned long>{NDKind::Y, NDKind::Z, NDKind::Lambda, NDKind::T});
+    const SDescription description(kStackCandidates);
     if (!SetUpCalculationChain(description, GetIds().RangeParam))
         return false;
     UpdateLambdaTool();
@@ -171,8 +173,32 @@ void CApp_Quantification_StackProfile::UpdateLambdaTool() {
                              image.IsImageValid() && image.GetDimensionIndex(NDKind::Lambda) >= 0);
 }
 
+CString CApp_Quantification_StackProfile::DescribeMeasuredPart() const {
+    CNDMultiDimImage* shown = GetViewerImage();
+    if (shown == nullptr)
+        return CString();
+    const CImageAnalyser image(shown);
+    uint32_t stride = 0, times = 0;
+    if (!image.IsImageValid() || !image.GetDimensionStrideAndSize(NDKind::T, stride, times) || times < 2)
+        return CString();
+    CApp_QuantiInputImageAnalyser_StackProfile stack(kStackCandidates);
+    stack.AnalyseImage(image);
+    if (stack.GetStackDOF() == NDKind::T)
+        return CString();
+    CLSubject position(true);
+    uint32_t time = 0;
+    const_cast<CApp_Quantification_StackProfile*>(this)->GetOwnSubject().GetValue(GetIds().ViewerCoorPosition,
+                                                                                  position);
+    position.GetValueByName(CNDDegreeOfFreedom(NDKind::T).GetCode(), time);
+    CString part;
+    part.Format(L"t = %u of %u", unsigned(std::min(time, times - 1) + 1), unsigned(times));
+    return part;
+}
+
 void CApp_Quantification_StackProfile::OnOwnSubjectChanged() {
     UpdateLambdaTool();
+    // The band names the time point, which moves with the viewer's position.
+    update();
     if (TakePress(GetOwnSubject(), GetIds().LambdaButton))
         SelectApplicationPath(kUnmixingPath);
     CApp_Application_Quantification::OnOwnSubjectChanged();

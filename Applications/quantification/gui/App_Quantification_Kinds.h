@@ -70,6 +70,9 @@ public:
 protected:
     bool OnApplicationHook() override;
     void OnOwnSubjectChanged() override;
+    // The time point of the shown series whose stack the profile follows, when it runs through another
+    // dimension than the time: "t = 2 of 5".
+    CString DescribeMeasuredPart() const override;
 
 private:
     // "LambdaTool" follows whether the shown image has a wavelength dimension.

@@ -72,10 +72,10 @@ protected:
         ASSERT_TRUE(m_driver.Click("QWidget", series, "@35219"));
         ASSERT_TRUE(m_driver.Gone("QWidget", series));
     }
-    // A time series of the frames in the xyt mode, set in the time series panel.
-    void SetTimeSeries(const std::string& frames = "3") {
+    // A time series of the frames in the scan mode (xyt unless told), set in the time series panel.
+    void SetTimeSeries(const std::string& frames = "3", const std::string& mode = "xyt") {
         const char* timing = "T Configuration";
-        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/" + mode));
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Time series..."));
         ASSERT_TRUE(m_driver.Wait("QWidget", timing));
         TypeInto(timing, "@2004", frames);
@@ -587,6 +587,37 @@ TEST_F(QuorvelImagePictureLaunchTest, PrZOnATimeSeriesProfilesTheRegionAlongItsF
     EXPECT_EQ(std::atof(FirstTableValue(m_driver, "Pos. Max. Ampl.").c_str()), 0.0);
     EXPECT_NEAR(std::atof(FirstTableValue(m_driver, "Pos. Min. Ampl.").c_str()), length / 2, 0.01)
         << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+    End();
+}
+
+// The Quantify page's Stack Profile on a series of stacks follows the regions through the stack of the
+// time point its viewer shows, and its band says which: its viewer's positions run through the three
+// sections of the first time point, then of the second and the third.
+TEST_F(QuorvelImagePictureLaunchTest, TheStackProfileOfAnXyztSeriesNamesTheTimePointItProfiles) {
+    StartMaximized("stack-profile-xyzt");
+    ScanSingle(1);
+    ScanSeries(2, [&] {
+        SetTimeSeries("3", "xyzt");
+        SetStack();
+    });
+    ASSERT_NO_FATAL_FAILURE(OpenTheQuantifyTool(m_driver, "Stack Profile"));
+    const auto bandSays = [&](const std::string& part) {
+        return Eventually([&] {
+            const DriverAnswer band = m_driver.Text(kMain, kTitle, "#QuantificationTool");
+            return band.fields.size() == 2 && band.fields[0] == "Stack Profile" &&
+                   band.fields[1].find(part) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(bandSays("(t = 1 of 3)")) << m_driver.Text(kMain, kTitle, "#QuantificationTool");
+    // The last position: the last section of the last time point.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QSlider"));
+    ASSERT_TRUE(m_driver.Key({"End"}));
+    EXPECT_TRUE(bandSays("(t = 3 of 3)")) << m_driver.Text(kMain, kTitle, "#QuantificationTool");
+    Picture(m_driver, kMain, kTitle, "stack-profile-xyzt-last");
+    // Three positions back: the last section of the second time point.
+    ASSERT_TRUE(m_driver.Key({"Left", "Left", "Left"}));
+    EXPECT_TRUE(bandSays("(t = 2 of 3)")) << m_driver.Text(kMain, kTitle, "#QuantificationTool");
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, "QLineEdit").Field(0), "6");
     End();
 }
 

@@ -25,9 +25,6 @@ namespace {
 using namespace quorvel_testing;
 using platform::testing::PrivateDisplay;
 
-// The wide workflow bar's modes, left to right.
-constexpr int kQuantifyMode = 2;
-
 class QuorvelMeasurementLaunchTest : public QuorvelDesktopTest {
 protected:
     void Picture(const std::string& windowClass, const std::string& title, const std::string& step) {
@@ -38,15 +35,8 @@ protected:
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
         ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
     }
-    // A tool of the workflow bar's Quantify page, on a single scan.
     void OpenTheQuantifyTool(const std::string& tool) {
-        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", (kQuantifyMode + 0.5) / 4, 0.5));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Quantify").ok; }, 20s));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Quantify"));
-        ASSERT_TRUE(m_driver.Key({"Right"}));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:" + tool).ok; }, 20s));
-        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:" + tool));
-        ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, ":Generate Report").ok; }, 30s));
+        quorvel_testing::OpenTheQuantifyTool(m_driver, tool);
     }
     void OpenTheHistogram() { OpenTheQuantifyTool("Histogram"); }
     // A line drawn across the scanned image in the profile tool, its channels' graphs opened.

@@ -105,6 +105,49 @@ TEST_F(QuorvelUserEnvironmentLaunchTest,
     Exit(second, *later, "second");
 }
 
+// The first start asks which profile to take while the start-up picture is still up, and in front of
+// it: the picture, which ends itself 12 s after it came, no longer holds the start back.
+TEST_F(QuorvelUserEnvironmentLaunchTest, TheFirstStartAsksForTheProfileInFrontOfTheStartUpPicture) {
+    const std::unique_ptr<Program> program = Start("start-picture", m_driver);
+    ASSERT_TRUE(PassStageQuestions(m_driver));
+    constexpr const char* kQuestion = "Profile loading error";
+    ASSERT_TRUE(m_driver.Wait("QDialog", kQuestion));
+    const auto pictureUp = [&] {
+        const std::vector<std::string> shown = m_driver.Windows().fields;
+        for (size_t i = 0; i + 1 < shown.size(); i += 3)
+            if (shown[i] == "QDialog" && shown[i + 1] == kTitle)
+                return true;
+        return false;
+    };
+    // Still up, the picture says that the question came before its own 12 s ran out.
+    EXPECT_TRUE(pictureUp()) << m_driver.Windows();
+    const std::vector<int> picture = m_display.PlaceOfWindowTitled(kTitle);
+    const std::vector<int> question = m_display.PlaceOfWindowTitled(kQuestion);
+    ASSERT_EQ(picture.size(), 4u);
+    ASSERT_EQ(question.size(), 4u);
+    // The question lies on the picture: the screen shows the question's button there, none of the
+    // picture's dark ground.
+    const auto within = [](const std::vector<int>& inner, const std::vector<int>& outer) {
+        return inner[0] >= outer[0] && inner[1] >= outer[1] && inner[0] + inner[2] <= outer[0] + outer[2] &&
+               inner[1] + inner[3] <= outer[1] + outer[3];
+    };
+    EXPECT_TRUE(within(question, picture));
+    const fs::path seen = fs::path(QUORVEL_ARTIFACT_DIR) / "user-start-question-seen.png";
+    fs::create_directories(seen.parent_path());
+    ASSERT_TRUE(m_driver.Seen("QDialog", kQuestion, "QPushButton:OK", seen.string()));
+    const QImage button(QString::fromStdString(seen.string()));
+    ASSERT_FALSE(button.isNull());
+    int ground = 0;
+    for (int y = 0; y < button.height(); ++y)
+        for (int x = 0; x < button.width(); ++x)
+            ground += button.pixel(x, y) == qRgb(20, 30, 60) ? 1 : 0;
+    EXPECT_EQ(ground, 0);
+    ASSERT_TRUE(m_driver.Click("QDialog", kQuestion, "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Wait(kMain, kTitle));
+    EXPECT_TRUE(Eventually([&] { return !pictureUp(); })) << m_driver.Windows();
+    EndDecliningToSave(m_driver, *program);
+}
+
 TEST_F(QuorvelUserEnvironmentLaunchTest, TheObjectiveListThePinholeAndTheRotationPanelSayWhatTheyHold) {
     const std::unique_ptr<Program> program = Start("panels", m_driver);
     ASSERT_TRUE(PassFirstStart(m_driver));

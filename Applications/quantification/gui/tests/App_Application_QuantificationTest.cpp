@@ -176,6 +176,41 @@ TEST_F(QuantificationApplicationTest, TheStackProfileOfASpectralImageHasTheLambd
     EXPECT_TRUE(Value<bool>(*stack, L"LambdaTool"));
 }
 
+// The band of a stack profile names the time point the viewer shows where the profile runs through
+// another dimension than the time, and none where it runs through the time or the image has none.
+TEST_F(QuantificationApplicationTest, TheStackProfilesBandNamesTheShownTimePointOfASeriesOfStacks) {
+    const struct {
+        std::vector<SDimension> dimensions;
+        const char* band;
+    } cases[] = {
+        {{{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Z, 4}, {NDKind::T, 3}},
+         "Intensities of regions through a stack or series. (t = 2 of 3)"},
+        {{{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::Z, 2}, {NDKind::T, 5}},
+         "Intensities of regions through a stack or series."},
+        {{{NDKind::X, 8}, {NDKind::Y, 8}, {NDKind::T, 3}},
+         "Intensities of regions through a stack or series."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.band);
+        CApp_Application_Quantification* stack = OpenKind(L"__QStackProfile", ShownImage(c.dimensions));
+        ASSERT_NE(stack, nullptr);
+        // The viewer at the first section of the second time point.
+        CLSubject position(true);
+        for (const SDimension& dimension : c.dimensions)
+            if (dimension.kind != NDKind::X && dimension.kind != NDKind::Y)
+                position.AddParamTyped<uint32_t>(CNDDegreeOfFreedom(dimension.kind).GetCode(),
+                                                 dimension.kind == NDKind::T ? 1 : 0);
+        Set(*stack, L"ViewerCoorPosition", position);
+        stack->grab();
+        std::vector<std::string> band;
+        for (const QVariant& record : stack->property("paintedTexts").toList())
+            band.push_back(record.toList().value(0).toString().toStdString());
+        EXPECT_EQ(band, (std::vector<std::string>{"Stack Profile", c.band}));
+        stack->close();
+        Deliver();
+    }
+}
+
 TEST_F(QuantificationApplicationTest, ASecondWindowOfAKindStartsWithTheFirstOnesValuesAndROIs) {
     const CString source = ShownImage(kPlane);
     CApp_Application_Quantification* first = OpenKind(L"__QHistogram", source);
