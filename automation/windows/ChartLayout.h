@@ -16,6 +16,8 @@ class C2DAxis;
 struct SChartText {
     std::wstring text;
     RECT place{};
+    // Painted a quarter turn upwards, read from the place's bottom to its top.
+    bool upwards = false;
 };
 
 struct SChartLayout {

@@ -110,6 +110,16 @@ SChartText DrawRightAligned(CDC& dc, const LogFont& font, const RECT& strip, con
     return SChartText{text, RECT{x, strip.top, x + extent.cx, strip.top + extent.cy}};
 }
 
+// The text's leading words that the length holds whole in the DC's font: a cramped chart shows fewer
+// words, never a cut one, and none where not even the first fits.
+std::wstring WholeWordsWithin(CDC& dc, std::wstring text, LONG length) {
+    while (!text.empty() && dc.GetTextExtent(text).cx > length) {
+        const size_t space = text.find_last_of(L' ');
+        text.resize(space == std::wstring::npos ? 0 : text.find_last_not_of(L' ', space) + 1);
+    }
+    return text;
+}
+
 } // namespace
 
 void CModelQuantificationViewer::DrawContents(CDC& dc, const RECT& rect) {
@@ -394,10 +404,13 @@ void CModelQuantificationViewer::DrawPaneTitle(CDC& dc, const RECT& rect, int32_
     dc.SetTextColor(kBlack);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     dc.SelectFont(m_verticalFont);
-    const SIZE extent = dc.GetTextExtent(text);
-    dc.TextOut(rect.left, rect.bottom, text);
+    const std::wstring shown = WholeWordsWithin(dc, text, Height(rect));
+    const SIZE extent = dc.GetTextExtent(shown);
+    if (!shown.empty())
+        dc.TextOut(rect.left, rect.bottom, shown);
     dc.RestoreDC(-1);
     // Upwards from the strip's bottom, its glyphs' tops to the left.
-    painted.push_back(
-        SChartText{text, RECT{rect.left, rect.bottom - extent.cx, rect.left + extent.cy, rect.bottom}});
+    if (!shown.empty())
+        painted.push_back(SChartText{
+            shown, RECT{rect.left, rect.bottom - extent.cx, rect.left + extent.cy, rect.bottom}, true});
 }

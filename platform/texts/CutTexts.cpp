@@ -40,6 +40,8 @@ struct ShownText {
     std::optional<int> neededHeight = std::nullopt;
     // Painted by the widget itself, where it said.
     bool painted = false;
+    // Painted upwards, read along its height.
+    bool upwards = false;
 };
 
 int WidestLine(const QWidget& widget, const QString& text) {
@@ -168,24 +170,30 @@ bool ScrollsSideways(const QWidget& widget) {
 
 // The part of the widget's area, in its coordinates, that the widgets it lies in up to the window leave in
 // sight: sideways, where a cut shows, and up and down, where one that scrolls shows its other rows.
+// A chart's texts are read beside what it draws: what a scroller hides of them is out of sight too.
 struct Sight {
     QRect across, around;
-    // The widget that cut it sideways, the innermost one.
+    // The widgets that cut it sideways and up or down, the innermost ones.
     const QWidget* cutBy = nullptr;
+    const QWidget* cutAlongBy = nullptr;
 };
-Sight InSight(const QWidget& widget, const QWidget& window, const QRect& area) {
+Sight InSight(const QWidget& widget, const QWidget& window, const QRect& area, bool scrollerHides) {
     QRect across = area, around = area;
     const QWidget* cutBy = nullptr;
+    const QWidget* cutAlongBy = nullptr;
     bool scrolled = false;
     const QWidget* inner = &widget;
     for (const QWidget* outer = inner->parentWidget(); outer != nullptr && inner != &window;
          inner = outer, outer = outer->parentWidget()) {
         across.translate(inner->pos());
         around.translate(inner->pos());
+        const int high = around.height();
         around &= outer->rect();
+        if (around.height() < high && cutAlongBy == nullptr)
+            cutAlongBy = outer;
         // What a widget that scrolls sideways hides, a person scrolls to: the widgets around it judge
         // only the scroller.
-        scrolled = scrolled || ScrollsSideways(*outer);
+        scrolled = !scrollerHides && (scrolled || ScrollsSideways(*outer));
         const int before = across.width();
         if (!scrolled)
             across &= QRect(outer->rect().left(), across.top(), outer->rect().width(), across.height());
@@ -193,7 +201,7 @@ Sight InSight(const QWidget& widget, const QWidget& window, const QRect& area) {
             cutBy = outer;
     }
     const QPoint back = widget.mapFrom(inner, QPoint(0, 0));
-    return {across.translated(back), around.translated(back), cutBy};
+    return {across.translated(back), around.translated(back), cutBy, cutAlongBy};
 }
 
 // The widget beside it in its parent, or one inside that, that lies over the middle line of the text: a
@@ -329,7 +337,7 @@ void AddCutText(const QWidget& item, const QWidget& window, const std::optional<
     const QRect span =
         QStyle::alignedRect(item.layoutDirection(), shown->alignment & Qt::AlignHorizontal_Mask,
                             QSize(needed, shown->room.height()), shown->room);
-    const Sight seen = InSight(item, window, span);
+    const Sight seen = InSight(item, window, span, shown->painted);
     if (seen.across.width() < span.width()) {
         cut << QStringLiteral("%1: %2 of %3 px in sight in %4 %5")
                    .arg(name)
@@ -341,6 +349,15 @@ void AddCutText(const QWidget& item, const QWidget& window, const std::optional<
     // A text scrolled out of sight up or down is one a person scrolls to.
     const bool middleInSight =
         seen.around.top() <= span.center().y() && span.center().y() <= seen.around.bottom();
+    if (shown->upwards && middleInSight && seen.around.height() < span.height()) {
+        cut << QStringLiteral("%1: %2 of %3 px in sight upwards in %4 %5")
+                   .arg(name)
+                   .arg(seen.around.height())
+                   .arg(span.height())
+                   .arg(QString::fromLatin1(seen.cutAlongBy->metaObject()->className()),
+                        seen.cutAlongBy->objectName());
+        return;
+    }
     if (const QWidget* over = middleInSight ? CoveredBy(item, window, span, shown->painted) : nullptr) {
         cut << QStringLiteral("%1: covered by %2")
                    .arg(name, QString::fromLatin1(over->metaObject()->className()));
@@ -403,6 +420,7 @@ QStringList CutTexts(const QWidget& window) {
         // The room of a painted text is its widget: the painter put it whole at its place, which its
         // widget's edges cut across or along.
         const QVariantList painted = item->property(kPaintedTextsProperty).toList();
+        const QVariantList upwards = item->property(kPaintedUpwardsProperty).toList();
         for (const QVariant& record : painted) {
             const QVariantList fields = record.toList();
             const QRect place = fields.value(1).toRect();
@@ -411,7 +429,7 @@ QStringList CutTexts(const QWidget& window) {
             AddCutText(*item, window,
                        ShownText{fields.value(0).toString(),
                                  room.isEmpty() ? QRect(place.topLeft(), QSize(0, place.height())) : room,
-                                 Qt::AlignLeft, place.width(), place.height(), true},
+                                 Qt::AlignLeft, place.width(), place.height(), true, upwards.contains(place)},
                        cut);
         }
         AddTextsRunningTogether(*item, cut);

@@ -57,4 +57,11 @@ void RecordPaintedPictures(QWidget& widget, const QList<QRect>& pictures) {
     widget.setProperty(kPaintedPicturesProperty, records);
 }
 
+void RecordPaintedUpwards(QWidget& widget, const QList<QRect>& places) {
+    QVariantList records;
+    for (const QRect& place : places)
+        records.push_back(place);
+    widget.setProperty(kPaintedUpwardsProperty, records);
+}
+
 } // namespace platform

@@ -42,4 +42,12 @@ inline constexpr char kPaintedPicturesProperty[] = "paintedPictures";
 // the widget anew.
 void RecordPaintedPictures(QWidget& widget, const QList<QRect>& pictures);
 
+// The property a widget keeps the places of the texts it paints upwards in (a quarter turn, read from
+// bottom to top, as a graph's title beside its value axis): a QVariantList of QRect, in its coordinates,
+// each the place of a painted text. Such a text is read along its height, which what lies around the
+// widget must leave in sight whole.
+inline constexpr char kPaintedUpwardsProperty[] = "paintedUpwards";
+// Replaces the places recorded by these, for a painter that has just painted the widget anew.
+void RecordPaintedUpwards(QWidget& widget, const QList<QRect>& places);
+
 } // namespace platform

@@ -66,9 +66,14 @@ void CViewQGraph::Draw() {
             m_buffer.Flush(dc, client, true);
             // The labels tell the check of texts a person cannot read where the pane painted them.
             QList<QPair<QString, QRect>> texts;
-            for (const SChartText& text : model->GetPaintedTexts(m_graphIndex))
+            QList<QRect> upwards;
+            for (const SChartText& text : model->GetPaintedTexts(m_graphIndex)) {
                 texts.push_back({QString::fromStdWString(text.text), ToQRect(text.place)});
+                if (text.upwards)
+                    upwards.push_back(ToQRect(text.place));
+            }
             platform::RecordPaintedTexts(*this, rect(), texts);
+            platform::RecordPaintedUpwards(*this, upwards);
         }
     PlaceSlider(*model);
     dc.RestoreDC(level);

@@ -175,6 +175,44 @@ TEST_F(CutTextsTest, ATextInAnAreaThatScrollsSidewaysIsWhole) {
     EXPECT_EQ(platform::CutTexts(window).size(), 1);
 }
 
+// A chart's painted labels are read beside its plot: what a scrolled area hides of them is out of sight,
+// until the area is scrolled to them.
+TEST_F(CutTextsTest, AChartsTextThatAScrolledAreaHidesIsCut) {
+    QScrollArea window;
+    auto* chart = new QWidget;
+    chart->resize(400, 60);
+    platform::RecordPaintedTexts(*chart, chart->rect(), {{QStringLiteral("[-]"), QRect(370, 20, 20, 14)}});
+    window.setWidget(chart);
+    window.resize(200, 120);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(platform::CutTexts(window).size(), 1) << "scrolled away";
+    window.horizontalScrollBar()->setValue(window.horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
+}
+
+// A title a chart paints upwards is read along its height: a widget around the chart that is lower than
+// the title cuts it, though its middle is in sight.
+TEST_F(CutTextsTest, ATextPaintedUpwardsThatAWidgetAroundCutsAlongItsLengthIsCut) {
+    QWidget window;
+    window.resize(100, 200);
+    auto* row = new QWidget(&window);
+    auto* chart = new QWidget(row);
+    chart->resize(40, 200);
+    const QRect title(5, 10, 13, 60);
+    platform::RecordPaintedTexts(*chart, chart->rect(), {{QStringLiteral("Histogram"), title}});
+    const auto cutInARowOf = [&](int height) {
+        row->resize(40, height);
+        return platform::CutTexts(window);
+    };
+    EXPECT_TRUE(cutInARowOf(50).isEmpty()) << "read across, its middle is in sight";
+    platform::RecordPaintedUpwards(*chart, {title});
+    EXPECT_EQ(cutInARowOf(50).size(), 1) << "upwards, its top is in sight alone";
+    EXPECT_TRUE(cutInARowOf(80).isEmpty()) << cutInARowOf(80).join(u'\n').toStdString();
+}
+
 // A tree's entry is cut by a column narrower than its name, or by the tree's edge where the tree cannot
 // scroll sideways; a column as wide as its entries in a tree that scrolls sideways shows them whole.
 // Entries a closed entry holds are not in sight.

@@ -442,6 +442,44 @@ TEST_F(QuorvelCutTextsLaunchTest,
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The histogram window of a rectangle drawn on a single scan, opened with the image window's buttons as a
+// person does (Rect draws once Hist is on): its chart's titles, labels and units and its table read whole
+// and in sight at both sizes, and once the window is made lower than its graph's upwards title is long.
+TEST_F(QuorvelCutTextsLaunchTest, TheHistogramWindowOfARectangleShowsItsTextsWholeAtBothSizes) {
+    Start("cut-histogram-window");
+    ASSERT_NO_FATAL_FAILURE(ScanSingle());
+    const char* kSingle = "#command35038";
+    const char* kRectangle = "#command35062";
+    const char* kHist = "#command35060";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSingle));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kHist));
+    ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kRectangle));
+    ASSERT_EQ(m_driver.Checked(kMain, kTitle, kRectangle).Field(0), "1");
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.3, 0.3, 0.6, 0.6));
+    // The table counts the rectangle's pixels, not the whole image's.
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const double n = PixelCount(m_driver);
+            return n > 0 && n < 262144.0;
+        },
+        30s))
+        << PixelCount(m_driver);
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
+        EXPECT_TRUE(Eventually(
+            [&] { return m_driver.Place(kMain, kTitle, "#QuantificationGraph1").has_value(); }, 20s))
+            << m_driver.Windows();
+        ExpectWholeOnceRepainted(kMain, kTitle, std::string(size.name) + "-histogram-window");
+    }
+    // Its lower edge dragged up: the histogram's window is the second in the document area.
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "QMdiSubWindow[2]", 0.5, 0.995, 0.5, 0.5));
+    ExpectWholeOnceRepainted(kMain, kTitle, "lower-histogram-window");
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 // The tool bar's navigation, shown while an application runs, stays whole on the bar in a main window
 // narrower than the bar's buttons at their width.
 TEST_F(QuorvelCutTextsLaunchTest, TheBrowserBarsNavigationShowsWholeInANarrowMainWindow) {

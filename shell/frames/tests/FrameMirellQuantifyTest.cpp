@@ -12,6 +12,7 @@
 #include "foundation/gui/Marks.h"
 #include "foundation/gui/WindowMessage.h"
 #include "platform/testing/DialogRecorder.h"
+#include "platform/texts/CutTexts.h"
 #include "render3d/core/annotation/ModelAnnotations.h"
 #include "shell/views/ViewQCtrl.h"
 #include "shell/views/ViewQGraph.h"
@@ -37,6 +38,14 @@ public:
         grid.SetValueRange(1, 1, L"Area");
     }
     inline static bool filledWhileLocked = false;
+};
+
+// A chart whose panes have their colour bar along x, as a histogram's have: each pane's title stands
+// upwards beside the value axis.
+class CUpwardsTitledChart : public CGivenChart {
+public:
+    using CGivenChart::CGivenChart;
+    int32_t GetPaneLayout(int32_t) const override { return kBarAlongX; }
 };
 
 class FrameMirellQuantifyTest : public WindowModelTest {
@@ -142,6 +151,46 @@ TEST_F(FrameMirellQuantifyTest, TheTitleFollowsTheModelAndTheModelFillsTheTable)
     CFrameMirellQuantify& charts = Frame(Quantify(1), 400, 600);
     EXPECT_EQ(charts.windowTitle(), QStringLiteral("Profile "));
     EXPECT_EQ(charts.GetPaneCount(), 1);
+}
+
+// A pane too low for its upwards title shows the title's leading words that it holds, whole; one high
+// enough shows it all.
+TEST_F(FrameMirellQuantifyTest, APaneTooLowForItsUpwardsTitleShowsItsLeadingWordsWhole) {
+    const QString name = QStringLiteral("Channel One Histogram");
+    CModelQuantificationViewer::SetViewCreator([&](const char* view) -> std::unique_ptr<CMQVBase> {
+        if (std::string(view) != "CMQVProfile")
+            return nullptr;
+        return std::make_unique<CUpwardsTitledChart>(
+            [&] {
+                return Collection({Curve({0, 10, 20, 30}, name.toStdWString().c_str())});
+            },
+            1);
+    });
+    m_viewer = &NewWindow(8, 8);
+    m_viewer->SetQuantificationMethod(0);
+    CModelQuantificationViewer& model = *m_viewer->GetQuantificationView();
+    model.Recalculate();
+    const auto upwardsTitle = [&] {
+        for (const SChartText& text : model.GetPaintedTexts(0))
+            if (text.upwards)
+                return QString::fromStdWString(text.text);
+        return QString();
+    };
+    const auto titleCut = [&](const CFrameMirellQuantify& frame) {
+        return platform::CutTexts(*frame.GetSplitter()).filter(QStringLiteral("Channel"));
+    };
+    CFrameMirellQuantify& tall = Frame(model, 400, 600);
+    PaintedGraph(tall);
+    EXPECT_EQ(upwardsTitle(), name);
+    EXPECT_TRUE(titleCut(tall).isEmpty()) << titleCut(tall).join(u'\n').toStdString();
+
+    CFrameMirellQuantify& low = Frame(model, 400, 240);
+    PaintedGraph(low);
+    const QString shown = upwardsTitle();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_NE(shown.toStdString(), name.toStdString());
+    EXPECT_TRUE(name.startsWith(shown + u' ')) << shown.toStdString();
+    EXPECT_TRUE(titleCut(low).isEmpty()) << titleCut(low).join(u'\n').toStdString();
 }
 
 TEST_F(FrameMirellQuantifyTest, TheSliderReachesTheModelAndFollowsTheRangeMode) {
