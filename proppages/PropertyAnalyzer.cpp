@@ -1,4 +1,6 @@
 #include "proppages/PropertyAnalyzer.h"
+#include "automation/core/HardwareFace.h"
+#include "automation/core/SignalFace.h"
 
 #include "foundation/Quantity.h"
 #include "imagemodel/NDTimeStamp.h"
@@ -6,6 +8,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <optional>
 
 namespace {
 
@@ -221,12 +224,35 @@ bool CConvertAOTF::AnalyseFilterRecord(const CFilterSettingRecord& record) {
     return true;
 }
 
+namespace {
+
+// The recorded offset, a physical value, in percent of its detector's device range, as the instrument's panel
+// shows it, where the instrument has the detector that made the record (the record names it and its channel);
+// the file keeps the driver's value.
+std::optional<double> OffsetPercent(const CFilterSettingRecord& record, double physical) {
+    const CModelHardwareFace* hardware = CModelHardwareFace::Get();
+    const CSignalFace* signal = hardware != nullptr ? hardware->GetSignal() : nullptr;
+    const LONG channel = LONG(record.m_dwData);
+    if (signal == nullptr || record.m_csObjectName.IsEmpty() ||
+        signal->GetDetectionUnitName(channel) != record.m_csObjectName ||
+        !signal->IsDetectionUnitInitialized(channel))
+        return std::nullopt;
+    const LONG range = signal->GetVideoOffsetDevMax(channel) - signal->GetVideoOffsetDevMin(channel);
+    if (range == 0)
+        return std::nullopt;
+    return double(signal->PhysicalToVideoOffset(physical, channel)) * 100.0 / double(range);
+}
+
+} // namespace
+
 bool CConvertPMT::AnalyseFilterRecord(const CFilterSettingRecord& record) {
     if (record.m_csAttribute == L"State" || !CPropertyAnalyzer::AnalyseFilterRecord(record))
         return false;
     if (record.m_csAttribute == L"VideoOffset") {
         m_text.Name.Replace(L"Offs.", L"Offset");
         m_text.Value = Formatted(L"%.2f", AsDouble(record.m_Variant));
+        if (const std::optional<double> percent = OffsetPercent(record, AsDouble(record.m_Variant)))
+            m_text.Value += Formatted(L" (%.1f %%)", *percent);
     } else if (record.m_csAttribute == L"HighVoltage") {
         m_text.Name.Replace(L"HV", L"Voltage");
         m_text.Value = Formatted(L"%.1f V", AsDouble(record.m_Variant));

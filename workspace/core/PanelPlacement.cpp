@@ -10,7 +10,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeWidget>
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -88,14 +91,25 @@ SPanelSurroundings Surroundings(const QWidget& main) {
         active != frames.end())
         std::rotate(frames.begin(), active, active + 1);
     for (const QWidget* frame : frames)
-        if (frame->isVisible())
+        if (frame->isVisible()) {
             around.watched.push_back(InSight(DocumentWindow(*frame)));
+            for (const char* picture : {"ImageView", "LUTStrip"})
+                if (const QWidget* shown = frame->findChild<QWidget*>(QLatin1String(picture));
+                    shown != nullptr && shown->isVisible())
+                    around.reach.push_back(InSight(*shown));
+        }
     if (const CDescriptorDockLegende* legend = surface->FindDockLegendDescriptor())
         around.watched.push_back(ShownBar(legend->GetLegend()));
-    if (const CDescriptorDocumentTreeView* overview = surface->FindDocumentTreeDescriptor())
+    if (const CDescriptorDocumentTreeView* overview = surface->FindDocumentTreeDescriptor()) {
         around.overview.push_back(ShownBar(overview->GetFrame()));
+        if (const QWidget* frame = overview->GetFrame(); frame != nullptr && frame->isVisible())
+            for (const QTreeWidget* tree : frame->findChildren<QTreeWidget*>())
+                if (tree->isVisible())
+                    around.reach.push_back(InSight(*tree));
+    }
     AddOpenPanels(*surface, around);
-    for (std::vector<QRect>* kind : {&around.panelButtons, &around.panels, &around.watched, &around.overview})
+    for (std::vector<QRect>* kind :
+         {&around.panelButtons, &around.panels, &around.watched, &around.overview, &around.reach})
         kind->erase(std::remove_if(kind->begin(), kind->end(), [](const QRect& r) { return r.isEmpty(); }),
                     kind->end());
     return around;
@@ -115,16 +129,12 @@ std::array<qint64, 4> SPanelSurroundings::CoveredBy(const QRect& panel) const {
             Covered(panel, overview)};
 }
 
-QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const SPanelSurroundings& around) {
-    if (rooms.empty())
-        return {};
-    const auto fits = [panel](const QRect& room) {
-        return panel.width() <= room.width() && panel.height() <= room.height();
-    };
-    const auto found = std::find_if(rooms.begin(), rooms.end(), fits);
-    const QRect room = found != rooms.end() ? *found : rooms.back();
-    // Right of each rectangle, over it, left of it, and flush with its far edge; the same below and above;
-    // each kept in the room and tried once.
+namespace {
+
+// The places tried in the room for a panel of the size: right of each rectangle around, over it, left of
+// it, and flush with its far edge; the same below and above; each kept in the room and tried once.
+std::pair<std::vector<int>, std::vector<int>> PlacesIn(const QRect& room, QSize panel,
+                                                       const SPanelSurroundings& around) {
     std::vector<int> xs, ys;
     const auto addBeside = [&](const std::vector<QRect>& rects) {
         for (const QRect& r : rects) {
@@ -143,15 +153,39 @@ QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const S
     AppendOnce(xs, room.left());
     AppendOnce(ys, room.top());
     AppendOnce(ys, KeptIn(room.bottom() + 1 - panel.height(), panel.height(), room.top(), room.height()));
-    QPoint best(xs.front(), ys.front());
-    std::array<qint64, 4> least = around.CoveredBy(QRect(best, panel));
-    for (const int x : xs)
-        for (const int y : ys)
-            if (const std::array<qint64, 4> covered = around.CoveredBy(QRect(QPoint(x, y), panel));
-                covered < least) {
-                least = covered;
-                best = QPoint(x, y);
-            }
+    return {std::move(xs), std::move(ys)};
+}
+
+} // namespace
+
+QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const SPanelSurroundings& around) {
+    if (rooms.empty())
+        return {};
+    const auto fits = [panel](const QRect& room) {
+        return panel.width() <= room.width() && panel.height() <= room.height();
+    };
+    const auto found = std::find_if(rooms.begin(), rooms.end(), fits);
+    std::vector<QRect> tried{found != rooms.end() ? *found : rooms.back()};
+    if (found != rooms.end() && found != rooms.begin())
+        std::copy_if(found + 1, rooms.end(), std::back_inserter(tried), fits);
+    // Whether the place hides any of the open panels' buttons, then of what the person must reach, then
+    // how far out it lies, then how much it covers of each kind.
+    const auto cost = [&](const QPoint& corner, size_t room) {
+        const QRect place(corner, panel);
+        return std::tuple(Covered(place, around.panelButtons) > 0, Covered(place, around.reach) > 0, room,
+                          around.CoveredBy(place));
+    };
+    QPoint best;
+    std::optional<decltype(cost(best, 0))> least;
+    for (size_t room = 0; room < tried.size(); ++room) {
+        const auto [xs, ys] = PlacesIn(tried[room], panel, around);
+        for (const int x : xs)
+            for (const int y : ys)
+                if (const auto covered = cost(QPoint(x, y), room); !least || covered < *least) {
+                    least = covered;
+                    best = QPoint(x, y);
+                }
+    }
     return best;
 }
 

@@ -25,15 +25,21 @@ struct SPanelSurroundings {
     std::vector<QRect> watched;
     // The experiment overview, looked at least while the person works in a panel.
     std::vector<QRect> overview;
+    // What the person must still see and reach while a panel is open: the overview's tree and the image
+    // windows' pictures with their LUT strips. Each lies in a rectangle of the kinds above too.
+    std::vector<QRect> reach;
 
-    // The area the panel's rectangle covers of each kind, in the order above.
+    // The area the panel's rectangle covers of each kind but the last, in the order above.
     std::array<qint64, 4> CoveredBy(const QRect& panel) const;
 };
 
 // The top-left corner for a panel of the size in the first room that holds it whole (the last room when
-// none does, its top-left part in it), where it covers least of the surroundings; among equally good
-// places the first of: beside the first watched rectangle, then beside the others, the overview and the
-// panels, then the room's corners from the top right.
+// none does, its top-left part in it): a place that hides none of the open panels' buttons, then none of
+// what the person must reach, is better; among those, the one that covers least of the surroundings; among
+// equally good places the first of: beside the first watched rectangle, then beside the others, the
+// overview and the panels, then the room's corners from the top right. A panel too large for the first
+// room covers the main window's bars anyway: it lies in a later room that holds it where only there it
+// leaves those buttons, or what the person must reach, in sight.
 QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const SPanelSurroundings& around);
 
 // The rooms for the inner rectangle of a panel whose window system frame has the margins: the main window

@@ -26,11 +26,11 @@ std::string Text(const QRect& rect) {
 // start (two thirds of the screen: 1120 x 700).
 class QuorvelLayoutLaunchTest : public QuorvelOnScreenTest {
 protected:
-    void Start(const std::string& name) {
-        m_display = std::make_unique<PrivateDisplay>("1680x1050x24");
+    void Start(const std::string& name, const std::string& screen = "1680x1050x24", int firstWidth = 1120) {
+        m_display = std::make_unique<PrivateDisplay>(screen);
         m_program = StartWithAnExperimentOn(*m_display, name);
         ASSERT_TRUE(m_program);
-        ASSERT_TRUE(MainWindowWidthIs(1120));
+        ASSERT_TRUE(MainWindowWidthIs(firstWidth));
     }
     bool MainWindowWidthIs(int width) {
         return Eventually([&] {
@@ -55,6 +55,18 @@ protected:
                            .translated(main.topLeft())
                      : QRect();
     }
+    // Whether the place leaves the overview's tree and the image window's picture and LUT strip, where the
+    // screen shows them, in sight.
+    ::testing::AssertionResult ClearOfTheTreeAndThePicture(const QRect& placed) {
+        const QRect tree = OnScreenInMain("QTreeWidget");
+        const QRect picture = OnScreenInMain("#ImageView") | OnScreenInMain("#LUTStrip");
+        if (tree.isEmpty() || picture.isEmpty())
+            return ::testing::AssertionFailure() << "no tree or picture in sight";
+        if (placed.intersects(tree) || placed.intersects(picture))
+            return ::testing::AssertionFailure() << Text(placed) << " over the tree at " << Text(tree)
+                                                 << " or the picture at " << Text(picture);
+        return ::testing::AssertionSuccess();
+    }
     // Where the screen shows the panel's buttons, the panel standing at the place.
     std::vector<QRect> ButtonsOnScreen(const std::string& title, const QRect& panel,
                                        const std::vector<std::string>& buttons) {
@@ -70,9 +82,10 @@ protected:
         return places;
     }
     // Opens the instrument, series scan and time-series panels one after another from the Acquire menu
-    // with the image window and the legend shown: each opens whole on the screen and inside the main
-    // window, and none lies over a button of a panel opened before it; where the main window has room
-    // for all of them, none lies over another at all, nor over the workflow bar's modes.
+    // with the image window and the legend shown: each opens whole on the screen, inside the main window
+    // where the room below its bars holds it, else clear of the overview's tree and the picture, and none
+    // lies over a button of a panel opened before it; where the main window has room for all of them,
+    // none lies over another at all, nor over the workflow bar's modes.
     void OpenTheScanPanelsOneAfterAnother(const std::string& name, bool roomForAll) {
         ScanSingle();
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
@@ -109,7 +122,10 @@ protected:
                     << Text(placed) << " over the workflow bar's modes at " << Text(workflow);
             }
             EXPECT_TRUE(screen.contains(placed)) << Text(placed);
-            EXPECT_TRUE(main.contains(placed)) << Text(placed) << " in " << Text(main);
+            if (placed.height() <= main.bottom() + 1 - OnScreenInMain("QMdiArea").top())
+                EXPECT_TRUE(main.contains(placed)) << Text(placed) << " in " << Text(main);
+            else
+                EXPECT_TRUE(ClearOfTheTreeAndThePicture(placed));
             for (const Opened& before : opened) {
                 for (const QRect& button : before.buttons) {
                     EXPECT_FALSE(placed.intersects(button))
@@ -167,9 +183,9 @@ TEST_F(QuorvelLayoutLaunchTest, PanelsOpenInsideTheMainWindowAtItsFirstSize) {
         ASSERT_TRUE(m_driver.Click(kPanel, panel.title, panel.close));
         EXPECT_TRUE(m_driver.Gone(kPanel, panel.title, 10s));
     }
-    // With the legend shown, the instrument panel, nearly as high as the main window, covers the image
-    // window rather than the legend: its buttons and all of its table but a sliver at the edge, where the
-    // panel is wider than the room the legend leaves, stay in sight.
+    // With the legend shown, the instrument panel, nearly as high as the main window, finds no place in it
+    // that leaves the overview's tree and the picture in sight: it opens whole on the screen beside the
+    // main window, over the part of the legend that the person can read again when it closes.
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
     QRect table;
     ASSERT_TRUE(Eventually([&] { return !(table = OnScreenInMain("QTableWidget")).isEmpty(); }));
@@ -178,11 +194,10 @@ TEST_F(QuorvelLayoutLaunchTest, PanelsOpenInsideTheMainWindowAtItsFirstSize) {
     ASSERT_TRUE(m_driver.Wait(kPanel, instrument));
     QRect placed;
     ASSERT_TRUE(Eventually([&] { return !(placed = OnScreen(instrument)).isEmpty(); }));
-    EXPECT_TRUE(OnScreen(kTitle).contains(placed)) << Text(placed);
-    EXPECT_LT(placed.intersected(table).width(), table.width() / 10)
+    EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(placed)) << Text(placed);
+    EXPECT_TRUE(ClearOfTheTreeAndThePicture(placed));
+    EXPECT_LT(placed.intersected(table).width(), table.width() / 2)
         << Text(placed) << " over the legend at " << Text(table);
-    for (const char* button : {"QPushButton:Edit", "QPushButton:Refresh"})
-        EXPECT_FALSE(placed.intersects(OnScreenInMain(button))) << Text(placed) << " over " << button;
     ASSERT_TRUE(m_driver.Click(kPanel, instrument, "@35302"));
     EXPECT_TRUE(m_driver.Gone(kPanel, instrument, 10s));
     End();
@@ -407,6 +422,40 @@ TEST_F(QuorvelLayoutLaunchTest, TheHelpOpensOverTheDocumentAreaAndEscapeClosesIt
     ASSERT_TRUE(m_driver.Click("QWidget", help, "QTextBrowser"));
     ASSERT_TRUE(m_driver.Key({"Escape"}));
     EXPECT_TRUE(m_driver.Gone("QWidget", help, 10s));
+    End();
+}
+
+// At the main window's first size on a screen of 1280 x 1024 the overview, the image window and the legend
+// fill its width: the instrument panel, opened from the Acquire menu, lies whole on the screen clear of
+// the overview's tree and of the image window's picture and LUT strip, so that the person still sees and
+// reaches them.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpensClearOfTheTreeAndThePictureAtTheFirstSize) {
+    Start("instrument-first-size", "1280x1024x24", 853);
+    ScanSingle();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#HardwareLegend").has_value(); }));
+    const QRect placed = OpenPanel("Instrument panel", "Instrument Parameter Setting");
+    Picture(m_driver, kMain, kTitle, "instrument-first-size-main");
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(placed)) << Text(placed);
+    EXPECT_TRUE(ClearOfTheTreeAndThePicture(placed));
+    End();
+}
+
+// With the main window over a screen of 1680 x 1050 there is room below its bars for the instrument panel:
+// it lies there, at the main window's left edge and just above the workflow bar's modes.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpensAboveTheWorkflowBarMaximised) {
+    Start("instrument-maximised");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#HardwareLegend").has_value(); }));
+    const QRect main = OnScreen(kTitle), workflow = OnScreenInMain("#WorkflowBar");
+    const QRect legend = OnScreenInMain("#HardwareLegend");
+    ASSERT_FALSE(workflow.isEmpty());
+    const QRect placed = OpenPanel("Instrument panel", "Instrument Parameter Setting");
+    EXPECT_EQ(placed.left(), main.left()) << Text(placed);
+    EXPECT_EQ(placed.bottom() + 1, workflow.top()) << Text(placed) << " above " << Text(workflow);
+    EXPECT_FALSE(placed.intersects(legend)) << Text(placed) << " over the legend at " << Text(legend);
     End();
 }
 

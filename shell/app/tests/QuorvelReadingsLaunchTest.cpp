@@ -200,6 +200,11 @@ TEST_F(QuorvelReadingsLaunchTest, TheImagePropertiesNameEachValueOnceInItsOwnUni
     EXPECT_FALSE(shows("Dummy")) << report;
     EXPECT_TRUE(std::regex_search(report, std::regex("Pinhole [0-9]+\\.[0-9]{2} \xC2\xB5m"))) << report;
     EXPECT_FALSE(shows("Pinhole [m]")) << report;
+    // The detector's offset as the file keeps it, the driver's value, with the percent of its range that
+    // the instrument's panel shows beside it.
+    EXPECT_TRUE(
+        std::regex_search(report, std::regex("PMT 1 \\(Offset\\) [0-9]+\\.[0-9]{2} \\([0-9]+\\.[0-9] %\\)")))
+        << report;
     // Zero lengths in micrometres like the others; the dimensions' lengths carry their units, so that
     // their table has no empty Unit column.
     EXPECT_TRUE(shows("Voxel-Depth 0.00 \xC2\xB5m")) << report;

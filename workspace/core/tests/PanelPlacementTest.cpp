@@ -49,7 +49,9 @@ SOpenPanel SeriesPanelAt(QPoint corner) {
 
 SPanelSurroundings Around(std::vector<QRect> watched, std::vector<QRect> overview,
                           const std::vector<SOpenPanel>& open = {}) {
-    SPanelSurroundings around{{}, {}, std::move(watched), std::move(overview)};
+    SPanelSurroundings around;
+    around.watched = std::move(watched);
+    around.overview = std::move(overview);
     for (const SOpenPanel& panel : open) {
         around.panels.push_back(panel.frame);
         for (const QRect& button : panel.buttons)
@@ -177,6 +179,36 @@ TEST(PanelPlacementTest, ThePanelsRoomsAreTheMainWindowAsFarAsTheScreenShowsItLe
     const std::vector<QRect> rooms = PanelRooms(QRect(300, 500, 1120, 700), 589, kScreen, {});
     const QRect placed(LeastCoveringCorner({736, 630}, rooms, {}), QSize(736, 630));
     EXPECT_TRUE(kScreen.contains(placed)) << Text(placed);
+}
+
+// At the main window's first size the overview, the image window and the legend fill its width, and the
+// instrument panel, taller than the room below the bars, can lie nowhere in the main window without hiding
+// the overview's tree or the picture: it lies whole on the screen beside it, clear of both, reaching in
+// only where the workflow bar's modes and the image window's lower strips can bear it.
+TEST(PanelPlacementTest, APanelTooHighForTheRoomBelowTheBarsLeavesTheTreeAndThePictureInSight) {
+    struct Case {
+        const char* name;
+        QRect screen, main;
+        QRect overview, tree, image, picture, legend, workflow;
+    };
+    const Case cases[] = {
+        {"on a screen of 1280 x 1024", QRect(0, 0, 1280, 1024), QRect(0, 0, 853, 683), QRect(0, 89, 200, 403),
+         QRect(5, 108, 172, 160), QRect(206, 119, 480, 373), QRect(435, 143, 247, 74),
+         QRect(692, 89, 161, 403), QRect(17, 607, 828, 44)},
+        {"on a screen of 1680 x 1050", kScreen, kWhole, kOverview, QRect(5, 108, 172, 160), kImage,
+         QRect(435, 143, 285, 140), kLegend, QRect(17, 625, 1095, 44)},
+    };
+    const QSize panel(736, 630);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SPanelSurroundings around = Around({c.image, c.legend}, {c.overview});
+        around.panelButtons = {c.workflow};
+        around.reach = {c.tree, c.picture};
+        const QRect placed(LeastCoveringCorner(panel, PanelRooms(c.main, 89, c.screen, {}), around), panel);
+        EXPECT_TRUE(c.screen.contains(placed)) << Text(placed);
+        EXPECT_FALSE(placed.intersects(c.tree)) << Text(placed);
+        EXPECT_FALSE(placed.intersects(c.picture)) << Text(placed);
+    }
 }
 
 } // namespace
