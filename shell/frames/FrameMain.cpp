@@ -40,6 +40,7 @@
 #include "shell/core/MyAppClass.h"
 #include "shell/core/ShortCutMessage.h"
 #include "shell/frames/CustomizeInputGuard.h"
+#include "shell/frames/DocumentWindowToFront.h"
 #include "shell/frames/FrameMirellViewer.h"
 #include "shell/frames/MacroCommands.h"
 #include "shell/frames/MiniFrames.h"
@@ -425,6 +426,7 @@ bool CFrameMain::Create() {
         [](const std::wstring& text, UINT style) { ShowMessageBox(text, nullptr, style); });
     m_applicationManager = std::make_unique<CApp_ApplicationManager>(this, m_background);
     m_titleButtons = std::make_unique<CSubWindowTitleButtons>();
+    m_toFront = std::make_unique<CDocumentWindowToFront>();
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
     m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);
@@ -1269,10 +1271,12 @@ void CFrameMain::ActivateViewer(QWidget* frame) {
         return;
     m_surface->ActivateViewer(frame);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()); sub && m_mdiArea) {
-        // A window picked from the Window menu comes back from its icon.
+        // A window picked from the Window menu comes back from its icon and in front, also the active
+        // one that a quantification's window opened over.
         if (sub->isMinimized())
             sub->showNormal();
         m_mdiArea->setActiveSubWindow(sub);
+        sub->raise();
     }
 }
 

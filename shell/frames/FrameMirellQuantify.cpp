@@ -5,11 +5,11 @@
 #include "commands/cmd/ViewerAnalysisCommands.h"
 #include "commands/core/CommandLogic.h"
 #include "foundation/gui/ControlId.h"
-#include "foundation/gui/DocumentArea.h"
 #include "shell/frames/FrameMain.h"
 #include "shell/views/ViewQCtrl.h"
 #include "shell/views/ViewQGraph.h"
 #include "workspace/core/DescriptorMirellQuantification.h"
+#include "workspace/core/PanelPlacement.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,9 +19,10 @@
 
 namespace {
 
-// Where a new window goes in the document area.
-constexpr int kLeftMargin = 10;
-constexpr int kTopMargin = 20;
+// The least client size a new window takes to stay clear of the other windows' buttons: its graphs and a
+// row or two of the table, cramped as they are, rather than the buttons out of reach.
+constexpr int kLeastWidth = 200;
+constexpr int kLeastHeight = 150;
 // The rows share this part of the height.
 constexpr double kUsableHeight = 0.95;
 
@@ -49,30 +50,20 @@ CModelQuantificationViewer* CFrameMirellQuantify::GetQuantificationViewer() cons
 bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
     setWindowTitle(QStringLiteral("Quantification Data"));
     if (area) {
-        // A new quantification takes no activation: the image window it comes from stays in front.
+        // A new quantification takes no activation: the image window it comes from stays active.
         QMdiSubWindow* active = area->activeSubWindow();
         QMdiSubWindow* sub = area->addSubWindow(this);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->show();
         if (active != nullptr && area->activeSubWindow() != active)
             area->setActiveSubWindow(active);
-        // The sub-window's frame comes on top of the client size asked for.
+        // The sub-window's frame comes on top of the client size asked for. In front where it lies, so
+        // that the person sees it come, and clear of the image window's buttons, its toggle among them.
         const QSize frame = sub->size() - size();
-        const QRect desk = area->viewport()->rect();
-        const QSize whole(cx + frame.width(), cy + frame.height());
-        QRect place(QPoint(desk.x() + kLeftMargin, desk.y() + kTopMargin), whole);
-        // Beside the image window where the document area leaves room, so that both are in sight; over an
-        // image window that fills the area it waits behind it, in the Window menu.
-        if (active != nullptr && !active->isMaximized()) {
-            const QRect image = active->geometry();
-            const int top = std::max(desk.top(), std::min(image.top(), desk.bottom() + 1 - whole.height()));
-            const QRect beside(QPoint(image.right() + 1 + kLeftMargin, top), whole);
-            if (desk.contains(beside))
-                place = beside;
-        }
-        // Inside the document area, smaller where it must be, so that its table is in sight.
-        place = FittedInto(place, desk);
+        const QRect place =
+            DocumentWindowPlace(QSize(cx, cy) + frame, QSize(kLeastWidth, kLeastHeight) + frame, *area, *sub);
         sub->setGeometry(place);
+        sub->raise();
         cx = place.width() - frame.width();
         cy = place.height() - frame.height();
     } else {

@@ -26,7 +26,8 @@ public:
     static void RegisterAsQuantificationFrames();
 
     void SetCascadeOffset(int offset) { m_cascadeOffset = offset; }
-    // Placed just inside the area's top-left corner, the panes built for that size.
+    // Placed in front in the area, beside the other document windows or over them clear of their
+    // buttons, smaller where it must be; the panes built for the size it got.
     bool Create(QMdiArea* area, int cx, int cy);
     // Rebuilds the panes for a client of that size; raises an internal error when they cannot be made.
     void OnCreateClient(int cx, int cy);

@@ -7,8 +7,10 @@
 #include "workspace/core/DockLegende.h"
 
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QTreeWidget>
 #include <algorithm>
@@ -63,6 +65,12 @@ bool IsPushButton(const QWidget& widget) {
     return dynamic_cast<const CLButton*>(&widget) != nullptr || qobject_cast<const QPushButton*>(&widget);
 }
 
+void AddButtons(const QWidget& window, std::vector<QRect>& buttons) {
+    for (const QWidget* child : window.findChildren<QWidget*>())
+        if (child->isVisible() && IsPushButton(*child))
+            buttons.push_back(InSight(*child));
+}
+
 void AddOpenPanels(const CDescriptorSurface& surface, SPanelSurroundings& around) {
     for (const CDescriptorBaseClass* descriptor : surface.GetDescriptors()) {
         const QWidget* frame =
@@ -70,10 +78,15 @@ void AddOpenPanels(const CDescriptorSurface& surface, SPanelSurroundings& around
         if (frame == nullptr || !frame->isWindow() || !frame->isVisible())
             continue;
         around.panels.push_back(frame->frameGeometry());
-        for (const QWidget* child : frame->findChildren<QWidget*>())
-            if (child->isVisible() && IsPushButton(*child))
-                around.panelButtons.push_back(InSight(*child));
+        AddButtons(*frame, around.panelButtons);
     }
+}
+
+void DropEmpty(SPanelSurroundings& around) {
+    for (std::vector<QRect>* kind :
+         {&around.panelButtons, &around.panels, &around.watched, &around.overview, &around.reach})
+        kind->erase(std::remove_if(kind->begin(), kind->end(), [](const QRect& r) { return r.isEmpty(); }),
+                    kind->end());
 }
 
 SPanelSurroundings Surroundings(const QWidget& main) {
@@ -108,10 +121,7 @@ SPanelSurroundings Surroundings(const QWidget& main) {
                     around.reach.push_back(InSight(*tree));
     }
     AddOpenPanels(*surface, around);
-    for (std::vector<QRect>* kind :
-         {&around.panelButtons, &around.panels, &around.watched, &around.overview, &around.reach})
-        kind->erase(std::remove_if(kind->begin(), kind->end(), [](const QRect& r) { return r.isEmpty(); }),
-                    kind->end());
+    DropEmpty(around);
     return around;
 }
 
@@ -120,6 +130,40 @@ QMargins FrameMargins(const QWidget& window) {
     const QRect frame = window.frameGeometry(), inner = window.geometry();
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
             frame.bottom() - inner.bottom()};
+}
+
+// The largest part of the wanted size, no smaller than the least, that a place in the room shows clear of
+// the rectangles; empty when none does.
+QSize LargestClearSize(QSize wanted, QSize least, const QRect& room, const std::vector<QRect>& rects) {
+    // A largest clear span reaches, on each side, the room's edge or a rectangle's.
+    std::vector<int> lefts{room.left()}, rights{room.right()}, tops{room.top()}, bottoms{room.bottom()};
+    for (const QRect& r : rects) {
+        AppendOnce(lefts, std::max(room.left(), r.right() + 1));
+        AppendOnce(rights, std::min(room.right(), r.left() - 1));
+        AppendOnce(tops, std::max(room.top(), r.bottom() + 1));
+        AppendOnce(bottoms, std::min(room.bottom(), r.top() - 1));
+    }
+    const QSize smallest = least.expandedTo(QSize(1, 1));
+    QSize largest;
+    qint64 largestArea = 0;
+    for (const int left : lefts)
+        for (const int right : rights) {
+            if (right + 1 - left < smallest.width())
+                continue;
+            for (const int top : tops)
+                for (const int bottom : bottoms) {
+                    if (bottom + 1 - top < smallest.height())
+                        continue;
+                    const QRect span(QPoint(left, top), QPoint(right, bottom));
+                    const QSize size = wanted.boundedTo(span.size());
+                    const qint64 area = qint64(size.width()) * size.height();
+                    if (area > largestArea && Covered(span, rects) == 0) {
+                        largest = size;
+                        largestArea = area;
+                    }
+                }
+        }
+    return largest;
 }
 
 } // namespace
@@ -204,4 +248,43 @@ QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow) {
     const QRect screen = main.screen() != nullptr ? main.screen()->availableGeometry() : whole;
     return LeastCoveringCorner(panel, PanelRooms(whole, barsBottom, screen, FrameMargins(main)),
                                Surroundings(main));
+}
+
+QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SPanelSurroundings& around) {
+    const QSize whole = window.boundedTo(room.size());
+    const QRect first(LeastCoveringCorner(whole, {room}, around), whole);
+    if (Covered(first, around.panelButtons) == 0)
+        return first;
+    // Each clear span's top-left corner is among the places LeastCoveringCorner tries.
+    const QSize clear = LargestClearSize(whole, least.boundedTo(whole), room, around.panelButtons);
+    return clear.isValid() ? QRect(LeastCoveringCorner(clear, {room}, around), clear) : first;
+}
+
+QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow) {
+    const QWidget& viewport = *area.viewport();
+    const QRect room(viewport.mapToGlobal(QPoint(0, 0)), viewport.size());
+    SPanelSurroundings around;
+    // Only what the windows higher in the stack leave in sight counts: nothing of those behind a
+    // maximised one.
+    QRegion above;
+    const QList<QMdiSubWindow*> stack = area.subWindowList(QMdiArea::StackingOrder);
+    for (auto higher = stack.rbegin(); higher != stack.rend(); ++higher) {
+        const QMdiSubWindow& shown = **higher;
+        if (&shown == &newWindow || !shown.isVisible())
+            continue;
+        const QRegion inSight = QRegion(InSight(shown)) - above;
+        // The active window's place counts first: the new one goes beside it where there is room.
+        around.watched.insert(&shown == area.activeSubWindow() ? around.watched.begin()
+                                                               : around.watched.end(),
+                              inSight.begin(), inSight.end());
+        std::vector<QRect> buttons;
+        AddButtons(shown, buttons);
+        for (const QRect& button : buttons)
+            for (const QRect& part : inSight.intersected(button))
+                around.panelButtons.push_back(part);
+        above += InSight(shown);
+    }
+    DropEmpty(around);
+    const QRect place = PlaceClearOfButtons(window, least, room, around);
+    return {viewport.mapFromGlobal(place.topLeft()), place.size()};
 }

@@ -10,14 +10,15 @@
 #include <array>
 #include <vector>
 
+class QMdiArea;
 class QWidget;
 
 // What lies around a new panel, by how much it matters that the panel leaves it in sight: a place that
 // covers less of an earlier kind is better, whatever it covers of the later ones. All in one coordinate
 // system.
 struct SPanelSurroundings {
-    // The buttons of the open panels, where a panel over them hides how the person ends or applies his work
-    // there, and the workflow bar's modes.
+    // The buttons of the open panels and the workflow bar's modes, or for a document window those of the
+    // other document windows: a window over them hides how the person ends or applies his work there.
     std::vector<QRect> panelButtons;
     // The open panels.
     std::vector<QRect> panels;
@@ -50,3 +51,15 @@ std::vector<QRect> PanelRooms(const QRect& mainWindow, int barsBottom, const QRe
 // the shown document windows, the hardware legend, the experiment overview, the open panels and the
 // workflow bar as far as they are in sight; the panel's frame is taken to be like the main window's.
 QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow);
+
+// The place in the room for a window of the size, or as much of it as the room holds, that covers none of
+// the buttons around: the whole size where a place of it does, else the largest part of it no smaller
+// than the least size that a place shows clear of them; at the place LeastCoveringCorner gives that size.
+// Where not even the least size stands clear, the whole size where LeastCoveringCorner puts it.
+QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SPanelSurroundings& around);
+
+// The same in the document area for a new document window, frame and all, in the coordinates of the
+// area's viewport: clear of the buttons of the other document windows, then covering least of those
+// windows, the active one counting first; each as far as the windows higher in the stack leave it in
+// sight.
+QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow);

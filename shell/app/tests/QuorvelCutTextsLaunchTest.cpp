@@ -392,8 +392,7 @@ TEST_F(QuorvelCutTextsLaunchTest,
     for (const MainWindowSize& size : kSizes) {
         SCOPED_TRACE(size.name);
         Resize(size.width, size.height);
-        // The histogram opens behind the image window at the first size: the Window menu brings it to the
-        // front.
+        // Whatever lies over the histogram after the resize, the Window menu brings it to the front.
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Histogram"));
         // The chart says the texts it painted, the counts' title among them.
         const auto titled = [&] {

@@ -310,6 +310,21 @@ inline bool DragInSight(UiDriverClient& driver, const std::string& windowClass, 
     return at && driver.Drag(windowClass, title, widget, (*at)[0], (*at)[1], (*at)[2], (*at)[3]);
 }
 
+// A click on the first point of the widget "#name", row by row on a grid over it fine enough to find a
+// strip of it beside a window over it, that a click reaches rather than that window, as a person clicks
+// what he sees of a window behind another; false when other windows cover every point.
+inline bool ClickUncovered(UiDriverClient& driver, const std::string& windowClass, const std::string& title,
+                           const std::string& widget) {
+    constexpr int kRows = 10, kColumns = 50;
+    for (int row = 1; row < kRows; ++row)
+        for (int column = 1; column < kColumns; ++column) {
+            const std::pair<double, double> at{double(column) / kColumns, double(row) / kRows};
+            if (driver.Under(windowClass, title, widget, at).Field(1) == widget.substr(1))
+                return driver.ClickAt(windowClass, title, widget, at.first, at.second).ok;
+        }
+    return false;
+}
+
 // Answers the program's message box once it asks what the text names.
 inline bool AnswerBox(UiDriverClient& driver, const std::string& asked, const std::string& button) {
     const auto asks = [&] {

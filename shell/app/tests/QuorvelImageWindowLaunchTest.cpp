@@ -24,15 +24,20 @@ using QuorvelImageWindowLaunchTest = QuorvelDesktopTest;
 constexpr const char* kSeriesScanButton = "#command36401";
 constexpr const char* kLiveScanButton = "#command36402";
 
-// The program on the screen a person commonly has, past its first start, its main window laid over the
-// whole screen as a window manager's maximise does; its image windows checked by what the screen shows.
+// The program on the screen a person commonly has, past its first start, its main window at its first
+// size or laid over the whole screen as a window manager's maximise does; its image windows checked by
+// what the screen shows.
 class QuorvelImagePictureLaunchTest : public QuorvelOnScreenTest {
 protected:
-    void StartMaximized(const std::string& name) {
+    void StartAtTheFirstSize(const std::string& name) {
         m_display = std::make_unique<PrivateDisplay>("1680x1050x24");
         ASSERT_FALSE(m_display->Name().empty()) << m_display->Problem();
         setenv("DISPLAY", m_display->Name().c_str(), 1);
         m_program = StartWithAnExperiment(name);
+        ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "#BottomButtons")); }));
+    }
+    void StartMaximized(const std::string& name) {
+        ASSERT_NO_FATAL_FAILURE(StartAtTheFirstSize(name));
         ASSERT_EQ(m_display->MaximizeWindowsTitled(kTitle), 1);
         ASSERT_TRUE(Eventually([&] {
             const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QMenuBar");
@@ -761,16 +766,7 @@ TEST_F(QuorvelImageWindowLaunchTest, EveryNewImageWindowAtTheFirstSizeKeepsTheSi
 }
 
 // The program at the main window's first size on a display of the test's own.
-class QuorvelImageStripsLaunchTest : public QuorvelOnScreenTest {
-protected:
-    void StartAtTheFirstSize(const std::string& name) {
-        m_display = std::make_unique<PrivateDisplay>("1680x1050x24");
-        ASSERT_FALSE(m_display->Name().empty()) << m_display->Problem();
-        setenv("DISPLAY", m_display->Name().c_str(), 1);
-        m_program = StartWithAnExperiment(name);
-        ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "#BottomButtons")); }));
-    }
-};
+using QuorvelImageStripsLaunchTest = QuorvelImagePictureLaunchTest;
 
 // What a click at each point, given as fractions of the widget's width and height, reaches instead of
 // the widget itself; empty when every point reaches it.
@@ -1073,3 +1069,130 @@ TEST_F(QuorvelProfileLineLaunchTest, ALineTakenByItsMiddleMovesWhole) {
     Picture(m_driver, kMain, kTitle, "profile-moved");
     End();
 }
+
+namespace {
+
+// The share of the picture's pixels that are white, as a chart's background is and nothing of an image
+// window's strips or of the scanned pattern.
+double WhiteShare(const QImage& picture) {
+    int64_t white = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            white += qRed(picture.pixel(x, y)) > 250 && qGreen(picture.pixel(x, y)) > 250 &&
+                             qBlue(picture.pixel(x, y)) > 250
+                         ? 1
+                         : 0;
+    return picture.isNull() ? 0.0 : double(white) / (double(picture.width()) * picture.height());
+}
+
+// The image window's Prof. and Hist. open their window in front where it lies, beside the image window or,
+// where the document area leaves no room, over it clear of its strips: the window's graph is what the
+// screen shows in its place, every button of the strips still takes a click at its middle and the second
+// press of the button closes the window. The Window menu brings the image window in front again.
+class QuorvelQuantificationInFrontLaunchTest : public QuorvelImagePictureLaunchTest {
+protected:
+    void PressEachTwice(const std::string& step) {
+        constexpr UINT kProfile = 35032, kHistogram = 35060;
+        const struct {
+            UINT button;
+            const char* name;
+            std::function<bool()> measured;
+        } windows[] = {
+            {kProfile, "profile", [&] { return ProfileTableLength(m_driver) > 0; }},
+            {kHistogram, "histogram", [&] { return PixelCount(m_driver) == 262144.0; }},
+        };
+        const fs::path folder = QUORVEL_ARTIFACT_DIR;
+        fs::create_directories(folder);
+        for (const auto& window : windows) {
+            SCOPED_TRACE(window.name);
+            const std::string name = "quantification-front-" + step + "-" + window.name;
+            Press(window.button);
+            ASSERT_TRUE(Eventually(window.measured, 30s))
+                << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+            const fs::path seen = folder / (name + "-graph.png");
+            double white = 0.0;
+            EXPECT_TRUE(Eventually(
+                [&] {
+                    QImage graph;
+                    return m_driver.Seen(kMain, kTitle, "#QuantificationGraph1", seen.string()) &&
+                           graph.load(QString::fromStdString(seen.string())) &&
+                           (white = WhiteShare(graph)) > 0.5;
+                },
+                10s))
+                << white << " of the graph's place white: the window waits behind (" << seen.string() << ")";
+            std::string covered;
+            for (const UINT id : kStripButtons) {
+                const std::string button = "command" + std::to_string(id);
+                if (m_driver.Place(kMain, kTitle, "#" + button))
+                    covered += CoveredAt(m_driver, "#" + button, button, {{0.5, 0.5}});
+            }
+            EXPECT_EQ(covered, "");
+            Picture(m_driver, kMain, kTitle, name);
+            Press(window.button);
+            EXPECT_TRUE(Closed(window.button)) << "the second press left the window open";
+        }
+        // Picked from the Window menu, the image window comes in front of the histogram again, to draw its
+        // regions on.
+        Press(kHistogram);
+        ASSERT_TRUE(Eventually(windows[1].measured, 30s));
+        ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment1.xvk  (Image001)"));
+        EXPECT_TRUE(Eventually([&] { return m_driver.Front(kMain, kTitle, "#ImageView").Field(0) == "1"; }))
+            << "the image window stays behind";
+        Press(kHistogram);
+        EXPECT_TRUE(Closed(kHistogram));
+        ASSERT_NO_FATAL_FAILURE(DrawAfterAClickOnThePicture(step));
+    }
+    // A click on the part of the picture the histogram leaves in sight brings the image window in front
+    // of it, so that a rectangle dragged over the whole middle of the picture, where the histogram lay
+    // too, is measured.
+    void DrawAfterAClickOnThePicture(const std::string& step) {
+        constexpr UINT kHistogram = 35060, kRectangle = 35062, kClear = 35065;
+        constexpr double kWhole = 262144.0;
+        Press(kHistogram);
+        ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == kWhole; }, 30s)) << PixelCount(m_driver);
+        ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, "#ImageView"))
+            << "the histogram hides the picture";
+        EXPECT_TRUE(Eventually([&] { return m_driver.Front(kMain, kTitle, "#ImageView").Field(0) == "1"; }))
+            << "the image window stays behind";
+        Press(kRectangle);
+        ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "#ImageView", 0.2, 0.2, 0.8, 0.8));
+        EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) < kWhole; }, 30s)) << PixelCount(m_driver);
+        Picture(m_driver, kMain, kTitle, "quantification-front-" + step + "-drawn");
+        Press(kClear);
+        EXPECT_TRUE(Eventually([&] { return PixelCount(m_driver) == kWhole; }, 30s)) << PixelCount(m_driver);
+        Press(kHistogram);
+        EXPECT_TRUE(Closed(kHistogram));
+    }
+    // Whether the quantification window is gone and the button let go.
+    bool Closed(UINT button) {
+        return Eventually([&] {
+            return !m_driver.Text(kMain, kTitle, "#QuantificationTable").ok &&
+                   m_driver.Checked(kMain, kTitle, "#command" + std::to_string(button)).Field(0) == "0";
+        });
+    }
+};
+
+// At the first size the image window leaves no room beside it in the document area.
+TEST_F(QuorvelQuantificationInFrontLaunchTest, AtTheFirstSizeProfAndHistOpenInFrontOfTheImageWindow) {
+    StartAtTheFirstSize("quantification-front-first");
+    ScanSingle(1);
+    PressEachTwice("first");
+    End();
+}
+
+// Maximised, beside the image window as it opens; then over it once it fills the document area.
+TEST_F(QuorvelQuantificationInFrontLaunchTest, MaximisedProfAndHistOpenInFrontBesideOrOverTheImageWindow) {
+    StartMaximized("quantification-front-maximised");
+    ScanSingle(1);
+    PressEachTwice("beside");
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02, "double"));
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<WidgetPlace> image = m_driver.Place(kMain, kTitle, "QMdiSubWindow");
+        const std::optional<WidgetPlace> area = m_driver.Place(kMain, kTitle, "QMdiArea");
+        return image && area && image->whole.width >= area->whole.width - 20;
+    }));
+    PressEachTwice("filling");
+    End();
+}
+
+} // namespace

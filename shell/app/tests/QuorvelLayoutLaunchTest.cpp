@@ -360,7 +360,7 @@ TEST_F(QuorvelLayoutLaunchTest, AChartWindowOpensBelowTheMainWindowsBars) {
 }
 
 // The image window's Hist opens the histogram window inside the document area, beside the image window
-// or behind it; the Window menu's Histogram brings it in front.
+// or over it; the Window menu's Histogram brings it in front.
 TEST_F(QuorvelLayoutLaunchTest, TheWindowMenuBringsTheHistogramWindowInFrontInsideTheDocumentArea) {
     Start("histogram-front");
     ScanSingle();

@@ -444,9 +444,12 @@ TEST_F(QuorvelRoiLaunchTest, ARegionDrawnWithTheMouseIsShownAtOnceInBothPanes) {
     const fs::path folder = QUORVEL_ARTIFACT_DIR;
     ASSERT_EQ(YellowPixels(folder / "roi-outline-0-plain.png"), (std::pair<size_t, size_t>(0, 0)));
 
-    // The histogram's regions, drawn while the image window stays in front.
+    // The histogram opens in front of the image window that fills the document area: a click on the part
+    // of the picture in sight brings the image window in front again, to draw the histogram's regions.
     Press(35060);
     ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    Picture("histogram-in-front");
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
     const struct {
         const char* name;
         UINT shape;

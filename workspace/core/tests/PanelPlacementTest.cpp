@@ -1,6 +1,14 @@
 #include "workspace/core/PanelPlacement.h"
 
+#include "platform/testing/QtTestApp.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -208,6 +216,99 @@ TEST(PanelPlacementTest, APanelTooHighForTheRoomBelowTheBarsLeavesTheTreeAndTheP
         EXPECT_TRUE(c.screen.contains(placed)) << Text(placed);
         EXPECT_FALSE(placed.intersects(c.tree)) << Text(placed);
         EXPECT_FALSE(placed.intersects(c.picture)) << Text(placed);
+    }
+}
+
+// The buttons of an image window's strips: a grid of 48-pixel buttons 50 apart from the corner, in the
+// columns and rows given.
+std::vector<QRect> ButtonGrid(QPoint corner, int columns, int rows) {
+    std::vector<QRect> buttons;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            buttons.emplace_back(corner + QPoint(50 * column, 50 * row), QSize(48, 48));
+    return buttons;
+}
+
+// A quantification window opens over an image window that leaves no room beside it clear of the
+// window's buttons: smaller where it must be, down to its least size, and whole where it can be.
+TEST(PanelPlacementTest, AWindowOverAnotherCoversNoneOfItsButtonsSmallerWhereItMustBe) {
+    // The document area at the first size, the image window filling most of it: the left strip's two
+    // blocks of buttons beside the picture, the foot's two rows below it.
+    const QRect area(200, 88, 912, 424), image(207, 120, 883, 388);
+    SPanelSurroundings around{{}, {}, {image}, {}, {}};
+    for (const auto& [corner, columns, rows] :
+         {std::tuple{QPoint(213, 160), 4, 3}, std::tuple{QPoint(213, 310), 2, 2},
+          std::tuple{QPoint(325, 330), 2, 3}, std::tuple{QPoint(440, 398), 9, 1},
+          std::tuple{QPoint(440, 452), 7, 1}}) {
+        const std::vector<QRect> grid = ButtonGrid(corner, columns, rows);
+        around.panelButtons.insert(around.panelButtons.end(), grid.begin(), grid.end());
+    }
+    struct Case {
+        const char* name;
+        QRect room;
+        QSize window, least, placed;
+    };
+    const Case cases[] = {
+        // Above the foot's buttons, right of the left strip's: as high as the room there.
+        {"taller than the room clear of the buttons", area, {410, 625}, {310, 265}, {410, 398 - 88}},
+        {"fitting above the foot", area, {410, 250}, {310, 200}, {410, 250}},
+        // Wider than the room right of the left strip, taller than the room above the foot: the larger
+        // part is the wider one above the foot.
+        {"wider and taller than any clear room", area, {900, 600}, {200, 200}, {1112 - 423, 398 - 88}},
+        {"maximised beside the image window", QRect(200, 88, 1480, 900), {410, 625}, {310, 265}, {410, 625}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect placed = PlaceClearOfButtons(c.window, c.least, c.room, around);
+        EXPECT_EQ(placed.size(), c.placed) << Text(placed);
+        EXPECT_TRUE(c.room.contains(placed)) << Text(placed);
+        EXPECT_EQ(around.CoveredBy(placed)[0], 0) << Text(placed);
+    }
+    // Beside the image window where the room leaves space for the whole window.
+    EXPECT_EQ(PlaceClearOfButtons({410, 625}, {310, 265}, cases[3].room, around).topLeft(),
+              QPoint(1090, 120));
+    // Where not even the least size stands clear, the whole window covers least of the buttons.
+    const QSize whole(410, 625), least(400, 400);
+    const QRect crowded = PlaceClearOfButtons(whole, least, area, around);
+    EXPECT_EQ(crowded.size(), QSize(410, 424));
+    EXPECT_EQ(around.CoveredBy(crowded), LeastCoveredAnywhere(QSize(410, 424), area, around))
+        << Text(crowded);
+}
+
+using DocumentWindowPlaceTest = platform::testing::WidgetsTest;
+
+// A document window with buttons as an image window's strips hold them: a column along its left and a
+// row along its foot.
+QMdiSubWindow* AddWindowWithButtons(QMdiArea& area, const QRect& place) {
+    auto* window = new QWidget;
+    for (int row = 0; row < 4; ++row)
+        (new QPushButton(window))->setGeometry(4, 4 + 50 * row, 48, 48);
+    for (int column = 1; column < 5; ++column)
+        (new QPushButton(window))->setGeometry(4 + 50 * column, 204, 48, 48);
+    QMdiSubWindow* sub = area.addSubWindow(window);
+    sub->setGeometry(place);
+    sub->show();
+    return sub;
+}
+
+// Over a window that fills the document area, a new window opens whole clear of that window's buttons:
+// those of a window behind it, which nobody sees, do not keep it from there.
+TEST_F(DocumentWindowPlaceTest, ANewDocumentWindowStaysClearOfTheButtonsInSightAndOnlyOfThose) {
+    QMdiArea area;
+    area.resize(600, 420);
+    area.show();
+    AddWindowWithButtons(area, QRect(300, 100, 300, 300));
+    QMdiSubWindow* front = AddWindowWithButtons(area, QRect(0, 0, 300, 300));
+    front->showMaximized();
+    QMdiSubWindow* added = area.addSubWindow(new QWidget);
+    QApplication::processEvents();
+    const QSize window(300, 150);
+    const QRect placed = DocumentWindowPlace(window, {200, 100}, area, *added);
+    EXPECT_EQ(placed.size(), window) << Text(placed);
+    EXPECT_TRUE(area.viewport()->rect().contains(placed)) << Text(placed);
+    for (const QPushButton* button : front->findChildren<QPushButton*>()) {
+        const QRect shown(button->mapTo(area.viewport(), QPoint(0, 0)), button->size());
+        EXPECT_FALSE(placed.intersects(shown)) << Text(placed) << " over " << Text(shown);
     }
 }
 
