@@ -237,10 +237,8 @@ std::optional<double> OffsetPercent(const CFilterSettingRecord& record, double p
         signal->GetDetectionUnitName(channel) != record.m_csObjectName ||
         !signal->IsDetectionUnitInitialized(channel))
         return std::nullopt;
-    const LONG range = signal->GetVideoOffsetDevMax(channel) - signal->GetVideoOffsetDevMin(channel);
-    if (range == 0)
-        return std::nullopt;
-    return double(signal->PhysicalToVideoOffset(physical, channel)) * 100.0 / double(range);
+    return OffsetPercentOfRange(signal->PhysicalToVideoOffset(physical, channel),
+                                signal->GetVideoOffsetDevMin(channel), signal->GetVideoOffsetDevMax(channel));
 }
 
 } // namespace

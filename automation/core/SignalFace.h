@@ -8,6 +8,16 @@
 #include "platform/classlib/CString.h"
 #include "platform/wintypes.h"
 
+#include <optional>
+
+// A detector's offset in device units as the panels show it: in percent of its device range; none for
+// an empty range.
+inline std::optional<double> OffsetPercentOfRange(LONG device, LONG minimum, LONG maximum) {
+    if (maximum == minimum)
+        return std::nullopt;
+    return double(device) * 100.0 / double(maximum - minimum);
+}
+
 class CPanelBoxSelectivityArray;
 class CPreampArray;
 

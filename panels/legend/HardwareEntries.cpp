@@ -112,9 +112,10 @@ void CEntryObjDetUnit::ChannelTexts(LONG channel, CString& value, CString& unit)
 
 void CEntryObjDetUnitOffset::ChannelTexts(LONG channel, CString& value, CString& unit) const {
     const CModelSignal& signal = SignalModel();
-    const LONG range = signal.GetVideoOffsetDevMax(channel) - signal.GetVideoOffsetDevMin(channel);
-    value = range == 0 ? CString(L"-")
-                       : Text(L"%1.f", double(signal.GetDetectorOffset(channel)) * 100.0 / double(range));
+    const std::optional<double> percent =
+        OffsetPercentOfRange(signal.GetDetectorOffset(channel), signal.GetVideoOffsetDevMin(channel),
+                             signal.GetVideoOffsetDevMax(channel));
+    value = percent ? Text(L"%1.f", *percent) : CString(L"-");
     unit = signal.GetDetectorOffsetUnit(channel);
 }
 

@@ -46,11 +46,6 @@ CModelSignal* SignalOrNull() {
     return hardware ? hardware->GetSignal() : nullptr;
 }
 
-// The offset in percent of its device range; 0 % for an empty range.
-double OffsetPercent(LONG device, LONG minimum, LONG maximum) {
-    return maximum != minimum ? device * 100.0 / double(maximum - minimum) : 0.0;
-}
-
 double RoundToPlaces(double value, int places) {
     const double scale = std::pow(10.0, places);
     return std::round(value * scale) / scale;
@@ -162,7 +157,7 @@ LONG CViewSignal::ReadDevice(const CModelSignal& signal, const SSlider& record, 
 double CViewSignal::ToShown(const CModelSignal& signal, const SSlider& record, LONG channel,
                             LONG device) const {
     return record.isGain ? signal.HighVoltageToPhysical(device, channel)
-                         : OffsetPercent(device, record.minimum, record.maximum);
+                         : OffsetPercentOfRange(device, record.minimum, record.maximum).value_or(0.0);
 }
 
 CCommand* CViewSignal::MakeValueCommand(const SSlider& record, LONG channel, LONG device) const {
