@@ -1029,6 +1029,8 @@ TEST_F(QuorvelRoiMoveTest, SelTakesARegionByItsOutlineAndADragMovesItInEitherPan
     ASSERT_NO_FATAL_FAILURE(ScanFillingTheDocumentArea());
     Press(35060);
     ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) == 262144.0; }, 30s)) << PixelCount(m_driver);
+    // The histogram opened in front: a click on the picture in sight brings the image window back.
+    ASSERT_TRUE(ClickUncovered(m_driver, kMain, kTitle, kImage));
     const DrawnRegion regions[] = {{"rectangle", kRectangle, 0.1, 0.3, 0.3, 0.6},
                                    {"ellipse", kEllipse, 0.1, 0.3, 0.3, 0.6}};
     for (const DrawnRegion& region : regions) {
