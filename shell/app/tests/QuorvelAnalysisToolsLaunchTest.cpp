@@ -876,6 +876,40 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionOfAStackShowsItsChannel
     Finish();
 }
 
+// The brightest pixel of the picture that overlays two channels of one picture, green and red: the
+// level of its dimmer component; 0 where the picture holds none.
+int BrightestYellow(const QImage& picture) {
+    int brightest = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (qBlue(pixel) == 0 && qRed(pixel) > 0 && qGreen(pixel) > 0 &&
+                std::abs(qRed(pixel) - qGreen(pixel)) <= 8)
+                brightest = std::max(brightest, std::min(qRed(pixel), qGreen(pixel)));
+        }
+    return brightest;
+}
+
+// The Preview of the average projection of a two-channel stack overlays its channels at the levels
+// the channels hold, as their colour bars beside it read: the brightest samples near full colour.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheProjectionsPreviewShowsItsChannelsAtTheirFullLevels) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    OpenOperation(kProcessMode, {"Process", "Visualisation", "Projections", "Average Projection"});
+    ASSERT_TRUE(ShowsSource("Series001"));
+    const fs::path file = Root() / "preview.png";
+    QImage before;
+    ASSERT_TRUE(m_driver.Screenshot(kMain, kTitle, file.string()));
+    ASSERT_TRUE(before.load(QString::fromStdString(file.string())));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Preview", 0.5, 0.5));
+    const QImage shown = ChangedFrom(before);
+    Picture(kMain, kTitle, "projection-preview");
+    ASSERT_GT(BrightestYellow(shown), 0) << "no preview drawn";
+    EXPECT_GE(BrightestYellow(shown), 240);
+    Finish();
+}
+
 // Extended Focus > Maximum Projection makes a stereo pair of one channel of a two-channel stack: the left
 // eye's view red, the right eye's green, each the brighter sample of the first channel's sections.
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheExtendedFocusMaximumProjectionIsAStereoPairOfTheFirstChannel) {
