@@ -910,6 +910,25 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheProjectionsPreviewShowsItsChannelsAtTh
     Finish();
 }
 
+// A projection takes a z stack only: chosen for a time series, its controls are grey and its header
+// says which dimension the series lacks.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AProjectionOfATimeSeriesSaysItNeedsAZStack) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(
+        Eventually([&] { return !TreeEntry("Series001").empty() && ScannerState() == eScanIdle; }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    OpenOperation(kProcessMode, {"Process", "Visualisation", "Projections", "Maximum Projection"});
+    const std::string said =
+        "Source Image: Series001: the tool needs a z stack (x, y and z), the image has no z";
+    const bool told = Eventually([&] { return m_driver.Text(kMain, kTitle, ":" + said).ok; }, 20s);
+    Picture(kMain, kTitle, "projection-of-a-time-series");
+    EXPECT_TRUE(told);
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "QPushButton:Preview").Field(0), "0");
+    Finish();
+}
+
 // Extended Focus > Maximum Projection makes a stereo pair of one channel of a two-channel stack: the left
 // eye's view red, the right eye's green, each the brighter sample of the first channel's sections.
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheExtendedFocusMaximumProjectionIsAStereoPairOfTheFirstChannel) {
