@@ -298,9 +298,8 @@ void CApp_PreView::AppendAxis(std::vector<SPreViewAxisRecord>& list, const CNDDi
     }
     const double half = double(n / 2);
     double value = 0.0;
-    if (kind == NDKind::X)
-        value = dimension.GetRange().InterpolateValue(-((position - half) / double(n)));
-    else if (kind == NDKind::Y)
+    // Both grow with the column and the row from the middle of the picture, as its pixels run.
+    if (kind == NDKind::X || kind == NDKind::Y)
         value = dimension.GetRange().InterpolateValue((position - half) / double(n));
     else
         value = dimension.GetOrigin().GetValue() + position * length.GetValue() / double(n - 1);

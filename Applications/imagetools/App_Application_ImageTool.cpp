@@ -613,6 +613,9 @@ void CApp_Application_ImageTool::GetHeaderTexts(CString& label, CString& value) 
     const size_t last = name.find_last_of(L"\\/");
     value = CString((last == std::wstring::npos ? name : name.substr(last + 1)).c_str());
     label = L"Source Image:";
+    // The controls are grey while the tool refuses the image: the header says why.
+    if (const CString refusal = m_validator.GetRefusal(m_sourceImageId); !refusal.IsEmpty())
+        value += L": " + refusal;
 }
 
 // Reset and closing.

@@ -69,7 +69,8 @@ void CApp_Validator_Layouter::RebuildDimensions(CLSubject& subject) {
     // The selection survives while the channel count stays.
     if (current.GetParamCount() != channels.GetParamCount())
         subject.SetValue(m_channelsId, channels);
-    RefreshDataAtMouse(subject, channels, true);
+    // No pointer rests on a picture just loaded: its line stays blank rather than read a corner.
+    RefreshDataAtMouse(subject, channels, false);
     subject.SetValue(m_numberOfPositionsId, int(product));
 }
 

@@ -172,12 +172,24 @@ void CApp_ViewerDecorator_OneSlice::OnMouseAt(CDC&, POINT point) {
     const LONG height = image.bottom - image.top;
     if (!target || width < 1 || height < 1)
         return;
+    // Beside the picture no point is under the pointer, as when it has left the window.
+    if (!PtInRect(image, point)) {
+        OnMouseLeave();
+        return;
+    }
     CApp_StatusBarWnd::SPositionalData data;
-    if (PtInRect(image, point))
-        target->GetValueAt(data, double(point.x - image.left) / width, double(point.y - image.top) / height,
-                           true);
-    else
-        target->GetValueAt(data, 0.0, 0.0, false);
+    target->GetValueAt(data, double(point.x - image.left) / width, double(point.y - image.top) / height,
+                       true);
+    m_dataAtMouse = data;
+    WriteDataAtMouse();
+}
+
+void CApp_ViewerDecorator_OneSlice::OnMouseLeave() {
+    CApp_ViewerDecoratorInterface* target = GetTarget();
+    if (!target)
+        return;
+    CApp_StatusBarWnd::SPositionalData data;
+    target->GetValueAt(data, 0.0, 0.0, false);
     m_dataAtMouse = data;
     WriteDataAtMouse();
 }

@@ -32,6 +32,8 @@ public:
     CApp_ViewerInteractor() : CInteractor(L"Viewer") {}
 
     void SetTarget(CApp_ViewerDecoratorInterface* target);
+    // The pointer has left the viewer's window.
+    virtual void OnMouseLeave() {}
     // Takes a change of the target's geometry; every event handler calls it first.
     void Refresh();
     CApp_ViewerDecoratorInterface* GetTarget();
@@ -123,6 +125,8 @@ public:
     virtual void WriteDataAtMouse();
 
     bool OnMouseMove(QWidget* window, const RECT& client, UINT flags, POINT point) override;
+    // No point is under the pointer any more: the values of none are written.
+    void OnMouseLeave() override;
     bool OnSetCursor(QWidget* window, const RECT& client, UINT hitTest, UINT message, POINT point) override;
 
     const CApp_StatusBarWnd::SPositionalData& GetDataAtMouse() const { return m_dataAtMouse; }

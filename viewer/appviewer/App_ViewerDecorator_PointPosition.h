@@ -43,6 +43,8 @@ public:
 
     bool OnLButtonDown(QWidget* window, const RECT& client, UINT flags, POINT point) override;
     bool OnMouseMove(QWidget* window, const RECT& client, UINT flags, POINT point) override;
+    // The point, and the data published of it, stay where they are.
+    void OnMouseLeave() override {}
     bool OnLButtonDblClk(QWidget* window, const RECT& client, UINT flags, POINT point) override;
     bool OnLButtonUp(QWidget*, const RECT&, UINT, POINT) override { return true; }
     bool OnRButtonDown(QWidget*, const RECT&, UINT, POINT) override { return true; }

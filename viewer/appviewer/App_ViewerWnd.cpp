@@ -454,6 +454,12 @@ void CApp_ViewerWnd::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
+void CApp_ViewerWnd::leaveEvent(QEvent* event) {
+    if (CApp_ViewerInteractor* interactor = ValidInteractor())
+        interactor->OnMouseLeave();
+    QWidget::leaveEvent(event);
+}
+
 void CApp_ViewerWnd::keyPressEvent(QKeyEvent* event) {
     UINT key = VirtualKeyOf(event->key());
     // Letters and digits have the same codes in both.

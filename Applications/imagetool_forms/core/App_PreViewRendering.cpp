@@ -27,6 +27,34 @@ int32_t RoundHalfUp(double value) {
     return int32_t(value + 0.5);
 }
 
+// The colour components (bits 0 to 2) that some entry of the table lights; all three when the table
+// cannot be read.
+uint32_t LitComponents(const CNDLookUpTable& table) {
+    constexpr uint32_t kAll = 0b111;
+    const VeskHeld<KetraVessamo::CVeskMemoryAccess> access(table.GetDataPointer(KetraVessamo::VeskFlushNone));
+    if (!access)
+        return kAll;
+    const auto* entries = reinterpret_cast<const RGBQUAD*>(access->GetMemoryPtr());
+    uint32_t lit = 0;
+    for (uint32_t i = 0; i < table.GetEntryCount() && lit != kAll; ++i)
+        lit |= (entries[i].rgbBlue ? 0b001u : 0u) | (entries[i].rgbGreen ? 0b010u : 0u) |
+               (entries[i].rgbRed ? 0b100u : 0u);
+    return lit;
+}
+
+// Whether no colour component is lit by more than one of the tables: then ORing the coloured channels
+// gives each its full level, where adding them would have to divide by their count.
+bool LightApartComponents(const std::vector<CNDLookUpTable*>& tables) {
+    uint32_t lit = 0;
+    for (const CNDLookUpTable* table : tables) {
+        const uint32_t own = LitComponents(*table);
+        if (own & lit)
+            return false;
+        lit |= own;
+    }
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<CPreviewContext> AcquireSharedPreviewContext() {
@@ -122,6 +150,7 @@ bool CPreViewRenderFields::Finish(const std::vector<CNDMultiDimImage*>& images,
         overlay->SetSource(&sources);
         overlay->SetPreviewContext(m_context.get());
         overlay->m_bitsPerComponent = 8;
+        overlay->m_or = LightApartComponents(luts);
         overlay->m_keepTargetLUT = true;
         overlay->m_useSourceLUT = false;
         overlay->m_channelColours = &tables;

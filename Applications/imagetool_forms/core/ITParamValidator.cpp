@@ -39,6 +39,17 @@ CImageAnalyser AnalyserOf(const CString& name) {
     return CImageAnalyser(name.IsEmpty() ? nullptr : CExchangeComboBoxImageNameList::FindImage(name));
 }
 
+// What a tool that needs a z stack says of an image without one of x, y and z, empty for a stack.
+CString StackRefusal(const CImageAnalyser& analyser) {
+    CString missing;
+    for (const uint32_t kind : {NDKind::X, NDKind::Y, NDKind::Z})
+        if (analyser.GetDimensionIndex(kind) < 0)
+            missing += (missing.IsEmpty() ? L"" : L", ") + CNDDegreeOfFreedom(kind).GetCode();
+    if (missing.IsEmpty())
+        return {};
+    return L"the tool needs a z stack (x, y and z), the image has no " + missing;
+}
+
 } // namespace
 
 CITParamValidator::CITParamValidator() = default;
@@ -87,8 +98,17 @@ void CITParamValidator::AddImageRule(uint32_t imageId, bool needRaw, uint32_t vi
     CApp_ImageManager* manager = CApp_ImageManager::GetInstance();
     const int32_t handle =
         manager ? manager->RegisterImage(L"SImageDescription") : CApp_ImageManager::kNoHandle;
-    m_imageRules.push_back(
-        {imageId, viewerRequestId, largestValueId, bitsId, descriptionId, handle, needXYZ, needRaw, true});
+    m_imageRules.push_back({imageId,
+                            viewerRequestId,
+                            largestValueId,
+                            bitsId,
+                            descriptionId,
+                            handle,
+                            needXYZ,
+                            needRaw,
+                            true,
+                            false,
+                            {}});
 }
 
 void CITParamValidator::KeepOwnChoice(uint32_t imageId) {
@@ -119,6 +139,13 @@ void CITParamValidator::GetImageHandles(std::vector<int32_t>& handles) const {
     handles.clear();
     for (const SImageRule& rule : m_imageRules)
         handles.push_back(rule.handle);
+}
+
+CString CITParamValidator::GetRefusal(uint32_t imageId) const {
+    for (const SImageRule& rule : m_imageRules)
+        if (rule.imageId == imageId)
+            return rule.refusal;
+    return {};
 }
 
 std::vector<uint32_t> CITParamValidator::GetImageIds() const {
@@ -198,9 +225,8 @@ bool CITParamValidator::CheckImage(CLSubject& subject, SImageRule& rule, size_t 
 
     const CImageAnalyser analyser = AnalyserOf(name);
     bool valid = analyser.IsImageValid();
-    if (valid && rule.needXYZ)
-        valid = analyser.GetDimensionIndex(NDKind::X) >= 0 && analyser.GetDimensionIndex(NDKind::Y) >= 0 &&
-                analyser.GetDimensionIndex(NDKind::Z) >= 0;
+    rule.refusal = valid && rule.needXYZ ? StackRefusal(analyser) : CString();
+    valid = valid && rule.refusal.IsEmpty();
     if (analyser.IsImageValid()) {
         const CNDImageDescription* description = analyser.GetImageDescription();
         const int32_t bits = description ? description->GetBitsPerSample() : 0;

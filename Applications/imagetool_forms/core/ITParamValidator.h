@@ -43,6 +43,8 @@ public:
     void GetImageHandles(std::vector<int32_t>& handles) const;
     // The image parameters of the image rules, in their order.
     std::vector<uint32_t> GetImageIds() const;
+    // Why the last check refused the image named by the parameter, empty when it took it.
+    CString GetRefusal(uint32_t imageId) const;
 
     // The names the image rules chose last, shared by every validator of the run.
     static std::array<CString, kRememberedImages>& RememberedImages();
@@ -66,6 +68,7 @@ private:
         bool needRaw;
         bool needsDefault;
         bool ownChoice = false;
+        CString refusal;
     };
     struct SPositionRule {
         uint32_t kind;

@@ -876,6 +876,59 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, AMaximumProjectionOfAStackShowsItsChannel
     Finish();
 }
 
+// The brightest pixel of the picture that overlays two channels of one picture, green and red: the
+// level of its dimmer component; 0 where the picture holds none.
+int BrightestYellow(const QImage& picture) {
+    int brightest = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (qBlue(pixel) == 0 && qRed(pixel) > 0 && qGreen(pixel) > 0 &&
+                std::abs(qRed(pixel) - qGreen(pixel)) <= 8)
+                brightest = std::max(brightest, std::min(qRed(pixel), qGreen(pixel)));
+        }
+    return brightest;
+}
+
+// The Preview of the average projection of a two-channel stack overlays its channels at the levels
+// the channels hold, as their colour bars beside it read: the brightest samples near full colour.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheProjectionsPreviewShowsItsChannelsAtTheirFullLevels) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    OpenOperation(kProcessMode, {"Process", "Visualisation", "Projections", "Average Projection"});
+    ASSERT_TRUE(ShowsSource("Series001"));
+    const fs::path file = Root() / "preview.png";
+    QImage before;
+    ASSERT_TRUE(m_driver.Screenshot(kMain, kTitle, file.string()));
+    ASSERT_TRUE(before.load(QString::fromStdString(file.string())));
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QPushButton:Preview", 0.5, 0.5));
+    const QImage shown = ChangedFrom(before);
+    Picture(kMain, kTitle, "projection-preview");
+    ASSERT_GT(BrightestYellow(shown), 0) << "no preview drawn";
+    EXPECT_GE(BrightestYellow(shown), 240);
+    Finish();
+}
+
+// A projection takes a z stack only: chosen for a time series, its controls are grey and its header
+// says which dimension the series lacks.
+TEST_F(QuorvelAnalysisToolsLaunchTest, AProjectionOfATimeSeriesSaysItNeedsAZStack) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Scan mode/xyt"));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(
+        Eventually([&] { return !TreeEntry("Series001").empty() && ScannerState() == eScanIdle; }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    OpenOperation(kProcessMode, {"Process", "Visualisation", "Projections", "Maximum Projection"});
+    const std::string said =
+        "Source Image: Series001: the tool needs a z stack (x, y and z), the image has no z";
+    const bool told = Eventually([&] { return m_driver.Text(kMain, kTitle, ":" + said).ok; }, 20s);
+    Picture(kMain, kTitle, "projection-of-a-time-series");
+    EXPECT_TRUE(told);
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "QPushButton:Preview").Field(0), "0");
+    Finish();
+}
+
 // Extended Focus > Maximum Projection makes a stereo pair of one channel of a two-channel stack: the left
 // eye's view red, the right eye's green, each the brighter sample of the first channel's sections.
 TEST_F(QuorvelAnalysisToolsLaunchTest, TheExtendedFocusMaximumProjectionIsAStereoPairOfTheFirstChannel) {

@@ -124,6 +124,19 @@ TEST_F(App_Validator_LayouterTest, TheDisplayFollowsTheComputationAndRefreshesTh
     EXPECT_FALSE(m_preview->m_axesCalls.back().withCoordinates);
 }
 
+// A preview computed anew is a new picture at the same position: no pointer rests on it yet.
+TEST_F(App_Validator_LayouterTest, ANewPictureLeavesTheValuesAtTheMouseBlank) {
+    Load(Dimensions(4, 0, 2));
+    const size_t asked = m_preview->m_axesCalls.size();
+    m_host.Set(m_host.dataStatus, ++m_status);
+    ASSERT_GT(m_preview->m_axesCalls.size(), asked);
+    EXPECT_FALSE(m_preview->m_axesCalls.back().withCoordinates);
+    // The stand-in preview answers -1 for a line without coordinates.
+    const auto shown = m_host.Get<CApp_StatusBarWnd::SPositionalData>(m_host.dataAtMouse);
+    ASSERT_EQ(shown.m_positionalValues.size(), 1u);
+    EXPECT_EQ(shown.m_positionalValues[0].m_value, -1.0);
+}
+
 TEST_F(App_Validator_LayouterTest, DimensionListsCompareWithSizesOfOneAsAbsent) {
     const CLSubject withZ = Coordinates({{L"x", 8}, {L"z", 1}, {L"ch", 2}});
     const CLSubject withoutZ = Coordinates({{L"x", 8}, {L"ch", 3}});

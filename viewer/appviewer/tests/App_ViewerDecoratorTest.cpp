@@ -110,6 +110,25 @@ TEST_F(App_ViewerDecoratorTest,
     EXPECT_DOUBLE_EQ(written.m_positionalValues[0].m_value, -1.0);
 }
 
+TEST_F(App_ViewerDecoratorTest, ThePointerLeavingTheWindowWritesTheValuesOfNoPoint) {
+    CApp_ViewerDecorator_OneSlice decorator;
+    decorator.SetDataAtMouseId(m_host.dataAtMouse);
+    m_host.GetOwnChangeManager().AddObserver(&decorator);
+    auto viewer = MakeViewer(RECT{0, 0, 200, 200}, &decorator);
+    ASSERT_EQ(viewer->GetInteractor(), &decorator);
+    decorator.OnMouseMove(&m_window, m_window.GetClientRect(), 0, POINT{50, 100});
+    ASSERT_DOUBLE_EQ(
+        m_host.Get<CApp_StatusBarWnd::SPositionalData>(m_host.dataAtMouse).m_positionalValues[0].m_value,
+        0.25);
+
+    decorator.OnMouseLeave();
+    ASSERT_EQ(m_preview->m_axesCalls.size(), 2u);
+    EXPECT_FALSE(m_preview->m_axesCalls[1].withCoordinates);
+    EXPECT_DOUBLE_EQ(
+        m_host.Get<CApp_StatusBarWnd::SPositionalData>(m_host.dataAtMouse).m_positionalValues[0].m_value,
+        -1.0);
+}
+
 TEST_F(App_ViewerDecoratorTest, TheOneSliceDecoratorShowsItsCursorOverThePictureOnly) {
     CApp_ViewerDecorator_OneSlice decorator;
     auto viewer = MakeViewer(RECT{0, 0, 200, 200}, &decorator);

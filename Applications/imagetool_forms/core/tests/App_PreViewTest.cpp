@@ -159,6 +159,25 @@ TEST_F(PreViewBaseTest, PositionAxesNameTheSampleUnderTheFractionAndClampAtTheEd
     Unbind(preview);
 }
 
+// The picture is 16 x 8 um: the corners read from the middle, x growing to the right and y downwards.
+TEST_F(PreViewBaseTest, PositionsGrowToTheRightAndDownwardsFromThePicturesMiddle) {
+    CApp_PreView_Image preview;
+    Bind(preview, MakeImage(16, 8, 1, 8));
+    const struct {
+        double x, y;
+        double xMetres, yMetres;
+    } cases[] = {{0.0, 0.0, -8e-6, -4e-6}, {0.5, 0.5, 0.0, 0.0}, {1.0, 1.0, 7e-6, 3e-6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        CApp_StatusBarWnd::SPositionalData axes;
+        preview.GetPositionAxes(axes, c.x, c.y, ChannelFlags({true}), CLSubject(), true);
+        ASSERT_GE(axes.m_positionalValues.size(), 2u);
+        EXPECT_NEAR(axes.m_positionalValues[0].m_quantity.GetValue(), c.xMetres, 1e-12);
+        EXPECT_NEAR(axes.m_positionalValues[1].m_quantity.GetValue(), c.yMetres, 1e-12);
+    }
+    Unbind(preview);
+}
+
 TEST_F(PreViewBaseTest, TheSliceOffsetFollowsThePositionsAndRefusesOnesOutside) {
     CNDMultiDimImage& image = MakeImage(16, 8, 2, 12, {{NDKind::Z, 4}, {NDKind::T, 3}});
     const CImageAnalyser analyser(&image);
