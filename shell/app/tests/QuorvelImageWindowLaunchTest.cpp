@@ -302,6 +302,67 @@ TEST_F(QuorvelImagePictureLaunchTest, AStoppedLiveScanKeepsTheLastWholeFrame) {
     End();
 }
 
+// The time stamps of each image's "TIME INFORMATION" section of the experiment's listing, image by image.
+std::vector<std::vector<std::string>> ListedStamps(const std::string& listing) {
+    std::vector<std::vector<std::string>> images;
+    std::istringstream lines(listing);
+    bool inTimes = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("TIME INFORMATION", 0) == 0) {
+            images.emplace_back();
+            inTimes = true;
+        } else if (line.empty()) {
+            inTimes = false;
+        } else if (inTimes && line.rfind("Stamp_", 0) == 0) {
+            images.back().push_back(line.substr(line.find('\t') + 1));
+        }
+    }
+    return images;
+}
+
+// The image a live scan leaves holds one frame, written over and over while the scan ran: saved, it
+// carries the time of that frame alone, one stamp for each channel, also when the stop cut off the
+// frame that came after it.
+TEST_F(QuorvelImagePictureLaunchTest, AStoppedLiveScanIsSavedWithTheTimeOfTheFrameItKeptOnly) {
+    StartMaximized("live-stamps");
+    {
+        // Frames at an instrument's pace, so that the test sees each whole.
+        const Object root = CreateRoot();
+        const Object tree(GetProperty(root.get(), u"HardwareTree"));
+        const Object grabber(GetProperty(tree.get(), u"Item", {COleVariant(L"FrameGrabber32 (Sim)")}));
+        ASSERT_NE(grabber.get(), nullptr);
+        ASSERT_EQ(PutProperty(grabber.get(), u"WaitTime", COleVariant(LONG(2))).hr, S_OK);
+    }
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLiveScanButton));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanContinuous; }));
+    // Frames run one way and back in turn: one of each way, and the next one partway over them.
+    for (const bool forward : {true, false})
+        ASSERT_TRUE(
+            Eventually([&] { return PatternMismatches(LastImagePlane(1), 512, 512, 0, forward) == 0; }, 60s))
+            << forward;
+    ASSERT_TRUE(Eventually([&] { return !WholeFrame(LastImagePlane(1), 0); }, 60s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLiveScanButton));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
+
+    const fs::path folder = Root() / "home" / "scans";
+    fs::create_directories(folder);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Type((folder / "live").string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    const fs::path listing = folder / "live" / "live.txt";
+    ASSERT_TRUE(Eventually([&] {
+        return fs::exists(listing) && ListedStamps(ReadText(listing)).size() == 1;
+    })) << ReadText(listing);
+    const std::vector<std::string> stamps = ListedStamps(ReadText(listing)).front();
+    ASSERT_EQ(stamps.size(), 2u) << ReadText(listing);
+    EXPECT_EQ(stamps[0], stamps[1]);
+    End();
+}
+
 // A drag with a shape button in the pane that is not current draws its region there: the press that
 // makes the pane current is the drag's start, not a click of its own.
 TEST_F(QuorvelImagePictureLaunchTest, ARectangleDraggedInEitherTiledPaneIsMeasuredAtOnce) {
