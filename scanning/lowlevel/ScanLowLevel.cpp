@@ -239,7 +239,8 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
     CScanCtrlUnit& ctrl = Ctrl();
     ctrl.SetChannels();
     const SMappedRuns runs{&image, firstByte, channelBytes, channels};
-    if (IsMapped(runs))
+    const bool rewritten = IsMapped(runs);
+    if (rewritten)
         m_lastWholeFrame.Keep(m_buffer, frameBytes);
     MapChannels(runs, frameBytes);
 
@@ -280,11 +281,7 @@ bool CScanLowLevel::AcquireImage(CNDMultiDimImage& image, ULONG firstByte, ULONG
     image.NoteSamplesWritten();
 
     if (CNDTimeInfo* times = description->GetTimeInfo())
-        for (size_t channel = 0; channel < m_buffer.size(); ++channel) {
-            auto stamp = std::make_unique<CNDTimeStamp>();
-            stamp->SetFromSystemTime(m_buffer.GetTimeStamp());
-            times->AddTimeStamp(std::move(stamp));
-        }
+        StampFrame(*times, rewritten);
     bool timing;
     double end = 0.0;
     LONG counter = 0;
@@ -333,7 +330,25 @@ void CScanLowLevel::MapChannels(const SMappedRuns& runs, size_t frameBytes) {
     m_mappedRuns = runs;
 }
 
+void CScanLowLevel::StampFrame(CNDTimeInfo& times, bool rewritten) {
+    const int32_t channels = int32_t(m_buffer.size());
+    const int32_t held = times.GetTimeStampCount();
+    // A live scan writes each frame over the one before: the frame's stamps take the place of that
+    // frame's, or the image it leaves would carry the time of every frame it showed.
+    const bool replace = rewritten && m_frameStampsAt >= 0 && m_frameStampsAt <= held - channels;
+    if (!replace)
+        m_frameStampsAt = held;
+    for (int32_t channel = 0; channel < channels; ++channel) {
+        CNDTimeStamp* former = replace ? times.GetTimeStamp(m_frameStampsAt + channel) : nullptr;
+        auto stamp = former ? nullptr : std::make_unique<CNDTimeStamp>();
+        (former ? former : stamp.get())->SetFromSystemTime(m_buffer.GetTimeStamp());
+        if (stamp)
+            times.AddTimeStamp(std::move(stamp));
+    }
+}
+
 void CScanLowLevel::UnmapChannels() {
+    m_frameStampsAt = -1;
     m_lastWholeFrame.Forget();
     m_mapping.reset();
     m_mappedRuns = {};

@@ -31,6 +31,7 @@ class CInstrumentSettingsMask;
 class CLTime;
 class CNDImageDescription;
 class CNDMultiDimImage;
+class CNDTimeInfo;
 class CScanActuator;
 class CScanCtrlUnit;
 class CScanDataSource;
@@ -219,6 +220,9 @@ private:
     // The seconds since StartTiming, under the timing lock's caller.
     double SecondsSinceStart() const;
     void AppendRelativeTime(CNDImageDescription& description, double seconds, LONG frame);
+    // Gives the frame just acquired its channels' stamps; a frame written again into the same runs
+    // takes over the stamps it had before.
+    void StampFrame(CNDTimeInfo& times, bool rewritten);
     struct SMappedRuns {
         const CNDMultiDimImage* image = nullptr;
         ULONG firstByte = 0;
@@ -249,6 +253,9 @@ private:
     SMappedRuns m_mappedRuns;
     // What the mapped runs held before the image being acquired into them again.
     CWholeFrameKeeper m_lastWholeFrame;
+    // Where the stamps of the frame the mapped runs hold begin among their image's time stamps; -1 for
+    // none.
+    int32_t m_frameStampsAt = -1;
     std::atomic<bool> m_scanning{false};
     std::atomic<bool> m_finishImage{false};
     // Lines the data source reported for the image being acquired.

@@ -9,6 +9,7 @@
 #include "shell/views/ViewQCtrl.h"
 #include "shell/views/ViewQGraph.h"
 #include "workspace/core/DescriptorMirellQuantification.h"
+#include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/PanelPlacement.h"
 
 #include <QMdiArea>
@@ -179,8 +180,14 @@ bool CFrameMirellQuantify::CloseFrame() {
     CCommandLogic* logic = GetCommandLogic();
     if (!model || !logic)
         return false;
-    if (CModelImageViewer* viewer = model->GetImageViewer())
+    // The document area would hand the activation on to the window made first, maybe another
+    // experiment's: the image window the quantification came from takes it back.
+    if (CModelImageViewer* viewer = model->GetImageViewer()) {
         viewer->Activate();
+        if (CFrameMain* main = CFrameMain::GetMainFrame())
+            if (const CDescriptorSurface* surface = main->GetDescriptorSurface())
+                main->ActivateViewer(surface->GetViewerWindow(viewer));
+    }
     // The command removes the quantification and with it this window.
     auto* command = new CCmdSetQuantificationNone();
     logic->Enqueue(command);

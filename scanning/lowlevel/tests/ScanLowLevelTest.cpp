@@ -268,6 +268,37 @@ TEST_F(ScanLowLevelTest, AFrameThatAStopCutsOffGivesWayToTheWholeFrameBeforeIt) 
     }
 }
 
+// A live scan writes every frame over the one before into the same runs: the image carries the time of
+// the frame it holds, one stamp a channel. Frames into other runs, as a series takes them, add theirs.
+TEST_F(ScanLowLevelTest, AFrameAcquiredAgainIntoTheSameRunsTakesOverTheStampsOfTheOneBefore) {
+    Initialize();
+    LowLevel().Initialize();
+    // Stamped over the image's own dimensions, as a scan's target image is.
+    const auto stamped = [&](const Axes& axes) {
+        auto image = TargetImage(axes);
+        CNDImageDescription& description = *image->GetDescription();
+        description.GetTimeInfo()->SetDimensionArray(description.GetDimensionArray());
+        return image;
+    };
+    const auto stamps = [](const CNDMultiDimImage& image) {
+        return image.GetDescription()->GetTimeInfo()->GetTimeStampCount();
+    };
+    const auto live = stamped({{NDKind::X, 64}, {NDKind::Y, 16}, {NDKind::Channel, 2}});
+    StartScan(*live);
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(Acquire(*live)) << frame;
+    LowLevel().EndScan();
+    EXPECT_EQ(stamps(*live), 2);
+
+    const auto series = stamped({{NDKind::X, 64}, {NDKind::Y, 16}, {NDKind::Channel, 2}, {NDKind::T, 3}});
+    constexpr ULONG kPlane = 64 * 16;
+    StartScan(*series);
+    for (ULONG frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(LowLevel().AcquireImage(*series, 2 * kPlane * frame, kPlane, 2)) << frame;
+    LowLevel().EndScan();
+    EXPECT_EQ(stamps(*series), 6);
+}
+
 // The simulated grabber marks channel c's samples with 5 c: each plane holds the frame with its own mark.
 TEST_F(ScanLowLevelTest, EachChannelIsAcquiredIntoItsOwnPlaneOfTheImage) {
     Initialize();

@@ -307,6 +307,141 @@ TEST_F(QuorvelImagePictureLaunchTest, AStoppedLiveScanKeepsTheLastWholeFrame) {
     End();
 }
 
+// The time stamps of each image's "TIME INFORMATION" section of the experiment's listing, image by image.
+std::vector<std::vector<std::string>> ListedStamps(const std::string& listing) {
+    std::vector<std::vector<std::string>> images;
+    std::istringstream lines(listing);
+    bool inTimes = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("TIME INFORMATION", 0) == 0) {
+            images.emplace_back();
+            inTimes = true;
+        } else if (line.empty()) {
+            inTimes = false;
+        } else if (inTimes && line.rfind("Stamp_", 0) == 0) {
+            images.back().push_back(line.substr(line.find('\t') + 1));
+        }
+    }
+    return images;
+}
+
+// The image a live scan leaves holds one frame, written over and over while the scan ran: saved, it
+// carries the time of that frame alone, one stamp for each channel, also when the stop cut off the
+// frame that came after it.
+TEST_F(QuorvelImagePictureLaunchTest, AStoppedLiveScanIsSavedWithTheTimeOfTheFrameItKeptOnly) {
+    StartMaximized("live-stamps");
+    {
+        // Frames at an instrument's pace, so that the test sees each whole.
+        const Object root = CreateRoot();
+        const Object tree(GetProperty(root.get(), u"HardwareTree"));
+        const Object grabber(GetProperty(tree.get(), u"Item", {COleVariant(L"FrameGrabber32 (Sim)")}));
+        ASSERT_NE(grabber.get(), nullptr);
+        ASSERT_EQ(PutProperty(grabber.get(), u"WaitTime", COleVariant(LONG(2))).hr, S_OK);
+    }
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLiveScanButton));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanContinuous; }));
+    // Frames run one way and back in turn: one of each way, and the next one partway over them.
+    for (const bool forward : {true, false})
+        ASSERT_TRUE(
+            Eventually([&] { return PatternMismatches(LastImagePlane(1), 512, 512, 0, forward) == 0; }, 60s))
+            << forward;
+    ASSERT_TRUE(Eventually([&] { return !WholeFrame(LastImagePlane(1), 0); }, 60s));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kLiveScanButton));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
+
+    const fs::path folder = Root() / "home" / "scans";
+    fs::create_directories(folder);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_TRUE(m_driver.Wait("QFileDialog", "Save As"));
+    ASSERT_TRUE(m_driver.Type((folder / "live").string()));
+    ASSERT_TRUE(m_driver.Key({"Return"}));
+    ASSERT_TRUE(m_driver.Gone("QFileDialog", "Save As"));
+    const fs::path listing = folder / "live" / "live.txt";
+    ASSERT_TRUE(Eventually([&] {
+        return fs::exists(listing) && ListedStamps(ReadText(listing)).size() == 1;
+    })) << ReadText(listing);
+    const std::vector<std::string> stamps = ListedStamps(ReadText(listing)).front();
+    ASSERT_EQ(stamps.size(), 2u) << ReadText(listing);
+    EXPECT_EQ(stamps[0], stamps[1]);
+    End();
+}
+
+// The first document window, as "QMdiSubWindow[n]" (the document area numbers them in their stacking
+// order), that the test wants; empty when none is.
+std::string SubWindowWhere(UiDriverClient& driver,
+                           const std::function<bool(const std::string&, const WidgetPlace&)>& wanted) {
+    for (int ordinal = 1;; ++ordinal) {
+        const std::string window = "QMdiSubWindow[" + std::to_string(ordinal) + "]";
+        const std::optional<WidgetPlace> place = driver.Place(kMain, kTitle, window);
+        if (!place)
+            return {};
+        if (wanted(window, *place))
+            return window;
+    }
+}
+
+// The document window that holds the widget; empty when none does.
+std::string SubWindowHolding(UiDriverClient& driver, const std::string& widget) {
+    const std::optional<WidgetPlace> held = driver.Place(kMain, kTitle, widget);
+    if (!held)
+        return {};
+    const WidgetPlace::Box& inner = held->whole;
+    return SubWindowWhere(driver, [&](const std::string&, const WidgetPlace& place) {
+        const WidgetPlace::Box& outer = place.whole;
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    });
+}
+
+// Where the document window in front lies; none without one.
+std::optional<WidgetPlace> PlaceOfTheWindowInFront(UiDriverClient& driver) {
+    const std::string front = SubWindowWhere(driver, [&](const std::string& window, const WidgetPlace&) {
+        return driver.Front(kMain, kTitle, window).Field(0) == "1";
+    });
+    return front.empty() ? std::nullopt : driver.Place(kMain, kTitle, front);
+}
+
+// With a second experiment open and empty, the histogram and the profile that the image window's Hist and
+// Prof. open are closed at the X of their title bar: the image window they came from is the active one
+// again, in front, and the tool bar's Save stays on for its changed experiment.
+TEST_F(QuorvelImagePictureLaunchTest, ClosingTheHistogramOrProfileMakesTheImageWindowActiveAgain) {
+    constexpr UINT kHistogram = 35060, kProfile = 35032;
+    const char* save = "#command35023";
+    StartMaximized("analysis-closed");
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/New..."));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    ScanSingle(1);
+    // The scan's image window is in front; the document area's windows are known by their places.
+    const std::optional<WidgetPlace> image = PlaceOfTheWindowInFront(m_driver);
+    ASSERT_TRUE(image);
+    const auto imageWindowInFront = [&] {
+        const std::optional<WidgetPlace> front = PlaceOfTheWindowInFront(m_driver);
+        return front && front->whole.x == image->whole.x && front->whole.y == image->whole.y &&
+               front->whole.width == image->whole.width && front->whole.height == image->whole.height;
+    };
+    ASSERT_EQ(m_driver.Enabled(kMain, kTitle, save).Field(0), "1");
+    for (const UINT analysis : {kHistogram, kProfile}) {
+        SCOPED_TRACE(analysis);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Image001 (512 KB)"));
+        Press(analysis);
+        std::string window;
+        ASSERT_TRUE(Eventually(
+            [&] { return !(window = SubWindowHolding(m_driver, "#QuantificationTable")).empty(); }, 30s));
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, window);
+        ASSERT_TRUE(place);
+        ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, window, 1 - 12.0 / place->whole.width,
+                                     10.0 / place->whole.height));
+        ASSERT_TRUE(
+            Eventually([&] { return !m_driver.Text(kMain, kTitle, "#QuantificationTable").ok; }, 30s));
+        EXPECT_TRUE(Eventually(imageWindowInFront, 10s));
+        EXPECT_EQ(m_driver.Enabled(kMain, kTitle, save).Field(0), "1");
+        Picture(m_driver, kMain, kTitle, "analysis-closed-" + std::to_string(analysis));
+    }
+    End();
+}
+
 // A drag with a shape button in the pane that is not current draws its region there: the press that
 // makes the pane current is the drag's start, not a click of its own.
 TEST_F(QuorvelImagePictureLaunchTest, ARectangleDraggedInEitherTiledPaneIsMeasuredAtOnce) {
