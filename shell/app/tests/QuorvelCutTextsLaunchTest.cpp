@@ -279,6 +279,142 @@ TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsViewsAndToolsShowTheirTextsWhol
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The viewer options' sets as their icons stand in the experiment overview, each with the tabs of its
+// pages; Display, offered on every image, first.
+struct OptionSet {
+    std::string name;
+    std::vector<std::string> tabs;
+};
+const std::vector<OptionSet> kViewerOptionSets = {
+    {"Display", {"Settings", "Movie"}},
+    {"3D", {"Navigation", "Display"}},
+    {"Charts", {"Charts & Scales"}},
+    {"Projections", {"Projections", "SFP"}},
+    {"Overlay", {"Overlay"}},
+    {"Surface View", {"Visualization"}},
+    {"Surface Calculation", {"Topography"}},
+    {"Multicolor", {"Input", "Color", "View", "Mask"}},
+};
+constexpr const char *kOverview = "@110", *kOptionsTabs = "@12320";
+
+// Every page of the viewer options in the overview below the experiment tree, on a stack, opened as a
+// person opens it: the set by its icon, the page by its tab (with the overview scrolled to its top, where
+// the tabs lie low in it), at both sizes, with the sets the image offers and with Show all. A click on an
+// icon or a tab scrolls the overview so that the tabs and as much of the page as fits come into sight; the
+// rest of the page the overview's scroll bar brings into sight. No text of a page is cut, nor hidden
+// sideways.
+TEST_F(QuorvelCutTextsLaunchTest, TheOverviewsViewerOptionsShowEveryPageWholeAtBothSizes) {
+    Start("cut-viewer-options");
+    ASSERT_NO_FATAL_FAILURE(ScanStack());
+    const auto inSight = [&](const std::string& widget) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+        return place && place->WhollyInSight();
+    };
+    // The overview scrolled by the wheel over its scroll bar, up to a widget above its lower edge's
+    // middle and down to one below, until the widget lies wholly in sight.
+    const auto scrollTo = [&](const std::string& widget) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+        const std::optional<WidgetPlace> overview = m_driver.Place(kMain, kTitle, kOverview);
+        if (!place || !overview)
+            return false;
+        const int notches = place->whole.y < overview->shown.y + overview->shown.height / 2 ? 1 : -1;
+        return Eventually([&] {
+                   return inSight(widget) || !m_driver.Wheel(kMain, kTitle, kOverview, 0.99, 0.5, notches);
+               }) &&
+               inSight(widget);
+    };
+    // The overview scrolled to its top by the wheel: the icons, and the tabs low in the overview.
+    const auto scrollToTop = [&] {
+        const auto top = [&] {
+            const std::optional<WidgetPlace> icon = m_driver.Place(kMain, kTitle, "QListWidget:Display");
+            return icon ? icon->whole.y : 0;
+        };
+        return Eventually([&] {
+            const int before = top();
+            return m_driver.Wheel(kMain, kTitle, kOverview, 0.99, 0.5, 1) && top() == before;
+        });
+    };
+    // The page's top lies in sight, and of the rest as much as the overview's height leaves.
+    const auto pageTopInSight = [&] {
+        const std::optional<WidgetPlace> pages = m_driver.Place(kMain, kTitle, kOptionsTabs);
+        const std::optional<WidgetPlace> overview = m_driver.Place(kMain, kTitle, kOverview);
+        return pages && overview && !pages->shown.Empty() && pages->shown.y == pages->whole.y &&
+               pages->shown.height >= std::min(pages->whole.height, overview->shown.height);
+    };
+    const auto describe = [&] {
+        const std::optional<WidgetPlace> pages = m_driver.Place(kMain, kTitle, kOptionsTabs);
+        const std::optional<WidgetPlace> overview = m_driver.Place(kMain, kTitle, kOverview);
+        if (!pages || !overview)
+            return std::string("no pages or overview");
+        return "pages at y " + std::to_string(pages->whole.y) + ", " + std::to_string(pages->whole.height) +
+               " px high, " + std::to_string(pages->shown.height) + " px in sight from y " +
+               std::to_string(pages->shown.y) + "; the overview shows y " +
+               std::to_string(overview->shown.y) + " to " +
+               std::to_string(overview->shown.y + overview->shown.height);
+    };
+    // The overview scrolled down by the wheel until the page's bottom lies in sight.
+    const auto scrollToPageEnd = [&] {
+        const auto endInSight = [&] {
+            const std::optional<WidgetPlace> pages = m_driver.Place(kMain, kTitle, kOptionsTabs);
+            return pages && !pages->shown.Empty() &&
+                   pages->shown.y + pages->shown.height == pages->whole.y + pages->whole.height;
+        };
+        return Eventually([&] {
+                   return endInSight() || !m_driver.Wheel(kMain, kTitle, kOverview, 0.99, 0.5, -1);
+               }) &&
+               endInSight();
+    };
+    const auto openEach = [&](const OptionSet& options, const std::string& size) {
+        SCOPED_TRACE(options.name);
+        const std::string icon = "QListWidget:" + options.name;
+        ASSERT_TRUE(scrollTo(icon)) << m_driver.Texts(kMain, kTitle);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, icon));
+        ASSERT_TRUE(Eventually(pageTopInSight)) << options.name << ": " << describe();
+        for (const std::string& tab : options.tabs) {
+            ASSERT_TRUE(scrollToTop());
+            ASSERT_TRUE(scrollTo("QTabBar:" + tab)) << tab;
+            ASSERT_NO_FATAL_FAILURE(Do(ClickOn(kMain, kTitle, "QTabBar:" + tab)));
+            ASSERT_TRUE(m_driver.Windows());
+            ASSERT_TRUE(Eventually(pageTopInSight)) << tab << ": " << describe();
+            std::string picture = size + "-options-" + options.name + "-" + tab;
+            std::replace(picture.begin(), picture.end(), ' ', '-');
+            ExpectWhole(kMain, kTitle, picture);
+            ASSERT_TRUE(scrollToPageEnd()) << tab << ": " << describe();
+        }
+    };
+    // The sets the image offers, their icons shown without Show all.
+    const auto openOffered = [&](const std::string& size) {
+        ASSERT_TRUE(inSight("QListWidget:Display")) << m_driver.Texts(kMain, kTitle);
+        for (const OptionSet& options : kViewerOptionSets) {
+            if (m_driver.Place(kMain, kTitle, "QListWidget:" + options.name)) {
+                ASSERT_NO_FATAL_FAILURE(openEach(options, size + "-offered"));
+            }
+        }
+    };
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ASSERT_NO_FATAL_FAILURE(openOffered(size.name));
+    }
+    const std::string showAll = "QCheckBox:Show all";
+    Resize(kSizes[0].width, kSizes[0].height);
+    ASSERT_TRUE(scrollTo(showAll));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, showAll));
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        for (const OptionSet& options : kViewerOptionSets)
+            ASSERT_NO_FATAL_FAILURE(openEach(options, size.name));
+    }
+    Resize(kSizes[0].width, kSizes[0].height);
+    ASSERT_TRUE(scrollTo(showAll));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, showAll));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, showAll).Field(0) == "0"; }));
+    ASSERT_TRUE(scrollTo("QListWidget:Display"));
+    ASSERT_NO_FATAL_FAILURE(openOffered(std::string(kSizes[0].name) + "-again"));
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 constexpr double kApplicationsMode = 3.5 / 4;
 
 // The applications' pages: the acceptor-bleaching wizard's first step with its bar of the image window's
