@@ -128,12 +128,13 @@ CPropSheetViewerOptions::~CPropSheetViewerOptions() {
 bool CPropSheetViewerOptions::OnInitDialog() {
     CPropSheetIconList::OnInitDialog();
     QWidget* owner = parentWidget();
+    const QRect list = GetIconList().geometry();
     m_showAllBox = new QCheckBox(QStringLiteral("Show all"), this);
     SetDlgCtrlID(*m_showAllBox, kShowAllId);
+    m_showAllBox->setGeometry(list.left() + 5, list.bottom() + 1, list.width() - 5, 30);
     QFont font = m_showAllBox->font();
     font.setPointSize(8);
     m_showAllBox->setFont(font);
-    OnIconListPlaced();
     m_showAllBox->setChecked(m_showAll);
     connect(m_showAllBox, &QCheckBox::clicked, this, [this] { OnShowAll(); });
     // In its mini frame the sheet has its program buttons in a strip under the pages.
@@ -149,15 +150,6 @@ bool CPropSheetViewerOptions::OnInitDialog() {
         owner->setWindowTitle(QStringLiteral("Viewer Options"));
     }
     return true;
-}
-
-void CPropSheetViewerOptions::OnIconListPlaced() {
-    if (m_showAllBox == nullptr)
-        return;
-    const QRect list = GetIconList().geometry();
-    // No wider than its text: a click beside the text does not reach the box.
-    m_showAllBox->setGeometry(list.left() + 5, list.bottom() + 1,
-                              std::min(list.width() - 5, m_showAllBox->sizeHint().width()), 30);
 }
 
 CLButton* CPropSheetViewerOptions::CreateProgramButton(UINT id, int rightOffset, const wchar_t* text,
@@ -319,14 +311,12 @@ void RegisterViewerOptionsSheet() {
             sheet->show();
             return {frame.release(), sheet};
         });
-    // Below the experiment tree the sheet fits the overview's width.
     CViewerOptionsPane::SetContentMaker([](CViewerOptionsPane& pane) {
         auto* sheet = new CPropSheetViewerOptions(&pane, true);
         sheet->OnInitDialog();
         sheet->show();
-        pane.SetNeededSize(sheet->FitToWidth(sheet->GetSheetSize().width()));
-        pane.SetFitter([sheet](int width) { return sheet->FitToWidth(width); });
-        sheet->SetSizeNotice([&pane](QSize size) { pane.SetNeededSize(size); });
-        sheet->SetOpenedNotice([&pane](const QWidget& tabs) { pane.BringIntoSight(tabs); });
+        const QRect box = sheet->GetShowAllBox().geometry();
+        pane.SetNeededSize(
+            QSize(sheet->GetSheetSize().width(), std::max(sheet->GetSheetSize().height(), box.bottom() + 1)));
     });
 }

@@ -5,7 +5,6 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDockWidget>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -157,11 +156,6 @@ std::optional<ShownText> TextOf(const QWidget& item) {
 
 // Whether a person can scroll the widget's content sideways: the viewport of a scrolled area, or a widget
 // that moves its children by a scroll bar of its own, with a visible horizontal bar that has room to move.
-bool IsViewport(const QWidget& widget) {
-    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget.parentWidget());
-    return area != nullptr && area->viewport() == &widget;
-}
-
 bool ScrollsSideways(const QWidget& widget) {
     const auto movable = [](const QScrollBar* bar) {
         return bar != nullptr && bar->orientation() == Qt::Horizontal && bar->isVisible() &&
@@ -172,14 +166,6 @@ bool ScrollsSideways(const QWidget& widget) {
         return movable(area->horizontalScrollBar());
     const QList<const QScrollBar*> bars = widget.findChildren<const QScrollBar*>(Qt::FindDirectChildrenOnly);
     return std::any_of(bars.begin(), bars.end(), movable);
-}
-
-// Whether the widget lies in a pane docked beside the document area (or floating from there).
-bool InDock(const QWidget& widget) {
-    for (const QWidget* around = &widget; around != nullptr; around = around->parentWidget())
-        if (qobject_cast<const QDockWidget*>(around))
-            return true;
-    return false;
 }
 
 // The part of the widget's area, in its coordinates, that the widgets it lies in up to the window leave in
@@ -206,11 +192,8 @@ Sight InSight(const QWidget& widget, const QWidget& window, const QRect& area, b
         if (around.height() < high && cutAlongBy == nullptr)
             cutAlongBy = outer;
         // What a widget that scrolls sideways hides, a person scrolls to: the widgets around it judge
-        // only the scroller. A docked pane that moves its items by a bar of its own is made to fit its
-        // dock: what it hides sideways at its current place is cut (a scrolled area's content, a chart or
-        // a table, is made to scroll).
-        scrolled = !scrollerHides &&
-                   (scrolled || (ScrollsSideways(*outer) && (IsViewport(*outer) || !InDock(*outer))));
+        // only the scroller.
+        scrolled = !scrollerHides && (scrolled || ScrollsSideways(*outer));
         const int before = across.width();
         if (!scrolled)
             across &= QRect(outer->rect().left(), across.top(), outer->rect().width(), across.height());

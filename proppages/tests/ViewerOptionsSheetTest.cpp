@@ -846,8 +846,10 @@ TEST_F(ViewerOptionsSheetTest, TheMaskPageQueuesTogglesAndTheMode) {
 } // namespace
 
 // Every page of every set, shown in the sheet as the operator opens it, shows its texts whole and holds
-// its items inside the room the sheet gives it, apart from each other.
-static void ExpectEveryPageWholeInside(CPropSheetViewerOptions& sheet) {
+// its items inside the room the sheet gives it.
+TEST_F(ViewerOptionsSheetTest, EveryPageOfTheSheetShowsItsTextsWholeInsideThePage) {
+    ActiveViewer(kZStack);
+    CPropSheetViewerOptions& sheet = Sheet();
     if (!sheet.GetShowAllBox().isChecked())
         sheet.OnShowAll();
     ASSERT_FALSE(sheet.GetVisibleSetIds().empty());
@@ -866,9 +868,7 @@ static void ExpectEveryPageWholeInside(CPropSheetViewerOptions& sheet) {
                 if (!item->isVisibleTo(&page))
                     continue;
                 EXPECT_TRUE(page.rect().contains(item->geometry()))
-                    << name << ": item " << GetDlgCtrlID(*item) << " leaves the page " << page.width() << "x"
-                    << page.height() << " at " << item->geometry().right() << ","
-                    << item->geometry().bottom();
+                    << name << ": item " << GetDlgCtrlID(*item) << " leaves the page";
                 for (const QWidget* other : items)
                     EXPECT_TRUE(other == item || !other->isVisibleTo(&page) ||
                                 qobject_cast<const QGroupBox*>(item) ||
@@ -878,35 +878,4 @@ static void ExpectEveryPageWholeInside(CPropSheetViewerOptions& sheet) {
             }
         }
     }
-}
-
-TEST_F(ViewerOptionsSheetTest, EveryPageOfTheSheetShowsItsTextsWholeInsideThePage) {
-    ActiveViewer(kZStack);
-    ExpectEveryPageWholeInside(Sheet());
-}
-
-// In the experiment overview, narrower than the icon column beside the pages, the sheet takes the
-// overview's width: the icons above the tabs, each page's items flowed inside it, its texts whole; a wide
-// overview gets the sheet's own layout back.
-TEST_F(ViewerOptionsSheetTest, InTheNarrowOverviewTheSheetTakesItsWidthWithEveryPageWhole) {
-    ActiveViewer(kZStack);
-    QWidget parent;
-    parent.resize(200, 2000);
-    CDescriptorDockTab tab;
-    tab.Create(&parent);
-    parent.show();
-    CPropSheetViewerOptions* sheet = SheetIn(*tab.GetOptionsSheet());
-    ASSERT_NE(sheet, nullptr);
-    const QSize own = tab.GetContentSize();
-    ASSERT_GT(own.width(), 190) << "the sheet's own layout is wider than the overview";
-    tab.Layout(2, 2, 192, 1998);
-    QCoreApplication::processEvents();
-    EXPECT_LE(tab.GetContentSize().width(), 190);
-    EXPECT_EQ(tab.GetOptionsSheet()->width(), 190) << "nothing to scroll sideways";
-    EXPECT_GT(sheet->GetTabs().geometry().top(), sheet->GetIconList().geometry().bottom());
-    ExpectEveryPageWholeInside(*sheet);
-
-    tab.Layout(2, 2, 2 + own.width(), 1998);
-    EXPECT_EQ(tab.GetContentSize(), own);
-    EXPECT_GT(sheet->GetTabs().geometry().left(), sheet->GetIconList().geometry().right());
 }

@@ -56,30 +56,6 @@ void CViewerOptionsPane::SetContentMaker(ContentMaker maker) {
     RegisteredContentMaker() = std::move(maker);
 }
 
-void CViewerOptionsPane::SetNeededSize(QSize size) {
-    if (size == m_needed)
-        return;
-    m_needed = size;
-    updateGeometry();
-}
-
-void CViewerOptionsPane::SetFitter(Fitter fitter) {
-    m_fitter = std::move(fitter);
-    m_fittedWidth = -1;
-}
-
-void CViewerOptionsPane::FitTo(int width) {
-    if (!m_fitter || width == m_fittedWidth)
-        return;
-    m_fittedWidth = width;
-    m_needed = m_fitter(width);
-}
-
-void CViewerOptionsPane::BringIntoSight(const QWidget& part) {
-    if (auto* window = dynamic_cast<CDockBarWnd*>(parentWidget()))
-        window->ScrollIntoSight(part);
-}
-
 void CDescriptorDockTab::SetTreeMaker(TreeMaker maker) {
     RegisteredTreeMaker() = std::move(maker);
 }
@@ -145,15 +121,9 @@ void CDescriptorDockTab::PlacePanes(int left, int top, int right, int bottom, in
     PlaceOptions();
 }
 
-void CDescriptorDockTab::FitOptionsTo(int width) {
-    if (m_options)
-        m_options->FitTo(std::max(0, width));
-}
-
 void CDescriptorDockTab::Layout(int left, int top, int right, int bottom) {
     if (!m_tree || !m_options)
         return;
-    FitOptionsTo(right - left);
     int split = top + (bottom - top) / 2;
     if (m_bOptionsShown)
         split = bottom - (GetContentSize().height() + kOptionsMargin);
@@ -167,7 +137,6 @@ void CDescriptorDockTab::Scroll(int left, int top, int right, int bottom, int st
     if (!m_tree || !m_options)
         return;
     m_scrollOffset += step;
-    FitOptionsTo(right - left);
     const int y = top - m_scrollOffset;
     PlacePanes(left, y, right, bottom, y + kTreeHeight);
 }

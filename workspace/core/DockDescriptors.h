@@ -24,24 +24,12 @@ public:
     // Without one the pane stays empty.
     static void SetContentMaker(ContentMaker maker);
 
-    // Lays the content out for a width and gives the size it then takes.
-    using Fitter = std::function<QSize(int width)>;
-
     explicit CViewerOptionsPane(QWidget* parent) : QWidget(parent) {}
-    // A new size asks the window the pane lies in to lay its panes out again.
-    void SetNeededSize(QSize size);
-    // The content fits each width the pane is given from now on.
-    void SetFitter(Fitter fitter);
-    // The content laid out for the width, where it fits widths; its needed size follows.
-    void FitTo(int width);
-    // The window the pane lies in scrolls the part of the content (a page the person opened) into sight.
-    void BringIntoSight(const QWidget& part);
+    void SetNeededSize(QSize size) { m_needed = size; }
     QSize sizeHint() const override { return m_needed; }
 
 private:
     QSize m_needed{0, 0};
-    Fitter m_fitter;
-    int m_fittedWidth = -1;
 };
 
 // The content of the experiment overview: the tree of the experiments on top and, below it, the viewer
@@ -64,9 +52,9 @@ public:
     // The three panes in the parent; the viewer options are shown, the application tree hidden.
     void Create(QWidget* parent);
     // Places the panes in the rectangle of the parent's client area; with the options shown the tree
-    // takes what their height leaves, else the upper half, and never less than 160. The options fit the
-    // rectangle's width where they can; wider than it they keep their width and scroll sideways by a bar
-    // below them, so that their texts stay whole.
+    // takes what their height leaves, else the upper half, and never less than 160. Options wider than
+    // the rectangle keep their width and scroll sideways by a bar below them, so that their texts stay
+    // whole.
     void Layout(int left, int top, int right, int bottom);
     // Moves the panes up by the step, the tree 160 high.
     void Scroll(int left, int top, int right, int bottom, int step);
@@ -79,8 +67,6 @@ public:
     // The size the viewer options need, with their sideways scroll bar where the last layout needed it;
     // 0 x 0 without them.
     QSize GetContentSize() const;
-    // The viewer options laid out for the width, where they fit widths.
-    void FitOptionsTo(int width);
     bool IsOptionsShown() const { return m_bOptionsShown; }
     // The manager whose tree the application pane shows.
     void SetApplicationManager(CApp_ApplicationManager* manager);

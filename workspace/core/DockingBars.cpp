@@ -206,12 +206,6 @@ void CDockBarWnd::resizeEvent(QResizeEvent* event) {
 void CDockBarWnd::OnSize(int cx, int cy) {
     m_scrollPos = 0;
     m_page = 0;
-    // The options take the height the width leaves them: without the scroll bar first, beside it where
-    // they need it.
-    if (m_dockTab)
-        m_dockTab->FitOptionsTo(cx - 2 * kTabMargin);
-    if (m_dockTab && m_scrollBar && cy < GetContentHeight())
-        m_dockTab->FitOptionsTo(cx - m_scrollBar->sizeHint().width() - 2 * kTabMargin);
     const int content = GetContentHeight();
     if (m_scrollBar) {
         const bool scrolls = cy < content;
@@ -283,38 +277,9 @@ bool CDockBarWnd::OnWinMgr(CWinMgrEvent& message) {
     return false;
 }
 
-void CDockBarWnd::LayOutTab() {
-    if (m_dockTab == nullptr)
-        return;
-    const QRect client = ClientRect();
-    m_dockTab->Layout(client.left() + kTabMargin, client.top() + kTabMargin, client.right() + 1 - kTabMargin,
-                      client.bottom() + 1 - kTabMargin);
-}
-
-void CDockBarWnd::ScrollIntoSight(const QWidget& part) {
-    if (m_page == 0 || !isAncestorOf(&part))
-        return;
-    const auto top = [&] { return part.mapTo(this, QPoint(0, 0)).y(); };
-    const int below = top() + part.height() - height();
-    OnVScroll(kThumbTrack, m_scrollPos + (top() < 0 ? top() : std::min(std::max(0, below), top())));
-    // Scrolled, the panes lose the margin the layout keeps above them: a part brought to the top went that
-    // much further.
-    if (top() < 0)
-        OnVScroll(kThumbTrack, m_scrollPos + top());
-}
-
 bool CDockBarWnd::event(QEvent* event) {
     if (event->type() == WM_WINMGR())
         return OnWinMgr(*static_cast<CWinMgrEvent*>(event));
-    // A pane's new size (the viewer options offering other sets) takes a new height of the content; what
-    // the person scrolled to stays where it was, as far as the new height lets it.
-    if (event->type() == QEvent::LayoutRequest) {
-        const int scrolled = m_scrollPos;
-        OnSize(width(), height());
-        LayOutTab();
-        OnVScroll(kThumbTrack, scrolled);
-        return true;
-    }
     return QWidget::event(event);
 }
 
@@ -343,7 +308,11 @@ void CDockingBar::PlaceChild() {
         return;
     m_dockBarWnd->setGeometry(::PlaceChild(kPlacement, BarPlaceOf(*this), size()));
     m_dockBarWnd->update();
-    m_dockBarWnd->LayOutTab();
+    if (m_dockTab) {
+        const QRect client = m_dockBarWnd->ClientRect();
+        m_dockTab->Layout(client.left() + kTabMargin, client.top() + kTabMargin,
+                          client.right() + 1 - kTabMargin, client.bottom() + 1 - kTabMargin);
+    }
 }
 
 void CDockingBar::showEvent(QShowEvent* event) {

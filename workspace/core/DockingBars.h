@@ -115,11 +115,6 @@ public:
     // The size message: the map laid out anew, back to the top, the scroll bar only where the content
     // is higher than the window.
     void OnSize(int cx, int cy);
-    // The dock tab's panes laid out in the client area.
-    void LayOutTab();
-    // Scrolls, up and down only, so that the part (a widget inside the window) shows its top and as much
-    // of itself below that as the window's height leaves.
-    void ScrollIntoSight(const QWidget& part);
     void OnVScroll(int request, int thumbPosition);
 
 protected:

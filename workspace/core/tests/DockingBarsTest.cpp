@@ -199,45 +199,6 @@ TEST_F(DockingBarsTest, TheOverviewBarScrollsItsDockTabAndShowsTheSizerOnApplica
     EXPECT_TRUE(wnd.GetSizer()->isHidden());
 }
 
-// A part of the viewer options the person opened comes into sight by scrolling up or down alone: its top,
-// and below it as much as the window's height leaves. Options that grow keep the place scrolled to.
-TEST_F(DockingBarsTest, TheOverviewScrollsAnOpenedPartOfItsOptionsIntoSightAndStaysThereAsTheyGrow) {
-    auto& bar = Docked(new CDockingBar, Qt::LeftDockWidgetArea, 220, 300);
-    CDockBarWnd& wnd = *bar.GetDockBarWnd();
-    CViewerOptionsPane& options = *bar.GetDockTab()->GetOptionsSheet();
-    options.SetNeededSize(QSize(150, 900));
-    wnd.resize(wnd.width(), 400);
-    QCoreApplication::processEvents();
-    auto* part = new QWidget(&options);
-    const auto inWindow = [&] { return QRect(part->mapTo(&wnd, QPoint(0, 0)), part->size()); };
-    struct Case {
-        const char* what;
-        QRect inOptions;
-        bool atTop;
-    } cases[] = {
-        {"below the window's edge, lower than the window: comes up to its bottom", {0, 500, 100, 100}, false},
-        {"higher than the window: its top at the window's top", {0, 100, 100, 600}, true},
-        {"above the window's top: comes down to it", {0, 0, 100, 50}, true},
-    };
-    for (const Case& c : cases) {
-        part->setGeometry(c.inOptions);
-        options.BringIntoSight(*part);
-        const QRect place = inWindow();
-        if (c.atTop) {
-            EXPECT_EQ(place.top(), 0) << c.what;
-            continue;
-        }
-        EXPECT_GE(place.top(), 0) << c.what;
-        EXPECT_LT(place.bottom(), wnd.height()) << c.what;
-        EXPECT_GT(place.bottom(), wnd.height() - CDockBarWnd::kLineStep) << c.what;
-    }
-    wnd.OnVScroll(CDockBarWnd::kThumbTrack, 300);
-    options.SetNeededSize(QSize(150, 1000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(wnd.GetContentHeight(), 1160);
-    EXPECT_EQ(wnd.GetScrollPos(), 300);
-}
-
 TEST_F(DockingBarsTest, CaptionButtonsReachTheDescriptorAndAreAlwaysHandled) {
     auto& bar = Docked(new CDockingBar, Qt::LeftDockWidgetArea);
     int closes = 0, seconds = 0;
