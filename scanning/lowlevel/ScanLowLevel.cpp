@@ -339,11 +339,13 @@ void CScanLowLevel::StampFrame(CNDTimeInfo& times, bool rewritten) {
     if (!replace)
         m_frameStampsAt = held;
     for (int32_t channel = 0; channel < channels; ++channel) {
-        CNDTimeStamp* former = replace ? times.GetTimeStamp(m_frameStampsAt + channel) : nullptr;
-        auto stamp = former ? nullptr : std::make_unique<CNDTimeStamp>();
-        (former ? former : stamp.get())->SetFromSystemTime(m_buffer.GetTimeStamp());
-        if (stamp)
-            times.AddTimeStamp(std::move(stamp));
+        if (CNDTimeStamp* former = replace ? times.GetTimeStamp(m_frameStampsAt + channel) : nullptr) {
+            former->SetFromSystemTime(m_buffer.GetTimeStamp());
+            continue;
+        }
+        auto stamp = std::make_unique<CNDTimeStamp>();
+        stamp->SetFromSystemTime(m_buffer.GetTimeStamp());
+        times.AddTimeStamp(std::move(stamp));
     }
 }
 
