@@ -154,18 +154,21 @@ std::optional<ShownText> TextOf(const QWidget& item) {
     return std::nullopt;
 }
 
-// Whether a person can scroll the widget's content sideways: the viewport of a scrolled area, or a widget
-// that moves its children by a scroll bar of its own, with a visible horizontal bar that has room to move.
-bool ScrollsSideways(const QWidget& widget) {
-    const auto movable = [](const QScrollBar* bar) {
-        return bar != nullptr && bar->orientation() == Qt::Horizontal && bar->isVisible() &&
-               bar->maximum() > 0;
+// Whether a person can scroll the widget's content that way: the viewport of a scrolled area, or a widget
+// that moves its children by a scroll bar of its own, with a visible bar that way that has room to move.
+bool Scrolls(const QWidget& widget, Qt::Orientation way) {
+    const auto movable = [way](const QScrollBar* bar) {
+        return bar != nullptr && bar->orientation() == way && bar->isVisible() && bar->maximum() > 0;
     };
     const auto* area = qobject_cast<const QAbstractScrollArea*>(widget.parentWidget());
     if (area != nullptr && area->viewport() == &widget)
-        return movable(area->horizontalScrollBar());
+        return movable(way == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar());
     const QList<const QScrollBar*> bars = widget.findChildren<const QScrollBar*>(Qt::FindDirectChildrenOnly);
     return std::any_of(bars.begin(), bars.end(), movable);
+}
+
+bool ScrollsSideways(const QWidget& widget) {
+    return Scrolls(widget, Qt::Horizontal);
 }
 
 // The part of the widget's area, in its coordinates, that the widgets it lies in up to the window leave in
@@ -176,12 +179,18 @@ struct Sight {
     // The widgets that cut it sideways and up or down, the innermost ones.
     const QWidget* cutBy = nullptr;
     const QWidget* cutAlongBy = nullptr;
+    // Up and down alone, the innermost widget that cuts it there, and whether a widget it lies in scrolls
+    // so, which lets a person bring the rest into sight.
+    QRect upAndDown{};
+    const QWidget* cutUpAndDownBy = nullptr;
+    bool scrollsUpAndDown = false;
 };
 Sight InSight(const QWidget& widget, const QWidget& window, const QRect& area, bool scrollerHides) {
-    QRect across = area, around = area;
+    QRect across = area, around = area, upAndDown = area;
     const QWidget* cutBy = nullptr;
     const QWidget* cutAlongBy = nullptr;
-    bool scrolled = false;
+    const QWidget* cutUpAndDownBy = nullptr;
+    bool scrolled = false, scrollsUpAndDown = false;
     const QWidget* inner = &widget;
     for (const QWidget* outer = inner->parentWidget(); outer != nullptr && inner != &window;
          inner = outer, outer = outer->parentWidget()) {
@@ -199,9 +208,21 @@ Sight InSight(const QWidget& widget, const QWidget& window, const QRect& area, b
             across &= QRect(outer->rect().left(), across.top(), outer->rect().width(), across.height());
         if (across.width() < before && cutBy == nullptr)
             cutBy = outer;
+        upAndDown.translate(inner->pos());
+        const int tall = upAndDown.height();
+        upAndDown &= QRect(upAndDown.left(), outer->rect().top(), upAndDown.width(), outer->rect().height());
+        if (upAndDown.height() < tall && cutUpAndDownBy == nullptr)
+            cutUpAndDownBy = outer;
+        scrollsUpAndDown = scrollsUpAndDown || Scrolls(*outer, Qt::Vertical);
     }
     const QPoint back = widget.mapFrom(inner, QPoint(0, 0));
-    return {across.translated(back), around.translated(back), cutBy, cutAlongBy};
+    return {.across = across.translated(back),
+            .around = around.translated(back),
+            .cutBy = cutBy,
+            .cutAlongBy = cutAlongBy,
+            .upAndDown = upAndDown.translated(back),
+            .cutUpAndDownBy = cutUpAndDownBy,
+            .scrollsUpAndDown = scrollsUpAndDown};
 }
 
 // The widget beside it in its parent, or one inside that, that lies over the middle line of the text: a
@@ -344,6 +365,17 @@ void AddCutText(const QWidget& item, const QWidget& window, const std::optional<
                    .arg(std::max(seen.across.width(), 0))
                    .arg(needed)
                    .arg(QString::fromLatin1(seen.cutBy->metaObject()->className()), seen.cutBy->objectName());
+        return;
+    }
+    // Where nothing around it scrolls so, one whose middle a widget around it cuts off is out of reach.
+    if (!seen.scrollsUpAndDown && seen.cutUpAndDownBy != nullptr &&
+        (span.center().y() < seen.upAndDown.top() || span.center().y() > seen.upAndDown.bottom())) {
+        cut << QStringLiteral("%1: %2 of %3 px high in sight in %4 %5")
+                   .arg(name)
+                   .arg(std::max(seen.upAndDown.height(), 0))
+                   .arg(span.height())
+                   .arg(QString::fromLatin1(seen.cutUpAndDownBy->metaObject()->className()),
+                        seen.cutUpAndDownBy->objectName());
         return;
     }
     // A text scrolled out of sight up or down is one a person scrolls to.

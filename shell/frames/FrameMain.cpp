@@ -110,7 +110,9 @@ void FitDocumentWindows(const QMdiArea& area, QSize before, QSize now) {
             given = place;
         else
             continue;
-        window->setGeometry(FittedInto(given, is));
+        // Not below the least size its content needs: the area scrolls to what then reaches out.
+        window->setGeometry(
+            FittedInto(given, QRect(is.topLeft(), is.size().expandedTo(window->minimumSizeHint()))));
         const bool whole = window->geometry() == given;
         window->setProperty(kGivenPlace, whole ? QVariant() : QVariant(given));
         window->setProperty(kFittedPlace, whole ? QVariant() : QVariant(window->geometry()));
@@ -410,6 +412,9 @@ bool CFrameMain::Create() {
     // The document area paints nothing itself: the background lies under the viewers and follows its size.
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setBackground(Qt::NoBrush);
+    // A window kept at its least size in a smaller area, or one a person left reaching out, is scrolled to.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_background = new CWndBackground(m_mdiArea->viewport());
     m_background->lower();
     m_background->SetHostedHandler([this] { MoveWindowsBesideTheControls(); });

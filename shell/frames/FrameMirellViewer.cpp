@@ -160,8 +160,33 @@ bool CFrameMirellViewer::CreateInWorkspace(QMdiArea* area, UINT id, int cx, int 
     ShowLUT(strips.lut);
     ShowBottomButtons(strips.bottom);
     CreateImageView();
+    // A document area too small for the strips leaves the window at its least size, reaching out.
+    updateGeometry();
+    QWidget* outer = Outer();
+    outer->resize(outer->size().expandedTo(outer->minimumSizeHint()));
     Layout(SIZE_RESTORED);
     return true;
+}
+
+QSize CFrameMirellViewer::minimumSizeHint() const {
+    if (GetLeftButtons() == nullptr && GetBottomButtons() == nullptr)
+        return QWidget::minimumSizeHint();
+    // The left column needs the length of its longest bar, and wraps its bars into further columns where
+    // it is short; the bottom row beside it folds its bars into bands, the more the wider the column. The
+    // least height is the lowest at which the row's bands fit beside the column that height leaves.
+    const int column = GetLeftButtons() != nullptr ? m_leftHost->LeastLength() : 0;
+    const auto rowDepth = [this](int height) {
+        return BottomStripHeight(RECT{0, 0, kSmallestWidth, height});
+    };
+    int low = column, high = std::max(column, rowDepth(column));
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (rowDepth(middle) <= middle)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return {kSmallestWidth, high};
 }
 
 bool CFrameMirellViewer::Create(QMdiArea* area, UINT id, int cx, int cy) {
@@ -402,6 +427,7 @@ void CFrameMirellViewer::ToggleStrip(UINT id) {
         Relayout();
         break;
     }
+    updateGeometry();
     outer->setGeometry(rect);
     Layout(SIZE_RESTORED);
 }

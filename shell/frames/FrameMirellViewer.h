@@ -60,6 +60,10 @@ public:
 
     void SetCascadeOffset(int offset) { m_cascadeOffset = offset; }
     UINT GetCreationId() const { return m_creationId; }
+    // The least size at which its button strips show every button whole, at the smallest width it is
+    // made at: a smaller document area keeps it at that size and scrolls to the rest. No least without
+    // them.
+    QSize minimumSizeHint() const override;
     // The window with its strips and image view; false, building nothing, when no window was made.
     bool CreateInWorkspace(QMdiArea* area, UINT id, int cx, int cy, SStripChoice strips);
     // Only the id 36140 makes a window; placed at the top right of the area (the desktop without one).

@@ -175,6 +175,34 @@ TEST_F(CutTextsTest, ATextInAnAreaThatScrollsSidewaysIsWhole) {
     EXPECT_EQ(platform::CutTexts(window).size(), 1);
 }
 
+// A text whose middle lies below the lower edge of a widget that does not scroll is out of a person's
+// reach; in an area that scrolls up and down, a person scrolls to it.
+TEST_F(CutTextsTest, ATextBelowTheEdgeOfAWidgetThatDoesNotScrollUpAndDownIsCut) {
+    QScrollArea window;
+    auto* page = new QWidget;
+    auto* button = new QPushButton(QStringLiteral("Ch 3"), page);
+    button->resize(button->sizeHint());
+    button->move(0, button->height() * 5);
+    page->resize(button->width() * 3, button->height() * 6);
+    window.setWidget(page);
+    window.resize(page->width() + 40, button->height() * 3);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.verticalScrollBar()->isVisible());
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
+
+    window.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform::CutTexts(window).size(), 1) << "wholly below the edge";
+    const int frame = window.height() - window.viewport()->height();
+    window.resize(window.width(), button->y() + button->height() / 3 + frame);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform::CutTexts(window).size(), 1) << "its top in sight alone";
+    window.resize(window.width(), page->height() + frame);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
+}
+
 // A chart's painted labels are read beside its plot: what a scrolled area hides of them is out of sight,
 // until the area is scrolled to them.
 TEST_F(CutTextsTest, AChartsTextThatAScrolledAreaHidesIsCut) {

@@ -140,6 +140,64 @@ protected:
         }
         Picture(m_driver, kMain, kTitle, name + "-main");
     }
+    // Whether the widget of the main window lies in front where its middle is in sight, so that a click
+    // there reaches it.
+    bool InReach(const std::string& widget) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+        return place && place->MiddleInSight() &&
+               "#" + m_driver.Under(kMain, kTitle, widget).Field(1) == widget;
+    }
+    // Turns the wheel over the part of the image window's left strip in sight, as a person scrolls the
+    // document area.
+    bool WheelOverTheLeftStrip(int notches) {
+        const std::optional<std::vector<double>> at =
+            InSight(m_driver, kMain, kTitle, "#LeftButtons", {0.5, 0.5});
+        return at && m_driver.Wheel(kMain, kTitle, "#LeftButtons", (*at)[0], (*at)[1], notches).ok;
+    }
+    // Scrolls the document area up to its top, then down notch by notch until the button is in reach.
+    ::testing::AssertionResult BroughtIntoReach(const std::string& button) {
+        if (!WheelOverTheLeftStrip(20))
+            return ::testing::AssertionFailure() << "the left strip is out of sight";
+        for (int notch = 0; notch < 20 && !InReach(button); ++notch)
+            if (!WheelOverTheLeftStrip(-1))
+                return ::testing::AssertionFailure() << "the left strip went out of sight";
+        if (InReach(button))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << m_driver.Geometry(kMain, kTitle, button) << " under "
+                                             << m_driver.Under(kMain, kTitle, button);
+    }
+    // Every button of the image window's strips can be brought into reach, and the cut-text check run in
+    // the program finds none of their texts out of reach.
+    void ExpectEveryStripButtonInReach(const std::string& picture) {
+        const auto whole = [&](const std::string& widget) {
+            const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+            return place ? QRect(place->whole.x, place->whole.y, place->whole.width, place->whole.height)
+                         : QRect();
+        };
+        const QRect left = whole("#LeftButtons"), bottom = whole("#BottomButtons");
+        ASSERT_FALSE(left.isEmpty() || bottom.isEmpty());
+        const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
+        ASSERT_TRUE(widgets) << widgets;
+        std::vector<std::string> buttons, texts;
+        for (size_t field = 1; field + 1 < widgets.fields.size(); field += 3) {
+            const std::string name = "#" + widgets.fields[field];
+            if (const QRect place = whole(name);
+                name.rfind("#command", 0) == 0 && (left.contains(place) || bottom.contains(place))) {
+                buttons.push_back(name);
+                texts.push_back(widgets.fields[field + 1] + " (");
+            }
+        }
+        ASSERT_GE(buttons.size(), 30u) << widgets;
+        const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+        ASSERT_TRUE(cut) << cut;
+        for (const std::string& text : cut.fields)
+            EXPECT_TRUE(std::none_of(texts.begin(), texts.end(),
+                                     [&](const std::string& button) { return text.rfind(button, 0) == 0; }))
+                << "cut in the strips: " << text;
+        for (const std::string& button : buttons)
+            EXPECT_TRUE(BroughtIntoReach(button)) << button;
+        Picture(m_driver, kMain, kTitle, picture);
+    }
     // Opens the panel from the Acquire menu and waits until the screen shows it.
     QRect OpenPanel(const std::string& entry, const std::string& title) {
         EXPECT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/" + entry)) << entry;
@@ -456,6 +514,33 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpensAboveTheWorkflowBarMaximi
     EXPECT_EQ(placed.left(), main.left()) << Text(placed);
     EXPECT_EQ(placed.bottom() + 1, workflow.top()) << Text(placed) << " above " << Text(workflow);
     EXPECT_FALSE(placed.intersects(legend)) << Text(placed) << " over the legend at " << Text(legend);
+    End();
+}
+
+// In a main window as short as 640 x 480 the image window keeps the size its strips need and the document
+// area scrolls: every button of both strips can be brought into sight and a click reaches it, in the
+// window a scan makes there and in the one that gave way as the main window shrank. The lowest button of
+// the left strip takes the click: channel 2 goes off and on.
+TEST_F(QuorvelLayoutLaunchTest, EveryStripButtonOfTheImageWindowCanBeBroughtIntoSightInAShortMainWindow) {
+    constexpr const char* kSecondChannel = "#command35045";
+    Start("short-window");
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 640, 480), 1);
+    ASSERT_TRUE(MainWindowWidthIs(640));
+    ScanSingle();
+    ExpectEveryStripButtonInReach("short-window-scanned");
+    ASSERT_TRUE(BroughtIntoReach(kSecondChannel));
+    ASSERT_EQ(m_driver.Checked(kMain, kTitle, kSecondChannel).Field(0), "1")
+        << m_driver.Checked(kMain, kTitle, kSecondChannel);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSecondChannel));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, kSecondChannel).Field(0) == "0"; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kSecondChannel));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, kSecondChannel).Field(0) == "1"; }));
+
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1120, 700), 1);
+    ASSERT_TRUE(MainWindowWidthIs(1120));
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 640, 480), 1);
+    ASSERT_TRUE(MainWindowWidthIs(640));
+    ExpectEveryStripButtonInReach("short-window-shrunk");
     End();
 }
 
