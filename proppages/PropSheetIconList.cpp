@@ -108,6 +108,9 @@ CPropSheetIconList::CPropSheetIconList(const QString& title, QWidget* parent, in
             ShowSelectedSet();
     });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
+    // The person's click on an icon or a tab, whether or not it changes the set or the page, opens it.
+    connect(m_list, &QListWidget::itemClicked, this, [this] { TellOpened(*m_tabs); });
+    connect(m_tabs, &QTabWidget::tabBarClicked, this, [this] { TellOpened(*m_tabs); });
 }
 
 CPropSheetIconList::~CPropSheetIconList() {
@@ -344,4 +347,9 @@ void CPropSheetIconList::OnTabChanged(int index) {
         set->activePage = index;
     if (CPropPageBase* page = GetActivePage())
         ActivatePage(*page);
+}
+
+void CPropSheetIconList::TellOpened(const QWidget& part) const {
+    if (m_openedNotice)
+        m_openedNotice(part);
 }

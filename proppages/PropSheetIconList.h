@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,11 @@ public:
     // the sheet's own layout back. The sheet keeps to that width as the offered sets change, its height
     // following them.
     void FitToWidth(int width);
+    // Told the part of the sheet that the person's click leaves in front, so that what the sheet lies in
+    // can bring it to its top: the tabs after a click on a set's icon or a page's tab, what a sheet tells
+    // after a click of its own.
+    using OpenedNotice = std::function<void(const QWidget& part)>;
+    void SetOpenedNotice(OpenedNotice notice) { m_openedNotice = std::move(notice); }
 
     virtual void Refresh();
     virtual void RefreshActivePage();
@@ -78,6 +84,7 @@ protected:
     void GrowSheet(int height);
     // The icon list took its place: what the sheet puts under it follows.
     virtual void OnIconListPlaced() {}
+    void TellOpened(const QWidget& part) const;
 
 private:
     // The id of the selected icon; -1 without one.
@@ -108,4 +115,5 @@ private:
     std::vector<CPageFlow> m_pageFlows;
     // The width the sheet was last fitted to; none before.
     std::optional<int> m_fittedWidth;
+    OpenedNotice m_openedNotice;
 };

@@ -135,7 +135,11 @@ bool CPropSheetViewerOptions::OnInitDialog() {
     m_showAllBox->setFont(font);
     OnIconListPlaced();
     m_showAllBox->setChecked(m_showAll);
-    connect(m_showAllBox, &QCheckBox::clicked, this, [this] { OnShowAll(); });
+    // The offered sets change under the person's pointer: the box stays in front.
+    connect(m_showAllBox, &QCheckBox::clicked, this, [this] {
+        OnShowAll();
+        TellOpened(*m_showAllBox);
+    });
     // In its mini frame the sheet has its program buttons in a strip under the pages.
     if (!m_preferences) {
         GrowSheet(kButtonStripHeight);
@@ -328,5 +332,6 @@ void RegisterViewerOptionsSheet() {
         pane.SetNeededSize(
             QSize(sheet->GetSheetSize().width(), std::max(sheet->GetSheetSize().height(), box.bottom() + 1)));
         pane.SetContent(*sheet, [sheet](int width) { sheet->FitToWidth(width); });
+        sheet->SetOpenedNotice([&pane](const QWidget& part) { pane.BringToTop(part); });
     });
 }

@@ -77,6 +77,11 @@ void CViewerOptionsPane::resizeEvent(QResizeEvent* event) {
     FitContent();
 }
 
+void CViewerOptionsPane::BringToTop(const QWidget& part) {
+    if (m_scroller && m_scroller->widget() && m_scroller->widget()->isAncestorOf(&part))
+        m_scroller->verticalScrollBar()->setValue(part.mapTo(m_scroller->widget(), QPoint(0, 0)).y());
+}
+
 void CViewerOptionsPane::FitContent() {
     // The bar's room is kept whether or not it shows, so that the content's width does not change as the
     // pane's height (the overview scrolled, the sets offered) makes the bar come and go.

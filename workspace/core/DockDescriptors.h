@@ -35,6 +35,9 @@ public:
     // where it is higher than the pane: nothing of it lies out of sight sideways.
     void SetContent(QWidget& content, Fitter fitter);
     bool FitsWidths() const { return bool(m_fitter); }
+    // Scrolls the content so that the part (a page the person opened) begins at the pane's top, as far
+    // as the content reaches below it.
+    void BringToTop(const QWidget& part);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -285,6 +285,7 @@ struct OptionSet {
     std::string name;
     std::vector<std::string> tabs;
 };
+constexpr const char* kOptionsTabs = "@12320";
 const std::vector<OptionSet> kViewerOptionSets = {
     {"Display", {"Settings", "Movie"}},
     {"3D", {"Navigation", "Display"}},
@@ -298,9 +299,9 @@ const std::vector<OptionSet> kViewerOptionSets = {
 
 // Every page of the viewer options in the overview below the experiment tree, opened as a person opens
 // it: the set by its icon, the page by its tab, each brought into sight by the wheel over the options, at
-// both sizes, with the sets a stack offers and, after a single scan, with Show all. No text of a page is
-// cut, nor hidden sideways. Whatever the sets offered, the tree keeps its place and height: the options
-// scroll up and down inside their own room.
+// both sizes, with the sets a stack offers and, after a single scan, with Show all. The click brings the
+// page to the options' top; no text of a page is cut, nor hidden sideways. Whatever the sets offered, the
+// tree keeps its place and height: the options scroll up and down inside their own room.
 TEST_F(QuorvelCutTextsLaunchTest,
        TheOverviewsViewerOptionsShowEveryPageWholeAtBothSizesBesideATreeThatStays) {
     Start("cut-viewer-options");
@@ -317,6 +318,24 @@ TEST_F(QuorvelCutTextsLaunchTest,
     const auto scrollTo = [&](const std::string& widget) {
         return ScrollTheViewerOptionsTo(m_driver, widget);
     };
+    // The page a click opened begins at the options' top, or shows its end where the options reach no
+    // further.
+    const auto pageInSight = [&] {
+        const std::optional<WidgetPlace> pages = m_driver.Place(kMain, kTitle, kOptionsTabs);
+        const std::optional<WidgetPlace> options = m_driver.Place(kMain, kTitle, "#ViewerOptions");
+        return pages && options && !pages->shown.Empty() && pages->shown.y == pages->whole.y &&
+               pages->shown.height >= std::min(pages->whole.height, options->shown.height);
+    };
+    const auto describe = [&] {
+        const std::optional<WidgetPlace> pages = m_driver.Place(kMain, kTitle, kOptionsTabs);
+        const std::optional<WidgetPlace> options = m_driver.Place(kMain, kTitle, "#ViewerOptions");
+        if (!pages || !options)
+            return std::string("no pages or options");
+        return "pages at y " + std::to_string(pages->whole.y) + ", " + std::to_string(pages->whole.height) +
+               " px high, " + std::to_string(pages->shown.height) + " px in sight from y " +
+               std::to_string(pages->shown.y) + "; the options show y " + std::to_string(options->shown.y) +
+               " to " + std::to_string(options->shown.y + options->shown.height);
+    };
     const auto openEach = [&](const OptionSet& options, const std::string& size) {
         SCOPED_TRACE(options.name);
         const std::string icon = "QListWidget:" + options.name;
@@ -326,6 +345,7 @@ TEST_F(QuorvelCutTextsLaunchTest,
             ASSERT_TRUE(scrollTo("QTabBar:" + tab)) << tab;
             ASSERT_NO_FATAL_FAILURE(Do(ClickOn(kMain, kTitle, "QTabBar:" + tab)));
             ASSERT_TRUE(m_driver.Windows());
+            ASSERT_TRUE(Eventually(pageInSight)) << tab << ": " << describe();
             std::string picture = size + "-options-" + options.name + "-" + tab;
             std::replace(picture.begin(), picture.end(), ' ', '-');
             ExpectWhole(kMain, kTitle, picture);
@@ -365,7 +385,8 @@ TEST_F(QuorvelCutTextsLaunchTest,
     EXPECT_EQ(treePlace(), trees[0]) << "with every set offered";
     ASSERT_TRUE(scrollTo(showAll));
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, showAll));
-    ASSERT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, showAll).Field(0) == "0"; }));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, showAll).Field(0) == "0"; }))
+        << m_driver.Checked(kMain, kTitle, showAll) << "; " << describe();
     EndDecliningToSave(m_driver, *m_program);
 }
 
