@@ -16,6 +16,12 @@
 
 namespace {
 
+// What the tab widget's frame adds to its pages' size, and the room above the icons and the tabs.
+constexpr int kTabsFrame = 4;
+constexpr int kTop = 4;
+// The room of an icon and its name in the column.
+constexpr QSize kIconCell(CPropSheetIconList::kListWidth - 8, 64);
+
 // The width a label, check box or radio button needs to show its text whole; 0 for another item.
 int TextItemWidth(const QWidget& item) {
     const auto* label = qobject_cast<const QLabel*>(&item);
@@ -91,7 +97,7 @@ CPropSheetIconList::CPropSheetIconList(const QString& title, QWidget* parent, in
     m_list->setWrapping(false);
     m_list->setMovement(QListView::Static);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setGridSize(QSize(kListWidth - 8, 64));
+    m_list->setGridSize(kIconCell);
     m_list->setWordWrap(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont small = m_list->font();
@@ -102,6 +108,9 @@ CPropSheetIconList::CPropSheetIconList(const QString& title, QWidget* parent, in
             ShowSelectedSet();
     });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
+    // The person's click on an icon or a tab, whether or not it changes the set or the page, opens it.
+    connect(m_list, &QListWidget::itemClicked, this, [this] { TellOpened(*m_tabs); });
+    connect(m_tabs, &QTabWidget::tabBarClicked, this, [this] { TellOpened(*m_tabs); });
 }
 
 CPropSheetIconList::~CPropSheetIconList() {
@@ -122,21 +131,88 @@ bool CPropSheetIconList::OnInitDialog() {
     if (m_initialised)
         return true;
     m_initialised = true;
-    // The pages share the tabs: the sheet takes the room of the largest.
-    QSize page(240, 180);
     for (const CPropertyPageSet& set : m_sets)
         for (CPropPageBase* each : set.pages) {
             FitItemsToTexts(*each);
-            page = page.expandedTo(each->size());
+            m_pageFlows.emplace_back(*each);
         }
-    const int tabBar = m_tabs->tabBar()->sizeHint().height() > 0 ? m_tabs->tabBar()->sizeHint().height() : 24;
-    const int top = 4;
-    m_tabs->setGeometry(kListWidth + 3, top, page.width() + 4, page.height() + tabBar + 4);
-    m_list->setGeometry(0, top, kListWidth, m_tabs->geometry().bottom() - kListBottomMargin - top);
+    PlaceBesideIcons();
     m_sheetSize = QSize(m_tabs->geometry().right() + 1, m_tabs->geometry().bottom() + 1);
     resize(m_sheetSize);
     Refresh();
     return true;
+}
+
+int CPropSheetIconList::TabBarHeight() const {
+    const int height = m_tabs->tabBar()->sizeHint().height();
+    return height > 0 ? height : 24;
+}
+
+QSize CPropSheetIconList::LargestPage(bool offeredOnly) const {
+    // The pages share the tabs: the sheet takes the room of the largest.
+    QSize page(240, 180);
+    if (offeredOnly)
+        page = QSize(0, 0);
+    for (const CPropertyPageSet& set : m_sets)
+        if (!offeredOnly || std::find(m_visibleIds.begin(), m_visibleIds.end(), set.id) != m_visibleIds.end())
+            for (const CPropPageBase* each : set.pages)
+                page = page.expandedTo(each->size());
+    return page;
+}
+
+void CPropSheetIconList::PlaceBesideIcons() {
+    for (CPageFlow& flow : m_pageFlows)
+        flow.FitTo(flow.GetNaturalSize().width());
+    const QSize page = LargestPage(false);
+    m_list->setFlow(QListView::TopToBottom);
+    m_list->setWrapping(false);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setGridSize(kIconCell);
+    m_tabs->tabBar()->setStyleSheet(QString());
+    m_tabs->setGeometry(kListWidth + 3, kTop, page.width() + kTabsFrame,
+                        page.height() + TabBarHeight() + kTabsFrame);
+    m_list->setGeometry(0, kTop, kListWidth, m_tabs->geometry().bottom() - kListBottomMargin - kTop);
+    OnIconListPlaced();
+}
+
+void CPropSheetIconList::PlaceBelowIcons(int width) {
+    for (CPageFlow& flow : m_pageFlows)
+        flow.FitTo(width - kTabsFrame);
+    // Only what the offered sets need, so that the sheet is no higher than their pages: rows of their
+    // icons, which share the width and so give the names more room than the column, and the tabs as high
+    // as the largest of their pages.
+    const QSize page = LargestPage(true);
+    const int frame = 2 * m_list->frameWidth();
+    const int perRow = std::max(1, (width - frame) / kIconCell.width());
+    const int rows = std::max(1, (int(m_visibleIds.size()) + perRow - 1) / perRow);
+    // A few pixels spare: a row as wide as the list's inside wraps its last icon.
+    const QSize grid((width - frame) / perRow - 4, kIconCell.height());
+    m_list->setGridSize(grid);
+    m_list->setFlow(QListView::LeftToRight);
+    m_list->setWrapping(true);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tabs with less room around their texts, so that a set's tabs fit the width side by side.
+    m_tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 3px; }"));
+    m_list->setGeometry(0, kTop, width, rows * grid.height() + frame);
+    m_tabs->setGeometry(0, m_list->geometry().bottom() + 1 + kListBottomMargin, width,
+                        page.height() + TabBarHeight() + kTabsFrame);
+    OnIconListPlaced();
+}
+
+void CPropSheetIconList::FitToWidth(int width) {
+    if (m_fittedWidth == width)
+        return;
+    m_fittedWidth = width;
+    Place(width);
+}
+
+void CPropSheetIconList::Place(int width) {
+    if (width >= m_sheetSize.width())
+        PlaceBesideIcons();
+    else
+        PlaceBelowIcons(width);
+    const QRect taken = childrenRect();
+    resize(std::max(width, taken.right() + 1), taken.bottom() + 1);
 }
 
 void CPropSheetIconList::GrowSheet(int height) {
@@ -145,8 +221,11 @@ void CPropSheetIconList::GrowSheet(int height) {
 }
 
 void CPropSheetIconList::Refresh() {
-    if (RebuildIconList())
+    if (RebuildIconList()) {
         ShowSelectedSet();
+        if (m_fittedWidth)
+            Place(*m_fittedWidth);
+    }
     RefreshActivePage();
 }
 
@@ -209,7 +288,7 @@ void CPropSheetIconList::ShowSelectedSet() {
     }
     setEnabled(true);
     if (CPropPageBase* page = GetActivePage())
-        page->OnSetActive();
+        ActivatePage(*page);
 }
 
 std::vector<int32_t> CPropSheetIconList::GetVisibleSetIds() const {
@@ -255,9 +334,22 @@ void CPropSheetIconList::RemoveAllPages() {
     }
 }
 
+void CPropSheetIconList::ActivatePage(CPropPageBase& page) {
+    page.OnSetActive();
+    // A page makes some items on its first showing.
+    for (CPageFlow& flow : m_pageFlows)
+        if (&flow.GetPage() == &page)
+            flow.Refit();
+}
+
 void CPropSheetIconList::OnTabChanged(int index) {
     if (CPropertyPageSet* set = FindSet(m_currentSetId))
         set->activePage = index;
     if (CPropPageBase* page = GetActivePage())
-        page->OnSetActive();
+        ActivatePage(*page);
+}
+
+void CPropSheetIconList::TellOpened(const QWidget& part) const {
+    if (m_openedNotice)
+        m_openedNotice(part);
 }

@@ -3,11 +3,14 @@
 // that a visibility test lets through, and choosing an icon replaces the tabs by that set's pages.
 
 #include "platform/wintypes.h"
+#include "proppages/PageFlow.h"
 
 #include <QIcon>
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class CPropPageBase;
@@ -44,6 +47,17 @@ public:
     QSize GetSheetSize() const { return m_sheetSize; }
     // Builds the icon list and shows the first choice; once, before the sheet is shown.
     virtual bool OnInitDialog();
+    // Lays the sheet out for the width, after OnInitDialog, its size taking what its items take: narrower
+    // than the icon column beside the pages, the offered sets' icons go in rows above the tabs, the tabs
+    // as high as the offered sets' largest page, and the pages' items flow to the width; a wide room gets
+    // the sheet's own layout back. The sheet keeps to that width as the offered sets change, its height
+    // following them.
+    void FitToWidth(int width);
+    // Told the part of the sheet that the person's click leaves in front, so that what the sheet lies in
+    // can bring it to its top: the tabs after a click on a set's icon or a page's tab, what a sheet tells
+    // after a click of its own.
+    using OpenedNotice = std::function<void(const QWidget& part)>;
+    void SetOpenedNotice(OpenedNotice notice) { m_openedNotice = std::move(notice); }
 
     virtual void Refresh();
     virtual void RefreshActivePage();
@@ -68,6 +82,9 @@ public:
 protected:
     // Room below the tabs for what a sheet puts there: the sheet grows by that height.
     void GrowSheet(int height);
+    // The icon list took its place: what the sheet puts under it follows.
+    virtual void OnIconListPlaced() {}
+    void TellOpened(const QWidget& part) const;
 
 private:
     // The id of the selected icon; -1 without one.
@@ -76,6 +93,15 @@ private:
     CPropertyPageSet* FindSet(int32_t id);
     void RemoveAllPages();
     void OnTabChanged(int index);
+    void ActivatePage(CPropPageBase& page);
+    int TabBarHeight() const;
+    // The largest page of the sets, or of the offered ones alone.
+    QSize LargestPage(bool offeredOnly) const;
+    // The icons in a column left of the tabs, the pages in their own layout.
+    void PlaceBesideIcons();
+    // The icons in rows above the tabs, the pages flowed to the width.
+    void PlaceBelowIcons(int width);
+    void Place(int width);
 
     QListWidget* m_list = nullptr;
     QTabWidget* m_tabs = nullptr;
@@ -85,4 +111,9 @@ private:
     QSize m_sheetSize;
     bool m_rebuildFinished = true;
     bool m_initialised = false;
+    // Every page's own layout, for fitting it to a width.
+    std::vector<CPageFlow> m_pageFlows;
+    // The width the sheet was last fitted to; none before.
+    std::optional<int> m_fittedWidth;
+    OpenedNotice m_openedNotice;
 };

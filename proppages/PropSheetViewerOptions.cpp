@@ -128,15 +128,18 @@ CPropSheetViewerOptions::~CPropSheetViewerOptions() {
 bool CPropSheetViewerOptions::OnInitDialog() {
     CPropSheetIconList::OnInitDialog();
     QWidget* owner = parentWidget();
-    const QRect list = GetIconList().geometry();
     m_showAllBox = new QCheckBox(QStringLiteral("Show all"), this);
     SetDlgCtrlID(*m_showAllBox, kShowAllId);
-    m_showAllBox->setGeometry(list.left() + 5, list.bottom() + 1, list.width() - 5, 30);
     QFont font = m_showAllBox->font();
     font.setPointSize(8);
     m_showAllBox->setFont(font);
+    OnIconListPlaced();
     m_showAllBox->setChecked(m_showAll);
-    connect(m_showAllBox, &QCheckBox::clicked, this, [this] { OnShowAll(); });
+    // The offered sets change under the person's pointer: the box stays in front.
+    connect(m_showAllBox, &QCheckBox::clicked, this, [this] {
+        OnShowAll();
+        TellOpened(*m_showAllBox);
+    });
     // In its mini frame the sheet has its program buttons in a strip under the pages.
     if (!m_preferences) {
         GrowSheet(kButtonStripHeight);
@@ -150,6 +153,15 @@ bool CPropSheetViewerOptions::OnInitDialog() {
         owner->setWindowTitle(QStringLiteral("Viewer Options"));
     }
     return true;
+}
+
+void CPropSheetViewerOptions::OnIconListPlaced() {
+    if (m_showAllBox == nullptr)
+        return;
+    const QRect list = GetIconList().geometry();
+    // No wider than its text: a click beside the text does not reach the box.
+    m_showAllBox->setGeometry(list.left() + 5, list.bottom() + 1,
+                              std::min(list.width() - 5, m_showAllBox->sizeHint().width()), 30);
 }
 
 CLButton* CPropSheetViewerOptions::CreateProgramButton(UINT id, int rightOffset, const wchar_t* text,
@@ -311,6 +323,7 @@ void RegisterViewerOptionsSheet() {
             sheet->show();
             return {frame.release(), sheet};
         });
+    // Below the experiment tree the sheet keeps the room of its own layout and fits the overview's width.
     CViewerOptionsPane::SetContentMaker([](CViewerOptionsPane& pane) {
         auto* sheet = new CPropSheetViewerOptions(&pane, true);
         sheet->OnInitDialog();
@@ -318,5 +331,7 @@ void RegisterViewerOptionsSheet() {
         const QRect box = sheet->GetShowAllBox().geometry();
         pane.SetNeededSize(
             QSize(sheet->GetSheetSize().width(), std::max(sheet->GetSheetSize().height(), box.bottom() + 1)));
+        pane.SetContent(*sheet, [sheet](int width) { sheet->FitToWidth(width); });
+        sheet->SetOpenedNotice([&pane](const QWidget& part) { pane.BringToTop(part); });
     });
 }

@@ -59,6 +59,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The Close button's release closes the sheet.
     bool event(QEvent* event) override;
+    // Show all stands under the icons.
+    void OnIconListPlaced() override;
 
 private:
     CLButton* CreateProgramButton(UINT id, int rightOffset, const wchar_t* text, bool enabled);

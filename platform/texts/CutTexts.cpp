@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -154,21 +155,35 @@ std::optional<ShownText> TextOf(const QWidget& item) {
     return std::nullopt;
 }
 
+bool IsViewport(const QWidget& widget) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget.parentWidget());
+    return area != nullptr && area->viewport() == &widget;
+}
+
 // Whether a person can scroll the widget's content that way: the viewport of a scrolled area, or a widget
 // that moves its children by a scroll bar of its own, with a visible bar that way that has room to move.
 bool Scrolls(const QWidget& widget, Qt::Orientation way) {
     const auto movable = [way](const QScrollBar* bar) {
         return bar != nullptr && bar->orientation() == way && bar->isVisible() && bar->maximum() > 0;
     };
-    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget.parentWidget());
-    if (area != nullptr && area->viewport() == &widget)
+    if (IsViewport(widget)) {
+        const auto* area = static_cast<const QAbstractScrollArea*>(widget.parentWidget());
         return movable(way == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar());
+    }
     const QList<const QScrollBar*> bars = widget.findChildren<const QScrollBar*>(Qt::FindDirectChildrenOnly);
     return std::any_of(bars.begin(), bars.end(), movable);
 }
 
 bool ScrollsSideways(const QWidget& widget) {
     return Scrolls(widget, Qt::Horizontal);
+}
+
+// Whether the widget lies in a pane docked beside the document area (or floating from there).
+bool InDock(const QWidget& widget) {
+    for (const QWidget* around = &widget; around != nullptr; around = around->parentWidget())
+        if (qobject_cast<const QDockWidget*>(around))
+            return true;
+    return false;
 }
 
 // The part of the widget's area, in its coordinates, that the widgets it lies in up to the window leave in
@@ -201,8 +216,11 @@ Sight InSight(const QWidget& widget, const QWidget& window, const QRect& area, b
         if (around.height() < high && cutAlongBy == nullptr)
             cutAlongBy = outer;
         // What a widget that scrolls sideways hides, a person scrolls to: the widgets around it judge
-        // only the scroller.
-        scrolled = !scrollerHides && (scrolled || ScrollsSideways(*outer));
+        // only the scroller. A docked pane that moves its items by a bar of its own is made to fit its
+        // dock: what it hides sideways at its current place is cut (a scrolled area's content, a chart or
+        // a table, is made to scroll).
+        scrolled = !scrollerHides &&
+                   (scrolled || (ScrollsSideways(*outer) && (IsViewport(*outer) || !InDock(*outer))));
         const int before = across.width();
         if (!scrolled)
             across &= QRect(outer->rect().left(), across.top(), outer->rect().width(), across.height());
@@ -267,7 +285,7 @@ const QWidget* FrameLineThrough(const QWidget& widget, const QWidget& window, co
 void AddCutTabs(const QTabBar& bar, QStringList& cut) {
     for (int tab = 0; tab < bar.count(); ++tab) {
         const QRect place = bar.tabRect(tab);
-        if (place.width() < bar.fontMetrics().horizontalAdvance(bar.tabText(tab)) ||
+        if (place.width() < bar.fontMetrics().horizontalAdvance(WithoutMnemonics(bar.tabText(tab))) ||
             !bar.rect().contains(place))
             cut << QStringLiteral("%1: tab of %2 px at %3 in %4 px")
                        .arg(bar.tabText(tab))

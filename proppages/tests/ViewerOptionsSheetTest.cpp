@@ -40,6 +40,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
@@ -846,10 +847,8 @@ TEST_F(ViewerOptionsSheetTest, TheMaskPageQueuesTogglesAndTheMode) {
 } // namespace
 
 // Every page of every set, shown in the sheet as the operator opens it, shows its texts whole and holds
-// its items inside the room the sheet gives it.
-TEST_F(ViewerOptionsSheetTest, EveryPageOfTheSheetShowsItsTextsWholeInsideThePage) {
-    ActiveViewer(kZStack);
-    CPropSheetViewerOptions& sheet = Sheet();
+// its items inside the room the sheet gives it, apart from each other.
+static void ExpectEveryPageWholeInside(CPropSheetViewerOptions& sheet) {
     if (!sheet.GetShowAllBox().isChecked())
         sheet.OnShowAll();
     ASSERT_FALSE(sheet.GetVisibleSetIds().empty());
@@ -868,7 +867,9 @@ TEST_F(ViewerOptionsSheetTest, EveryPageOfTheSheetShowsItsTextsWholeInsideThePag
                 if (!item->isVisibleTo(&page))
                     continue;
                 EXPECT_TRUE(page.rect().contains(item->geometry()))
-                    << name << ": item " << GetDlgCtrlID(*item) << " leaves the page";
+                    << name << ": item " << GetDlgCtrlID(*item) << " leaves the page " << page.width() << "x"
+                    << page.height() << " at " << item->geometry().right() << ","
+                    << item->geometry().bottom();
                 for (const QWidget* other : items)
                     EXPECT_TRUE(other == item || !other->isVisibleTo(&page) ||
                                 qobject_cast<const QGroupBox*>(item) ||
@@ -878,4 +879,38 @@ TEST_F(ViewerOptionsSheetTest, EveryPageOfTheSheetShowsItsTextsWholeInsideThePag
             }
         }
     }
+}
+
+TEST_F(ViewerOptionsSheetTest, EveryPageOfTheSheetShowsItsTextsWholeInsideThePage) {
+    ActiveViewer(kZStack);
+    ExpectEveryPageWholeInside(Sheet());
+}
+
+// In the experiment overview, narrower than the icon column beside the pages, the sheet takes the
+// overview's width beside the room of the bar that scrolls it up and down: the icons above the tabs, each
+// page's items flowed inside it, its texts whole. The overview keeps the room of the sheet's own layout
+// for it whatever its height, so that the tree above stays; a wide overview gets the own layout back.
+TEST_F(ViewerOptionsSheetTest, InTheNarrowOverviewTheSheetTakesItsWidthWithEveryPageWhole) {
+    ActiveViewer(kZStack);
+    QWidget parent;
+    parent.resize(200, 2000);
+    CDescriptorDockTab tab;
+    tab.Create(&parent);
+    parent.show();
+    CPropSheetViewerOptions* sheet = SheetIn(*tab.GetOptionsSheet());
+    ASSERT_NE(sheet, nullptr);
+    const QSize own = tab.GetContentSize();
+    const int bar = QScrollBar(Qt::Vertical).sizeHint().width();
+    ASSERT_GT(own.width(), 190) << "the sheet's own layout is wider than the overview";
+    tab.Layout(2, 2, 192, 1998);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tab.GetContentSize(), own);
+    EXPECT_EQ(tab.GetOptionsSheet()->width(), 190) << "nothing to scroll sideways";
+    EXPECT_EQ(sheet->width(), 190 - bar);
+    EXPECT_GT(sheet->GetTabs().geometry().top(), sheet->GetIconList().geometry().bottom());
+    ExpectEveryPageWholeInside(*sheet);
+
+    tab.Layout(2, 2, 2 + own.width() + bar, 1998);
+    EXPECT_EQ(tab.GetContentSize(), own);
+    EXPECT_GT(sheet->GetTabs().geometry().left(), sheet->GetIconList().geometry().right());
 }

@@ -340,8 +340,9 @@ std::optional<Target> FindTarget(QWidget& window, const QString& whole) {
                     return Target{bar, area.center(), bar->isEnabled() && bar->isTabEnabled(index), area};
                 }
         } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+            // An entry in two lines (an icon's name under its picture) is named with a blank between them.
             for (const QModelIndex& index : VisibleItems(*view))
-                if (index.data(Qt::DisplayRole).toString() == *text) {
+                if (index.data(Qt::DisplayRole).toString().replace(u'\n', u' ') == *text) {
                     // A person aims at the entry's picture and text, not at the rest of a column as wide as
                     // the widest entry.
                     QRect area = view->visualRect(index);

@@ -56,6 +56,38 @@ void CViewerOptionsPane::SetContentMaker(ContentMaker maker) {
     RegisteredContentMaker() = std::move(maker);
 }
 
+void CViewerOptionsPane::SetContent(QWidget& content, Fitter fitter) {
+    delete m_scroller;
+    m_scroller = new QScrollArea(this);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroller->setWidget(&content);
+    m_scroller->setGeometry(rect());
+    m_scroller->show();
+    m_fitter = std::move(fitter);
+    FitContent();
+}
+
+void CViewerOptionsPane::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!m_scroller)
+        return;
+    m_scroller->setGeometry(rect());
+    FitContent();
+}
+
+void CViewerOptionsPane::BringToTop(const QWidget& part) {
+    if (m_scroller && m_scroller->widget() && m_scroller->widget()->isAncestorOf(&part))
+        m_scroller->verticalScrollBar()->setValue(part.mapTo(m_scroller->widget(), QPoint(0, 0)).y());
+}
+
+void CViewerOptionsPane::FitContent() {
+    // The bar's room is kept whether or not it shows, so that the content's width does not change as the
+    // pane's height (the overview scrolled, the sets offered) makes the bar come and go.
+    m_fitter(std::max(0, width() - m_scroller->verticalScrollBar()->sizeHint().width()));
+}
+
 void CDescriptorDockTab::SetTreeMaker(TreeMaker maker) {
     RegisteredTreeMaker() = std::move(maker);
 }
@@ -67,11 +99,13 @@ void CDescriptorDockTab::Create(QWidget* parent) {
     if (!m_tree)
         m_tree = MakePlainTree(parent);
     SetDlgCtrlID(*m_tree, CDockBarWnd::kTreeId);
+    m_tree->setObjectName(QStringLiteral("ExperimentTree"));
     m_applicationTree = new CAppTreeView;
     m_applicationTree->Create(parent, {0, 0, 0, 0}, CDockBarWnd::kLowerId);
     m_applicationTree->hide();
     m_applicationTree->Attach(m_manager);
     m_options = new CViewerOptionsPane(parent);
+    m_options->setObjectName(QStringLiteral("ViewerOptions"));
     if (const CViewerOptionsPane::ContentMaker& maker = RegisteredContentMaker())
         maker(*m_options);
     m_options->show();
@@ -91,7 +125,7 @@ QSize CDescriptorDockTab::GetContentSize() const {
 
 bool CDescriptorDockTab::ScrollsSideways() const {
     return m_options && m_sideways && m_bOptionsShown && !m_optionsRoom.isEmpty() &&
-           m_options->sizeHint().width() > m_optionsRoom.width();
+           !m_options->FitsWidths() && m_options->sizeHint().width() > m_optionsRoom.width();
 }
 
 void CDescriptorDockTab::PlaceOptions() {

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <array>
@@ -23,13 +24,30 @@ public:
     using ContentMaker = std::function<void(CViewerOptionsPane& pane)>;
     // Without one the pane stays empty.
     static void SetContentMaker(ContentMaker maker);
+    // Lays the content out for a width.
+    using Fitter = std::function<void(int width)>;
 
     explicit CViewerOptionsPane(QWidget* parent) : QWidget(parent) {}
+    // The room the overview keeps for the pane, whatever height its content takes.
     void SetNeededSize(QSize size) { m_needed = size; }
     QSize sizeHint() const override { return m_needed; }
+    // The content, laid out from now on for the pane's width beside a bar that scrolls it up and down
+    // where it is higher than the pane: nothing of it lies out of sight sideways.
+    void SetContent(QWidget& content, Fitter fitter);
+    bool FitsWidths() const { return bool(m_fitter); }
+    // Scrolls the content so that the part (a page the person opened) begins at the pane's top, as far
+    // as the content reaches below it.
+    void BringToTop(const QWidget& part);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FitContent();
+
     QSize m_needed{0, 0};
+    QScrollArea* m_scroller = nullptr;
+    Fitter m_fitter;
 };
 
 // The content of the experiment overview: the tree of the experiments on top and, below it, the viewer
@@ -52,9 +70,9 @@ public:
     // The three panes in the parent; the viewer options are shown, the application tree hidden.
     void Create(QWidget* parent);
     // Places the panes in the rectangle of the parent's client area; with the options shown the tree
-    // takes what their height leaves, else the upper half, and never less than 160. Options wider than
-    // the rectangle keep their width and scroll sideways by a bar below them, so that their texts stay
-    // whole.
+    // takes what their height leaves, else the upper half, and never less than 160. Options that fit
+    // widths take the rectangle's width; others wider than the rectangle keep their width and scroll
+    // sideways by a bar below them, so that their texts stay whole.
     void Layout(int left, int top, int right, int bottom);
     // Moves the panes up by the step, the tree 160 high.
     void Scroll(int left, int top, int right, int bottom, int step);

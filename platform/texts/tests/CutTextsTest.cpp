@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
@@ -239,6 +241,53 @@ TEST_F(CutTextsTest, ATextPaintedUpwardsThatAWidgetAroundCutsAlongItsLengthIsCut
     platform::RecordPaintedUpwards(*chart, {title});
     EXPECT_EQ(cutInARowOf(50).size(), 1) << "upwards, its top is in sight alone";
     EXPECT_TRUE(cutInARowOf(80).isEmpty()) << cutInARowOf(80).join(u'\n').toStdString();
+}
+
+// A pane docked beside the document area that moves its items sideways by a bar of its own is made to fit
+// its dock: what it hides sideways at its current place is cut, though the bar scrolls to it; scrolled
+// into sight it is whole.
+TEST_F(CutTextsTest, ATextADockedPaneHidesSidewaysIsCutUntilItIsScrolledIntoSight) {
+    QDockWidget window(QStringLiteral("Overview"));
+    auto* pane = new QWidget;
+    auto* content = new QWidget(pane);
+    auto* label = new QLabel(QStringLiteral("Rescale to maximum"), content);
+    const QSize text = label->sizeHint();
+    label->setGeometry(QRect(QPoint(2 * text.width(), 0), text));
+    content->resize(3 * text.width(), text.height());
+    auto* bar = new QScrollBar(Qt::Horizontal, pane);
+    bar->setGeometry(0, 2 * text.height(), 2 * text.width(), bar->sizeHint().height());
+    bar->setRange(0, text.width());
+    QObject::connect(bar, &QScrollBar::valueChanged, content,
+                     [content](int value) { content->move(-value, 0); });
+    window.setWidget(pane);
+    window.resize(2 * text.width(), 6 * text.height());
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(bar->isVisible());
+    const QStringList hidden = platform::CutTexts(window);
+    ASSERT_EQ(hidden.size(), 1);
+    EXPECT_TRUE(hidden.front().contains(QStringLiteral("in sight"))) << hidden.front().toStdString();
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
+}
+
+// A tab is measured by the text it shows, a doubled ampersand shown once, and cut by its bar's edge.
+TEST_F(CutTextsTest, ATabIsMeasuredByTheTextItShowsAndCutByItsBarsEdge) {
+    QWidget window;
+    auto* bar = new QTabBar(&window);
+    bar->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 0px; }"));
+    bar->addTab(QStringLiteral("Charts && Scales"));
+    bar->addTab(QStringLiteral("Mask"));
+    bar->resize(bar->sizeHint());
+    window.resize(2 * bar->width(), 2 * bar->height());
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(platform::CutTexts(window).isEmpty()) << platform::CutTexts(window).join(u'\n').toStdString();
+    bar->resize(bar->tabRect(0).width(), bar->height());
+    QCoreApplication::processEvents();
+    const QStringList cut = platform::CutTexts(window);
+    ASSERT_EQ(cut.size(), 1) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(cut.front().startsWith(QStringLiteral("Mask"))) << cut.front().toStdString();
 }
 
 // A tree's entry is cut by a column narrower than its name, or by the tree's edge where the tree cannot

@@ -279,6 +279,117 @@ TEST_F(QuorvelCutTextsLaunchTest, TheImageWindowsViewsAndToolsShowTheirTextsWhol
     EndDecliningToSave(m_driver, *m_program);
 }
 
+// The viewer options' sets as their icons stand in the experiment overview, each with the tabs of its
+// pages; Display, offered on every image, first.
+struct OptionSet {
+    std::string name;
+    std::vector<std::string> tabs;
+};
+constexpr const char* kOptionsTabs = "@12320";
+const std::vector<OptionSet> kViewerOptionSets = {
+    {"Display", {"Settings", "Movie"}},
+    {"3D", {"Navigation", "Display"}},
+    {"Charts", {"Charts & Scales"}},
+    {"Projections", {"Projections", "SFP"}},
+    {"Overlay", {"Overlay"}},
+    {"Surface View", {"Visualization"}},
+    {"Surface Calculation", {"Topography"}},
+    {"Multicolor", {"Input", "Color", "View", "Mask"}},
+};
+
+// Every page of the viewer options in the overview below the experiment tree, opened as a person opens
+// it: the set by its icon, the page by its tab, each brought into sight by the wheel over the options, at
+// both sizes, with the sets a stack offers and, after a single scan, with Show all. The click brings the
+// page to the options' top; no text of a page is cut, nor hidden sideways. Whatever the sets offered, the
+// tree keeps its place and height: the options scroll up and down inside their own room.
+TEST_F(QuorvelCutTextsLaunchTest,
+       TheOverviewsViewerOptionsShowEveryPageWholeAtBothSizesBesideATreeThatStays) {
+    Start("cut-viewer-options");
+    const auto treePlace = [&] {
+        EXPECT_TRUE(m_driver.Windows());
+        const std::optional<WidgetPlace> tree = m_driver.Place(kMain, kTitle, "#ExperimentTree");
+        return tree ? std::vector<int>{tree->whole.x, tree->whole.y, tree->whole.width, tree->whole.height}
+                    : std::vector<int>{};
+    };
+    const std::vector<int> tree = treePlace();
+    ASSERT_FALSE(tree.empty());
+    ASSERT_NO_FATAL_FAILURE(ScanStack());
+    EXPECT_EQ(treePlace(), tree) << "after a stack";
+    const auto scrollTo = [&](const std::string& widget) {
+        return ScrollTheViewerOptionsTo(m_driver, widget);
+    };
+    // The page a click opened begins at the options' top, or shows its end where the options reach no
+    // further.
+    const auto pageInSight = [&] {
+        const std::optional<WidgetPlace> pages = m_driver.Place(kMain, kTitle, kOptionsTabs);
+        const std::optional<WidgetPlace> options = m_driver.Place(kMain, kTitle, "#ViewerOptions");
+        return pages && options && !pages->shown.Empty() && pages->shown.y == pages->whole.y &&
+               pages->shown.height >= std::min(pages->whole.height, options->shown.height);
+    };
+    const auto describe = [&] {
+        const std::optional<WidgetPlace> pages = m_driver.Place(kMain, kTitle, kOptionsTabs);
+        const std::optional<WidgetPlace> options = m_driver.Place(kMain, kTitle, "#ViewerOptions");
+        if (!pages || !options)
+            return std::string("no pages or options");
+        return "pages at y " + std::to_string(pages->whole.y) + ", " + std::to_string(pages->whole.height) +
+               " px high, " + std::to_string(pages->shown.height) + " px in sight from y " +
+               std::to_string(pages->shown.y) + "; the options show y " + std::to_string(options->shown.y) +
+               " to " + std::to_string(options->shown.y + options->shown.height);
+    };
+    const auto openEach = [&](const OptionSet& options, const std::string& size) {
+        SCOPED_TRACE(options.name);
+        const std::string icon = "QListWidget:" + options.name;
+        ASSERT_TRUE(scrollTo(icon)) << m_driver.Texts(kMain, kTitle);
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, icon));
+        for (const std::string& tab : options.tabs) {
+            ASSERT_TRUE(scrollTo("QTabBar:" + tab)) << tab;
+            ASSERT_NO_FATAL_FAILURE(Do(ClickOn(kMain, kTitle, "QTabBar:" + tab)));
+            ASSERT_TRUE(m_driver.Windows());
+            ASSERT_TRUE(Eventually(pageInSight)) << tab << ": " << describe();
+            std::string picture = size + "-options-" + options.name + "-" + tab;
+            std::replace(picture.begin(), picture.end(), ' ', '-');
+            ExpectWhole(kMain, kTitle, picture);
+        }
+    };
+    // The sets the image offers, their icons shown without Show all; the tree's place at each size, the
+    // overview scrolled to its top by the new size.
+    std::vector<std::vector<int>> trees;
+    for (const MainWindowSize& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        trees.push_back(treePlace());
+        for (const OptionSet& options : kViewerOptionSets)
+            if (m_driver.Place(kMain, kTitle, "QListWidget:" + options.name)) {
+                ASSERT_NO_FATAL_FAILURE(openEach(options, std::string(size.name) + "-offered"));
+            }
+    }
+    Resize(kSizes[0].width, kSizes[0].height);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() >= 2 && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_EQ(treePlace(), tree) << "after a single scan";
+    const std::string showAll = "QCheckBox:Show all";
+    ASSERT_TRUE(scrollTo(showAll));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, showAll));
+    for (size_t each = 0; each < std::size(kSizes); ++each) {
+        const MainWindowSize& size = kSizes[each];
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        // Only a new size scrolls the overview to its top; the first one was taken already.
+        if (each > 0) {
+            EXPECT_EQ(treePlace(), trees[each]) << "with every set offered";
+        }
+        for (const OptionSet& options : kViewerOptionSets)
+            ASSERT_NO_FATAL_FAILURE(openEach(options, size.name));
+    }
+    Resize(kSizes[0].width, kSizes[0].height);
+    EXPECT_EQ(treePlace(), trees[0]) << "with every set offered";
+    ASSERT_TRUE(scrollTo(showAll));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, showAll));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, showAll).Field(0) == "0"; }))
+        << m_driver.Checked(kMain, kTitle, showAll) << "; " << describe();
+    EndDecliningToSave(m_driver, *m_program);
+}
+
 constexpr double kApplicationsMode = 3.5 / 4;
 
 // The applications' pages: the acceptor-bleaching wizard's first step with its bar of the image window's

@@ -326,6 +326,25 @@ inline bool ClickUncovered(UiDriverClient& driver, const std::string& windowClas
 }
 
 // Answers the program's message box once it asks what the text names.
+// Brings a widget of the viewer options below the experiment overview's tree wholly into sight as a
+// person does: turns of the wheel over the options' right edge, towards a widget above their middle or
+// below it. The options scroll inside their room first, the overview next.
+inline bool ScrollTheViewerOptionsTo(UiDriverClient& driver, const std::string& widget) {
+    constexpr const char* options = "#ViewerOptions";
+    return Eventually([&] {
+        const std::optional<WidgetPlace> place = driver.Place(kMain, kTitle, widget);
+        const std::optional<WidgetPlace> pane = driver.Place(kMain, kTitle, options);
+        if (!place || !pane || pane->shown.Empty())
+            return false;
+        if (place->WhollyInSight())
+            return true;
+        const int middle = pane->shown.y + pane->shown.height / 2;
+        driver.Wheel(kMain, kTitle, options, 0.99, double(middle - pane->whole.y) / pane->whole.height,
+                     place->whole.y < middle ? 1 : -1);
+        return false;
+    });
+}
+
 inline bool AnswerBox(UiDriverClient& driver, const std::string& asked, const std::string& button) {
     const auto asks = [&] {
         const DriverAnswer label = driver.Text("QMessageBox", "Quorvel", "#qt_msgbox_label");

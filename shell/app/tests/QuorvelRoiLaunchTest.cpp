@@ -712,7 +712,8 @@ TEST_F(QuorvelRoiLaunchTest, TheCoordinatesOptionWritesTheShownSectionsZPosition
     constexpr double kBottomHalf = 0.5;
 
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QListWidget:Display"));
-    // The dock shows the box's left part, its tick among it.
+    // The box scrolled into sight in the options, its tick at its left.
+    ASSERT_TRUE(ScrollTheViewerOptionsTo(m_driver, "@1593"));
     ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "@1593", 0.05, 0.5));
     EXPECT_EQ(m_driver.Checked(kMain, kTitle, "@1593").Field(0), "1");
     fs::path labelled;
