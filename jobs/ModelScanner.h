@@ -436,6 +436,9 @@ public:
     bool IsEndSet() const;
     LONG GetBeginMark() const;
     LONG GetEndMark() const;
+    // The section a stack between the marks leaves the focus at, in the positioner's units; false
+    // unless both marks are set.
+    bool GetStackMiddle(LONG& position) const;
     // Marks the positioner's position, or clears a set mark.
     void ToggleBeginMark();
     void ToggleEndMark();

@@ -654,6 +654,10 @@ LONG CModelScanner::GetEndMark() const {
     return Responder().GetEnd();
 }
 
+bool CModelScanner::GetStackMiddle(LONG& position) const {
+    return Responder().GetStackMiddle(position);
+}
+
 void CModelScanner::ToggleBeginMark() {
     Responder().ToggleBegin();
     UpdateGUI();

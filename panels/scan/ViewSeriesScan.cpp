@@ -590,13 +590,21 @@ void CViewSeriesScan::OnScanState(LONG state) {
 
 void CViewSeriesScan::ShowStackNote() {
     // A stack's last move takes the focus to its middle section: the scan properties' choice to stay at
-    // the last one has no command and keeps its default.
-    if (m_stackNote != nullptr)
-        m_stackNote->setText(m_afterStack
-                                 ? QStringLiteral("After the stack the focus stands at its middle "
-                                                  "section, %1.")
-                                       .arg(m_texts[0].trimmed())
-                                 : QStringLiteral("After a stack the focus goes to its middle section."));
+    // the last one has no command and keeps its default. The section is named where the drive will
+    // stand, in its own steps, which is also where the image records the focus.
+    if (m_stackNote == nullptr)
+        return;
+    if (m_afterStack) {
+        m_stackNote->setText(QStringLiteral("After the stack the focus stands at its middle section, %1.")
+                                 .arg(m_texts[0].trimmed()));
+        return;
+    }
+    const CModelScanner& scanner = ScannerModel();
+    LONG middle = 0;
+    m_stackNote->setText(scanner.GetStackMiddle(middle)
+                             ? QStringLiteral("After a stack the focus goes to its middle section, %1.")
+                                   .arg(ValueText(true, scanner.GetZPosition(middle)).trimmed())
+                             : QStringLiteral("After a stack the focus goes to its middle section."));
 }
 
 void CViewSeriesScan::ToggleCompensationSection() {

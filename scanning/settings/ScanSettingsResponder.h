@@ -36,6 +36,7 @@
 
 class CBurstConfigurator;
 class CBurstInterface;
+class CEquidistantCalculator;
 class CHighLevelXYZCalibration;
 class CLutConfigurator;
 class CLutInterface;
@@ -392,6 +393,9 @@ public:
     void UpdateStepFromSections(LONG& count, CQuantity& step);
     void ComputeSectionsForStep(LONG& count, CQuantity& step, bool apply);
     void SetStepSize(const CQuantity& step);
+    // Where a stack between the marks leaves the focus: its middle section, placed as the stack's moves
+    // place it; false without both marks or a positioner that reaches them.
+    bool GetStackMiddle(LONG& position);
     double GetZPosition(LONG position, bool flag);
     LONG ZPositionToPositionerUnits(double length);
     void SetPosition(LONG position, bool wait, bool flag);
@@ -746,6 +750,9 @@ private:
                         const SStagePoint* point, bool cycle, CNDInterScanActions* stageActions);
     void AddStackActions(CNDInterScanActions& actions, int32_t position, LONG count,
                          const SStagePoint* point);
+    // The sections of a stack from the begin to the end within the positioner's limits; false without a
+    // positioner or where the limits do not hold them.
+    bool PlaceSections(LONG count, LONG begin, LONG end, CEquidistantCalculator& positions);
     void AddLambdaActions(CNDInterScanActions& actions, int32_t position, LONG count);
     bool GetFieldRange(CScanActuator* actuator, LONG offset, LONG gain, bool magnified,
                        CQuantityRange& range) const;

@@ -221,11 +221,8 @@ void CScanSettingsResponder::AddStackActions(CNDInterScanActions& actions, int32
         return;
     }
     CPositionInterface* positioner = GetZPositioner();
-    if (!positioner)
-        return;
     CEquidistantCalculator positions;
-    if (!positions.Calculate(count, {begin, end},
-                             {positioner->GetMinPosition(), positioner->GetMaxPosition()}))
+    if (!PlaceSections(count, begin, end, positions))
         return;
     // The compensation between the marks, walked towards the end, framed by the marks' own values.
     CIntensityCompensationArray working;

@@ -241,6 +241,21 @@ void CScanSettingsResponder::SetStepSize(const CQuantity& step) {
     m_stepSize = step.GetValue() < smallest ? CQuantity(smallest, step.GetUnit()) : step;
 }
 
+bool CScanSettingsResponder::PlaceSections(LONG count, LONG begin, LONG end,
+                                           CEquidistantCalculator& positions) {
+    const CPositionInterface* positioner = GetZPositioner();
+    return positioner && positions.Calculate(count, {begin, end},
+                                             {positioner->GetMinPosition(), positioner->GetMaxPosition()});
+}
+
+bool CScanSettingsResponder::GetStackMiddle(LONG& position) {
+    CEquidistantCalculator positions;
+    if (!m_beginValid || !m_endValid || !PlaceSections(m_sections, m_begin, m_end, positions))
+        return false;
+    position = positions.GetMiddle();
+    return true;
+}
+
 double CScanSettingsResponder::GetZPosition(LONG position, bool flag) {
     CPositionInterface* positioner = GetZPositioner();
     if (!positioner)

@@ -479,6 +479,10 @@ TEST_F(SeriesActionsTest, AStackMovesToEverySectionAndBackToTheMiddle) {
         std::vector<std::string> expected = c.actions;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(actions, expected) << c.sections;
+        // The section the panel names before the stack is the one its last move goes to.
+        LONG middle = 0;
+        ASSERT_TRUE(Responder().GetStackMiddle(middle)) << c.sections;
+        EXPECT_EQ("end move " + std::to_string(middle), c.actions.back()) << c.sections;
     }
     engine->GetScanProperties()->bStayAtLastSection = true;
     LONG frames = 0;

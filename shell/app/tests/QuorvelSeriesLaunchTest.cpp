@@ -1,0 +1,86 @@
+// The real program on the simulated instrument, on a display server of the test's own, operated through
+// its windows: where a z stack leaves the focus, as the series panel names it and the image records it.
+
+#include "automation/core/ScannerInterface.h"
+#include "platform/testing/PrivateDisplay.h"
+#include "shell/app/tests/QuorvelAutomation.h"
+#include "shell/app/tests/QuorvelDesktopTest.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using namespace quorvel_testing;
+using platform::testing::PrivateDisplay;
+
+constexpr const char* kSeries = "Series Scan Overview";
+constexpr const char *kAbsolute = "@3461", *kBegin = "@3463", *kEnd = "@3464", *kStackNote = "@3474";
+
+class QuorvelSeriesLaunchTest : public QuorvelDesktopTest {
+protected:
+    // Types the value into the panel's field as a person does: a click into it, the text, Return.
+    void TypeInto(const std::string& field, const std::string& value) {
+        ASSERT_TRUE(m_driver.Click(kPanel, kSeries, field)) << field;
+        ASSERT_TRUE(m_driver.Key({"Ctrl+A"}));
+        ASSERT_TRUE(m_driver.Type(value));
+        ASSERT_TRUE(m_driver.Key({"Return"}));
+    }
+    std::string Shown(const std::string& field) { return m_driver.Text(kPanel, kSeries, field).Field(0); }
+    // The position the stack note names, as "4.03 µm"; empty while it names none.
+    std::string NamedInTheNote() {
+        const std::string note = Shown(kStackNote);
+        const size_t start = note.find("section, ");
+        if (start == std::string::npos || note.empty() || note.back() != '.')
+            return {};
+        return note.substr(start + 9, note.size() - start - 10);
+    }
+    // The Image Properties report of the experiment tree's entry that starts with the name.
+    std::string PropertiesOf(const std::string& name) {
+        const char* properties = "Image Properties";
+        std::string entry;
+        for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (shown.rfind(name, 0) == 0)
+                entry = shown;
+        if (entry.empty() || !m_driver.Click(kMain, kTitle, kTree + (":" + entry), "right") ||
+            !m_driver.Wait("QMenu", "", 10s) || !m_driver.Click("QMenu", "", ":Properties") ||
+            !m_driver.Wait("QDialog", properties))
+            return {};
+        const std::string report = m_driver.Text("QDialog", properties, "QTextBrowser").Field(0);
+        Picture(m_driver, "QDialog", properties, "series-" + name + "-properties");
+        m_driver.Click("QDialog", properties, "QPushButton:Close");
+        m_driver.Gone("QDialog", properties, 10s);
+        return report;
+    }
+};
+
+// Marks 0 and 8 µm lie an odd number of the z galvo's steps apart, so that the middle one of five
+// sections falls between two steps: the panel names the step the drive goes to before the stack, the
+// focus stands there after it, and the image records the focus there.
+TEST_F(QuorvelSeriesLaunchTest, ThePanelNamesTheMiddleSectionWhereTheStackLeavesTheFocusAsTheImageRecordsIt) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "series-middle");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan panel..."));
+    ASSERT_TRUE(m_driver.Wait(kPanel, kSeries));
+    TypeInto(kBegin, "0");
+    TypeInto(kEnd, "8");
+    ASSERT_TRUE(Eventually([&] { return Shown("@3473") == "Sections: 5 ..."; }, 10s)) << Shown("@3473");
+    std::string named;
+    EXPECT_TRUE(Eventually([&] { return !(named = NamedInTheNote()).empty(); }, 10s)) << Shown(kStackNote);
+    Picture(m_driver, kPanel, kSeries, "series-middle-before");
+
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Series scan"));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+    EXPECT_TRUE(Eventually([&] { return Shown(kAbsolute) == named; }, 10s))
+        << Shown(kAbsolute) << " instead of " << named;
+    EXPECT_EQ(NamedInTheNote(), named) << Shown(kStackNote);
+    Picture(m_driver, kPanel, kSeries, "series-middle-after");
+    ASSERT_TRUE(m_driver.Click(kPanel, kSeries, "@35219"));
+    ASSERT_TRUE(m_driver.Gone(kPanel, kSeries));
+    const std::string report = PropertiesOf("Series001");
+    EXPECT_NE(report.find("Z Position " + named), std::string::npos) << named << " in " << report;
+    EndDecliningToSave(m_driver, *program);
+}
+
+} // namespace
