@@ -340,6 +340,10 @@ void CApp_PreView::GetPositionAxes(CApp_StatusBarWnd::SPositionalData& axes, dou
             sliceOffset +
             (uint64_t(first.GetStride()) * x + uint64_t(second.GetStride()) * y) * bytesPerSample;
         GetValuesAt(axes.m_channelValues, offset, channels.GetParamCount());
+        // Every channel asked for gets its field's value: one without a sample there reads as none,
+        // rather than leave the field with the value of the point before.
+        while (axes.m_channelValues.size() < size_t(channels.GetParamCount()))
+            axes.m_channelValues.push_back(Placeholder(NDKind::Channel));
     }
     const CLSubject other = GetOtherDimensions();
     for (int i = 0; i < other.GetParamCount(); ++i) {

@@ -6,6 +6,7 @@
 #include "imagemodel/NDLookUpTable.h"
 #include "imagetools/framework/ImageToolProjections.h"
 #include "imagetools/framework/core/testing/NamedImages.h"
+#include "imagetools/processing/core/COMDegreeOfFreedom.h"
 #include "numerics/ParallelProjectionSettings.h"
 #include "numerics/ShearWarpGeometry.h"
 #include "numerics/ShearWarpKernels.h"
@@ -17,6 +18,7 @@
 
 #include "store/client/testing/RealVessamoService.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <ostream>
@@ -526,6 +528,71 @@ TEST_F(ParallelProjectionToolTest, TheIdentityViewIsTheMaximumAlongZ) {
                 expected = std::max<uint64_t>(expected, Noise(x, y, z));
             EXPECT_EQ(samples[y * n + x], expected) << x << "," << y;
         }
+}
+
+// The two averages of a stack: the free projection's of the samples that reach the threshold, and the
+// orthogonal one's sum of those samples over every section. Three sections as the simulator scans them,
+// the middle one backwards (v, 254 - v, v), each at the threshold its program sets (163 in the image
+// tool, 400 in the image window, on the 12-bit scale: 10 and 25 on 8 bits). Without a threshold both
+// are the sections' mean; with one, a section below it counts nowhere in the first and as 0 in the second.
+TEST_F(ParallelProjectionToolTest,
+       TheFreeAverageTakesTheSamplesAtTheThresholdAndTheOrthogonalOneEverySection) {
+    const std::vector<uint8_t> values{0, 9, 10, 24, 25, 100, 229, 230, 244, 245, 254, 255};
+    const uint32_t n = uint32_t(values.size());
+    const auto section = [&](size_t x, size_t z) { return z == 1 ? uint8_t(254 - values[x]) : values[x]; };
+    auto stack = StoredImage({{NDKind::X, n}, {NDKind::Y, 1}, {NDKind::Z, 3}, {NDKind::Channel, 1}}, 1, 8);
+    WriteSamples<uint8_t>(*stack, [&](size_t i) { return section(i % n, i / n); });
+    const auto orthogonal = [&](int32_t threshold) {
+        const std::unique_ptr<CNDILToolCP> made = CNDILToolCP::Create(CNDILToolCPOrthoProjection::kClassName);
+        auto* tool = dynamic_cast<CNDILToolCPOrthoProjection*>(made.get());
+        if (!tool)
+            return std::vector<uint64_t>{};
+        CNDImageCollection collection;
+        collection.Add(stack.get());
+        tool->SetSource(&collection);
+        tool->m_method = CNDILToolCPOrthoProjection::kAverage;
+        tool->SetProjectionDirection(eITCZ);
+        tool->SetProjectionThreshold(threshold);
+        tool->Run(CNDILToolCP::kTargetCollection);
+        collection.RemoveAll();
+        const OwnedImage targets = tool->TakeTarget();
+        const CNDImageCollection* images = targets ? targets->AsImageCollection() : nullptr;
+        return images && images->GetCount() == 1 ? ReadSamples(*images->GetAt(0)->AsMultiDimImage())
+                                                 : std::vector<uint64_t>{};
+    };
+    const auto free = [&](int32_t threshold) {
+        SRun run;
+        run.output.threshold = threshold;
+        run.evaluation.method = CNDILToolCPParallelProjection::kAverage;
+        const OwnedImage target = Project(*stack, run);
+        return Image(target) ? ReadSamples(*Image(target)) : std::vector<uint64_t>{};
+    };
+    // Each pixel's average of its sections that reach the sample threshold, divided by those or by all.
+    const auto expected = [&](uint32_t least, bool byAll) {
+        std::vector<uint64_t> averages;
+        for (uint32_t x = 0; x < n; ++x) {
+            uint64_t sum = 0, counted = 0;
+            for (size_t z = 0; z < 3; ++z)
+                if (section(x, z) >= least) {
+                    sum += section(x, z);
+                    ++counted;
+                }
+            averages.push_back(counted ? sum / (byAll ? 3 : counted) : 0);
+        }
+        return averages;
+    };
+    const std::vector<uint64_t> mean = expected(0, true);
+    EXPECT_EQ(free(0), mean);
+    EXPECT_EQ(orthogonal(0), mean);
+    const std::vector<uint64_t> tool = free(163), window = orthogonal(400);
+    EXPECT_EQ(tool, expected(10, false));
+    EXPECT_EQ(window, expected(25, true));
+    // The lowest averages part, as the two programs show them: 88 and 76 against a mean of 84.
+    ASSERT_EQ(tool.size(), size_t(n));
+    ASSERT_EQ(window.size(), size_t(n));
+    EXPECT_EQ(*std::min_element(tool.begin(), tool.end()), 88u);
+    EXPECT_EQ(*std::min_element(window.begin(), window.end()), 76u);
+    EXPECT_EQ(*std::min_element(mean.begin(), mean.end()), 84u);
 }
 
 TEST_F(ParallelProjectionToolTest, TheViewAtAngleZeroIsTheMaximumAlongZForStacksOfEverySize) {

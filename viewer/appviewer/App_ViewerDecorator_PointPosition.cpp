@@ -113,6 +113,7 @@ void CApp_ViewerDecorator_PointPosition::PlaceCircle(CROI* circle, int32_t radiu
 }
 
 void CApp_ViewerDecorator_PointPosition::OnUpdate(const std::vector<uint32_t>& changedIds) {
+    const double lastX = m_relativeX, lastY = m_relativeY;
     CLSubjectAccess access(GetChangeManager());
     if (const CLSubject* subject = access.GetSubject()) {
         if (m_xId)
@@ -122,9 +123,12 @@ void CApp_ViewerDecorator_PointPosition::OnUpdate(const std::vector<uint32_t>& c
         if (m_slicePositionsId)
             subject->GetValue(m_slicePositionsId, m_slicePositions);
     }
+    // A point the application moved shows the data at its new place, not at the one it left.
+    const bool moved = m_relativeX != lastX || m_relativeY != lastY;
     const uint32_t dataId = GetDataAtMouseId();
     CApp_ViewerDecoratorInterface* target = GetTarget();
-    if (dataId && target && std::find(changedIds.begin(), changedIds.end(), dataId) != changedIds.end()) {
+    if (dataId && target &&
+        (moved || std::find(changedIds.begin(), changedIds.end(), dataId) != changedIds.end())) {
         CApp_StatusBarWnd::SPositionalData data;
         target->GetValueAt(data, m_relativeX, m_relativeY, true);
         SetDataAtMouse(data);

@@ -910,6 +910,67 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, TheProjectionsPreviewShowsItsChannelsAtTh
     Finish();
 }
 
+// The average projection's result of a stack's sections, sample by sample: each pixel's mean of the
+// samples that reach the threshold (the tool's 163 on the 12-bit scale is 10 on 8 bits), stretched so
+// that the largest becomes 255 in the fixed point of 12 bits.
+std::vector<BYTE> AverageOfTheSamplesAtTheThreshold(const std::vector<std::vector<BYTE>>& sections) {
+    constexpr BYTE kThreshold = 10;
+    std::vector<uint32_t> averages(sections.empty() ? 0 : sections.front().size());
+    for (size_t k = 0; k < averages.size(); ++k) {
+        uint32_t sum = 0, counted = 0;
+        for (const std::vector<BYTE>& section : sections)
+            if (section[k] >= kThreshold) {
+                sum += section[k];
+                ++counted;
+            }
+        averages[k] = counted ? sum / counted : 0;
+    }
+    const uint32_t top = averages.empty() ? 0 : *std::max_element(averages.begin(), averages.end());
+    const uint32_t multiplier = top ? uint32_t(4096.0 * 255.0 / top) : 4096;
+    std::vector<BYTE> stretched(averages.size());
+    std::transform(averages.begin(), averages.end(), stretched.begin(),
+                   [&](uint32_t v) { return BYTE(std::min<uint32_t>(255, (v * multiplier + 2048) >> 12)); });
+    return stretched;
+}
+
+// Visualisation > Projections > Average Projection of a three-section stack, through its Apply: each
+// channel of the result is the mean of the samples at or above the tool's threshold, not of every
+// section, which the image window's Avg. divides by. The simulator scans the middle section backwards
+// (v, 254 - v, v): where v is below the threshold only the middle section counts, so the result's
+// lowest value lies above the sections' lowest mean.
+TEST_F(QuorvelAnalysisToolsLaunchTest, TheAverageProjectionAveragesTheSamplesThatReachItsThreshold) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(0));
+    ScanStack(3);
+    ASSERT_FALSE(HasFailure());
+    OpenOperation(kProcessMode, {"Process", "Visualisation", "Projections", "Average Projection"});
+    ASSERT_TRUE(ShowsSource("Series001"));
+    ASSERT_NO_FATAL_FAILURE(Apply());
+    ASSERT_TRUE(Eventually([&] { return !TreeEntry("Average").empty(); }, 60s))
+        << m_driver.Text(kMain, kTitle, kTree);
+    Picture(kMain, kTitle, "average-projection-made");
+    const Object root = CreateRoot();
+    const Object images = root[u"ActiveExperiment"][u"Images"];
+    ASSERT_NE(images.get(), nullptr);
+    const LONG count = GetProperty(images.get(), u"Count").result.lVal;
+    const Object stack(GetProperty(images.get(), u"Item", {COleVariant(LONG(1))}));
+    const Object result(GetProperty(images.get(), u"Item", {COleVariant(count)}));
+    for (LONG channel = 1; channel <= 2; ++channel) {
+        SCOPED_TRACE(channel);
+        std::vector<std::vector<BYTE>> sections;
+        for (LONG z = 1; z <= kZ; ++z)
+            sections.push_back(Plane(stack.get(), channel, z));
+        ASSERT_FALSE(sections.front().empty());
+        const std::vector<BYTE> projected = Plane(result.get(), channel, 1);
+        EXPECT_EQ(projected, AverageOfTheSamplesAtTheThreshold(sections));
+        double lowestMean = 255.0;
+        for (size_t k = 0; k < projected.size(); ++k)
+            lowestMean = std::min(lowestMean, double(sections[0][k] + sections[1][k] + sections[2][k]) / 3.0);
+        ASSERT_FALSE(projected.empty());
+        EXPECT_GT(*std::min_element(projected.begin(), projected.end()), lowestMean);
+    }
+    Finish();
+}
+
 // A projection takes a z stack only: chosen for a time series, its controls are grey and its header
 // says which dimension the series lacks.
 TEST_F(QuorvelAnalysisToolsLaunchTest, AProjectionOfATimeSeriesSaysItNeedsAZStack) {

@@ -110,6 +110,26 @@ TEST_F(PointPositionTest, AClickSetsTheRelativePointAndItsPixel) {
     EXPECT_DOUBLE_EQ(decorator.GetRelativeY(), 0.75);
 }
 
+// The application moves the point (a measuring point chosen from its list): the data published is that
+// at the new point, not at the one the click had set.
+TEST_F(PointPositionTest, APointTheApplicationMovesPublishesTheDataAtItsNewPlace) {
+    CApp_ViewerDecorator_PointPosition_BleachPoint decorator;
+    Show(decorator);
+    ASSERT_TRUE(decorator.OnLButtonDown(&m_window, m_window.GetClientRect(), MK_LBUTTON, POINT{128, 256}));
+    ASSERT_DOUBLE_EQ(
+        m_host.Get<CApp_StatusBarWnd::SPositionalData>(m_host.dataAtMouse).m_positionalValues.at(0).m_value,
+        0.25);
+
+    m_host.Set(m_host.relX, 0.75);
+    ASSERT_FALSE(m_preview->m_axesCalls.empty());
+    EXPECT_DOUBLE_EQ(m_preview->m_axesCalls.back().x, 0.75);
+    EXPECT_DOUBLE_EQ(m_preview->m_axesCalls.back().y, 0.5);
+    EXPECT_TRUE(m_preview->m_axesCalls.back().withCoordinates);
+    EXPECT_DOUBLE_EQ(
+        m_host.Get<CApp_StatusBarWnd::SPositionalData>(m_host.dataAtMouse).m_positionalValues.at(0).m_value,
+        0.75);
+}
+
 TEST_F(PointPositionTest, TheCrossHairShowsOnlyTheLinesAskedFor) {
     CApp_ViewerDecorator_PointPosition_Position decorator(true, false);
     Show(decorator);

@@ -159,6 +159,20 @@ TEST_F(PreViewBaseTest, PositionAxesNameTheSampleUnderTheFractionAndClampAtTheEd
     Unbind(preview);
 }
 
+// Asked for more channels than the picture has, the line names each: the missing ones read as none, so
+// that their fields do not keep the values of the point before.
+TEST_F(PreViewBaseTest, PositionAxesGiveEveryChannelAskedForAValueOrNone) {
+    CApp_PreView_Image preview;
+    Bind(preview, MakeImage(16, 8, 1, 8));
+    CApp_StatusBarWnd::SPositionalData axes;
+    preview.GetPositionAxes(axes, 0.5, 0.25, ChannelFlags({true, true}), CLSubject(), true);
+    ASSERT_EQ(axes.m_channelValues.size(), 2u);
+    EXPECT_TRUE(axes.m_channelValues[0].m_valid);
+    EXPECT_EQ(axes.m_channelValues[0].m_value, SampleAt(8, 2, 0, 8));
+    EXPECT_FALSE(axes.m_channelValues[1].m_valid);
+    Unbind(preview);
+}
+
 // The picture is 16 x 8 um: the corners read from the middle, x growing to the right and y downwards.
 TEST_F(PreViewBaseTest, PositionsGrowToTheRightAndDownwardsFromThePicturesMiddle) {
     CApp_PreView_Image preview;
