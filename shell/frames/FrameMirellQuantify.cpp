@@ -12,20 +12,30 @@
 #include "workspace/core/DescriptorSurface.h"
 #include "workspace/core/PanelPlacement.h"
 
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 
 namespace {
 
-// The least client size a new window takes to stay clear of the other windows' buttons: its graphs and a
-// row or two of the table, cramped as they are, rather than the buttons out of reach.
+// The least client size a new window takes to stay clear of the other windows' buttons: its graphs with
+// their axes and labels whole and a few rows of the table, each row of the splitter that high, rather
+// than the buttons out of reach; where not even that stands clear, it takes its whole size.
 constexpr int kLeastWidth = 200;
-constexpr int kLeastHeight = 150;
+constexpr int kLeastRowHeight = 85;
 // The rows share this part of the height.
 constexpr double kUsableHeight = 0.95;
+
+// The client size the person last gave a window of each quantification method, for its next window.
+std::map<int32_t, QSize>& GivenSizes() {
+    static std::map<int32_t, QSize> sizes;
+    return sizes;
+}
 
 } // namespace
 
@@ -50,10 +60,17 @@ CModelQuantificationViewer* CFrameMirellQuantify::GetQuantificationViewer() cons
 
 bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
     setWindowTitle(QStringLiteral("Quantification Data"));
+    const CModelQuantificationViewer* model = GetQuantificationViewer();
+    m_method = model ? model->GetQuantificationMethod() : -1;
+    if (const auto given = GivenSizes().find(m_method); given != GivenSizes().end()) {
+        cx = given->second.width();
+        cy = given->second.height();
+    }
     if (area) {
         // A new quantification takes no activation: the image window it comes from stays active.
         QMdiSubWindow* active = area->activeSubWindow();
         QMdiSubWindow* sub = area->addSubWindow(this);
+        sub->setObjectName(QStringLiteral("QuantificationWindow"));
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->show();
         if (active != nullptr && area->activeSubWindow() != active)
@@ -61,12 +78,13 @@ bool CFrameMirellQuantify::Create(QMdiArea* area, int cx, int cy) {
         // The sub-window's frame comes on top of the client size asked for. In front where it lies, so
         // that the person sees it come, and clear of the image window's buttons, its toggle among them.
         const QSize frame = sub->size() - size();
-        const QRect place =
-            DocumentWindowPlace(QSize(cx, cy) + frame, QSize(kLeastWidth, kLeastHeight) + frame, *area, *sub);
+        const QSize least(kLeastWidth, int(kLeastRowHeight * (GraphCount() + 1) / kUsableHeight));
+        const QRect place = DocumentWindowPlace(QSize(cx, cy) + frame, least + frame, *area, *sub);
         sub->setGeometry(place);
         sub->raise();
         cx = place.width() - frame.width();
         cy = place.height() - frame.height();
+        m_placed = true;
     } else {
         resize(cx, cy);
         show();
@@ -165,6 +183,11 @@ void CFrameMirellQuantify::paintEvent(QPaintEvent*) {
 
 void CFrameMirellQuantify::resizeEvent(QResizeEvent* event) {
     CMirellFrameWnd::resizeEvent(event);
+    // A size the window takes while a mouse button is held is the person's drag of its edge; one the
+    // document area gives it when it fills the area is none he chose.
+    const QWidget* sub = parentWidget();
+    if (m_placed && QGuiApplication::mouseButtons() != Qt::NoButton && sub != nullptr && !sub->isMaximized())
+        GivenSizes()[m_method] = event->size();
     if (m_splitter)
         m_splitter->setGeometry(rect());
     else if (m_table)

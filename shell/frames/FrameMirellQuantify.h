@@ -27,7 +27,8 @@ public:
 
     void SetCascadeOffset(int offset) { m_cascadeOffset = offset; }
     // Placed in front in the area, beside the other document windows or over them clear of their
-    // buttons, smaller where it must be; the panes built for the size it got.
+    // buttons, smaller where it must be; at the size the person last gave a window of its
+    // method, if he did, else at the size asked for; the panes built for the size it got.
     bool Create(QMdiArea* area, int cx, int cy);
     // Rebuilds the panes for a client of that size; raises an internal error when they cannot be made.
     void OnCreateClient(int cx, int cy);
@@ -62,4 +63,7 @@ private:
     int m_paneCount = -1;
     int m_rowHeight = 0;
     int m_cascadeOffset = 0;
+    // The model's quantification method, and whether the window got its place in the document area.
+    int32_t m_method = -1;
+    bool m_placed = false;
 };

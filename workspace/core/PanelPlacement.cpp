@@ -71,6 +71,14 @@ void AddButtons(const QWidget& window, std::vector<QRect>& buttons) {
             buttons.push_back(InSight(*child));
 }
 
+// What the person watches of an image window: its picture and LUT strip as far as they are in sight.
+void AddPictures(const QWidget& window, std::vector<QRect>& pictures) {
+    for (const char* picture : {"ImageView", "LUTStrip"})
+        if (const QWidget* shown = window.findChild<QWidget*>(QLatin1String(picture));
+            shown != nullptr && shown->isVisible())
+            pictures.push_back(InSight(*shown));
+}
+
 void AddOpenPanels(const CDescriptorSurface& surface, SPanelSurroundings& around) {
     for (const CDescriptorBaseClass* descriptor : surface.GetDescriptors()) {
         const QWidget* frame =
@@ -106,10 +114,7 @@ SPanelSurroundings Surroundings(const QWidget& main) {
     for (const QWidget* frame : frames)
         if (frame->isVisible()) {
             around.watched.push_back(InSight(DocumentWindow(*frame)));
-            for (const char* picture : {"ImageView", "LUTStrip"})
-                if (const QWidget* shown = frame->findChild<QWidget*>(QLatin1String(picture));
-                    shown != nullptr && shown->isVisible())
-                    around.reach.push_back(InSight(*shown));
+            AddPictures(*frame, around.reach);
         }
     if (const CDescriptorDockLegende* legend = surface->FindDockLegendDescriptor())
         around.watched.push_back(ShownBar(legend->GetLegend()));
@@ -191,7 +196,7 @@ std::pair<std::vector<int>, std::vector<int>> PlacesIn(const QRect& room, QSize 
         }
     };
     for (const std::vector<QRect>* kind :
-         {&around.watched, &around.overview, &around.panels, &around.panelButtons})
+         {&around.watched, &around.overview, &around.panels, &around.panelButtons, &around.reach})
         addBeside(*kind);
     AppendOnce(xs, KeptIn(room.right() + 1 - panel.width(), panel.width(), room.left(), room.width()));
     AppendOnce(xs, room.left());
@@ -212,12 +217,12 @@ QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const S
     std::vector<QRect> tried{found != rooms.end() ? *found : rooms.back()};
     if (found != rooms.end() && found != rooms.begin())
         std::copy_if(found + 1, rooms.end(), std::back_inserter(tried), fits);
-    // Whether the place hides any of the open panels' buttons, then of what the person must reach, then
-    // how far out it lies, then how much it covers of each kind.
+    // Whether the place hides any of the open panels' buttons, then any of what the person must reach;
+    // then how much of each, how far out it lies and how much it covers of each kind.
     const auto cost = [&](const QPoint& corner, size_t room) {
         const QRect place(corner, panel);
-        return std::tuple(Covered(place, around.panelButtons) > 0, Covered(place, around.reach) > 0, room,
-                          around.CoveredBy(place));
+        const qint64 buttons = Covered(place, around.panelButtons), hidden = Covered(place, around.reach);
+        return std::tuple(buttons > 0, hidden > 0, buttons, hidden, room, around.CoveredBy(place));
     };
     QPoint best;
     std::optional<decltype(cost(best, 0))> least;
@@ -277,11 +282,15 @@ QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const
         around.watched.insert(&shown == area.activeSubWindow() ? around.watched.begin()
                                                                : around.watched.end(),
                               inSight.begin(), inSight.end());
-        std::vector<QRect> buttons;
-        AddButtons(shown, buttons);
-        for (const QRect& button : buttons)
-            for (const QRect& part : inSight.intersected(button))
-                around.panelButtons.push_back(part);
+        // Its buttons, then its picture, as far as they are in sight.
+        for (const auto& [add, kept] :
+             {std::pair{&AddButtons, &around.panelButtons}, std::pair{&AddPictures, &around.reach}}) {
+            std::vector<QRect> parts;
+            add(shown, parts);
+            for (const QRect& part : parts)
+                for (const QRect& seen : inSight.intersected(part))
+                    kept->push_back(seen);
+        }
         above += InSight(shown);
     }
     DropEmpty(around);

@@ -36,11 +36,12 @@ struct SPanelSurroundings {
 
 // The top-left corner for a panel of the size in the first room that holds it whole (the last room when
 // none does, its top-left part in it): a place that hides none of the open panels' buttons, then none of
-// what the person must reach, is better; among those, the one that covers least of the surroundings; among
-// equally good places the first of: beside the first watched rectangle, then beside the others, the
-// overview and the panels, then the room's corners from the top right. A panel too large for the first
-// room covers the main window's bars anyway: it lies in a later room that holds it where only there it
-// leaves those buttons, or what the person must reach, in sight.
+// what the person must reach, is better; among equals, the one that hides least of those buttons, then of
+// what the person must reach, then covers least of the surroundings; among equally good places the first
+// of: beside the first watched rectangle, then beside the others, the overview, the panels and what the
+// person must reach, then the room's corners from the top right. A panel too large for the first room
+// covers the main window's bars anyway: it lies in a later room that holds it where only there it leaves
+// those buttons, or what the person must reach, in sight.
 QPoint LeastCoveringCorner(QSize panel, const std::vector<QRect>& rooms, const SPanelSurroundings& around);
 
 // The rooms for the inner rectangle of a panel whose window system frame has the margins: the main window
@@ -59,7 +60,7 @@ QPoint PanelCornerInMainWindow(QSize panel, const QWidget& mainWindow);
 QRect PlaceClearOfButtons(QSize window, QSize least, const QRect& room, const SPanelSurroundings& around);
 
 // The same in the document area for a new document window, frame and all, in the coordinates of the
-// area's viewport: clear of the buttons of the other document windows, then covering least of those
-// windows, the active one counting first; each as far as the windows higher in the stack leave it in
-// sight.
+// area's viewport: clear of the buttons of the other document windows, then hiding least of their
+// pictures, then covering least of those windows, the active one counting first; each as far as the
+// windows higher in the stack leave it in sight.
 QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const QWidget& newWindow);

@@ -84,9 +84,10 @@ protected:
     // Opens the instrument, series scan and time-series panels one after another from the Acquire menu
     // with the image window and the legend shown: each opens whole on the screen, inside the main window
     // where the room below its bars holds it, else clear of the overview's tree and the picture, and none
-    // lies over a button of a panel opened before it; where the main window has room for all of them,
-    // none lies over another at all, nor over the workflow bar's modes.
-    void OpenTheScanPanelsOneAfterAnother(const std::string& name, bool roomForAll) {
+    // lies over a button of a panel opened before it; as many of the first as the main window has room
+    // for beside the overview's tree and the picture lie over no other at all, nor over the workflow
+    // bar's modes.
+    void OpenTheScanPanelsOneAfterAnother(const std::string& name, size_t besideEachOther) {
         ScanSingle();
         ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
         ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#HardwareLegend").has_value(); }));
@@ -117,7 +118,8 @@ protected:
         for (const Panel& panel : panels) {
             SCOPED_TRACE(panel.title);
             const QRect placed = OpenPanel(panel.entry, panel.title), main = OnScreen(kTitle);
-            if (roomForAll) {
+            const bool roomBeside = opened.size() < besideEachOther;
+            if (roomBeside) {
                 EXPECT_FALSE(placed.intersects(workflow))
                     << Text(placed) << " over the workflow bar's modes at " << Text(workflow);
             }
@@ -131,7 +133,7 @@ protected:
                     EXPECT_FALSE(placed.intersects(button))
                         << Text(placed) << " over a button of " << before.title << " at " << Text(button);
                 }
-                if (roomForAll) {
+                if (roomBeside) {
                     EXPECT_FALSE(placed.intersects(before.frame))
                         << Text(placed) << " over " << before.title << " at " << Text(before.frame);
                 }
@@ -139,6 +141,28 @@ protected:
             opened.push_back({panel.title, placed, ButtonsOnScreen(panel.title, placed, panel.buttons)});
         }
         Picture(m_driver, kMain, kTitle, name + "-main");
+    }
+    // Where the main window shows the widget, in its coordinates; empty while it is not there.
+    QRect Whole(const std::string& widget) {
+        const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
+        return place ? QRect(place->whole.x, place->whole.y, place->whole.width, place->whole.height)
+                     : QRect();
+    }
+    // Presses the image window's button as a person does and waits for the histogram's table.
+    void PressHist() {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35060"));
+        ASSERT_TRUE(Eventually([&] { return PixelCount(m_driver) > 0; }, 30s))
+            << m_driver.Text(kMain, kTitle, "#QuantificationTable");
+        ASSERT_TRUE(Eventually([&] { return !Whole("#QuantificationWindow").isEmpty(); }));
+    }
+    // Opens the instrument panel by its shortcut and waits until the screen shows it.
+    QRect OpenTheInstrumentPanel() {
+        const char* instrument = "Instrument Parameter Setting";
+        QRect placed;
+        EXPECT_TRUE(m_driver.Key({"Ctrl+B"}));
+        EXPECT_TRUE(m_driver.Wait(kPanel, instrument));
+        EXPECT_TRUE(Eventually([&] { return !(placed = OnScreen(instrument)).isEmpty(); }));
+        return placed;
     }
     // Whether the widget of the main window lies in front where its middle is in sight, so that a click
     // there reaches it.
@@ -169,19 +193,14 @@ protected:
     // Every button of the image window's strips can be brought into reach, and the cut-text check run in
     // the program finds none of their texts out of reach.
     void ExpectEveryStripButtonInReach(const std::string& picture) {
-        const auto whole = [&](const std::string& widget) {
-            const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, widget);
-            return place ? QRect(place->whole.x, place->whole.y, place->whole.width, place->whole.height)
-                         : QRect();
-        };
-        const QRect left = whole("#LeftButtons"), bottom = whole("#BottomButtons");
+        const QRect left = Whole("#LeftButtons"), bottom = Whole("#BottomButtons");
         ASSERT_FALSE(left.isEmpty() || bottom.isEmpty());
         const DriverAnswer widgets = m_driver.Widgets(kMain, kTitle);
         ASSERT_TRUE(widgets) << widgets;
         std::vector<std::string> buttons, texts;
         for (size_t field = 1; field + 1 < widgets.fields.size(); field += 3) {
             const std::string name = "#" + widgets.fields[field];
-            if (const QRect place = whole(name);
+            if (const QRect place = Whole(name);
                 name.rfind("#command", 0) == 0 && (left.contains(place) || bottom.contains(place))) {
                 buttons.push_back(name);
                 texts.push_back(widgets.fields[field + 1] + " (");
@@ -292,15 +311,17 @@ TEST_F(QuorvelLayoutLaunchTest, PanelsOpenBesideTheImageWindowAndTheLegendWhereT
 // the earlier ones where it must, but none of their buttons.
 TEST_F(QuorvelLayoutLaunchTest, ScanPanelsOpenedOneAfterAnotherLeaveEachOthersButtonsInSightAtTheFirstSize) {
     Start("scan-panels-first-size");
-    OpenTheScanPanelsOneAfterAnother("scan-panels-first-size", false);
+    OpenTheScanPanelsOneAfterAnother("scan-panels-first-size", 0);
     End();
 }
 
-// With the main window over the whole screen there is room for the three panels beside each other.
+// With the main window over the whole screen the instrument and series panels lie beside each other and
+// beside the tree and the picture; the time-series panel finds no room left there and covers none of
+// their buttons.
 TEST_F(QuorvelLayoutLaunchTest, ScanPanelsOpenedOneAfterAnotherLieBesideEachOtherMaximised) {
     Start("scan-panels-maximised");
     ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
-    OpenTheScanPanelsOneAfterAnother("scan-panels-maximised", true);
+    OpenTheScanPanelsOneAfterAnother("scan-panels-maximised", 2);
     End();
 }
 
@@ -499,21 +520,93 @@ TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpensClearOfTheTreeAndThePictu
     End();
 }
 
-// With the main window over a screen of 1680 x 1050 there is room below its bars for the instrument panel:
-// it lies there, at the main window's left edge and just above the workflow bar's modes.
+// With the main window over a screen of 1680 x 1050 there is room below its bars for the instrument panel,
+// but none beside the overview's tree and the picture: it lies just above the workflow bar's modes,
+// leaving the tree whole in sight and over part of the legend rather than the picture.
 TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelOpensAboveTheWorkflowBarMaximised) {
     Start("instrument-maximised");
     ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
     ScanSingle();
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "View/Hardware Legend"));
     ASSERT_TRUE(Eventually([&] { return m_driver.Place(kMain, kTitle, "#HardwareLegend").has_value(); }));
-    const QRect main = OnScreen(kTitle), workflow = OnScreenInMain("#WorkflowBar");
-    const QRect legend = OnScreenInMain("#HardwareLegend");
+    const QRect workflow = OnScreenInMain("#WorkflowBar"), tree = OnScreenInMain("QTreeWidget");
     ASSERT_FALSE(workflow.isEmpty());
+    ASSERT_FALSE(tree.isEmpty());
     const QRect placed = OpenPanel("Instrument panel", "Instrument Parameter Setting");
-    EXPECT_EQ(placed.left(), main.left()) << Text(placed);
+    EXPECT_TRUE(OnScreen(kTitle).contains(placed)) << Text(placed);
     EXPECT_EQ(placed.bottom() + 1, workflow.top()) << Text(placed) << " above " << Text(workflow);
-    EXPECT_FALSE(placed.intersects(legend)) << Text(placed) << " over the legend at " << Text(legend);
+    EXPECT_FALSE(placed.intersects(tree)) << Text(placed) << " over the tree at " << Text(tree);
+    const QRect picture = OnScreenInMain("#ImageView"), hidden = placed & picture;
+    EXPECT_LE(qint64(hidden.width()) * hidden.height(), qint64(picture.width()) * picture.height() / 20)
+        << Text(placed) << " over the picture at " << Text(picture);
+    End();
+}
+
+// In a short main window of 800 x 700, its document area as high as the trial's 800 x 600 one left beside
+// the workflow bar, the image window fills the area and leaves no room above its lower strips for the
+// histogram: the image window's Hist opens it as high as the area, with room for both of its charts and
+// for the table's statistics, rather than a sliver clear of the strips.
+TEST_F(QuorvelLayoutLaunchTest, TheHistogramWindowOpensWithRoomForItsChartsAndTableInAShortMainWindow) {
+    Start("histogram-short");
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 800, 700), 1);
+    ASSERT_TRUE(MainWindowWidthIs(800));
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    Picture(m_driver, kMain, kTitle, "histogram-short");
+    for (const char* pane : {"#QuantificationGraph1", "#QuantificationGraph2", "#QuantificationTable"})
+        EXPECT_GE(Whole(pane).height(), 85) << pane << " " << Text(Whole(pane));
+    End();
+}
+
+// The size a person gives the histogram window comes back when he opens it again after the profile.
+TEST_F(QuorvelLayoutLaunchTest, TheHistogramWindowKeepsTheSizeItWasGivenAfterTheProfile) {
+    Start("histogram-size");
+    ASSERT_TRUE(MaximizeTheMainWindow(*m_display, m_driver, 1680));
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    const QRect first = Whole("#QuantificationWindow");
+    // The window's lower right corner, dragged out to the document area's.
+    ASSERT_TRUE(m_driver.DragTo(kMain, kTitle, "#QuantificationWindow", 1.0 - 2.0 / first.width(),
+                                1.0 - 2.0 / first.height(), kMain, kTitle, "QMdiArea", 0.99, 0.99));
+    QRect given;
+    ASSERT_TRUE(Eventually([&] {
+        given = Whole("#QuantificationWindow");
+        return given.width() > first.width() + 100 && given.height() > first.height() + 50;
+    })) << Text(first)
+        << " became " << Text(given);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command35032"));
+    ASSERT_TRUE(Eventually(
+        [&] {
+            return m_driver.Checked(kMain, kTitle, "#command35032").Field(0) == "1" &&
+                   m_driver.Text(kMain, kTitle, "#QuantificationTable").ok;
+        },
+        30s));
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    Picture(m_driver, kMain, kTitle, "histogram-size");
+    EXPECT_EQ(Whole("#QuantificationWindow").size(), given.size())
+        << Text(Whole("#QuantificationWindow")) << " instead of " << Text(given);
+    End();
+}
+
+// Sized to the whole screen, without the window manager's maximised state, and the histogram open beside
+// the image window, the main window leaves no place on the screen clear of the tree and the picture: the
+// panel leaves the tree whole in sight and hides hardly any of the picture.
+TEST_F(QuorvelLayoutLaunchTest, TheInstrumentPanelHidesTheLeastOfTheTreeAndThePictureThatTheScreenAllows) {
+    Start("instrument-screen-sized");
+    ASSERT_EQ(m_display->PlaceWindowsTitled(kTitle, 0, 0, 1680, 1050), 1);
+    ASSERT_TRUE(MainWindowWidthIs(1680));
+    ScanSingle();
+    ASSERT_NO_FATAL_FAILURE(PressHist());
+    const QRect placed = OpenTheInstrumentPanel();
+    Picture(m_driver, kMain, kTitle, "instrument-screen-sized");
+    const QRect tree = OnScreenInMain("QTreeWidget"), picture = OnScreenInMain("#ImageView");
+    ASSERT_FALSE(tree.isEmpty());
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_TRUE(QRect(0, 0, 1680, 1050).contains(placed)) << Text(placed);
+    EXPECT_FALSE(placed.intersects(tree)) << Text(placed) << " over the tree at " << Text(tree);
+    const QRect hidden = placed & picture;
+    EXPECT_LE(qint64(hidden.width()) * hidden.height(), qint64(picture.width()) * picture.height() / 20)
+        << Text(placed) << " over the picture at " << Text(picture);
     End();
 }
 

@@ -219,6 +219,43 @@ TEST(PanelPlacementTest, APanelTooHighForTheRoomBelowTheBarsLeavesTheTreeAndTheP
     }
 }
 
+// The area of what the person must reach that the place hides.
+qint64 ReachHidden(const QRect& place, const SPanelSurroundings& around) {
+    qint64 hidden = 0;
+    for (const QRect& r : around.reach)
+        if (const QRect both = r & place; !both.isEmpty())
+            hidden += qint64(both.width()) * both.height();
+    return hidden;
+}
+
+// The least of it that a panel of the size hides anywhere in the room, tried place by place.
+qint64 LeastReachHiddenAnywhere(QSize panel, const QRect& room, const SPanelSurroundings& around) {
+    qint64 least = -1;
+    for (int y = room.top(); y + panel.height() <= room.bottom() + 1; y += 2)
+        for (int x = room.left(); x + panel.width() <= room.right() + 1; x += 2) {
+            const qint64 hidden = ReachHidden(QRect(QPoint(x, y), panel), around);
+            least = least < 0 ? hidden : std::min(least, hidden);
+        }
+    return least;
+}
+
+// The main window over the screen, the histogram beside the image window: no place for the instrument
+// panel leaves the overview's tree and the picture in sight, and it hides the least of them that any
+// place clear of the workflow bar's modes does.
+TEST(PanelPlacementTest, WhereNoPlaceLeavesTheTreeAndThePictureInSightAPanelHidesTheLeastOfThem) {
+    const QSize panel(736, 630);
+    SPanelSurroundings around =
+        Around({QRect(206, 119, 884, 391), QRect(1090, 119, 408, 628)}, {QRect(0, 89, 200, 771)});
+    around.panelButtons = {QRect(17, 975, 1655, 44)};
+    around.reach = {QRect(5, 108, 186, 451), QRect(435, 143, 651, 363)};
+    const QRect placed(LeastCoveringCorner(panel, PanelRooms(kScreen, 89, kScreen, {}), around), panel);
+    EXPECT_TRUE(kScreen.contains(placed)) << Text(placed);
+    EXPECT_FALSE(placed.intersects(around.panelButtons[0])) << Text(placed);
+    // Every place clear of the workflow bar's modes lies above them.
+    EXPECT_LE(ReachHidden(placed, around), LeastReachHiddenAnywhere(panel, QRect(0, 0, 1680, 975), around))
+        << Text(placed);
+}
+
 // The buttons of an image window's strips: a grid of 48-pixel buttons 50 apart from the corner, in the
 // columns and rows given.
 std::vector<QRect> ButtonGrid(QPoint corner, int columns, int rows) {
@@ -309,6 +346,29 @@ TEST_F(DocumentWindowPlaceTest, ANewDocumentWindowStaysClearOfTheButtonsInSightA
     for (const QPushButton* button : front->findChildren<QPushButton*>()) {
         const QRect shown(button->mapTo(area.viewport(), QPoint(0, 0)), button->size());
         EXPECT_FALSE(placed.intersects(shown)) << Text(placed) << " over " << Text(shown);
+    }
+}
+
+// Over an image window that fills the document area, a new window clear of its buttons opens where it
+// hides the least of its picture: beside it at the left rather than over it at the top right.
+TEST_F(DocumentWindowPlaceTest, ANewDocumentWindowClearOfTheButtonsHidesTheLeastOfThePicture) {
+    QMdiArea area;
+    area.resize(700, 420);
+    area.show();
+    QMdiSubWindow* image = AddWindowWithButtons(area, QRect(0, 0, 700, 300));
+    auto* picture = new QWidget(image->widget());
+    picture->setObjectName(QStringLiteral("ImageView"));
+    picture->setGeometry(380, 4, 300, 196);
+    picture->show();
+    image->showMaximized();
+    QMdiSubWindow* added = area.addSubWindow(new QWidget);
+    QApplication::processEvents();
+    const QRect placed = DocumentWindowPlace({300, 150}, {200, 100}, area, *added);
+    const QRect shown(picture->mapTo(area.viewport(), QPoint(0, 0)), picture->size());
+    EXPECT_FALSE(placed.intersects(shown)) << Text(placed) << " over the picture at " << Text(shown);
+    for (const QPushButton* button : image->findChildren<QPushButton*>()) {
+        const QRect at(button->mapTo(area.viewport(), QPoint(0, 0)), button->size());
+        EXPECT_FALSE(placed.intersects(at)) << Text(placed) << " over " << Text(at);
     }
 }
 
