@@ -24,6 +24,8 @@ bool CModelViews::OpenImageWindow() {
     viewer->SetParent(this);
     viewer->Activate();
     NumberWindows();
+    // The windows opened before take their numbers in their titles now.
+    UpdateGUI();
     return true;
 }
 

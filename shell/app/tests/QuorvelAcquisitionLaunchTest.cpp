@@ -169,6 +169,24 @@ protected:
         EXPECT_TRUE(m_driver.Gone("QDialog", caption));
         return text;
     }
+    // The titles of the image windows, as the Window menu lists them.
+    std::vector<std::string> WindowTitles() {
+        std::vector<std::string> titles;
+        if (!m_driver.Menu(kMain, kTitle, "Window") || !m_driver.Wait("QMenu", "", 10s))
+            return titles;
+        for (const std::string& entry : m_driver.Text("QMenu", "").fields)
+            if (entry.rfind("Experiment: ", 0) == 0)
+                titles.push_back(entry);
+        EXPECT_TRUE(m_driver.Key({"Escape"}));
+        EXPECT_TRUE(m_driver.Gone("QMenu", ""));
+        return titles;
+    }
+    static std::string Joined(const std::vector<std::string>& texts) {
+        std::string joined;
+        for (const std::string& text : texts)
+            joined += "[" + text + "] ";
+        return joined;
+    }
     LONG ScannerLong(const std::u16string& property) {
         const Object root = CreateRoot();
         const Object scanner(GetProperty(root.get(), u"Scanner"));
@@ -448,6 +466,58 @@ TEST_F(QuorvelAcquisitionLaunchTest, AScanIntoTheSecondExperimentLeavesTheFirstO
     ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/Experiment: Experiment2.xvk  (Image001)"));
     EXPECT_TRUE(m_driver.Menu(kMain, kTitle, firstWindow));
     Picture(kMain, kTitle, "first-experiment-keeps-its-image");
+    EndDecliningToSave(m_driver, *program);
+}
+
+// Every image window of an experiment follows a scan into it, the live scan's as well as a single one;
+// the stack that one of them showed stays in the tree, and a click there brings it back into the active
+// window while the other keeps the scan.
+TEST_F(QuorvelAcquisitionLaunchTest, EveryWindowOfTheExperimentFollowsTheScanAndTheTreeBringsTheStackBack) {
+    PrivateDisplay display("1680x1050x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "two-windows-live");
+    ASSERT_TRUE(program);
+    ScanThroughMenu("Single scan", 1);
+    ASSERT_NO_FATAL_FAILURE(StartAStackFromTheSeriesPanel(m_driver));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == 2 && ScannerState() == eScanIdle; }, 120s));
+    const auto entry = [&](const std::string& start) {
+        for (const std::string& shown : m_driver.Text(kMain, kTitle, kTree).fields)
+            if (shown.rfind(start, 0) == 0)
+                return shown;
+        return std::string();
+    };
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry("Image001"))));
+    ASSERT_TRUE(Eventually([&] {
+        return WindowTitles() == std::vector<std::string>{"Experiment: Experiment1.xvk  (Image001)"};
+    })) << Joined(WindowTitles());
+
+    // The stack in a second window, from its entry in the tree; the first one now bears its number too.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry("Series002")), "right"));
+    ASSERT_TRUE(m_driver.Wait("QMenu", "", 10s));
+    ASSERT_TRUE(m_driver.Click("QMenu", "", ":New Window"));
+    const auto both = [](const std::string& first, const std::string& second) {
+        return std::vector<std::string>{"Experiment: Experiment1.xvk:1  (" + first + ")",
+                                        "Experiment: Experiment1.xvk:2  (" + second + ")"};
+    };
+    ASSERT_TRUE(Eventually([&] { return WindowTitles() == both("Image001", "Series002"); }))
+        << Joined(WindowTitles());
+
+    const char* conti = "#command36402";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, conti));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanContinuous; }));
+    EXPECT_TRUE(Eventually([&] { return WindowTitles() == both("Preview003", "Preview003"); }))
+        << Joined(WindowTitles());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, conti));
+    ASSERT_TRUE(Eventually([&] { return ScannerState() == eScanIdle; }));
+    ScanThroughMenu("Single scan", 4);
+    EXPECT_TRUE(Eventually([&] { return WindowTitles() == both("Image004", "Image004"); }))
+        << Joined(WindowTitles());
+    Picture(kMain, kTitle, "two-windows-follow-the-scan");
+
+    // The stack is where it was in the tree; a click on it shows it in the active window again.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kTree + (":" + entry("Series002"))));
+    EXPECT_TRUE(Eventually([&] { return WindowTitles() == both("Image004", "Series002"); }))
+        << Joined(WindowTitles());
+    Picture(kMain, kTitle, "two-windows-stack-again");
     EndDecliningToSave(m_driver, *program);
 }
 
