@@ -71,12 +71,22 @@ void AddButtons(const QWidget& window, std::vector<QRect>& buttons) {
             buttons.push_back(InSight(*child));
 }
 
-// What the person watches of an image window: its picture and LUT strip as far as they are in sight.
-void AddPictures(const QWidget& window, std::vector<QRect>& pictures) {
-    for (const char* picture : {"ImageView", "LUTStrip"})
-        if (const QWidget* shown = window.findChild<QWidget*>(QLatin1String(picture));
+// The image window's parts of those names that it shows, as far as they are in sight.
+void AddShown(const QWidget& window, std::initializer_list<const char*> names, std::vector<QRect>& parts) {
+    for (const char* name : names)
+        if (const QWidget* shown = window.findChild<QWidget*>(QLatin1String(name));
             shown != nullptr && shown->isVisible())
-            pictures.push_back(InSight(*shown));
+            parts.push_back(InSight(*shown));
+}
+
+// What the person watches of an image window: its picture and LUT strip.
+void AddPictures(const QWidget& window, std::vector<QRect>& pictures) {
+    AddShown(window, {"ImageView", "LUTStrip"}, pictures);
+}
+
+// What a window opened over an image window to measure its picture should leave in sight: the picture.
+void AddMeasuredPictures(const QWidget& window, std::vector<QRect>& pictures) {
+    AddShown(window, {"ImageView"}, pictures);
 }
 
 void AddOpenPanels(const CDescriptorSurface& surface, SPanelSurroundings& around) {
@@ -284,7 +294,7 @@ QRect DocumentWindowPlace(QSize window, QSize least, const QMdiArea& area, const
                               inSight.begin(), inSight.end());
         // Its buttons, then its picture, as far as they are in sight.
         for (const auto& [add, kept] :
-             {std::pair{&AddButtons, &around.panelButtons}, std::pair{&AddPictures, &around.reach}}) {
+             {std::pair{&AddButtons, &around.panelButtons}, std::pair{&AddMeasuredPictures, &around.reach}}) {
             std::vector<QRect> parts;
             add(shown, parts);
             for (const QRect& part : parts)
