@@ -1337,6 +1337,56 @@ TEST_F(QuorvelFrapTest, ASeriesStoppedBeforeTheRecoverySaysItIsTooShortToFit) {
     Finish();
 }
 
+// Once the measurement's experiment is saved and closed the evaluation page has nothing left to report:
+// Report says so before it asks for a file, and nothing is written.
+TEST_F(QuorvelFrapTest, ReportAfterTheExperimentIsClosedSaysSoAndWritesNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-report-closed";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    const fs::path home = Root() / "home", scans = home / "Scans";
+    fs::create_directories(scans);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", scans / "frap"));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(scans / "frap" / "frap.xvk"); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
+
+    const auto homeEntries = [&home] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(home))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = homeEntries();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Report"));
+    ASSERT_TRUE(Eventually(
+        [&] {
+            return m_driver.Text("QDialog", "Information").ok || m_driver.Text("QFileDialog", "Save As").ok;
+        },
+        20s))
+        << m_driver.Windows();
+    if (m_driver.Text("QFileDialog", "Save As").ok) {
+        ADD_FAILURE() << "Report asks for a file with nothing to report";
+        ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", home / "report-after-close"));
+    }
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Information", 20s)) << m_driver.Windows();
+    std::string words;
+    for (const std::string& text : m_driver.Text("QDialog", "Information").fields)
+        words += text + " ";
+    EXPECT_NE(words.find("No valid data for creating a report"), std::string::npos) << words;
+    Picture("QDialog", "Information", "2-report", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", "Information", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", "Information"));
+    EXPECT_EQ(homeEntries(), before) << "the report that failed left files behind";
+    m_program->Terminate();
+    EXPECT_EQ(m_program->ExitCode(), 0);
+}
+
 // The bleach leaves the simulated sample as it was, so nothing recovers: the region's mean follows the
 // simulated pattern from frame to frame and the fit finds no recovery to describe. It runs on the
 // crowded screen of 1280 x 1024 and on a wide one.
