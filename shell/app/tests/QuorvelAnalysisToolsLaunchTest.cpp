@@ -1387,6 +1387,34 @@ TEST_F(QuorvelFrapTest, ReportAfterTheExperimentIsClosedSaysSoAndWritesNothing) 
     EXPECT_EQ(m_program->ExitCode(), 0);
 }
 
+// The simulated sample does not recover from the bleach: no recovery curve can be fitted to its
+// post-bleach points. Fitted Graph says why and does not stay pressed, so that no flat curve is drawn.
+TEST_F(QuorvelFrapTest, FittedGraphOfPointsThatDoNotRecoverSaysWhyNoCurveIsFitted) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-not-fitted";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "3"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    const char* fitted = "QPushButton:Fitted Graph";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, fitted));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Warning", 20s)) << "Fitted Graph said nothing";
+    std::string words;
+    for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
+        words += text + " ";
+    EXPECT_NE(words.find("No recovery curve can be fitted to the post-bleach points of the first region's "
+                         "first channel: "),
+              std::string::npos)
+        << words;
+    Picture("QDialog", "Warning", "3-fitted-graph", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", "Warning"));
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, fitted).Field(0), "0");
+    Picture("QWidget", "Graph", "4-graph", topic);
+    Finish();
+}
+
 // The bleach leaves the simulated sample as it was, so nothing recovers: the region's mean follows the
 // simulated pattern from frame to frame and the fit finds no recovery to describe. It runs on the
 // crowded screen of 1280 x 1024 and on a wide one.
