@@ -1415,6 +1415,37 @@ TEST_F(QuorvelFrapTest, FittedGraphOfPointsThatDoNotRecoverSaysWhyNoCurveIsFitte
     Finish();
 }
 
+// The chart panel's Calculate opens the ratio's dialog with each of its fields named; OK with fields
+// left empty names those fields.
+TEST_F(QuorvelFrapTest, TheCalculationDialogNamesItsFieldsAndTheFieldsLeftEmpty) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-calculation";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    ASSERT_TRUE(m_driver.Click("QWidget", "Graph", ":Calculate")) << m_driver.Widgets("QWidget", "Graph");
+    const char* dialog = "Calculation";
+    ASSERT_TRUE(m_driver.Wait("QDialog", dialog, 20s)) << m_driver.Windows();
+    const std::vector<std::string> labels = {"Factor", "Numerator 1", "Numerator 2", "Denominator 1",
+                                             "Denominator 2"};
+    for (const std::string& label : labels)
+        EXPECT_TRUE(m_driver.Text("QDialog", dialog, "QLabel:" + label).ok) << label;
+    const DriverAnswer cut = m_driver.Cut("QDialog", dialog);
+    ASSERT_TRUE(cut) << cut;
+    for (const std::string& text : cut.fields)
+        for (const std::string& label : labels)
+            EXPECT_NE(text.rfind(label, 0), 0u) << "cut: " << text;
+    TypeInto("QDialog", dialog, "@1383", "I(Channel_1,ROI 1)");
+    TypeInto("QDialog", dialog, "@1385", "1");
+    Picture("QDialog", dialog, "3-dialog", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", dialog, "QPushButton:OK"));
+    EXPECT_EQ(AnswerMessageBox(),
+              "Can't read all values. Choose an entry or type a number for: Numerator 2, Denominator 2");
+    Finish();
+}
+
 // The bleach leaves the simulated sample as it was, so nothing recovers: the region's mean follows the
 // simulated pattern from frame to frame and the fit finds no recovery to describe. It runs on the
 // crowded screen of 1280 x 1024 and on a wide one.
