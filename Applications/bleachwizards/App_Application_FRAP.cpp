@@ -4,6 +4,7 @@
 #include "Applications/bleachwizards/App_FormView_FRAP_BleachSettings.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Config.h"
 #include "Applications/bleachwizards/App_FormView_FRAP_Settings.h"
+#include "Applications/bleachwizards/App_WizSubValidator_Bleach.h"
 #include "Applications/bleachwizards/FrapMeasurementTags.h"
 #include "Applications/core/App_ApplicationManager.h"
 #include "Applications/core/App_DescriptionMakers.h"
@@ -227,12 +228,32 @@ void CApp_Application_FRAP::SaveConfiguration() {
 }
 
 void CApp_Application_FRAP::BuildReport() {
+    // Without a measurement to describe nothing is asked for and nothing is written.
+    std::vector<SReportPicture> pictures;
+    if (!FindShownMeasurementPictures(pictures)) {
+        ShowMessageBox(L"Invalid source image", L"FRAP Report", 0x900);
+        return;
+    }
+    if (!m_validator->HasReportData()) {
+        BleachWizardSteps::ShowNoReportData();
+        return;
+    }
     CString path;
     if (!ChooseReportFile(path))
         return;
     CApp_Report report(GetMainUserData());
     report.CreateDocument(path);
     KetraVessamo::CXML_DOMNode brief = report.AddBrief(L"Profile");
+    AddPicturesToReport(report, brief, pictures);
+    if (!m_validator->CreateReport(brief))
+        return;
+    AddStatisticToReport(brief, FrapId(E::eStatistic));
+    AddChartToReport(report, brief);
+    SaveAndOpenReport(report);
+}
+
+bool CApp_Application_FRAP::FindShownMeasurementPictures(std::vector<SReportPicture>& pictures) {
+    pictures.clear();
     SImageDescription shown;
     GetOwnSubject().GetValue(FrapId(E::eViewerImageDescription), shown);
     CApp_ImageManager* images = CApp_ImageManager::GetInstance();
@@ -240,28 +261,16 @@ void CApp_Application_FRAP::BuildReport() {
     CString kind;
     CString measurementId;
     DWORD role = 0;
-    if (image && image->GetDescription() &&
-        image->GetDescription()->GetExperimentInformation(kind, measurementId, role) && kind == L"FRAP" &&
-        !AddMeasurementImages(report, brief, measurementId)) {
-        ShowMessageBox(L"Invalid source image", L"FRAP Report", 0x900);
-        return;
-    }
-    m_validator->CreateReport(brief);
-    AddStatisticToReport(brief, FrapId(E::eStatistic));
-    AddChartToReport(report, brief);
-    SaveAndOpenReport(report);
-}
-
-bool CApp_Application_FRAP::AddMeasurementImages(CApp_Report& report, const KetraVessamo::CXML_DOMNode& brief,
-                                                 const CString& measurementId) {
+    if (!image || !image->GetDescription() ||
+        !image->GetDescription()->GetExperimentInformation(kind, measurementId, role) || kind != L"FRAP")
+        return true;
     if (!m_scanner)
         return false;
     const auto find = [&](DWORD role) {
         return m_scanner->FindExperimentImage(L"FRAP", measurementId, role);
     };
-    std::vector<std::pair<CNDMultiDimImage*, const wchar_t*>> pictures;
     if (CNDMultiDimImage* single = find(1)) {
-        pictures.emplace_back(single, L"FRAP");
+        pictures.push_back({single, L"FRAP"});
     } else {
         const std::pair<DWORD, const wchar_t*> series[] = {
             {2, L"Pre Bleach"}, {3, L"Bleach"}, {4, L"Post Bleach"}};
@@ -269,21 +278,27 @@ bool CApp_Application_FRAP::AddMeasurementImages(CApp_Report& report, const Ketr
             CNDMultiDimImage* found = find(role);
             if (!found)
                 return false;
-            pictures.emplace_back(found, title);
+            pictures.push_back({found, title});
         }
     }
     for (const auto& [role, title] :
          {std::pair<DWORD, const wchar_t*>{5, L"Post Bleach 2"}, {6, L"Post Bleach 3"}})
         if (CNDMultiDimImage* found = find(role))
-            pictures.emplace_back(found, title);
+            pictures.push_back({found, title});
+    return true;
+}
+
+void CApp_Application_FRAP::AddPicturesToReport(CApp_Report& report, const KetraVessamo::CXML_DOMNode& brief,
+                                                const std::vector<SReportPicture>& pictures) {
+    if (pictures.empty())
+        return;
     CApp_ImageManager* images = CApp_ImageManager::GetInstance();
     const LONG handle = images->RegisterImage(L"CApp_Application_FRAP");
-    for (const auto& [picture, title] : pictures) {
-        images->SetImage(handle, picture);
-        AddImageToReport(report, brief, handle, title);
+    for (const SReportPicture& picture : pictures) {
+        images->SetImage(handle, picture.image);
+        AddImageToReport(report, brief, handle, picture.title);
     }
     images->RemoveImage(handle);
-    return true;
 }
 
 void CApp_Application_FRAP::ShowConfigButton() {

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class CApp_FormViewCheckBox;
 
@@ -53,13 +54,21 @@ private:
     // Jumps to the evaluation step, which then works on images already acquired.
     void Evaluate();
     // The XML report of the measurement whose image the viewer shows: its pictures, the validator's
-    // description of the scans and the statistics, opened once written.
+    // description of the scans and the statistics, opened once written. Without the measurement's
+    // images it says so before a file is asked for.
     void BuildReport();
     // The configuration under a name the operator types, in the user's FRAP configuration folder.
     void SaveConfiguration();
-    // The measurement's pictures; false when its series are incomplete.
-    bool AddMeasurementImages(CApp_Report& report, const KetraVessamo::CXML_DOMNode& brief,
-                              const CString& measurementId);
+    // A picture of the measurement for the report, under its title there.
+    struct SReportPicture {
+        CNDMultiDimImage* image = nullptr;
+        const wchar_t* title = nullptr;
+    };
+    // The pictures of the FRAP measurement the viewer shows, none when it shows another image; false
+    // when the measurement's series are incomplete.
+    bool FindShownMeasurementPictures(std::vector<SReportPicture>& pictures);
+    void AddPicturesToReport(CApp_Report& report, const KetraVessamo::CXML_DOMNode& brief,
+                             const std::vector<SReportPicture>& pictures);
     void ShowConfigButton();
     uint32_t FrapId(size_t index) const { return m_validator->GetFrapIds()[index]; }
 

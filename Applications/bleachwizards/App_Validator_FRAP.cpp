@@ -1,6 +1,7 @@
 #include "Applications/bleachwizards/App_Validator_FRAP.h"
 
 #include "Applications/bleachwizards/App_Analysator_Images.h"
+#include "Applications/bleachwizards/App_WizSubValidator_Bleach.h"
 #include "Applications/bleachwizards/App_WizSubValidator_FRAP_SetBleachParams.h"
 #include "Applications/bleachwizards/FrapConfigurationAttributes.h"
 #include "Applications/bleachwizards/WizardConfigurationFile.h"
@@ -22,12 +23,6 @@ class CApp_QuantTable;
 namespace {
 
 using E = SFrapParamIds;
-
-constexpr UINT kNoDataStyle = 0x41;
-
-void ShowNoData() {
-    ShowMessageBox(L"No valid data for creating a report", nullptr, kNoDataStyle);
-}
 
 } // namespace
 
@@ -207,22 +202,31 @@ const CNDMultiDimImage* CApp_Validator_FRAP::FindImage(DWORD role) const {
     return m_scanner->FindExperimentImage(L"FRAP", measurementId, role);
 }
 
+bool CApp_Validator_FRAP::HasReportData() const {
+    CApp_Analysator_FRAP_Images describer;
+    return DescribeMeasurement(describer);
+}
+
 bool CApp_Validator_FRAP::CreateReport(KetraVessamo::CXML_DOMNode& node) {
     CApp_Analysator_FRAP_Images describer;
-    const CApp_PersistentInformation_FRAP& record = *m_record;
-    const CNDMultiDimImage* single = FindImage(1);
-    if (record.useFastAsCan && !single) {
-        ShowNoData();
-        return false;
-    }
-    if (single && (record.useFastAsCan || record.allIntervalsEqual))
-        describer.AddImage(single, record.useFastAsCan ? L"Pre-bleach, bleach and post-bleach"
-                                                       : L"Pre-Bleach, bleach and post-bleach");
-    else if (!DescribeSeries(describer)) {
-        ShowNoData();
+    if (!DescribeMeasurement(describer)) {
+        BleachWizardSteps::ShowNoReportData();
         return false;
     }
     return describer.AppendTo(node);
+}
+
+bool CApp_Validator_FRAP::DescribeMeasurement(CApp_Analysator_FRAP_Images& describer) const {
+    const CApp_PersistentInformation_FRAP& record = *m_record;
+    const CNDMultiDimImage* single = FindImage(1);
+    if (record.useFastAsCan && !single)
+        return false;
+    if (single && (record.useFastAsCan || record.allIntervalsEqual)) {
+        describer.AddImage(single, record.useFastAsCan ? L"Pre-bleach, bleach and post-bleach"
+                                                       : L"Pre-Bleach, bleach and post-bleach");
+        return true;
+    }
+    return DescribeSeries(describer);
 }
 
 bool CApp_Validator_FRAP::DescribeSeries(CApp_Analysator_FRAP_Images& describer) const {

@@ -36,6 +36,8 @@ public:
     // The description of how the current measurement's images were scanned, appended to the report
     // node; "No valid data for creating a report" when an image it needs is not open.
     bool CreateReport(KetraVessamo::CXML_DOMNode& node);
+    // Whether the current measurement's images are open, so that a report can describe them.
+    bool HasReportData() const;
     void StopRunningScan();
 
     const SFrapParamIds& GetFrapIds() const { return m_ids; }
@@ -58,6 +60,8 @@ private:
     void WriteConfiguration(const CString& path);
     // The measurement's image of the role; null when it is not open.
     const CNDMultiDimImage* FindImage(DWORD role) const;
+    // The scans of the current measurement into the describer; false when an image it needs is not open.
+    bool DescribeMeasurement(CApp_Analysator_FRAP_Images& describer) const;
     // The pre-bleach, bleach and post-bleach series of a measurement scanned in separate series.
     bool DescribeSeries(CApp_Analysator_FRAP_Images& describer) const;
 

@@ -27,6 +27,23 @@ namespace Tags = FrapMeasurementTags;
 constexpr const wchar_t* kName = L"CApp_WizSubValidator_FRAP_Eval";
 using ROISetDescription = TCApp_ResourceManager<CApp_ROISet>::SResourceDescription;
 
+// The warning that says why the fit made no recovery curve; none when it made one.
+const wchar_t* NotFittedWarning(ERecoveryFitOutcome outcome) {
+    switch (outcome) {
+    case ERecoveryFitOutcome::eTooFewPoints:
+        return L"__FRAP_Warning_NotFitted_TooFewPoints";
+    case ERecoveryFitOutcome::eNoChange:
+        return L"__FRAP_Warning_NotFitted_NoChange";
+    case ERecoveryFitOutcome::eHeld:
+        return L"__FRAP_Warning_NotFitted_Held";
+    case ERecoveryFitOutcome::eNotConverged:
+        return L"__FRAP_Warning_NotFitted_NotConverged";
+    case ERecoveryFitOutcome::eFitted:
+        break;
+    }
+    return nullptr;
+}
+
 // The label and image-list position of each record id; the bleach series is never evaluated.
 struct SSeriesEntry {
     DWORD record;
@@ -235,9 +252,14 @@ void CApp_WizSubValidator_FRAP_Eval::EvaluateMeasurement() {
         m_table->Validate();
 
     RecoveryFitParameters::Write(*GetSubject(), m_ids, calculation->GetSettings().fit);
-    // The fitted graph of a series too short to fit would stay empty: the switch goes back, saying why.
-    if (settings.showFittedCurve && calculation->IsSeriesTooShortToFit()) {
+    // A fitted graph without a fitted curve would stay empty: the switch goes back, saying why.
+    if (!settings.showFittedCurve)
+        return;
+    const wchar_t* why = calculation->IsSeriesTooShortToFit()
+                             ? L"__FRAP_Warning_TooShortToFit"
+                             : NotFittedWarning(calculation->GetFitOutcome());
+    if (why != nullptr) {
         Write(E::eShowFittedGraphView, false);
-        ShowWarning(L"__FRAP_Warning_TooShortToFit");
+        ShowWarning(why);
     }
 }

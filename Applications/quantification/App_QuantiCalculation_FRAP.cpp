@@ -39,8 +39,10 @@ void CApp_QuantiCalculation_FRAP::EvaluateTimeProfile(const std::vector<STimeSta
     // table says so, with the pre-bleach level of the frames before the last, which the stop may have
     // cut short.
     const bool tooShort = k0 == 1 && frames < fp + kFittedFramesNeeded;
-    if (element == 0 && channel == 0)
+    if (element == 0 && channel == 0) {
         m_tooShortToFit = tooShort;
+        m_fitOutcome = ERecoveryFitOutcome::eTooFewPoints;
+    }
     if (tooShort) {
         const auto scanned = int32_t(std::clamp<int64_t>(frames, 0, fp + kFittedFramesNeeded));
         std::vector<std::pair<CString, double>> levels;
@@ -84,8 +86,10 @@ void CApp_QuantiCalculation_FRAP::EvaluateTimeProfile(const std::vector<STimeSta
     SRecoveryFitSettings fit = s.fit;
     const bool fitted = m_fit.FitRecoveryCurve(joined, start, count, tau, amplitude, fit, s.evaluationRange,
                                                s.preBleachFrames);
-    if (element == 0 && channel == 0)
+    if (element == 0 && channel == 0) {
         m_settings.fit = fit;
+        m_fitOutcome = m_fit.GetOutcome();
+    }
     if (!fitted || !ok)
         return;
     const double fi = m_fit.ComputeImmobileFraction(joined);

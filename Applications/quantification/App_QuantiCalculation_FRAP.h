@@ -32,6 +32,8 @@ public:
     const CRecoveryCurveFit& GetFit() const { return m_fit; }
     // Whether the first region's first channel was last evaluated on a series stopped too short to fit.
     bool IsSeriesTooShortToFit() const { return m_tooShortToFit; }
+    // Whether the first region's first channel's last fit made a recovery curve, and if not why.
+    ERecoveryFitOutcome GetFitOutcome() const { return m_fitOutcome; }
 
 protected:
     void EvaluateTimeProfile(const std::vector<STimeStackInfo>& infos, CNDMultiDimImage* joined,
@@ -45,4 +47,5 @@ private:
     SFRAPSettings m_settings;
     CRecoveryCurveFit m_fit{kFRAPFit};
     bool m_tooShortToFit = false;
+    ERecoveryFitOutcome m_fitOutcome = ERecoveryFitOutcome::eTooFewPoints;
 };

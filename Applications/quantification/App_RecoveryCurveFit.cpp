@@ -63,6 +63,8 @@ bool CRecoveryCurveFit::FitRecoveryCurve(const CNDMultiDimImage* profile, int32_
                                          int32_t preBleachSamples) {
     tau = {0.0, 0.0};
     amplitude = {0.0, 0.0};
+    const ERecoveryFitOutcome previous = m_outcome;
+    m_outcome = ERecoveryFitOutcome::eTooFewPoints;
     uint32_t stride = 0;
     const CProfileView view =
         CApp_QuantiCalculation_MultiTimeStack::GetProfileView(profile, first, count, stride);
@@ -72,8 +74,10 @@ bool CRecoveryCurveFit::FitRecoveryCurve(const CNDMultiDimImage* profile, int32_
     if (image.GetDimensionCount() < 2 || count < 2)
         return false;
     if (m_variant.checksEvaluationRange && evaluationRange[0] != 0 && evaluationRange[1] != 0 &&
-        !(m_firstFittedIndex >= 0 && evaluationRange[0] <= count && evaluationRange[1] <= count))
+        !(m_firstFittedIndex >= 0 && evaluationRange[0] <= count && evaluationRange[1] <= count)) {
+        m_outcome = previous;
         return true;
+    }
     CNDDimensionSingle time;
     std::pair<uint32_t, uint32_t> second;
     if (!profile->GetDimension(0, time) || !image.GetDimensionRangeAt(1, second))
@@ -104,6 +108,12 @@ bool CRecoveryCurveFit::FitRecoveryCurve(const CNDMultiDimImage* profile, int32_
     m_fittedTimes = CLDoubleArray(count);
     m_fittedValues = CLDoubleArray(count);
     const double last = y.ElementAt(count - 1), secondValue = y.ElementAt(1);
+    // The single model has three parameters: two points fit any of its curves.
+    if (count < 3) {
+        m_firstFittedIndex = first;
+        return true;
+    }
+    m_outcome = ERecoveryFitOutcome::eNoChange;
     if (last > secondValue || secondValue > last) {
         const double d = y.ElementAt(0) - last;
         if (d == 0.0)
@@ -114,6 +124,7 @@ bool CRecoveryCurveFit::FitRecoveryCurve(const CNDMultiDimImage* profile, int32_
             if (x.ElementAt(i) != 0 && yi > -kRateLimit && yi < kRateLimit && yi != 0 && ratio != 0)
                 sum += -std::log(ratio) / x.ElementAt(i);
         }
+        m_outcome = ERecoveryFitOutcome::eNotConverged;
         if (!m_variant.guardsRateSum || (sum >= -kRateLimit && sum <= kRateLimit)) {
             const int32_t c2 = count - 2;
             const double rate = c2 != 0 ? sum / c2 : sum;
@@ -147,7 +158,11 @@ bool CRecoveryCurveFit::FitModel(bool doubleModel, std::array<double, 5> p, cons
                           (doubleModel && (settings.fixA2 || settings.fixTau2));
     const bool fit = !anyFixed || settings.applyFit;
     settings.applyFit = false;
-    if (!fit || (doubleModel && ((p[1] == 0 && p[0] == 0) || (p[3] == 0 && p[4] == 0))))
+    if (!fit) {
+        m_outcome = ERecoveryFitOutcome::eHeld;
+        return false;
+    }
+    if (doubleModel && ((p[1] == 0 && p[0] == 0) || (p[3] == 0 && p[4] == 0)))
         return false;
     std::unique_ptr<CFNBaseFunction> model;
     if (doubleModel)
@@ -161,10 +176,15 @@ bool CRecoveryCurveFit::FitModel(bool doubleModel, std::array<double, 5> p, cons
     const bool fixed[5] = {settings.fixA1, settings.fixTau1, settings.fixC, settings.fixA2, settings.fixTau2};
     for (int32_t j = 0; j < model->GetParameterCount(); ++j)
         model->SetParameterFixed(j, fixed[j]);
-    if (!fitter.IsInitialized())
+    if (!fitter.IsInitialized()) {
+        m_outcome = ERecoveryFitOutcome::eTooFewPoints;
         return false;
+    }
     fitter.Fit();
     const CLDoubleArray r = model->GetParameters();
+    for (int32_t j = 0; j < r.GetCount(); ++j)
+        if (!std::isfinite(r.ElementAt(j)))
+            return false;
     amplitude = {-level * r.ElementAt(0), doubleModel ? -level * r.ElementAt(3) : 0.0};
     tau = {r.ElementAt(1), doubleModel ? r.ElementAt(4) : 0.0};
     m_fittedTimes = x;
@@ -174,6 +194,7 @@ bool CRecoveryCurveFit::FitModel(bool doubleModel, std::array<double, 5> p, cons
     settings.a2 = amplitude[1];
     settings.tau2 = tau[1];
     settings.c = settings.pre - level * r.ElementAt(2);
+    m_outcome = ERecoveryFitOutcome::eFitted;
     return true;
 }
 
@@ -230,7 +251,7 @@ double CRecoveryCurveFit::ComputeImmobileFraction(const CNDMultiDimImage* profil
 
 std::unique_ptr<CNDMultiDimImage> CRecoveryCurveFit::CreateFitImage(const CNDMultiDimImage* joined) const {
     const CImageAnalyser source(joined);
-    if (!source.IsImageValid())
+    if (!source.IsImageValid() || m_outcome != ERecoveryFitOutcome::eFitted)
         return nullptr;
     auto fit = std::make_unique<CNDMultiDimImage>();
     if (!fit->SetDescription(*joined->GetDescription()) || !fit->CreateData())

@@ -51,6 +51,19 @@ struct SRecoveryFitVariant {
 inline constexpr SRecoveryFitVariant kFRAPFit{true, true, 0.8, false};
 inline constexpr SRecoveryFitVariant kFRAPXTFit{false, false, 1.0, true};
 
+// Whether the last fit made a recovery curve, and if not why.
+enum class ERecoveryFitOutcome {
+    eFitted,
+    // Fewer points after the bleach than the curve has parameters.
+    eTooFewPoints,
+    // The points after the bleach do not change.
+    eNoChange,
+    // Values are fixed and the fit with them was not asked for yet.
+    eHeld,
+    // The fit ended without finite values.
+    eNotConverged,
+};
+
 class CRecoveryCurveFit {
 public:
     explicit CRecoveryCurveFit(const SRecoveryFitVariant& variant) : m_variant(variant) {}
@@ -68,7 +81,7 @@ public:
     // 0 when it cannot be computed.
     double ComputeImmobileFraction(const CNDMultiDimImage* profile) const;
     // The fitted curve from the first fitted sample on, in the profile's sample scale at its times;
-    // null for an invalid profile.
+    // null for an invalid profile and when the last fit made no curve.
     std::unique_ptr<CNDMultiDimImage> CreateFitImage(const CNDMultiDimImage* joined) const;
 
     const CLDoubleArray& GetFittedTimes() const { return m_fittedTimes; }
@@ -76,6 +89,7 @@ public:
     int32_t GetFirstFittedIndex() const { return m_firstFittedIndex; }
     double GetNormalisationLevel() const { return m_normalisationLevel; }
     double GetPreBleachLevelInSamples() const { return m_preBleachLevelInSamples; }
+    ERecoveryFitOutcome GetOutcome() const { return m_outcome; }
 
 private:
     // Fits the model from start parameters p, writing back into the settings; false when no fit was made.
@@ -89,6 +103,7 @@ private:
     int32_t m_firstFittedIndex = 0;
     double m_normalisationLevel = 0.0;
     double m_preBleachLevelInSamples = 0.0;
+    ERecoveryFitOutcome m_outcome = ERecoveryFitOutcome::eTooFewPoints;
 };
 
 // The result rows of a recovery fit: Fi, the amplitudes and time constants, then the level rows

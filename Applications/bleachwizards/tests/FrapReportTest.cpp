@@ -28,7 +28,9 @@ protected:
         return WizardReportTest::AddMeasurementImage(role, kind, Frap(E::eViewerImageDescription),
                                                      Frap(E::eCurrentMeasurementID));
     }
-    void Report(const fs::path& chosen) { WizardReportTest::Report(chosen, Frap(E::eDoCommand), eFRAP_Report); }
+    void Report(const fs::path& chosen) {
+        WizardReportTest::Report(chosen, Frap(E::eDoCommand), eFRAP_Report);
+    }
 
     CApp_Application_FRAP* frap = nullptr;
 };
@@ -72,18 +74,20 @@ TEST_F(FrapReportTest, AMissingSeriesImageIsRefusedWithoutAFileAndCancelWritesNo
     AddMeasurementImage(2);
     AddMeasurementImage(4);
     TakeBoxes();
-    Report(folder / "Cells.xml");
+    Write(Frap(E::eDoCommand), eFRAP_Report);
     const auto shown = boxes.Shown();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().text, L"Invalid source image");
     EXPECT_EQ(shown.back().caption, L"FRAP Report");
     EXPECT_EQ(shown.back().ownStyle.value_or(shown.back().style), 0x900u);
-    EXPECT_FALSE(fs::exists(folder / "Cells" / "Cells.xml"));
+    EXPECT_TRUE(dialogs.Asked().empty()) << "a file was asked for a report refused";
     EXPECT_TRUE(opened.empty());
 
-    // Cancel in the save dialog: no report and no message.
+    // Cancel in the save dialog of a complete measurement: no report and no message.
+    AddMeasurementImage(3);
     TakeBoxes();
     Write(Frap(E::eDoCommand), eFRAP_Report);
+    EXPECT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_TRUE(TakeBoxes().empty());
     EXPECT_TRUE(opened.empty());
 }
@@ -197,7 +201,8 @@ TEST_F(FrapReportTest, MakeFrapImageTagsTheShownScanAsksForItsOwnKindAndRefusesA
     EXPECT_EQ(Tags::GetCount(image, Tags::kBleachFrames), 3);
 
     // Already a FRAP image: the second button keeps it, the first makes it anew.
-    const std::wstring question = L"This image is allready a FRAP Image.\n\nDo you want to overwrite the parameters?";
+    const std::wstring question =
+        L"This image is allready a FRAP Image.\n\nDo you want to overwrite the parameters?";
     boxes.Answer(kMessageBoxSecondButton);
     Write(Frap(E::eDoCommand), eFRAP_MakeFrapImage);
     EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{question});
@@ -212,8 +217,9 @@ TEST_F(FrapReportTest, MakeFrapImageTagsTheShownScanAsksForItsOwnKindAndRefusesA
     // An image of another experiment is refused as it is.
     image->GetDescription()->SetExperimentInformation(L"FLIP", L"other", 1);
     Write(Frap(E::eDoCommand), eFRAP_MakeFrapImage);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::wstring>{
-                               L"Cannot transform image to a FRAP image.\n\nImage bas allready a experiment description"});
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::wstring>{
+                  L"Cannot transform image to a FRAP image.\n\nImage bas allready a experiment description"});
     CString kind, id;
     DWORD record = 0;
     ASSERT_TRUE(image->GetDescription()->GetExperimentInformation(kind, id, record));

@@ -48,6 +48,7 @@ void CApp_Dialog_RatioFormula::BuildItems() {
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, this, [this] { accept(); });
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
+    Add<QLabel>(*this, 0, 17, 51, 37, 8)->setText(QStringLiteral("Factor"));
     Add<QLineEdit>(*this, kFactorId, 17, 61, 37, 14);
     Add<QLabel>(*this, 0, 61, 64, 8, 8)->setText(QStringLiteral("*"));
     const POINT places[4] = {{86, 53}, {214, 53}, {86, 73}, {214, 73}};
@@ -55,6 +56,9 @@ void CApp_Dialog_RatioFormula::BuildItems() {
         auto* list = Add<QComboBox>(*this, m_terms[i].itemId, places[i].x, places[i].y, 95, 14);
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
+        // The numerators are named above the formula, the denominators below it.
+        const LONG labelTop = i < 2 ? places[i].y - 10 : places[i].y + 16;
+        Add<QLabel>(*this, 0, places[i].x, labelTop, 95, 8)->setText(QString::fromWCharArray(kTermNames[i]));
     }
     Add<QLabel>(*this, 0, 194, 56, 8, 8)->setText(QStringLiteral("-"));
     Add<QLabel>(*this, 0, 194, 75, 8, 8)->setText(QStringLiteral("-"));

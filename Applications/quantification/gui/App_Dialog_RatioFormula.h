@@ -16,6 +16,10 @@ public:
     static constexpr UINT kNumerator2Id = 1384;
     static constexpr UINT kDenominator1Id = 1385;
     static constexpr UINT kDenominator2Id = 1386;
+    // The terms' names as their labels show them, in the order numerator 1, numerator 2, denominator 1,
+    // denominator 2.
+    static constexpr const wchar_t* kTermNames[4] = {L"Numerator 1", L"Numerator 2", L"Denominator 1",
+                                                     L"Denominator 2"};
 
     CApp_Dialog_RatioFormula();
 

@@ -22,6 +22,7 @@
 #include <QListWidget>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -192,28 +193,30 @@ void CApp_QuantView_Graph::AddRatioFormula() {
     if (dialog.DoModal() != IDOK)
         return;
     CApp_QuantiMathTool_RatioFormula::SParam parameter;
-    const auto take = [](bool read, uint32_t element, double constant, uint32_t& key, double& value) {
+    std::wstring unread;
+    const auto take = [&unread](size_t term, bool read, uint32_t element, double constant, uint32_t& key,
+                                double& value) {
         key = element;
         if (element == 0)
             value = constant;
-        return read;
+        if (!read)
+            unread +=
+                (unread.empty() ? L"" : L", ") + std::wstring(CApp_Dialog_RatioFormula::kTermNames[term]);
     };
     uint32_t element = 0;
     double constant = 0;
-    bool all = take(dialog.GetNumerator1(element, constant), element, constant, parameter.numerator1Key,
-                    parameter.numerator1Constant);
-    all = take(dialog.GetNumerator2(element, constant), element, constant, parameter.numerator2Key,
-               parameter.numerator2Constant) &&
-          all;
-    all = take(dialog.GetDenominator1(element, constant), element, constant, parameter.denominator1Key,
-               parameter.denominator1Constant) &&
-          all;
-    all = take(dialog.GetDenominator2(element, constant), element, constant, parameter.denominator2Key,
-               parameter.denominator2Constant) &&
-          all;
+    take(0, dialog.GetNumerator1(element, constant), element, constant, parameter.numerator1Key,
+         parameter.numerator1Constant);
+    take(1, dialog.GetNumerator2(element, constant), element, constant, parameter.numerator2Key,
+         parameter.numerator2Constant);
+    take(2, dialog.GetDenominator1(element, constant), element, constant, parameter.denominator1Key,
+         parameter.denominator1Constant);
+    take(3, dialog.GetDenominator2(element, constant), element, constant, parameter.denominator2Key,
+         parameter.denominator2Constant);
     parameter.globalFactor = dialog.GetGlobalFactor();
-    if (!all) {
-        platform::ShowMessageBox(L"Can't read all values", L"", kMessageStyle);
+    if (!unread.empty()) {
+        platform::ShowMessageBox(L"Can't read all values. Choose an entry or type a number for: " + unread,
+                                 L"", kMessageStyle);
         return;
     }
     CApp_Quantification* quantification = FindApplicationQuantification();

@@ -343,16 +343,17 @@ TEST_F(BleachCalculationsTest, NoPreBleachFramesWritesNoRows) {
     EXPECT_EQ(Results().GetParamCount(), 0);
 }
 
-TEST_F(BleachCalculationsTest, AFlatCurveMakesNoFitAndAFitImageOfZeros) {
+// A flat curve has no recovery to fit: the fitted graph gets no curve, rather than one at zero, and the
+// calculation tells why.
+TEST_F(BleachCalculationsTest, AFlatCurveMakesNoFitAndNoFitImage) {
     AddSeries(30, [](uint32_t) { return 500.0; });
     auto& frap = Create<CApp_QuantiCalculation_FRAP>();
     frap.SetSettings(CombinedSettings(0));
     Compute();
     EXPECT_EQ(Text(Results(), L"\u03c4 1:"), CString(L"- "));
-    CNDMultiDimImage* fit = ResultImage(1);
-    ASSERT_NE(fit, nullptr);
-    for (const double value : ReadJoined(*fit).values)
-        EXPECT_EQ(value, 0.0);
+    ASSERT_NE(ResultImage(0), nullptr);
+    EXPECT_EQ(ResultImage(1), nullptr);
+    EXPECT_EQ(frap.GetFitOutcome(), ERecoveryFitOutcome::eNoChange);
 }
 
 // Lines 0 to 99 at 1000, 5 bleach lines, then the recovery from line 105 on, 10 ms a line.
@@ -648,6 +649,43 @@ TEST_F(BleachCalculationsTest, ProfileViewsNormaliseTheirStretch) {
     for (size_t i = 0; i < 35; ++i) {
         EXPECT_EQ(curve.times[i], source.times[i + 5]);
         EXPECT_NEAR(curve.values[i], source.values[i + 5], 1.0);
+    }
+}
+
+// A recovery curve is fitted only through points after the bleach that change, at least as many as
+// its parameters; otherwise the fit says why and gives no curve to draw.
+TEST_F(BleachCalculationsTest, AFitWithoutARecoveryCurveSaysWhyAndGivesNoCurve) {
+    const struct {
+        const char* name;
+        int32_t first;
+        std::function<double(uint32_t)> sample;
+        ERecoveryFitOutcome outcome;
+    } cases[] = {
+        {"recovering", 5, [](uint32_t f) { return f < 5 ? 1000.0 : 1000 - 500 * std::exp(-(f - 5.0) / 8); },
+         ERecoveryFitOutcome::eFitted},
+        {"flat", 5, [](uint32_t) { return 700.0; }, ERecoveryFitOutcome::eNoChange},
+        {"two points", 38, [](uint32_t f) { return f < 39 ? 1000.0 : 400.0; },
+         ERecoveryFitOutcome::eTooFewPoints},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const LONG handle : m_handles)
+            Images().RemoveImage(handle);
+        m_handles.clear();
+        m_images.clear();
+        AddSeries(40, c.sample);
+        Create<CApp_QuantiCalculation_FLIP>();
+        Compute();
+        CNDMultiDimImage* joined = ResultImage(0);
+        ASSERT_NE(joined, nullptr);
+        CRecoveryCurveFit fit(kFRAPFit);
+        SRecoveryFitSettings settings;
+        int32_t first = c.first, count = -1;
+        std::array<double, 2> tau{}, amplitude{};
+        ASSERT_TRUE(fit.FitRecoveryCurve(joined, first, count, tau, amplitude, settings, {0, 0}, 5));
+        EXPECT_EQ(fit.GetOutcome(), c.outcome);
+        EXPECT_EQ(fit.CreateFitImage(joined) != nullptr, c.outcome == ERecoveryFitOutcome::eFitted);
+        EXPECT_EQ(tau[0] != 0, c.outcome == ERecoveryFitOutcome::eFitted);
     }
 }
 

@@ -1398,6 +1398,115 @@ TEST_F(QuorvelFrapTest, ASeriesStoppedBeforeTheRecoverySaysItIsTooShortToFit) {
     Finish();
 }
 
+// Once the measurement's experiment is saved and closed the evaluation page has nothing left to report:
+// Report says so before it asks for a file, and nothing is written.
+TEST_F(QuorvelFrapTest, ReportAfterTheExperimentIsClosedSaysSoAndWritesNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-report-closed";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    const fs::path home = Root() / "home", scans = home / "Scans";
+    fs::create_directories(scans);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Save As..."));
+    ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", scans / "frap"));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(scans / "frap" / "frap.xvk"); }));
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "File/Close"));
+    ASSERT_TRUE(Eventually([&] { return TreeEntry("Image001").empty(); }));
+
+    const auto homeEntries = [&home] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(home))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = homeEntries();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QPushButton:Report"));
+    ASSERT_TRUE(Eventually(
+        [&] {
+            return m_driver.Text("QDialog", "Information").ok || m_driver.Text("QFileDialog", "Save As").ok;
+        },
+        20s))
+        << m_driver.Windows();
+    if (m_driver.Text("QFileDialog", "Save As").ok) {
+        ADD_FAILURE() << "Report asks for a file with nothing to report";
+        ASSERT_NO_FATAL_FAILURE(ChooseFile("Save As", home / "report-after-close"));
+    }
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Information", 20s)) << m_driver.Windows();
+    std::string words;
+    for (const std::string& text : m_driver.Text("QDialog", "Information").fields)
+        words += text + " ";
+    EXPECT_NE(words.find("No valid data for creating a report"), std::string::npos) << words;
+    Picture("QDialog", "Information", "2-report", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", "Information", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", "Information"));
+    EXPECT_EQ(homeEntries(), before) << "the report that failed left files behind";
+    m_program->Terminate();
+    EXPECT_EQ(m_program->ExitCode(), 0);
+}
+
+// The simulated sample does not recover from the bleach: no recovery curve can be fitted to its
+// post-bleach points. Fitted Graph says why and does not stay pressed, so that no flat curve is drawn.
+TEST_F(QuorvelFrapTest, FittedGraphOfPointsThatDoNotRecoverSaysWhyNoCurveIsFitted) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-not-fitted";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"2", "1", "3"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    const char* fitted = "QPushButton:Fitted Graph";
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, fitted));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Warning", 20s)) << "Fitted Graph said nothing";
+    std::string words;
+    for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
+        words += text + " ";
+    EXPECT_NE(words.find("No recovery curve can be fitted to the post-bleach points of the first region's "
+                         "first channel: "),
+              std::string::npos)
+        << words;
+    Picture("QDialog", "Warning", "3-fitted-graph", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:OK"));
+    ASSERT_TRUE(m_driver.Gone("QDialog", "Warning"));
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, fitted).Field(0), "0");
+    Picture("QWidget", "Graph", "4-graph", topic);
+    Finish();
+}
+
+// The chart panel's Calculate opens the ratio's dialog with each of its fields named; OK with fields
+// left empty names those fields.
+TEST_F(QuorvelFrapTest, TheCalculationDialogNamesItsFieldsAndTheFieldsLeftEmpty) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    const std::string topic = "frap-calculation";
+    ASSERT_NO_FATAL_FAILURE(SetUpSeries(topic, {"1", "1", "2"}));
+    ASSERT_NO_FATAL_FAILURE(DrawBleachRegion(topic));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheBleachIntensity());
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
+    ASSERT_TRUE(m_driver.Click("QWidget", "Graph", ":Calculate")) << m_driver.Widgets("QWidget", "Graph");
+    const char* dialog = "Calculation";
+    ASSERT_TRUE(m_driver.Wait("QDialog", dialog, 20s)) << m_driver.Windows();
+    const std::vector<std::string> labels = {"Factor", "Numerator 1", "Numerator 2", "Denominator 1",
+                                             "Denominator 2"};
+    for (const std::string& label : labels)
+        EXPECT_TRUE(m_driver.Text("QDialog", dialog, "QLabel:" + label).ok) << label;
+    const DriverAnswer cut = m_driver.Cut("QDialog", dialog);
+    ASSERT_TRUE(cut) << cut;
+    for (const std::string& text : cut.fields)
+        for (const std::string& label : labels)
+            EXPECT_NE(text.rfind(label, 0), 0u) << "cut: " << text;
+    TypeInto("QDialog", dialog, "@1383", "I(Channel_1,ROI 1)");
+    TypeInto("QDialog", dialog, "@1385", "1");
+    Picture("QDialog", dialog, "3-dialog", topic);
+    ASSERT_TRUE(m_driver.Click("QDialog", dialog, "QPushButton:OK"));
+    EXPECT_EQ(AnswerMessageBox(),
+              "Can't read all values. Choose an entry or type a number for: Numerator 2, Denominator 2");
+    Finish();
+}
+
 // The bleach leaves the simulated sample as it was, so nothing recovers: the region's mean follows the
 // simulated pattern from frame to frame and the fit finds no recovery to describe. It runs on the
 // crowded screen of 1280 x 1024 and on a wide one.

@@ -308,7 +308,8 @@ TEST_F(QuantViewGraphTest, CalculateAddsTheRatioAndRepublishesOrChangesNothing) 
         EXPECT_EQ(m_quantification->GetMathToolIds().size(), tools);
     }
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, L"Can't read all values");
+    EXPECT_EQ(boxes.Shown()[0].text,
+              L"Can't read all values. Choose an entry or type a number for: Numerator 2");
 
     SetOwn(m_view->GetCalculateId(), true);
     ASSERT_EQ(m_quantification->GetMathToolIds().size(), tools + 1);
