@@ -1093,6 +1093,58 @@ TEST_F(QuorvelImageStripsLaunchTest, ALatchedViewButtonOfTheImageWindowLooksLatc
     End();
 }
 
+// Of two alike buttons of the two image windows' strips, the one of the window in front (moved right of the
+// other) as the driver names it: "#command<id>[n]".
+std::string ButtonOfTheWindowInFront(UiDriverClient& driver, UINT id, bool front) {
+    const std::string name = "#command" + std::to_string(id);
+    const std::optional<WidgetPlace> first = driver.Place(kMain, kTitle, name + "[1]");
+    const std::optional<WidgetPlace> second = driver.Place(kMain, kTitle, name + "[2]");
+    if (!first || !second)
+        return {};
+    const bool firstIsRight = first->whole.x > second->whole.x;
+    return name + (firstIsRight == front ? "[1]" : "[2]");
+}
+
+// With two image windows of the scan side by side, the layouts pressed in the one in front latch in its
+// strip only: the strip of the window behind keeps showing that window's own states, as it shows
+// them before the press.
+TEST_F(QuorvelImageStripsLaunchTest, AButtonPressedInOneImageWindowLatchesInThatWindowsStripOnly) {
+    constexpr UINT kSingle = 35038, kTiled = 35039, kOverlay = 35040;
+    StartMaximized("own-strip-states");
+    ScanSingle(1);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    // The new window opens in front over the first; by its title it goes right, out of the way of the
+    // first one's left strip.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea", 0.6, 0.03));
+    Picture(m_driver, kMain, kTitle, "own-strip-states-moved");
+    const auto button = [&](UINT id, bool front) { return ButtonOfTheWindowInFront(m_driver, id, front); };
+    const auto latched = [&](UINT id, bool front) {
+        return m_driver.Checked(kMain, kTitle, button(id, front)).Field(0);
+    };
+    const auto statesBehind = [&] {
+        std::vector<std::string> states;
+        for (const UINT id : {kSingle, kTiled, kOverlay})
+            states.push_back(latched(id, false));
+        return states;
+    };
+    const std::vector<std::string> behind = statesBehind();
+    // A scan of two channels shows them tiled.
+    ASSERT_EQ(behind, (std::vector<std::string>{"0", "1", "0"}));
+    const double behindBefore = MeanGreySeen(m_driver, button(kTiled, false), "own-strip-states-before");
+    ASSERT_GT(behindBefore, 0.0);
+    for (const UINT pressed : {kSingle, kOverlay}) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, button(pressed, true))) << pressed;
+        ASSERT_TRUE(Eventually([&] { return latched(pressed, true) == "1"; })) << pressed;
+    }
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "#ImageView"));
+    Picture(m_driver, kMain, kTitle, "own-strip-states");
+    EXPECT_EQ(statesBehind(), behind) << "Single, Tiled and Ovl of the window behind";
+    EXPECT_NEAR(MeanGreySeen(m_driver, button(kTiled, false), "own-strip-states-behind"), behindBefore, 2.0);
+    End();
+}
+
 } // namespace
 
 // The image window's Prof. on a single scan of 512 x 512 pixels of 1000 / 512 um shown with Single: its
