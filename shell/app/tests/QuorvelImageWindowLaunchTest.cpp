@@ -1257,6 +1257,41 @@ TEST_F(QuorvelProfileLineLaunchTest, ALineTakenByItsMiddleMovesWhole) {
     End();
 }
 
+// Prof. closed and opened again brings back the line the person left, as the window keeps its regions:
+// the profile measures it, and the view shows it where it was.
+TEST_F(QuorvelProfileLineLaunchTest, ProfOpenedAgainBringsBackTheLineLeftInTheWindow) {
+    constexpr UINT kProfile = 35032;
+    LayAndChooseTheLine("profile-kept");
+    ASSERT_TRUE(DragInThePane(384, 384, 448, 192));
+    const double left = std::hypot(448 - 128, 192 - 128) * kPixel;
+    ASSERT_TRUE(Eventually([&] { return std::abs(ProfileTableLength(m_driver) - left) < 0.02 * left; }, 30s))
+        << ProfileTableLength(m_driver) << " um instead of " << left;
+    const QRect shown = WhiteBox(View("left"));
+    ASSERT_FALSE(shown.isEmpty()) << Seen("left");
+    Press(kProfile);
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#QuantificationTable").ok; }, 30s));
+    Press(kProfile);
+    double length = 0.0;
+    EXPECT_TRUE(Eventually(
+        [&] { return std::abs((length = ProfileTableLength(m_driver)) - left) < 0.02 * left; }, 30s))
+        << length << " um instead of the " << left << " um of the line left";
+    QRect again;
+    // The end handles come and go with the line's being chosen.
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 2 * kHandleReach; };
+    EXPECT_TRUE(Eventually(
+        [&] {
+            again = WhiteBox(View("again"));
+            return near(again.left(), shown.left()) && near(again.top(), shown.top()) &&
+                   near(again.right(), shown.right()) && near(again.bottom(), shown.bottom());
+        },
+        10s))
+        << "the line left at " << shown.x() << "," << shown.y() << " " << shown.width() << " x "
+        << shown.height() << ", shown at " << again.x() << "," << again.y() << " " << again.width() << " x "
+        << again.height() << " (the picture: " << Seen("again") << ")";
+    Picture(m_driver, kMain, kTitle, "profile-kept");
+    End();
+}
+
 namespace {
 
 // The share of the picture's pixels that are white, as a chart's background is and nothing of an image
