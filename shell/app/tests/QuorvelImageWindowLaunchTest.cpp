@@ -1292,6 +1292,43 @@ TEST_F(QuorvelProfileLineLaunchTest, ProfOpenedAgainBringsBackTheLineLeftInTheWi
     End();
 }
 
+// The viewer options' Charts page beside Prof.'s profile: each trace's row shows its name, its range and
+// its unit whole.
+TEST_F(QuorvelImagePictureLaunchTest, TheChartsPageShowsEachTracesRowWhole) {
+    constexpr UINT kSingle = 35038, kProfile = 35032;
+    StartMaximized("charts-page");
+    ScanSingle(1);
+    Press(kSingle);
+    Press(kProfile);
+    ASSERT_TRUE(Eventually([&] { return ProfileTableLength(m_driver) > 0.0; }, 30s));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Click(kMain, kTitle, "QListWidget:Charts").ok; }, 20s));
+    // The overview widened by the edge beside it, so that the page shows without scrolling sideways.
+    const std::optional<WidgetPlace> overview = m_driver.Place(kMain, kTitle, "#ExperimentOverview");
+    const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QStatusBar");
+    ASSERT_TRUE(overview && bar);
+    const double edge = (overview->whole.x + overview->whole.width + 2.0) / (bar->whole.width - 1);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "QMainWindow", edge, 0.5, edge + 0.15, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Trace 01:").ok; }, 20s));
+    // The profile's intensities have no unit.
+    const char* unit = "QLabel:[-]";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, unit).ok; }, 20s))
+        << m_driver.Texts(kMain, kTitle);
+    Picture(m_driver, kMain, kTitle, "charts-page");
+    // The unit's room lies wholly in the row, so that a longer unit ("[µm]") shows whole too.
+    const std::optional<WidgetPlace> room = m_driver.Place(kMain, kTitle, unit);
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(room->WhollyInSight()) << m_driver.Geometry(kMain, kTitle, unit);
+    const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+    ASSERT_TRUE(cut) << cut;
+    std::string row;
+    for (const std::string& text : cut.fields)
+        for (const char* part : {"Trace 01: (", "[-] ("})
+            if (text.rfind(part, 0) == 0)
+                row += "\n  " + text;
+    EXPECT_TRUE(row.empty()) << "cut in the trace's row:" << row;
+    End();
+}
+
 namespace {
 
 // The share of the picture's pixels that are white, as a chart's background is and nothing of an image
