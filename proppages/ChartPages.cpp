@@ -20,15 +20,21 @@ using namespace viewer_pages;
 CInterActiveMeassureDimInfoWnd::CInterActiveMeassureDimInfoWnd(int32_t trace,
                                                                CPropPageInteractiveMeasurement& owner)
     : m_owner(owner), m_trace(trace) {
-    setFixedSize(200, 28);
+    setFixedHeight(28);
     m_label = Place<QLabel>(*this, kItemLabel, {2, 4, 60, 20}, QStringLiteral("Z:"));
     m_lower = Place<QLineEdit>(*this, kItemLower, {62, 2, 50, 22});
     Place<QLabel>(*this, kItemDots, {114, 4, 12, 20}, QStringLiteral("..."));
     m_upper = Place<QLineEdit>(*this, kItemUpper, {128, 2, 50, 22});
-    m_unitText = Place<QLabel>(*this, kItemUnit, {160, 4, 40, 20}, QStringLiteral("[µm]"));
-    m_unitText->move(180, 4);
+    m_unitText = Place<QLabel>(*this, kItemUnit, {180, 4, 40, 20}, QStringLiteral("[µm]"));
+    FitToUnit();
     for (auto [edit, id] : {std::pair{m_lower, kItemLower}, std::pair{m_upper, kItemUpper}})
         connect(edit, &QLineEdit::editingFinished, this, [this, id = id] { OnControlChanged(id); });
+}
+
+void CInterActiveMeassureDimInfoWnd::FitToUnit() {
+    // The unit's text takes its own width, and the row ends after it.
+    m_unitText->resize(m_unitText->sizeHint().width(), m_unitText->height());
+    setFixedWidth(m_unitText->geometry().right() + 3);
 }
 
 void CInterActiveMeassureDimInfoWnd::UpdateControls() {
@@ -46,6 +52,7 @@ void CInterActiveMeassureDimInfoWnd::UpdateControls() {
     m_label->setText(QString::fromStdWString(platform::Format(L"Trace %02d:", m_trace + 1)));
     const QString unitText = QString::fromStdWString(unit.Str()).trimmed();
     m_unitText->setText(QStringLiteral("[%1]").arg(unitText.isEmpty() ? QStringLiteral("-") : unitText));
+    FitToUnit();
     const bool manual = viewer->GetState().IsManualChartScaling() != 0;
     m_lower->setEnabled(manual);
     m_upper->setEnabled(manual);

@@ -30,6 +30,8 @@ public:
     void OnControlChanged(UINT id);
 
 private:
+    void FitToUnit();
+
     CPropPageInteractiveMeasurement& m_owner;
     const int32_t m_trace;
     int32_t m_decade = 0;

@@ -434,8 +434,13 @@ void CModelImageViewer::PlaceProfileLine() {
         first->SetContext(context, true);
     if (!first->m_lineFlag)
         return;
-    // A line across the middle of the image.
     first->m_xEditable = first->m_yEditable = true;
+    // A line across the middle of the image, laid once for the window and again only for an image of
+    // another size: the line the person left stays while Prof. is closed and opened again.
+    const std::array<int64_t, 2> size{int64_t(x.GetSize()), int64_t(y.GetSize())};
+    if (m_profileLineLaidFor == size)
+        return;
+    m_profileLineLaidFor = size;
     const double half[2] = {double(x.GetSize() / 2), double(y.GetSize() / 2)};
     first->SetSize(half);
     first->SetTranslation(half);

@@ -22,6 +22,7 @@
 #include "viewer/core/ViewerPaintModel.h"
 #include "viewer/miv/MIVInteractionModel.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -490,7 +491,8 @@ private:
     void DrawPendingUpdate(CNDGenericRange& merged);
     // The quantification view follows the display state's method.
     void SyncQuantificationView();
-    // The profile's first region takes the shown image's context; a line goes across its middle.
+    // The profile's first region takes the shown image's context; a line goes across its middle the first
+    // time, and again for an image of another size.
     void PlaceProfileLine();
     CNDMultiDimImage* GetMultiDimImage();
     void Unsubscribe();
@@ -544,6 +546,8 @@ private:
     bool m_paneWindowsShown = true;
     bool m_subscribed = false;
     bool m_roiSubscribed = false;
+    // The image size the profile line was laid for; none yet while zero.
+    std::array<int64_t, 2> m_profileLineLaidFor{};
     // Taken in this order: message, update, drawing.
     std::recursive_mutex m_messageLock;
     std::recursive_mutex m_updateLock;

@@ -95,9 +95,9 @@ void CCmdSetCytoMaskMode::Apply(CModelImageViewer& viewer, int32_t mode) {
     viewer.SetCytoMaskMode(mode);
 }
 
-bool CCmdSetROIInteractionBase::CanExecute(const NMHDR*) {
-    CModelImageViewer* viewer = ActiveViewer();
-    return viewer && viewer->CanSetInteractionMode(m_nMode);
+bool CCmdSetROIInteractionBase::CanExecute(const NMHDR* context) {
+    return ContextViewerIs(
+        context, [this](CModelImageViewer& viewer) { return viewer.CanSetInteractionMode(m_nMode); });
 }
 
 bool CCmdSetROIInteractionBase::IsChecked(const NMHDR* context) {

@@ -1,8 +1,8 @@
 #pragma once
 // What every command of the image window shares: its enabled and checked tests ask the context's
-// window, it acts on the active window and does nothing without one. A context record the buttons
-// hand in is never a window model, so the context's window is the active one (or the window behind
-// the active quantification).
+// window, it acts on the active window and does nothing without one. The context's window is the image
+// window that the sending widget lies in, else the active one (or the window behind the active
+// quantification).
 
 #include "commands/core/Command.h"
 

@@ -749,8 +749,10 @@ CDescriptorButtonBar* CButtonBarStrip::Find(int id) const {
 }
 
 void CButtonBarStrip::RefreshStates() {
+    // Named by the host, the states are those of the window the strip lies in (an image window's own).
+    const NMHDR context{m_host.data(), 0, 0};
     for (auto& bar : m_bars)
-        bar->RefreshStates(nullptr);
+        bar->RefreshStates(&context);
 }
 
 void CButtonBarStrip::SetCustomizeMode(bool on) {

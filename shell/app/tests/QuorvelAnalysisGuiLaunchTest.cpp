@@ -170,6 +170,44 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningNamesTheButtonsThatSto
     EXPECT_TRUE(fs::is_empty(Current()));
 }
 
+// A donor setting of more than one channel is refused, and the warning says where the person switches the one
+// too many off: the Active box under its detector in the instrument panel.
+TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningOfTooManyDonorChannelsSaysWhereToSwitchThemOff) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret-donor-channels");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheFretWizard());
+    const char* panel = "Instrument Parameter Setting";
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Acquire/Instrument panel"));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel));
+    // Two detectors at least are active.
+    for (const char* detector : {"QCheckBox:Active[2]", "QCheckBox:Active[3]"}) {
+        const auto active = [&] { return m_driver.Checked(kPanel, panel, detector).Field(0) == "1"; };
+        if (!active()) {
+            ASSERT_TRUE(m_driver.Click(kPanel, panel, detector)) << detector;
+        }
+        ASSERT_TRUE(Eventually(active)) << detector;
+    }
+    Picture(kPanel, panel, "fret-donor-channels-panel");
+    // Choosing the acceptor stores the donor's setting of those channels.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QRadioButton:Acceptor"));
+    ASSERT_TRUE(
+        Eventually([&] { return m_driver.Checked(kMain, kTitle, "QRadioButton:Acceptor").Field(0) == "1"; }));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Enabled(kMain, kTitle, "#command31002").Field(0) == "1"; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "#command31002"));
+    ASSERT_TRUE(m_driver.Wait("QDialog", "Warning", 20s)) << m_driver.Windows();
+    std::string said;
+    for (const std::string& text : m_driver.Text("QDialog", "Warning").fields)
+        said += text + "\n";
+    Picture("QDialog", "Warning", "fret-donor-channels-warning");
+    EXPECT_NE(said.find("too many channels"), std::string::npos) << said;
+    EXPECT_NE(said.find("Acquire > Instrument panel"), std::string::npos) << said;
+    EXPECT_NE(said.find("Active"), std::string::npos) << said;
+    EXPECT_TRUE(m_driver.Click("QDialog", "Warning", "QPushButton:OK"));
+    EXPECT_TRUE(m_driver.Gone("QDialog", "Warning"));
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The wizard's first step scans with its own Conti and Single, as with the tool bar's, while the workflow
 // bar that chose it stays up: Conti starts the live scan and a second press stops it; Single makes an
 // image, which the image window shows.

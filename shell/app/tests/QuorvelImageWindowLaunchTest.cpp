@@ -1093,6 +1093,58 @@ TEST_F(QuorvelImageStripsLaunchTest, ALatchedViewButtonOfTheImageWindowLooksLatc
     End();
 }
 
+// Of two alike buttons of the two image windows' strips, the one of the window in front (moved right of the
+// other) as the driver names it: "#command<id>[n]".
+std::string ButtonOfTheWindowInFront(UiDriverClient& driver, UINT id, bool front) {
+    const std::string name = "#command" + std::to_string(id);
+    const std::optional<WidgetPlace> first = driver.Place(kMain, kTitle, name + "[1]");
+    const std::optional<WidgetPlace> second = driver.Place(kMain, kTitle, name + "[2]");
+    if (!first || !second)
+        return {};
+    const bool firstIsRight = first->whole.x > second->whole.x;
+    return name + (firstIsRight == front ? "[1]" : "[2]");
+}
+
+// With two image windows of the scan side by side, the layouts pressed in the one in front latch in its
+// strip only: the strip of the window behind keeps showing that window's own states, as it shows
+// them before the press.
+TEST_F(QuorvelImageStripsLaunchTest, AButtonPressedInOneImageWindowLatchesInThatWindowsStripOnly) {
+    constexpr UINT kSingle = 35038, kTiled = 35039, kOverlay = 35040;
+    StartMaximized("own-strip-states");
+    ScanSingle(1);
+    ASSERT_TRUE(m_driver.Menu(kMain, kTitle, "Window/New Window"));
+    ASSERT_TRUE(Eventually([&] { return bool(m_driver.Place(kMain, kTitle, "QMdiSubWindow[2]")); }));
+    // The new window opens in front over the first; by its title it goes right, out of the way of the
+    // first one's left strip.
+    ASSERT_TRUE(
+        m_driver.DragTo(kMain, kTitle, "QMdiSubWindow", 0.05, 0.02, kMain, kTitle, "QMdiArea", 0.6, 0.03));
+    Picture(m_driver, kMain, kTitle, "own-strip-states-moved");
+    const auto button = [&](UINT id, bool front) { return ButtonOfTheWindowInFront(m_driver, id, front); };
+    const auto latched = [&](UINT id, bool front) {
+        return m_driver.Checked(kMain, kTitle, button(id, front)).Field(0);
+    };
+    const auto statesBehind = [&] {
+        std::vector<std::string> states;
+        for (const UINT id : {kSingle, kTiled, kOverlay})
+            states.push_back(latched(id, false));
+        return states;
+    };
+    const std::vector<std::string> behind = statesBehind();
+    // A scan of two channels shows them tiled.
+    ASSERT_EQ(behind, (std::vector<std::string>{"0", "1", "0"}));
+    const double behindBefore = MeanGreySeen(m_driver, button(kTiled, false), "own-strip-states-before");
+    ASSERT_GT(behindBefore, 0.0);
+    for (const UINT pressed : {kSingle, kOverlay}) {
+        ASSERT_TRUE(m_driver.Click(kMain, kTitle, button(pressed, true))) << pressed;
+        ASSERT_TRUE(Eventually([&] { return latched(pressed, true) == "1"; })) << pressed;
+    }
+    ASSERT_TRUE(m_driver.Hover(kMain, kTitle, "#ImageView"));
+    Picture(m_driver, kMain, kTitle, "own-strip-states");
+    EXPECT_EQ(statesBehind(), behind) << "Single, Tiled and Ovl of the window behind";
+    EXPECT_NEAR(MeanGreySeen(m_driver, button(kTiled, false), "own-strip-states-behind"), behindBefore, 2.0);
+    End();
+}
+
 } // namespace
 
 // The image window's Prof. on a single scan of 512 x 512 pixels of 1000 / 512 um shown with Single: its
@@ -1202,6 +1254,78 @@ TEST_F(QuorvelProfileLineLaunchTest, ALineTakenByItsMiddleMovesWhole) {
         << ", the way " << way.x() << "," << way.y() << " (the picture: " << Seen("moved") << ")";
     EXPECT_NEAR(ProfileTableLength(m_driver), std::hypot(256, 256) * kPixel, 0.5);
     Picture(m_driver, kMain, kTitle, "profile-moved");
+    End();
+}
+
+// Prof. closed and opened again brings back the line the person left, as the window keeps its regions:
+// the profile measures it, and the view shows it where it was.
+TEST_F(QuorvelProfileLineLaunchTest, ProfOpenedAgainBringsBackTheLineLeftInTheWindow) {
+    constexpr UINT kProfile = 35032;
+    LayAndChooseTheLine("profile-kept");
+    ASSERT_TRUE(DragInThePane(384, 384, 448, 192));
+    const double left = std::hypot(448 - 128, 192 - 128) * kPixel;
+    ASSERT_TRUE(Eventually([&] { return std::abs(ProfileTableLength(m_driver) - left) < 0.02 * left; }, 30s))
+        << ProfileTableLength(m_driver) << " um instead of " << left;
+    const QRect shown = WhiteBox(View("left"));
+    ASSERT_FALSE(shown.isEmpty()) << Seen("left");
+    Press(kProfile);
+    ASSERT_TRUE(Eventually([&] { return !m_driver.Text(kMain, kTitle, "#QuantificationTable").ok; }, 30s));
+    Press(kProfile);
+    double length = 0.0;
+    EXPECT_TRUE(Eventually(
+        [&] { return std::abs((length = ProfileTableLength(m_driver)) - left) < 0.02 * left; }, 30s))
+        << length << " um instead of the " << left << " um of the line left";
+    QRect again;
+    // The end handles come and go with the line's being chosen.
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 2 * kHandleReach; };
+    EXPECT_TRUE(Eventually(
+        [&] {
+            again = WhiteBox(View("again"));
+            return near(again.left(), shown.left()) && near(again.top(), shown.top()) &&
+                   near(again.right(), shown.right()) && near(again.bottom(), shown.bottom());
+        },
+        10s))
+        << "the line left at " << shown.x() << "," << shown.y() << " " << shown.width() << " x "
+        << shown.height() << ", shown at " << again.x() << "," << again.y() << " " << again.width() << " x "
+        << again.height() << " (the picture: " << Seen("again") << ")";
+    Picture(m_driver, kMain, kTitle, "profile-kept");
+    End();
+}
+
+// The viewer options' Charts page beside Prof.'s profile: each trace's row shows its name, its range and
+// its unit whole.
+TEST_F(QuorvelImagePictureLaunchTest, TheChartsPageShowsEachTracesRowWhole) {
+    constexpr UINT kSingle = 35038, kProfile = 35032;
+    StartMaximized("charts-page");
+    ScanSingle(1);
+    Press(kSingle);
+    Press(kProfile);
+    ASSERT_TRUE(Eventually([&] { return ProfileTableLength(m_driver) > 0.0; }, 30s));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Click(kMain, kTitle, "QListWidget:Charts").ok; }, 20s));
+    // The overview widened by the edge beside it, so that the page shows without scrolling sideways.
+    const std::optional<WidgetPlace> overview = m_driver.Place(kMain, kTitle, "#ExperimentOverview");
+    const std::optional<WidgetPlace> bar = m_driver.Place(kMain, kTitle, "QStatusBar");
+    ASSERT_TRUE(overview && bar);
+    const double edge = (overview->whole.x + overview->whole.width + 2.0) / (bar->whole.width - 1);
+    ASSERT_TRUE(m_driver.Drag(kMain, kTitle, "QMainWindow", edge, 0.5, edge + 0.15, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QLabel:Trace 01:").ok; }, 20s));
+    // The profile's intensities have no unit.
+    const char* unit = "QLabel:[-]";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, unit).ok; }, 20s))
+        << m_driver.Texts(kMain, kTitle);
+    Picture(m_driver, kMain, kTitle, "charts-page");
+    // The unit's room lies wholly in the row, so that a longer unit ("[µm]") shows whole too.
+    const std::optional<WidgetPlace> room = m_driver.Place(kMain, kTitle, unit);
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(room->WhollyInSight()) << m_driver.Geometry(kMain, kTitle, unit);
+    const DriverAnswer cut = m_driver.Cut(kMain, kTitle);
+    ASSERT_TRUE(cut) << cut;
+    std::string row;
+    for (const std::string& text : cut.fields)
+        for (const char* part : {"Trace 01: (", "[-] ("})
+            if (text.rfind(part, 0) == 0)
+                row += "\n  " + text;
+    EXPECT_TRUE(row.empty()) << "cut in the trace's row:" << row;
     End();
 }
 
