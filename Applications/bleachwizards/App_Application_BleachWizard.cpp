@@ -15,6 +15,7 @@
 #include "dialogs/TextDialogs.h"
 #include "foundation/LSubject.h"
 #include "foundation/SystemUtilities.h"
+#include "foundation/gui/DocumentArea.h"
 #include "foundation/gui/HyperlinkStatic.h"
 #include "imagemodel/NDImageDescription.h"
 #include "imagemodel/NDMultiDimImage.h"
@@ -164,8 +165,17 @@ void CApp_Application_BleachWizard::FollowGraphSwitch(uint32_t switchId, const S
         return;
     auto* view = new CApp_QuantView_Graph(true, window.showROIs);
     view->BindToApplication(window.ids);
-    m_graphFrame =
-        CApp_QuantFrameWnd::Open(this, kGraphFrameId, window.title, window.size, view, GetOwnChangeManager());
+    m_graphFrame = CApp_QuantFrameWnd::Open(this, kGraphFrameId, window.title, window.size, view,
+                                            GetOwnChangeManager(), GraphCorner());
+}
+
+POINT CApp_Application_BleachWizard::GraphCorner() const {
+    const QWidget* pages = GetPageContainer();
+    if (pages == nullptr || !pages->isVisible())
+        return {0, 0};
+    // At the area's left, as the image windows go to the right, and below the headers over the page.
+    const int pageTop = pages->mapToGlobal(QPoint(0, 0)).y() - DocumentAreaOnScreen().top();
+    return {0, std::max(0, pageTop)};
 }
 
 void CApp_Application_BleachWizard::UnregisterFloatingWnd(int) {

@@ -175,6 +175,8 @@ protected:
     // The graph window follows the wizard's switch: shown or hidden while it exists, made when the
     // switch is first on.
     void FollowGraphSwitch(uint32_t switchId, const SGraphWindow& window);
+    // Where a graph window opens, from the document area's top-left corner: clear of the wizard's headers.
+    POINT GraphCorner() const;
     void DestroyGraphWindow();
     // The page texts of the steps from the context help, by page id.
     void DescribePages(std::span<const wchar_t* const> keys, std::span<const uint32_t> pageIds);

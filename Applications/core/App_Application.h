@@ -7,6 +7,8 @@
 #include "foundation/LValidObject.h"
 #include "platform/classlib/CString.h"
 
+#include <vector>
+
 class CApp_Application;
 class CApp_ApplicationManager;
 class CLSubject;
@@ -68,6 +70,9 @@ public:
     // The window of its controls, which the windows that open in the document area keep clear of; null
     // for none.
     virtual QWidget* GetControlsWindow() const { return nullptr; }
+    // The windows of the page a person works on, which a press on the application's window brings in
+    // front of the document windows over it; none for an application whose window stays behind them.
+    virtual std::vector<QWidget*> GetPageWindows() const { return {}; }
     virtual bool CreateAppWindow() = 0;
     // Writes the status into the target, the manager's global subject.
     virtual void PublishStatus(CLSubject& target);

@@ -144,6 +144,14 @@ SIZE CApp_Application_Wizard::CurrentStepExtent() {
     return extent;
 }
 
+std::vector<QWidget*> CApp_Application_Wizard::GetPageWindows() const {
+    std::vector<QWidget*> windows;
+    for (QWidget* window : {static_cast<QWidget*>(m_pages.get()), static_cast<QWidget*>(m_stepButtons)})
+        if (window != nullptr)
+            windows.push_back(window);
+    return windows;
+}
+
 void CApp_Application_Wizard::OnOwnSubjectChanged() {
     CApp_ApplicationFrameWnd::OnOwnSubjectChanged();
     const SIZE extent = CurrentStepExtent();

@@ -39,6 +39,7 @@
 #include "platform/dc/WindowManager.h"
 #include "shell/core/MyAppClass.h"
 #include "shell/core/ShortCutMessage.h"
+#include "shell/frames/ApplicationPageToFront.h"
 #include "shell/frames/CustomizeInputGuard.h"
 #include "shell/frames/DocumentWindowToFront.h"
 #include "shell/frames/FrameMirellViewer.h"
@@ -432,6 +433,11 @@ bool CFrameMain::Create() {
     m_applicationManager = std::make_unique<CApp_ApplicationManager>(this, m_background);
     m_titleButtons = std::make_unique<CSubWindowTitleButtons>();
     m_toFront = std::make_unique<CDocumentWindowToFront>();
+    m_pageToFront = std::make_unique<CApplicationPageToFront>(*m_background, [this] {
+        const CApp_Application* application =
+            m_applicationManager ? m_applicationManager->GetCurrentApplication() : nullptr;
+        return application != nullptr ? application->GetPageWindows() : std::vector<QWidget*>{};
+    });
     // Panel and viewer windows are shown as the running application asks.
     m_arrangement = std::make_unique<CApplicationManagerArrangement>(*m_applicationManager);
     m_windowManager = std::make_unique<CWindowManager>(*m_arrangement);
@@ -1280,6 +1286,8 @@ void CFrameMain::ActivateViewer(QWidget* frame) {
         // one that a quantification's window opened over.
         if (sub->isMinimized())
             sub->showNormal();
+        if (m_pageToFront)
+            m_pageToFront->PutBehind();
         m_mdiArea->setActiveSubWindow(sub);
         sub->raise();
     }

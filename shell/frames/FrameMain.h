@@ -19,6 +19,7 @@ class CApp_ApplicationManager;
 class CColorFactory;
 class CCommandDispatcher;
 class CSubWindowTitleButtons;
+class CApplicationPageToFront;
 class CDocumentWindowToFront;
 class CCustomizeInputGuard;
 class CDescriptorBaseClass;
@@ -353,6 +354,7 @@ private:
     std::unique_ptr<MouseBlockFilter> m_mouseBlock;
     std::unique_ptr<CSubWindowTitleButtons> m_titleButtons;
     std::unique_ptr<CDocumentWindowToFront> m_toFront;
+    std::unique_ptr<CApplicationPageToFront> m_pageToFront;
     std::unique_ptr<CDescriptorProgressView> m_progressView;
     std::unique_ptr<CDescriptorSurface> m_surface;
     std::unique_ptr<CApp_ApplicationManager> m_applicationManager;

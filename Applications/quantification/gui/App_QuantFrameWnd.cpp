@@ -30,9 +30,9 @@ void CApp_QuantFrameWnd::Create(const CString& title, const RECT& rect) {
 
 CApp_QuantFrameWnd* CApp_QuantFrameWnd::Open(CApp_FloatingWndRegistration* registration, int frameId,
                                              const CString& title, SIZE size, CApp_QuantView* view,
-                                             CLChangeManager& changes) {
+                                             CLChangeManager& changes, POINT corner) {
     auto* frame = new CApp_QuantFrameWnd(registration, frameId, nullptr);
-    frame->Create(title, InDocumentArea(RECT{0, 0, size.cx, size.cy}));
+    frame->Create(title, InDocumentArea(RECT{corner.x, corner.y, corner.x + size.cx, corner.y + size.cy}));
     changes.AddObserver(view);
     view->setGeometry(frame->rect());
     view->Create(frame);

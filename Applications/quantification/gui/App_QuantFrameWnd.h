@@ -19,11 +19,11 @@ public:
     CApp_QuantFrameWnd(CApp_FloatingWndRegistration* registration, int frameId, QWidget* parent);
     ~CApp_QuantFrameWnd() override;
 
-    // A frame titled so at the document area's top-left corner, of that size, holding the view, which joins
-    // the change manager and is created in it; the frame takes the view.
+    // A frame titled so with its corner at the point from the document area's top-left corner, of that
+    // size, holding the view, which joins the change manager and is created in it; the frame takes the view.
     static CApp_QuantFrameWnd* Open(CApp_FloatingWndRegistration* registration, int frameId,
                                     const CString& title, SIZE size, CApp_QuantView* view,
-                                    CLChangeManager& changes);
+                                    CLChangeManager& changes, POINT corner = {0, 0});
 
     // A rectangle given from the document area's top-left corner, on the screen: where a new frame opens
     // over the document windows rather than over the main window's menu and tool bars.

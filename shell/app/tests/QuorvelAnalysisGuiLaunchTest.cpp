@@ -258,4 +258,58 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, ExitAsksToSaveTheScannedExperimentByItsName
     EXPECT_TRUE(fs::is_empty(Current()));
 }
 
+// At the first size the wizard's page and the image window share the document area: whichever the person
+// pressed last is in front, as with two document windows. A scan started from the page leaves the page in
+// front, a press on the image window brings that in front, and a press on what is in sight of the page
+// brings the page back with its controls in reach.
+TEST_F(QuorvelAnalysisGuiLaunchTest, ThePageOrTheImageWindowPressedLastIsInFront) {
+    PrivateDisplay display;
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "front");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#WorkflowBar", 3.5 / 4, 0.5));
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, "QTreeWidget:Applications").ok; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, "QTreeWidget:Applications"));
+    ASSERT_TRUE(m_driver.Key({"Right"}));
+    const char* wizard = "QTreeWidget:FRET by Acceptor Bleaching";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, wizard).ok; }));
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, wizard));
+    const char* acceptor = "QRadioButton:Acceptor";
+    ASSERT_TRUE(Eventually([&] { return m_driver.Text(kMain, kTitle, acceptor).ok; }, 20s));
+    ASSERT_TRUE(m_driver.ClickAt(kMain, kTitle, "#MirellMenu", 0.008, 0.04));
+    // What a press at the middle of the control reaches.
+    const auto reached = [&](const char* control) { return m_driver.Under(kMain, kTitle, control).Field(2); };
+    const auto inReach = [&](const char* control, const std::string& text) {
+        return Eventually([&] { return reached(control) == text; }, 10s);
+    };
+    // The image window that the program opens lies over the upper part of the page; its Single below it.
+    const char* single = "#command35001";
+    ASSERT_TRUE(inReach(single, "Single")) << reached(single);
+    EXPECT_NE(reached(acceptor), "Acceptor");
+    const LONG before = ImageCount();
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, single));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == before + 1 && ScannerState() == eScanIdle; }, 120s))
+        << ImageCount() << " images";
+    Picture(kMain, kTitle, "front-1-scanned-from-the-page");
+    EXPECT_TRUE(inReach(acceptor, "Acceptor")) << "the scan buried the page under " << reached(acceptor);
+    EXPECT_EQ(m_driver.Checked(kMain, kTitle, acceptor).Field(0), "0")
+        << m_driver.Checked(kMain, kTitle, acceptor);
+
+    // The image window's title bar stays in sight above the page: a press on it brings the window in front.
+    ASSERT_TRUE(ClickInSight(m_driver, kMain, kTitle, "QMdiSubWindow", 0.5, 0.02));
+    EXPECT_TRUE(inReach(acceptor, "Annot.")) << reached(acceptor);
+    Picture(kMain, kTitle, "front-2-image-window-pressed");
+
+    // A press on the page where it is in sight, its Single below the window, brings the page in front
+    // again, and the scan leaves it there.
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, single));
+    ASSERT_TRUE(Eventually([&] { return ImageCount() == before + 2 && ScannerState() == eScanIdle; }, 120s))
+        << ImageCount() << " images";
+    EXPECT_TRUE(inReach(acceptor, "Acceptor")) << reached(acceptor);
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, acceptor));
+    EXPECT_TRUE(Eventually([&] { return m_driver.Checked(kMain, kTitle, acceptor).Field(0) == "1"; }))
+        << m_driver.Checked(kMain, kTitle, acceptor);
+    Picture(kMain, kTitle, "front-3-page-pressed");
+    EndDecliningToSave(m_driver, *program);
+}
+
 } // namespace

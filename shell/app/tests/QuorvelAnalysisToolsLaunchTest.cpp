@@ -1307,6 +1307,13 @@ TEST_F(QuorvelFrapTest, TheResultPageShowsTheFirstRowsOfBothChannels) {
     ASSERT_TRUE(m_driver.Click(kMain, kTitle, kNextStep));
     ASSERT_NO_FATAL_FAILURE(WaitForTheEvaluation());
     Picture(kMain, kTitle, "3-result", topic);
+    // The graph window leaves the wizard's headers over the page in sight: the help box and the step's
+    // title and description.
+    const std::vector<int> main = m_display->PlaceOfWindowTitled(kTitle),
+                           graph = m_display->PlaceOfWindowTitled("Graph");
+    const std::optional<WidgetPlace> page = m_driver.Place(kMain, kTitle, "@3");
+    ASSERT_TRUE(main.size() == 4 && graph.size() == 4 && page);
+    EXPECT_GE(graph[1], main[1] + page->whole.y) << "the graph window lies over the wizard's headers";
     for (const char* cell : {"QTableWidget:Channel 1", "QTableWidget:Channel 2", "QTableWidget:Fi:"}) {
         SCOPED_TRACE(cell);
         const std::optional<WidgetPlace> place = m_driver.Place(kMain, kTitle, cell);

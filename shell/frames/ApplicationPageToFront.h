@@ -1,0 +1,53 @@
+#pragma once
+// Brings the page of the application hosted in the document area in front of the document windows at a
+// press anywhere on the application's window, and puts it behind them again at a press on one of them:
+// whichever the person pressed last is in front. The application's window lies in the area's background,
+// under every document window; in front, the background rises over them shaped to the page's windows and
+// to what the document windows left in sight, so that they stay in sight and in reach beside the page. A
+// window that opens while the page is in front opens behind it, so a scan started from the page does not bury
+// it.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class CWndBackground;
+
+class CApplicationPageToFront : public QObject {
+public:
+    using PageWindows = std::function<std::vector<QWidget*>()>;
+
+    // The page's windows are asked for at each press: the hosted application's, none without one.
+    CApplicationPageToFront(CWndBackground& background, PageWindows pageWindows);
+    CApplicationPageToFront(const CApplicationPageToFront&) = delete;
+    CApplicationPageToFront& operator=(const CApplicationPageToFront&) = delete;
+
+    // The document windows come in front of the page again, as for a window chosen from a menu.
+    void PutBehind();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BringInFront();
+    // The background's shape follows the page's windows as they move, scroll and change size.
+    void FollowThePage();
+    void FollowLater();
+    // Whether the object is in a document window of the area, or is one itself.
+    bool IsDocumentWindow(const QObject* object) const;
+    bool IsAreaWindow(const QObject* object) const;
+    bool IsPartOfThePage(const QObject* object) const;
+
+    QPointer<CWndBackground> m_background;
+    PageWindows m_pageWindows;
+    // The hosted window whose page is in front; null while the document windows are.
+    QPointer<QWidget> m_page;
+    std::vector<QPointer<QWidget>> m_windows;
+    // Whether the background lies over the document windows, which it may still do for a moment after
+    // the page's window went.
+    bool m_raised = false;
+    bool m_followPending = false;
+};
