@@ -5,6 +5,7 @@
 #include "render3d/scene/Renderer.h"
 #include "shell/app/AppOstrel.h"
 #include "shell/app/IdleStages.h"
+#include "shell/app/ModalEnding.h"
 #include "shell/app/PooledThreads.h"
 #include "shell/app/QtHooks.h"
 #include "shell/app/UiDriver.h"
@@ -76,9 +77,9 @@ int main(int argc, char** argv) {
     // The 3-D views draw through OpenGL, which not every display offers.
     CMIVPaneWindowFactory::SetAvailability(&C3DRendererOpenGL::CanMakeContext);
 
-    // SIGTERM closes the main frame as its exit command does. During the start it ends the program at
-    // once: the start's questions would keep it waiting for answers nobody gives, and there is nothing
-    // to keep yet.
+    // SIGTERM closes the main frame as its exit command does, once the dialogs open are cancelled. During the
+    // start it ends the program at once: the start's questions would keep it waiting for answers nobody
+    // gives, and there is nothing to keep yet.
     if (pipe2(g_termPipe, O_CLOEXEC) == 0) {
         auto* notifier = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, &qt);
         QObject::connect(notifier, &QSocketNotifier::activated, [] {
@@ -86,10 +87,12 @@ int main(int argc, char** argv) {
             [[maybe_unused]] const ssize_t taken = read(g_termPipe[0], &byte, 1);
             if (!g_running)
                 _exit(128 + SIGTERM);
-            // A hidden frame (an automation start) ends no loop by closing: the loop ends here then.
-            CFrameMain* frame = CFrameMain::GetMainFrame();
-            if (frame == nullptr || frame->close())
-                QApplication::quit();
+            EndOutsideModalLoops([] {
+                // A hidden frame (an automation start) ends no loop by closing: the loop ends here then.
+                CFrameMain* frame = CFrameMain::GetMainFrame();
+                if (frame == nullptr || frame->close())
+                    QApplication::quit();
+            });
         });
         std::signal(SIGTERM, &OnTerminate);
     }

@@ -224,6 +224,48 @@ std::vector<std::string> AskedToSaveUntilTheEnd(UiDriverClient& driver, Program&
     return asked;
 }
 
+// A scan, then the image's properties opened from the experiment tree's menu as a person opens them; the
+// program is ended while that dialog runs: the end is clean, and SIGTERM still asks about the changed
+// experiment (the display's loss leaves no one to ask).
+TEST_F(QuorvelEndingTest, EndedWhileTheImagePropertiesShowTheProgramTearsDownCleanly) {
+    constexpr const char* kProperties = "Image Properties";
+    const Ending endings[] = {
+        {"SIGTERM", [](Program& program, PrivateDisplay&) { program.Terminate(); }, 0},
+        {"its display server stopped", [](Program&, PrivateDisplay& display) { display.Stop(); }, 1},
+    };
+    InstallStore();
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.how);
+        PrivateDisplay display;
+        ASSERT_FALSE(display.Name().empty()) << display.Problem();
+        setenv("DISPLAY", display.Name().c_str(), 1);
+        const fs::path errors = Root() / "errors.txt";
+        UiDriverClient driver;
+        Program program("properties", Root(), {},
+                        {.currentFolder = {}, .errors = errors, .recorded = false, .driver = &driver});
+        ASSERT_TRUE(&ending == endings ? PassFirstStart(driver) : PassLaterStart(driver));
+        ASSERT_TRUE(driver.Menu(kMain, kTitle, "Acquire/Single scan"));
+        ASSERT_TRUE(Eventually([] { return ImageCount() == 1 && ScannerState() == eScanIdle; }, 120s));
+        std::string image;
+        for (const std::string& entry : driver.Text(kMain, kTitle, kTree).fields)
+            if (entry.rfind("Image", 0) == 0)
+                image = entry;
+        ASSERT_FALSE(image.empty()) << driver.Text(kMain, kTitle, kTree);
+        ASSERT_TRUE(driver.Click(kMain, kTitle, kTree + (":" + image), "right"));
+        ASSERT_TRUE(driver.Wait("QMenu", "", 10s));
+        ASSERT_TRUE(driver.Click("QMenu", "", ":Properties"));
+        ASSERT_TRUE(driver.Wait("QDialog", kProperties));
+        ending.end(program, display);
+        if (ending.exitCode == 0) {
+            EXPECT_EQ(AskedToSaveUntilTheEnd(driver, program), std::vector<std::string>{"Experiment1.xvk"});
+        }
+        EXPECT_EQ(program.ExitCode(60s), ending.exitCode);
+        const std::string told = ReadText(errors);
+        EXPECT_FALSE(HasFaultReport(told)) << told;
+        fs::remove(Root() / "properties.png");
+    }
+}
+
 // Two changed experiments: a single scan in the one the start opens, another in one from File > New.
 void ScanTwoExperiments(UiDriverClient& driver) {
     for (int experiment = 1; experiment <= 2; ++experiment) {

@@ -1,0 +1,50 @@
+#include "shell/app/ModalEnding.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <chrono>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The loop of QApplication::exec; a deeper level is a loop that a handler runs.
+constexpr int kMainLoopLevel = 1;
+constexpr std::chrono::milliseconds kRecheck{50};
+
+// Closes the modal windows shown now; whether there was one. Each is closed once per
+// call: a dialog whose Cancel keeps it open is not closed again and again here.
+bool CloseModalWindows() {
+    std::vector<QPointer<QWidget>> shown;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->isModal())
+            shown.emplace_back(window);
+    for (const QPointer<QWidget>& window : shown) {
+        if (window.isNull() || !window->isVisible())
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+            dialog->reject();
+        else
+            window->close();
+    }
+    return !shown.empty();
+}
+
+void EndOnceUnwound(std::function<void()> end, bool unwinding) {
+    unwinding = CloseModalWindows() || unwinding;
+    if (unwinding && QThread::currentThread()->loopLevel() > kMainLoopLevel) {
+        QTimer::singleShot(kRecheck, qApp,
+                           [end = std::move(end)]() mutable { EndOnceUnwound(std::move(end), true); });
+        return;
+    }
+    end();
+}
+
+} // namespace
+
+void EndOutsideModalLoops(std::function<void()> end) {
+    EndOnceUnwound(std::move(end), false);
+}
