@@ -2342,3 +2342,17 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PointUnmixingShowsTheOriginalOfATwoChanne
     EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "QPushButton:Add").Field(0), "1");
     Finish();
 }
+
+// Multicolour > Spectral Unmixing tells stains apart along the wavelength of a lambda scan: chosen for a
+// single scan of two channels, its controls are grey and its header says that the scan has no lambda.
+TEST_F(QuorvelAnalysisToolsLaunchTest, SpectralUnmixingOfAChannelScanSaysItNeedsALambdaScan) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    OpenTool("Multicolour", "Spectral Unmixing");
+    const std::string said =
+        "Source Image: Image001: the tool needs a lambda scan (x, y and la), the image has no la";
+    const bool told = Eventually([&] { return m_driver.Text(kMain, kTitle, ":" + said).ok; }, 20s);
+    Picture(kMain, kTitle, "spectral-unmixing-of-a-channel-scan");
+    EXPECT_TRUE(told);
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "QPushButton:Edit Matrix").Field(0), "0");
+    Finish();
+}
