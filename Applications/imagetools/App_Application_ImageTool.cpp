@@ -233,6 +233,13 @@ bool CApp_Application_ImageTool::CreateSourcePreview(CApp_PreView* calculated, u
     return true;
 }
 
+void CApp_Application_ImageTool::ShowSourceAtOnce() {
+    // The source was bound before its pane existed: the original shows at once, not only after the next
+    // change of the source.
+    if (m_sourcePreview)
+        m_sourcePreview->UpdateWithoutIds();
+}
+
 bool CApp_Application_ImageTool::CreateAdjustedPreview(
     std::unique_ptr<CApp_PreView_ChannelPointOperation> adjusted, uint32_t imageDescriptionId,
     uint32_t channelsId) {
@@ -243,9 +250,7 @@ bool CApp_Application_ImageTool::CreateAdjustedPreview(
     m_adjustedPreview->UpdateWithoutIds();
     if (!CreateSourcePreview(m_adjustedPreview.get(), imageDescriptionId, true))
         return false;
-    // The source was bound before its pane existed: the original shows beside the adjusted image at
-    // once, not only after the next change of the source.
-    m_sourcePreview->UpdateWithoutIds();
+    ShowSourceAtOnce();
     return true;
 }
 

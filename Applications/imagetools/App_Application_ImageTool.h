@@ -122,6 +122,8 @@ protected:
     // stacked over them in a splitter layout. True once shown.
     bool CreateSourcePreview(CApp_PreView* calculated, uint32_t imageDescriptionId, bool reduceToWindow,
                              CApp_ViewerDecorator* decorator = nullptr, CApp_ViewerLayouter* above = nullptr);
+    // The source preview shows the image of its description parameter now, not at its next change.
+    void ShowSourceAtOnce();
     // The source preview beside `adjusted`, which the application keeps: both follow the image of the
     // description parameter, `adjusted` maps its channels through the settings of the channel list.
     bool CreateAdjustedPreview(std::unique_ptr<CApp_PreView_ChannelPointOperation> adjusted,

@@ -333,9 +333,11 @@ bool CApp_Application_ImageTool_PointUnmixing::CreateApplicationForms() {
     created = AddForm(rescale) && created;
     AddPreviewForms(false);
     AddResetApplyForm();
-    return CreateSourcePreview(nullptr, m_viewerImageDescriptionId, true, m_decorator.get(),
-                               MakeSpectraGraph(*this)) &&
-           created;
+    if (!CreateSourcePreview(nullptr, m_viewerImageDescriptionId, true, m_decorator.get(),
+                             MakeSpectraGraph(*this)))
+        return false;
+    ShowSourceAtOnce();
+    return created;
 }
 
 void CApp_Application_ImageTool_PointUnmixing::OnOwnSubjectChanged() {

@@ -232,6 +232,9 @@ bool CApp_Application_ImageTool_Spectral_Unmixing::SetupToolParameters() {
     m_toolValidator = std::make_unique<CITSpectralUnmixingValidator>();
     GetParamValidator().SetSubValidator(m_toolValidator.get());
     GetParamValidator().AddImageRule(m_ids.source, true, 0, 0, false, 0, m_viewerImageDescriptionId);
+    // The stains are told apart along the wavelength: the channels of a scan are no spectrum.
+    GetParamValidator().NeedDimensions(m_ids.source, L"a lambda scan",
+                                       {NDKind::X, NDKind::Y, NDKind::Lambda});
     m_toolValidator->Configure(m_ids);
     BindSourceImage(m_ids.source);
     return m_ids.source != 0;

@@ -39,15 +39,20 @@ CImageAnalyser AnalyserOf(const CString& name) {
     return CImageAnalyser(name.IsEmpty() ? nullptr : CExchangeComboBoxImageNameList::FindImage(name));
 }
 
-// What a tool that needs a z stack says of an image without one of x, y and z, empty for a stack.
-CString StackRefusal(const CImageAnalyser& analyser) {
-    CString missing;
-    for (const uint32_t kind : {NDKind::X, NDKind::Y, NDKind::Z})
-        if (analyser.GetDimensionIndex(kind) < 0)
-            missing += (missing.IsEmpty() ? L"" : L", ") + CNDDegreeOfFreedom(kind).GetCode();
+// What a tool that needs the kinds of dimension (a z stack: x, y and z) says of an image without one of
+// them, empty for an image with all of them.
+CString DimensionRefusal(const CImageAnalyser& analyser, const CString& what,
+                         const std::vector<uint32_t>& kinds) {
+    CString needed, missing;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const CString code = CNDDegreeOfFreedom(kinds[k]).GetCode();
+        needed += (k == 0 ? L"" : k + 1 == kinds.size() ? L" and " : L", ") + code;
+        if (analyser.GetDimensionIndex(kinds[k]) < 0)
+            missing += (missing.IsEmpty() ? L"" : L", ") + code;
+    }
     if (missing.IsEmpty())
         return {};
-    return L"the tool needs a z stack (x, y and z), the image has no " + missing;
+    return L"the tool needs " + what + L" (" + needed + L"), the image has no " + missing;
 }
 
 } // namespace
@@ -104,11 +109,22 @@ void CITParamValidator::AddImageRule(uint32_t imageId, bool needRaw, uint32_t vi
                             bitsId,
                             descriptionId,
                             handle,
-                            needXYZ,
                             needRaw,
                             true,
                             false,
+                            {},
+                            {},
                             {}});
+    if (needXYZ)
+        NeedDimensions(imageId, L"a z stack", {NDKind::X, NDKind::Y, NDKind::Z});
+}
+
+void CITParamValidator::NeedDimensions(uint32_t imageId, const CString& what, std::vector<uint32_t> kinds) {
+    for (SImageRule& rule : m_imageRules)
+        if (rule.imageId == imageId) {
+            rule.neededWhat = what;
+            rule.neededKinds = kinds;
+        }
 }
 
 void CITParamValidator::KeepOwnChoice(uint32_t imageId) {
@@ -225,7 +241,7 @@ bool CITParamValidator::CheckImage(CLSubject& subject, SImageRule& rule, size_t 
 
     const CImageAnalyser analyser = AnalyserOf(name);
     bool valid = analyser.IsImageValid();
-    rule.refusal = valid && rule.needXYZ ? StackRefusal(analyser) : CString();
+    rule.refusal = valid ? DimensionRefusal(analyser, rule.neededWhat, rule.neededKinds) : CString();
     valid = valid && rule.refusal.IsEmpty();
     if (analyser.IsImageValid()) {
         const CNDImageDescription* description = analyser.GetImageDescription();

@@ -31,6 +31,9 @@ public:
     // another rule's last choice nor the first image, and stays empty until one is chosen (a PSF,
     // which no other image can stand for).
     void KeepOwnChoice(uint32_t imageId);
+    // The image parameter takes only images with every one of the kinds of dimension; what the tool
+    // needs ("a z stack") names them in the refusal of another image.
+    void NeedDimensions(uint32_t imageId, const CString& what, std::vector<uint32_t> kinds);
     void AddPositionRule(uint32_t kind, uint32_t positionId, uint32_t imageId, bool zeroBased,
                          uint32_t upperLimitId, uint32_t dimensionValidId, int32_t minimumCount,
                          bool required);
@@ -64,11 +67,12 @@ private:
         uint32_t bitsId;
         uint32_t descriptionId;
         int32_t handle;
-        bool needXYZ;
         bool needRaw;
         bool needsDefault;
         bool ownChoice = false;
         CString refusal;
+        CString neededWhat;
+        std::vector<uint32_t> neededKinds;
     };
     struct SPositionRule {
         uint32_t kind;

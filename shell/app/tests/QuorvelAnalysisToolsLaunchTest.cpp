@@ -17,9 +17,11 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tiffio.h>
 #include <vector>
 
@@ -2425,5 +2427,48 @@ TEST_F(QuorvelAnalysisToolsLaunchTest, PhysiologyStartWithoutARegionSaysSoBefore
     EXPECT_FALSE(TreeEntry("Experiment2").empty()) << m_driver.Text(kMain, kTitle, kTree);
     Picture(kMain, kTitle, "2-square-charted", topic);
     EXPECT_EQ(CloseActiveExperiment(), S_OK);
+    Finish();
+}
+
+// Multicolour > Point Unmixing takes the channels of a single scan for its spectra: the Original pane
+// under the spectra's graph shows the scan as the tool opens, and a point can be set for each channel.
+TEST_F(QuorvelAnalysisToolsLaunchTest, PointUnmixingShowsTheOriginalOfATwoChannelScanAsItOpens) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    OpenTool("Multicolour", "Point Unmixing");
+    ASSERT_TRUE(ShowsSource("Image001"));
+    const fs::path file = fs::path(QUORVEL_ARTIFACT_DIR) / "tools-point-unmixing-original.png";
+    fs::create_directories(file.parent_path());
+    // The pane lies below the graph, the point's cross hair through the scan's middle row: the scan is
+    // looked for in parts of the picture that end at its foot and begin further and further down.
+    const auto showsTheScan = [](const QImage& picture) {
+        for (int top = 0; top < picture.height() / 2; top += picture.height() / 10)
+            if (PlacementOf(picture.copy(0, top, picture.width(), picture.height() - top)))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Eventually(
+        [&] {
+            QImage picture;
+            return m_driver.Seen(kMain, kTitle, "#1", file.string()) &&
+                   picture.load(QString::fromStdString(file.string())) && showsTheScan(picture);
+        },
+        20s))
+        << "the Original pane shows no scan: " << file.string();
+    EXPECT_EQ(m_driver.Text(kMain, kTitle, "@2101").Field(0), "2");
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "QPushButton:Add").Field(0), "1");
+    Finish();
+}
+
+// Multicolour > Spectral Unmixing tells stains apart along the wavelength of a lambda scan: chosen for a
+// single scan of two channels, its controls are grey and its header says that the scan has no lambda.
+TEST_F(QuorvelAnalysisToolsLaunchTest, SpectralUnmixingOfAChannelScanSaysItNeedsALambdaScan) {
+    ASSERT_NO_FATAL_FAILURE(StartAndScan(1, "1680x1050x24", true));
+    OpenTool("Multicolour", "Spectral Unmixing");
+    const std::string said =
+        "Source Image: Image001: the tool needs a lambda scan (x, y and la), the image has no la";
+    const bool told = Eventually([&] { return m_driver.Text(kMain, kTitle, ":" + said).ok; }, 20s);
+    Picture(kMain, kTitle, "spectral-unmixing-of-a-channel-scan");
+    EXPECT_TRUE(told);
+    EXPECT_EQ(m_driver.Enabled(kMain, kTitle, "QPushButton:Edit Matrix").Field(0), "0");
     Finish();
 }

@@ -137,6 +137,26 @@ TEST_F(ITParamValidatorTest, AnXYZRuleFailsOnAPlane) {
     EXPECT_FALSE(Read<bool>(validId));
 }
 
+// A rule needing dimensions refuses an image without one of them, naming it, and takes one with all.
+TEST_F(ITParamValidatorTest, ARuleNeedingALambdaDimensionRefusesChannelsAndSaysSo) {
+    CModelExperiment& experiment = AddExperiment();
+    AddImage(experiment, L"Channels", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Channel, 2}});
+    AddImage(experiment, L"Lambda", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Lambda, 3}});
+    CITParamValidator validator;
+    validator.AddImageRule(imageId, false);
+    validator.NeedDimensions(imageId, L"a lambda scan", {NDKind::X, NDKind::Y, NDKind::Lambda});
+    Bind(validator);
+    subject.SetValue(imageId, Key(experiment, L"Channels"));
+    validator.Validate();
+    EXPECT_FALSE(Read<bool>(validId));
+    EXPECT_EQ(validator.GetRefusal(imageId),
+              CString(L"the tool needs a lambda scan (x, y and la), the image has no la"));
+    subject.SetValue(imageId, Key(experiment, L"Lambda"));
+    validator.Validate();
+    EXPECT_TRUE(Read<bool>(validId));
+    EXPECT_EQ(validator.GetRefusal(imageId), CString());
+}
+
 TEST_F(ITParamValidatorTest, AOneBasedPositionIsHeldInsideItsDimension) {
     CModelExperiment& experiment = AddExperiment();
     AddImage(experiment, L"Stack", {{NDKind::X, 4}, {NDKind::Y, 4}, {NDKind::Z, 10}});
