@@ -208,6 +208,29 @@ TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsWarningOfTooManyDonorChannels
     EndDecliningToSave(m_driver, *program);
 }
 
+// The first step's IPS opens the instrument panel, as Acquire > Instrument panel does, where the person
+// sets up each dye's channels; a second press closes it.
+TEST_F(QuorvelAnalysisGuiLaunchTest, TheFretWizardsOwnIpsOpensAndClosesTheInstrumentPanel) {
+    PrivateDisplay display("1920x1200x24");
+    const std::unique_ptr<Program> program = StartWithAnExperimentOn(display, "fret-ips");
+    ASSERT_TRUE(program);
+    ASSERT_NO_FATAL_FAILURE(OpenTheFretWizard());
+    const char* panel = "Instrument Parameter Setting";
+    // The page's button; the tool bar's has another id.
+    const char* ips = "#command35007";
+    const auto latched = [&] { return m_driver.Checked(kMain, kTitle, ips).Field(0); };
+    ASSERT_EQ(latched(), "0");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    ASSERT_TRUE(m_driver.Wait(kPanel, panel, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(m_driver.Text(kPanel, panel, "QCheckBox:Active[2]")) << m_driver.Widgets(kPanel, panel);
+    Picture(kPanel, panel, "fret-ips-panel");
+    EXPECT_EQ(latched(), "1");
+    ASSERT_TRUE(m_driver.Click(kMain, kTitle, ips));
+    EXPECT_TRUE(m_driver.Gone(kPanel, panel, 20s)) << m_driver.Windows();
+    EXPECT_TRUE(Eventually([&] { return latched() == "0"; })) << latched();
+    EndDecliningToSave(m_driver, *program);
+}
+
 // The wizard's first step scans with its own Conti and Single, as with the tool bar's, while the workflow
 // bar that chose it stays up: Conti starts the live scan and a second press stops it; Single makes an
 // image, which the image window shows.
